@@ -1,0 +1,37 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+# Compile options for the project's own code: warnings on, none tolerated in review.
+function(editor_target_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+endfunction()
+
+# editor_add_library(<name> SOURCES ... LIBS ...): one static library per subsystem folder.
+function(editor_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  editor_target_defaults(${name})
+endfunction()
+
+# editor_add_test(<name> SOURCES ... LIBS ...): one GoogleTest program per tested folder,
+# run headless with a private home folder (see tests/support/TestMain.cpp).
+function(editor_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE editor_test_support ${ARG_LIBS})
+  editor_target_defaults(${name})
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy"
+               TIMEOUT 300)
+endfunction()
+
+# editor_add_benchmark(<name> SOURCES ... LIBS ...): Google Benchmark program, never run by CTest.
+function(editor_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
+  editor_target_defaults(${name})
+endfunction()

@@ -1,0 +1,95 @@
+#include "platform/MacLog.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QThread>
+
+#include <atomic>
+
+namespace platform {
+namespace {
+
+// A log past this size is moved aside, keeping one older file.
+constexpr qint64 kMaxLogBytes = 4 * 1024 * 1024;
+
+std::atomic<MacLog*> g_sink{nullptr};
+QtMessageHandler g_previousHandler = nullptr;
+
+void forwardMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtDebugMsg) {
+        if (MacLog* log = g_sink.load())
+            log->writeLog(message, 1);
+    }
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+}  // namespace
+
+MacLog::MacLog(const QString& folder, const QString& productBrand, const QString& productName)
+    : _brand(productBrand)
+{
+    const QString logFolder = QDir(folder).filePath(QStringLiteral("Logs"));
+    QDir().mkpath(logFolder);
+    _file.setFileName(QDir(logFolder).filePath(productName + QStringLiteral(".log")));
+    if (_file.size() > kMaxLogBytes) {
+        const QString older = _file.fileName() + QStringLiteral(".old");
+        QFile::remove(older);
+        QFile::rename(_file.fileName(), older);
+    }
+    // A log that cannot be opened stays silent; the program runs on.
+    _file.open(QIODevice::Append | QIODevice::Text);
+}
+
+MacLog::~MacLog()
+{
+    if (_installed) {
+        MacLog* self = this;
+        g_sink.compare_exchange_strong(self, nullptr);
+    }
+}
+
+void MacLog::installAsMessageSink()
+{
+    _installed = true;
+    g_sink.store(this);
+    static const bool handlerInstalled = [] {
+        g_previousHandler = qInstallMessageHandler(forwardMessage);
+        return true;
+    }();
+    Q_UNUSED(handlerInstalled);
+}
+
+void MacLog::setRate(int rate)
+{
+    QMutexLocker lock(&_mutex);
+    _rate = rate;
+}
+
+int MacLog::rate() const
+{
+    QMutexLocker lock(&_mutex);
+    return _rate;
+}
+
+void MacLog::writeLog(const QString& text, int logRate)
+{
+    QMutexLocker lock(&_mutex);
+    if (logRate > _rate)
+        return;
+    appendLine(text);
+}
+
+void MacLog::appendLine(const QString& text)
+{
+    if (!_file.isOpen())
+        return;
+    const QString line = QStringLiteral("%1 [%2] %3\n")
+                             .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs), _brand,
+                                  text);
+    _file.write(line.toUtf8());
+    _file.flush();
+}
+
+}  // namespace platform

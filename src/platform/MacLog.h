@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QFile>
+#include <QMutex>
+#include <QString>
+
+namespace platform {
+
+// The product's log file, "<folder>/Logs/<product name>.log". Lines written with a rate at or
+// below the log's rate are kept. While a log is installed, Qt's warnings and errors from
+// anywhere in the program are copied into it as well as going to standard error.
+class MacLog {
+public:
+    MacLog(const QString& folder, const QString& productBrand, const QString& productName);
+    ~MacLog();
+    MacLog(const MacLog&) = delete;
+    MacLog& operator=(const MacLog&) = delete;
+
+    void setRate(int rate);
+    int rate() const;
+    void writeLog(const QString& text, int logRate);
+    QString filePath() const { return _file.fileName(); }
+
+    // Makes this log the one that receives Qt's warnings; the destructor undoes it.
+    void installAsMessageSink();
+
+private:
+    void appendLine(const QString& text);
+
+    mutable QMutex _mutex;
+    QFile _file;
+    QString _brand;
+    int _rate = 2;
+    bool _installed = false;
+};
+
+}  // namespace platform

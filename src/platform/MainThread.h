@@ -1,0 +1,15 @@
+#pragma once
+
+#include <functional>
+
+namespace platform {
+
+// True on the thread that runs the Qt application's event loop (the main thread). Without a
+// Qt application every thread counts as the main thread, so work runs at once.
+bool isMainThread();
+
+// Runs `work` on the main thread: at once when called there, otherwise as a queued call,
+// blocking until it has run when `waitUntilDone` is set.
+void runOnMainThread(std::function<void()> work, bool waitUntilDone);
+
+}  // namespace platform

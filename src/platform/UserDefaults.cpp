@@ -1,0 +1,88 @@
+#include "platform/UserDefaults.h"
+
+#include "platform/PropertyList.h"
+
+#include <QCoreApplication>
+#include <QIODevice>
+
+namespace platform {
+namespace {
+
+bool readPropertyList(QIODevice& device, QSettings::SettingsMap& map)
+{
+    const QByteArray data = device.readAll();
+    if (data.trimmed().isEmpty())
+        return true;
+    const QVariant root = PropertyList::fromData(data);
+    if (root.typeId() != QMetaType::QVariantMap)
+        return false;
+    const QVariantMap values = root.toMap();
+    for (auto it = values.begin(); it != values.end(); ++it)
+        map.insert(it.key(), it.value());
+    return true;
+}
+
+bool writePropertyList(QIODevice& device, const QSettings::SettingsMap& map)
+{
+    QVariantMap values;
+    for (auto it = map.begin(); it != map.end(); ++it)
+        values.insert(it.key(), it.value());
+    const QByteArray data = PropertyList::toData(values);
+    return !data.isEmpty() && device.write(data) == data.size();
+}
+
+}  // namespace
+
+QSettings::Format UserDefaults::propertyListFormat()
+{
+    static const QSettings::Format format =
+        QSettings::registerFormat(QStringLiteral("plist"), readPropertyList, writePropertyList);
+    return format;
+}
+
+UserDefaults::UserDefaults(std::unique_ptr<QSettings> settings) : _settings(std::move(settings)) {}
+
+UserDefaults::UserDefaults(const QString& filePath)
+    : UserDefaults(std::make_unique<QSettings>(filePath, propertyListFormat()))
+{
+}
+
+UserDefaults& UserDefaults::standardUserDefaults()
+{
+    static UserDefaults defaults(std::make_unique<QSettings>(
+        propertyListFormat(), QSettings::UserScope, QCoreApplication::organizationName(),
+        QCoreApplication::applicationName()));
+    return defaults;
+}
+
+QVariant UserDefaults::objectForKey(const QString& key) const
+{
+    return _settings->value(key);
+}
+
+void UserDefaults::setObject(const QVariant& value, const QString& key)
+{
+    if (!value.isValid()) {
+        removeObjectForKey(key);
+        return;
+    }
+    _settings->setValue(key, value);
+}
+
+void UserDefaults::removeObjectForKey(const QString& key)
+{
+    _settings->remove(key);
+}
+
+bool UserDefaults::synchronize()
+{
+    _settings->sync();
+    return _settings->status() == QSettings::NoError;
+}
+
+QString UserDefaults::filePath() const
+{
+    return _settings->fileName();
+}
+
+}  // namespace platform

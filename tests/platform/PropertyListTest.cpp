@@ -1,0 +1,108 @@
+#include "platform/PropertyList.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+using platform::PropertyList;
+
+namespace {
+
+QVariantMap sampleTree()
+{
+    QVariantMap inner;
+    inner["when"] = QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10), Qt::UTC);
+    inner["bytes"] = QByteArray("\x00\x01\xfe\xff", 4);
+    inner["list"] = QVariantList{1, QVariantList{"deep", 2.5}, QVariantMap{{"k", true}}};
+    QVariantMap root;
+    root["name"] = QString::fromUtf8("Vidéo 日本語 \xF0\x9F\x8E\xAC");
+    root["count"] = qint64(-42);
+    root["big"] = qint64(1) << 40;
+    root["ratio"] = 0.125;
+    root["on"] = false;
+    root["inner"] = inner;
+    root["empty"] = QVariantList{};
+    return root;
+}
+
+void expectSameTree(const QVariant& actual, const QVariant& expected)
+{
+    if (expected.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap a = actual.toMap(), e = expected.toMap();
+        ASSERT_EQ(a.keys(), e.keys());
+        for (const QString& key : e.keys())
+            expectSameTree(a.value(key), e.value(key));
+    } else if (expected.typeId() == QMetaType::QVariantList) {
+        const QVariantList a = actual.toList(), e = expected.toList();
+        ASSERT_EQ(a.size(), e.size());
+        for (int i = 0; i < e.size(); ++i)
+            expectSameTree(a[i], e[i]);
+    } else if (expected.typeId() == QMetaType::QDateTime) {
+        EXPECT_EQ(actual.toDateTime().toMSecsSinceEpoch(), expected.toDateTime().toMSecsSinceEpoch());
+    } else if (expected.typeId() == QMetaType::Bool) {
+        EXPECT_EQ(actual.typeId(), QMetaType::Bool);
+        EXPECT_EQ(actual.toBool(), expected.toBool());
+    } else {
+        EXPECT_EQ(actual, expected) << actual.typeName() << " vs " << expected.typeName();
+    }
+}
+
+class RoundTrip : public ::testing::TestWithParam<PropertyList::Format> {};
+
+}  // namespace
+
+TEST_P(RoundTrip, KeepsEveryKindOfValue)
+{
+    const QString path = testsupport::makeScratchFolder("plist") + "/tree.plist";
+    ASSERT_TRUE(PropertyList::write(sampleTree(), path, GetParam()));
+    expectSameTree(PropertyList::read(path), sampleTree());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip,
+                         ::testing::Values(PropertyList::Format::Xml, PropertyList::Format::Binary));
+
+TEST(PropertyList, BrokenInputGivesEmptyResult)
+{
+    const QByteArray xml = PropertyList::toData(sampleTree(), PropertyList::Format::Xml);
+    const QByteArray bin = PropertyList::toData(sampleTree(), PropertyList::Format::Binary);
+    const QList<QByteArray> broken = {
+        {},
+        xml.left(xml.size() / 2),
+        bin.left(bin.size() / 2),
+        bin.left(12),
+        "not a property list at all",
+        "<?xml version=\"1.0\"?><plist><dict><key>a</key></plist>",
+    };
+    for (const QByteArray& data : broken)
+        EXPECT_FALSE(PropertyList::fromData(data).isValid()) << data.left(40).toStdString();
+}
+
+TEST(PropertyList, MissingFileGivesEmptyDictionary)
+{
+    EXPECT_TRUE(PropertyList::readDictionary(testsupport::homeFolder() + "/nothing.plist").isEmpty());
+}
+
+TEST(PropertyList, RefusedTreeLeavesOldFileWhole)
+{
+    const QString path = testsupport::makeScratchFolder("plist-refused") + "/keep.plist";
+    ASSERT_TRUE(PropertyList::write(QVariantMap{{"v", 1}}, path));
+    EXPECT_FALSE(PropertyList::write(QVariant(42), path));  // no dictionary or array root
+    EXPECT_EQ(PropertyList::readDictionary(path).value("v").toInt(), 1);
+}
+
+TEST(PropertyList, FailedWriteLeavesOldFileWhole)
+{
+    const QString folder = testsupport::makeScratchFolder("plist-readonly");
+    const QString path = folder + "/keep.plist";
+    ASSERT_TRUE(PropertyList::write(QVariantMap{{"v", 1}}, path));
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool wrote = PropertyList::write(QVariantMap{{"v", 2}}, path);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (QFileInfo(folder).isWritable() && wrote)
+        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    EXPECT_FALSE(wrote);
+    EXPECT_EQ(PropertyList::readDictionary(path).value("v").toInt(), 1);
+}

@@ -1,0 +1,66 @@
+#include "platform/Bundle.h"
+#include "platform/PropertyList.h"
+#include "platform/StringsFile.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+using platform::Bundle;
+using platform::StringsFile;
+
+TEST(StringsFile, ParsesEntriesCommentsAndEscapes)
+{
+    bool ok = false;
+    const auto table = StringsFile::parse(
+        "/* header */\n\"OK\" = \"OK\";\n// note\n\"Quote\"=\"say \\\"hi\\\"\\n\";\n\"Euro\" = \"\\U20AC\";", &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(table.value("OK"), "OK");
+    EXPECT_EQ(table.value("Quote"), "say \"hi\"\n");
+    EXPECT_EQ(table.value("Euro"), QString(QChar(0x20AC)));
+}
+
+TEST(StringsFile, MalformedTextGivesEmptyTable)
+{
+    for (const char* text : {"\"a\" = \"b\"", "\"a\" \"b\";", "\"a\" = \"unterminated;", "junk"}) {
+        bool ok = true;
+        EXPECT_TRUE(StringsFile::parse(text, &ok).isEmpty()) << text;
+        EXPECT_FALSE(ok) << text;
+    }
+}
+
+TEST(Bundle, ReadsInfoAndStringsAndFallsBackToKey)
+{
+    const QString folder = testsupport::makeScratchFolder("bundle");
+    ASSERT_TRUE(platform::PropertyList::write(QVariantMap{{"CFBundleName", "Editor"}}, folder + "/Info.plist"));
+    QFile strings(folder + "/Localizable.strings");
+    ASSERT_TRUE(strings.open(QIODevice::WriteOnly));
+    strings.write("\"SaveDocumentBeforeQuit\" = \"Save changes?\";\n");
+    strings.close();
+
+    Bundle bundle(folder);
+    EXPECT_EQ(bundle.objectForInfoDictionaryKey("CFBundleName").toString(), "Editor");
+    EXPECT_EQ(bundle.localizedString("SaveDocumentBeforeQuit"), "Save changes?");
+    EXPECT_EQ(bundle.localizedString("NoSuchKey"), "NoSuchKey");
+    EXPECT_EQ(bundle.pathForResource("Info", "plist"), folder + "/Info.plist");
+    EXPECT_TRUE(bundle.pathForResource("Missing", "xml").isEmpty());
+}
+
+TEST(Bundle, CorruptFilesGiveEmptyResults)
+{
+    const QString folder = testsupport::makeScratchFolder("bundle-corrupt");
+    for (const char* name : {"/Info.plist", "/Localizable.strings"}) {
+        QFile file(folder + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\"?><plist><dict><key>x");
+    }
+    Bundle bundle(folder);
+    EXPECT_TRUE(bundle.infoDictionary().isEmpty());
+    EXPECT_EQ(bundle.localizedString("x"), "x");
+}
+
+TEST(Bundle, MainBundleHasTheProductInformation)
+{
+    EXPECT_FALSE(Bundle::mainBundle().infoDictionary().isEmpty());
+}
