@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QHash>
+#include <QPixmap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+// The store of skin slices: named pictures grouped in sets ("mainform", "EditImage",
+// "exportWnd", "MultiImage"), each set described by a slice configuration file of the same
+// base name (see resources/skins/README.md for the format). Vector slices are rendered at the
+// device pixel ratio they are asked for, so they stay sharp on any screen. Main thread only.
+class SlicesManager {
+public:
+    // The shared store, made on first use.
+    static SlicesManager& defaultManager();
+
+    // Loads each configuration file; true when all of them loaded completely. A file that is
+    // already loaded is not read again.
+    bool addConfigFiles(const QStringList& paths);
+    bool addConfigFile(const QString& path);
+
+    // The slice `name` of the set `configuration`, rendered for `devicePixelRatio` (0: the
+    // highest ratio of the application's screens); its size in points is the size of its
+    // picture. A null pixmap when the set holds no such slice.
+    QPixmap sliceNamed(const QString& name, const QString& configuration, qreal devicePixelRatio = 0);
+
+private:
+    QPixmap render(const QString& file, qreal devicePixelRatio) const;
+
+    // set name -> slice name -> picture file
+    QHash<QString, QHash<QString, QString>> _sets;
+    QSet<QString> _loadedFiles;
+    QHash<QString, QPixmap> _cache;
+};
