@@ -15,6 +15,8 @@
 #include <QStandardPaths>
 #include <QtDebug>
 
+#include <cmath>
+
 QVariantMap g_dicPreferences;
 QVariantMap g_dicAppSetting;
 std::unique_ptr<platform::MacLog> g_maclog;
@@ -63,7 +65,7 @@ QVariant readUpdateMode()
     constexpr int kDefaultMode = 2;
     const QVariant stored = userDefaults().objectForKey(PreCheckUpdateModeKey);
     if (isNumber(stored)) {
-        const qint64 mode = stored.toLongLong();
+        const double mode = std::trunc(stored.toDouble());
         if (mode >= 0 && mode < 4)
             return int(mode);
     }
@@ -104,7 +106,7 @@ QVariant patternFromPicture(const QString& key, const QString& name, const platf
     QString path = bundle.pathForResource(name);
     if (path.isEmpty())
         path = bundle.pathForResource(name, QStringLiteral("png"));
-    const QImage picture(path);
+    const QImage picture = path.isEmpty() ? QImage() : QImage(path);
     if (picture.isNull()) {
         WriteLog(QStringLiteral("use gray color for key:%1").arg(key));
         return grayColor();

@@ -45,5 +45,9 @@ void SliceAssistant::draw3PartImage(QPainter& painter, const QRectF& rect, const
                                     QPainter::CompositionMode compositing, qreal alpha, bool flip)
 {
     drawSlice(painter, rect, sliceName, configuration, compositing, alpha, flip,
-              [&](const QPixmap& slice) { drawImage3PartInVisibleRectOfViewBounds(painter, slice, rect, rect); });
+              [&](const QPixmap& slice) {
+                  const bool horizontal = SlicesManager::defaultManager().stretchDirection(
+                                              sliceName, configuration) == Qt::Horizontal;
+                  drawImage3PartInVisibleRectOfViewBounds(painter, slice, rect, rect, horizontal);
+              });
 }

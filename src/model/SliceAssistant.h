@@ -13,7 +13,8 @@ public:
                                const QString& configuration,
                                QPainter::CompositionMode compositing = QPainter::CompositionMode_SourceOver,
                                qreal alpha = 1.0, bool flip = false);
-    // Three parts across the width: two caps kept, the middle stretched.
+    // Three parts: two caps kept, the middle stretched, across the width or, for a slice
+    // configured as vertical, along the height.
     static void draw3PartImage(QPainter& painter, const QRectF& rect, const QString& sliceName,
                                const QString& configuration,
                                QPainter::CompositionMode compositing = QPainter::CompositionMode_SourceOver,

@@ -16,11 +16,12 @@
 namespace {
 
 struct ParsedConfig {
-    QHash<QString, QString> slices;
+    QHash<QString, SlicesManager::Slice> slices;
     bool complete = true;
 };
 
-// Reads <slices folder="..."><slice name="..." file="..."/>...</slices>. Picture files are
+// Reads <slices folder="..."><slice name="..." file="..." [stretch="vertical"]/>...</slices>.
+// Picture files are
 // relative to the folder, which is relative to the configuration file. A malformed file
 // gives nothing; a slice whose picture is missing is left out and makes the result
 // incomplete.
@@ -53,9 +54,15 @@ std::optional<ParsedConfig> parseConfig(const QString& path)
             xml.raiseError(QStringLiteral("a slice needs a name and a file"));
             break;
         }
+        const QStringView stretch = xml.attributes().value(QLatin1String("stretch"));
+        if (!stretch.isEmpty() && stretch != QLatin1String("horizontal") && stretch != QLatin1String("vertical")) {
+            xml.raiseError(QStringLiteral("unknown stretch %1").arg(stretch.toString()));
+            break;
+        }
         const QString picturePath = folder.filePath(picture);
         if (QFileInfo(picturePath).isFile()) {
-            config.slices.insert(name, picturePath);
+            config.slices.insert(name, {picturePath, stretch == QLatin1String("vertical") ? Qt::Vertical
+                                                                                           : Qt::Horizontal});
         } else {
             qWarning().noquote() << "slice" << name << "has no picture at" << picturePath;
             config.complete = false;
@@ -99,7 +106,7 @@ bool SlicesManager::addConfigFile(const QString& path)
     if (!config)
         return false;
     _loadedFiles.insert(canonical);
-    QHash<QString, QString>& set = _sets[QFileInfo(canonical).completeBaseName()];
+    QHash<QString, Slice>& set = _sets[QFileInfo(canonical).completeBaseName()];
     set.insert(config->slices);
     _cache.clear();
     return config->complete;
@@ -107,7 +114,7 @@ bool SlicesManager::addConfigFile(const QString& path)
 
 QPixmap SlicesManager::sliceNamed(const QString& name, const QString& configuration, qreal devicePixelRatio)
 {
-    const QString file = _sets.value(configuration).value(name);
+    const QString file = _sets.value(configuration).value(name).file;
     if (file.isEmpty())
         return {};
     if (devicePixelRatio <= 0)
@@ -119,6 +126,18 @@ QPixmap SlicesManager::sliceNamed(const QString& name, const QString& configurat
     const QPixmap slice = render(file, devicePixelRatio);
     _cache.insert(key, slice);
     return slice;
+}
+
+QStringList SlicesManager::sliceNames(const QString& configuration) const
+{
+    QStringList names = _sets.value(configuration).keys();
+    names.sort();
+    return names;
+}
+
+Qt::Orientation SlicesManager::stretchDirection(const QString& name, const QString& configuration) const
+{
+    return _sets.value(configuration).value(name).stretch;
 }
 
 QPixmap SlicesManager::render(const QString& file, qreal devicePixelRatio) const

@@ -24,12 +24,22 @@ public:
     // highest ratio of the application's screens); its size in points is the size of its
     // picture. A null pixmap when the set holds no such slice.
     QPixmap sliceNamed(const QString& name, const QString& configuration, qreal devicePixelRatio = 0);
+    // The names of the set's slices, sorted.
+    QStringList sliceNames(const QString& configuration) const;
+    // The direction a three-part drawing stretches the slice in (horizontal unless its
+    // configuration says "vertical").
+    Qt::Orientation stretchDirection(const QString& name, const QString& configuration) const;
+
+    struct Slice {
+        QString file;
+        Qt::Orientation stretch = Qt::Horizontal;
+    };
 
 private:
     QPixmap render(const QString& file, qreal devicePixelRatio) const;
 
-    // set name -> slice name -> picture file
-    QHash<QString, QHash<QString, QString>> _sets;
+    // set name -> slice name -> slice
+    QHash<QString, QHash<QString, Slice>> _sets;
     QSet<QString> _loadedFiles;
     QHash<QString, QPixmap> _cache;
 };

@@ -16,6 +16,15 @@ QString serializedString(const QString& text)
     return QStringLiteral("s:%1:\"%2\";").arg(QString::number(text.size()), text);
 }
 
+// The integer part of a number, as a number object's 64-bit value reads it.
+qint64 integerValue(const QVariant& number)
+{
+    const int type = number.typeId();
+    if (type == QMetaType::Double || type == QMetaType::Float)
+        return qint64(number.toDouble());
+    return number.toLongLong();
+}
+
 int sign(qint64 value)
 {
     return value < 0 ? -1 : (value > 0 ? 1 : 0);
@@ -45,8 +54,8 @@ QString FileTypeDescription(const QString& list)
 
 int compareNumber(const QVariant& a, const QVariant& b)
 {
-    const qint64 left = a.toLongLong();
-    const qint64 right = b.toLongLong();
+    const qint64 left = integerValue(a);
+    const qint64 right = integerValue(b);
     return left < right ? -1 : (left > right ? 1 : 0);
 }
 

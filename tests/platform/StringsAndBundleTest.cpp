@@ -43,8 +43,27 @@ TEST(Bundle, ReadsInfoAndStringsAndFallsBackToKey)
     EXPECT_EQ(bundle.objectForInfoDictionaryKey("CFBundleName").toString(), "Editor");
     EXPECT_EQ(bundle.localizedString("SaveDocumentBeforeQuit"), "Save changes?");
     EXPECT_EQ(bundle.localizedString("NoSuchKey"), "NoSuchKey");
+    EXPECT_EQ(bundle.localizedString("NoSuchKey", "English text"), "English text");
+    EXPECT_EQ(bundle.localizedString("SaveDocumentBeforeQuit", "English text"), "Save changes?");
+    EXPECT_EQ(bundle.objectForLocalizedInfoDictionaryKey("CFBundleName").toString(), "Editor");
     EXPECT_EQ(bundle.pathForResource("Info", "plist"), folder + "/Info.plist");
     EXPECT_TRUE(bundle.pathForResource("Missing", "xml").isEmpty());
+}
+
+TEST(Bundle, LocalizedInfoPrefersInfoPlistStrings)
+{
+    const QString folder = testsupport::makeScratchFolder("bundle-localized");
+    ASSERT_TRUE(platform::PropertyList::write(QVariantMap{{"CFBundleName", "Editor"}, {"SupportURL", "https://a"}},
+                                              folder + "/Info.plist"));
+    QFile strings(folder + "/InfoPlist.strings");
+    ASSERT_TRUE(strings.open(QIODevice::WriteOnly));
+    strings.write("\"CFBundleName\" = \"Montage\";\n");
+    strings.close();
+
+    Bundle bundle(folder);
+    EXPECT_EQ(bundle.objectForLocalizedInfoDictionaryKey("CFBundleName").toString(), "Montage");
+    EXPECT_EQ(bundle.objectForLocalizedInfoDictionaryKey("SupportURL").toString(), "https://a");
+    EXPECT_EQ(bundle.objectForInfoDictionaryKey("CFBundleName").toString(), "Editor");
 }
 
 TEST(Bundle, CorruptFilesGiveEmptyResults)
