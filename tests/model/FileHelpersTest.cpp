@@ -16,10 +16,7 @@ namespace {
 
 void touch(const QString& path, const QByteArray& content = "x")
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
+    ASSERT_TRUE(testsupport::writeFile(path, content));
 }
 
 class FakeDialogs : public platform::DialogService {

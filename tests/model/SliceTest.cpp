@@ -16,10 +16,7 @@ namespace {
 
 void writeFile(const QString& path, const QByteArray& text)
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
+    ASSERT_TRUE(testsupport::writeFile(path, text));
 }
 
 // A configuration "<set>.xml" with a 10 x 6 point red box "box" and, in a sub folder, a

@@ -10,6 +10,20 @@
 using platform::Bundle;
 using platform::StringsFile;
 
+namespace {
+
+// A bundle folder with `info` as its Info.plist and one strings file.
+QString makeBundle(const QString& name, const QVariantMap& info, const QString& stringsFile,
+                   const QByteArray& strings)
+{
+    const QString folder = testsupport::makeScratchFolder(name);
+    EXPECT_TRUE(platform::PropertyList::write(info, folder + "/Info.plist"));
+    EXPECT_TRUE(testsupport::writeFile(folder + "/" + stringsFile, strings));
+    return folder;
+}
+
+}  // namespace
+
 TEST(StringsFile, ParsesEntriesCommentsAndEscapes)
 {
     bool ok = false;
@@ -32,12 +46,8 @@ TEST(StringsFile, MalformedTextGivesEmptyTable)
 
 TEST(Bundle, ReadsInfoAndStringsAndFallsBackToKey)
 {
-    const QString folder = testsupport::makeScratchFolder("bundle");
-    ASSERT_TRUE(platform::PropertyList::write(QVariantMap{{"CFBundleName", "Editor"}}, folder + "/Info.plist"));
-    QFile strings(folder + "/Localizable.strings");
-    ASSERT_TRUE(strings.open(QIODevice::WriteOnly));
-    strings.write("\"SaveDocumentBeforeQuit\" = \"Save changes?\";\n");
-    strings.close();
+    const QString folder = makeBundle("bundle", {{"CFBundleName", "Editor"}}, "Localizable.strings",
+                                      "\"SaveDocumentBeforeQuit\" = \"Save changes?\";\n");
 
     Bundle bundle(folder);
     EXPECT_EQ(bundle.objectForInfoDictionaryKey("CFBundleName").toString(), "Editor");
@@ -52,13 +62,8 @@ TEST(Bundle, ReadsInfoAndStringsAndFallsBackToKey)
 
 TEST(Bundle, LocalizedInfoPrefersInfoPlistStrings)
 {
-    const QString folder = testsupport::makeScratchFolder("bundle-localized");
-    ASSERT_TRUE(platform::PropertyList::write(QVariantMap{{"CFBundleName", "Editor"}, {"SupportURL", "https://a"}},
-                                              folder + "/Info.plist"));
-    QFile strings(folder + "/InfoPlist.strings");
-    ASSERT_TRUE(strings.open(QIODevice::WriteOnly));
-    strings.write("\"CFBundleName\" = \"Montage\";\n");
-    strings.close();
+    const QString folder = makeBundle("bundle-localized", {{"CFBundleName", "Editor"}, {"SupportURL", "https://a"}},
+                                      "InfoPlist.strings", "\"CFBundleName\" = \"Montage\";\n");
 
     Bundle bundle(folder);
     EXPECT_EQ(bundle.objectForLocalizedInfoDictionaryKey("CFBundleName").toString(), "Montage");
