@@ -21,10 +21,9 @@ struct ParsedConfig {
 };
 
 // Reads <slices folder="..."><slice name="..." file="..." [stretch="vertical"]/>...</slices>.
-// Picture files are
-// relative to the folder, which is relative to the configuration file. A malformed file
-// gives nothing; a slice whose picture is missing is left out and makes the result
-// incomplete.
+// Picture files are relative to the folder, which is relative to the configuration file. A
+// malformed file gives nothing; a slice whose picture is missing is left out and makes the
+// result incomplete.
 std::optional<ParsedConfig> parseConfig(const QString& path)
 {
     QFile file(path);
@@ -100,12 +99,13 @@ bool SlicesManager::addConfigFile(const QString& path)
         qWarning().noquote() << "slice configuration not found:" << path;
         return false;
     }
-    if (_loadedFiles.contains(canonical))
-        return true;
+    const auto loaded = _loadedFiles.constFind(canonical);
+    if (loaded != _loadedFiles.constEnd())
+        return *loaded;
     const std::optional<ParsedConfig> config = parseConfig(canonical);
     if (!config)
         return false;
-    _loadedFiles.insert(canonical);
+    _loadedFiles.insert(canonical, config->complete);
     QHash<QString, Slice>& set = _sets[QFileInfo(canonical).completeBaseName()];
     set.insert(config->slices);
     _cache.clear();

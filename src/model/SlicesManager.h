@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QPixmap>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +15,7 @@ public:
     static SlicesManager& defaultManager();
 
     // Loads each configuration file; true when all of them loaded completely. A file that is
-    // already loaded is not read again.
+    // already loaded is not read again (the answer of its first load is repeated).
     bool addConfigFiles(const QStringList& paths);
     bool addConfigFile(const QString& path);
 
@@ -40,6 +39,6 @@ private:
 
     // set name -> slice name -> slice
     QHash<QString, QHash<QString, Slice>> _sets;
-    QSet<QString> _loadedFiles;
+    QHash<QString, bool> _loadedFiles;  // canonical path -> loaded completely
     QHash<QString, QPixmap> _cache;
 };

@@ -194,6 +194,7 @@ TEST(SlicesManager, BadConfigurations)
     EXPECT_FALSE(manager.addConfigFile(folder + "/Missing.xml"));
     EXPECT_TRUE(manager.sliceNames("Broken").isEmpty());
     EXPECT_FALSE(manager.addConfigFile(folder + "/Partial.xml"));
+    EXPECT_FALSE(manager.addConfigFile(folder + "/Partial.xml"));
     EXPECT_FALSE(manager.sliceNamed("a", "Partial").isNull());
     EXPECT_TRUE(manager.sliceNamed("b", "Partial").isNull());
 }
