@@ -1,12 +1,29 @@
-// Starts the editor: one Qt application on the main thread, the product's log, then the
-// event loop.
+// Starts the editor: one Qt application on the main thread, the desktop services, the global
+// data (folders, preferences, settings, log), the skin slices, then the event loop.
 
-#include "platform/MacLog.h"
+#include "model/GlobalData.h"
+#include "model/SlicesManager.h"
+#include "platform/Bundle.h"
+#include "platform_widgets/WidgetDialogService.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QStandardPaths>
 #include <QTimer>
+
+namespace {
+
+// The skin slice sets, in the order later sets may rely on.
+void loadSkinSlices()
+{
+    const QDir resources(platform::Bundle::mainBundle().resourcePath());
+    QStringList paths;
+    for (const char* set : {"mainform", "MultiImage", "exportWnd", "EditImage"})
+        paths.append(resources.filePath(QLatin1String(set) + QStringLiteral(".xml")));
+    if (!SlicesManager::defaultManager().addConfigFiles(paths))
+        WriteLog(QStringLiteral("some skin slices could not be loaded"));
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -14,19 +31,18 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Quillmere"));
     QCoreApplication::setApplicationName(QStringLiteral("Dravonix Video Editor"));
 
-    const QString supportFolder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-        QStringLiteral("/Dravonix Video Editor");
-    QDir().mkpath(supportFolder);
-    platform::MacLog log(supportFolder, QStringLiteral("Quillmere"),
-                         QStringLiteral("Dravonix Video Editor"));
-    log.setRate(2);
-    log.installAsMessageSink();
-    log.writeLog(QStringLiteral("application started"), 2);
+    platform::WidgetDialogService dialogs;
+    platform::DialogService::install(&dialogs);
+    InitGlobalData();
+    g_maclog->installAsMessageSink();
+    WriteLog(QStringLiteral("application started"));
+    loadSkinSlices();
 
     // No window exists yet: the program initialises and ends its event loop at once.
     QTimer::singleShot(0, &app, &QCoreApplication::quit);
     const int status = app.exec();
-    log.writeLog(QStringLiteral("application finished"), 2);
+    WriteLog(QStringLiteral("application finished"));
+    ReleaseGlobalData();
+    platform::DialogService::install(nullptr);
     return status;
 }

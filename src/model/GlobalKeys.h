@@ -1,10 +1,103 @@
 #pragma once
 
-// Notification names and settings keys shared across the editor. Each constant's value is
-// its own name unless the definition says otherwise.
+// Notification names, user-info keys, preference and settings keys, file names and other
+// texts shared across the editor, each defined once. A constant's value is its own name
+// unless the definition in GlobalKeys.cpp gives another text.
 
 #include <QString>
 
+// Product names: the folder name under Movies and the data folder, and the log's brand.
+extern const QString ProductFolderName;
+extern const QString ProductBrandName;
+
+// Project and editing notices.
 extern const QString ProjectContentDidChangedNotification;
 extern const QString NeedReloadTimelineNotification;
 extern const QString PlayerUpdateNotification;
+
+// Importing files: notices and their user-info keys.
+extern const QString ImportFileDidStartNotification;
+extern const QString ImportingFileNotification;
+extern const QString ImportFileDidEndNotification;
+extern const QString ImportInfoFileCountKey;
+extern const QString ImportInfoFileNameKey;
+extern const QString ImportInfoFileIndexKey;
+extern const QString ImportSucceedFilesKey;
+extern const QString ImportFailedFilesKey;
+
+// Resource library, snapshots and the media browser.
+extern const QString ResourceDidSelectedToPlayNotification;
+extern const QString SnapshotDidFinishedNotification;
+extern const QString MediaBrowserPlayerStateChangedNotification;
+extern const QString AllowMediaBrowserUseCodecNotification;
+
+// Export, conversion and disc burning.
+extern const QString ConvertProgressNotification;
+extern const QString ConvertDidEndNotification;
+extern const QString ConvertDidFailedNotification;
+extern const QString ExportQuitAdvancedSettingNotification;
+extern const QString ExportDVDCreateTSFolderProgressNotification;
+extern const QString ExportDVDBurnProgressNotification;
+extern const QString ExportDVDBurnDidFinishNotification;
+extern const QString ExportDVDBurnDidFaildNotification;
+
+// Recording devices.
+extern const QString RecordVideoSelectedDevice;
+extern const QString RecordAudioSelectedDevice;
+
+// In-process drag type of library resources.
+extern const QString NSResourceItemPboardType;
+
+// Supported file extensions: semicolon-separated, lower case.
+extern const QString SupportVideoFileExtensionKey;
+extern const QString SupportAudioFileExtensionKey;
+extern const QString SupportPictureFileExtensionKey;
+
+// Favourites files of the resource library.
+extern const QString TextResourceFavoriteFileName;
+extern const QString EffectResourceFavoriteFileName;
+extern const QString PIPResourceFavoriteFileName;
+extern const QString TransitionResourceFavoriteFileName;
+extern const QString IntroResourceFavoriteFileName;
+
+// User-defaults keys and folder names of several subsystems.
+extern const QString DefaultBookMarkKeyValue;
+extern const QString DefaultVOBRepairPath;
+extern const QString DefaultOpenVideoPathKey;
+extern const QString MediaResourcesFilter;
+extern const QString MediaResourcesSort;
+extern const QString JumpAfterInstallKey;
+extern const QString LastVideoFolderKey;
+extern const QString LastAudioFolderKey;
+extern const QString YoutubeAccountKey;
+extern const QString YoutubeAccountNameKey;
+
+// Preference keys (g_dicPreferences).
+extern const QString PreSnapshotFolderKey;
+extern const QString PreYoutubeUploadFolderKey;
+extern const QString PreEchoCancellationKey;
+extern const QString PreOpenSnapshotFolderKey;
+extern const QString PreOpenOutputFolderKey;
+extern const QString PreTipsVoiceKey;
+extern const QString PreCheckUpdateModeKey;
+extern const QString LastVideoRecordFolderKey;
+extern const QString LastProjectSaveFolderKey;
+extern const QString OutputFolderKey;
+extern const QString AppleFormatOutputFolderKey;
+extern const QString DevicesFomatOutputFolderKey;
+extern const QString DVDFolderOutputFolderKey;
+extern const QString DVDMediaOutputFolderKey;
+extern const QString ISOOutputFolderKey;
+extern const QString RecordedVideoPlistFilePathKey;
+extern const QString SnapshotPlistFilePathKey;
+extern const QString OutputPlistFilePathKey;
+extern const QString RecentlyOpenedProjectFilesKey;
+extern const QString ForceQuitApplicatinKey;
+
+// Application settings keys (g_dicAppSetting) that have a constant.
+extern const QString AppSettingDVDBurningSpeedKey;
+extern const QString AppSettingDefaultDVDNameKey;
+extern const QString AppSettingFileNameInvalidCharaterSetKey;
+extern const QString AppSettingDVDNameInvalidCharaterSetKey;
+extern const QString AppSettingURLCodeKey;
+extern const QString AppSettingMessageCodeKey;

@@ -62,6 +62,20 @@ QVariant Bundle::objectForInfoDictionaryKey(const QString& key) const
     return _info.value(key);
 }
 
+QVariant Bundle::objectForLocalizedInfoDictionaryKey(const QString& key) const
+{
+    if (!_infoStringsLoaded) {
+        _infoStringsLoaded = true;
+        const QString path = pathForResource(QStringLiteral("InfoPlist"), QStringLiteral("strings"));
+        if (!path.isEmpty())
+            _infoStrings = StringsFile::load(path);
+    }
+    const auto translated = _infoStrings.constFind(key);
+    if (translated != _infoStrings.constEnd())
+        return *translated;
+    return objectForInfoDictionaryKey(key);
+}
+
 void Bundle::loadStrings() const
 {
     if (_stringsLoaded)
@@ -70,15 +84,15 @@ void Bundle::loadStrings() const
     _strings = StringsFile::load(QDir(_resourcePath).filePath(QStringLiteral("Localizable.strings")));
 }
 
-QString Bundle::localizedString(const QString& key) const
+QString Bundle::localizedString(const QString& key, const QString& fallback) const
 {
     loadStrings();
-    return _strings.value(key, key);
+    return _strings.value(key, fallback.isEmpty() ? key : fallback);
 }
 
-QString LocalizedString(const QString& key)
+QString LocalizedString(const QString& key, const QString& fallback)
 {
-    return Bundle::mainBundle().localizedString(key);
+    return Bundle::mainBundle().localizedString(key, fallback);
 }
 
 }  // namespace platform

@@ -22,9 +22,13 @@ public:
 
     QVariantMap infoDictionary() const;
     QVariant objectForInfoDictionaryKey(const QString& key) const;
+    // The translated value from "InfoPlist.strings" when the bundle has one for `key`, else
+    // the value of "Info.plist".
+    QVariant objectForLocalizedInfoDictionaryKey(const QString& key) const;
 
-    // The text for `key` in the strings table, or the key itself when the table lacks it.
-    QString localizedString(const QString& key) const;
+    // The text for `key` in the strings table; when the table lacks it, `fallback`, or the
+    // key itself when no fallback is given.
+    QString localizedString(const QString& key, const QString& fallback = {}) const;
 
 private:
     void loadInfo() const;
@@ -35,9 +39,11 @@ private:
     mutable QVariantMap _info;
     mutable bool _stringsLoaded = false;
     mutable QHash<QString, QString> _strings;
+    mutable bool _infoStringsLoaded = false;
+    mutable QHash<QString, QString> _infoStrings;
 };
 
-// The strings-table text for `key` from the main bundle.
-QString LocalizedString(const QString& key);
+// The strings-table text for `key` from the main bundle (see Bundle::localizedString).
+QString LocalizedString(const QString& key, const QString& fallback = {});
 
 }  // namespace platform

@@ -8,6 +8,8 @@
 namespace platform {
 namespace {
 
+UserDefaults* g_replacement = nullptr;
+
 bool readPropertyList(QIODevice& device, QSettings::SettingsMap& map)
 {
     const QByteArray data = device.readAll();
@@ -47,8 +49,15 @@ UserDefaults::UserDefaults(const QString& filePath)
 {
 }
 
+void UserDefaults::setStandardUserDefaults(UserDefaults* replacement)
+{
+    g_replacement = replacement;
+}
+
 UserDefaults& UserDefaults::standardUserDefaults()
 {
+    if (g_replacement)
+        return *g_replacement;
     static UserDefaults defaults(std::make_unique<QSettings>(
         propertyListFormat(), QSettings::UserScope, QCoreApplication::organizationName(),
         QCoreApplication::applicationName()));

@@ -12,8 +12,11 @@ namespace platform {
 // that numbers, booleans, dates, arrays and dictionaries keep their types across runs.
 class UserDefaults {
 public:
-    // The application's defaults, in the user's configuration folder.
+    // The application's defaults, in the user's configuration folder (or the replacement).
     static UserDefaults& standardUserDefaults();
+    // Makes `replacement` (not owned) the application's defaults, e.g. a test's temporary
+    // file; nullptr goes back to the file in the user's configuration folder.
+    static void setStandardUserDefaults(UserDefaults* replacement);
     // Defaults kept in one explicit file (tests, tools).
     explicit UserDefaults(const QString& filePath);
 

@@ -10,6 +10,20 @@
 using platform::Bundle;
 using platform::StringsFile;
 
+namespace {
+
+// A bundle folder with `info` as its Info.plist and one strings file.
+QString makeBundle(const QString& name, const QVariantMap& info, const QString& stringsFile,
+                   const QByteArray& strings)
+{
+    const QString folder = testsupport::makeScratchFolder(name);
+    EXPECT_TRUE(platform::PropertyList::write(info, folder + "/Info.plist"));
+    EXPECT_TRUE(testsupport::writeFile(folder + "/" + stringsFile, strings));
+    return folder;
+}
+
+}  // namespace
+
 TEST(StringsFile, ParsesEntriesCommentsAndEscapes)
 {
     bool ok = false;
@@ -32,19 +46,29 @@ TEST(StringsFile, MalformedTextGivesEmptyTable)
 
 TEST(Bundle, ReadsInfoAndStringsAndFallsBackToKey)
 {
-    const QString folder = testsupport::makeScratchFolder("bundle");
-    ASSERT_TRUE(platform::PropertyList::write(QVariantMap{{"CFBundleName", "Editor"}}, folder + "/Info.plist"));
-    QFile strings(folder + "/Localizable.strings");
-    ASSERT_TRUE(strings.open(QIODevice::WriteOnly));
-    strings.write("\"SaveDocumentBeforeQuit\" = \"Save changes?\";\n");
-    strings.close();
+    const QString folder = makeBundle("bundle", {{"CFBundleName", "Editor"}}, "Localizable.strings",
+                                      "\"SaveDocumentBeforeQuit\" = \"Save changes?\";\n");
 
     Bundle bundle(folder);
     EXPECT_EQ(bundle.objectForInfoDictionaryKey("CFBundleName").toString(), "Editor");
     EXPECT_EQ(bundle.localizedString("SaveDocumentBeforeQuit"), "Save changes?");
     EXPECT_EQ(bundle.localizedString("NoSuchKey"), "NoSuchKey");
+    EXPECT_EQ(bundle.localizedString("NoSuchKey", "English text"), "English text");
+    EXPECT_EQ(bundle.localizedString("SaveDocumentBeforeQuit", "English text"), "Save changes?");
+    EXPECT_EQ(bundle.objectForLocalizedInfoDictionaryKey("CFBundleName").toString(), "Editor");
     EXPECT_EQ(bundle.pathForResource("Info", "plist"), folder + "/Info.plist");
     EXPECT_TRUE(bundle.pathForResource("Missing", "xml").isEmpty());
+}
+
+TEST(Bundle, LocalizedInfoPrefersInfoPlistStrings)
+{
+    const QString folder = makeBundle("bundle-localized", {{"CFBundleName", "Editor"}, {"SupportURL", "https://a"}},
+                                      "InfoPlist.strings", "\"CFBundleName\" = \"Montage\";\n");
+
+    Bundle bundle(folder);
+    EXPECT_EQ(bundle.objectForLocalizedInfoDictionaryKey("CFBundleName").toString(), "Montage");
+    EXPECT_EQ(bundle.objectForLocalizedInfoDictionaryKey("SupportURL").toString(), "https://a");
+    EXPECT_EQ(bundle.objectForInfoDictionaryKey("CFBundleName").toString(), "Editor");
 }
 
 TEST(Bundle, CorruptFilesGiveEmptyResults)

@@ -41,3 +41,12 @@ TEST(UserDefaults, StandardDefaultsLiveInThePrivateHome)
 {
     EXPECT_TRUE(UserDefaults::standardUserDefaults().filePath().startsWith(testsupport::homeFolder()));
 }
+
+TEST(UserDefaults, ReplacementStandsInForTheStandardDefaults)
+{
+    UserDefaults replacement(testsupport::makeScratchFolder("defaults3") + "/prefs.plist");
+    UserDefaults::setStandardUserDefaults(&replacement);
+    EXPECT_EQ(&UserDefaults::standardUserDefaults(), &replacement);
+    UserDefaults::setStandardUserDefaults(nullptr);
+    EXPECT_NE(&UserDefaults::standardUserDefaults(), &replacement);
+}

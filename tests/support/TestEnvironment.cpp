@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 namespace testsupport {
@@ -17,6 +19,13 @@ QString makeScratchFolder(const QString& name)
     QDir home(homeFolder());
     home.mkpath(QStringLiteral("scratch/") + name);
     return home.filePath(QStringLiteral("scratch/") + name);
+}
+
+bool writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -11,6 +12,9 @@ QString homeFolder();
 
 // A fresh folder below the private home, removed with the home at exit.
 QString makeScratchFolder(const QString& name);
+
+// Writes `content` to `path`, making the parent folders first; false when that fails.
+bool writeFile(const QString& path, const QByteArray& content);
 
 // Pumps the Qt event loop until `done` returns true or `timeoutMs` passes.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);

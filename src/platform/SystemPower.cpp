@@ -1,0 +1,23 @@
+#include "platform/SystemPower.h"
+
+#include "platform/LogindSystemPower.h"
+
+namespace platform {
+namespace {
+
+SystemPower* g_installed = nullptr;
+
+}  // namespace
+
+SystemPower& SystemPower::current()
+{
+    static LogindSystemPower logind;
+    return g_installed ? *g_installed : logind;
+}
+
+void SystemPower::install(SystemPower* service)
+{
+    g_installed = service;
+}
+
+}  // namespace platform

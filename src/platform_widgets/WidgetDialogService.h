@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/DialogService.h"
+
+namespace platform {
+
+// Alerts and folder choosers as Qt Widgets dialogs, modal to the active window. The program
+// installs it at start (DialogService::install).
+class WidgetDialogService : public DialogService {
+public:
+    void showAlert(const QString& message, const QString& informative, const QString& button) override;
+    QString chooseFolder(const QString& folder, const QString& selected) override;
+};
+
+}  // namespace platform

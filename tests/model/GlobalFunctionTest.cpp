@@ -1,0 +1,133 @@
+#include "model/GlobalFunction.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+#include <QtEndian>
+
+#include <cmath>
+
+namespace {
+
+QByteArray bitmapHeader(qint32 width, qint32 height, quint16 bitCount, quint32 imageSize)
+{
+    QByteArray header(40, '\0');
+    qToLittleEndian<quint32>(40, header.data());
+    qToLittleEndian<qint32>(width, header.data() + 4);
+    qToLittleEndian<qint32>(height, header.data() + 8);
+    qToLittleEndian<quint16>(1, header.data() + 12);
+    qToLittleEndian<quint16>(bitCount, header.data() + 14);
+    qToLittleEndian<quint32>(imageSize, header.data() + 20);
+    return header;
+}
+
+// Bytes B, G, R, A of one pixel.
+QByteArray bgra(quint8 r, quint8 g, quint8 b, quint8 a)
+{
+    return QByteArray() + char(b) + char(g) + char(r) + char(a);
+}
+
+// A 2 x 1 picture: red on the left, green on the right.
+QImage redGreen()
+{
+    QImage image(2, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgb(255, 0, 0));
+    image.setPixel(1, 0, qRgb(0, 255, 0));
+    return image;
+}
+
+}  // namespace
+
+TEST(GlobalFunction, ImageFromBitmapHeaderAndData)
+{
+    // Two rows, stored bottom-up: the first stored row is the bottom one.
+    const QByteArray pixels = bgra(255, 0, 0, 255) + bgra(0, 0, 255, 128);
+    const QImage image = GlobalFunction::imageWithHeader(bitmapHeader(1, 2, 32, 8), pixels);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(1, 2));
+    EXPECT_EQ(image.pixel(0, 1), qRgba(255, 0, 0, 255));
+    EXPECT_EQ(image.pixel(0, 0), qRgba(0, 0, 255, 128));
+    EXPECT_EQ(GlobalFunction::imageWithHeader(bitmapHeader(1, -2, 32, 8), pixels).pixel(0, 0),
+              qRgba(255, 0, 0, 255)) << "negative height: top-down";
+
+    struct Case {
+        const char* what;
+        QByteArray header;
+        QByteArray data;
+    };
+    const Case bad[] = {
+        {"short header", bitmapHeader(1, 2, 32, 8).left(20), pixels},
+        {"no data", bitmapHeader(1, 2, 32, 8), QByteArray()},
+        {"data too short", bitmapHeader(2, 2, 32, 16), pixels},
+        {"image size too small", bitmapHeader(1, 2, 32, 4), pixels},
+        {"zero width", bitmapHeader(0, 2, 32, 0), pixels},
+        {"24 bits", bitmapHeader(1, 2, 24, 8), pixels},
+        {"huge", bitmapHeader(1 << 30, 1 << 30, 32, 0), pixels},
+    };
+    for (const Case& c : bad)
+        EXPECT_TRUE(GlobalFunction::imageWithHeader(c.header, c.data).isNull()) << c.what;
+}
+
+TEST(GlobalFunction, TurnsFlipsCropsAndScales)
+{
+    const QImage image = redGreen();
+    const QImage quarter = GlobalFunction::rotateImageBy90x(image, 1);
+    EXPECT_EQ(quarter.size(), QSize(1, 2));
+    EXPECT_EQ(quarter.pixel(0, 0), qRgb(255, 0, 0)) << "clockwise: left comes to the top";
+    EXPECT_EQ(GlobalFunction::rotateImageBy90x(image, 3).pixel(0, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(GlobalFunction::rotateImageBy90x(image, 2).pixel(0, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(GlobalFunction::rotateImageBy90x(image, 0), image);
+
+    EXPECT_EQ(GlobalFunction::getAFlipImage(image, 0).pixel(0, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(GlobalFunction::getAFlipImage(image, 1).pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(GlobalFunction::getAFlipImage(image, 3), image);
+
+    QImage square(10, 10, QImage::Format_ARGB32);
+    square.fill(Qt::blue);
+    const QImage turned = GlobalFunction::rotateImageByDegrees(square, 45);
+    EXPECT_NEAR(turned.width(), 10 * std::sqrt(2.0), 1.5);
+    EXPECT_EQ(turned.pixelColor(turned.width() / 2, turned.height() / 2), QColor(Qt::blue));
+    EXPECT_EQ(turned.pixelColor(0, 0).alpha(), 0);
+    EXPECT_TRUE(GlobalFunction::rotateImageByDegrees(QImage(), 30).isNull());
+
+    EXPECT_EQ(GlobalFunction::cropImageFromImage(image, QRect(1, 0, 5, 5)).size(), QSize(1, 1));
+    EXPECT_TRUE(GlobalFunction::cropImageFromImage(image, QRect(5, 5, 2, 2)).isNull());
+    EXPECT_EQ(GlobalFunction::scaleImageFromImage(square, 0.5).size(), QSize(5, 5));
+    EXPECT_TRUE(GlobalFunction::scaleImageFromImage(square, -1).isNull());
+    EXPECT_EQ(GlobalFunction::resizeImage(square, QSize(20, 20)).size(), QSize(10, 10));
+    EXPECT_EQ(GlobalFunction::resizeImage(square, QSize(4, 8)).size(), QSize(4, 4));
+    EXPECT_EQ(getFitInSize(QSizeF(16, 9), QSizeF(32, 32)), QSizeF(32, 18));
+}
+
+TEST(GlobalFunction, ColourTexts)
+{
+    EXPECT_EQ(GlobalFunction::hexColor(QColor(255, 128, 0)), "255,128,0");
+    EXPECT_EQ(GlobalFunction::colorWithRGBString("255, 128,0"), QColor::fromRgbF(1.0f, 128 / 255.0f, 0.0f));
+    for (const char* bad : {"", "1,2", "a,b,c", "1,2,3,4"})
+        EXPECT_FALSE(GlobalFunction::colorWithRGBString(bad).isValid()) << bad;
+    EXPECT_EQ(GlobalFunction::deleteChar("a-b-c", "-"), "abc");
+}
+
+TEST(GlobalFunction, FilesAndPictures)
+{
+    const QString folder = testsupport::makeScratchFolder("pictures");
+    ASSERT_TRUE(redGreen().save(folder + "/a.PNG"));
+    ASSERT_TRUE(redGreen().save(folder + "/b.bmp"));
+    EXPECT_TRUE(GlobalFunction::convertImageToJPG(folder + "/b.bmp", folder + "/b.jpg"));
+    EXPECT_EQ(QImageReader(folder + "/b.jpg").format(), "jpeg");
+    EXPECT_FALSE(GlobalFunction::LoadImage(folder + "/b.bmp").isNull());
+    EXPECT_TRUE(GlobalFunction::LoadImage(folder + "/missing.png").isNull());
+
+    QStringList found = GlobalFunction::allFilesInDirectory(folder, {"png", "jpg"});
+    found.sort();
+    EXPECT_EQ(found, QStringList({folder + "/a.PNG", folder + "/b.jpg"}));
+    EXPECT_TRUE(GlobalFunction::allFilesInDirectory(folder + "/missing", {"png"}).isEmpty());
+
+    const QImage drawn = GlobalFunction::CreateNewCGImageWithCALayer(
+        QSize(4, 4), [](QPainter& painter) { painter.fillRect(0, 0, 2, 4, Qt::red); });
+    EXPECT_EQ(drawn.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(drawn.pixelColor(3, 0).alpha(), 0);
+}

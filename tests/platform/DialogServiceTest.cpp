@@ -1,0 +1,10 @@
+#include "platform/DialogService.h"
+
+#include <gtest/gtest.h>
+
+TEST(DialogService, WithoutAnInstalledServiceChoosersAreCancelled)
+{
+    platform::DialogService& headless = platform::DialogService::current();
+    EXPECT_TRUE(headless.chooseFolder("/", QString()).isEmpty());
+    headless.showAlert("message", "details", "OK");  // goes to the log only
+}
