@@ -194,19 +194,22 @@ bool ProjectReader::readGroup(std::map<QString, bool>& seenGroups)
     if (seenGroups[name])
         return fail(QStringLiteral("the %1 track group appears twice").arg(name));
     seenGroups[name] = true;
-    TrackGroup& group = name == u"video" ? *_content.videoGroup : *_content.audioGroup;
+    std::vector<ComPtr<Track>> tracks;
     while (_xml.readNextStartElement()) {
         if (_xml.name() != u"track") {
             _xml.skipCurrentElement();
             continue;
         }
-        if (!readTrack(group))
+        if (!readTrack(tracks))
             return false;
     }
-    return !_xml.hasError() || fail(_xml.errorString());
+    if (_xml.hasError())
+        return fail(_xml.errorString());
+    (name == u"video" ? _content.videoGroup : _content.audioGroup) = makeCom<TrackGroup>(_context, std::move(tracks));
+    return true;
 }
 
-bool ProjectReader::readTrack(TrackGroup& group)
+bool ProjectReader::readTrack(std::vector<ComPtr<Track>>& tracks)
 {
     const auto kind = integer(QStringLiteral("kind"), NLE_TRACK_VIDEO, NLE_TRACK_PIP);
     const auto level = kind ? integer(QStringLiteral("level"), kInt32Min, kInt32Max) : std::nullopt;
@@ -217,23 +220,22 @@ bool ProjectReader::readTrack(TrackGroup& group)
         return false;
     const NLETrackDescriptor descriptor{static_cast<int32_t>(*kind), static_cast<int32_t>(*level),
                                         static_cast<int32_t>(*width), static_cast<int32_t>(*height)};
-    const auto track = makeCom<Track>(_context, descriptor);
-    track->SetEnabled(*enabled);
+    std::vector<TrackEntry> entries;
     while (_xml.readNextStartElement()) {
         if (_xml.name() != u"clip") {
             _xml.skipCurrentElement();
             continue;
         }
-        if (!readClip(*track))
+        if (!readClip(entries))
             return false;
     }
     if (_xml.hasError())
         return fail(_xml.errorString());
-    group.AddTrack(track.get());
+    tracks.push_back(makeCom<Track>(_context, descriptor, *enabled, std::move(entries)));
     return true;
 }
 
-bool ProjectReader::readClip(Track& track)
+bool ProjectReader::readClip(std::vector<TrackEntry>& entries)
 {
     ClipData clip;
     if (_xml.attributes().hasAttribute(QStringLiteral("resource"))) {
@@ -275,8 +277,7 @@ bool ProjectReader::readClip(Track& track)
     }
     if (_xml.hasError())
         return fail(_xml.errorString());
-    const auto engineClip = makeCom<Clip>(_context, std::move(clip));
-    track.AddClip(engineClip.get(), *position);
+    entries.push_back({makeCom<Clip>(_context, std::move(clip)), *position});
     return true;
 }
 

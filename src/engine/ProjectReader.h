@@ -17,7 +17,8 @@ class EngineContext;
 
 // Reads a project file (format: ProjectFormat.h) into a new program content made for
 // `context`, re-creating the clips' resources through the context's resolver. Nothing is
-// taken over until the whole file has been read without fault.
+// taken over until the whole file has been read without fault, and reading changes nothing
+// of the context (not even its revision).
 class ProjectReader {
 public:
     explicit ProjectReader(std::shared_ptr<EngineContext> context);
@@ -42,8 +43,8 @@ private:
     bool readResources();
     bool readResource();
     bool readGroup(std::map<QString, bool>& seenGroups);
-    bool readTrack(TrackGroup& group);
-    bool readClip(Track& track);
+    bool readTrack(std::vector<ComPtr<Track>>& tracks);
+    bool readClip(std::vector<TrackEntry>& entries);
     std::optional<QVariant> readSetting(bool keyed, QString* key, int depth);
 
     std::optional<int64_t> integer(const QString& name, int64_t minimum, int64_t maximum);

@@ -12,6 +12,14 @@ Track::Track(std::shared_ptr<EngineContext> context, const NLETrackDescriptor& d
 {
 }
 
+Track::Track(std::shared_ptr<EngineContext> context, const NLETrackDescriptor& descriptor, bool enabled,
+             std::vector<TrackEntry> entries)
+    : _context(std::move(context)), _descriptor(descriptor), _enabled(enabled), _entries(std::move(entries))
+{
+    std::stable_sort(_entries.begin(), _entries.end(),
+                     [](const TrackEntry& a, const TrackEntry& b) { return a.position < b.position; });
+}
+
 bool Track::isValidKind(int32_t kind)
 {
     return kind >= NLE_TRACK_VIDEO && kind <= NLE_TRACK_PIP;

@@ -23,6 +23,9 @@ struct TrackEntry {
 class Track final : public ComBase<ITrack> {
 public:
     Track(std::shared_ptr<EngineContext> context, const NLETrackDescriptor& descriptor);
+    // A track as a project file describes it; the entries are put in position order.
+    Track(std::shared_ptr<EngineContext> context, const NLETrackDescriptor& descriptor, bool enabled,
+          std::vector<TrackEntry> entries);
 
     static bool isValidKind(int32_t kind);
     // The engine clip behind `clip` when it belongs to `context`, else nullptr.

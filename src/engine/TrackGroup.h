@@ -15,7 +15,10 @@ class EngineContext;
 // program lock of its context.
 class TrackGroup final : public ComBase<ITrackGroup> {
 public:
-    explicit TrackGroup(std::shared_ptr<EngineContext> context) : _context(std::move(context)) {}
+    explicit TrackGroup(std::shared_ptr<EngineContext> context, std::vector<ComPtr<Track>> tracks = {})
+        : _context(std::move(context)), _tracks(std::move(tracks))
+    {
+    }
 
     std::vector<ComPtr<Track>> tracks() const;
     // Where the last clip of any track ends.
