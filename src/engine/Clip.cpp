@@ -219,10 +219,7 @@ int32_t Clip::GetThumbnail(const BitmapInfoHeader** header, const uint8_t** bits
 
 int32_t Clip::Clone(IClip** clone)
 {
-    if (!clone)
-        return NLE_INVALID_ARG;
-    *clone = new Clip(_context, data());
-    return NLE_OK;
+    return handOut(makeCom<Clip>(_context, data()), clone);
 }
 
 int32_t Clip::GetResource(INLEResource** resource)

@@ -80,6 +80,17 @@ private:
     T* _pointer = nullptr;
 };
 
+// Hands one reference to `object` out through the out-parameter `out` (nullptr for a null
+// object): the ending of every engine getter that gives an interface.
+template <class Interface, class Object>
+int32_t handOut(const ComPtr<Object>& object, Interface** out)
+{
+    if (!out)
+        return NLE_INVALID_ARG;
+    *out = ComPtr<Interface>(object).detach();
+    return NLE_OK;
+}
+
 // Makes an engine object (which starts with one reference) and hands that reference over.
 template <class T, class... Args>
 ComPtr<T> makeCom(Args&&... args)

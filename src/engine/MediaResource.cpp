@@ -52,11 +52,13 @@ int32_t MediaResource::GetKind(int32_t* kind)
 
 int32_t MediaResource::GetThumbnail(IThumbnail** thumbnail)
 {
-    if (!thumbnail)
-        return NLE_INVALID_ARG;
     std::lock_guard guard(_mutex);
-    *thumbnail = _thumbnail.isNull() ? nullptr : new Thumbnail(_thumbnail);
-    return *thumbnail ? NLE_OK : NLE_FAIL;
+    if (_thumbnail.isNull()) {
+        if (thumbnail)
+            *thumbnail = nullptr;
+        return NLE_FAIL;
+    }
+    return handOut(makeCom<Thumbnail>(_thumbnail), thumbnail);
 }
 
 int32_t MediaResource::GetStreams(IMediaStream** video, IMediaStream** audio)

@@ -49,15 +49,10 @@ int64_t MediaStream::duration() const
 
 int32_t MediaStream::GetStreamInfo(IStreamInfo** info)
 {
-    if (!info)
-        return NLE_INVALID_ARG;
-    if (_kind == StreamKind::Audio) {
-        *info = StreamInfo::forAudio(duration());
-        return NLE_OK;
-    }
+    if (_kind == StreamKind::Audio)
+        return handOut(StreamInfo::forAudio(duration()), info);
     const QSize size = _program ? _program->renderSize() : QSize();
-    *info = StreamInfo::forVideo(duration(), size.width(), size.height());
-    return NLE_OK;
+    return handOut(StreamInfo::forVideo(duration(), size.width(), size.height()), info);
 }
 
 int32_t MediaStream::SetPosition(int64_t position)

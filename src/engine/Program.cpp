@@ -54,34 +54,22 @@ int64_t Program::timelineDuration(StreamKind kind) const
 
 int32_t Program::GetVideoTrackGroup(ITrackGroup** group)
 {
-    if (!group)
-        return NLE_INVALID_ARG;
-    *group = ComPtr<ITrackGroup>(videoGroup()).detach();
-    return NLE_OK;
+    return handOut(videoGroup(), group);
 }
 
 int32_t Program::GetAudioTrackGroup(ITrackGroup** group)
 {
-    if (!group)
-        return NLE_INVALID_ARG;
-    *group = ComPtr<ITrackGroup>(audioGroup()).detach();
-    return NLE_OK;
+    return handOut(audioGroup(), group);
 }
 
 int32_t Program::GetVideoStream(IMediaStream** stream)
 {
-    if (!stream)
-        return NLE_INVALID_ARG;
-    *stream = MediaStream::forTimeline(ComPtr<Program>(this), StreamKind::Video).detach();
-    return NLE_OK;
+    return handOut(MediaStream::forTimeline(ComPtr<Program>(this), StreamKind::Video), stream);
 }
 
 int32_t Program::GetAudioStream(IMediaStream** stream)
 {
-    if (!stream)
-        return NLE_INVALID_ARG;
-    *stream = MediaStream::forTimeline(ComPtr<Program>(this), StreamKind::Audio).detach();
-    return NLE_OK;
+    return handOut(MediaStream::forTimeline(ComPtr<Program>(this), StreamKind::Audio), stream);
 }
 
 int32_t Program::SetRenderSize(int32_t mode, int32_t width, int32_t height)

@@ -74,6 +74,23 @@ bool ProjectReader::fail(const QString& message, int32_t result)
     return false;
 }
 
+bool ProjectReader::readChildren(QStringView name, const std::function<bool()>& readOne)
+{
+    while (_xml.readNextStartElement()) {
+        if (_xml.name() != name)
+            _xml.skipCurrentElement();
+        else if (!readOne())
+            return false;
+    }
+    return !_xml.hasError() || fail(_xml.errorString());
+}
+
+bool ProjectReader::finishElement()
+{
+    _xml.skipCurrentElement();
+    return !_xml.hasError() || fail(_xml.errorString());
+}
+
 bool ProjectReader::readDocument()
 {
     if (!_xml.readNextStartElement())
@@ -110,19 +127,16 @@ bool ProjectReader::readDocument()
 
 bool ProjectReader::readProperties()
 {
-    while (_xml.readNextStartElement()) {
-        if (_xml.name() == u"property") {
-            const auto name = text(QStringLiteral("name"));
-            const auto value = name ? integer(QStringLiteral("value"), kInt32Min, kInt32Max) : std::nullopt;
-            if (!value)
-                return false;
-            if (name->isEmpty())
-                return fail(QStringLiteral("a property without a name"));
-            _content.properties[getWCharString(*name)] = static_cast<int32_t>(*value);
-        }
-        _xml.skipCurrentElement();
-    }
-    return !_xml.hasError() || fail(_xml.errorString());
+    return readChildren(u"property", [this] {
+        const auto name = text(QStringLiteral("name"));
+        const auto value = name ? integer(QStringLiteral("value"), kInt32Min, kInt32Max) : std::nullopt;
+        if (!value)
+            return false;
+        if (name->isEmpty())
+            return fail(QStringLiteral("a property without a name"));
+        _content.properties[getWCharString(*name)] = static_cast<int32_t>(*value);
+        return finishElement();
+    });
 }
 
 bool ProjectReader::readRender()
@@ -134,21 +148,12 @@ bool ProjectReader::readRender()
         return false;
     _content.renderMode = static_cast<int32_t>(*mode);
     _content.renderSize = QSize(static_cast<int>(*width), static_cast<int>(*height));
-    _xml.skipCurrentElement();
-    return !_xml.hasError() || fail(_xml.errorString());
+    return finishElement();
 }
 
 bool ProjectReader::readResources()
 {
-    while (_xml.readNextStartElement()) {
-        if (_xml.name() != u"resource") {
-            _xml.skipCurrentElement();
-            continue;
-        }
-        if (!readResource())
-            return false;
-    }
-    return !_xml.hasError() || fail(_xml.errorString());
+    return readChildren(u"resource", [this] { return readResource(); });
 }
 
 bool ProjectReader::readResource()
@@ -182,8 +187,7 @@ bool ProjectReader::readResource()
     if (isMediaFileKind(*kind) && !path->isEmpty() && !QFileInfo::exists(*path)
         && !_missingFiles.contains(*path))
         _missingFiles.append(*path);
-    _xml.skipCurrentElement();
-    return !_xml.hasError() || fail(_xml.errorString());
+    return finishElement();
 }
 
 bool ProjectReader::readGroup(std::map<QString, bool>& seenGroups)
@@ -195,16 +199,8 @@ bool ProjectReader::readGroup(std::map<QString, bool>& seenGroups)
         return fail(QStringLiteral("the %1 track group appears twice").arg(name));
     seenGroups[name] = true;
     std::vector<ComPtr<Track>> tracks;
-    while (_xml.readNextStartElement()) {
-        if (_xml.name() != u"track") {
-            _xml.skipCurrentElement();
-            continue;
-        }
-        if (!readTrack(tracks))
-            return false;
-    }
-    if (_xml.hasError())
-        return fail(_xml.errorString());
+    if (!readChildren(u"track", [&] { return readTrack(tracks); }))
+        return false;
     (name == u"video" ? _content.videoGroup : _content.audioGroup) = makeCom<TrackGroup>(_context, std::move(tracks));
     return true;
 }
@@ -221,16 +217,8 @@ bool ProjectReader::readTrack(std::vector<ComPtr<Track>>& tracks)
     const NLETrackDescriptor descriptor{static_cast<int32_t>(*kind), static_cast<int32_t>(*level),
                                         static_cast<int32_t>(*width), static_cast<int32_t>(*height)};
     std::vector<TrackEntry> entries;
-    while (_xml.readNextStartElement()) {
-        if (_xml.name() != u"clip") {
-            _xml.skipCurrentElement();
-            continue;
-        }
-        if (!readClip(entries))
-            return false;
-    }
-    if (_xml.hasError())
-        return fail(_xml.errorString());
+    if (!readChildren(u"clip", [&] { return readClip(entries); }))
+        return false;
     tracks.push_back(makeCom<Track>(_context, descriptor, *enabled, std::move(entries)));
     return true;
 }
@@ -264,19 +252,15 @@ bool ProjectReader::readClip(std::vector<TrackEntry>& entries)
     clip.thumbnailWidth = static_cast<int32_t>(*width);
     clip.thumbnailHeight = static_cast<int32_t>(*height);
 
-    while (_xml.readNextStartElement()) {
-        if (_xml.name() != u"setting") {
-            _xml.skipCurrentElement();
-            continue;
-        }
+    const bool settingsRead = readChildren(u"setting", [&] {
         QString key;
         const auto value = readSetting(true, &key, 0);
-        if (!value)
-            return false;
-        clip.settings.insert(key, *value);
-    }
-    if (_xml.hasError())
-        return fail(_xml.errorString());
+        if (value)
+            clip.settings.insert(key, *value);
+        return value.has_value();
+    });
+    if (!settingsRead)
+        return false;
     entries.push_back({makeCom<Clip>(_context, std::move(clip)), *position});
     return true;
 }
@@ -295,27 +279,21 @@ std::optional<QVariant> ProjectReader::readSetting(bool keyed, QString* key, int
     }
     const QString type = _xml.attributes().value(QStringLiteral("type")).toString();
     if (type == u"list" || type == u"map") {
+        const bool isMap = type == u"map";
         QVariantList list;
         QVariantMap map;
-        while (_xml.readNextStartElement()) {
-            if (_xml.name() != u"setting") {
-                _xml.skipCurrentElement();
-                continue;
-            }
+        const bool childrenRead = readChildren(u"setting", [&] {
             QString childKey;
-            const auto child = readSetting(type == u"map", &childKey, depth + 1);
-            if (!child)
-                return std::nullopt;
-            if (type == u"map")
+            const auto child = readSetting(isMap, &childKey, depth + 1);
+            if (child && isMap)
                 map.insert(childKey, *child);
-            else
+            else if (child)
                 list.append(*child);
-        }
-        if (_xml.hasError()) {
-            fail(_xml.errorString());
+            return child.has_value();
+        });
+        if (!childrenRead)
             return std::nullopt;
-        }
-        return type == u"map" ? QVariant(map) : QVariant(list);
+        return isMap ? QVariant(map) : QVariant(list);
     }
     const auto valueText = text(QStringLiteral("value"));
     if (!valueText)
@@ -325,12 +303,7 @@ std::optional<QVariant> ProjectReader::readSetting(bool keyed, QString* key, int
         fail(QStringLiteral("a setting of type \"%1\" with the value \"%2\"").arg(type, valueText->left(40)));
         return std::nullopt;
     }
-    _xml.skipCurrentElement();
-    if (_xml.hasError()) {
-        fail(_xml.errorString());
-        return std::nullopt;
-    }
-    return value;
+    return finishElement() ? value : std::nullopt;
 }
 
 std::optional<int64_t> ProjectReader::integer(const QString& name, int64_t minimum, int64_t maximum)

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,6 +38,11 @@ public:
 
 private:
     bool fail(const QString& message, int32_t result = NLE_FORMAT_ERROR);
+    // Calls `readOne` for each child element named `name` (which must leave the reader at
+    // the child's end) and skips the others; false when `readOne` fails or the XML is damaged.
+    bool readChildren(QStringView name, const std::function<bool()>& readOne);
+    // Moves to the end of the current element; false when the XML is damaged.
+    bool finishElement();
     bool readDocument();
     bool readProperties();
     bool readRender();

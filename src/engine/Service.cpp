@@ -14,10 +14,7 @@ Service::Service()
 
 int32_t Service::GetProgram(IProgram** program)
 {
-    if (!program)
-        return NLE_INVALID_ARG;
-    *program = ComPtr<IProgram>(_program).detach();
-    return NLE_OK;
+    return handOut(_program, program);
 }
 
 int32_t Service::RegisterEventListener(IEventListener* listener)
@@ -35,8 +32,7 @@ int32_t Service::CreateClip(const NLEClipDescriptor& descriptor, IClip** clip)
     *clip = nullptr;
     if (!Clip::isValidKind(descriptor.kind) || (Clip::isMediaKind(descriptor.kind) && !descriptor.resource))
         return NLE_INVALID_ARG;
-    *clip = Clip::create(_context, descriptor.kind, ComPtr<INLEResource>(descriptor.resource)).detach();
-    return NLE_OK;
+    return handOut(Clip::create(_context, descriptor.kind, ComPtr<INLEResource>(descriptor.resource)), clip);
 }
 
 int32_t Service::CreateTrack(const NLETrackDescriptor& descriptor, ITrack** track)
@@ -47,8 +43,7 @@ int32_t Service::CreateTrack(const NLETrackDescriptor& descriptor, ITrack** trac
     if (!Track::isValidKind(descriptor.kind)
         || !isValidThumbnailSize(descriptor.thumbnailWidth, descriptor.thumbnailHeight))
         return NLE_INVALID_ARG;
-    *track = makeCom<Track>(_context, descriptor).detach();
-    return NLE_OK;
+    return handOut(makeCom<Track>(_context, descriptor), track);
 }
 
 int32_t Service::SetResourceResolver(INLEResourceResolver* resolver)

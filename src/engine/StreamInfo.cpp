@@ -10,9 +10,9 @@ StreamInfo::StreamInfo(bool isVideo, int64_t duration)
 {
 }
 
-StreamInfo* StreamInfo::forVideo(int64_t duration, int32_t width, int32_t height)
+ComPtr<StreamInfo> StreamInfo::forVideo(int64_t duration, int32_t width, int32_t height)
 {
-    auto* info = new StreamInfo(true, duration);
+    auto info = ComPtr<StreamInfo>::adopt(new StreamInfo(true, duration));
     constexpr int64_t kFrameLength = 40;
     info->_video.width = width;
     info->_video.height = height;
@@ -22,9 +22,9 @@ StreamInfo* StreamInfo::forVideo(int64_t duration, int32_t width, int32_t height
     return info;
 }
 
-StreamInfo* StreamInfo::forAudio(int64_t duration)
+ComPtr<StreamInfo> StreamInfo::forAudio(int64_t duration)
 {
-    auto* info = new StreamInfo(false, duration);
+    auto info = ComPtr<StreamInfo>::adopt(new StreamInfo(false, duration));
     info->_audio.sampleRate = kSampleRate;
     info->_audio.channels = kChannels;
     info->_audio.bitsPerSample = 16;

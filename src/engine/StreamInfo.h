@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ComBase.h"
+#include "engine/ComPtr.h"
 #include "engine/IStreamInfo.h"
 
 namespace engine {
@@ -13,8 +14,8 @@ public:
     static constexpr int32_t kSampleRate = 48000;
     static constexpr int32_t kChannels = 2;
 
-    static StreamInfo* forVideo(int64_t duration, int32_t width, int32_t height);
-    static StreamInfo* forAudio(int64_t duration);
+    static ComPtr<StreamInfo> forVideo(int64_t duration, int32_t width, int32_t height);
+    static ComPtr<StreamInfo> forAudio(int64_t duration);
 
     uint32_t GetType() override { return 0; }
     double GetDuration() override { return _seconds; }

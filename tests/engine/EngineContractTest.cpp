@@ -224,6 +224,18 @@ TEST_F(EngineContract, TrackKeepsClipsInPositionOrder)
     EXPECT_EQ(track->GetClip(5, outside.put()), NLE_OUT_OF_RANGE);
 }
 
+TEST_F(EngineContract, AClipMovesToAnotherTrackByBeingAddedThereFirst)
+{
+    // Rearranging tracks adds each clip to its new track before removing it from the old.
+    ComPtr<ITrack> oldTitles = engine.addTrack(true, NLE_TRACK_TITLE, 5);
+    ComPtr<ITrack> newTitles = engine.addTrack(true, NLE_TRACK_TITLE, 100);
+    ComPtr<IClip> title = engine.addClip(oldTitles.get(), NLE_CLIP_TITLE, nullptr, 4000);
+    ASSERT_EQ(newTitles->AddClip(title.get(), 4000), NLE_OK);
+    ASSERT_EQ(oldTitles->RemoveClip(title.get()), NLE_OK);
+    EXPECT_EQ(positions(newTitles.get()), std::vector<int64_t>{4000});
+    EXPECT_TRUE(positions(oldTitles.get()).empty());
+}
+
 TEST_F(EngineContract, TransitionOnTheMainTrackOverlapsTheNextClip)
 {
     ComPtr<ITrack> main = engine.addTrack(true, NLE_TRACK_VIDEO, 0);
