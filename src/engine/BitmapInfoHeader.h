@@ -4,7 +4,8 @@
 
 // Header of the bitmaps the engine hands out (thumbnails, rendered titles), in the classic
 // 40-byte device-independent bitmap layout. The pixels that go with it are 32 bits each,
-// byte order B, G, R, A (non-premultiplied), rows top to bottom without padding.
+// byte order B, G, R, A (non-premultiplied), without row padding; rows run bottom-up when
+// the height is positive (as the engine writes them) and top-down when it is negative.
 struct BitmapInfoHeader {
     uint32_t size;  // 40
     int32_t width;

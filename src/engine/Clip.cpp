@@ -208,7 +208,7 @@ int32_t Clip::GetThumbnail(const BitmapInfoHeader** header, const uint8_t** bits
     const uint8_t* sourceBits = nullptr;
     if (now.resource && now.resource->GetThumbnail(source.put()) == NLE_OK && source)
         source->GetBitmap(&sourceHeader, &sourceBits);
-    const QImage picture = Bitmap::toImage(sourceHeader, sourceBits);
+    const QImage picture = Bitmap::toImage(sourceHeader, sourceBits, sourceHeader ? sourceHeader->sizeImage : 0);
 
     std::lock_guard guard(_context->mutex());
     _thumbnail = picture.isNull() ? Bitmap() : Bitmap(fitted(picture, now.thumbnailWidth, now.thumbnailHeight));

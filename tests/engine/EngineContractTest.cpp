@@ -15,7 +15,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 
 #include <atomic>
 #include <thread>
@@ -377,11 +376,25 @@ TEST_F(EngineContract, ThumbnailIsTheResourcePictureFittedToTheThumbnailSize)
     EXPECT_EQ(header->height, 60);
     EXPECT_EQ(header->bitCount, 32);
     EXPECT_EQ(header->sizeImage, 80u * 60u * 4u);
-    const QImage picture = engine::Bitmap::toImage(header, bits);
+    const QImage picture = engine::Bitmap::toImage(header, bits, header->sizeImage);
     EXPECT_EQ(picture.pixelColor(40, 30), QColor(Qt::red));
     EXPECT_EQ(picture.pixelColor(40, 1), QColor(Qt::black));  // 16:9 in 4:3: bars above and below
     const uint8_t* centre = bits + (30 * 80 + 40) * 4;
     EXPECT_EQ((std::vector<int>{centre[0], centre[1], centre[2], centre[3]}), (std::vector<int>{0, 0, 255, 255}));
+    EXPECT_TRUE(engine::Bitmap::toImage(header, bits, header->sizeImage - 1).isNull());
+
+    // Rows run bottom-up: a picture red above and blue below comes out the same way round.
+    QImage halves(40, 30, QImage::Format_ARGB32);
+    halves.fill(Qt::red);
+    for (int y = 15; y < 30; ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(halves.scanLine(y)), 40, qRgb(0, 0, 255));
+    static_cast<engine::MediaResource*>(movie.get())->setThumbnail(halves);
+    ASSERT_EQ(clip->SetThumbnailSize(40, 30), NLE_OK);
+    ASSERT_EQ(clip->GetThumbnail(&header, &bits), NLE_OK);
+    EXPECT_EQ(reinterpret_cast<const QRgb*>(bits)[0], qRgb(0, 0, 255));
+    const QImage upright = engine::Bitmap::toImage(header, bits, header->sizeImage);
+    EXPECT_EQ(upright.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(upright.pixel(0, 29), qRgb(0, 0, 255));
     EXPECT_EQ(clip->SetThumbnailSize(0, 60), NLE_INVALID_ARG);
 }
 
@@ -456,9 +469,7 @@ TEST(EngineSetup, StartUpCallsKeepWhatTheyAreGiven)
     EXPECT_EQ(FCInitPlugins(), NLE_OK);
     EXPECT_EQ(SetCOMProfile("/nonexistent/macoscom.xml"), NLE_FILE_ERROR);
     const QString profile = testsupport::makeScratchFolder("setup") + "/macoscom.xml";
-    QFile file(profile);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    ASSERT_TRUE(testsupport::writeFile(profile, "<components/>"));
     EXPECT_EQ(SetCOMProfile(profile.toUtf8().constData()), NLE_OK);
     EXPECT_EQ(engine::EngineSetup::componentProfilePath(), profile);
 }

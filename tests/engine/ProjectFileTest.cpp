@@ -34,13 +34,6 @@ int32_t load(IProgram* program, const QString& path)
     return ComPtr<IProgram>(program).as<ISerialize>()->Load(getWCharString(path).c_str());
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 QByteArray readFile(const QString& path)
 {
     QFile file(path);
@@ -51,7 +44,7 @@ QByteArray readFile(const QString& path)
 QString makeMediaFile(const QString& folder, const QString& name)
 {
     const QString path = folder + '/' + name;
-    writeFile(path, "media");
+    EXPECT_TRUE(testsupport::writeFile(path, "media"));
     return path;
 }
 
@@ -187,7 +180,7 @@ TEST_F(ProjectFile, SaveReplacesTheFileWholeAndLeavesNothingBeside)
     Engine engine;
     buildRichProject(engine, folder);
     const QString path = folder + "/project.nle";
-    writeFile(path, QByteArray(100'000, 'x'));
+    ASSERT_TRUE(testsupport::writeFile(path, QByteArray(100'000, 'x')));
     ASSERT_EQ(save(engine.program.get(), path), NLE_OK);
     const QByteArray saved = readFile(path);
     EXPECT_TRUE(saved.startsWith("<?xml"));
@@ -329,7 +322,7 @@ TEST_F(ProjectFile, DamagedFilesAreRefusedAndLeaveTheProgramAsItWas)
     target.service->RegisterEventListener(listener.get());
     const QString path = folder + "/damaged.nle";
     for (const Damage& damage : damages) {
-        writeFile(path, damage.bytes);
+        ASSERT_TRUE(testsupport::writeFile(path, damage.bytes));
         EXPECT_EQ(load(target.program.get(), path), damage.result) << damage.name;
     }
     EXPECT_EQ(dumpProgram(target.program.get()), before);
@@ -348,7 +341,7 @@ TEST_F(ProjectFile, UnknownElementsOfThisVersionAreSkipped)
         " original-duration=\"1000\" speed=\"1\" thumbnail-width=\"64\" thumbnail-height=\"48\"><later/>"
         "</clip></track></tracks></nle-project>";
     const QString path = folder + "/future.nle";
-    writeFile(path, text);
+    ASSERT_TRUE(testsupport::writeFile(path, text));
     Engine engine;
     ASSERT_EQ(load(engine.program.get(), path), NLE_OK);
     int32_t version = 0;
