@@ -113,6 +113,8 @@ int32_t Program::Save(const wchar_t* path)
         std::lock_guard guard(_context->mutex());
         document = ProjectWriter::write(_content);
     }
+    if (document.isEmpty())
+        return NLE_FAIL;
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly) || file.write(document) != document.size() || !file.commit()) {
         qWarning().noquote() << "Cannot save the project to" << target << ":" << file.errorString();
