@@ -14,8 +14,8 @@ packages=(
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev libavdevice-dev ffmpeg
   # property lists
   libplist-dev libplist++-dev
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks (locales: the sources a test builds a decimal-comma locale from)
+  libgtest-dev libgmock-dev libbenchmark-dev locales
   # fonts used by titles and pinned by the tests
   fonts-dejavu-core fonts-liberation2 fontconfig
   # disc authoring

@@ -1,5 +1,6 @@
 #include "model/GlobalFunction.h"
 
+#include "engine/Bitmap.h"
 #include "model/FileHelpers.h"
 #include "model/GlobalData.h"
 
@@ -11,22 +12,14 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QTransform>
-#include <QtEndian>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
 // Room left on the destination after a copy.
 constexpr qint64 kCopyReserveBytes = 100 * 1024 * 1024;
-
-constexpr int kBitmapHeaderSize = 40;
-
-template <typename T>
-T littleEndianAt(const QByteArray& bytes, int offset)
-{
-    return qFromLittleEndian<T>(bytes.constData() + offset);
-}
 
 }  // namespace
 
@@ -133,32 +126,11 @@ QImage GlobalFunction::resizeImage(const QImage& image, const QSize& box)
 
 QImage GlobalFunction::imageWithHeader(const QByteArray& header, const QByteArray& data)
 {
-    if (header.size() < kBitmapHeaderSize || data.isEmpty())
+    BitmapInfoHeader info;
+    if (header.size() < qsizetype(sizeof info))
         return {};
-    const qint32 width = littleEndianAt<qint32>(header, 4);
-    const qint32 height = littleEndianAt<qint32>(header, 8);
-    const quint16 bitCount = littleEndianAt<quint16>(header, 14);
-    const quint32 imageSize = littleEndianAt<quint32>(header, 20);
-    if (width <= 0 || height == 0 || height == INT32_MIN || bitCount != 32)
-        return {};
-    const qint64 rows = std::abs(qint64(height));
-    const qint64 rowBytes = qint64(width) * 4;
-    const qint64 needed = rowBytes * rows;
-    // The header's image size is the data length; it and the data must hold every row.
-    if ((imageSize != 0 && imageSize < needed) || data.size() < needed)
-        return {};
-
-    QImage image(width, int(rows), QImage::Format_ARGB32);
-    if (image.isNull())
-        return {};
-    const bool bottomUp = height > 0;
-    for (qint64 row = 0; row < rows; ++row) {
-        const char* source = data.constData() + (bottomUp ? rows - 1 - row : row) * rowBytes;
-        auto* target = reinterpret_cast<QRgb*>(image.scanLine(int(row)));
-        for (qint32 x = 0; x < width; ++x)
-            target[x] = qFromLittleEndian<quint32>(source + x * 4);
-    }
-    return image;
+    std::memcpy(&info, header.constData(), sizeof info);
+    return engine::Bitmap::toImage(&info, reinterpret_cast<const uint8_t*>(data.constData()), data.size());
 }
 
 QString GlobalFunction::hexColor(const QColor& color)

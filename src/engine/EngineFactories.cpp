@@ -1,0 +1,26 @@
+#include "engine/EngineFactories.h"
+
+#include "engine/FontLibrary.h"
+#include "engine/Service.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+
+int32_t CreateServiceInstance(INLEService** service)
+{
+    if (!service)
+        return NLE_INVALID_ARG;
+    *service = makeCom<engine::Service>().detach();
+    return NLE_OK;
+}
+
+int32_t GetFontLibrary(IFontLibrary** library)
+{
+    if (!library)
+        return NLE_INVALID_ARG;
+    *library = nullptr;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return NLE_FAIL;
+    *library = makeCom<engine::FontLibrary>(QFontDatabase::families()).detach();
+    return NLE_OK;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+// The longest time the engine takes, in milliseconds (about 317 years). Bounding every time
+// keeps sums of positions and lengths far from overflowing.
+inline constexpr int64_t kMaxTime = 10'000'000'000'000;
+
+// The largest side of a rendered picture and of a thumbnail, in pixels.
+inline constexpr int32_t kMaxPictureSide = 16384;
+inline constexpr int32_t kMaxThumbnailSide = 4096;
+
+inline constexpr bool isValidTime(int64_t time)
+{
+    return time >= 0 && time <= kMaxTime;
+}
+
+inline constexpr bool isValidThumbnailSize(int64_t width, int64_t height)
+{
+    return width > 0 && height > 0 && width <= kMaxThumbnailSide && height <= kMaxThumbnailSide;
+}
+
+inline constexpr bool isValidPictureSize(int64_t width, int64_t height)
+{
+    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide;
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#include "engine/MediaStream.h"
+
+#include "engine/Clip.h"
+#include "engine/EngineLimits.h"
+#include "engine/INLEService.h"
+#include "engine/Program.h"
+#include "engine/StreamInfo.h"
+
+namespace engine {
+
+MediaStream::MediaStream(StreamKind kind) : _kind(kind) {}
+
+MediaStream::~MediaStream() = default;
+
+ComPtr<MediaStream> MediaStream::forTimeline(ComPtr<Program> program, StreamKind kind)
+{
+    auto stream = ComPtr<MediaStream>::adopt(new MediaStream(kind));
+    stream->_program = std::move(program);
+    return stream;
+}
+
+ComPtr<MediaStream> MediaStream::forClip(ComPtr<Clip> clip)
+{
+    int32_t clipKind = 0;
+    clip->GetKind(&clipKind);
+    auto stream = ComPtr<MediaStream>::adopt(
+        new MediaStream(clipKind == NLE_CLIP_AUDIO ? StreamKind::Audio : StreamKind::Video));
+    stream->_clip = std::move(clip);
+    return stream;
+}
+
+ComPtr<MediaStream> MediaStream::forResource(ComPtr<INLEResource> resource, StreamKind kind,
+                                             int64_t duration)
+{
+    auto stream = ComPtr<MediaStream>::adopt(new MediaStream(kind));
+    stream->_resource = std::move(resource);
+    stream->_resourceDuration = duration;
+    return stream;
+}
+
+int64_t MediaStream::duration() const
+{
+    if (_program)
+        return _program->timelineDuration(_kind);
+    if (_clip)
+        return _clip->duration();
+    return _resourceDuration;
+}
+
+int32_t MediaStream::GetStreamInfo(IStreamInfo** info)
+{
+    if (_kind == StreamKind::Audio)
+        return handOut(StreamInfo::forAudio(duration()), info);
+    const QSize size = _program ? _program->renderSize() : QSize();
+    return handOut(StreamInfo::forVideo(duration(), size.width(), size.height()), info);
+}
+
+int32_t MediaStream::SetPosition(int64_t position)
+{
+    if (!isValidTime(position))
+        return NLE_INVALID_ARG;
+    _position.store(position);
+    return NLE_OK;
+}
+
+}  // namespace engine

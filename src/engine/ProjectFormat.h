@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QXmlStreamAttributes>
+
+#include <optional>
+
+class QXmlStreamWriter;
+
+// The project file: XML, versioned, numbers in the C locale.
+//
+//   <nle-project version="1">
+//     <properties><property name="ProjectType" value="0"/></properties>
+//     <render mode="1" width="544" height="306"/>
+//     <resources><resource id="r1" kind="0" name="…" path="…" identifier=""/></resources>
+//     <tracks group="video">
+//       <track kind="0" level="0" enabled="true" thumbnail-width="64" thumbnail-height="48">
+//         <clip kind="0" resource="r1" position="0" source-start="0" source-end="5000"
+//               original-duration="9000" speed="1" thumbnail-width="64" thumbnail-height="48">
+//           <setting key="volume" type="int" value="80"/>
+//           <setting key="crop" type="map"><setting key="left" type="int" value="4"/></setting>
+//         </clip>
+//       </track>
+//     </tracks>
+//     <tracks group="audio">…</tracks>
+//   </nle-project>
+//
+// Setting types: bool, int, long, double, string, bytes (base64), list and map (children;
+// list items have no key). Text that XML cannot carry (control characters) is written under
+// the attribute's name followed by "-base64", as base64 of its UTF-8 form.
+namespace engine::ProjectFormat {
+
+inline constexpr int kVersion = 1;
+
+void writeTextAttribute(QXmlStreamWriter& writer, const QString& name, const QString& value);
+// The text under `name` (or its base64 form); nullopt when neither is there or the base64
+// form is damaged.
+std::optional<QString> textAttribute(const QXmlStreamAttributes& attributes, const QString& name);
+
+}  // namespace engine::ProjectFormat

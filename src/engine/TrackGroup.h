@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/ComBase.h"
+#include "engine/ITrackGroup.h"
+#include "engine/Track.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class EngineContext;
+
+// The engine's track group: tracks in the order they were added. Every method takes the
+// program lock of its context.
+class TrackGroup final : public ComBase<ITrackGroup> {
+public:
+    explicit TrackGroup(std::shared_ptr<EngineContext> context, std::vector<ComPtr<Track>> tracks = {})
+        : _context(std::move(context)), _tracks(std::move(tracks))
+    {
+    }
+
+    std::vector<ComPtr<Track>> tracks() const;
+    // Where the last clip of any track ends.
+    int64_t end() const;
+
+    int32_t GetTrackCount(int32_t* count) override;
+    int32_t GetTrack(int32_t index, ITrack** track) override;
+    int32_t RemoveTrack(ITrack* track) override;
+    int32_t AddTrack(ITrack* track) override;
+
+private:
+    std::vector<ComPtr<Track>>::iterator find(ITrack* track);
+
+    const std::shared_ptr<EngineContext> _context;
+    std::vector<ComPtr<Track>> _tracks;
+};
+
+}  // namespace engine
