@@ -154,7 +154,7 @@ void CommonClip::setPositionWithUndoRedo(int64_t position)
     auto self = shared_from_this();
     const int64_t old = this->position();
     registerUndo([self, old] { self->setPositionWithUndoRedo(old); });
-    CommonClip::setPosition(position);
+    setPosition(position);
 }
 
 bool CommonClip::isSourceBound() const

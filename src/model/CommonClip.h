@@ -91,8 +91,8 @@ public:
     int64_t position() const { return _position.load(); }
     // Model only: no undo, no notice, the engine is told by the next layout.
     virtual void setPosition(int64_t position);
-    // Records the old position for undo, then sets it; no notice, no layout.
-    virtual void setPositionWithUndoRedo(int64_t position);
+    // Records the old position for undo, then sets it with setPosition(); no notice, no layout.
+    void setPositionWithUndoRedo(int64_t position);
 
     int clipType() const { return _clipType; }
     void setClipType(int type) { _clipType = type; }

@@ -88,12 +88,16 @@ int CommonTrack::indexOfClip(const CommonClip* clip) const
 
 void CommonTrack::insertClip(const std::shared_ptr<CommonClip>& clip)
 {
+    const auto earlier = [](const std::shared_ptr<CommonClip>& a, const std::shared_ptr<CommonClip>& b) {
+        return a->position() < b->position();
+    };
     std::lock_guard guard(_arrClipCondition);
-    _arrClips.append(clip);
-    std::stable_sort(_arrClips.begin(), _arrClips.end(),
-                     [](const std::shared_ptr<CommonClip>& a, const std::shared_ptr<CommonClip>& b) {
-                         return a->position() < b->position();
-                     });
+    std::stable_sort(_arrClips.begin(), _arrClips.end(), earlier);
+    // A clip put on the main track at a clip's start goes before that clip (an undone removal
+    // comes back in its place); elsewhere clips at one time keep the order they came in.
+    const auto at = _trackType == TrackTypeVideo ? std::lower_bound(_arrClips.begin(), _arrClips.end(), clip, earlier)
+                                                 : std::upper_bound(_arrClips.begin(), _arrClips.end(), clip, earlier);
+    _arrClips.insert(at, clip);
 }
 
 void CommonTrack::eraseClip(const CommonClip* clip)

@@ -26,7 +26,8 @@ enum TrackType : int {
 };
 
 // One track of the project: a holder of the engine track (ITrack) with the model's clips on
-// it, kept in position order (equal positions keep the order they came in). The main video
+// it, kept in position order (a strict order: clips at one time keep the order they came in,
+// except that a clip put on the main track goes before a clip that starts there). The main video
 // track also holds the engine track of its linked sound, where each video clip's own audio
 // lies. Tracks live in std::shared_ptr; adds and removes record their inverse for undo.
 //

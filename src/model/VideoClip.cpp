@@ -47,14 +47,6 @@ void VideoClip::setPosition(int64_t position)
     sortTransClipPosition(transitionDuration());
 }
 
-void VideoClip::setPositionWithUndoRedo(int64_t position)
-{
-    CommonClip::setPositionWithUndoRedo(position);
-    if (_audioClip)
-        _audioClip->setPositionWithUndoRedo(position);
-    sortTransClipPosition(transitionDuration());
-}
-
 void VideoClip::setTransitionClip(IClip* transition)
 {
     ComPtr<IClip> incoming(transition);

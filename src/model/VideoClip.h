@@ -25,11 +25,9 @@ public:
     bool transFocus() const { return _transFocus; }
     void setTransFocus(bool focus) { _transFocus = focus; }
 
-    // Moves the linked sound with the clip and re-places the transition (no undo, no notice).
+    // Moves the linked sound with the clip and re-places the transition (no undo, no notice;
+    // setPositionWithUndoRedo() comes here too, so its one undo step moves both back).
     void setPosition(int64_t position) override;
-    // The base operation, the same (with its own undo record) on the linked sound, and the
-    // transition re-placed.
-    void setPositionWithUndoRedo(int64_t position) override;
 
     IClip* getTransitionClip() const { return _transitionClip.get(); }
     bool hasTransition() const { return static_cast<bool>(_transitionClip); }
