@@ -516,28 +516,27 @@ std::shared_ptr<CommonClip> CommonTimeline::ClipByPosition(int64_t time, int tra
     return track ? track->getClipByPosition(time) : nullptr;
 }
 
-std::shared_ptr<CommonClip> CommonTimeline::nextClipByClip(const CommonClip* clip) const
+std::shared_ptr<CommonClip> CommonTimeline::neighbourOfClip(const CommonClip* clip, int step) const
 {
     for (const std::shared_ptr<CommonTrack>& track : allTrack()) {
+        const int index = track->indexOfClip(clip);
+        if (index < 0)
+            continue;
         const ClipList clips = track->getAllClips();
-        const auto it = std::find_if(clips.cbegin(), clips.cend(),
-                                     [clip](const std::shared_ptr<CommonClip>& entry) { return entry->isSameClip(clip); });
-        if (it != clips.cend())
-            return it + 1 == clips.cend() ? nullptr : *(it + 1);
+        const qsizetype neighbour = index + step;
+        return neighbour >= 0 && neighbour < clips.size() ? clips[neighbour] : nullptr;
     }
     return nullptr;
 }
 
+std::shared_ptr<CommonClip> CommonTimeline::nextClipByClip(const CommonClip* clip) const
+{
+    return neighbourOfClip(clip, 1);
+}
+
 std::shared_ptr<CommonClip> CommonTimeline::previousClipByClip(const CommonClip* clip) const
 {
-    for (const std::shared_ptr<CommonTrack>& track : allTrack()) {
-        const ClipList clips = track->getAllClips();
-        const auto it = std::find_if(clips.cbegin(), clips.cend(),
-                                     [clip](const std::shared_ptr<CommonClip>& entry) { return entry->isSameClip(clip); });
-        if (it != clips.cend())
-            return it == clips.cbegin() ? nullptr : *(it - 1);
-    }
-    return nullptr;
+    return neighbourOfClip(clip, -1);
 }
 
 // --- Main video track layout ---------------------------------------------------------------

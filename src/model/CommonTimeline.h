@@ -179,6 +179,8 @@ private:
                                            ITrack* audioTrack = nullptr) const;
     std::shared_ptr<CommonTrack> newPIPTrackAbove(const CommonTrack& track) const;
     int indexOfPIPTrack(const CommonTrack* track) const;
+    // The clip `step` places after `clip` on the first track that holds it, or nullptr.
+    std::shared_ptr<CommonClip> neighbourOfClip(const CommonClip* clip, int step) const;
     void clampTransitions() const;
     void layMainTrack(const CommonTrack& track) const;
 

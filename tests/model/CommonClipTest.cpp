@@ -7,6 +7,8 @@
 
 #include <QVariant>
 
+#include <string>
+
 namespace {
 
 constexpr int64_t kTenHours = 36'000'000;
@@ -62,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Free-length clips: only the neighbours (or the timeline's start and ten hours).
         BoundsCase{ClipTypeEffect, true, -2000, 3000}, BoundsCase{ClipTypeEffect, false, -3000, kTenHours - 2000},
         BoundsCase{ClipTypeTitle, true, -2000, 3000}, BoundsCase{ClipTypeTitle, false, -3000, kTenHours - 2000},
-        BoundsCase{ClipTypePIPImage, true, -2000, 3000}, BoundsCase{ClipTypePIPImage, false, -3000, kTenHours - 2000}));
+        BoundsCase{ClipTypePIPImage, true, -2000, 3000}, BoundsCase{ClipTypePIPImage, false, -3000, kTenHours - 2000}),
+    [](const ::testing::TestParamInfo<BoundsCase>& info) {
+        return "Type" + std::to_string(info.param.clipType) + (info.param.neighbours ? "WithNeighbours" : "Alone");
+    });
 
 TEST_F(TimelineFixture, AnUnknownClipTypeHasNoTrimRoomAndIsNotTrimmed)
 {

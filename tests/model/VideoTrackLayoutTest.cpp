@@ -128,7 +128,7 @@ TEST_F(TimelineFixture, UndoingATrimBringsBackTheTransitionItCut)
 TEST_F(TimelineFixture, UndoingAnInsertBringsBackTheNeighboursTransition)
 {
     const auto first = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 5000));
-    giveTransition(*first, 2000);  // the last clip: cut to 2500? no, 2000 fits half of 5000
+    giveTransition(*first, 2000);  // fits half of the clip
     EXPECT_EQ(first->transitionDuration(), 2000);
     undoManager().removeAllActions();
 
@@ -140,6 +140,10 @@ TEST_F(TimelineFixture, UndoingAnInsertBringsBackTheNeighboursTransition)
     undoManager().undo();
     EXPECT_EQ(first->transitionDuration(), 2000);
     EXPECT_EQ(track(TrackTypeVideo)->getAllClips().size(), 1);
+    expectConsistent();
+    undoManager().redo();
+    EXPECT_EQ(first->transitionDuration(), 500);
+    EXPECT_EQ(track(TrackTypeVideo)->getAllClips().size(), 2);
     expectConsistent();
 }
 
@@ -180,5 +184,8 @@ TEST_F(TimelineFixture, TransitionLengthsAreUndoableAndNeedATransition)
     expectConsistent();
     undoManager().undo();
     EXPECT_EQ(clip->transitionDuration(), 1000);
+    expectConsistent();
+    undoManager().redo();
+    EXPECT_EQ(clip->transitionDuration(), 800);
     expectConsistent();
 }
