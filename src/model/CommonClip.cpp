@@ -42,8 +42,6 @@ int64_t readTime(IClip* clip, int32_t (IClip::*getter)(int64_t*))
 
 CommonClip::CommonClip(IClip* clip) : ComObject(clip) {}
 
-CommonClip::~CommonClip() = default;
-
 IClip* CommonClip::clipPointerValue() const
 {
     return pointerValueAs<IClip>();

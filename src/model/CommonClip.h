@@ -61,7 +61,6 @@ struct ClipTimes {
 class CommonClip : public ComObject, public std::enable_shared_from_this<CommonClip> {
 public:
     explicit CommonClip(IClip* clip);
-    ~CommonClip() override;
 
     IClip* clipPointerValue() const;
     // Both wrappers stand for the same engine clip (or are the same wrapper).

@@ -75,6 +75,31 @@ int64_t streamMilliseconds(IMediaStream* stream)
     return std::isfinite(milliseconds) ? std::llround(milliseconds) : 0;
 }
 
+// The resource library made by the installed factory and initialised, or null with the
+// reason appended to `errors`.
+ComPtr<INLEResourceLib> startResourceLibrary(QStringList& errors)
+{
+    CommonTimeline::ResourceLibFactory factory;
+    {
+        std::lock_guard guard(g_factoryMutex);
+        factory = g_resourceLibFactory;
+    }
+    ComPtr<INLEResourceLib> library;
+    if (!factory) {
+        errors.append(QStringLiteral("no resource library is installed"));
+        return nullptr;
+    }
+    if (const int32_t made = factory(library.put()); made != NLE_OK || !library) {
+        errors.append(QStringLiteral("the resource library could not be made (error %1)").arg(made));
+        return nullptr;
+    }
+    if (const int32_t started = library->Initialize(); started != NLE_OK) {
+        errors.append(QStringLiteral("the resource library could not start (error %1)").arg(started));
+        return nullptr;
+    }
+    return library;
+}
+
 QVariant streamHolder(IMediaStream* stream)
 {
     return QVariant::fromValue(ComObject::comObjectWithPointer(stream));
@@ -95,6 +120,8 @@ CommonTimeline::CommonTimeline()
 
 void CommonTimeline::initService()
 {
+    _program.reset();
+    clearAllObjects();
     if (CreateServiceInstance(_service.put()) != NLE_OK || !_service) {
         qWarning("The editing service could not be created; the project stays empty");
         _service.reset();
@@ -226,37 +253,24 @@ void CommonTimeline::setResourceLibFactory(ResourceLibFactory factory)
 
 void CommonTimeline::initNLEResourceLib()
 {
-    QString error;
+    QStringList errors;
     try {
-        ResourceLibFactory factory;
-        {
-            std::lock_guard guard(g_factoryMutex);
-            factory = g_resourceLibFactory;
-        }
-        ComPtr<INLEResourceLib> library;
-        if (!factory) {
-            error = QStringLiteral("no resource library is installed");
-        } else if (const int32_t result = factory(library.put()); result != NLE_OK || !library) {
-            error = QStringLiteral("the resource library could not be made (error %1)").arg(result);
-            library.reset();
-        } else if (const int32_t started = library->Initialize(); started != NLE_OK) {
-            error = QStringLiteral("the resource library could not start (error %1)").arg(started);
-            library.reset();
-        }
+        const ComPtr<INLEResourceLib> library = startResourceLibrary(errors);
         ComPtr<IFontLibrary> fonts;
         if (GetFontLibrary(fonts.put()) != NLE_OK)
-            error += QStringLiteral("%1the font library could not be made").arg(error.isEmpty() ? "" : "; ");
+            errors.append(QStringLiteral("the font library could not be made"));
         std::lock_guard guard(_librariesMutex);
         _resource = library;
         _fontLibrary = fonts;
     } catch (const std::exception& exception) {
-        error = QString::fromLocal8Bit(exception.what());
+        errors.append(QString::fromLocal8Bit(exception.what()));
     }
-    if (!error.isEmpty())
+    QVariantMap info{{NLEResourceLibInitSucceededKey, errors.isEmpty()}};
+    if (!errors.isEmpty()) {
+        const QString error = errors.join(QStringLiteral("; "));
         WriteLog(QStringLiteral("Resource library start failed: ") + error);
-    QVariantMap info{{NLEResourceLibInitSucceededKey, error.isEmpty()}};
-    if (!error.isEmpty())
         info.insert(NLEResourceLibInitErrorKey, error);
+    }
     platform::NotificationCenter::defaultCenter().postNotificationNameOnMainThread(
         NLEResourceLibInitFinishNotification, platform::notificationObject(this), info, false);
 }

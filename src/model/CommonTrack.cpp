@@ -39,6 +39,14 @@ ComPtr<IClip> findEngineClip(ITrack* track, Visit visit)
     return nullptr;
 }
 
+// The clip as a main-track clip (a video or image clip) with its sound and transition, or
+// nullptr for any other clip.
+std::shared_ptr<VideoClip> mainTrackClip(const std::shared_ptr<CommonClip>& clip)
+{
+    const int type = clip->clipType();
+    return type == ClipTypeVideo || type == ClipTypeImage ? std::dynamic_pointer_cast<VideoClip>(clip) : nullptr;
+}
+
 int64_t positionOn(ITrack* track, IClip* clip)
 {
     int64_t position = 0;
@@ -50,8 +58,6 @@ int64_t positionOn(ITrack* track, IClip* clip)
 }  // namespace
 
 CommonTrack::CommonTrack(ITrack* track, ITrack* audioTrack) : ComObject(track), _audioITrack(audioTrack) {}
-
-CommonTrack::~CommonTrack() = default;
 
 std::shared_ptr<CommonTrack> CommonTrack::intTrackWithPointer(ITrack* track, ITrack* audioTrack)
 {
@@ -207,10 +213,8 @@ bool CommonTrack::addClip(const std::shared_ptr<CommonClip>& clip, int64_t posit
     clip->setFocus(true);
     clip->setPosition(position);
 
-    const auto video = std::dynamic_pointer_cast<VideoClip>(clip);
-    const bool mainTrackClip = video && (clip->clipType() == ClipTypeVideo || clip->clipType() == ClipTypeImage);
     bool added = false;
-    if (mainTrackClip) {
+    if (const std::shared_ptr<VideoClip> video = mainTrackClip(clip)) {
         added = addVideoClip(video, position);
     } else if (track->AddClip(clip->clipPointerValue(), position) == NLE_OK) {
         clip->setPosition(enginePosition(clip->clipPointerValue()));
@@ -256,8 +260,7 @@ void CommonTrack::removeClip(const std::shared_ptr<CommonClip>& clip)
         _arrMovedClips.emplace();
     _arrMovedClips->append(clip);
 
-    const auto video = std::dynamic_pointer_cast<VideoClip>(clip);
-    if (video && (clip->clipType() == ClipTypeVideo || clip->clipType() == ClipTypeImage)) {
+    if (const std::shared_ptr<VideoClip> video = mainTrackClip(clip)) {
         removeVideoClip(video);
     } else {
         if (ITrack* track = trackPointerValue())

@@ -37,7 +37,6 @@ enum TrackType : int {
 class CommonTrack : public ComObject, public std::enable_shared_from_this<CommonTrack> {
 public:
     CommonTrack(ITrack* track, ITrack* audioTrack);
-    ~CommonTrack() override;
 
     // A track of `track` with its linked sound track (may be null); nullptr for a null track.
     static std::shared_ptr<CommonTrack> intTrackWithPointer(ITrack* track, ITrack* audioTrack = nullptr);
