@@ -8,12 +8,12 @@
 
 namespace {
 
-// The engine track of the main video track, where transitions lie; null without a project.
-ITrack* mainEngineTrack()
+// The engine track of the main video track, where transitions lie, when `clip` is on it.
+ITrack* mainEngineTrackOf(const CommonClip* clip)
 {
     const std::shared_ptr<CommonTrack> track =
         CommonTimeline::defaultCommonTimeline().CommonTrackByType(TrackTypeVideo, 0);
-    return track ? track->trackPointerValue() : nullptr;
+    return track && track->containsClip(clip) ? track->trackPointerValue() : nullptr;
 }
 
 int64_t lengthOf(IClip* clip)
@@ -50,7 +50,7 @@ void VideoClip::setPosition(int64_t position)
 void VideoClip::setTransitionClip(IClip* transition)
 {
     ComPtr<IClip> incoming(transition);
-    ITrack* track = mainEngineTrack();
+    ITrack* track = mainEngineTrackOf(this);
     const int64_t length = _transitionClip ? lengthOf(_transitionClip.get()) : lengthOf(transition);
     if (track && _transitionClip)
         track->RemoveClip(_transitionClip.get());
@@ -84,7 +84,7 @@ void VideoClip::sortTransClipPosition(int64_t duration)
     if (!_transitionClip)
         return;
     _transitionClip->SetSourceEnd(duration);
-    if (ITrack* track = mainEngineTrack())
+    if (ITrack* track = mainEngineTrackOf(this))
         track->SetClipPosition(_transitionClip.get(), position() + this->duration() - duration);
 }
 

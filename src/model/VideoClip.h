@@ -33,7 +33,8 @@ public:
     bool hasTransition() const { return static_cast<bool>(_transitionClip); }
     // Puts `transition` (or none) on the main track in place of the current one, at
     // position + duration - L (not before 0), L being the current transition's length when
-    // there was one, else the new transition's own.
+    // there was one, else the new transition's own. A clip that is not on the main track just
+    // keeps it; adding the clip places it.
     void setTransitionClip(IClip* transition);
     // Makes this clip's transition an engine clone of `transition` (not placed on a track).
     void copyTransitionClip(IClip* transition);

@@ -180,6 +180,18 @@ TEST_F(TimelineFixture, RemovingAVideoClipTakesItsSoundAndTransitionAlongAndUndo
     expectConsistent();
 }
 
+TEST_F(TimelineFixture, AClipOffTheTrackKeepsItsTransitionUntilItIsAdded)
+{
+    place(ClipTypeVideo, 4000);
+    const std::shared_ptr<VideoClip> clip = videoClip(3000);
+    giveTransition(*clip, 1000);
+    expectConsistent();
+    ASSERT_TRUE(track(TrackTypeVideo)->addClip(clip, 0));
+    EXPECT_EQ(enginePosition(track(TrackTypeVideo)->trackPointerValue(), clip->getTransitionClip()), 2000);
+    EXPECT_EQ(clip->position(), 0);
+    expectConsistent();
+}
+
 TEST_F(TimelineFixture, AClipOnTheTrackOrOneTheEngineRefusesIsNotAdded)
 {
     const std::shared_ptr<CommonClip> clip = place(ClipTypeAudio, 1000, 500);
