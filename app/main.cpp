@@ -2,6 +2,7 @@
 // data (folders, preferences, settings, log), the skin slices, then the event loop.
 
 #include "model/GlobalData.h"
+#include "model/MultiMediaSetup.h"
 #include "model/SlicesManager.h"
 #include "platform/Bundle.h"
 #include "platform_widgets/WidgetDialogService.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
 
     platform::WidgetDialogService dialogs;
     platform::DialogService::install(&dialogs);
+    setInitMutilMediaHook(initMutilMedia);
     InitGlobalData();
     g_maclog->installAsMessageSink();
     WriteLog(QStringLiteral("application started"));

@@ -10,6 +10,14 @@ EDITOR_KEY(ProjectContentDidChangedNotification);
 EDITOR_KEY(NeedReloadTimelineNotification);
 EDITOR_KEY(PlayerUpdateNotification);
 
+EDITOR_KEY(kVideoStreamKey);
+EDITOR_KEY(kAudioStreamKey);
+EDITOR_KEY(kStreamTypeKey);
+
+EDITOR_KEY(NLEResourceLibInitFinishNotification);
+EDITOR_KEY(NLEResourceLibInitSucceededKey);
+EDITOR_KEY(NLEResourceLibInitErrorKey);
+
 EDITOR_KEY(ImportFileDidStartNotification);
 EDITOR_KEY(ImportingFileNotification);
 EDITOR_KEY(ImportFileDidEndNotification);

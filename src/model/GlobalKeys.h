@@ -15,6 +15,20 @@ extern const QString ProjectContentDidChangedNotification;
 extern const QString NeedReloadTimelineNotification;
 extern const QString PlayerUpdateNotification;
 
+// Stream dictionaries (the project's, a clip's or a resource's streams for a player): the
+// video and audio streams as std::shared_ptr<ComObject> holders of IMediaStream, and the kind
+// of streams (1 the whole timeline, 2 one clip).
+extern const QString kVideoStreamKey;
+extern const QString kAudioStreamKey;
+extern const QString kStreamTypeKey;
+
+// The resource library's background start has ended (object: the project object). User info:
+// NLEResourceLibInitSucceededKey (bool) and, after a failure, NLEResourceLibInitErrorKey
+// (the reason, also written to the log).
+extern const QString NLEResourceLibInitFinishNotification;
+extern const QString NLEResourceLibInitSucceededKey;
+extern const QString NLEResourceLibInitErrorKey;
+
 // Importing files: notices and their user-info keys.
 extern const QString ImportFileDidStartNotification;
 extern const QString ImportingFileNotification;

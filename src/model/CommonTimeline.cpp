@@ -1,0 +1,610 @@
+#include "model/CommonTimeline.h"
+
+#include "engine/EngineFactories.h"
+#include "engine/EventWapper.h"
+#include "engine/IMediaStream.h"
+#include "engine/IStreamInfo.h"
+#include "model/GlobalData.h"
+#include "model/GlobalKeys.h"
+#include "model/MultiMediaSetup.h"
+#include "model/VideoClip.h"
+#include "platform/NotificationCenter.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+std::atomic<bool> g_disableAutoAjustPIPTrack{false};
+std::atomic<bool> g_noteFlushTimelineInterface{true};
+
+namespace {
+
+// Thumbnail size the engine gives the clips of a new track.
+constexpr int32_t kTrackThumbnailWidth = 64;
+constexpr int32_t kTrackThumbnailHeight = 48;
+// Levels of the tracks the project object looks for.
+constexpr int32_t kMainTrackLevel = 0;
+constexpr int32_t kEffectTrackLevel = 1;
+constexpr int32_t kFirstPIPTrackLevel = 2;
+constexpr int32_t kTitleTrackLevel = 100;
+constexpr int32_t kLinkedSoundLevel = 0;
+constexpr int32_t kAudioTrackLevel = 1;
+constexpr int32_t kRecordTrackLevel = 2;
+constexpr int32_t kMusicTrackLevel = 3;
+// kStreamTypeKey of the whole timeline's streams.
+constexpr int kTimelineStreamType = 1;
+
+std::mutex g_factoryMutex;
+CommonTimeline::ResourceLibFactory g_resourceLibFactory;
+
+// Calls `visit` with each track of the group, in group order.
+template <class Visit>
+void forEachTrack(ITrackGroup* group, Visit visit)
+{
+    int32_t count = 0;
+    if (!group || group->GetTrackCount(&count) != NLE_OK)
+        return;
+    for (int32_t i = 0; i < count; ++i) {
+        ComPtr<ITrack> track;
+        if (group->GetTrack(i, track.put()) == NLE_OK && track)
+            visit(track);
+    }
+}
+
+int32_t kindOf(ITrack* track)
+{
+    int32_t kind = -1;
+    return track->GetKind(&kind) == NLE_OK ? kind : -1;
+}
+
+int32_t levelOf(ITrack* track)
+{
+    int32_t level = -1;
+    return track->GetLevel(&level) == NLE_OK ? level : -1;
+}
+
+// The stream's length in milliseconds (0 without a stream or its description).
+int64_t streamMilliseconds(IMediaStream* stream)
+{
+    ComPtr<IStreamInfo> info;
+    if (!stream || stream->GetStreamInfo(info.put()) != NLE_OK || !info)
+        return 0;
+    const double milliseconds = info->GetDuration() * 1000.0;
+    return std::isfinite(milliseconds) ? std::llround(milliseconds) : 0;
+}
+
+// The resource library made by the installed factory and initialised, or null with the
+// reason appended to `errors`.
+ComPtr<INLEResourceLib> startResourceLibrary(QStringList& errors)
+{
+    CommonTimeline::ResourceLibFactory factory;
+    {
+        std::lock_guard guard(g_factoryMutex);
+        factory = g_resourceLibFactory;
+    }
+    ComPtr<INLEResourceLib> library;
+    if (!factory) {
+        errors.append(QStringLiteral("no resource library is installed"));
+        return nullptr;
+    }
+    if (const int32_t made = factory(library.put()); made != NLE_OK || !library) {
+        errors.append(QStringLiteral("the resource library could not be made (error %1)").arg(made));
+        return nullptr;
+    }
+    if (const int32_t started = library->Initialize(); started != NLE_OK) {
+        errors.append(QStringLiteral("the resource library could not start (error %1)").arg(started));
+        return nullptr;
+    }
+    return library;
+}
+
+QVariant streamHolder(IMediaStream* stream)
+{
+    return QVariant::fromValue(ComObject::comObjectWithPointer(stream));
+}
+
+}  // namespace
+
+CommonTimeline& CommonTimeline::defaultCommonTimeline()
+{
+    static CommonTimeline* const instance = new CommonTimeline;
+    return *instance;
+}
+
+CommonTimeline::CommonTimeline()
+{
+    initService();
+}
+
+void CommonTimeline::initService()
+{
+    _program.reset();
+    clearAllObjects();
+    if (CreateServiceInstance(_service.put()) != NLE_OK || !_service) {
+        qWarning("The editing service could not be created; the project stays empty");
+        _service.reset();
+        return;
+    }
+    _service->GetProgram(_program.put());
+    initDatasFromNLESevice();
+    const auto sink = ComPtr<EventWapper>::adopt(new EventWapper(&callback));
+    _service->RegisterEventListener(sink.get());
+}
+
+ComPtr<INLEResourceLib> CommonTimeline::resource() const
+{
+    std::lock_guard guard(_librariesMutex);
+    return _resource;
+}
+
+ComPtr<IFontLibrary> CommonTimeline::fontLibrary() const
+{
+    std::lock_guard guard(_librariesMutex);
+    return _fontLibrary;
+}
+
+ComPtr<ITrackGroup> CommonTimeline::trackGroupWithType(int type) const
+{
+    ComPtr<ITrackGroup> group;
+    if (!_program)
+        return group;
+    if (type == 0)
+        _program->GetVideoTrackGroup(group.put());
+    else if (type == 1)
+        _program->GetAudioTrackGroup(group.put());
+    return group;
+}
+
+ComPtr<ITrack> CommonTimeline::getTrackFromGroup(ITrackGroup* group, int32_t kind, int32_t level) const
+{
+    ComPtr<ITrack> found;
+    forEachTrack(group, [&](const ComPtr<ITrack>& track) {
+        if (!found && kindOf(track.get()) == kind && levelOf(track.get()) == level)
+            found = track;
+    });
+    if (found || !group || !_service)
+        return found;
+    const NLETrackDescriptor descriptor{kind, level, kTrackThumbnailWidth, kTrackThumbnailHeight};
+    if (_service->CreateTrack(descriptor, found.put()) != NLE_OK || !found || group->AddTrack(found.get()) != NLE_OK) {
+        qWarning("The editing engine could not make a track of kind %d at level %d", kind, level);
+        found.reset();
+    }
+    return found;
+}
+
+std::vector<ComPtr<ITrack>> CommonTimeline::getPIPTracksFromGroup(ITrackGroup* group) const
+{
+    std::vector<ComPtr<ITrack>> tracks;
+    forEachTrack(group, [&](const ComPtr<ITrack>& track) {
+        if (kindOf(track.get()) == NLE_TRACK_PIP)
+            tracks.push_back(track);
+    });
+    if (tracks.empty()) {
+        if (ComPtr<ITrack> track = getTrackFromGroup(group, NLE_TRACK_PIP, kFirstPIPTrackLevel))
+            tracks.push_back(track);
+    }
+    return tracks;
+}
+
+std::shared_ptr<CommonTrack> CommonTimeline::makeTrack(ITrackGroup* group, int32_t kind, int32_t level,
+                                                       int trackType, ITrack* audioTrack) const
+{
+    const ComPtr<ITrack> engineTrack = getTrackFromGroup(group, kind, level);
+    std::shared_ptr<CommonTrack> track = CommonTrack::intTrackWithPointer(engineTrack.get(), audioTrack);
+    if (track) {
+        track->setTrackType(trackType);
+        track->initClipsFromNLESevice();
+    }
+    return track;
+}
+
+void CommonTimeline::initDatasFromNLESevice()
+{
+    clearAllObjects();
+    const ComPtr<ITrackGroup> video = trackGroupWithType(0);
+    const ComPtr<ITrackGroup> audio = trackGroupWithType(1);
+    if (!video || !audio)
+        return;
+    const ComPtr<ITrack> linkedSound = getTrackFromGroup(audio.get(), NLE_TRACK_AUDIO, kLinkedSoundLevel);
+    _videoTrack = makeTrack(video.get(), NLE_TRACK_VIDEO, kMainTrackLevel, TrackTypeVideo, linkedSound.get());
+    _effectTrack = makeTrack(video.get(), NLE_TRACK_EFFECT, kEffectTrackLevel, TrackTypeEffect);
+    _titleTrack = makeTrack(video.get(), NLE_TRACK_TITLE, kTitleTrackLevel, TrackTypeTitle);
+    for (const ComPtr<ITrack>& engineTrack : getPIPTracksFromGroup(video.get())) {
+        const std::shared_ptr<CommonTrack> track = CommonTrack::intTrackWithPointer(engineTrack.get());
+        track->setTrackType(TrackTypePIP);
+        track->initClipsFromNLESevice();
+        _arrPIPTracks.append(track);
+    }
+    _audioTrack = makeTrack(audio.get(), NLE_TRACK_AUDIO, kAudioTrackLevel, TrackTypeAudio);
+    _recordTrack = makeTrack(audio.get(), NLE_TRACK_AUDIO, kRecordTrackLevel, TrackTypeRecord);
+    _musicTrack = makeTrack(audio.get(), NLE_TRACK_AUDIO, kMusicTrackLevel, TrackTypeMusic);
+}
+
+void CommonTimeline::clearAllObjects()
+{
+    _videoTrack.reset();
+    _effectTrack.reset();
+    _arrPIPTracks.clear();
+    _titleTrack.reset();
+    _audioTrack.reset();
+    _recordTrack.reset();
+    _musicTrack.reset();
+    _arrCutPIPTracks.clear();
+}
+
+void CommonTimeline::releaseObjects()
+{
+    {
+        std::lock_guard guard(_librariesMutex);
+        _resource.reset();
+    }
+    _program.reset();
+    _service.reset();
+    clearAllObjects();
+}
+
+void CommonTimeline::setResourceLibFactory(ResourceLibFactory factory)
+{
+    std::lock_guard guard(g_factoryMutex);
+    g_resourceLibFactory = std::move(factory);
+}
+
+void CommonTimeline::initNLEResourceLib()
+{
+    QStringList errors;
+    try {
+        const ComPtr<INLEResourceLib> library = startResourceLibrary(errors);
+        ComPtr<IFontLibrary> fonts;
+        if (GetFontLibrary(fonts.put()) != NLE_OK)
+            errors.append(QStringLiteral("the font library could not be made"));
+        std::lock_guard guard(_librariesMutex);
+        _resource = library;
+        _fontLibrary = fonts;
+    } catch (const std::exception& exception) {
+        errors.append(QString::fromLocal8Bit(exception.what()));
+    }
+    QVariantMap info{{NLEResourceLibInitSucceededKey, errors.isEmpty()}};
+    if (!errors.isEmpty()) {
+        const QString error = errors.join(QStringLiteral("; "));
+        WriteLog(QStringLiteral("Resource library start failed: ") + error);
+        info.insert(NLEResourceLibInitErrorKey, error);
+    }
+    platform::NotificationCenter::defaultCenter().postNotificationNameOnMainThread(
+        NLEResourceLibInitFinishNotification, platform::notificationObject(this), info, false);
+}
+
+void CommonTimeline::startInitNLEResourceLib()
+{
+    QThread* thread = QThread::create([this] { initNLEResourceLib(); });
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+}
+
+void CommonTimeline::setStreamRenderSize(const QSizeF& size)
+{
+    if (_program)
+        _program->SetRenderSize(1, static_cast<int32_t>(size.width()), static_cast<int32_t>(size.height()));
+}
+
+QVariantMap CommonTimeline::timelineStream() const
+{
+    QVariantMap result;
+    if (_program) {
+        ComPtr<IMediaStream> video, audio;
+        _program->GetVideoStream(video.put());
+        _program->GetAudioStream(audio.put());
+        if (video)
+            result.insert(kVideoStreamKey, streamHolder(video.get()));
+        if (audio)
+            result.insert(kAudioStreamKey, streamHolder(audio.get()));
+    }
+    result.insert(kStreamTypeKey, kTimelineStreamType);
+    return result;
+}
+
+int64_t CommonTimeline::timelineLength() const
+{
+    std::lock_guard guard(timelineInfoLock());
+    if (!_program)
+        return 0;
+    ComPtr<IMediaStream> video, audio;
+    _program->GetVideoStream(video.put());
+    _program->GetAudioStream(audio.put());
+    return std::max(streamMilliseconds(video.get()), streamMilliseconds(audio.get()));
+}
+
+std::recursive_mutex& CommonTimeline::timelineInfoLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+QStringList CommonTimeline::missFiles() const
+{
+    std::lock_guard guard(_missFilesMutex);
+    return _missFiles;
+}
+
+void CommonTimeline::setMissFiles(const QStringList& files)
+{
+    std::lock_guard guard(_missFilesMutex);
+    _missFiles = files;
+}
+
+void CommonTimeline::appendMissFile(const QString& path)
+{
+    std::lock_guard guard(_missFilesMutex);
+    _missFiles.append(path);
+}
+
+// --- Picture-in-picture track list ---------------------------------------------------------
+
+int CommonTimeline::indexOfPIPTrack(const CommonTrack* track) const
+{
+    for (qsizetype i = 0; i < _arrPIPTracks.size(); ++i) {
+        if (_arrPIPTracks[i].get() == track)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::shared_ptr<CommonTrack> CommonTimeline::newPIPTrackAbove(const CommonTrack& track) const
+{
+    ComPtr<ITrack> engineTrack;
+    const NLETrackDescriptor descriptor{NLE_TRACK_PIP, track.level() + 1, kTrackThumbnailWidth, kTrackThumbnailHeight};
+    if (!_service || _service->CreateTrack(descriptor, engineTrack.put()) != NLE_OK)
+        return nullptr;
+    std::shared_ptr<CommonTrack> result = CommonTrack::intTrackWithPointer(engineTrack.get());
+    if (result)
+        result->setTrackType(TrackTypePIP);
+    return result;
+}
+
+void CommonTimeline::autoAdjustPIPTracks()
+{
+    if (g_disableAutoAjustPIPTrack)
+        return;
+    const TrackList tracks = _arrPIPTracks;
+    const qsizetype count = tracks.size();
+    const bool lastIsEmpty = count > 0 && tracks.last()->getAllClips().isEmpty();
+    TrackList chosen;
+    for (qsizetype i = 0; i + 1 < count; ++i) {
+        if (!tracks[i]->getAllClips().isEmpty())
+            continue;
+        // Of two empty tracks at the end, the lower one stays.
+        chosen.append(i == count - 2 && lastIsEmpty ? tracks[count - 1] : tracks[i]);
+    }
+    for (const std::shared_ptr<CommonTrack>& track : chosen) {
+        removePIPTrack(track);
+        if (track->getCopiedClips())
+            _arrCutPIPTracks.append(track);
+    }
+    if (_arrPIPTracks.isEmpty() || _arrPIPTracks.size() >= kMaxPIPTracks ||
+        _arrPIPTracks.last()->getAllClips().isEmpty())
+        return;
+    if (const std::shared_ptr<CommonTrack> track = newPIPTrackAbove(*_arrPIPTracks.last()))
+        addPIPTrack(track, PIPTrackCount());
+}
+
+bool CommonTimeline::addPIPTrack(const std::shared_ptr<CommonTrack>& track, int index)
+{
+    if (!track || indexOfPIPTrack(track.get()) >= 0)
+        return false;
+    if (_arrPIPTracks.size() >= kMaxPIPTracks) {
+        qWarning("A project has at most %d picture-in-picture tracks", kMaxPIPTracks);
+        return false;
+    }
+    if (const ComPtr<ITrackGroup> group = trackGroupWithType(0))
+        group->AddTrack(track->trackPointerValue());
+    _arrPIPTracks.insert(std::clamp<qsizetype>(index, 0, _arrPIPTracks.size()), track);
+    registerProjectUndo([this, track] { removePIPTrack(track); }, this);
+    return true;
+}
+
+void CommonTimeline::removePIPTrack(const std::shared_ptr<CommonTrack>& track)
+{
+    const int index = indexOfPIPTrack(track.get());
+    if (index < 0)
+        return;
+    registerProjectUndo([this, track, index] { addPIPTrack(track, index); }, this);
+    if (const ComPtr<ITrackGroup> group = trackGroupWithType(0))
+        group->RemoveTrack(track->trackPointerValue());
+    _arrPIPTracks.removeAt(index);
+}
+
+void CommonTimeline::clipAddedToPIPTrack(const std::shared_ptr<CommonTrack>& track)
+{
+    if (!track)
+        return;
+    const ComPtr<ITrackGroup> group = trackGroupWithType(0);
+    bool inGroup = false;
+    forEachTrack(group.get(), [&](const ComPtr<ITrack>& engineTrack) {
+        inGroup = inGroup || engineTrack.get() == track->trackPointerValue();
+    });
+    if (group && !inGroup)
+        group->AddTrack(track->trackPointerValue());
+    if (indexOfPIPTrack(track.get()) < 0) {
+        _arrPIPTracks.append(track);
+        std::stable_sort(_arrPIPTracks.begin(), _arrPIPTracks.end(), &CommonTimeline::sortPIPTracksUsingLevel);
+    }
+}
+
+bool CommonTimeline::sortPIPTracksUsingLevel(const std::shared_ptr<CommonTrack>& first,
+                                             const std::shared_ptr<CommonTrack>& second)
+{
+    return first->level() < second->level();
+}
+
+// --- Tracks, focus and lookup --------------------------------------------------------------
+
+TrackList CommonTimeline::allTrack() const
+{
+    TrackList tracks;
+    for (const std::shared_ptr<CommonTrack>& track : {_videoTrack, _effectTrack}) {
+        if (track)
+            tracks.append(track);
+    }
+    tracks.append(_arrPIPTracks);
+    for (const std::shared_ptr<CommonTrack>& track : {_titleTrack, _audioTrack, _recordTrack, _musicTrack}) {
+        if (track)
+            tracks.append(track);
+    }
+    return tracks;
+}
+
+std::shared_ptr<CommonTrack> CommonTimeline::CommonTrackByType(int trackType, int trackIndex) const
+{
+    switch (trackType) {
+    case TrackTypeVideo: return _videoTrack;
+    case TrackTypeEffect: return _effectTrack;
+    case TrackTypePIP:
+        return trackIndex >= 0 && trackIndex < _arrPIPTracks.size() ? _arrPIPTracks[trackIndex] : nullptr;
+    case TrackTypeTitle: return _titleTrack;
+    case TrackTypeAudio: return _audioTrack;
+    case TrackTypeRecord: return _recordTrack;
+    case TrackTypeMusic: return _musicTrack;
+    default: return nullptr;
+    }
+}
+
+ClipList CommonTimeline::allClipByTrackType(int trackType, int trackIndex) const
+{
+    const std::shared_ptr<CommonTrack> track = CommonTrackByType(trackType, trackIndex);
+    return track ? track->getAllClips() : ClipList();
+}
+
+ClipList CommonTimeline::focusClips() const
+{
+    ClipList result;
+    for (const std::shared_ptr<CommonTrack>& track : allTrack())
+        result.append(track->focusClips());
+    return result;
+}
+
+std::shared_ptr<CommonClip> CommonTimeline::selectedClip() const
+{
+    const ClipList clips = focusClips();
+    return clips.size() == 1 ? clips.first() : nullptr;
+}
+
+void CommonTimeline::resetAllFocusClips()
+{
+    for (const std::shared_ptr<CommonClip>& clip : focusClips()) {
+        clip->setFocus(false);
+        if (const auto video = std::dynamic_pointer_cast<VideoClip>(clip))
+            video->setTransFocus(false);
+    }
+}
+
+void CommonTimeline::setClipFocus(const std::shared_ptr<CommonClip>& clip, bool focus, bool resetPreFocus)
+{
+    if (resetPreFocus)
+        resetAllFocusClips();
+    if (clip)
+        clip->setFocus(focus);
+}
+
+void CommonTimeline::setIndexClipFocus(int clipIndex, bool focus, int trackType, int trackIndex, bool resetPreFocus)
+{
+    const ClipList clips = allClipByTrackType(trackType, trackIndex);
+    if (clipIndex < 0 || clipIndex >= clips.size())
+        return;
+    setClipFocus(clips[clipIndex], focus, resetPreFocus);
+}
+
+void CommonTimeline::setTransFocusOfIndexClip(int clipIndex)
+{
+    resetAllFocusClips();
+    const ClipList clips = allClipByTrackType(TrackTypeVideo, 0);
+    if (clipIndex < 0 || clipIndex >= clips.size())
+        return;
+    if (const auto video = std::dynamic_pointer_cast<VideoClip>(clips[clipIndex]))
+        video->setTransFocus(true);
+}
+
+std::shared_ptr<CommonClip> CommonTimeline::ClipByPosition(int64_t time, int trackType, int trackIndex) const
+{
+    const std::shared_ptr<CommonTrack> track = CommonTrackByType(trackType, trackIndex);
+    return track ? track->getClipByPosition(time) : nullptr;
+}
+
+std::shared_ptr<CommonClip> CommonTimeline::neighbourOfClip(const CommonClip* clip, int step) const
+{
+    for (const std::shared_ptr<CommonTrack>& track : allTrack()) {
+        const int index = track->indexOfClip(clip);
+        if (index < 0)
+            continue;
+        const ClipList clips = track->getAllClips();
+        const qsizetype neighbour = index + step;
+        return neighbour >= 0 && neighbour < clips.size() ? clips[neighbour] : nullptr;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<CommonClip> CommonTimeline::nextClipByClip(const CommonClip* clip) const
+{
+    return neighbourOfClip(clip, 1);
+}
+
+std::shared_ptr<CommonClip> CommonTimeline::previousClipByClip(const CommonClip* clip) const
+{
+    return neighbourOfClip(clip, -1);
+}
+
+// --- Main video track layout ---------------------------------------------------------------
+
+void CommonTimeline::sortVideoTrackClips()
+{
+    if (_disabledSortVideoTracks)
+        return;
+    DisableNoteProjectFileChanged quiet;
+    if (_videoTrack)
+        clampTransitions();
+    for (const std::shared_ptr<CommonTrack>& track : allTrack()) {
+        if (track->trackType() == TrackTypeVideo) {
+            layMainTrack(*track);
+            continue;
+        }
+        for (const std::shared_ptr<CommonClip>& clip : track->getAllClips())
+            track->trackPointerValue()->SetClipPosition(clip->clipPointerValue(), clip->position());
+    }
+}
+
+void CommonTimeline::clampTransitions() const
+{
+    const ClipList clips = _videoTrack->getAllClips();
+    for (qsizetype i = 0; i < clips.size(); ++i) {
+        const auto video = std::dynamic_pointer_cast<VideoClip>(clips[i]);
+        if (!video || !video->hasTransition())
+            continue;
+        int64_t length = std::min(video->transitionDuration(), video->duration() / 2);
+        if (i + 1 < clips.size())
+            length = std::min(length, clips[i + 1]->duration() / 2);
+        if (length < kMinClipDuration)
+            length = 0;
+        if (length != video->transitionDuration())
+            video->setTransitionDuration(length);
+    }
+}
+
+void CommonTimeline::layMainTrack(const CommonTrack& track) const
+{
+    ITrack* engineTrack = track.trackPointerValue();
+    ITrack* sound = track.audioITrack();
+    int64_t start = 0;
+    for (const std::shared_ptr<CommonClip>& clip : track.getAllClips()) {
+        clip->setPosition(start);  // a video clip takes its sound and its transition along
+        engineTrack->SetClipPosition(clip->clipPointerValue(), start);
+        const auto video = std::dynamic_pointer_cast<VideoClip>(clip);
+        const std::shared_ptr<AudioClip> audio = video ? video->audioClip() : nullptr;
+        if (audio) {
+            if (sound)
+                sound->SetClipPosition(audio->clipPointerValue(), start);
+            audio->setClipStartTime(video->clipStartTime());
+            audio->setClipEndTime(video->clipEndTime());
+        }
+        start += clip->duration() - (video ? video->transitionDuration() : 0);
+    }
+}

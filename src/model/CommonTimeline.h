@@ -1,0 +1,207 @@
+#pragma once
+
+#include "engine/ComPtr.h"
+#include "engine/IFontLibrary.h"
+#include "engine/INLEResourceLib.h"
+#include "engine/INLEService.h"
+#include "engine/IProgram.h"
+#include "engine/ITrack.h"
+#include "engine/ITrackGroup.h"
+#include "model/CommonClip.h"
+#include "model/CommonTrack.h"
+
+#include <QSizeF>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class CommonTimelineDelegate;
+
+// While true, autoAdjustPIPTracks() does nothing: a multi-step edit keeps a picture-in-picture
+// track that is empty only for a moment.
+extern std::atomic<bool> g_disableAutoAjustPIPTrack;
+// The timeline views' reload gate (true at start): whether the project-changed notice rebuilds
+// the timeline views.
+extern std::atomic<bool> g_noteFlushTimelineInterface;
+
+// The project: one object per process (defaultCommonTimeline()) that owns the editing
+// engine's service and program, the resource and font libraries, and the tracks of the
+// timeline wrapped as CommonTrack: the main video track, the effect track, the list of
+// picture-in-picture tracks, the title track, and the audio, record and music tracks. A new
+// or opened project replaces the content, not the object.
+//
+// Editing runs on the main thread, and on an import thread while it holds timelineInfoLock().
+// The operations that walk all tracks visit them in allTrack() order.
+class CommonTimeline {
+public:
+    // The project object, made on first use and never destroyed.
+    static CommonTimeline& defaultCommonTimeline();
+
+    CommonTimeline(const CommonTimeline&) = delete;
+    CommonTimeline& operator=(const CommonTimeline&) = delete;
+
+    // --- Engine, tracks and streams -----------------------------------------------------
+
+    // Makes a new editing service with its program, registers the engine event sink and
+    // rebuilds the tracks (a fresh service gets all seven kinds), in place of any service held
+    // before. Run by the constructor; tests run it for a fresh project. Without a service the object
+    // stays empty and every engine-backed operation does nothing.
+    void initService();
+    INLEService* service() const { return _service.get(); }
+    INLEService* sevicePointerValue() const { return _service.get(); }
+    IProgram* program() const { return _program.get(); }
+    // The resource and font libraries; null until the background start has set them.
+    ComPtr<INLEResourceLib> resource() const;
+    ComPtr<IFontLibrary> fontLibrary() const;
+
+    // 0 the video track group, 1 the audio group, anything else null.
+    ComPtr<ITrackGroup> trackGroupWithType(int type) const;
+    // The group's first track of `kind` and `level`, created and added when there is none.
+    ComPtr<ITrack> getTrackFromGroup(ITrackGroup* group, int32_t kind, int32_t level) const;
+    // Every picture-in-picture track of the group in group order; one (level 2) is created
+    // when there is none.
+    std::vector<ComPtr<ITrack>> getPIPTracksFromGroup(ITrackGroup* group) const;
+    // Rebuilds every track object from the engine, creating missing tracks.
+    void initDatasFromNLESevice();
+    // Drops the track objects and the held cut tracks.
+    void clearAllObjects();
+    // Releases the resource library, the program and the service, then the track objects.
+    // Safe to call twice.
+    void releaseObjects();
+
+    // The resource library's start, run on a thread of its own by startInitNLEResourceLib():
+    // makes and initialises the library (through the installed factory) and the font library,
+    // then posts NLEResourceLibInitFinishNotification on the main thread. A failure is written
+    // to the log and announced in the notification's user info, never dropped.
+    void initNLEResourceLib();
+    void startInitNLEResourceLib();
+    // How the resource library is made (CreateNLEResourceLibInstance); none by default.
+    using ResourceLibFactory = std::function<int32_t(INLEResourceLib**)>;
+    static void setResourceLibFactory(ResourceLibFactory factory);
+
+    // The frame size the timeline streams render at (each side truncated to whole pixels).
+    void setStreamRenderSize(const QSizeF& size);
+    // The whole timeline's streams: kVideoStreamKey, kAudioStreamKey (ComObject holders) and
+    // kStreamTypeKey 1; only the type without a program.
+    QVariantMap timelineStream() const;
+    // The project's length in milliseconds: the longer of the picture and the sound; 0
+    // without a program. Taken under timelineInfoLock().
+    int64_t timelineLength() const;
+    // The lock an import holds while it places clips ("GetInfoFromTimeline").
+    static std::recursive_mutex& timelineInfoLock();
+
+    // Files a load or an import could not use. Safe from any thread (the engine reports
+    // missing files on its own threads).
+    QStringList missFiles() const;
+    void setMissFiles(const QStringList& files);
+    void appendMissFile(const QString& path);
+
+    CommonTimelineDelegate* delegate() const { return _delegate; }
+    void setDelegate(CommonTimelineDelegate* delegate) { _delegate = delegate; }
+    // 0 widescreen 16:9, 1 standard 4:3.
+    int curProjectType() const { return _curProjectType; }
+
+    // --- Picture-in-picture track list --------------------------------------------------
+
+    // The most picture-in-picture tracks a project has.
+    static constexpr int kMaxPIPTracks = 10;
+    // Drops empty tracks and keeps one empty track at the end while there are fewer than 10.
+    // Tracks it drops that hold a copied list are kept aside for a paste (cutPIPTracks()).
+    void autoAdjustPIPTracks();
+    // Adds the track to the engine's video group and the list at `index` (undo: remove it).
+    // Refused (false) when the list already holds kMaxPIPTracks or the track.
+    bool addPIPTrack(const std::shared_ptr<CommonTrack>& track, int index);
+    // Takes the track out of the engine's video group and the list (undo: add it back at its
+    // index). A track not in the list is ignored.
+    void removePIPTrack(const std::shared_ptr<CommonTrack>& track);
+    // Makes sure a track that just received a clip is in the engine group and the list.
+    void clipAddedToPIPTrack(const std::shared_ptr<CommonTrack>& track);
+    // Order of the list: ascending engine level.
+    static bool sortPIPTracksUsingLevel(const std::shared_ptr<CommonTrack>& first,
+                                        const std::shared_ptr<CommonTrack>& second);
+    int PIPTrackCount() const { return static_cast<int>(_arrPIPTracks.size()); }
+    // Picture-in-picture tracks the upkeep dropped while they held a copied list.
+    TrackList cutPIPTracks() const { return _arrCutPIPTracks; }
+
+    // --- Tracks, focus and lookup -------------------------------------------------------
+
+    // Main video, effect, the picture-in-picture tracks in list order, title, audio, record,
+    // music (the tracks that exist).
+    TrackList allTrack() const;
+    // Types 0, 1, 3, 4, 5, 6 give that track (index ignored); type 2 the picture-in-picture
+    // track at `index`; nullptr otherwise.
+    std::shared_ptr<CommonTrack> CommonTrackByType(int trackType, int trackIndex) const;
+    // That track's clips; empty when there is no such track.
+    ClipList allClipByTrackType(int trackType, int trackIndex) const;
+    // Every track's focus list joined in track order.
+    ClipList focusClips() const;
+    int focusClipsCount() const { return static_cast<int>(focusClips().size()); }
+    // The only entry of focusClips(), or nullptr.
+    std::shared_ptr<CommonClip> selectedClip() const;
+    // Clears the focus (and a video clip's transition focus) of every focused clip.
+    void resetAllFocusClips();
+    // Optionally clears all focus first, then sets `clip`'s focus. Focus is not undoable and
+    // posts nothing.
+    void setClipFocus(const std::shared_ptr<CommonClip>& clip, bool focus, bool resetPreFocus);
+    // The same for the clip at `clipIndex` of a track; an index out of range does nothing at
+    // all (not even the reset).
+    void setIndexClipFocus(int clipIndex, bool focus, int trackType, int trackIndex, bool resetPreFocus);
+    // Clears all focus, then focuses the transition after main-track clip `clipIndex`.
+    void setTransFocusOfIndexClip(int clipIndex);
+    // The track's clip covering `time`, or nullptr.
+    std::shared_ptr<CommonClip> ClipByPosition(int64_t time, int trackType, int trackIndex) const;
+    // The clip after or before `clip` in the list of the first track (in track order) that
+    // holds it; nullptr at the ends and for a clip on no track.
+    std::shared_ptr<CommonClip> nextClipByClip(const CommonClip* clip) const;
+    std::shared_ptr<CommonClip> previousClipByClip(const CommonClip* clip) const;
+
+    // --- Main video track layout --------------------------------------------------------
+
+    // Lays the main track end to end from 0 (each transition overlapping the next clip's
+    // start, each video clip's sound with it and covering the same source), after cutting
+    // transitions to what their neighbours allow (undoable, so an undo brings the length
+    // back), and pushes every other track's model positions to the engine. One call leaves the
+    // model and the engine consistent; change notices are off meanwhile. Does nothing while
+    // disabledSortVideoTracks() is set.
+    void sortVideoTrackClips();
+    bool disabledSortVideoTracks() const { return _disabledSortVideoTracks; }
+    void setDisabledSortVideoTracks(bool disabled) { _disabledSortVideoTracks = disabled; }
+
+private:
+    CommonTimeline();
+
+    std::shared_ptr<CommonTrack> makeTrack(ITrackGroup* group, int32_t kind, int32_t level, int trackType,
+                                           ITrack* audioTrack = nullptr) const;
+    std::shared_ptr<CommonTrack> newPIPTrackAbove(const CommonTrack& track) const;
+    int indexOfPIPTrack(const CommonTrack* track) const;
+    // The clip `step` places after `clip` on the first track that holds it, or nullptr.
+    std::shared_ptr<CommonClip> neighbourOfClip(const CommonClip* clip, int step) const;
+    void clampTransitions() const;
+    void layMainTrack(const CommonTrack& track) const;
+
+    ComPtr<INLEService> _service;
+    ComPtr<IProgram> _program;
+    mutable std::mutex _librariesMutex;  // guards the two libraries, set by the background start
+    ComPtr<INLEResourceLib> _resource;
+    ComPtr<IFontLibrary> _fontLibrary;
+
+    std::shared_ptr<CommonTrack> _videoTrack;
+    std::shared_ptr<CommonTrack> _effectTrack;
+    TrackList _arrPIPTracks;
+    std::shared_ptr<CommonTrack> _titleTrack;
+    std::shared_ptr<CommonTrack> _audioTrack;
+    std::shared_ptr<CommonTrack> _recordTrack;
+    std::shared_ptr<CommonTrack> _musicTrack;
+    TrackList _arrCutPIPTracks;
+
+    mutable std::mutex _missFilesMutex;
+    QStringList _missFiles;
+    CommonTimelineDelegate* _delegate = nullptr;
+    int _curProjectType = 0;
+    bool _disabledSortVideoTracks = false;
+};

@@ -1,0 +1,128 @@
+#include "TimelineFixture.h"
+
+namespace {
+
+struct TrackCase {
+    int trackType;
+    int trackIndex;
+    int expectedType;  // -1: no track
+};
+
+class TrackByType : public TimelineFixture, public ::testing::WithParamInterface<TrackCase> {};
+
+}  // namespace
+
+TEST_P(TrackByType, FindsTheTrackOrNone)
+{
+    const TrackCase& c = GetParam();
+    const std::shared_ptr<CommonTrack> found = timeline().CommonTrackByType(c.trackType, c.trackIndex);
+    if (c.expectedType < 0) {
+        EXPECT_EQ(found, nullptr);
+        EXPECT_TRUE(timeline().allClipByTrackType(c.trackType, c.trackIndex).isEmpty());
+        EXPECT_EQ(timeline().ClipByPosition(0, c.trackType, c.trackIndex), nullptr);
+    } else {
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->trackType(), c.expectedType);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Indices, TrackByType,
+                         ::testing::Values(TrackCase{TrackTypePIP, 0, TrackTypePIP}, TrackCase{TrackTypePIP, 1, -1},
+                                           TrackCase{TrackTypePIP, -1, -1}, TrackCase{7, 0, -1}, TrackCase{-1, 0, -1},
+                                           TrackCase{TrackTypeAudio, 99, TrackTypeAudio},
+                                           TrackCase{TrackTypeVideo, -5, TrackTypeVideo},
+                                           TrackCase{TrackTypeMusic, 0, TrackTypeMusic}));
+
+namespace {
+
+// Two main-track clips, a title and a music clip, nothing focused.
+class Focus : public TimelineFixture {
+protected:
+    void SetUp() override
+    {
+        TimelineFixture::SetUp();
+        first = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 3000));
+        second = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 3000, 3000));
+        title = place(ClipTypeTitle, 2000, 1000);
+        music = place(ClipTypeMusic, 2000, 500);
+        timeline().resetAllFocusClips();
+    }
+
+    std::shared_ptr<VideoClip> first, second;
+    std::shared_ptr<CommonClip> title, music;
+};
+
+}  // namespace
+
+TEST_F(Focus, NothingFocusedIsAnEmptySelection)
+{
+    EXPECT_TRUE(timeline().focusClips().isEmpty());
+    EXPECT_EQ(timeline().focusClipsCount(), 0);
+    EXPECT_EQ(timeline().selectedClip(), nullptr);
+}
+
+TEST_F(Focus, AClipWithItsTransitionIsOneSelection)
+{
+    timeline().setClipFocus(first, true, true);
+    first->setTransFocus(true);
+    EXPECT_EQ(timeline().focusClipsCount(), 1);
+    EXPECT_EQ(timeline().selectedClip(), first);
+}
+
+TEST_F(Focus, AFocusedTransitionSelectsItsClip)
+{
+    timeline().setTransFocusOfIndexClip(1);
+    EXPECT_FALSE(second->focus());
+    EXPECT_TRUE(second->transFocus());
+    EXPECT_EQ(timeline().selectedClip(), second);
+}
+
+TEST_F(Focus, FocusListsFollowTrackOrder)
+{
+    timeline().setClipFocus(music, true, false);
+    timeline().setClipFocus(title, true, false);
+    timeline().setIndexClipFocus(1, true, TrackTypeVideo, 0, false);
+    EXPECT_EQ(timeline().focusClips(), (ClipList{second, title, music}));
+    EXPECT_EQ(timeline().selectedClip(), nullptr);
+
+    timeline().setClipFocus(title, true, true);
+    EXPECT_EQ(timeline().focusClips(), ClipList{title});
+    timeline().setClipFocus(nullptr, true, true);
+    EXPECT_TRUE(timeline().focusClips().isEmpty());
+}
+
+TEST_F(Focus, AnIndexOutOfRangeLeavesTheFocusAlone)
+{
+    timeline().setClipFocus(title, true, true);
+    timeline().setIndexClipFocus(2, true, TrackTypeVideo, 0, true);
+    timeline().setIndexClipFocus(-1, true, TrackTypeVideo, 0, true);
+    timeline().setIndexClipFocus(0, true, TrackTypePIP, 3, true);
+    EXPECT_EQ(timeline().selectedClip(), title);
+}
+
+TEST_F(Focus, TransitionFocusOutOfRangeStillClearsAll)
+{
+    timeline().setClipFocus(title, true, true);
+    second->setTransFocus(true);
+    timeline().setTransFocusOfIndexClip(5);
+    EXPECT_TRUE(timeline().focusClips().isEmpty());
+    EXPECT_FALSE(second->transFocus());
+}
+
+TEST_F(Focus, NeighboursAreOnTheSameTrackOnly)
+{
+    EXPECT_EQ(timeline().nextClipByClip(first.get()), second);
+    EXPECT_EQ(timeline().previousClipByClip(second.get()), first);
+    EXPECT_EQ(timeline().nextClipByClip(second.get()), nullptr);  // later tracks hold clips
+    EXPECT_EQ(timeline().previousClipByClip(first.get()), nullptr);
+    EXPECT_EQ(timeline().previousClipByClip(title.get()), nullptr);
+    EXPECT_EQ(timeline().nextClipByClip(makeClip(ClipTypeMusic, 100).get()), nullptr);
+    EXPECT_EQ(timeline().nextClipByClip(first->audioClip().get()), nullptr);  // on no track's list
+}
+
+TEST_F(Focus, AnotherWrapperOfTheSameEngineClipIsTheSameClip)
+{
+    timeline().initDatasFromNLESevice();  // new wrappers for every engine clip
+    EXPECT_EQ(timeline().nextClipByClip(first.get())->clipPointerValue(), second->clipPointerValue());
+    EXPECT_EQ(timeline().ClipByPosition(3500, TrackTypeVideo, 0)->clipPointerValue(), second->clipPointerValue());
+}

@@ -1,0 +1,112 @@
+#include "TimelineFixture.h"
+
+#include "engine/INLEService.h"
+#include "engine/MediaResource.h"
+#include "model/EffectClip.h"
+#include "model/PIPClip.h"
+#include "model/TitleClip.h"
+
+void TimelineFixture::SetUp()
+{
+    timeline().initService();
+    g_disableAutoAjustPIPTrack = false;
+    timeline().setDisabledSortVideoTracks(false);
+    g_CommonUndoManager = new TQCustomUndoManager;
+}
+
+void TimelineFixture::TearDown()
+{
+    delete g_CommonUndoManager;
+    g_CommonUndoManager = nullptr;
+}
+
+ComPtr<INLEResource> TimelineFixture::media(int32_t kind, int64_t duration, const QString& name, const QImage& thumbnail)
+{
+    engine::MediaResource::Description description;
+    description.kind = kind;
+    description.name = name;
+    description.path = QStringLiteral("/media/") + name;
+    description.duration = duration;
+    auto resource = makeCom<engine::MediaResource>(description);
+    if (!thumbnail.isNull())
+        resource->setThumbnail(thumbnail);
+    return ComPtr<INLEResource>(resource);
+}
+
+ComPtr<IClip> TimelineFixture::engineClip(int32_t kind, int64_t length)
+{
+    const bool sound = kind == NLE_CLIP_AUDIO;
+    const bool mediaKind = sound || kind == NLE_CLIP_VIDEO || kind == NLE_CLIP_PIP_VIDEO;
+    const ComPtr<INLEResource> resource =
+        mediaKind ? media(sound ? NLE_RESOURCE_AUDIO : NLE_RESOURCE_VIDEO, length) : ComPtr<INLEResource>();
+    ComPtr<IClip> clip;
+    timeline().service()->CreateClip({kind, resource.get()}, clip.put());
+    if (!mediaKind)
+        clip->SetSourceEnd(length);
+    return clip;
+}
+
+std::shared_ptr<CommonClip> TimelineFixture::makeClip(int clipType, int64_t length)
+{
+    std::shared_ptr<CommonClip> clip;
+    switch (clipType) {
+    case ClipTypeVideo: {
+        auto sound = AudioClip::clipWithPointer(engineClip(NLE_CLIP_AUDIO, length).get());
+        sound->setClipType(ClipTypeAudio);
+        clip = std::make_shared<VideoClip>(engineClip(NLE_CLIP_VIDEO, length).get(), sound);
+        break;
+    }
+    case ClipTypeImage: clip = VideoClip::clipWithPointer(engineClip(NLE_CLIP_IMAGE, length).get()); break;
+    case ClipTypeAudio:
+    case ClipTypeRecord:
+    case ClipTypeMusic: clip = AudioClip::clipWithPointer(engineClip(NLE_CLIP_AUDIO, length).get()); break;
+    case ClipTypeEffect: clip = EffectClip::clipWithPointer(engineClip(NLE_CLIP_EFFECT, length).get()); break;
+    case ClipTypeTitle: clip = TitleClip::clipWithPointer(engineClip(NLE_CLIP_TITLE, length).get()); break;
+    case ClipTypePIPVideo: clip = PIPClip::clipWithPointer(engineClip(NLE_CLIP_PIP_VIDEO, length).get()); break;
+    case ClipTypePIPImage: clip = PIPClip::clipWithPointer(engineClip(NLE_CLIP_PIP_IMAGE, length).get()); break;
+    default: return nullptr;
+    }
+    clip->setClipType(clipType);
+    return clip;
+}
+
+std::shared_ptr<CommonTrack> TimelineFixture::trackFor(int clipType)
+{
+    switch (clipType) {
+    case ClipTypeVideo:
+    case ClipTypeImage: return track(TrackTypeVideo);
+    case ClipTypeAudio: return track(TrackTypeAudio);
+    case ClipTypeRecord: return track(TrackTypeRecord);
+    case ClipTypeMusic: return track(TrackTypeMusic);
+    case ClipTypeEffect: return track(TrackTypeEffect);
+    case ClipTypeTitle: return track(TrackTypeTitle);
+    default: return track(TrackTypePIP, 0);
+    }
+}
+
+void TimelineFixture::giveTransition(VideoClip& clip, int64_t length)
+{
+    clip.setTransitionClip(engineClip(NLE_CLIP_TRANSITION, length).get());
+    timeline().sortVideoTrackClips();
+}
+
+std::shared_ptr<CommonClip> TimelineFixture::place(int clipType, int64_t length, int64_t position)
+{
+    std::shared_ptr<CommonClip> clip = makeClip(clipType, length);
+    EXPECT_TRUE(trackFor(clipType)->addClip(clip, position));
+    return clip;
+}
+
+void TimelineFixture::expectConsistent(ModelConsistency::PIPListRule rule)
+{
+    const QStringList problems = ModelConsistency::problems(timeline(), rule);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+int64_t TimelineFixture::enginePosition(ITrack* track, IClip* clip)
+{
+    int64_t position = -1;
+    if (track->GetClipPosition(clip, &position) != NLE_OK)
+        return -1;
+    return position;
+}

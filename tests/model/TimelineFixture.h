@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/ComPtr.h"
+#include "engine/IClip.h"
+#include "engine/INLEResource.h"
+#include "model/AudioClip.h"
+#include "model/CommonTimeline.h"
+#include "model/ModelConsistency.h"
+#include "model/TQCustomUndoManager.h"
+#include "model/VideoClip.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+// A fresh project (a new editing service) and a fresh shared undo manager for every test,
+// with makers of clips over stand-in media of a given length.
+class TimelineFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static CommonTimeline& timeline() { return CommonTimeline::defaultCommonTimeline(); }
+    static TQCustomUndoManager& undoManager() { return *g_CommonUndoManager; }
+    static std::shared_ptr<CommonTrack> track(int trackType, int index = 0)
+    {
+        return timeline().CommonTrackByType(trackType, index);
+    }
+
+    // A stand-in media resource of `kind` (NLE_RESOURCE_*), `duration` ms long.
+    static ComPtr<INLEResource> media(int32_t kind, int64_t duration, const QString& name = QStringLiteral("clip"),
+                                      const QImage& thumbnail = {});
+    // A new engine clip of `kind`: media kinds over a stand-in of `length` ms, the other kinds
+    // `length` ms long.
+    static ComPtr<IClip> engineClip(int32_t kind, int64_t length);
+    // A wrapper of the class and type the tracks make for `clipType`, `length` ms long (the
+    // media of source-bound types is `length` long too). Video clips come with their sound.
+    static std::shared_ptr<CommonClip> makeClip(int clipType, int64_t length);
+    static std::shared_ptr<VideoClip> videoClip(int64_t length) { return std::static_pointer_cast<VideoClip>(makeClip(ClipTypeVideo, length)); }
+    // The track that holds clips of `clipType` (the first picture-in-picture track for 7, 8).
+    static std::shared_ptr<CommonTrack> trackFor(int clipType);
+    // Gives a main-track clip a transition of `length` ms.
+    static void giveTransition(VideoClip& clip, int64_t length);
+    // A clip of `clipType` and `length` ms on its track at `position`.
+    static std::shared_ptr<CommonClip> place(int clipType, int64_t length, int64_t position = 0);
+
+    // Fails the test with every problem ModelConsistency finds.
+    static void expectConsistent(ModelConsistency::PIPListRule rule = ModelConsistency::TidyPIPList);
+    // The engine position of `clip` on `track`, or -1 when it is not there.
+    static int64_t enginePosition(ITrack* track, IClip* clip);
+};

@@ -1,0 +1,191 @@
+#include "TimelineFixture.h"
+
+#include "platform/NotificationCenter.h"
+#include "model/GlobalKeys.h"
+
+#include <vector>
+
+namespace {
+
+// Main-track clips of given lengths with transitions of given lengths (0: none), laid out once.
+struct LayoutCase {
+    const char* name;
+    std::vector<int64_t> lengths;
+    std::vector<int64_t> transitions;
+    std::vector<int64_t> positions;         // after the layout
+    std::vector<int64_t> transitionsAfter;  // after the layout (-1: none)
+};
+
+class Layout : public TimelineFixture, public ::testing::WithParamInterface<LayoutCase> {};
+
+}  // namespace
+
+TEST_P(Layout, ClampsTransitionsThenPlacesTheClipsEndToEnd)
+{
+    const LayoutCase& c = GetParam();
+    std::vector<std::shared_ptr<VideoClip>> clips;
+    for (size_t i = 0; i < c.lengths.size(); ++i) {
+        clips.push_back(videoClip(c.lengths[i]));
+        ASSERT_TRUE(track(TrackTypeVideo)->addClip(clips.back(), 1'000'000));
+        if (c.transitions[i] > 0)
+            clips.back()->setTransitionClip(engineClip(NLE_CLIP_TRANSITION, c.transitions[i]).get());
+    }
+    timeline().sortVideoTrackClips();
+    for (size_t i = 0; i < clips.size(); ++i) {
+        EXPECT_EQ(clips[i]->position(), c.positions[i]) << i;
+        EXPECT_EQ(clips[i]->hasTransition() ? clips[i]->transitionDuration() : -1, c.transitionsAfter[i]) << i;
+    }
+    expectConsistent();
+
+    timeline().sortVideoTrackClips();  // a fixed point: nothing moves
+    for (size_t i = 0; i < clips.size(); ++i)
+        EXPECT_EQ(clips[i]->position(), c.positions[i]) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, Layout,
+    ::testing::Values(
+        // A's transition is cut to half of B (1500) before B is placed, so B starts at 3500.
+        LayoutCase{"TwoClips", {5000, 3000}, {2000, 0}, {0, 3500}, {1500, -1}},
+        // A last clip of 60 ms keeps its transition, at length 0.
+        LayoutCase{"ShortLastClip", {2000, 60}, {0, 1000}, {0, 2000}, {-1, 0}},
+        // A transition of exactly 40 ms that fits stays.
+        LayoutCase{"FortyStays", {2000, 2000}, {40, 0}, {0, 1960}, {40, -1}},
+        // The clamp keeps odd values.
+        LayoutCase{"OddHalf", {1500, 3000}, {1000, 0}, {0, 750}, {750, -1}},
+        LayoutCase{"ThreeClips", {4000, 4000, 4000}, {1000, 800, 0}, {0, 3000, 6200}, {1000, 800, -1}}),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+
+TEST_F(TimelineFixture, AnEmptyMainTrackStillPushesTheOtherTracks)
+{
+    const std::shared_ptr<CommonClip> music = place(ClipTypeMusic, 1000, 2000);
+    track(TrackTypeMusic)->setClip(music, 5000);
+    EXPECT_EQ(enginePosition(track(TrackTypeMusic)->trackPointerValue(), music->clipPointerValue()), 2000);
+    timeline().sortVideoTrackClips();
+    EXPECT_EQ(enginePosition(track(TrackTypeMusic)->trackPointerValue(), music->clipPointerValue()), 5000);
+    expectConsistent();
+}
+
+TEST_F(TimelineFixture, ASwitchedOffLayoutChangesNothing)
+{
+    const auto first = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 2000));
+    first->setPosition(700);
+    timeline().setDisabledSortVideoTracks(true);
+    timeline().sortVideoTrackClips();
+    EXPECT_EQ(first->position(), 700);
+    EXPECT_EQ(enginePosition(track(TrackTypeVideo)->trackPointerValue(), first->clipPointerValue()), 0);
+    EXPECT_FALSE(isNoteProjectFileChangedDisabled());
+    timeline().setDisabledSortVideoTracks(false);
+    timeline().sortVideoTrackClips();
+    EXPECT_EQ(first->position(), 0);
+    expectConsistent();
+}
+
+TEST_F(TimelineFixture, TheLayoutPostsNothingAndRecordsOnlyTransitionCuts)
+{
+    int posts = 0;
+    QObject context;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        ProjectContentDidChangedNotification, {}, [&](const platform::Notification&) { ++posts; }, &context);
+    const auto first = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 5000));
+    place(ClipTypeVideo, 5000, 5000);
+    giveTransition(*first, 2000);
+    undoManager().removeAllActions();
+    posts = 0;
+
+    timeline().sortVideoTrackClips();
+    EXPECT_EQ(posts, 0);
+    EXPECT_FALSE(undoManager().canUndo());
+}
+
+TEST_F(TimelineFixture, UndoingATrimBringsBackTheTransitionItCut)
+{
+    const auto first = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 5000));
+    const auto second = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 5000, 5000));
+    giveTransition(*first, 2000);
+    undoManager().removeAllActions();
+
+    undoManager().beginUndoGrouping();
+    second->rightTrimTime(-4000);
+    undoManager().endUndoGrouping();
+    EXPECT_EQ(second->duration(), 1000);
+    EXPECT_EQ(first->transitionDuration(), 500);
+    EXPECT_EQ(second->position(), 4500);
+    expectConsistent();
+
+    undoManager().undo();
+    EXPECT_EQ(second->duration(), 5000);
+    EXPECT_EQ(first->transitionDuration(), 2000);
+    EXPECT_EQ(second->position(), 3000);
+    expectConsistent();
+
+    undoManager().redo();
+    EXPECT_EQ(first->transitionDuration(), 500);
+    EXPECT_EQ(second->position(), 4500);
+    expectConsistent();
+}
+
+TEST_F(TimelineFixture, UndoingAnInsertBringsBackTheNeighboursTransition)
+{
+    const auto first = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 5000));
+    giveTransition(*first, 2000);  // fits half of the clip
+    EXPECT_EQ(first->transitionDuration(), 2000);
+    undoManager().removeAllActions();
+
+    undoManager().beginUndoGrouping();
+    place(ClipTypeVideo, 1000, 5000);
+    undoManager().endUndoGrouping();
+    EXPECT_EQ(first->transitionDuration(), 500);
+    expectConsistent();
+    undoManager().undo();
+    EXPECT_EQ(first->transitionDuration(), 2000);
+    EXPECT_EQ(track(TrackTypeVideo)->getAllClips().size(), 1);
+    expectConsistent();
+    undoManager().redo();
+    EXPECT_EQ(first->transitionDuration(), 500);
+    EXPECT_EQ(track(TrackTypeVideo)->getAllClips().size(), 2);
+    expectConsistent();
+}
+
+namespace {
+
+struct MaxTransitionCase {
+    int64_t length;
+    int64_t nextLength;  // 0: last clip
+    int64_t expected;
+};
+
+class MaxTransition : public TimelineFixture, public ::testing::WithParamInterface<MaxTransitionCase> {};
+
+}  // namespace
+
+TEST_P(MaxTransition, IsHalfTheShorterNeighbourInWholeFrames)
+{
+    const MaxTransitionCase& c = GetParam();
+    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, c.length));
+    if (c.nextLength > 0)
+        place(ClipTypeImage, c.nextLength, c.length);
+    EXPECT_EQ(clip->maxTransitionDuration(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, MaxTransition,
+                         ::testing::Values(MaxTransitionCase{3000, 1000, 480}, MaxTransitionCase{1000, 0, 480},
+                                           MaxTransitionCase{50, 0, 0}, MaxTransitionCase{4000, 8000, 2000}));
+
+TEST_F(TimelineFixture, TransitionLengthsAreUndoableAndNeedATransition)
+{
+    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000));
+    clip->setTransitionDuration(800);  // no transition: nothing happens, nothing is recorded
+    EXPECT_FALSE(clip->hasTransition());
+    undoManager().removeAllActions();
+    giveTransition(*clip, 1000);
+    clip->setTransitionDuration(800);
+    EXPECT_EQ(clip->transitionDuration(), 800);
+    expectConsistent();
+    undoManager().undo();
+    EXPECT_EQ(clip->transitionDuration(), 1000);
+    expectConsistent();
+    undoManager().redo();
+    EXPECT_EQ(clip->transitionDuration(), 800);
+    expectConsistent();
+}
