@@ -106,7 +106,8 @@ std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource
     std::shared_ptr<Mlt::Producer> made =
         QFileInfo(path).isFile() ? open(key, still ? path : QStringLiteral("avformat:") + path) : nullptr;
     if (!made) {
-        qWarning().noquote() << "Cannot open the media file" << path << "; it renders as black and silence";
+        if (_missing.insert(path).second)
+            qWarning().noquote() << "Cannot open the media file" << path << "; it renders as black and silence";
         auto standIn = std::make_shared<Mlt::Producer>(_profile, "loader", (QStringLiteral("color:") + kBlack).toUtf8().constData());
         makeEndless(*standIn);
         return standIn;

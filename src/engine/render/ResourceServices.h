@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 namespace Mlt {
 class Filter;
@@ -48,6 +49,7 @@ private:
 
     Mlt::Profile& _profile;
     std::map<QString, std::shared_ptr<Mlt::Producer>> _producers;
+    std::set<QString> _missing;  // files already reported as missing
 };
 
 }  // namespace render
