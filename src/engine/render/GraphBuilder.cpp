@@ -85,9 +85,20 @@ std::unique_ptr<Mlt::Producer> GraphBuilder::cut(const ClipSnapshot& clip, Strea
 std::vector<GraphBuilder::Placed> GraphBuilder::layTrack(Mlt::Playlist& playlist, const TrackSnapshot& track,
                                                          Streams streams, const Mixer& mixer)
 {
+    // Every change of an MLT playlist walks all its entries, so a long track is laid as a
+    // row of segments of a few dozen entries each, closed at a clean cut (never inside a
+    // mix); that keeps building linear in the number of clips as long as there are cuts.
+    constexpr int kSegmentEntries = 48;
+    auto segment = std::make_unique<Mlt::Playlist>(_profile);
+    const auto closeSegment = [&] {
+        if (segment->count() > 0)
+            playlist.append(*segment);
+        segment = std::make_unique<Mlt::Playlist>(_profile);
+    };
+
     std::vector<Placed> placed;
-    int64_t cursor = 0;     // where the playlist ends, in frames
-    int lastClipIndex = -1;  // the playlist entry of the last clip, while nothing follows it
+    int64_t cursor = 0;     // where the track ends so far, in frames
+    int lastClipIndex = -1;  // the segment entry of the last clip, while nothing follows it
     for (const ClipSnapshot& clip : track.clips) {
         if (clip.data.kind == NLE_CLIP_TRANSITION)
             continue;
@@ -98,16 +109,16 @@ std::vector<GraphBuilder::Placed> GraphBuilder::layTrack(Mlt::Playlist& playlist
         if (start < cursor && !placed.empty()) {
             const Placed& previous = placed.back();
             const int64_t overlap = cursor - start;
-            const bool mixable = lastClipIndex == playlist.count() - 1 && overlap < previous.end - previous.start
+            const bool mixable = lastClipIndex == segment->count() - 1 && overlap < previous.end - previous.start
                                  && overlap < end - start;
             std::unique_ptr<Mlt::Transition> transition = mixable ? mixer(start, cursor) : nullptr;
             if (transition) {
                 std::unique_ptr<Mlt::Producer> made = cut(clip, streams, end - start, 0);
                 if (!made)
                     continue;
-                playlist.append(*made);
-                playlist.mix(lastClipIndex, static_cast<int>(overlap), transition.get());
-                lastClipIndex = playlist.count() - 1;
+                segment->append(*made);
+                segment->mix(lastClipIndex, static_cast<int>(overlap), transition.get());
+                lastClipIndex = segment->count() - 1;
                 placed.push_back({&clip, start, end});
                 cursor = end;
                 continue;
@@ -115,23 +126,27 @@ std::vector<GraphBuilder::Placed> GraphBuilder::layTrack(Mlt::Playlist& playlist
             if (end <= cursor)
                 continue;  // wholly under the earlier clip
             start = cursor;  // the earlier clip keeps the overlap; this one loses its head
+        } else if (segment->count() >= kSegmentEntries) {
+            closeSegment();
+            lastClipIndex = -1;
         }
         const int64_t skip = start - framesFromMilliseconds(clip.position);
         std::unique_ptr<Mlt::Producer> made = cut(clip, streams, end - start, skip);
         if (!made)
             continue;
         if (start > cursor)
-            playlist.blank(static_cast<int>(start - cursor - 1));
-        playlist.append(*made);
-        lastClipIndex = playlist.count() - 1;
+            segment->blank(static_cast<int>(start - cursor - 1));
+        segment->append(*made);
+        lastClipIndex = segment->count() - 1;
         // A source shorter than the clip (a file that changed on disk) is padded, so the
         // clips after it keep their times.
         const int64_t shortBy = (end - start) - made->get_playtime();
         if (shortBy > 0)
-            playlist.blank(static_cast<int>(shortBy - 1));
+            segment->blank(static_cast<int>(shortBy - 1));
         placed.push_back({&clip, start, end});
         cursor = end;
     }
+    closeSegment();
     return placed;
 }
 
@@ -180,12 +195,30 @@ void GraphBuilder::mixSound(Mlt::Tractor& tractor, int trackIndex)
 
 void GraphBuilder::addSoundTrack(Mlt::Tractor& tractor, const TrackSnapshot& track)
 {
-    Mlt::Playlist playlist(_profile);
-    layTrack(playlist, track, Streams::Sound, [&](int64_t, int64_t) { return _services.crossfade(); });
-    playlist.set("hide", 1);  // sound only
-    const int index = tractor.count();
-    tractor.set_track(playlist, index);
-    mixSound(tractor, index);
+    // Overlapping sound (the linked sound under a transition) goes to further lanes, which
+    // are summed like tracks: no clip loses its sound, and no transition is made per
+    // overlap (MLT's audio mix is costly to create).
+    std::vector<TrackSnapshot> lanes;
+    std::vector<int64_t> laneEnds;
+    for (const ClipSnapshot& clip : track.clips) {
+        const int64_t start = framesFromMilliseconds(clip.position);
+        const auto free = std::find_if(laneEnds.begin(), laneEnds.end(), [&](int64_t end) { return end <= start; });
+        const auto lane = static_cast<std::size_t>(free - laneEnds.begin());
+        if (lane == lanes.size()) {
+            lanes.push_back(TrackSnapshot{track.inVideoGroup, track.kind, track.level, track.enabled, {}});
+            laneEnds.push_back(0);
+        }
+        lanes[lane].clips.push_back(clip);
+        laneEnds[lane] = std::max(laneEnds[lane], framesFromMilliseconds(clip.position + clip.duration));
+    }
+    for (const TrackSnapshot& lane : lanes) {
+        Mlt::Playlist playlist(_profile);
+        layTrack(playlist, lane, Streams::Sound, [](int64_t, int64_t) { return nullptr; });
+        playlist.set("hide", 1);  // sound only
+        const int index = tractor.count();
+        tractor.set_track(playlist, index);
+        mixSound(tractor, index);
+    }
 }
 
 void GraphBuilder::addOverlayTrack(Mlt::Tractor& tractor, const TrackSnapshot& track, bool withSound, bool fullFrame)

@@ -141,11 +141,6 @@ std::unique_ptr<Mlt::Transition> ResourceServices::transition(INLEResource* reso
     return made;
 }
 
-std::unique_ptr<Mlt::Transition> ResourceServices::crossfade()
-{
-    return std::make_unique<Mlt::Transition>(_profile, "mix", "-1");
-}
-
 std::unique_ptr<Mlt::Filter> ResourceServices::filter(INLEResource* resource)
 {
     NLERenderRecipe recipe;

@@ -36,8 +36,6 @@ public:
     std::shared_ptr<Mlt::Producer> producer(INLEResource* resource, Streams streams);
     // The transition that mixes two clips of the main track; never null.
     std::unique_ptr<Mlt::Transition> transition(INLEResource* resource);
-    // The audio crossfade of two overlapping clips on a sound track.
-    std::unique_ptr<Mlt::Transition> crossfade();
     // The filter of an effect resource, or nullptr.
     std::unique_ptr<Mlt::Filter> filter(INLEResource* resource);
 
