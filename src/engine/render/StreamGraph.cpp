@@ -149,7 +149,8 @@ QImage StreamGraph::picture(int64_t time, QSize size)
         return QImage();
     if (size.isEmpty())
         size = defaultSize();
-    _producer->seek(static_cast<int>(index));
+    if (_producer->position() != index)  // frames in a row need no seek
+        _producer->seek(static_cast<int>(index));
     std::unique_ptr<Mlt::Frame> frame(_producer->get_frame());
     QImage picture(size, QImage::Format_RGBA8888);
     picture.fill(Qt::black);
@@ -179,7 +180,8 @@ std::vector<int16_t> StreamGraph::samples(int64_t start, int64_t length)
     const int64_t last = frameAtTime(end - 1);
     std::vector<int16_t> frames(static_cast<std::size_t>((last - first + 1) * kSamplesPerFrame * kChannels), 0);
     for (int64_t index = first; index <= last; ++index) {
-        _producer->seek(static_cast<int>(index));
+        if (_producer->position() != index)
+            _producer->seek(static_cast<int>(index));
         std::unique_ptr<Mlt::Frame> frame(_producer->get_frame());
         if (!frame)
             continue;

@@ -138,6 +138,32 @@ TEST_F(TimelineRender, TheSoundOfTwoTracksIsMixed)
     EXPECT_LE(worst, 2);
 }
 
+TEST_F(TimelineRender, OverlappingSoundOnOneTrackIsSummed)
+{
+    // The linked sound of two clips under a transition overlaps by a second.
+    ComPtr<IClip> first = addFile(timeline, timeline.linkedSound.get(), NLE_CLIP_AUDIO, mediaFile("black", 440), 0);
+    ComPtr<IClip> second = addFile(timeline, timeline.linkedSound.get(), NLE_CLIP_AUDIO, mediaFile("black", 1000), 1000);
+    const std::vector<int16_t> both = timelineSound(timeline.program.get(), 1200, 200);
+    const std::vector<int16_t> after = timelineSound(timeline.program.get(), 2200, 200);
+    timeline.linkedSound->RemoveClip(second.get());
+    const std::vector<int16_t> firstOnly = timelineSound(timeline.program.get(), 1200, 200);
+    timeline.linkedSound->RemoveClip(first.get());
+    timeline.linkedSound->AddClip(second.get(), 1000);
+    const std::vector<int16_t> secondOnly = timelineSound(timeline.program.get(), 1200, 200);
+    const std::vector<int16_t> secondLater = timelineSound(timeline.program.get(), 2200, 200);
+
+    ASSERT_EQ(both.size(), 200u * 48 * 2);
+    ASSERT_EQ(firstOnly.size(), both.size());
+    ASSERT_EQ(secondOnly.size(), both.size());
+    EXPECT_GT(loudness(firstOnly), 1000.0);
+    EXPECT_GT(loudness(secondOnly), 1000.0);
+    int worst = 0;
+    for (std::size_t i = 0; i < both.size(); ++i)
+        worst = std::max(worst, std::abs(both[i] - (firstOnly[i] + secondOnly[i])));
+    EXPECT_LE(worst, 2);
+    EXPECT_EQ(after, secondLater);
+}
+
 TEST_F(TimelineRender, AClipWhoseFileDisappearedIsBlackAndSilentAndTheRestPlays)
 {
     const QString folder = testsupport::makeScratchFolder(QStringLiteral("vanishing"));
