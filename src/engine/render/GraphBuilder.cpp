@@ -97,8 +97,9 @@ std::vector<GraphBuilder::Placed> GraphBuilder::layTrack(Mlt::Playlist& playlist
     };
 
     std::vector<Placed> placed;
-    int64_t cursor = 0;     // where the track ends so far, in frames
-    int lastClipIndex = -1;  // the segment entry of the last clip, while nothing follows it
+    int64_t cursor = 0;         // where the track ends so far, in frames
+    int lastClipIndex = -1;     // the segment entry of the last clip, while nothing follows it
+    int64_t lastClipFrames = 0;  // what is left of that entry after its own mixes
     for (const ClipSnapshot& clip : track.clips) {
         if (clip.data.kind == NLE_CLIP_TRANSITION)
             continue;
@@ -106,22 +107,22 @@ std::vector<GraphBuilder::Placed> GraphBuilder::layTrack(Mlt::Playlist& playlist
         const int64_t end = framesFromMilliseconds(clip.position + clip.duration);
         if (end <= start)
             continue;
-        if (start < cursor && !placed.empty()) {
-            const Placed& previous = placed.back();
+        if (start < cursor) {
             const int64_t overlap = cursor - start;
-            const bool mixable = lastClipIndex == segment->count() - 1 && overlap < previous.end - previous.start
-                                 && overlap < end - start;
+            const bool mixable = lastClipIndex >= 0 && lastClipIndex == segment->count() - 1
+                                 && overlap < lastClipFrames && overlap < end - start;
             std::unique_ptr<Mlt::Transition> transition = mixable ? mixer(start, cursor) : nullptr;
-            if (transition) {
-                std::unique_ptr<Mlt::Producer> made = cut(clip, streams, end - start, 0);
-                if (!made)
-                    continue;
+            std::unique_ptr<Mlt::Producer> made = transition ? cut(clip, streams, end - start, 0) : nullptr;
+            if (made) {
                 segment->append(*made);
-                segment->mix(lastClipIndex, static_cast<int>(overlap), transition.get());
-                lastClipIndex = segment->count() - 1;
-                placed.push_back({&clip, start, end});
-                cursor = end;
-                continue;
+                if (segment->mix(lastClipIndex, static_cast<int>(overlap), transition.get()) == 0) {
+                    lastClipIndex = segment->count() - 1;
+                    lastClipFrames = end - start - overlap;
+                    placed.push_back({&clip, start, end});
+                    cursor = end;
+                    continue;
+                }
+                segment->remove(segment->count() - 1);
             }
             if (end <= cursor)
                 continue;  // wholly under the earlier clip
@@ -138,6 +139,7 @@ std::vector<GraphBuilder::Placed> GraphBuilder::layTrack(Mlt::Playlist& playlist
             segment->blank(static_cast<int>(start - cursor - 1));
         segment->append(*made);
         lastClipIndex = segment->count() - 1;
+        lastClipFrames = end - start;
         // A source shorter than the clip (a file that changed on disk) is padded, so the
         // clips after it keep their times.
         const int64_t shortBy = (end - start) - made->get_playtime();
@@ -180,8 +182,8 @@ void GraphBuilder::addEffects(Mlt::Tractor& tractor, const TrackSnapshot& track)
         std::unique_ptr<Mlt::Filter> filter = end > start ? _services.filter(clip.data.resource.get()) : nullptr;
         if (!filter)
             continue;
-        filter->set_in_and_out(static_cast<int>(start), static_cast<int>(end - 1));
         tractor.plant_filter(*filter, 0);
+        filter->set_in_and_out(static_cast<int>(start), static_cast<int>(end - 1));  // planting resets them
     }
 }
 
@@ -236,8 +238,8 @@ void GraphBuilder::addOverlayTrack(Mlt::Tractor& tractor, const TrackSnapshot& t
         setNumber(overlay, "width", placement.width);
         setNumber(overlay, "height", placement.height);
         setNumber(overlay, "angle", placement.angle);
-        overlay.set_in_and_out(static_cast<int>(item.start), static_cast<int>(item.end - 1));
         tractor.plant_transition(overlay, 0, index);
+        overlay.set_in_and_out(static_cast<int>(item.start), static_cast<int>(item.end - 1));  // planting resets them
     }
     if (withSound)
         mixSound(tractor, index);

@@ -63,11 +63,16 @@ std::shared_ptr<StreamGraph> StreamGraph::of(const engine::MediaStream& stream)
     std::lock_guard guard(mutex);
     if (std::shared_ptr<StreamGraph> known = graphs[key].lock())
         return known;
-    std::shared_ptr<StreamGraph> made(
-        new StreamGraph(stream.program(), stream.clip(), stream.resource(), stream.duration()));
+    std::shared_ptr<StreamGraph> made = separate(stream);
     graphs[key] = made;
     std::erase_if(graphs, [](const auto& entry) { return entry.second.expired(); });
     return made;
+}
+
+std::shared_ptr<StreamGraph> StreamGraph::separate(const engine::MediaStream& stream)
+{
+    return std::shared_ptr<StreamGraph>(
+        new StreamGraph(stream.program(), stream.clip(), stream.resource(), stream.duration()));
 }
 
 void StreamGraph::refresh()

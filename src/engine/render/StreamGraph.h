@@ -36,11 +36,15 @@ class StreamGraph {
 public:
     // The graph of what `stream` shows, shared with every other holder.
     static std::shared_ptr<StreamGraph> of(const engine::MediaStream& stream);
+    // A graph of its own, for a consumer that plays its producer on another thread while
+    // pictures are asked from the shared one (MLT producers serve one reader at a time).
+    static std::shared_ptr<StreamGraph> separate(const engine::MediaStream& stream);
     ~StreamGraph();
 
     // The current producer (rebuilt first when the model moved), for a player or exporter
-    // that drives MLT consumers itself. Holding it keeps that version alive. Its profile is
-    // profile(); ask for frames with "consumer.rescale" set to get them at another size.
+    // that drives MLT consumers itself (take it from a separate() graph). Holding it keeps
+    // that version alive. Its profile is profile(); frames come at another size when
+    // "consumer.rescale" is set on them.
     std::shared_ptr<Mlt::Producer> producer();
     Mlt::Profile& profile();
     // Length in frames of the current graph.

@@ -107,6 +107,9 @@ TEST_F(StreamRender, TheGraphIsRebuiltOnlyWhenTheModelMoved)
     buildOverlay();
     const std::shared_ptr<render::StreamGraph> graph = timelineGraph();
     EXPECT_EQ(graph, timelineGraph());  // one graph per program
+    ComPtr<IMediaStream> stream;
+    timeline.program->GetVideoStream(stream.put());
+    EXPECT_NE(render::StreamGraph::separate(*dynamic_cast<engine::MediaStream*>(stream.get())), graph);
     graph->picture(0);
     const int builds = graph->builds();
     graph->picture(40);

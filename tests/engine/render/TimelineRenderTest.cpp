@@ -88,6 +88,29 @@ TEST_F(TimelineRender, ATransitionMixesTheOverlapOfTwoClips)
     }
 }
 
+TEST_F(TimelineRender, TransitionsInARowKeepEveryClipInPlace)
+{
+    const QColor green(0, 128, 0);
+    addFile(timeline, timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
+    addFile(timeline, timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("blue", 0), 1600);
+    addFile(timeline, timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("green", 0), 3200);
+    for (int64_t at : {1600, 3200}) {
+        ComPtr<IClip> transition = timeline.addClip(timeline.main.get(), NLE_CLIP_TRANSITION, nullptr, at);
+        transition->SetSourceEnd(400);
+    }
+    const struct {
+        int64_t time;
+        QColor colour;
+    } probes[] = {{1000, kRed}, {2400, kBlue}, {3400, QColor(0, 64, 128)}, {4500, green}, {5160, green}};
+    for (const auto& probe : probes) {
+        const QColor shown = colourAt(timelinePicture(timeline.program.get(), probe.time), 0.5, 0.5);
+        EXPECT_TRUE(near(shown, probe.colour, 40)) << probe.time << " ms shows " << shown.name().toStdString();
+    }
+    int32_t result = NLE_OK;
+    timelinePicture(timeline.program.get(), 5200, &result);
+    EXPECT_EQ(result, NLE_OUT_OF_RANGE);
+}
+
 TEST_F(TimelineRender, APictureInPictureClipShowsInItsRectangleUntilItsTrackIsSwitchedOff)
 {
     addFile(timeline, timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
@@ -110,10 +133,32 @@ TEST_F(TimelineRender, APictureInPictureClipShowsInItsRectangleUntilItsTrackIsSw
     EXPECT_TRUE(near(colourAt(picture, 0.2, 0.5), kRed));
     EXPECT_TRUE(near(colourAt(picture, 0.5, 0.2), kBlue));
 
+    overlay->SetSourceEnd(1000);  // the overlay leaves after a second
+    EXPECT_TRUE(near(colourAt(timelinePicture(timeline.program.get(), 960), 0.5, 0.5), kBlue));
+    EXPECT_TRUE(near(colourAt(timelinePicture(timeline.program.get(), 1000), 0.5, 0.5), kRed));
+
     timeline.pip->SetEnabled(false);
     picture = timelinePicture(timeline.program.get(), 400);
     EXPECT_TRUE(near(colourAt(picture, 0.5, 0.5), kRed));
     EXPECT_TRUE(near(colourAt(picture, 0.5, 0.2), kRed));
+}
+
+TEST_F(TimelineRender, AnEffectChangesTheMainPictureForItsSpanBelowTheOverlays)
+{
+    addFile(timeline, timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
+    ComPtr<IClip> overlay = addFile(timeline, timeline.pip.get(), NLE_CLIP_PIP_VIDEO, mediaFile("blue", 0), 0);
+    const NLERenderRecipe greyscale{NLERenderRecipe::Role::Filter, QStringLiteral("greyscale"), QString(), {}};
+    ComPtr<IClip> effect = timeline.addClip(timeline.effect.get(), NLE_CLIP_EFFECT,
+                                            recipeResource(NLE_RESOURCE_EFFECT, greyscale).get(), 0);
+    effect->SetSourceEnd(1000);
+
+    const QImage during = timelinePicture(timeline.program.get(), 500);
+    const QColor grey = colourAt(during, 0.05, 0.05);
+    EXPECT_TRUE(near(grey, QColor(grey.red(), grey.red(), grey.red()), 8)) << grey.name().toStdString();
+    EXPECT_FALSE(near(grey, kRed));
+    EXPECT_TRUE(near(colourAt(during, 0.5, 0.5), kBlue));
+    const QColor after = colourAt(timelinePicture(timeline.program.get(), 1500), 0.05, 0.05);
+    EXPECT_TRUE(near(after, kRed)) << after.name().toStdString();
 }
 
 TEST_F(TimelineRender, TheSoundOfTwoTracksIsMixed)
