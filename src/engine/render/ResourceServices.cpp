@@ -2,6 +2,7 @@
 
 #include "engine/IRenderRecipe.h"
 #include "engine/WideString.h"
+#include "engine/render/FrameTime.h"
 #include "engine/render/LumaMaps.h"
 
 #include <mlt++/Mlt.h>
@@ -13,7 +14,7 @@ namespace render {
 namespace {
 
 // Stills and generators last as long as the longest clip without a source: ten hours.
-constexpr int kEndlessFrames = 36'000'000 / 40;
+constexpr int kEndlessFrames = static_cast<int>(36'000'000 / kFrameMilliseconds);
 constexpr const char* kBlack = "0x000000ff";
 
 // MLT reads every property as text; numbers go in the C locale whatever the process uses.
