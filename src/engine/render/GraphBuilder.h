@@ -18,7 +18,7 @@ class Transition;
 namespace render {
 
 // Turns the engine's program into an MLT graph, one tractor with these tracks from the
-// bottom up (disabled tracks keep their place but stay empty):
+// bottom up (disabled tracks are left out; a disabled main track stays as an empty base):
 //   0  the main video track (pictures only), its transitions mixed inside the playlist;
 //      the effect track's effects are filters over it; everything else is laid onto it
 //   1+ the sound tracks: the main track's linked sound, then the audio, voice-record and
