@@ -5,6 +5,7 @@
 #include "engine/INLEService.h"
 #include "engine/Program.h"
 #include "engine/StreamInfo.h"
+#include "engine/StreamRendering.h"
 
 namespace engine {
 
@@ -61,6 +62,11 @@ int32_t MediaStream::SetPosition(int64_t position)
         return NLE_INVALID_ARG;
     _position.store(position);
     return NLE_OK;
+}
+
+void* MediaStream::queryTearOff(const GUID& iid)
+{
+    return renderStream(*this, iid);
 }
 
 }  // namespace engine

@@ -16,7 +16,7 @@ enum class StreamKind { Video, Audio };
 
 // An engine stream: the whole timeline's pictures or sound, one clip's, or one resource's.
 // It knows what it shows and asks for its length when asked, so it follows every edit; a
-// renderer attached later reads `program()`, `clip()` or `resource()` and the position.
+// renderer (see StreamRendering.h) reads `program()`, `clip()` or `resource()` and the position.
 class MediaStream final : public ComBase<IMediaStream> {
 public:
     static ComPtr<MediaStream> forTimeline(ComPtr<Program> program, StreamKind kind);
@@ -34,6 +34,10 @@ public:
 
     int32_t GetStreamInfo(IStreamInfo** info) override;
     int32_t SetPosition(int64_t position) override;
+
+protected:
+    // IVideoFrameSource and IAudioSampleSource, from the installed renderer.
+    void* queryTearOff(const GUID& iid) override;
 
 private:
     explicit MediaStream(StreamKind kind);

@@ -1,6 +1,7 @@
 // Every engine interface header compiles, and every interface identifier is unique.
 #include "engine/IAVFileResourceMgr.h"
 #include "engine/IAudioClipProcessor.h"
+#include "engine/IAudioSampleSource.h"
 #include "engine/ICaptionResource.h"
 #include "engine/IClip.h"
 #include "engine/IEffectResource.h"
@@ -24,6 +25,7 @@
 #include "engine/INLETextItem.h"
 #include "engine/INLETitle.h"
 #include "engine/IProgram.h"
+#include "engine/IRenderRecipe.h"
 #include "engine/ISerialize.h"
 #include "engine/IStreamInfo.h"
 #include "engine/ISubPicResource.h"
@@ -32,6 +34,7 @@
 #include "engine/ITrack.h"
 #include "engine/ITrackGroup.h"
 #include "engine/IVideoClipProcessor.h"
+#include "engine/IVideoFrameSource.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +50,8 @@ TEST(InterfaceIds, AreAllDifferent)
         IID_INLEResource, IID_INLEResourceLib, IID_INLEResourceMgr, IID_INLEResourceResolver,
         IID_INLEService, IID_INLETextBlock, IID_INLETextItem, IID_INLETitle, IID_IProgram,
         IID_ISerialize, IID_IStreamInfo, IID_ISubPicResource, IID_ISubPicResourceMgr,
-        IID_IThumbnail, IID_ITrack, IID_ITrackGroup, IID_IVideoClipProcessor,
+        IID_IThumbnail, IID_ITrack, IID_ITrackGroup, IID_IVideoClipProcessor, IID_IVideoFrameSource,
+        IID_IAudioSampleSource, IID_IRenderRecipe,
     };
     for (std::size_t i = 0; i < ids.size(); ++i) {
         for (std::size_t j = i + 1; j < ids.size(); ++j)
