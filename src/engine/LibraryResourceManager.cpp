@@ -2,6 +2,7 @@
 
 #include "engine/INLEResource.h"
 #include "engine/LibraryFolder.h"
+#include "engine/ResourceText.h"
 #include "engine/WideString.h"
 
 namespace engine {
@@ -32,11 +33,8 @@ LibraryResourceManager::LibraryResourceManager(int32_t managerKind)
 
 ComPtr<INLEResource> LibraryResourceManager::findByIdentifier(const QString& identifier) const
 {
-    const std::wstring wanted = getWCharString(identifier);
-    return _list.find([&](INLEResource* resource) {
-        const wchar_t* own = nullptr;
-        return resource->GetIdentifier(&own) == NLE_OK && own && wanted == own;
-    });
+    return _list.find(
+        [&](INLEResource* resource) { return resourceText(resource, &INLEResource::GetIdentifier) == identifier; });
 }
 
 bool LibraryResourceManager::offersInterface(const GUID& iid) const

@@ -2,6 +2,7 @@
 
 #include "engine/INLEResource.h"
 #include "engine/MediaFileResource.h"
+#include "engine/ResourceText.h"
 #include "engine/WideString.h"
 
 #include <QDebug>
@@ -11,16 +12,6 @@
 #include <QFileInfo>
 
 namespace engine {
-namespace {
-
-QString resourceText(INLEResource* resource, int32_t (INLEResource::*getter)(const wchar_t**))
-{
-    const wchar_t* text = nullptr;
-    return (resource->*getter)(&text) == NLE_OK ? stringWithWCharString(text) : QString();
-}
-
-}  // namespace
-
 MediaFileManager::MediaFileManager(bool overlays) : _overlays(overlays) {}
 
 bool MediaFileManager::accepts(int32_t kind) const
