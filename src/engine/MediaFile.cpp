@@ -34,8 +34,7 @@ constexpr int kMaxThumbnailPackets = 4000;
 // Demuxers that read other files or show text as video.
 bool isRefusedFormat(const char* name)
 {
-    static const QList<QByteArray> refused = {"tty", "concat", "hls", "dash", "ffmetadata", "sdp", "rtsp",
-                                              "image2pipe"};
+    static const QList<QByteArray> refused = {"tty", "concat", "hls", "dash", "ffmetadata", "sdp"};
     return refused.contains(QByteArray(name));
 }
 
@@ -200,9 +199,40 @@ double MediaFile::streamDuration(int index) const
                : 0.0;
 }
 
+void MediaFile::describePicture(AVStream* stream, StreamDescription& description)
+{
+    const AVCodecParameters& codec = *stream->codecpar;
+    description.isVideo = true;
+    NLEVideoFormat& video = description.video;
+    video.width = codec.width;
+    video.height = codec.height;
+    const AVRational rate = av_guess_frame_rate(_context, stream, nullptr);
+    video.frameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0.0;
+    video.frameCount = stream->nb_frames > 0 ? clampToInt(static_cast<double>(stream->nb_frames))
+                                             : clampToInt(std::round(description.duration * video.frameRate));
+    const AVRational sample = av_guess_sample_aspect_ratio(_context, stream, nullptr);
+    if (sample.num > 0 && sample.den > 0) {
+        av_reduce(&video.aspectX, &video.aspectY, int64_t(codec.width) * sample.num, int64_t(codec.height) * sample.den,
+                  1 << 20);
+    }
+}
+
+void MediaFile::describeSound(const AVCodecParameters& codec, StreamDescription& description)
+{
+    NLEAudioFormat& audio = description.audio;
+    audio.sampleRate = codec.sample_rate;
+    audio.channels = codec.ch_layout.nb_channels;
+    audio.bitsPerSample = codec.bits_per_raw_sample > 0    ? codec.bits_per_raw_sample
+                          : codec.bits_per_coded_sample > 0 ? codec.bits_per_coded_sample
+                                                            : av_get_bytes_per_sample(static_cast<AVSampleFormat>(codec.format)) * 8;
+    audio.duration = description.duration;
+    if (description.bitrate == 0 && codec.bits_per_coded_sample > 0)
+        description.bitrate = clampToInt(double(codec.sample_rate) * audio.channels * codec.bits_per_coded_sample);
+}
+
 bool MediaFile::describe()
 {
-    const bool still = isStillFormat(_context->iformat->name);
+    bool still = isStillFormat(_context->iformat->name);
     int coverStream = -1;
     for (unsigned i = 0; i < _context->nb_streams; ++i) {
         const int index = static_cast<int>(i);
@@ -219,37 +249,22 @@ bool MediaFile::describe()
                 coverStream = index;
                 continue;
             }
-            description.isVideo = true;
-            NLEVideoFormat& video = description.video;
-            video.width = codec.width;
-            video.height = codec.height;
-            const AVRational rate = av_guess_frame_rate(_context, stream, nullptr);
-            video.frameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0.0;
-            video.frameCount = stream->nb_frames > 0 ? clampToInt(static_cast<double>(stream->nb_frames))
-                                                     : clampToInt(std::round(description.duration * video.frameRate));
-            const AVRational sample = av_guess_sample_aspect_ratio(_context, stream, nullptr);
-            if (sample.num > 0 && sample.den > 0) {
-                av_reduce(&video.aspectX, &video.aspectY, int64_t(codec.width) * sample.num,
-                          int64_t(codec.height) * sample.den, 1 << 20);
-            }
+            describePicture(stream, description);
             _description.videoStreams.push_back(description);
             if (_pictureStream < 0)
                 _pictureStream = index;
         } else if (codec.codec_type == AVMEDIA_TYPE_AUDIO && codec.sample_rate > 0 && codec.ch_layout.nb_channels > 0) {
-            NLEAudioFormat& audio = description.audio;
-            audio.sampleRate = codec.sample_rate;
-            audio.channels = codec.ch_layout.nb_channels;
-            audio.bitsPerSample = codec.bits_per_raw_sample > 0 ? codec.bits_per_raw_sample
-                                  : codec.bits_per_coded_sample > 0
-                                      ? codec.bits_per_coded_sample
-                                      : av_get_bytes_per_sample(static_cast<AVSampleFormat>(codec.format)) * 8;
-            audio.duration = description.duration;
-            if (description.bitrate == 0 && codec.bits_per_coded_sample > 0)
-                description.bitrate = clampToInt(double(codec.sample_rate) * audio.channels * codec.bits_per_coded_sample);
+            describeSound(codec, description);
             _description.audioStreams.push_back(description);
         }
     }
 
+    // One frame without sound (a GIF that does not move) is a still picture too.
+    if (_description.videoStreams.size() == 1 && _description.audioStreams.empty()
+        && _context->streams[_pictureStream]->nb_frames == 1) {
+        still = true;
+        _description.videoStreams.front().duration = kStillSeconds;
+    }
     if (!_description.videoStreams.empty())
         _description.kind = still ? NLE_RESOURCE_IMAGE : NLE_RESOURCE_VIDEO;
     else if (!_description.audioStreams.empty())
@@ -267,7 +282,7 @@ bool MediaFile::describe()
         for (const StreamDescription& stream : *list)
             longest = std::max(longest, stream.duration);
     }
-    _description.duration = still ? kStillSeconds : std::max(longest, streamDuration(_pictureStream >= 0 ? _pictureStream : 0));
+    _description.duration = still ? kStillSeconds : longest;
     if (QByteArray(_context->iformat->name) == "mpeg") {
         _description.isDvdTitle = true;
         _description.isCopyProtected = DvdScrambling::isScrambled(_path);

@@ -8,7 +8,9 @@
 #include <memory>
 
 extern "C" {
+struct AVCodecParameters;
 struct AVFormatContext;
+struct AVStream;
 }
 
 namespace engine {
@@ -39,6 +41,8 @@ private:
     MediaFile(AVFormatContext* context, const QString& path);
 
     bool describe();
+    void describePicture(AVStream* stream, StreamDescription& description);
+    static void describeSound(const AVCodecParameters& codec, StreamDescription& description);
     double streamDuration(int index) const;
 
     AVFormatContext* _context;

@@ -68,6 +68,8 @@ bool make(Media which, const QString& folder, const QString& path)
     }
     case Media::Picture:
         return ffmpeg(split("-f lavfi -i testsrc2=size=1920x1080 -frames:v 1") << path);
+    case Media::StillGif:
+        return ffmpeg(split("-f lavfi -i testsrc2=size=200x100 -frames:v 1") << path);
     case Media::Tone:
         return ffmpeg(split("-f lavfi -i sine=frequency=440:sample_rate=44100:duration=1.5 -ac 2 -c:a pcm_s16le") << path);
     case Media::DvdTitle:
@@ -96,6 +98,7 @@ QString mediaFile(Media which)
         {Media::Movie, QStringLiteral("movie.mp4")},
         {Media::SongWithCover, QStringLiteral("song.mp3")},
         {Media::Picture, QStringLiteral("picture.png")},
+        {Media::StillGif, QStringLiteral("still.gif")},
         {Media::Tone, QStringLiteral("tone.wav")},
         {Media::DvdTitle, QStringLiteral("VIDEO_TS/VTS_01_1.VOB")},
         {Media::ScrambledTitle, QStringLiteral("VIDEO_TS/VTS_02_1.VOB")},
