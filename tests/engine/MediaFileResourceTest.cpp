@@ -24,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QVariantMap>
 
@@ -272,6 +274,15 @@ TEST(MediaFileResource, BadFilesAreRefusedWithAnError)
         {mediaFile(Media::Truncated), NLE_FORMAT_ERROR},
     };
     const auto manager = makeCom<engine::MediaFileManager>(false);
+    // A file without read permission (unless the tests run as the superuser, who reads it).
+    const QString locked = folder + QStringLiteral("/locked.mp4");
+    QFile::copy(mediaFile(Media::Movie), locked);
+    QFile::setPermissions(locked, QFileDevice::WriteOwner);
+    if (!QFileInfo(locked).isReadable()) {
+        int32_t result = NLE_OK;
+        EXPECT_FALSE(create(manager.get(), locked, &result));
+        EXPECT_EQ(result, NLE_FILE_ERROR);
+    }
     for (const auto& c : cases) {
         int32_t result = NLE_OK;
         EXPECT_FALSE(create(manager.get(), c.path, &result)) << c.path.toStdString();
