@@ -19,7 +19,7 @@ QString toText(uint32_t code);
 // The code of a stream's codec: the tag the container stores when it is four printable
 // characters, else the usual code of the codec (for example "avc1", "mp4a", "lpcm").
 uint32_t ofCodec(const AVCodecParameters& codec);
-// The code of a file's container: the major brand of MP4 and QuickTime files, else the
+// The code of a file's container: the major brand of MP4 and MOV files, else the
 // usual code of the format (for example "MP3 ", "WAVE", "PNG ").
 uint32_t ofContainer(const AVFormatContext& context);
 
