@@ -4,6 +4,7 @@
 #include "engine/ComPtr.h"
 #include "engine/IMediaStream.h"
 #include "engine/INLEResource.h"
+#include "engine/IStreamInfo.h"
 
 #include <atomic>
 
@@ -21,8 +22,10 @@ class MediaStream final : public ComBase<IMediaStream> {
 public:
     static ComPtr<MediaStream> forTimeline(ComPtr<Program> program, StreamKind kind);
     static ComPtr<MediaStream> forClip(ComPtr<Clip> clip);
+    // A resource's stream; `description`, when given, is what GetStreamInfo answers (a media
+    // file's probed stream), else a description of the engine's own format.
     static ComPtr<MediaStream> forResource(ComPtr<INLEResource> resource, StreamKind kind,
-                                           int64_t duration);
+                                           int64_t duration, ComPtr<IStreamInfo> description = {});
     ~MediaStream() override;
 
     StreamKind kind() const { return _kind; }
@@ -47,6 +50,7 @@ private:
     ComPtr<Clip> _clip;
     ComPtr<INLEResource> _resource;
     int64_t _resourceDuration = 0;
+    ComPtr<IStreamInfo> _description;
     std::atomic<int64_t> _position{0};
 };
 

@@ -10,6 +10,7 @@
 #include "engine/IIFOInfo.h"
 #include "engine/IImageClipProcessor.h"
 #include "engine/IImageFileResource.h"
+#include "engine/ILibraryResource.h"
 #include "engine/IMaskResource.h"
 #include "engine/IMediaInfo.h"
 #include "engine/IMediaInfoList.h"
@@ -45,7 +46,7 @@ TEST(InterfaceIds, AreAllDifferent)
     const std::vector<GUID> ids = {
         IID_IUnknown, IID_IAVFileResourceMgr, IID_IAudioClipProcessor, IID_ICaptionResource,
         IID_IClip, IID_IEffectResource, IID_IEventListener, IID_IFontLibrary, IID_IIFOInfo,
-        IID_IImageClipProcessor, IID_IImageFileResource, IID_IMaskResource, IID_IMediaInfo,
+        IID_IImageClipProcessor, IID_IImageFileResource, IID_ILibraryResource, IID_IMaskResource, IID_IMediaInfo,
         IID_IMediaInfoList, IID_IMediaProgramInfo, IID_IMediaStream, IID_IMotion,
         IID_INLEResource, IID_INLEResourceLib, IID_INLEResourceMgr, IID_INLEResourceResolver,
         IID_INLEService, IID_INLETextBlock, IID_INLETextItem, IID_INLETitle, IID_IProgram,
