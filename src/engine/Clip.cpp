@@ -1,12 +1,16 @@
 #include "engine/Clip.h"
 
+#include "engine/AudioClipProcessor.h"
+#include "engine/ClipEffectValues.h"
 #include "engine/EngineContext.h"
 #include "engine/EngineLimits.h"
 #include "engine/INLEService.h"
 #include "engine/IStreamInfo.h"
 #include "engine/IThumbnail.h"
+#include "engine/ImageClipProcessor.h"
 #include "engine/MediaStream.h"
 #include "engine/SettingValue.h"
+#include "engine/VideoClipProcessor.h"
 
 #include <QPainter>
 
@@ -232,9 +236,22 @@ int32_t Clip::GetResource(INLEResource** resource)
 
 void* Clip::queryTearOff(const GUID& iid)
 {
-    if (!(iid == IID_IMediaStream))
-        return nullptr;
-    return static_cast<IMediaStream*>(MediaStream::forClip(ComPtr<Clip>(this)).detach());
+    const ComPtr<Clip> self(this);
+    const int32_t kind = data().kind;
+    if (iid == IID_IMediaStream)
+        return static_cast<IMediaStream*>(MediaStream::forClip(self).detach());
+    if (iid == IID_IVideoClipProcessor && (kind == NLE_CLIP_VIDEO || kind == NLE_CLIP_IMAGE || kind == NLE_CLIP_PIP_VIDEO
+                                           || kind == NLE_CLIP_PIP_IMAGE))
+        return static_cast<IVideoClipProcessor*>(makeCom<VideoClipProcessor>(self).detach());
+    if (iid == IID_IAudioClipProcessor && (kind == NLE_CLIP_AUDIO || kind == NLE_CLIP_PIP_VIDEO))
+        return static_cast<IAudioClipProcessor*>(makeCom<AudioClipProcessor>(self).detach());
+    if (iid == IID_IImageClipProcessor && kind == NLE_CLIP_IMAGE)
+        return static_cast<IImageClipProcessor*>(makeCom<ImageClipProcessor>(self).detach());
+    if (iid == IID_IEffectResource && kind == NLE_CLIP_EFFECT) {
+        if (ComPtr<IEffectResource> effect = data().resource.as<IEffectResource>())
+            return static_cast<IEffectResource*>(makeCom<ClipEffectValues>(self, std::move(effect)).detach());
+    }
+    return nullptr;
 }
 
 }  // namespace engine
