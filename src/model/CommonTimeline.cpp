@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 
 std::atomic<bool> g_disableAutoAjustPIPTrack{false};
 std::atomic<bool> g_noteFlushTimelineInterface{true};
@@ -608,5 +609,24 @@ void CommonTimeline::layMainTrack(const CommonTrack& track) const
             audio->setClipEndTime(video->clipEndTime());
         }
         start += clip->duration() - (video ? video->transitionDuration() : 0);
+    }
+}
+
+void CommonTimeline::audioClipChangedSpeed(const CommonClip* clip)
+{
+    for (const std::shared_ptr<CommonTrack>& track : {_audioTrack, _recordTrack, _musicTrack}) {
+        if (!track || !track->containsClip(clip))
+            continue;
+        const int64_t end = clip->position() + clip->duration();
+        std::optional<int64_t> push;
+        for (const std::shared_ptr<CommonClip>& other : track->getAllClips()) {
+            if (other->isSameClip(clip))
+                continue;
+            if (!push && (other->position() < clip->position() || other->position() > end))
+                continue;
+            if (!push)
+                push = end - other->position();
+            other->setPositionWithUndoRedo(other->position() + *push);
+        }
     }
 }

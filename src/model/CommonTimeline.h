@@ -172,6 +172,13 @@ public:
     bool disabledSortVideoTracks() const { return _disabledSortVideoTracks; }
     void setDisabledSortVideoTracks(bool disabled) { _disabledSortVideoTracks = disabled; }
 
+    // --- Speed upkeep -------------------------------------------------------------------
+
+    // After a sound clip of the audio, record or music track got longer: the first later clip
+    // of its track that now starts inside it moves to its new end, and every clip after that
+    // one moves as far (undoable). Model positions only; the next layout tells the engine.
+    void audioClipChangedSpeed(const CommonClip* clip);
+
 private:
     CommonTimeline();
 
