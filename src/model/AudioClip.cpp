@@ -100,24 +100,31 @@ void AudioClip::setPitchSemiTones(double semitones)
 
 void AudioClip::setSpeedValue(double speed)
 {
-    undoableSet(&AudioClip::setSpeedValue, getSpeedValue(), [&] {
-        const double oldSpeed = getSpeedValue();
-        int fadeIn = getFadeIn();
-        int fadeOut = getFadeOut();
+    const double oldSpeed = getSpeedValue();
+    int fadeIn = getFadeIn();
+    int fadeOut = getFadeOut();
+    setSpeedAlone(speed);
+    // Scaled by the speed the engine took (it keeps speeds in their range).
+    const double newSpeed = getSpeedValue();
+    if (oldSpeed > 0 && newSpeed > 0) {
+        fadeIn = scaledFade(fadeIn, oldSpeed, newSpeed);
+        fadeOut = scaledFade(fadeOut, oldSpeed, newSpeed);
+    }
+    setFadeIn(fadeIn);
+    setFadeOut(fadeOut);
+    // Later clips are pushed first, so that the layout tells the engine where they went.
+    CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
+    timeline.audioClipChangedSpeed(this);
+    timeline.sortVideoTrackClips();
+    projectFileChangeNotification();
+}
+
+void AudioClip::setSpeedAlone(double speed)
+{
+    undoableSet(&AudioClip::setSpeedAlone, getSpeedValue(), [&] {
         if (const ComPtr<IAudioClipProcessor> processor = audioClipProcessor())
             processor->SetSpeed(speed);
-        // Scaled by the speed the engine took (it keeps speeds in their range).
-        const double newSpeed = getSpeedValue();
-        if (oldSpeed > 0 && newSpeed > 0) {
-            fadeIn = scaledFade(fadeIn, oldSpeed, newSpeed);
-            fadeOut = scaledFade(fadeOut, oldSpeed, newSpeed);
-        }
-        setFadeIn(fadeIn);
-        setFadeOut(fadeOut);
-        // Later clips are pushed first, so that the layout tells the engine where they went.
-        CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
-        timeline.audioClipChangedSpeed(this);
-        timeline.sortVideoTrackClips();
+        CommonTimeline::defaultCommonTimeline().sortVideoTrackClips();
     });
 }
 

@@ -28,9 +28,11 @@ public:
     void setFadeIn(int fadeIn);
     void setFadeOut(int fadeOut);
     void setPitchSemiTones(double semitones);
-    // Undoable: changes the speed, scales both fades so they keep the same stretch of sound
-    // (at most 10 s each), re-lays the main track and pushes later clips of the clip's track
-    // past its new end (CommonTimeline::audioClipChangedSpeed).
+    // Changes the speed, scales both fades so they keep the same stretch of sound (at most
+    // 10 s each), pushes later clips of the clip's track past its new end
+    // (CommonTimeline::audioClipChangedSpeed) and re-lays the main track. Each change is
+    // undoable on its own: undo restores the speed alone, and the fades come back through
+    // their own records (so they are not scaled twice).
     void setSpeedValue(double speed);
 
     // The base trims, then the fades fitted into the new length: the fade on the trimmed side
@@ -41,4 +43,6 @@ public:
 private:
     // Both fades at once (the processor takes them together).
     void writeFades(int fadeIn, int fadeOut);
+    // Undoable: the speed alone, then the main track re-laid.
+    void setSpeedAlone(double speed);
 };

@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <optional>
 
 std::atomic<bool> g_disableAutoAjustPIPTrack{false};
 std::atomic<bool> g_noteFlushTimelineInterface{true};
@@ -618,15 +617,34 @@ void CommonTimeline::audioClipChangedSpeed(const CommonClip* clip)
         if (!track || !track->containsClip(clip))
             continue;
         const int64_t end = clip->position() + clip->duration();
-        std::optional<int64_t> push;
+        ClipList pushed;
+        int64_t push = 0;
         for (const std::shared_ptr<CommonClip>& other : track->getAllClips()) {
             if (other->isSameClip(clip))
                 continue;
-            if (!push && (other->position() < clip->position() || other->position() > end))
+            if (pushed.isEmpty() && (other->position() < clip->position() || other->position() > end))
                 continue;
-            if (!push)
+            if (pushed.isEmpty())
                 push = end - other->position();
-            other->setPositionWithUndoRedo(other->position() + *push);
+            pushed.append(other);
         }
+        if (pushed.isEmpty())
+            continue;
+        // The moves change model positions only; a layout on either side of them tells the
+        // engine after an undo and after a redo.
+        registerLayout();
+        for (const std::shared_ptr<CommonClip>& other : pushed)
+            other->setPositionWithUndoRedo(other->position() + push);
+        registerLayout();
     }
+}
+
+void CommonTimeline::registerLayout()
+{
+    registerProjectUndo(
+        [this] {
+            sortVideoTrackClips();
+            registerLayout();
+        },
+        this);
 }

@@ -176,7 +176,8 @@ public:
 
     // After a sound clip of the audio, record or music track got longer: the first later clip
     // of its track that now starts inside it moves to its new end, and every clip after that
-    // one moves as far (undoable). Model positions only; the next layout tells the engine.
+    // one moves as far (undoable). Model positions only; the next layout tells the engine
+    // (an undo or redo of the moves lays out itself).
     void audioClipChangedSpeed(const CommonClip* clip);
 
 private:
@@ -189,6 +190,8 @@ private:
     // The clip `step` places after `clip` on the first track that holds it, or nullptr.
     std::shared_ptr<CommonClip> neighbourOfClip(const CommonClip* clip, int step) const;
     void clampTransitions() const;
+    // Records an undo step that lays the timeline out (and records itself again for redo).
+    void registerLayout();
     void layMainTrack(const CommonTrack& track) const;
 
     ComPtr<INLEService> _service;
