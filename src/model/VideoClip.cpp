@@ -168,7 +168,6 @@ void VideoClip::setTransitionResource(std::shared_ptr<CommonResource> resource)
         changeTransitionResource(std::move(resource));
     else
         addTransitionResource(std::move(resource));
-    CommonTimeline::defaultCommonTimeline().sortVideoTrackClips();
     projectFileChangeNotification();
 }
 
@@ -199,7 +198,8 @@ void VideoClip::replaceTransitionClip(ComPtr<IClip> transition)
 {
     undoableSet(&VideoClip::replaceTransitionClip, _transitionClip, [&] {
         setTransitionClip(transition.get());
-        sortTransClipPosition(transitionDuration());
+        // The transition keeps its own length; the next clip starts where it starts.
+        CommonTimeline::defaultCommonTimeline().sortVideoTrackClips();
     });
 }
 

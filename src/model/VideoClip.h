@@ -188,7 +188,8 @@ private:
     // A new transition of `resource` (none for nullptr) unless it is the one the clip has;
     // `length` above 0 is given to the new one.
     void installTransition(const std::shared_ptr<CommonResource>& resource, int64_t length);
-    // Undoable: `transition` (with its own length) in place of the current transition clip.
+    // Undoable: `transition` (with its own length) in place of the current transition clip,
+    // then the main track re-laid.
     void replaceTransitionClip(ComPtr<IClip> transition);
 
     std::shared_ptr<AudioClip> _audioClip;
