@@ -1,6 +1,8 @@
 #include "EditorServices.h"
 
+#include "PictureFilter.h"
 #include "PipTransition.h"
+#include "SoundFilter.h"
 
 namespace mltservices {
 
@@ -8,6 +10,10 @@ void registerEditorServices(mlt_repository repository)
 {
     mlt_repository_register(repository, mlt_service_transition_type, "editor_pip",
                             reinterpret_cast<mlt_register_callback>(createPipTransition));
+    mlt_repository_register(repository, mlt_service_filter_type, "editor_picture",
+                            reinterpret_cast<mlt_register_callback>(createPictureFilter));
+    mlt_repository_register(repository, mlt_service_filter_type, "editor_sound",
+                            reinterpret_cast<mlt_register_callback>(createSoundFilter));
 }
 
 }  // namespace mltservices
