@@ -88,8 +88,7 @@ void setMotion(Mlt::Filter& filter, const std::vector<NLEMotionSegment>& segment
     filter.set("angle", angle.constData());
 }
 
-bool addPicture(Mlt::Profile& profile, Mlt::Producer& cut, Mlt::Producer& parent, const ClipSnapshot& clip,
-                int64_t first, int64_t last)
+bool addPicture(Mlt::Profile& profile, Mlt::Producer& cut, const ClipSnapshot& clip, int64_t first, int64_t last)
 {
     const Picture picture = engine::ClipSettings::pictureOf(clip.data.settings);
     bool added = addColour(profile, cut, picture, first, last);
@@ -101,19 +100,11 @@ bool addPicture(Mlt::Profile& profile, Mlt::Producer& cut, Mlt::Producer& parent
         return added;
 
     Mlt::Filter look(profile, "editor_picture");
-    const double width = parent.get_double("meta.media.width");
-    const double height = parent.get_double("meta.media.height");
-    if (width > 0 && height > 0) {
-        const int sampleWidth = parent.get_int("meta.media.sample_aspect_num");
-        const int sampleHeight = parent.get_int("meta.media.sample_aspect_den");
-        const double sample = sampleWidth > 0 && sampleHeight > 0 ? double(sampleWidth) / sampleHeight : 1.0;
-        setNumber(look, "aspect", width * sample / height);
-        if (picture.hasCrop()) {
-            setNumber(look, "crop_left", picture.crop.left / width);
-            setNumber(look, "crop_top", picture.crop.top / height);
-            setNumber(look, "crop_right", picture.crop.right / width);
-            setNumber(look, "crop_bottom", picture.crop.bottom / height);
-        }
+    if (picture.hasCrop()) {
+        look.set("crop_left", picture.crop.left);
+        look.set("crop_top", picture.crop.top);
+        look.set("crop_right", picture.crop.right);
+        look.set("crop_bottom", picture.crop.bottom);
     }
     look.set("turn", turn);
     look.set("mirror", picture.mirror);
@@ -154,13 +145,12 @@ double speedOf(const ClipSnapshot& clip)
 }
 
 std::unique_ptr<Mlt::Producer> withFilters(Mlt::Profile& profile, std::unique_ptr<Mlt::Producer> cut,
-                                           Mlt::Producer& parent, const ClipSnapshot& clip, int64_t in, int64_t skip,
-                                           bool picture, bool sound)
+                                           const ClipSnapshot& clip, int64_t in, int64_t skip, bool picture, bool sound)
 {
     const int64_t first = in - skip;
     const int64_t last = cut->get_out();
     const bool mainTrackPicture = clip.data.kind == NLE_CLIP_VIDEO || clip.data.kind == NLE_CLIP_IMAGE;
-    bool added = picture && mainTrackPicture && addPicture(profile, *cut, parent, clip, first, last);
+    bool added = picture && mainTrackPicture && addPicture(profile, *cut, clip, first, last);
     added = (sound && addSound(profile, *cut, clip, first, last)) || added;
     if (!added)
         return cut;

@@ -16,7 +16,7 @@ struct Look {
     QRectF crop{0, 0, 1, 1};  // fractions of the source
     int turn = 0;             // quarter turns clockwise
     int mirror = 0;
-    double aspect = 0;        // source width over height; 0: the frame's
+    double aspect = 1;        // source width over height
     bool transparent = false;
     double x = 0.5, y = 0.5, width = 1, height = 1, angle = 0;
 };
@@ -35,15 +35,23 @@ Look lookAt(mlt_filter filter, mlt_frame frame)
     const int position = mlt_filter_get_position(filter, frame);
     const int length = mlt_filter_get_length2(filter, frame);
     Look look;
-    const double left = std::clamp(number(properties, "crop_left", 0, position, length), 0.0, 1.0);
-    const double top = std::clamp(number(properties, "crop_top", 0, position, length), 0.0, 1.0);
-    const double right = std::clamp(number(properties, "crop_right", 1, position, length), left, 1.0);
-    const double bottom = std::clamp(number(properties, "crop_bottom", 1, position, length), top, 1.0);
-    if (right > left && bottom > top)
-        look.crop = QRectF(left, top, right - left, bottom - top);
+    // The source as the producer made it, before anything scaled it.
+    mlt_properties frameProperties = MLT_FRAME_PROPERTIES(frame);
+    const double width = mlt_properties_get_int(frameProperties, "width");
+    const double height = mlt_properties_get_int(frameProperties, "height");
+    const double pixel = mlt_properties_get_double(frameProperties, "aspect_ratio");
+    if (width > 0 && height > 0) {
+        look.aspect = width * (pixel > 0 ? pixel : 1.0) / height;
+        const QRectF crop = QRectF(QPointF(mlt_properties_get_int(properties, "crop_left") / width,
+                                           mlt_properties_get_int(properties, "crop_top") / height),
+                                   QPointF(mlt_properties_get_int(properties, "crop_right") / width,
+                                           mlt_properties_get_int(properties, "crop_bottom") / height))
+                                .intersected(look.crop);
+        if (!crop.isEmpty())
+            look.crop = crop;
+    }
     look.turn = ((mlt_properties_get_int(properties, "turn") % 4) + 4) % 4;
     look.mirror = mlt_properties_get_int(properties, "mirror") & 3;
-    look.aspect = number(properties, "aspect", 0, position, length);
     look.transparent = mlt_properties_get_int(properties, "transparent") != 0;
     look.x = number(properties, "x", look.x, position, length);
     look.y = number(properties, "y", look.y, position, length);
@@ -54,9 +62,9 @@ Look lookAt(mlt_filter filter, mlt_frame frame)
 }
 
 // The size of the cropped part once turned and fitted into a frame of `width` by `height`.
-QSizeF fittedSize(const Look& look, double aspect, int width, int height)
+QSizeF fittedSize(const Look& look, int width, int height)
 {
-    double shape = look.crop.width() * aspect / look.crop.height();  // the cropped part's width over height
+    double shape = look.crop.width() * look.aspect / look.crop.height();  // the cropped part's width over height
     if (look.turn % 2)
         shape = 1.0 / shape;
     return shape * height <= width ? QSizeF(shape * height, height) : QSizeF(width, width / shape);
@@ -64,12 +72,12 @@ QSizeF fittedSize(const Look& look, double aspect, int width, int height)
 
 // The source size to ask for: its own shape, large enough for the cropped part to fill what
 // it is drawn at.
-QSize sourceSize(const Look& look, double aspect, const QSizeF& drawn)
+QSize sourceSize(const Look& look, const QSizeF& drawn)
 {
     const double scale = std::max({std::abs(look.width), std::abs(look.height), 1.0});
     const double partWidth = (look.turn % 2 ? drawn.height() : drawn.width()) * scale;
     double width = std::ceil(partWidth / look.crop.width());
-    double height = std::ceil(width / aspect);
+    double height = std::ceil(width / look.aspect);
     const double shrink = std::max({width / kMaxSourceSide, height / kMaxSourceSide, 1.0});
     width = std::max(1.0, std::round(width / shrink));
     height = std::max(1.0, std::round(height / shrink));
@@ -100,9 +108,8 @@ int getImage(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* wi
     if (*width <= 0 || *height <= 0)
         return mlt_frame_get_image(frame, image, format, width, height, writable);
     const Look look = lookAt(filter, frame);
-    const double aspect = look.aspect > 0 ? look.aspect : double(*width) / *height;
-    const QSizeF drawn = fittedSize(look, aspect, *width, *height);
-    const QSize asked = sourceSize(look, aspect, drawn);
+    const QSizeF drawn = fittedSize(look, *width, *height);
+    const QSize asked = sourceSize(look, drawn);
 
     // The source undistorted at its own shape: no letterbox from the normalising filters.
     mlt_properties_set_int(MLT_FRAME_PROPERTIES(frame), "distort", 1);
