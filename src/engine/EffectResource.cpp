@@ -35,7 +35,7 @@ int32_t EffectResource::GetValues(NLEEffectValueBlock* values)
         return NLE_INVALID_ARG;
     *values = {};
     std::lock_guard guard(_mutex);
-    std::copy(_values.begin(), _values.end(), values->values);
+    std::copy_n(_values.begin(), std::min(_values.size(), std::size(values->values)), values->values);
     return NLE_OK;
 }
 
@@ -68,14 +68,15 @@ int32_t EffectResource::GetParamInfo(int32_t index, NLEEffectParamInfo* info)
 int32_t EffectResource::SetValues(const NLEEffectValueBlock& values)
 {
     const std::vector<EffectParameter>& parameters = descriptor().effect.parameters;
-    std::vector<double> accepted;
-    for (std::size_t i = 0; i < parameters.size(); ++i) {
+    std::lock_guard guard(_mutex);
+    std::vector<double> accepted = _values;
+    // A block holds values for the first 12 parameters; any further ones keep theirs.
+    for (std::size_t i = 0; i < std::min(parameters.size(), std::size(values.values)); ++i) {
         const auto value = fitted(parameters[i].kind, parameters[i].minimum, parameters[i].maximum, values.values[i]);
         if (!value)
             return NLE_INVALID_ARG;
-        accepted.push_back(*value);
+        accepted[i] = *value;
     }
-    std::lock_guard guard(_mutex);
     _values = std::move(accepted);
     return NLE_OK;
 }

@@ -1,5 +1,7 @@
 #include "PictureFilter.h"
 
+#include "AnimatedProperty.h"
+
 #include <QImage>
 #include <QPainter>
 
@@ -20,14 +22,6 @@ struct Look {
     bool transparent = false;
     double x = 0.5, y = 0.5, width = 1, height = 1, angle = 0;
 };
-
-double number(mlt_properties properties, const char* name, double fallback, int position, int length)
-{
-    if (!mlt_properties_get(properties, name))
-        return fallback;
-    const double value = mlt_properties_anim_get_double(properties, name, position, length);
-    return std::isfinite(value) ? value : fallback;
-}
 
 Look lookAt(mlt_filter filter, mlt_frame frame)
 {
@@ -53,11 +47,11 @@ Look lookAt(mlt_filter filter, mlt_frame frame)
     look.turn = ((mlt_properties_get_int(properties, "turn") % 4) + 4) % 4;
     look.mirror = mlt_properties_get_int(properties, "mirror") & 3;
     look.transparent = mlt_properties_get_int(properties, "transparent") != 0;
-    look.x = number(properties, "x", look.x, position, length);
-    look.y = number(properties, "y", look.y, position, length);
-    look.width = number(properties, "width", look.width, position, length);
-    look.height = number(properties, "height", look.height, position, length);
-    look.angle = number(properties, "angle", look.angle, position, length);
+    look.x = animated(properties, "x", look.x, position, length);
+    look.y = animated(properties, "y", look.y, position, length);
+    look.width = animated(properties, "width", look.width, position, length);
+    look.height = animated(properties, "height", look.height, position, length);
+    look.angle = animated(properties, "angle", look.angle, position, length);
     return look;
 }
 
