@@ -78,8 +78,9 @@ public:
 
     // The resource library's start, run on a thread of its own by startInitNLEResourceLib():
     // makes and initialises the library (through the installed factory) and the font library,
-    // then posts NLEResourceLibInitFinishNotification on the main thread. A failure is written
-    // to the log and announced in the notification's user info, never dropped.
+    // gives the service the library's resolver, then posts NLEResourceLibInitFinishNotification
+    // on the main thread. A failure is written to the log and announced in the notification's
+    // user info, never dropped.
     void initNLEResourceLib();
     void startInitNLEResourceLib();
     // How the resource library is made: CreateNLEResourceLibInstance unless another factory
