@@ -97,11 +97,25 @@ void putTransitionBack(const std::shared_ptr<VideoClip>& clip, const ComPtr<ICli
     projectFileChangeNotification();
 }
 
+// An undo step that lays the main track out and records itself again. Registered first, it
+// runs last when the edit is undone, after the steps that change transition lengths, which
+// do not lay the track out themselves.
+void registerMainTrackLayout()
+{
+    registerProjectUndo(
+        [] {
+            registerMainTrackLayout();
+            timeline().sortVideoTrackClips();
+        },
+        &timeline());
+}
+
 // The main-track half of a split, `cut` ms into the clip: the transitions around the cut are
 // limited to half of the first piece and the one after the clip moves to the second piece.
 void splitVideoClip(const std::shared_ptr<VideoClip>& clip, const std::shared_ptr<VideoClip>& rest,
                     const std::shared_ptr<CommonTrack>& track, int64_t cut)
 {
+    registerMainTrackLayout();
     const int64_t half = cut / 2;
     if (clip->hasTransition()) {
         clip->setTransitionDuration(std::min(clip->transitionDuration(), half));
