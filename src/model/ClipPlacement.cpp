@@ -1,6 +1,7 @@
 #include "model/ClipPlacement.h"
 
 #include "model/CommonTimeline.h"
+#include "model/LayoutUndoFrame.h"
 #include "model/ProjectEditTransaction.h"
 #include "model/VideoClip.h"
 
@@ -22,13 +23,6 @@ int64_t endOf(const CommonClip& clip)
 bool overwrites(const CommonTrack& track)
 {
     return track.trackType() == TrackTypeEffect || track.trackType() == TrackTypeTitle;
-}
-
-// The main track's rule: at the latest at the end of its last clip, and 0 when it is empty.
-int64_t limitToMainTrackEnd(const CommonTrack& track, int64_t position)
-{
-    const ClipList clips = track.getAllClips();
-    return clips.isEmpty() ? 0 : std::min(position, endOf(*clips.last()));
 }
 
 // Makes room for `length` ms at `position`: a clip under the position is split there, then
@@ -97,17 +91,17 @@ void putTransitionBack(const std::shared_ptr<VideoClip>& clip, const ComPtr<ICli
     projectFileChangeNotification();
 }
 
-// An undo step that lays the main track out and records itself again. Registered first, it
-// runs last when the edit is undone, after the steps that change transition lengths, which
-// do not lay the track out themselves.
-void registerMainTrackLayout()
+// Every clip of the track lies in the engine where the model has it (the engine refuses a
+// position beyond the longest time it takes).
+bool engineAgrees(const CommonTrack& track)
 {
-    registerProjectUndo(
-        [] {
-            registerMainTrackLayout();
-            timeline().sortVideoTrackClips();
-        },
-        &timeline());
+    ITrack* engineTrack = track.trackPointerValue();
+    for (const std::shared_ptr<CommonClip>& clip : track.getAllClips()) {
+        int64_t position = -1;
+        if (engineTrack->GetClipPosition(clip->clipPointerValue(), &position) != NLE_OK || position != clip->position())
+            return false;
+    }
+    return true;
 }
 
 // The main-track half of a split, `cut` ms into the clip: the transitions around the cut are
@@ -115,7 +109,6 @@ void registerMainTrackLayout()
 void splitVideoClip(const std::shared_ptr<VideoClip>& clip, const std::shared_ptr<VideoClip>& rest,
                     const std::shared_ptr<CommonTrack>& track, int64_t cut)
 {
-    registerMainTrackLayout();
     const int64_t half = cut / 2;
     if (clip->hasTransition()) {
         clip->setTransitionDuration(std::min(clip->transitionDuration(), half));
@@ -141,15 +134,19 @@ bool ClipPlacement::addClip(const std::shared_ptr<CommonClip>& clip, const std::
         return false;
     position = std::max<int64_t>(0, position);
     if (track->trackType() == TrackTypeVideo)
-        position = limitToMainTrackEnd(*track, position);
+        position = std::min(position, trackEnd(*track));  // the main track has no gaps
     ProjectEditTransaction transaction;
-    if (overwrites(*track))
-        clearSpan(track, position, clip->duration());
-    else
-        position = makeRoom(track, position, clip->duration());
-    if (!track->addClip(clip, position)) {
+    bool added = false;
+    {
+        const LayoutUndoFrame frame;
+        if (overwrites(*track))
+            clearSpan(track, position, clip->duration());
+        else
+            position = makeRoom(track, position, clip->duration());
+        added = track->addClip(clip, position) && engineAgrees(*track);
+    }
+    if (!added) {
         transaction.rollback();
-        timeline().sortVideoTrackClips();
         return false;
     }
     timeline().autoAdjustPIPTracks();
@@ -169,6 +166,7 @@ bool ClipPlacement::spliteClip(const std::shared_ptr<CommonClip>& clip, const st
     if (!rest)
         return false;
     rest->setPosition(start);
+    const LayoutUndoFrame frame;
     const auto video = std::dynamic_pointer_cast<VideoClip>(clip);
     if (video && track->trackType() == TrackTypeVideo) {
         splitVideoClip(video, std::static_pointer_cast<VideoClip>(rest), track, position - start);
@@ -194,6 +192,12 @@ bool ClipPlacement::splitClipDidntSortPosition(const std::shared_ptr<CommonClip>
     for (qsizetype i = index + (split ? 1 : 0); i < clips.size(); ++i)
         clips[i]->setPosition(clips[i]->position() + offset);
     return split;
+}
+
+int64_t ClipPlacement::trackEnd(const CommonTrack& track)
+{
+    const ClipList clips = track.getAllClips();
+    return clips.isEmpty() ? 0 : endOf(*clips.last());
 }
 
 void ClipPlacement::dropTransition(const std::shared_ptr<VideoClip>& clip)

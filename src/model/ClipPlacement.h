@@ -38,6 +38,9 @@ public:
                                            const std::shared_ptr<CommonTrack>& track, int64_t position,
                                            int64_t offset);
 
+    // Where the last clip of the track ends; 0 for an empty track.
+    static int64_t trackEnd(const CommonTrack& track);
+
     // Takes the transition after `clip` off the main track; undo puts the same transition back
     // with its length.
     static void dropTransition(const std::shared_ptr<VideoClip>& clip);

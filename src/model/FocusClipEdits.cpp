@@ -3,6 +3,7 @@
 #include "model/ChangeNotifications.h"
 #include "model/ClipPlacement.h"
 #include "model/CommonTimeline.h"
+#include "model/LayoutUndoFrame.h"
 #include "model/ProjectEditTransaction.h"
 #include "model/VideoClip.h"
 
@@ -60,13 +61,14 @@ int64_t lengthOf(const ClipList& clips)
 }
 
 // Puts a block of main-track clips (laid end to end) in at its first clip's position +
-// `offset`: a clip under that time is split there and the rest of the track moves later by
-// the block's length; the track is laid out once at the end.
+// `offset`, at the latest at the end of the track: a clip under that time is split there and
+// the rest of the track moves later by the block's length; the track is laid out once at the
+// end.
 bool placeMainTrackBlock(CommonTimeline& timeline, const std::shared_ptr<CommonTrack>& track, const ClipList& clips,
                          int64_t offset)
 {
     const int64_t first = clips.first()->position();
-    const int64_t at = std::max<int64_t>(0, first + offset);
+    const int64_t at = std::clamp<int64_t>(first + offset, 0, ClipPlacement::trackEnd(*track));
     ClipPlacement::splitClipDidntSortPosition(track->getClipByPosition(at), track, at, lengthOf(clips));
     bool placed = true;
     {
@@ -103,6 +105,7 @@ bool placeAll(CommonTimeline& timeline, const std::vector<ClipsToPlace>& entries
     ProjectEditTransaction transaction;
     bool placed = true;
     {
+        const LayoutUndoFrame frame;
         HoldPIPTrackUpkeep hold;
         for (const ClipsToPlace& entry : entries) {
             placed = placeClips(timeline, entry, entry.to->trackType() == TrackTypeVideo ? mainTrackOffset : offset);
@@ -114,7 +117,6 @@ bool placeAll(CommonTimeline& timeline, const std::vector<ClipsToPlace>& entries
         transaction.rollback();
         for (const auto& [clip, position] : positions)
             clip->setPosition(position);  // off the tracks again: where they were
-        timeline.sortVideoTrackClips();
     }
     return placed;
 }
@@ -213,6 +215,7 @@ void FocusClipEdits::deleteFocusClips()
 {
     {
         DisableNoteProjectFileChanged quiet;
+        const LayoutUndoFrame frame;
         for (const std::shared_ptr<CommonTrack>& track : _timeline.allTrack()) {
             for (const std::shared_ptr<CommonClip>& clip : track->focusClips()) {
                 const auto video = std::dynamic_pointer_cast<VideoClip>(clip);
@@ -228,11 +231,12 @@ void FocusClipEdits::deleteFocusClips()
         _timeline.sortVideoTrackClips();
         _timeline.autoAdjustPIPTracks();
     }
-    projectFileChanged();
+    projectFileChangeNotification();
 }
 
 void FocusClipEdits::removeFocusClipsFromTimeline()
 {
+    const LayoutUndoFrame frame;
     HoldPIPTrackUpkeep hold;
     std::optional<int64_t> blockEnd;
     for (const std::shared_ptr<CommonTrack>& track : _timeline.allTrack()) {
@@ -262,7 +266,7 @@ bool FocusClipEdits::moveFocusClipsOffSetTime(int64_t offset, int64_t videoTrack
         dropMovedLists(_timeline);
         _timeline.autoAdjustPIPTracks();
     }
-    projectFileChanged();
+    projectFileChangeNotification();
     return moved;
 }
 
@@ -286,7 +290,7 @@ bool FocusClipEdits::moveFocusPIPClipsOffSetTime(int64_t offset, int offsetTrack
         dropMovedLists(_timeline);
         _timeline.autoAdjustPIPTracks();
     }
-    projectFileChanged();
+    projectFileChangeNotification();
     return moved;
 }
 
@@ -321,6 +325,7 @@ bool FocusClipEdits::addCopiedOrCutedClipsAtPosition(int64_t position)
         DisableNoteProjectFileChanged quiet;
         ProjectEditTransaction transaction;
         {
+            const LayoutUndoFrame frame;
             HoldPIPTrackUpkeep hold;
             for (const ClipsToPlace& entry : entries) {
                 if (entry.to->trackType() == TrackTypePIP && indexOfPIPTrack(_timeline, entry.to.get()) < 0)
@@ -337,12 +342,11 @@ bool FocusClipEdits::addCopiedOrCutedClipsAtPosition(int64_t position)
             _timeline.autoAdjustPIPTracks();
         } else {
             transaction.rollback();
-            _timeline.sortVideoTrackClips();
             qWarning("The copied clips could not be pasted at %lld ms; nothing was pasted",
                      static_cast<long long>(position));
         }
     }
     if (pasted)
-        projectFileChanged();
+        projectFileChangeNotification();
     return pasted;
 }

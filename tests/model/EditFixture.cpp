@@ -45,8 +45,12 @@ void EditFixture::expectUndoAndRedo(const SavedProject& before, const SavedProje
 {
     undoManager().undo();
     EXPECT_TRUE(sameProject(before, SavedProject(timeline()))) << "after undo";
-    expectConsistent();
+    {
+        SCOPED_TRACE("after undo");
+        expectConsistent();
+    }
     undoManager().redo();
     EXPECT_TRUE(sameProject(after, SavedProject(timeline()))) << "after redo";
+    SCOPED_TRACE("after redo");
     expectConsistent();
 }
