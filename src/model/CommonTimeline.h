@@ -125,6 +125,8 @@ public:
     static bool sortPIPTracksUsingLevel(const std::shared_ptr<CommonTrack>& first,
                                         const std::shared_ptr<CommonTrack>& second);
     int PIPTrackCount() const { return static_cast<int>(_arrPIPTracks.size()); }
+    // The track's index in the list, or -1.
+    int indexOfPIPTrack(const CommonTrack* track) const;
     // Picture-in-picture tracks the upkeep dropped while they held a copied list.
     TrackList cutPIPTracks() const { return _arrCutPIPTracks; }
 
@@ -211,7 +213,6 @@ private:
     std::shared_ptr<CommonTrack> makeTrack(ITrackGroup* group, int32_t kind, int32_t level, int trackType,
                                            ITrack* audioTrack = nullptr) const;
     std::shared_ptr<CommonTrack> newPIPTrackAbove(const CommonTrack& track) const;
-    int indexOfPIPTrack(const CommonTrack* track) const;
     // The clip `step` places after `clip` on the first track that holds it, or nullptr.
     std::shared_ptr<CommonClip> neighbourOfClip(const CommonClip* clip, int step) const;
     void clampTransitions() const;

@@ -1,6 +1,5 @@
 #include "model/FocusClipEdits.h"
 
-#include "model/ChangeNotifications.h"
 #include "model/ClipPlacement.h"
 #include "model/CommonTimeline.h"
 #include "model/LayoutUndoFrame.h"
@@ -139,15 +138,6 @@ void dropMovedLists(const CommonTimeline& timeline)
         track->resetMovedClips();
 }
 
-int indexOfPIPTrack(const CommonTimeline& timeline, const CommonTrack* track)
-{
-    for (int i = 0; i < timeline.PIPTrackCount(); ++i) {
-        if (timeline.CommonTrackByType(TrackTypePIP, i).get() == track)
-            return i;
-    }
-    return -1;
-}
-
 // Fresh copies of `clips`; clips the engine cannot clone are left out.
 ClipList freshCopies(const ClipList& clips)
 {
@@ -157,6 +147,25 @@ ClipList freshCopies(const ClipList& clips)
             copies.append(std::move(copy));
     }
     return copies;
+}
+
+// The end of a drag: places `moves` (the parked clips with their target tracks; null when a
+// target does not exist) or, when that cannot be done, puts `parked` back where they came
+// from. Then drops the moved lists, tidies the track list and posts the change.
+bool finishDrag(CommonTimeline& timeline, const std::vector<ClipsToPlace>& parked,
+                const std::vector<ClipsToPlace>* moves, int64_t offset, int64_t mainTrackOffset)
+{
+    bool moved = false;
+    {
+        DisableNoteProjectFileChanged quiet;
+        moved = moves && placeAll(timeline, *moves, offset, mainTrackOffset);
+        if (!moved && !placeAll(timeline, parked, 0, 0))
+            qWarning("Dragged clips could not be put back on their tracks");
+        dropMovedLists(timeline);
+        timeline.autoAdjustPIPTracks();
+    }
+    projectFileChangeNotification();
+    return moved;
 }
 
 // Where a held picture-in-picture track's copies go: the listed track at its level (a track
@@ -192,7 +201,7 @@ std::vector<ClipsToPlace> clipsToPaste(const CommonTimeline& timeline)
     for (const std::shared_ptr<CommonTrack>& track : timeline.allTrack())
         add(track, track);
     for (const std::shared_ptr<CommonTrack>& kept : timeline.cutPIPTracks()) {
-        if (indexOfPIPTrack(timeline, kept.get()) < 0)
+        if (timeline.indexOfPIPTrack(kept.get()) < 0)
             add(kept, pasteTargetFor(timeline, kept));
     }
     return entries;
@@ -257,41 +266,22 @@ void FocusClipEdits::removeFocusClipsFromTimeline()
 bool FocusClipEdits::moveFocusClipsOffSetTime(int64_t offset, int64_t videoTrackClipsOffset)
 {
     const std::vector<ClipsToPlace> parked = takeParkedClips(_timeline);
-    bool moved = true;
-    {
-        DisableNoteProjectFileChanged quiet;
-        moved = placeAll(_timeline, parked, offset, videoTrackClipsOffset);
-        if (!moved && !placeAll(_timeline, parked, 0, 0))
-            qWarning("Dragged clips could not be put back on their tracks");
-        dropMovedLists(_timeline);
-        _timeline.autoAdjustPIPTracks();
-    }
-    projectFileChangeNotification();
-    return moved;
+    return finishDrag(_timeline, parked, &parked, offset, videoTrackClipsOffset);
 }
 
 bool FocusClipEdits::moveFocusPIPClipsOffSetTime(int64_t offset, int offsetTrackIndex)
 {
-    std::vector<ClipsToPlace> parked = takeParkedClips(_timeline);
+    const std::vector<ClipsToPlace> parked = takeParkedClips(_timeline);
     std::vector<ClipsToPlace> moves = parked;
-    bool moved = true;
     for (ClipsToPlace& entry : moves) {
-        const int from = indexOfPIPTrack(_timeline, entry.from.get());
+        const int from = _timeline.indexOfPIPTrack(entry.from.get());
         if (from < 0)
             continue;  // not a picture-in-picture clip: it keeps its track
         entry.to = _timeline.CommonTrackByType(TrackTypePIP, from + offsetTrackIndex);
-        moved = moved && entry.to;
+        if (!entry.to)
+            return finishDrag(_timeline, parked, nullptr, 0, 0);
     }
-    {
-        DisableNoteProjectFileChanged quiet;
-        moved = moved && placeAll(_timeline, moves, offset, offset);
-        if (!moved && !placeAll(_timeline, parked, 0, 0))
-            qWarning("Dragged clips could not be put back on their tracks");
-        dropMovedLists(_timeline);
-        _timeline.autoAdjustPIPTracks();
-    }
-    projectFileChangeNotification();
-    return moved;
+    return finishDrag(_timeline, parked, &moves, offset, offset);
 }
 
 void FocusClipEdits::copyOrCutFocusClips(bool cut)
@@ -328,7 +318,7 @@ bool FocusClipEdits::addCopiedOrCutedClipsAtPosition(int64_t position)
             const LayoutUndoFrame frame;
             HoldPIPTrackUpkeep hold;
             for (const ClipsToPlace& entry : entries) {
-                if (entry.to->trackType() == TrackTypePIP && indexOfPIPTrack(_timeline, entry.to.get()) < 0)
+                if (entry.to->trackType() == TrackTypePIP && _timeline.indexOfPIPTrack(entry.to.get()) < 0)
                     pasted = _timeline.addPIPTrack(entry.to, indexForLevel(_timeline, entry.to->level()));
                 const ClipList copies = freshCopies(entry.clips);
                 pasted = pasted && (copies.isEmpty() || placeClips(_timeline, {entry.from, entry.to, copies}, shift));

@@ -145,6 +145,22 @@ TEST_F(CopyPaste, ACutPictureInPictureTrackComesBackAtItsLevel)
     EXPECT_TRUE(sameProject(afterPaste, SavedProject(timeline())));
 }
 
+TEST_F(CopyPaste, AHeldTrackWithNothingCopiedGivesNothingToPaste)
+{
+    const auto lower = placeOnPIP(0, ClipTypePIPImage, 1000, 0);
+    placeOnPIP(1, ClipTypePIPImage, 1000, 0);
+    focusOnly({});
+    copy();
+    asOneAction([&] { track(TrackTypePIP, 0)->removeClip(lower); timeline().autoAdjustPIPTracks(); });
+    // The upkeep held the emptied track because it had a copied list, an empty one.
+    ASSERT_EQ(timeline().cutPIPTracks().size(), 1);
+    EXPECT_FALSE(timeline().canPasteClips());
+    focusOnly({track(TrackTypePIP, 0)->getAllClips().first()});
+    copy();
+    EXPECT_TRUE(timeline().cutPIPTracks().isEmpty());
+    EXPECT_TRUE(timeline().canPasteClips());
+}
+
 TEST_F(CopyPaste, AnUndoneCutPastesItsClipsOnce)
 {
     const auto lower = placeOnPIP(0, ClipTypePIPImage, 1000, 0);

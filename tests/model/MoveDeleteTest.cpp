@@ -244,3 +244,14 @@ TEST_F(EditFixture, ClipsDraggedOutOfTheTimelineAreDeleted)
     expectConsistent();
     expectUndoAndRedo(before, SavedProject(timeline()));
 }
+
+TEST_F(EditFixture, ADragOfNothingChangesNothing)
+{
+    place(ClipTypeVideo, 3000);
+    place(ClipTypeMusic, 1000, 500);
+    timeline().resetAllFocusClips();
+    const SavedProject before(timeline());
+    EXPECT_TRUE(drag(2000, 2000));
+    EXPECT_TRUE(drag(2000, 0, 1));
+    EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
+}
