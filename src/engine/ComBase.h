@@ -16,7 +16,7 @@ public:
     {
         if (!object)
             return NLE_INVALID_ARG;
-        *object = findInterface(iid);
+        *object = offersInterface(iid) ? findInterface(iid) : nullptr;
         if (*object) {
             AddRef();
             return NLE_OK;
@@ -40,6 +40,10 @@ protected:
     ComBase(const ComBase&) = delete;
     ComBase& operator=(const ComBase&) = delete;
     virtual ~ComBase() = default;
+
+    // False for an interface of `Interfaces` that this object does not offer after all (an
+    // image interface on a resource that is no picture). The default offers them all.
+    virtual bool offersInterface(const GUID&) const { return true; }
 
     // An interface served by a separate object made on request (with its one reference), or
     // nullptr. The default offers none.

@@ -1,6 +1,7 @@
 #include "engine/EngineFactories.h"
 
 #include "engine/FontLibrary.h"
+#include "engine/ResourceLibrary.h"
 #include "engine/Service.h"
 
 #include <QFontDatabase>
@@ -11,6 +12,14 @@ int32_t CreateServiceInstance(INLEService** service)
     if (!service)
         return NLE_INVALID_ARG;
     *service = makeCom<engine::Service>().detach();
+    return NLE_OK;
+}
+
+int32_t CreateNLEResourceLibInstance(INLEResourceLib** library)
+{
+    if (!library)
+        return NLE_INVALID_ARG;
+    *library = makeCom<engine::ResourceLibrary>().detach();
     return NLE_OK;
 }
 

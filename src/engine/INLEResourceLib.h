@@ -11,7 +11,9 @@ class INLEResourceLib : public IUnknown {
 public:
     static constexpr const GUID& iid() { return IID_INLEResourceLib; }
 
-    virtual int32_t Initialize() = 0;
+    // Loads every manager from its folder below `folder`, the library folder (the product's
+    // support folder, into which the application copied the bundle's library).
+    virtual int32_t Initialize(const wchar_t* folder) = 0;
     virtual int32_t GetManagerCount(int32_t* count) = 0;
     virtual int32_t GetManager(int32_t index, INLEResourceMgr** manager) = 0;
 

@@ -5,6 +5,7 @@
 #include "engine/INLEService.h"
 #include "engine/Program.h"
 #include "engine/StreamInfo.h"
+#include "engine/StreamRendering.h"
 
 namespace engine {
 
@@ -30,11 +31,12 @@ ComPtr<MediaStream> MediaStream::forClip(ComPtr<Clip> clip)
 }
 
 ComPtr<MediaStream> MediaStream::forResource(ComPtr<INLEResource> resource, StreamKind kind,
-                                             int64_t duration)
+                                             int64_t duration, ComPtr<IStreamInfo> description)
 {
     auto stream = ComPtr<MediaStream>::adopt(new MediaStream(kind));
     stream->_resource = std::move(resource);
     stream->_resourceDuration = duration;
+    stream->_description = std::move(description);
     return stream;
 }
 
@@ -49,6 +51,8 @@ int64_t MediaStream::duration() const
 
 int32_t MediaStream::GetStreamInfo(IStreamInfo** info)
 {
+    if (_description)
+        return handOut(_description, info);
     if (_kind == StreamKind::Audio)
         return handOut(StreamInfo::forAudio(duration()), info);
     const QSize size = _program ? _program->renderSize() : QSize();
@@ -61,6 +65,11 @@ int32_t MediaStream::SetPosition(int64_t position)
         return NLE_INVALID_ARG;
     _position.store(position);
     return NLE_OK;
+}
+
+void* MediaStream::queryTearOff(const GUID& iid)
+{
+    return renderStream(*this, iid);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/ComPtr.h"
 #include "engine/IMediaStream.h"
 #include "engine/INLEResource.h"
+#include "engine/IStreamInfo.h"
 
 #include <atomic>
 
@@ -16,13 +17,15 @@ enum class StreamKind { Video, Audio };
 
 // An engine stream: the whole timeline's pictures or sound, one clip's, or one resource's.
 // It knows what it shows and asks for its length when asked, so it follows every edit; a
-// renderer attached later reads `program()`, `clip()` or `resource()` and the position.
+// renderer (see StreamRendering.h) reads `program()`, `clip()` or `resource()` and the position.
 class MediaStream final : public ComBase<IMediaStream> {
 public:
     static ComPtr<MediaStream> forTimeline(ComPtr<Program> program, StreamKind kind);
     static ComPtr<MediaStream> forClip(ComPtr<Clip> clip);
+    // A resource's stream; `description`, when given, is what GetStreamInfo answers (a media
+    // file's probed stream), else a description of the engine's own format.
     static ComPtr<MediaStream> forResource(ComPtr<INLEResource> resource, StreamKind kind,
-                                           int64_t duration);
+                                           int64_t duration, ComPtr<IStreamInfo> description = {});
     ~MediaStream() override;
 
     StreamKind kind() const { return _kind; }
@@ -35,6 +38,10 @@ public:
     int32_t GetStreamInfo(IStreamInfo** info) override;
     int32_t SetPosition(int64_t position) override;
 
+protected:
+    // IVideoFrameSource and IAudioSampleSource, from the installed renderer.
+    void* queryTearOff(const GUID& iid) override;
+
 private:
     explicit MediaStream(StreamKind kind);
 
@@ -43,6 +50,7 @@ private:
     ComPtr<Clip> _clip;
     ComPtr<INLEResource> _resource;
     int64_t _resourceDuration = 0;
+    ComPtr<IStreamInfo> _description;
     std::atomic<int64_t> _position{0};
 };
 

@@ -1,19 +1,13 @@
 #include "engine/ProjectWriter.h"
 
 #include "engine/ProjectFormat.h"
+#include "engine/ResourceText.h"
 #include "engine/WideString.h"
 
 #include <QXmlStreamWriter>
 
 namespace engine {
 namespace {
-
-// The text a wide-string getter of a resource gives, or an empty text when it fails.
-QString resourceText(INLEResource* resource, int32_t (INLEResource::*getter)(const wchar_t**))
-{
-    const wchar_t* text = nullptr;
-    return (resource->*getter)(&text) == NLE_OK ? stringWithWCharString(text) : QString();
-}
 
 QString number(int64_t value)
 {

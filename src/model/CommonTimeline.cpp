@@ -4,6 +4,7 @@
 #include "engine/EventWapper.h"
 #include "engine/IMediaStream.h"
 #include "engine/IStreamInfo.h"
+#include "engine/WideString.h"
 #include "model/FocusClipEdits.h"
 #include "model/GlobalData.h"
 #include "model/GlobalKeys.h"
@@ -94,7 +95,8 @@ ComPtr<INLEResourceLib> startResourceLibrary(QStringList& errors)
         errors.append(QStringLiteral("the resource library could not be made (error %1)").arg(made));
         return nullptr;
     }
-    if (const int32_t started = library->Initialize(); started != NLE_OK) {
+    if (const int32_t started = library->Initialize(getWCharString(ApplicationSupportFolder()).c_str());
+        started != NLE_OK) {
         errors.append(QStringLiteral("the resource library could not start (error %1)").arg(started));
         return nullptr;
     }

@@ -3,11 +3,14 @@
 #include "engine/Clip.h"
 #include "engine/EngineFactories.h"
 #include "engine/EngineSetup.h"
+#include "engine/IAudioSampleSource.h"
 #include "engine/IFontLibrary.h"
 #include "engine/IMediaStream.h"
 #include "engine/IStreamInfo.h"
+#include "engine/IVideoFrameSource.h"
 #include "engine/MediaResource.h"
 #include "engine/Program.h"
+#include "engine/StreamRendering.h"
 #include "engine/WideString.h"
 #include "support/TestEnvironment.h"
 
@@ -333,6 +336,31 @@ TEST_F(EngineContract, AClipStreamShowsThatClipAlone)
     EXPECT_DOUBLE_EQ(length.seconds, 9.0);
     EXPECT_NE(length.audio, nullptr);
     EXPECT_FALSE(song.as<ITrack>());
+}
+
+TEST_F(EngineContract, StreamsGivePicturesAndSoundOnlyWithARendererAttached)
+{
+    ComPtr<IMediaStream> video;
+    engine.program->GetVideoStream(video.put());
+    EXPECT_FALSE(video.as<IVideoFrameSource>());
+    EXPECT_FALSE(video.as<IAudioSampleSource>());
+
+    int asked = 0;
+    engine::installStreamRenderer([&](engine::MediaStream&, const GUID& iid) -> void* {
+        ++asked;
+        if (!(iid == IID_IVideoFrameSource))
+            return nullptr;
+        video->AddRef();  // a stand-in for the renderer's object, with the reference it hands out
+        return static_cast<IUnknown*>(video.get());
+    });
+    void* answer = nullptr;
+    EXPECT_EQ(video->QueryInterface(IID_IVideoFrameSource, &answer), NLE_OK);
+    EXPECT_EQ(answer, video.get());
+    static_cast<IUnknown*>(answer)->Release();
+    EXPECT_EQ(video->QueryInterface(IID_IAudioSampleSource, &answer), NLE_NO_INTERFACE);
+    EXPECT_EQ(asked, 2);
+    engine::installStreamRenderer(nullptr);
+    EXPECT_FALSE(video.as<IVideoFrameSource>());
 }
 
 TEST_F(EngineContract, CloneKeepsEverythingButTheTrack)

@@ -8,16 +8,14 @@
 #include "engine/MediaResource.h"
 #include "engine/Program.h"
 #include "engine/WideString.h"
+#include "support/GermanNumbers.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QLocale>
-#include <QProcess>
 
-#include <clocale>
 #include <cstdio>
 
 using namespace enginetest;
@@ -128,30 +126,6 @@ public:
     }
 
     QStringList asked;
-};
-
-// Switches LC_NUMERIC (and Qt's default locale) to German for a scope. The locale is built
-// into a private folder, so the machine needs only the locale sources.
-class GermanNumbers {
-public:
-    GermanNumbers()
-    {
-        const QString root = testsupport::makeScratchFolder("locales");
-        QProcess::execute(QStringLiteral("localedef"),
-                          {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
-                           QStringLiteral("UTF-8"), root + QStringLiteral("/de_DE.UTF-8")});
-        qputenv("LOCPATH", root.toUtf8());
-        active = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    }
-    ~GermanNumbers()
-    {
-        std::setlocale(LC_NUMERIC, "C");
-        QLocale::setDefault(QLocale::c());
-        qunsetenv("LOCPATH");
-    }
-
-    bool active = false;
 };
 
 }  // namespace
@@ -362,7 +336,7 @@ TEST_F(ProjectFile, NumbersAreWrittenAndReadTheSameUnderADecimalCommaLocale)
     buildRichProject(original, folder);
     const QString path = folder + "/german.nle";
     {
-        GermanNumbers german;
+        testsupport::GermanNumbers german;
         if (!german.active)
             GTEST_SKIP() << "no German locale could be built (localedef and the locale sources are needed)";
         char formatted[16];

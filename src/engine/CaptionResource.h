@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/CaptionTitle.h"
+#include "engine/ICaptionResource.h"
+#include "engine/LibraryResource.h"
+
+#include <atomic>
+#include <vector>
+
+namespace engine {
+
+// A caption of the library: a title, a caption style, a text animation, or an intro or
+// credit for one project shape (with the media played behind it). Its titles start as the
+// descriptor gives them; a title's motion is a motion of its own.
+class CaptionResource final : public LibraryResource<ICaptionResource> {
+public:
+    explicit CaptionResource(std::shared_ptr<const ResourceDescriptor> descriptor);
+
+    int32_t titleMode() const { return _titleMode.load(); }
+
+    int32_t GetFirstTitle(INLETitle** title) override;
+    int32_t GetNextTitle(INLETitle* title, INLETitle** next) override;
+    int32_t SetTitleMode(int32_t mode) override;
+    int32_t GetBackgroundMediaPath(const wchar_t** path) override;
+    int32_t GetSubtype(int32_t* subtype) override;
+    bool CanMoveText() override;
+    bool CanChangeColors() override;
+
+private:
+    std::vector<ComPtr<CaptionTitle>> _titles;
+    const std::wstring _background;
+    std::atomic<int32_t> _titleMode{0};
+};
+
+}  // namespace engine

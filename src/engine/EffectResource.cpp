@@ -1,0 +1,87 @@
+#include "engine/EffectResource.h"
+
+#include "engine/WideString.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+// `value` as parameter `parameter` takes it, or nothing when it is no number.
+std::optional<double> fitted(const EffectParameter& parameter, double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    if (parameter.kind != NLE_EFFECT_PARAM_FRACTION)
+        value = std::round(value);
+    return std::clamp(value, parameter.minimum, parameter.maximum);
+}
+
+}  // namespace
+
+EffectResource::EffectResource(std::shared_ptr<const ResourceDescriptor> descriptor)
+    : LibraryResource(std::move(descriptor))
+{
+    for (const EffectParameter& parameter : this->descriptor().effect.parameters)
+        _values.push_back(parameter.value);
+}
+
+std::vector<double> EffectResource::values() const
+{
+    std::lock_guard guard(_mutex);
+    return _values;
+}
+
+int32_t EffectResource::GetValues(NLEEffectValueBlock* values)
+{
+    if (!values)
+        return NLE_INVALID_ARG;
+    *values = {};
+    std::lock_guard guard(_mutex);
+    std::copy(_values.begin(), _values.end(), values->values);
+    return NLE_OK;
+}
+
+int32_t EffectResource::GetParamCount(int32_t* count)
+{
+    if (!count)
+        return NLE_INVALID_ARG;
+    *count = static_cast<int32_t>(descriptor().effect.parameters.size());
+    return NLE_OK;
+}
+
+int32_t EffectResource::GetParamInfo(int32_t index, NLEEffectParamInfo* info)
+{
+    if (!info)
+        return NLE_INVALID_ARG;
+    const std::vector<EffectParameter>& parameters = descriptor().effect.parameters;
+    if (index < 0 || static_cast<std::size_t>(index) >= parameters.size())
+        return NLE_OUT_OF_RANGE;
+    const EffectParameter& parameter = parameters[static_cast<std::size_t>(index)];
+    *info = {};
+    getWCharString(parameter.name, info->name, std::size(info->name));
+    info->kind = parameter.kind;
+    info->minimum = parameter.minimum;
+    info->maximum = parameter.maximum;
+    std::lock_guard guard(_mutex);
+    info->value = _values[static_cast<std::size_t>(index)];
+    return NLE_OK;
+}
+
+int32_t EffectResource::SetValues(const NLEEffectValueBlock& values)
+{
+    const std::vector<EffectParameter>& parameters = descriptor().effect.parameters;
+    std::vector<double> accepted;
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        const auto value = fitted(parameters[i], values.values[i]);
+        if (!value)
+            return NLE_INVALID_ARG;
+        accepted.push_back(*value);
+    }
+    std::lock_guard guard(_mutex);
+    _values = std::move(accepted);
+    return NLE_OK;
+}
+
+}  // namespace engine

@@ -1,0 +1,282 @@
+#include "engine/render/GraphBuilder.h"
+
+#include "engine/Clip.h"
+#include "engine/ClipRenderKeys.h"
+#include "engine/INLEService.h"
+#include "engine/render/FrameTime.h"
+
+#include <mlt++/Mlt.h>
+
+#include <algorithm>
+#include <map>
+
+namespace render {
+namespace {
+
+using Streams = ResourceServices::Streams;
+
+struct Placement {
+    double x = 0.5;
+    double y = 0.5;
+    double width = 0.5;
+    double height = 0.5;
+    double angle = 0.0;
+};
+
+Placement placementOf(const ClipSnapshot& clip, bool fullFrame)
+{
+    if (fullFrame)
+        return Placement{0.5, 0.5, 1.0, 1.0, 0.0};
+    Placement placement;
+    const QVariantMap stored = clip.data.settings.value(QString::fromLatin1(engine::kPipPlacementKey)).toMap();
+    placement.x = stored.value(QStringLiteral("PointX"), placement.x).toDouble();
+    placement.y = stored.value(QStringLiteral("PointY"), placement.y).toDouble();
+    placement.width = stored.value(QStringLiteral("ScaleWidth"), placement.width).toDouble();
+    placement.height = stored.value(QStringLiteral("ScaleHeight"), placement.height).toDouble();
+    placement.angle = stored.value(QStringLiteral("Angle"), placement.angle).toDouble();
+    return placement;
+}
+
+void setNumber(Mlt::Properties& properties, const char* name, double value)
+{
+    properties.set(name, QByteArray::number(value, 'g', 17).constData());
+}
+
+const TrackSnapshot* findTrack(const TimelineSnapshot& snapshot, bool video, int32_t kind, int32_t level)
+{
+    for (const TrackSnapshot& track : snapshot.tracks) {
+        if (track.inVideoGroup == video && track.kind == kind && (level < 0 || track.level == level))
+            return &track;
+    }
+    return nullptr;
+}
+
+// The tracks of one group and kind, by level (ties in group order).
+std::vector<const TrackSnapshot*> tracksByLevel(const TimelineSnapshot& snapshot, bool video, int32_t kind,
+                                                const TrackSnapshot* except = nullptr)
+{
+    std::vector<const TrackSnapshot*> found;
+    for (const TrackSnapshot& track : snapshot.tracks) {
+        if (track.inVideoGroup == video && track.kind == kind && &track != except)
+            found.push_back(&track);
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const TrackSnapshot* a, const TrackSnapshot* b) { return a->level < b->level; });
+    return found;
+}
+
+}  // namespace
+
+GraphBuilder::GraphBuilder(Mlt::Profile& profile, ResourceServices& services)
+    : _profile(profile), _services(services)
+{
+}
+
+std::unique_ptr<Mlt::Producer> GraphBuilder::cut(const ClipSnapshot& clip, Streams streams, int64_t frames,
+                                                 int64_t skip)
+{
+    std::shared_ptr<Mlt::Producer> parent = _services.producer(clip.data.resource.get(), streams);
+    if (!parent || frames <= 0)
+        return nullptr;
+    const int64_t in = (engine::Clip::isMediaKind(clip.data.kind) ? framesFromMilliseconds(clip.data.sourceStart) : 0) + skip;
+    return std::unique_ptr<Mlt::Producer>(parent->cut(static_cast<int>(in), static_cast<int>(in + frames - 1)));
+}
+
+std::vector<GraphBuilder::Placed> GraphBuilder::layTrack(Mlt::Playlist& playlist, const TrackSnapshot& track,
+                                                         Streams streams, const Mixer& mixer)
+{
+    // Every change of an MLT playlist walks all its entries, so a long track is laid as a
+    // row of segments of a few dozen entries each, closed at a clean cut (never inside a
+    // mix); that keeps building linear in the number of clips as long as there are cuts.
+    constexpr int kSegmentEntries = 48;
+    auto segment = std::make_unique<Mlt::Playlist>(_profile);
+    const auto closeSegment = [&] {
+        if (segment->count() > 0)
+            playlist.append(*segment);
+        segment = std::make_unique<Mlt::Playlist>(_profile);
+    };
+
+    std::vector<Placed> placed;
+    int64_t cursor = 0;         // where the track ends so far, in frames
+    int lastClipIndex = -1;     // the segment entry of the last clip, while nothing follows it
+    int64_t lastClipFrames = 0;  // what is left of that entry after its own mixes
+    for (const ClipSnapshot& clip : track.clips) {
+        if (clip.data.kind == NLE_CLIP_TRANSITION)
+            continue;
+        int64_t start = framesFromMilliseconds(clip.position);
+        const int64_t end = framesFromMilliseconds(clip.position + clip.duration);
+        if (end <= start)
+            continue;
+        if (start < cursor) {
+            const int64_t overlap = cursor - start;
+            const bool mixable = lastClipIndex >= 0 && lastClipIndex == segment->count() - 1
+                                 && overlap < lastClipFrames && overlap < end - start;
+            std::unique_ptr<Mlt::Transition> transition = mixable ? mixer(start, cursor) : nullptr;
+            std::unique_ptr<Mlt::Producer> made = transition ? cut(clip, streams, end - start, 0) : nullptr;
+            if (made) {
+                segment->append(*made);
+                if (segment->mix(lastClipIndex, static_cast<int>(overlap), transition.get()) == 0) {
+                    lastClipIndex = segment->count() - 1;
+                    lastClipFrames = end - start - overlap;
+                    placed.push_back({&clip, start, end});
+                    cursor = end;
+                    continue;
+                }
+                segment->remove(segment->count() - 1);
+            }
+            if (end <= cursor)
+                continue;  // wholly under the earlier clip
+            start = cursor;  // the earlier clip keeps the overlap; this one loses its head
+        } else if (segment->count() >= kSegmentEntries) {
+            closeSegment();
+            lastClipIndex = -1;
+        }
+        const int64_t skip = start - framesFromMilliseconds(clip.position);
+        std::unique_ptr<Mlt::Producer> made = cut(clip, streams, end - start, skip);
+        if (!made)
+            continue;
+        if (start > cursor)
+            segment->blank(static_cast<int>(start - cursor - 1));
+        segment->append(*made);
+        lastClipIndex = segment->count() - 1;
+        lastClipFrames = end - start;
+        // A source shorter than the clip (a file that changed on disk) is padded, so the
+        // clips after it keep their times.
+        const int64_t shortBy = (end - start) - made->get_playtime();
+        if (shortBy > 0)
+            segment->blank(static_cast<int>(shortBy - 1));
+        placed.push_back({&clip, start, end});
+        cursor = end;
+    }
+    closeSegment();
+    return placed;
+}
+
+void GraphBuilder::addMainTrack(Mlt::Tractor& tractor, const TrackSnapshot* track, int64_t frames)
+{
+    Mlt::Playlist playlist(_profile);
+    if (track && track->enabled) {
+        // A transition clip lies over the end of the clip before it; find it by that end.
+        std::map<int64_t, INLEResource*> transitionsByEnd;
+        for (const ClipSnapshot& clip : track->clips) {
+            if (clip.data.kind == NLE_CLIP_TRANSITION && clip.duration > 0)
+                transitionsByEnd[framesFromMilliseconds(clip.position + clip.duration)] = clip.data.resource.get();
+        }
+        layTrack(playlist, *track, Streams::Picture, [&](int64_t, int64_t end) -> std::unique_ptr<Mlt::Transition> {
+            const auto found = transitionsByEnd.find(end);
+            return found == transitionsByEnd.end() ? nullptr : _services.transition(found->second);
+        });
+    }
+    // The main track spans the whole timeline, so the tractor's length is the project's.
+    const int64_t missing = frames - playlist.get_playtime();
+    if (missing > 0)
+        playlist.blank(static_cast<int>(missing - 1));
+    tractor.set_track(playlist, 0);
+}
+
+void GraphBuilder::addEffects(Mlt::Tractor& tractor, const TrackSnapshot& track)
+{
+    for (const ClipSnapshot& clip : track.clips) {
+        const int64_t start = framesFromMilliseconds(clip.position);
+        const int64_t end = framesFromMilliseconds(clip.position + clip.duration);
+        std::unique_ptr<Mlt::Filter> filter = end > start ? _services.filter(clip.data.resource.get()) : nullptr;
+        if (!filter)
+            continue;
+        tractor.plant_filter(*filter, 0);
+        filter->set_in_and_out(static_cast<int>(start), static_cast<int>(end - 1));  // planting resets them
+    }
+}
+
+void GraphBuilder::mixSound(Mlt::Tractor& tractor, int trackIndex)
+{
+    Mlt::Transition mix(_profile, "mix");
+    mix.set("always_active", 1);
+    mix.set("sum", 1);
+    tractor.plant_transition(mix, 0, trackIndex);
+}
+
+void GraphBuilder::addSoundTrack(Mlt::Tractor& tractor, const TrackSnapshot& track)
+{
+    // Overlapping sound (the linked sound under a transition) goes to further lanes, which
+    // are summed like tracks: no clip loses its sound, and no transition is made per
+    // overlap (MLT's audio mix is costly to create).
+    std::vector<TrackSnapshot> lanes;
+    std::vector<int64_t> laneEnds;
+    for (const ClipSnapshot& clip : track.clips) {
+        const int64_t start = framesFromMilliseconds(clip.position);
+        const auto free = std::find_if(laneEnds.begin(), laneEnds.end(), [&](int64_t end) { return end <= start; });
+        const auto lane = static_cast<std::size_t>(free - laneEnds.begin());
+        if (lane == lanes.size()) {
+            lanes.push_back(TrackSnapshot{track.inVideoGroup, track.kind, track.level, track.enabled, {}});
+            laneEnds.push_back(0);
+        }
+        lanes[lane].clips.push_back(clip);
+        laneEnds[lane] = std::max(laneEnds[lane], framesFromMilliseconds(clip.position + clip.duration));
+    }
+    for (const TrackSnapshot& lane : lanes) {
+        Mlt::Playlist playlist(_profile);
+        layTrack(playlist, lane, Streams::Sound, [](int64_t, int64_t) { return nullptr; });
+        playlist.set("hide", 1);  // sound only
+        const int index = tractor.count();
+        tractor.set_track(playlist, index);
+        mixSound(tractor, index);
+    }
+}
+
+void GraphBuilder::addOverlayTrack(Mlt::Tractor& tractor, const TrackSnapshot& track, bool withSound, bool fullFrame)
+{
+    Mlt::Playlist playlist(_profile);
+    const std::vector<Placed> placed = layTrack(playlist, track, withSound ? Streams::Both : Streams::Picture,
+                                                [](int64_t, int64_t) { return nullptr; });
+    const int index = tractor.count();
+    tractor.set_track(playlist, index);
+    for (const Placed& item : placed) {
+        const Placement placement = placementOf(*item.clip, fullFrame);
+        Mlt::Transition overlay(_profile, "editor_pip");
+        setNumber(overlay, "x", placement.x);
+        setNumber(overlay, "y", placement.y);
+        setNumber(overlay, "width", placement.width);
+        setNumber(overlay, "height", placement.height);
+        setNumber(overlay, "angle", placement.angle);
+        tractor.plant_transition(overlay, 0, index);
+        overlay.set_in_and_out(static_cast<int>(item.start), static_cast<int>(item.end - 1));  // planting resets them
+    }
+    if (withSound)
+        mixSound(tractor, index);
+}
+
+std::unique_ptr<Mlt::Tractor> GraphBuilder::build(const TimelineSnapshot& snapshot)
+{
+    auto tractor = std::make_unique<Mlt::Tractor>(_profile);
+    const auto enabled = [](const TrackSnapshot* track) { return track && track->enabled; };
+
+    addMainTrack(*tractor, findTrack(snapshot, true, NLE_TRACK_VIDEO, -1), framesFromMilliseconds(snapshot.length));
+    for (const TrackSnapshot* effects : tracksByLevel(snapshot, true, NLE_TRACK_EFFECT)) {
+        if (enabled(effects))
+            addEffects(*tractor, *effects);
+    }
+    const TrackSnapshot* linkedSound = findTrack(snapshot, false, NLE_TRACK_AUDIO, 0);
+    if (enabled(linkedSound))
+        addSoundTrack(*tractor, *linkedSound);
+    for (const TrackSnapshot* sound : tracksByLevel(snapshot, false, NLE_TRACK_AUDIO, linkedSound)) {
+        if (enabled(sound))
+            addSoundTrack(*tractor, *sound);
+    }
+    for (const TrackSnapshot* overlay : tracksByLevel(snapshot, true, NLE_TRACK_PIP)) {
+        if (enabled(overlay))
+            addOverlayTrack(*tractor, *overlay, true, false);
+    }
+    for (const TrackSnapshot* titles : tracksByLevel(snapshot, true, NLE_TRACK_TITLE)) {
+        if (enabled(titles))
+            addOverlayTrack(*tractor, *titles, false, true);
+    }
+    return tractor;
+}
+
+std::unique_ptr<Mlt::Producer> GraphBuilder::buildClip(const ClipSnapshot& clip)
+{
+    const Streams streams = clip.data.kind == NLE_CLIP_AUDIO ? Streams::Sound : Streams::Both;
+    return cut(clip, streams, framesFromMilliseconds(clip.duration), 0);
+}
+
+}  // namespace render

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace render {
+
+// Grey maps for MLT's luma transition, drawn by our own code: a wipe reveals the next clip
+// where the map is darkest first. Maps are written once per process into the cache folder
+// as 16-bit PGM files (the one picture format luma reads without the Qt 5 modules).
+class LumaMaps {
+public:
+    // The directions a "wipe:<direction>" transition resource may name: "left" (the new
+    // picture comes in from the left), "right", "top", "bottom", "centre" (a box opening
+    // from the middle), "clock" (a clock hand sweeping from twelve).
+    static QStringList directions();
+    // The map file for `direction`, written on first use; empty for an unknown direction or
+    // when the file cannot be written.
+    static QString path(const QString& direction);
+};
+
+}  // namespace render

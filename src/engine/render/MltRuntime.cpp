@@ -1,0 +1,70 @@
+#include "engine/render/MltRuntime.h"
+
+#include "engine/render/services/EditorServices.h"
+
+#include <mlt++/Mlt.h>
+
+#include <QByteArray>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace render {
+namespace {
+
+// Modules kept out of the process: the Qt 5 ones (two Qt versions cannot share a process)
+// and the LADSPA host, which only prints warnings. The GL (movit) and GTK (gdk) modules hold
+// no Qt and stay: gdk's pixbuf producer reads PNG and JPEG pictures now that qimage is out.
+constexpr const char* kDeniedModules = "libmltqt:libmltglaxnimate:libmltjackrack";
+
+void start()
+{
+    QByteArray denied = qgetenv("MLT_REPOSITORY_DENY");
+    denied = denied.isEmpty() ? QByteArray(kDeniedModules) : denied + ':' + kDeniedModules;
+    setenv("MLT_REPOSITORY_DENY", denied.constData(), 1);
+    mlt_repository repository = mlt_factory_init(nullptr);
+    std::setlocale(LC_NUMERIC, "C");
+    mltservices::registerEditorServices(repository);
+}
+
+}  // namespace
+
+void MltRuntime::initialise()
+{
+    static std::once_flag once;
+    std::call_once(once, start);
+    // MLT reads and writes numbers with the process locale; put it back to C when something
+    // (a locale-aware library, a test) changed it since.
+    if (std::strcmp(std::setlocale(LC_NUMERIC, nullptr), "C") != 0)
+        std::setlocale(LC_NUMERIC, "C");
+}
+
+std::unique_ptr<Mlt::Profile> MltRuntime::profile(ProjectShape shape)
+{
+    initialise();
+    auto profile = std::make_unique<Mlt::Profile>();
+    const QSize size = frameSize(shape);
+    profile->set_width(size.width());
+    profile->set_height(size.height());
+    profile->set_frame_rate(25, 1);
+    profile->set_sample_aspect(1, 1);
+    profile->set_display_aspect(size.width(), size.height());
+    profile->set_progressive(1);
+    profile->set_colorspace(709);
+    profile->set_explicit(1);
+    return profile;
+}
+
+QSize MltRuntime::frameSize(ProjectShape shape)
+{
+    return shape == ProjectShape::Standard ? QSize(960, 720) : QSize(1280, 720);
+}
+
+ProjectShape MltRuntime::shapeOfProjectType(int32_t projectType)
+{
+    return projectType == 1 ? ProjectShape::Standard : ProjectShape::Wide;
+}
+
+}  // namespace render

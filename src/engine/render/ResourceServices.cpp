@@ -1,0 +1,161 @@
+#include "engine/render/ResourceServices.h"
+
+#include "engine/IRenderRecipe.h"
+#include "engine/WideString.h"
+#include "engine/render/FrameTime.h"
+#include "engine/render/LumaMaps.h"
+
+#include <mlt++/Mlt.h>
+
+#include <QFileInfo>
+#include <QtDebug>
+
+namespace render {
+namespace {
+
+// Stills and generators last as long as the longest clip without a source: ten hours.
+constexpr int kEndlessFrames = static_cast<int>(36'000'000 / kFrameMilliseconds);
+constexpr const char* kBlack = "0x000000ff";
+
+// MLT reads every property as text; numbers go in the C locale whatever the process uses.
+QByteArray propertyText(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QByteArray::number(value.toDouble(), 'g', 17);
+    case QMetaType::Bool:
+        return value.toBool() ? "1" : "0";
+    default:
+        return value.toString().toUtf8();
+    }
+}
+
+void applyProperties(Mlt::Properties& service, const QVariantMap& properties)
+{
+    for (auto it = properties.begin(); it != properties.end(); ++it)
+        service.set(it.key().toUtf8().constData(), propertyText(it.value()).constData());
+}
+
+bool recipeOf(INLEResource* resource, NLERenderRecipe& recipe)
+{
+    ComPtr<IRenderRecipe> source = ComPtr<INLEResource>(resource).as<IRenderRecipe>();
+    return source && source->GetRenderRecipe(&recipe) == NLE_OK && !recipe.service.isEmpty();
+}
+
+int32_t kindOf(INLEResource* resource)
+{
+    int32_t kind = -1;
+    if (resource)
+        resource->GetKind(&kind);
+    return kind;
+}
+
+QString filePathOf(INLEResource* resource)
+{
+    const wchar_t* path = nullptr;
+    return resource && resource->GetFilePath(&path) == NLE_OK ? stringWithWCharString(path) : QString();
+}
+
+void makeEndless(Mlt::Producer& producer)
+{
+    producer.set("length", kEndlessFrames);
+    producer.set("out", kEndlessFrames - 1);
+}
+
+}  // namespace
+
+ResourceServices::ResourceServices(Mlt::Profile& profile) : _profile(profile) {}
+
+ResourceServices::~ResourceServices() = default;
+
+std::shared_ptr<Mlt::Producer> ResourceServices::open(const QString& key, const QString& loaderArgument)
+{
+    if (const auto known = _producers.find(key); known != _producers.end())
+        return known->second;
+    // Through the loader, so the producer gets MLT's normalising filters (scaling to the
+    // asked size, letterboxing, channel and rate conversion).
+    auto producer = std::make_shared<Mlt::Producer>(_profile, "loader", loaderArgument.toUtf8().constData());
+    if (!producer->is_valid())
+        return nullptr;
+    _producers[key] = producer;
+    return producer;
+}
+
+std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource, Streams streams)
+{
+    const int32_t kind = kindOf(resource);
+    NLERenderRecipe recipe;
+    if (kind != NLE_RESOURCE_VIDEO && kind != NLE_RESOURCE_AUDIO && kind != NLE_RESOURCE_IMAGE) {
+        if (!recipeOf(resource, recipe) || recipe.role != NLERenderRecipe::Role::Producer)
+            return nullptr;
+        QString key = QStringLiteral("recipe:") + recipe.service + QLatin1Char(':') + recipe.resource;
+        for (auto it = recipe.properties.begin(); it != recipe.properties.end(); ++it)
+            key += QLatin1Char('\n') + it.key() + QLatin1Char('=') + QString::fromUtf8(propertyText(it.value()));
+        std::shared_ptr<Mlt::Producer> made = open(key, recipe.service + QLatin1Char(':') + recipe.resource);
+        if (made) {
+            makeEndless(*made);
+            applyProperties(*made, recipe.properties);
+        }
+        return made;
+    }
+
+    const QString path = filePathOf(resource);
+    const QString key = QStringLiteral("file:%1:%2").arg(int(streams)).arg(path);
+    const bool still = kind == NLE_RESOURCE_IMAGE;
+    // Stills go through the loader's choice (the pixbuf reader for PNG and JPEG).
+    std::shared_ptr<Mlt::Producer> made =
+        QFileInfo(path).isFile() ? open(key, still ? path : QStringLiteral("avformat:") + path) : nullptr;
+    if (!made) {
+        if (_missing.insert(path).second)
+            qWarning().noquote() << "Cannot open the media file" << path << "; it renders as black and silence";
+        auto standIn = std::make_shared<Mlt::Producer>(_profile, "loader", (QStringLiteral("color:") + kBlack).toUtf8().constData());
+        makeEndless(*standIn);
+        return standIn;
+    }
+    if (still) {
+        makeEndless(*made);
+    } else if (streams == Streams::Picture) {
+        made->set("audio_index", -1);
+    } else if (streams == Streams::Sound) {
+        made->set("video_index", -1);
+    }
+    return made;
+}
+
+std::unique_ptr<Mlt::Transition> ResourceServices::transition(INLEResource* resource)
+{
+    NLERenderRecipe recipe;
+    if (!recipeOf(resource, recipe) || recipe.role != NLERenderRecipe::Role::Transition)
+        recipe = NLERenderRecipe{NLERenderRecipe::Role::Transition, QStringLiteral("luma"), QString(), {}};
+    QString argument = recipe.resource;
+    if (argument.startsWith(QLatin1String("wipe:")))
+        argument = LumaMaps::path(argument.mid(5));
+    const QByteArray argumentText = argument.toUtf8();
+    auto made = std::make_unique<Mlt::Transition>(_profile, recipe.service.toUtf8().constData(),
+                                                  argument.isEmpty() ? nullptr : argumentText.constData());
+    if (!made->is_valid()) {
+        qWarning().noquote() << "Unknown transition service" << recipe.service << "; a dissolve stands in";
+        made = std::make_unique<Mlt::Transition>(_profile, "luma");
+    }
+    applyProperties(*made, recipe.properties);
+    return made;
+}
+
+std::unique_ptr<Mlt::Filter> ResourceServices::filter(INLEResource* resource)
+{
+    NLERenderRecipe recipe;
+    if (!recipeOf(resource, recipe) || recipe.role != NLERenderRecipe::Role::Filter)
+        return nullptr;
+    const QByteArray argument = recipe.resource.toUtf8();
+    auto made = std::make_unique<Mlt::Filter>(_profile, recipe.service.toUtf8().constData(),
+                                              argument.isEmpty() ? nullptr : argument.constData());
+    if (!made->is_valid()) {
+        qWarning().noquote() << "Unknown effect service" << recipe.service;
+        return nullptr;
+    }
+    applyProperties(*made, recipe.properties);
+    return made;
+}
+
+}  // namespace render

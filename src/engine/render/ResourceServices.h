@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/ComPtr.h"
+#include "engine/INLEResource.h"
+
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <set>
+
+namespace Mlt {
+class Filter;
+class Producer;
+class Profile;
+class Transition;
+}  // namespace Mlt
+
+namespace render {
+
+// The seam between library resources and MLT: what service renders a resource. Media files
+// (video, audio and image resources) are opened by their file path; every other resource
+// renders through the recipe it offers (IRenderRecipe); a transition without one is a
+// dissolve. Producers are kept between graph rebuilds, so an edit reopens no file.
+class ResourceServices {
+public:
+    // Which of a media file's streams a producer gives.
+    enum class Streams { Both, Picture, Sound };
+
+    explicit ResourceServices(Mlt::Profile& profile);
+    ~ResourceServices();
+
+    // The (uncut) producer of `resource`, or nullptr when it has nothing to show or sound.
+    // A media file that cannot be opened gives a black, silent stand-in, so the rest of the
+    // timeline still renders.
+    std::shared_ptr<Mlt::Producer> producer(INLEResource* resource, Streams streams);
+    // The transition that mixes two clips of the main track; never null.
+    std::unique_ptr<Mlt::Transition> transition(INLEResource* resource);
+    // The filter of an effect resource, or nullptr.
+    std::unique_ptr<Mlt::Filter> filter(INLEResource* resource);
+
+    // Producers opened so far and still kept.
+    std::size_t cachedProducers() const { return _producers.size(); }
+
+private:
+    std::shared_ptr<Mlt::Producer> open(const QString& key, const QString& loaderArgument);
+
+    Mlt::Profile& _profile;
+    std::map<QString, std::shared_ptr<Mlt::Producer>> _producers;
+    std::set<QString> _missing;  // files already reported as missing
+};
+
+}  // namespace render

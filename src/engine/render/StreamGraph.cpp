@@ -1,0 +1,221 @@
+#include "engine/render/StreamGraph.h"
+
+#include "engine/Clip.h"
+#include "engine/EngineContext.h"
+#include "engine/MediaStream.h"
+#include "engine/Program.h"
+#include "engine/render/FrameTime.h"
+#include "engine/render/GraphBuilder.h"
+#include "engine/render/ResourceServices.h"
+#include "engine/render/TimelineSnapshot.h"
+
+#include <mlt++/Mlt.h>
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+namespace render {
+namespace {
+
+// The size clip and resource streams render at unless asked otherwise: the preview's
+// reference size.
+constexpr QSize kPreviewSize(544, 306);
+
+// A graph that shows black and sounds silent for `frames` frames.
+std::shared_ptr<Mlt::Producer> emptyProducer(Mlt::Profile& profile, int64_t frames)
+{
+    auto playlist = std::make_shared<Mlt::Playlist>(profile);
+    if (frames > 0)
+        playlist->blank(static_cast<int>(frames - 1));
+    return playlist;
+}
+
+}  // namespace
+
+StreamGraph::StreamGraph(ComPtr<engine::Program> program, ComPtr<engine::Clip> clip, ComPtr<INLEResource> resource,
+                         int64_t resourceDuration)
+    : _program(std::move(program)),
+      _clip(std::move(clip)),
+      _resource(std::move(resource)),
+      _resourceDuration(resourceDuration)
+{
+}
+
+StreamGraph::~StreamGraph()
+{
+    // The graph goes before the producers it cuts from and before its profile.
+    _producer.reset();
+    _services.reset();
+}
+
+std::shared_ptr<StreamGraph> StreamGraph::of(const engine::MediaStream& stream)
+{
+    using Key = std::pair<const void*, int64_t>;
+    static std::mutex mutex;
+    static std::map<Key, std::weak_ptr<StreamGraph>> graphs;
+
+    const Key key = stream.program() ? Key(stream.program().get(), -1)
+                    : stream.clip()  ? Key(stream.clip().get(), -1)
+                                     : Key(stream.resource().get(), stream.duration());
+    std::lock_guard guard(mutex);
+    if (std::shared_ptr<StreamGraph> known = graphs[key].lock())
+        return known;
+    std::shared_ptr<StreamGraph> made = separate(stream);
+    graphs[key] = made;
+    std::erase_if(graphs, [](const auto& entry) { return entry.second.expired(); });
+    return made;
+}
+
+std::shared_ptr<StreamGraph> StreamGraph::separate(const engine::MediaStream& stream)
+{
+    return std::shared_ptr<StreamGraph>(
+        new StreamGraph(stream.program(), stream.clip(), stream.resource(), stream.duration()));
+}
+
+void StreamGraph::refresh()
+{
+    const uint64_t now = _program ? _program->revision() : _clip ? _clip->context()->revision() : 0;
+    if (!_producer || now != _revision)
+        rebuild();
+}
+
+void StreamGraph::rebuild()
+{
+    MltRuntime::initialise();
+    TimelineSnapshot snapshot;
+    ClipSnapshot alone;
+    if (_program) {
+        snapshot = TimelineSnapshot::of(*_program);
+    } else if (_clip) {
+        snapshot.revision = _clip->context()->revision();
+        alone = ClipSnapshot{_clip->data(), 0, _clip->duration()};
+    } else {
+        int32_t kind = -1;
+        if (_resource)
+            _resource->GetKind(&kind);
+        alone.data.kind = kind == NLE_RESOURCE_AUDIO ? NLE_CLIP_AUDIO : NLE_CLIP_VIDEO;
+        alone.data.resource = _resource;
+        alone.duration = _resourceDuration;
+    }
+    const ProjectShape shape = MltRuntime::shapeOfProjectType(snapshot.projectType);
+    if (!_profile || shape != _shape) {
+        _producer.reset();
+        _services.reset();
+        _shape = shape;
+        _profile = MltRuntime::profile(shape);
+        _services = std::make_unique<ResourceServices>(*_profile);
+    }
+    GraphBuilder builder(*_profile, *_services);
+    std::shared_ptr<Mlt::Producer> built;
+    if (_program)
+        built = std::shared_ptr<Mlt::Producer>(builder.build(snapshot));
+    else
+        built = std::shared_ptr<Mlt::Producer>(builder.buildClip(alone));
+    _producer = built ? built : emptyProducer(*_profile, framesFromMilliseconds(alone.duration));
+    _revision = snapshot.revision;
+    ++_builds;
+}
+
+std::shared_ptr<Mlt::Producer> StreamGraph::producer()
+{
+    std::lock_guard guard(_mutex);
+    refresh();
+    return _producer;
+}
+
+Mlt::Profile& StreamGraph::profile()
+{
+    std::lock_guard guard(_mutex);
+    refresh();
+    return *_profile;
+}
+
+int64_t StreamGraph::frames()
+{
+    std::lock_guard guard(_mutex);
+    refresh();
+    return _producer->get_playtime();
+}
+
+QSize StreamGraph::defaultSize() const
+{
+    return _program ? _program->renderSize() : kPreviewSize;
+}
+
+QImage StreamGraph::picture(int64_t time, QSize size)
+{
+    std::lock_guard guard(_mutex);
+    refresh();
+    const int64_t index = frameAtTime(time);
+    if (time < 0 || index >= _producer->get_playtime())
+        return QImage();
+    if (size.isEmpty())
+        size = defaultSize();
+    if (_producer->position() != index)  // frames in a row need no seek
+        _producer->seek(static_cast<int>(index));
+    std::unique_ptr<Mlt::Frame> frame(_producer->get_frame());
+    QImage picture(size, QImage::Format_RGBA8888);
+    picture.fill(Qt::black);
+    if (!frame)
+        return picture;
+    frame->set("consumer.rescale", "bilinear");
+    mlt_image_format format = mlt_image_rgba;
+    int width = size.width();
+    int height = size.height();
+    const uint8_t* image = frame->get_image(format, width, height);
+    if (!image || format != mlt_image_rgba || width <= 0 || height <= 0)
+        return picture;
+    const QImage rendered(image, width, height, width * 4, QImage::Format_RGBA8888);
+    return rendered.size() == size ? rendered.copy()
+                                   : rendered.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+std::vector<int16_t> StreamGraph::samples(int64_t start, int64_t length)
+{
+    std::lock_guard guard(_mutex);
+    refresh();
+    start = std::max<int64_t>(0, start);
+    const int64_t end = std::min(start + std::max<int64_t>(0, length), _producer->get_playtime() * kFrameMilliseconds);
+    if (end <= start)
+        return {};
+    const int64_t first = frameAtTime(start);
+    const int64_t last = frameAtTime(end - 1);
+    std::vector<int16_t> frames(static_cast<std::size_t>((last - first + 1) * kSamplesPerFrame * kChannels), 0);
+    for (int64_t index = first; index <= last; ++index) {
+        if (_producer->position() != index)
+            _producer->seek(static_cast<int>(index));
+        std::unique_ptr<Mlt::Frame> frame(_producer->get_frame());
+        if (!frame)
+            continue;
+        mlt_audio_format format = mlt_audio_s16;
+        int frequency = kSampleRate;
+        int channels = kChannels;
+        int count = kSamplesPerFrame;
+        const auto* data = static_cast<const int16_t*>(frame->get_audio(format, frequency, channels, count));
+        if (!data || format != mlt_audio_s16 || channels != kChannels)
+            continue;
+        const std::size_t offset = static_cast<std::size_t>((index - first) * kSamplesPerFrame * kChannels);
+        std::memcpy(frames.data() + offset, data, sizeof(int16_t) * kChannels * std::min(count, kSamplesPerFrame));
+    }
+    const auto skip = static_cast<std::ptrdiff_t>((start - first * kFrameMilliseconds) * kSamplesPerMillisecond * kChannels);
+    const auto count = static_cast<std::ptrdiff_t>((end - start) * kSamplesPerMillisecond * kChannels);
+    return std::vector<int16_t>(frames.begin() + skip, frames.begin() + skip + count);
+}
+
+bool StreamGraph::writeXml(const QString& path)
+{
+    std::lock_guard guard(_mutex);
+    refresh();
+    Mlt::Consumer xml(*_profile, "xml", path.toUtf8().constData());
+    if (!xml.is_valid())
+        return false;
+    xml.connect(*_producer);
+    xml.start();
+    xml.stop();
+    return QFileInfo(path).size() > 0;
+}
+
+}  // namespace render

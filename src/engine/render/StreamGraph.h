@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/ComPtr.h"
+#include "engine/INLEResource.h"
+#include "engine/render/MltRuntime.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Mlt {
+class Producer;
+class Profile;
+}  // namespace Mlt
+
+namespace engine {
+class Clip;
+class MediaStream;
+class Program;
+}  // namespace engine
+
+namespace render {
+
+class ResourceServices;
+
+// The MLT graph behind an engine stream: the whole timeline of a program, one clip, or one
+// library resource. It follows the model: every use first compares the model's revision
+// with the one the graph was built from and rebuilds when it moved (producers of media
+// files are kept, so a rebuild opens no file). One graph serves every stream of the same
+// program, clip or resource in the process; its calls are serialised by its own lock.
+class StreamGraph {
+public:
+    // The graph of what `stream` shows, shared with every other holder.
+    static std::shared_ptr<StreamGraph> of(const engine::MediaStream& stream);
+    // A graph of its own, for a consumer that plays its producer on another thread while
+    // pictures are asked from the shared one (MLT producers serve one reader at a time).
+    static std::shared_ptr<StreamGraph> separate(const engine::MediaStream& stream);
+    ~StreamGraph();
+
+    // The current producer (rebuilt first when the model moved), for a player or exporter
+    // that drives MLT consumers itself (take it from a separate() graph). Holding it keeps
+    // that version alive. Its profile is profile(); frames come at another size when
+    // "consumer.rescale" is set on them.
+    std::shared_ptr<Mlt::Producer> producer();
+    Mlt::Profile& profile();
+    // Length in frames of the current graph.
+    int64_t frames();
+
+    // The picture of the frame at `time` (milliseconds), `size` pixels (an empty size: the
+    // program's render size, or the preview reference size for clip and resource streams),
+    // Format_RGBA8888; a null image past the end.
+    QImage picture(int64_t time, QSize size = QSize());
+    // Interleaved signed 16-bit stereo samples at 48 kHz of [start, start + length)
+    // milliseconds, cut to the graph's length.
+    std::vector<int16_t> samples(int64_t start, int64_t length);
+    // Writes the current graph as MLT XML (numbers in the C locale), for melt to render.
+    bool writeXml(const QString& path);
+
+    // How many times the graph was built; for tests and measurements.
+    int builds() const { return _builds; }
+
+private:
+    StreamGraph(ComPtr<engine::Program> program, ComPtr<engine::Clip> clip, ComPtr<INLEResource> resource,
+                int64_t resourceDuration);
+
+    void refresh();
+    void rebuild();
+    QSize defaultSize() const;
+
+    const ComPtr<engine::Program> _program;
+    const ComPtr<engine::Clip> _clip;
+    const ComPtr<INLEResource> _resource;
+    const int64_t _resourceDuration;
+
+    std::recursive_mutex _mutex;
+    ProjectShape _shape = ProjectShape::Wide;
+    std::unique_ptr<Mlt::Profile> _profile;
+    std::unique_ptr<ResourceServices> _services;
+    std::shared_ptr<Mlt::Producer> _producer;
+    uint64_t _revision = 0;
+    int _builds = 0;
+};
+
+}  // namespace render

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/ComBase.h"
+#include "engine/IAudioSampleSource.h"
+#include "engine/IVideoFrameSource.h"
+#include "engine/MediaStream.h"
+
+#include <memory>
+
+namespace render {
+
+class StreamGraph;
+
+// What a stream answers to QueryInterface for IVideoFrameSource and IAudioSampleSource once
+// the renderer is attached: the pictures and sound of the stream's graph, within the
+// stream's own length.
+class StreamSource final : public engine::ComBase<IVideoFrameSource, IAudioSampleSource> {
+public:
+    explicit StreamSource(engine::MediaStream& stream);
+
+    // Installs the renderer on the engine's streams (StreamRendering.h); starts MLT.
+    // Programs and tests that render call it once before they ask streams for pictures.
+    static void attach();
+
+    const std::shared_ptr<StreamGraph>& graph() const { return _graph; }
+
+    int32_t GetPicture(int64_t time, int32_t width, int32_t height, QImage* picture) override;
+    int32_t GetSamples(int64_t start, int64_t length, std::vector<int16_t>* samples) override;
+
+private:
+    const ComPtr<engine::MediaStream> _stream;
+    const std::shared_ptr<StreamGraph> _graph;
+};
+
+}  // namespace render

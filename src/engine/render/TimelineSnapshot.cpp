@@ -1,0 +1,38 @@
+#include "engine/render/TimelineSnapshot.h"
+
+#include "engine/Program.h"
+
+#include <algorithm>
+
+namespace render {
+namespace {
+
+void addGroup(const engine::TrackGroup& group, bool video, TimelineSnapshot& snapshot)
+{
+    for (const ComPtr<engine::Track>& track : group.tracks()) {
+        const NLETrackDescriptor descriptor = track->descriptor();
+        TrackSnapshot copy{video, descriptor.kind, descriptor.level, track->isEnabled(), {}};
+        for (const engine::TrackEntry& entry : track->entries())
+            copy.clips.push_back({entry.clip->data(), entry.position, entry.clip->duration()});
+        snapshot.tracks.push_back(std::move(copy));
+    }
+}
+
+}  // namespace
+
+TimelineSnapshot TimelineSnapshot::of(engine::Program& program)
+{
+    const auto guard = program.lock();
+    TimelineSnapshot snapshot;
+    snapshot.revision = program.revision();
+    int32_t projectType = 0;
+    program.GetIntProperty(L"ProjectType", &projectType);
+    snapshot.projectType = projectType;
+    snapshot.length = std::max(program.timelineDuration(engine::StreamKind::Video),
+                               program.timelineDuration(engine::StreamKind::Audio));
+    addGroup(*program.videoGroup(), true, snapshot);
+    addGroup(*program.audioGroup(), false, snapshot);
+    return snapshot;
+}
+
+}  // namespace render

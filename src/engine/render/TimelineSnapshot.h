@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/ClipData.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+class Program;
+}
+
+namespace render {
+
+struct ClipSnapshot {
+    engine::ClipData data;
+    int64_t position = 0;  // milliseconds
+    int64_t duration = 0;  // milliseconds on the timeline, speed included
+};
+
+struct TrackSnapshot {
+    bool inVideoGroup = true;
+    int32_t kind = 0;  // NLETrackKind
+    int32_t level = 0;
+    bool enabled = true;
+    std::vector<ClipSnapshot> clips;  // in position order
+};
+
+// A copy of everything the graph is built from, taken under the program lock in one go, so
+// that the graph is built from one consistent state without holding up the editing thread.
+struct TimelineSnapshot {
+    uint64_t revision = 0;
+    int32_t projectType = 0;
+    int64_t length = 0;  // milliseconds: where the last clip of either group ends
+    std::vector<TrackSnapshot> tracks;
+
+    static TimelineSnapshot of(engine::Program& program);
+};
+
+}  // namespace render

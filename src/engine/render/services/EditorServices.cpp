@@ -1,0 +1,13 @@
+#include "EditorServices.h"
+
+#include "PipTransition.h"
+
+namespace mltservices {
+
+void registerEditorServices(mlt_repository repository)
+{
+    mlt_repository_register(repository, mlt_service_transition_type, "editor_pip",
+                            reinterpret_cast<mlt_register_callback>(createPipTransition));
+}
+
+}  // namespace mltservices

@@ -1,0 +1,116 @@
+#include "MediaFixtures.h"
+
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+
+namespace enginetest {
+namespace {
+
+bool ffmpeg(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("ffmpeg"),
+                  QStringList{QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")}
+                      + arguments);
+    const bool done = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
+                      && process.exitCode() == 0;
+    if (!done)
+        ADD_FAILURE() << "ffmpeg " << arguments.join(QLatin1Char(' ')).toStdString() << " failed: "
+                      << process.readAllStandardError().toStdString();
+    return done;
+}
+
+QStringList split(const char* arguments)
+{
+    return QString::fromLatin1(arguments).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// Sets the scrambling control of the PES packet at the start of every pack, as an encrypted
+// DVD title has it.
+bool scramble(const QString& source, const QString& target)
+{
+    QFile input(source);
+    if (!input.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray data = input.readAll();
+    for (qsizetype sector = 0; sector + 2048 <= data.size(); sector += 2048) {
+        const qsizetype pes = sector + 14 + (static_cast<uint8_t>(data.at(sector + 13)) & 7);
+        const auto stream = static_cast<uint8_t>(data.at(pes + 3));
+        if (data.mid(sector, 4) == QByteArray("\x00\x00\x01\xBA", 4) && data.mid(pes, 3) == QByteArray("\x00\x00\x01", 3)
+            && ((stream >= 0xC0 && stream <= 0xEF) || stream == 0xBD))
+            data[pes + 6] = static_cast<char>(data.at(pes + 6) | 0x10);
+    }
+    return testsupport::writeFile(target, data);
+}
+
+bool make(Media which, const QString& folder, const QString& path)
+{
+    switch (which) {
+    case Media::Movie:
+        return ffmpeg(split("-f lavfi -i testsrc2=size=640x360:rate=25:duration=2 -f lavfi "
+                            "-i sine=frequency=440:sample_rate=48000:duration=2 -ac 2 -c:v libx264 -pix_fmt yuv420p "
+                            "-c:a aac -b:a 128k -movflags +faststart")
+                      << path);
+    case Media::SongWithCover: {
+        const QString cover = folder + QStringLiteral("/cover.png");
+        return ffmpeg(split("-f lavfi -i color=red:size=300x300:duration=0.04 -frames:v 1") << cover)
+               && ffmpeg(split("-f lavfi -i sine=frequency=440:sample_rate=44100:duration=2 -i") << cover
+                         << split("-map 0:a -map 1:v -ac 2 -c:a libmp3lame -b:a 128k -c:v png "
+                                  "-disposition:v attached_pic -id3v2_version 3")
+                         << path);
+    }
+    case Media::Picture:
+        return ffmpeg(split("-f lavfi -i testsrc2=size=1920x1080 -frames:v 1") << path);
+    case Media::StillGif:
+        return ffmpeg(split("-f lavfi -i testsrc2=size=200x100 -frames:v 1") << path);
+    case Media::Tone:
+        return ffmpeg(split("-f lavfi -i sine=frequency=440:sample_rate=44100:duration=1.5 -ac 2 -c:a pcm_s16le") << path);
+    case Media::DvdTitle:
+        QDir().mkpath(QFileInfo(path).path());
+        return ffmpeg(split("-f lavfi -i testsrc2=size=720x576:rate=25:duration=1 -f lavfi -i sine=duration=1 "
+                            "-target pal-dvd -shortest")
+                      << path);
+    case Media::ScrambledTitle:
+        return scramble(mediaFile(Media::DvdTitle), path);
+    case Media::Truncated: {
+        const QString whole = folder + QStringLiteral("/whole.mp4");
+        if (!ffmpeg(split("-f lavfi -i testsrc2=size=320x240:rate=25:duration=2 -c:v libx264") << whole))
+            return false;
+        QFile input(whole);
+        return input.open(QIODevice::ReadOnly) && testsupport::writeFile(path, input.read(input.size() / 2));
+    }
+    }
+    return false;
+}
+
+}  // namespace
+
+QString mediaFile(Media which)
+{
+    static const QMap<Media, QString> names = {
+        {Media::Movie, QStringLiteral("movie.mp4")},
+        {Media::SongWithCover, QStringLiteral("song.mp3")},
+        {Media::Picture, QStringLiteral("picture.png")},
+        {Media::StillGif, QStringLiteral("still.gif")},
+        {Media::Tone, QStringLiteral("tone.wav")},
+        {Media::DvdTitle, QStringLiteral("VIDEO_TS/VTS_01_1.VOB")},
+        {Media::ScrambledTitle, QStringLiteral("VIDEO_TS/VTS_02_1.VOB")},
+        {Media::Truncated, QStringLiteral("truncated.mp4")},
+    };
+    static QMap<Media, QString> made;
+    if (!made.contains(which)) {
+        const QString folder = testsupport::makeScratchFolder(QStringLiteral("media"));
+        const QString path = folder + QLatin1Char('/') + names.value(which);
+        made.insert(which, make(which, folder, path) ? path : QString());
+    }
+    return made.value(which);
+}
+
+}  // namespace enginetest

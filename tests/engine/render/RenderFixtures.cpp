@@ -1,0 +1,155 @@
+#include "RenderFixtures.h"
+
+#include "engine/ComBase.h"
+#include "engine/IAudioSampleSource.h"
+#include "engine/IMediaStream.h"
+#include "engine/IVideoFrameSource.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QProcess>
+
+#include <cmath>
+#include <map>
+
+namespace rendertest {
+namespace {
+
+class RecipeResource final : public engine::ComBase<INLEResource, IRenderRecipe> {
+public:
+    RecipeResource(int32_t kind, NLERenderRecipe recipe) : _kind(kind), _recipe(std::move(recipe)) {}
+
+    int32_t SetName(const wchar_t*) override { return NLE_OK; }
+    int32_t GetName(const wchar_t** name) override { return text(name); }
+    int32_t GetKind(int32_t* kind) override
+    {
+        *kind = _kind;
+        return NLE_OK;
+    }
+    int32_t GetThumbnail(IThumbnail** thumbnail) override
+    {
+        *thumbnail = nullptr;
+        return NLE_FAIL;
+    }
+    int32_t GetStreams(IMediaStream** video, IMediaStream** audio) override
+    {
+        *video = *audio = nullptr;
+        return NLE_OK;
+    }
+    int32_t GetMediaInfo(IMediaInfo** info) override
+    {
+        *info = nullptr;
+        return NLE_NOT_IMPLEMENTED;
+    }
+    int32_t GetFilePath(const wchar_t** path) override { return text(path); }
+    int32_t GetIdentifier(const wchar_t** identifier) override { return text(identifier); }
+    int32_t GetRenderRecipe(NLERenderRecipe* recipe) override
+    {
+        *recipe = _recipe;
+        return NLE_OK;
+    }
+
+private:
+    static int32_t text(const wchar_t** out)
+    {
+        *out = L"";
+        return NLE_OK;
+    }
+
+    const int32_t _kind;
+    const NLERenderRecipe _recipe;
+};
+
+}  // namespace
+
+QString mediaFile(const QString& colour, int toneHz, int milliseconds)
+{
+    static std::map<QString, QString> made;
+    const QString name = QStringLiteral("%1-%2-%3.mkv").arg(colour).arg(toneHz).arg(milliseconds);
+    if (const auto known = made.find(name); known != made.end() && QFileInfo::exists(known->second))
+        return known->second;
+    const QString path = testsupport::makeScratchFolder(QStringLiteral("media")) + QLatin1Char('/') + name;
+    const QString seconds = QString::number(milliseconds / 1000.0);
+    const QString sound = toneHz > 0
+                              ? QStringLiteral("sine=frequency=%1:sample_rate=48000:duration=%2").arg(toneHz).arg(seconds)
+                              : QStringLiteral("anullsrc=r=48000:cl=stereo:d=%1").arg(seconds);
+    const int result = QProcess::execute(
+        QStringLiteral("ffmpeg"),
+        {"-v", "error", "-y", "-f", "lavfi", "-i", QStringLiteral("color=c=%1:s=160x90:r=25:d=%2").arg(colour, seconds),
+         "-f", "lavfi", "-i", sound, "-ac", "2", "-c:v", "ffv1", "-c:a", "pcm_s16le", "-shortest", path});
+    EXPECT_EQ(result, 0) << "ffmpeg could not make " << name.toStdString();
+    made[name] = path;
+    return path;
+}
+
+ComPtr<INLEResource> recipeResource(int32_t kind, const NLERenderRecipe& recipe)
+{
+    return makeCom<RecipeResource>(kind, recipe);
+}
+
+ComPtr<INLEResource> fileResource(const QString& path, int64_t duration)
+{
+    return enginetest::makeResource(NLE_RESOURCE_VIDEO, path, duration, QFileInfo(path).baseName());
+}
+
+QImage timelinePicture(IProgram* program, int64_t time, int32_t* result)
+{
+    ComPtr<IMediaStream> stream;
+    program->GetVideoStream(stream.put());
+    ComPtr<IVideoFrameSource> source = stream.as<IVideoFrameSource>();
+    EXPECT_TRUE(source) << "the renderer is not attached";
+    QImage picture;
+    const int32_t answer = source ? source->GetPicture(time, 160, 90, &picture) : NLE_NO_INTERFACE;
+    if (result)
+        *result = answer;
+    return picture;
+}
+
+std::vector<int16_t> timelineSound(IProgram* program, int64_t start, int64_t length)
+{
+    ComPtr<IMediaStream> stream;
+    program->GetAudioStream(stream.put());
+    ComPtr<IAudioSampleSource> source = stream.as<IAudioSampleSource>();
+    std::vector<int16_t> samples;
+    EXPECT_TRUE(source && source->GetSamples(start, length, &samples) == NLE_OK);
+    return samples;
+}
+
+QColor colourAt(const QImage& picture, double x, double y)
+{
+    if (picture.isNull())
+        return QColor();
+    return picture.pixelColor(std::min(picture.width() - 1, int(x * picture.width())),
+                              std::min(picture.height() - 1, int(y * picture.height())));
+}
+
+bool near(const QColor& actual, const QColor& expected, int tolerance)
+{
+    return actual.isValid() && std::abs(actual.red() - expected.red()) <= tolerance
+           && std::abs(actual.green() - expected.green()) <= tolerance
+           && std::abs(actual.blue() - expected.blue()) <= tolerance;
+}
+
+double loudness(const std::vector<int16_t>& samples)
+{
+    double sum = 0;
+    for (int16_t sample : samples)
+        sum += double(sample) * sample;
+    return samples.empty() ? 0.0 : std::sqrt(sum / samples.size());
+}
+
+Timeline::Timeline()
+{
+    main = addTrack(true, NLE_TRACK_VIDEO, 0);
+    effect = addTrack(true, NLE_TRACK_EFFECT, 1);
+    pip = addTrack(true, NLE_TRACK_PIP, 2);
+    title = addTrack(true, NLE_TRACK_TITLE, 100);
+    linkedSound = addTrack(false, NLE_TRACK_AUDIO, 0);
+    audio = addTrack(false, NLE_TRACK_AUDIO, 1);
+    record = addTrack(false, NLE_TRACK_AUDIO, 2);
+    music = addTrack(false, NLE_TRACK_AUDIO, 3);
+}
+
+}  // namespace rendertest

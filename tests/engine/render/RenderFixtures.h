@@ -1,0 +1,45 @@
+#pragma once
+
+#include "EngineTestSupport.h"
+
+#include "engine/IRenderRecipe.h"
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+#include <vector>
+
+namespace rendertest {
+
+// A media file made by ffmpeg once per test run: `colour` pictures at 160 by 90 and a sine
+// tone of `toneHz` (silence for 0), 25 frames per second, 48 kHz stereo, `milliseconds` long.
+QString mediaFile(const QString& colour, int toneHz, int milliseconds = 2000);
+
+// A library resource that renders through `recipe` (a transition, effect or generator).
+ComPtr<INLEResource> recipeResource(int32_t kind, const NLERenderRecipe& recipe);
+
+// A media resource of the file's kind (video) and length.
+ComPtr<INLEResource> fileResource(const QString& path, int64_t duration = 2000);
+
+// The timeline's picture at `time` at 160 by 90 (through IVideoFrameSource), or a null image.
+QImage timelinePicture(IProgram* program, int64_t time, int32_t* result = nullptr);
+// The timeline's sound of [start, start + length) ms (through IAudioSampleSource).
+std::vector<int16_t> timelineSound(IProgram* program, int64_t start, int64_t length);
+
+// The colour at (x, y) given as fractions of the picture.
+QColor colourAt(const QImage& picture, double x, double y);
+// True when every channel of `actual` is within `tolerance` of `expected`.
+bool near(const QColor& actual, const QColor& expected, int tolerance = 24);
+// Root mean square of the samples.
+double loudness(const std::vector<int16_t>& samples);
+
+// A program with the editor's track layout: main video (0, 0) with its linked sound (audio
+// group 1, 0), effect (2, 1), one picture-in-picture track (4, 2), title (3, 100), audio
+// (1, 1), record (1, 2) and music (1, 3).
+struct Timeline : enginetest::Engine {
+    Timeline();
+    ComPtr<ITrack> main, linkedSound, effect, pip, title, audio, record, music;
+};
+
+}  // namespace rendertest

@@ -1,0 +1,163 @@
+// Clip and resource streams, the graph's upkeep, MLT XML for melt and numbers under a
+// decimal-comma locale.
+
+#include "RenderFixtures.h"
+
+#include "engine/Clip.h"
+#include "engine/ClipRenderKeys.h"
+#include "engine/IAudioSampleSource.h"
+#include "engine/IVideoFrameSource.h"
+#include "engine/MediaStream.h"
+#include "engine/render/StreamGraph.h"
+#include "engine/render/StreamSource.h"
+#include "support/GermanNumbers.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <clocale>
+
+using namespace rendertest;
+
+namespace {
+
+class StreamRender : public ::testing::Test {
+protected:
+    void SetUp() override { render::StreamSource::attach(); }
+
+    // A red main track with a blue overlay in the top left quarter.
+    void buildOverlay()
+    {
+        timeline.addClip(timeline.main.get(), NLE_CLIP_VIDEO, fileResource(mediaFile("red", 0)).get(), 0);
+        ComPtr<IClip> overlay =
+            timeline.addClip(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, fileResource(mediaFile("blue", 0)).get(), 0);
+        dynamic_cast<engine::Clip*>(overlay.get())
+            ->setSetting(engine::kPipPlacementKey,
+                         QVariantMap{{"PointX", 0.25}, {"PointY", 0.25}, {"ScaleWidth", 0.5}, {"ScaleHeight", 0.5}});
+    }
+
+    std::shared_ptr<render::StreamGraph> timelineGraph()
+    {
+        ComPtr<IMediaStream> stream;
+        timeline.program->GetVideoStream(stream.put());
+        return render::StreamGraph::of(*dynamic_cast<engine::MediaStream*>(stream.get()));
+    }
+
+    Timeline timeline;
+};
+
+QImage picture(IMediaStream* stream, int64_t time)
+{
+    QImage result;
+    ComPtr<IVideoFrameSource> source = ComPtr<IMediaStream>(stream).as<IVideoFrameSource>();
+    EXPECT_TRUE(source && source->GetPicture(time, 0, 0, &result) == NLE_OK);
+    return result;
+}
+
+}  // namespace
+
+TEST_F(StreamRender, AClipStreamShowsTheClipAloneFromItsInPoint)
+{
+    timeline.addClip(timeline.main.get(), NLE_CLIP_VIDEO, fileResource(mediaFile("red", 0)).get(), 0);
+    ComPtr<IClip> blue = timeline.addClip(timeline.main.get(), NLE_CLIP_VIDEO, fileResource(mediaFile("blue", 0)).get(), 2000);
+    blue->SetSourceStart(1000);
+    ComPtr<IMediaStream> stream = blue.as<IMediaStream>();
+    ASSERT_TRUE(stream);
+    const QImage first = picture(stream.get(), 0);
+    EXPECT_EQ(first.size(), QSize(544, 306));  // the preview's reference size
+    EXPECT_TRUE(near(colourAt(first, 0.5, 0.5), QColor(0, 0, 255)));
+    QImage past;
+    EXPECT_EQ(stream.as<IVideoFrameSource>()->GetPicture(1000, 0, 0, &past), NLE_OUT_OF_RANGE);
+}
+
+TEST_F(StreamRender, AResourceStreamShowsTheMediaFile)
+{
+    ComPtr<INLEResource> resource = fileResource(mediaFile("red", 440));
+    ComPtr<IMediaStream> video, audio;
+    ASSERT_EQ(resource->GetStreams(video.put(), audio.put()), NLE_OK);
+    EXPECT_TRUE(near(colourAt(picture(video.get(), 1000), 0.5, 0.5), QColor(255, 0, 0)));
+    std::vector<int16_t> sound;
+    ASSERT_EQ(audio.as<IAudioSampleSource>()->GetSamples(1900, 500, &sound), NLE_OK);
+    EXPECT_EQ(sound.size(), 100u * 48 * 2);  // cut at the resource's end
+    EXPECT_GT(loudness(sound), 1000.0);
+}
+
+TEST_F(StreamRender, PicturesComeAtTheAskedOrTheProgramsRenderSize)
+{
+    timeline.addClip(timeline.main.get(), NLE_CLIP_VIDEO, fileResource(mediaFile("red", 0)).get(), 0);
+    ComPtr<IMediaStream> stream;
+    timeline.program->GetVideoStream(stream.put());
+    EXPECT_EQ(picture(stream.get(), 0).size(), QSize(544, 306));
+    timeline.program->SetRenderSize(1, 320, 180);
+    EXPECT_EQ(picture(stream.get(), 0).size(), QSize(320, 180));
+    QImage sized;
+    ComPtr<IVideoFrameSource> source = stream.as<IVideoFrameSource>();
+    EXPECT_EQ(source->GetPicture(0, 64, 36, &sized), NLE_OK);
+    EXPECT_EQ(sized.size(), QSize(64, 36));
+    EXPECT_EQ(source->GetPicture(0, 64, 0, &sized), NLE_INVALID_ARG);
+    EXPECT_EQ(source->GetPicture(-1, 0, 0, &sized), NLE_OUT_OF_RANGE);
+}
+
+TEST_F(StreamRender, TheGraphIsRebuiltOnlyWhenTheModelMoved)
+{
+    buildOverlay();
+    const std::shared_ptr<render::StreamGraph> graph = timelineGraph();
+    EXPECT_EQ(graph, timelineGraph());  // one graph per program
+    ComPtr<IMediaStream> stream;
+    timeline.program->GetVideoStream(stream.put());
+    EXPECT_NE(render::StreamGraph::separate(*dynamic_cast<engine::MediaStream*>(stream.get())), graph);
+    graph->picture(0);
+    const int builds = graph->builds();
+    graph->picture(40);
+    graph->samples(0, 200);
+    EXPECT_EQ(graph->builds(), builds);
+    timeline.title->SetEnabled(false);
+    graph->picture(40);
+    EXPECT_EQ(graph->builds(), builds + 1);
+}
+
+TEST_F(StreamRender, NumbersStayInTheCLocaleUnderADecimalCommaLocale)
+{
+    buildOverlay();
+    const QString path = testsupport::makeScratchFolder(QStringLiteral("xml")) + QStringLiteral("/german.mlt");
+    testsupport::GermanNumbers german;
+    if (!german.active)
+        GTEST_SKIP() << "no German locale could be built (localedef and the locale sources are needed)";
+    const QImage shown = timelineGraph()->picture(400, QSize(160, 90));
+    EXPECT_STREQ(std::localeconv()->decimal_point, ".");
+    EXPECT_TRUE(near(colourAt(shown, 0.25, 0.25), QColor(0, 0, 255)));
+    EXPECT_TRUE(near(colourAt(shown, 0.75, 0.75), QColor(255, 0, 0)));
+
+    ASSERT_TRUE(timelineGraph()->writeXml(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray xml = file.readAll();
+    EXPECT_TRUE(xml.contains("editor_pip"));
+    EXPECT_TRUE(xml.contains(">0.25<")) << xml.toStdString();
+    EXPECT_FALSE(xml.contains("0,25"));
+}
+
+TEST_F(StreamRender, MeltRendersTheWrittenGraphWithTheEditorsModule)
+{
+    buildOverlay();
+    const QString folder = testsupport::makeScratchFolder(QStringLiteral("melt"));
+    ASSERT_TRUE(timelineGraph()->writeXml(folder + QStringLiteral("/graph.mlt")));
+    QProcess melt;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MLT_REPOSITORY"), QStringLiteral(EDITOR_MLT_REPOSITORY));
+    melt.setProcessEnvironment(environment);
+    melt.start(QStringLiteral("melt"), {folder + QStringLiteral("/graph.mlt"), QStringLiteral("in=10"), QStringLiteral("out=10"),
+                                        QStringLiteral("-consumer"), QStringLiteral("avformat:") + folder + QStringLiteral("/frame.png"),
+                                        QStringLiteral("f=image2"), QStringLiteral("vcodec=png"), QStringLiteral("update=1"),
+                                        QStringLiteral("width=160"), QStringLiteral("height=90")});
+    ASSERT_TRUE(melt.waitForFinished(60000));
+    EXPECT_EQ(melt.exitCode(), 0) << melt.readAllStandardError().toStdString();
+    const QImage frame(folder + QStringLiteral("/frame.png"));
+    ASSERT_FALSE(frame.isNull()) << melt.readAllStandardError().toStdString();
+    EXPECT_TRUE(near(colourAt(frame, 0.25, 0.25), QColor(0, 0, 255)));
+    EXPECT_TRUE(near(colourAt(frame, 0.75, 0.75), QColor(255, 0, 0)));
+}

@@ -1,0 +1,251 @@
+// The whole timeline rendered on generated media, checked by pixel probes and sample sums.
+
+#include "RenderFixtures.h"
+
+#include "engine/Clip.h"
+#include "engine/ClipRenderKeys.h"
+#include "engine/ISerialize.h"
+#include "engine/IStreamInfo.h"
+#include "engine/WideString.h"
+#include "engine/render/StreamSource.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+using namespace rendertest;
+
+namespace {
+
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kBlack(0, 0, 0);
+
+class TimelineRender : public ::testing::Test {
+protected:
+    void SetUp() override { render::StreamSource::attach(); }
+
+    Timeline timeline;
+};
+
+ComPtr<IClip> addFile(Timeline& timeline, ITrack* track, int32_t kind, const QString& path, int64_t position)
+{
+    return timeline.addClip(track, kind, fileResource(path).get(), position);
+}
+
+engine::Clip* own(IClip* clip)
+{
+    return dynamic_cast<engine::Clip*>(clip);
+}
+
+}  // namespace
+
+TEST_F(TimelineRender, ARedClipThenABlueClipCutAtTheirBoundary)
+{
+    ComPtr<IClip> red = addFile(timeline, timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
+    red->SetSourceEnd(1000);
+    addFile(timeline, timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("blue", 0), 1000);
+
+    EXPECT_TRUE(near(colourAt(timelinePicture(timeline.program.get(), 0), 0.5, 0.5), kRed));
+    EXPECT_TRUE(near(colourAt(timelinePicture(timeline.program.get(), 960), 0.5, 0.5), kRed));
+    EXPECT_TRUE(near(colourAt(timelinePicture(timeline.program.get(), 1000), 0.5, 0.5), kBlue));
+    EXPECT_TRUE(near(colourAt(timelinePicture(timeline.program.get(), 2960), 0.5, 0.5), kBlue));
+    int32_t result = NLE_OK;
+    EXPECT_TRUE(timelinePicture(timeline.program.get(), 3000, &result).isNull());
+    EXPECT_EQ(result, NLE_OUT_OF_RANGE);
+}
+
+TEST_F(TimelineRender, ATransitionMixesTheOverlapOfTwoClips)
+{
+    const struct {
+        const char* name;
+        QString lumaResource;
+        QColor left;   // at the transition's midpoint
+        QColor right;
+    } cases[] = {
+        {"dissolve", QString(), QColor(128, 0, 128), QColor(128, 0, 128)},
+        {"wipe from the left", QStringLiteral("wipe:left"), kBlue, kRed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Timeline t;
+        addFile(t, t.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
+        // The transition overlaps the last second of the red clip and the first of the blue.
+        addFile(t, t.main.get(), NLE_CLIP_VIDEO, mediaFile("blue", 0), 1000);
+        const NLERenderRecipe recipe{NLERenderRecipe::Role::Transition, QStringLiteral("luma"), c.lumaResource, {}};
+        ComPtr<IClip> transition = t.addClip(t.main.get(), NLE_CLIP_TRANSITION,
+                                             recipeResource(NLE_RESOURCE_TRANSITION, recipe).get(), 1000);
+        transition->SetSourceEnd(1000);
+
+        const QImage before = timelinePicture(t.program.get(), 960);
+        const QImage middle = timelinePicture(t.program.get(), 1480);
+        const QImage after = timelinePicture(t.program.get(), 2000);
+        EXPECT_TRUE(near(colourAt(before, 0.5, 0.5), kRed));
+        EXPECT_TRUE(near(colourAt(middle, 0.1, 0.5), c.left, 40)) << colourAt(middle, 0.1, 0.5).name().toStdString();
+        EXPECT_TRUE(near(colourAt(middle, 0.9, 0.5), c.right, 40)) << colourAt(middle, 0.9, 0.5).name().toStdString();
+        EXPECT_TRUE(near(colourAt(after, 0.5, 0.5), kBlue));
+    }
+}
+
+TEST_F(TimelineRender, TransitionsInARowKeepEveryClipInPlace)
+{
+    const QColor green(0, 128, 0);
+    addFile(timeline, timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
+    addFile(timeline, timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("blue", 0), 1600);
+    addFile(timeline, timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("green", 0), 3200);
+    for (int64_t at : {1600, 3200}) {
+        ComPtr<IClip> transition = timeline.addClip(timeline.main.get(), NLE_CLIP_TRANSITION, nullptr, at);
+        transition->SetSourceEnd(400);
+    }
+    const struct {
+        int64_t time;
+        QColor colour;
+    } probes[] = {{1000, kRed}, {2400, kBlue}, {3400, QColor(0, 64, 128)}, {4500, green}, {5160, green}};
+    for (const auto& probe : probes) {
+        const QColor shown = colourAt(timelinePicture(timeline.program.get(), probe.time), 0.5, 0.5);
+        EXPECT_TRUE(near(shown, probe.colour, 40)) << probe.time << " ms shows " << shown.name().toStdString();
+    }
+    int32_t result = NLE_OK;
+    timelinePicture(timeline.program.get(), 5200, &result);
+    EXPECT_EQ(result, NLE_OUT_OF_RANGE);
+}
+
+TEST_F(TimelineRender, APictureInPictureClipShowsInItsRectangleUntilItsTrackIsSwitchedOff)
+{
+    addFile(timeline, timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
+    ComPtr<IClip> overlay = addFile(timeline, timeline.pip.get(), NLE_CLIP_PIP_VIDEO, mediaFile("blue", 0), 0);
+    own(overlay.get())->setSetting(engine::kPipPlacementKey,
+                                   QVariantMap{{"PointX", 0.25}, {"PointY", 0.25}, {"ScaleWidth", 0.5}, {"ScaleHeight", 0.5}});
+
+    QImage picture = timelinePicture(timeline.program.get(), 400);
+    EXPECT_TRUE(near(colourAt(picture, 0.25, 0.25), kBlue));
+    EXPECT_TRUE(near(colourAt(picture, 0.05, 0.05), kBlue));
+    EXPECT_TRUE(near(colourAt(picture, 0.55, 0.25), kRed));
+    EXPECT_TRUE(near(colourAt(picture, 0.25, 0.55), kRed));
+    EXPECT_TRUE(near(colourAt(picture, 0.75, 0.75), kRed));
+
+    // Turned by 90 degrees, a wide overlay stands upright: its top middle is now main track.
+    own(overlay.get())->setSetting(engine::kPipPlacementKey,
+                                   QVariantMap{{"PointX", 0.5}, {"PointY", 0.5}, {"ScaleWidth", 0.8}, {"ScaleHeight", 0.2}, {"Angle", 90.0}});
+    picture = timelinePicture(timeline.program.get(), 400);
+    EXPECT_TRUE(near(colourAt(picture, 0.5, 0.5), kBlue));
+    EXPECT_TRUE(near(colourAt(picture, 0.2, 0.5), kRed));
+    EXPECT_TRUE(near(colourAt(picture, 0.5, 0.2), kBlue));
+
+    overlay->SetSourceEnd(1000);  // the overlay leaves after a second
+    EXPECT_TRUE(near(colourAt(timelinePicture(timeline.program.get(), 960), 0.5, 0.5), kBlue));
+    EXPECT_TRUE(near(colourAt(timelinePicture(timeline.program.get(), 1000), 0.5, 0.5), kRed));
+
+    timeline.pip->SetEnabled(false);
+    picture = timelinePicture(timeline.program.get(), 400);
+    EXPECT_TRUE(near(colourAt(picture, 0.5, 0.5), kRed));
+    EXPECT_TRUE(near(colourAt(picture, 0.5, 0.2), kRed));
+}
+
+TEST_F(TimelineRender, AnEffectChangesTheMainPictureForItsSpanBelowTheOverlays)
+{
+    addFile(timeline, timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
+    ComPtr<IClip> overlay = addFile(timeline, timeline.pip.get(), NLE_CLIP_PIP_VIDEO, mediaFile("blue", 0), 0);
+    const NLERenderRecipe greyscale{NLERenderRecipe::Role::Filter, QStringLiteral("greyscale"), QString(), {}};
+    ComPtr<IClip> effect = timeline.addClip(timeline.effect.get(), NLE_CLIP_EFFECT,
+                                            recipeResource(NLE_RESOURCE_EFFECT, greyscale).get(), 0);
+    effect->SetSourceEnd(1000);
+
+    const QImage during = timelinePicture(timeline.program.get(), 500);
+    const QColor grey = colourAt(during, 0.05, 0.05);
+    EXPECT_TRUE(near(grey, QColor(grey.red(), grey.red(), grey.red()), 8)) << grey.name().toStdString();
+    EXPECT_FALSE(near(grey, kRed));
+    EXPECT_TRUE(near(colourAt(during, 0.5, 0.5), kBlue));
+    const QColor after = colourAt(timelinePicture(timeline.program.get(), 1500), 0.05, 0.05);
+    EXPECT_TRUE(near(after, kRed)) << after.name().toStdString();
+}
+
+TEST_F(TimelineRender, TheSoundOfTwoTracksIsMixed)
+{
+    addFile(timeline, timeline.audio.get(), NLE_CLIP_AUDIO, mediaFile("black", 440), 0);
+    addFile(timeline, timeline.music.get(), NLE_CLIP_AUDIO, mediaFile("black", 1000), 0);
+    const std::vector<int16_t> both = timelineSound(timeline.program.get(), 500, 200);
+    timeline.music->SetEnabled(false);
+    const std::vector<int16_t> audioOnly = timelineSound(timeline.program.get(), 500, 200);
+    timeline.music->SetEnabled(true);
+    timeline.audio->SetEnabled(false);
+    const std::vector<int16_t> musicOnly = timelineSound(timeline.program.get(), 500, 200);
+
+    ASSERT_EQ(both.size(), 200u * 48 * 2);
+    ASSERT_EQ(audioOnly.size(), both.size());
+    ASSERT_EQ(musicOnly.size(), both.size());
+    EXPECT_GT(loudness(audioOnly), 1000.0);
+    EXPECT_GT(loudness(musicOnly), 1000.0);
+    int worst = 0;
+    for (std::size_t i = 0; i < both.size(); ++i)
+        worst = std::max(worst, std::abs(both[i] - (audioOnly[i] + musicOnly[i])));
+    EXPECT_LE(worst, 2);
+}
+
+TEST_F(TimelineRender, OverlappingSoundOnOneTrackIsSummed)
+{
+    // The linked sound of two clips under a transition overlaps by a second.
+    ComPtr<IClip> first = addFile(timeline, timeline.linkedSound.get(), NLE_CLIP_AUDIO, mediaFile("black", 440), 0);
+    ComPtr<IClip> second = addFile(timeline, timeline.linkedSound.get(), NLE_CLIP_AUDIO, mediaFile("black", 1000), 1000);
+    const std::vector<int16_t> both = timelineSound(timeline.program.get(), 1200, 200);
+    const std::vector<int16_t> after = timelineSound(timeline.program.get(), 2200, 200);
+    timeline.linkedSound->RemoveClip(second.get());
+    const std::vector<int16_t> firstOnly = timelineSound(timeline.program.get(), 1200, 200);
+    timeline.linkedSound->RemoveClip(first.get());
+    timeline.linkedSound->AddClip(second.get(), 1000);
+    const std::vector<int16_t> secondOnly = timelineSound(timeline.program.get(), 1200, 200);
+    const std::vector<int16_t> secondLater = timelineSound(timeline.program.get(), 2200, 200);
+
+    ASSERT_EQ(both.size(), 200u * 48 * 2);
+    ASSERT_EQ(firstOnly.size(), both.size());
+    ASSERT_EQ(secondOnly.size(), both.size());
+    EXPECT_GT(loudness(firstOnly), 1000.0);
+    EXPECT_GT(loudness(secondOnly), 1000.0);
+    int worst = 0;
+    for (std::size_t i = 0; i < both.size(); ++i)
+        worst = std::max(worst, std::abs(both[i] - (firstOnly[i] + secondOnly[i])));
+    EXPECT_LE(worst, 2);
+    EXPECT_EQ(after, secondLater);
+}
+
+TEST_F(TimelineRender, AClipWhoseFileDisappearedIsBlackAndSilentAndTheRestPlays)
+{
+    const QString folder = testsupport::makeScratchFolder(QStringLiteral("vanishing"));
+    const QString doomed = folder + QStringLiteral("/doomed.mkv");
+    ASSERT_TRUE(QFile::copy(mediaFile("blue", 440), doomed));
+    addFile(timeline, timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
+    addFile(timeline, timeline.main.get(), NLE_CLIP_VIDEO, doomed, 2000);
+    addFile(timeline, timeline.linkedSound.get(), NLE_CLIP_AUDIO, doomed, 2000);
+    ASSERT_TRUE(QFile::remove(doomed));
+
+    EXPECT_TRUE(near(colourAt(timelinePicture(timeline.program.get(), 1000), 0.5, 0.5), kRed));
+    EXPECT_TRUE(near(colourAt(timelinePicture(timeline.program.get(), 3000), 0.5, 0.5), kBlack));
+    EXPECT_EQ(loudness(timelineSound(timeline.program.get(), 2500, 500)), 0.0);
+}
+
+TEST_F(TimelineRender, AnEmptyProjectRendersNothingAndLastsZero)
+{
+    ComPtr<IMediaStream> stream;
+    timeline.program->GetVideoStream(stream.put());
+    ComPtr<IStreamInfo> info;
+    ASSERT_EQ(stream->GetStreamInfo(info.put()), NLE_OK);
+    EXPECT_EQ(info->GetDuration(), 0.0);
+    int32_t result = NLE_OK;
+    EXPECT_TRUE(timelinePicture(timeline.program.get(), 0, &result).isNull());
+    EXPECT_EQ(result, NLE_OUT_OF_RANGE);
+    EXPECT_TRUE(timelineSound(timeline.program.get(), 0, 1000).empty());
+}
+
+TEST_F(TimelineRender, ALoadedProjectShowsInTheNextPicture)
+{
+    Timeline red;
+    addFile(red, red.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
+    const QString path = testsupport::makeScratchFolder(QStringLiteral("projects")) + QStringLiteral("/red.nle");
+    ASSERT_EQ(red.program.as<ISerialize>()->Save(getWCharString(path).c_str()), NLE_OK);
+
+    addFile(timeline, timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("blue", 0), 0);
+    EXPECT_TRUE(near(colourAt(timelinePicture(timeline.program.get(), 0), 0.5, 0.5), kBlue));
+    ASSERT_EQ(timeline.program.as<ISerialize>()->Load(getWCharString(path).c_str()), NLE_OK);
+    EXPECT_TRUE(near(colourAt(timelinePicture(timeline.program.get(), 0), 0.5, 0.5), kRed));
+}

@@ -1,0 +1,204 @@
+#include "Artwork.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace Artwork {
+namespace {
+
+QImage canvas(QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+}  // namespace
+
+QImage meadow(QSize size)
+{
+    QImage image = canvas(size);
+    const double w = size.width(), h = size.height();
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, h * 0.7);
+    sky.setColorAt(0, QColor(0x4a, 0x9c, 0xe8));
+    sky.setColorAt(1, QColor(0xd8, 0xee, 0xff));
+    p.fillRect(image.rect(), sky);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xff, 0xe0, 0x66));
+    p.drawEllipse(QPointF(w * 0.78, h * 0.24), h * 0.12, h * 0.12);
+    p.setBrush(QColor(255, 255, 255, 220));
+    for (const QPointF& cloud : {QPointF(0.22, 0.2), QPointF(0.5, 0.12)}) {
+        for (int i = 0; i < 3; ++i)
+            p.drawEllipse(QPointF(w * cloud.x() + i * h * 0.09, h * cloud.y()), h * 0.08, h * 0.055);
+    }
+    QPainterPath far;
+    far.moveTo(0, h * 0.62);
+    far.cubicTo(w * 0.3, h * 0.45, w * 0.6, h * 0.7, w, h * 0.55);
+    far.lineTo(w, h);
+    far.lineTo(0, h);
+    p.setBrush(QColor(0x5f, 0xa8, 0x4a));
+    p.drawPath(far);
+    QPainterPath near;
+    near.moveTo(0, h * 0.8);
+    near.cubicTo(w * 0.35, h * 0.68, w * 0.7, h * 0.9, w, h * 0.75);
+    near.lineTo(w, h);
+    near.lineTo(0, h);
+    p.setBrush(QColor(0x3c, 0x8a, 0x35));
+    p.drawPath(near);
+    p.setBrush(QColor(0x6b, 0x47, 0x2a));
+    p.drawRect(QRectF(w * 0.2, h * 0.5, w * 0.025, h * 0.2));
+    p.setBrush(QColor(0x2e, 0x6e, 0x2b));
+    p.drawEllipse(QPointF(w * 0.212, h * 0.47), h * 0.11, h * 0.12);
+    return image;
+}
+
+QImage evening(QSize size)
+{
+    QImage image = canvas(size);
+    const double w = size.width(), h = size.height();
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, h * 0.6);
+    sky.setColorAt(0, QColor(0x3a, 0x1f, 0x5c));
+    sky.setColorAt(0.6, QColor(0xc8, 0x4b, 0x6b));
+    sky.setColorAt(1, QColor(0xf6, 0xa0, 0x4d));
+    p.fillRect(image.rect(), sky);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xff, 0xd2, 0x7a));
+    p.drawEllipse(QPointF(w * 0.3, h * 0.58), h * 0.14, h * 0.14);
+    QLinearGradient sea(0, h * 0.6, 0, h);
+    sea.setColorAt(0, QColor(0x2b, 0x3f, 0x7a));
+    sea.setColorAt(1, QColor(0x10, 0x18, 0x38));
+    p.fillRect(QRectF(0, h * 0.6, w, h * 0.4), sea);
+    p.setPen(QPen(QColor(0xf6, 0xa0, 0x4d, 160), std::max(1.0, h / 90)));
+    for (int i = 0; i < 5; ++i) {
+        const double y = h * (0.66 + i * 0.07);
+        p.drawLine(QPointF(w * (0.2 - i * 0.02), y), QPointF(w * (0.4 + i * 0.02), y));
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x14, 0x10, 0x20));
+    QPainterPath hull;
+    hull.moveTo(w * 0.62, h * 0.7);
+    hull.lineTo(w * 0.82, h * 0.7);
+    hull.lineTo(w * 0.78, h * 0.76);
+    hull.lineTo(w * 0.66, h * 0.76);
+    hull.closeSubpath();
+    p.drawPath(hull);
+    QPainterPath sail;
+    sail.moveTo(w * 0.72, h * 0.36);
+    sail.lineTo(w * 0.72, h * 0.68);
+    sail.lineTo(w * 0.64, h * 0.68);
+    sail.closeSubpath();
+    p.drawPath(sail);
+    return image;
+}
+
+QPainterPath heart(const QRectF& box)
+{
+    const double x = box.x(), y = box.y(), w = box.width(), h = box.height();
+    QPainterPath path;
+    path.moveTo(x + w * 0.5, y + h * 0.28);
+    path.cubicTo(x + w * 0.5, y + h * 0.05, x + w * 0.05, y - h * 0.02, x + w * 0.02, y + h * 0.3);
+    path.cubicTo(x, y + h * 0.6, x + w * 0.35, y + h * 0.75, x + w * 0.5, y + h);
+    path.cubicTo(x + w * 0.65, y + h * 0.75, x + w, y + h * 0.6, x + w * 0.98, y + h * 0.3);
+    path.cubicTo(x + w * 0.95, y - h * 0.02, x + w * 0.5, y + h * 0.05, x + w * 0.5, y + h * 0.28);
+    return path;
+}
+
+QPainterPath star(const QRectF& box, int points, double inner)
+{
+    QPainterPath path;
+    const QPointF centre = box.center();
+    for (int i = 0; i < points * 2; ++i) {
+        const double radius = (i % 2 == 0 ? 1.0 : inner) * 0.5;
+        const double angle = -M_PI / 2 + i * M_PI / points;
+        const QPointF corner(centre.x() + std::cos(angle) * box.width() * radius,
+                             centre.y() + std::sin(angle) * box.height() * radius);
+        i == 0 ? path.moveTo(corner) : path.lineTo(corner);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath polygon(const QRectF& box, int corners, double rotationDegrees)
+{
+    QPainterPath path;
+    const QPointF centre = box.center();
+    for (int i = 0; i < corners; ++i) {
+        const double angle = (rotationDegrees + i * 360.0 / corners) * M_PI / 180.0;
+        const QPointF corner(centre.x() + std::cos(angle) * box.width() / 2,
+                             centre.y() + std::sin(angle) * box.height() / 2);
+        i == 0 ? path.moveTo(corner) : path.lineTo(corner);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+QImage lumaMap(QSize size, const std::function<double(double, double)>& order)
+{
+    std::vector<double> values(static_cast<std::size_t>(size.width() * size.height()));
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            values[std::size_t(y * size.width() + x)] = order((x + 0.5) / size.width(), (y + 0.5) / size.height());
+    }
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    const double span = std::max(*high - *low, 1e-9);
+    QImage grey(size, QImage::Format_Grayscale8);
+    for (int y = 0; y < size.height(); ++y) {
+        uchar* row = grey.scanLine(y);
+        for (int x = 0; x < size.width(); ++x)
+            row[x] = static_cast<uchar>(std::lround((values[std::size_t(y * size.width() + x)] - *low) / span * 255.0));
+    }
+    return grey;
+}
+
+QImage halfway(const QImage& from, const QImage& to, const QImage& luma, double softness)
+{
+    const QImage a = from.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = to.convertToFormat(QImage::Format_ARGB32).scaled(a.size());
+    const QImage order = luma.isNull() ? QImage() : luma.convertToFormat(QImage::Format_Grayscale8).scaled(a.size());
+    QImage result(a.size(), QImage::Format_ARGB32);
+    const double edge = std::max(softness, 0.02);
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const QRgb* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        QRgb* out = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            double mix = 0.5;
+            if (!order.isNull()) {
+                // Pixels whose order lies below the progress show the new picture.
+                const double level = order.constScanLine(y)[x] / 255.0;
+                mix = std::clamp((0.5 - level) / edge + 0.5, 0.0, 1.0);
+            }
+            const auto blend = [&](int ca, int cb) { return static_cast<int>(std::lround(ca + (cb - ca) * mix)); };
+            out[x] = qRgb(blend(qRed(rowA[x]), qRed(rowB[x])), blend(qGreen(rowA[x]), qGreen(rowB[x])),
+                          blend(qBlue(rowA[x]), qBlue(rowB[x])));
+        }
+    }
+    return result;
+}
+
+QImage slate(QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    QRadialGradient glow(QPointF(size.width() / 2.0, size.height() / 2.0), size.width() * 0.7);
+    glow.setColorAt(0, QColor(0x3a, 0x40, 0x4c));
+    glow.setColorAt(1, QColor(0x1a, 0x1d, 0x23));
+    p.fillRect(image.rect(), glow);
+    p.setPen(QColor(255, 255, 255, 18));
+    for (int x = 0; x < size.width(); x += 10)
+        p.drawLine(x, 0, x, size.height());
+    for (int y = 0; y < size.height(); y += 10)
+        p.drawLine(0, y, size.width(), y);
+    return image;
+}
+
+}  // namespace Artwork

@@ -1,0 +1,7 @@
+#pragma once
+
+class LibraryWriter;
+
+// Masks ("Masks"): grey pictures (white shows the picture-in-picture clip, black hides it),
+// each named after its picture file. The first, "Rectangle", hides nothing.
+void makeMasks(LibraryWriter& writer);

@@ -1,0 +1,7 @@
+#pragma once
+
+class LibraryWriter;
+
+// Transitions: a dissolve and wipes over luma maps of our own ("Transitions", the fancier
+// ones in "Transitions/Merge").
+void makeTransitions(LibraryWriter& writer);
