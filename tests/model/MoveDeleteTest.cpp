@@ -113,7 +113,7 @@ TEST_F(EditFixture, AZeroDragPutsEveryClipBackWhereItWas)
     EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
     expectConsistent();
     for (const auto& clip : {first, pip, title, music, effect})
-        EXPECT_TRUE(timeline().CommonTrackByType(TrackTypeVideo, 0)->containsClip(clip.get()) || clip->clipType() != ClipTypeVideo);
+        EXPECT_TRUE(trackFor(clip->clipType())->containsClip(clip.get())) << clip->clipType();
     EXPECT_EQ(track(TrackTypeMusic)->getNeedMovedClips(), std::nullopt);
 }
 
