@@ -11,6 +11,7 @@
 #include "engine/ResourceDescriptor.h"
 #include "engine/ResourceText.h"
 #include "engine/WideString.h"
+#include "model/FocusClipEdits.h"
 #include "model/GlobalData.h"
 #include "model/GlobalKeys.h"
 #include "model/MultiMediaSetup.h"
@@ -803,4 +804,47 @@ void CommonTimeline::layMainTrack(const CommonTrack& track) const
         }
         start += clip->duration() - (video ? video->transitionDuration() : 0);
     }
+}
+
+// --- Moving, deleting, copy and paste --------------------------------------------------------
+
+void CommonTimeline::deleteFocusClips()
+{
+    FocusClipEdits(*this).deleteFocusClips();
+}
+
+void CommonTimeline::removeFocusClipsFromTimeline()
+{
+    FocusClipEdits(*this).removeFocusClipsFromTimeline();
+}
+
+bool CommonTimeline::moveFocusClipsOffSetTime(int64_t offset, int64_t videoTrackClipsOffset)
+{
+    return FocusClipEdits(*this).moveFocusClipsOffSetTime(offset, videoTrackClipsOffset);
+}
+
+bool CommonTimeline::moveFocusPIPClipsOffSetTime(int64_t offset, int offsetTrackIndex)
+{
+    return FocusClipEdits(*this).moveFocusPIPClipsOffSetTime(offset, offsetTrackIndex);
+}
+
+void CommonTimeline::copyOrCutFocusClips(bool cut)
+{
+    FocusClipEdits(*this).copyOrCutFocusClips(cut);
+}
+
+bool CommonTimeline::canPasteClips() const
+{
+    return FocusClipEdits::canPasteClips(*this);
+}
+
+bool CommonTimeline::addCopiedOrCutedClipsAtPosition(int64_t position)
+{
+    return FocusClipEdits(*this).addCopiedOrCutedClipsAtPosition(position);
+}
+
+void CommonTimeline::setCutPIPTracks(const TrackList& tracks)
+{
+    registerProjectUndo([this, held = _arrCutPIPTracks] { setCutPIPTracks(held); }, this);
+    _arrCutPIPTracks = tracks;
 }

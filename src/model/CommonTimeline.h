@@ -161,6 +161,8 @@ public:
     static bool sortPIPTracksUsingLevel(const std::shared_ptr<CommonTrack>& first,
                                         const std::shared_ptr<CommonTrack>& second);
     int PIPTrackCount() const { return static_cast<int>(_arrPIPTracks.size()); }
+    // The track's index in the list, or -1.
+    int indexOfPIPTrack(const CommonTrack* track) const;
     // Picture-in-picture tracks the upkeep dropped while they held a copied list.
     TrackList cutPIPTracks() const { return _arrCutPIPTracks; }
 
@@ -208,13 +210,45 @@ public:
     bool disabledSortVideoTracks() const { return _disabledSortVideoTracks; }
     void setDisabledSortVideoTracks(bool disabled) { _disabledSortVideoTracks = disabled; }
 
+    // --- Moving, deleting, copy and paste (done by FocusClipEdits) ------------------------
+
+    // Deletes the focused clips (a video clip of which only the transition is selected loses
+    // just its transition) and drops the parked ones; then lays out, tidies the
+    // picture-in-picture list and posts the change.
+    void deleteFocusClips();
+    // The start of a drag: takes the focused clips off their tracks into the tracks' moved
+    // lists; the main track's form one block that starts where the first of them was.
+    void removeFocusClipsFromTimeline();
+    // The end of a drag: every parked clip goes back on its track `offset` later, the main
+    // track's block `videoTrackClipsOffset` later and as a whole (a clip under its start is
+    // split there). When they cannot all go there, they go back where they came from: false.
+    bool moveFocusClipsOffSetTime(int64_t offset, int64_t videoTrackClipsOffset);
+    // The end of a drag across picture-in-picture tracks: the parked clips go `offsetTrackIndex`
+    // tracks further in list order (up for positive) and `offset` later, by the insert rule of
+    // the track they land on. When a target track does not exist or they cannot all go there,
+    // every clip goes back where it came from: false.
+    bool moveFocusPIPClipsOffSetTime(int64_t offset, int offsetTrackIndex);
+    // Copy and Cut: every track's copied list becomes copies of its focus list (the main
+    // track's laid end to end) and the held cut tracks are forgotten; a cut then deletes the
+    // focused clips.
+    void copyOrCutFocusClips(bool cut);
+    // Whether a copied list (of a track or a held cut track) holds a clip.
+    bool canPasteClips() const;
+    // Pastes fresh copies of the copied clips onto their tracks so that the earliest lands at
+    // `position` (not before 0) and the others keep their distance to it; the main track's
+    // block goes in as a whole. A held cut track comes back at its level. All or nothing:
+    // false, with the project as it was, when a clip cannot go where it belongs.
+    bool addCopiedOrCutedClipsAtPosition(int64_t position);
+    // Replaces the held cut tracks; undo puts the current ones back.
+    void setCutPIPTracks(const TrackList& tracks);
+    void resetCutPIPTracks() { _arrCutPIPTracks.clear(); }
+
 private:
     CommonTimeline();
 
     std::shared_ptr<CommonTrack> makeTrack(ITrackGroup* group, int32_t kind, int32_t level, int trackType,
                                            ITrack* audioTrack = nullptr) const;
     std::shared_ptr<CommonTrack> newPIPTrackAbove(const CommonTrack& track) const;
-    int indexOfPIPTrack(const CommonTrack* track) const;
     // The clip `step` places after `clip` on the first track that holds it, or nullptr.
     std::shared_ptr<CommonClip> neighbourOfClip(const CommonClip* clip, int step) const;
     void clampTransitions() const;
