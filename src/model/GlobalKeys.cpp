@@ -13,6 +13,9 @@ EDITOR_KEY(PlayerUpdateNotification);
 EDITOR_KEY(kVideoStreamKey);
 EDITOR_KEY(kAudioStreamKey);
 EDITOR_KEY(kStreamTypeKey);
+EDITOR_KEY_TEXT(kResourceTypeKey, "type");
+
+EDITOR_KEY(kPlayerDidStopKey);
 
 EDITOR_KEY(NLEResourceLibInitFinishNotification);
 EDITOR_KEY(NLEResourceLibInitSucceededKey);
