@@ -14,6 +14,7 @@
 #include <QDebug>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,13 @@ namespace {
 constexpr int64_t kPaddingFrames = 50;
 // The size pictures are rendered at while no surface has a size: the preview's reference size.
 constexpr QSize kDefaultPictureSize(544, 306);
+
+// The consumer's render threads: half the processors, at most four. Frames are rendered in
+// parallel and dropped when they would come too late, so that the sound keeps real time.
+int renderThreads()
+{
+    return std::clamp(QThread::idealThreadCount() / 2, 1, 4);
+}
 
 // Seconds (any double) as milliseconds inside the engine's time range.
 int64_t milliseconds(double seconds)
@@ -468,7 +476,7 @@ void MltPlayback::makeConsumer()
         qWarning() << "MLT has no sdl2_audio consumer; the player cannot play";
         return;
     }
-    consumer->set("real_time", 1);
+    consumer->set("real_time", renderThreads());
     consumer->set("mlt_image_format", "rgba");
     consumer->set("rescale", "bilinear");
     consumer->set("terminate_on_pause", 0);

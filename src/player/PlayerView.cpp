@@ -60,7 +60,8 @@ ComPtr<PlayerView> PlayerView::create(std::shared_ptr<MltPlayback> playback, QWi
         view->SetRect(rect);
     else if (host)
         view->_surface->setFrame(host->rect());
-    view->_surface->show();
+    if (host)
+        view->_surface->show();
     return view;
 }
 
@@ -118,7 +119,8 @@ int32_t PlayerView::SetHostView(QWidget* host)
         return NLE_FAIL;
     if (_surface->parentWidget() != host) {
         _surface->setParent(host);
-        _surface->show();
+        if (host)
+            _surface->show();
     }
     return NLE_OK;
 }

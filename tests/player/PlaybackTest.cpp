@@ -160,6 +160,7 @@ TEST_F(Playback, ASnapshotWritesTheShownPicture)
 {
     loadRedThenBlue();
     const QString path = testsupport::makeScratchFolder(QStringLiteral("snapshots")) + QStringLiteral("/picture_00000.png");
+    QFile::remove(path);
     EXPECT_NE(player->snapshot(path), NLE_OK);  // nothing shown yet
     EXPECT_FALSE(QFile::exists(path));
     player->seek(0.6);
