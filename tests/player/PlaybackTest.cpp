@@ -4,6 +4,8 @@
 
 #include "RenderFixtures.h"
 
+#include "engine/Clip.h"
+#include "engine/ClipRenderKeys.h"
 #include "engine/IMediaStream.h"
 #include "model/GlobalKeys.h"
 #include "platform/NotificationCenter.h"
@@ -226,4 +228,48 @@ TEST_F(Playback, WithTheSoundDetachedThePicturesStillPlayToTheEnd)
     player->play();
     ASSERT_TRUE(stopped(1));
     EXPECT_TRUE(near(colourAt(surface()->picture(), 0.5, 0.5), kBlue));
+}
+
+TEST_F(Playback, APlayWindowShowsAndPlaysOnlyItsPart)
+{
+    loadRedThenBlue();
+    player->setPlayTime(0.4, 0.4);
+    player->setAutoSeekTo0(false);
+    player->seek(0.0);
+    ASSERT_TRUE(shows(kBlue));  // the window starts where the blue clip does
+    double highest = 0.0;
+    QObject::connect(player.get(), &MyPlayer::progressChanged, [&](double progress) { highest = std::max(highest, progress); });
+    player->resume();
+    ASSERT_TRUE(stopped(1));
+    EXPECT_DOUBLE_EQ(highest, 0.4);
+    EXPECT_TRUE(near(colourAt(surface()->picture(), 0.5, 0.5), kBlue));
+}
+
+TEST_F(Playback, AnUpdateRedrawsTheFrameFromTheEditedModel)
+{
+    loadRedThenBlue();
+    player->seek(0.2);
+    ASSERT_TRUE(shows(kRed));
+    ComPtr<IClip> cover = timeline.addClip(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, fileResource(mediaFile("blue", 660, 1000), 1000).get(), 0);
+    cover->SetSourceEnd(800);
+    dynamic_cast<engine::Clip*>(cover.get())
+        ->setSetting(engine::kPipPlacementKey, QVariantMap{{"PointX", 0.5}, {"PointY", 0.5}, {"ScaleWidth", 1.0}, {"ScaleHeight", 1.0}});
+    player->update();
+    ASSERT_TRUE(shows(kBlue));
+}
+
+TEST_F(Playback, NoReportArrivesWhileTheCallbackIsOff)
+{
+    loadRedThenBlue();
+    player->seek(0.4);
+    ASSERT_TRUE(shows(kBlue));
+    ASSERT_TRUE(reachesProgress(0.4));
+    player->disablePlayerCallBack(true);
+    player->backward();  // the last red frame, reported to no one
+    ASSERT_TRUE(shows(kRed));
+    testsupport::waitUntil([] { return false; }, 100);
+    EXPECT_DOUBLE_EQ(player->progress(), 0.4);
+    player->disablePlayerCallBack(false);
+    player->backward();
+    EXPECT_TRUE(reachesProgress(0.36));
 }
