@@ -31,6 +31,8 @@ const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 const QColor kBlack(0, 0, 0);
 constexpr int kPlayTimeout = 20'000;
+constexpr int kResourceStreams = 0;
+constexpr int kTimelineStreams = 1;
 
 class Playback : public ::testing::Test {
 protected:
@@ -59,12 +61,19 @@ protected:
         addClip(mediaFile("blue", 660, 1000), 400, 400);
         load();
     }
+    // The timeline's streams as the project object hands them to a player.
     void load()
     {
         ComPtr<IMediaStream> video, audio;
         timeline.program->GetVideoStream(video.put());
         timeline.program->GetAudioStream(audio.put());
-        player->setMediaStream(video.get(), audio.get());
+        player->setResource(streams(video.get(), audio.get(), kTimelineStreams));
+    }
+    static QVariantMap streams(IMediaStream* video, IMediaStream* audio, int type)
+    {
+        return {{kVideoStreamKey, QVariant::fromValue(ComObject::comObjectWithPointer(video))},
+                {kAudioStreamKey, QVariant::fromValue(ComObject::comObjectWithPointer(audio))},
+                {kStreamTypeKey, type}};
     }
 
     playback::PlayerSurface* surface() { return player->playerView(viewId); }
@@ -272,4 +281,21 @@ TEST_F(Playback, NoReportArrivesWhileTheCallbackIsOff)
     player->disablePlayerCallBack(false);
     player->backward();
     EXPECT_TRUE(reachesProgress(0.36));
+}
+
+TEST_F(Playback, ALibraryMediaFilePlaysThroughTheVideoChain)
+{
+    ComPtr<INLEResource> file = fileResource(mediaFile("blue", 660, 1000), 1000);
+    ComPtr<IMediaStream> video, audio;
+    ASSERT_EQ(file->GetStreams(video.put(), audio.put()), NLE_OK);
+    QVariantMap resource = streams(video.get(), audio.get(), kResourceStreams);
+    resource.insert(kResourceTypeKey, 1);
+    double announced = -1;
+    QObject::connect(player.get(), &MyPlayer::lengthChanged, [&](double length) { announced = length; });
+    player->setResource(resource);
+    EXPECT_DOUBLE_EQ(announced, 1.0);
+    player->seek(0.5);
+    ASSERT_TRUE(shows(kBlue));
+    player->resume();
+    ASSERT_TRUE(stopped(1));
 }
