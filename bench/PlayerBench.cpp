@@ -1,6 +1,7 @@
 // Playback speed: a timeline with a dissolve, two picture-in-picture tracks and a title track
 // played in real time at the preview size (544 by 306) for 10 seconds, the way the preview
-// pane plays it: frames the player shows per second, and the frames it dropped.
+// pane plays it: the time to the first frame, then the frames the player shows per second and
+// the frames it dropped.
 //
 //   build/bench/player_bench            (media is made with ffmpeg; the sound goes to SDL's
 //                                        silent driver unless SDL_AUDIODRIVER names another)
@@ -16,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -49,20 +51,25 @@ void BM_PlayTimelineAtPreviewSize(benchmark::State& state)
         playback::PlayerSurface* surface = player.playerView(view);
         while (surface->picture().isNull())
             pumpEvents(10);
-        int reports = 0;
-        QObject::connect(&player, &MyPlayer::progressChanged, [&] { ++reports; });
-        const int paintedBefore = surface->picturesShown();
         QElapsedTimer timer;
+        int reports = 0;
+        qint64 first = -1;
+        QObject::connect(&player, &MyPlayer::progressChanged, [&] {
+            if (reports++ == 0)
+                first = timer.nsecsElapsed();
+        });
+        const int paintedBefore = surface->picturesShown();
         timer.start();
         player.resume();
         pumpEvents(kSeconds * 1000);
-        const double seconds = timer.nsecsElapsed() / 1e9;
         const int painted = surface->picturesShown() - paintedBefore;
+        const double seconds = (timer.nsecsElapsed() - first) / 1e9;  // from the first frame on
         player.pause();
         state.SetIterationTime(seconds);
-        state.counters["fps"] = reports / seconds;
-        state.counters["dropped"] = std::max(0.0, seconds * kFramesPerSecond - reports);
-        state.counters["widget_fps"] = painted / seconds;
+        state.counters["start_ms"] = first / 1e6;
+        state.counters["fps"] = (reports - 1) / seconds;
+        state.counters["dropped"] = std::max(0.0, std::round(seconds * kFramesPerSecond) + 1 - reports);
+        state.counters["widget_fps"] = (painted - 1) / seconds;
     }
 }
 BENCHMARK(BM_PlayTimelineAtPreviewSize)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);

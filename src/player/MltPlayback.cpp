@@ -58,7 +58,7 @@ struct MltPlayback::Built {
     uint64_t audioRevision = 0;
     std::shared_ptr<const PlaybackSource> video;
     std::shared_ptr<const PlaybackSource> audio;
-    // Declared in the order they may go: the consumer first, the graphs last.
+    // Destroyed from the bottom up: the consumer first, the graphs last.
     std::shared_ptr<render::StreamGraph> videoGraph;
     std::shared_ptr<render::StreamGraph> audioGraph;
     std::shared_ptr<Mlt::Producer> videoProducer;

@@ -17,14 +17,7 @@
 class IMediaStream;
 
 namespace Mlt {
-class Consumer;
 class Frame;
-class Producer;
-class Tractor;
-}  // namespace Mlt
-
-namespace render {
-class StreamGraph;
 }
 
 namespace playback {
