@@ -33,6 +33,7 @@ const QColor kBlack(0, 0, 0);
 constexpr int kPlayTimeout = 20'000;
 constexpr int kResourceStreams = 0;
 constexpr int kTimelineStreams = 1;
+constexpr int kClipStreams = 2;
 
 class Playback : public ::testing::Test {
 protected:
@@ -47,12 +48,13 @@ protected:
     void TearDown() override { platform::NotificationCenter::defaultCenter().removeObserver(stopObserver); }
 
     // A main-track clip of the file's first `length` ms at `position`, with its sound.
-    void addClip(const QString& path, int64_t position, int64_t length)
+    ComPtr<IClip> addClip(const QString& path, int64_t position, int64_t length)
     {
         ComPtr<IClip> picture = timeline.addClip(timeline.main.get(), NLE_CLIP_VIDEO, fileResource(path, 1000).get(), position);
         picture->SetSourceEnd(length);
         ComPtr<IClip> sound = timeline.addClip(timeline.linkedSound.get(), NLE_CLIP_AUDIO, fileResource(path, 1000).get(), position);
         sound->SetSourceEnd(length);
+        return picture;
     }
     // 0.4 s of red, then 0.4 s of blue.
     void loadRedThenBlue()
@@ -295,6 +297,19 @@ TEST_F(Playback, ALibraryMediaFilePlaysThroughTheVideoChain)
     player->setResource(resource);
     EXPECT_DOUBLE_EQ(announced, 1.0);
     player->seek(0.5);
+    ASSERT_TRUE(shows(kBlue));
+    player->resume();
+    ASSERT_TRUE(stopped(1));
+}
+
+TEST_F(Playback, AClipStreamPlaysTheClipAlone)
+{
+    addClip(mediaFile("red", 440, 1000), 0, 400);
+    const ComPtr<IMediaStream> blue = addClip(mediaFile("blue", 660, 1000), 400, 400).as<IMediaStream>();
+    ASSERT_TRUE(blue);
+    player->setResource(streams(blue.get(), nullptr, kClipStreams));
+    EXPECT_DOUBLE_EQ(player->length(), 0.4);
+    player->seek(0.0);
     ASSERT_TRUE(shows(kBlue));
     player->resume();
     ASSERT_TRUE(stopped(1));
