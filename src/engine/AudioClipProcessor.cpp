@@ -20,14 +20,14 @@ int32_t AudioClipProcessor::GetVolume(int32_t* volume)
 
 int32_t AudioClipProcessor::SetVolume(int32_t volume)
 {
-    _clip->setSetting(QString::fromLatin1(kVolumeKey), clampVolume(volume));
+    _clip->setSetting(QString::fromLatin1(kVolumeKey), clampVolume(volume), kNormalVolume);
     return NLE_OK;
 }
 
 int32_t AudioClipProcessor::SetFades(int32_t fadeIn, int32_t fadeOut)
 {
-    _clip->setSetting(QString::fromLatin1(kFadeInKey), clampFade(fadeIn));
-    _clip->setSetting(QString::fromLatin1(kFadeOutKey), clampFade(fadeOut));
+    _clip->setSetting(QString::fromLatin1(kFadeInKey), clampFade(fadeIn), 0);
+    _clip->setSetting(QString::fromLatin1(kFadeOutKey), clampFade(fadeOut), 0);
     return NLE_OK;
 }
 
@@ -60,7 +60,7 @@ int32_t AudioClipProcessor::SetPitch(double semitones)
     const std::optional<double> pitch = clampPitch(semitones);
     if (!pitch)
         return NLE_INVALID_ARG;
-    _clip->setSetting(QString::fromLatin1(kPitchKey), *pitch);
+    _clip->setSetting(QString::fromLatin1(kPitchKey), *pitch, 0.0);
     return NLE_OK;
 }
 

@@ -129,6 +129,14 @@ bool Clip::setSetting(const QString& key, const QVariant& value)
     return true;
 }
 
+bool Clip::setSetting(const QString& key, const QVariant& value, const QVariant& neutral)
+{
+    if (value != neutral)
+        return setSetting(key, value);
+    removeSetting(key);
+    return true;
+}
+
 void Clip::removeSetting(const QString& key)
 {
     std::lock_guard guard(_context->mutex());

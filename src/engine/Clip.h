@@ -33,6 +33,9 @@ public:
     QVariant setting(const QString& key) const;
     // Refuses (false) values that cannot be saved (see SettingValue).
     bool setSetting(const QString& key, const QVariant& value);
+    // The same, except that a value equal to `neutral` removes the key: a clip keeps only
+    // what differs from a fresh clip, so a setting set back leaves the project as it was.
+    bool setSetting(const QString& key, const QVariant& value, const QVariant& neutral);
     void removeSetting(const QString& key);
 
     int32_t GetKind(int32_t* kind) override;

@@ -13,8 +13,10 @@ namespace {
 
 using namespace ClipSettings;
 
-// Tilt-shift band in percent of the frame; its angle in whole degrees below a half turn.
+// Tilt-shift band in percent of the frame (in the middle to start with); its angle in whole
+// degrees below a half turn.
 constexpr int32_t kMaxPercent = 100;
+constexpr int32_t kMiddle = 50;
 constexpr int32_t kAngles = 180;
 // Face-off styles: 0 off, 1 mosaic, 2 image.
 constexpr int32_t kLastFaceOffStyle = 2;
@@ -39,6 +41,37 @@ QVariantMap mosaicArea(const NLEMosaicArea& area)
             {QStringLiteral("height"), fraction(area.height)}};
 }
 
+QVariantMap faceOffSetting(int32_t style, int32_t blockSize, const QString& imagePath)
+{
+    return {{QStringLiteral("style"), std::clamp(style, 0, kLastFaceOffStyle)},
+            {QStringLiteral("blockSize"), clampMosaicBlock(blockSize)},
+            {QStringLiteral("imagePath"), imagePath}};
+}
+
+QVariantMap tiltShiftSetting(bool enabled, const tagTiltShiftStruct& band)
+{
+    return {{QStringLiteral("enabled"), enabled},
+            {QStringLiteral("centerX"), std::clamp(band.centerX, 0, kMaxPercent)},
+            {QStringLiteral("centerY"), std::clamp(band.centerY, 0, kMaxPercent)},
+            {QStringLiteral("distance"), std::clamp(band.distance, 0, kMaxPercent)},
+            {QStringLiteral("angle"), ((band.angle % kAngles) + kAngles) % kAngles}};
+}
+
+QVariantMap driftSetting(bool enabled, double step, double length)
+{
+    return {{QStringLiteral("enabled"), enabled},
+            {QStringLiteral("step"), nonNegative(step)},
+            {QStringLiteral("length"), nonNegative(length)}};
+}
+
+QVariantMap mosaicSetting(const NLEStaticMosaic& mosaic)
+{
+    QVariantList areas;
+    for (const NLEMosaicArea& area : mosaic.areas)
+        areas << mosaicArea(area);
+    return {{QStringLiteral("enabled"), mosaic.enabled != 0}, {QStringLiteral("areas"), areas}};
+}
+
 NLEMosaicArea mosaicArea(const QVariantMap& stored, const NLEMosaicArea& fallback)
 {
     NLEMosaicArea area = fallback;
@@ -55,9 +88,9 @@ NLEMosaicArea mosaicArea(const QVariantMap& stored, const NLEMosaicArea& fallbac
 
 VideoClipProcessor::VideoClipProcessor(ComPtr<Clip> clip) : _clip(std::move(clip)) {}
 
-int32_t VideoClipProcessor::store(const char* key, const QVariant& value)
+int32_t VideoClipProcessor::store(const char* key, const QVariant& value, const QVariant& neutral)
 {
-    return _clip->setSetting(QString::fromLatin1(key), value) ? NLE_OK : NLE_INVALID_ARG;
+    return _clip->setSetting(QString::fromLatin1(key), value, neutral) ? NLE_OK : NLE_INVALID_ARG;
 }
 
 template <class T>
@@ -101,32 +134,32 @@ int32_t VideoClipProcessor::GetRotation(int32_t* degrees)
 
 int32_t VideoClipProcessor::SetBrightness(int32_t value)
 {
-    return store(kBrightnessKey, clampColour(value));
+    return store(kBrightnessKey, clampColour(value), 0);
 }
 
 int32_t VideoClipProcessor::SetSaturation(int32_t value)
 {
-    return store(kSaturationKey, clampColour(value));
+    return store(kSaturationKey, clampColour(value), 0);
 }
 
 int32_t VideoClipProcessor::SetContrast(int32_t value)
 {
-    return store(kContrastKey, clampColour(value));
+    return store(kContrastKey, clampColour(value), 0);
 }
 
 int32_t VideoClipProcessor::SetCropRect(NLECropRect rect)
 {
-    return store(kCropKey, cropSetting(rect));
+    return store(kCropKey, cropSetting(rect), cropSetting({0, 0, 0, 0}));
 }
 
 int32_t VideoClipProcessor::SetMirrorFlags(int32_t flags)
 {
-    return store(kMirrorKey, clampMirror(flags));
+    return store(kMirrorKey, clampMirror(flags), 0);
 }
 
 int32_t VideoClipProcessor::SetRotation(int32_t degrees)
 {
-    return store(kRotationKey, nearestQuarterTurn(degrees));
+    return store(kRotationKey, nearestQuarterTurn(degrees), 0);
 }
 
 int32_t VideoClipProcessor::SetSpeed(double factor)
@@ -146,7 +179,7 @@ int32_t VideoClipProcessor::GetSpeed(double* factor)
 
 int32_t VideoClipProcessor::SetHue(int32_t value)
 {
-    return store(kHueKey, clampHue(value));
+    return store(kHueKey, clampHue(value), 0);
 }
 
 int32_t VideoClipProcessor::GetHue(int32_t* value)
@@ -156,9 +189,8 @@ int32_t VideoClipProcessor::GetHue(int32_t* value)
 
 int32_t VideoClipProcessor::SetFaceOff(int32_t style, int32_t blockSize, const wchar_t* imagePath)
 {
-    return store(kFaceOffKey, QVariantMap{{QStringLiteral("style"), std::clamp(style, 0, kLastFaceOffStyle)},
-                                          {QStringLiteral("blockSize"), clampMosaicBlock(blockSize)},
-                                          {QStringLiteral("imagePath"), stringWithWCharString(imagePath)}});
+    return store(kFaceOffKey, faceOffSetting(style, blockSize, stringWithWCharString(imagePath)),
+                 faceOffSetting(0, kDefaultMosaicBlock, QString()));
 }
 
 int32_t VideoClipProcessor::GetFaceOff(int32_t* style, int32_t* blockSize, const wchar_t** imagePath)
@@ -177,11 +209,7 @@ int32_t VideoClipProcessor::SetTiltShift(bool enabled, const tagTiltShiftStruct*
 {
     if (!tiltShift)
         return NLE_INVALID_ARG;
-    return store(kTiltShiftKey, QVariantMap{{QStringLiteral("enabled"), enabled},
-                                            {QStringLiteral("centerX"), std::clamp(tiltShift->centerX, 0, kMaxPercent)},
-                                            {QStringLiteral("centerY"), std::clamp(tiltShift->centerY, 0, kMaxPercent)},
-                                            {QStringLiteral("distance"), std::clamp(tiltShift->distance, 0, kMaxPercent)},
-                                            {QStringLiteral("angle"), ((tiltShift->angle % kAngles) + kAngles) % kAngles}});
+    return store(kTiltShiftKey, tiltShiftSetting(enabled, *tiltShift), tiltShiftSetting(false, {kMiddle, kMiddle, 0, 0, 0}));
 }
 
 int32_t VideoClipProcessor::GetTiltShift(bool* enabled, tagTiltShiftStruct* tiltShift)
@@ -190,16 +218,14 @@ int32_t VideoClipProcessor::GetTiltShift(bool* enabled, tagTiltShiftStruct* tilt
         return NLE_INVALID_ARG;
     const QVariantMap stored = _clip->setting(QString::fromLatin1(kTiltShiftKey)).toMap();
     *enabled = stored.value(QStringLiteral("enabled")).toBool();
-    *tiltShift = {stored.value(QStringLiteral("centerX"), 50).toInt(), stored.value(QStringLiteral("centerY"), 50).toInt(),
+    *tiltShift = {stored.value(QStringLiteral("centerX"), kMiddle).toInt(), stored.value(QStringLiteral("centerY"), kMiddle).toInt(),
                   stored.value(QStringLiteral("distance"), 0).toInt(), stored.value(QStringLiteral("angle"), 0).toInt(), 0};
     return NLE_OK;
 }
 
 int32_t VideoClipProcessor::SetDrift(bool enabled, double step, double length)
 {
-    return store(kDriftKey, QVariantMap{{QStringLiteral("enabled"), enabled},
-                                        {QStringLiteral("step"), nonNegative(step)},
-                                        {QStringLiteral("length"), nonNegative(length)}});
+    return store(kDriftKey, driftSetting(enabled, step, length), driftSetting(false, 0, 0));
 }
 
 int32_t VideoClipProcessor::GetDrift(bool* enabled, double* step, double* length)
@@ -217,11 +243,7 @@ int32_t VideoClipProcessor::SetStaticMosaic(const NLEStaticMosaic* mosaic)
 {
     if (!mosaic)
         return NLE_INVALID_ARG;
-    QVariantList areas;
-    for (const NLEMosaicArea& area : mosaic->areas)
-        areas << mosaicArea(area);
-    return store(kStaticMosaicKey,
-                 QVariantMap{{QStringLiteral("enabled"), mosaic->enabled != 0}, {QStringLiteral("areas"), areas}});
+    return store(kStaticMosaicKey, mosaicSetting(*mosaic), mosaicSetting(defaultStaticMosaic()));
 }
 
 int32_t VideoClipProcessor::GetStaticMosaic(NLEStaticMosaic* mosaic)

@@ -47,7 +47,8 @@ public:
     int32_t GetStaticMosaic(NLEStaticMosaic* mosaic) override;
 
 private:
-    int32_t store(const char* key, const QVariant& value);
+    // Keeps `value` under `key`, or nothing when it is `neutral` (a fresh clip's).
+    int32_t store(const char* key, const QVariant& value, const QVariant& neutral);
     template <class T>
     int32_t read(T* out, T value) const;
 

@@ -395,3 +395,31 @@ TEST(ClipProcessors, EverySettingSurvivesSaveLoadAndClone)
     EXPECT_EQ(pitch, -3.0);
     EXPECT_EQ(speed, 2.0);
 }
+
+TEST(ClipProcessors, AValueSetBackToNeutralLeavesNoSetting)
+{
+    Engine engine;
+    const ComPtr<IClip> video = makeClip(engine, NLE_CLIP_VIDEO);
+    const ComPtr<IClip> song = makeClip(engine, NLE_CLIP_AUDIO);
+    const auto picture = video.as<IVideoClipProcessor>();
+    const auto sound = song.as<IAudioClipProcessor>();
+    picture->SetBrightness(20);
+    picture->SetRotation(90);
+    picture->SetCropRect({1, 2, 3, 4});
+    picture->SetDrift(true, 1, 2);
+    sound->SetVolume(50);
+    sound->SetFades(100, 200);
+    sound->SetPitch(2);
+    EXPECT_EQ(dynamic_cast<engine::Clip*>(video.get())->data().settings.size(), 4);
+    EXPECT_EQ(dynamic_cast<engine::Clip*>(song.get())->data().settings.size(), 4);
+
+    picture->SetBrightness(0);
+    picture->SetRotation(360);
+    picture->SetCropRect({0, 0, 0, 0});
+    picture->SetDrift(false, 0, 0);
+    sound->SetVolume(engine::ClipSettings::kNormalVolume);
+    sound->SetFades(0, -5);
+    sound->SetPitch(0);
+    EXPECT_TRUE(dynamic_cast<engine::Clip*>(video.get())->data().settings.isEmpty());
+    EXPECT_TRUE(dynamic_cast<engine::Clip*>(song.get())->data().settings.isEmpty());
+}
