@@ -1,10 +1,12 @@
 #include "EditFixture.h"
 
 #include "engine/EngineFactories.h"
+#include "engine/EventWapper.h"
 #include "engine/ISerialize.h"
 #include "engine/MediaResource.h"
 #include "engine/WideString.h"
 #include "model/GlobalKeys.h"
+#include "model/MultiMediaSetup.h"
 #include "model/ProjectFile.h"
 #include "platform/NotificationCenter.h"
 #include "support/TestEnvironment.h"
@@ -376,6 +378,9 @@ TEST_F(ProjectFileTest, AProjectWhoseMediaAreGoneOpensWithEachMissingFileListedO
     const QString file = folder + "/trip.xml";
     ASSERT_TRUE(timeline().saveToFile(file));
     timeline().setMissFiles({QStringLiteral("/earlier/import.mov")});
+    // A second sink hands every missing file to the project once more.
+    const auto twice = ComPtr<EventWapper>::adopt(new EventWapper(&callback));
+    timeline().service()->RegisterEventListener(twice.get());
     ASSERT_TRUE(timeline().loadFromFile(file)) << timeline().lastProjectFileError().toStdString();
     EXPECT_EQ(timeline().missFiles(), (QStringList{"/media/movie.mov", "/media/song.mp3"}));
     EXPECT_EQ(spans(TrackTypeMusic), "0-4000");
