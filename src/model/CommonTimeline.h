@@ -3,11 +3,13 @@
 #include "engine/ComPtr.h"
 #include "engine/IFontLibrary.h"
 #include "engine/INLEResourceLib.h"
+#include "engine/INLEResourceMgr.h"
 #include "engine/INLEService.h"
 #include "engine/IProgram.h"
 #include "engine/ITrack.h"
 #include "engine/ITrackGroup.h"
 #include "model/CommonClip.h"
+#include "model/CommonResource.h"
 #include "model/CommonTrack.h"
 
 #include <QSizeF>
@@ -76,11 +78,13 @@ public:
 
     // The resource library's start, run on a thread of its own by startInitNLEResourceLib():
     // makes and initialises the library (through the installed factory) and the font library,
-    // then posts NLEResourceLibInitFinishNotification on the main thread. A failure is written
-    // to the log and announced in the notification's user info, never dropped.
+    // gives the service the library's resolver, then posts NLEResourceLibInitFinishNotification
+    // on the main thread. A failure is written to the log and announced in the notification's
+    // user info, never dropped.
     void initNLEResourceLib();
     void startInitNLEResourceLib();
-    // How the resource library is made (CreateNLEResourceLibInstance); none by default.
+    // How the resource library is made: CreateNLEResourceLibInstance unless another factory
+    // is installed; an empty factory makes none (the start then fails).
     using ResourceLibFactory = std::function<int32_t(INLEResourceLib**)>;
     static void setResourceLibFactory(ResourceLibFactory factory);
 
@@ -105,6 +109,38 @@ public:
     void setDelegate(CommonTimelineDelegate* delegate) { _delegate = delegate; }
     // 0 widescreen 16:9, 1 standard 4:3.
     int curProjectType() const { return _curProjectType; }
+
+    // --- Resource managers and library resources -----------------------------------------
+    // All of these answer nothing (null, empty, false) while the resource library is not
+    // loaded.
+
+    // The project's shape (0 16:9, 1 4:3), which chooses the intros and credits listed.
+    void setCurProjectType(int type) { _curProjectType = type; }
+    // The manager of a resource type: 1 the media list, 6 transitions, 7, 8, 9 and 12 the
+    // captions, 10 effects, 11 motions, 13 the picture-in-picture objects, 14 the masks; null
+    // for every other type.
+    ComPtr<INLEResourceMgr> getResourceMgrByType(int type) const;
+    // The resources of a type in the manager's order, each given that type. Captions are kept
+    // by subtype: 7 titles, 8 caption styles, 9 text animations, 12 the intros and credits of
+    // the project's shape.
+    CommonResourceList allResourcesByType(int type) const;
+    // Reloads the transitions (6), the effects (10) or the picture-in-picture objects (13)
+    // from the support folder, after a download; other types do nothing.
+    void reInitResourceWithResourceType(int type);
+    // Takes the resources out of the media list, then saves the list when `isSave` (also when
+    // nothing was taken out).
+    void deleteResourcesFromResourceManager(const CommonResourceList& resources, bool isSave);
+    // Writes the media list; false when it could not be written.
+    bool saveAVFileResources();
+    // Adds an imported resource to the media list unless a resource of the same file (exact
+    // path) is there already; true when it was added, which also appends a media-statistics
+    // record. Safe on an import thread.
+    bool addCommonResourceToFileResourceManager(const std::shared_ptr<CommonResource>& resource);
+    // Reloads the picture-in-picture objects from "OtherAVFiles/stills" of the support folder.
+    void initPIPResources();
+    // The media-statistics records of the resources added to the media list, oldest first:
+    // ResourceObjectKey (the CommonResource) and FilePathKey (its file).
+    QList<QVariantMap> autoCollectMediaFilesData() const;
 
     // --- Picture-in-picture track list --------------------------------------------------
 
@@ -273,4 +309,10 @@ private:
     bool _disabledSortVideoTracks = false;
     QString _realDocumentPath;  // for the next save only
     QString _projectFileError;
+
+    // Gives the service the resource library's resolver (none without a library), so that a
+    // loaded project gets the library's own resources back. Called with _librariesMutex held.
+    void registerResourceResolver();
+    mutable std::mutex _mediaStatisticsMutex;  // guards _autoCollectMediaFilesData
+    QList<QVariantMap> _autoCollectMediaFilesData;
 };

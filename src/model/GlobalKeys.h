@@ -21,6 +21,31 @@ extern const QString PlayerUpdateNotification;
 extern const QString kVideoStreamKey;
 extern const QString kAudioStreamKey;
 extern const QString kStreamTypeKey;
+// A library resource's streams also carry its resource type ("type").
+extern const QString kResourceTypeKey;
+
+// Media properties of a library resource (CommonResource::property): lengths in seconds,
+// bit rates, codes of four characters, "<width>*<height> " sizes and ratios, frame rates,
+// sample rates and channel counts.
+extern const QString kMediaDurationKey;
+extern const QString kMediaBitrateKey;
+extern const QString kMediaFileTypeKey;
+extern const QString kMediaVideoTypeKey;
+extern const QString kMediaVideoDurationKey;
+extern const QString kMediaVideoBitrateKey;
+extern const QString kMediaResolutionKey;
+extern const QString kMediaRatioKey;
+extern const QString kMediaFrameRateKey;
+extern const QString kMediaAudioTypeKey;
+extern const QString kMediaAudioDurationKey;
+extern const QString kMediaAudioBitrateKey;
+extern const QString kMediaSampleRateKey;
+extern const QString kMediaChannelsKey;
+
+// A media-statistics record of a resource added to the media list: the CommonResource and
+// its file path.
+extern const QString ResourceObjectKey;
+extern const QString FilePathKey;
 
 // The resource library's background start has ended (object: the project object). User info:
 // NLEResourceLibInitSucceededKey (bool) and, after a failure, NLEResourceLibInitErrorKey

@@ -1,6 +1,7 @@
 #include "TimelineFixture.h"
 
 #include "engine/ComBase.h"
+#include "engine/EngineFactories.h"
 #include "engine/EngineSetup.h"
 #include "engine/IMediaStream.h"
 #include "engine/ISerialize.h"
@@ -203,7 +204,7 @@ class ResourceLibraryStart : public TimelineFixture {
 protected:
     void TearDown() override
     {
-        CommonTimeline::setResourceLibFactory({});
+        CommonTimeline::setResourceLibFactory(CreateNLEResourceLibInstance);
         NotificationCenter::defaultCenter().removeObserversOf(&_context);
         TimelineFixture::TearDown();
     }
@@ -234,6 +235,7 @@ protected:
 
 TEST_F(ResourceLibraryStart, WithoutALibraryTheFailureIsAnnounced)
 {
+    CommonTimeline::setResourceLibFactory({});
     const QVariantMap info = startAndWait();
     EXPECT_FALSE(info.value(NLEResourceLibInitSucceededKey).toBool());
     EXPECT_FALSE(info.value(NLEResourceLibInitErrorKey).toString().isEmpty());
