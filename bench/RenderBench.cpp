@@ -3,17 +3,10 @@
 //
 //   build/bench/render_bench            (melt must be installed; media is made with ffmpeg)
 
-#include "engine/Clip.h"
-#include "engine/ClipRenderKeys.h"
-#include "engine/EngineFactories.h"
-#include "engine/INLEService.h"
-#include "engine/IProgram.h"
+#include "BenchProject.h"
 #include "engine/ITrack.h"
-#include "engine/ITrackGroup.h"
-#include "engine/MediaResource.h"
 #include "engine/MediaStream.h"
 #include "engine/Program.h"
-#include "engine/Service.h"
 #include "engine/render/GraphBuilder.h"
 #include "engine/render/MltRuntime.h"
 #include "engine/render/ResourceServices.h"
@@ -25,85 +18,19 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTemporaryDir>
+
+using bench::Project;
 
 namespace {
-
-QTemporaryDir& folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-// A 1280 by 720 test pattern with sound, made once.
-QString mediaFile(const QString& pattern, int seconds)
-{
-    const QString path = folder().filePath(pattern + QStringLiteral(".mp4"));
-    if (!QFile::exists(path))
-        QProcess::execute(QStringLiteral("ffmpeg"),
-                          {"-v", "error", "-y", "-f", "lavfi", "-i", QStringLiteral("%1=s=1280x720:r=25:d=%2").arg(pattern).arg(seconds),
-                           "-f", "lavfi", "-i", QStringLiteral("sine=frequency=440:sample_rate=48000:duration=%1").arg(seconds),
-                           "-ac", "2", "-c:v", "libx264", "-preset", "veryfast", "-g", "25", "-pix_fmt", "yuv420p", "-c:a", "aac", path});
-    return path;
-}
-
-// A title-like overlay: text on a transparent frame.
-QString titlePicture()
-{
-    const QString path = folder().filePath(QStringLiteral("title.png"));
-    if (!QFile::exists(path)) {
-        QImage image(1280, 720, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.fillRect(QRect(240, 560, 800, 100), QColor(255, 255, 255, 200));
-        painter.end();
-        image.save(path);
-    }
-    return path;
-}
-
-struct Project {
-    Project()
-    {
-        CreateServiceInstance(service.put());
-        service->GetProgram(program.put());
-        program->GetVideoTrackGroup(videoGroup.put());
-        program->GetAudioTrackGroup(audioGroup.put());
-    }
-    ComPtr<ITrack> track(bool video, int32_t kind, int32_t level)
-    {
-        ComPtr<ITrack> made;
-        service->CreateTrack(NLETrackDescriptor{kind, level, 64, 48}, made.put());
-        (video ? videoGroup : audioGroup)->AddTrack(made.get());
-        return made;
-    }
-    ComPtr<IClip> clip(ITrack* track, int32_t kind, const QString& path, int32_t resourceKind, int64_t position,
-                       int64_t length)
-    {
-        const auto resource = makeCom<engine::MediaResource>(
-            engine::MediaResource::Description{resourceKind, QString(), path, QString(), 10'000});
-        ComPtr<IClip> made;
-        service->CreateClip(NLEClipDescriptor{kind, resource.get()}, made.put());
-        made->SetSourceEnd(length);
-        track->AddClip(made.get(), position);
-        return made;
-    }
-    engine::Program& own() { return *dynamic_cast<engine::Program*>(program.get()); }
-
-    ComPtr<INLEService> service;
-    ComPtr<IProgram> program;
-    ComPtr<ITrackGroup> videoGroup, audioGroup;
-};
 
 // 1,000 clips: 500 on the main track (with their linked sound and a dissolve after every
 // other clip), 250 on each of two picture-in-picture tracks.
 void fillThousandClips(Project& project)
 {
-    const QString a = mediaFile(QStringLiteral("testsrc2"), 10);
-    const QString b = mediaFile(QStringLiteral("smptebars"), 10);
+    const QString a = bench::mediaFile(QStringLiteral("testsrc2"), 10);
+    const QString b = bench::mediaFile(QStringLiteral("smptebars"), 10);
     ComPtr<ITrack> main = project.track(true, NLE_TRACK_VIDEO, 0);
     ComPtr<ITrack> sound = project.track(false, NLE_TRACK_AUDIO, 0);
     ComPtr<ITrack> pips[] = {project.track(true, NLE_TRACK_PIP, 2), project.track(true, NLE_TRACK_PIP, 3)};
@@ -141,30 +68,6 @@ void BM_BuildGraphOf1000Clips(benchmark::State& state)
 }
 BENCHMARK(BM_BuildGraphOf1000Clips)->Unit(benchmark::kMillisecond);
 
-// A main track of two clips, two picture-in-picture tracks (one turned by 10 degrees) and a
-// title track over all of it.
-std::unique_ptr<Project> overlayProject()
-{
-    auto project = std::make_unique<Project>();
-    ComPtr<ITrack> main = project->track(true, NLE_TRACK_VIDEO, 0);
-    ComPtr<ITrack> pipA = project->track(true, NLE_TRACK_PIP, 2);
-    ComPtr<ITrack> pipB = project->track(true, NLE_TRACK_PIP, 3);
-    ComPtr<ITrack> title = project->track(true, NLE_TRACK_TITLE, 100);
-    const QString a = mediaFile(QStringLiteral("testsrc2"), 10);
-    const QString b = mediaFile(QStringLiteral("smptebars"), 10);
-    project->clip(main.get(), NLE_CLIP_VIDEO, a, NLE_RESOURCE_VIDEO, 0, 10'000);
-    ComPtr<IClip> first = project->clip(pipA.get(), NLE_CLIP_PIP_VIDEO, b, NLE_RESOURCE_VIDEO, 0, 10'000);
-    ComPtr<IClip> second = project->clip(pipB.get(), NLE_CLIP_PIP_VIDEO, a, NLE_RESOURCE_VIDEO, 0, 10'000);
-    dynamic_cast<engine::Clip*>(first.get())
-        ->setSetting(engine::kPipPlacementKey,
-                     QVariantMap{{"PointX", 0.25}, {"PointY", 0.3}, {"ScaleWidth", 0.4}, {"ScaleHeight", 0.4}});
-    dynamic_cast<engine::Clip*>(second.get())
-        ->setSetting(engine::kPipPlacementKey,
-                     QVariantMap{{"PointX", 0.7}, {"PointY", 0.6}, {"ScaleWidth", 0.4}, {"ScaleHeight", 0.4}, {"Angle", 10.0}});
-    project->clip(title.get(), NLE_CLIP_TITLE, titlePicture(), NLE_RESOURCE_IMAGE, 0, 10'000);
-    return project;
-}
-
 std::shared_ptr<render::StreamGraph> graphOf(Project& project)
 {
     ComPtr<IMediaStream> stream;
@@ -176,7 +79,7 @@ constexpr int kFrames = 250;
 
 void BM_PreviewFramesInProcess(benchmark::State& state)
 {
-    auto project = overlayProject();
+    auto project = bench::overlayProject();
     auto graph = graphOf(*project);
     graph->picture(0);
     for (auto _ : state) {
@@ -209,8 +112,8 @@ double meltSeconds(const QString& graphFile, int frames, int realTime)
 
 void BM_PreviewFramesInMelt(benchmark::State& state)
 {
-    auto project = overlayProject();
-    const QString graphFile = folder().filePath(QStringLiteral("overlays.mlt"));
+    auto project = bench::overlayProject();
+    const QString graphFile = bench::scratchPath(QStringLiteral("overlays.mlt"));
     graphOf(*project)->writeXml(graphFile);
     for (auto _ : state) {
         const double seconds = meltSeconds(graphFile, kFrames, int(state.range(0))) - meltSeconds(graphFile, 25, int(state.range(0)));

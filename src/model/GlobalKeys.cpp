@@ -33,6 +33,8 @@ EDITOR_KEY_TEXT(kMediaChannelsKey, "channels");
 EDITOR_KEY(ResourceObjectKey);
 EDITOR_KEY(FilePathKey);
 
+EDITOR_KEY(kPlayerDidStopKey);
+
 EDITOR_KEY(NLEResourceLibInitFinishNotification);
 EDITOR_KEY(NLEResourceLibInitSucceededKey);
 EDITOR_KEY(NLEResourceLibInitErrorKey);

@@ -16,8 +16,9 @@ extern const QString NeedReloadTimelineNotification;
 extern const QString PlayerUpdateNotification;
 
 // Stream dictionaries (the project's, a clip's or a resource's streams for a player): the
-// video and audio streams as std::shared_ptr<ComObject> holders of IMediaStream, and the kind
-// of streams (1 the whole timeline, 2 one clip).
+// video and audio streams as std::shared_ptr<ComObject> holders of IMediaStream, the kind
+// of streams (0 a library resource, 1 the whole timeline, 2 one clip) and, for a resource,
+// its resource type (value "type"; 1 is a media file).
 extern const QString kVideoStreamKey;
 extern const QString kAudioStreamKey;
 extern const QString kStreamTypeKey;
@@ -46,6 +47,9 @@ extern const QString kMediaChannelsKey;
 // its file path.
 extern const QString ResourceObjectKey;
 extern const QString FilePathKey;
+
+// A player's stream ended while it was playing (object: the player); on the main thread.
+extern const QString kPlayerDidStopKey;
 
 // The resource library's background start has ended (object: the project object). User info:
 // NLEResourceLibInitSucceededKey (bool) and, after a failure, NLEResourceLibInitErrorKey
