@@ -7,6 +7,7 @@
 #include "engine/LibraryResourceFactory.h"
 #include "engine/MediaFileManager.h"
 #include "engine/MotionPath.h"
+#include "engine/WideString.h"
 #include "engine/render/StreamSource.h"
 #include "model/EffectClip.h"
 
@@ -221,4 +222,15 @@ TEST_F(ModelRender, AnImageMovesAlongItsMotion)
     EXPECT_TRUE(near(shownAt(1000, 0.75, 0.5), QColor(0, 0, 0)));
     EXPECT_TRUE(near(shownAt(1960, 0.25, 0.25), kBlue, 40));          // arrived
     EXPECT_TRUE(near(shownAt(1960, 0.75, 0.75), kRed, 40));
+}
+
+TEST_F(ModelRender, TheOriginSizeIsTheSourcePictures)
+{
+    ComPtr<INLEResource> probed;
+    ASSERT_EQ(makeCom<engine::MediaFileManager>(false)->CreateResource(getWCharString(cornerFile()).c_str(), probed.put()),
+              NLE_OK);
+    ComPtr<IClip> picture;
+    timeline().service()->CreateClip({NLE_CLIP_VIDEO, probed.get()}, picture.put());
+    EXPECT_EQ(VideoClip::clipWithPointer(picture.get())->getOriginSize(), QSize(160, 90));
+    EXPECT_EQ(std::make_shared<VideoClip>(static_cast<IClip*>(nullptr))->getOriginSize(), QSize());
 }
