@@ -59,6 +59,9 @@ Layout layOut(const TitleData& title, double scale)
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(std::clamp(title.font.size, 1, kMaxFontSize) * scale))));
     font.setBold(title.font.bold != 0);
     font.setItalic(title.font.italic != 0);
+    // A family may hold condensed faces too; without this which face is drawn could depend on
+    // the order in which the process found the fonts.
+    font.setStretch(QFont::Unstretched);
     const QFontMetricsF metrics(font);
     const QStringList lines = title.text.split(QLatin1Char('\n'));
     double width = 0;

@@ -4,6 +4,8 @@
 #include "engine/MotionPath.h"
 #include "engine/WideString.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <iterator>
 
 namespace enginetest {
@@ -44,6 +46,26 @@ ComPtr<INLEResource> makeCaption(int32_t subtype, const std::vector<engine::Capt
     descriptor->caption.canChangeColors = canChangeColors;
     descriptor->caption.titles = titles;
     return ComPtr<INLEResource>(makeCom<engine::CaptionResource>(std::move(descriptor)));
+}
+
+QRect inkOf(const QImage& picture, const QColor& colour, QRect area, int tolerance)
+{
+    const QImage straight = picture.convertToFormat(QImage::Format_ARGB32);
+    if (area.isEmpty())
+        area = straight.rect();
+    const auto near = [&](QRgb pixel) {
+        return qAlpha(pixel) > 200 && std::abs(qRed(pixel) - colour.red()) <= tolerance
+               && std::abs(qGreen(pixel) - colour.green()) <= tolerance
+               && std::abs(qBlue(pixel) - colour.blue()) <= tolerance;
+    };
+    QRect box;
+    for (int y = std::max(0, area.top()); y <= std::min(area.bottom(), straight.height() - 1); ++y) {
+        for (int x = std::max(0, area.left()); x <= std::min(area.right(), straight.width() - 1); ++x) {
+            if (near(straight.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
 }
 
 }  // namespace enginetest

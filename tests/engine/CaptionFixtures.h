@@ -4,6 +4,9 @@
 #include "engine/INLEResource.h"
 #include "engine/ResourceDescriptor.h"
 
+#include <QColor>
+#include <QImage>
+#include <QRect>
 #include <QString>
 
 #include <vector>
@@ -22,5 +25,9 @@ engine::MotionRender motionThrough(const std::vector<NLEPointF>& points);
 ComPtr<INLEResource> makeCaption(int32_t subtype, const std::vector<engine::CaptionTitleData>& titles,
                                  const QString& name = QStringLiteral("Caption"), bool canMoveText = true,
                                  bool canChangeColors = true);
+
+// The box of the opaque pixels within `tolerance` of `colour` inside `area` (the whole
+// picture when empty); a null box when there are none.
+QRect inkOf(const QImage& picture, const QColor& colour, QRect area = {}, int tolerance = 40);
 
 }  // namespace enginetest

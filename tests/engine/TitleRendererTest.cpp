@@ -1,17 +1,18 @@
 // The title renderer: sizes, fonts, colours, alignment and placement, drawn with the pinned
 // DejaVu Sans.
 
-#include "engine/TitleRenderer.h"
+#include "CaptionFixtures.h"
 
 #include "engine/MotionPath.h"
+#include "engine/TitleRenderer.h"
 #include "engine/WideString.h"
 
 #include <gtest/gtest.h>
 
 #include <QPainter>
 
-#include <iterator>
 
+using enginetest::inkOf;
 using engine::TitleData;
 using engine::TitleRenderer;
 
@@ -21,34 +22,7 @@ const QSize kPreview(544, 306);
 
 TitleData title(const QString& text, int size = 40)
 {
-    TitleData data;
-    data.text = text;
-    data.font.size = size;
-    getWCharString(QStringLiteral("DejaVu Sans"), data.font.name, std::size(data.font.name));
-    data.face = {1, 0xFFFFFF, 0xFFFFFF, {0, 255, 0}};
-    return data;
-}
-
-bool near(QRgb pixel, QColor colour, int tolerance = 40)
-{
-    return qAlpha(pixel) > 200 && std::abs(qRed(pixel) - colour.red()) <= tolerance
-           && std::abs(qGreen(pixel) - colour.green()) <= tolerance && std::abs(qBlue(pixel) - colour.blue()) <= tolerance;
-}
-
-// The box of the pixels near `colour` inside `area` (the whole picture when empty).
-QRect inkOf(const QImage& picture, QColor colour, QRect area = {})
-{
-    const QImage straight = picture.convertToFormat(QImage::Format_ARGB32);
-    if (area.isEmpty())
-        area = straight.rect();
-    QRect box;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (near(straight.pixel(x, y), colour))
-                box |= QRect(x, y, 1, 1);
-        }
-    }
-    return box;
+    return TitleData::fromDescriptor(enginetest::captionTitle(text, size));
 }
 
 }  // namespace
