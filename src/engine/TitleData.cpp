@@ -50,20 +50,13 @@ const QString kEndAngle = QStringLiteral("endAngle");
 const QString kPoints = QStringLiteral("points");
 
 // Each reader keeps `value` when the setting is missing or is not a number.
-void readInt(const QVariantMap& map, const QString& key, int32_t& value)
+template <class Integer>
+void readInt(const QVariantMap& map, const QString& key, Integer& value)
 {
     bool ok = false;
     const qlonglong read = map.value(key).toLongLong(&ok);
     if (ok)
-        value = static_cast<int32_t>(read);
-}
-
-void readColor(const QVariantMap& map, const QString& key, uint32_t& value)
-{
-    bool ok = false;
-    const qlonglong read = map.value(key).toLongLong(&ok);
-    if (ok)
-        value = static_cast<uint32_t>(read);
+        value = static_cast<Integer>(read);
 }
 
 void readFloat(const QVariantMap& map, const QString& key, float& value)
@@ -272,18 +265,18 @@ TitleData TitleData::fromSetting(const QVariantMap& setting)
     readInt(font, kItalic, data.font.italic);
     const QVariantMap face = setting.value(kFace).toMap();
     readInt(face, kEnabled, data.face.enabled);
-    readColor(face, kStartColor, data.face.startColor);
-    readColor(face, kEndColor, data.face.endColor);
+    readInt(face, kStartColor, data.face.startColor);
+    readInt(face, kEndColor, data.face.endColor);
     readIntList(face, kParameters, data.face.parameters);
     const QVariantMap shadow = setting.value(kShadow).toMap();
     readInt(shadow, kEnabled, data.shadow.enabled);
-    readColor(shadow, kColor, data.shadow.color);
+    readInt(shadow, kColor, data.shadow.color);
     readIntList(shadow, kParameters, data.shadow.parameters);
     const QVariantMap border = setting.value(kBorder).toMap();
     readInt(border, kEnabled, data.border.enabled);
     readInt(border, kWidth, data.border.width);
-    readColor(border, kStartColor, data.border.startColor);
-    readColor(border, kEndColor, data.border.endColor);
+    readInt(border, kStartColor, data.border.startColor);
+    readInt(border, kEndColor, data.border.endColor);
     readIntList(border, kParameters, data.border.parameters);
     readInt(setting, kAlignment, data.alignment);
     readInt(setting, kX, data.effect.x);

@@ -5,8 +5,8 @@
 #include "CaptionFixtures.h"
 #include "RenderFixtures.h"
 #include "TimelineFixture.h"
+#include "TitleClipFixture.h"
 
-#include "engine/INLEService.h"
 #include "engine/IVideoFrameSource.h"
 #include "engine/render/StreamSource.h"
 #include "model/GlobalData.h"
@@ -32,13 +32,7 @@ protected:
     {
         engine::CaptionTitleData title = enginetest::captionTitle(text, 40, x, y);
         title.face = {1, 0x00FFFF, 0x00FFFF, {0, 255, 0}};
-        const ComPtr<INLEResource> caption = enginetest::makeCaption(engine::CAPTION_TITLE, {title});
-        ComPtr<IClip> engineClip;
-        timeline().service()->CreateClip({NLE_CLIP_TITLE, caption.get()}, engineClip.put());
-        auto clip = TitleClip::clipWithPointer(engineClip.get());
-        clip->setClipType(ClipTypeTitle);
-        EXPECT_TRUE(track(TrackTypeTitle)->addClip(clip, 0));
-        return clip;
+        return placeTitleClip(enginetest::makeCaption(engine::CAPTION_TITLE, {title}).get());
     }
 
     // The timeline at `time` at the preview's size.

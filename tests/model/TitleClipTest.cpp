@@ -4,6 +4,7 @@
 
 #include "CaptionFixtures.h"
 #include "TimelineFixture.h"
+#include "TitleClipFixture.h"
 
 #include "engine/ICaptionResource.h"
 #include "engine/IMotion.h"
@@ -74,13 +75,7 @@ protected:
     // A title clip made from a caption of `titles` (resource type 7), on the title track at 0.
     std::shared_ptr<TitleClip> titleClip(const std::vector<engine::CaptionTitleData>& titles)
     {
-        const ComPtr<INLEResource> caption = makeCaption(engine::CAPTION_TITLE, titles);
-        ComPtr<IClip> engineClip;
-        timeline().service()->CreateClip({NLE_CLIP_TITLE, caption.get()}, engineClip.put());
-        auto clip = TitleClip::clipWithPointer(engineClip.get());
-        clip->setClipType(ClipTypeTitle);
-        EXPECT_TRUE(track(TrackTypeTitle)->addClip(clip, 0));
-        return clip;
+        return placeTitleClip(makeCaption(engine::CAPTION_TITLE, titles).get());
     }
 
     static std::shared_ptr<CommonResource> resource(const ComPtr<INLEResource>& item, int type)

@@ -17,8 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 using namespace rendertest;
 using enginetest::inkOf;
@@ -121,23 +119,11 @@ TEST_F(TitleRender, TheTitleTrackSwitchedOffShowsNoTitles)
 TEST_F(TitleRender, MeltDrawsTheTitlesWithTheEditorsModule)
 {
     addTitle(enginetest::captionTitle(QStringLiteral("melt"), 80, 50, 50));
-    const QString folder = testsupport::makeScratchFolder(QStringLiteral("melt-title"));
+    const QString graph = testsupport::makeScratchFolder(QStringLiteral("melt-title")) + QStringLiteral("/graph.mlt");
     ComPtr<IMediaStream> stream;
     timeline.program->GetVideoStream(stream.put());
-    ASSERT_TRUE(render::StreamGraph::of(*dynamic_cast<engine::MediaStream*>(stream.get()))->writeXml(folder + QStringLiteral("/graph.mlt")));
-    QProcess melt;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("MLT_REPOSITORY"), QStringLiteral(EDITOR_MLT_REPOSITORY));
-    melt.setProcessEnvironment(environment);
-    melt.start(QStringLiteral("melt"), {folder + QStringLiteral("/graph.mlt"), QStringLiteral("in=10"), QStringLiteral("out=10"),
-                                        QStringLiteral("-consumer"), QStringLiteral("avformat:") + folder + QStringLiteral("/frame.png"),
-                                        QStringLiteral("f=image2"), QStringLiteral("vcodec=png"), QStringLiteral("update=1"),
-                                        QStringLiteral("width=544"), QStringLiteral("height=306"),
-                                        QStringLiteral("sample_aspect_num=1"), QStringLiteral("sample_aspect_den=1")});
-    ASSERT_TRUE(melt.waitForFinished(60000));
-    EXPECT_EQ(melt.exitCode(), 0) << melt.readAllStandardError().toStdString();
-    const QImage frame(folder + QStringLiteral("/frame.png"));
-    ASSERT_FALSE(frame.isNull()) << melt.readAllStandardError().toStdString();
+    ASSERT_TRUE(render::StreamGraph::of(*dynamic_cast<engine::MediaStream*>(stream.get()))->writeXml(graph));
+    const QImage frame = meltFrame(graph, 10, kPreview);
     const QRect ink = inkOf(frame, Qt::white);
     const QRect expected = inkOf(shown(400), Qt::white);
     ASSERT_FALSE(ink.isNull());
