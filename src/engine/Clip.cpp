@@ -1,5 +1,6 @@
 #include "engine/Clip.h"
 
+#include "engine/ClipCaption.h"
 #include "engine/EngineContext.h"
 #include "engine/EngineLimits.h"
 #include "engine/INLEService.h"
@@ -73,6 +74,8 @@ ComPtr<Clip> Clip::create(std::shared_ptr<EngineContext> context, int32_t kind,
         data.sourceEnd = kind == NLE_CLIP_TRANSITION ? kDefaultTransitionLength : kDefaultFreeLength;
     }
     data.resource = std::move(resource);
+    if (kind == NLE_CLIP_TITLE)
+        ClipCaption::copyTitlesOfResource(data);
     return makeCom<Clip>(std::move(context), std::move(data));
 }
 
@@ -232,9 +235,12 @@ int32_t Clip::GetResource(INLEResource** resource)
 
 void* Clip::queryTearOff(const GUID& iid)
 {
-    if (!(iid == IID_IMediaStream))
-        return nullptr;
-    return static_cast<IMediaStream*>(MediaStream::forClip(ComPtr<Clip>(this)).detach());
+    if (iid == IID_IMediaStream)
+        return static_cast<IMediaStream*>(MediaStream::forClip(ComPtr<Clip>(this)).detach());
+    int32_t kind = -1;
+    if (iid == IID_ICaptionResource && GetKind(&kind) == NLE_OK && kind == NLE_CLIP_TITLE)
+        return static_cast<ICaptionResource*>(makeCom<ClipCaption>(ComPtr<Clip>(this)).detach());
+    return nullptr;
 }
 
 }  // namespace engine

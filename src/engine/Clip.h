@@ -48,7 +48,8 @@ public:
     int32_t GetResource(INLEResource** resource) override;
 
 protected:
-    // IMediaStream: a stream of this clip alone.
+    // IMediaStream: a stream of this clip alone; ICaptionResource: a title clip's own titles
+    // (ClipCaption).
     void* queryTearOff(const GUID& iid) override;
 
 private:

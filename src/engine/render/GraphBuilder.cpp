@@ -4,6 +4,7 @@
 #include "engine/ClipRenderKeys.h"
 #include "engine/INLEService.h"
 #include "engine/render/FrameTime.h"
+#include "engine/render/TitleClipProducer.h"
 
 #include <mlt++/Mlt.h>
 
@@ -75,7 +76,9 @@ GraphBuilder::GraphBuilder(Mlt::Profile& profile, ResourceServices& services)
 std::unique_ptr<Mlt::Producer> GraphBuilder::cut(const ClipSnapshot& clip, Streams streams, int64_t frames,
                                                  int64_t skip)
 {
-    std::shared_ptr<Mlt::Producer> parent = _services.producer(clip.data.resource.get(), streams);
+    std::shared_ptr<Mlt::Producer> parent = clip.data.kind == NLE_CLIP_TITLE ? titleClipProducer(_profile, clip) : nullptr;
+    if (!parent)
+        parent = _services.producer(clip.data.resource.get(), streams);
     if (!parent || frames <= 0)
         return nullptr;
     const int64_t in = (engine::Clip::isMediaKind(clip.data.kind) ? framesFromMilliseconds(clip.data.sourceStart) : 0) + skip;

@@ -25,7 +25,8 @@ namespace render {
 //      music tracks by level, each summed onto track 0 (overlapping clips in extra lanes)
 //   .. the picture-in-picture tracks by level, each clip placed by its own "editor_pip"
 //      transition over its span, their sound summed like the sound tracks
-//   .. the title track, its clips laid over everything at full frame
+//   .. the title track, its clips laid over everything at full frame (a title clip's titles
+//      drawn by "editor_title", see TitleClipProducer.h)
 // Times in milliseconds become 40 ms frames through framesFromMilliseconds (FrameTime.h).
 class GraphBuilder {
 public:

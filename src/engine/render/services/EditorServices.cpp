@@ -1,6 +1,7 @@
 #include "EditorServices.h"
 
 #include "PipTransition.h"
+#include "TitleProducer.h"
 
 namespace mltservices {
 
@@ -8,6 +9,8 @@ void registerEditorServices(mlt_repository repository)
 {
     mlt_repository_register(repository, mlt_service_transition_type, "editor_pip",
                             reinterpret_cast<mlt_register_callback>(createPipTransition));
+    mlt_repository_register(repository, mlt_service_producer_type, "editor_title",
+                            reinterpret_cast<mlt_register_callback>(createTitleProducer));
 }
 
 }  // namespace mltservices
