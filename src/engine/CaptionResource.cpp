@@ -1,36 +1,20 @@
 #include "engine/CaptionResource.h"
 
-#include "engine/MotionResource.h"
 #include "engine/WideString.h"
 
 namespace engine {
-namespace {
-
-// A title's own motion, named after the caption.
-ComPtr<INLEResource> titleMotion(const ResourceDescriptor& caption, const CaptionTitleData& title, std::size_t index)
-{
-    if (title.motion.segments.empty())
-        return {};
-    auto descriptor = std::make_shared<ResourceDescriptor>();
-    descriptor->kind = NLE_RESOURCE_MOTION;
-    descriptor->identifier = QStringLiteral("%1#%2").arg(caption.identifier).arg(index);
-    descriptor->name = caption.name;
-    descriptor->category = caption.category;
-    descriptor->folder = caption.folder;
-    descriptor->mainFile = caption.mainFile;
-    descriptor->duration = caption.duration;
-    descriptor->motion = title.motion;
-    return makeCom<MotionResource>(std::move(descriptor));
-}
-
-}  // namespace
 
 CaptionResource::CaptionResource(std::shared_ptr<const ResourceDescriptor> descriptor)
     : LibraryResource(std::move(descriptor)), _background(getWCharString(this->descriptor().caption.background))
 {
     const std::vector<CaptionTitleData>& titles = this->descriptor().caption.titles;
-    for (std::size_t i = 0; i < titles.size(); ++i)
-        _titles.push_back(makeCom<CaptionTitle>(titles[i], titleMotion(this->descriptor(), titles[i], i)));
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        // A title's motion is named after the caption.
+        TitleData title = TitleData::fromDescriptor(titles[i]);
+        title.motionName = this->descriptor().name;
+        title.motionIdentifier = QStringLiteral("%1#%2").arg(this->descriptor().identifier).arg(i);
+        _titles.push_back(makeCom<CaptionTitle>(std::move(title)));
+    }
 }
 
 int32_t CaptionResource::GetFirstTitle(INLETitle** title)

@@ -1,6 +1,7 @@
 #include "engine/Clip.h"
 
 #include "engine/AudioClipProcessor.h"
+#include "engine/ClipCaption.h"
 #include "engine/ClipEffectValues.h"
 #include "engine/EngineContext.h"
 #include "engine/EngineLimits.h"
@@ -77,6 +78,8 @@ ComPtr<Clip> Clip::create(std::shared_ptr<EngineContext> context, int32_t kind,
         data.sourceEnd = kind == NLE_CLIP_TRANSITION ? kDefaultTransitionLength : kDefaultFreeLength;
     }
     data.resource = std::move(resource);
+    if (kind == NLE_CLIP_TITLE)
+        ClipCaption::copyTitlesOfResource(data);
     return makeCom<Clip>(std::move(context), std::move(data));
 }
 
@@ -255,6 +258,8 @@ void* Clip::queryTearOff(const GUID& iid)
         return static_cast<IAudioClipProcessor*>(makeCom<AudioClipProcessor>(self).detach());
     if (iid == IID_IImageClipProcessor && kind == NLE_CLIP_IMAGE)
         return static_cast<IImageClipProcessor*>(makeCom<ImageClipProcessor>(self).detach());
+    if (iid == IID_ICaptionResource && kind == NLE_CLIP_TITLE)
+        return static_cast<ICaptionResource*>(makeCom<ClipCaption>(self).detach());
     if (iid == IID_IEffectResource && kind == NLE_CLIP_EFFECT) {
         if (ComPtr<IEffectResource> effect = data().resource.as<IEffectResource>())
             return static_cast<IEffectResource*>(makeCom<ClipEffectValues>(self, std::move(effect)).detach());

@@ -51,10 +51,11 @@ public:
     int32_t GetResource(INLEResource** resource) override;
 
 protected:
-    // IMediaStream (a stream of this clip alone) and, by kind, the processors that keep the
+    // IMediaStream (a stream of this clip alone) and, by kind, the objects that keep the
     // clip's settings: IVideoClipProcessor (video, image and picture-in-picture clips),
     // IAudioClipProcessor (audio and picture-in-picture video clips), IImageClipProcessor
-    // (image clips) and IEffectResource (effect clips over an effect: the clip's own values).
+    // (image clips), IEffectResource (effect clips over an effect: the clip's own values) and
+    // ICaptionResource (title clips: their own titles, ClipCaption).
     void* queryTearOff(const GUID& iid) override;
 
 private:

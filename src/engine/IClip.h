@@ -10,7 +10,8 @@ inline constexpr GUID IID_IClip = {0x6d12cbc9, 0x2785, 0x4a8b, {0xbf, 0xe2, 0xc2
 // A clip: a stretch of a resource. Media clips (video, audio, picture-in-picture video) show
 // source milliseconds [start, end) of their media; the other kinds have no source and their
 // end is their length. The length on the timeline is (end - start) / speed. QueryInterface
-// also gives the clip's own IMediaStream and, as they come, its processors.
+// also gives the clip's own IMediaStream, a title clip's own caption (ICaptionResource: its
+// titles, copied from its library caption when it is made) and, as they come, its processors.
 class IClip : public IUnknown {
 public:
     static constexpr const GUID& iid() { return IID_IClip; }

@@ -33,8 +33,10 @@ public:
     // The title's motion resource (null clears it); the resource also offers IMotion.
     virtual int32_t SetMotion(INLEResource* motion) = 0;
     virtual int32_t GetMotion(INLEResource** motion) = 0;
-    // Renders the title and hands out the picture.
-    virtual int32_t RenderImage(IThumbnail** image) = 0;
+    // Renders the title alone, as it is drawn on a picture of frameWidth by frameHeight
+    // pixels, and hands out the picture (just large enough for the title; 1 by 1 and
+    // transparent when there is nothing to draw).
+    virtual int32_t RenderImage(int32_t frameWidth, int32_t frameHeight, IThumbnail** image) = 0;
 
 protected:
     ~INLETitle() = default;

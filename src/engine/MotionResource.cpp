@@ -28,6 +28,16 @@ MotionResource::MotionResource(std::shared_ptr<const ResourceDescriptor> descrip
 {
 }
 
+ComPtr<MotionResource> MotionResource::standalone(const QString& name, const QString& identifier,
+                                                 std::vector<NLEMotionSegment> segments)
+{
+    auto descriptor = std::make_shared<ResourceDescriptor>();
+    descriptor->kind = NLE_RESOURCE_MOTION;
+    descriptor->identifier = identifier;
+    descriptor->name = name;
+    return makeCom<MotionResource>(std::move(descriptor), MotionRender{std::move(segments)});
+}
+
 std::vector<NLEMotionSegment> MotionResource::segments() const
 {
     std::lock_guard guard(_mutex);

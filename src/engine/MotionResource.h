@@ -3,6 +3,8 @@
 #include "engine/IMotion.h"
 #include "engine/LibraryResource.h"
 
+#include <QString>
+
 #include <vector>
 
 namespace engine {
@@ -15,6 +17,11 @@ public:
     // not the descriptor's motion).
     MotionResource(std::shared_ptr<const ResourceDescriptor> descriptor, const MotionRender& motion);
     explicit MotionResource(std::shared_ptr<const ResourceDescriptor> descriptor);
+
+    // A motion of its own, in no manager, under `name` and `identifier`: what a title hands
+    // out as its motion, so that changing it changes nothing else.
+    static ComPtr<MotionResource> standalone(const QString& name, const QString& identifier,
+                                             std::vector<NLEMotionSegment> segments);
 
     std::vector<NLEMotionSegment> segments() const;
 

@@ -279,7 +279,11 @@ TEST(ResourceLibrary, CaptionTitlesChainAndKeepWhatIsWrittenIntoThem)
     text->GetText(&words);
     EXPECT_EQ(stringWithWCharString(words), QStringLiteral("changed"));
     ComPtr<IThumbnail> image;
-    EXPECT_EQ(first->RenderImage(image.put()), NLE_NOT_IMPLEMENTED);
+    ASSERT_EQ(second->RenderImage(544, 306, image.put()), NLE_OK);
+    const BitmapInfoHeader* header = nullptr;
+    const uint8_t* bits = nullptr;
+    ASSERT_EQ(image->GetBitmap(&header, &bits), NLE_OK);
+    EXPECT_GT(header->width, 50);  // "changed" at 31 pixels
 }
 
 TEST(ResourceLibrary, EffectsDescribeTheirParametersAndKeepValuesInRange)

@@ -3,9 +3,9 @@
 #include "Artwork.h"
 #include "LibraryWriter.h"
 
-#include "engine/WideString.h"
+#include "engine/TitleData.h"
+#include "engine/TitleRenderer.h"
 
-#include <QFont>
 #include <QJsonArray>
 #include <QLinearGradient>
 #include <QPainter>
@@ -19,8 +19,6 @@
 
 namespace {
 
-// Titles are laid out for the preview's reference height; thumbnails scale them down.
-constexpr double kReferenceHeight = 306.0;
 constexpr int kBackgroundFrames = 125;  // 5 s at 25 frames per second
 
 struct Look {
@@ -88,53 +86,16 @@ QJsonObject toJson(const Title& title)
     return object;
 }
 
-QColor unpack(uint32_t packed)
-{
-    return QColor(packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF);
-}
-
-// A title as the editor reads it, drawn on a picture of `size`: face gradient, border and
-// shadow, lines aligned, centred on the title's place.
-void drawTitle(QPainter& p, QSizeF size, const engine::CaptionTitleData& title)
-{
-    const double scale = size.height() / kReferenceHeight;
-    QFont font(stringWithWCharString(title.font.name, std::size(title.font.name)));
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(title.font.size * scale))));
-    font.setBold(title.font.bold);
-    font.setItalic(title.font.italic);
-    const QFontMetricsF metrics(font);
-    const QStringList lines = title.text.split(QLatin1Char('\n'));
-    double width = 0;
-    for (const QString& line : lines)
-        width = std::max(width, metrics.horizontalAdvance(line));
-    const double height = metrics.lineSpacing() * lines.size();
-    const QPointF centre(size.width() * title.x / 100.0, size.height() * title.y / 100.0);
-    QPainterPath text;
-    for (int i = 0; i < lines.size(); ++i) {
-        const double advance = metrics.horizontalAdvance(lines[i]);
-        const double indent = title.alignment == 0 ? 0 : title.alignment == 1 ? (width - advance) / 2 : width - advance;
-        text.addText(centre.x() - width / 2 + indent, centre.y() - height / 2 + metrics.ascent() + i * metrics.lineSpacing(),
-                     font, lines[i]);
-    }
-    p.setRenderHint(QPainter::Antialiasing);
-    if (title.shadow.enabled) {
-        const double offset = title.shadow.parameters[1] * scale;
-        p.fillPath(text.translated(offset, offset), unpack(title.shadow.color));
-    }
-    if (title.border.enabled)
-        p.strokePath(text, QPen(unpack(title.border.startColor), title.border.width * scale * 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    QLinearGradient face(0, centre.y() - height / 2, 0, centre.y() + height / 2);
-    face.setColorAt(0, unpack(title.face.startColor));
-    face.setColorAt(1, unpack(title.face.endColor));
-    p.fillPath(text, face);
-}
-
 QImage titleThumbnail(const engine::ResourceDescriptor& read, const QImage& background)
 {
     QImage image = background.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
-    for (const engine::CaptionTitleData& title : read.caption.titles)
-        drawTitle(p, image.size(), title);
+    for (const engine::CaptionTitleData& caption : read.caption.titles) {
+        // The title as the editor draws it, where it stands still.
+        const engine::TitleData title = engine::TitleData::fromDescriptor(caption);
+        const QImage drawn = engine::TitleRenderer::image(title, image.size());
+        p.drawImage(engine::TitleRenderer::placeOf(drawn, title, image.size()), drawn);
+    }
     return image;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/INLEService.h"
 #include "engine/render/ClipFilters.h"
 #include "engine/render/FrameTime.h"
+#include "engine/render/TitleClipProducer.h"
 
 #include <mlt++/Mlt.h>
 
@@ -80,7 +81,9 @@ std::unique_ptr<Mlt::Producer> GraphBuilder::cut(const ClipSnapshot& clip, Strea
 {
     // At another speed the producer's frames are the clip's frames: the source start moves too.
     const double speed = ClipFilters::speedOf(clip);
-    std::shared_ptr<Mlt::Producer> parent = _services.producer(clip.data.resource.get(), streams, speed);
+    std::shared_ptr<Mlt::Producer> parent = clip.data.kind == NLE_CLIP_TITLE ? titleClipProducer(_profile, clip) : nullptr;
+    if (!parent)
+        parent = _services.producer(clip.data.resource.get(), streams, speed);
     if (!parent || frames <= 0)
         return nullptr;
     const int64_t start = engine::Clip::isMediaKind(clip.data.kind)

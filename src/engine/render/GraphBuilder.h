@@ -26,7 +26,8 @@ namespace render {
 //      that cross over)
 //   .. the picture-in-picture tracks by level, each clip placed by its own "editor_pip"
 //      transition over its span, their sound summed like the sound tracks
-//   .. the title track, its clips laid over everything at full frame
+//   .. the title track, its clips laid over everything at full frame (a title clip's titles
+//      drawn by "editor_title", see TitleClipProducer.h)
 // Every clip's cut carries the clip's own settings (speed, colour, crop, turn, mirror,
 // motion, volume, fades, pitch: ClipFilters.h). Times in milliseconds become 40 ms frames
 // through framesFromMilliseconds (FrameTime.h).

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include <cmath>
 #include <map>
@@ -134,6 +136,27 @@ std::vector<int16_t> timelineSound(IProgram* program, int64_t start, int64_t len
     std::vector<int16_t> samples;
     EXPECT_TRUE(source && source->GetSamples(start, length, &samples) == NLE_OK);
     return samples;
+}
+
+QImage meltFrame(const QString& graphFile, int frame, QSize size)
+{
+    const QString image = QFileInfo(graphFile).dir().filePath(QStringLiteral("frame.png"));
+    QProcess melt;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MLT_REPOSITORY"), QStringLiteral(EDITOR_MLT_REPOSITORY));
+    melt.setProcessEnvironment(environment);
+    // Square pixels: melt's consumer would take the sample aspect of its default profile.
+    melt.start(QStringLiteral("melt"),
+               {graphFile, QStringLiteral("in=%1").arg(frame), QStringLiteral("out=%1").arg(frame),
+                QStringLiteral("-consumer"), QStringLiteral("avformat:") + image, QStringLiteral("f=image2"),
+                QStringLiteral("vcodec=png"), QStringLiteral("update=1"), QStringLiteral("width=%1").arg(size.width()),
+                QStringLiteral("height=%1").arg(size.height()), QStringLiteral("sample_aspect_num=1"),
+                QStringLiteral("sample_aspect_den=1")});
+    EXPECT_TRUE(melt.waitForFinished(60000));
+    EXPECT_EQ(melt.exitCode(), 0) << melt.readAllStandardError().toStdString();
+    const QImage result(image);
+    EXPECT_FALSE(result.isNull()) << melt.readAllStandardError().toStdString();
+    return result;
 }
 
 QColor colourAt(const QImage& picture, double x, double y)

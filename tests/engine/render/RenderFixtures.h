@@ -31,6 +31,10 @@ QImage timelinePicture(IProgram* program, int64_t time, int32_t* result = nullpt
 // The timeline's sound of [start, start + length) ms (through IAudioSampleSource).
 std::vector<int16_t> timelineSound(IProgram* program, int64_t start, int64_t length);
 
+// Frame `frame` of the MLT XML graph in `graphFile`, rendered at `size` by a melt process that
+// loads the editor's module; a null image (and a test failure) when melt fails.
+QImage meltFrame(const QString& graphFile, int frame, QSize size);
+
 // The colour at (x, y) given as fractions of the picture.
 QColor colourAt(const QImage& picture, double x, double y);
 // True when every channel of `actual` is within `tolerance` of `expected`.

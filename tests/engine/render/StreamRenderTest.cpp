@@ -16,8 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <clocale>
 
@@ -144,20 +142,9 @@ TEST_F(StreamRender, NumbersStayInTheCLocaleUnderADecimalCommaLocale)
 TEST_F(StreamRender, MeltRendersTheWrittenGraphWithTheEditorsModule)
 {
     buildOverlay();
-    const QString folder = testsupport::makeScratchFolder(QStringLiteral("melt"));
-    ASSERT_TRUE(timelineGraph()->writeXml(folder + QStringLiteral("/graph.mlt")));
-    QProcess melt;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("MLT_REPOSITORY"), QStringLiteral(EDITOR_MLT_REPOSITORY));
-    melt.setProcessEnvironment(environment);
-    melt.start(QStringLiteral("melt"), {folder + QStringLiteral("/graph.mlt"), QStringLiteral("in=10"), QStringLiteral("out=10"),
-                                        QStringLiteral("-consumer"), QStringLiteral("avformat:") + folder + QStringLiteral("/frame.png"),
-                                        QStringLiteral("f=image2"), QStringLiteral("vcodec=png"), QStringLiteral("update=1"),
-                                        QStringLiteral("width=160"), QStringLiteral("height=90")});
-    ASSERT_TRUE(melt.waitForFinished(60000));
-    EXPECT_EQ(melt.exitCode(), 0) << melt.readAllStandardError().toStdString();
-    const QImage frame(folder + QStringLiteral("/frame.png"));
-    ASSERT_FALSE(frame.isNull()) << melt.readAllStandardError().toStdString();
+    const QString graph = testsupport::makeScratchFolder(QStringLiteral("melt")) + QStringLiteral("/graph.mlt");
+    ASSERT_TRUE(timelineGraph()->writeXml(graph));
+    const QImage frame = meltFrame(graph, 10, QSize(160, 90));
     EXPECT_TRUE(near(colourAt(frame, 0.25, 0.25), QColor(0, 0, 255)));
     EXPECT_TRUE(near(colourAt(frame, 0.75, 0.75), QColor(255, 0, 0)));
 }

@@ -3,6 +3,7 @@
 #include "PictureFilter.h"
 #include "PipTransition.h"
 #include "SoundFilter.h"
+#include "TitleProducer.h"
 
 namespace mltservices {
 
@@ -14,6 +15,8 @@ void registerEditorServices(mlt_repository repository)
                             reinterpret_cast<mlt_register_callback>(createPictureFilter));
     mlt_repository_register(repository, mlt_service_filter_type, "editor_sound",
                             reinterpret_cast<mlt_register_callback>(createSoundFilter));
+    mlt_repository_register(repository, mlt_service_producer_type, "editor_title",
+                            reinterpret_cast<mlt_register_callback>(createTitleProducer));
 }
 
 }  // namespace mltservices

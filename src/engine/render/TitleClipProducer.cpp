@@ -1,0 +1,30 @@
+#include "engine/render/TitleClipProducer.h"
+
+#include "engine/ClipCaption.h"
+#include "engine/render/FrameTime.h"
+
+#include <mlt++/Mlt.h>
+
+#include <algorithm>
+
+namespace render {
+
+std::shared_ptr<Mlt::Producer> titleClipProducer(Mlt::Profile& profile, const ClipSnapshot& clip)
+{
+    const std::vector<engine::TitleData> titles = engine::ClipCaption::titlesOf(clip.data);
+    if (titles.empty())
+        return nullptr;
+    auto producer = std::make_shared<Mlt::Producer>(profile, "editor_title");
+    if (!producer->is_valid())
+        return nullptr;
+    // As long as the clip on the track or alone, whichever rounds longer.
+    const int64_t frames = std::max(framesFromMilliseconds(clip.duration),
+                                    framesFromMilliseconds(clip.position + clip.duration) - framesFromMilliseconds(clip.position));
+    producer->set("titles", engine::TitleData::toJson(titles).constData());
+    producer->set("frames", static_cast<int64_t>(frames));
+    producer->set("length", static_cast<int>(frames));
+    producer->set("out", static_cast<int>(frames - 1));
+    return producer;
+}
+
+}  // namespace render

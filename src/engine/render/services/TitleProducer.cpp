@@ -1,0 +1,119 @@
+#include "TitleProducer.h"
+
+#include "engine/TitleRenderer.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace mltservices {
+namespace {
+
+// The largest side a frame is drawn at, against runaway sizes in a damaged graph.
+constexpr int kMaxSide = 16384;
+constexpr const char* kCacheProperty = "_editor_title_cache";
+constexpr const char* kPositionProperty = "editor_title.position";
+
+// The titles of the "titles" text last seen and their pictures at the last frame size.
+class TitleCache {
+public:
+    // Draws the titles for frame `index` of `count` on `canvas`.
+    void draw(const char* json, QImage& canvas, int64_t index, int64_t count)
+    {
+        std::lock_guard guard(_mutex);
+        const QByteArray text(json ? json : "");
+        if (text != _json) {
+            _json = text;
+            _titles = engine::TitleData::fromJson(text);
+            _size = QSize();
+        }
+        if (canvas.size() != _size) {
+            _size = canvas.size();
+            _images.clear();
+            for (const engine::TitleData& title : _titles)
+                _images.push_back(engine::TitleRenderer::image(title, _size));
+        }
+        QPainter painter(&canvas);
+        for (std::size_t i = 0; i < _titles.size(); ++i)
+            engine::TitleRenderer::draw(painter, _images[i], _titles[i], _size, index, count);
+    }
+
+private:
+    std::mutex _mutex;
+    QByteArray _json;
+    std::vector<engine::TitleData> _titles;
+    QSize _size;
+    std::vector<QImage> _images;
+};
+
+void destroyCache(void* cache)
+{
+    delete static_cast<TitleCache*>(cache);
+}
+
+int getImage(mlt_frame frame, uint8_t** buffer, mlt_image_format* format, int* width, int* height, int)
+{
+    auto producer = static_cast<mlt_producer>(mlt_frame_pop_service(frame));
+    mlt_properties properties = MLT_PRODUCER_PROPERTIES(producer);
+    mlt_profile profile = mlt_service_profile(MLT_PRODUCER_SERVICE(producer));
+    if (*width <= 0 || *height <= 0) {
+        *width = profile ? profile->width : 0;
+        *height = profile ? profile->height : 0;
+    }
+    if (*width <= 0 || *height <= 0 || *width > kMaxSide || *height > kMaxSide)
+        return 1;
+
+    QImage canvas(*width, *height, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    auto* cache = static_cast<TitleCache*>(mlt_properties_get_data(properties, kCacheProperty, nullptr));
+    const int64_t index = mlt_properties_get_int64(MLT_FRAME_PROPERTIES(frame), kPositionProperty);
+    cache->draw(mlt_properties_get(properties, "titles"), canvas, index,
+                mlt_properties_get_int64(properties, "frames"));
+
+    // MLT's RGBA is straight alpha, four bytes a pixel, rows without padding.
+    const QImage straight = canvas.convertToFormat(QImage::Format_RGBA8888);
+    const int size = mlt_image_format_size(mlt_image_rgba, *width, *height, nullptr);
+    auto* image = static_cast<uint8_t*>(mlt_pool_alloc(size));
+    for (int y = 0; y < *height; ++y)
+        std::memcpy(image + static_cast<std::size_t>(y) * *width * 4, straight.constScanLine(y), static_cast<std::size_t>(*width) * 4);
+    mlt_frame_set_image(frame, image, size, mlt_pool_release);
+    *buffer = image;
+    *format = mlt_image_rgba;
+    return 0;
+}
+
+int getFrame(mlt_producer producer, mlt_frame_ptr frame, int)
+{
+    *frame = mlt_frame_init(MLT_PRODUCER_SERVICE(producer));
+    if (!*frame)
+        return 1;
+    const mlt_position position = mlt_producer_position(producer);
+    mlt_frame_set_position(*frame, position);
+    mlt_properties properties = MLT_FRAME_PROPERTIES(*frame);
+    mlt_properties_set_int64(properties, kPositionProperty, position);
+    mlt_properties_set_int(properties, "progressive", 1);
+    mlt_profile profile = mlt_service_profile(MLT_PRODUCER_SERVICE(producer));
+    mlt_properties_set_double(properties, "aspect_ratio", profile ? mlt_profile_sar(profile) : 1.0);
+    mlt_frame_push_service(*frame, producer);
+    mlt_frame_push_get_image(*frame, getImage);
+    mlt_producer_prepare_next(producer);
+    return 0;
+}
+
+}  // namespace
+
+mlt_producer createTitleProducer(mlt_profile profile, mlt_service_type, const char*, char*)
+{
+    mlt_producer producer = mlt_producer_new(profile);
+    if (!producer)
+        return nullptr;
+    producer->get_frame = getFrame;
+    mlt_properties_set_data(MLT_PRODUCER_PROPERTIES(producer), kCacheProperty, new TitleCache, 0, destroyCache, nullptr);
+    return producer;
+}
+
+}  // namespace mltservices

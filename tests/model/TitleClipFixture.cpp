@@ -1,0 +1,19 @@
+#include "TitleClipFixture.h"
+
+#include "engine/IClip.h"
+#include "engine/INLEService.h"
+#include "model/CommonTimeline.h"
+#include "model/CommonTrack.h"
+
+#include <gtest/gtest.h>
+
+std::shared_ptr<TitleClip> placeTitleClip(INLEResource* caption, int64_t position)
+{
+    CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
+    ComPtr<IClip> engineClip;
+    timeline.service()->CreateClip({NLE_CLIP_TITLE, caption}, engineClip.put());
+    auto clip = TitleClip::clipWithPointer(engineClip.get());
+    clip->setClipType(ClipTypeTitle);
+    EXPECT_TRUE(timeline.CommonTrackByType(TrackTypeTitle, 0)->addClip(clip, position));
+    return clip;
+}

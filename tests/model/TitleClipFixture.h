@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/INLEResource.h"
+#include "model/TitleClip.h"
+
+#include <memory>
+
+// A title clip of the current project made from `caption` (a library caption, or nullptr),
+// placed on the title track at `position`.
+std::shared_ptr<TitleClip> placeTitleClip(INLEResource* caption, int64_t position = 0);
