@@ -180,10 +180,14 @@ void GraphBuilder::addMainTrack(Mlt::Tractor& tractor, const TrackSnapshot* trac
             return found == transitionsByEnd.end() ? nullptr : _services.transition(found->second);
         });
     }
-    // The main track spans the whole timeline, so the tractor's length is the project's.
+    // The main track spans the whole timeline, so the tractor's length is the project's. Its
+    // end is filled with black rather than a blank: overlays and titles need a picture to lie
+    // on, and what they leave uncovered must be opaque black.
     const int64_t missing = frames - playlist.get_playtime();
-    if (missing > 0)
-        playlist.blank(static_cast<int>(missing - 1));
+    if (missing > 0) {
+        Mlt::Producer black(_profile, "color", "black");
+        playlist.append(black, 0, static_cast<int>(missing - 1));
+    }
     tractor.set_track(playlist, 0);
 }
 

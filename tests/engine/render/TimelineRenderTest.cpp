@@ -254,3 +254,17 @@ TEST_F(TimelineRender, ALoadedProjectShowsInTheNextPicture)
     ASSERT_EQ(timeline.program.as<ISerialize>()->Load(getWCharString(path).c_str()), NLE_OK);
     EXPECT_TRUE(near(colourAt(timelinePicture(timeline.program.get(), 0), 0.5, 0.5), kRed));
 }
+
+TEST_F(TimelineRender, AnOverlayWithNothingBelowItShowsOnBlack)
+{
+    // The main track is empty: what the overlay does not cover is black, not blank, and the
+    // overlay keeps its place.
+    ComPtr<IClip> overlay = addFile(timeline, timeline.pip.get(), NLE_CLIP_PIP_VIDEO, mediaFile("blue", 0), 0);
+    own(overlay.get())->setSetting(engine::kPipPlacementKey,
+                                   QVariantMap{{"PointX", 0.25}, {"PointY", 0.25}, {"ScaleWidth", 0.5}, {"ScaleHeight", 0.5}});
+    const QImage picture = timelinePicture(timeline.program.get(), 400);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_TRUE(near(colourAt(picture, 0.25, 0.25), kBlue));
+    EXPECT_TRUE(near(colourAt(picture, 0.75, 0.75), kBlack));
+    EXPECT_EQ(qAlpha(picture.pixel(picture.width() * 3 / 4, picture.height() * 3 / 4)), 255);
+}
