@@ -152,7 +152,7 @@ std::unique_ptr<Mlt::Producer> withFilters(Mlt::Profile& profile, std::unique_pt
     const bool mainTrackPicture = clip.data.kind == NLE_CLIP_VIDEO || clip.data.kind == NLE_CLIP_IMAGE;
     bool added = picture && mainTrackPicture && addPicture(profile, *cut, clip, first, last);
     added = (sound && addSound(profile, *cut, clip, first, last)) || added;
-    if (!added)
+    if (!added || cut->get_playtime() <= 0)
         return cut;
     Mlt::Playlist holder(profile);
     holder.append(*cut);
