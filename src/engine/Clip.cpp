@@ -1,13 +1,17 @@
 #include "engine/Clip.h"
 
+#include "engine/AudioClipProcessor.h"
 #include "engine/ClipCaption.h"
+#include "engine/ClipEffectValues.h"
 #include "engine/EngineContext.h"
 #include "engine/EngineLimits.h"
 #include "engine/INLEService.h"
 #include "engine/IStreamInfo.h"
 #include "engine/IThumbnail.h"
+#include "engine/ImageClipProcessor.h"
 #include "engine/MediaStream.h"
 #include "engine/SettingValue.h"
+#include "engine/VideoClipProcessor.h"
 
 #include <QPainter>
 
@@ -128,6 +132,14 @@ bool Clip::setSetting(const QString& key, const QVariant& value)
     return true;
 }
 
+bool Clip::setSetting(const QString& key, const QVariant& value, const QVariant& neutral)
+{
+    if (value != neutral)
+        return setSetting(key, value);
+    removeSetting(key);
+    return true;
+}
+
 void Clip::removeSetting(const QString& key)
 {
     std::lock_guard guard(_context->mutex());
@@ -235,11 +247,23 @@ int32_t Clip::GetResource(INLEResource** resource)
 
 void* Clip::queryTearOff(const GUID& iid)
 {
+    const ComPtr<Clip> self(this);
+    const int32_t kind = data().kind;
     if (iid == IID_IMediaStream)
-        return static_cast<IMediaStream*>(MediaStream::forClip(ComPtr<Clip>(this)).detach());
-    int32_t kind = -1;
-    if (iid == IID_ICaptionResource && GetKind(&kind) == NLE_OK && kind == NLE_CLIP_TITLE)
-        return static_cast<ICaptionResource*>(makeCom<ClipCaption>(ComPtr<Clip>(this)).detach());
+        return static_cast<IMediaStream*>(MediaStream::forClip(self).detach());
+    if (iid == IID_IVideoClipProcessor && (kind == NLE_CLIP_VIDEO || kind == NLE_CLIP_IMAGE || kind == NLE_CLIP_PIP_VIDEO
+                                           || kind == NLE_CLIP_PIP_IMAGE))
+        return static_cast<IVideoClipProcessor*>(makeCom<VideoClipProcessor>(self).detach());
+    if (iid == IID_IAudioClipProcessor && (kind == NLE_CLIP_AUDIO || kind == NLE_CLIP_PIP_VIDEO))
+        return static_cast<IAudioClipProcessor*>(makeCom<AudioClipProcessor>(self).detach());
+    if (iid == IID_IImageClipProcessor && kind == NLE_CLIP_IMAGE)
+        return static_cast<IImageClipProcessor*>(makeCom<ImageClipProcessor>(self).detach());
+    if (iid == IID_ICaptionResource && kind == NLE_CLIP_TITLE)
+        return static_cast<ICaptionResource*>(makeCom<ClipCaption>(self).detach());
+    if (iid == IID_IEffectResource && kind == NLE_CLIP_EFFECT) {
+        if (ComPtr<IEffectResource> effect = data().resource.as<IEffectResource>())
+            return static_cast<IEffectResource*>(makeCom<ClipEffectValues>(self, std::move(effect)).detach());
+    }
     return nullptr;
 }
 

@@ -33,6 +33,9 @@ public:
     QVariant setting(const QString& key) const;
     // Refuses (false) values that cannot be saved (see SettingValue).
     bool setSetting(const QString& key, const QVariant& value);
+    // The same, except that a value equal to `neutral` removes the key: a clip keeps only
+    // what differs from a fresh clip, so a setting set back leaves the project as it was.
+    bool setSetting(const QString& key, const QVariant& value, const QVariant& neutral);
     void removeSetting(const QString& key);
 
     int32_t GetKind(int32_t* kind) override;
@@ -48,8 +51,11 @@ public:
     int32_t GetResource(INLEResource** resource) override;
 
 protected:
-    // IMediaStream: a stream of this clip alone; ICaptionResource: a title clip's own titles
-    // (ClipCaption).
+    // IMediaStream (a stream of this clip alone) and, by kind, the objects that keep the
+    // clip's settings: IVideoClipProcessor (video, image and picture-in-picture clips),
+    // IAudioClipProcessor (audio and picture-in-picture video clips), IImageClipProcessor
+    // (image clips), IEffectResource (effect clips over an effect: the clip's own values) and
+    // ICaptionResource (title clips: their own titles, ClipCaption).
     void* queryTearOff(const GUID& iid) override;
 
 private:

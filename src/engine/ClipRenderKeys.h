@@ -10,4 +10,46 @@ namespace engine {
 // frame's width and height.
 inline constexpr char kPipPlacementKey[] = "pipPlacement";
 
+// The clip processors' settings (VideoClipProcessor, AudioClipProcessor, ImageClipProcessor,
+// ClipEffectValues), read back through ClipSettings. A missing key is the neutral value.
+// Ranges are in ClipSettings.h.
+
+// Picture of video, image and picture-in-picture clips: ints for brightness, contrast and
+// saturation (0 leaves the picture as it is) and hue (degrees); the crop, a list of four ints
+// (left, top, right, bottom in source pixels; an empty rectangle is no crop); the rotation,
+// degrees clockwise (0, 90, 180 or 270); the mirror flags (1 left to right, 2 top to bottom).
+inline constexpr char kBrightnessKey[] = "brightness";
+inline constexpr char kContrastKey[] = "contrast";
+inline constexpr char kSaturationKey[] = "saturation";
+inline constexpr char kHueKey[] = "hue";
+inline constexpr char kCropKey[] = "crop";
+inline constexpr char kRotationKey[] = "rotation";
+inline constexpr char kMirrorKey[] = "mirror";
+
+// The power tools of video and image clips, kept and saved (not rendered yet): face-off, a
+// map of "style", "blockSize", "imagePath"; tilt-shift, a map of "enabled", "centerX",
+// "centerY", "distance", "angle"; drift, a map of "enabled", "step", "length"; the static
+// mosaic, a map of "enabled" and "areas" (a list of ten maps of "blockSize", "inUse",
+// "centerX", "centerY", "width", "height").
+inline constexpr char kFaceOffKey[] = "faceOff";
+inline constexpr char kTiltShiftKey[] = "tiltShift";
+inline constexpr char kDriftKey[] = "drift";
+inline constexpr char kStaticMosaicKey[] = "staticMosaic";
+
+// Sound of audio clips (and of picture-in-picture clips of video): the volume, an int
+// (100 leaves the sound as it is, 0 is silent); fade-in and fade-out, ints of milliseconds;
+// the pitch, a double of semitones. The speed is the clip's own (ClipData::speed).
+inline constexpr char kVolumeKey[] = "volume";
+inline constexpr char kFadeInKey[] = "fadeIn";
+inline constexpr char kFadeOutKey[] = "fadeOut";
+inline constexpr char kPitchKey[] = "pitch";
+
+// The motion of an image clip: a map of the motion resource as a project file keeps a
+// resource ("kind", "name", "path", "identifier") and the clip's own copy of its path,
+// "segments" (a list of maps, see ClipSettings::motionSetting).
+inline constexpr char kMotionKey[] = "motion";
+
+// The parameter values of an effect clip: a list of doubles, one per parameter of its effect.
+inline constexpr char kEffectValuesKey[] = "effectValues";
+
 }  // namespace engine

@@ -6,25 +6,21 @@
 #include <cmath>
 
 namespace engine {
-namespace {
-
-// `value` as parameter `parameter` takes it, or nothing when it is no number.
-std::optional<double> fitted(const EffectParameter& parameter, double value)
-{
-    if (!std::isfinite(value))
-        return std::nullopt;
-    if (parameter.kind != NLE_EFFECT_PARAM_FRACTION)
-        value = std::round(value);
-    return std::clamp(value, parameter.minimum, parameter.maximum);
-}
-
-}  // namespace
 
 EffectResource::EffectResource(std::shared_ptr<const ResourceDescriptor> descriptor)
     : LibraryResource(std::move(descriptor))
 {
     for (const EffectParameter& parameter : this->descriptor().effect.parameters)
         _values.push_back(parameter.value);
+}
+
+std::optional<double> EffectResource::fitted(int32_t kind, double minimum, double maximum, double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    if (kind != NLE_EFFECT_PARAM_FRACTION)
+        value = std::round(value);
+    return std::clamp(value, minimum, maximum);
 }
 
 std::vector<double> EffectResource::values() const
@@ -39,7 +35,7 @@ int32_t EffectResource::GetValues(NLEEffectValueBlock* values)
         return NLE_INVALID_ARG;
     *values = {};
     std::lock_guard guard(_mutex);
-    std::copy(_values.begin(), _values.end(), values->values);
+    std::copy_n(_values.begin(), std::min(_values.size(), std::size(values->values)), values->values);
     return NLE_OK;
 }
 
@@ -72,14 +68,15 @@ int32_t EffectResource::GetParamInfo(int32_t index, NLEEffectParamInfo* info)
 int32_t EffectResource::SetValues(const NLEEffectValueBlock& values)
 {
     const std::vector<EffectParameter>& parameters = descriptor().effect.parameters;
-    std::vector<double> accepted;
-    for (std::size_t i = 0; i < parameters.size(); ++i) {
-        const auto value = fitted(parameters[i], values.values[i]);
+    std::lock_guard guard(_mutex);
+    std::vector<double> accepted = _values;
+    // A block holds values for the first 12 parameters; any further ones keep theirs.
+    for (std::size_t i = 0; i < std::min(parameters.size(), std::size(values.values)); ++i) {
+        const auto value = fitted(parameters[i].kind, parameters[i].minimum, parameters[i].maximum, values.values[i]);
         if (!value)
             return NLE_INVALID_ARG;
-        accepted.push_back(*value);
+        accepted[i] = *value;
     }
-    std::lock_guard guard(_mutex);
     _values = std::move(accepted);
     return NLE_OK;
 }

@@ -3,6 +3,7 @@
 #include "engine/IEffectResource.h"
 #include "engine/LibraryResource.h"
 
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -15,6 +16,9 @@ public:
     explicit EffectResource(std::shared_ptr<const ResourceDescriptor> descriptor);
 
     std::vector<double> values() const;
+    // `value` as a parameter of `kind` with that range takes it (kept within the range, whole
+    // numbers for integers and switches), or nothing when it is no number.
+    static std::optional<double> fitted(int32_t kind, double minimum, double maximum, double value);
 
     int32_t GetValues(NLEEffectValueBlock* values) override;
     int32_t GetParamCount(int32_t* count) override;

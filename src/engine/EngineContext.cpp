@@ -1,5 +1,8 @@
 #include "engine/EngineContext.h"
 
+#include "engine/MediaResource.h"
+#include "engine/WideString.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -33,6 +36,23 @@ ComPtr<INLEResourceResolver> EngineContext::resolver() const
 {
     std::lock_guard guard(_servicesMutex);
     return _resolver;
+}
+
+ComPtr<INLEResource> EngineContext::resolve(int32_t kind, const QString& name, const QString& path,
+                                            const QString& identifier) const
+{
+    const std::wstring widePath = getWCharString(path);
+    const std::wstring wideIdentifier = getWCharString(identifier);
+    const std::wstring wideName = getWCharString(name);
+    const NLEResourceReference reference{kind, widePath.c_str(), wideIdentifier.c_str(), wideName.c_str()};
+    ComPtr<INLEResource> resource;
+    if (const ComPtr<INLEResourceResolver> held = resolver()) {
+        if (held->Resolve(reference, resource.put()) != NLE_OK)
+            resource.reset();
+    }
+    if (!resource)
+        resource = makeCom<MediaResource>(MediaResource::Description{kind, name, path, identifier, 0});
+    return resource;
 }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include "engine/IEventListener.h"
 #include "engine/INLEResourceResolver.h"
 
+#include <QString>
+
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -30,6 +32,10 @@ public:
 
     void setResolver(INLEResourceResolver* resolver);
     ComPtr<INLEResourceResolver> resolver() const;
+    // The resource a project file or a clip setting refers to: the resolver's, or (without
+    // one, or when it fails) a plain MediaResource that keeps what was stored.
+    ComPtr<INLEResource> resolve(int32_t kind, const QString& name, const QString& path,
+                                 const QString& identifier) const;
 
 private:
     std::recursive_mutex _mutex;

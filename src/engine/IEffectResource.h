@@ -31,7 +31,8 @@ static_assert(sizeof(NLEEffectValueBlock) == 100);
 
 inline constexpr GUID IID_IEffectResource = {0x1c9066e1, 0xf54a, 0x4aa0, {0x84, 0xb8, 0x11, 0x56, 0xa2, 0xc7, 0x1b, 0x6d}};
 
-// The parameters of an effect resource (QueryInterface on the resource of an effect clip).
+// The parameters of an effect resource (QueryInterface on the resource). An effect clip
+// answers it too (QueryInterface on the clip), with the values the clip keeps for itself.
 class IEffectResource : public IUnknown {
 public:
     static constexpr const GUID& iid() { return IID_IEffectResource; }

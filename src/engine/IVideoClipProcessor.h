@@ -10,6 +10,7 @@ struct NLECropRect {
     int32_t top;
     int32_t right;
     int32_t bottom;
+    friend bool operator==(const NLECropRect&, const NLECropRect&) = default;
 };
 
 // Tilt-shift band, in percent of the frame (y from the top); angle in degrees 0 to 179.
@@ -19,6 +20,7 @@ struct tagTiltShiftStruct {
     int32_t distance;
     int32_t angle;
     int32_t reserved;
+    friend bool operator==(const tagTiltShiftStruct&, const tagTiltShiftStruct&) = default;
 };
 
 #pragma pack(push, 4)
@@ -30,11 +32,13 @@ struct NLEMosaicArea {
     double centerY;     // 0.5
     double width;       // 0.2
     double height;      // 0.2
+    friend bool operator==(const NLEMosaicArea&, const NLEMosaicArea&) = default;
 };
 
 struct NLEStaticMosaic {
     int32_t enabled;
     NLEMosaicArea areas[10];
+    friend bool operator==(const NLEStaticMosaic&, const NLEStaticMosaic&) = default;
 };
 #pragma pack(pop)
 static_assert(sizeof(tagTiltShiftStruct) == 20 && sizeof(NLEMosaicArea) == 40
@@ -43,6 +47,8 @@ static_assert(sizeof(tagTiltShiftStruct) == 20 && sizeof(NLEMosaicArea) == 40
 inline constexpr GUID IID_IVideoClipProcessor = {0x17658e7a, 0xac10, 0x485f, {0x93, 0xc3, 0xd6, 0x42, 0x86, 0xde, 0x25, 0xbf}};
 
 // Picture settings of a video, image or picture-in-picture clip (QueryInterface on the clip).
+// Values out of range are clamped (ranges in ClipSettings.h); a speed that is no number is
+// refused.
 class IVideoClipProcessor : public IUnknown {
 public:
     static constexpr const GUID& iid() { return IID_IVideoClipProcessor; }

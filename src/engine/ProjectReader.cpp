@@ -2,7 +2,6 @@
 
 #include "engine/EngineContext.h"
 #include "engine/EngineLimits.h"
-#include "engine/MediaResource.h"
 #include "engine/ProjectFormat.h"
 #include "engine/SettingValue.h"
 #include "engine/WideString.h"
@@ -187,20 +186,7 @@ bool ProjectReader::readResource()
     const QString usedPath =
         mediaFile ? mediaPath(*path, ProjectFormat::textAttribute(_xml.attributes(), QStringLiteral("relative-path")))
                   : *path;
-    const std::wstring widePath = getWCharString(usedPath);
-    const std::wstring wideIdentifier = getWCharString(*identifier);
-    const std::wstring wideName = getWCharString(*name);
-    const NLEResourceReference reference{static_cast<int32_t>(*kind), widePath.c_str(),
-                                         wideIdentifier.c_str(), wideName.c_str()};
-    ComPtr<INLEResource> resource;
-    if (const ComPtr<INLEResourceResolver> resolver = _context->resolver()) {
-        if (resolver->Resolve(reference, resource.put()) != NLE_OK)
-            resource.reset();
-    }
-    if (!resource) {
-        resource = makeCom<MediaResource>(
-            MediaResource::Description{static_cast<int32_t>(*kind), *name, usedPath, *identifier, 0});
-    }
+    const ComPtr<INLEResource> resource = _context->resolve(static_cast<int32_t>(*kind), *name, usedPath, *identifier);
     _resources[*id] = resource;
 
     if (mediaFile && !usedPath.isEmpty() && !QFileInfo::exists(usedPath) && !_missingFiles.contains(usedPath))

@@ -14,6 +14,7 @@
 #include "model/FocusClipEdits.h"
 #include "model/GlobalData.h"
 #include "model/GlobalKeys.h"
+#include "model/LayoutUndoFrame.h"
 #include "model/MultiMediaSetup.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectUpgrade.h"
@@ -893,4 +894,31 @@ void CommonTimeline::addjustMusicTrackWithAudioTrack()
 void CommonTimeline::sortTitleAndEffectClipsPosition(int32_t trackKind)
 {
     ProjectUpgrade(*this).sortTitleAndEffectClipsPosition(trackKind);
+}
+
+void CommonTimeline::audioClipChangedSpeed(const CommonClip* clip)
+{
+    for (const std::shared_ptr<CommonTrack>& track : {_audioTrack, _recordTrack, _musicTrack}) {
+        if (!track || !track->containsClip(clip))
+            continue;
+        const int64_t end = clip->position() + clip->duration();
+        ClipList pushed;
+        int64_t push = 0;
+        for (const std::shared_ptr<CommonClip>& other : track->getAllClips()) {
+            if (other->isSameClip(clip))
+                continue;
+            if (pushed.isEmpty() && (other->position() < clip->position() || other->position() > end))
+                continue;
+            if (pushed.isEmpty())
+                push = end - other->position();
+            pushed.append(other);
+        }
+        if (pushed.isEmpty())
+            continue;
+        // The moves change model positions only; the frame lays the tracks out after an undo
+        // and after a redo.
+        const LayoutUndoFrame frame;
+        for (const std::shared_ptr<CommonClip>& other : pushed)
+            other->setPositionWithUndoRedo(other->position() + push);
+    }
 }

@@ -276,6 +276,14 @@ public:
     void addjustMusicTrackWithAudioTrack();
     void sortTitleAndEffectClipsPosition(int32_t trackKind);
 
+    // --- Speed upkeep -------------------------------------------------------------------
+
+    // After a sound clip of the audio, record or music track got longer: the first later clip
+    // of its track that now starts inside it moves to its new end, and every clip after that
+    // one moves as far (undoable). Model positions only; the next layout tells the engine
+    // (an undo or redo of the moves lays out itself).
+    void audioClipChangedSpeed(const CommonClip* clip);
+
 private:
     CommonTimeline();
 

@@ -120,7 +120,10 @@ TEST_P(Trims, StayInBoundsAndUndoToWhatWasThere)
         place(c.clipType, 1000, c.nextStart);
     const ClipTimes before = clip->clipTimes();
 
+    // One user action: a trim also records the fades it fits (sound clips).
+    undoManager().beginUndoGrouping();
     c.left ? clip->leftTrimTime(c.delta) : clip->rightTrimTime(c.delta);
+    undoManager().endUndoGrouping();
     EXPECT_EQ(clip->clipTimes(), c.expected) << clip->clipTimes().sourceStart << " " << clip->clipTimes().sourceEnd
                                              << " " << clip->clipTimes().position;
     expectConsistent(ModelConsistency::AnyPIPList);

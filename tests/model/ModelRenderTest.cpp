@@ -4,7 +4,12 @@
 #include "TimelineFixture.h"
 
 #include "engine/INLEService.h"
+#include "engine/LibraryResourceFactory.h"
+#include "engine/MediaFileManager.h"
+#include "engine/MotionPath.h"
+#include "engine/WideString.h"
 #include "engine/render/StreamSource.h"
+#include "model/EffectClip.h"
 
 using namespace rendertest;
 
@@ -22,9 +27,14 @@ protected:
     }
 
     // A main-track clip of a generated file, with its linked sound.
-    static std::shared_ptr<VideoClip> fileClip(const QString& colour, int64_t length)
+    static std::shared_ptr<VideoClip> fileClip(const QString& colour, int64_t length, int toneHz = 0)
     {
-        const ComPtr<INLEResource> resource = fileResource(mediaFile(colour, 0, static_cast<int>(length)), length);
+        return pathClip(mediaFile(colour, toneHz, static_cast<int>(length)), length);
+    }
+
+    static std::shared_ptr<VideoClip> pathClip(const QString& path, int64_t length)
+    {
+        const ComPtr<INLEResource> resource = fileResource(path, length);
         ComPtr<IClip> picture, sound;
         timeline().service()->CreateClip({NLE_CLIP_VIDEO, resource.get()}, picture.put());
         timeline().service()->CreateClip({NLE_CLIP_AUDIO, resource.get()}, sound.put());
@@ -35,9 +45,14 @@ protected:
         return clip;
     }
 
-    static QColor shownAt(int64_t time)
+    static QColor shownAt(int64_t time, double x = 0.5, double y = 0.5)
     {
-        return colourAt(timelinePicture(timeline().program(), time), 0.5, 0.5);
+        return colourAt(timelinePicture(timeline().program(), time), x, y);
+    }
+
+    static double loudnessAt(int64_t start, int64_t length)
+    {
+        return loudness(timelineSound(timeline().program(), start, length));
     }
 };
 
@@ -79,4 +94,143 @@ TEST_F(ModelRender, TheLaidOutMainTrackPlaysWhereTheModelPutsIt)
     EXPECT_GT(middle.blue(), 60);
     EXPECT_TRUE(near(shownAt(2500), kBlue));
     EXPECT_TRUE(timelinePicture(timeline().program(), 3000).isNull());  // nothing after the model's end
+}
+
+TEST_F(ModelRender, BrightnessRaisesThePixelValues)
+{
+    auto grey = fileClip("gray", 1000);
+    ASSERT_TRUE(track(TrackTypeVideo)->addClip(grey, 0));
+    const int before = shownAt(500).red();
+    grey->setBrightness(60);
+    EXPECT_GT(shownAt(500).red(), before + 40);
+    undoManager().undo();
+    EXPECT_EQ(shownAt(500).red(), before);
+}
+
+TEST_F(ModelRender, FourQuarterTurnsForwardTakeTheCornerRoundAndBack)
+{
+    auto clip = pathClip(cornerFile(), 2000);
+    ASSERT_TRUE(track(TrackTypeVideo)->addClip(clip, 0));
+    // The rotation and mirror flags the rotation editor stores for "+90" from 0 (a stored 180
+    // comes with the flags toggled by 3), and where the blue top left quarter then shows: each
+    // step a quarter turn further anticlockwise. An upright picture stands in the middle third.
+    const struct {
+        int rotation, flags;
+        QPointF blue;
+    } steps[] = {{270, 0, {0.42, 0.75}}, {180, 3, {0.75, 0.75}}, {90, 0, {0.58, 0.25}}, {0, 0, {0.25, 0.25}}};
+    EXPECT_TRUE(near(shownAt(500, 0.25, 0.25), QColor(0, 0, 255)));
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.rotation);
+        clip->setRotation(step.rotation);
+        clip->setFlipFlag(step.flags);
+        EXPECT_TRUE(near(shownAt(500, step.blue.x(), step.blue.y()), QColor(0, 0, 255), 40));
+        EXPECT_FALSE(near(shownAt(500, 0.25, 0.25), QColor(0, 0, 255), 40) && step.rotation != 0);
+    }
+}
+
+TEST_F(ModelRender, ACropShowsTheCroppedPartOverTheWholeFrame)
+{
+    auto clip = pathClip(cornerFile(), 2000);
+    ASSERT_TRUE(track(TrackTypeVideo)->addClip(clip, 0));
+    EXPECT_TRUE(near(shownAt(500, 0.75, 0.75), kRed));
+    clip->setCropRect({0, 0, 80, 45});  // the blue quarter, in source pixels
+    EXPECT_TRUE(near(shownAt(500, 0.75, 0.75), kBlue, 40));
+    EXPECT_TRUE(near(shownAt(500, 0.05, 0.05), kBlue, 40));
+    clip->setCropRect({40, 0, 120, 45});  // half blue, half red
+    EXPECT_TRUE(near(shownAt(500, 0.25, 0.5), kBlue, 40));
+    EXPECT_TRUE(near(shownAt(500, 0.75, 0.5), kRed, 40));
+}
+
+TEST_F(ModelRender, HalfSpeedDoublesTheClipPictureAndSound)
+{
+    auto red = fileClip("red", 1000, 440);
+    auto blue = fileClip("blue", 1000);
+    ASSERT_TRUE(track(TrackTypeVideo)->addClip(red, 0));
+    ASSERT_TRUE(track(TrackTypeVideo)->addClip(blue, 1000));
+    red->setSpeedValue(0.5);
+    expectConsistent();
+    EXPECT_EQ(red->duration(), 2000);
+    EXPECT_EQ(timeline().timelineLength(), 3000);
+    EXPECT_TRUE(near(shownAt(1900), kRed));
+    EXPECT_TRUE(near(shownAt(2040), kBlue));
+    EXPECT_GT(loudnessAt(1600, 300), 1000.0);  // the tone lasts as long as the picture
+    EXPECT_EQ(loudnessAt(2200, 300), 0.0);
+}
+
+TEST_F(ModelRender, AFadeInStartsSilent)
+{
+    auto clip = fileClip("red", 2000, 440);
+    ASSERT_TRUE(track(TrackTypeVideo)->addClip(clip, 0));
+    const double full = loudnessAt(1200, 200);
+    clip->setFadeIn(1000);
+    EXPECT_LT(loudnessAt(0, 20), full / 40);
+    EXPECT_NEAR(loudnessAt(480, 40) / full, 0.5, 0.05);
+    EXPECT_NEAR(loudnessAt(1200, 200) / full, 1.0, 0.02);
+}
+
+TEST_F(ModelRender, AnEffectParameterChangesThePicture)
+{
+    auto grey = fileClip("gray", 2000);
+    ASSERT_TRUE(track(TrackTypeVideo)->addClip(grey, 0));
+    auto descriptor = std::make_shared<engine::ResourceDescriptor>();
+    descriptor->kind = NLE_RESOURCE_EFFECT;
+    descriptor->identifier = QStringLiteral("effect.lighten");
+    descriptor->name = QStringLiteral("Lighten");
+    descriptor->effect.filter = QStringLiteral("avfilter.eq");
+    descriptor->effect.parameters = {{QStringLiteral("Amount"), NLE_EFFECT_PARAM_INTEGER, 0, 0, 100,
+                                      {{QStringLiteral("av.brightness"), true, 0.0, 0.5, false}}}};
+    const ComPtr<INLEResource> lighten = engine::makeLibraryResource(descriptor);
+    ComPtr<IClip> engineEffect;
+    timeline().service()->CreateClip({NLE_CLIP_EFFECT, lighten.get()}, engineEffect.put());
+    engineEffect->SetSourceEnd(2000);
+    auto effect = EffectClip::clipWithPointer(engineEffect.get());
+    effect->setClipType(ClipTypeEffect);
+    ASSERT_TRUE(track(TrackTypeEffect)->addClip(effect, 0));
+
+    const int plain = shownAt(500).red();
+    effect->setEffectParams({80});
+    EXPECT_GT(shownAt(500).red(), plain + 60);
+    effect->setEffectParams({20});
+    const int lighter = shownAt(500).red();
+    EXPECT_GT(lighter, plain + 10);
+    EXPECT_LT(lighter, plain + 60);
+}
+
+TEST_F(ModelRender, AnImageMovesAlongItsMotion)
+{
+    ComPtr<IClip> picture;
+    const ComPtr<INLEResource> still = enginetest::makeResource(NLE_RESOURCE_IMAGE, cornerFile(true), 0);
+    timeline().service()->CreateClip({NLE_CLIP_IMAGE, still.get()}, picture.put());
+    picture->SetSourceEnd(2000);
+    auto image = VideoClip::clipWithPointer(picture.get());
+    image->setClipType(ClipTypeImage);
+    ASSERT_TRUE(track(TrackTypeVideo)->addClip(image, 0));
+    EXPECT_TRUE(near(shownAt(1000, 0.75, 0.75), kRed));
+
+    // From off the left edge into the middle, as large as the frame.
+    auto descriptor = std::make_shared<engine::ResourceDescriptor>();
+    descriptor->kind = NLE_RESOURCE_MOTION;
+    descriptor->identifier = QStringLiteral("motion.slide");
+    descriptor->name = QStringLiteral("Slide");
+    engine::MotionPath::KeyPoint from, to;
+    from.center = {-0.5f, 0.5f};
+    descriptor->motion.segments = engine::MotionPath::segmentsThrough({from, to});
+    image->setMotion(CommonResource::resourceWithPointer(engine::makeLibraryResource(descriptor).get()));
+
+    EXPECT_TRUE(near(shownAt(0, 0.5, 0.5), QColor(0, 0, 0)));         // still outside
+    EXPECT_TRUE(near(shownAt(1000, 0.25, 0.75), kRed, 40));           // half way: the right half shows on the left
+    EXPECT_TRUE(near(shownAt(1000, 0.75, 0.5), QColor(0, 0, 0)));
+    EXPECT_TRUE(near(shownAt(1960, 0.25, 0.25), kBlue, 40));          // arrived
+    EXPECT_TRUE(near(shownAt(1960, 0.75, 0.75), kRed, 40));
+}
+
+TEST_F(ModelRender, TheOriginSizeIsTheSourcePictures)
+{
+    ComPtr<INLEResource> probed;
+    ASSERT_EQ(makeCom<engine::MediaFileManager>(false)->CreateResource(getWCharString(cornerFile()).c_str(), probed.put()),
+              NLE_OK);
+    ComPtr<IClip> picture;
+    timeline().service()->CreateClip({NLE_CLIP_VIDEO, probed.get()}, picture.put());
+    EXPECT_EQ(VideoClip::clipWithPointer(picture.get())->getOriginSize(), QSize(160, 90));
+    EXPECT_EQ(std::make_shared<VideoClip>(static_cast<IClip*>(nullptr))->getOriginSize(), QSize());
 }

@@ -96,6 +96,14 @@ void TimelineFixture::giveTransition(VideoClip& clip, int64_t length)
     timeline().sortVideoTrackClips();
 }
 
+std::shared_ptr<CommonResource> TimelineFixture::transitionResource(const QString& name)
+{
+    return CommonResource::resourceWithPointer(
+        makeCom<engine::MediaResource>(engine::MediaResource::Description{NLE_RESOURCE_TRANSITION, name, QString(),
+                                                                          QStringLiteral("transition.") + name, 0})
+            .get());
+}
+
 std::shared_ptr<CommonClip> TimelineFixture::place(int clipType, int64_t length, int64_t position)
 {
     std::shared_ptr<CommonClip> clip = makeClip(clipType, length);

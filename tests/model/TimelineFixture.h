@@ -41,6 +41,8 @@ protected:
     static std::shared_ptr<CommonTrack> trackFor(int clipType);
     // Gives a main-track clip a transition of `length` ms.
     static void giveTransition(VideoClip& clip, int64_t length);
+    // A stand-in library transition named `name`.
+    static std::shared_ptr<CommonResource> transitionResource(const QString& name);
     // A clip of `clipType` and `length` ms on its track at `position`.
     static std::shared_ptr<CommonClip> place(int clipType, int64_t length, int64_t position = 0);
 

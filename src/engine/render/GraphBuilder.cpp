@@ -2,13 +2,16 @@
 
 #include "engine/Clip.h"
 #include "engine/ClipRenderKeys.h"
+#include "engine/ClipSettings.h"
 #include "engine/INLEService.h"
+#include "engine/render/ClipFilters.h"
 #include "engine/render/FrameTime.h"
 #include "engine/render/TitleClipProducer.h"
 
 #include <mlt++/Mlt.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace render {
@@ -76,13 +79,20 @@ GraphBuilder::GraphBuilder(Mlt::Profile& profile, ResourceServices& services)
 std::unique_ptr<Mlt::Producer> GraphBuilder::cut(const ClipSnapshot& clip, Streams streams, int64_t frames,
                                                  int64_t skip)
 {
+    // At another speed the producer's frames are the clip's frames: the source start moves too.
+    const double speed = ClipFilters::speedOf(clip);
     std::shared_ptr<Mlt::Producer> parent = clip.data.kind == NLE_CLIP_TITLE ? titleClipProducer(_profile, clip) : nullptr;
     if (!parent)
-        parent = _services.producer(clip.data.resource.get(), streams);
+        parent = _services.producer(clip.data.resource.get(), streams, speed);
     if (!parent || frames <= 0)
         return nullptr;
-    const int64_t in = (engine::Clip::isMediaKind(clip.data.kind) ? framesFromMilliseconds(clip.data.sourceStart) : 0) + skip;
-    return std::unique_ptr<Mlt::Producer>(parent->cut(static_cast<int>(in), static_cast<int>(in + frames - 1)));
+    const int64_t start = engine::Clip::isMediaKind(clip.data.kind)
+                              ? framesFromMilliseconds(std::llround(clip.data.sourceStart / speed))
+                              : 0;
+    const int64_t in = start + skip;
+    std::unique_ptr<Mlt::Producer> made(parent->cut(static_cast<int>(in), static_cast<int>(in + frames - 1)));
+    return ClipFilters::withFilters(_profile, std::move(made), clip, in, skip, streams != Streams::Sound,
+                                    streams != Streams::Picture);
 }
 
 std::vector<GraphBuilder::Placed> GraphBuilder::layTrack(Mlt::Playlist& playlist, const TrackSnapshot& track,
@@ -186,7 +196,9 @@ void GraphBuilder::addEffects(Mlt::Tractor& tractor, const TrackSnapshot& track)
     for (const ClipSnapshot& clip : track.clips) {
         const int64_t start = framesFromMilliseconds(clip.position);
         const int64_t end = framesFromMilliseconds(clip.position + clip.duration);
-        std::unique_ptr<Mlt::Filter> filter = end > start ? _services.filter(clip.data.resource.get()) : nullptr;
+        std::unique_ptr<Mlt::Filter> filter =
+            end > start ? _services.filter(clip.data.resource.get(), engine::ClipSettings::effectValuesOf(clip.data.settings))
+                        : nullptr;
         if (!filter)
             continue;
         tractor.plant_filter(*filter, 0);
@@ -205,24 +217,43 @@ void GraphBuilder::mixSound(Mlt::Tractor& tractor, int trackIndex)
 void GraphBuilder::addSoundTrack(Mlt::Tractor& tractor, const TrackSnapshot& track)
 {
     // Overlapping sound (the linked sound under a transition) goes to further lanes, which
-    // are summed like tracks: no clip loses its sound, and no transition is made per
-    // overlap (MLT's audio mix is costly to create).
+    // are summed like tracks, each fading over the overlap so that the two cross over; no
+    // transition is made per overlap (MLT's audio mix is costly to create).
+    struct Crossfade {
+        std::size_t lane;
+        int64_t start, end;  // frames
+        bool fadingIn;
+    };
     std::vector<TrackSnapshot> lanes;
     std::vector<int64_t> laneEnds;
+    std::vector<Crossfade> crossfades;
+    std::size_t previousLane = 0;
+    int64_t previousEnd = 0;
     for (const ClipSnapshot& clip : track.clips) {
         const int64_t start = framesFromMilliseconds(clip.position);
-        const auto free = std::find_if(laneEnds.begin(), laneEnds.end(), [&](int64_t end) { return end <= start; });
+        const int64_t end = framesFromMilliseconds(clip.position + clip.duration);
+        const auto free = std::find_if(laneEnds.begin(), laneEnds.end(), [&](int64_t laneEnd) { return laneEnd <= start; });
         const auto lane = static_cast<std::size_t>(free - laneEnds.begin());
         if (lane == lanes.size()) {
             lanes.push_back(TrackSnapshot{track.inVideoGroup, track.kind, track.level, track.enabled, {}});
             laneEnds.push_back(0);
         }
         lanes[lane].clips.push_back(clip);
-        laneEnds[lane] = std::max(laneEnds[lane], framesFromMilliseconds(clip.position + clip.duration));
+        laneEnds[lane] = std::max(laneEnds[lane], end);
+        if (previousEnd > start) {
+            crossfades.push_back({previousLane, start, std::min(previousEnd, end), false});
+            crossfades.push_back({lane, start, std::min(previousEnd, end), true});
+        }
+        previousLane = lane;
+        previousEnd = end;
     }
-    for (const TrackSnapshot& lane : lanes) {
+    for (std::size_t lane = 0; lane < lanes.size(); ++lane) {
         Mlt::Playlist playlist(_profile);
-        layTrack(playlist, lane, Streams::Sound, [](int64_t, int64_t) { return nullptr; });
+        layTrack(playlist, lanes[lane], Streams::Sound, [](int64_t, int64_t) { return nullptr; });
+        for (const Crossfade& crossfade : crossfades) {
+            if (crossfade.lane == lane)
+                ClipFilters::crossfade(_profile, playlist, crossfade.start, crossfade.end, crossfade.fadingIn);
+        }
         playlist.set("hide", 1);  // sound only
         const int index = tractor.count();
         tractor.set_track(playlist, index);

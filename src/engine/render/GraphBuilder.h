@@ -22,12 +22,15 @@ namespace render {
 //   0  the main video track (pictures only), its transitions mixed inside the playlist;
 //      the effect track's effects are filters over it; everything else is laid onto it
 //   1+ the sound tracks: the main track's linked sound, then the audio, voice-record and
-//      music tracks by level, each summed onto track 0 (overlapping clips in extra lanes)
+//      music tracks by level, each summed onto track 0 (overlapping clips in extra lanes
+//      that cross over)
 //   .. the picture-in-picture tracks by level, each clip placed by its own "editor_pip"
 //      transition over its span, their sound summed like the sound tracks
 //   .. the title track, its clips laid over everything at full frame (a title clip's titles
 //      drawn by "editor_title", see TitleClipProducer.h)
-// Times in milliseconds become 40 ms frames through framesFromMilliseconds (FrameTime.h).
+// Every clip's cut carries the clip's own settings (speed, colour, crop, turn, mirror,
+// motion, volume, fades, pitch: ClipFilters.h). Times in milliseconds become 40 ms frames
+// through framesFromMilliseconds (FrameTime.h).
 class GraphBuilder {
 public:
     GraphBuilder(Mlt::Profile& profile, ResourceServices& services);

@@ -1,5 +1,6 @@
 #include "engine/render/ResourceServices.h"
 
+#include "engine/ILibraryResource.h"
 #include "engine/IRenderRecipe.h"
 #include "engine/WideString.h"
 #include "engine/render/FrameTime.h"
@@ -57,6 +58,25 @@ QString filePathOf(INLEResource* resource)
     return resource && resource->GetFilePath(&path) == NLE_OK ? stringWithWCharString(path) : QString();
 }
 
+// A built-in item's descriptor, or nullptr for any other resource.
+std::shared_ptr<const engine::ResourceDescriptor> descriptorOf(INLEResource* resource)
+{
+    const ComPtr<ILibraryResource> item = ComPtr<INLEResource>(resource).as<ILibraryResource>();
+    return item ? item->GetDescriptor() : nullptr;
+}
+
+// How a built-in transition renders: a dissolve, or a wipe along its luma map.
+NLERenderRecipe transitionRecipe(const engine::TransitionRender& transition)
+{
+    NLERenderRecipe recipe{NLERenderRecipe::Role::Transition, QStringLiteral("luma"), QString(), {}};
+    recipe.properties.insert(QStringLiteral("softness"), transition.softness);
+    if (transition.type == engine::TransitionRender::Type::Wipe) {
+        recipe.resource = transition.luma;
+        recipe.properties.insert(QStringLiteral("invert"), transition.invert);
+    }
+    return recipe;
+}
+
 void makeEndless(Mlt::Producer& producer)
 {
     producer.set("length", kEndlessFrames);
@@ -82,7 +102,7 @@ std::shared_ptr<Mlt::Producer> ResourceServices::open(const QString& key, const 
     return producer;
 }
 
-std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource, Streams streams)
+std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource, Streams streams, double speed)
 {
     const int32_t kind = kindOf(resource);
     NLERenderRecipe recipe;
@@ -101,11 +121,14 @@ std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource
     }
 
     const QString path = filePathOf(resource);
-    const QString key = QStringLiteral("file:%1:%2").arg(int(streams)).arg(path);
     const bool still = kind == NLE_RESOURCE_IMAGE;
+    const bool warped = !still && speed != 1.0;
     // Stills go through the loader's choice (the pixbuf reader for PNG and JPEG).
-    std::shared_ptr<Mlt::Producer> made =
-        QFileInfo(path).isFile() ? open(key, still ? path : QStringLiteral("avformat:") + path) : nullptr;
+    QString argument = still ? path : QStringLiteral("avformat:") + path;
+    if (warped)
+        argument = QStringLiteral("timewarp:%1:").arg(QString::number(speed, 'g', 17)) + argument;
+    const QString key = QStringLiteral("file:%1:%2:%3").arg(int(streams)).arg(warped ? speed : 1.0, 0, 'g', 17).arg(path);
+    std::shared_ptr<Mlt::Producer> made = QFileInfo(path).isFile() ? open(key, argument) : nullptr;
     if (!made) {
         if (_missing.insert(path).second)
             qWarning().noquote() << "Cannot open the media file" << path << "; it renders as black and silence";
@@ -126,7 +149,9 @@ std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource
 std::unique_ptr<Mlt::Transition> ResourceServices::transition(INLEResource* resource)
 {
     NLERenderRecipe recipe;
-    if (!recipeOf(resource, recipe) || recipe.role != NLERenderRecipe::Role::Transition)
+    if (const auto descriptor = descriptorOf(resource); descriptor && descriptor->kind == NLE_RESOURCE_TRANSITION)
+        recipe = transitionRecipe(descriptor->transition);
+    else if (!recipeOf(resource, recipe) || recipe.role != NLERenderRecipe::Role::Transition)
         recipe = NLERenderRecipe{NLERenderRecipe::Role::Transition, QStringLiteral("luma"), QString(), {}};
     QString argument = recipe.resource;
     if (argument.startsWith(QLatin1String("wipe:")))
@@ -142,11 +167,16 @@ std::unique_ptr<Mlt::Transition> ResourceServices::transition(INLEResource* reso
     return made;
 }
 
-std::unique_ptr<Mlt::Filter> ResourceServices::filter(INLEResource* resource)
+std::unique_ptr<Mlt::Filter> ResourceServices::filter(INLEResource* resource, const std::vector<double>& values)
 {
     NLERenderRecipe recipe;
-    if (!recipeOf(resource, recipe) || recipe.role != NLERenderRecipe::Role::Filter)
+    if (const auto descriptor = descriptorOf(resource); descriptor && !descriptor->effect.filter.isEmpty()) {
+        recipe = NLERenderRecipe{NLERenderRecipe::Role::Filter, descriptor->effect.filter, QString(), {}};
+        for (const auto& [property, value] : descriptor->effect.propertiesFor(values))
+            recipe.properties.insert(property, value);
+    } else if (!recipeOf(resource, recipe) || recipe.role != NLERenderRecipe::Role::Filter) {
         return nullptr;
+    }
     const QByteArray argument = recipe.resource.toUtf8();
     auto made = std::make_unique<Mlt::Filter>(_profile, recipe.service.toUtf8().constData(),
                                               argument.isEmpty() ? nullptr : argument.constData());

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace Mlt {
 class Filter;
@@ -19,9 +20,11 @@ class Transition;
 namespace render {
 
 // The seam between library resources and MLT: what service renders a resource. Media files
-// (video, audio and image resources) are opened by their file path; every other resource
-// renders through the recipe it offers (IRenderRecipe); a transition without one is a
-// dissolve. Producers are kept between graph rebuilds, so an edit reopens no file.
+// (video, audio and image resources) are opened by their file path (through MLT's "timewarp"
+// at another speed); built-in transitions and effects render as their descriptor says
+// (ILibraryResource); every other resource renders through the recipe it offers
+// (IRenderRecipe); a transition without either is a dissolve. Producers are kept between
+// graph rebuilds, so an edit reopens no file.
 class ResourceServices {
 public:
     // Which of a media file's streams a producer gives.
@@ -33,11 +36,14 @@ public:
     // The (uncut) producer of `resource`, or nullptr when it has nothing to show or sound.
     // A media file that cannot be opened gives a black, silent stand-in, so the rest of the
     // timeline still renders.
-    std::shared_ptr<Mlt::Producer> producer(INLEResource* resource, Streams streams);
+    // A media file at a `speed` other than 1 plays faster or slower, its sound with it (at a
+    // pitch moved by the speed); other resources ignore the speed.
+    std::shared_ptr<Mlt::Producer> producer(INLEResource* resource, Streams streams, double speed = 1.0);
     // The transition that mixes two clips of the main track; never null.
     std::unique_ptr<Mlt::Transition> transition(INLEResource* resource);
-    // The filter of an effect resource, or nullptr.
-    std::unique_ptr<Mlt::Filter> filter(INLEResource* resource);
+    // The filter of an effect resource with its parameters at `values` (a built-in effect's
+    // defaults for the values missing), or nullptr.
+    std::unique_ptr<Mlt::Filter> filter(INLEResource* resource, const std::vector<double>& values = {});
 
     // Producers opened so far and still kept.
     std::size_t cachedProducers() const { return _producers.size(); }

@@ -4,6 +4,7 @@
 #include "engine/IAudioSampleSource.h"
 #include "engine/IMediaStream.h"
 #include "engine/IVideoFrameSource.h"
+#include "engine/render/FrameTime.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 
 namespace rendertest {
 namespace {
+
+using render::kSampleRate;
 
 class RecipeResource final : public engine::ComBase<INLEResource, IRenderRecipe> {
 public:
@@ -82,6 +85,22 @@ QString mediaFile(const QString& colour, int toneHz, int milliseconds)
         {"-v", "error", "-y", "-f", "lavfi", "-i", QStringLiteral("color=c=%1:s=160x90:r=25:d=%2").arg(colour, seconds),
          "-f", "lavfi", "-i", sound, "-ac", "2", "-c:v", "ffv1", "-c:a", "pcm_s16le", "-shortest", path});
     EXPECT_EQ(result, 0) << "ffmpeg could not make " << name.toStdString();
+    made[name] = path;
+    return path;
+}
+
+QString cornerFile(bool still, int milliseconds)
+{
+    static std::map<QString, QString> made;
+    const QString name = still ? QStringLiteral("corner.png") : QStringLiteral("corner-%1.mkv").arg(milliseconds);
+    if (const auto known = made.find(name); known != made.end() && QFileInfo::exists(known->second))
+        return known->second;
+    const QString path = testsupport::makeScratchFolder(QStringLiteral("media")) + QLatin1Char('/') + name;
+    const QString source = QStringLiteral("color=c=red:s=160x90:r=25:d=%1,drawbox=x=0:y=0:w=80:h=45:color=blue:t=fill")
+                               .arg(milliseconds / 1000.0);
+    QStringList arguments{"-v", "error", "-y", "-f", "lavfi", "-i", source};
+    arguments << (still ? QStringList{"-frames:v", "1"} : QStringList{"-c:v", "ffv1"}) << path;
+    EXPECT_EQ(QProcess::execute(QStringLiteral("ffmpeg"), arguments), 0) << "ffmpeg could not make " << name.toStdString();
     made[name] = path;
     return path;
 }
@@ -161,6 +180,28 @@ double loudness(const std::vector<int16_t>& samples)
     for (int16_t sample : samples)
         sum += double(sample) * sample;
     return samples.empty() ? 0.0 : std::sqrt(sum / samples.size());
+}
+
+double toneFrequency(const std::vector<int16_t>& samples)
+{
+    // A cycle is a climb from below -threshold to above +threshold (left channel), so that
+    // small ripples around zero do not count.
+    int peak = 0;
+    for (std::size_t i = 0; i < samples.size(); i += 2)
+        peak = std::max(peak, std::abs(int(samples[i])));
+    const int threshold = peak * 3 / 10;
+    int cycles = 0;
+    bool low = false;
+    for (std::size_t i = 0; i < samples.size(); i += 2) {
+        if (samples[i] < -threshold) {
+            low = true;
+        } else if (low && samples[i] > threshold) {
+            low = false;
+            ++cycles;
+        }
+    }
+    const double seconds = double(samples.size() / 2) / kSampleRate;
+    return seconds > 0 ? cycles / seconds : 0.0;
 }
 
 Timeline::Timeline()

@@ -16,6 +16,10 @@ namespace rendertest {
 // tone of `toneHz` (silence for 0), 25 frames per second, 48 kHz stereo, `milliseconds` long.
 QString mediaFile(const QString& colour, int toneHz, int milliseconds = 2000);
 
+// A red picture at 160 by 90 whose top left quarter is blue, made by ffmpeg once per test run:
+// a video of `milliseconds` (silent) or, with `still`, a PNG picture.
+QString cornerFile(bool still = false, int milliseconds = 2000);
+
 // A library resource that renders through `recipe` (a transition, effect or generator).
 ComPtr<INLEResource> recipeResource(int32_t kind, const NLERenderRecipe& recipe);
 
@@ -37,6 +41,8 @@ QColor colourAt(const QImage& picture, double x, double y);
 bool near(const QColor& actual, const QColor& expected, int tolerance = 24);
 // Root mean square of the samples.
 double loudness(const std::vector<int16_t>& samples);
+// The frequency of a tone in interleaved stereo samples at 48 kHz, by counting its cycles.
+double toneFrequency(const std::vector<int16_t>& samples);
 
 // A program with the editor's track layout: main video (0, 0) with its linked sound (audio
 // group 1, 0), effect (2, 1), one picture-in-picture track (4, 2), title (3, 100), audio

@@ -14,6 +14,8 @@
 
 #include <QFile>
 
+#include <cmath>
+
 using namespace rendertest;
 
 namespace {
@@ -183,9 +185,9 @@ TEST_F(TimelineRender, TheSoundOfTwoTracksIsMixed)
     EXPECT_LE(worst, 2);
 }
 
-TEST_F(TimelineRender, OverlappingSoundOnOneTrackIsSummed)
+TEST_F(TimelineRender, OverlappingSoundOnOneTrackCrossesOver)
 {
-    // The linked sound of two clips under a transition overlaps by a second.
+    // The linked sound of two clips under a transition overlaps by a second, [1000, 2000).
     ComPtr<IClip> first = addFile(timeline, timeline.linkedSound.get(), NLE_CLIP_AUDIO, mediaFile("black", 440), 0);
     ComPtr<IClip> second = addFile(timeline, timeline.linkedSound.get(), NLE_CLIP_AUDIO, mediaFile("black", 1000), 1000);
     const std::vector<int16_t> both = timelineSound(timeline.program.get(), 1200, 200);
@@ -203,8 +205,11 @@ TEST_F(TimelineRender, OverlappingSoundOnOneTrackIsSummed)
     EXPECT_GT(loudness(firstOnly), 1000.0);
     EXPECT_GT(loudness(secondOnly), 1000.0);
     int worst = 0;
-    for (std::size_t i = 0; i < both.size(); ++i)
-        worst = std::max(worst, std::abs(both[i] - (firstOnly[i] + secondOnly[i])));
+    for (std::size_t i = 0; i < both.size(); ++i) {
+        const double into = (200.0 + double(i / 2) / 48.0) / 1000.0;  // how far the crossover has come
+        const double expected = firstOnly[i] * (1.0 - into) + secondOnly[i] * into;
+        worst = std::max(worst, int(std::lround(std::abs(both[i] - expected))));
+    }
     EXPECT_LE(worst, 2);
     EXPECT_EQ(after, secondLater);
 }

@@ -1,6 +1,8 @@
 #include "EditorServices.h"
 
+#include "PictureFilter.h"
 #include "PipTransition.h"
+#include "SoundFilter.h"
 #include "TitleProducer.h"
 
 namespace mltservices {
@@ -9,6 +11,10 @@ void registerEditorServices(mlt_repository repository)
 {
     mlt_repository_register(repository, mlt_service_transition_type, "editor_pip",
                             reinterpret_cast<mlt_register_callback>(createPipTransition));
+    mlt_repository_register(repository, mlt_service_filter_type, "editor_picture",
+                            reinterpret_cast<mlt_register_callback>(createPictureFilter));
+    mlt_repository_register(repository, mlt_service_filter_type, "editor_sound",
+                            reinterpret_cast<mlt_register_callback>(createSoundFilter));
     mlt_repository_register(repository, mlt_service_producer_type, "editor_title",
                             reinterpret_cast<mlt_register_callback>(createTitleProducer));
 }

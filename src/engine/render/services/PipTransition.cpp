@@ -1,5 +1,7 @@
 #include "PipTransition.h"
 
+#include "AnimatedProperty.h"
+
 #include <QImage>
 #include <QPainter>
 
@@ -20,14 +22,6 @@ struct Placement {
     double angle = 0.0;
     double opacity = 1.0;
 };
-
-double animated(mlt_properties properties, const char* name, double fallback, int position, int length)
-{
-    if (!mlt_properties_get(properties, name))
-        return fallback;
-    const double value = mlt_properties_anim_get_double(properties, name, position, length);
-    return std::isfinite(value) ? value : fallback;
-}
 
 Placement placementAt(mlt_transition transition, mlt_frame frame)
 {

@@ -1,0 +1,67 @@
+#include "engine/ImageClipProcessor.h"
+
+#include "engine/Clip.h"
+#include "engine/ClipRenderKeys.h"
+#include "engine/ClipSettings.h"
+#include "engine/EngineContext.h"
+#include "engine/IMotion.h"
+#include "engine/INLEResource.h"
+#include "engine/ResourceText.h"
+
+#include <vector>
+
+namespace engine {
+namespace {
+
+std::vector<NLEMotionSegment> segmentsOf(INLEResource* resource)
+{
+    std::vector<NLEMotionSegment> segments;
+    const ComPtr<IMotion> motion = ComPtr<INLEResource>(resource).as<IMotion>();
+    int32_t points = 0;
+    if (!motion || motion->GetKeyPointCount(&points) != NLE_OK)
+        return segments;
+    for (int32_t i = 0; i + 1 < points; ++i) {
+        NLEMotionSegment segment{};
+        if (motion->GetSegment(i, &segment) == NLE_OK)
+            segments.push_back(segment);
+    }
+    return segments;
+}
+
+}  // namespace
+
+ImageClipProcessor::ImageClipProcessor(ComPtr<Clip> clip) : _clip(std::move(clip)) {}
+
+int32_t ImageClipProcessor::SetMotion(INLEResource* motion)
+{
+    const QString key = QString::fromLatin1(kMotionKey);
+    if (!motion) {
+        _clip->removeSetting(key);
+        return NLE_OK;
+    }
+    int32_t kind = -1;
+    if (motion->GetKind(&kind) != NLE_OK || kind != NLE_RESOURCE_MOTION)
+        return NLE_INVALID_ARG;
+    const ClipSettings::ResourceReference reference{kind, resourceText(motion, &INLEResource::GetName),
+                                                    resourceText(motion, &INLEResource::GetFilePath),
+                                                    resourceText(motion, &INLEResource::GetIdentifier)};
+    return _clip->setSetting(key, ClipSettings::motionSetting(reference, segmentsOf(motion))) ? NLE_OK
+                                                                                               : NLE_INVALID_ARG;
+}
+
+int32_t ImageClipProcessor::GetMotion(INLEResource** motion)
+{
+    if (!motion)
+        return NLE_INVALID_ARG;
+    *motion = nullptr;
+    const std::optional<ClipSettings::ResourceReference> reference =
+        ClipSettings::motionResourceOf(_clip->data().settings);
+    if (reference) {
+        *motion = _clip->context()
+                      ->resolve(reference->kind, reference->name, reference->path, reference->identifier)
+                      .detach();
+    }
+    return NLE_OK;
+}
+
+}  // namespace engine

@@ -1,0 +1,172 @@
+#include "engine/render/ClipFilters.h"
+
+#include "engine/Clip.h"
+#include "engine/ClipSettings.h"
+#include "engine/INLEService.h"
+#include "engine/MotionPath.h"
+#include "engine/render/FrameTime.h"
+
+#include <mlt++/Mlt.h>
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace render::ClipFilters {
+namespace {
+
+using engine::ClipSettings::Picture;
+using engine::ClipSettings::Sound;
+
+// Motion keyframes: one a frame for clips up to this many frames, as many spread evenly
+// (MLT draws straight lines between them) for longer ones.
+constexpr int64_t kMaxMotionKeyframes = 250;
+
+QByteArray number(double value)
+{
+    return QByteArray::number(value, 'g', 10);
+}
+
+void setNumber(Mlt::Properties& properties, const char* name, double value)
+{
+    properties.set(name, number(value).constData());
+}
+
+// Attaches `filter` over the clip's frames of the cut: [first, last] in the parent, so that
+// positions inside the filter count from the clip's first frame.
+void attach(Mlt::Producer& cut, Mlt::Filter& filter, int64_t first, int64_t last)
+{
+    cut.attach(filter);
+    filter.set_in_and_out(static_cast<int>(first), static_cast<int>(last));
+}
+
+bool addColour(Mlt::Profile& profile, Mlt::Producer& cut, const Picture& picture, int64_t first, int64_t last)
+{
+    bool added = false;
+    if (picture.brightness != 0 || picture.contrast != 0 || picture.saturation != 0) {
+        Mlt::Filter eq(profile, "avfilter.eq");
+        setNumber(eq, "av.brightness", picture.brightness / 200.0);
+        setNumber(eq, "av.contrast", 1.0 + picture.contrast / 100.0);
+        setNumber(eq, "av.saturation", 1.0 + picture.saturation / 100.0);
+        attach(cut, eq, first, last);
+        added = true;
+    }
+    if (picture.hue != 0) {
+        Mlt::Filter hue(profile, "avfilter.hue");
+        setNumber(hue, "av.h", picture.hue);
+        attach(cut, hue, first, last);
+        added = true;
+    }
+    return added;
+}
+
+// The motion as keyframes of the picture filter's placement over `frames` frames.
+void setMotion(Mlt::Filter& filter, const std::vector<NLEMotionSegment>& segments, int64_t frames)
+{
+    const int64_t count = std::min(frames, kMaxMotionKeyframes);
+    QByteArray x, y, width, height, angle;
+    for (int64_t key = 0; key < count; ++key) {
+        const int64_t frame = count > 1 ? key * (frames - 1) / (count - 1) : 0;
+        NLEPointF centre{};
+        NLESizeF size{};
+        double turn = 0;
+        engine::MotionPath::stateAt(segments, frame, frames, &centre, &size, &turn);
+        const QByteArray at = QByteArray::number(frame) + '=';
+        const QByteArray separator = key > 0 ? ";" : "";
+        x += separator + at + number(centre.x);
+        y += separator + at + number(centre.y);
+        width += separator + at + number(size.width);
+        height += separator + at + number(size.height);
+        angle += separator + at + number(turn);
+    }
+    filter.set("x", x.constData());
+    filter.set("y", y.constData());
+    filter.set("width", width.constData());
+    filter.set("height", height.constData());
+    filter.set("angle", angle.constData());
+}
+
+bool addPicture(Mlt::Profile& profile, Mlt::Producer& cut, const ClipSnapshot& clip, int64_t first, int64_t last)
+{
+    const Picture picture = engine::ClipSettings::pictureOf(clip.data.settings);
+    bool added = addColour(profile, cut, picture, first, last);
+    const std::vector<NLEMotionSegment> motion =
+        clip.data.kind == NLE_CLIP_IMAGE ? engine::ClipSettings::motionOf(clip.data.settings) : std::vector<NLEMotionSegment>();
+    // A stored half turn is carried by the mirror flags (toggled by 3 against a quarter turn).
+    const int turn = picture.rotation == 180 ? 0 : picture.rotation / 90;
+    if (!picture.hasCrop() && turn == 0 && picture.mirror == 0 && motion.empty())
+        return added;
+
+    Mlt::Filter look(profile, "editor_picture");
+    if (picture.hasCrop()) {
+        look.set("crop_left", picture.crop.left);
+        look.set("crop_top", picture.crop.top);
+        look.set("crop_right", picture.crop.right);
+        look.set("crop_bottom", picture.crop.bottom);
+    }
+    look.set("turn", turn);
+    look.set("mirror", picture.mirror);
+    if (!motion.empty())
+        setMotion(look, motion, last - first + 1);
+    attach(cut, look, first, last);
+    return true;
+}
+
+bool addSound(Mlt::Profile& profile, Mlt::Producer& cut, const ClipSnapshot& clip, int64_t first, int64_t last)
+{
+    const Sound sound = engine::ClipSettings::soundOf(clip.data.settings);
+    bool added = false;
+    if (sound.volume != engine::ClipSettings::kNormalVolume || sound.fadeIn > 0 || sound.fadeOut > 0) {
+        Mlt::Filter level(profile, "editor_sound");
+        setNumber(level, "gain", sound.volume / double(engine::ClipSettings::kNormalVolume));
+        setNumber(level, "fade_in", double(sound.fadeIn) / kFrameMilliseconds);
+        setNumber(level, "fade_out", double(sound.fadeOut) / kFrameMilliseconds);
+        attach(cut, level, first, last);
+        added = true;
+    }
+    // The speed moved the pitch by its factor; the pitch setting moves it by semitones.
+    const double scale = std::exp2(sound.pitch / 12.0) / speedOf(clip);
+    if (std::abs(scale - 1.0) > 1e-6) {
+        Mlt::Filter pitch(profile, "rbpitch");
+        setNumber(pitch, "pitchscale", scale);
+        attach(cut, pitch, first, last);
+        added = true;
+    }
+    return added;
+}
+
+}  // namespace
+
+double speedOf(const ClipSnapshot& clip)
+{
+    return engine::Clip::isMediaKind(clip.data.kind) && clip.data.speed > 0 ? clip.data.speed : 1.0;
+}
+
+std::unique_ptr<Mlt::Producer> withFilters(Mlt::Profile& profile, std::unique_ptr<Mlt::Producer> cut,
+                                           const ClipSnapshot& clip, int64_t in, int64_t skip, bool picture, bool sound)
+{
+    const int64_t first = in - skip;
+    const int64_t last = cut->get_out();
+    const bool mainTrackPicture = clip.data.kind == NLE_CLIP_VIDEO || clip.data.kind == NLE_CLIP_IMAGE;
+    bool added = picture && mainTrackPicture && addPicture(profile, *cut, clip, first, last);
+    added = (sound && addSound(profile, *cut, clip, first, last)) || added;
+    if (!added || cut->get_playtime() <= 0)
+        return cut;
+    Mlt::Playlist holder(profile);
+    holder.append(*cut);
+    return std::unique_ptr<Mlt::Producer>(holder.cut(0, cut->get_playtime() - 1));
+}
+
+void crossfade(Mlt::Profile& profile, Mlt::Playlist& lane, int64_t start, int64_t end, bool fadingIn)
+{
+    if (end <= start)
+        return;
+    Mlt::Filter fade(profile, "editor_sound");
+    setNumber(fade, fadingIn ? "fade_in" : "fade_out", double(end - start));
+    lane.attach(fade);
+    fade.set_in_and_out(static_cast<int>(start), static_cast<int>(end - 1));
+}
+
+}  // namespace render::ClipFilters

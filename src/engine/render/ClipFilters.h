@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/render/TimelineSnapshot.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Mlt {
+class Playlist;
+class Producer;
+class Profile;
+}  // namespace Mlt
+
+// A clip's own settings (what the clip processors keep, engine/ClipSettings.h) as MLT
+// filters on the clip's cut:
+//   colour       "avfilter.eq" (brightness +-0.5, contrast and saturation 0 to 2 around 1)
+//                and "avfilter.hue" (degrees)
+//   crop, turn, mirror, an image's motion
+//                "editor_picture" (main-track clips only; a stored rotation of 180 goes with
+//                the mirror flags toggled by 3, so it shows as the flags alone)
+//   volume, fades
+//                "editor_sound"
+//   pitch        "rbpitch", which also gives back the pitch a speed change moved (the speed
+//                itself is the producer's, see ResourceServices)
+// A clip without settings keeps its plain cut.
+namespace render::ClipFilters {
+
+// The speed a clip plays at: its own for clips of a media file, 1 for the others.
+double speedOf(const ClipSnapshot& clip);
+
+// `cut` of `clip` (cut from its producer at frame `in`, `skip` frames after the clip's first
+// frame) with the clip's filters for its picture and/or sound. Filters live inside a
+// one-entry playlist whose cut is returned: a mix of the main track cuts its clips again from
+// their parents, and would leave filters on the cut itself behind.
+std::unique_ptr<Mlt::Producer> withFilters(Mlt::Profile& profile, std::unique_ptr<Mlt::Producer> cut,
+                                           const ClipSnapshot& clip, int64_t in, int64_t skip, bool picture, bool sound);
+
+// Fades the sound of `lane` in (or out) over its frames [start, end): two clips that overlap
+// on one track (the linked sound under a transition) cross over instead of adding up.
+void crossfade(Mlt::Profile& profile, Mlt::Playlist& lane, int64_t start, int64_t end, bool fadingIn);
+
+}  // namespace render::ClipFilters

@@ -1,0 +1,176 @@
+// A clip's own settings in the rendered timeline: colour, mirror and turn, sound level, pitch
+// and speed, and built-in transitions drawn as their descriptors say.
+
+#include "RenderFixtures.h"
+
+#include "engine/Clip.h"
+#include "engine/ClipRenderKeys.h"
+#include "engine/IAudioClipProcessor.h"
+#include "engine/IVideoClipProcessor.h"
+#include "engine/LibraryResourceFactory.h"
+#include "engine/render/LumaMaps.h"
+#include "engine/render/StreamSource.h"
+
+#include <gtest/gtest.h>
+
+using namespace rendertest;
+
+namespace {
+
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kBlack(0, 0, 0);
+
+class ClipRender : public ::testing::Test {
+protected:
+    void SetUp() override { render::StreamSource::attach(); }
+
+    ComPtr<IClip> addFile(ITrack* track, int32_t kind, const QString& path, int64_t position = 0)
+    {
+        return timeline.addClip(track, kind, fileResource(path).get(), position);
+    }
+    QImage pictureAt(int64_t time) { return timelinePicture(timeline.program.get(), time); }
+    std::vector<int16_t> soundOf(int64_t start, int64_t length)
+    {
+        return timelineSound(timeline.program.get(), start, length);
+    }
+
+    Timeline timeline;
+};
+
+ComPtr<INLEResource> builtInTransition(engine::TransitionRender render)
+{
+    auto descriptor = std::make_shared<engine::ResourceDescriptor>();
+    descriptor->kind = NLE_RESOURCE_TRANSITION;
+    descriptor->identifier = QStringLiteral("transition.test");
+    descriptor->name = QStringLiteral("Test");
+    descriptor->transition = std::move(render);
+    return engine::makeLibraryResource(descriptor);
+}
+
+}  // namespace
+
+TEST_F(ClipRender, ColourSettingsChangeThePicture)
+{
+    const struct {
+        const char* name;
+        const char* colour;
+        int32_t (IVideoClipProcessor::*set)(int32_t);
+        int32_t value;
+        std::function<bool(const QColor&)> shows;
+    } cases[] = {
+        {"no saturation is grey", "red", &IVideoClipProcessor::SetSaturation, -100,
+         [](const QColor& c) { return std::abs(c.red() - c.green()) < 12 && std::abs(c.green() - c.blue()) < 12; }},
+        {"a third of a turn of hue makes red green", "red", &IVideoClipProcessor::SetHue, 120,
+         [](const QColor& c) { return c.green() > 150 && c.red() < 80; }},
+        {"darker", "red", &IVideoClipProcessor::SetBrightness, -100, [](const QColor& c) { return c.red() < 200; }},
+        {"less contrast takes white towards grey", "white", &IVideoClipProcessor::SetContrast, -80,
+         [](const QColor& c) { return c.red() < 200 && c.red() > 100; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Timeline t;
+        const ComPtr<IClip> clip = t.addClip(t.main.get(), NLE_CLIP_VIDEO, fileResource(mediaFile(c.colour, 0)).get(), 0);
+        ((*clip.as<IVideoClipProcessor>()).*c.set)(c.value);
+        const QColor shown = colourAt(timelinePicture(t.program.get(), 500), 0.5, 0.5);
+        EXPECT_TRUE(c.shows(shown)) << shown.name().toStdString();
+    }
+}
+
+TEST_F(ClipRender, MirrorFlagsAndQuarterTurnsMoveTheBlueCorner)
+{
+    const ComPtr<IClip> clip = addFile(timeline.main.get(), NLE_CLIP_VIDEO, cornerFile());
+    const auto picture = clip.as<IVideoClipProcessor>();
+    // Where the blue quarter shows (probes as fractions of the frame), and a probe that stays
+    // red. An upright picture (a quarter turn) stands in the middle third, black beside it.
+    const struct {
+        int32_t rotation, mirror;
+        QPointF blue, red;
+    } cases[] = {
+        {0, 0, {0.25, 0.25}, {0.75, 0.25}},
+        {0, 1, {0.75, 0.25}, {0.25, 0.25}},   // left to right
+        {0, 2, {0.25, 0.75}, {0.25, 0.25}},   // top to bottom
+        {0, 3, {0.75, 0.75}, {0.25, 0.25}},   // both: a half turn
+        {180, 3, {0.75, 0.75}, {0.25, 0.25}}, // a stored half turn comes with its flags toggled
+        {180, 0, {0.25, 0.25}, {0.75, 0.75}},
+        {90, 0, {0.58, 0.25}, {0.42, 0.25}},  // clockwise: the top left goes to the top right
+        {270, 0, {0.42, 0.75}, {0.42, 0.25}},
+        {90, 1, {0.42, 0.25}, {0.58, 0.25}},  // turned, then mirrored
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 degrees, mirror %2").arg(c.rotation).arg(c.mirror).toStdString());
+        picture->SetRotation(c.rotation);
+        picture->SetMirrorFlags(c.mirror);
+        const QImage shown = pictureAt(500);
+        EXPECT_TRUE(near(colourAt(shown, c.blue.x(), c.blue.y()), kBlue, 40)) << colourAt(shown, c.blue.x(), c.blue.y()).name().toStdString();
+        EXPECT_TRUE(near(colourAt(shown, c.red.x(), c.red.y()), kRed, 40)) << colourAt(shown, c.red.x(), c.red.y()).name().toStdString();
+        if (c.rotation % 180 != 0) {
+            EXPECT_TRUE(near(colourAt(shown, 0.1, 0.5), kBlack));
+        }
+    }
+}
+
+TEST_F(ClipRender, VolumePitchAndSpeedShapeTheSound)
+{
+    const ComPtr<IClip> clip = addFile(timeline.audio.get(), NLE_CLIP_AUDIO, mediaFile("black", 440));
+    const auto sound = clip.as<IAudioClipProcessor>();
+    const double full = loudness(soundOf(400, 400));
+    EXPECT_NEAR(toneFrequency(soundOf(400, 400)), 440, 15);
+
+    sound->SetVolume(50);
+    EXPECT_NEAR(loudness(soundOf(400, 400)) / full, 0.5, 0.02);
+    sound->SetVolume(0);
+    EXPECT_EQ(loudness(soundOf(400, 400)), 0.0);
+    sound->SetVolume(100);
+
+    const struct {
+        double semitones, speed, frequency;
+        int64_t length;  // of the two-second tone
+    } cases[] = {
+        {12, 1.0, 880, 2000},
+        {-12, 1.0, 220, 2000},
+        {0, 2.0, 440, 1000},  // a faster clip keeps its pitch
+        {0, 0.5, 440, 4000},
+        {7, 0.5, 659, 4000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 semitones at %2").arg(c.semitones).arg(c.speed).toStdString());
+        sound->SetPitch(c.semitones);
+        sound->SetSpeed(c.speed);
+        EXPECT_EQ(clip->GetDuration(), c.length);
+        // Played from the start (the pitch filter follows a played stream better than a sought
+        // one), measured once it has settled.
+        const std::vector<int16_t> played = soundOf(0, 1000);
+        const std::vector<int16_t> samples(played.begin() + 200 * 48 * 2, played.end());
+
+        EXPECT_NEAR(toneFrequency(samples) / c.frequency, 1.0, 0.04);
+        EXPECT_GT(loudness(samples), full / 2);
+    }
+}
+
+TEST_F(ClipRender, BuiltInTransitionsRenderAsTheirDescriptorsSay)
+{
+    engine::TransitionRender dissolve;
+    engine::TransitionRender wipe;
+    wipe.type = engine::TransitionRender::Type::Wipe;
+    wipe.luma = render::LumaMaps::path(QStringLiteral("left"));
+    const struct {
+        const char* name;
+        engine::TransitionRender render;
+        QColor left, right;  // at the transition's midpoint
+    } cases[] = {
+        {"dissolve", dissolve, QColor(128, 0, 128), QColor(128, 0, 128)},
+        {"wipe from the left", wipe, kBlue, kRed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Timeline t;
+        t.addClip(t.main.get(), NLE_CLIP_VIDEO, fileResource(mediaFile("red", 0)).get(), 0);
+        t.addClip(t.main.get(), NLE_CLIP_VIDEO, fileResource(mediaFile("blue", 0)).get(), 1000);
+        ComPtr<IClip> transition = t.addClip(t.main.get(), NLE_CLIP_TRANSITION, builtInTransition(c.render).get(), 1000);
+        transition->SetSourceEnd(1000);
+        const QImage middle = timelinePicture(t.program.get(), 1480);
+        EXPECT_TRUE(near(colourAt(middle, 0.1, 0.5), c.left, 40)) << colourAt(middle, 0.1, 0.5).name().toStdString();
+        EXPECT_TRUE(near(colourAt(middle, 0.9, 0.5), c.right, 40)) << colourAt(middle, 0.9, 0.5).name().toStdString();
+    }
+}
