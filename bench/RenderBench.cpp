@@ -3,15 +3,15 @@
 //
 //   build/bench/render_bench            (melt must be installed; media is made with ffmpeg)
 
-#include "engine/Clip.h"
-#include "engine/ClipRenderKeys.h"
 #include "engine/EngineFactories.h"
 #include "engine/INLEService.h"
 #include "engine/IProgram.h"
 #include "engine/ITrack.h"
+#include "engine/ISubPicResource.h"
 #include "engine/ITrackGroup.h"
 #include "engine/MediaResource.h"
 #include "engine/MediaStream.h"
+#include "engine/PipSettings.h"
 #include "engine/Program.h"
 #include "engine/Service.h"
 #include "engine/render/GraphBuilder.h"
@@ -141,6 +141,15 @@ void BM_BuildGraphOf1000Clips(benchmark::State& state)
 }
 BENCHMARK(BM_BuildGraphOf1000Clips)->Unit(benchmark::kMillisecond);
 
+// Gives a picture-in-picture clip a still place, 0.4 of the frame wide and high.
+void place(IClip* clip, NLEPointF center, int32_t angle)
+{
+    const ComPtr<ISubPicResource> overlay = ComPtr<IClip>(clip).as<ISubPicResource>();
+    ComPtr<IMotion> motion;
+    overlay->GetMotion(motion.put());
+    motion->SetSegment(0, engine::PipSettings::stillMotion(center, {0.4f, 0.4f}, angle).front());
+}
+
 // A main track of two clips, two picture-in-picture tracks (one turned by 10 degrees) and a
 // title track over all of it.
 std::unique_ptr<Project> overlayProject()
@@ -155,12 +164,8 @@ std::unique_ptr<Project> overlayProject()
     project->clip(main.get(), NLE_CLIP_VIDEO, a, NLE_RESOURCE_VIDEO, 0, 10'000);
     ComPtr<IClip> first = project->clip(pipA.get(), NLE_CLIP_PIP_VIDEO, b, NLE_RESOURCE_VIDEO, 0, 10'000);
     ComPtr<IClip> second = project->clip(pipB.get(), NLE_CLIP_PIP_VIDEO, a, NLE_RESOURCE_VIDEO, 0, 10'000);
-    dynamic_cast<engine::Clip*>(first.get())
-        ->setSetting(engine::kPipPlacementKey,
-                     QVariantMap{{"PointX", 0.25}, {"PointY", 0.3}, {"ScaleWidth", 0.4}, {"ScaleHeight", 0.4}});
-    dynamic_cast<engine::Clip*>(second.get())
-        ->setSetting(engine::kPipPlacementKey,
-                     QVariantMap{{"PointX", 0.7}, {"PointY", 0.6}, {"ScaleWidth", 0.4}, {"ScaleHeight", 0.4}, {"Angle", 10.0}});
+    place(first.get(), {0.25f, 0.3f}, 0);
+    place(second.get(), {0.7f, 0.6f}, 10);
     project->clip(title.get(), NLE_CLIP_TITLE, titlePicture(), NLE_RESOURCE_IMAGE, 0, 10'000);
     return project;
 }
@@ -186,6 +191,72 @@ void BM_PreviewFramesInProcess(benchmark::State& state)
     state.counters["fps"] = benchmark::Counter(double(kFrames) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PreviewFramesInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A grey ellipse on black, the shape of a mask.
+QString maskPicture()
+{
+    const QString path = folder().filePath(QStringLiteral("ellipse.png"));
+    if (!QFile::exists(path)) {
+        QImage image(320, 180, QImage::Format_Grayscale8);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QRectF(20, 10, 280, 160));
+        painter.end();
+        image.save(path);
+    }
+    return path;
+}
+
+// A mask, a green key, a gradient border and a shadow on a picture-in-picture clip.
+void decorate(IClip* clip)
+{
+    const ComPtr<ISubPicResource> overlay = ComPtr<IClip>(clip).as<ISubPicResource>();
+    const auto mask = makeCom<engine::MediaResource>(
+        engine::MediaResource::Description{NLE_RESOURCE_MASK, QStringLiteral("Ellipse"), maskPicture(), QString(), 0});
+    overlay->SetMask(mask.get());
+    overlay->SetChromaKey({1, 0, 0x00FF00, 20});
+    overlay->SetBorder({1, 4, 0, 100, 0xFFFFFF, 0xFF0000, 0});
+    overlay->SetShadow({1, 8, 0, 60, 0, 0});
+}
+
+// A 1280 by 720 main track and three picture-in-picture clips over it, each turned (on
+// tracks of their own): `overlays` 0 leaves them out, 1 places them, 2 also decorates them.
+std::unique_ptr<Project> turnedOverlaysProject(int overlays)
+{
+    auto project = std::make_unique<Project>();
+    ComPtr<ITrack> main = project->track(true, NLE_TRACK_VIDEO, 0);
+    const QString a = mediaFile(QStringLiteral("testsrc2"), 10);
+    const QString b = mediaFile(QStringLiteral("smptebars"), 10);
+    project->clip(main.get(), NLE_CLIP_VIDEO, a, NLE_RESOURCE_VIDEO, 0, 10'000);
+    const struct {
+        NLEPointF center;
+        int32_t angle;
+    } places[] = {{{0.25f, 0.3f}, 15}, {{0.7f, 0.35f}, -20}, {{0.5f, 0.7f}, 35}};
+    for (int i = 0; i < 3 && overlays > 0; ++i) {
+        ComPtr<ITrack> track = project->track(true, NLE_TRACK_PIP, 2 + i);
+        ComPtr<IClip> clip = project->clip(track.get(), NLE_CLIP_PIP_VIDEO, i % 2 ? a : b, NLE_RESOURCE_VIDEO, 0, 10'000);
+        place(clip.get(), places[i].center, places[i].angle);
+        if (overlays == 2)
+            decorate(clip.get());
+    }
+    return project;
+}
+
+void BM_FramesAt720p(benchmark::State& state)
+{
+    const QSize size(1280, 720);
+    auto project = turnedOverlaysProject(int(state.range(0)));
+    auto graph = graphOf(*project);
+    graph->picture(0, size);
+    for (auto _ : state) {
+        for (int frame = 0; frame < kFrames; ++frame)
+            benchmark::DoNotOptimize(graph->picture(frame * 40, size).constBits());
+    }
+    state.counters["fps"] = benchmark::Counter(double(kFrames) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FramesAt720p)->ArgName("overlays")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same graph written as MLT XML and rendered by melt at the same size into raw RGBA
 // frames, with `real_time` render threads (1: one, like the loop above; -4: four in parallel).

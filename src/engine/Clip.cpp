@@ -1,5 +1,6 @@
 #include "engine/Clip.h"
 
+#include "engine/ClipOverlay.h"
 #include "engine/EngineContext.h"
 #include "engine/EngineLimits.h"
 #include "engine/INLEService.h"
@@ -79,6 +80,11 @@ ComPtr<Clip> Clip::create(std::shared_ptr<EngineContext> context, int32_t kind,
 bool Clip::isValidKind(int32_t kind)
 {
     return kind >= NLE_CLIP_VIDEO && kind <= NLE_CLIP_PIP_IMAGE;
+}
+
+bool Clip::isPipKind(int32_t kind)
+{
+    return kind == NLE_CLIP_PIP_VIDEO || kind == NLE_CLIP_PIP_IMAGE;
 }
 
 bool Clip::isMediaKind(int32_t kind)
@@ -232,6 +238,8 @@ int32_t Clip::GetResource(INLEResource** resource)
 
 void* Clip::queryTearOff(const GUID& iid)
 {
+    if (iid == IID_ISubPicResource && isPipKind(data().kind))
+        return static_cast<ISubPicResource*>(makeCom<ClipOverlay>(ComPtr<Clip>(this)).detach());
     if (!(iid == IID_IMediaStream))
         return nullptr;
     return static_cast<IMediaStream*>(MediaStream::forClip(ComPtr<Clip>(this)).detach());

@@ -24,6 +24,8 @@ public:
     static bool isValidKind(int32_t kind);
     // True for the kinds that show a stretch of a media file.
     static bool isMediaKind(int32_t kind);
+    // True for picture-in-picture clips, which also answer ISubPicResource (their look).
+    static bool isPipKind(int32_t kind);
 
     const std::shared_ptr<EngineContext>& context() const { return _context; }
     ClipData data() const;
@@ -48,7 +50,7 @@ public:
     int32_t GetResource(INLEResource** resource) override;
 
 protected:
-    // IMediaStream: a stream of this clip alone.
+    // IMediaStream: a stream of this clip alone; ISubPicResource for picture-in-picture clips.
     void* queryTearOff(const GUID& iid) override;
 
 private:
