@@ -14,6 +14,7 @@
 #include "engine/Thumbnail.h"
 #include "engine/WideString.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -148,18 +149,31 @@ int32_t ClipOverlay::SetMotion(INLEResource* motion)
         _clip->removeSetting(QLatin1String(kPipMotionKey));
         return NLE_OK;
     }
-    const PipSettings::ResourceReference reference = PipSettings::referenceOf(motion);
     const ComPtr<IMotion> path = ComPtr<INLEResource>(motion).as<IMotion>();
     int32_t points = 0;
-    if (reference.kind != NLE_RESOURCE_MOTION || !path || path->GetKeyPointCount(&points) != NLE_OK || points < 2)
+    if (!path || path->GetKeyPointCount(&points) != NLE_OK || points < 2)
         return NLE_INVALID_ARG;
-    PipSettings::Motion copied{std::vector<NLEMotionSegment>(static_cast<std::size_t>(points - 1)), reference};
-    for (std::size_t i = 0; i < copied.segments.size(); ++i) {
-        if (path->GetSegment(static_cast<int32_t>(i), &copied.segments[i]) != NLE_OK
-            || !PipSettings::isValidSegment(copied.segments[i]))
+    std::vector<NLEMotionSegment> segments(static_cast<std::size_t>(points - 1));
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        if (path->GetSegment(static_cast<int32_t>(i), &segments[i]) != NLE_OK)
             return NLE_INVALID_ARG;
     }
-    return store(kPipMotionKey, PipSettings::toSetting(copied));
+    return SetMotionSegments(motion, segments.data(), static_cast<int32_t>(segments.size()));
+}
+
+int32_t ClipOverlay::SetMotionSegments(INLEResource* from, const NLEMotionSegment* segments, int32_t count)
+{
+    if (!segments || count < 1)
+        return NLE_INVALID_ARG;
+    PipSettings::Motion motion{{segments, segments + count}, std::nullopt};
+    if (!std::all_of(motion.segments.begin(), motion.segments.end(), PipSettings::isValidSegment))
+        return NLE_INVALID_ARG;
+    if (from) {
+        motion.resource = PipSettings::referenceOf(from);
+        if (motion.resource->kind != NLE_RESOURCE_MOTION)
+            return NLE_INVALID_ARG;
+    }
+    return store(kPipMotionKey, PipSettings::toSetting(motion));
 }
 
 int32_t ClipOverlay::GetMotion(IMotion** motion)

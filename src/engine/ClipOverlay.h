@@ -30,6 +30,7 @@ public:
     int32_t SetMaskRecord(NLEMaskRecord record) override;
     int32_t GetMaskRecord(NLEMaskRecord* record) override;
     int32_t GetMotionResource(INLEResource** motion) override;
+    int32_t SetMotionSegments(INLEResource* from, const NLEMotionSegment* segments, int32_t count) override;
 
 private:
     QVariant setting(const char* key) const;

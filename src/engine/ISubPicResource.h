@@ -4,6 +4,7 @@
 #include "engine/IMaskResource.h"
 
 class IMotion;
+struct NLEMotionSegment;
 class INLEResource;
 class IThumbnail;
 
@@ -73,6 +74,9 @@ public:
     // The library motion the clip's motion was copied from (null and NLE_NOT_FOUND when the
     // clip has a placement of its own).
     virtual int32_t GetMotionResource(INLEResource** motion) = 0;
+    // Gives the clip a motion of its own: `count` segments (at least one; refused when a number
+    // is not finite or a size negative), remembered as copied from `from` (may be null).
+    virtual int32_t SetMotionSegments(INLEResource* from, const NLEMotionSegment* segments, int32_t count) = 0;
 
 protected:
     ~ISubPicResource() = default;

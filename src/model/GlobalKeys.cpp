@@ -14,6 +14,12 @@ EDITOR_KEY(kVideoStreamKey);
 EDITOR_KEY(kAudioStreamKey);
 EDITOR_KEY(kStreamTypeKey);
 
+EDITOR_KEY_TEXT(kPIPPointXKey, "PointX");
+EDITOR_KEY_TEXT(kPIPPointYKey, "PointY");
+EDITOR_KEY_TEXT(kPIPScaleWidthKey, "ScaleWidth");
+EDITOR_KEY_TEXT(kPIPScaleHeightKey, "ScaleHeight");
+EDITOR_KEY_TEXT(kPIPAngleKey, "Angle");
+
 EDITOR_KEY(NLEResourceLibInitFinishNotification);
 EDITOR_KEY(NLEResourceLibInitSucceededKey);
 EDITOR_KEY(NLEResourceLibInitErrorKey);
