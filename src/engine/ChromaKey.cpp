@@ -50,11 +50,13 @@ void ChromaKey::apply(uint8_t* rgba, int width, int height, std::ptrdiff_t strid
     for (int row = 0; row < height; ++row) {
         uint8_t* pixel = rgba + row * stride;
         for (int column = 0; column < width; ++column, pixel += 4) {
-            if (pixel[3] == 0)
+            const float factor = pixel[3] == 0 ? 0.0f : keep(pixel[0], pixel[1], pixel[2]);
+            if (factor == 1.0f && pixel[3] == 255)
                 continue;
-            const float factor = keep(pixel[0], pixel[1], pixel[2]);
-            if (factor < 1.0f)
-                pixel[3] = static_cast<uint8_t>(std::lround(pixel[3] * factor));
+            const float alpha = pixel[3] * factor;
+            for (int channel = 0; channel < 3; ++channel)
+                pixel[channel] = static_cast<uint8_t>(std::lround(pixel[channel] * alpha / 255.0f));
+            pixel[3] = static_cast<uint8_t>(std::lround(alpha));
         }
     }
 }

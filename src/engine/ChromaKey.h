@@ -18,8 +18,9 @@ public:
     // `packedColor` is R + G*256 + B*65536; `tolerance` 0 to 100 (clamped).
     ChromaKey(int32_t packedColor, int32_t tolerance);
 
-    // Multiplies the alpha of straight (not premultiplied) RGBA pixels by how far they are from
-    // the key colour.
+    // Keys straight (not premultiplied) RGBA pixels in place and leaves them premultiplied:
+    // each pixel's alpha is multiplied by how far it is from the key colour, and its colour
+    // by its new alpha (one pass instead of a keying and a conversion).
     void apply(uint8_t* rgba, int width, int height, std::ptrdiff_t stride) const;
     // The factor for one pixel: 0 keyed, 1 kept.
     float keep(int red, int green, int blue) const;

@@ -198,8 +198,10 @@ int32_t ClipOverlay::GetChromaKeyPreview(IThumbnail** preview)
     if (picture.isNull())
         return NLE_NOT_FOUND;
     const NLEChromaKey key = PipSettings::readChromaKey(setting(kPipChromaKeyKey));
-    if (key.enabled)
+    if (key.enabled) {
         ChromaKey(key.color, key.intensity).apply(picture.bits(), picture.width(), picture.height(), picture.bytesPerLine());
+        picture.reinterpretAsFormat(QImage::Format_RGBA8888_Premultiplied);
+    }
     return handOut(makeCom<Thumbnail>(picture), preview);
 }
 

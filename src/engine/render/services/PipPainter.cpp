@@ -13,14 +13,16 @@ namespace {
 // The shadow is drawn from a picture this many times smaller, which softens its edge.
 constexpr int kShadowReduction = 4;
 
-// The overlay keyed and masked, premultiplied.
+// The overlay keyed and masked (premultiplied), or the overlay itself when neither applies.
 QImage cutOut(const QImage& overlay, const PipLook& look)
 {
+    if (!look.key() && !look.hasMask())
+        return overlay;
     QImage picture;
     if (look.key()) {
         picture = overlay.copy();
         look.key()->apply(picture.bits(), picture.width(), picture.height(), picture.bytesPerLine());
-        picture.convertTo(QImage::Format_RGBA8888_Premultiplied);
+        picture.reinterpretAsFormat(QImage::Format_RGBA8888_Premultiplied);
     } else {
         picture = overlay.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     }
