@@ -340,15 +340,23 @@ void PIPClip::keepScaleWithTrackSize(const QSizeF& frameSize)
     const ComPtr<ISubPicResource> overlay = pipResourcePointer();
     const ComPtr<IMotion> path = motion();
     int32_t width = 0, height = 0;
-    NLEMotionSegment first{};
-    if (!overlay || !path || overlay->GetSourceSize(&width, &height) != NLE_OK || path->GetSegment(0, &first) != NLE_OK
-        || frameSize.width() <= 0 || frameSize.height() <= 0)
+    std::vector<NLEMotionSegment> segments = segmentsOf(path.get());
+    if (!overlay || overlay->GetSourceSize(&width, &height) != NLE_OK || segments.empty() || frameSize.width() <= 0
+        || frameSize.height() <= 0)
         return;
     const double sourceByFrame = double(width) * frameSize.height();  // w * H
     const double frameBySource = double(height) * frameSize.width();  // h * W
-    if (frameBySource > sourceByFrame)
-        first.startWidth = first.endWidth = float(sourceByFrame / frameBySource);
-    else
-        first.startHeight = first.endHeight = float(frameBySource / sourceByFrame);
-    path->SetSegment(0, first);
+    const bool frameIsWider = frameBySource > sourceByFrame;
+    const auto ratio = float(frameIsWider ? sourceByFrame / frameBySource : frameBySource / sourceByFrame);
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        NLEMotionSegment& segment = segments[i];
+        if (frameIsWider) {
+            segment.startWidth = segment.startHeight * ratio;
+            segment.endWidth = segment.endHeight * ratio;
+        } else {
+            segment.startHeight = segment.startWidth * ratio;
+            segment.endHeight = segment.endWidth * ratio;
+        }
+        path->SetSegment(static_cast<int32_t>(i), segment);
+    }
 }

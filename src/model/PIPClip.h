@@ -84,10 +84,11 @@ public:
     int getFlipFlag() const;
     void setFlipFlag(int flag);
 
-    // Fits the start size of the motion to the shape of the clip's source in a frame of
-    // `frameSize` pixels: when the frame is wider than the source the width becomes
-    // (w * H) / (h * W), else the height (h * W) / (w * H); the other side keeps its value.
-    // No undo step, no change hook.
+    // Gives the clip the shape of its source (w by h) in a frame of `frameSize` (W by H) at
+    // every key point of its motion: when the frame is wider than the source the width becomes
+    // the height times (w * H) / (h * W), else the height the width times (h * W) / (w * H);
+    // the other side keeps its value (a full-height 640 by 480 source on 1280 by 720 gets
+    // width 0.75). No undo step, no change hook.
     void keepScaleWithTrackSize(const QSizeF& frameSize);
 
 private:

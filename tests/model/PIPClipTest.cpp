@@ -282,20 +282,21 @@ TEST_F(PIPClipTest, TwoClipsOfOneLibraryItemChangeApart)
     EXPECT_EQ(shared.centerX, 0.5f);
 }
 
-TEST_F(PIPClipTest, KeepingTheSourceShapeFitsTheStartSizeToTheFrame)
+TEST_F(PIPClipTest, KeepingTheSourceShapeFitsTheSizesToTheFrame)
 {
     const struct {
         QSize source;
-        QSizeF frame;
+        float side;  // the motion's width and height before
         float width, height;
     } cases[] = {
-        {{640, 480}, {1280, 720}, 0.75f, 0.5f},          // the frame is wider: the width shrinks
-        {{480, 640}, {1280, 720}, 0.421875f, 0.5f},
-        {{1920, 800}, {1280, 720}, 0.5f, 0.740740741f},  // the source is wider: the height
+        {{640, 480}, 1.0f, 0.75f, 1.0f},  // the frame is wider: the width gives way
+        {{640, 480}, 0.5f, 0.375f, 0.5f},
+        {{480, 640}, 1.0f, 0.421875f, 1.0f},
+        {{1920, 800}, 1.0f, 1.0f, 0.740740741f},  // the source is wider: the height gives way
     };
     const QString folder = testsupport::makeScratchFolder(QStringLiteral("shapes"));
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.source.width());
+        SCOPED_TRACE(QStringLiteral("%1x%2 at %3").arg(c.source.width()).arg(c.source.height()).arg(c.side).toStdString());
         const QString path = folder + QStringLiteral("/%1x%2.png").arg(c.source.width()).arg(c.source.height());
         QImage picture(c.source, QImage::Format_RGB32);
         picture.fill(Qt::gray);
@@ -306,13 +307,16 @@ TEST_F(PIPClipTest, KeepingTheSourceShapeFitsTheStartSizeToTheFrame)
         ComPtr<IClip> engineClip;
         timeline().service()->CreateClip({NLE_CLIP_PIP_IMAGE, resource.get()}, engineClip.put());
         const auto clip = PIPClip::clipWithPointer(engineClip.get());
+        clip->setMotionResource(zigzag);
+        clip->setMotionConfig(placement(0.2, 0.2, c.side, c.side, 0));
         undoManager().removeAllActions();
 
-        clip->keepScaleWithTrackSize(c.frame);
-        const NLEMotionSegment first = segmentsOf(*clip).front();
-        EXPECT_FLOAT_EQ(first.startWidth, c.width);
-        EXPECT_FLOAT_EQ(first.endWidth, c.width);
-        EXPECT_FLOAT_EQ(first.startHeight, c.height);
+        clip->keepScaleWithTrackSize({1280, 720});
+        const std::vector<NLEMotionSegment> segments = segmentsOf(*clip);
+        expectNear({segments[0].startWidth, segments[0].startHeight, segments[0].endWidth, segments[0].endHeight},
+                   {c.width, c.height, c.width, c.height});
+        const float last = segments[1].endHeight;  // the path grows by 0.2 on its last key point
+        EXPECT_NEAR(segments[1].endWidth / last, c.width / c.height, 1e-5);
         EXPECT_FALSE(undoManager().canUndo());
     }
 }

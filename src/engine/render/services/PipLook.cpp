@@ -135,45 +135,48 @@ const PipLook& PipLook::of(mlt_transition transition)
 
 QImage PipLook::shape(QSize size) const
 {
-    return sized(size, 0).shape;
+    std::lock_guard guard(_mutex);
+    return cachedShape(size);
 }
 
 QImage PipLook::border(QSize size, int width) const
 {
-    return sized(size, width).border;
+    std::lock_guard guard(_mutex);
+    const QImage shape = cachedShape(size);
+    if (_cache.borderWidth != width) {
+        _cache.border = hasMask() ? maskBorder(shape, width) : rectangleBorder(size, width);
+        _cache.borderWidth = width;
+    }
+    return _cache.border;
 }
 
-PipLook::Sized PipLook::sized(QSize size, int borderWidth) const
+const QImage& PipLook::cachedShape(QSize size) const
 {
-    std::lock_guard guard(_mutex);
-    if (_cache.size == size && _cache.borderWidth == borderWidth)
-        return _cache;
-    Sized made{size, borderWidth, {}, {}};
+    if (_cache.size == size)
+        return _cache.shape;
+    _cache = Sized{size, {}, 0, {}};
     if (hasMask()) {
-        made.shape = QImage(size, QImage::Format_RGBA8888_Premultiplied);
-        made.shape.fill(Qt::transparent);
-        QPainter painter(&made.shape);
+        _cache.shape = QImage(size, QImage::Format_RGBA8888_Premultiplied);
+        _cache.shape.fill(Qt::transparent);
+        QPainter painter(&_cache.shape);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         const QRectF placed(_maskRect.x() * size.width(), _maskRect.y() * size.height(),
                             _maskRect.width() * size.width(), _maskRect.height() * size.height());
         painter.drawImage(placed, _mask);
     }
-    if (borderWidth > 0) {
-        if (hasMask()) {
-            made.border = maskBorder(made.shape, borderWidth);
-        } else {
-            made.border = QImage(size.grownBy({borderWidth, borderWidth, borderWidth, borderWidth}),
-                                 QImage::Format_RGBA8888_Premultiplied);
-            made.border.fill(Qt::white);
-            QPainter painter(&made.border);
-            painter.setCompositionMode(QPainter::CompositionMode_Clear);
-            painter.fillRect(QRect(QPoint(borderWidth, borderWidth), size), Qt::transparent);
-            painter.end();
-            colorBorder(made.border);
-        }
-    }
-    _cache = made;
-    return made;
+    return _cache.shape;
+}
+
+QImage PipLook::rectangleBorder(QSize size, int width) const
+{
+    QImage border(size.grownBy({width, width, width, width}), QImage::Format_RGBA8888_Premultiplied);
+    border.fill(Qt::white);
+    QPainter painter(&border);
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.fillRect(QRect(QPoint(width, width), size), Qt::transparent);
+    painter.end();
+    colorBorder(border);
+    return border;
 }
 
 QImage PipLook::maskBorder(const QImage& shape, int width) const

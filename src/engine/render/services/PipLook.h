@@ -43,13 +43,17 @@ public:
     QImage border(QSize size, int width) const;
 
 private:
+    // What was made for the last size asked for.
     struct Sized {
         QSize size;
-        int borderWidth = 0;
         QImage shape;
+        int borderWidth = 0;
         QImage border;
     };
-    Sized sized(QSize size, int borderWidth) const;
+    // The placed mask for `size` (null without a mask), made when the size changed; call with
+    // the cache locked.
+    const QImage& cachedShape(QSize size) const;
+    QImage rectangleBorder(QSize size, int width) const;
     QImage maskBorder(const QImage& shape, int width) const;
     // Paints the gradient over the opaque parts of `border`, top left to bottom right.
     void colorBorder(QImage& border) const;
