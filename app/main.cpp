@@ -1,10 +1,15 @@
 // Starts the editor: one Qt application on the main thread, the desktop services, the global
-// data (folders, preferences, settings, log), the skin slices, then the event loop.
+// data (folders, preferences, settings, log), the project object with its resource library
+// starting on a thread of its own, the skin slices, then the event loop.
 
+#include "model/CommonTimeline.h"
 #include "model/GlobalData.h"
+#include "model/GlobalKeys.h"
 #include "model/MultiMediaSetup.h"
+#include "model/ResourceFolderCopy.h"
 #include "model/SlicesManager.h"
 #include "platform/Bundle.h"
+#include "platform/NotificationCenter.h"
 #include "platform_widgets/WidgetDialogService.h"
 
 #include <QApplication>
@@ -24,6 +29,14 @@ void loadSkinSlices()
         WriteLog(QStringLiteral("some skin slices could not be loaded"));
 }
 
+// The project object, and the resource library started on its thread once the bundle's
+// library is in the support folder; nothing waits for it.
+void initTimeline()
+{
+    CopyNLEPlatformResourceToResFolder();
+    CommonTimeline::defaultCommonTimeline().startInitNLEResourceLib();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -38,10 +51,14 @@ int main(int argc, char** argv)
     InitGlobalData();
     g_maclog->installAsMessageSink();
     WriteLog(QStringLiteral("application started"));
+    initTimeline();
     loadSkinSlices();
 
-    // No window exists yet: the program initialises and ends its event loop at once.
-    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    // No window exists yet: the program initialises and ends its event loop when the
+    // resource library has started.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        NLEResourceLibInitFinishNotification, {},
+        [](const platform::Notification&) { QTimer::singleShot(0, qApp, &QCoreApplication::quit); }, &app);
     const int status = app.exec();
     WriteLog(QStringLiteral("application finished"));
     ReleaseGlobalData();

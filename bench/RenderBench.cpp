@@ -1,19 +1,15 @@
-// Rendering speed: building the MLT graph of 1,000 clips, and preview-size frames of a main
-// track with two picture-in-picture tracks and a title track, in-process and in melt.
+// Rendering speed: building the MLT graph of 1,000 clips, preview-size frames of a main track
+// with two picture-in-picture tracks and a title track, in-process and in melt, and 1280x720
+// frames with three turned picture-in-picture clips against the main track alone.
 //
 //   build/bench/render_bench            (melt must be installed; media is made with ffmpeg)
 
-#include "engine/EngineFactories.h"
-#include "engine/INLEService.h"
-#include "engine/IProgram.h"
-#include "engine/ITrack.h"
+#include "BenchProject.h"
 #include "engine/ISubPicResource.h"
-#include "engine/ITrackGroup.h"
+#include "engine/ITrack.h"
 #include "engine/MediaResource.h"
 #include "engine/MediaStream.h"
-#include "engine/PipSettings.h"
 #include "engine/Program.h"
-#include "engine/Service.h"
 #include "engine/render/GraphBuilder.h"
 #include "engine/render/MltRuntime.h"
 #include "engine/render/ResourceServices.h"
@@ -24,86 +20,22 @@
 #include <mlt++/Mlt.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTemporaryDir>
+
+using bench::Project;
 
 namespace {
-
-QTemporaryDir& folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-// A 1280 by 720 test pattern with sound, made once.
-QString mediaFile(const QString& pattern, int seconds)
-{
-    const QString path = folder().filePath(pattern + QStringLiteral(".mp4"));
-    if (!QFile::exists(path))
-        QProcess::execute(QStringLiteral("ffmpeg"),
-                          {"-v", "error", "-y", "-f", "lavfi", "-i", QStringLiteral("%1=s=1280x720:r=25:d=%2").arg(pattern).arg(seconds),
-                           "-f", "lavfi", "-i", QStringLiteral("sine=frequency=440:sample_rate=48000:duration=%1").arg(seconds),
-                           "-ac", "2", "-c:v", "libx264", "-preset", "veryfast", "-g", "25", "-pix_fmt", "yuv420p", "-c:a", "aac", path});
-    return path;
-}
-
-// A title-like overlay: text on a transparent frame.
-QString titlePicture()
-{
-    const QString path = folder().filePath(QStringLiteral("title.png"));
-    if (!QFile::exists(path)) {
-        QImage image(1280, 720, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.fillRect(QRect(240, 560, 800, 100), QColor(255, 255, 255, 200));
-        painter.end();
-        image.save(path);
-    }
-    return path;
-}
-
-struct Project {
-    Project()
-    {
-        CreateServiceInstance(service.put());
-        service->GetProgram(program.put());
-        program->GetVideoTrackGroup(videoGroup.put());
-        program->GetAudioTrackGroup(audioGroup.put());
-    }
-    ComPtr<ITrack> track(bool video, int32_t kind, int32_t level)
-    {
-        ComPtr<ITrack> made;
-        service->CreateTrack(NLETrackDescriptor{kind, level, 64, 48}, made.put());
-        (video ? videoGroup : audioGroup)->AddTrack(made.get());
-        return made;
-    }
-    ComPtr<IClip> clip(ITrack* track, int32_t kind, const QString& path, int32_t resourceKind, int64_t position,
-                       int64_t length)
-    {
-        const auto resource = makeCom<engine::MediaResource>(
-            engine::MediaResource::Description{resourceKind, QString(), path, QString(), 10'000});
-        ComPtr<IClip> made;
-        service->CreateClip(NLEClipDescriptor{kind, resource.get()}, made.put());
-        made->SetSourceEnd(length);
-        track->AddClip(made.get(), position);
-        return made;
-    }
-    engine::Program& own() { return *dynamic_cast<engine::Program*>(program.get()); }
-
-    ComPtr<INLEService> service;
-    ComPtr<IProgram> program;
-    ComPtr<ITrackGroup> videoGroup, audioGroup;
-};
 
 // 1,000 clips: 500 on the main track (with their linked sound and a dissolve after every
 // other clip), 250 on each of two picture-in-picture tracks.
 void fillThousandClips(Project& project)
 {
-    const QString a = mediaFile(QStringLiteral("testsrc2"), 10);
-    const QString b = mediaFile(QStringLiteral("smptebars"), 10);
+    const QString a = bench::mediaFile(QStringLiteral("testsrc2"), 10);
+    const QString b = bench::mediaFile(QStringLiteral("smptebars"), 10);
     ComPtr<ITrack> main = project.track(true, NLE_TRACK_VIDEO, 0);
     ComPtr<ITrack> sound = project.track(false, NLE_TRACK_AUDIO, 0);
     ComPtr<ITrack> pips[] = {project.track(true, NLE_TRACK_PIP, 2), project.track(true, NLE_TRACK_PIP, 3)};
@@ -141,35 +73,6 @@ void BM_BuildGraphOf1000Clips(benchmark::State& state)
 }
 BENCHMARK(BM_BuildGraphOf1000Clips)->Unit(benchmark::kMillisecond);
 
-// Gives a picture-in-picture clip a still place, 0.4 of the frame wide and high.
-void place(IClip* clip, NLEPointF center, int32_t angle)
-{
-    const ComPtr<ISubPicResource> overlay = ComPtr<IClip>(clip).as<ISubPicResource>();
-    ComPtr<IMotion> motion;
-    overlay->GetMotion(motion.put());
-    motion->SetSegment(0, engine::PipSettings::stillMotion(center, {0.4f, 0.4f}, angle).front());
-}
-
-// A main track of two clips, two picture-in-picture tracks (one turned by 10 degrees) and a
-// title track over all of it.
-std::unique_ptr<Project> overlayProject()
-{
-    auto project = std::make_unique<Project>();
-    ComPtr<ITrack> main = project->track(true, NLE_TRACK_VIDEO, 0);
-    ComPtr<ITrack> pipA = project->track(true, NLE_TRACK_PIP, 2);
-    ComPtr<ITrack> pipB = project->track(true, NLE_TRACK_PIP, 3);
-    ComPtr<ITrack> title = project->track(true, NLE_TRACK_TITLE, 100);
-    const QString a = mediaFile(QStringLiteral("testsrc2"), 10);
-    const QString b = mediaFile(QStringLiteral("smptebars"), 10);
-    project->clip(main.get(), NLE_CLIP_VIDEO, a, NLE_RESOURCE_VIDEO, 0, 10'000);
-    ComPtr<IClip> first = project->clip(pipA.get(), NLE_CLIP_PIP_VIDEO, b, NLE_RESOURCE_VIDEO, 0, 10'000);
-    ComPtr<IClip> second = project->clip(pipB.get(), NLE_CLIP_PIP_VIDEO, a, NLE_RESOURCE_VIDEO, 0, 10'000);
-    place(first.get(), {0.25f, 0.3f}, 0);
-    place(second.get(), {0.7f, 0.6f}, 10);
-    project->clip(title.get(), NLE_CLIP_TITLE, titlePicture(), NLE_RESOURCE_IMAGE, 0, 10'000);
-    return project;
-}
-
 std::shared_ptr<render::StreamGraph> graphOf(Project& project)
 {
     ComPtr<IMediaStream> stream;
@@ -181,7 +84,7 @@ constexpr int kFrames = 250;
 
 void BM_PreviewFramesInProcess(benchmark::State& state)
 {
-    auto project = overlayProject();
+    auto project = bench::overlayProject();
     auto graph = graphOf(*project);
     graph->picture(0);
     for (auto _ : state) {
@@ -195,7 +98,7 @@ BENCHMARK(BM_PreviewFramesInProcess)->Unit(benchmark::kMillisecond)->UseRealTime
 // A grey ellipse on black, the shape of a mask.
 QString maskPicture()
 {
-    const QString path = folder().filePath(QStringLiteral("ellipse.png"));
+    const QString path = bench::scratchPath(QStringLiteral("ellipse.png"));
     if (!QFile::exists(path)) {
         QImage image(320, 180, QImage::Format_Grayscale8);
         image.fill(Qt::black);
@@ -227,8 +130,8 @@ std::unique_ptr<Project> turnedOverlaysProject(int overlays)
 {
     auto project = std::make_unique<Project>();
     ComPtr<ITrack> main = project->track(true, NLE_TRACK_VIDEO, 0);
-    const QString a = mediaFile(QStringLiteral("testsrc2"), 10);
-    const QString b = mediaFile(QStringLiteral("smptebars"), 10);
+    const QString a = bench::mediaFile(QStringLiteral("testsrc2"), 10);
+    const QString b = bench::mediaFile(QStringLiteral("smptebars"), 10);
     project->clip(main.get(), NLE_CLIP_VIDEO, a, NLE_RESOURCE_VIDEO, 0, 10'000);
     const struct {
         NLEPointF center;
@@ -237,7 +140,7 @@ std::unique_ptr<Project> turnedOverlaysProject(int overlays)
     for (int i = 0; i < 3 && overlays > 0; ++i) {
         ComPtr<ITrack> track = project->track(true, NLE_TRACK_PIP, 2 + i);
         ComPtr<IClip> clip = project->clip(track.get(), NLE_CLIP_PIP_VIDEO, i % 2 ? a : b, NLE_RESOURCE_VIDEO, 0, 10'000);
-        place(clip.get(), places[i].center, places[i].angle);
+        bench::placeOverlay(clip.get(), places[i].center, {0.4f, 0.4f}, places[i].angle);
         if (overlays == 2)
             decorate(clip.get());
     }
@@ -280,8 +183,8 @@ double meltSeconds(const QString& graphFile, int frames, int realTime)
 
 void BM_PreviewFramesInMelt(benchmark::State& state)
 {
-    auto project = overlayProject();
-    const QString graphFile = folder().filePath(QStringLiteral("overlays.mlt"));
+    auto project = bench::overlayProject();
+    const QString graphFile = bench::scratchPath(QStringLiteral("overlays.mlt"));
     graphOf(*project)->writeXml(graphFile);
     for (auto _ : state) {
         const double seconds = meltSeconds(graphFile, kFrames, int(state.range(0))) - meltSeconds(graphFile, 25, int(state.range(0)));

@@ -5,6 +5,20 @@
 #include <algorithm>
 
 namespace engine {
+namespace {
+
+bool lowerLevel(const ComPtr<Track>& first, const ComPtr<Track>& second)
+{
+    return first->descriptor().level < second->descriptor().level;
+}
+
+}  // namespace
+
+TrackGroup::TrackGroup(std::shared_ptr<EngineContext> context, std::vector<ComPtr<Track>> tracks)
+    : _context(std::move(context)), _tracks(std::move(tracks))
+{
+    std::stable_sort(_tracks.begin(), _tracks.end(), lowerLevel);
+}
 
 std::vector<ComPtr<Track>> TrackGroup::tracks() const
 {
@@ -67,7 +81,8 @@ int32_t TrackGroup::AddTrack(ITrack* track)
     std::lock_guard guard(_context->mutex());
     if (find(track) != _tracks.end())
         return NLE_INVALID_ARG;
-    _tracks.push_back(ComPtr<Track>(own));
+    ComPtr<Track> added(own);
+    _tracks.insert(std::upper_bound(_tracks.begin(), _tracks.end(), added, lowerLevel), added);
     _context->changed();
     return NLE_OK;
 }

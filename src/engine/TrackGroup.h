@@ -11,14 +11,13 @@ namespace engine {
 
 class EngineContext;
 
-// The engine's track group: tracks in the order they were added. Every method takes the
-// program lock of its context.
+// The engine's track group: tracks in level order, tracks of one level in the order they were
+// added. So a track taken out and added back returns to its place, and a saved project lists
+// its tracks the same way whatever the history. Every method takes the program lock of its
+// context.
 class TrackGroup final : public ComBase<ITrackGroup> {
 public:
-    explicit TrackGroup(std::shared_ptr<EngineContext> context, std::vector<ComPtr<Track>> tracks = {})
-        : _context(std::move(context)), _tracks(std::move(tracks))
-    {
-    }
+    explicit TrackGroup(std::shared_ptr<EngineContext> context, std::vector<ComPtr<Track>> tracks = {});
 
     std::vector<ComPtr<Track>> tracks() const;
     // Where the last clip of any track ends.

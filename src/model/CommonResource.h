@@ -2,11 +2,15 @@
 
 #include "engine/ComObject.h"
 
+#include <QImage>
+#include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <atomic>
 #include <memory>
 
+class IMediaInfo;
 class INLEResource;
 
 // Resource type numbers (CommonResource::type()), the numbering the model uses to ask for
@@ -53,6 +57,32 @@ public:
     // The file of a media resource (video, audio, image); empty for every other kind.
     QString filePath() const;
 
+    // The thumbnail: the editor's own picture for sound files (type 4), the engine's
+    // thumbnail otherwise; null without a resource or a thumbnail.
+    QImage image() const;
+    // The resource's picture and sound streams (holders of IMediaStream), or nullptr.
+    std::shared_ptr<ComObject> videoStream() const;
+    std::shared_ptr<ComObject> audioStream() const;
+    // The streams for a preview player: kVideoStreamKey (left out for sound files, whose cover
+    // picture is not played), kAudioStreamKey, kStreamTypeKey 0 and kResourceTypeKey (type()).
+    QVariantMap resourceStream() const;
+    // The group the library shows the item in: transitions "Fashion" when the name is an
+    // item of "Transitions/Merge" in the support folder, else "Common"; effects the category
+    // of their descriptor ("Fashion", else "Common"); picture-in-picture objects the name of
+    // the folder holding their file; "" for everything else.
+    QString resourceCategory() const;
+    // Media properties for the inspector (keys kMedia*Key of GlobalKeys.h): pictures their
+    // resolution and 5 s, video and sound files what getPropertyByMediaInfo() gives,
+    // transitions 4 s, every other resource 5 s; empty without a resource.
+    QVariantMap property() const;
+    // The media keys of the information: the file's length, bit rate and container, and of
+    // every stream its code, length and bit rate, pictures their resolution, ratio (only when
+    // known) and frame rate, sound its sample rate and channels; the last stream of a kind
+    // wins. Empty for null.
+    static QVariantMap getPropertyByMediaInfo(IMediaInfo* info);
+
 private:
     mutable std::atomic<int> _type{ResourceTypeUnknown};
 };
+
+using CommonResourceList = QList<std::shared_ptr<CommonResource>>;

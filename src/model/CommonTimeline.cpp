@@ -2,9 +2,16 @@
 
 #include "engine/EngineFactories.h"
 #include "engine/EventWapper.h"
+#include "engine/IAVFileResourceMgr.h"
+#include "engine/ICaptionResource.h"
 #include "engine/IMediaStream.h"
+#include "engine/INLEResourceResolver.h"
 #include "engine/IStreamInfo.h"
+#include "engine/ISubPicResourceMgr.h"
+#include "engine/ResourceDescriptor.h"
+#include "engine/ResourceText.h"
 #include "engine/WideString.h"
+#include "model/FocusClipEdits.h"
 #include "model/GlobalData.h"
 #include "model/GlobalKeys.h"
 #include "model/MultiMediaSetup.h"
@@ -16,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 
 std::atomic<bool> g_disableAutoAjustPIPTrack{false};
 std::atomic<bool> g_noteFlushTimelineInterface{true};
@@ -38,7 +46,7 @@ constexpr int32_t kMusicTrackLevel = 3;
 constexpr int kTimelineStreamType = 1;
 
 std::mutex g_factoryMutex;
-CommonTimeline::ResourceLibFactory g_resourceLibFactory;
+CommonTimeline::ResourceLibFactory g_resourceLibFactory = CreateNLEResourceLibInstance;
 
 // Calls `visit` with each track of the group, in group order.
 template <class Visit>
@@ -124,11 +132,18 @@ void CommonTimeline::initService()
 {
     _program.reset();
     clearAllObjects();
-    if (CreateServiceInstance(_service.put()) != NLE_OK || !_service) {
+    ComPtr<INLEService> service;
+    if (CreateServiceInstance(service.put()) != NLE_OK || !service) {
         qWarning("The editing service could not be created; the project stays empty");
-        _service.reset();
-        return;
+        service.reset();
     }
+    {
+        std::lock_guard guard(_librariesMutex);
+        _service = service;
+        registerResourceResolver();
+    }
+    if (!_service)
+        return;
     _service->GetProgram(_program.put());
     initDatasFromNLESevice();
     const auto sink = ComPtr<EventWapper>::adopt(new EventWapper(&callback));
@@ -264,6 +279,7 @@ void CommonTimeline::initNLEResourceLib()
         std::lock_guard guard(_librariesMutex);
         _resource = library;
         _fontLibrary = fonts;
+        registerResourceResolver();
     } catch (const std::exception& exception) {
         errors.append(QString::fromLocal8Bit(exception.what()));
     }
@@ -339,6 +355,185 @@ void CommonTimeline::appendMissFile(const QString& path)
 {
     std::lock_guard guard(_missFilesMutex);
     _missFiles.append(path);
+}
+
+// --- Resource managers and library resources -----------------------------------------------
+
+namespace {
+
+// The manager that holds a resource type: its kind and, for media file managers, its
+// picture-in-picture flag.
+struct ManagerChoice {
+    int32_t kind;
+    int32_t pipFlag;
+};
+
+std::optional<ManagerChoice> managerOfType(int type)
+{
+    switch (type) {
+    case ResourceTypeVideo: return ManagerChoice{NLE_MANAGER_MEDIA_FILES, 0};
+    case ResourceTypeTransition: return ManagerChoice{NLE_MANAGER_TRANSITIONS, 0};
+    case ResourceTypeTitle:
+    case ResourceTypeCaptionStyle:
+    case ResourceTypeTextAnimation:
+    case ResourceTypeIntroCredit: return ManagerChoice{NLE_MANAGER_CAPTIONS, 0};
+    case ResourceTypeEffect: return ManagerChoice{NLE_MANAGER_EFFECTS, 0};
+    case ResourceTypeMotion: return ManagerChoice{NLE_MANAGER_MOTIONS, 0};
+    case ResourceTypePIPObject: return ManagerChoice{NLE_MANAGER_MEDIA_FILES, 1};
+    case ResourceTypeMask: return ManagerChoice{NLE_MANAGER_MASKS, 0};
+    default: return std::nullopt;
+    }
+}
+
+bool isManager(INLEResourceMgr* manager, ManagerChoice choice)
+{
+    int32_t kind = -1;
+    if (manager->GetKind(&kind) != NLE_OK || kind != choice.kind)
+        return false;
+    int32_t flag = 0;
+    const auto list = ComPtr<INLEResourceMgr>(manager).as<IAVFileResourceMgr>();
+    if (!list || list->GetPIPFlag(&flag) != NLE_OK)
+        flag = 0;
+    return flag == choice.pipFlag;
+}
+
+// Calls `visit` with each resource of the manager, in the manager's order.
+template <class Visit>
+void forEachResource(INLEResourceMgr* manager, Visit visit)
+{
+    int32_t count = 0;
+    if (!manager || manager->GetResourceCount(&count) != NLE_OK)
+        return;
+    for (int32_t i = 0; i < count; ++i) {
+        ComPtr<INLEResource> resource;
+        if (manager->GetResource(i, resource.put()) == NLE_OK && resource)
+            visit(resource.get());
+    }
+}
+
+int32_t captionSubtypeOf(INLEResource* resource)
+{
+    int32_t subtype = -1;
+    const auto caption = ComPtr<INLEResource>(resource).as<ICaptionResource>();
+    if (!caption || caption->GetSubtype(&subtype) != NLE_OK)
+        return -1;
+    return subtype;
+}
+
+// The manager loads `folder` of the support folder again, in place of what it held.
+void reloadManager(INLEResourceMgr* manager, const QString& folder)
+{
+    if (!manager)
+        return;
+    manager->Unload();
+    manager->LoadFolder(getWCharString(ApplicationSupportFolder() + QLatin1Char('/') + folder).c_str());
+}
+
+}  // namespace
+
+void CommonTimeline::registerResourceResolver()
+{
+    if (_service)
+        _service->SetResourceResolver(_resource.as<INLEResourceResolver>().get());
+}
+
+ComPtr<INLEResourceMgr> CommonTimeline::getResourceMgrByType(int type) const
+{
+    const ComPtr<INLEResourceLib> library = resource();
+    const std::optional<ManagerChoice> choice = managerOfType(type);
+    int32_t count = 0;
+    if (!library || !choice || library->GetManagerCount(&count) != NLE_OK)
+        return nullptr;
+    ComPtr<INLEResourceMgr> found;
+    for (int32_t i = 0; i < count && !found; ++i) {
+        ComPtr<INLEResourceMgr> manager;
+        if (library->GetManager(i, manager.put()) == NLE_OK && manager && isManager(manager.get(), *choice))
+            found = manager;
+    }
+    if (type != ResourceTypeMask)
+        return found;
+    ComPtr<INLEResourceMgr> masks;
+    if (const auto overlays = found.as<ISubPicResourceMgr>(); !overlays || overlays->GetMaskManager(masks.put()) != NLE_OK)
+        masks.reset();
+    return masks;
+}
+
+CommonResourceList CommonTimeline::allResourcesByType(int type) const
+{
+    int32_t subtype = -1;
+    switch (type) {
+    case ResourceTypeTitle: subtype = engine::CAPTION_TITLE; break;
+    case ResourceTypeCaptionStyle: subtype = engine::CAPTION_STYLE; break;
+    case ResourceTypeTextAnimation: subtype = engine::CAPTION_TEXT_ANIMATION; break;
+    case ResourceTypeIntroCredit:
+        subtype = _curProjectType == 0 ? engine::CAPTION_INTRO_WIDE : engine::CAPTION_INTRO_STANDARD;
+        break;
+    default: break;
+    }
+    CommonResourceList resources;
+    const ComPtr<INLEResourceMgr> manager = getResourceMgrByType(type);
+    forEachResource(manager.get(), [&](INLEResource* resource) {
+        if (subtype >= 0 && captionSubtypeOf(resource) != subtype)
+            return;
+        std::shared_ptr<CommonResource> wrapper = CommonResource::resourceWithPointer(resource);
+        wrapper->setType(type);
+        resources.append(wrapper);
+    });
+    return resources;
+}
+
+void CommonTimeline::reInitResourceWithResourceType(int type)
+{
+    switch (type) {
+    case ResourceTypeTransition: reloadManager(getResourceMgrByType(type).get(), QStringLiteral("Transitions")); break;
+    case ResourceTypeEffect: reloadManager(getResourceMgrByType(type).get(), QStringLiteral("EffectPlug")); break;
+    case ResourceTypePIPObject: initPIPResources(); break;
+    default: break;
+    }
+}
+
+void CommonTimeline::deleteResourcesFromResourceManager(const CommonResourceList& resources, bool isSave)
+{
+    const auto list = getResourceMgrByType(ResourceTypeVideo).as<IAVFileResourceMgr>();
+    if (!list)
+        return;
+    for (const std::shared_ptr<CommonResource>& resource : resources) {
+        if (resource && resource->resource())
+            list->RemoveResource(resource->resource());
+    }
+    if (isSave)
+        saveAVFileResources();
+}
+
+bool CommonTimeline::saveAVFileResources()
+{
+    const auto list = getResourceMgrByType(ResourceTypeVideo).as<IAVFileResourceMgr>();
+    return list && list->SaveList() == NLE_OK;
+}
+
+bool CommonTimeline::addCommonResourceToFileResourceManager(const std::shared_ptr<CommonResource>& resource)
+{
+    const auto list = getResourceMgrByType(ResourceTypeVideo).as<IAVFileResourceMgr>();
+    if (!list || !resource || !resource->resource())
+        return false;
+    // The list refuses a file it holds already, also when two imports add it at once.
+    if (list->AddResource(resource->resource()) != NLE_OK)
+        return false;
+    const QString path = engine::resourceText(resource->resource(), &INLEResource::GetFilePath);
+    std::lock_guard guard(_mediaStatisticsMutex);
+    _autoCollectMediaFilesData.append({{ResourceObjectKey, QVariant::fromValue(resource)}, {FilePathKey, path}});
+    return true;
+}
+
+void CommonTimeline::initPIPResources()
+{
+    reloadManager(getResourceMgrByType(ResourceTypePIPObject).get(), QStringLiteral("OtherAVFiles/stills"));
+}
+
+QList<QVariantMap> CommonTimeline::autoCollectMediaFilesData() const
+{
+    std::lock_guard guard(_mediaStatisticsMutex);
+    return _autoCollectMediaFilesData;
 }
 
 // --- Picture-in-picture track list ---------------------------------------------------------
@@ -609,4 +804,47 @@ void CommonTimeline::layMainTrack(const CommonTrack& track) const
         }
         start += clip->duration() - (video ? video->transitionDuration() : 0);
     }
+}
+
+// --- Moving, deleting, copy and paste --------------------------------------------------------
+
+void CommonTimeline::deleteFocusClips()
+{
+    FocusClipEdits(*this).deleteFocusClips();
+}
+
+void CommonTimeline::removeFocusClipsFromTimeline()
+{
+    FocusClipEdits(*this).removeFocusClipsFromTimeline();
+}
+
+bool CommonTimeline::moveFocusClipsOffSetTime(int64_t offset, int64_t videoTrackClipsOffset)
+{
+    return FocusClipEdits(*this).moveFocusClipsOffSetTime(offset, videoTrackClipsOffset);
+}
+
+bool CommonTimeline::moveFocusPIPClipsOffSetTime(int64_t offset, int offsetTrackIndex)
+{
+    return FocusClipEdits(*this).moveFocusPIPClipsOffSetTime(offset, offsetTrackIndex);
+}
+
+void CommonTimeline::copyOrCutFocusClips(bool cut)
+{
+    FocusClipEdits(*this).copyOrCutFocusClips(cut);
+}
+
+bool CommonTimeline::canPasteClips() const
+{
+    return FocusClipEdits::canPasteClips(*this);
+}
+
+bool CommonTimeline::addCopiedOrCutedClipsAtPosition(int64_t position)
+{
+    return FocusClipEdits(*this).addCopiedOrCutedClipsAtPosition(position);
+}
+
+void CommonTimeline::setCutPIPTracks(const TrackList& tracks)
+{
+    registerProjectUndo([this, held = _arrCutPIPTracks] { setCutPIPTracks(held); }, this);
+    _arrCutPIPTracks = tracks;
 }

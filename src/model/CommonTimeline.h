@@ -3,11 +3,13 @@
 #include "engine/ComPtr.h"
 #include "engine/IFontLibrary.h"
 #include "engine/INLEResourceLib.h"
+#include "engine/INLEResourceMgr.h"
 #include "engine/INLEService.h"
 #include "engine/IProgram.h"
 #include "engine/ITrack.h"
 #include "engine/ITrackGroup.h"
 #include "model/CommonClip.h"
+#include "model/CommonResource.h"
 #include "model/CommonTrack.h"
 
 #include <QSizeF>
@@ -76,11 +78,13 @@ public:
 
     // The resource library's start, run on a thread of its own by startInitNLEResourceLib():
     // makes and initialises the library (through the installed factory) and the font library,
-    // then posts NLEResourceLibInitFinishNotification on the main thread. A failure is written
-    // to the log and announced in the notification's user info, never dropped.
+    // gives the service the library's resolver, then posts NLEResourceLibInitFinishNotification
+    // on the main thread. A failure is written to the log and announced in the notification's
+    // user info, never dropped.
     void initNLEResourceLib();
     void startInitNLEResourceLib();
-    // How the resource library is made (CreateNLEResourceLibInstance); none by default.
+    // How the resource library is made: CreateNLEResourceLibInstance unless another factory
+    // is installed; an empty factory makes none (the start then fails).
     using ResourceLibFactory = std::function<int32_t(INLEResourceLib**)>;
     static void setResourceLibFactory(ResourceLibFactory factory);
 
@@ -106,6 +110,38 @@ public:
     // 0 widescreen 16:9, 1 standard 4:3.
     int curProjectType() const { return _curProjectType; }
 
+    // --- Resource managers and library resources -----------------------------------------
+    // All of these answer nothing (null, empty, false) while the resource library is not
+    // loaded.
+
+    // The project's shape (0 16:9, 1 4:3), which chooses the intros and credits listed.
+    void setCurProjectType(int type) { _curProjectType = type; }
+    // The manager of a resource type: 1 the media list, 6 transitions, 7, 8, 9 and 12 the
+    // captions, 10 effects, 11 motions, 13 the picture-in-picture objects, 14 the masks; null
+    // for every other type.
+    ComPtr<INLEResourceMgr> getResourceMgrByType(int type) const;
+    // The resources of a type in the manager's order, each given that type. Captions are kept
+    // by subtype: 7 titles, 8 caption styles, 9 text animations, 12 the intros and credits of
+    // the project's shape.
+    CommonResourceList allResourcesByType(int type) const;
+    // Reloads the transitions (6), the effects (10) or the picture-in-picture objects (13)
+    // from the support folder, after a download; other types do nothing.
+    void reInitResourceWithResourceType(int type);
+    // Takes the resources out of the media list, then saves the list when `isSave` (also when
+    // nothing was taken out).
+    void deleteResourcesFromResourceManager(const CommonResourceList& resources, bool isSave);
+    // Writes the media list; false when it could not be written.
+    bool saveAVFileResources();
+    // Adds an imported resource to the media list unless a resource of the same file (exact
+    // path) is there already; true when it was added, which also appends a media-statistics
+    // record. Safe on an import thread.
+    bool addCommonResourceToFileResourceManager(const std::shared_ptr<CommonResource>& resource);
+    // Reloads the picture-in-picture objects from "OtherAVFiles/stills" of the support folder.
+    void initPIPResources();
+    // The media-statistics records of the resources added to the media list, oldest first:
+    // ResourceObjectKey (the CommonResource) and FilePathKey (its file).
+    QList<QVariantMap> autoCollectMediaFilesData() const;
+
     // --- Picture-in-picture track list --------------------------------------------------
 
     // The most picture-in-picture tracks a project has.
@@ -125,6 +161,8 @@ public:
     static bool sortPIPTracksUsingLevel(const std::shared_ptr<CommonTrack>& first,
                                         const std::shared_ptr<CommonTrack>& second);
     int PIPTrackCount() const { return static_cast<int>(_arrPIPTracks.size()); }
+    // The track's index in the list, or -1.
+    int indexOfPIPTrack(const CommonTrack* track) const;
     // Picture-in-picture tracks the upkeep dropped while they held a copied list.
     TrackList cutPIPTracks() const { return _arrCutPIPTracks; }
 
@@ -172,13 +210,45 @@ public:
     bool disabledSortVideoTracks() const { return _disabledSortVideoTracks; }
     void setDisabledSortVideoTracks(bool disabled) { _disabledSortVideoTracks = disabled; }
 
+    // --- Moving, deleting, copy and paste (done by FocusClipEdits) ------------------------
+
+    // Deletes the focused clips (a video clip of which only the transition is selected loses
+    // just its transition) and drops the parked ones; then lays out, tidies the
+    // picture-in-picture list and posts the change.
+    void deleteFocusClips();
+    // The start of a drag: takes the focused clips off their tracks into the tracks' moved
+    // lists; the main track's form one block that starts where the first of them was.
+    void removeFocusClipsFromTimeline();
+    // The end of a drag: every parked clip goes back on its track `offset` later, the main
+    // track's block `videoTrackClipsOffset` later and as a whole (a clip under its start is
+    // split there). When they cannot all go there, they go back where they came from: false.
+    bool moveFocusClipsOffSetTime(int64_t offset, int64_t videoTrackClipsOffset);
+    // The end of a drag across picture-in-picture tracks: the parked clips go `offsetTrackIndex`
+    // tracks further in list order (up for positive) and `offset` later, by the insert rule of
+    // the track they land on. When a target track does not exist or they cannot all go there,
+    // every clip goes back where it came from: false.
+    bool moveFocusPIPClipsOffSetTime(int64_t offset, int offsetTrackIndex);
+    // Copy and Cut: every track's copied list becomes copies of its focus list (the main
+    // track's laid end to end) and the held cut tracks are forgotten; a cut then deletes the
+    // focused clips.
+    void copyOrCutFocusClips(bool cut);
+    // Whether a copied list (of a track or a held cut track) holds a clip.
+    bool canPasteClips() const;
+    // Pastes fresh copies of the copied clips onto their tracks so that the earliest lands at
+    // `position` (not before 0) and the others keep their distance to it; the main track's
+    // block goes in as a whole. A held cut track comes back at its level. All or nothing:
+    // false, with the project as it was, when a clip cannot go where it belongs.
+    bool addCopiedOrCutedClipsAtPosition(int64_t position);
+    // Replaces the held cut tracks; undo puts the current ones back.
+    void setCutPIPTracks(const TrackList& tracks);
+    void resetCutPIPTracks() { _arrCutPIPTracks.clear(); }
+
 private:
     CommonTimeline();
 
     std::shared_ptr<CommonTrack> makeTrack(ITrackGroup* group, int32_t kind, int32_t level, int trackType,
                                            ITrack* audioTrack = nullptr) const;
     std::shared_ptr<CommonTrack> newPIPTrackAbove(const CommonTrack& track) const;
-    int indexOfPIPTrack(const CommonTrack* track) const;
     // The clip `step` places after `clip` on the first track that holds it, or nullptr.
     std::shared_ptr<CommonClip> neighbourOfClip(const CommonClip* clip, int step) const;
     void clampTransitions() const;
@@ -204,4 +274,10 @@ private:
     CommonTimelineDelegate* _delegate = nullptr;
     int _curProjectType = 0;
     bool _disabledSortVideoTracks = false;
+
+    // Gives the service the resource library's resolver (none without a library), so that a
+    // loaded project gets the library's own resources back. Called with _librariesMutex held.
+    void registerResourceResolver();
+    mutable std::mutex _mediaStatisticsMutex;  // guards _autoCollectMediaFilesData
+    QList<QVariantMap> _autoCollectMediaFilesData;
 };

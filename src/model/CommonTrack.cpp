@@ -92,17 +92,36 @@ int CommonTrack::indexOfClip(const CommonClip* clip) const
     return it == _arrClips.cend() ? -1 : static_cast<int>(it - _arrClips.cbegin());
 }
 
-void CommonTrack::insertClip(const std::shared_ptr<CommonClip>& clip)
+namespace {
+
+bool startsEarlier(const std::shared_ptr<CommonClip>& a, const std::shared_ptr<CommonClip>& b)
 {
-    const auto earlier = [](const std::shared_ptr<CommonClip>& a, const std::shared_ptr<CommonClip>& b) {
-        return a->position() < b->position();
+    return a->position() < b->position();
+}
+
+}  // namespace
+
+void CommonTrack::sortClipsByPosition(const ClipList& tieOrder)
+{
+    const auto rank = [&tieOrder](const CommonClip* clip) {
+        const auto it = std::find_if(tieOrder.cbegin(), tieOrder.cend(),
+                                     [clip](const std::shared_ptr<CommonClip>& entry) { return entry->isSameClip(clip); });
+        return it - tieOrder.cbegin();
     };
     std::lock_guard guard(_arrClipCondition);
-    std::stable_sort(_arrClips.begin(), _arrClips.end(), earlier);
+    std::stable_sort(_arrClips.begin(), _arrClips.end(), [&rank](const auto& a, const auto& b) {
+        return a->position() != b->position() ? a->position() < b->position() : rank(a.get()) < rank(b.get());
+    });
+}
+
+void CommonTrack::insertClip(const std::shared_ptr<CommonClip>& clip)
+{
+    std::lock_guard guard(_arrClipCondition);
+    std::stable_sort(_arrClips.begin(), _arrClips.end(), startsEarlier);
     // A clip put on the main track at a clip's start goes before that clip (an undone removal
     // comes back in its place); elsewhere clips at one time keep the order they came in.
-    const auto at = _trackType == TrackTypeVideo ? std::lower_bound(_arrClips.begin(), _arrClips.end(), clip, earlier)
-                                                 : std::upper_bound(_arrClips.begin(), _arrClips.end(), clip, earlier);
+    const auto at = _trackType == TrackTypeVideo ? std::lower_bound(_arrClips.begin(), _arrClips.end(), clip, startsEarlier)
+                                                 : std::upper_bound(_arrClips.begin(), _arrClips.end(), clip, startsEarlier);
     _arrClips.insert(at, clip);
 }
 

@@ -51,6 +51,9 @@ public:
 
     // The clips in position order (a copy of the list).
     ClipList getAllClips() const;
+    // Puts the list in position order again after positions were set directly; clips at one
+    // time take their order in `tieOrder` (clips not in it go after them).
+    void sortClipsByPosition(const ClipList& tieOrder);
     // Index of `clip` (by identity) in the list, or -1.
     int indexOfClip(const CommonClip* clip) const;
     bool containsClip(const CommonClip* clip) const { return indexOfClip(clip) >= 0; }

@@ -13,6 +13,27 @@ EDITOR_KEY(PlayerUpdateNotification);
 EDITOR_KEY(kVideoStreamKey);
 EDITOR_KEY(kAudioStreamKey);
 EDITOR_KEY(kStreamTypeKey);
+EDITOR_KEY_TEXT(kResourceTypeKey, "type");
+
+EDITOR_KEY_TEXT(kMediaDurationKey, "duration");
+EDITOR_KEY_TEXT(kMediaBitrateKey, "bitrate");
+EDITOR_KEY_TEXT(kMediaFileTypeKey, "filetype");
+EDITOR_KEY_TEXT(kMediaVideoTypeKey, "videotype");
+EDITOR_KEY_TEXT(kMediaVideoDurationKey, "videoduration");
+EDITOR_KEY_TEXT(kMediaVideoBitrateKey, "videobitrate");
+EDITOR_KEY_TEXT(kMediaResolutionKey, "resolution");
+EDITOR_KEY_TEXT(kMediaRatioKey, "ratio");
+EDITOR_KEY_TEXT(kMediaFrameRateKey, "framerate");
+EDITOR_KEY_TEXT(kMediaAudioTypeKey, "audiotype");
+EDITOR_KEY_TEXT(kMediaAudioDurationKey, "audioduration");
+EDITOR_KEY_TEXT(kMediaAudioBitrateKey, "audiobitrate");
+EDITOR_KEY_TEXT(kMediaSampleRateKey, "samplerate");
+EDITOR_KEY_TEXT(kMediaChannelsKey, "channels");
+
+EDITOR_KEY(ResourceObjectKey);
+EDITOR_KEY(FilePathKey);
+
+EDITOR_KEY(kPlayerDidStopKey);
 
 EDITOR_KEY_TEXT(kPIPPointXKey, "PointX");
 EDITOR_KEY_TEXT(kPIPPointYKey, "PointY");

@@ -16,11 +16,40 @@ extern const QString NeedReloadTimelineNotification;
 extern const QString PlayerUpdateNotification;
 
 // Stream dictionaries (the project's, a clip's or a resource's streams for a player): the
-// video and audio streams as std::shared_ptr<ComObject> holders of IMediaStream, and the kind
-// of streams (1 the whole timeline, 2 one clip).
+// video and audio streams as std::shared_ptr<ComObject> holders of IMediaStream, the kind
+// of streams (0 a library resource, 1 the whole timeline, 2 one clip) and, for a resource,
+// its resource type (value "type"; 1 is a media file).
 extern const QString kVideoStreamKey;
 extern const QString kAudioStreamKey;
 extern const QString kStreamTypeKey;
+// A library resource's streams also carry its resource type ("type").
+extern const QString kResourceTypeKey;
+
+// Media properties of a library resource (CommonResource::property): lengths in seconds,
+// bit rates, codes of four characters, "<width>*<height> " sizes and ratios, frame rates,
+// sample rates and channel counts.
+extern const QString kMediaDurationKey;
+extern const QString kMediaBitrateKey;
+extern const QString kMediaFileTypeKey;
+extern const QString kMediaVideoTypeKey;
+extern const QString kMediaVideoDurationKey;
+extern const QString kMediaVideoBitrateKey;
+extern const QString kMediaResolutionKey;
+extern const QString kMediaRatioKey;
+extern const QString kMediaFrameRateKey;
+extern const QString kMediaAudioTypeKey;
+extern const QString kMediaAudioDurationKey;
+extern const QString kMediaAudioBitrateKey;
+extern const QString kMediaSampleRateKey;
+extern const QString kMediaChannelsKey;
+
+// A media-statistics record of a resource added to the media list: the CommonResource and
+// its file path.
+extern const QString ResourceObjectKey;
+extern const QString FilePathKey;
+
+// A player's stream ended while it was playing (object: the player); on the main thread.
+extern const QString kPlayerDidStopKey;
 
 // A picture-in-picture placement (PIPClip): the centre ("PointX", "PointY") and size
 // ("ScaleWidth", "ScaleHeight") as float fractions of the frame, y from the top, and the

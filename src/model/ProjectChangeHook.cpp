@@ -1,6 +1,7 @@
 #include "model/ProjectChangeHook.h"
 
 #include "model/ChangeNotifications.h"
+#include "model/ProjectEditTransaction.h"
 #include "model/TQCustomUndoManager.h"
 
 #include <atomic>
@@ -35,6 +36,8 @@ bool isNoteProjectFileChangedDisabled()
 
 void registerProjectUndo(std::function<void()> undo, const void* target)
 {
+    if (ProjectEditTransaction::keep(undo, target))
+        return;
     if (TQCustomUndoManager* manager = commonUndoManager())
         manager->registerUndo(std::move(undo), target);
 }

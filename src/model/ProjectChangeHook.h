@@ -26,6 +26,7 @@ public:
 bool isNoteProjectFileChangedDisabled();
 
 // Registers `undo` on the project's undo manager (commonUndoManager()) when there is one;
-// without one the change simply is not recorded. `target` is the model object the step belongs
-// to (for removeAllActionsWithTarget); the closure must hold what it needs by shared pointer.
+// without one the change simply is not recorded. Inside a ProjectEditTransaction the step waits
+// in the transaction until it ends. `target` is the model object the step belongs to (for
+// removeAllActionsWithTarget); the closure must hold what it needs by shared pointer.
 void registerProjectUndo(std::function<void()> undo, const void* target);

@@ -141,6 +141,36 @@ TEST_F(EngineContract, TracksAreMadeAddedFoundAndRemoved)
     EXPECT_FALSE(enabled);
 }
 
+TEST_F(EngineContract, AGroupKeepsItsTracksInLevelOrder)
+{
+    const ComPtr<ITrack> title = engine.addTrack(true, NLE_TRACK_TITLE, 100);
+    const ComPtr<ITrack> main = engine.addTrack(true, NLE_TRACK_VIDEO, 0);
+    const ComPtr<ITrack> lower = engine.addTrack(true, NLE_TRACK_PIP, 2);
+    const ComPtr<ITrack> upper = engine.addTrack(true, NLE_TRACK_PIP, 3);
+    const ComPtr<ITrack> sameLevel = engine.addTrack(true, NLE_TRACK_PIP, 2);
+    const auto order = [this] {
+        std::vector<ITrack*> tracks;
+        int32_t count = 0;
+        engine.videoGroup->GetTrackCount(&count);
+        for (int32_t i = 0; i < count; ++i) {
+            ComPtr<ITrack> track;
+            engine.videoGroup->GetTrack(i, track.put());
+            tracks.push_back(track.get());
+        }
+        return tracks;
+    };
+    const std::vector<ITrack*> expected{main.get(), lower.get(), sameLevel.get(), upper.get(), title.get()};
+    EXPECT_EQ(order(), expected);
+
+    // Taken out and added back, a track returns to its place.
+    ASSERT_EQ(engine.videoGroup->RemoveTrack(lower.get()), NLE_OK);
+    ASSERT_EQ(engine.videoGroup->AddTrack(lower.get()), NLE_OK);
+    EXPECT_EQ(order(), (std::vector<ITrack*>{main.get(), sameLevel.get(), lower.get(), upper.get(), title.get()}));
+    ASSERT_EQ(engine.videoGroup->RemoveTrack(upper.get()), NLE_OK);
+    ASSERT_EQ(engine.videoGroup->AddTrack(upper.get()), NLE_OK);
+    EXPECT_EQ(order()[3], upper.get());
+}
+
 TEST_F(EngineContract, AClipLandsWhereItIsAddedWithTheLengthOfItsResource)
 {
     ComPtr<ITrack> track = engine.addTrack(true, NLE_TRACK_VIDEO, 0);

@@ -1,6 +1,7 @@
 #include "TimelineFixture.h"
 
 #include "engine/ComBase.h"
+#include "engine/EngineFactories.h"
 #include "engine/EngineSetup.h"
 #include "engine/IMediaStream.h"
 #include "engine/ISerialize.h"
@@ -69,7 +70,7 @@ TEST_F(TimelineFixture, AFreshProjectHasEveryKindOfTrack)
 {
     using Tracks = std::vector<std::pair<int32_t, int32_t>>;
     EXPECT_EQ(engineTracks(timeline().trackGroupWithType(0).get()),
-              (Tracks{{NLE_TRACK_VIDEO, 0}, {NLE_TRACK_EFFECT, 1}, {NLE_TRACK_TITLE, 100}, {NLE_TRACK_PIP, 2}}));
+              (Tracks{{NLE_TRACK_VIDEO, 0}, {NLE_TRACK_EFFECT, 1}, {NLE_TRACK_PIP, 2}, {NLE_TRACK_TITLE, 100}}));
     EXPECT_EQ(engineTracks(timeline().trackGroupWithType(1).get()),
               (Tracks{{NLE_TRACK_AUDIO, 0}, {NLE_TRACK_AUDIO, 1}, {NLE_TRACK_AUDIO, 2}, {NLE_TRACK_AUDIO, 3}}));
     const TrackList tracks = timeline().allTrack();
@@ -83,6 +84,7 @@ TEST_F(TimelineFixture, AFreshProjectHasEveryKindOfTrack)
     expectConsistent();
 }
 
+// The engine's group keeps its tracks in level order, so the rebuilt list is in level order too.
 TEST_F(TimelineFixture, PictureInPictureTracksAreRebuiltInEngineOrder)
 {
     const ComPtr<ITrackGroup> video = timeline().trackGroupWithType(0);
@@ -91,8 +93,8 @@ TEST_F(TimelineFixture, PictureInPictureTracksAreRebuiltInEngineOrder)
     timeline().initDatasFromNLESevice();
     ASSERT_EQ(timeline().PIPTrackCount(), 3);
     EXPECT_EQ(track(TrackTypePIP, 0)->level(), 2);
-    EXPECT_EQ(track(TrackTypePIP, 1)->level(), 5);
-    EXPECT_EQ(track(TrackTypePIP, 2)->level(), 3);
+    EXPECT_EQ(track(TrackTypePIP, 1)->level(), 3);
+    EXPECT_EQ(track(TrackTypePIP, 2)->level(), 5);
 
     for (int i = 0; i < 3; ++i)
         video->RemoveTrack(track(TrackTypePIP, i)->trackPointerValue());
@@ -202,7 +204,7 @@ class ResourceLibraryStart : public TimelineFixture {
 protected:
     void TearDown() override
     {
-        CommonTimeline::setResourceLibFactory({});
+        CommonTimeline::setResourceLibFactory(CreateNLEResourceLibInstance);
         NotificationCenter::defaultCenter().removeObserversOf(&_context);
         TimelineFixture::TearDown();
     }
@@ -233,6 +235,7 @@ protected:
 
 TEST_F(ResourceLibraryStart, WithoutALibraryTheFailureIsAnnounced)
 {
+    CommonTimeline::setResourceLibFactory({});
     const QVariantMap info = startAndWait();
     EXPECT_FALSE(info.value(NLEResourceLibInitSucceededKey).toBool());
     EXPECT_FALSE(info.value(NLEResourceLibInitErrorKey).toString().isEmpty());

@@ -1,10 +1,16 @@
 #include "TimelineFixture.h"
 
+#include "engine/EngineFactories.h"
 #include "engine/INLEService.h"
 #include "engine/MediaResource.h"
+#include "engine/WideString.h"
 #include "model/EffectClip.h"
+#include "model/GlobalData.h"
 #include "model/PIPClip.h"
+#include "model/ResourceFolderCopy.h"
 #include "model/TitleClip.h"
+
+#include <QFile>
 
 void TimelineFixture::SetUp()
 {
@@ -109,4 +115,40 @@ int64_t TimelineFixture::enginePosition(ITrack* track, IClip* clip)
     if (track->GetClipPosition(clip, &position) != NLE_OK)
         return -1;
     return position;
+}
+
+void LibraryFixture::SetUp()
+{
+    TimelineFixture::SetUp();
+    timeline().setCurProjectType(0);
+    ASSERT_TRUE(CopyNLEPlatformResourceToResFolder());
+    QFile::remove(ApplicationSupportFolder() + QStringLiteral("/AVFileResource.xml"));
+    CommonTimeline::setResourceLibFactory(CreateNLEResourceLibInstance);
+    timeline().initNLEResourceLib();
+    ASSERT_TRUE(timeline().resource());
+}
+
+void LibraryFixture::TearDown()
+{
+    timeline().setCurProjectType(0);
+    CommonTimeline::setResourceLibFactory(CreateNLEResourceLibInstance);
+    TimelineFixture::TearDown();
+}
+
+std::shared_ptr<CommonResource> LibraryFixture::resourceNamed(int type, const QString& name)
+{
+    for (const std::shared_ptr<CommonResource>& resource : timeline().allResourcesByType(type)) {
+        if (resource->name() == name)
+            return resource;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<CommonResource> LibraryFixture::mediaResource(const QString& path)
+{
+    const ComPtr<INLEResourceMgr> manager = timeline().getResourceMgrByType(ResourceTypeVideo);
+    ComPtr<INLEResource> resource;
+    if (!manager || manager->CreateResource(getWCharString(path).c_str(), resource.put()) != NLE_OK)
+        return nullptr;
+    return CommonResource::resourceWithPointer(resource.get());
 }

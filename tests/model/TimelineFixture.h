@@ -49,3 +49,16 @@ protected:
     // The engine position of `clip` on `track`, or -1 when it is not there.
     static int64_t enginePosition(ITrack* track, IClip* clip);
 };
+
+// A fresh project whose resource library is the built-in one, copied into the support folder
+// of the private home, with an empty media list.
+class LibraryFixture : public TimelineFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The resource of `type` named `name`, or nullptr.
+    static std::shared_ptr<CommonResource> resourceNamed(int type, const QString& name);
+    // A new resource of the media list's manager for the file; nullptr when it is refused.
+    static std::shared_ptr<CommonResource> mediaResource(const QString& path);
+};

@@ -4,6 +4,7 @@
 #include "engine/EngineContext.h"
 #include "engine/MediaStream.h"
 #include "engine/Program.h"
+#include "engine/render/FramePicture.h"
 #include "engine/render/FrameTime.h"
 #include "engine/render/GraphBuilder.h"
 #include "engine/render/ResourceServices.h"
@@ -157,20 +158,7 @@ QImage StreamGraph::picture(int64_t time, QSize size)
     if (_producer->position() != index)  // frames in a row need no seek
         _producer->seek(static_cast<int>(index));
     std::unique_ptr<Mlt::Frame> frame(_producer->get_frame());
-    QImage picture(size, QImage::Format_RGBA8888);
-    picture.fill(Qt::black);
-    if (!frame)
-        return picture;
-    frame->set("consumer.rescale", "bilinear");
-    mlt_image_format format = mlt_image_rgba;
-    int width = size.width();
-    int height = size.height();
-    const uint8_t* image = frame->get_image(format, width, height);
-    if (!image || format != mlt_image_rgba || width <= 0 || height <= 0)
-        return picture;
-    const QImage rendered(image, width, height, width * 4, QImage::Format_RGBA8888);
-    return rendered.size() == size ? rendered.copy()
-                                   : rendered.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return framePicture(frame.get(), size);
 }
 
 std::vector<int16_t> StreamGraph::samples(int64_t start, int64_t length)

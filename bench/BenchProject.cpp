@@ -1,0 +1,122 @@
+#include "BenchProject.h"
+
+#include "engine/EngineFactories.h"
+#include "engine/ISubPicResource.h"
+#include "engine/MediaResource.h"
+#include "engine/PipSettings.h"
+#include "engine/Program.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace bench {
+
+namespace {
+
+QTemporaryDir& folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+}  // namespace
+
+QString scratchPath(const QString& name)
+{
+    return folder().filePath(name);
+}
+
+QString mediaFile(const QString& pattern, int seconds)
+{
+    const QString path = scratchPath(QStringLiteral("%1-%2.mp4").arg(pattern).arg(seconds));
+    if (!QFile::exists(path))
+        QProcess::execute(QStringLiteral("ffmpeg"),
+                          {"-v", "error", "-y", "-f", "lavfi", "-i", QStringLiteral("%1=s=1280x720:r=25:d=%2").arg(pattern).arg(seconds),
+                           "-f", "lavfi", "-i", QStringLiteral("sine=frequency=440:sample_rate=48000:duration=%1").arg(seconds),
+                           "-ac", "2", "-c:v", "libx264", "-preset", "veryfast", "-g", "25", "-pix_fmt", "yuv420p", "-c:a", "aac", path});
+    return path;
+}
+
+QString titlePicture()
+{
+    const QString path = scratchPath(QStringLiteral("title.png"));
+    if (!QFile::exists(path)) {
+        QImage image(1280, 720, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.fillRect(QRect(240, 560, 800, 100), QColor(255, 255, 255, 200));
+        painter.end();
+        image.save(path);
+    }
+    return path;
+}
+
+Project::Project()
+{
+    CreateServiceInstance(service.put());
+    service->GetProgram(program.put());
+    program->GetVideoTrackGroup(videoGroup.put());
+    program->GetAudioTrackGroup(audioGroup.put());
+}
+
+ComPtr<ITrack> Project::track(bool video, int32_t kind, int32_t level)
+{
+    ComPtr<ITrack> made;
+    service->CreateTrack(NLETrackDescriptor{kind, level, 64, 48}, made.put());
+    (video ? videoGroup : audioGroup)->AddTrack(made.get());
+    return made;
+}
+
+ComPtr<IClip> Project::clip(ITrack* track, int32_t kind, const QString& path, int32_t resourceKind, int64_t position,
+                            int64_t length)
+{
+    const auto resource = makeCom<engine::MediaResource>(
+        engine::MediaResource::Description{resourceKind, QString(), path, QString(), 10'000});
+    ComPtr<IClip> made;
+    service->CreateClip(NLEClipDescriptor{kind, resource.get()}, made.put());
+    made->SetSourceEnd(length);
+    track->AddClip(made.get(), position);
+    return made;
+}
+
+engine::Program& Project::own()
+{
+    return *dynamic_cast<engine::Program*>(program.get());
+}
+
+void placeOverlay(IClip* clip, NLEPointF center, NLESizeF size, int32_t angle)
+{
+    const ComPtr<ISubPicResource> overlay = ComPtr<IClip>(clip).as<ISubPicResource>();
+    ComPtr<IMotion> motion;
+    overlay->GetMotion(motion.put());
+    motion->SetSegment(0, engine::PipSettings::stillMotion(center, size, angle).front());
+}
+
+std::unique_ptr<Project> overlayProject(bool dissolve)
+{
+    auto project = std::make_unique<Project>();
+    ComPtr<ITrack> main = project->track(true, NLE_TRACK_VIDEO, 0);
+    ComPtr<ITrack> pipA = project->track(true, NLE_TRACK_PIP, 2);
+    ComPtr<ITrack> pipB = project->track(true, NLE_TRACK_PIP, 3);
+    ComPtr<ITrack> title = project->track(true, NLE_TRACK_TITLE, 100);
+    const QString a = mediaFile(QStringLiteral("testsrc2"), 10);
+    const QString b = mediaFile(QStringLiteral("smptebars"), 10);
+    if (dissolve) {
+        project->clip(main.get(), NLE_CLIP_VIDEO, a, NLE_RESOURCE_VIDEO, 0, 6000);
+        project->clip(main.get(), NLE_CLIP_TRANSITION, QString(), NLE_RESOURCE_TRANSITION, 5600, 400);
+        project->clip(main.get(), NLE_CLIP_VIDEO, b, NLE_RESOURCE_VIDEO, 5600, 6000);
+    } else {
+        project->clip(main.get(), NLE_CLIP_VIDEO, a, NLE_RESOURCE_VIDEO, 0, 10'000);
+    }
+    ComPtr<IClip> first = project->clip(pipA.get(), NLE_CLIP_PIP_VIDEO, b, NLE_RESOURCE_VIDEO, 0, 10'000);
+    ComPtr<IClip> second = project->clip(pipB.get(), NLE_CLIP_PIP_VIDEO, a, NLE_RESOURCE_VIDEO, 0, 10'000);
+    placeOverlay(first.get(), {0.25f, 0.3f}, {0.4f, 0.4f});
+    placeOverlay(second.get(), {0.7f, 0.6f}, {0.4f, 0.4f}, 10);
+    project->clip(title.get(), NLE_CLIP_TITLE, titlePicture(), NLE_RESOURCE_IMAGE, 0, 10'000);
+    return project;
+}
+
+}  // namespace bench

@@ -1,0 +1,92 @@
+// Playback speed: a timeline with a dissolve, two picture-in-picture tracks and a title track
+// played in real time at the preview size (544 by 306) for 10 seconds, the way the preview
+// pane plays it: the time to the first frame, then the frames the player shows per second and
+// the frames it dropped.
+//
+//   build/bench/player_bench            (media is made with ffmpeg; the sound goes to SDL's
+//                                        silent driver unless SDL_AUDIODRIVER names another)
+
+#include "BenchProject.h"
+#include "engine/IMediaStream.h"
+#include "player/MyPlayer.h"
+#include "player/PlayerSurface.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kSeconds = 10;
+constexpr double kFramesPerSecond = 25.0;
+const QSize kPreviewSize(544, 306);
+
+void pumpEvents(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void BM_PlayTimelineAtPreviewSize(benchmark::State& state)
+{
+    const auto project = bench::overlayProject(true);
+    ComPtr<IMediaStream> video, audio;
+    project->program->GetVideoStream(video.put());
+    project->program->GetAudioStream(audio.put());
+    QWidget host;
+    host.resize(kPreviewSize);
+    host.show();
+    for (auto _ : state) {
+        MyPlayer player;
+        const uint32_t view = player.createOriginPlayer(QRect(QPoint(0, 0), kPreviewSize), &host);
+        player.setMediaStream(video.get(), audio.get());
+        player.seek(0);  // opens the media and shows the first frame
+        playback::PlayerSurface* surface = player.playerView(view);
+        while (surface->picture().isNull())
+            pumpEvents(10);
+        QElapsedTimer timer;
+        int reports = 0;
+        qint64 first = -1;
+        QObject::connect(&player, &MyPlayer::progressChanged, [&] {
+            if (reports++ == 0)
+                first = timer.nsecsElapsed();
+        });
+        const int paintedBefore = surface->picturesShown();
+        timer.start();
+        player.resume();
+        pumpEvents(kSeconds * 1000);
+        const int painted = surface->picturesShown() - paintedBefore;
+        const double seconds = (timer.nsecsElapsed() - first) / 1e9;  // from the first frame on
+        player.pause();
+        state.SetIterationTime(seconds);
+        state.counters["start_ms"] = first / 1e6;
+        state.counters["fps"] = (reports - 1) / seconds;
+        state.counters["dropped"] = std::max(0.0, std::round(seconds * kFramesPerSecond) + 1 - reports);
+        state.counters["widget_fps"] = (painted - 1) / seconds;
+    }
+}
+BENCHMARK(BM_PlayTimelineAtPreviewSize)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    static char platform[] = "-platform";
+    static char offscreen[] = "offscreen";
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::vector<char*> arguments(argv, argv + argc);
+    arguments.insert(arguments.begin() + 1, {platform, offscreen});
+    int count = int(arguments.size());
+    QApplication app(count, arguments.data());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+
+namespace Mlt {
+class Frame;
+}
+
+namespace render {
+
+// The picture of `frame` at `size` in QImage::Format_RGBA8888: rescaled by MLT where it can
+// and by Qt otherwise; black when there is no frame or it gives no picture.
+QImage framePicture(Mlt::Frame* frame, QSize size);
+
+}  // namespace render

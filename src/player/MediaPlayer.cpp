@@ -1,0 +1,101 @@
+#include "player/MediaPlayer.h"
+
+#include "engine/ComPtr.h"
+#include "engine/WideString.h"
+#include "player/MltPlayback.h"
+#include "player/PlayerViewManager.h"
+
+namespace playback {
+
+MediaPlayer::MediaPlayer() : _playback(MltPlayback::create()) {}
+
+MediaPlayer::~MediaPlayer()
+{
+    _playback->shutdown();
+}
+
+double MediaPlayer::GetLength()
+{
+    return _playback->length();
+}
+
+int32_t MediaPlayer::SetPlayWindow(double begin, double length)
+{
+    _playback->setWindow(begin, length);
+    return NLE_OK;
+}
+
+int32_t MediaPlayer::SetCallback(PlayMsgCallbackFunction callback, void* user)
+{
+    _playback->setCallback(callback, user);
+    return NLE_OK;
+}
+
+int32_t MediaPlayer::GetViewManager(IPlayerViewManager** manager)
+{
+    return handOut(makeCom<PlayerViewManager>(_playback), manager);
+}
+
+int32_t MediaPlayer::GetState()
+{
+    return _playback->state();
+}
+
+int32_t MediaPlayer::Stop()
+{
+    _playback->stop();
+    return NLE_OK;
+}
+
+int32_t MediaPlayer::Play()
+{
+    _playback->play();
+    return NLE_OK;
+}
+
+int32_t MediaPlayer::Pause()
+{
+    _playback->pause();
+    return NLE_OK;
+}
+
+int32_t MediaPlayer::Resume()
+{
+    _playback->resume();
+    return NLE_OK;
+}
+
+int32_t MediaPlayer::Seek(double time, bool)
+{
+    _playback->seek(time);
+    return NLE_OK;
+}
+
+int32_t MediaPlayer::StepForward()
+{
+    _playback->stepForward();
+    return NLE_OK;
+}
+
+int32_t MediaPlayer::Redraw(int32_t what)
+{
+    if (what != kRedrawCurrentFrame)
+        return NLE_INVALID_ARG;
+    _playback->redraw();
+    return NLE_OK;
+}
+
+int32_t MediaPlayer::Snapshot(const NLESnapshotParams* params, const wchar_t* path)
+{
+    if (!params || !path)
+        return NLE_INVALID_ARG;
+    return _playback->snapshot(stringWithWCharString(path)) ? NLE_OK : NLE_FAIL;
+}
+
+int32_t MediaPlayer::SetInput(IMediaStream* stream)
+{
+    _playback->setAudioStream(stream);
+    return NLE_OK;
+}
+
+}  // namespace playback

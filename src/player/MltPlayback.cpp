@@ -1,0 +1,599 @@
+#include "player/MltPlayback.h"
+
+#include "engine/ComPtr.h"
+#include "engine/EngineLimits.h"
+#include "engine/render/FramePicture.h"
+#include "engine/render/FrameTime.h"
+#include "engine/render/StreamGraph.h"
+#include "platform/MainThread.h"
+#include "player/FrameSink.h"
+#include "player/PlaybackSource.h"
+
+#include <mlt++/Mlt.h>
+
+#include <QDebug>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+
+namespace playback {
+
+namespace {
+
+// Frames of black and silence played after the window, so that its last frame is shown in
+// time by the consumer instead of cut short by MLT's end-of-producer handling.
+constexpr int64_t kPaddingFrames = 50;
+// The size pictures are rendered at while no surface has a size: the preview's reference size.
+constexpr QSize kDefaultPictureSize(544, 306);
+
+// The consumer's render threads: half the processors, at most four. Frames are rendered in
+// parallel and dropped when they would come too late, so that the sound keeps real time.
+int renderThreads()
+{
+    return std::clamp(QThread::idealThreadCount() / 2, 1, 4);
+}
+
+// Seconds (any double) as milliseconds inside the engine's time range.
+int64_t milliseconds(double seconds)
+{
+    if (!(seconds > 0))
+        return 0;
+    return std::llround(std::min(seconds * 1000.0, double(engine::kMaxTime)));
+}
+
+double seconds(int64_t frame)
+{
+    return double(frame * render::kFrameMilliseconds) / 1000.0;
+}
+
+}  // namespace
+
+struct MltPlayback::Built {
+    uint64_t sources = 0;
+    Window window;
+    uint64_t videoRevision = 0;
+    uint64_t audioRevision = 0;
+    std::shared_ptr<const PlaybackSource> video;
+    std::shared_ptr<const PlaybackSource> audio;
+    // Destroyed from the bottom up: the consumer first, the graphs last.
+    std::shared_ptr<render::StreamGraph> videoGraph;
+    std::shared_ptr<render::StreamGraph> audioGraph;
+    std::shared_ptr<Mlt::Producer> videoProducer;
+    std::shared_ptr<Mlt::Producer> audioProducer;
+    std::unique_ptr<Mlt::Producer> background;
+    std::unique_ptr<Mlt::Playlist> videoTrack;
+    std::unique_ptr<Mlt::Playlist> audioTrack;
+    std::unique_ptr<Mlt::Tractor> tractor;
+    std::unique_ptr<Mlt::Consumer> consumer;
+    QSize pictureSize;
+
+    // Drops what holds the graphs' producers, consumer first.
+    void releaseGraph()
+    {
+        consumer.reset();
+        tractor.reset();
+        audioTrack.reset();
+        videoTrack.reset();
+        background.reset();
+        audioProducer.reset();
+        videoProducer.reset();
+    }
+};
+
+std::shared_ptr<MltPlayback> MltPlayback::create()
+{
+    return std::shared_ptr<MltPlayback>(new MltPlayback());
+}
+
+MltPlayback::MltPlayback() : _built(std::make_unique<Built>()) {}
+
+MltPlayback::~MltPlayback()
+{
+    shutdown();
+}
+
+template <class Work>
+bool MltPlayback::handedToMainThread(Work work)
+{
+    if (platform::isMainThread())
+        return false;
+    platform::runOnMainThread(
+        [weak = weak_from_this(), work = std::move(work)] {
+            if (const std::shared_ptr<MltPlayback> self = weak.lock())
+                work(*self);
+        },
+        false);
+    return true;
+}
+
+// --- Set-up ---------------------------------------------------------------------------
+
+void MltPlayback::setCallback(PlayMsgCallbackFunction callback, void* user)
+{
+    std::lock_guard guard(_callbackMutex);
+    _callback = callback;
+    _user = user;
+}
+
+void MltPlayback::setAudioStream(IMediaStream* stream)
+{
+    if (handedToMainThread([held = ComPtr<IMediaStream>(stream)](MltPlayback& self) { self.setAudioStream(held.get()); }))
+        return;
+    auto source = std::make_shared<const PlaybackSource>(stream);
+    if (stream && source->isEmpty())
+        qWarning() << "The player cannot play a stream the engine did not make; it plays no sound";
+    {
+        std::lock_guard guard(_setupMutex);
+        _setup.audio = source->isEmpty() ? nullptr : source;
+        ++_setup.sources;
+    }
+    updateLength();
+}
+
+void MltPlayback::setVideoStream(IMediaStream* stream)
+{
+    if (handedToMainThread([held = ComPtr<IMediaStream>(stream)](MltPlayback& self) { self.setVideoStream(held.get()); }))
+        return;
+    auto source = std::make_shared<const PlaybackSource>(stream);
+    if (stream && source->isEmpty())
+        qWarning() << "The player cannot play a stream the engine did not make; it shows no picture";
+    {
+        std::lock_guard guard(_setupMutex);
+        _setup.video = source->isEmpty() ? nullptr : source;
+        ++_setup.sources;
+    }
+    updateLength();
+}
+
+void MltPlayback::addSink(const std::shared_ptr<FrameSink>& sink)
+{
+    std::lock_guard guard(_sinksMutex);
+    _sinks.push_back(sink);
+}
+
+void MltPlayback::removeSink(const std::shared_ptr<FrameSink>& sink)
+{
+    std::lock_guard guard(_sinksMutex);
+    std::erase(_sinks, sink);
+}
+
+MltPlayback::Setup MltPlayback::setup() const
+{
+    std::lock_guard guard(_setupMutex);
+    return _setup;
+}
+
+bool MltPlayback::hasStreams() const
+{
+    std::lock_guard guard(_setupMutex);
+    return _setup.video || _setup.audio;
+}
+
+int64_t MltPlayback::windowFrames() const
+{
+    std::lock_guard guard(_setupMutex);
+    return _setup.window.frames;
+}
+
+double MltPlayback::length()
+{
+    if (platform::isMainThread())
+        updateLength();
+    return _length;
+}
+
+void MltPlayback::updateLength()
+{
+    const Setup current = setup();
+    const int64_t video = current.video ? current.video->duration() : 0;
+    const int64_t audio = current.audio ? current.audio->duration() : 0;
+    _length = double(std::max(video, audio)) / 1000.0;
+}
+
+void MltPlayback::setWindow(double begin, double length)
+{
+    if (handedToMainThread([begin, length](MltPlayback& self) { self.setWindow(begin, length); }))
+        return;
+    const int64_t start = milliseconds(begin);
+    const int64_t end = std::min(start + milliseconds(length), engine::kMaxTime);
+    Window window;
+    window.first = render::framesFromMilliseconds(start);
+    window.frames = std::max<int64_t>(0, render::framesFromMilliseconds(end) - window.first);
+    {
+        std::lock_guard guard(_setupMutex);
+        _setup.window = window;
+    }
+    std::lock_guard guard(_transportMutex);
+    _position = std::clamp<int64_t>(_position, 0, std::max<int64_t>(window.frames - 1, 0));
+    if (_state == State::Playing)
+        startLocked();
+}
+
+// --- Transport (main thread) -------------------------------------------------------------
+
+void MltPlayback::play()
+{
+    if (handedToMainThread([](MltPlayback& self) { self.play(); }))
+        return;
+    std::lock_guard guard(_transportMutex);
+    if (_state == State::Playing || !hasStreams())
+        return;
+    if (_state == State::Stopped && _atEnd)
+        _position = 0;
+    startLocked();
+}
+
+void MltPlayback::pause()
+{
+    if (handedToMainThread([](MltPlayback& self) { self.pause(); }))
+        return;
+    std::lock_guard guard(_transportMutex);
+    if (_state != State::Playing)
+        return;
+    haltLocked(State::Paused);
+    postPicture(false);
+}
+
+void MltPlayback::resume()
+{
+    if (handedToMainThread([](MltPlayback& self) { self.resume(); }))
+        return;
+    std::lock_guard guard(_transportMutex);
+    if (_state == State::Paused)
+        startLocked();
+}
+
+void MltPlayback::stop()
+{
+    if (handedToMainThread([](MltPlayback& self) { self.stop(); }))
+        return;
+    std::lock_guard guard(_transportMutex);
+    haltLocked(State::Stopped);
+    _position = 0;
+    _commands.post([this] { stopConsumer(); });
+}
+
+void MltPlayback::seek(double time)
+{
+    if (handedToMainThread([time](MltPlayback& self) { self.seek(time); }))
+        return;
+    const int64_t last = std::max<int64_t>(windowFrames() - 1, 0);
+    std::lock_guard guard(_transportMutex);
+    _position = std::min(render::frameAtTime(milliseconds(time)), last);
+    _atEnd = false;
+    if (_state == State::Playing)
+        startLocked();
+    else if (_state == State::Paused)
+        postPicture(true);
+}
+
+void MltPlayback::stepForward()
+{
+    if (handedToMainThread([](MltPlayback& self) { self.stepForward(); }))
+        return;
+    if (!hasStreams())
+        return;
+    const int64_t last = std::max<int64_t>(windowFrames() - 1, 0);
+    std::lock_guard guard(_transportMutex);
+    haltLocked(State::Paused);
+    _position = std::min<int64_t>(_position + 1, last);
+    postPicture(true);
+}
+
+void MltPlayback::redraw()
+{
+    if (handedToMainThread([](MltPlayback& self) { self.redraw(); }))
+        return;
+    std::lock_guard guard(_transportMutex);
+    if (_state != State::Playing && hasStreams())
+        postPicture(true);
+}
+
+void MltPlayback::startLocked()
+{
+    _state = State::Playing;
+    _atEnd = false;
+    _acceptedRun = 0;
+    const uint64_t transport = ++_transport;
+    const int64_t frame = _position;
+    _commands.post([this, transport, frame] { startPlaying(transport, frame); });
+}
+
+void MltPlayback::haltLocked(State state)
+{
+    _state = state;
+    _atEnd = false;
+    _acceptedRun = 0;
+    ++_transport;
+    ++_pictureGeneration;  // a picture asked for before is pointless now
+}
+
+void MltPlayback::postPicture(bool force)
+{
+    const uint64_t generation = ++_pictureGeneration;
+    _commands.post([this, generation, force] { renderPicture(generation, force); });
+}
+
+void MltPlayback::shutdown()
+{
+    setCallback(nullptr, nullptr);
+    {
+        std::lock_guard guard(_transportMutex);
+        haltLocked(State::Stopped);
+    }
+    _commands.post([this] { stopConsumer(); });
+    _commands.finish();
+}
+
+// --- Command thread --------------------------------------------------------------------
+
+void MltPlayback::startPlaying(uint64_t transport, int64_t frame)
+{
+    if (transport != _transport)
+        return;  // paused, stopped or restarted since
+    stopConsumer();
+    if (!prepare()) {
+        std::lock_guard guard(_transportMutex);
+        if (transport == _transport)
+            haltLocked(State::Stopped);
+        return;
+    }
+    Built& built = *_built;
+    built.pictureSize = pictureSize();
+    Mlt::Consumer& consumer = *built.consumer;
+    consumer.set("width", built.pictureSize.width());
+    consumer.set("height", built.pictureSize.height());
+    consumer.set("frequency", built.audio ? built.audio->sampleRate() : render::kSampleRate);
+    consumer.set("channels", built.audio ? built.audio->channels() : render::kChannels);
+    _appliedGain = built.audio ? built.audio->gain() : 1.0;
+    consumer.set("volume", _appliedGain.load());
+    built.tractor->set_speed(1);
+    built.tractor->seek(static_cast<int>(frame));
+    {
+        std::lock_guard guard(_transportMutex);
+        if (transport != _transport)
+            return;
+        _acceptedRun = ++_runs;
+    }
+    if (consumer.start() == 0)
+        return;
+    // Without a sound device, play in real time on SDL's silent driver.
+    qWarning() << "No sound device could be opened; the player plays without sound";
+    consumer.set("audio_driver", "dummy");
+    if (consumer.start() == 0)
+        return;
+    qWarning() << "The player could not start playing";
+    std::lock_guard guard(_transportMutex);
+    if (transport == _transport)
+        haltLocked(State::Stopped);
+}
+
+void MltPlayback::renderPicture(uint64_t generation, bool force)
+{
+    if (generation != _pictureGeneration || _state == State::Playing)
+        return;  // a later picture or playing makes this one pointless
+    stopConsumer();
+    if (!prepare())
+        return;
+    const Built& built = *_built;
+    const int64_t last = std::max<int64_t>(built.window.frames - 1, 0);
+    const int64_t frame = std::clamp<int64_t>(_position, 0, last);
+    {
+        std::lock_guard guard(_shownMutex);
+        if (!force && _shownPosition == frame && !_shownPicture.isNull())
+            return;
+    }
+    if (built.videoGraph && built.window.frames > 0) {
+        built.tractor->set_speed(0);
+        built.tractor->seek(static_cast<int>(frame));
+        const std::unique_ptr<Mlt::Frame> picture(built.tractor->get_frame());
+        show(render::framePicture(picture.get(), pictureSize()), frame);
+    }
+    report(kPlayerPositionReport, seconds(frame));
+}
+
+bool MltPlayback::prepare()
+{
+    const Setup wanted = setup();
+    Built& built = *_built;
+    const uint64_t videoRevision = wanted.video ? wanted.video->modelRevision() : 0;
+    const uint64_t audioRevision = wanted.audio ? wanted.audio->modelRevision() : 0;
+    if (built.consumer && built.sources == wanted.sources && built.window == wanted.window
+        && built.videoRevision == videoRevision && built.audioRevision == audioRevision)
+        return true;
+    // Nothing of ours may hold a graph's producer while the graph is asked again: a graph
+    // that rebuilds replaces its producers, and its profile when the project's shape changed.
+    built.releaseGraph();
+    if (built.sources != wanted.sources) {
+        built.video = wanted.video;
+        built.audio = wanted.audio;
+        built.videoGraph = wanted.video ? render::StreamGraph::separate(*wanted.video->base()) : nullptr;
+        if (!wanted.audio)
+            built.audioGraph = nullptr;
+        else if (wanted.video && wanted.audio->sharesGraphWith(*wanted.video))
+            built.audioGraph = built.videoGraph;
+        else
+            built.audioGraph = render::StreamGraph::separate(*wanted.audio->base());
+        built.sources = wanted.sources;
+    }
+    if (!built.videoGraph && !built.audioGraph)
+        return false;
+    built.videoProducer = built.videoGraph ? built.videoGraph->producer() : nullptr;
+    built.audioProducer = built.audioGraph && built.audioGraph != built.videoGraph ? built.audioGraph->producer() : nullptr;
+    built.videoRevision = videoRevision;
+    built.audioRevision = audioRevision;
+    built.window = wanted.window;
+    buildTractor(wanted);
+    makeConsumer();
+    return built.consumer != nullptr;
+}
+
+void MltPlayback::buildTractor(const Setup& setup)
+{
+    Built& built = *_built;
+    // The profile of the graph that shows the pictures (or plays the sound); it lives as long
+    // as the graph is not asked again, which prepare() does only after releaseGraph().
+    Mlt::Profile& profile = (built.videoGraph ? built.videoGraph : built.audioGraph)->profile();
+    const int64_t total = setup.window.frames + kPaddingFrames;
+    const auto track = [&](Mlt::Producer& producer, int hide) {
+        auto playlist = std::make_unique<Mlt::Playlist>(profile);
+        const int64_t frames = std::clamp<int64_t>(producer.get_playtime() - setup.window.first, 0, setup.window.frames);
+        if (frames > 0)
+            playlist->append(producer, static_cast<int>(setup.window.first),
+                             static_cast<int>(setup.window.first + frames - 1));
+        playlist->blank(static_cast<int>(total - frames - 1));
+        playlist->set("hide", hide);
+        return playlist;
+    };
+    constexpr int kHideVideo = 1;
+    constexpr int kHideSound = 2;
+    built.tractor = std::make_unique<Mlt::Tractor>(profile);
+    // Black under everything, so that a window longer than its streams shows black.
+    built.background = std::make_unique<Mlt::Producer>(profile, "color:black");
+    built.background->set("length", static_cast<int>(total));
+    built.background->set_in_and_out(0, static_cast<int>(total - 1));
+    built.tractor->set_track(*built.background, 0);
+    int index = 1;
+    if (built.videoProducer) {
+        const bool withSound = built.audioGraph == built.videoGraph;
+        built.videoTrack = track(*built.videoProducer, withSound ? 0 : kHideSound);
+        built.tractor->set_track(*built.videoTrack, index++);
+    }
+    if (built.audioProducer) {
+        built.audioTrack = track(*built.audioProducer, kHideVideo);
+        built.tractor->set_track(*built.audioTrack, index);
+    }
+}
+
+void MltPlayback::makeConsumer()
+{
+    Built& built = *_built;
+    auto consumer = std::make_unique<Mlt::Consumer>(*built.tractor->profile(), "sdl2_audio");
+    if (!consumer->is_valid()) {
+        qWarning() << "MLT has no sdl2_audio consumer; the player cannot play";
+        return;
+    }
+    consumer->set("real_time", renderThreads());
+    consumer->set("mlt_image_format", "rgba");
+    consumer->set("rescale", "bilinear");
+    consumer->set("terminate_on_pause", 0);
+    mlt_events_listen(consumer->get_properties(), this, "consumer-frame-show",
+                      reinterpret_cast<mlt_listener>(&MltPlayback::onFrameShown));
+    consumer->connect(*built.tractor);
+    built.consumer = std::move(consumer);
+}
+
+void MltPlayback::stopConsumer()
+{
+    Mlt::Consumer* consumer = _built->consumer.get();
+    if (consumer && !consumer->is_stopped())
+        consumer->stop();
+}
+
+QSize MltPlayback::pictureSize() const
+{
+    QSize size;
+    {
+        std::lock_guard guard(_sinksMutex);
+        for (const std::shared_ptr<FrameSink>& sink : _sinks) {
+            const QSize wanted = sink->pictureSize();
+            if (engine::isValidPictureSize(wanted.width(), wanted.height())
+                && int64_t(wanted.width()) * wanted.height() > int64_t(size.width()) * size.height())
+                size = wanted;
+        }
+    }
+    return size.isEmpty() ? kDefaultPictureSize : size;
+}
+
+// --- The consumer's threads -------------------------------------------------------------
+
+void MltPlayback::onFrameShown(mlt_properties consumer, MltPlayback* self, mlt_event_data data)
+{
+    Mlt::Frame frame(mlt_event_data_to_frame(data));
+    self->frameShown(consumer, frame);
+}
+
+void MltPlayback::frameShown(mlt_properties consumer, Mlt::Frame& frame)
+{
+    if (_acceptedRun == 0)
+        return;  // paused or stopped: frames the consumer lets out while it stops
+    const Built& built = *_built;
+    const double gain = built.audio ? built.audio->gain() : 1.0;
+    if (_appliedGain.exchange(gain) != gain)
+        mlt_properties_set_double(consumer, "volume", gain);
+    const int64_t last = built.window.frames - 1;
+    const int64_t position = frame.get_position();
+    if (position < last) {
+        _position = position;
+        if (built.videoGraph)
+            show(render::framePicture(&frame, built.pictureSize), position);
+        report(kPlayerPositionReport, seconds(position));
+        return;
+    }
+    // The window's last frame, or a padding frame when the last one was dropped.
+    if (!endRun())
+        return;
+    const int64_t end = std::max<int64_t>(last, 0);
+    if (position == last && built.videoGraph)
+        show(render::framePicture(&frame, built.pictureSize), end);
+    _position = end;
+    report(kPlayerPositionReport, seconds(end));
+    report(kPlayerEndOfStream, 0.0);
+}
+
+bool MltPlayback::endRun()
+{
+    std::lock_guard guard(_transportMutex);
+    if (_acceptedRun == 0 || _state != State::Playing)
+        return false;
+    haltLocked(State::Stopped);
+    _atEnd = true;
+    const uint64_t transport = _transport;
+    _commands.post([this, transport] {
+        if (transport == _transport)
+            stopConsumer();
+    });
+    return true;
+}
+
+// --- Any thread -------------------------------------------------------------------------
+
+void MltPlayback::show(const QImage& picture, int64_t position)
+{
+    {
+        std::lock_guard guard(_shownMutex);
+        _shownPicture = picture;
+        _shownPosition = position;
+    }
+    std::lock_guard guard(_sinksMutex);
+    for (const std::shared_ptr<FrameSink>& sink : _sinks)
+        sink->present(picture);
+}
+
+void MltPlayback::report(uint32_t kind, double seconds)
+{
+    std::lock_guard guard(_callbackMutex);
+    if (_callback)
+        _callback(_user, kPlayerMessage, kind, reinterpret_cast<intptr_t>(&seconds));
+}
+
+bool MltPlayback::snapshot(const QString& path) const
+{
+    QImage picture;
+    {
+        std::lock_guard guard(_shownMutex);
+        picture = _shownPicture;
+    }
+    if (picture.isNull() || path.isEmpty())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QImageWriter writer(&file, "png");
+    return writer.write(picture) && file.commit();
+}
+
+}  // namespace playback

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "player/IMediaPlayer.h"
+#include "player/SerialQueue.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <framework/mlt.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class IMediaStream;
+
+namespace Mlt {
+class Frame;
+}
+
+namespace playback {
+
+class FrameSink;
+class PlaybackSource;
+
+// The playing machinery behind a media player, on MLT.
+//
+// While it plays, an sdl2_audio consumer runs the play window in real time, its sound
+// keeping the clock; each frame it shows (its consumer-frame-show event, on the consumer's
+// video thread) becomes a picture for the sinks and a position report. When paused or
+// stopped no consumer runs: single pictures (seek, frame step, redraw) are rendered on the
+// player's own command thread. That thread also builds the graph and starts and stops the
+// consumer, so the main thread never waits for MLT.
+//
+// Transport calls (play ... redraw, setWindow, the streams) belong to the main thread; made
+// on another thread (a report handler that seeks) they are handed to it. The logical state
+// changes at once; the command thread catches up in order, skipping starts and pictures that
+// a later call has made pointless. Reports go to the registered function from the consumer's
+// threads and the command thread, never after shutdown() has returned.
+class MltPlayback : public std::enable_shared_from_this<MltPlayback> {
+public:
+    using State = IMediaPlayer::State;
+
+    static std::shared_ptr<MltPlayback> create();
+    ~MltPlayback();
+    MltPlayback(const MltPlayback&) = delete;
+    MltPlayback& operator=(const MltPlayback&) = delete;
+
+    void setCallback(PlayMsgCallbackFunction callback, void* user);
+    // The sound to play (null: none) and the stream whose pictures the sinks get (null: none).
+    void setAudioStream(IMediaStream* stream);
+    void setVideoStream(IMediaStream* stream);
+    void addSink(const std::shared_ptr<FrameSink>& sink);
+    void removeSink(const std::shared_ptr<FrameSink>& sink);
+
+    // The longer of the two streams in seconds. Worked out on the main thread; other threads
+    // get the last value worked out.
+    double length();
+    void setWindow(double begin, double length);
+
+    State state() const { return _state; }
+    void play();
+    void pause();
+    void resume();
+    void stop();
+    void seek(double time);
+    void stepForward();
+    void redraw();
+
+    // Writes the last shown picture as PNG (atomically); false without one or on failure.
+    bool snapshot(const QString& path) const;
+
+    // Stops playing, ends the command thread and forgets the report function. Safe to call
+    // twice; the destructor calls it.
+    void shutdown();
+
+private:
+    // The play window on the frame grid: its first frame in the streams and its length.
+    struct Window {
+        int64_t first = 0;
+        int64_t frames = 0;
+        friend bool operator==(const Window&, const Window&) = default;
+    };
+    // What to play, as the main thread set it.
+    struct Setup {
+        std::shared_ptr<const PlaybackSource> video;
+        std::shared_ptr<const PlaybackSource> audio;
+        Window window;
+        uint64_t sources = 0;  // moves with every change of the streams
+    };
+    // What the command thread built from a setup; touched by the command thread only, and
+    // read by the consumer's threads only while it runs (it does not change then).
+    struct Built;
+
+    MltPlayback();
+
+    // Runs `work` on the main thread instead when called elsewhere; true when handed over.
+    template <class Work>
+    bool handedToMainThread(Work work);
+    Setup setup() const;
+    bool hasStreams() const;
+    int64_t windowFrames() const;
+    void updateLength();
+
+    // Main thread, under _transportMutex.
+    void startLocked();
+    void haltLocked(State state);
+    void postPicture(bool force);
+
+    // Command thread.
+    void startPlaying(uint64_t transport, int64_t frame);
+    void renderPicture(uint64_t generation, bool force);
+    bool prepare();
+    void buildTractor(const Setup& setup);
+    void makeConsumer();
+    void stopConsumer();
+    QSize pictureSize() const;
+
+    // The consumer's threads.
+    static void onFrameShown(mlt_properties consumer, MltPlayback* self, mlt_event_data data);
+    void frameShown(mlt_properties consumer, Mlt::Frame& frame);
+    bool endRun();
+
+    // Any of the player's threads.
+    void show(const QImage& picture, int64_t position);
+    void report(uint32_t kind, double seconds);
+
+    std::mutex _callbackMutex;  // held while a report runs
+    PlayMsgCallbackFunction _callback = nullptr;
+    void* _user = nullptr;
+
+    mutable std::mutex _setupMutex;
+    Setup _setup;
+    std::atomic<double> _length{0.0};
+
+    std::mutex _transportMutex;  // orders the state changes of the main thread and the end of a run
+    std::atomic<State> _state{State::Stopped};
+    std::atomic<uint64_t> _transport{0};   // moves with every start, pause and stop
+    std::atomic<uint64_t> _acceptedRun{0}; // the consumer run whose frames count; 0: none
+    uint64_t _runs = 0;
+    bool _atEnd = false;
+    std::atomic<int64_t> _position{0};  // frame in the window: shown, or where to start
+    std::atomic<uint64_t> _pictureGeneration{0};
+    std::atomic<double> _appliedGain{1.0};
+
+    mutable std::mutex _sinksMutex;
+    std::vector<std::shared_ptr<FrameSink>> _sinks;
+
+    mutable std::mutex _shownMutex;
+    QImage _shownPicture;
+    int64_t _shownPosition = -1;
+
+    std::unique_ptr<Built> _built;
+    SerialQueue _commands;  // last: it ends before the members its jobs use
+};
+
+}  // namespace playback

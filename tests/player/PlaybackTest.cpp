@@ -1,0 +1,313 @@
+// Real playback of generated media through MLT, with SDL's silent sound driver and the
+// offscreen platform: reports, the end of a stream, pictures shown while paused, snapshots,
+// and streams that are empty or whose file is gone. No assertion depends on speed.
+
+#include "RenderFixtures.h"
+
+#include "engine/IMediaStream.h"
+#include "model/GlobalKeys.h"
+#include "platform/NotificationCenter.h"
+#include "player/MyPlayer.h"
+#include "player/PlayerSurface.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QThread>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace rendertest;
+
+namespace {
+
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kBlack(0, 0, 0);
+constexpr int kPlayTimeout = 20'000;
+constexpr int kResourceStreams = 0;
+constexpr int kTimelineStreams = 1;
+constexpr int kClipStreams = 2;
+
+class Playback : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        viewId = player->createOriginPlayer(QRect(0, 0, 160, 90), &host);
+        ASSERT_NE(viewId, 0u);
+        stopObserver = platform::NotificationCenter::defaultCenter().addObserver(
+            kPlayerDidStopKey, platform::notificationObject(player.get()),
+            [this](const platform::Notification&) { ++stops; });
+    }
+    void TearDown() override { platform::NotificationCenter::defaultCenter().removeObserver(stopObserver); }
+
+    // A main-track clip of the file's first `length` ms at `position`, with its sound.
+    ComPtr<IClip> addClip(const QString& path, int64_t position, int64_t length)
+    {
+        ComPtr<IClip> picture = timeline.addClip(timeline.main.get(), NLE_CLIP_VIDEO, fileResource(path, 1000).get(), position);
+        picture->SetSourceEnd(length);
+        ComPtr<IClip> sound = timeline.addClip(timeline.linkedSound.get(), NLE_CLIP_AUDIO, fileResource(path, 1000).get(), position);
+        sound->SetSourceEnd(length);
+        return picture;
+    }
+    // 0.4 s of red, then 0.4 s of blue.
+    void loadRedThenBlue()
+    {
+        addClip(mediaFile("red", 440, 1000), 0, 400);
+        addClip(mediaFile("blue", 660, 1000), 400, 400);
+        load();
+    }
+    // The timeline's streams as the project object hands them to a player.
+    void load()
+    {
+        ComPtr<IMediaStream> video, audio;
+        timeline.program->GetVideoStream(video.put());
+        timeline.program->GetAudioStream(audio.put());
+        player->setResource(streams(video.get(), audio.get(), kTimelineStreams));
+    }
+    static QVariantMap streams(IMediaStream* video, IMediaStream* audio, int type)
+    {
+        return {{kVideoStreamKey, QVariant::fromValue(ComObject::comObjectWithPointer(video))},
+                {kAudioStreamKey, QVariant::fromValue(ComObject::comObjectWithPointer(audio))},
+                {kStreamTypeKey, type}};
+    }
+
+    playback::PlayerSurface* surface() { return player->playerView(viewId); }
+    bool shows(const QColor& colour)
+    {
+        return testsupport::waitUntil([&] { return near(colourAt(surface()->picture(), 0.5, 0.5), colour); }, kPlayTimeout);
+    }
+    bool reachesProgress(double seconds)
+    {
+        return testsupport::waitUntil([&] { return std::abs(player->progress() - seconds) < 1e-9; }, kPlayTimeout);
+    }
+    bool stopped(int count)
+    {
+        return testsupport::waitUntil([&] { return stops >= count; }, kPlayTimeout);
+    }
+
+    QWidget host;
+    Timeline timeline;
+    std::unique_ptr<MyPlayer> player = std::make_unique<MyPlayer>();
+    uint32_t viewId = 0;
+    int stops = 0;
+    platform::NotificationCenter::ObserverId stopObserver = 0;
+};
+
+}  // namespace
+
+TEST_F(Playback, PositionsReachTheMainThreadOnTheFrameGridUpToTheEnd)
+{
+    loadRedThenBlue();
+    player->setAutoSeekTo0(false);
+    std::vector<double> positions;
+    bool elsewhere = false;
+    QObject::connect(player.get(), &MyPlayer::progressChanged, [&](double progress) {
+        positions.push_back(progress);
+        elsewhere = elsewhere || QThread::currentThread() != QCoreApplication::instance()->thread();
+    });
+    player->play();
+    ASSERT_TRUE(stopped(1));
+    EXPECT_FALSE(elsewhere);
+    ASSERT_GE(positions.size(), 5u);
+    for (double position : positions)
+        EXPECT_EQ(std::llround(position * 1000) % 40, 0) << position;
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+    EXPECT_DOUBLE_EQ(positions.back(), 0.8);
+    EXPECT_TRUE(player->isStop());
+}
+
+TEST_F(Playback, EveryPlayEndsOnce)
+{
+    loadRedThenBlue();
+    player->play();
+    ASSERT_TRUE(stopped(1));
+    player->play();  // from the start again
+    ASSERT_TRUE(stopped(2));
+    testsupport::waitUntil([] { return false; }, 200);
+    EXPECT_EQ(stops, 2);
+    EXPECT_DOUBLE_EQ(player->progress(), 0.0);  // back to the start by default
+}
+
+TEST_F(Playback, PauseHoldsThePositionAndResumeGoesOn)
+{
+    loadRedThenBlue();
+    player->play();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return player->progress() > 0; }, kPlayTimeout));
+    player->pause();
+    EXPECT_TRUE(player->isPause());
+    const double held = player->progress();
+    testsupport::waitUntil([] { return false; }, 200);
+    EXPECT_DOUBLE_EQ(player->progress(), held);
+    player->resume();
+    EXPECT_TRUE(player->isPlay());
+    ASSERT_TRUE(stopped(1));
+    EXPECT_EQ(stops, 1);
+}
+
+TEST_F(Playback, ASeekWhilePausedShowsTheFrameThere)
+{
+    loadRedThenBlue();
+    player->stopToFirstFrame();
+    ASSERT_TRUE(shows(kRed));
+    EXPECT_TRUE(player->isPause());
+    player->seek(0.6);
+    ASSERT_TRUE(shows(kBlue));
+    EXPECT_TRUE(reachesProgress(0.6));
+    player->backward();
+    EXPECT_TRUE(reachesProgress(0.56));
+    player->seek(0.2);
+    ASSERT_TRUE(shows(kRed));
+    player->forward();
+    EXPECT_TRUE(reachesProgress(0.24));
+    EXPECT_TRUE(player->isPause());
+}
+
+TEST_F(Playback, ASnapshotWritesTheShownPicture)
+{
+    loadRedThenBlue();
+    const QString path = testsupport::makeScratchFolder(QStringLiteral("snapshots")) + QStringLiteral("/picture_00000.png");
+    QFile::remove(path);
+    EXPECT_NE(player->snapshot(path), NLE_OK);  // nothing shown yet
+    EXPECT_FALSE(QFile::exists(path));
+    player->seek(0.6);
+    ASSERT_TRUE(shows(kBlue));
+    ASSERT_EQ(player->snapshot(path), NLE_OK);
+    const QImage written(path);
+    EXPECT_EQ(written.size(), surface()->picture().size());
+    EXPECT_TRUE(near(colourAt(written, 0.5, 0.5), kBlue));
+}
+
+TEST_F(Playback, AnEmptyTimelineEndsAtOnceAndStaysBlack)
+{
+    load();
+    EXPECT_DOUBLE_EQ(player->length(), 0.0);
+    EXPECT_TRUE(surface()->isBlackFrame());
+    player->play();
+    ASSERT_TRUE(stopped(1));
+    EXPECT_TRUE(player->isStop());
+    player->seek(5.0);
+    player->seek(-1.0);
+    player->stop();
+    player->stop();
+    EXPECT_TRUE(player->isStop());
+    EXPECT_DOUBLE_EQ(player->progress(), 0.0);
+}
+
+TEST_F(Playback, AClipWhoseFileIsGoneShowsBlackAndPlaysToTheEnd)
+{
+    const QString path = testsupport::makeScratchFolder(QStringLiteral("gone")) + QStringLiteral("/gone.mkv");
+    ASSERT_TRUE(QFile::copy(mediaFile("red", 440, 1000), path));
+    addClip(path, 0, 400);
+    ASSERT_TRUE(QFile::remove(path));
+    load();
+    player->seek(0.2);
+    ASSERT_TRUE(shows(kBlack));
+    player->play();
+    ASSERT_TRUE(stopped(1));
+}
+
+TEST_F(Playback, SeeksOutsideTheWindowAndRepeatedStopsAreHarmless)
+{
+    loadRedThenBlue();
+    player->seek(-3.0);
+    EXPECT_TRUE(reachesProgress(0.0));
+    ASSERT_TRUE(shows(kRed));
+    player->seek(100.0);
+    EXPECT_TRUE(reachesProgress(0.76));  // the window's last frame
+    ASSERT_TRUE(shows(kBlue));
+    player->play();
+    player->stop();
+    player->stop();
+    EXPECT_TRUE(player->isStop());
+    player->releasePlayer();
+    player->releasePlayer();
+    EXPECT_TRUE(player->isStop());
+}
+
+TEST_F(Playback, WithTheSoundDetachedThePicturesStillPlayToTheEnd)
+{
+    loadRedThenBlue();
+    player->setAudioStreamNULL();
+    EXPECT_TRUE(player->isAudioStreamNULL());
+    player->play();
+    ASSERT_TRUE(stopped(1));
+    EXPECT_TRUE(near(colourAt(surface()->picture(), 0.5, 0.5), kBlue));
+}
+
+TEST_F(Playback, APlayWindowShowsAndPlaysOnlyItsPart)
+{
+    loadRedThenBlue();
+    player->setPlayTime(0.4, 0.4);
+    player->setAutoSeekTo0(false);
+    player->seek(0.0);
+    ASSERT_TRUE(shows(kBlue));  // the window starts where the blue clip does
+    double highest = 0.0;
+    QObject::connect(player.get(), &MyPlayer::progressChanged, [&](double progress) { highest = std::max(highest, progress); });
+    player->resume();
+    ASSERT_TRUE(stopped(1));
+    EXPECT_DOUBLE_EQ(highest, 0.4);
+    EXPECT_TRUE(near(colourAt(surface()->picture(), 0.5, 0.5), kBlue));
+}
+
+TEST_F(Playback, AnUpdateRedrawsTheFrameFromTheEditedModel)
+{
+    loadRedThenBlue();
+    player->seek(0.2);
+    ASSERT_TRUE(shows(kRed));
+    ComPtr<IClip> cover = timeline.addClip(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, fileResource(mediaFile("blue", 660, 1000), 1000).get(), 0);
+    cover->SetSourceEnd(800);
+    placeOverlay(cover.get(), 0.5, 0.5, 1.0, 1.0);
+    player->update();
+    ASSERT_TRUE(shows(kBlue));
+}
+
+TEST_F(Playback, NoReportArrivesWhileTheCallbackIsOff)
+{
+    loadRedThenBlue();
+    player->seek(0.4);
+    ASSERT_TRUE(shows(kBlue));
+    ASSERT_TRUE(reachesProgress(0.4));
+    player->disablePlayerCallBack(true);
+    player->backward();  // the last red frame, reported to no one
+    ASSERT_TRUE(shows(kRed));
+    testsupport::waitUntil([] { return false; }, 100);
+    EXPECT_DOUBLE_EQ(player->progress(), 0.4);
+    player->disablePlayerCallBack(false);
+    player->backward();
+    EXPECT_TRUE(reachesProgress(0.36));
+}
+
+TEST_F(Playback, ALibraryMediaFilePlaysThroughTheVideoChain)
+{
+    ComPtr<INLEResource> file = fileResource(mediaFile("blue", 660, 1000), 1000);
+    ComPtr<IMediaStream> video, audio;
+    ASSERT_EQ(file->GetStreams(video.put(), audio.put()), NLE_OK);
+    QVariantMap resource = streams(video.get(), audio.get(), kResourceStreams);
+    resource.insert(kResourceTypeKey, 1);
+    double announced = -1;
+    QObject::connect(player.get(), &MyPlayer::lengthChanged, [&](double length) { announced = length; });
+    player->setResource(resource);
+    EXPECT_DOUBLE_EQ(announced, 1.0);
+    player->seek(0.5);
+    ASSERT_TRUE(shows(kBlue));
+    player->resume();
+    ASSERT_TRUE(stopped(1));
+}
+
+TEST_F(Playback, AClipStreamPlaysTheClipAlone)
+{
+    addClip(mediaFile("red", 440, 1000), 0, 400);
+    const ComPtr<IMediaStream> blue = addClip(mediaFile("blue", 660, 1000), 400, 400).as<IMediaStream>();
+    ASSERT_TRUE(blue);
+    player->setResource(streams(blue.get(), nullptr, kClipStreams));
+    EXPECT_DOUBLE_EQ(player->length(), 0.4);
+    player->seek(0.0);
+    ASSERT_TRUE(shows(kBlue));
+    player->resume();
+    ASSERT_TRUE(stopped(1));
+}
