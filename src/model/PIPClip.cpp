@@ -4,6 +4,7 @@
 #include "engine/IThumbnail.h"
 #include "engine/IVideoClipProcessor.h"
 #include "engine/PipSettings.h"
+#include "model/CommonTimeline.h"
 #include "model/GlobalFunction.h"
 #include "model/GlobalKeys.h"
 
@@ -149,9 +150,13 @@ void PIPClip::setPIPPositionConfig(const QVariantMap& config, int64_t curClipTim
     const NLESizeF size{std::max(0.0f, float(value(kPIPScaleWidthKey))), std::max(0.0f, float(value(kPIPScaleHeightKey)))};
     const std::vector<NLEMotionSegment> still =
         engine::PipSettings::stillMotion(center, size, wholeDegrees(value(kPIPAngleKey)));
+    // The library's first motion ("Still") is named as the motion's source; its segments stay
+    // as they are, the clip's are its own.
+    const CommonResourceList motions = CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceTypeMotion);
+    INLEResource* stillTemplate = motions.isEmpty() ? nullptr : motions.first()->resource();
     undoableSet(&PIPClip::setMotionState, motionState(), [&] {
         if (const ComPtr<ISubPicResource> overlay = pipResourcePointer())
-            overlay->SetMotionSegments(nullptr, still.data(), static_cast<int32_t>(still.size()));
+            overlay->SetMotionSegments(stillTemplate, still.data(), static_cast<int32_t>(still.size()));
     });
 }
 

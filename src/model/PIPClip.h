@@ -51,9 +51,10 @@ public:
     // time * 25 / 1000 of duration * 25 / 1000 frames (cut toward zero).
     QVariantMap getPIPPositionConfigByCurClipTime(int64_t curClipTime) const;
     // Gives the clip `config` as a still placement for its whole span, in place of its motion
-    // (an edit made on the preview at `curClipTime` ms into the clip).
+    // (an edit made on the preview at `curClipTime` ms into the clip). The library's first
+    // motion, the still one, becomes the motion's source when the library is there.
     void setPIPPositionConfig(const QVariantMap& config, int64_t curClipTime);
-    // The library motion the clip's motion was copied from; null for a placement of its own.
+    // The library motion the clip's motion was copied from; null when there is none.
     std::shared_ptr<CommonResource> getMotionResource() const;
     // Copies a library motion into the clip; null gives it the default still placement.
     void setMotionResource(const std::shared_ptr<CommonResource>& motion);

@@ -81,8 +81,15 @@ QVariantMap placement(double x, double y, double width, double height, double an
             {kPIPAngleKey, angle}};
 }
 
+// Without the resource library: every library item here is made by the test.
 class PIPClipTest : public TimelineFixture {
 protected:
+    void SetUp() override
+    {
+        timeline().releaseObjects();  // the library too, when an earlier test started it
+        TimelineFixture::SetUp();
+    }
+
     std::shared_ptr<PIPClip> overlay(int64_t position = 0, int64_t length = 4000)
     {
         return std::static_pointer_cast<PIPClip>(place(ClipTypePIPVideo, length, position));
@@ -95,6 +102,9 @@ protected:
     const std::shared_ptr<CommonResource> heart = libraryMask("mask.heart", {{0, 0}, 0.5f, 0.5f, 1.0f, 1.0f});
     const std::shared_ptr<CommonResource> star = libraryMask("mask.star", {{0, 0}, 0.5f, 0.5f, 0.8f, 0.8f});
 };
+
+// With the built-in library.
+class PIPClipWithLibrary : public LibraryFixture {};
 
 }  // namespace
 
@@ -174,7 +184,7 @@ TEST_F(PIPClipTest, AStillPlacementHoldsForTheWholeClipAndUndoBringsThePathBack)
         EXPECT_FLOAT_EQ(at[kPIPScaleHeightKey].toFloat(), 0.25f);
         EXPECT_EQ(at[kPIPAngleKey].toDouble(), 10.0);  // whole degrees, cut toward zero
     }
-    EXPECT_FALSE(clip->getMotionResource());  // a placement of the clip's own
+    EXPECT_FALSE(clip->getMotionResource());  // a placement of the clip's own (no library here)
     EXPECT_EQ(motionText(segmentsOf(zigzag)), path);
 
     undoManager().undo();
@@ -338,4 +348,31 @@ TEST_F(PIPClipTest, TheKeyEditImageShowsWhatTheKeyLeaves)
     const QImage keyed = clip->keyEditImage();
     EXPECT_EQ(keyed.pixelColor(5, 5).alpha(), 0);
     EXPECT_EQ(keyed.pixelColor(30, 5), QColor(Qt::red));
+}
+
+TEST_F(PIPClipWithLibrary, LibraryItemsAreNamedButNeverWritten)
+{
+    const auto orbit = resourceNamed(ResourceTypeMotion, "Orbit");
+    const auto still = resourceNamed(ResourceTypeMotion, "Still");
+    const auto heart = resourceNamed(ResourceTypeMask, "Heart");
+    ASSERT_TRUE(orbit && still && heart);
+    const QString orbitPath = motionText(segmentsOf(orbit));
+    const QString stillPath = motionText(segmentsOf(still));
+    const auto clip = std::static_pointer_cast<PIPClip>(place(ClipTypePIPVideo, 4000));
+
+    clip->setMotionResource(orbit);
+    EXPECT_TRUE(clip->getMotionResource()->isSameResource(orbit.get()));
+    clip->setMotionConfig(placement(0.1, 0.1, 0.5, 0.5, 30));
+    clip->setPIPPositionConfig(placement(0.3, 0.3, 0.4, 0.4, 0), 1000);
+    EXPECT_TRUE(clip->getMotionResource()->isSameResource(still.get()));  // the still template
+    clip->setMaskResource(heart);
+    clip->setMaskParam({{0, 0}, 0.2f, 0.2f, 0.3f, 0.3f});
+    EXPECT_TRUE(clip->maskResource()->isSameResource(heart.get()));
+    EXPECT_EQ(clip->maskResource()->name(), "Heart");
+
+    EXPECT_EQ(motionText(segmentsOf(orbit)), orbitPath);
+    EXPECT_EQ(motionText(segmentsOf(still)), stillPath);
+    NLEMaskRecord shared{};
+    ComPtr<INLEResource>(heart->resource()).as<IMaskResource>()->GetMaskRecord(&shared);
+    EXPECT_EQ((std::vector{shared.centerX, shared.width}), (std::vector{0.5f, 1.0f}));
 }
