@@ -2,15 +2,28 @@
 
 #include "engine/EngineContext.h"
 #include "engine/EngineLimits.h"
+#include "engine/EngineSetup.h"
 #include "engine/ProjectReader.h"
 #include "engine/ProjectWriter.h"
 #include "engine/WideString.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QtDebug>
 
 namespace engine {
+namespace {
+
+// Where a file saved to `target` will live: the document path once one is set (a save may
+// write elsewhere first and move the file into place), else `target` itself.
+QString placeOfSavedFile(const QString& target)
+{
+    const QString document = EngineSetup::documentPath();
+    return document.isEmpty() ? target : document;
+}
+
+}  // namespace
 
 Program::Program(std::shared_ptr<EngineContext> context) : _context(std::move(context))
 {
@@ -111,7 +124,7 @@ int32_t Program::Save(const wchar_t* path)
     QByteArray document;
     {
         std::lock_guard guard(_context->mutex());
-        document = ProjectWriter::write(_content);
+        document = ProjectWriter::write(_content, QFileInfo(placeOfSavedFile(target)).absolutePath());
     }
     if (document.isEmpty())
         return NLE_FAIL;
@@ -134,7 +147,7 @@ int32_t Program::Load(const wchar_t* path)
         return NLE_FILE_ERROR;
     }
     ProjectReader reader(_context);
-    if (!reader.read(file)) {
+    if (!reader.read(file, QFileInfo(source).absolutePath())) {
         qWarning().noquote() << "Cannot read the project" << source << ":" << reader.errorString();
         return reader.result();
     }
@@ -148,6 +161,25 @@ int32_t Program::Load(const wchar_t* path)
         _context->raiseEvent(static_cast<IProgram*>(this),
                              NLEEvent{NLE_EVENT_MEDIA_FILE_MISSING, 0, widePath.c_str()});
     }
+    return NLE_OK;
+}
+
+int32_t Program::GetFileIntProperty(const wchar_t* path, const wchar_t* name, int32_t* value)
+{
+    const QString source = stringWithWCharString(path);
+    if (source.isEmpty() || !name || !*name || !value)
+        return NLE_INVALID_ARG;
+    *value = 0;
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
+        return NLE_FILE_ERROR;
+    ProjectReader reader(_context);
+    if (!reader.readHeader(file))
+        return reader.result();
+    const auto found = reader.properties().find(name);
+    if (found == reader.properties().end())
+        return NLE_NOT_FOUND;
+    *value = found->second;
     return NLE_OK;
 }
 

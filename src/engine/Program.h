@@ -38,6 +38,7 @@ public:
 
     int32_t Save(const wchar_t* path) override;
     int32_t Load(const wchar_t* path) override;
+    int32_t GetFileIntProperty(const wchar_t* path, const wchar_t* name, int32_t* value) override;
 
 private:
     const std::shared_ptr<EngineContext> _context;

@@ -1,5 +1,7 @@
 #include "engine/ProjectFormat.h"
 
+#include "engine/INLEResource.h"
+
 #include <QXmlStreamWriter>
 
 namespace engine::ProjectFormat {
@@ -25,6 +27,11 @@ bool isXmlText(const QString& text)
 }
 
 }  // namespace
+
+bool isMediaFileKind(int64_t kind)
+{
+    return kind == NLE_RESOURCE_VIDEO || kind == NLE_RESOURCE_AUDIO || kind == NLE_RESOURCE_IMAGE;
+}
 
 void writeTextAttribute(QXmlStreamWriter& writer, const QString& name, const QString& value)
 {

@@ -12,7 +12,10 @@ class QXmlStreamWriter;
 //   <nle-project version="1">
 //     <properties><property name="ProjectType" value="0"/></properties>
 //     <render mode="1" width="544" height="306"/>
-//     <resources><resource id="r1" kind="0" name="…" path="…" identifier=""/></resources>
+//     <resources>
+//       <resource id="r1" kind="0" name="…" path="/home/me/Trip/media/beach.mov"
+//                 relative-path="../media/beach.mov" identifier=""/>
+//     </resources>
 //     <tracks group="video">
 //       <track kind="0" level="0" enabled="true" thumbnail-width="64" thumbnail-height="48">
 //         <clip kind="0" resource="r1" position="0" source-start="0" source-end="5000"
@@ -26,11 +29,18 @@ class QXmlStreamWriter;
 //   </nle-project>
 //
 // Setting types: bool, int, long, double, string, bytes (base64), list and map (children;
-// list items have no key). Text that XML cannot carry (control characters) is written under
+// list items have no key). A media file (resource kinds video, audio, image) is stored by its
+// absolute path and, optionally, by its path relative to the folder the project file is saved
+// for: a load uses the absolute path when that file exists and the relative one otherwise, so
+// a project folder moved together with its media still finds them. Readers that do not know
+// "relative-path" skip it. Text that XML cannot carry (control characters) is written under
 // the attribute's name followed by "-base64", as base64 of its UTF-8 form.
 namespace engine::ProjectFormat {
 
 inline constexpr int kVersion = 1;
+
+// Resource kinds that stand for a media file of the user's.
+bool isMediaFileKind(int64_t kind);
 
 void writeTextAttribute(QXmlStreamWriter& writer, const QString& name, const QString& value);
 // The text under `name` (or its base64 form); nullopt when neither is there or the base64

@@ -7,6 +7,7 @@
 #include "engine/SettingValue.h"
 #include "engine/WideString.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <cmath>
@@ -17,12 +18,6 @@ namespace {
 
 constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();
 constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
-
-// Resource kinds that stand for a media file of the user's.
-bool isMediaFileKind(int64_t kind)
-{
-    return kind == NLE_RESOURCE_VIDEO || kind == NLE_RESOURCE_AUDIO || kind == NLE_RESOURCE_IMAGE;
-}
 
 // A setting of a simple type from its text, or nullopt when the text does not fit the type.
 std::optional<QVariant> simpleSetting(const QString& type, const QString& text)
@@ -59,10 +54,24 @@ ProjectReader::ProjectReader(std::shared_ptr<EngineContext> context) : _context(
     _content.audioGroup = makeCom<TrackGroup>(_context);
 }
 
-bool ProjectReader::read(QIODevice& device)
+bool ProjectReader::read(QIODevice& device, const QString& folder)
 {
+    _folder = folder;
     _xml.setDevice(&device);
     return readDocument();
+}
+
+bool ProjectReader::readHeader(QIODevice& device)
+{
+    _xml.setDevice(&device);
+    if (!readRoot())
+        return false;
+    while (_xml.readNextStartElement()) {
+        if (_xml.name() == u"properties")
+            return readProperties();
+        _xml.skipCurrentElement();
+    }
+    return !_xml.hasError() || fail(_xml.errorString());
 }
 
 bool ProjectReader::fail(const QString& message, int32_t result)
@@ -91,7 +100,7 @@ bool ProjectReader::finishElement()
     return !_xml.hasError() || fail(_xml.errorString());
 }
 
-bool ProjectReader::readDocument()
+bool ProjectReader::readRoot()
 {
     if (!_xml.readNextStartElement())
         return fail(_xml.hasError() ? _xml.errorString() : QStringLiteral("the file holds no document"));
@@ -102,7 +111,13 @@ bool ProjectReader::readDocument()
         return false;
     if (*version != ProjectFormat::kVersion)
         return fail(QStringLiteral("project format version %1 is not supported").arg(*version), NLE_VERSION_ERROR);
+    return true;
+}
 
+bool ProjectReader::readDocument()
+{
+    if (!readRoot())
+        return false;
     std::map<QString, bool> seenGroups;
     while (_xml.readNextStartElement()) {
         const QStringView name = _xml.name();
@@ -168,7 +183,11 @@ bool ProjectReader::readResource()
     if (id->isEmpty() || _resources.count(*id))
         return fail(QStringLiteral("a resource without an identifier of its own"));
 
-    const std::wstring widePath = getWCharString(*path);
+    const bool mediaFile = ProjectFormat::isMediaFileKind(*kind);
+    const QString usedPath =
+        mediaFile ? mediaPath(*path, ProjectFormat::textAttribute(_xml.attributes(), QStringLiteral("relative-path")))
+                  : *path;
+    const std::wstring widePath = getWCharString(usedPath);
     const std::wstring wideIdentifier = getWCharString(*identifier);
     const std::wstring wideName = getWCharString(*name);
     const NLEResourceReference reference{static_cast<int32_t>(*kind), widePath.c_str(),
@@ -180,14 +199,21 @@ bool ProjectReader::readResource()
     }
     if (!resource) {
         resource = makeCom<MediaResource>(
-            MediaResource::Description{static_cast<int32_t>(*kind), *name, *path, *identifier, 0});
+            MediaResource::Description{static_cast<int32_t>(*kind), *name, usedPath, *identifier, 0});
     }
     _resources[*id] = resource;
 
-    if (isMediaFileKind(*kind) && !path->isEmpty() && !QFileInfo::exists(*path)
-        && !_missingFiles.contains(*path))
-        _missingFiles.append(*path);
+    if (mediaFile && !usedPath.isEmpty() && !QFileInfo::exists(usedPath) && !_missingFiles.contains(usedPath))
+        _missingFiles.append(usedPath);
     return finishElement();
+}
+
+QString ProjectReader::mediaPath(const QString& path, const std::optional<QString>& relative) const
+{
+    if (path.isEmpty() || QFileInfo::exists(path) || !relative || relative->isEmpty() || _folder.isEmpty())
+        return path;
+    const QString moved = QDir::cleanPath(QDir(_folder).filePath(*relative));
+    return QFileInfo::exists(moved) ? moved : path;
 }
 
 bool ProjectReader::readGroup(std::map<QString, bool>& seenGroups)

@@ -24,7 +24,13 @@ class ProjectReader {
 public:
     explicit ProjectReader(std::shared_ptr<EngineContext> context);
 
-    bool read(QIODevice& device);
+    // Reads the whole file. `folder` is the folder it is read from: a media file stored with a
+    // relative path is looked for there when its absolute path does not exist.
+    bool read(QIODevice& device, const QString& folder);
+    // Reads only as far as the end of the properties (all of them: properties()); what follows
+    // is not looked at.
+    bool readHeader(QIODevice& device);
+    const std::map<std::wstring, int32_t>& properties() const { return _content.properties; }
 
     // After a failed read: the engine result (NLE_FORMAT_ERROR or NLE_VERSION_ERROR) and what
     // was wrong, with the line.
@@ -43,6 +49,8 @@ private:
     bool readChildren(QStringView name, const std::function<bool()>& readOne);
     // Moves to the end of the current element; false when the XML is damaged.
     bool finishElement();
+    // Reads the root element's start and checks the format version.
+    bool readRoot();
     bool readDocument();
     bool readProperties();
     bool readRender();
@@ -57,7 +65,12 @@ private:
     std::optional<QString> text(const QString& name);
     std::optional<bool> boolean(const QString& name);
 
+    // The path a media resource is used from: `path`, or the file at `relative` below the
+    // folder read from when only that one exists.
+    QString mediaPath(const QString& path, const std::optional<QString>& relative) const;
+
     const std::shared_ptr<EngineContext> _context;
+    QString _folder;
     QXmlStreamReader _xml;
     ProgramContent _content;
     std::map<QString, ComPtr<INLEResource>> _resources;

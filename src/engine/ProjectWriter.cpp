@@ -21,7 +21,7 @@ QString boolText(bool value)
 
 }  // namespace
 
-QByteArray ProjectWriter::write(const ProgramContent& content)
+QByteArray ProjectWriter::write(const ProgramContent& content, const QString& folder)
 {
     QByteArray document;
     QXmlStreamWriter xml(&document);
@@ -29,7 +29,7 @@ QByteArray ProjectWriter::write(const ProgramContent& content)
     xml.writeStartDocument();
     xml.writeStartElement(QStringLiteral("nle-project"));
     xml.writeAttribute(QStringLiteral("version"), number(ProjectFormat::kVersion));
-    ProjectWriter writer(xml);
+    ProjectWriter writer(xml, folder);
     writer.writeProperties(content);
     writer.writeResources(content);
     writer.writeGroup(QStringLiteral("video"), *content.videoGroup);
@@ -82,7 +82,10 @@ void ProjectWriter::writeResource(INLEResource* resource, const QString& id)
     _xml.writeAttribute(QStringLiteral("id"), id);
     _xml.writeAttribute(QStringLiteral("kind"), number(kind));
     ProjectFormat::writeTextAttribute(_xml, QStringLiteral("name"), resourceText(resource, &INLEResource::GetName));
-    ProjectFormat::writeTextAttribute(_xml, QStringLiteral("path"), resourceText(resource, &INLEResource::GetFilePath));
+    const QString path = resourceText(resource, &INLEResource::GetFilePath);
+    ProjectFormat::writeTextAttribute(_xml, QStringLiteral("path"), path);
+    if (ProjectFormat::isMediaFileKind(kind) && QDir::isAbsolutePath(path))
+        ProjectFormat::writeTextAttribute(_xml, QStringLiteral("relative-path"), _folder.relativeFilePath(path));
     ProjectFormat::writeTextAttribute(_xml, QStringLiteral("identifier"),
                                       resourceText(resource, &INLEResource::GetIdentifier));
     _xml.writeEndElement();

@@ -3,6 +3,7 @@
 #include "engine/ProgramContent.h"
 
 #include <QByteArray>
+#include <QDir>
 
 #include <map>
 #include <optional>
@@ -14,12 +15,13 @@ namespace engine {
 // Writes a program's content as a project file (format: ProjectFormat.h).
 class ProjectWriter {
 public:
-    // The file's bytes, or an empty array when the document could not be written. The caller
+    // The file's bytes, or an empty array when the document could not be written. Media paths
+    // are also stored relative to `folder`, the folder the file is meant to live in. The caller
     // holds the program lock.
-    static QByteArray write(const ProgramContent& content);
+    static QByteArray write(const ProgramContent& content, const QString& folder);
 
 private:
-    explicit ProjectWriter(QXmlStreamWriter& xml) : _xml(xml) {}
+    ProjectWriter(QXmlStreamWriter& xml, const QString& folder) : _xml(xml), _folder(folder) {}
 
     void writeProperties(const ProgramContent& content);
     void writeResources(const ProgramContent& content);
@@ -30,6 +32,7 @@ private:
     void writeSetting(const std::optional<QString>& key, const QVariant& value);
 
     QXmlStreamWriter& _xml;
+    const QDir _folder;
     std::map<INLEResource*, QString> _resourceIds;
 };
 

@@ -15,6 +15,8 @@
 #include "model/GlobalData.h"
 #include "model/GlobalKeys.h"
 #include "model/MultiMediaSetup.h"
+#include "model/ProjectFile.h"
+#include "model/ProjectUpgrade.h"
 #include "model/VideoClip.h"
 #include "platform/NotificationCenter.h"
 
@@ -24,6 +26,7 @@
 #include <cmath>
 #include <exception>
 #include <optional>
+#include <utility>
 
 std::atomic<bool> g_disableAutoAjustPIPTrack{false};
 std::atomic<bool> g_noteFlushTimelineInterface{true};
@@ -132,6 +135,7 @@ void CommonTimeline::initService()
 {
     _program.reset();
     clearAllObjects();
+    _curProjectType = 0;
     ComPtr<INLEService> service;
     if (CreateServiceInstance(service.put()) != NLE_OK || !service) {
         qWarning("The editing service could not be created; the project stays empty");
@@ -847,4 +851,46 @@ void CommonTimeline::setCutPIPTracks(const TrackList& tracks)
 {
     registerProjectUndo([this, held = _arrCutPIPTracks] { setCutPIPTracks(held); }, this);
     _arrCutPIPTracks = tracks;
+}
+
+// --- Project file ----------------------------------------------------------------------------
+
+bool CommonTimeline::saveToFile(const QString& path)
+{
+    _projectFileError = ProjectFile(*this).save(path, std::exchange(_realDocumentPath, QString()));
+    return _projectFileError.isEmpty();
+}
+
+bool CommonTimeline::loadFromFile(const QString& path)
+{
+    _projectFileError = ProjectFile(*this).load(path);
+    return _projectFileError.isEmpty();
+}
+
+bool CommonTimeline::clearTimeline(int projectType)
+{
+    _projectFileError = ProjectFile(*this).clear(projectType);
+    return _projectFileError.isEmpty();
+}
+
+void CommonTimeline::setNewProjectType(int projectType)
+{
+    _curProjectType = projectType == 1 ? 1 : 0;
+    if (_program)
+        _program->SetIntProperty(ProjectFile::kProjectTypeName, _curProjectType);
+}
+
+void CommonTimeline::adjustCaptionTrackLevel()
+{
+    ProjectUpgrade(*this).adjustCaptionTrackLevel();
+}
+
+void CommonTimeline::addjustMusicTrackWithAudioTrack()
+{
+    ProjectUpgrade(*this).addjustMusicTrackWithAudioTrack();
+}
+
+void CommonTimeline::sortTitleAndEffectClipsPosition(int32_t trackKind)
+{
+    ProjectUpgrade(*this).sortTitleAndEffectClipsPosition(trackKind);
 }

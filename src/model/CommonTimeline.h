@@ -51,7 +51,7 @@ public:
 
     // Makes a new editing service with its program, registers the engine event sink and
     // rebuilds the tracks (a fresh service gets all seven kinds), in place of any service held
-    // before. Run by the constructor; tests run it for a fresh project. Without a service the object
+    // before; the project type is 16:9 again. Run by the constructor; tests run it for a fresh project. Without a service the object
     // stays empty and every engine-backed operation does nothing.
     void initService();
     INLEService* service() const { return _service.get(); }
@@ -243,6 +243,39 @@ public:
     void setCutPIPTracks(const TrackList& tracks);
     void resetCutPIPTracks() { _arrCutPIPTracks.clear(); }
 
+    // --- Project file: save, load, new project, upgrade (done by ProjectFile) --------------
+    //
+    // A document is a folder holding the project file (ProjectFile::kDocumentFileName), or a
+    // bare project file. Save and load run on the thread that calls them; nothing else may
+    // edit the project meanwhile.
+
+    // Where the document of the next saveToFile() will live once in its place (a save may
+    // write into a scratch folder that is then moved there); media paths are stored relative
+    // to it as well. Used by the next save only; without it a save is for its own target.
+    void setRealDocmentPath(const QString& path) { _realDocumentPath = path; }
+    // Writes the project with "ProjectType" and "ProjectVersion" 3. False (lastProjectFileError()
+    // says why) when it cannot be written; the model does not change.
+    bool saveToFile(const QString& path);
+    // Replaces the project by the document at `path`, upgrading a project of an older version.
+    // On success: the tracks rebuilt, the project type the file's, missFiles() each missing
+    // media file once, a fresh undo manager. False (lastProjectFileError() says why) for a file
+    // that is missing, empty, unreadable, not a project, damaged or of a newer version: then
+    // the project, its undo history and missFiles() stay as they were.
+    bool loadFromFile(const QString& path);
+    // Replaces the project by a clean empty project of `projectType` (0 16:9, 1 4:3) with a
+    // fresh undo manager. False only without a program.
+    bool clearTimeline(int projectType);
+    // The shape of the project (0 widescreen, 1 standard 4:3), also kept in the program's
+    // "ProjectType", from which the renderer takes it.
+    void setNewProjectType(int projectType);
+    // Why the last save, load or new project failed; empty after a success.
+    QString lastProjectFileError() const { return _projectFileError; }
+    // The upgrade steps of an older project, on the engine's tracks (see ProjectUpgrade); the
+    // tracks are rebuilt from the engine afterwards.
+    void adjustCaptionTrackLevel();
+    void addjustMusicTrackWithAudioTrack();
+    void sortTitleAndEffectClipsPosition(int32_t trackKind);
+
 private:
     CommonTimeline();
 
@@ -274,6 +307,8 @@ private:
     CommonTimelineDelegate* _delegate = nullptr;
     int _curProjectType = 0;
     bool _disabledSortVideoTracks = false;
+    QString _realDocumentPath;  // for the next save only
+    QString _projectFileError;
 
     // Gives the service the resource library's resolver (none without a library), so that a
     // loaded project gets the library's own resources back. Called with _librariesMutex held.

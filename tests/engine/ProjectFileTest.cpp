@@ -2,6 +2,7 @@
 
 #include "engine/Clip.h"
 #include "engine/EngineFactories.h"
+#include "engine/EngineSetup.h"
 #include "engine/EventWapper.h"
 #include "engine/INLEResourceResolver.h"
 #include "engine/ISerialize.h"
@@ -207,6 +208,98 @@ TEST_F(ProjectFile, LoadRaisesOneMissingFileEventPerMissingMediaFile)
 
     // The clips of missing files are kept with their paths, so a save loses nothing.
     EXPECT_EQ(dumpProgram(reader.program.get()), dumpProgram(engine.program.get()));
+}
+
+TEST_F(ProjectFile, AProjectFolderMovedWithItsMediaStillFindsThem)
+{
+    // trip/media holds the media, trip/project/project.nle the project; trip moves away whole.
+    const QString trip = folder + "/trip";
+    const QString clip = makeMediaFile(trip + "/media", "clip \u00e9.mov");
+    const QString song = makeMediaFile(trip + "/media", "song.mp3");
+    const QString outside = makeMediaFile(folder, "outside.png");  // stays where it is
+    Engine engine;
+    ComPtr<ITrack> main = engine.addTrack(true, NLE_TRACK_VIDEO, 0);
+    ComPtr<ITrack> music = engine.addTrack(false, NLE_TRACK_AUDIO, 3);
+    engine.addClip(main.get(), NLE_CLIP_VIDEO, makeResource(NLE_RESOURCE_VIDEO, clip).get(), 0);
+    engine.addClip(main.get(), NLE_CLIP_IMAGE, makeResource(NLE_RESOURCE_IMAGE, outside).get(), 10'000);
+    engine.addClip(music.get(), NLE_CLIP_AUDIO, makeResource(NLE_RESOURCE_AUDIO, song).get(), 0);
+    const QString project = trip + "/project/project.nle";
+    ASSERT_TRUE(QDir().mkpath(trip + "/project"));
+    ASSERT_EQ(setDocmentPath(getWCharString(project).c_str()), NLE_OK);
+    ASSERT_EQ(save(engine.program.get(), project), NLE_OK);
+    EXPECT_TRUE(readFile(project).contains("relative-path=\"../media/song.mp3\""));
+
+    const QString moved = folder + "/elsewhere/trip";
+    ASSERT_TRUE(QDir().mkpath(folder + "/elsewhere"));
+    ASSERT_TRUE(QDir().rename(trip, moved));
+    Engine reader;
+    QStringList missing;
+    auto listener = ComPtr<EventWapper>::adopt(new EventWapper([&](IUnknown*, const NLEEvent* event) {
+        missing << stringWithWCharString(event->path);
+        return 0;
+    }));
+    reader.service->RegisterEventListener(listener.get());
+    ASSERT_EQ(load(reader.program.get(), moved + "/project/project.nle"), NLE_OK);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(' ').toStdString();
+    const QStringList lines = dumpProgram(reader.program.get());
+    for (const QString& path : {moved + "/media/clip \u00e9.mov", moved + "/media/song.mp3", outside})
+        EXPECT_EQ(lines.filter("path=" + path + " ").size(), 1) << path.toStdString();
+
+    // Gone from both places: reported by the path it was saved with.
+    ASSERT_TRUE(QFile::remove(moved + "/media/song.mp3"));
+    Engine again;
+    again.service->RegisterEventListener(listener.get());
+    ASSERT_EQ(load(again.program.get(), moved + "/project/project.nle"), NLE_OK);
+    EXPECT_EQ(missing, QStringList{song});
+}
+
+TEST_F(ProjectFile, RelativePathsAreWrittenForWhereTheDocumentWillLive)
+{
+    const QString media = makeMediaFile(folder + "/media", "clip.mov");
+    Engine engine;
+    ComPtr<ITrack> main = engine.addTrack(true, NLE_TRACK_VIDEO, 0);
+    engine.addClip(main.get(), NLE_CLIP_VIDEO, makeResource(NLE_RESOURCE_VIDEO, media).get(), 0);
+    // Saved into a scratch folder first, to be moved to documents/trip later.
+    ASSERT_EQ(setDocmentPath(getWCharString(folder + "/documents/trip/project.nle").c_str()), NLE_OK);
+    const QString scratch = folder + "/scratch.nle";
+    ASSERT_EQ(save(engine.program.get(), scratch), NLE_OK);
+    EXPECT_TRUE(readFile(scratch).contains("relative-path=\"../../media/clip.mov\""));
+}
+
+TEST_F(ProjectFile, APropertyIsReadFromAFileWithoutLoadingIt)
+{
+    Engine source;
+    buildRichProject(source, folder);
+    const QString path = folder + "/project.nle";
+    ASSERT_EQ(save(source.program.get(), path), NLE_OK);
+    const QByteArray text = readFile(path);
+
+    Engine engine;
+    engine.program->SetIntProperty(L"ProjectVersion", 5);
+    const QStringList before = dumpProgram(engine.program.get());
+    const ComPtr<ISerialize> serialize = engine.program.as<ISerialize>();
+    const auto property = [&](const QString& file, const wchar_t* name, int32_t* value) {
+        return serialize->GetFileIntProperty(getWCharString(file).c_str(), name, value);
+    };
+    int32_t value = -1;
+    EXPECT_EQ(property(path, L"Other", &value), NLE_OK);
+    EXPECT_EQ(value, -7);
+    EXPECT_EQ(property(path, L"Missing", &value), NLE_NOT_FOUND);
+    EXPECT_EQ(value, 0);
+
+    const QString other = folder + "/other.nle";
+    ASSERT_TRUE(testsupport::writeFile(other, text.left(text.indexOf("<resources>"))));
+    EXPECT_EQ(property(other, L"ProjectVersion", &value), NLE_OK) << "damage after the properties is not seen";
+    EXPECT_EQ(value, 3);
+    ASSERT_TRUE(testsupport::writeFile(other, text.left(text.indexOf("<property ") + 12)));
+    EXPECT_EQ(property(other, L"ProjectVersion", &value), NLE_FORMAT_ERROR);
+    ASSERT_TRUE(testsupport::writeFile(other, QByteArray(text).replace("version=\"1\"", "version=\"2\"")));
+    EXPECT_EQ(property(other, L"ProjectVersion", &value), NLE_VERSION_ERROR);
+    ASSERT_TRUE(testsupport::writeFile(other, QByteArray()));
+    EXPECT_EQ(property(other, L"ProjectVersion", &value), NLE_FORMAT_ERROR);
+    EXPECT_EQ(property(folder + "/none.nle", L"ProjectVersion", &value), NLE_FILE_ERROR);
+    EXPECT_EQ(property(path, nullptr, &value), NLE_INVALID_ARG);
+    EXPECT_EQ(dumpProgram(engine.program.get()), before);
 }
 
 TEST_F(ProjectFile, ResolverRecreatesResourcesAndAPlaceholderStandsInWhenItCannot)

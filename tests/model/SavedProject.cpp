@@ -1,6 +1,7 @@
 #include "SavedProject.h"
 
 #include "engine/ComPtr.h"
+#include "engine/EngineSetup.h"
 #include "engine/IProgram.h"
 #include "engine/ISerialize.h"
 #include "engine/WideString.h"
@@ -31,6 +32,7 @@ SavedProject::SavedProject(const CommonTimeline& timeline)
     const QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("project.xml"));
     const ComPtr<ISerialize> serialize = ComPtr<IProgram>(timeline.program()).as<ISerialize>();
+    setDocmentPath(getWCharString(path).c_str());  // relative media paths as seen from here, not from the last document
     if (!folder.isValid() || !serialize || serialize->Save(getWCharString(path).c_str()) != NLE_OK) {
         ADD_FAILURE() << "the project could not be saved to " << path.toStdString();
         return;

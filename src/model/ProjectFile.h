@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+class CommonTimeline;
+
+// Saving, loading and starting projects, offered by CommonTimeline (saveToFile, loadFromFile,
+// clearTimeline). Each operation answers why it failed, or an empty text on success; a failure
+// is also written to the log.
+//
+// A project document is a folder that holds the project file kDocumentFileName; a bare
+// project file is read and written as well. The file itself is the engine's (ISerialize), to
+// which the model adds the properties "ProjectType" (1 for 4:3, else 0) and "ProjectVersion"
+// (kProjectVersion). Loading a file of an older version upgrades its tracks (ProjectUpgrade).
+class ProjectFile {
+public:
+    // The track layout this editor writes; older projects are upgraded, newer ones refused.
+    static constexpr int32_t kProjectVersion = 3;
+    // The project file inside a document folder.
+    static const QString kDocumentFileName;
+    // The program properties the model keeps.
+    static constexpr const wchar_t* kProjectTypeName = L"ProjectType";
+    static constexpr const wchar_t* kProjectVersionName = L"ProjectVersion";
+
+    explicit ProjectFile(CommonTimeline& timeline) : _timeline(timeline) {}
+
+    // The project file of the document at `path`: the file inside it when `path` is a folder,
+    // else `path` itself.
+    static QString projectFilePath(const QString& path);
+
+    // Writes the project to `path` (see projectFilePath), atomically. `documentPath`, when not
+    // empty, is where the document will live once moved into place (a save may go to a scratch
+    // folder first); media paths are stored relative to it. The model does not change.
+    QString save(const QString& path, const QString& documentPath);
+    // Replaces the project by the document at `path`. Nothing changes when the file cannot be
+    // read, is not a project, is damaged or comes from a newer version. On success the tracks
+    // are rebuilt (upgraded first when the file is older), the project type is the file's,
+    // missFiles() lists each missing media file once, and a fresh undo manager starts.
+    QString load(const QString& path);
+    // Replaces the project by a clean empty project of `projectType` (0 16:9, 1 4:3) with a
+    // fresh undo manager.
+    QString clear(int projectType);
+
+private:
+    // The end of a load and of a new project: the shape, the render size, the upgrade when
+    // asked, the tracks rebuilt and a fresh undo manager (none meanwhile, so the rebuild
+    // records nothing).
+    void takeNewContent(int projectType, bool upgrade);
+
+    CommonTimeline& _timeline;
+};

@@ -1,0 +1,423 @@
+#include "EditFixture.h"
+
+#include "engine/EngineFactories.h"
+#include "engine/EventWapper.h"
+#include "engine/ISerialize.h"
+#include "engine/MediaResource.h"
+#include "engine/WideString.h"
+#include "model/GlobalKeys.h"
+#include "model/MultiMediaSetup.h"
+#include "model/ProjectFile.h"
+#include "platform/NotificationCenter.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <optional>
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int32_t programProperty(const wchar_t* name)
+{
+    int32_t value = -1;
+    CommonTimeline::defaultCommonTimeline().program()->GetIntProperty(name, &value);
+    return value;
+}
+
+// A project file as an older version of the editor wrote it, built straight in an engine of
+// its own: only the tracks it is given, and "ProjectVersion" only when set.
+class OldProject {
+public:
+    OldProject()
+    {
+        CreateServiceInstance(_service.put());
+        _service->GetProgram(_program.put());
+    }
+
+    ComPtr<ITrack> addTrack(bool video, int32_t kind, int32_t level)
+    {
+        ComPtr<ITrackGroup> group;
+        video ? _program->GetVideoTrackGroup(group.put()) : _program->GetAudioTrackGroup(group.put());
+        ComPtr<ITrack> track;
+        _service->CreateTrack({kind, level, 64, 48}, track.put());
+        group->AddTrack(track.get());
+        return track;
+    }
+
+    // A clip of `kind` from `start` to `end` ms; sound clips over a stand-in song.
+    void addClip(ITrack* track, int32_t kind, int64_t start, int64_t end)
+    {
+        ComPtr<INLEResource> song;
+        if (kind == NLE_CLIP_AUDIO) {
+            song = makeCom<engine::MediaResource>(
+                engine::MediaResource::Description{NLE_RESOURCE_AUDIO, "song", "/media/song.mp3", {}, 60'000});
+        }
+        ComPtr<IClip> clip;
+        _service->CreateClip({kind, song.get()}, clip.put());
+        clip->SetSourceEnd(end - start);
+        track->AddClip(clip.get(), start);
+    }
+
+    void setVersion(int32_t version) { _program->SetIntProperty(L"ProjectVersion", version); }
+
+    void save(const QString& path)
+    {
+        EXPECT_EQ(_program.as<ISerialize>()->Save(getWCharString(path).c_str()), NLE_OK);
+    }
+
+private:
+    ComPtr<INLEService> _service;
+    ComPtr<IProgram> _program;
+};
+
+class ProjectFileTest : public EditFixture {
+protected:
+    void SetUp() override
+    {
+        EditFixture::SetUp();
+        folder = testsupport::makeScratchFolder(
+            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    }
+
+    // A small project: a video clip with a transition into an image, a title, a song and an
+    // overlay.
+    static void fillProject()
+    {
+        giveTransition(*std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 5000)), 1000);
+        place(ClipTypeImage, 3000, 5000);
+        place(ClipTypeTitle, 2000, 1000);
+        place(ClipTypeMusic, 9000, 0);
+        place(ClipTypePIPImage, 2000, 3000);
+        timeline().autoAdjustPIPTracks();
+    }
+
+    // The saved project and the model's tracks, to compare a project before and after.
+    struct Snapshot {
+        QByteArray saved;
+        std::string tracks;
+    };
+    static Snapshot snapshot()
+    {
+        std::string tracks;
+        for (const std::shared_ptr<CommonTrack>& track : timeline().allTrack())
+            tracks += std::to_string(track->trackType()) + "@" + std::to_string(track->level()) + ": " + spans(*track) + "\n";
+        return {SavedProject(timeline()).text(), tracks};
+    }
+
+    // A clip of `clipKind` over `resource` on the track for `clipType`, at `position`.
+    static void placeOver(int clipType, int32_t clipKind, const ComPtr<INLEResource>& resource, int64_t position = 0)
+    {
+        ComPtr<IClip> engineClip;
+        timeline().service()->CreateClip({clipKind, resource.get()}, engineClip.put());
+        const std::shared_ptr<CommonClip> clip = trackFor(clipType)->createAutoreleaseClipWithPointer(engineClip.get());
+        EXPECT_TRUE(trackFor(clipType)->addClip(clip, position));
+    }
+
+    QString folder;
+};
+
+TEST_F(ProjectFileTest, AFourByThreeProjectComesBackAsItWasSaved)
+{
+    ASSERT_TRUE(timeline().clearTimeline(1));
+    EXPECT_EQ(programProperty(L"ProjectType"), 1) << "the renderer takes the shape from the program";
+    fillProject();
+    const Snapshot before = snapshot();
+    const QString document = folder + "/Trip.dvproj";
+    ASSERT_TRUE(QDir().mkpath(document));
+    ASSERT_TRUE(timeline().saveToFile(document)) << timeline().lastProjectFileError().toStdString();
+    EXPECT_TRUE(timeline().lastProjectFileError().isEmpty());
+    EXPECT_EQ(QDir(document).entryList(QDir::Files), QStringList{ProjectFile::kDocumentFileName});
+    const QByteArray file = readFile(document + "/project.xml");
+    EXPECT_TRUE(file.contains("<property name=\"ProjectType\" value=\"1\"/>"));
+    EXPECT_TRUE(file.contains("<property name=\"ProjectVersion\" value=\"3\"/>"));
+
+    ASSERT_TRUE(timeline().clearTimeline(0));
+    EXPECT_EQ(timeline().curProjectType(), 0);
+    ASSERT_TRUE(timeline().loadFromFile(document)) << timeline().lastProjectFileError().toStdString();
+    EXPECT_EQ(timeline().curProjectType(), 1);
+    EXPECT_EQ(programProperty(L"ProjectType"), 1);
+    const Snapshot after = snapshot();
+    EXPECT_EQ(after.tracks, before.tracks);
+    EXPECT_EQ(after.saved, before.saved);
+    expectConsistent();
+}
+
+TEST_F(ProjectFileTest, ABareProjectFileIsSavedAndLoadedAsWell)
+{
+    fillProject();
+    const Snapshot before = snapshot();
+    const QString file = folder + "/trip.xml";
+    ASSERT_TRUE(timeline().saveToFile(file));
+    ASSERT_TRUE(timeline().clearTimeline(0));
+    ASSERT_TRUE(timeline().loadFromFile(file));
+    EXPECT_EQ(snapshot().tracks, before.tracks);
+    EXPECT_EQ(timeline().curProjectType(), 0);
+}
+
+TEST_F(ProjectFileTest, ALoadStartsAFreshUndoHistoryAndPostsNoChange)
+{
+    fillProject();
+    const QString file = folder + "/trip.xml";
+    ASSERT_TRUE(timeline().saveToFile(file));
+    ASSERT_TRUE(undoManager().canUndo());
+    int posts = 0;
+    QObject context;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        ProjectContentDidChangedNotification, {}, [&](const platform::Notification&) { ++posts; }, &context);
+    ASSERT_TRUE(timeline().loadFromFile(file));
+    platform::NotificationCenter::defaultCenter().removeObserversOf(&context);
+    EXPECT_EQ(posts, 0);
+    ASSERT_NE(commonUndoManager(), nullptr);
+    EXPECT_FALSE(undoManager().canUndo());
+    EXPECT_FALSE(undoManager().canRedo());
+
+    // Edits after the load are recorded on the new manager.
+    const Snapshot loaded = snapshot();
+    place(ClipTypeEffect, 1000, 0);
+    ASSERT_TRUE(undoManager().canUndo());
+    undoManager().undo();
+    EXPECT_EQ(snapshot().saved, loaded.saved);
+}
+
+TEST_F(ProjectFileTest, ANewProjectIsCleanAndEmptyWhateverCameBefore)
+{
+    ASSERT_TRUE(timeline().clearTimeline(1));
+    const Snapshot empty = snapshot();
+    EXPECT_EQ(empty.tracks, "0@0: \n1@1: \n2@2: \n3@100: \n4@1: \n5@2: \n6@3: \n");
+
+    fillProject();
+    place(ClipTypePIPVideo, 1000, 0);
+    timeline().autoAdjustPIPTracks();
+    timeline().setMissFiles({QStringLiteral("/gone.mov")});
+    ASSERT_TRUE(timeline().clearTimeline(1));
+    EXPECT_EQ(snapshot().saved, empty.saved);
+    EXPECT_EQ(snapshot().tracks, empty.tracks);
+    EXPECT_TRUE(timeline().missFiles().isEmpty());
+    EXPECT_FALSE(undoManager().canUndo());
+    EXPECT_EQ(timeline().curProjectType(), 1);
+
+    ASSERT_TRUE(timeline().clearTimeline(0));
+    EXPECT_EQ(timeline().curProjectType(), 0);
+    EXPECT_EQ(programProperty(L"ProjectType"), 0);
+}
+
+TEST_F(ProjectFileTest, AFailedSaveSaysWhyAndChangesNothing)
+{
+    fillProject();
+    const Snapshot before = snapshot();
+    EXPECT_FALSE(timeline().saveToFile(folder + "/no/such/folder/trip.xml"));
+    EXPECT_TRUE(timeline().lastProjectFileError().contains("could not be saved"))
+        << timeline().lastProjectFileError().toStdString();
+    EXPECT_EQ(snapshot().tracks, before.tracks);
+    EXPECT_TRUE(undoManager().canUndo());
+    EXPECT_FALSE(QDir(folder + "/no").exists());
+}
+
+// An older project: a title track at level 5, a song on the old audio track (level 1), two
+// overlapping titles and two overlapping effects.
+void writeOldProject(const QString& path, std::optional<int32_t> version)
+{
+    OldProject old;
+    old.addTrack(true, NLE_TRACK_VIDEO, 0);
+    const ComPtr<ITrack> effects = old.addTrack(true, NLE_TRACK_EFFECT, 1);
+    old.addClip(effects.get(), NLE_CLIP_EFFECT, 0, 3000);
+    old.addClip(effects.get(), NLE_CLIP_EFFECT, 2000, 5000);
+    const ComPtr<ITrack> titles = old.addTrack(true, NLE_TRACK_TITLE, 5);
+    old.addClip(titles.get(), NLE_CLIP_TITLE, 0, 6000);
+    old.addClip(titles.get(), NLE_CLIP_TITLE, 4000, 9000);
+    old.addTrack(false, NLE_TRACK_AUDIO, 0);
+    const ComPtr<ITrack> audio = old.addTrack(false, NLE_TRACK_AUDIO, 1);
+    old.addClip(audio.get(), NLE_CLIP_AUDIO, 1000, 8000);
+    if (version)
+        old.setVersion(*version);
+    old.save(path);
+}
+
+TEST_F(ProjectFileTest, AnOlderProjectIsUpgradedAndAVersionThreeOneIsLeftAsStored)
+{
+    struct Case {
+        const char* name;
+        std::optional<int32_t> version;
+        bool upgraded;
+    };
+    for (const Case& c : {Case{"no version", std::nullopt, true}, Case{"version 0", 0, true},
+                          Case{"version 2", 2, true}, Case{"version 3", 3, false}}) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder + "/old.xml";
+        writeOldProject(path, c.version);
+        ASSERT_TRUE(timeline().loadFromFile(path)) << timeline().lastProjectFileError().toStdString();
+        if (c.upgraded) {
+            EXPECT_EQ(spans(TrackTypeTitle), "0-4000 4000-9000");
+            EXPECT_EQ(track(TrackTypeTitle)->level(), 100);
+            EXPECT_EQ(spans(TrackTypeEffect), "0-2000 2000-5000");
+            EXPECT_EQ(spans(TrackTypeAudio), "");
+            EXPECT_EQ(spans(TrackTypeMusic), "1000-8000");
+        } else {
+            EXPECT_EQ(spans(TrackTypeTitle), "") << "the level-5 track is not the title track";
+            EXPECT_EQ(spans(TrackTypeEffect), "0-3000 2000-5000");
+            EXPECT_EQ(spans(TrackTypeAudio), "1000-8000");
+            EXPECT_EQ(spans(TrackTypeMusic), "");
+        }
+        // The engine's title tracks: the level-5 one is gone after the upgrade.
+        std::vector<int32_t> titleLevels;
+        const ComPtr<ITrackGroup> video = timeline().trackGroupWithType(0);
+        int32_t count = 0;
+        video->GetTrackCount(&count);
+        for (int32_t i = 0; i < count; ++i) {
+            ComPtr<ITrack> engineTrack;
+            video->GetTrack(i, engineTrack.put());
+            int32_t kind = 0, level = 0;
+            engineTrack->GetKind(&kind);
+            engineTrack->GetLevel(&level);
+            if (kind == NLE_TRACK_TITLE)
+                titleLevels.push_back(level);
+        }
+        EXPECT_EQ(titleLevels, c.upgraded ? std::vector<int32_t>{100} : std::vector<int32_t>({5, 100}));
+    }
+}
+
+TEST_F(ProjectFileTest, TheTitleTrackAtLevelFiveMovesToLevelOneHundredWithItsTitlesInPlace)
+{
+    OldProject old;
+    const ComPtr<ITrack> titles = old.addTrack(true, NLE_TRACK_TITLE, 5);
+    old.addClip(titles.get(), NLE_CLIP_TITLE, 1000, 3000);
+    old.addClip(titles.get(), NLE_CLIP_TITLE, 7000, 8000);
+    const QString path = folder + "/old.xml";
+    old.save(path);
+    ASSERT_TRUE(timeline().loadFromFile(path));
+    EXPECT_EQ(track(TrackTypeTitle)->level(), 100);
+    EXPECT_EQ(spans(TrackTypeTitle), "1000-3000 7000-8000");
+    for (const std::shared_ptr<CommonClip>& title : track(TrackTypeTitle)->getAllClips())
+        EXPECT_EQ(title->clipType(), ClipTypeTitle);
+}
+
+TEST_F(ProjectFileTest, TitlesThatStartTogetherKeepAFrameEachAfterTheUpgrade)
+{
+    OldProject old;
+    const ComPtr<ITrack> titles = old.addTrack(true, NLE_TRACK_TITLE, 100);
+    old.addClip(titles.get(), NLE_CLIP_TITLE, 0, 6000);
+    old.addClip(titles.get(), NLE_CLIP_TITLE, 0, 9000);
+    old.addClip(titles.get(), NLE_CLIP_TITLE, 20, 3000);
+    old.addClip(titles.get(), NLE_CLIP_TITLE, 5000, 5040);
+    old.addClip(titles.get(), NLE_CLIP_TITLE, 5000, 7000);
+    const QString path = folder + "/old.xml";
+    old.save(path);
+    ASSERT_TRUE(timeline().loadFromFile(path));
+    EXPECT_EQ(spans(TrackTypeTitle), "0-40 40-80 80-3060 5000-5040 5040-7040");
+    expectConsistent();
+}
+
+TEST_F(ProjectFileTest, AFileThatCannotBeOpenedSaysWhyAndLeavesTheProjectAsItWas)
+{
+    fillProject();
+    const QString good = folder + "/good.xml";
+    ASSERT_TRUE(timeline().saveToFile(good));
+    const QByteArray text = readFile(good);
+    ASSERT_TRUE(QDir().mkpath(folder + "/empty.dvproj"));
+    const auto variant = [&text](const char* from, const char* to) { return QByteArray(text).replace(from, to); };
+
+    struct BrokenFile {
+        const char* name;
+        std::optional<QByteArray> bytes;  // none: the path names `folder`/`name` as it is
+        const char* error;
+    };
+    const std::vector<BrokenFile> files = {
+        {"missing.xml", std::nullopt, "does not exist"},
+        {"empty.dvproj", std::nullopt, "holds no project"},
+        {"empty.xml", QByteArray(), "is empty"},
+        {"truncated.xml", text.left(text.size() / 2), "is damaged"},
+        {"cut-in-the-header.xml", text.left(60), "is not a project file"},
+        {"picture.png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "is not a project file"},
+        {"text.xml", "Dear diary,", "is not a project file"},
+        {"other.xml", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict/></plist>", "is not a project file"},
+        {"newer-format.xml", variant("<nle-project version=\"1\"", "<nle-project version=\"2\""), "newer version"},
+        {"newer-project.xml", variant("name=\"ProjectVersion\" value=\"3\"", "name=\"ProjectVersion\" value=\"4\""),
+         "newer version"},
+    };
+
+    ASSERT_TRUE(timeline().clearTimeline(1));
+    fillProject();
+    timeline().setMissFiles({QStringLiteral("/earlier/import.mov")});
+    const Snapshot before = snapshot();
+    const TQCustomUndoManager* manager = commonUndoManager();
+    for (const BrokenFile& file : files) {
+        SCOPED_TRACE(file.name);
+        const QString path = folder + "/" + file.name;
+        if (file.bytes) {
+            ASSERT_TRUE(testsupport::writeFile(path, *file.bytes));
+        }
+        EXPECT_FALSE(timeline().loadFromFile(path));
+        EXPECT_TRUE(timeline().lastProjectFileError().contains(file.error))
+            << timeline().lastProjectFileError().toStdString();
+        EXPECT_TRUE(timeline().lastProjectFileError().contains(file.name));
+        const Snapshot after = snapshot();
+        EXPECT_EQ(after.tracks, before.tracks);
+        EXPECT_EQ(after.saved, before.saved);
+        EXPECT_EQ(timeline().curProjectType(), 1);
+        EXPECT_EQ(timeline().missFiles(), QStringList{"/earlier/import.mov"});
+        EXPECT_EQ(commonUndoManager(), manager);
+        EXPECT_TRUE(undoManager().canUndo()) << "the undo history still fits the project";
+    }
+    ASSERT_TRUE(timeline().loadFromFile(good));
+    EXPECT_TRUE(timeline().lastProjectFileError().isEmpty());
+}
+
+TEST_F(ProjectFileTest, AProjectWhoseMediaAreGoneOpensWithEachMissingFileListedOnce)
+{
+    // Two clips of one missing song through two resources, and a missing movie.
+    placeOver(ClipTypeMusic, NLE_CLIP_AUDIO, media(NLE_RESOURCE_AUDIO, 4000, "song.mp3"));
+    placeOver(ClipTypeAudio, NLE_CLIP_AUDIO, media(NLE_RESOURCE_AUDIO, 4000, "song.mp3"));
+    placeOver(ClipTypePIPVideo, NLE_CLIP_PIP_VIDEO, media(NLE_RESOURCE_VIDEO, 2000, "movie.mov"));
+    const QString file = folder + "/trip.xml";
+    ASSERT_TRUE(timeline().saveToFile(file));
+    timeline().setMissFiles({QStringLiteral("/earlier/import.mov")});
+    // A second sink hands every missing file to the project once more.
+    const auto twice = ComPtr<EventWapper>::adopt(new EventWapper(&callback));
+    timeline().service()->RegisterEventListener(twice.get());
+    ASSERT_TRUE(timeline().loadFromFile(file)) << timeline().lastProjectFileError().toStdString();
+    EXPECT_EQ(timeline().missFiles(), (QStringList{"/media/movie.mov", "/media/song.mp3"}));
+    EXPECT_EQ(spans(TrackTypeMusic), "0-4000");
+    EXPECT_EQ(spans(TrackTypeAudio), "0-4000");
+    EXPECT_EQ(spans(TrackTypePIP), "0-2000");
+}
+
+TEST_F(ProjectFileTest, AProjectFolderMovedWithItsMediaStillOpens)
+{
+    // trip/ holds the media and the document; the save goes through a scratch folder that is
+    // then moved into place, as the main window does.
+    const QString trip = folder + "/trip";
+    const QString mediaPath = trip + "/media/beach.mov";
+    ASSERT_TRUE(testsupport::writeFile(mediaPath, "media"));
+    const auto beach = makeCom<engine::MediaResource>(
+        engine::MediaResource::Description{NLE_RESOURCE_VIDEO, "beach", mediaPath, {}, 8000});
+    placeOver(ClipTypePIPVideo, NLE_CLIP_PIP_VIDEO, ComPtr<INLEResource>(beach), 1000);
+
+    const QString scratch = folder + "/scratch";
+    const QString document = trip + "/Trip.dvproj";
+    ASSERT_TRUE(QDir().mkpath(scratch));
+    timeline().setRealDocmentPath(document);
+    ASSERT_TRUE(timeline().saveToFile(scratch));
+    ASSERT_TRUE(QDir().rename(scratch, document));
+
+    const QString moved = folder + "/elsewhere/trip";
+    ASSERT_TRUE(QDir().mkpath(folder + "/elsewhere"));
+    ASSERT_TRUE(QDir().rename(trip, moved));
+    timeline().setMissFiles({});
+    ASSERT_TRUE(timeline().loadFromFile(moved + "/Trip.dvproj")) << timeline().lastProjectFileError().toStdString();
+    EXPECT_TRUE(timeline().missFiles().isEmpty()) << timeline().missFiles().join(' ').toStdString();
+    ASSERT_EQ(spans(TrackTypePIP), "1000-9000");
+    ComPtr<INLEResource> resource;
+    track(TrackTypePIP)->getAllClips().first()->clipPointerValue()->GetResource(resource.put());
+    const wchar_t* path = nullptr;
+    resource->GetFilePath(&path);
+    EXPECT_EQ(stringWithWCharString(path), moved + "/media/beach.mov");
+}
+
+}  // namespace
