@@ -15,6 +15,8 @@
 #include "engine/render/ResourceServices.h"
 #include "engine/render/StreamGraph.h"
 #include "engine/render/TimelineSnapshot.h"
+#include "engine/render/services/PipLook.h"
+#include "engine/render/services/PipPainter.h"
 
 #include <benchmark/benchmark.h>
 #include <mlt++/Mlt.h>
@@ -160,6 +162,34 @@ void BM_FramesAt720p(benchmark::State& state)
     state.counters["fps"] = benchmark::Counter(double(kFrames) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FramesAt720p)->ArgName("overlays")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The compositing alone: one 512 by 288 picture turned by 15 degrees onto a 1280 by 720
+// frame, plain (0) or masked, keyed, bordered and shadowed (1), without decoding anything.
+void BM_PaintOverlayAt720p(benchmark::State& state)
+{
+    mlt_properties properties = mlt_properties_new();
+    if (state.range(0) == 1) {
+        for (const auto& [name, value] : {std::pair{"mask", maskPicture()}, {"mask_rect", "0.5 0.5 1 1"},
+                                          {"key_color", "#00ff00"}, {"key_tolerance", "20"},
+                                          {"border_width", "0.013"}, {"border_start", "#ffffff"},
+                                          {"border_end", "#ff0000"}, {"shadow_distance", "0.026"},
+                                          {"shadow_color", "#000000"}, {"shadow_opacity", "0.6"}})
+            mlt_properties_set(properties, name, QString(value).toUtf8().constData());
+    }
+    const mltservices::PipLook look(properties);
+    QImage frame(1280, 720, QImage::Format_RGBA8888_Premultiplied);
+    QImage overlay(512, 288, QImage::Format_RGBA8888);
+    overlay.fill(QColor(40, 90, 200));
+    const mltservices::PipPlacement placement{0.4, 0.45, 0.4, 0.4, 15.0, 1.0};
+    for (auto _ : state) {
+        frame.fill(Qt::darkGray);
+        mltservices::PipPainter(frame).paint(overlay, placement, look);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    state.counters["paints_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    mlt_properties_close(properties);
+}
+BENCHMARK(BM_PaintOverlayAt720p)->ArgName("decorated")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same graph written as MLT XML and rendered by melt at the same size into raw RGBA
 // frames, with `real_time` render threads (1: one, like the loop above; -4: four in parallel).

@@ -31,18 +31,23 @@ ChromaKey::ChromaKey(int32_t packedColor, int32_t tolerance)
     _cb = blueDifference(r, g, b);
     _cr = redDifference(r, g, b);
     _inner = static_cast<float>(std::clamp(tolerance, 0, 100)) * kRadiusAt100 / 100.0f;
-    _outerSquared = (_inner + kSoftEdge) * (_inner + kSoftEdge);
+    _outerTimesFour = static_cast<int>(std::ceil(4 * (_inner + kSoftEdge) * (_inner + kSoftEdge)));
 }
 
-float ChromaKey::keep(int red, int green, int blue) const
+inline int ChromaKey::distanceTimesFour(int red, int green, int blue) const
 {
     const int dy = lumaOf(red, green, blue) - _y;
     const int dcb = blueDifference(red, green, blue) - _cb;
     const int dcr = redDifference(red, green, blue) - _cr;
-    const float squared = static_cast<float>(dcb * dcb + dcr * dcr) + static_cast<float>(dy * dy) * 0.25f;
-    if (squared >= _outerSquared)
+    return 4 * (dcb * dcb + dcr * dcr) + dy * dy;  // luma counts half
+}
+
+float ChromaKey::keep(int red, int green, int blue) const
+{
+    const int distance = distanceTimesFour(red, green, blue);
+    if (distance >= _outerTimesFour)
         return 1.0f;
-    return std::clamp((std::sqrt(squared) - _inner) / kSoftEdge, 0.0f, 1.0f);
+    return std::clamp((std::sqrt(static_cast<float>(distance)) / 2 - _inner) / kSoftEdge, 0.0f, 1.0f);
 }
 
 void ChromaKey::apply(uint8_t* rgba, int width, int height, std::ptrdiff_t stride) const
@@ -50,9 +55,9 @@ void ChromaKey::apply(uint8_t* rgba, int width, int height, std::ptrdiff_t strid
     for (int row = 0; row < height; ++row) {
         uint8_t* pixel = rgba + row * stride;
         for (int column = 0; column < width; ++column, pixel += 4) {
+            if (pixel[3] == 255 && distanceTimesFour(pixel[0], pixel[1], pixel[2]) >= _outerTimesFour)
+                continue;  // most pixels: far from the key and opaque
             const float factor = pixel[3] == 0 ? 0.0f : keep(pixel[0], pixel[1], pixel[2]);
-            if (factor == 1.0f && pixel[3] == 255)
-                continue;
             const float alpha = pixel[3] * factor;
             for (int channel = 0; channel < 3; ++channel)
                 pixel[channel] = static_cast<uint8_t>(std::lround(pixel[channel] * alpha / 255.0f));

@@ -26,11 +26,14 @@ public:
     float keep(int red, int green, int blue) const;
 
 private:
+    // Four times the squared distance from the key colour, in whole numbers.
+    int distanceTimesFour(int red, int green, int blue) const;
+
     int _y = 0;
     int _cb = 0;
     int _cr = 0;
-    float _inner = 0;      // tolerance radius
-    float _outerSquared = 0;  // (radius + soft edge) squared: beyond it nothing changes
+    float _inner = 0;  // tolerance radius
+    int _outerTimesFour = 0;  // beyond this distanceTimesFour() nothing changes
 };
 
 }  // namespace engine
