@@ -1,9 +1,9 @@
 #include "BenchProject.h"
 
-#include "engine/Clip.h"
-#include "engine/ClipRenderKeys.h"
 #include "engine/EngineFactories.h"
+#include "engine/ISubPicResource.h"
 #include "engine/MediaResource.h"
+#include "engine/PipSettings.h"
 #include "engine/Program.h"
 
 #include <QFile>
@@ -87,6 +87,14 @@ engine::Program& Project::own()
     return *dynamic_cast<engine::Program*>(program.get());
 }
 
+void placeOverlay(IClip* clip, NLEPointF center, NLESizeF size, int32_t angle)
+{
+    const ComPtr<ISubPicResource> overlay = ComPtr<IClip>(clip).as<ISubPicResource>();
+    ComPtr<IMotion> motion;
+    overlay->GetMotion(motion.put());
+    motion->SetSegment(0, engine::PipSettings::stillMotion(center, size, angle).front());
+}
+
 std::unique_ptr<Project> overlayProject(bool dissolve)
 {
     auto project = std::make_unique<Project>();
@@ -105,12 +113,8 @@ std::unique_ptr<Project> overlayProject(bool dissolve)
     }
     ComPtr<IClip> first = project->clip(pipA.get(), NLE_CLIP_PIP_VIDEO, b, NLE_RESOURCE_VIDEO, 0, 10'000);
     ComPtr<IClip> second = project->clip(pipB.get(), NLE_CLIP_PIP_VIDEO, a, NLE_RESOURCE_VIDEO, 0, 10'000);
-    dynamic_cast<engine::Clip*>(first.get())
-        ->setSetting(engine::kPipPlacementKey,
-                     QVariantMap{{"PointX", 0.25}, {"PointY", 0.3}, {"ScaleWidth", 0.4}, {"ScaleHeight", 0.4}});
-    dynamic_cast<engine::Clip*>(second.get())
-        ->setSetting(engine::kPipPlacementKey,
-                     QVariantMap{{"PointX", 0.7}, {"PointY", 0.6}, {"ScaleWidth", 0.4}, {"ScaleHeight", 0.4}, {"Angle", 10.0}});
+    placeOverlay(first.get(), {0.25f, 0.3f}, {0.4f, 0.4f});
+    placeOverlay(second.get(), {0.7f, 0.6f}, {0.4f, 0.4f}, 10);
     project->clip(title.get(), NLE_CLIP_TITLE, titlePicture(), NLE_RESOURCE_IMAGE, 0, 10'000);
     return project;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/ComPtr.h"
 #include "engine/IClip.h"
+#include "engine/IMotion.h"
 #include "engine/INLEService.h"
 #include "engine/IProgram.h"
 #include "engine/ITrack.h"
@@ -41,6 +42,10 @@ struct Project {
     ComPtr<IProgram> program;
     ComPtr<ITrackGroup> videoGroup, audioGroup;
 };
+
+// Gives a picture-in-picture clip a still place: centre and size as fractions of the frame,
+// angle in degrees clockwise.
+void placeOverlay(IClip* clip, NLEPointF center, NLESizeF size, int32_t angle = 0);
 
 // Two picture-in-picture tracks (one turned by 10 degrees) and a title track over a main
 // track: one 10 s clip, or with `dissolve` two 6 s clips joined by a 0.4 s dissolve.

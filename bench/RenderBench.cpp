@@ -1,10 +1,13 @@
-// Rendering speed: building the MLT graph of 1,000 clips, and preview-size frames of a main
-// track with two picture-in-picture tracks and a title track, in-process and in melt.
+// Rendering speed: building the MLT graph of 1,000 clips, preview-size frames of a main track
+// with two picture-in-picture tracks and a title track, in-process and in melt, and 1280x720
+// frames with three turned picture-in-picture clips against the main track alone.
 //
 //   build/bench/render_bench            (melt must be installed; media is made with ffmpeg)
 
 #include "BenchProject.h"
+#include "engine/ISubPicResource.h"
 #include "engine/ITrack.h"
+#include "engine/MediaResource.h"
 #include "engine/MediaStream.h"
 #include "engine/Program.h"
 #include "engine/render/GraphBuilder.h"
@@ -12,12 +15,16 @@
 #include "engine/render/ResourceServices.h"
 #include "engine/render/StreamGraph.h"
 #include "engine/render/TimelineSnapshot.h"
+#include "engine/render/services/PipLook.h"
+#include "engine/render/services/PipPainter.h"
 
 #include <benchmark/benchmark.h>
 #include <mlt++/Mlt.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -89,6 +96,100 @@ void BM_PreviewFramesInProcess(benchmark::State& state)
     state.counters["fps"] = benchmark::Counter(double(kFrames) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PreviewFramesInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A grey ellipse on black, the shape of a mask.
+QString maskPicture()
+{
+    const QString path = bench::scratchPath(QStringLiteral("ellipse.png"));
+    if (!QFile::exists(path)) {
+        QImage image(320, 180, QImage::Format_Grayscale8);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QRectF(20, 10, 280, 160));
+        painter.end();
+        image.save(path);
+    }
+    return path;
+}
+
+// A mask, a green key, a gradient border and a shadow on a picture-in-picture clip.
+void decorate(IClip* clip)
+{
+    const ComPtr<ISubPicResource> overlay = ComPtr<IClip>(clip).as<ISubPicResource>();
+    const auto mask = makeCom<engine::MediaResource>(
+        engine::MediaResource::Description{NLE_RESOURCE_MASK, QStringLiteral("Ellipse"), maskPicture(), QString(), 0});
+    overlay->SetMask(mask.get());
+    overlay->SetChromaKey({1, 0, 0x00FF00, 20});
+    overlay->SetBorder({1, 4, 0, 100, 0xFFFFFF, 0xFF0000, 0});
+    overlay->SetShadow({1, 8, 0, 60, 0, 0});
+}
+
+// A 1280 by 720 main track and three picture-in-picture clips over it, each turned (on
+// tracks of their own): `overlays` 0 leaves them out, 1 places them, 2 also decorates them.
+std::unique_ptr<Project> turnedOverlaysProject(int overlays)
+{
+    auto project = std::make_unique<Project>();
+    ComPtr<ITrack> main = project->track(true, NLE_TRACK_VIDEO, 0);
+    const QString a = bench::mediaFile(QStringLiteral("testsrc2"), 10);
+    const QString b = bench::mediaFile(QStringLiteral("smptebars"), 10);
+    project->clip(main.get(), NLE_CLIP_VIDEO, a, NLE_RESOURCE_VIDEO, 0, 10'000);
+    const struct {
+        NLEPointF center;
+        int32_t angle;
+    } places[] = {{{0.25f, 0.3f}, 15}, {{0.7f, 0.35f}, -20}, {{0.5f, 0.7f}, 35}};
+    for (int i = 0; i < 3 && overlays > 0; ++i) {
+        ComPtr<ITrack> track = project->track(true, NLE_TRACK_PIP, 2 + i);
+        ComPtr<IClip> clip = project->clip(track.get(), NLE_CLIP_PIP_VIDEO, i % 2 ? a : b, NLE_RESOURCE_VIDEO, 0, 10'000);
+        bench::placeOverlay(clip.get(), places[i].center, {0.4f, 0.4f}, places[i].angle);
+        if (overlays == 2)
+            decorate(clip.get());
+    }
+    return project;
+}
+
+void BM_FramesAt720p(benchmark::State& state)
+{
+    const QSize size(1280, 720);
+    auto project = turnedOverlaysProject(int(state.range(0)));
+    auto graph = graphOf(*project);
+    graph->picture(0, size);
+    for (auto _ : state) {
+        for (int frame = 0; frame < kFrames; ++frame)
+            benchmark::DoNotOptimize(graph->picture(frame * 40, size).constBits());
+    }
+    state.counters["fps"] = benchmark::Counter(double(kFrames) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FramesAt720p)->ArgName("overlays")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The compositing alone: one 512 by 288 picture turned by 15 degrees onto a 1280 by 720
+// frame, plain (0) or masked, keyed, bordered and shadowed (1), without decoding anything.
+void BM_PaintOverlayAt720p(benchmark::State& state)
+{
+    mlt_properties properties = mlt_properties_new();
+    if (state.range(0) == 1) {
+        for (const auto& [name, value] : {std::pair{"mask", maskPicture()}, {"mask_rect", "0.5 0.5 1 1"},
+                                          {"key_color", "#00ff00"}, {"key_tolerance", "20"},
+                                          {"border_width", "0.013"}, {"border_start", "#ffffff"},
+                                          {"border_end", "#ff0000"}, {"shadow_distance", "0.026"},
+                                          {"shadow_color", "#000000"}, {"shadow_opacity", "0.6"}})
+            mlt_properties_set(properties, name, QString(value).toUtf8().constData());
+    }
+    const mltservices::PipLook look(properties);
+    QImage frame(1280, 720, QImage::Format_RGBA8888_Premultiplied);
+    QImage overlay(512, 288, QImage::Format_RGBA8888);
+    overlay.fill(QColor(40, 90, 200));
+    const mltservices::PipPlacement placement{0.4, 0.45, 0.4, 0.4, 15.0, 1.0};
+    for (auto _ : state) {
+        frame.fill(Qt::darkGray);
+        mltservices::PipPainter(frame).paint(overlay, placement, look);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    state.counters["paints_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    mlt_properties_close(properties);
+}
+BENCHMARK(BM_PaintOverlayAt720p)->ArgName("decorated")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same graph written as MLT XML and rendered by melt at the same size into raw RGBA
 // frames, with `real_time` render threads (1: one, like the loop above; -4: four in parallel).

@@ -3,6 +3,7 @@
 #include "engine/AudioClipProcessor.h"
 #include "engine/ClipCaption.h"
 #include "engine/ClipEffectValues.h"
+#include "engine/ClipOverlay.h"
 #include "engine/EngineContext.h"
 #include "engine/EngineLimits.h"
 #include "engine/INLEService.h"
@@ -86,6 +87,11 @@ ComPtr<Clip> Clip::create(std::shared_ptr<EngineContext> context, int32_t kind,
 bool Clip::isValidKind(int32_t kind)
 {
     return kind >= NLE_CLIP_VIDEO && kind <= NLE_CLIP_PIP_IMAGE;
+}
+
+bool Clip::isPipKind(int32_t kind)
+{
+    return kind == NLE_CLIP_PIP_VIDEO || kind == NLE_CLIP_PIP_IMAGE;
 }
 
 bool Clip::isMediaKind(int32_t kind)
@@ -258,6 +264,8 @@ void* Clip::queryTearOff(const GUID& iid)
         return static_cast<IAudioClipProcessor*>(makeCom<AudioClipProcessor>(self).detach());
     if (iid == IID_IImageClipProcessor && kind == NLE_CLIP_IMAGE)
         return static_cast<IImageClipProcessor*>(makeCom<ImageClipProcessor>(self).detach());
+    if (iid == IID_ISubPicResource && isPipKind(kind))
+        return static_cast<ISubPicResource*>(makeCom<ClipOverlay>(self).detach());
     if (iid == IID_ICaptionResource && kind == NLE_CLIP_TITLE)
         return static_cast<ICaptionResource*>(makeCom<ClipCaption>(self).detach());
     if (iid == IID_IEffectResource && kind == NLE_CLIP_EFFECT) {

@@ -24,6 +24,8 @@ public:
     static bool isValidKind(int32_t kind);
     // True for the kinds that show a stretch of a media file.
     static bool isMediaKind(int32_t kind);
+    // True for picture-in-picture clips, which also answer ISubPicResource (their look).
+    static bool isPipKind(int32_t kind);
 
     const std::shared_ptr<EngineContext>& context() const { return _context; }
     ClipData data() const;
@@ -55,7 +57,8 @@ protected:
     // clip's settings: IVideoClipProcessor (video, image and picture-in-picture clips),
     // IAudioClipProcessor (audio and picture-in-picture video clips), IImageClipProcessor
     // (image clips), IEffectResource (effect clips over an effect: the clip's own values) and
-    // ICaptionResource (title clips: their own titles, ClipCaption).
+    // ICaptionResource (title clips: their own titles, ClipCaption) and ISubPicResource
+    // (picture-in-picture clips: their own placement, motion, mask and look, ClipOverlay).
     void* queryTearOff(const GUID& iid) override;
 
 private:

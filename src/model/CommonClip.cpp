@@ -89,9 +89,7 @@ QImage CommonClip::image() const
     const uint8_t* bits = nullptr;
     if (clip->GetThumbnail(&header, &bits) != NLE_OK || !header || !bits)
         return {};
-    return GlobalFunction::imageWithHeader(
-        QByteArray::fromRawData(reinterpret_cast<const char*>(header), sizeof(BitmapInfoHeader)),
-        QByteArray::fromRawData(reinterpret_cast<const char*>(bits), static_cast<qsizetype>(header->sizeImage)));
+    return GlobalFunction::imageWithHeader(header, bits);
 }
 
 QVariantMap CommonClip::clipStream() const

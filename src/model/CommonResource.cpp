@@ -260,9 +260,7 @@ QImage CommonResource::image() const
         || thumbnail->GetBitmap(&header, &bits) != NLE_OK || !header || !bits)
         return {};
     // A copy of the pixels, which outlives the thumbnail object that owns them.
-    return GlobalFunction::imageWithHeader(
-        QByteArray::fromRawData(reinterpret_cast<const char*>(header), sizeof(BitmapInfoHeader)),
-        QByteArray::fromRawData(reinterpret_cast<const char*>(bits), static_cast<qsizetype>(header->sizeImage)));
+    return GlobalFunction::imageWithHeader(header, bits);
 }
 
 std::shared_ptr<ComObject> CommonResource::videoStream() const

@@ -133,6 +133,15 @@ QImage GlobalFunction::imageWithHeader(const QByteArray& header, const QByteArra
     return engine::Bitmap::toImage(&info, reinterpret_cast<const uint8_t*>(data.constData()), data.size());
 }
 
+QImage GlobalFunction::imageWithHeader(const BitmapInfoHeader* header, const uint8_t* bits)
+{
+    if (!header || !bits)
+        return {};
+    return imageWithHeader(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(header), sizeof(BitmapInfoHeader)),
+        QByteArray::fromRawData(reinterpret_cast<const char*>(bits), static_cast<qsizetype>(header->sizeImage)));
+}
+
 QString GlobalFunction::hexColor(const QColor& color)
 {
     const QColor rgb = color.toRgb();
@@ -140,6 +149,20 @@ QString GlobalFunction::hexColor(const QColor& color)
         .arg(int(rgb.redF() * 255))
         .arg(int(rgb.greenF() * 255))
         .arg(int(rgb.blueF() * 255));
+}
+
+QColor GlobalFunction::colorWithInt(int packed)
+{
+    return QColor(packed & 255, (packed >> 8) & 255, (packed >> 16) & 255);
+}
+
+int GlobalFunction::getColorInt(const QColor& color)
+{
+    // From the colour's 16-bit components, so that the cut is exact (a float product can
+    // land a hair below a whole number).
+    const QRgba64 rgb = color.toRgb().rgba64();
+    const auto component = [](quint16 value) { return value * 255 / 65535; };
+    return component(rgb.red()) | component(rgb.green()) << 8 | component(rgb.blue()) << 16;
 }
 
 QColor GlobalFunction::colorWithRGBString(const QString& text)

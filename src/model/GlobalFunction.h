@@ -8,8 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 
+struct BitmapInfoHeader;
 class QObject;
 class QPainter;
 
@@ -49,11 +51,18 @@ public:
     // rows bottom-up for a positive height, top-down for a negative one. Null when the header
     // or the data is missing, malformed or too short for the sizes the header gives.
     static QImage imageWithHeader(const QByteArray& header, const QByteArray& data);
+    // The same for a bitmap the engine handed out (the header's sizeImage bytes of pixels).
+    static QImage imageWithHeader(const BitmapInfoHeader* header, const uint8_t* bits);
 
     // "r,g,b" of the colour's components, each 0 to 255 (truncated).
     static QString hexColor(const QColor& color);
     // An opaque colour from "r,g,b" (each 0 to 255); invalid for malformed text.
     static QColor colorWithRGBString(const QString& text);
+    // Packed colours, R + G*256 + B*65536 (the editors' colour wells and the engine's
+    // records): the opaque colour of `packed`, and a colour packed (alpha dropped, each
+    // component times 255 cut toward zero), so that packing an unpacked colour gives it back.
+    static QColor colorWithInt(int packed);
+    static int getColorInt(const QColor& color);
 
     // Copies a .jpg or .png picture unchanged; writes any other picture as a JPEG of the
     // best quality. True when the destination was written.

@@ -35,6 +35,12 @@ EDITOR_KEY(FilePathKey);
 
 EDITOR_KEY(kPlayerDidStopKey);
 
+EDITOR_KEY_TEXT(kPIPPointXKey, "PointX");
+EDITOR_KEY_TEXT(kPIPPointYKey, "PointY");
+EDITOR_KEY_TEXT(kPIPScaleWidthKey, "ScaleWidth");
+EDITOR_KEY_TEXT(kPIPScaleHeightKey, "ScaleHeight");
+EDITOR_KEY_TEXT(kPIPAngleKey, "Angle");
+
 EDITOR_KEY(NLEResourceLibInitFinishNotification);
 EDITOR_KEY(NLEResourceLibInitSucceededKey);
 EDITOR_KEY(NLEResourceLibInitErrorKey);

@@ -51,6 +51,15 @@ extern const QString FilePathKey;
 // A player's stream ended while it was playing (object: the player); on the main thread.
 extern const QString kPlayerDidStopKey;
 
+// A picture-in-picture placement (PIPClip): the centre ("PointX", "PointY") and size
+// ("ScaleWidth", "ScaleHeight") as float fractions of the frame, y from the top, and the
+// angle ("Angle", double degrees, clockwise on the screen).
+extern const QString kPIPPointXKey;
+extern const QString kPIPPointYKey;
+extern const QString kPIPScaleWidthKey;
+extern const QString kPIPScaleHeightKey;
+extern const QString kPIPAngleKey;
+
 // The resource library's background start has ended (object: the project object). User info:
 // NLEResourceLibInitSucceededKey (bool) and, after a failure, NLEResourceLibInitErrorKey
 // (the reason, also written to the log).

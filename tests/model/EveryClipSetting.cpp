@@ -2,7 +2,9 @@
 
 #include "engine/ClipSettings.h"
 #include "engine/LibraryResourceFactory.h"
+#include "engine/MediaResource.h"
 #include "engine/MotionPath.h"
+#include "model/GlobalKeys.h"
 
 namespace {
 
@@ -86,6 +88,21 @@ const std::vector<ClipSettingChange>& everyClipSetting()
          [](const Clips& c) { c.pipVideo->setClipTimes({400, 1800, 160}); }},
         {"picture-in-picture image clip: length and position",
          [](const Clips& c) { c.pipImage->setClipTimes({0, 1200, 4400}); }},
+        {"picture-in-picture clip: still placement",
+         [](const Clips& c) { c.pipVideo->setPIPPositionConfig({{kPIPPointXKey, 0.3}, {kPIPAngleKey, 12.0}}, 0); }},
+        {"picture-in-picture clip: motion moved",
+         [](const Clips& c) { c.pipImage->setMotionConfig({{kPIPPointYKey, 0.7}, {kPIPScaleWidthKey, 0.25}}); }},
+        {"picture-in-picture clip: mask and its placement",
+         [](const Clips& c) {
+             c.pipImage->setMaskResource(CommonResource::resourceWithPointer(
+                 makeCom<engine::MediaResource>(engine::MediaResource::Description{
+                     NLE_RESOURCE_MASK, "Star", "/library/Masks/Star/Star.png", "mask.star", 0}).get()));
+             c.pipImage->setMaskParam({{0, 0}, 0.4f, 0.6f, 0.5f, 0.5f});
+         }},
+        {"picture-in-picture clip: chroma key", [](const Clips& c) { c.pipVideo->setKeyParam({1, 0, 0x00FF00, 30}); }},
+        {"picture-in-picture clip: border",
+         [](const Clips& c) { c.pipVideo->SetBorderParam({1, 5, 0, 90, 0xFF0000, 0x0000FF, 0}); }},
+        {"picture-in-picture clip: shadow", [](const Clips& c) { c.pipImage->SetShadowParam({1, 12, 0, 70, 0x101010, 0}); }},
         {"record track: switched off",
          [](const Clips&) { CommonTimeline::defaultCommonTimeline().CommonTrackByType(TrackTypeRecord, 0)->setEnable(false); }},
     };

@@ -9,6 +9,7 @@
 #include <QtEndian>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -109,6 +110,19 @@ TEST(GlobalFunction, ColourTexts)
     for (const char* bad : {"", "1,2", "a,b,c", "1,2,3,4"})
         EXPECT_FALSE(GlobalFunction::colorWithRGBString(bad).isValid()) << bad;
     EXPECT_EQ(GlobalFunction::deleteChar("a-b-c", "-"), "abc");
+}
+
+TEST(GlobalFunction, PackedColoursRoundTrip)
+{
+    const QColor magenta = GlobalFunction::colorWithInt(255 + 255 * 65536);
+    EXPECT_EQ((std::vector{magenta.redF(), magenta.greenF(), magenta.blueF(), magenta.alphaF()}),
+              (std::vector{1.0f, 0.0f, 1.0f, 1.0f}));
+    for (int packed : {255 + 255 * 65536, 0, 16777215, 1 + 2 * 256 + 3 * 65536, 127 + 200 * 256 + 254 * 65536})
+        EXPECT_EQ(GlobalFunction::getColorInt(GlobalFunction::colorWithInt(packed)), packed) << packed;
+    EXPECT_EQ(GlobalFunction::getColorInt(Qt::white), 16777215);
+    // Components are cut, not rounded; alpha is dropped; other colour models are converted.
+    EXPECT_EQ(GlobalFunction::getColorInt(QColor::fromRgbF(0.5f, 0.5f, 0.5f, 0.2f)), 127 + 127 * 256 + 127 * 65536);
+    EXPECT_EQ(GlobalFunction::getColorInt(QColor::fromHsv(240, 255, 255)), 255 * 65536);
 }
 
 TEST(GlobalFunction, FilesAndPictures)

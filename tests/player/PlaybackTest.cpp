@@ -4,8 +4,6 @@
 
 #include "RenderFixtures.h"
 
-#include "engine/Clip.h"
-#include "engine/ClipRenderKeys.h"
 #include "engine/IMediaStream.h"
 #include "model/GlobalKeys.h"
 #include "platform/NotificationCenter.h"
@@ -263,8 +261,7 @@ TEST_F(Playback, AnUpdateRedrawsTheFrameFromTheEditedModel)
     ASSERT_TRUE(shows(kRed));
     ComPtr<IClip> cover = timeline.addClip(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, fileResource(mediaFile("blue", 660, 1000), 1000).get(), 0);
     cover->SetSourceEnd(800);
-    dynamic_cast<engine::Clip*>(cover.get())
-        ->setSetting(engine::kPipPlacementKey, QVariantMap{{"PointX", 0.5}, {"PointY", 0.5}, {"ScaleWidth", 1.0}, {"ScaleHeight", 1.0}});
+    placeOverlay(cover.get(), 0.5, 0.5, 1.0, 1.0);
     player->update();
     ASSERT_TRUE(shows(kBlue));
 }

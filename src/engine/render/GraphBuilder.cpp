@@ -6,6 +6,7 @@
 #include "engine/INLEService.h"
 #include "engine/render/ClipFilters.h"
 #include "engine/render/FrameTime.h"
+#include "engine/render/PipProperties.h"
 #include "engine/render/TitleClipProducer.h"
 
 #include <mlt++/Mlt.h>
@@ -18,33 +19,6 @@ namespace render {
 namespace {
 
 using Streams = ResourceServices::Streams;
-
-struct Placement {
-    double x = 0.5;
-    double y = 0.5;
-    double width = 0.5;
-    double height = 0.5;
-    double angle = 0.0;
-};
-
-Placement placementOf(const ClipSnapshot& clip, bool fullFrame)
-{
-    if (fullFrame)
-        return Placement{0.5, 0.5, 1.0, 1.0, 0.0};
-    Placement placement;
-    const QVariantMap stored = clip.data.settings.value(QString::fromLatin1(engine::kPipPlacementKey)).toMap();
-    placement.x = stored.value(QStringLiteral("PointX"), placement.x).toDouble();
-    placement.y = stored.value(QStringLiteral("PointY"), placement.y).toDouble();
-    placement.width = stored.value(QStringLiteral("ScaleWidth"), placement.width).toDouble();
-    placement.height = stored.value(QStringLiteral("ScaleHeight"), placement.height).toDouble();
-    placement.angle = stored.value(QStringLiteral("Angle"), placement.angle).toDouble();
-    return placement;
-}
-
-void setNumber(Mlt::Properties& properties, const char* name, double value)
-{
-    properties.set(name, QByteArray::number(value, 'g', 17).constData());
-}
 
 const TrackSnapshot* findTrack(const TimelineSnapshot& snapshot, bool video, int32_t kind, int32_t level)
 {
@@ -269,13 +243,9 @@ void GraphBuilder::addOverlayTrack(Mlt::Tractor& tractor, const TrackSnapshot& t
     const int index = tractor.count();
     tractor.set_track(playlist, index);
     for (const Placed& item : placed) {
-        const Placement placement = placementOf(*item.clip, fullFrame);
-        Mlt::Transition overlay(_profile, "editor_pip");
-        setNumber(overlay, "x", placement.x);
-        setNumber(overlay, "y", placement.y);
-        setNumber(overlay, "width", placement.width);
-        setNumber(overlay, "height", placement.height);
-        setNumber(overlay, "angle", placement.angle);
+        Mlt::Transition overlay(_profile, "editor_pip");  // full frame unless told otherwise
+        if (!fullFrame)
+            PipProperties::set(overlay, item.clip->data.settings);
         tractor.plant_transition(overlay, 0, index);
         overlay.set_in_and_out(static_cast<int>(item.start), static_cast<int>(item.end - 1));  // planting resets them
     }

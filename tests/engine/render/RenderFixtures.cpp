@@ -3,7 +3,9 @@
 #include "engine/ComBase.h"
 #include "engine/IAudioSampleSource.h"
 #include "engine/IMediaStream.h"
+#include "engine/ISubPicResource.h"
 #include "engine/IVideoFrameSource.h"
+#include "engine/PipSettings.h"
 #include "engine/render/FrameTime.h"
 #include "support/TestEnvironment.h"
 
@@ -113,6 +115,16 @@ ComPtr<INLEResource> recipeResource(int32_t kind, const NLERenderRecipe& recipe)
 ComPtr<INLEResource> fileResource(const QString& path, int64_t duration)
 {
     return enginetest::makeResource(NLE_RESOURCE_VIDEO, path, duration, QFileInfo(path).baseName());
+}
+
+void placeOverlay(IClip* clip, double x, double y, double width, double height, int32_t angle)
+{
+    const ComPtr<ISubPicResource> overlay = ComPtr<IClip>(clip).as<ISubPicResource>();
+    ComPtr<IMotion> motion;
+    ASSERT_TRUE(overlay && overlay->SetMotion(nullptr) == NLE_OK && overlay->GetMotion(motion.put()) == NLE_OK);
+    const NLEPointF center{float(x), float(y)};
+    const NLESizeF size{float(width), float(height)};
+    EXPECT_EQ(motion->SetSegment(0, engine::PipSettings::stillMotion(center, size, angle).front()), NLE_OK);
 }
 
 QImage timelinePicture(IProgram* program, int64_t time, int32_t* result)

@@ -26,6 +26,10 @@ ComPtr<INLEResource> recipeResource(int32_t kind, const NLERenderRecipe& recipe)
 // A media resource of the file's kind (video) and length.
 ComPtr<INLEResource> fileResource(const QString& path, int64_t duration = 2000);
 
+// Gives a picture-in-picture clip a still placement through its ISubPicResource: centre
+// (x, y) and size as fractions of the frame, angle in degrees clockwise.
+void placeOverlay(IClip* clip, double x, double y, double width, double height, int32_t angle = 0);
+
 // The timeline's picture at `time` at 160 by 90 (through IVideoFrameSource), or a null image.
 QImage timelinePicture(IProgram* program, int64_t time, int32_t* result = nullptr);
 // The timeline's sound of [start, start + length) ms (through IAudioSampleSource).

@@ -3,8 +3,6 @@
 
 #include "RenderFixtures.h"
 
-#include "engine/Clip.h"
-#include "engine/ClipRenderKeys.h"
 #include "engine/IAudioSampleSource.h"
 #include "engine/IVideoFrameSource.h"
 #include "engine/MediaStream.h"
@@ -33,9 +31,7 @@ protected:
         timeline.addClip(timeline.main.get(), NLE_CLIP_VIDEO, fileResource(mediaFile("red", 0)).get(), 0);
         ComPtr<IClip> overlay =
             timeline.addClip(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, fileResource(mediaFile("blue", 0)).get(), 0);
-        dynamic_cast<engine::Clip*>(overlay.get())
-            ->setSetting(engine::kPipPlacementKey,
-                         QVariantMap{{"PointX", 0.25}, {"PointY", 0.25}, {"ScaleWidth", 0.5}, {"ScaleHeight", 0.5}});
+        placeOverlay(overlay.get(), 0.25, 0.25, 0.5, 0.5);
     }
 
     std::shared_ptr<render::StreamGraph> timelineGraph()
@@ -135,7 +131,7 @@ TEST_F(StreamRender, NumbersStayInTheCLocaleUnderADecimalCommaLocale)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray xml = file.readAll();
     EXPECT_TRUE(xml.contains("editor_pip"));
-    EXPECT_TRUE(xml.contains(">0.25<")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("0.25 0.25")) << xml.toStdString();  // the motion's points
     EXPECT_FALSE(xml.contains("0,25"));
 }
 

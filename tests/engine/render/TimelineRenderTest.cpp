@@ -2,8 +2,6 @@
 
 #include "RenderFixtures.h"
 
-#include "engine/Clip.h"
-#include "engine/ClipRenderKeys.h"
 #include "engine/ISerialize.h"
 #include "engine/IStreamInfo.h"
 #include "engine/WideString.h"
@@ -34,11 +32,6 @@ protected:
 ComPtr<IClip> addFile(Timeline& timeline, ITrack* track, int32_t kind, const QString& path, int64_t position)
 {
     return timeline.addClip(track, kind, fileResource(path).get(), position);
-}
-
-engine::Clip* own(IClip* clip)
-{
-    return dynamic_cast<engine::Clip*>(clip);
 }
 
 }  // namespace
@@ -117,8 +110,7 @@ TEST_F(TimelineRender, APictureInPictureClipShowsInItsRectangleUntilItsTrackIsSw
 {
     addFile(timeline, timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
     ComPtr<IClip> overlay = addFile(timeline, timeline.pip.get(), NLE_CLIP_PIP_VIDEO, mediaFile("blue", 0), 0);
-    own(overlay.get())->setSetting(engine::kPipPlacementKey,
-                                   QVariantMap{{"PointX", 0.25}, {"PointY", 0.25}, {"ScaleWidth", 0.5}, {"ScaleHeight", 0.5}});
+    placeOverlay(overlay.get(), 0.25, 0.25, 0.5, 0.5);
 
     QImage picture = timelinePicture(timeline.program.get(), 400);
     EXPECT_TRUE(near(colourAt(picture, 0.25, 0.25), kBlue));
@@ -128,8 +120,7 @@ TEST_F(TimelineRender, APictureInPictureClipShowsInItsRectangleUntilItsTrackIsSw
     EXPECT_TRUE(near(colourAt(picture, 0.75, 0.75), kRed));
 
     // Turned by 90 degrees, a wide overlay stands upright: its top middle is now main track.
-    own(overlay.get())->setSetting(engine::kPipPlacementKey,
-                                   QVariantMap{{"PointX", 0.5}, {"PointY", 0.5}, {"ScaleWidth", 0.8}, {"ScaleHeight", 0.2}, {"Angle", 90.0}});
+    placeOverlay(overlay.get(), 0.5, 0.5, 0.8, 0.2, 90);
     picture = timelinePicture(timeline.program.get(), 400);
     EXPECT_TRUE(near(colourAt(picture, 0.5, 0.5), kBlue));
     EXPECT_TRUE(near(colourAt(picture, 0.2, 0.5), kRed));
@@ -260,8 +251,7 @@ TEST_F(TimelineRender, AnOverlayWithNothingBelowItShowsOnBlack)
     // The main track is empty: what the overlay does not cover is black, not blank, and the
     // overlay keeps its place.
     ComPtr<IClip> overlay = addFile(timeline, timeline.pip.get(), NLE_CLIP_PIP_VIDEO, mediaFile("blue", 0), 0);
-    own(overlay.get())->setSetting(engine::kPipPlacementKey,
-                                   QVariantMap{{"PointX", 0.25}, {"PointY", 0.25}, {"ScaleWidth", 0.5}, {"ScaleHeight", 0.5}});
+    placeOverlay(overlay.get(), 0.25, 0.25, 0.5, 0.5);
     const QImage picture = timelinePicture(timeline.program.get(), 400);
     ASSERT_FALSE(picture.isNull());
     EXPECT_TRUE(near(colourAt(picture, 0.25, 0.25), kBlue));

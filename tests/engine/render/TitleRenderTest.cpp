@@ -44,9 +44,7 @@ protected:
     {
         ComPtr<IClip> overlay =
             timeline.addClip(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, fileResource(mediaFile("blue", 0)).get(), 0);
-        dynamic_cast<engine::Clip*>(overlay.get())
-            ->setSetting(engine::kPipPlacementKey,
-                         QVariantMap{{"PointX", 0.5}, {"PointY", 0.5}, {"ScaleWidth", 1.0}, {"ScaleHeight", 1.0}});
+        placeOverlay(overlay.get(), 0.5, 0.5, 1.0, 1.0);
     }
 
     QImage shown(int64_t time)

@@ -1,9 +1,12 @@
 #include "PipTransition.h"
 
 #include "AnimatedProperty.h"
+#include "PipLook.h"
+#include "PipPainter.h"
+
+#include "engine/MotionPath.h"
 
 #include <QImage>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -14,55 +17,38 @@ namespace {
 // The largest side the B picture is asked for, against runaway sizes in a damaged graph.
 constexpr int kMaxSide = 16384;
 
-struct Placement {
-    double x = 0.5;
-    double y = 0.5;
-    double width = 1.0;
-    double height = 1.0;
-    double angle = 0.0;
-    double opacity = 1.0;
-};
-
-Placement placementAt(mlt_transition transition, mlt_frame frame)
+PipPlacement placementAt(mlt_transition transition, mlt_frame frame, const PipLook& look)
 {
     mlt_properties properties = MLT_TRANSITION_PROPERTIES(transition);
     const int position = mlt_transition_get_position(transition, frame);
     const int length = mlt_transition_get_length(transition);
-    Placement placement;
-    placement.x = animated(properties, "x", placement.x, position, length);
-    placement.y = animated(properties, "y", placement.y, position, length);
-    placement.width = animated(properties, "width", placement.width, position, length);
-    placement.height = animated(properties, "height", placement.height, position, length);
-    placement.angle = animated(properties, "angle", placement.angle, position, length);
+    PipPlacement placement;
+    NLEPointF center{};
+    NLESizeF size{};
+    double angle = 0.0;
+    if (engine::MotionPath::stateAt(look.motion(), position, length, &center, &size, &angle)) {
+        placement.x = center.x;
+        placement.y = center.y;
+        placement.width = size.width;
+        placement.height = size.height;
+        placement.angle = angle;
+    } else {
+        placement.x = animated(properties, "x", placement.x, position, length);
+        placement.y = animated(properties, "y", placement.y, position, length);
+        placement.width = animated(properties, "width", placement.width, position, length);
+        placement.height = animated(properties, "height", placement.height, position, length);
+        placement.angle = animated(properties, "angle", placement.angle, position, length);
+    }
     placement.opacity = std::clamp(animated(properties, "opacity", placement.opacity, position, length), 0.0, 1.0);
     return placement;
-}
-
-void draw(uint8_t* target, int width, int height, const uint8_t* source, int sourceWidth, int sourceHeight,
-          const Placement& placement)
-{
-    // The A picture below every overlay is opaque, where straight and premultiplied alpha
-    // are the same pixels; treating it as premultiplied lets QPainter blend at full speed.
-    QImage canvas(target, width, height, width * 4, QImage::Format_RGBA8888_Premultiplied);
-    const QImage overlay(source, sourceWidth, sourceHeight, sourceWidth * 4, QImage::Format_RGBA8888);
-    QPainter painter(&canvas);
-    painter.setOpacity(placement.opacity);
-    const QRectF box(-placement.width * width / 2.0, -placement.height * height / 2.0, placement.width * width,
-                     placement.height * height);
-    painter.translate(placement.x * width, placement.y * height);
-    if (placement.angle != 0.0) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.rotate(placement.angle);
-    }
-    painter.drawImage(box, overlay);
 }
 
 int getImage(mlt_frame aFrame, uint8_t** image, mlt_image_format* format, int* width, int* height, int writable)
 {
     mlt_frame bFrame = mlt_frame_pop_frame(aFrame);
     auto transition = static_cast<mlt_transition>(mlt_frame_pop_service(aFrame));
-    const Placement placement = placementAt(transition, aFrame);
+    const PipLook& look = PipLook::of(transition);
+    const PipPlacement placement = placementAt(transition, aFrame, look);
 
     *format = mlt_image_rgba;
     const int error = mlt_frame_get_image(aFrame, image, format, width, height, 1);
@@ -83,7 +69,11 @@ int getImage(mlt_frame aFrame, uint8_t** image, mlt_image_format* format, int* w
     if (mlt_frame_get_image(bFrame, &overlay, &overlayFormat, &overlayWidth, &overlayHeight, 0) != 0 || !overlay
         || overlayFormat != mlt_image_rgba)
         return 0;  // nothing to lay over: the A picture stays as it is
-    draw(*image, *width, *height, overlay, overlayWidth, overlayHeight, placement);
+    // The A picture below every overlay is opaque, where straight and premultiplied alpha
+    // are the same pixels; treating it as premultiplied lets QPainter blend at full speed.
+    QImage canvas(*image, *width, *height, *width * 4, QImage::Format_RGBA8888_Premultiplied);
+    PipPainter(canvas).paint(QImage(overlay, overlayWidth, overlayHeight, overlayWidth * 4, QImage::Format_RGBA8888),
+                             placement, look);
     return 0;
 }
 

@@ -1,0 +1,85 @@
+#include "engine/render/PipProperties.h"
+
+#include "engine/ClipRenderKeys.h"
+#include "engine/PipSettings.h"
+
+#include <mlt++/Mlt.h>
+
+#include <QStringList>
+
+namespace render::PipProperties {
+namespace {
+
+using namespace engine;
+
+QString number(double value)
+{
+    return QString::number(value, 'g', 9);
+}
+
+QString numbers(std::initializer_list<double> values)
+{
+    QStringList texts;
+    for (double value : values)
+        texts << number(value);
+    return texts.join(QLatin1Char(' '));
+}
+
+QString colorText(int32_t packed)
+{
+    return QString::asprintf("#%02x%02x%02x", packed & 255, (packed >> 8) & 255, (packed >> 16) & 255);
+}
+
+void setText(Mlt::Properties& properties, const char* name, const QString& text)
+{
+    properties.set(name, text.toUtf8().constData());
+}
+
+QString motionText(const std::vector<NLEMotionSegment>& segments)
+{
+    QStringList texts;
+    for (const NLEMotionSegment& s : segments) {
+        texts << numbers({s.startWidth, s.startHeight, double(s.startAngle), s.endWidth, s.endHeight, double(s.endAngle),
+                          s.points[0].x, s.points[0].y, s.points[1].x, s.points[1].y, s.points[2].x, s.points[2].y,
+                          s.points[3].x, s.points[3].y});
+    }
+    return texts.join(QLatin1Char(';'));
+}
+
+QVariant setting(const QVariantMap& settings, const char* key)
+{
+    return settings.value(QLatin1String(key));
+}
+
+}  // namespace
+
+void set(Mlt::Properties& transition, const QVariantMap& clipSettings)
+{
+    setText(transition, "motion", motionText(PipSettings::readMotion(setting(clipSettings, kPipMotionKey)).segments));
+
+    const NLEChromaKey key = PipSettings::readChromaKey(setting(clipSettings, kPipChromaKeyKey));
+    if (key.enabled) {
+        setText(transition, "key_color", colorText(key.color));
+        setText(transition, "key_tolerance", number(key.intensity));
+    }
+    if (const auto mask = PipSettings::readMask(setting(clipSettings, kPipMaskKey))) {
+        setText(transition, "mask", mask->image);
+        const NLEMaskRecord& placed = mask->placement;
+        setText(transition, "mask_rect", numbers({placed.centerX, placed.centerY, placed.width, placed.height}));
+    }
+    const NLEOverlayBorder border = PipSettings::readBorder(setting(clipSettings, kPipBorderKey));
+    if (border.enabled && border.distance > 0) {
+        setText(transition, "border_width", number(border.distance / PipSettings::kPreviewHeight));
+        setText(transition, "border_start", colorText(border.startColor));
+        setText(transition, "border_end", colorText(border.endColor));
+        setText(transition, "border_opacity", number(border.opacity / 100.0));
+    }
+    const NLEOverlayShadow shadow = PipSettings::readShadow(setting(clipSettings, kPipShadowKey));
+    if (shadow.enabled && shadow.distance > 0) {
+        setText(transition, "shadow_distance", number(shadow.distance / PipSettings::kPreviewHeight));
+        setText(transition, "shadow_color", colorText(shadow.color));
+        setText(transition, "shadow_opacity", number(shadow.opacity / 100.0));
+    }
+}
+
+}  // namespace render::PipProperties

@@ -1,0 +1,93 @@
+#include "PipPainter.h"
+
+#include "PipLook.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace mltservices {
+namespace {
+
+// The shadow is drawn from a picture this many times smaller, which softens its edge.
+constexpr int kShadowReduction = 4;
+
+// The overlay keyed and masked (premultiplied), or the overlay itself when neither applies.
+QImage cutOut(const QImage& overlay, const PipLook& look)
+{
+    if (!look.key() && !look.hasMask())
+        return overlay;
+    QImage picture;
+    if (look.key()) {
+        picture = overlay.copy();
+        look.key()->apply(picture.bits(), picture.width(), picture.height(), picture.bytesPerLine());
+        picture.reinterpretAsFormat(QImage::Format_RGBA8888_Premultiplied);
+    } else {
+        picture = overlay.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    }
+    if (look.hasMask()) {
+        QPainter painter(&picture);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.drawImage(0, 0, look.shape(picture.size()));
+    }
+    return picture;
+}
+
+// The picture's outline in the shadow colour, reduced.
+QImage silhouette(const QImage& layer, const QColor& color)
+{
+    QImage shadow = layer.scaled(std::max(1, layer.width() / kShadowReduction),
+                                 std::max(1, layer.height() / kShadowReduction), Qt::IgnoreAspectRatio,
+                                 Qt::FastTransformation);
+    QPainter painter(&shadow);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(shadow.rect(), color);
+    return shadow;
+}
+
+void drawTurned(QPainter& painter, QPointF center, double angle, const QRectF& box, const QImage& image)
+{
+    painter.save();
+    painter.translate(center);
+    if (angle != 0.0)
+        painter.rotate(angle);
+    painter.drawImage(box, image);
+    painter.restore();
+}
+
+}  // namespace
+
+void PipPainter::paint(const QImage& overlay, const PipPlacement& placement, const PipLook& look)
+{
+    const double width = placement.width * _canvas.width();
+    const double height = placement.height * _canvas.height();
+    const QPointF center(placement.x * _canvas.width(), placement.y * _canvas.height());
+    QPainter painter(&_canvas);
+    painter.setOpacity(placement.opacity);
+    if (placement.angle != 0.0 || !look.isPlain()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setRenderHint(QPainter::Antialiasing);
+    }
+    if (look.isPlain()) {
+        drawTurned(painter, center, placement.angle, QRectF(-width / 2, -height / 2, width, height), overlay);
+        return;
+    }
+
+    QImage layer = cutOut(overlay, look);
+    const int border = static_cast<int>(std::lround(look.borderWidth() * _canvas.height()));
+    if (border > 0) {
+        QImage framed = look.border(layer.size(), border);
+        QPainter framing(&framed);
+        framing.drawImage(border, border, layer);
+        framing.end();
+        layer = framed;
+    }
+    const QRectF box(-width / 2 - border, -height / 2 - border, width + 2 * border, height + 2 * border);
+    const double shadow = look.shadowDistance() * _canvas.height();
+    if (shadow > 0)
+        drawTurned(painter, center + QPointF(shadow, shadow), placement.angle, box, silhouette(layer, look.shadowColor()));
+    drawTurned(painter, center, placement.angle, box, layer);
+}
+
+}  // namespace mltservices
