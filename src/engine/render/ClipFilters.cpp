@@ -90,6 +90,8 @@ void setMotion(Mlt::Filter& filter, const std::vector<NLEMotionSegment>& segment
 
 bool addPicture(Mlt::Profile& profile, Mlt::Producer& cut, const ClipSnapshot& clip, int64_t first, int64_t last)
 {
+    // An overlay's picture is laid over others: what a turn uncovers stays see-through.
+    const bool overlay = engine::Clip::isPipKind(clip.data.kind);
     const Picture picture = engine::ClipSettings::pictureOf(clip.data.settings);
     bool added = addColour(profile, cut, picture, first, last);
     const std::vector<NLEMotionSegment> motion =
@@ -108,6 +110,7 @@ bool addPicture(Mlt::Profile& profile, Mlt::Producer& cut, const ClipSnapshot& c
     }
     look.set("turn", turn);
     look.set("mirror", picture.mirror);
+    look.set("transparent", overlay ? 1 : 0);
     if (!motion.empty())
         setMotion(look, motion, last - first + 1);
     attach(cut, look, first, last);
@@ -149,8 +152,9 @@ std::unique_ptr<Mlt::Producer> withFilters(Mlt::Profile& profile, std::unique_pt
 {
     const int64_t first = in - skip;
     const int64_t last = cut->get_out();
-    const bool mainTrackPicture = clip.data.kind == NLE_CLIP_VIDEO || clip.data.kind == NLE_CLIP_IMAGE;
-    bool added = picture && mainTrackPicture && addPicture(profile, *cut, clip, first, last);
+    const int32_t kind = clip.data.kind;
+    const bool ownPicture = kind == NLE_CLIP_VIDEO || kind == NLE_CLIP_IMAGE || engine::Clip::isPipKind(kind);
+    bool added = picture && ownPicture && addPicture(profile, *cut, clip, first, last);
     added = (sound && addSound(profile, *cut, clip, first, last)) || added;
     if (!added || cut->get_playtime() <= 0)
         return cut;

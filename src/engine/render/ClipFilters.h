@@ -16,8 +16,10 @@ class Profile;
 //   colour       "avfilter.eq" (brightness +-0.5, contrast and saturation 0 to 2 around 1)
 //                and "avfilter.hue" (degrees)
 //   crop, turn, mirror, an image's motion
-//                "editor_picture" (main-track clips only; a stored rotation of 180 goes with
-//                the mirror flags toggled by 3, so it shows as the flags alone)
+//                "editor_picture" (main-track and picture-in-picture clips; a stored rotation
+//                of 180 goes with the mirror flags toggled by 3, so it shows as the flags
+//                alone; what a turn uncovers is black on the main track, see-through on an
+//                overlay)
 //   volume, fades
 //                "editor_sound"
 //   pitch        "rbpitch", which also gives back the pitch a speed change moved (the speed

@@ -174,3 +174,29 @@ TEST_F(ClipRender, BuiltInTransitionsRenderAsTheirDescriptorsSay)
         EXPECT_TRUE(near(colourAt(middle, 0.9, 0.5), c.right, 40)) << colourAt(middle, 0.9, 0.5).name().toStdString();
     }
 }
+
+TEST_F(ClipRender, AnOverlayShowsItsOwnColourMirrorAndTurn)
+{
+    addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("green", 0));
+    const ComPtr<IClip> clip = addFile(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, cornerFile());
+    placeOverlay(clip.get(), 0.5, 0.5, 1.0, 1.0);
+    const auto picture = clip.as<IVideoClipProcessor>();
+    ASSERT_TRUE(picture);
+
+    picture->SetMirrorFlags(1);
+    QImage shown = pictureAt(500);
+    EXPECT_TRUE(near(colourAt(shown, 0.75, 0.25), kBlue, 40)) << colourAt(shown, 0.75, 0.25).name().toStdString();
+    EXPECT_TRUE(near(colourAt(shown, 0.25, 0.25), kRed, 40));
+
+    // A quarter turn stands the picture upright; beside it the main track shows through.
+    picture->SetMirrorFlags(0);
+    picture->SetRotation(90);
+    shown = pictureAt(500);
+    EXPECT_TRUE(near(colourAt(shown, 0.58, 0.25), kBlue, 40));
+    EXPECT_TRUE(near(colourAt(shown, 0.1, 0.5), QColor(0, 128, 0), 40)) << colourAt(shown, 0.1, 0.5).name().toStdString();
+
+    picture->SetRotation(0);
+    picture->SetSaturation(-100);
+    const QColor grey = colourAt(pictureAt(500), 0.25, 0.25);
+    EXPECT_LT(std::abs(grey.red() - grey.blue()), 16) << grey.name().toStdString();
+}
