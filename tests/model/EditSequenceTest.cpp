@@ -1,7 +1,6 @@
 #include "EditFixture.h"
 
 #include "engine/EngineLimits.h"
-#include "model/ClipPlacement.h"
 
 #include <random>
 
@@ -102,7 +101,7 @@ protected:
             const std::shared_ptr<CommonClip> clip =
                 clips[std::uniform_int_distribution<qsizetype>(0, clips.size() - 1)(_random)];
             const int64_t at = clip->position() + randomTime(0, clip->duration());
-            ClipPlacement::spliteClip(clip, chosen, at, true);
+            timeline().spliteClip(clip, chosen, at, true);
             return QStringLiteral("split at %1").arg(at);
         }
         default: {
