@@ -53,7 +53,7 @@ bool zeroFadesAtCut(const std::shared_ptr<CommonClip>& first, const std::shared_
     return true;
 }
 
-// The focus of clips, to put back when an edit that moved it is rolled back.
+// The focus of the focused clips, to put back when an edit that moved it is rolled back.
 class HeldFocus {
 public:
     explicit HeldFocus(const ClipList& clips)
@@ -93,20 +93,24 @@ bool ClipPlacement::addClip(const std::shared_ptr<CommonClip>& clip, const std::
     position = std::max<int64_t>(0, position);
     if (track->trackType() == TrackTypeVideo)
         position = std::min(position, track->lastClipEnd());  // the main track has no gaps
+    const HeldFocus heldFocus(_timeline.focusClips());
     bool added = false;
     {
         DisableNoteProjectFileChanged quiet;
         ProjectEditTransaction transaction;
         {
             const LayoutUndoFrame frame;
-            if (overwrites(*track, recordMerge))
+            if (overwrites(*track, recordMerge)) {
                 added = clearSpan(track, position, clip->duration());
-            else
-                added = (position = makeRoom(track, position, clip->duration())) >= 0;
+            } else {
+                position = makeRoom(track, position, clip->duration());
+                added = position >= 0;
+            }
             added = added && track->addClip(clip, position) && engineAgrees(*track);
         }
         if (!added) {
             transaction.rollback();
+            heldFocus.restore(_timeline);
             return false;
         }
         _timeline.autoAdjustPIPTracks();
@@ -191,6 +195,7 @@ bool ClipPlacement::spliteClip(const std::shared_ptr<CommonClip>& clip, const st
     if (!rest)
         return false;
     rest->setPosition(start);
+    const HeldFocus heldFocus(_timeline.focusClips());
     ProjectEditTransaction transaction;
     bool added = false;
     {
@@ -208,6 +213,7 @@ bool ClipPlacement::spliteClip(const std::shared_ptr<CommonClip>& clip, const st
     }
     if (!added) {
         transaction.rollback();
+        heldFocus.restore(_timeline);
         return false;
     }
     rest->setFocus(focus);

@@ -307,8 +307,8 @@ public:
     // copy from there, both focused as `focus` says. A sound (or a video clip's sound) does not
     // fade out or in at the cut. On the main track the transition after the clip follows the
     // second piece, and the transitions around the cut are limited to half of the first piece.
-    // False (nothing changed) when the position is not inside the clip or the clip is not on
-    // the track.
+    // False (nothing changed) when the position is not inside the clip, the clip is not on the
+    // track or the engine cannot clone it.
     bool spliteClip(const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonTrack>& track,
                     int64_t position, bool focus);
     // Opens a gap of `offset` on the main track at `position` for a block of clips: splits
@@ -325,7 +325,8 @@ public:
     // --- Track switches, audio detach and speed upkeep ----------------------------------------
 
     // Switches a track (CommonTrackByType) on or off in the engine: off, it is left out of
-    // what plays. No undo. Nothing happens when there is no such track.
+    // what plays (and the project file keeps it off). No undo, no change notice. Nothing
+    // happens when there is no such track.
     void setTrackEnable(bool enabled, int trackType, int trackIndex);
     // Whether the track is on; false when there is no such track.
     bool isTrackEnableByTrackType(int trackType, int trackIndex) const;

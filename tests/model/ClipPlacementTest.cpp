@@ -100,6 +100,7 @@ TEST_F(EditFixture, APlacementTheEngineRefusesLeavesTheProjectAsItWas)
     EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
     EXPECT_FALSE(undoManager().canUndo());
     EXPECT_FALSE(timeline().isRecordClipMerge());
+    EXPECT_EQ(timeline().focusClips(), ClipList{placed});
     expectConsistent();
 }
 
