@@ -1,94 +1,27 @@
 #include "model/ClipPlacement.h"
 
+#include "model/AudioClip.h"
 #include "model/CommonTimeline.h"
 #include "model/LayoutUndoFrame.h"
 #include "model/ProjectEditTransaction.h"
 #include "model/VideoClip.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
-
-CommonTimeline& timeline()
-{
-    return CommonTimeline::defaultCommonTimeline();
-}
 
 int64_t endOf(const CommonClip& clip)
 {
     return clip.position() + clip.duration();
 }
 
-// Effect and title clips replace what lies under them; every other track makes room.
-bool overwrites(const CommonTrack& track)
+// Effect and title clips replace what lies under them, and so do recordings merged into the
+// record track; every other track makes room.
+bool overwrites(const CommonTrack& track, bool recordMerge)
 {
-    return track.trackType() == TrackTypeEffect || track.trackType() == TrackTypeTitle;
-}
-
-// Makes room for `length` ms at `position`: a clip under the position is split there, then
-// the clips after it move later (on the main track every one of them by the length; elsewhere
-// only those the new clip reaches, all by the same amount). Returns where the new clip goes.
-int64_t makeRoom(const std::shared_ptr<CommonTrack>& track, int64_t position, int64_t length)
-{
-    const bool mainTrack = track->trackType() == TrackTypeVideo;
-    if (const std::shared_ptr<CommonClip> under = track->getClipByPosition(position);
-        under && under->position() < position && ClipPlacement::spliteClip(under, track, position, false) &&
-        mainTrack)
-        position = endOf(*under);
-    int64_t shift = 0;
-    for (const std::shared_ptr<CommonClip>& clip : track->getAllClips()) {
-        if (clip->position() < position)
-            continue;
-        if (mainTrack) {
-            clip->setPositionWithUndoRedo(clip->position() + length);
-            continue;
-        }
-        if (shift == 0) {
-            if (clip->position() > position + length)
-                break;
-            shift = position + length - clip->position();
-            if (shift == 0)
-                break;
-        }
-        clip->setPositionWithUndoRedo(clip->position() + shift);
-    }
-    return position;
-}
-
-// Clears [position, position + length) on an overwriting track: clips inside go, clips that
-// reach in are cut back to its edges, a clip that covers it is split around it.
-void clearSpan(const std::shared_ptr<CommonTrack>& track, int64_t position, int64_t length)
-{
-    const int64_t spanEnd = position + length;
-    for (const std::shared_ptr<CommonClip>& clip : track->getAllClips()) {
-        const int64_t start = clip->position();
-        const int64_t end = endOf(*clip);
-        if (end <= position || start >= spanEnd)
-            continue;
-        if (start >= position && end <= spanEnd) {
-            track->removeClip(clip);
-        } else if (start >= position) {
-            clip->leftTrimTime(spanEnd - start);
-        } else if (end <= spanEnd) {
-            clip->rightTrimTime(position - end);
-        } else if (const std::shared_ptr<CommonClip> rest = clip->copy()) {
-            // Cut first, then the copy's part after the span goes in: the two never overlap,
-            // so neither limits the other's trim.
-            clip->rightTrimTime(position - end);
-            rest->setPosition(start);
-            rest->leftTrimTime(spanEnd - start);
-            track->addClip(rest, rest->position());
-            rest->setFocus(false);
-        }
-    }
-}
-
-void putTransitionBack(const std::shared_ptr<VideoClip>& clip, const ComPtr<IClip>& transition)
-{
-    registerProjectUndo([clip] { ClipPlacement::dropTransition(clip); }, static_cast<const CommonClip*>(clip.get()));
-    clip->setTransitionClip(transition.get());
-    timeline().sortVideoTrackClips();
-    projectFileChangeNotification();
+    const int type = track.trackType();
+    return type == TrackTypeEffect || type == TrackTypeTitle || (type == TrackTypeRecord && recordMerge);
 }
 
 // Every clip of the track lies in the engine where the model has it (the engine refuses a
@@ -104,52 +37,148 @@ bool engineAgrees(const CommonTrack& track)
     return true;
 }
 
-// The main-track half of a split, `cut` ms into the clip: the transitions around the cut are
-// limited to half of the first piece and the one after the clip moves to the second piece.
-void splitVideoClip(const std::shared_ptr<VideoClip>& clip, const std::shared_ptr<VideoClip>& rest,
-                    const std::shared_ptr<CommonTrack>& track, int64_t cut)
+// A cut leaves no fade at the cut: the first piece does not fade out, the second does not
+// fade in. True when the clips are of class `Clip`.
+template <class Clip>
+bool zeroFadesAtCut(const std::shared_ptr<CommonClip>& first, const std::shared_ptr<CommonClip>& second)
 {
-    const int64_t half = cut / 2;
-    if (clip->hasTransition()) {
-        clip->setTransitionDuration(std::min(clip->transitionDuration(), half));
-        rest->setTransitionDuration(std::min(clip->transitionDuration(), half));
-    }
-    if (const auto previous = std::dynamic_pointer_cast<VideoClip>(timeline().previousClipByClip(clip.get()));
-        previous && previous->hasTransition())
-        previous->setTransitionDuration(std::min(previous->transitionDuration(), half));
-    ClipPlacement::dropTransition(clip);
-    timeline().sortVideoTrackClips();
-    track->addClip(rest, clip->position() + cut);
-    clip->rightTrimTime(cut - clip->duration());
-    rest->leftTrimTime(cut);
-    timeline().sortVideoTrackClips();
+    const auto before = std::dynamic_pointer_cast<Clip>(first);
+    if (!before)
+        return false;
+    const auto after = std::static_pointer_cast<Clip>(second);
+    if (after->getFadeIn() != 0)
+        after->setFadeIn(0);
+    if (before->getFadeOut() != 0)
+        before->setFadeOut(0);
+    return true;
 }
+
+// The focus of the focused clips, to put back when an edit that moved it is rolled back.
+class HeldFocus {
+public:
+    explicit HeldFocus(const ClipList& clips)
+    {
+        for (const std::shared_ptr<CommonClip>& clip : clips) {
+            const auto video = std::dynamic_pointer_cast<VideoClip>(clip);
+            _clips.push_back({clip, clip->focus(), video && video->transFocus()});
+        }
+    }
+
+    void restore(CommonTimeline& timeline) const
+    {
+        timeline.resetAllFocusClips();
+        for (const Entry& entry : _clips) {
+            entry.clip->setFocus(entry.focus);
+            if (const auto video = std::dynamic_pointer_cast<VideoClip>(entry.clip))
+                video->setTransFocus(entry.transitionFocus);
+        }
+    }
+
+private:
+    struct Entry {
+        std::shared_ptr<CommonClip> clip;
+        bool focus;
+        bool transitionFocus;
+    };
+    std::vector<Entry> _clips;
+};
 
 }  // namespace
 
 bool ClipPlacement::addClip(const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonTrack>& track,
-                            int64_t position)
+                            int64_t position, bool recordMerge)
 {
     if (!clip || !track)
         return false;
     position = std::max<int64_t>(0, position);
     if (track->trackType() == TrackTypeVideo)
-        position = std::min(position, trackEnd(*track));  // the main track has no gaps
-    ProjectEditTransaction transaction;
+        position = std::min(position, track->lastClipEnd());  // the main track has no gaps
+    const HeldFocus heldFocus(_timeline.focusClips());
     bool added = false;
     {
-        const LayoutUndoFrame frame;
-        if (overwrites(*track))
-            clearSpan(track, position, clip->duration());
-        else
-            position = makeRoom(track, position, clip->duration());
-        added = track->addClip(clip, position) && engineAgrees(*track);
+        DisableNoteProjectFileChanged quiet;
+        ProjectEditTransaction transaction;
+        {
+            const LayoutUndoFrame frame;
+            if (overwrites(*track, recordMerge)) {
+                added = clearSpan(track, position, clip->duration());
+            } else {
+                position = makeRoom(track, position, clip->duration());
+                added = position >= 0;
+            }
+            added = added && track->addClip(clip, position) && engineAgrees(*track);
+        }
+        if (!added) {
+            transaction.rollback();
+            heldFocus.restore(_timeline);
+            return false;
+        }
+        _timeline.autoAdjustPIPTracks();
     }
-    if (!added) {
-        transaction.rollback();
-        return false;
+    projectFileChangeNotification();
+    return true;
+}
+
+int64_t ClipPlacement::makeRoom(const std::shared_ptr<CommonTrack>& track, int64_t position, int64_t length)
+{
+    const bool mainTrack = track->trackType() == TrackTypeVideo;
+    if (const std::shared_ptr<CommonClip> under = track->getClipByPosition(position);
+        under && under->position() < position) {
+        if (!spliteClip(under, track, position, false))
+            return -1;
+        if (mainTrack)
+            position = endOf(*under);  // where its second piece starts after the layout
     }
-    timeline().autoAdjustPIPTracks();
+    // The main track moves every later clip by the length; elsewhere only the clips the new
+    // one reaches move, all by as much as the first of them needs.
+    int64_t shift = 0;
+    for (const std::shared_ptr<CommonClip>& clip : track->getAllClips()) {
+        if (clip->position() < position)
+            continue;
+        if (mainTrack) {
+            clip->setPositionWithUndoRedo(clip->position() + length);
+            continue;
+        }
+        if (shift == 0) {
+            shift = position + length - clip->position();
+            if (shift <= 0)
+                break;
+        }
+        clip->setPositionWithUndoRedo(clip->position() + shift);
+    }
+    return position;
+}
+
+bool ClipPlacement::clearSpan(const std::shared_ptr<CommonTrack>& track, int64_t position, int64_t length)
+{
+    const int64_t spanEnd = position + length;
+    for (const std::shared_ptr<CommonClip>& clip : track->getAllClips()) {
+        const int64_t start = clip->position();
+        const int64_t end = endOf(*clip);
+        if (end <= position || start >= spanEnd)
+            continue;
+        if (start >= position && end <= spanEnd) {
+            track->removeClip(clip);
+        } else if (start >= position) {
+            clip->leftTrimTime(spanEnd - start);
+        } else if (end <= spanEnd) {
+            // Also a clip that ends with the new one: it is cut back, not split around it
+            // into a sliver under the new clip's end.
+            clip->rightTrimTime(position - end);
+        } else {
+            const std::shared_ptr<CommonClip> rest = clip->copy();
+            if (!rest)
+                return false;
+            // Cut first, then the copy's part after the span goes in: the two never overlap,
+            // so neither limits the other's trim.
+            clip->rightTrimTime(position - end);
+            rest->setPosition(start);
+            rest->leftTrimTime(spanEnd - start);
+            if (!track->addClip(rest, rest->position()))
+                return false;
+            rest->setFocus(false);
+        }
+    }
     return true;
 }
 
@@ -166,17 +195,53 @@ bool ClipPlacement::spliteClip(const std::shared_ptr<CommonClip>& clip, const st
     if (!rest)
         return false;
     rest->setPosition(start);
-    const LayoutUndoFrame frame;
-    const auto video = std::dynamic_pointer_cast<VideoClip>(clip);
-    if (video && track->trackType() == TrackTypeVideo) {
-        splitVideoClip(video, std::static_pointer_cast<VideoClip>(rest), track, position - start);
-    } else {
-        clip->rightTrimTime(position - end);
-        rest->leftTrimTime(position - start);
-        track->addClip(rest, endOf(*clip));
+    const HeldFocus heldFocus(_timeline.focusClips());
+    ProjectEditTransaction transaction;
+    bool added = false;
+    {
+        const LayoutUndoFrame frame;
+        if (!zeroFadesAtCut<VideoClip>(clip, rest))
+            zeroFadesAtCut<AudioClip>(clip, rest);
+        const auto video = std::dynamic_pointer_cast<VideoClip>(clip);
+        if (video && track->trackType() == TrackTypeVideo) {
+            added = splitMainTrackClip(video, std::static_pointer_cast<VideoClip>(rest), track, position - start);
+        } else {
+            clip->rightTrimTime(position - end);
+            rest->leftTrimTime(position - start);
+            added = track->addClip(rest, endOf(*clip));
+        }
+    }
+    if (!added) {
+        transaction.rollback();
+        heldFocus.restore(_timeline);
+        return false;
     }
     rest->setFocus(focus);
     clip->setFocus(focus);
+    return true;
+}
+
+bool ClipPlacement::splitMainTrackClip(const std::shared_ptr<VideoClip>& clip, const std::shared_ptr<VideoClip>& rest,
+                                       const std::shared_ptr<CommonTrack>& track, int64_t cut)
+{
+    // The transitions around the cut are limited to half of the first piece; the one after
+    // the clip moves to the second piece (the copy has its own copy of it).
+    const int64_t half = cut / 2;
+    if (clip->hasTransition()) {
+        clip->setTransitionDuration(std::min(clip->transitionDuration(), half));
+        rest->setTransitionDuration(std::min(clip->transitionDuration(), half));
+    }
+    if (const auto previous = std::dynamic_pointer_cast<VideoClip>(_timeline.previousClipByClip(clip.get()));
+        previous && previous->hasTransition())
+        previous->setTransitionDuration(std::min(previous->transitionDuration(), half));
+    if (clip->hasTransition())
+        clip->setTransitionResource(nullptr);
+    _timeline.sortVideoTrackClips();
+    if (!track->addClip(rest, clip->position() + cut))
+        return false;
+    clip->rightTrimTime(cut - clip->duration());
+    rest->leftTrimTime(cut);
+    _timeline.sortVideoTrackClips();
     return true;
 }
 
@@ -194,20 +259,37 @@ bool ClipPlacement::splitClipDidntSortPosition(const std::shared_ptr<CommonClip>
     return split;
 }
 
-int64_t ClipPlacement::trackEnd(const CommonTrack& track)
+bool ClipPlacement::splitFocusClipsAtPosition(int64_t position)
 {
-    const ClipList clips = track.getAllClips();
-    return clips.isEmpty() ? 0 : endOf(*clips.last());
+    const ClipList focused = _timeline.focusClips();
+    const HeldFocus heldFocus(focused);
+    bool split = true;
+    {
+        DisableNoteProjectFileChanged quiet;
+        ProjectEditTransaction transaction;
+        for (const std::shared_ptr<CommonClip>& clip : focused) {
+            const std::shared_ptr<CommonTrack> track = trackHolding(*clip);
+            if (track && clip->position() < position && position < endOf(*clip))
+                split = spliteClip(clip, track, position, true);
+            if (!split)
+                break;
+        }
+        _timeline.sortVideoTrackClips();
+        if (!split) {
+            transaction.rollback();
+            heldFocus.restore(_timeline);
+            return false;
+        }
+    }
+    projectFileChangeNotification();
+    return true;
 }
 
-void ClipPlacement::dropTransition(const std::shared_ptr<VideoClip>& clip)
+std::shared_ptr<CommonTrack> ClipPlacement::trackHolding(const CommonClip& clip) const
 {
-    if (!clip || !clip->hasTransition())
-        return;
-    const ComPtr<IClip> transition(clip->getTransitionClip());
-    registerProjectUndo([clip, transition] { putTransitionBack(clip, transition); },
-                        static_cast<const CommonClip*>(clip.get()));
-    clip->setTransitionClip(nullptr);
-    timeline().sortVideoTrackClips();
-    projectFileChangeNotification();
+    for (const std::shared_ptr<CommonTrack>& track : _timeline.allTrack()) {
+        if (track->containsClip(&clip))
+            return track;
+    }
+    return nullptr;
 }

@@ -4,44 +4,39 @@
 
 #include <memory>
 
+class CommonTimeline;
 class VideoClip;
 
-// Putting a clip onto a track by the track's rule, and cutting a clip in two: what moves and
-// pastes (and imports) are made of. Every operation records its undo through the primitives it
-// calls (adds, removes, trims, positions, transition lengths) and takes the project object
-// from CommonTimeline::defaultCommonTimeline().
+// Carries out the inserting and splitting of clips that CommonTimeline offers under the same
+// names (addClip, spliteClip, splitClipDidntSortPosition, splitFocusClipsAtPosition; see there
+// for what each does). Every change records its undo through the primitives it is made of
+// (adds, removes, trims, fades, positions, transition lengths), and each operation is all or
+// nothing: when a step fails, what was done is rolled back and the result is false.
 class ClipPlacement {
 public:
-    // Puts `clip` on `track` at `position` (not before 0). The main track takes it at the
-    // latest at its end; a clip under the position is split there and the clips from there on
-    // move later by the new clip's length. The picture-in-picture, audio, record and music
-    // tracks insert the same way, except that only the clips the new one reaches move, all by
-    // the same amount. The effect and title tracks overwrite: clips under the new one are
-    // removed, cut back or split around it. Then the picture-in-picture track list is tidied.
-    // All or nothing: false, with the project as it was, when the engine refuses the clip.
-    static bool addClip(const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonTrack>& track,
-                        int64_t position);
+    explicit ClipPlacement(CommonTimeline& timeline) : _timeline(timeline) {}
 
-    // Cuts `clip` on `track` at `position` (strictly inside it) into the clip up to there and
-    // a copy from there, both focused as `focus` says. On the main track the transition that
-    // followed the clip follows the second piece, and the transitions around the cut are
-    // limited to half of the first piece. False (nothing changed) when the position is not
-    // inside the clip, the clip is on no track or the engine cannot clone it.
-    static bool spliteClip(const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonTrack>& track,
-                           int64_t position, bool focus);
+    // `recordMerge`: the record track overwrites this time instead of inserting.
+    bool addClip(const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonTrack>& track, int64_t position,
+                 bool recordMerge);
+    bool spliteClip(const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonTrack>& track,
+                    int64_t position, bool focus);
+    bool splitClipDidntSortPosition(const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonTrack>& track,
+                                    int64_t position, int64_t offset);
+    bool splitFocusClipsAtPosition(int64_t position);
 
-    // Opens a gap of `offset` on the main track at `position` for a block of clips: splits
-    // `clip` (may be nullptr) when the position is strictly inside it, then moves its second
-    // piece (or the clip itself) and every later clip by `offset` with plain positions, which
-    // the caller's next main-track layout turns into the real ones. True when it split.
-    static bool splitClipDidntSortPosition(const std::shared_ptr<CommonClip>& clip,
-                                           const std::shared_ptr<CommonTrack>& track, int64_t position,
-                                           int64_t offset);
+private:
+    // Makes room for `length` ms at `position` on an inserting track; where the new clip goes,
+    // or -1 when the clip under the position could not be split.
+    int64_t makeRoom(const std::shared_ptr<CommonTrack>& track, int64_t position, int64_t length);
+    // Clears [position, position + length) on an overwriting track; false when a clip that
+    // covers the span could not be split around it.
+    bool clearSpan(const std::shared_ptr<CommonTrack>& track, int64_t position, int64_t length);
+    // The main-track half of a split, `cut` ms into `clip`, `rest` being its copy.
+    bool splitMainTrackClip(const std::shared_ptr<VideoClip>& clip, const std::shared_ptr<VideoClip>& rest,
+                            const std::shared_ptr<CommonTrack>& track, int64_t cut);
+    // The first track (in track order) that holds `clip`, or nullptr.
+    std::shared_ptr<CommonTrack> trackHolding(const CommonClip& clip) const;
 
-    // Where the last clip of the track ends; 0 for an empty track.
-    static int64_t trackEnd(const CommonTrack& track);
-
-    // Takes the transition after `clip` off the main track; undo puts the same transition back
-    // with its length.
-    static void dropTransition(const std::shared_ptr<VideoClip>& clip);
+    CommonTimeline& _timeline;
 };

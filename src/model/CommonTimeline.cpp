@@ -11,6 +11,7 @@
 #include "engine/ResourceDescriptor.h"
 #include "engine/ResourceText.h"
 #include "engine/WideString.h"
+#include "model/ClipPlacement.h"
 #include "model/FocusClipEdits.h"
 #include "model/GlobalData.h"
 #include "model/GlobalKeys.h"
@@ -896,6 +897,80 @@ void CommonTimeline::sortTitleAndEffectClipsPosition(int32_t trackKind)
     ProjectUpgrade(*this).sortTitleAndEffectClipsPosition(trackKind);
 }
 
+// --- Inserting and splitting clips ----------------------------------------------------------
+
+bool CommonTimeline::addClip(const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonTrack>& track,
+                             int64_t position)
+{
+    return ClipPlacement(*this).addClip(clip, track, position, _isRecordClipMerge.exchange(false));
+}
+
+bool CommonTimeline::addClip(const std::shared_ptr<CommonClip>& clip, int trackType, int trackIndex, int64_t position)
+{
+    return addClip(clip, CommonTrackByType(trackType, trackIndex), position);
+}
+
+bool CommonTimeline::spliteClip(const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonTrack>& track,
+                                int64_t position, bool focus)
+{
+    return ClipPlacement(*this).spliteClip(clip, track, position, focus);
+}
+
+bool CommonTimeline::splitClipDidntSortPosition(const std::shared_ptr<CommonClip>& clip,
+                                                const std::shared_ptr<CommonTrack>& track, int64_t position,
+                                                int64_t offset)
+{
+    return ClipPlacement(*this).splitClipDidntSortPosition(clip, track, position, offset);
+}
+
+bool CommonTimeline::splitFocusClipsAtPosition(int64_t position)
+{
+    return ClipPlacement(*this).splitFocusClipsAtPosition(position);
+}
+
+// --- Track switches, audio detach and speed upkeep -------------------------------------------
+
+void CommonTimeline::setTrackEnable(bool enabled, int trackType, int trackIndex)
+{
+    if (const std::shared_ptr<CommonTrack> track = CommonTrackByType(trackType, trackIndex))
+        track->setEnable(enabled);
+}
+
+bool CommonTimeline::isTrackEnableByTrackType(int trackType, int trackIndex) const
+{
+    const std::shared_ptr<CommonTrack> track = CommonTrackByType(trackType, trackIndex);
+    return track && track->isEnabled();
+}
+
+void CommonTimeline::enableSound(bool enabled)
+{
+    for (const std::shared_ptr<CommonTrack>& track : {_audioTrack, _recordTrack, _musicTrack}) {
+        if (track)
+            track->setEnable(enabled);
+    }
+    if (ITrack* linkedSound = _videoTrack ? _videoTrack->audioITrack() : nullptr)
+        linkedSound->SetEnabled(enabled);
+}
+
+bool CommonTimeline::detachAudioFromSelectedVideoClip()
+{
+    const auto video = std::dynamic_pointer_cast<VideoClip>(selectedClip());
+    const std::shared_ptr<AudioClip> sound = video && video->clipType() == ClipTypeVideo ? video->audioClip() : nullptr;
+    if (!sound || !_videoTrack || !_videoTrack->containsClip(video.get()))
+        return false;
+    {
+        DisableNoteProjectFileChanged quiet;
+        // The sound goes onto the audio track first and is unlinked after, keeping its source
+        // range, volume and fades.
+        if (!addClip(sound, _audioTrack, video->position()))
+            return false;
+        _videoTrack->removeAudioOfVideoClip(video);
+        video->setFocus(false);
+    }
+    projectFileChangeNotification();
+    return true;
+}
+
 void CommonTimeline::audioClipChangedSpeed(const CommonClip* clip)
 {
     for (const std::shared_ptr<CommonTrack>& track : {_audioTrack, _recordTrack, _musicTrack}) {
@@ -913,7 +988,7 @@ void CommonTimeline::audioClipChangedSpeed(const CommonClip* clip)
                 push = end - other->position();
             pushed.append(other);
         }
-        if (pushed.isEmpty())
+        if (pushed.isEmpty() || push == 0)
             continue;
         // The moves change model positions only; the frame lays the tracks out after an undo
         // and after a redo.

@@ -276,8 +276,67 @@ public:
     void addjustMusicTrackWithAudioTrack();
     void sortTitleAndEffectClipsPosition(int32_t trackKind);
 
-    // --- Speed upkeep -------------------------------------------------------------------
+    // --- Inserting and splitting clips (done by ClipPlacement) ----------------------------
+    //
+    // addClip is the one way a clip is put on a track by the track's rule: the import, paste,
+    // the moves and the audio detach place clips through it. Every change records its undo
+    // through the primitives it is made of (the caller groups a user action into one undo
+    // step), and every operation is all or nothing: false, with the project as it was.
 
+    // Puts `clip` on `track` at `position` (not before 0). The main track takes it at the
+    // latest at its end (an empty one at 0). The main, picture-in-picture, audio, music and
+    // record tracks insert: a clip under the position is split there (on the main track the
+    // new clip then goes between the two pieces), and the clips from there on move later: on
+    // the main track every one by the new clip's length; elsewhere only when the new clip
+    // reaches the first of them, and then that one to its end and every later one as far.
+    // The effect and title tracks overwrite, and so does the record track while
+    // isRecordClipMerge(): clips inside the new one's span go, clips that reach into it are
+    // cut back to its edges, a clip that covers it is split around it. The new clip ends
+    // focused, all other focus cleared; then the picture-in-picture track list is tidied.
+    // Clears the record-merge flag, whatever the outcome. May run on an import thread that
+    // holds timelineInfoLock().
+    bool addClip(const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonTrack>& track,
+                 int64_t position);
+    // The same on the track CommonTrackByType(trackType, trackIndex); false when there is none.
+    bool addClip(const std::shared_ptr<CommonClip>& clip, int trackType, int trackIndex, int64_t position);
+    // While set, the next addClip on the record track overwrites instead of inserting (a
+    // sound file imported onto the record track merges with the recordings there).
+    void setRecordClipMerge(bool merge) { _isRecordClipMerge = merge; }
+    bool isRecordClipMerge() const { return _isRecordClipMerge; }
+    // Cuts `clip` on `track` at `position` (strictly inside it) into the clip up to there and a
+    // copy from there, both focused as `focus` says. A sound (or a video clip's sound) does not
+    // fade out or in at the cut. On the main track the transition after the clip follows the
+    // second piece, and the transitions around the cut are limited to half of the first piece.
+    // False (nothing changed) when the position is not inside the clip, the clip is not on the
+    // track or the engine cannot clone it.
+    bool spliteClip(const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonTrack>& track,
+                    int64_t position, bool focus);
+    // Opens a gap of `offset` on the main track at `position` for a block of clips: splits
+    // `clip` (may be nullptr) when the position is strictly inside it, then moves its second
+    // piece (or the clip itself) and every later clip by `offset` with plain positions, which
+    // the caller's next main-track layout turns into the real ones. True when it split.
+    bool splitClipDidntSortPosition(const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonTrack>& track,
+                                    int64_t position, int64_t offset);
+    // The Split command: every focused clip (or clip whose transition is focused) that
+    // `position` lies strictly inside is split there; the two pieces of the last one split end
+    // focused. Posts one change.
+    bool splitFocusClipsAtPosition(int64_t position);
+
+    // --- Track switches, audio detach and speed upkeep ----------------------------------------
+
+    // Switches a track (CommonTrackByType) on or off in the engine: off, it is left out of
+    // what plays (and the project file keeps it off). No undo, no change notice. Nothing
+    // happens when there is no such track.
+    void setTrackEnable(bool enabled, int trackType, int trackIndex);
+    // Whether the track is on; false when there is no such track.
+    bool isTrackEnableByTrackType(int trackType, int trackIndex) const;
+    // Switches all sound: the audio, record and music tracks and the main track's linked sound.
+    void enableSound(bool enabled);
+    // Moves the sound of the selected video clip (type 0) onto the audio track at the clip's
+    // position, by the insert rule; the video clip keeps no sound of its own and loses its
+    // focus. False (nothing changed) without exactly one focused video clip with sound, or when
+    // the sound cannot be placed. Posts one change.
+    bool detachAudioFromSelectedVideoClip();
     // After a sound clip of the audio, record or music track got longer: the first later clip
     // of its track that now starts inside it moves to its new end, and every clip after that
     // one moves as far (undoable). Model positions only; the next layout tells the engine
@@ -316,6 +375,7 @@ private:
     int _curProjectType = 0;
     bool _disabledSortVideoTracks = false;
     QString _realDocumentPath;  // for the next save only
+    std::atomic<bool> _isRecordClipMerge{false};  // set by an import thread
     QString _projectFileError;
 
     // Gives the service the resource library's resolver (none without a library), so that a

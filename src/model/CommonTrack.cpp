@@ -337,6 +337,12 @@ std::shared_ptr<CommonClip> CommonTrack::getClipByPosition(int64_t time) const
     return nullptr;
 }
 
+int64_t CommonTrack::lastClipEnd() const
+{
+    const ClipList clips = getAllClips();
+    return clips.isEmpty() ? 0 : clips.last()->position() + clips.last()->duration();
+}
+
 void CommonTrack::setClip(const std::shared_ptr<CommonClip>& clip, int64_t position)
 {
     if (clip)

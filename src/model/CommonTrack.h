@@ -82,6 +82,8 @@ public:
 
     // The first clip with position <= time < position + duration, or nullptr.
     std::shared_ptr<CommonClip> getClipByPosition(int64_t time) const;
+    // Where the last clip of the list ends (the main track's end); 0 for an empty track.
+    int64_t lastClipEnd() const;
     // Sets the clip's model position only.
     void setClip(const std::shared_ptr<CommonClip>& clip, int64_t position);
     void setEnable(bool enabled);

@@ -1,6 +1,5 @@
 #include "model/FocusClipEdits.h"
 
-#include "model/ClipPlacement.h"
 #include "model/CommonTimeline.h"
 #include "model/LayoutUndoFrame.h"
 #include "model/ProjectEditTransaction.h"
@@ -67,8 +66,8 @@ bool placeMainTrackBlock(CommonTimeline& timeline, const std::shared_ptr<CommonT
                          int64_t offset)
 {
     const int64_t first = clips.first()->position();
-    const int64_t at = std::clamp<int64_t>(first + offset, 0, ClipPlacement::trackEnd(*track));
-    ClipPlacement::splitClipDidntSortPosition(track->getClipByPosition(at), track, at, lengthOf(clips));
+    const int64_t at = std::clamp<int64_t>(first + offset, 0, track->lastClipEnd());
+    timeline.splitClipDidntSortPosition(track->getClipByPosition(at), track, at, lengthOf(clips));
     bool placed = true;
     {
         HoldMainTrackLayout hold(timeline);
@@ -87,7 +86,7 @@ bool placeClips(CommonTimeline& timeline, const ClipsToPlace& entry, int64_t off
     if (entry.to->trackType() == TrackTypeVideo)
         return placeMainTrackBlock(timeline, entry.to, entry.clips, offset);
     return std::all_of(entry.clips.cbegin(), entry.clips.cend(), [&](const std::shared_ptr<CommonClip>& clip) {
-        return ClipPlacement::addClip(clip, entry.to, clip->position() + offset);
+        return timeline.addClip(clip, entry.to, clip->position() + offset);
     });
 }
 
@@ -229,7 +228,7 @@ void FocusClipEdits::deleteFocusClips()
             for (const std::shared_ptr<CommonClip>& clip : track->focusClips()) {
                 const auto video = std::dynamic_pointer_cast<VideoClip>(clip);
                 if (video && !video->focus()) {  // only its transition is selected
-                    ClipPlacement::dropTransition(video);
+                    video->setTransitionResource(nullptr);
                     video->setTransFocus(false);
                 } else {
                     track->removeClip(clip);

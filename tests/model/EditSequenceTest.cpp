@@ -1,7 +1,6 @@
 #include "EditFixture.h"
 
 #include "engine/EngineLimits.h"
-#include "model/ClipPlacement.h"
 
 #include <random>
 
@@ -9,7 +8,8 @@ namespace {
 
 constexpr int kSteps = 60;
 
-// Seeded random sequences of the focused-clip edits over a project with clips on every track.
+// Seeded random sequences of timeline edits (the focused-clip edits, placing clips by the track
+// rules, splits, detaching sound) over a project with clips on every track.
 // Each edit is one user action; undo must give back the project before it and redo the one
 // after it, and undoing the whole sequence must give back the starting project.
 class EditSequence : public EditFixture, public ::testing::WithParamInterface<unsigned> {
@@ -67,7 +67,7 @@ protected:
     // One random edit; its description.
     QString randomEdit()
     {
-        switch (std::uniform_int_distribution<int>(0, 5)(_random)) {
+        switch (std::uniform_int_distribution<int>(0, 8)(_random)) {
         case 0:
             focusSome(false);
             timeline().deleteFocusClips();
@@ -102,8 +102,29 @@ protected:
             const std::shared_ptr<CommonClip> clip =
                 clips[std::uniform_int_distribution<qsizetype>(0, clips.size() - 1)(_random)];
             const int64_t at = clip->position() + randomTime(0, clip->duration());
-            ClipPlacement::spliteClip(clip, chosen, at, true);
+            timeline().spliteClip(clip, chosen, at, true);
             return QStringLiteral("split at %1").arg(at);
+        }
+        case 5: {
+            const int clipType = std::uniform_int_distribution<int>(ClipTypeVideo, ClipTypePIPImage)(_random);
+            const int64_t position = randomTime(0, 30'000);
+            const bool merge = clipType == ClipTypeRecord && chance(0.5);
+            timeline().setRecordClipMerge(merge);
+            timeline().addClip(makeClip(clipType, std::uniform_int_distribution<int64_t>(1, 150)(_random) * 40), trackFor(clipType), position);
+            return QStringLiteral("add type %1 at %2%3").arg(clipType).arg(position).arg(merge ? " merged" : "");
+        }
+        case 6: {
+            focusSome(false);
+            const int64_t position = randomTime(0, 20'000);
+            timeline().splitFocusClipsAtPosition(position);
+            return QStringLiteral("split the focused clips at %1").arg(position);
+        }
+        case 7: {
+            const ClipList clips = track(TrackTypeVideo)->getAllClips();
+            if (!clips.isEmpty())
+                focusOnly({clips[std::uniform_int_distribution<qsizetype>(0, clips.size() - 1)(_random)]});
+            timeline().detachAudioFromSelectedVideoClip();
+            return QStringLiteral("detach");
         }
         default: {
             if (chance(0.5)) {

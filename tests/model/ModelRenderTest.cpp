@@ -10,6 +10,9 @@
 #include "engine/WideString.h"
 #include "engine/render/StreamSource.h"
 #include "model/EffectClip.h"
+#include "support/TestEnvironment.h"
+
+#include <QProcess>
 
 using namespace rendertest;
 
@@ -17,6 +20,22 @@ namespace {
 
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
+const QColor kGreen(0, 255, 0);
+
+// A 2000 ms file whose pictures are red for the first second and blue for the second, under a
+// 440 Hz tone throughout.
+QString redThenBlueFile()
+{
+    const QString path = testsupport::makeScratchFolder(QStringLiteral("media")) + QStringLiteral("/red-then-blue.mkv");
+    const int result = QProcess::execute(
+        QStringLiteral("ffmpeg"),
+        {"-v", "error", "-y", "-filter_complex",
+         "color=c=red:s=160x90:r=25:d=1[r];color=c=blue:s=160x90:r=25:d=1[b];[r][b]concat=n=2:v=1:a=0[v];"
+         "sine=frequency=440:sample_rate=48000:duration=2[a]",
+         "-map", "[v]", "-map", "[a]", "-ac", "2", "-c:v", "ffv1", "-c:a", "pcm_s16le", path});
+    EXPECT_EQ(result, 0) << "ffmpeg could not make " << path.toStdString();
+    return path;
+}
 
 class ModelRender : public TimelineFixture {
 protected:
@@ -94,6 +113,46 @@ TEST_F(ModelRender, TheLaidOutMainTrackPlaysWhereTheModelPutsIt)
     EXPECT_GT(middle.blue(), 60);
     EXPECT_TRUE(near(shownAt(2500), kBlue));
     EXPECT_TRUE(timelinePicture(timeline().program(), 3000).isNull());  // nothing after the model's end
+}
+
+TEST_F(ModelRender, BothPiecesOfASplitPlayTheirOwnPartOfTheSource)
+{
+    auto clip = pathClip(redThenBlueFile(), 2000);
+    ASSERT_TRUE(timeline().addClip(clip, track(TrackTypeVideo), 0));
+    clip->setFadeIn(600);
+    clip->setFadeOut(600);
+    const double full = loudnessAt(900, 200);
+
+    ASSERT_TRUE(timeline().spliteClip(clip, track(TrackTypeVideo), 1000, true));
+    ASSERT_TRUE(timeline().addClip(fileClip("lime", 1000), track(TrackTypeVideo), 1000));  // between the pieces
+    expectConsistent();
+    EXPECT_TRUE(near(shownAt(500), kRed));
+    EXPECT_TRUE(near(shownAt(960), kRed));
+    EXPECT_TRUE(near(shownAt(1500), kGreen));
+    EXPECT_TRUE(near(shownAt(2000), kBlue));
+    EXPECT_TRUE(near(shownAt(2960), kBlue));
+    // No fade at the cut: the first piece sounds in full to its end, the second from its start;
+    // the fades at the clip's own ends stay.
+    EXPECT_NEAR(loudnessAt(900, 80) / full, 1.0, 0.05);
+    EXPECT_NEAR(loudnessAt(2020, 80) / full, 1.0, 0.05);
+    EXPECT_LT(loudnessAt(0, 40), full / 4);
+    EXPECT_LT(loudnessAt(2960, 40), full / 4);
+}
+
+TEST_F(ModelRender, SwitchedOffSoundIsSilentAndThePictureStays)
+{
+    ASSERT_TRUE(timeline().addClip(fileClip("red", 1000, 440), track(TrackTypeVideo), 0));
+    ComPtr<IClip> sound;
+    timeline().service()->CreateClip({NLE_CLIP_AUDIO, fileResource(mediaFile("black", 660, 1000), 1000).get()},
+                                     sound.put());
+    auto music = AudioClip::clipWithPointer(sound.get());
+    music->setClipType(ClipTypeMusic);
+    ASSERT_TRUE(timeline().addClip(music, track(TrackTypeMusic), 0));
+    timeline().enableSound(false);
+    EXPECT_EQ(loudnessAt(200, 400), 0.0);
+    EXPECT_TRUE(near(shownAt(500), kRed));
+    timeline().enableSound(true);
+    EXPECT_GT(loudnessAt(200, 400), 1000.0);
 }
 
 TEST_F(ModelRender, BrightnessRaisesThePixelValues)
