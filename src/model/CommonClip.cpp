@@ -2,14 +2,17 @@
 
 #include "engine/ComPtr.h"
 #include "engine/IClip.h"
+#include "engine/IAudioClipProcessor.h"
 #include "engine/IMediaStream.h"
 #include "engine/INLEResource.h"
+#include "engine/IVideoClipProcessor.h"
 #include "engine/WideString.h"
 #include "model/CommonTimeline.h"
 #include "model/GlobalFunction.h"
 #include "model/GlobalKeys.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -165,6 +168,36 @@ bool CommonClip::isFreeLength() const
     return type == ClipTypeImage || type == ClipTypeEffect || type == ClipTypeTitle || type == ClipTypePIPImage;
 }
 
+double CommonClip::sourceRate() const
+{
+    IClip* clip = clipPointerValue();
+    if (!clip || !isSourceBound())
+        return 1.0;
+    const ComPtr<IClip> held(clip);
+    double speed = 0;
+    if (const auto picture = held.as<IVideoClipProcessor>(); picture && picture->GetSpeed(&speed) == NLE_OK && speed > 0)
+        return speed;
+    if (const auto sound = held.as<IAudioClipProcessor>(); sound && sound->GetSpeed(&speed) == NLE_OK && speed > 0)
+        return speed;
+    return 1.0;
+}
+
+namespace {
+
+// A span of source milliseconds in timeline milliseconds, cut toward zero so that a bound
+// taken from it never reaches past the source.
+int64_t sourceToTimeline(int64_t source, double rate)
+{
+    return static_cast<int64_t>(static_cast<double>(source) / rate);
+}
+
+int64_t timelineToSource(int64_t time, double rate)
+{
+    return std::llround(static_cast<double>(time) * rate);
+}
+
+}  // namespace
+
 int64_t CommonClip::maxLeftTrim() const
 {
     return duration() - kMinClipDuration;
@@ -178,8 +211,9 @@ int64_t CommonClip::minRightTrim() const
 int64_t CommonClip::minLeftTrim() const
 {
     const int type = clipType();
+    const int64_t sourceBefore = sourceToTimeline(clipStartTime(), sourceRate());
     if (type == ClipTypeVideo)
-        return -clipStartTime();
+        return -sourceBefore;
     if (type == ClipTypeImage)
         return duration() - kMaxImageClipDuration;
     if (!isSourceBound() && !isFreeLength())
@@ -188,14 +222,14 @@ int64_t CommonClip::minLeftTrim() const
     const int64_t afterPrevious = previous ? previous->position() + previous->duration() - position() : 0;
     if (isFreeLength())
         return previous ? afterPrevious : -position();
-    int64_t bound = std::max(-clipStartTime(), -position());
+    int64_t bound = std::max(-sourceBefore, -position());
     return previous ? std::max(bound, afterPrevious) : bound;
 }
 
 int64_t CommonClip::maxRightTrim() const
 {
     const int type = clipType();
-    const int64_t sourceLeft = clipOrignDuration() - clipEndTime();
+    const int64_t sourceLeft = sourceToTimeline(clipOrignDuration() - clipEndTime(), sourceRate());
     if (type == ClipTypeVideo)
         return sourceLeft;
     if (type == ClipTypeImage)
@@ -232,7 +266,9 @@ void CommonClip::leftTrimTime(int64_t delta)
     ClipTimes times = clipTimes();
     if (isSourceBound()) {
         delta = std::min(std::max(delta, minLeftTrim()), maxLeftTrim());
-        times.sourceStart = clipStartTime() + delta;
+        const double rate = sourceRate();
+        times.sourceStart = std::clamp(times.sourceStart + timelineToSource(delta, rate), int64_t(0),
+                                       times.sourceEnd - timelineToSource(kMinClipDuration, rate));
     } else if (isFreeLength()) {
         delta = std::max(std::min(delta, maxLeftTrim()), minLeftTrim());
         times.sourceEnd = duration() - delta;
@@ -249,7 +285,9 @@ void CommonClip::rightTrimTime(int64_t delta)
         return;
     delta = std::min(std::max(delta, minRightTrim()), maxRightTrim());
     ClipTimes times = clipTimes();
-    times.sourceEnd = clipEndTime() + delta;
+    const double rate = sourceRate();
+    times.sourceEnd = std::max(times.sourceEnd + timelineToSource(delta, rate),
+                               times.sourceStart + timelineToSource(kMinClipDuration, rate));
     setClipTimes(times);
 }
 

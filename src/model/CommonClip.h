@@ -101,6 +101,9 @@ public:
     // Types 0, 1, 2, 3, 7 show a stretch of a media file; 4, 5, 6, 8 have a free length.
     bool isSourceBound() const;
     bool isFreeLength() const;
+    // Source milliseconds played per timeline millisecond: the speed of a clip of a media file
+    // (trims move its source range by the delta times this), 1 for every other clip.
+    double sourceRate() const;
 
     // How far the edges may move (a positive left delta shortens, a positive right delta
     // lengthens); neighbours are those on the clip's own track.

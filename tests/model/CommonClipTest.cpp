@@ -271,3 +271,33 @@ TEST_F(TimelineFixture, ClipStreamsAreKeyedByKind)
     odd->setClipType(9);
     EXPECT_TRUE(odd->clipStream().isEmpty());
 }
+
+TEST_F(TimelineFixture, TrimsAndSplitsOfAFasterClipMoveItsSourceBySpeedTimesTheDelta)
+{
+    auto clip = videoClip(4000);
+    ASSERT_TRUE(track(TrackTypeVideo)->addClip(clip, 0));
+    clip->setSpeedValue(2.0);
+    ASSERT_EQ(clip->duration(), 2000);
+
+    // The whole source is reachable and no more: a clip at twice the speed shows 2000 ms of
+    // source per 1000 ms on the timeline.
+    EXPECT_EQ(clip->maxRightTrim(), 0);
+    clip->leftTrimTime(500);
+    EXPECT_EQ(clip->clipStartTime(), 1000);
+    EXPECT_EQ(clip->duration(), 1500);
+    EXPECT_EQ(clip->minLeftTrim(), -500);
+    clip->leftTrimTime(-500);
+    EXPECT_EQ(clip->clipStartTime(), 0);
+    EXPECT_EQ(clip->duration(), 2000);
+
+    ASSERT_TRUE(timeline().spliteClip(clip, track(TrackTypeVideo), 1000, false));
+    const ClipList pieces = track(TrackTypeVideo)->getAllClips();
+    ASSERT_EQ(pieces.size(), 2);
+    EXPECT_EQ(pieces[0]->clipStartTime(), 0);
+    EXPECT_EQ(pieces[0]->clipEndTime(), 2000);
+    EXPECT_EQ(pieces[0]->duration(), 1000);
+    EXPECT_EQ(pieces[1]->clipStartTime(), 2000);
+    EXPECT_EQ(pieces[1]->clipEndTime(), 4000);
+    EXPECT_EQ(pieces[1]->duration(), 1000);
+    expectConsistent();
+}
