@@ -17,7 +17,7 @@ class QXmlStreamWriter;
 //                 relative-path="../media/beach.mov" identifier=""/>
 //     </resources>
 //     <tracks group="video">
-//       <track kind="0" level="0" enabled="true" thumbnail-width="64" thumbnail-height="48">
+//       <track kind="0" level="0" thumbnail-width="64" thumbnail-height="48">
 //         <clip kind="0" resource="r1" position="0" source-start="0" source-end="5000"
 //               original-duration="9000" speed="1" thumbnail-width="64" thumbnail-height="48">
 //           <setting key="volume" type="int" value="80"/>

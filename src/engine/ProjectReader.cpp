@@ -221,8 +221,7 @@ bool ProjectReader::readTrack(std::vector<ComPtr<Track>>& tracks)
 {
     const auto kind = integer(QStringLiteral("kind"), NLE_TRACK_VIDEO, NLE_TRACK_PIP);
     const auto level = kind ? integer(QStringLiteral("level"), kInt32Min, kInt32Max) : std::nullopt;
-    const auto enabled = level ? boolean(QStringLiteral("enabled")) : std::nullopt;
-    const auto width = enabled ? integer(QStringLiteral("thumbnail-width"), 1, kMaxThumbnailSide) : std::nullopt;
+    const auto width = level ? integer(QStringLiteral("thumbnail-width"), 1, kMaxThumbnailSide) : std::nullopt;
     const auto height = width ? integer(QStringLiteral("thumbnail-height"), 1, kMaxThumbnailSide) : std::nullopt;
     if (!height)
         return false;
@@ -231,7 +230,8 @@ bool ProjectReader::readTrack(std::vector<ComPtr<Track>>& tracks)
     std::vector<TrackEntry> entries;
     if (!readChildren(u"clip", [&] { return readClip(entries); }))
         return false;
-    tracks.push_back(makeCom<Track>(_context, descriptor, *enabled, std::move(entries)));
+    // A track's switch is a viewing state, not part of the project: every track opens on.
+    tracks.push_back(makeCom<Track>(_context, descriptor, true, std::move(entries)));
     return true;
 }
 

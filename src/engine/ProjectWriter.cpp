@@ -106,7 +106,6 @@ void ProjectWriter::writeTrack(const Track& track)
     _xml.writeStartElement(QStringLiteral("track"));
     _xml.writeAttribute(QStringLiteral("kind"), number(descriptor.kind));
     _xml.writeAttribute(QStringLiteral("level"), number(descriptor.level));
-    _xml.writeAttribute(QStringLiteral("enabled"), boolText(track.isEnabled()));
     _xml.writeAttribute(QStringLiteral("thumbnail-width"), number(descriptor.thumbnailWidth));
     _xml.writeAttribute(QStringLiteral("thumbnail-height"), number(descriptor.thumbnailHeight));
     for (const TrackEntry& entry : track.entries())

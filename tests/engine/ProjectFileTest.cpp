@@ -86,7 +86,6 @@ void buildRichProject(Engine& engine, const QString& folder)
     ComPtr<ITrack> pip = engine.addTrack(true, NLE_TRACK_PIP, 2);
     engine.addClip(pip.get(), NLE_CLIP_PIP_VIDEO, movie.get(), 3000);
     engine.addClip(pip.get(), NLE_CLIP_PIP_IMAGE, photo.get(), 3000);
-    pip->SetEnabled(false);
     engine.addTrack(true, NLE_TRACK_TITLE, 100);
 
     ComPtr<ITrack> sound = engine.addTrack(false, NLE_TRACK_AUDIO, 0);
@@ -358,7 +357,6 @@ TEST_F(ProjectFile, DamagedFilesAreRefusedAndLeaveTheProgramAsItWas)
         {"unknownResource", replaced("resource=\"r2\"", "resource=\"r99\""), NLE_FORMAT_ERROR},
         {"twiceTheSameResourceId", replaced("id=\"r2\"", "id=\"r1\""), NLE_FORMAT_ERROR},
         {"twoVideoGroups", replaced("group=\"audio\"", "group=\"video\""), NLE_FORMAT_ERROR},
-        {"badEnabled", replaced("enabled=\"false\"", "enabled=\"no\""), NLE_FORMAT_ERROR},
         {"badTrackKind", replaced("<track kind=\"4\"", "<track kind=\"5\""), NLE_FORMAT_ERROR},
         {"badInt", replaced("type=\"int\" value=\"-12\"", "type=\"int\" value=\"twelve\""), NLE_FORMAT_ERROR},
         {"badBase64", replaced("type=\"bytes\" value=\"", "type=\"bytes\" value=\"!"), NLE_FORMAT_ERROR},
@@ -396,6 +394,23 @@ TEST_F(ProjectFile, DamagedFilesAreRefusedAndLeaveTheProgramAsItWas)
     EXPECT_EQ(dynamic_cast<engine::Program*>(target.program.get())->revision(), revision);
     EXPECT_EQ(events, 0);
     EXPECT_EQ(load(target.program.get(), folder + "/no-such-file.nle"), NLE_FILE_ERROR);
+}
+
+TEST_F(ProjectFile, ASwitchedOffTrackOpensOn)
+{
+    // A track's switch is a viewing state (the title track is off while its editor is open),
+    // not part of the project.
+    Engine original;
+    ComPtr<ITrack> titles = original.addTrack(true, NLE_TRACK_TITLE, 100);
+    original.addClip(titles.get(), NLE_CLIP_TITLE, nullptr, 0);
+    titles->SetEnabled(false);
+    const QString path = folder + "/switched.nle";
+    ASSERT_EQ(save(original.program.get(), path), NLE_OK);
+
+    Engine reloaded;
+    ASSERT_EQ(load(reloaded.program.get(), path), NLE_OK);
+    titles->SetEnabled(true);
+    EXPECT_EQ(dumpProgram(reloaded.program.get()), dumpProgram(original.program.get()));
 }
 
 TEST_F(ProjectFile, UnknownElementsOfThisVersionAreSkipped)

@@ -103,8 +103,6 @@ const std::vector<ClipSettingChange>& everyClipSetting()
         {"picture-in-picture clip: border",
          [](const Clips& c) { c.pipVideo->SetBorderParam({1, 5, 0, 90, 0xFF0000, 0x0000FF, 0}); }},
         {"picture-in-picture clip: shadow", [](const Clips& c) { c.pipImage->SetShadowParam({1, 12, 0, 70, 0x101010, 0}); }},
-        {"record track: switched off",
-         [](const Clips&) { CommonTimeline::defaultCommonTimeline().CommonTrackByType(TrackTypeRecord, 0)->setEnable(false); }},
     };
     return changes;
 }
