@@ -128,7 +128,7 @@ void splitVideoClip(const std::shared_ptr<VideoClip>& clip, const std::shared_pt
 }  // namespace
 
 bool ClipPlacement::addClip(const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonTrack>& track,
-                            int64_t position)
+                            int64_t position, bool overwrite)
 {
     if (!clip || !track)
         return false;
@@ -139,7 +139,7 @@ bool ClipPlacement::addClip(const std::shared_ptr<CommonClip>& clip, const std::
     bool added = false;
     {
         const LayoutUndoFrame frame;
-        if (overwrites(*track))
+        if (overwrite || overwrites(*track))
             clearSpan(track, position, clip->duration());
         else
             position = makeRoom(track, position, clip->duration());

@@ -17,10 +17,11 @@ public:
     // move later by the new clip's length. The picture-in-picture, audio, record and music
     // tracks insert the same way, except that only the clips the new one reaches move, all by
     // the same amount. The effect and title tracks overwrite: clips under the new one are
-    // removed, cut back or split around it. Then the picture-in-picture track list is tidied.
-    // All or nothing: false, with the project as it was, when the engine refuses the clip.
+    // removed, cut back or split around it; `overwrite` makes any other track do the same (a
+    // recorded voice merged into the record track). Then the picture-in-picture track list is
+    // tidied. All or nothing: false, with the project as it was, when the engine refuses the clip.
     static bool addClip(const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonTrack>& track,
-                        int64_t position);
+                        int64_t position, bool overwrite = false);
 
     // Cuts `clip` on `track` at `position` (strictly inside it) into the clip up to there and
     // a copy from there, both focused as `focus` says. On the main track the transition that
