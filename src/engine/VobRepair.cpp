@@ -69,6 +69,11 @@ Outcome failure(int32_t code, const QString& why)
     return {code, why};
 }
 
+Outcome stopped()
+{
+    return failure(NLE_FAIL, QStringLiteral("the repair was stopped or took too long"));
+}
+
 QString ffmpegError(int code)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -152,7 +157,7 @@ public:
                 return written;
         }
         if (_deadline.passed())
-            return failure(NLE_FAIL, QStringLiteral("the repair was stopped or took too long"));
+            return stopped();
         if (const int finished = av_write_trailer(_output.get()); finished < 0)
             return failure(NLE_FILE_ERROR, QStringLiteral("the copy cannot be finished (%1)").arg(ffmpegError(finished)));
         if (const int closed = avio_closep(&_output->pb); closed < 0)
@@ -254,7 +259,7 @@ Outcome repairInto(const QString& source, const QString& destination, const Dead
     if (step.ok())
         step = checkCopy(partial.fileName(), remux.copiedSeconds());
     if (!step.ok())
-        return step;
+        return deadline.passed() ? stopped() : step;
     if (!QFile::rename(partial.fileName(), destination))
         return failure(NLE_FILE_ERROR, QStringLiteral("the copy cannot be named %1").arg(destination));
     return {};
