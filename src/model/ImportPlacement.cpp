@@ -29,12 +29,11 @@ bool ImportPlacement::place(const std::shared_ptr<CommonResource>& resource, boo
     const ClipList clips = ResourceClips::createClipsByResource(resource, _trackType);
     if (clips.isEmpty())
         return false;
-    CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
-    timeline.resetAllFocusClips();
+    CommonTimeline::defaultCommonTimeline().resetAllFocusClips();
     const int type = resource->type();
     int64_t running = type == ResourceTypeVideo || type == ResourceTypeImage ? _mediaPosition : _position;
     ProjectEditTransaction transaction;
-    QList<Placed> placedNow;
+    ClipList placedNow;
     for (const std::shared_ptr<CommonClip>& clip : clips) {
         const std::shared_ptr<CommonTrack> track = trackFor(clip->clipType());
         if (!track)
@@ -44,55 +43,44 @@ bool ImportPlacement::place(const std::shared_ptr<CommonResource>& resource, boo
             return false;
         }
         running = clip->position();
-        placedNow.append({clip, _trackIndex});
+        placedNow.append(clip);
     }
-    for (const Placed& placed : placedNow) {
-        if (!_mediaPositionFollowed && isMainTrackType(placed.clip->clipType())) {
-            _mediaPosition = placed.clip->position();
+    for (const std::shared_ptr<CommonClip>& clip : placedNow) {
+        if (!_mediaPositionFollowed && isMainTrackType(clip->clipType())) {
+            _mediaPosition = clip->position();
             _mediaPositionFollowed = true;
         }
         if (_placed.isEmpty())
-            _position = placed.clip->position();
-        _placed.append(placed);
+            _position = clip->position();
+        _placed.append(clip);
     }
     return true;
 }
 
-ClipList ImportPlacement::placedClips() const
-{
-    ClipList clips;
-    for (const Placed& placed : _placed)
-        clips.append(placed.clip);
-    return clips;
-}
-
 std::shared_ptr<CommonTrack> ImportPlacement::trackFor(int clipType) const
 {
-    CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
+    int trackType = TrackTypePIP;
     switch (clipType) {
     case ClipTypeVideo:
-    case ClipTypeImage: return timeline.CommonTrackByType(TrackTypeVideo, 0);
-    case ClipTypeAudio: return timeline.CommonTrackByType(TrackTypeAudio, 0);
-    case ClipTypeRecord: return timeline.CommonTrackByType(TrackTypeRecord, 0);
-    case ClipTypeMusic: return timeline.CommonTrackByType(TrackTypeMusic, 0);
-    case ClipTypeEffect: return timeline.CommonTrackByType(TrackTypeEffect, 0);
-    case ClipTypeTitle: return timeline.CommonTrackByType(TrackTypeTitle, 0);
-    case ClipTypePIPVideo:
-    case ClipTypePIPImage: return timeline.CommonTrackByType(TrackTypePIP, _trackIndex);
-    default: return nullptr;
+    case ClipTypeImage: trackType = TrackTypeVideo; break;
+    case ClipTypeAudio: trackType = TrackTypeAudio; break;
+    case ClipTypeRecord: trackType = TrackTypeRecord; break;
+    case ClipTypeMusic: trackType = TrackTypeMusic; break;
+    case ClipTypeEffect: trackType = TrackTypeEffect; break;
+    case ClipTypeTitle: trackType = TrackTypeTitle; break;
+    default: break;
     }
+    return CommonTimeline::defaultCommonTimeline().CommonTrackByType(trackType, _trackIndex);
 }
 
 int64_t ImportPlacement::lengthBefore(int clipType) const
 {
     int64_t length = 0;
-    for (const Placed& placed : _placed) {
-        const int placedType = placed.clip->clipType();
-        const bool sameTrack = (placedType == clipType && placed.trackIndex == _trackIndex)
-                               || (isMainTrackType(placedType) && isMainTrackType(clipType))
-                               || (isPIPType(placedType) && isPIPType(clipType) && placed.trackIndex == _trackIndex);
-        if (sameTrack)
-            length += placed.clip->duration();
+    for (const std::shared_ptr<CommonClip>& placed : _placed) {
+        const int placedType = placed->clipType();
+        if (placedType == clipType || (isMainTrackType(placedType) && isMainTrackType(clipType))
+            || (isPIPType(placedType) && isPIPType(clipType)))
+            length += placed->duration();
     }
     return length;
 }

@@ -24,15 +24,8 @@ public:
     // clips for a track that does not exist are left out without a failure. False, with the
     // project as it was, when the resource gives no clip or the engine refuses one.
     bool place(const std::shared_ptr<CommonResource>& resource, bool recordMerge = false);
-    // The clips placed so far, in order.
-    ClipList placedClips() const;
 
 private:
-    struct Placed {
-        std::shared_ptr<CommonClip> clip;
-        int trackIndex;
-    };
-
     // The track clips of `clipType` go on, or nullptr (a picture-in-picture track that does not exist).
     std::shared_ptr<CommonTrack> trackFor(int clipType) const;
     // The length of the clips placed before on the track where a clip of `clipType` goes.
@@ -47,5 +40,5 @@ private:
     int64_t _position;
     int64_t _mediaPosition;
     bool _mediaPositionFollowed = false;
-    QList<Placed> _placed;
+    ClipList _placed;  // the clips placed so far, in order
 };
