@@ -64,7 +64,7 @@ void BM_ImportFiles(benchmark::State& state)
         timeline().setDelegate(&end);
         timeline().addFilesToTrack(benchMediaFiles(), TrackTypeVideo, 0, 0);
         while (!end.done)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         timeline().setDelegate(nullptr);
     }
     countPerFile(state, int(benchMediaFiles().size()));
