@@ -13,8 +13,8 @@
 
 namespace {
 
-// A repair may take this long, plus a second for every few megabytes (a title read from a
-// disc drive comes at about ten megabytes a second).
+// A repair may take this long, plus a second for every 4 MB of the file: well below the speed
+// of a disc drive (about ten megabytes a second), so only a repair that hangs runs out of time.
 constexpr std::chrono::seconds kRepairBaseTime{120};
 constexpr qint64 kRepairBytesPerSecond = 4 * 1024 * 1024;
 

@@ -29,7 +29,7 @@ CommonTimeline& timeline()
     return CommonTimeline::defaultCommonTimeline();
 }
 
-// Files imported onto these tracks also join the media list.
+// Files of a media-list import, and files imported onto these tracks, join the media list.
 bool joinsMediaList(const FileImport::Request& request)
 {
     const int type = request.trackType;
