@@ -130,12 +130,6 @@ ClipList ResourceClips::createClipsByIntroCreditResource(const std::shared_ptr<C
     return clips;
 }
 
-bool ResourceClips::isVideoOrImageFileResource(const CommonResource& resource)
-{
-    const int kind = resource.engineKind();
-    return (kind == NLE_RESOURCE_VIDEO || kind == NLE_RESOURCE_IMAGE) && !isCoversAudioFile(resource.filePath());
-}
-
 bool ResourceClips::isCoversAudioFile(const QString& path)
 {
     static const QStringList extensions = {QStringLiteral("mp3"), QStringLiteral("m4a"), QStringLiteral("wma")};

@@ -31,8 +31,6 @@ public:
     // it; only the title when the background cannot be imported, empty when neither is made.
     static ClipList createClipsByIntroCreditResource(const std::shared_ptr<CommonResource>& resource);
 
-    // A media file with pictures (a video or a picture, not a sound file with cover art).
-    static bool isVideoOrImageFileResource(const CommonResource& resource);
     // A sound file of a kind that may carry cover art: extension mp3, m4a or wma (any case).
     static bool isCoversAudioFile(const QString& path);
 };
