@@ -1,8 +1,10 @@
 #include "engine/EngineFactories.h"
 
 #include "engine/FontLibrary.h"
+#include "engine/MediaFileResource.h"
 #include "engine/ResourceLibrary.h"
 #include "engine/Service.h"
+#include "engine/WideString.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -21,6 +23,16 @@ int32_t CreateNLEResourceLibInstance(INLEResourceLib** library)
         return NLE_INVALID_ARG;
     *library = makeCom<engine::ResourceLibrary>().detach();
     return NLE_OK;
+}
+
+int32_t CreateMediaFileResource(const wchar_t* path, INLEResource** resource)
+{
+    if (!path || !resource)
+        return NLE_INVALID_ARG;
+    *resource = nullptr;
+    ComPtr<engine::MediaFileResource> made;
+    const int32_t result = engine::MediaFileResource::create(stringWithWCharString(path), false, &made, nullptr);
+    return result == NLE_OK ? handOut(made, resource) : result;
 }
 
 int32_t GetFontLibrary(IFontLibrary** library)

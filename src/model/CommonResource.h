@@ -14,10 +14,13 @@ class IMediaInfo;
 class INLEResource;
 
 // Resource type numbers (CommonResource::type()), the numbering the model uses to ask for
-// resources. 8, 9 and 12 only come from setType(), given by whoever lists that category.
+// resources. 2, 3, 8, 9 and 12 only come from setType(), given by whoever lists that category
+// or imports the file.
 enum ResourceType : int {
     ResourceTypeUnknown = 0,
     ResourceTypeVideo = 1,          // media file with pictures
+    ResourceTypeSound = 2,          // audio for the audio track (given by setType())
+    ResourceTypeVoice = 3,          // audio imported onto the record track (given by setType())
     ResourceTypeAudio = 4,          // audio file (also one with cover art)
     ResourceTypeImage = 5,
     ResourceTypeTransition = 6,

@@ -4,6 +4,7 @@
 #include "engine/EventWapper.h"
 #include "engine/IAVFileResourceMgr.h"
 #include "engine/ICaptionResource.h"
+#include "engine/IMediaInfo.h"
 #include "engine/IMediaStream.h"
 #include "engine/INLEResourceResolver.h"
 #include "engine/IStreamInfo.h"
@@ -11,14 +12,20 @@
 #include "engine/ResourceDescriptor.h"
 #include "engine/ResourceText.h"
 #include "engine/WideString.h"
+#include "model/ChangeNotifications.h"
 #include "model/ClipPlacement.h"
+#include "model/DvdMedia.h"
+#include "model/FileHelpers.h"
+#include "model/FileImport.h"
 #include "model/FocusClipEdits.h"
 #include "model/GlobalData.h"
 #include "model/GlobalKeys.h"
+#include "model/ImportPlacement.h"
 #include "model/LayoutUndoFrame.h"
 #include "model/MultiMediaSetup.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectUpgrade.h"
+#include "model/ResourceClips.h"
 #include "model/VideoClip.h"
 #include "platform/NotificationCenter.h"
 
@@ -996,4 +1003,80 @@ void CommonTimeline::audioClipChangedSpeed(const CommonClip* clip)
         for (const std::shared_ptr<CommonClip>& other : pushed)
             other->setPositionWithUndoRedo(other->position() + push);
     }
+}
+
+// --- Importing files ---------------------------------------------------------------------------
+
+void CommonTimeline::addFilesToTrack(const QStringList& files, int trackType, int64_t position, int trackIndex)
+{
+    FileImport::shared().start({files, true, trackType, position, trackIndex, _delegate});
+}
+
+void CommonTimeline::addFilesToFileResourceManager(const QStringList& files)
+{
+    FileImport::shared().start({files, false, TrackTypeVideo, 0, 0, _delegate});
+}
+
+void CommonTimeline::cancelAddingFilesToTrack()
+{
+    FileImport::shared().cancel();
+}
+
+void CommonTimeline::cancelAddingFilesToResManager()
+{
+    FileImport::shared().cancel();
+}
+
+bool CommonTimeline::isAddingFiles() const
+{
+    return FileImport::shared().isRunning();
+}
+
+void CommonTimeline::addReourcesToTrack(const CommonResourceList& resources, int64_t position, int trackType,
+                                        int trackIndex)
+{
+    {
+        const DisableNoteProjectFileChanged quiet;
+        resetAllFocusClips();
+        ImportPlacement placement(trackType, position, trackIndex);
+        for (const std::shared_ptr<CommonResource>& resource : resources) {
+            if (resource)
+                placement.place(resource);
+        }
+    }
+    projectFileChanged();
+}
+
+std::shared_ptr<CommonResource> CommonTimeline::createMediaResourceByFile(const QString& path,
+                                                                          const std::atomic<bool>* stop) const
+{
+    const auto refuse = [&path](const QString& why) {
+        WriteLog(QStringLiteral("%1 cannot be imported: %2").arg(path, why));
+        return nullptr;
+    };
+    if (FolderExist(path))
+        return refuse(QStringLiteral("it is a folder"));
+    const ComPtr<INLEResourceMgr> mediaList = getResourceMgrByType(ResourceTypeVideo);
+    if (!mediaList)
+        return refuse(QStringLiteral("the resource library has not started"));
+    QString why;
+    const QString file = DvdMedia::importablePath(path, stop, &why);
+    if (file.isEmpty())
+        return refuse(why);
+    ComPtr<INLEResource> made;
+    if (mediaList->CreateResource(getWCharString(file).c_str(), made.put()) != NLE_OK || !made)
+        return refuse(QStringLiteral("it is no media file the editor reads"));
+    ComPtr<IMediaInfo> info;
+    if (made->GetMediaInfo(info.put()) == NLE_OK && DvdMedia::isDVDCssFile(info.get()))
+        return refuse(QStringLiteral("the title is copy-protected"));
+    std::shared_ptr<CommonResource> resource = CommonResource::resourceWithPointer(made.get());
+    if (ResourceClips::isCoversAudioFile(file))
+        resource->setType(ResourceTypeAudio);
+    return resource;
+}
+
+QList<QVariantMap> CommonTimeline::takeAutoCollectMediaFilesData()
+{
+    std::lock_guard guard(_mediaStatisticsMutex);
+    return std::exchange(_autoCollectMediaFilesData, {});
 }

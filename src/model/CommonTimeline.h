@@ -343,6 +343,38 @@ public:
     // (an undo or redo of the moves lays out itself).
     void audioClipChangedSpeed(const CommonClip* clip);
 
+    // --- Importing files (done by FileImport, ImportPlacement, ResourceClips and DvdMedia) ---
+    //
+    // Files become media resources on a worker thread; their clips are placed on the main
+    // thread, one file after another, each clip on the track its type belongs on (see
+    // ImportPlacement). One import runs at a time: a request made meanwhile waits for it. The
+    // delegate (set first by whoever starts the import) hears the progress on the worker and
+    // the end on the main thread, then reads missFiles(). Call these on the main thread.
+
+    // Imports the files onto the track of `trackType` (and `trackIndex` for picture-in-picture
+    // tracks) from `position` on; files of the main, picture-in-picture, record and music tracks
+    // also join the media list. A sound file on the record track becomes a recorded voice that
+    // overwrites what lies under it.
+    void addFilesToTrack(const QStringList& files, int trackType, int64_t position, int trackIndex);
+    // Imports the files into the media list only.
+    void addFilesToFileResourceManager(const QStringList& files);
+    // Stop the running import (either kind) before its next file; what was placed stays.
+    void cancelAddingFilesToTrack();
+    void cancelAddingFilesToResManager();
+    bool isAddingFiles() const;
+    // Puts library resources on the timeline at once (main thread) as an import of files
+    // would, with change notices held back until one project-changed notice at the end.
+    void addReourcesToTrack(const CommonResourceList& resources, int64_t position, int trackType, int trackIndex);
+    // A media resource for the file (not yet in the media list), made on the calling thread;
+    // DVD files are prepared first (DvdMedia). Nullptr, with the reason in the log, for a
+    // folder, a file the engine cannot read, a copy-protected title, or while the resource
+    // library has not started. `stop` (may be null) ends a repair early. Files with the
+    // extension of a sound file with cover art are given the sound type.
+    std::shared_ptr<CommonResource> createMediaResourceByFile(const QString& path,
+                                                             const std::atomic<bool>* stop = nullptr) const;
+    // The media-statistics records, which are then forgotten.
+    QList<QVariantMap> takeAutoCollectMediaFilesData();
+
 private:
     CommonTimeline();
 

@@ -3,8 +3,9 @@
 #include <QVariantMap>
 
 // Observer of a running file import on the project object. Whoever starts an import makes
-// itself the delegate first; both messages come on the import's thread. The default bodies do
-// nothing.
+// itself the delegate first: the import keeps the delegate it was started with. The progress
+// comes on the import's worker thread before each file; the end comes on the main thread, once
+// per import, after its last clip was placed. The default bodies do nothing.
 class CommonTimelineDelegate {
 public:
     virtual ~CommonTimelineDelegate() = default;

@@ -9,22 +9,31 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace enginetest {
 namespace {
 
-bool ffmpeg(const QStringList& arguments)
+// Runs `program` with `arguments` (and `environment` added); false, with a test failure, when
+// it does not end well.
+bool run(const QString& program, const QStringList& arguments, const QStringList& environment = {})
 {
     QProcess process;
-    process.start(QStringLiteral("ffmpeg"),
-                  QStringList{QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")}
-                      + arguments);
+    process.setEnvironment(QProcess::systemEnvironment() + environment);
+    process.start(program, arguments);
     const bool done = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
                       && process.exitCode() == 0;
     if (!done)
-        ADD_FAILURE() << "ffmpeg " << arguments.join(QLatin1Char(' ')).toStdString() << " failed: "
-                      << process.readAllStandardError().toStdString();
+        ADD_FAILURE() << program.toStdString() << " " << arguments.join(QLatin1Char(' ')).toStdString()
+                      << " failed: " << process.readAllStandardError().toStdString();
     return done;
+}
+
+bool ffmpeg(const QStringList& arguments)
+{
+    return run(QStringLiteral("ffmpeg"),
+               QStringList{QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")}
+                   + arguments);
 }
 
 QStringList split(const char* arguments)
@@ -111,6 +120,26 @@ QString mediaFile(Media which)
         made.insert(which, make(which, folder, path) ? path : QString());
     }
     return made.value(which);
+}
+
+bool hasDvdAuthor()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("dvdauthor")).isEmpty();
+}
+
+QString dvdFolder()
+{
+    static QString made;
+    if (!made.isEmpty() || !hasDvdAuthor())
+        return made;
+    const QString title = mediaFile(Media::DvdTitle);
+    const QString disc = testsupport::makeScratchFolder(QStringLiteral("dvd"));
+    const QStringList pal = {QStringLiteral("VIDEO_FORMAT=PAL")};
+    if (!title.isEmpty()
+        && run(QStringLiteral("dvdauthor"), {QStringLiteral("-o"), disc, QStringLiteral("-t"), title}, pal)
+        && run(QStringLiteral("dvdauthor"), {QStringLiteral("-o"), disc, QStringLiteral("-T")}, pal))
+        made = disc + QStringLiteral("/VIDEO_TS");
+    return made;
 }
 
 }  // namespace enginetest

@@ -19,4 +19,11 @@ enum class Media {
 // The path of the file; empty (and a test failure) when ffmpeg cannot make it.
 QString mediaFile(Media which);
 
+// Whether dvdauthor is installed (tests of DVD folders skip without it).
+bool hasDvdAuthor();
+// A VIDEO_TS folder authored with dvdauthor from the DvdTitle file: VIDEO_TS.IFO,
+// VTS_01_0.IFO, VTS_01_1.VOB and their backups, made once. Empty without dvdauthor, or (with
+// a test failure) when it cannot be made.
+QString dvdFolder();
+
 }  // namespace enginetest

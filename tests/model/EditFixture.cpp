@@ -1,13 +1,5 @@
 #include "EditFixture.h"
 
-std::string EditFixture::spans(const CommonTrack& track)
-{
-    QStringList result;
-    for (const std::shared_ptr<CommonClip>& clip : track.getAllClips())
-        result.append(QStringLiteral("%1-%2").arg(clip->position()).arg(clip->position() + clip->duration()));
-    return result.join(QLatin1Char(' ')).toStdString();
-}
-
 std::shared_ptr<CommonClip> EditFixture::placeOnPIP(int index, int clipType, int64_t length, int64_t position)
 {
     std::shared_ptr<CommonClip> clip = makeClip(clipType, length);

@@ -5,16 +5,11 @@
 
 #include <functional>
 #include <initializer_list>
-#include <string>
 
-// A fresh project with helpers for edits over several tracks: tracks written as spans, focus,
-// user actions as undo groups, drags, and the check that undo and redo give back the saved
-// projects.
+// A fresh project with helpers for edits over several tracks: focus, user actions as undo
+// groups, drags, and the check that undo and redo give back the saved projects.
 class EditFixture : public TimelineFixture {
 protected:
-    // The track's clips as "start-end" in list order, e.g. "0-3000 3000-5000".
-    static std::string spans(const CommonTrack& track);
-    static std::string spans(int trackType, int index = 0) { return spans(*track(trackType, index)); }
     // A clip of `clipType` on picture-in-picture track `index`, then the track list tidied.
     static std::shared_ptr<CommonClip> placeOnPIP(int index, int clipType, int64_t length, int64_t position);
     // Clears all focus and focuses `clips`.

@@ -111,6 +111,14 @@ std::shared_ptr<CommonClip> TimelineFixture::place(int clipType, int64_t length,
     return clip;
 }
 
+std::string TimelineFixture::spans(const CommonTrack& track)
+{
+    QStringList result;
+    for (const std::shared_ptr<CommonClip>& clip : track.getAllClips())
+        result.append(QStringLiteral("%1-%2").arg(clip->position()).arg(clip->position() + clip->duration()));
+    return result.join(QLatin1Char(' ')).toStdString();
+}
+
 void TimelineFixture::expectConsistent(ModelConsistency::PIPListRule rule)
 {
     const QStringList problems = ModelConsistency::problems(timeline(), rule);

@@ -13,6 +13,8 @@
 
 #include <QImage>
 
+#include <string>
+
 // A fresh project (a new editing service) and a fresh shared undo manager for every test,
 // with makers of clips over stand-in media of a given length.
 class TimelineFixture : public ::testing::Test {
@@ -45,6 +47,10 @@ protected:
     static std::shared_ptr<CommonResource> transitionResource(const QString& name);
     // A clip of `clipType` and `length` ms on its track at `position`.
     static std::shared_ptr<CommonClip> place(int clipType, int64_t length, int64_t position = 0);
+
+    // The track's clips as "start-end" in list order, e.g. "0-3000 3000-5000".
+    static std::string spans(const CommonTrack& track);
+    static std::string spans(int trackType, int index = 0) { return spans(*track(trackType, index)); }
 
     // Fails the test with every problem ModelConsistency finds.
     static void expectConsistent(ModelConsistency::PIPListRule rule = ModelConsistency::TidyPIPList);

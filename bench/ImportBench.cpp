@@ -1,0 +1,130 @@
+// Importing 100 short media files onto the main track of a fresh project, as a drop of 100
+// files does (movies and pictures on the main track, sound files on the music track), and its
+// parts: making the media resources (probe and thumbnail, on the calling thread) and placing
+// the clips of resources made beforehand (100 and 400 of them). "s_per_file" is the cost of
+// one file. Runs in a private home folder with the built-in library copied into it.
+
+#include "BenchMedia.h"
+
+#include "model/CommonTimeline.h"
+#include "model/CommonTimelineDelegate.h"
+#include "model/ImportPlacement.h"
+#include "model/ResourceFolderCopy.h"
+#include "model/TQCustomUndoManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+CommonTimeline& timeline()
+{
+    return CommonTimeline::defaultCommonTimeline();
+}
+
+class EndOfImport : public CommonTimelineDelegate {
+public:
+    void timelineAddingFilesComplete() override { done = true; }
+    std::atomic<bool> done{false};
+};
+
+// A fresh empty project with a fresh undo manager, outside the timing.
+void freshProject(benchmark::State& state)
+{
+    state.PauseTiming();
+    timeline().initService();
+    delete g_CommonUndoManager;
+    g_CommonUndoManager = new TQCustomUndoManager;
+    state.ResumeTiming();
+}
+
+bool ready(benchmark::State& state)
+{
+    if (benchMediaFiles().isEmpty())
+        state.SkipWithError("ffmpeg cannot make the media files");
+    else if (!timeline().resource())
+        state.SkipWithError("the resource library did not start");
+    return !benchMediaFiles().isEmpty() && timeline().resource();
+}
+
+void BM_ImportFiles(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    for (auto _ : state) {
+        freshProject(state);
+        EndOfImport end;
+        timeline().setDelegate(&end);
+        timeline().addFilesToTrack(benchMediaFiles(), TrackTypeVideo, 0, 0);
+        while (!end.done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        timeline().setDelegate(nullptr);
+    }
+    countPerFile(state, int(benchMediaFiles().size()));
+}
+BENCHMARK(BM_ImportFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_CreateResources(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    for (auto _ : state) {
+        for (const QString& file : benchMediaFiles())
+            benchmark::DoNotOptimize(timeline().createMediaResourceByFile(file));
+    }
+    countPerFile(state, int(benchMediaFiles().size()));
+}
+BENCHMARK(BM_CreateResources)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PlaceResources(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    static const std::vector<std::shared_ptr<CommonResource>> made = [] {
+        std::vector<std::shared_ptr<CommonResource>> resources;
+        for (const QString& file : benchMediaFiles())
+            resources.push_back(timeline().createMediaResourceByFile(file));
+        return resources;
+    }();
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        freshProject(state);
+        ImportPlacement placement(TrackTypeVideo, 0, 0);
+        for (int i = 0; i < count; ++i)
+            placement.place(made[i % made.size()]);
+    }
+    countPerFile(state, count);
+}
+BENCHMARK(BM_PlaceResources)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    const QByteArray root = home.path().toUtf8();
+    setenv("HOME", root.constData(), 1);
+    setenv("XDG_CONFIG_HOME", (root + "/.config").constData(), 1);
+    setenv("XDG_DATA_HOME", (root + "/.local/share").constData(), 1);
+    setenv("XDG_CACHE_HOME", (root + "/.cache").constData(), 1);
+    static char platform[] = "-platform";
+    static char offscreen[] = "offscreen";
+    std::vector<char*> arguments(argv, argv + argc);
+    arguments.insert(arguments.begin() + 1, {platform, offscreen});
+    int count = int(arguments.size());
+    QGuiApplication app(count, arguments.data());
+    QCoreApplication::setApplicationName(QStringLiteral("Dravonix Video Editor"));
+    if (CopyNLEPlatformResourceToResFolder())
+        timeline().initNLEResourceLib();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// Where the editor counts what users do (which formats they import, how often an import
+// fails). Counts are kept locally and sent nowhere: until another sink is installed they only
+// go to the log. Safe on any thread.
+class UsageStatistics {
+public:
+    virtual ~UsageStatistics() = default;
+
+    // Counts one `key` under a fixed item (such as "import_fail_rate" / "import_fail_count").
+    virtual void commIncreaseDataCollect(const QString& item, const QString& key) = 0;
+    // Counts one `key` under an item whose keys are made as they come (a file extension, a
+    // codec name).
+    virtual void autoCreatedIncreaseDataCollect(const QString& item, const QString& key) = 0;
+
+    // The installed sink, or the one that writes each count to the log.
+    static UsageStatistics& current();
+    // Installs `sink` (not owned; it must outlive its use); nullptr goes back to the log.
+    static void install(UsageStatistics* sink);
+};
+
+}  // namespace platform

@@ -1,0 +1,227 @@
+// The title sets of a DVD folder, read from its information files, and the repair of a title
+// file into a checked copy.
+
+#include "MediaFixtures.h"
+
+#include "engine/ComTypes.h"
+#include "engine/DvdTitleSets.h"
+#include "engine/MediaFile.h"
+#include "engine/VobRepair.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+
+using engine::DvdTitleSets::TitleSet;
+using namespace std::chrono_literals;
+
+namespace {
+
+#define REQUIRE_DVD_FOLDER()                                                    \
+    if (!enginetest::hasDvdAuthor())                                            \
+        GTEST_SKIP() << "dvdauthor is not installed: no DVD folder to read";   \
+    const QString authored = enginetest::dvdFolder();                           \
+    ASSERT_FALSE(authored.isEmpty())
+
+// A fresh copy of the authored VIDEO_TS folder under `name`.
+QString copyOfDvd(const QString& authored, const QString& name)
+{
+    const QString copy = testsupport::makeScratchFolder(name) + QStringLiteral("/VIDEO_TS");
+    QDir(copy).removeRecursively();
+    QDir().mkpath(copy);
+    for (const QString& file : QDir(authored).entryList(QDir::Files))
+        QFile::copy(authored + QLatin1Char('/') + file, copy + QLatin1Char('/') + file);
+    return copy;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeNumber(QByteArray& data, qint64 offset, uint32_t value, int bytes)
+{
+    for (int i = bytes - 1; i >= 0; --i, value >>= 8)
+        data[offset + i] = static_cast<char>(value & 0xFF);
+}
+
+// Offsets of the authored files' tables (both put them in their second and third sectors).
+constexpr qint64 kTitleTable = 0x800;  // VIDEO_TS.IFO
+constexpr qint64 kChainTable = 0x1000;  // VTS_01_0.IFO
+
+TEST(DvdTitleSets, AuthoredFolderHasItsTitleSet)
+{
+    REQUIRE_DVD_FOLDER();
+    const QList<TitleSet> sets = engine::DvdTitleSets::validTitleSets(authored);
+    ASSERT_EQ(sets.size(), 1);
+    EXPECT_EQ(sets.front().number, 1);
+    EXPECT_EQ(QFileInfo(sets.front().firstVob).fileName(), QStringLiteral("VTS_01_1.VOB"));
+}
+
+// Each case damages a copy of the authored folder; the title set survives only where the
+// damage leaves its files sound (a broken manager file is passed over).
+TEST(DvdTitleSets, DamagedFilesAreNotTrusted)
+{
+    REQUIRE_DVD_FOLDER();
+    const QString vts = QStringLiteral("VTS_01_0.IFO");
+    const QString vmg = QStringLiteral("VIDEO_TS.IFO");
+    struct Case {
+        const char* name;
+        QString file;
+        std::function<void(QByteArray&)> damage;  // null: remove the file
+        bool stillSound;
+    };
+    const QList<Case> cases = {
+        {"title set file truncated", vts, [](QByteArray& d) { d.truncate(4096); }, false},
+        {"title set signature", vts, [](QByteArray& d) { d[9] = 'X'; }, false},
+        {"chain table past the end", vts, [](QByteArray& d) { writeNumber(d, 0xCC, 0xFFFFFFFF, 4); }, false},
+        {"chain table at sector 0", vts, [](QByteArray& d) { writeNumber(d, 0xCC, 0, 4); }, false},
+        {"too many chains", vts, [](QByteArray& d) { writeNumber(d, kChainTable, 0xFFFF, 2); }, false},
+        {"chain outside its table", vts, [](QByteArray& d) { writeNumber(d, kChainTable + 12, 0x7FFFFFFF, 4); }, false},
+        {"no cells", vts, [](QByteArray& d) { writeNumber(d, kChainTable + 16 + 3, 0, 1); }, false},
+        {"title set file missing", vts, nullptr, false},
+        {"first title file empty", QStringLiteral("VTS_01_1.VOB"), [](QByteArray& d) { d.clear(); }, false},
+        {"first title file missing", QStringLiteral("VTS_01_1.VOB"), nullptr, false},
+        {"manager missing", vmg, nullptr, true},
+        {"manager names title set 5 of 1", vmg, [](QByteArray& d) { writeNumber(d, kTitleTable + 8 + 6, 5, 1); }, true},
+        {"manager's table past the end", vmg, [](QByteArray& d) { writeNumber(d, 0xC4, 0x00FFFFFF, 4); }, true},
+    };
+    for (const Case& c : cases) {
+        const QString folder = copyOfDvd(authored, QStringLiteral("damaged"));
+        const QString path = folder + QLatin1Char('/') + c.file;
+        if (c.damage) {
+            QByteArray data = readAll(path);
+            c.damage(data);
+            ASSERT_TRUE(testsupport::writeFile(path, data)) << c.name;
+        } else {
+            ASSERT_TRUE(QFile::remove(path)) << c.name;
+        }
+        EXPECT_EQ(engine::DvdTitleSets::validTitleSets(folder).size(), c.stillSound ? 1 : 0) << c.name;
+    }
+}
+
+// Every byte of the headers and tables set to 0xFF, one at a time: answers, never a crash or
+// a read past the end.
+TEST(DvdTitleSets, AnyDamagedByteIsSafe)
+{
+    REQUIRE_DVD_FOLDER();
+    const QString folder = copyOfDvd(authored, QStringLiteral("bytes"));
+    for (const QString& name : {QStringLiteral("VIDEO_TS.IFO"), QStringLiteral("VTS_01_0.IFO")}) {
+        const QString path = folder + QLatin1Char('/') + name;
+        const QByteArray original = readAll(path);
+        for (qint64 offset : {qint64(0), kTitleTable, kChainTable}) {
+            for (qint64 i = offset; i < offset + 0x100 && i < original.size(); ++i) {
+                QByteArray damaged = original;
+                damaged[i] = static_cast<char>(0xFF);
+                ASSERT_TRUE(testsupport::writeFile(path, damaged));
+                EXPECT_LE(engine::DvdTitleSets::validTitleSets(folder).size(), 1);
+            }
+        }
+        ASSERT_TRUE(testsupport::writeFile(path, original));
+    }
+}
+
+TEST(DvdTitleSets, FileNamesAreMatchedInAnyCase)
+{
+    REQUIRE_DVD_FOLDER();
+    const QString folder = copyOfDvd(authored, QStringLiteral("lower"));
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+        QFile::rename(folder + QLatin1Char('/') + name, folder + QLatin1Char('/') + name.toLower());
+    const QList<TitleSet> sets = engine::DvdTitleSets::validTitleSets(folder);
+    ASSERT_EQ(sets.size(), 1);
+    EXPECT_EQ(QFileInfo(sets.front().firstVob).fileName(), QStringLiteral("vts_01_1.vob"));
+}
+
+TEST(DvdTitleSets, TitleSetOfAnInformationFileName)
+{
+    EXPECT_EQ(engine::DvdTitleSets::titleSetOfIfoName(QStringLiteral("VTS_07_0.IFO")), 7);
+    EXPECT_EQ(engine::DvdTitleSets::titleSetOfIfoName(QStringLiteral("vts_12_0.ifo")), 12);
+    EXPECT_EQ(engine::DvdTitleSets::titleSetOfIfoName(QStringLiteral("VTS_07_1.VOB")), 0);
+    EXPECT_EQ(engine::DvdTitleSets::titleSetOfIfoName(QStringLiteral("VIDEO_TS.IFO")), 0);
+    EXPECT_EQ(engine::DvdTitleSets::titleSetOfIfoName(QStringLiteral("VTS_7_0.IFO")), 0);
+}
+
+// --- Repair ---------------------------------------------------------------------------------
+
+class VobRepairTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = testsupport::makeScratchFolder(QStringLiteral("repair"));
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+    }
+
+    int32_t repair(const QString& source, const QString& name, std::chrono::milliseconds limit = 60s,
+                   const std::atomic<bool>* stop = nullptr)
+    {
+        error.clear();
+        return engine::VobRepair::repair(source, folder + QLatin1Char('/') + name, limit, stop, &error);
+    }
+    QStringList leftInFolder() const
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    }
+
+    QString folder;
+    QString error;
+};
+
+TEST_F(VobRepairTest, CopyOfATitlePlaysAsLongAsTheTitle)
+{
+    const QString title = enginetest::mediaFile(enginetest::Media::DvdTitle);
+    ASSERT_EQ(repair(title, QStringLiteral("title.vob")), NLE_OK) << error.toStdString();
+    EXPECT_EQ(leftInFolder(), QStringList{QStringLiteral("title.vob")});
+    int32_t result = NLE_FAIL;
+    const std::unique_ptr<engine::MediaFile> copy = engine::MediaFile::open(folder + QStringLiteral("/title.vob"), &result, nullptr);
+    ASSERT_TRUE(copy);
+    EXPECT_NEAR(copy->description().duration, 1.0, 0.2);
+    EXPECT_EQ(copy->description().videoStreams.size(), 1u);
+    EXPECT_EQ(copy->description().audioStreams.size(), 1u);
+}
+
+TEST_F(VobRepairTest, RefusedAndFailedRepairsLeaveNothing)
+{
+    const QString title = enginetest::mediaFile(enginetest::Media::DvdTitle);
+    const QString garbage = folder + QStringLiteral("/../garbage.vob");
+    const QString empty = folder + QStringLiteral("/../empty.vob");
+    ASSERT_TRUE(testsupport::writeFile(garbage, QByteArray(50000, 'x')));
+    ASSERT_TRUE(testsupport::writeFile(empty, {}));
+    std::atomic<bool> stopped{true};
+    struct Case {
+        const char* name;
+        QString source;
+        std::chrono::milliseconds limit;
+        const std::atomic<bool>* stop;
+        int32_t result;
+    };
+    const QList<Case> cases = {
+        {"missing", folder + QStringLiteral("/../missing.vob"), 60s, nullptr, NLE_FILE_ERROR},
+        {"empty", empty, 60s, nullptr, NLE_FILE_ERROR},
+        {"not a title", garbage, 60s, nullptr, NLE_FORMAT_ERROR},
+        {"copy-protected", enginetest::mediaFile(enginetest::Media::ScrambledTitle), 60s, nullptr, NLE_FORMAT_ERROR},
+        {"out of time", title, 0s, nullptr, NLE_FAIL},
+        {"stopped", title, 60s, &stopped, NLE_FAIL},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(repair(c.source, QStringLiteral("copy.vob"), c.limit, c.stop), c.result) << c.name;
+        EXPECT_FALSE(error.isEmpty()) << c.name;
+        EXPECT_TRUE(leftInFolder().isEmpty()) << c.name << ": " << leftInFolder().join(' ').toStdString();
+    }
+}
+
+TEST_F(VobRepairTest, AnExistingFileIsNeverReplaced)
+{
+    ASSERT_TRUE(testsupport::writeFile(folder + QStringLiteral("/taken.vob"), "mine"));
+    EXPECT_EQ(repair(enginetest::mediaFile(enginetest::Media::DvdTitle), QStringLiteral("taken.vob")), NLE_INVALID_ARG);
+    EXPECT_EQ(readAll(folder + QStringLiteral("/taken.vob")), QByteArray("mine"));
+    EXPECT_EQ(leftInFolder(), QStringList{QStringLiteral("taken.vob")});
+}
+
+}  // namespace
