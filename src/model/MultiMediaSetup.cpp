@@ -24,8 +24,10 @@ void initMutilMedia()
     logFailure("SetFontCachePath", SetFontCachePath(getWCharString(ApplicationSupportFolder()).c_str()));
     logFailure("TQLogInit", TQLogInit(0, 1, 0, 0));
     logFailure("FCInitPlugins", FCInitPlugins());
+    // Our components are built in; a bundle may still name a component profile.
     const QString profile = platform::Bundle::mainBundle().pathForResource(QStringLiteral("macoscom"), QStringLiteral("xml"));
-    logFailure("SetCOMProfile", SetCOMProfile(profile.toUtf8().constData()));
+    if (!profile.isEmpty())
+        logFailure("SetCOMProfile", SetCOMProfile(profile.toUtf8().constData()));
 }
 
 int32_t callback(IUnknown*, const NLEEvent* event)
