@@ -40,6 +40,12 @@ EDITOR_KEY_TEXT(kPIPPointYKey, "PointY");
 EDITOR_KEY_TEXT(kPIPScaleWidthKey, "ScaleWidth");
 EDITOR_KEY_TEXT(kPIPScaleHeightKey, "ScaleHeight");
 EDITOR_KEY_TEXT(kPIPAngleKey, "Angle");
+EDITOR_KEY_TEXT(kTextStartColorKey, "TextStartColor");
+EDITOR_KEY_TEXT(kTextEndColorKey, "TextEndColor");
+EDITOR_KEY_TEXT(kTextColorEnabledKey, "TextColorEnabled");
+EDITOR_KEY_TEXT(kBorderStartColorKey, "BorderStartColor");
+EDITOR_KEY_TEXT(kBorderEndColorKey, "BorderEndColor");
+EDITOR_KEY_TEXT(kBorderColorEnabledKey, "BorderColorEnabled");
 
 EDITOR_KEY(NLEResourceLibInitFinishNotification);
 EDITOR_KEY(NLEResourceLibInitSucceededKey);

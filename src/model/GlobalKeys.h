@@ -60,6 +60,16 @@ extern const QString kPIPScaleWidthKey;
 extern const QString kPIPScaleHeightKey;
 extern const QString kPIPAngleKey;
 
+// A title's face-colour dictionary (TitleClip getColorAtIndex, setColor): start and end colour
+// of the gradient (QColor) and whether the face is drawn (int); the border-colour dictionary
+// (getBorderColorAtIndex, setBorderColor) alike.
+extern const QString kTextStartColorKey;
+extern const QString kTextEndColorKey;
+extern const QString kTextColorEnabledKey;
+extern const QString kBorderStartColorKey;
+extern const QString kBorderEndColorKey;
+extern const QString kBorderColorEnabledKey;
+
 // The resource library's background start has ended (object: the project object). User info:
 // NLEResourceLibInitSucceededKey (bool) and, after a failure, NLEResourceLibInitErrorKey
 // (the reason, also written to the log).

@@ -10,6 +10,7 @@
 #include "model/CommonResource.h"
 #include "model/GlobalData.h"
 #include "model/GlobalFunction.h"
+#include "model/GlobalKeys.h"
 
 #include <algorithm>
 #include <cmath>

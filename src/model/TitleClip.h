@@ -16,16 +16,6 @@
 
 class CommonResource;
 
-// The face-colour dictionary of a title (getColorAtIndex, setColor): start and end colour of
-// the gradient (QColor) and whether the face is drawn (int).
-inline const QString kTextStartColorKey = QStringLiteral("TextStartColor");
-inline const QString kTextEndColorKey = QStringLiteral("TextEndColor");
-inline const QString kTextColorEnabledKey = QStringLiteral("TextColorEnabled");
-// The border-colour dictionary (getBorderColorAtIndex, setBorderColor), alike.
-inline const QString kBorderStartColorKey = QStringLiteral("BorderStartColor");
-inline const QString kBorderEndColorKey = QStringLiteral("BorderEndColor");
-inline const QString kBorderColorEnabledKey = QStringLiteral("BorderColorEnabled");
-
 // A title's effect parameters: its effect parameter record (its centre first, percent of the
 // picture, y from the top) and its caption information record.
 struct TitleEffectParams {

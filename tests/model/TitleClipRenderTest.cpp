@@ -10,6 +10,7 @@
 #include "engine/IVideoFrameSource.h"
 #include "engine/render/StreamSource.h"
 #include "model/GlobalData.h"
+#include "model/GlobalKeys.h"
 #include "model/TitleClip.h"
 
 using enginetest::inkOf;

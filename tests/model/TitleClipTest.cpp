@@ -14,6 +14,7 @@
 #include "engine/WideString.h"
 #include "model/CommonResource.h"
 #include "model/GlobalData.h"
+#include "model/GlobalKeys.h"
 #include "model/TitleClip.h"
 #include "support/TestEnvironment.h"
 
