@@ -61,6 +61,7 @@ int main(int argc, char** argv)
         [](const platform::Notification&) { QTimer::singleShot(0, qApp, &QCoreApplication::quit); }, &app);
     const int status = app.exec();
     WriteLog(QStringLiteral("application finished"));
+    CommonTimeline::defaultCommonTimeline().releaseObjects();
     ReleaseGlobalData();
     platform::DialogService::install(nullptr);
     return status;

@@ -266,6 +266,7 @@ void CommonTimeline::clearAllObjects()
 
 void CommonTimeline::releaseObjects()
 {
+    FileImport::shared().stopAndWait();
     {
         std::lock_guard guard(_librariesMutex);
         _resource.reset();

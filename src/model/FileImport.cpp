@@ -19,6 +19,7 @@ struct FileImport::Job {
     const Request request;
     std::atomic<bool> cancelled{false};
     std::atomic<int> addedToMediaList{0};
+    bool abandoned = false;     // stopped at shut-down: nothing more is placed or reported
     ImportPlacement placement;  // main thread only
 };
 
@@ -64,13 +65,25 @@ void FileImport::cancel()
         _running->cancelled = true;
 }
 
+void FileImport::stopAndWait()
+{
+    _waiting.clear();
+    if (!_running)
+        return;
+    _running->cancelled = true;
+    _running->abandoned = true;
+    if (_worker)
+        _worker->wait();
+    _running.reset();
+}
+
 void FileImport::begin(Request request)
 {
     _running = std::make_shared<Job>(std::move(request));
     timeline().setMissFiles({});
-    QThread* worker = QThread::create([job = _running] { importFiles(job); });
-    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
+    _worker = QThread::create([job = _running] { importFiles(job); });
+    QObject::connect(_worker, &QThread::finished, _worker, &QObject::deleteLater);
+    _worker->start();
 }
 
 void FileImport::importFiles(const std::shared_ptr<Job>& job)
@@ -105,6 +118,8 @@ void FileImport::importFiles(const std::shared_ptr<Job>& job)
 
 void FileImport::place(Job& job, const std::shared_ptr<CommonResource>& resource, const QString& path)
 {
+    if (job.abandoned)
+        return;
     // A sound file dropped on the record track becomes a recorded voice that overwrites what
     // lies under it there.
     const bool recordMerge = resource->type() == ResourceTypeAudio && job.request.trackType == TrackTypeRecord;
@@ -123,6 +138,8 @@ void FileImport::place(Job& job, const std::shared_ptr<CommonResource>& resource
 
 void FileImport::finish(const std::shared_ptr<Job>& job)
 {
+    if (job->abandoned)
+        return;
     for (const QVariantMap& record : timeline().takeAutoCollectMediaFilesData())
         ImportStatistics::collectMediaInfo(record.value(ResourceObjectKey).value<std::shared_ptr<CommonResource>>(),
                                            record.value(FilePathKey).toString());

@@ -2,7 +2,9 @@
 
 #include "model/CommonTrack.h"
 
+#include <QPointer>
 #include <QStringList>
+#include <QThread>
 
 #include <deque>
 #include <memory>
@@ -42,6 +44,9 @@ public:
     // Stops the running import before its next file (and a repair under way).
     void cancel();
     bool isRunning() const { return _running != nullptr; }
+    // At shut-down: drops the waiting requests, cancels the running import and waits for its
+    // worker to end. Nothing more is placed or reported.
+    void stopAndWait();
 
 private:
     struct Job;
@@ -53,4 +58,5 @@ private:
 
     std::deque<Request> _waiting;
     std::shared_ptr<Job> _running;
+    QPointer<QThread> _worker;
 };

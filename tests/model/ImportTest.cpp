@@ -7,6 +7,7 @@
 
 #include "model/CommonTimelineDelegate.h"
 #include "model/DvdMedia.h"
+#include "model/FileImport.h"
 #include "model/GlobalData.h"
 #include "model/GlobalKeys.h"
 #include "model/ImportStatistics.h"
@@ -16,6 +17,7 @@
 #include "platform/UsageStatistics.h"
 #include "support/TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -273,6 +275,21 @@ TEST_F(ImportTest, AnErrorInsideTheWorkerStillEndsTheImport)
     EXPECT_TRUE(delegate.completedOnMain());
     EXPECT_EQ(clipCount(), 0);
     EXPECT_FALSE(timeline().isAddingFiles());
+}
+
+TEST_F(ImportTest, ShutDownStopsARunningImportAndDropsTheWaitingOnes)
+{
+    RecordingDelegate second;
+    timeline().setDelegate(&delegate);
+    timeline().addFilesToTrack({mediaFile(Media::Movie), mediaFile(Media::Picture)}, TrackTypeVideo, 0, 0);
+    timeline().setDelegate(&second);
+    timeline().addFilesToTrack({mediaFile(Media::StillGif)}, TrackTypeVideo, 0, 0);
+    FileImport::shared().stopAndWait();  // what releasing the project does first
+    EXPECT_FALSE(timeline().isAddingFiles());
+    QCoreApplication::processEvents();  // what the worker handed over is not placed or reported
+    EXPECT_EQ(clipCount(), 0);
+    EXPECT_EQ(delegate.completions(), 0);
+    EXPECT_EQ(second.completions(), 0);
 }
 
 TEST_F(ImportTest, AnImportRequestedMeanwhileWaitsForTheRunningOne)
