@@ -1,16 +1,18 @@
 #include "BenchProject.h"
 
+#include "engine/CaptionResource.h"
 #include "engine/EngineFactories.h"
 #include "engine/ISubPicResource.h"
 #include "engine/MediaResource.h"
 #include "engine/PipSettings.h"
 #include "engine/Program.h"
+#include "engine/WideString.h"
 
 #include <QFile>
-#include <QImage>
-#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <iterator>
 
 namespace bench {
 
@@ -40,18 +42,24 @@ QString mediaFile(const QString& pattern, int seconds)
     return path;
 }
 
-QString titlePicture()
+// A library caption of one white line with a border and a shadow.
+ComPtr<INLEResource> captionResource()
 {
-    const QString path = scratchPath(QStringLiteral("title.png"));
-    if (!QFile::exists(path)) {
-        QImage image(1280, 720, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.fillRect(QRect(240, 560, 800, 100), QColor(255, 255, 255, 200));
-        painter.end();
-        image.save(path);
-    }
-    return path;
+    engine::CaptionTitleData title;
+    title.text = QStringLiteral("Benchmark title\nsecond line");
+    title.font = {28, 1, 0, {}};
+    getWCharString(QStringLiteral("DejaVu Sans"), title.font.name, std::size(title.font.name));
+    title.face = {1, 0xFFFFFF, 0xC0C0FF, {0, 255, 0}};
+    title.shadow = {1, 0x202020, {200, 3, 3, 3}};
+    title.border = {1, 2, 0x000000, 0x303030, {0, 255, 0}};
+    title.y = 80;
+    auto descriptor = std::make_shared<engine::ResourceDescriptor>();
+    descriptor->kind = NLE_RESOURCE_TITLE;
+    descriptor->identifier = QStringLiteral("caption.bench");
+    descriptor->name = QStringLiteral("Bench");
+    descriptor->duration = 10'000;
+    descriptor->caption.titles = {title};
+    return ComPtr<INLEResource>(makeCom<engine::CaptionResource>(std::move(descriptor)));
 }
 
 Project::Project()
@@ -115,7 +123,10 @@ std::unique_ptr<Project> overlayProject(bool dissolve)
     ComPtr<IClip> second = project->clip(pipB.get(), NLE_CLIP_PIP_VIDEO, a, NLE_RESOURCE_VIDEO, 0, 10'000);
     placeOverlay(first.get(), {0.25f, 0.3f}, {0.4f, 0.4f});
     placeOverlay(second.get(), {0.7f, 0.6f}, {0.4f, 0.4f}, 10);
-    project->clip(title.get(), NLE_CLIP_TITLE, titlePicture(), NLE_RESOURCE_IMAGE, 0, 10'000);
+    ComPtr<IClip> caption;
+    project->service->CreateClip(NLEClipDescriptor{NLE_CLIP_TITLE, captionResource().get()}, caption.put());
+    caption->SetSourceEnd(10'000);
+    title->AddClip(caption.get(), 0);
     return project;
 }
 

@@ -26,8 +26,6 @@ namespace bench {
 QString mediaFile(const QString& pattern, int seconds);
 // A path named `name` in the benchmarks' temporary folder.
 QString scratchPath(const QString& name);
-// A title-like overlay: a light band on a transparent 1280 by 720 picture.
-QString titlePicture();
 
 // A fresh editing service and its program, with helpers to lay out tracks and clips.
 struct Project {
