@@ -51,8 +51,9 @@ public:
 
     // Makes a new editing service with its program, registers the engine event sink and
     // rebuilds the tracks (a fresh service gets all seven kinds), in place of any service held
-    // before; the project type is 16:9 again. Run by the constructor; tests run it for a fresh project. Without a service the object
-    // stays empty and every engine-backed operation does nothing.
+    // before; the project type is 16:9 again. Run by the constructor; tests run it for a
+    // fresh project. Without a service the object stays empty and every engine-backed
+    // operation does nothing.
     void initService();
     INLEService* service() const { return _service.get(); }
     INLEService* sevicePointerValue() const { return _service.get(); }
