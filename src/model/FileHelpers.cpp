@@ -13,6 +13,7 @@
 #include <QStorageInfo>
 
 #include <pwd.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <vector>
@@ -163,11 +164,12 @@ std::optional<qint64> freeSpaceForPath(const QString& path)
         return std::nullopt;
     if (g_freeSpaceQuery)
         return g_freeSpaceQuery(path);
-    const QStorageInfo storage(nearestExistingPath(path));
-    const qint64 available = storage.bytesAvailable();
-    if (!storage.isValid() || available < 0)
+    // Asked of the file system itself: the mount table may not list the root (a chroot, a
+    // container), where QStorageInfo answers nothing.
+    struct statvfs info {};
+    if (::statvfs(QFile::encodeName(nearestExistingPath(path)).constData(), &info) != 0)
         return std::nullopt;
-    return available;
+    return static_cast<qint64>(info.f_bavail) * static_cast<qint64>(info.f_frsize);
 }
 
 void setFreeSpaceQuery(FreeSpaceQuery query)
