@@ -13,7 +13,7 @@
 #include <QPropertyAnimation>
 #include <QTransform>
 
-#include <cmath>
+#include <algorithm>
 #include <cstring>
 
 namespace {
