@@ -13,19 +13,13 @@
 #include "platform_widgets/WidgetDialogService.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QTimer>
 
 namespace {
 
-// The skin slice sets, in the order later sets may rely on.
 void loadSkinSlices()
 {
-    const QDir resources(platform::Bundle::mainBundle().resourcePath());
-    QStringList paths;
-    for (const char* set : {"mainform", "MultiImage", "exportWnd", "EditImage"})
-        paths.append(resources.filePath(QLatin1String(set) + QStringLiteral(".xml")));
-    if (!SlicesManager::defaultManager().addConfigFiles(paths))
+    if (!SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle()))
         WriteLog(QStringLiteral("some skin slices could not be loaded"));
 }
 

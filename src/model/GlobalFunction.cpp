@@ -13,7 +13,7 @@
 #include <QPropertyAnimation>
 #include <QTransform>
 
-#include <cmath>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -137,9 +137,7 @@ QImage GlobalFunction::imageWithHeader(const BitmapInfoHeader* header, const uin
 {
     if (!header || !bits)
         return {};
-    return imageWithHeader(
-        QByteArray::fromRawData(reinterpret_cast<const char*>(header), sizeof(BitmapInfoHeader)),
-        QByteArray::fromRawData(reinterpret_cast<const char*>(bits), static_cast<qsizetype>(header->sizeImage)));
+    return engine::Bitmap::toImage(header, bits, static_cast<qsizetype>(header->sizeImage));
 }
 
 QString GlobalFunction::hexColor(const QColor& color)

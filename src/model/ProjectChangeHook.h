@@ -12,8 +12,8 @@ void projectFileChangeNotification();
 // Switches the change hook off for its lifetime. Compound edits (a layout, a load, a paste)
 // hold one while they make many changes and call projectFileChanged() once when done.
 // Switches nest: notices come back only when the outermost one ends, so a layout inside a
-// load never posts in the middle of it. Any thread may hold one (an import places clips on
-// its own thread); notices stay off everywhere meanwhile.
+// load never posts in the middle of it. The switch is process-wide: while any thread holds
+// one, notices stay off everywhere.
 class DisableNoteProjectFileChanged {
 public:
     DisableNoteProjectFileChanged();

@@ -1,5 +1,7 @@
 #include "model/SlicesManager.h"
 
+#include "platform/Bundle.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -90,6 +92,15 @@ bool SlicesManager::addConfigFiles(const QStringList& paths)
     for (const QString& path : paths)
         all = addConfigFile(path) && all;
     return all;
+}
+
+bool SlicesManager::addBundleConfigFiles(const platform::Bundle& bundle)
+{
+    const QDir resources(bundle.resourcePath());
+    QStringList paths;
+    for (const char* set : {"mainform", "MultiImage", "exportWnd", "EditImage"})
+        paths.append(resources.filePath(QLatin1String(set) + QStringLiteral(".xml")));
+    return addConfigFiles(paths);
 }
 
 bool SlicesManager::addConfigFile(const QString& path)

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace platform {
+class Bundle;
+}
+
 // The store of skin slices: named pictures grouped in sets ("mainform", "EditImage",
 // "exportWnd", "MultiImage"), each set described by a slice configuration file of the same
 // base name (see resources/skins/README.md for the format). Vector slices are rendered at the
@@ -18,6 +22,9 @@ public:
     // already loaded is not read again (the answer of its first load is repeated).
     bool addConfigFiles(const QStringList& paths);
     bool addConfigFile(const QString& path);
+    // Loads the sets the bundle ships ("mainform", "MultiImage", "exportWnd", "EditImage") from
+    // its resources folder; true when all of them loaded completely.
+    bool addBundleConfigFiles(const platform::Bundle& bundle);
 
     // The slice `name` of the set `configuration`, rendered for `devicePixelRatio` (0: the
     // highest ratio of the application's screens); its size in points is the size of its

@@ -42,52 +42,54 @@ QString Bundle::pathForResource(const QString& name, const QString& type) const
     return QFileInfo::exists(path) ? path : QString();
 }
 
-void Bundle::loadInfo() const
+const QVariantMap& Bundle::info() const
 {
-    if (_infoLoaded)
-        return;
-    _infoLoaded = true;
-    _info = PropertyList::readDictionary(QDir(_resourcePath).filePath(QStringLiteral("Info.plist")));
+    std::call_once(_infoRead, [this] {
+        _info = PropertyList::readDictionary(QDir(_resourcePath).filePath(QStringLiteral("Info.plist")));
+    });
+    return _info;
+}
+
+const QHash<QString, QString>& Bundle::strings() const
+{
+    std::call_once(_stringsRead, [this] {
+        _strings = StringsFile::load(QDir(_resourcePath).filePath(QStringLiteral("Localizable.strings")));
+    });
+    return _strings;
+}
+
+const QHash<QString, QString>& Bundle::infoStrings() const
+{
+    std::call_once(_infoStringsRead, [this] {
+        const QString path = pathForResource(QStringLiteral("InfoPlist"), QStringLiteral("strings"));
+        if (!path.isEmpty())
+            _infoStrings = StringsFile::load(path);
+    });
+    return _infoStrings;
 }
 
 QVariantMap Bundle::infoDictionary() const
 {
-    loadInfo();
-    return _info;
+    return info();
 }
 
 QVariant Bundle::objectForInfoDictionaryKey(const QString& key) const
 {
-    loadInfo();
-    return _info.value(key);
+    return info().value(key);
 }
 
 QVariant Bundle::objectForLocalizedInfoDictionaryKey(const QString& key) const
 {
-    if (!_infoStringsLoaded) {
-        _infoStringsLoaded = true;
-        const QString path = pathForResource(QStringLiteral("InfoPlist"), QStringLiteral("strings"));
-        if (!path.isEmpty())
-            _infoStrings = StringsFile::load(path);
-    }
-    const auto translated = _infoStrings.constFind(key);
-    if (translated != _infoStrings.constEnd())
+    const QHash<QString, QString>& translations = infoStrings();
+    const auto translated = translations.constFind(key);
+    if (translated != translations.constEnd())
         return *translated;
     return objectForInfoDictionaryKey(key);
 }
 
-void Bundle::loadStrings() const
-{
-    if (_stringsLoaded)
-        return;
-    _stringsLoaded = true;
-    _strings = StringsFile::load(QDir(_resourcePath).filePath(QStringLiteral("Localizable.strings")));
-}
-
 QString Bundle::localizedString(const QString& key, const QString& fallback) const
 {
-    loadStrings();
-    return _strings.value(key, fallback.isEmpty() ? key : fallback);
+    return strings().value(key, fallback.isEmpty() ? key : fallback);
 }
 
 QString LocalizedString(const QString& key, const QString& fallback)

@@ -5,10 +5,13 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <mutex>
+
 namespace platform {
 
 // The application's bundle: its resources folder, its product information ("Info.plist")
-// and its strings table ("Localizable.strings").
+// and its strings table ("Localizable.strings"). Each file is read once, on first use; safe on
+// any thread.
 class Bundle {
 public:
     // The bundle of the running program: "resources" beside the executable, the shared data
@@ -31,15 +34,16 @@ public:
     QString localizedString(const QString& key, const QString& fallback = {}) const;
 
 private:
-    void loadInfo() const;
-    void loadStrings() const;
+    const QVariantMap& info() const;
+    const QHash<QString, QString>& strings() const;
+    const QHash<QString, QString>& infoStrings() const;
 
     QString _resourcePath;
-    mutable bool _infoLoaded = false;
+    mutable std::once_flag _infoRead;
     mutable QVariantMap _info;
-    mutable bool _stringsLoaded = false;
+    mutable std::once_flag _stringsRead;
     mutable QHash<QString, QString> _strings;
-    mutable bool _infoStringsLoaded = false;
+    mutable std::once_flag _infoStringsRead;
     mutable QHash<QString, QString> _infoStrings;
 };
 

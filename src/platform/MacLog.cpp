@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QThread>
 
 #include <atomic>
 
@@ -65,12 +64,6 @@ void MacLog::setRate(int rate)
 {
     QMutexLocker lock(&_mutex);
     _rate = rate;
-}
-
-int MacLog::rate() const
-{
-    QMutexLocker lock(&_mutex);
-    return _rate;
 }
 
 void MacLog::writeLog(const QString& text, int logRate)

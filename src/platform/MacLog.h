@@ -17,7 +17,6 @@ public:
     MacLog& operator=(const MacLog&) = delete;
 
     void setRate(int rate);
-    int rate() const;
     void writeLog(const QString& text, int logRate);
     QString filePath() const { return _file.fileName(); }
 
@@ -27,7 +26,7 @@ public:
 private:
     void appendLine(const QString& text);
 
-    mutable QMutex _mutex;
+    QMutex _mutex;
     QFile _file;
     QString _brand;
     int _rate = 2;

@@ -214,11 +214,6 @@ QVariantMap PropertyList::readDictionary(const QString& path)
     return read(path).toMap();
 }
 
-QVariantList PropertyList::readArray(const QString& path)
-{
-    return read(path).toList();
-}
-
 bool PropertyList::write(const QVariant& root, const QString& path, Format format)
 {
     const QByteArray data = toData(root, format);

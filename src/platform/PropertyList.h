@@ -21,7 +21,6 @@ public:
     // A missing or corrupt file gives an invalid QVariant and a log line.
     static QVariant read(const QString& path);
     static QVariantMap readDictionary(const QString& path);
-    static QVariantList readArray(const QString& path);
 
     // Writes beside the target and renames into place, so a failed write leaves the old file.
     static bool write(const QVariant& root, const QString& path, Format format = Format::Xml);

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -254,9 +253,7 @@ TEST(FileHelpers, LinkOrCopyPicksAFreeName)
     touch(root + "/out/a.png", "other");
     const QString placed = linkOrCopyFilePathToFolder(root + "/a.png", root + "/out");
     EXPECT_EQ(placed, root + "/out/a-1.png");
-    QFile file(placed);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "picture");
+    EXPECT_EQ(testsupport::readFile(placed), "picture");
     EXPECT_TRUE(linkOrCopyFilePathToFolder(root + "/missing.png", root + "/out").isEmpty());
 }
 

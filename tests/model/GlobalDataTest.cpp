@@ -11,7 +11,6 @@
 #include <QBrush>
 #include <QColor>
 #include <QDir>
-#include <QFile>
 #include <QImage>
 
 #include <memory>
@@ -49,12 +48,6 @@ QVariantMap components(double red, double green, double blue, std::optional<doub
     if (alpha)
         map.insert("Alpha", *alpha);
     return map;
-}
-
-QString readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 }  // namespace
@@ -167,7 +160,7 @@ TEST(AppSetting, ColourEntriesAreConverted)
 
     InitMacLog();
     const QVariantMap settings = LoadAppSetting(folder + "/AppSetting.plist", platform::Bundle(folder));
-    const QString log = readFile(g_maclog->filePath());
+    const QByteArray log = testsupport::readFile(g_maclog->filePath());
     ReleaseMacLog();
 
     EXPECT_EQ(settings.value("PanelColor").value<QColor>(), QColor::fromRgbF(0.25f, 0.5f, 1.0f, 0.75f));

@@ -36,12 +36,6 @@ protected:
     bool copy() const { return CopyNLEPlatformResourceToResFolder(_bundle, _support); }
     QVariantMap installed() const { return platform::PropertyList::readDictionary(supportPath("pelvaroRes.plist")); }
 
-    static QByteArray contents(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     QString _bundle;
     QString _support;
 };
@@ -51,14 +45,14 @@ protected:
 TEST_F(LibraryCopy, EachVersionIsCopiedOnceAndKeepsWhatTheUserAdded)
 {
     ASSERT_TRUE(copy());
-    EXPECT_EQ(contents(supportPath("EffectPlug/Sepia/resource.json")), "effect v1");
-    EXPECT_EQ(contents(supportPath("Transitions/Dissolve/resource.json")), "dissolve");
+    EXPECT_EQ(testsupport::readFile(supportPath("EffectPlug/Sepia/resource.json")), "effect v1");
+    EXPECT_EQ(testsupport::readFile(supportPath("Transitions/Dissolve/resource.json")), "dissolve");
     EXPECT_EQ(installed().value("NLEResourceVersion"), 1);
 
     // The same version again copies nothing.
     ASSERT_TRUE(testsupport::writeFile(supportPath("EffectPlug/Sepia/resource.json"), "changed here"));
     ASSERT_TRUE(copy());
-    EXPECT_EQ(contents(supportPath("EffectPlug/Sepia/resource.json")), "changed here");
+    EXPECT_EQ(testsupport::readFile(supportPath("EffectPlug/Sepia/resource.json")), "changed here");
 
     // A newer version replaces the bundle's files and keeps downloads, the media list and the
     // other entries of the support folder's plist.
@@ -69,9 +63,9 @@ TEST_F(LibraryCopy, EachVersionIsCopiedOnceAndKeepsWhatTheUserAdded)
     ASSERT_TRUE(platform::PropertyList::write(info, supportPath("pelvaroRes.plist")));
     writeBundle(2, "effect v2");
     ASSERT_TRUE(copy());
-    EXPECT_EQ(contents(supportPath("EffectPlug/Sepia/resource.json")), "effect v2");
-    EXPECT_EQ(contents(supportPath("EffectPlug/Merge/Pack/resource.json")), "downloaded");
-    EXPECT_EQ(contents(supportPath("AVFileResource.xml")), "media list");
+    EXPECT_EQ(testsupport::readFile(supportPath("EffectPlug/Sepia/resource.json")), "effect v2");
+    EXPECT_EQ(testsupport::readFile(supportPath("EffectPlug/Merge/Pack/resource.json")), "downloaded");
+    EXPECT_EQ(testsupport::readFile(supportPath("AVFileResource.xml")), "media list");
     EXPECT_EQ(installed().value("NLEResourceVersion"), 2);
     EXPECT_EQ(installed().value("DownloadedPacks"), QVariantList{"Pack"});
     EXPECT_FALSE(QDir(supportPath(".library-update")).exists());
@@ -83,8 +77,8 @@ TEST_F(LibraryCopy, AMissingFolderComesBackAtTheSameVersion)
     ASSERT_TRUE(testsupport::writeFile(supportPath("EffectPlug/Sepia/resource.json"), "changed here"));
     QDir(supportPath("Transitions")).removeRecursively();
     ASSERT_TRUE(copy());
-    EXPECT_EQ(contents(supportPath("Transitions/Dissolve/resource.json")), "dissolve");
-    EXPECT_EQ(contents(supportPath("EffectPlug/Sepia/resource.json")), "changed here");
+    EXPECT_EQ(testsupport::readFile(supportPath("Transitions/Dissolve/resource.json")), "dissolve");
+    EXPECT_EQ(testsupport::readFile(supportPath("EffectPlug/Sepia/resource.json")), "changed here");
 }
 
 TEST_F(LibraryCopy, AFailedCopyLeavesTheOldLibraryAndIsTriedAgain)
@@ -95,14 +89,14 @@ TEST_F(LibraryCopy, AFailedCopyLeavesTheOldLibraryAndIsTriedAgain)
     ASSERT_TRUE(QFile::link(bundlePath("missing.png"), bundlePath("EffectPlug/Sepia/thumbnail.png")));
     ASSERT_TRUE(testsupport::writeFile(supportPath(".library-update/new/EffectPlug/left-over"), "interrupted"));
     EXPECT_FALSE(copy());
-    EXPECT_EQ(contents(supportPath("EffectPlug/Sepia/resource.json")), "effect v1");
-    EXPECT_EQ(contents(supportPath("Transitions/Dissolve/resource.json")), "dissolve");
+    EXPECT_EQ(testsupport::readFile(supportPath("EffectPlug/Sepia/resource.json")), "effect v1");
+    EXPECT_EQ(testsupport::readFile(supportPath("Transitions/Dissolve/resource.json")), "dissolve");
     EXPECT_EQ(installed().value("NLEResourceVersion"), 1);
     EXPECT_FALSE(QDir(supportPath(".library-update")).exists());
 
     ASSERT_TRUE(QFile::remove(bundlePath("EffectPlug/Sepia/thumbnail.png")));
     ASSERT_TRUE(copy());
-    EXPECT_EQ(contents(supportPath("EffectPlug/Sepia/resource.json")), "effect v2");
+    EXPECT_EQ(testsupport::readFile(supportPath("EffectPlug/Sepia/resource.json")), "effect v2");
     EXPECT_FALSE(QFile::exists(supportPath("EffectPlug/left-over")));
     EXPECT_EQ(installed().value("NLEResourceVersion"), 2);
 }

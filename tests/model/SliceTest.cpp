@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 
@@ -202,11 +200,7 @@ TEST(SlicesManager, BadConfigurations)
 TEST(SlicesManager, ShippedSetsLoadAndEverySliceRenders)
 {
     SlicesManager manager;
-    const QDir resources(platform::Bundle::mainBundle().resourcePath());
-    QStringList paths;
-    for (const char* set : {"mainform", "MultiImage", "exportWnd", "EditImage"})
-        paths.append(resources.filePath(QString::fromLatin1(set) + ".xml"));
-    ASSERT_TRUE(manager.addConfigFiles(paths));
+    ASSERT_TRUE(manager.addBundleConfigFiles(platform::Bundle::mainBundle()));
     for (const char* name : {"timeline_background", "Drag_In_Timeline_Normal", "timeline-dragmove",
                              "timeline-disabletrim", "timeline-vclip-focus", "timeline-trans-normal",
                              "timeline-vernier-bk", "timeline_headbk", "timeline_position",

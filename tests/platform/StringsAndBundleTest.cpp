@@ -6,6 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+#include <vector>
 
 using platform::Bundle;
 using platform::StringsFile;
@@ -82,6 +87,32 @@ TEST(Bundle, CorruptFilesGiveEmptyResults)
     Bundle bundle(folder);
     EXPECT_TRUE(bundle.infoDictionary().isEmpty());
     EXPECT_EQ(bundle.localizedString("x"), "x");
+}
+
+TEST(Bundle, FirstLookUpsFromSeveralThreadsAtOnceSeeWholeTables)
+{
+    const QString folder = makeBundle("bundle-threads", {{"CFBundleName", "Editor"}}, "Localizable.strings",
+                                      "\"OK\" = \"Fine\";\n");
+    Bundle bundle(folder);
+    constexpr int kThreads = 8;
+    std::atomic<int> started{0};
+    std::atomic<int> answeredRight{0};
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back(QThread::create([&] {
+            ++started;
+            while (started.load() < kThreads)  // every thread asks at the same moment
+                QThread::yieldCurrentThread();
+            if (bundle.localizedString("OK") == "Fine"
+                && bundle.objectForInfoDictionaryKey("CFBundleName").toString() == "Editor"
+                && bundle.objectForLocalizedInfoDictionaryKey("CFBundleName").toString() == "Editor")
+                ++answeredRight;
+        }));
+        threads.back()->start();
+    }
+    for (const auto& thread : threads)
+        thread->wait();
+    EXPECT_EQ(answeredRight.load(), kThreads);
 }
 
 TEST(Bundle, MainBundleHasTheProductInformation)

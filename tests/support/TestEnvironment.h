@@ -10,11 +10,14 @@ namespace testsupport {
 // The private folder that stands in for the user's home during a test run.
 QString homeFolder();
 
-// A fresh folder below the private home, removed with the home at exit.
+// The folder `name` below the private home, made when missing (a second call with the same
+// name finds what the first left there); removed with the home at exit.
 QString makeScratchFolder(const QString& name);
 
 // Writes `content` to `path`, making the parent folders first; false when that fails.
 bool writeFile(const QString& path, const QByteArray& content);
+// The bytes of the file at `path`; empty when it cannot be read.
+QByteArray readFile(const QString& path);
 
 // Pumps the Qt event loop until `done` returns true or `timeoutMs` passes.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
