@@ -64,6 +64,8 @@ public:
 
     // 0 the video track group, 1 the audio group, anything else null.
     ComPtr<ITrackGroup> trackGroupWithType(int type) const;
+    // The group's tracks in group order; none for a null group.
+    static std::vector<ComPtr<ITrack>> tracksOfGroup(ITrackGroup* group);
     // The group's first track of `kind` and `level`, created and added when there is none.
     ComPtr<ITrack> getTrackFromGroup(ITrackGroup* group, int32_t kind, int32_t level) const;
     // Every picture-in-picture track of the group in group order; one (level 2) is created
@@ -379,6 +381,11 @@ public:
 private:
     CommonTimeline();
 
+    // A new engine track of `kind` at `level`, in no group; null when the engine makes none.
+    ComPtr<ITrack> createTrack(int32_t kind, int32_t level) const;
+    // The engine track as a track of `trackType` holding its clips; nullptr for a null track.
+    static std::shared_ptr<CommonTrack> wrapTrack(ITrack* engineTrack, int trackType, ITrack* audioTrack = nullptr);
+    // wrapTrack() of getTrackFromGroup().
     std::shared_ptr<CommonTrack> makeTrack(ITrackGroup* group, int32_t kind, int32_t level, int trackType,
                                            ITrack* audioTrack = nullptr) const;
     std::shared_ptr<CommonTrack> newPIPTrackAbove(const CommonTrack& track) const;
