@@ -137,15 +137,10 @@ private:
         if (count < 1 || count > CommonTimeline::kMaxPIPTracks)
             fail(QStringLiteral("%1 picture-in-picture tracks").arg(count));
         int32_t enginePIPTracks = 0;
-        const ComPtr<ITrackGroup> group = _timeline.trackGroupWithType(0);
-        int32_t groupCount = 0;
-        if (group && group->GetTrackCount(&groupCount) == NLE_OK) {
-            for (int32_t i = 0; i < groupCount; ++i) {
-                ComPtr<ITrack> track;
-                int32_t kind = -1;
-                if (group->GetTrack(i, track.put()) == NLE_OK && track->GetKind(&kind) == NLE_OK && kind == NLE_TRACK_PIP)
-                    ++enginePIPTracks;
-            }
+        for (const ComPtr<ITrack>& track : CommonTimeline::tracksOfGroup(_timeline.trackGroupWithType(0).get())) {
+            int32_t kind = -1;
+            if (track->GetKind(&kind) == NLE_OK && kind == NLE_TRACK_PIP)
+                ++enginePIPTracks;
         }
         if (enginePIPTracks != count)
             fail(QStringLiteral("the engine holds %1 picture-in-picture tracks, the list %2").arg(enginePIPTracks).arg(count));

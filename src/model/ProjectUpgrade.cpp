@@ -17,21 +17,6 @@ struct PlacedClip {
     int64_t position = 0;
 };
 
-// The group's tracks in group order.
-std::vector<ComPtr<ITrack>> tracksOf(ITrackGroup* group)
-{
-    std::vector<ComPtr<ITrack>> tracks;
-    int32_t count = 0;
-    if (!group || group->GetTrackCount(&count) != NLE_OK)
-        return tracks;
-    for (int32_t i = 0; i < count; ++i) {
-        ComPtr<ITrack> track;
-        if (group->GetTrack(i, track.put()) == NLE_OK && track)
-            tracks.push_back(track);
-    }
-    return tracks;
-}
-
 bool isTrack(ITrack* track, int32_t kind, int32_t level)
 {
     int32_t trackKind = -1, trackLevel = -1;
@@ -43,7 +28,7 @@ bool isTrack(ITrack* track, int32_t kind, int32_t level)
 // The first track of `kind` (at `level`, or any level when negative), or null.
 ComPtr<ITrack> firstTrack(ITrackGroup* group, int32_t kind, int32_t level = -1)
 {
-    for (const ComPtr<ITrack>& track : tracksOf(group)) {
+    for (const ComPtr<ITrack>& track : CommonTimeline::tracksOfGroup(group)) {
         if (isTrack(track.get(), kind, level))
             return track;
     }
@@ -96,7 +81,7 @@ void ProjectUpgrade::adjustCaptionTrackLevel()
 {
     const ComPtr<ITrackGroup> video = _timeline.trackGroupWithType(0);
     std::vector<ComPtr<ITrack>> old;
-    for (const ComPtr<ITrack>& track : tracksOf(video.get())) {
+    for (const ComPtr<ITrack>& track : CommonTimeline::tracksOfGroup(video.get())) {
         if (isTrack(track.get(), NLE_TRACK_TITLE, -1) && !isTrack(track.get(), NLE_TRACK_TITLE, kTitleTrackLevel))
             old.push_back(track);
     }
