@@ -45,15 +45,13 @@ namespace {
 // Thumbnail size the engine gives the clips of a new track.
 constexpr int32_t kTrackThumbnailWidth = 64;
 constexpr int32_t kTrackThumbnailHeight = 48;
-// Levels of the tracks the project object looks for.
+// Levels of the other tracks the project object looks for.
 constexpr int32_t kMainTrackLevel = 0;
 constexpr int32_t kEffectTrackLevel = 1;
 constexpr int32_t kFirstPIPTrackLevel = 2;
-constexpr int32_t kTitleTrackLevel = 100;
 constexpr int32_t kLinkedSoundLevel = 0;
 constexpr int32_t kAudioTrackLevel = 1;
 constexpr int32_t kRecordTrackLevel = 2;
-constexpr int32_t kMusicTrackLevel = 3;
 // kStreamTypeKey of the whole timeline's streams.
 constexpr int kTimelineStreamType = 1;
 

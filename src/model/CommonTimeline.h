@@ -62,6 +62,9 @@ public:
     ComPtr<INLEResourceLib> resource() const;
     ComPtr<IFontLibrary> fontLibrary() const;
 
+    // The engine levels of the title track (video group) and the music track (audio group).
+    static constexpr int32_t kTitleTrackLevel = 100;
+    static constexpr int32_t kMusicTrackLevel = 3;
     // 0 the video track group, 1 the audio group, anything else null.
     ComPtr<ITrackGroup> trackGroupWithType(int type) const;
     // The group's tracks in group order; none for a null group.

@@ -8,9 +8,7 @@
 
 namespace {
 
-constexpr int32_t kTitleTrackLevel = 100;
 constexpr int32_t kOldAudioTrackLevel = 1;
-constexpr int32_t kMusicTrackLevel = 3;
 
 struct PlacedClip {
     ComPtr<IClip> clip;
@@ -80,14 +78,15 @@ void ProjectUpgrade::run()
 void ProjectUpgrade::adjustCaptionTrackLevel()
 {
     const ComPtr<ITrackGroup> video = _timeline.trackGroupWithType(0);
+    const int32_t level = CommonTimeline::kTitleTrackLevel;
     std::vector<ComPtr<ITrack>> old;
     for (const ComPtr<ITrack>& track : CommonTimeline::tracksOfGroup(video.get())) {
-        if (isTrack(track.get(), NLE_TRACK_TITLE, -1) && !isTrack(track.get(), NLE_TRACK_TITLE, kTitleTrackLevel))
+        if (isTrack(track.get(), NLE_TRACK_TITLE, -1) && !isTrack(track.get(), NLE_TRACK_TITLE, level))
             old.push_back(track);
     }
     if (old.empty())
         return;
-    const ComPtr<ITrack> titles = _timeline.getTrackFromGroup(video.get(), NLE_TRACK_TITLE, kTitleTrackLevel);
+    const ComPtr<ITrack> titles = _timeline.getTrackFromGroup(video.get(), NLE_TRACK_TITLE, level);
     if (!titles)
         return;
     for (const ComPtr<ITrack>& track : old) {
@@ -99,7 +98,8 @@ void ProjectUpgrade::adjustCaptionTrackLevel()
 void ProjectUpgrade::addjustMusicTrackWithAudioTrack()
 {
     const ComPtr<ITrackGroup> audio = _timeline.trackGroupWithType(1);
-    const ComPtr<ITrack> music = _timeline.getTrackFromGroup(audio.get(), NLE_TRACK_AUDIO, kMusicTrackLevel);
+    const ComPtr<ITrack> music =
+        _timeline.getTrackFromGroup(audio.get(), NLE_TRACK_AUDIO, CommonTimeline::kMusicTrackLevel);
     const ComPtr<ITrack> old = firstTrack(audio.get(), NLE_TRACK_AUDIO, kOldAudioTrackLevel);
     if (music && old)
         moveClips(old.get(), music.get());
