@@ -78,16 +78,7 @@ std::shared_ptr<CommonClip> TimelineFixture::makeClip(int clipType, int64_t leng
 
 std::shared_ptr<CommonTrack> TimelineFixture::trackFor(int clipType)
 {
-    switch (clipType) {
-    case ClipTypeVideo:
-    case ClipTypeImage: return track(TrackTypeVideo);
-    case ClipTypeAudio: return track(TrackTypeAudio);
-    case ClipTypeRecord: return track(TrackTypeRecord);
-    case ClipTypeMusic: return track(TrackTypeMusic);
-    case ClipTypeEffect: return track(TrackTypeEffect);
-    case ClipTypeTitle: return track(TrackTypeTitle);
-    default: return track(TrackTypePIP, 0);
-    }
+    return track(CommonTrack::trackTypeOfClipType(clipType));
 }
 
 void TimelineFixture::giveTransition(VideoClip& clip, int64_t length)
