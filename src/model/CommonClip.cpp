@@ -69,6 +69,16 @@ std::shared_ptr<CommonClip> CommonClip::copy() const
     return result;
 }
 
+ClipList CommonClip::copiesOf(const ClipList& clips)
+{
+    ClipList copies;
+    for (const std::shared_ptr<CommonClip>& clip : clips) {
+        if (std::shared_ptr<CommonClip> copy = clip->copy())
+            copies.append(std::move(copy));
+    }
+    return copies;
+}
+
 QString CommonClip::name() const
 {
     ComPtr<INLEResource> resource;

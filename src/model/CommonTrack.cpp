@@ -391,11 +391,7 @@ ClipList CommonTrack::focusClips() const
 
 void CommonTrack::copyFocusClips()
 {
-    ClipList copies;
-    for (const std::shared_ptr<CommonClip>& clip : focusClips()) {
-        if (std::shared_ptr<CommonClip> copy = clip->copy())
-            copies.append(std::move(copy));
-    }
+    ClipList copies = CommonClip::copiesOf(focusClips());
     if (_trackType == TrackTypeVideo) {
         for (qsizetype i = 1; i < copies.size(); ++i)
             copies[i]->setPosition(copies[i - 1]->position() + copies[i - 1]->duration());
