@@ -271,7 +271,7 @@ bool ClipPlacement::splitFocusClipsAtPosition(int64_t position)
         DisableNoteProjectFileChanged quiet;
         ProjectEditTransaction transaction;
         for (const std::shared_ptr<CommonClip>& clip : focused) {
-            const std::shared_ptr<CommonTrack> track = trackHolding(*clip);
+            const std::shared_ptr<CommonTrack> track = _timeline.trackOfClip(clip.get());
             if (track && clip->position() < position && position < endOf(*clip))
                 split = spliteClip(clip, track, position, true);
             if (!split)
@@ -286,13 +286,4 @@ bool ClipPlacement::splitFocusClipsAtPosition(int64_t position)
     }
     projectFileChangeNotification();
     return true;
-}
-
-std::shared_ptr<CommonTrack> ClipPlacement::trackHolding(const CommonClip& clip) const
-{
-    for (const std::shared_ptr<CommonTrack>& track : _timeline.allTrack()) {
-        if (track->containsClip(&clip))
-            return track;
-    }
-    return nullptr;
 }

@@ -39,8 +39,6 @@ private:
     // The main-track half of a split, `cut` ms into `clip`, `rest` being its copy.
     bool splitMainTrackClip(const std::shared_ptr<VideoClip>& clip, const std::shared_ptr<VideoClip>& rest,
                             const std::shared_ptr<CommonTrack>& track, int64_t cut);
-    // The first track (in track order) that holds `clip`, or nullptr.
-    std::shared_ptr<CommonTrack> trackHolding(const CommonClip& clip) const;
 
     CommonTimeline& _timeline;
 };

@@ -740,17 +740,24 @@ std::shared_ptr<CommonClip> CommonTimeline::ClipByPosition(int64_t time, int tra
     return track ? track->getClipByPosition(time) : nullptr;
 }
 
-std::shared_ptr<CommonClip> CommonTimeline::neighbourOfClip(const CommonClip* clip, int step) const
+std::shared_ptr<CommonTrack> CommonTimeline::trackOfClip(const CommonClip* clip) const
 {
     for (const std::shared_ptr<CommonTrack>& track : allTrack()) {
-        const int index = track->indexOfClip(clip);
-        if (index < 0)
-            continue;
-        const ClipList clips = track->getAllClips();
-        const qsizetype neighbour = index + step;
-        return neighbour >= 0 && neighbour < clips.size() ? clips[neighbour] : nullptr;
+        if (track->containsClip(clip))
+            return track;
     }
     return nullptr;
+}
+
+std::shared_ptr<CommonClip> CommonTimeline::neighbourOfClip(const CommonClip* clip, int step) const
+{
+    const std::shared_ptr<CommonTrack> track = trackOfClip(clip);
+    const int index = track ? track->indexOfClip(clip) : -1;
+    if (index < 0)
+        return nullptr;
+    const ClipList clips = track->getAllClips();
+    const qsizetype neighbour = index + step;
+    return neighbour >= 0 && neighbour < clips.size() ? clips[neighbour] : nullptr;
 }
 
 std::shared_ptr<CommonClip> CommonTimeline::nextClipByClip(const CommonClip* clip) const

@@ -199,8 +199,10 @@ public:
     void setTransFocusOfIndexClip(int clipIndex);
     // The track's clip covering `time`, or nullptr.
     std::shared_ptr<CommonClip> ClipByPosition(int64_t time, int trackType, int trackIndex) const;
-    // The clip after or before `clip` in the list of the first track (in track order) that
-    // holds it; nullptr at the ends and for a clip on no track.
+    // The first track (in track order) that holds `clip`, or nullptr.
+    std::shared_ptr<CommonTrack> trackOfClip(const CommonClip* clip) const;
+    // The clip after or before `clip` in the list of trackOfClip(clip); nullptr at the ends
+    // and for a clip on no track.
     std::shared_ptr<CommonClip> nextClipByClip(const CommonClip* clip) const;
     std::shared_ptr<CommonClip> previousClipByClip(const CommonClip* clip) const;
 
@@ -392,7 +394,7 @@ private:
     std::shared_ptr<CommonTrack> makeTrack(ITrackGroup* group, int32_t kind, int32_t level, int trackType,
                                            ITrack* audioTrack = nullptr) const;
     std::shared_ptr<CommonTrack> newPIPTrackAbove(const CommonTrack& track) const;
-    // The clip `step` places after `clip` on the first track that holds it, or nullptr.
+    // The clip `step` places after `clip` on trackOfClip(clip), or nullptr.
     std::shared_ptr<CommonClip> neighbourOfClip(const CommonClip* clip, int step) const;
     void clampTransitions() const;
     void layMainTrack(const CommonTrack& track) const;
