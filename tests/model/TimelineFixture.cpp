@@ -124,6 +124,22 @@ int64_t TimelineFixture::enginePosition(ITrack* track, IClip* clip)
     return position;
 }
 
+std::vector<std::pair<int32_t, int32_t>> TimelineFixture::engineTracks(ITrackGroup* group)
+{
+    std::vector<std::pair<int32_t, int32_t>> result;
+    int32_t count = 0;
+    group->GetTrackCount(&count);
+    for (int32_t i = 0; i < count; ++i) {
+        ComPtr<ITrack> track;
+        group->GetTrack(i, track.put());
+        int32_t kind = 0, level = 0;
+        track->GetKind(&kind);
+        track->GetLevel(&level);
+        result.emplace_back(kind, level);
+    }
+    return result;
+}
+
 void LibraryFixture::SetUp()
 {
     TimelineFixture::SetUp();
