@@ -7,6 +7,7 @@
 #include "model/VideoClip.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -93,30 +94,41 @@ bool ClipPlacement::addClip(const std::shared_ptr<CommonClip>& clip, const std::
     position = std::max<int64_t>(0, position);
     if (track->trackType() == TrackTypeVideo)
         position = std::min(position, track->lastClipEnd());  // the main track has no gaps
-    const HeldFocus heldFocus(_timeline.focusClips());
-    bool added = false;
     {
         DisableNoteProjectFileChanged quiet;
-        ProjectEditTransaction transaction;
-        {
-            const LayoutUndoFrame frame;
+        const bool added = allOrNothing([&] {
             if (overwrites(*track, recordMerge)) {
-                added = clearSpan(track, position, clip->duration());
+                if (!clearSpan(track, position, clip->duration()))
+                    return false;
             } else {
                 position = makeRoom(track, position, clip->duration());
-                added = position >= 0;
+                if (position < 0)
+                    return false;
             }
-            added = added && track->addClip(clip, position) && engineAgrees(*track);
-        }
-        if (!added) {
-            transaction.rollback();
-            heldFocus.restore(_timeline);
+            return track->addClip(clip, position) && engineAgrees(*track);
+        });
+        if (!added)
             return false;
-        }
         _timeline.autoAdjustPIPTracks();
     }
     projectFileChangeNotification();
     return true;
+}
+
+bool ClipPlacement::allOrNothing(const std::function<bool()>& edit)
+{
+    const HeldFocus heldFocus(_timeline.focusClips());
+    ProjectEditTransaction transaction;
+    bool done = false;
+    {
+        const LayoutUndoFrame frame;
+        done = edit();
+    }
+    if (!done) {
+        transaction.rollback();
+        heldFocus.restore(_timeline);
+    }
+    return done;
 }
 
 int64_t ClipPlacement::makeRoom(const std::shared_ptr<CommonTrack>& track, int64_t position, int64_t length)
@@ -195,27 +207,18 @@ bool ClipPlacement::spliteClip(const std::shared_ptr<CommonClip>& clip, const st
     if (!rest)
         return false;
     rest->setPosition(start);
-    const HeldFocus heldFocus(_timeline.focusClips());
-    ProjectEditTransaction transaction;
-    bool added = false;
-    {
-        const LayoutUndoFrame frame;
+    const bool added = allOrNothing([&] {
         if (!zeroFadesAtCut<VideoClip>(clip, rest))
             zeroFadesAtCut<AudioClip>(clip, rest);
         const auto video = std::dynamic_pointer_cast<VideoClip>(clip);
-        if (video && track->trackType() == TrackTypeVideo) {
-            added = splitMainTrackClip(video, std::static_pointer_cast<VideoClip>(rest), track, position - start);
-        } else {
-            clip->rightTrimTime(position - end);
-            rest->leftTrimTime(position - start);
-            added = track->addClip(rest, endOf(*clip));
-        }
-    }
-    if (!added) {
-        transaction.rollback();
-        heldFocus.restore(_timeline);
+        if (video && track->trackType() == TrackTypeVideo)
+            return splitMainTrackClip(video, std::static_pointer_cast<VideoClip>(rest), track, position - start);
+        clip->rightTrimTime(position - end);
+        rest->leftTrimTime(position - start);
+        return track->addClip(rest, endOf(*clip));
+    });
+    if (!added)
         return false;
-    }
     rest->setFocus(focus);
     clip->setFocus(focus);
     return true;
@@ -268,7 +271,7 @@ bool ClipPlacement::splitFocusClipsAtPosition(int64_t position)
         DisableNoteProjectFileChanged quiet;
         ProjectEditTransaction transaction;
         for (const std::shared_ptr<CommonClip>& clip : focused) {
-            const std::shared_ptr<CommonTrack> track = trackHolding(*clip);
+            const std::shared_ptr<CommonTrack> track = _timeline.trackOfClip(clip.get());
             if (track && clip->position() < position && position < endOf(*clip))
                 split = spliteClip(clip, track, position, true);
             if (!split)
@@ -283,13 +286,4 @@ bool ClipPlacement::splitFocusClipsAtPosition(int64_t position)
     }
     projectFileChangeNotification();
     return true;
-}
-
-std::shared_ptr<CommonTrack> ClipPlacement::trackHolding(const CommonClip& clip) const
-{
-    for (const std::shared_ptr<CommonTrack>& track : _timeline.allTrack()) {
-        if (track->containsClip(&clip))
-            return track;
-    }
-    return nullptr;
 }

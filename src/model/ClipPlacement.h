@@ -2,6 +2,7 @@
 
 #include "model/CommonTrack.h"
 
+#include <functional>
 #include <memory>
 
 class CommonTimeline;
@@ -26,6 +27,9 @@ public:
     bool splitFocusClipsAtPosition(int64_t position);
 
 private:
+    // Runs `edit` with its undo steps inside a layout frame; when it answers false, what it did
+    // is rolled back and the focus is put back as it was.
+    bool allOrNothing(const std::function<bool()>& edit);
     // Makes room for `length` ms at `position` on an inserting track; where the new clip goes,
     // or -1 when the clip under the position could not be split.
     int64_t makeRoom(const std::shared_ptr<CommonTrack>& track, int64_t position, int64_t length);
@@ -35,8 +39,6 @@ private:
     // The main-track half of a split, `cut` ms into `clip`, `rest` being its copy.
     bool splitMainTrackClip(const std::shared_ptr<VideoClip>& clip, const std::shared_ptr<VideoClip>& rest,
                             const std::shared_ptr<CommonTrack>& track, int64_t cut);
-    // The first track (in track order) that holds `clip`, or nullptr.
-    std::shared_ptr<CommonTrack> trackHolding(const CommonClip& clip) const;
 
     CommonTimeline& _timeline;
 };

@@ -6,7 +6,7 @@
 #include "engine/IMediaStream.h"
 #include "engine/INLEResource.h"
 #include "engine/IVideoClipProcessor.h"
-#include "engine/WideString.h"
+#include "engine/ResourceText.h"
 #include "model/CommonTimeline.h"
 #include "model/GlobalFunction.h"
 #include "model/GlobalKeys.h"
@@ -69,15 +69,22 @@ std::shared_ptr<CommonClip> CommonClip::copy() const
     return result;
 }
 
+ClipList CommonClip::copiesOf(const ClipList& clips)
+{
+    ClipList copies;
+    for (const std::shared_ptr<CommonClip>& clip : clips) {
+        if (std::shared_ptr<CommonClip> copy = clip->copy())
+            copies.append(std::move(copy));
+    }
+    return copies;
+}
+
 QString CommonClip::name() const
 {
     ComPtr<INLEResource> resource;
     if (IClip* clip = clipPointerValue())
         clip->GetResource(resource.put());
-    const wchar_t* text = nullptr;
-    if (resource && resource->GetName(&text) != NLE_OK)
-        text = nullptr;
-    return stringWithWCharString(text);
+    return resource ? engine::resourceText(resource.get(), &INLEResource::GetName) : QString();
 }
 
 QImage CommonClip::image() const

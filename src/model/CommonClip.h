@@ -69,6 +69,8 @@ public:
     // An engine clone in a new wrapper of the same class, with this clip's position and type
     // (not its focus); nullptr when the clip has no engine clip or the clone fails.
     virtual std::shared_ptr<CommonClip> copy() const;
+    // copy() of each clip, in order; clips that cannot be copied are left out.
+    static ClipList copiesOf(const ClipList& clips);
     // The name of the clip's library resource; empty when it has none.
     QString name() const;
     // The thumbnail: 80 by 60 for video and image clips, the engine's size for picture-in-picture

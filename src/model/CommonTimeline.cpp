@@ -45,34 +45,18 @@ namespace {
 // Thumbnail size the engine gives the clips of a new track.
 constexpr int32_t kTrackThumbnailWidth = 64;
 constexpr int32_t kTrackThumbnailHeight = 48;
-// Levels of the tracks the project object looks for.
+// Levels of the other tracks the project object looks for.
 constexpr int32_t kMainTrackLevel = 0;
 constexpr int32_t kEffectTrackLevel = 1;
 constexpr int32_t kFirstPIPTrackLevel = 2;
-constexpr int32_t kTitleTrackLevel = 100;
 constexpr int32_t kLinkedSoundLevel = 0;
 constexpr int32_t kAudioTrackLevel = 1;
 constexpr int32_t kRecordTrackLevel = 2;
-constexpr int32_t kMusicTrackLevel = 3;
 // kStreamTypeKey of the whole timeline's streams.
 constexpr int kTimelineStreamType = 1;
 
 std::mutex g_factoryMutex;
 CommonTimeline::ResourceLibFactory g_resourceLibFactory = CreateNLEResourceLibInstance;
-
-// Calls `visit` with each track of the group, in group order.
-template <class Visit>
-void forEachTrack(ITrackGroup* group, Visit visit)
-{
-    int32_t count = 0;
-    if (!group || group->GetTrackCount(&count) != NLE_OK)
-        return;
-    for (int32_t i = 0; i < count; ++i) {
-        ComPtr<ITrack> track;
-        if (group->GetTrack(i, track.put()) == NLE_OK && track)
-            visit(track);
-    }
-}
 
 int32_t kindOf(ITrack* track)
 {
@@ -187,30 +171,52 @@ ComPtr<ITrackGroup> CommonTimeline::trackGroupWithType(int type) const
     return group;
 }
 
+std::vector<ComPtr<ITrack>> CommonTimeline::tracksOfGroup(ITrackGroup* group)
+{
+    std::vector<ComPtr<ITrack>> tracks;
+    int32_t count = 0;
+    if (!group || group->GetTrackCount(&count) != NLE_OK)
+        return tracks;
+    for (int32_t i = 0; i < count; ++i) {
+        ComPtr<ITrack> track;
+        if (group->GetTrack(i, track.put()) == NLE_OK && track)
+            tracks.push_back(track);
+    }
+    return tracks;
+}
+
 ComPtr<ITrack> CommonTimeline::getTrackFromGroup(ITrackGroup* group, int32_t kind, int32_t level) const
 {
-    ComPtr<ITrack> found;
-    forEachTrack(group, [&](const ComPtr<ITrack>& track) {
-        if (!found && kindOf(track.get()) == kind && levelOf(track.get()) == level)
-            found = track;
-    });
-    if (found || !group || !_service)
-        return found;
-    const NLETrackDescriptor descriptor{kind, level, kTrackThumbnailWidth, kTrackThumbnailHeight};
-    if (_service->CreateTrack(descriptor, found.put()) != NLE_OK || !found || group->AddTrack(found.get()) != NLE_OK) {
-        qWarning("The editing engine could not make a track of kind %d at level %d", kind, level);
-        found.reset();
+    for (const ComPtr<ITrack>& track : tracksOfGroup(group)) {
+        if (kindOf(track.get()) == kind && levelOf(track.get()) == level)
+            return track;
     }
-    return found;
+    if (!group || !_service)
+        return nullptr;
+    const ComPtr<ITrack> made = createTrack(kind, level);
+    if (!made || group->AddTrack(made.get()) != NLE_OK) {
+        qWarning("The editing engine could not make a track of kind %d at level %d", kind, level);
+        return nullptr;
+    }
+    return made;
+}
+
+ComPtr<ITrack> CommonTimeline::createTrack(int32_t kind, int32_t level) const
+{
+    ComPtr<ITrack> track;
+    const NLETrackDescriptor descriptor{kind, level, kTrackThumbnailWidth, kTrackThumbnailHeight};
+    if (!_service || _service->CreateTrack(descriptor, track.put()) != NLE_OK)
+        track.reset();
+    return track;
 }
 
 std::vector<ComPtr<ITrack>> CommonTimeline::getPIPTracksFromGroup(ITrackGroup* group) const
 {
     std::vector<ComPtr<ITrack>> tracks;
-    forEachTrack(group, [&](const ComPtr<ITrack>& track) {
+    for (const ComPtr<ITrack>& track : tracksOfGroup(group)) {
         if (kindOf(track.get()) == NLE_TRACK_PIP)
             tracks.push_back(track);
-    });
+    }
     if (tracks.empty()) {
         if (ComPtr<ITrack> track = getTrackFromGroup(group, NLE_TRACK_PIP, kFirstPIPTrackLevel))
             tracks.push_back(track);
@@ -218,16 +224,20 @@ std::vector<ComPtr<ITrack>> CommonTimeline::getPIPTracksFromGroup(ITrackGroup* g
     return tracks;
 }
 
-std::shared_ptr<CommonTrack> CommonTimeline::makeTrack(ITrackGroup* group, int32_t kind, int32_t level,
-                                                       int trackType, ITrack* audioTrack) const
+std::shared_ptr<CommonTrack> CommonTimeline::wrapTrack(ITrack* engineTrack, int trackType, ITrack* audioTrack)
 {
-    const ComPtr<ITrack> engineTrack = getTrackFromGroup(group, kind, level);
-    std::shared_ptr<CommonTrack> track = CommonTrack::intTrackWithPointer(engineTrack.get(), audioTrack);
+    std::shared_ptr<CommonTrack> track = CommonTrack::intTrackWithPointer(engineTrack, audioTrack);
     if (track) {
         track->setTrackType(trackType);
         track->initClipsFromNLESevice();
     }
     return track;
+}
+
+std::shared_ptr<CommonTrack> CommonTimeline::makeTrack(ITrackGroup* group, int32_t kind, int32_t level,
+                                                       int trackType, ITrack* audioTrack) const
+{
+    return wrapTrack(getTrackFromGroup(group, kind, level).get(), trackType, audioTrack);
 }
 
 void CommonTimeline::initDatasFromNLESevice()
@@ -241,12 +251,8 @@ void CommonTimeline::initDatasFromNLESevice()
     _videoTrack = makeTrack(video.get(), NLE_TRACK_VIDEO, kMainTrackLevel, TrackTypeVideo, linkedSound.get());
     _effectTrack = makeTrack(video.get(), NLE_TRACK_EFFECT, kEffectTrackLevel, TrackTypeEffect);
     _titleTrack = makeTrack(video.get(), NLE_TRACK_TITLE, kTitleTrackLevel, TrackTypeTitle);
-    for (const ComPtr<ITrack>& engineTrack : getPIPTracksFromGroup(video.get())) {
-        const std::shared_ptr<CommonTrack> track = CommonTrack::intTrackWithPointer(engineTrack.get());
-        track->setTrackType(TrackTypePIP);
-        track->initClipsFromNLESevice();
-        _arrPIPTracks.append(track);
-    }
+    for (const ComPtr<ITrack>& engineTrack : getPIPTracksFromGroup(video.get()))
+        _arrPIPTracks.append(wrapTrack(engineTrack.get(), TrackTypePIP));
     _audioTrack = makeTrack(audio.get(), NLE_TRACK_AUDIO, kAudioTrackLevel, TrackTypeAudio);
     _recordTrack = makeTrack(audio.get(), NLE_TRACK_AUDIO, kRecordTrackLevel, TrackTypeRecord);
     _musicTrack = makeTrack(audio.get(), NLE_TRACK_AUDIO, kMusicTrackLevel, TrackTypeMusic);
@@ -563,14 +569,7 @@ int CommonTimeline::indexOfPIPTrack(const CommonTrack* track) const
 
 std::shared_ptr<CommonTrack> CommonTimeline::newPIPTrackAbove(const CommonTrack& track) const
 {
-    ComPtr<ITrack> engineTrack;
-    const NLETrackDescriptor descriptor{NLE_TRACK_PIP, track.level() + 1, kTrackThumbnailWidth, kTrackThumbnailHeight};
-    if (!_service || _service->CreateTrack(descriptor, engineTrack.put()) != NLE_OK)
-        return nullptr;
-    std::shared_ptr<CommonTrack> result = CommonTrack::intTrackWithPointer(engineTrack.get());
-    if (result)
-        result->setTrackType(TrackTypePIP);
-    return result;
+    return wrapTrack(createTrack(NLE_TRACK_PIP, track.level() + 1).get(), TrackTypePIP);
 }
 
 void CommonTimeline::autoAdjustPIPTracks()
@@ -630,9 +629,9 @@ void CommonTimeline::clipAddedToPIPTrack(const std::shared_ptr<CommonTrack>& tra
     if (!track)
         return;
     const ComPtr<ITrackGroup> group = trackGroupWithType(0);
-    bool inGroup = false;
-    forEachTrack(group.get(), [&](const ComPtr<ITrack>& engineTrack) {
-        inGroup = inGroup || engineTrack.get() == track->trackPointerValue();
+    const std::vector<ComPtr<ITrack>> engineTracks = tracksOfGroup(group.get());
+    const bool inGroup = std::any_of(engineTracks.cbegin(), engineTracks.cend(), [&](const ComPtr<ITrack>& engineTrack) {
+        return engineTrack.get() == track->trackPointerValue();
     });
     if (group && !inGroup)
         group->AddTrack(track->trackPointerValue());
@@ -741,17 +740,24 @@ std::shared_ptr<CommonClip> CommonTimeline::ClipByPosition(int64_t time, int tra
     return track ? track->getClipByPosition(time) : nullptr;
 }
 
-std::shared_ptr<CommonClip> CommonTimeline::neighbourOfClip(const CommonClip* clip, int step) const
+std::shared_ptr<CommonTrack> CommonTimeline::trackOfClip(const CommonClip* clip) const
 {
     for (const std::shared_ptr<CommonTrack>& track : allTrack()) {
-        const int index = track->indexOfClip(clip);
-        if (index < 0)
-            continue;
-        const ClipList clips = track->getAllClips();
-        const qsizetype neighbour = index + step;
-        return neighbour >= 0 && neighbour < clips.size() ? clips[neighbour] : nullptr;
+        if (track->containsClip(clip))
+            return track;
     }
     return nullptr;
+}
+
+std::shared_ptr<CommonClip> CommonTimeline::neighbourOfClip(const CommonClip* clip, int step) const
+{
+    const std::shared_ptr<CommonTrack> track = trackOfClip(clip);
+    const int index = track ? track->indexOfClip(clip) : -1;
+    if (index < 0)
+        return nullptr;
+    const ClipList clips = track->getAllClips();
+    const qsizetype neighbour = index + step;
+    return neighbour >= 0 && neighbour < clips.size() ? clips[neighbour] : nullptr;
 }
 
 std::shared_ptr<CommonClip> CommonTimeline::nextClipByClip(const CommonClip* clip) const

@@ -62,8 +62,13 @@ public:
     ComPtr<INLEResourceLib> resource() const;
     ComPtr<IFontLibrary> fontLibrary() const;
 
+    // The engine levels of the title track (video group) and the music track (audio group).
+    static constexpr int32_t kTitleTrackLevel = 100;
+    static constexpr int32_t kMusicTrackLevel = 3;
     // 0 the video track group, 1 the audio group, anything else null.
     ComPtr<ITrackGroup> trackGroupWithType(int type) const;
+    // The group's tracks in group order; none for a null group.
+    static std::vector<ComPtr<ITrack>> tracksOfGroup(ITrackGroup* group);
     // The group's first track of `kind` and `level`, created and added when there is none.
     ComPtr<ITrack> getTrackFromGroup(ITrackGroup* group, int32_t kind, int32_t level) const;
     // Every picture-in-picture track of the group in group order; one (level 2) is created
@@ -194,8 +199,10 @@ public:
     void setTransFocusOfIndexClip(int clipIndex);
     // The track's clip covering `time`, or nullptr.
     std::shared_ptr<CommonClip> ClipByPosition(int64_t time, int trackType, int trackIndex) const;
-    // The clip after or before `clip` in the list of the first track (in track order) that
-    // holds it; nullptr at the ends and for a clip on no track.
+    // The first track (in track order) that holds `clip`, or nullptr.
+    std::shared_ptr<CommonTrack> trackOfClip(const CommonClip* clip) const;
+    // The clip after or before `clip` in the list of trackOfClip(clip); nullptr at the ends
+    // and for a clip on no track.
     std::shared_ptr<CommonClip> nextClipByClip(const CommonClip* clip) const;
     std::shared_ptr<CommonClip> previousClipByClip(const CommonClip* clip) const;
 
@@ -379,10 +386,15 @@ public:
 private:
     CommonTimeline();
 
+    // A new engine track of `kind` at `level`, in no group; null when the engine makes none.
+    ComPtr<ITrack> createTrack(int32_t kind, int32_t level) const;
+    // The engine track as a track of `trackType` holding its clips; nullptr for a null track.
+    static std::shared_ptr<CommonTrack> wrapTrack(ITrack* engineTrack, int trackType, ITrack* audioTrack = nullptr);
+    // wrapTrack() of getTrackFromGroup().
     std::shared_ptr<CommonTrack> makeTrack(ITrackGroup* group, int32_t kind, int32_t level, int trackType,
                                            ITrack* audioTrack = nullptr) const;
     std::shared_ptr<CommonTrack> newPIPTrackAbove(const CommonTrack& track) const;
-    // The clip `step` places after `clip` on the first track that holds it, or nullptr.
+    // The clip `step` places after `clip` on trackOfClip(clip), or nullptr.
     std::shared_ptr<CommonClip> neighbourOfClip(const CommonClip* clip, int step) const;
     void clampTransitions() const;
     void layMainTrack(const CommonTrack& track) const;

@@ -64,6 +64,22 @@ std::shared_ptr<CommonTrack> CommonTrack::intTrackWithPointer(ITrack* track, ITr
     return track ? std::make_shared<CommonTrack>(track, audioTrack) : nullptr;
 }
 
+int CommonTrack::trackTypeOfClipType(int clipType)
+{
+    switch (clipType) {
+    case ClipTypeVideo:
+    case ClipTypeImage: return TrackTypeVideo;
+    case ClipTypeAudio: return TrackTypeAudio;
+    case ClipTypeRecord: return TrackTypeRecord;
+    case ClipTypeMusic: return TrackTypeMusic;
+    case ClipTypeEffect: return TrackTypeEffect;
+    case ClipTypeTitle: return TrackTypeTitle;
+    case ClipTypePIPVideo:
+    case ClipTypePIPImage: return TrackTypePIP;
+    default: return -1;
+    }
+}
+
 ITrack* CommonTrack::trackPointerValue() const
 {
     return pointerValueAs<ITrack>();
@@ -375,11 +391,7 @@ ClipList CommonTrack::focusClips() const
 
 void CommonTrack::copyFocusClips()
 {
-    ClipList copies;
-    for (const std::shared_ptr<CommonClip>& clip : focusClips()) {
-        if (std::shared_ptr<CommonClip> copy = clip->copy())
-            copies.append(std::move(copy));
-    }
+    ClipList copies = CommonClip::copiesOf(focusClips());
     if (_trackType == TrackTypeVideo) {
         for (qsizetype i = 1; i < copies.size(); ++i)
             copies[i]->setPosition(copies[i - 1]->position() + copies[i - 1]->duration());

@@ -40,6 +40,8 @@ public:
 
     // A track of `track` with its linked sound track (may be null); nullptr for a null track.
     static std::shared_ptr<CommonTrack> intTrackWithPointer(ITrack* track, ITrack* audioTrack = nullptr);
+    // The type of the tracks that hold clips of `clipType`; -1 for a type no track holds.
+    static int trackTypeOfClipType(int clipType);
 
     ITrack* trackPointerValue() const;
     ITrack* audioTrackPointerValue() const { return _audioITrack.get(); }

@@ -137,17 +137,6 @@ void dropMovedLists(const CommonTimeline& timeline)
         track->resetMovedClips();
 }
 
-// Fresh copies of `clips`; clips the engine cannot clone are left out.
-ClipList freshCopies(const ClipList& clips)
-{
-    ClipList copies;
-    for (const std::shared_ptr<CommonClip>& clip : clips) {
-        if (std::shared_ptr<CommonClip> copy = clip->copy())
-            copies.append(std::move(copy));
-    }
-    return copies;
-}
-
 // The end of a drag: places `moves` (the parked clips with their target tracks; null when a
 // target does not exist) or, when that cannot be done, puts `parked` back where they came
 // from. Then drops the moved lists, tidies the track list and posts the change.
@@ -319,7 +308,7 @@ bool FocusClipEdits::addCopiedOrCutedClipsAtPosition(int64_t position)
             for (const ClipsToPlace& entry : entries) {
                 if (entry.to->trackType() == TrackTypePIP && _timeline.indexOfPIPTrack(entry.to.get()) < 0)
                     pasted = _timeline.addPIPTrack(entry.to, indexForLevel(_timeline, entry.to->level()));
-                const ClipList copies = freshCopies(entry.clips);
+                const ClipList copies = CommonClip::copiesOf(entry.clips);
                 pasted = pasted && (copies.isEmpty() || placeClips(_timeline, {entry.from, entry.to, copies}, shift));
                 if (!pasted)
                     break;

@@ -4,20 +4,6 @@
 #include "model/ProjectEditTransaction.h"
 #include "model/ResourceClips.h"
 
-namespace {
-
-bool isMainTrackType(int clipType)
-{
-    return clipType == ClipTypeVideo || clipType == ClipTypeImage;
-}
-
-bool isPIPType(int clipType)
-{
-    return clipType == ClipTypePIPVideo || clipType == ClipTypePIPImage;
-}
-
-}  // namespace
-
 ImportPlacement::ImportPlacement(int trackType, int64_t position, int trackIndex)
     : _trackType(trackType), _trackIndex(trackIndex), _position(position), _mediaPosition(position)
 {
@@ -45,7 +31,7 @@ bool ImportPlacement::place(const std::shared_ptr<CommonResource>& resource, boo
         placedNow.append(clip);
     }
     for (const std::shared_ptr<CommonClip>& clip : placedNow) {
-        if (!_mediaPositionFollowed && isMainTrackType(clip->clipType())) {
+        if (!_mediaPositionFollowed && CommonTrack::trackTypeOfClipType(clip->clipType()) == TrackTypeVideo) {
             _mediaPosition = clip->position();
             _mediaPositionFollowed = true;
         }
@@ -58,27 +44,16 @@ bool ImportPlacement::place(const std::shared_ptr<CommonResource>& resource, boo
 
 std::shared_ptr<CommonTrack> ImportPlacement::trackFor(int clipType) const
 {
-    int trackType = TrackTypePIP;
-    switch (clipType) {
-    case ClipTypeVideo:
-    case ClipTypeImage: trackType = TrackTypeVideo; break;
-    case ClipTypeAudio: trackType = TrackTypeAudio; break;
-    case ClipTypeRecord: trackType = TrackTypeRecord; break;
-    case ClipTypeMusic: trackType = TrackTypeMusic; break;
-    case ClipTypeEffect: trackType = TrackTypeEffect; break;
-    case ClipTypeTitle: trackType = TrackTypeTitle; break;
-    default: break;
-    }
-    return CommonTimeline::defaultCommonTimeline().CommonTrackByType(trackType, _trackIndex);
+    return CommonTimeline::defaultCommonTimeline().CommonTrackByType(CommonTrack::trackTypeOfClipType(clipType),
+                                                                     _trackIndex);
 }
 
 int64_t ImportPlacement::lengthBefore(int clipType) const
 {
+    const int trackType = CommonTrack::trackTypeOfClipType(clipType);
     int64_t length = 0;
     for (const std::shared_ptr<CommonClip>& placed : _placed) {
-        const int placedType = placed->clipType();
-        if (placedType == clipType || (isMainTrackType(placedType) && isMainTrackType(clipType))
-            || (isPIPType(placedType) && isPIPType(clipType)))
+        if (CommonTrack::trackTypeOfClipType(placed->clipType()) == trackType)
             length += placed->duration();
     }
     return length;

@@ -8,21 +8,6 @@
 
 namespace {
 
-// The clip types each track type holds.
-bool fitsTrack(int clipType, int trackType)
-{
-    switch (trackType) {
-    case TrackTypeVideo: return clipType == ClipTypeVideo || clipType == ClipTypeImage;
-    case TrackTypeEffect: return clipType == ClipTypeEffect;
-    case TrackTypePIP: return clipType == ClipTypePIPVideo || clipType == ClipTypePIPImage;
-    case TrackTypeTitle: return clipType == ClipTypeTitle;
-    case TrackTypeAudio: return clipType == ClipTypeAudio;
-    case TrackTypeRecord: return clipType == ClipTypeRecord;
-    case TrackTypeMusic: return clipType == ClipTypeMusic;
-    default: return false;
-    }
-}
-
 int32_t clipCount(ITrack* track)
 {
     int32_t count = 0;
@@ -68,7 +53,7 @@ private:
         for (qsizetype i = 0; i < clips.size(); ++i) {
             const CommonClip& clip = *clips[i];
             const QString what = name + QStringLiteral(" clip %1").arg(i);
-            if (!fitsTrack(clip.clipType(), track.trackType()))
+            if (CommonTrack::trackTypeOfClipType(clip.clipType()) != track.trackType())
                 fail(what + QStringLiteral(" has type %1").arg(clip.clipType()));
             if (i > 0 && clips[i - 1]->position() > clip.position())
                 fail(what + QStringLiteral(" is out of position order"));
@@ -137,15 +122,10 @@ private:
         if (count < 1 || count > CommonTimeline::kMaxPIPTracks)
             fail(QStringLiteral("%1 picture-in-picture tracks").arg(count));
         int32_t enginePIPTracks = 0;
-        const ComPtr<ITrackGroup> group = _timeline.trackGroupWithType(0);
-        int32_t groupCount = 0;
-        if (group && group->GetTrackCount(&groupCount) == NLE_OK) {
-            for (int32_t i = 0; i < groupCount; ++i) {
-                ComPtr<ITrack> track;
-                int32_t kind = -1;
-                if (group->GetTrack(i, track.put()) == NLE_OK && track->GetKind(&kind) == NLE_OK && kind == NLE_TRACK_PIP)
-                    ++enginePIPTracks;
-            }
+        for (const ComPtr<ITrack>& track : CommonTimeline::tracksOfGroup(_timeline.trackGroupWithType(0).get())) {
+            int32_t kind = -1;
+            if (track->GetKind(&kind) == NLE_OK && kind == NLE_TRACK_PIP)
+                ++enginePIPTracks;
         }
         if (enginePIPTracks != count)
             fail(QStringLiteral("the engine holds %1 picture-in-picture tracks, the list %2").arg(enginePIPTracks).arg(count));

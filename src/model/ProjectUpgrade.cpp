@@ -8,29 +8,12 @@
 
 namespace {
 
-constexpr int32_t kTitleTrackLevel = 100;
 constexpr int32_t kOldAudioTrackLevel = 1;
-constexpr int32_t kMusicTrackLevel = 3;
 
 struct PlacedClip {
     ComPtr<IClip> clip;
     int64_t position = 0;
 };
-
-// The group's tracks in group order.
-std::vector<ComPtr<ITrack>> tracksOf(ITrackGroup* group)
-{
-    std::vector<ComPtr<ITrack>> tracks;
-    int32_t count = 0;
-    if (!group || group->GetTrackCount(&count) != NLE_OK)
-        return tracks;
-    for (int32_t i = 0; i < count; ++i) {
-        ComPtr<ITrack> track;
-        if (group->GetTrack(i, track.put()) == NLE_OK && track)
-            tracks.push_back(track);
-    }
-    return tracks;
-}
 
 bool isTrack(ITrack* track, int32_t kind, int32_t level)
 {
@@ -43,7 +26,7 @@ bool isTrack(ITrack* track, int32_t kind, int32_t level)
 // The first track of `kind` (at `level`, or any level when negative), or null.
 ComPtr<ITrack> firstTrack(ITrackGroup* group, int32_t kind, int32_t level = -1)
 {
-    for (const ComPtr<ITrack>& track : tracksOf(group)) {
+    for (const ComPtr<ITrack>& track : CommonTimeline::tracksOfGroup(group)) {
         if (isTrack(track.get(), kind, level))
             return track;
     }
@@ -95,14 +78,15 @@ void ProjectUpgrade::run()
 void ProjectUpgrade::adjustCaptionTrackLevel()
 {
     const ComPtr<ITrackGroup> video = _timeline.trackGroupWithType(0);
+    const int32_t level = CommonTimeline::kTitleTrackLevel;
     std::vector<ComPtr<ITrack>> old;
-    for (const ComPtr<ITrack>& track : tracksOf(video.get())) {
-        if (isTrack(track.get(), NLE_TRACK_TITLE, -1) && !isTrack(track.get(), NLE_TRACK_TITLE, kTitleTrackLevel))
+    for (const ComPtr<ITrack>& track : CommonTimeline::tracksOfGroup(video.get())) {
+        if (isTrack(track.get(), NLE_TRACK_TITLE, -1) && !isTrack(track.get(), NLE_TRACK_TITLE, level))
             old.push_back(track);
     }
     if (old.empty())
         return;
-    const ComPtr<ITrack> titles = _timeline.getTrackFromGroup(video.get(), NLE_TRACK_TITLE, kTitleTrackLevel);
+    const ComPtr<ITrack> titles = _timeline.getTrackFromGroup(video.get(), NLE_TRACK_TITLE, level);
     if (!titles)
         return;
     for (const ComPtr<ITrack>& track : old) {
@@ -114,7 +98,8 @@ void ProjectUpgrade::adjustCaptionTrackLevel()
 void ProjectUpgrade::addjustMusicTrackWithAudioTrack()
 {
     const ComPtr<ITrackGroup> audio = _timeline.trackGroupWithType(1);
-    const ComPtr<ITrack> music = _timeline.getTrackFromGroup(audio.get(), NLE_TRACK_AUDIO, kMusicTrackLevel);
+    const ComPtr<ITrack> music =
+        _timeline.getTrackFromGroup(audio.get(), NLE_TRACK_AUDIO, CommonTimeline::kMusicTrackLevel);
     const ComPtr<ITrack> old = firstTrack(audio.get(), NLE_TRACK_AUDIO, kOldAudioTrackLevel);
     if (music && old)
         moveClips(old.get(), music.get());

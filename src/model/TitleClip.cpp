@@ -261,11 +261,8 @@ QImage TitleClip::titleImageAtIndex(int index) const
     const uint8_t* bits = nullptr;
     QImage image;
     if (title && title->RenderImage(g_PreviewVideoWidth, g_PreviewVideoHeight, picture.put()) == NLE_OK && picture
-        && picture->GetBitmap(&header, &bits) == NLE_OK && header && bits) {
-        image = GlobalFunction::imageWithHeader(
-            QByteArray::fromRawData(reinterpret_cast<const char*>(header), sizeof(BitmapInfoHeader)),
-            QByteArray::fromRawData(reinterpret_cast<const char*>(bits), static_cast<qsizetype>(header->sizeImage)));
-    }
+        && picture->GetBitmap(&header, &bits) == NLE_OK)
+        image = GlobalFunction::imageWithHeader(header, bits);
     if (image.isNull()) {
         WriteLog(QStringLiteral("Title %1 of the clip \"%2\" could not be drawn at %3x%4; an empty picture stands in")
                      .arg(index)

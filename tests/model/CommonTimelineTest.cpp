@@ -26,23 +26,6 @@ using platform::NotificationCenter;
 
 namespace {
 
-// Kind and level of every track of the engine group, in group order.
-std::vector<std::pair<int32_t, int32_t>> engineTracks(ITrackGroup* group)
-{
-    std::vector<std::pair<int32_t, int32_t>> result;
-    int32_t count = 0;
-    group->GetTrackCount(&count);
-    for (int32_t i = 0; i < count; ++i) {
-        ComPtr<ITrack> track;
-        group->GetTrack(i, track.put());
-        int32_t kind = 0, level = 0;
-        track->GetKind(&kind);
-        track->GetLevel(&level);
-        result.emplace_back(kind, level);
-    }
-    return result;
-}
-
 ComPtr<ITrack> addEngineTrack(ITrackGroup* group, int32_t kind, int32_t level)
 {
     ComPtr<ITrack> track;

@@ -267,15 +267,7 @@ TEST_F(ProjectFileTest, AnOlderProjectIsUpgradedAndAVersionThreeOneIsLeftAsStore
         }
         // The engine's title tracks: the level-5 one is gone after the upgrade.
         std::vector<int32_t> titleLevels;
-        const ComPtr<ITrackGroup> video = timeline().trackGroupWithType(0);
-        int32_t count = 0;
-        video->GetTrackCount(&count);
-        for (int32_t i = 0; i < count; ++i) {
-            ComPtr<ITrack> engineTrack;
-            video->GetTrack(i, engineTrack.put());
-            int32_t kind = 0, level = 0;
-            engineTrack->GetKind(&kind);
-            engineTrack->GetLevel(&level);
+        for (const auto& [kind, level] : engineTracks(timeline().trackGroupWithType(0).get())) {
             if (kind == NLE_TRACK_TITLE)
                 titleLevels.push_back(level);
         }

@@ -78,16 +78,7 @@ std::shared_ptr<CommonClip> TimelineFixture::makeClip(int clipType, int64_t leng
 
 std::shared_ptr<CommonTrack> TimelineFixture::trackFor(int clipType)
 {
-    switch (clipType) {
-    case ClipTypeVideo:
-    case ClipTypeImage: return track(TrackTypeVideo);
-    case ClipTypeAudio: return track(TrackTypeAudio);
-    case ClipTypeRecord: return track(TrackTypeRecord);
-    case ClipTypeMusic: return track(TrackTypeMusic);
-    case ClipTypeEffect: return track(TrackTypeEffect);
-    case ClipTypeTitle: return track(TrackTypeTitle);
-    default: return track(TrackTypePIP, 0);
-    }
+    return track(CommonTrack::trackTypeOfClipType(clipType));
 }
 
 void TimelineFixture::giveTransition(VideoClip& clip, int64_t length)
@@ -131,6 +122,22 @@ int64_t TimelineFixture::enginePosition(ITrack* track, IClip* clip)
     if (track->GetClipPosition(clip, &position) != NLE_OK)
         return -1;
     return position;
+}
+
+std::vector<std::pair<int32_t, int32_t>> TimelineFixture::engineTracks(ITrackGroup* group)
+{
+    std::vector<std::pair<int32_t, int32_t>> result;
+    int32_t count = 0;
+    group->GetTrackCount(&count);
+    for (int32_t i = 0; i < count; ++i) {
+        ComPtr<ITrack> track;
+        group->GetTrack(i, track.put());
+        int32_t kind = 0, level = 0;
+        track->GetKind(&kind);
+        track->GetLevel(&level);
+        result.emplace_back(kind, level);
+    }
+    return result;
 }
 
 void LibraryFixture::SetUp()

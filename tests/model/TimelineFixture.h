@@ -14,6 +14,8 @@
 #include <QImage>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // A fresh project (a new editing service) and a fresh shared undo manager for every test,
 // with makers of clips over stand-in media of a given length.
@@ -56,6 +58,8 @@ protected:
     static void expectConsistent(ModelConsistency::PIPListRule rule = ModelConsistency::TidyPIPList);
     // The engine position of `clip` on `track`, or -1 when it is not there.
     static int64_t enginePosition(ITrack* track, IClip* clip);
+    // Kind and level of every track of the engine group, in group order.
+    static std::vector<std::pair<int32_t, int32_t>> engineTracks(ITrackGroup* group);
 };
 
 // A fresh project whose resource library is the built-in one, copied into the support folder
