@@ -10,9 +10,7 @@
 #include "engine/IMediaStream.h"
 #include "engine/IStreamInfo.h"
 #include "engine/IThumbnail.h"
-#include "engine/MediaResource.h"
 #include "engine/Thumbnail.h"
-#include "engine/WideString.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,20 +46,7 @@ int32_t ClipOverlay::store(const char* key, const QVariant& value)
 
 ComPtr<INLEResource> ClipOverlay::resolve(const PipSettings::ResourceReference& reference) const
 {
-    const std::wstring path = getWCharString(reference.path);
-    const std::wstring identifier = getWCharString(reference.identifier);
-    const std::wstring name = getWCharString(reference.name);
-    ComPtr<INLEResource> resource;
-    if (const ComPtr<INLEResourceResolver> resolver = _clip->context()->resolver()) {
-        const NLEResourceReference wanted{reference.kind, path.c_str(), identifier.c_str(), name.c_str()};
-        if (resolver->Resolve(wanted, resource.put()) != NLE_OK)
-            resource.reset();
-    }
-    if (!resource) {
-        resource = makeCom<MediaResource>(
-            MediaResource::Description{reference.kind, reference.name, reference.path, reference.identifier, 0});
-    }
-    return resource;
+    return _clip->context()->resolve(reference.kind, reference.name, reference.path, reference.identifier);
 }
 
 int32_t ClipOverlay::GetSourceSize(int32_t* width, int32_t* height)
