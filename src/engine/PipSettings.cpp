@@ -1,7 +1,7 @@
 #include "engine/PipSettings.h"
 
 #include "engine/INLEResource.h"
-#include "engine/WideString.h"
+#include "engine/ResourceText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,15 +142,11 @@ ResourceReference referenceOf(INLEResource* resource)
     ResourceReference reference;
     if (!resource)
         return reference;
-    const auto text = [resource](int32_t (INLEResource::*getter)(const wchar_t**)) {
-        const wchar_t* value = nullptr;
-        return (resource->*getter)(&value) == NLE_OK ? stringWithWCharString(value) : QString();
-    };
     if (resource->GetKind(&reference.kind) != NLE_OK)
         reference.kind = 0;
-    reference.identifier = text(&INLEResource::GetIdentifier);
-    reference.name = text(&INLEResource::GetName);
-    reference.path = text(&INLEResource::GetFilePath);
+    reference.identifier = resourceText(resource, &INLEResource::GetIdentifier);
+    reference.name = resourceText(resource, &INLEResource::GetName);
+    reference.path = resourceText(resource, &INLEResource::GetFilePath);
     return reference;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/ComPtr.h"
 #include "engine/INLETextBlock.h"
 #include "engine/ResourceDescriptor.h"
+#include "engine/ResourceText.h"
 #include "engine/WideString.h"
 
 #include <QJsonArray>
@@ -132,12 +133,6 @@ NLEMotionSegment segmentFromSetting(const QVariantMap& map)
         readFloat(point, kY, segment.points[i].y);
     }
     return segment;
-}
-
-QString resourceText(INLEResource* resource, int32_t (INLEResource::*getter)(const wchar_t**))
-{
-    const wchar_t* text = nullptr;
-    return (resource->*getter)(&text) == NLE_OK ? stringWithWCharString(text) : QString();
 }
 
 }  // namespace
