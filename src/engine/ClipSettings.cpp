@@ -19,14 +19,6 @@ double doubleOf(const QVariantMap& map, const QString& key)
     return map.value(key).toDouble();
 }
 
-QVariantList pointsSetting(const NLEPointF (&points)[4])
-{
-    QVariantList list;
-    for (const NLEPointF& point : points)
-        list << double(point.x) << double(point.y);
-    return list;
-}
-
 }  // namespace
 
 Picture pictureOf(const QVariantMap& settings)
@@ -87,18 +79,25 @@ std::vector<NLEMotionSegment> motionOf(const QVariantMap& settings)
     return segments;
 }
 
+QVariantMap segmentSetting(const NLEMotionSegment& segment)
+{
+    QVariantList points;
+    for (const NLEPointF& point : segment.points)
+        points << double(point.x) << double(point.y);
+    return {{QStringLiteral("startWidth"), double(segment.startWidth)},
+            {QStringLiteral("startHeight"), double(segment.startHeight)},
+            {QStringLiteral("startAngle"), segment.startAngle},
+            {QStringLiteral("endWidth"), double(segment.endWidth)},
+            {QStringLiteral("endHeight"), double(segment.endHeight)},
+            {QStringLiteral("endAngle"), segment.endAngle},
+            {QStringLiteral("points"), points}};
+}
+
 QVariantMap motionSetting(const ResourceReference& resource, const std::vector<NLEMotionSegment>& segments)
 {
     QVariantList list;
-    for (const NLEMotionSegment& segment : segments) {
-        list << QVariantMap{{QStringLiteral("startWidth"), double(segment.startWidth)},
-                            {QStringLiteral("startHeight"), double(segment.startHeight)},
-                            {QStringLiteral("startAngle"), segment.startAngle},
-                            {QStringLiteral("endWidth"), double(segment.endWidth)},
-                            {QStringLiteral("endHeight"), double(segment.endHeight)},
-                            {QStringLiteral("endAngle"), segment.endAngle},
-                            {QStringLiteral("points"), pointsSetting(segment.points)}};
-    }
+    for (const NLEMotionSegment& segment : segments)
+        list << segmentSetting(segment);
     return {{QStringLiteral("kind"), resource.kind},
             {QStringLiteral("name"), resource.name},
             {QStringLiteral("path"), resource.path},

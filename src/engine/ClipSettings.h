@@ -68,6 +68,10 @@ Sound soundOf(const QVariantMap& settings);
 // The motion of an image clip: its resource and its own copy of the path (empty: none).
 std::optional<ResourceReference> motionResourceOf(const QVariantMap& settings);
 std::vector<NLEMotionSegment> motionOf(const QVariantMap& settings);
+// One segment of a motion as every clip setting keeps it: a map of "startWidth",
+// "startHeight", "startAngle", "endWidth", "endHeight", "endAngle" and "points" (x and y of
+// the start point, two control points and the end point: eight numbers).
+QVariantMap segmentSetting(const NLEMotionSegment& segment);
 QVariantMap motionSetting(const ResourceReference& resource, const std::vector<NLEMotionSegment>& segments);
 // The effect clip's parameter values; empty when it keeps none (the effect's defaults).
 std::vector<double> effectValuesOf(const QVariantMap& settings);

@@ -1,5 +1,6 @@
 #include "engine/PipSettings.h"
 
+#include "engine/ClipSettings.h"
 #include "engine/INLEResource.h"
 #include "engine/ResourceText.h"
 
@@ -79,20 +80,6 @@ std::optional<ResourceReference> readReference(const QVariant& setting)
                              map.value(QStringLiteral("identifier")).toString(),
                              map.value(QStringLiteral("name")).toString(),
                              map.value(QStringLiteral("path")).toString()};
-}
-
-QVariantMap segmentSetting(const NLEMotionSegment& segment)
-{
-    QVariantList points;
-    for (const NLEPointF& point : segment.points)
-        points << static_cast<double>(point.x) << static_cast<double>(point.y);
-    return {{QStringLiteral("startWidth"), static_cast<double>(segment.startWidth)},
-            {QStringLiteral("startHeight"), static_cast<double>(segment.startHeight)},
-            {QStringLiteral("startAngle"), segment.startAngle},
-            {QStringLiteral("endWidth"), static_cast<double>(segment.endWidth)},
-            {QStringLiteral("endHeight"), static_cast<double>(segment.endHeight)},
-            {QStringLiteral("endAngle"), segment.endAngle},
-            {kPoints, points}};
 }
 
 std::optional<NLEMotionSegment> readSegment(const QVariant& setting)
@@ -213,7 +200,7 @@ QVariantMap toSetting(const Motion& motion)
 {
     QVariantList segments;
     for (const NLEMotionSegment& segment : motion.segments)
-        segments << segmentSetting(segment);
+        segments << ClipSettings::segmentSetting(segment);
     QVariantMap setting{{kSegments, segments}};
     if (motion.resource)
         setting.insert(kResource, referenceSetting(*motion.resource));

@@ -1,5 +1,6 @@
 #include "engine/TitleData.h"
 
+#include "engine/ClipSettings.h"
 #include "engine/ComPtr.h"
 #include "engine/INLETextBlock.h"
 #include "engine/ResourceDescriptor.h"
@@ -101,17 +102,6 @@ void readBytes(const QVariantMap& map, const QString& key, void* bytes, std::siz
     const QByteArray read = map.value(key).toByteArray();
     if (static_cast<std::size_t>(read.size()) == size)
         std::memcpy(bytes, read.constData(), size);
-}
-
-QVariantMap segmentSetting(const NLEMotionSegment& segment)
-{
-    QVariantList points;
-    for (const NLEPointF& point : segment.points)
-        points << double(point.x) << double(point.y);
-    return {{kStartWidth, double(segment.startWidth)}, {kStartHeight, double(segment.startHeight)},
-            {kStartAngle, segment.startAngle},         {kEndWidth, double(segment.endWidth)},
-            {kEndHeight, double(segment.endHeight)},   {kEndAngle, segment.endAngle},
-            {kPoints, points}};
 }
 
 NLEMotionSegment segmentFromSetting(const QVariantMap& map)
@@ -240,7 +230,7 @@ QVariantMap TitleData::toSetting() const
     if (!motion.empty()) {
         QVariantList segments;
         for (const NLEMotionSegment& segment : motion)
-            segments.append(segmentSetting(segment));
+            segments.append(ClipSettings::segmentSetting(segment));
         setting.insert(kMotion, QVariantMap{{kName, motionName}, {kIdentifier, motionIdentifier}, {kSegments, segments}});
     }
     return setting;
