@@ -3,6 +3,7 @@
 #include "engine/ClipSettings.h"
 #include "engine/ComPtr.h"
 #include "engine/INLETextBlock.h"
+#include "engine/MotionPath.h"
 #include "engine/ResourceDescriptor.h"
 #include "engine/ResourceText.h"
 #include "engine/WideString.h"
@@ -190,15 +191,7 @@ bool TitleData::takeMotion(INLEResource* resource)
     const ComPtr<IMotion> path = ComPtr<INLEResource>(resource).as<IMotion>();
     if (!path)
         return false;
-    int32_t points = 0;
-    path->GetKeyPointCount(&points);
-    std::vector<NLEMotionSegment> segments;
-    for (int32_t i = 0; i + 1 < points; ++i) {
-        NLEMotionSegment segment{};
-        if (path->GetSegment(i, &segment) == NLE_OK)
-            segments.push_back(segment);
-    }
-    motion = std::move(segments);
+    motion = MotionPath::segmentsOf(*path);
     motionName = resourceText(resource, &INLEResource::GetName);
     motionIdentifier = resourceText(resource, &INLEResource::GetIdentifier);
     return true;
