@@ -44,7 +44,6 @@ struct Picture {
     int32_t rotation = 0;  // degrees clockwise: 0, 90, 180 or 270
     int32_t mirror = 0;    // bit 1 left to right, bit 2 top to bottom
 
-    bool changesColour() const { return brightness != 0 || contrast != 0 || saturation != 0 || hue != 0; }
     bool hasCrop() const { return crop.right > crop.left && crop.bottom > crop.top; }
 };
 

@@ -67,7 +67,7 @@ std::optional<ResourceDescriptor> DescriptorReader::read(const QString& file, QS
 }
 
 DescriptorReader::DescriptorReader(const QString& file)
-    : _path(file), _folder(QFileInfo(file).canonicalPath())
+    : _folder(QFileInfo(file).canonicalPath())
 {
     _descriptor.folder = _folder;
     _descriptor.mainFile = QFileInfo(file).canonicalFilePath();
