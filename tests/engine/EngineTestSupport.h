@@ -64,6 +64,10 @@ private:
 // size, resources), one line per object, for comparing two programs.
 QStringList dumpProgram(IProgram* program);
 
+// The program saved to, or loaded from, the project file at `path` (ISerialize).
+int32_t saveProgram(IProgram* program, const QString& path);
+int32_t loadProgram(IProgram* program, const QString& path);
+
 // A fresh service and its program.
 struct Engine {
     Engine();
