@@ -44,7 +44,7 @@ int32_t ClipOverlay::store(const char* key, const QVariant& value)
     return _clip->setSetting(QLatin1String(key), value) ? NLE_OK : NLE_FAIL;
 }
 
-ComPtr<INLEResource> ClipOverlay::resolve(const PipSettings::ResourceReference& reference) const
+ComPtr<INLEResource> ClipOverlay::resolve(const ClipSettings::ResourceReference& reference) const
 {
     return _clip->context()->resolve(reference.kind, reference.name, reference.path, reference.identifier);
 }
@@ -103,7 +103,7 @@ int32_t ClipOverlay::SetMask(INLEResource* mask)
         _clip->removeSetting(QLatin1String(kPipMaskKey));
         return NLE_OK;
     }
-    PipSettings::Mask made{PipSettings::referenceOf(mask), QString(), kWholePicture};
+    PipSettings::Mask made{ClipSettings::referenceOf(mask), QString(), kWholePicture};
     if (made.resource.kind != NLE_RESOURCE_MASK)
         return NLE_INVALID_ARG;
     made.image = made.resource.path;
@@ -154,7 +154,7 @@ int32_t ClipOverlay::SetMotionSegments(INLEResource* from, const NLEMotionSegmen
     if (!std::all_of(motion.segments.begin(), motion.segments.end(), PipSettings::isValidSegment))
         return NLE_INVALID_ARG;
     if (from) {
-        motion.resource = PipSettings::referenceOf(from);
+        motion.resource = ClipSettings::referenceOf(from);
         if (motion.resource->kind != NLE_RESOURCE_MOTION)
             return NLE_INVALID_ARG;
     }

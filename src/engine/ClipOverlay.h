@@ -36,7 +36,7 @@ private:
     QVariant setting(const char* key) const;
     int32_t store(const char* key, const QVariant& value);
     // The library item a clip refers to (see EngineContext::resolve).
-    ComPtr<INLEResource> resolve(const PipSettings::ResourceReference& reference) const;
+    ComPtr<INLEResource> resolve(const ClipSettings::ResourceReference& reference) const;
 
     const ComPtr<Clip> _clip;
 };

@@ -1,6 +1,8 @@
 #include "engine/ClipSettings.h"
 
 #include "engine/ClipRenderKeys.h"
+#include "engine/INLEResource.h"
+#include "engine/ResourceText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +46,27 @@ Sound soundOf(const QVariantMap& settings)
     sound.fadeOut = intOf(settings, kFadeOutKey, 0);
     sound.pitch = settings.value(QString::fromLatin1(kPitchKey), 0.0).toDouble();
     return sound;
+}
+
+ResourceReference referenceOf(INLEResource* resource)
+{
+    ResourceReference reference;
+    if (!resource)
+        return reference;
+    if (resource->GetKind(&reference.kind) != NLE_OK)
+        reference.kind = 0;
+    reference.name = resourceText(resource, &INLEResource::GetName);
+    reference.path = resourceText(resource, &INLEResource::GetFilePath);
+    reference.identifier = resourceText(resource, &INLEResource::GetIdentifier);
+    return reference;
+}
+
+QVariantMap referenceSetting(const ResourceReference& reference)
+{
+    return {{QStringLiteral("kind"), reference.kind},
+            {QStringLiteral("name"), reference.name},
+            {QStringLiteral("path"), reference.path},
+            {QStringLiteral("identifier"), reference.identifier}};
 }
 
 std::optional<ResourceReference> motionResourceOf(const QVariantMap& settings)
@@ -98,11 +121,9 @@ QVariantMap motionSetting(const ResourceReference& resource, const std::vector<N
     QVariantList list;
     for (const NLEMotionSegment& segment : segments)
         list << segmentSetting(segment);
-    return {{QStringLiteral("kind"), resource.kind},
-            {QStringLiteral("name"), resource.name},
-            {QStringLiteral("path"), resource.path},
-            {QStringLiteral("identifier"), resource.identifier},
-            {QStringLiteral("segments"), list}};
+    QVariantMap setting = referenceSetting(resource);
+    setting.insert(QStringLiteral("segments"), list);
+    return setting;
 }
 
 std::vector<double> effectValuesOf(const QVariantMap& settings)

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+class INLEResource;
+
 // The values the clip processors keep in a clip's settings store (keys in ClipRenderKeys.h):
 // their ranges, the clamping the processors apply, and typed views for the processors and
 // the renderer. A missing setting reads as the neutral value.
@@ -54,13 +56,18 @@ struct Sound {
     double pitch = 0.0;   // semitones
 };
 
-// A resource as a project file keeps it, so that it can be found again after a load.
+// A resource as a clip keeps it, so that it can be found again after a load (the setting is
+// a map of "kind", "name", "path" and "identifier").
 struct ResourceReference {
     int32_t kind = 0;  // NLEResourceKind
     QString name;
     QString path;
     QString identifier;
 };
+
+// What `resource` is, as a clip keeps it (kind 0 and empty texts for what it does not tell).
+ResourceReference referenceOf(INLEResource* resource);
+QVariantMap referenceSetting(const ResourceReference& reference);
 
 Picture pictureOf(const QVariantMap& settings);
 Sound soundOf(const QVariantMap& settings);

@@ -7,7 +7,6 @@
 #include "engine/IMotion.h"
 #include "engine/INLEResource.h"
 #include "engine/MotionPath.h"
-#include "engine/ResourceText.h"
 
 #include <vector>
 
@@ -22,12 +21,9 @@ int32_t ImageClipProcessor::SetMotion(INLEResource* motion)
         _clip->removeSetting(key);
         return NLE_OK;
     }
-    int32_t kind = -1;
-    if (motion->GetKind(&kind) != NLE_OK || kind != NLE_RESOURCE_MOTION)
+    const ClipSettings::ResourceReference reference = ClipSettings::referenceOf(motion);
+    if (reference.kind != NLE_RESOURCE_MOTION)
         return NLE_INVALID_ARG;
-    const ClipSettings::ResourceReference reference{kind, resourceText(motion, &INLEResource::GetName),
-                                                    resourceText(motion, &INLEResource::GetFilePath),
-                                                    resourceText(motion, &INLEResource::GetIdentifier)};
     // A stand-in for a library motion that is gone has no path of its own.
     const ComPtr<IMotion> path = ComPtr<INLEResource>(motion).as<IMotion>();
     const std::vector<NLEMotionSegment> segments =
