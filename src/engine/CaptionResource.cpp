@@ -37,9 +37,8 @@ int32_t CaptionResource::GetNextTitle(INLETitle* title, INLETitle** next)
     return NLE_NOT_FOUND;
 }
 
-int32_t CaptionResource::SetTitleMode(int32_t mode)
+int32_t CaptionResource::SetTitleMode(int32_t)
 {
-    _titleMode.store(mode);
     return NLE_OK;
 }
 

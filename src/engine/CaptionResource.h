@@ -4,7 +4,7 @@
 #include "engine/ICaptionResource.h"
 #include "engine/LibraryResource.h"
 
-#include <atomic>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -16,10 +16,9 @@ class CaptionResource final : public LibraryResource<ICaptionResource> {
 public:
     explicit CaptionResource(std::shared_ptr<const ResourceDescriptor> descriptor);
 
-    int32_t titleMode() const { return _titleMode.load(); }
-
     int32_t GetFirstTitle(INLETitle** title) override;
     int32_t GetNextTitle(INLETitle* title, INLETitle** next) override;
+    // The title mode is a title clip's own (ClipCaption); a library caption keeps none.
     int32_t SetTitleMode(int32_t mode) override;
     int32_t GetBackgroundMediaPath(const wchar_t** path) override;
     int32_t GetSubtype(int32_t* subtype) override;
@@ -29,7 +28,6 @@ public:
 private:
     std::vector<ComPtr<CaptionTitle>> _titles;
     const std::wstring _background;
-    std::atomic<int32_t> _titleMode{0};
 };
 
 }  // namespace engine

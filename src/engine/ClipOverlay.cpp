@@ -10,9 +10,7 @@
 #include "engine/IMediaStream.h"
 #include "engine/IStreamInfo.h"
 #include "engine/IThumbnail.h"
-#include "engine/MediaResource.h"
 #include "engine/Thumbnail.h"
-#include "engine/WideString.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,22 +44,9 @@ int32_t ClipOverlay::store(const char* key, const QVariant& value)
     return _clip->setSetting(QLatin1String(key), value) ? NLE_OK : NLE_FAIL;
 }
 
-ComPtr<INLEResource> ClipOverlay::resolve(const PipSettings::ResourceReference& reference) const
+ComPtr<INLEResource> ClipOverlay::resolve(const ClipSettings::ResourceReference& reference) const
 {
-    const std::wstring path = getWCharString(reference.path);
-    const std::wstring identifier = getWCharString(reference.identifier);
-    const std::wstring name = getWCharString(reference.name);
-    ComPtr<INLEResource> resource;
-    if (const ComPtr<INLEResourceResolver> resolver = _clip->context()->resolver()) {
-        const NLEResourceReference wanted{reference.kind, path.c_str(), identifier.c_str(), name.c_str()};
-        if (resolver->Resolve(wanted, resource.put()) != NLE_OK)
-            resource.reset();
-    }
-    if (!resource) {
-        resource = makeCom<MediaResource>(
-            MediaResource::Description{reference.kind, reference.name, reference.path, reference.identifier, 0});
-    }
-    return resource;
+    return _clip->context()->resolve(reference.kind, reference.name, reference.path, reference.identifier);
 }
 
 int32_t ClipOverlay::GetSourceSize(int32_t* width, int32_t* height)
@@ -118,7 +103,7 @@ int32_t ClipOverlay::SetMask(INLEResource* mask)
         _clip->removeSetting(QLatin1String(kPipMaskKey));
         return NLE_OK;
     }
-    PipSettings::Mask made{PipSettings::referenceOf(mask), QString(), kWholePicture};
+    PipSettings::Mask made{ClipSettings::referenceOf(mask), QString(), kWholePicture};
     if (made.resource.kind != NLE_RESOURCE_MASK)
         return NLE_INVALID_ARG;
     made.image = made.resource.path;
@@ -169,7 +154,7 @@ int32_t ClipOverlay::SetMotionSegments(INLEResource* from, const NLEMotionSegmen
     if (!std::all_of(motion.segments.begin(), motion.segments.end(), PipSettings::isValidSegment))
         return NLE_INVALID_ARG;
     if (from) {
-        motion.resource = PipSettings::referenceOf(from);
+        motion.resource = ClipSettings::referenceOf(from);
         if (motion.resource->kind != NLE_RESOURCE_MOTION)
             return NLE_INVALID_ARG;
     }

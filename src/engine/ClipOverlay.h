@@ -35,9 +35,8 @@ public:
 private:
     QVariant setting(const char* key) const;
     int32_t store(const char* key, const QVariant& value);
-    // The library item a clip refers to, through the service's resolver; without one, or when
-    // it does not know the item, a stand-in that keeps the reference's kind, name and path.
-    ComPtr<INLEResource> resolve(const PipSettings::ResourceReference& reference) const;
+    // The library item a clip refers to (see EngineContext::resolve).
+    ComPtr<INLEResource> resolve(const ClipSettings::ResourceReference& reference) const;
 
     const ComPtr<Clip> _clip;
 };

@@ -66,7 +66,7 @@ inline constexpr char kPitchKey[] = "pitch";
 
 // The motion of an image clip: a map of the motion resource as a project file keeps a
 // resource ("kind", "name", "path", "identifier") and the clip's own copy of its path,
-// "segments" (a list of maps, see ClipSettings::motionSetting).
+// "segments" (a list of maps, see ClipSettings::segmentSetting).
 inline constexpr char kMotionKey[] = "motion";
 
 // The parameter values of an effect clip: a list of doubles, one per parameter of its effect.

@@ -1,6 +1,8 @@
 #include "engine/ClipSettings.h"
 
 #include "engine/ClipRenderKeys.h"
+#include "engine/INLEResource.h"
+#include "engine/ResourceText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,14 +19,6 @@ int32_t intOf(const QVariantMap& settings, const char* key, int32_t fallback)
 double doubleOf(const QVariantMap& map, const QString& key)
 {
     return map.value(key).toDouble();
-}
-
-QVariantList pointsSetting(const NLEPointF (&points)[4])
-{
-    QVariantList list;
-    for (const NLEPointF& point : points)
-        list << double(point.x) << double(point.y);
-    return list;
 }
 
 }  // namespace
@@ -52,6 +46,27 @@ Sound soundOf(const QVariantMap& settings)
     sound.fadeOut = intOf(settings, kFadeOutKey, 0);
     sound.pitch = settings.value(QString::fromLatin1(kPitchKey), 0.0).toDouble();
     return sound;
+}
+
+ResourceReference referenceOf(INLEResource* resource)
+{
+    ResourceReference reference;
+    if (!resource)
+        return reference;
+    if (resource->GetKind(&reference.kind) != NLE_OK)
+        reference.kind = 0;
+    reference.name = resourceText(resource, &INLEResource::GetName);
+    reference.path = resourceText(resource, &INLEResource::GetFilePath);
+    reference.identifier = resourceText(resource, &INLEResource::GetIdentifier);
+    return reference;
+}
+
+QVariantMap referenceSetting(const ResourceReference& reference)
+{
+    return {{QStringLiteral("kind"), reference.kind},
+            {QStringLiteral("name"), reference.name},
+            {QStringLiteral("path"), reference.path},
+            {QStringLiteral("identifier"), reference.identifier}};
 }
 
 std::optional<ResourceReference> motionResourceOf(const QVariantMap& settings)
@@ -87,23 +102,28 @@ std::vector<NLEMotionSegment> motionOf(const QVariantMap& settings)
     return segments;
 }
 
+QVariantMap segmentSetting(const NLEMotionSegment& segment)
+{
+    QVariantList points;
+    for (const NLEPointF& point : segment.points)
+        points << double(point.x) << double(point.y);
+    return {{QStringLiteral("startWidth"), double(segment.startWidth)},
+            {QStringLiteral("startHeight"), double(segment.startHeight)},
+            {QStringLiteral("startAngle"), segment.startAngle},
+            {QStringLiteral("endWidth"), double(segment.endWidth)},
+            {QStringLiteral("endHeight"), double(segment.endHeight)},
+            {QStringLiteral("endAngle"), segment.endAngle},
+            {QStringLiteral("points"), points}};
+}
+
 QVariantMap motionSetting(const ResourceReference& resource, const std::vector<NLEMotionSegment>& segments)
 {
     QVariantList list;
-    for (const NLEMotionSegment& segment : segments) {
-        list << QVariantMap{{QStringLiteral("startWidth"), double(segment.startWidth)},
-                            {QStringLiteral("startHeight"), double(segment.startHeight)},
-                            {QStringLiteral("startAngle"), segment.startAngle},
-                            {QStringLiteral("endWidth"), double(segment.endWidth)},
-                            {QStringLiteral("endHeight"), double(segment.endHeight)},
-                            {QStringLiteral("endAngle"), segment.endAngle},
-                            {QStringLiteral("points"), pointsSetting(segment.points)}};
-    }
-    return {{QStringLiteral("kind"), resource.kind},
-            {QStringLiteral("name"), resource.name},
-            {QStringLiteral("path"), resource.path},
-            {QStringLiteral("identifier"), resource.identifier},
-            {QStringLiteral("segments"), list}};
+    for (const NLEMotionSegment& segment : segments)
+        list << segmentSetting(segment);
+    QVariantMap setting = referenceSetting(resource);
+    setting.insert(QStringLiteral("segments"), list);
+    return setting;
 }
 
 std::vector<double> effectValuesOf(const QVariantMap& settings)

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+class INLEResource;
+
 // The values the clip processors keep in a clip's settings store (keys in ClipRenderKeys.h):
 // their ranges, the clamping the processors apply, and typed views for the processors and
 // the renderer. A missing setting reads as the neutral value.
@@ -44,7 +46,6 @@ struct Picture {
     int32_t rotation = 0;  // degrees clockwise: 0, 90, 180 or 270
     int32_t mirror = 0;    // bit 1 left to right, bit 2 top to bottom
 
-    bool changesColour() const { return brightness != 0 || contrast != 0 || saturation != 0 || hue != 0; }
     bool hasCrop() const { return crop.right > crop.left && crop.bottom > crop.top; }
 };
 
@@ -55,7 +56,8 @@ struct Sound {
     double pitch = 0.0;   // semitones
 };
 
-// A resource as a project file keeps it, so that it can be found again after a load.
+// A resource as a clip keeps it, so that it can be found again after a load (the setting is
+// a map of "kind", "name", "path" and "identifier").
 struct ResourceReference {
     int32_t kind = 0;  // NLEResourceKind
     QString name;
@@ -63,11 +65,19 @@ struct ResourceReference {
     QString identifier;
 };
 
+// What `resource` is, as a clip keeps it (kind 0 and empty texts for what it does not tell).
+ResourceReference referenceOf(INLEResource* resource);
+QVariantMap referenceSetting(const ResourceReference& reference);
+
 Picture pictureOf(const QVariantMap& settings);
 Sound soundOf(const QVariantMap& settings);
 // The motion of an image clip: its resource and its own copy of the path (empty: none).
 std::optional<ResourceReference> motionResourceOf(const QVariantMap& settings);
 std::vector<NLEMotionSegment> motionOf(const QVariantMap& settings);
+// One segment of a motion as every clip setting keeps it: a map of "startWidth",
+// "startHeight", "startAngle", "endWidth", "endHeight", "endAngle" and "points" (x and y of
+// the start point, two control points and the end point: eight numbers).
+QVariantMap segmentSetting(const NLEMotionSegment& segment);
 QVariantMap motionSetting(const ResourceReference& resource, const std::vector<NLEMotionSegment>& segments);
 // The effect clip's parameter values; empty when it keeps none (the effect's defaults).
 std::vector<double> effectValuesOf(const QVariantMap& settings);

@@ -2,6 +2,7 @@
 
 #include "engine/IEffectResource.h"
 #include "engine/INLEResource.h"
+#include "engine/PackedColor.h"
 #include "engine/WideString.h"
 
 #include <QColor>
@@ -67,7 +68,7 @@ std::optional<ResourceDescriptor> DescriptorReader::read(const QString& file, QS
 }
 
 DescriptorReader::DescriptorReader(const QString& file)
-    : _path(file), _folder(QFileInfo(file).canonicalPath())
+    : _folder(QFileInfo(file).canonicalPath())
 {
     _descriptor.folder = _folder;
     _descriptor.mainFile = QFileInfo(file).canonicalFilePath();
@@ -424,8 +425,7 @@ std::optional<std::pair<uint32_t, uint32_t>> DescriptorReader::colors(const QJso
         const QColor parsed(entry.toString());
         if (!entry.isString() || !parsed.isValid())
             break;
-        packed.push_back(static_cast<uint32_t>(parsed.red()) | static_cast<uint32_t>(parsed.green()) << 8
-                         | static_cast<uint32_t>(parsed.blue()) << 16);
+        packed.push_back(getColorInt(parsed));
     }
     if (packed.empty() || packed.size() > 2 || packed.size() != static_cast<std::size_t>(list.size())) {
         fail(QStringLiteral("has a %1 that is not \"#rrggbb\" or a list of two").arg(what));

@@ -44,7 +44,6 @@ private:
     std::optional<QString> file(const QJsonObject& object, const QString& key);
     bool fail(const QString& message);
 
-    const QString _path;
     QString _folder;  // canonical
     ResourceDescriptor _descriptor;
     QString _error;

@@ -6,29 +6,11 @@
 #include "engine/EngineContext.h"
 #include "engine/IMotion.h"
 #include "engine/INLEResource.h"
-#include "engine/ResourceText.h"
+#include "engine/MotionPath.h"
 
 #include <vector>
 
 namespace engine {
-namespace {
-
-std::vector<NLEMotionSegment> segmentsOf(INLEResource* resource)
-{
-    std::vector<NLEMotionSegment> segments;
-    const ComPtr<IMotion> motion = ComPtr<INLEResource>(resource).as<IMotion>();
-    int32_t points = 0;
-    if (!motion || motion->GetKeyPointCount(&points) != NLE_OK)
-        return segments;
-    for (int32_t i = 0; i + 1 < points; ++i) {
-        NLEMotionSegment segment{};
-        if (motion->GetSegment(i, &segment) == NLE_OK)
-            segments.push_back(segment);
-    }
-    return segments;
-}
-
-}  // namespace
 
 ImageClipProcessor::ImageClipProcessor(ComPtr<Clip> clip) : _clip(std::move(clip)) {}
 
@@ -39,14 +21,14 @@ int32_t ImageClipProcessor::SetMotion(INLEResource* motion)
         _clip->removeSetting(key);
         return NLE_OK;
     }
-    int32_t kind = -1;
-    if (motion->GetKind(&kind) != NLE_OK || kind != NLE_RESOURCE_MOTION)
+    const ClipSettings::ResourceReference reference = ClipSettings::referenceOf(motion);
+    if (reference.kind != NLE_RESOURCE_MOTION)
         return NLE_INVALID_ARG;
-    const ClipSettings::ResourceReference reference{kind, resourceText(motion, &INLEResource::GetName),
-                                                    resourceText(motion, &INLEResource::GetFilePath),
-                                                    resourceText(motion, &INLEResource::GetIdentifier)};
-    return _clip->setSetting(key, ClipSettings::motionSetting(reference, segmentsOf(motion))) ? NLE_OK
-                                                                                               : NLE_INVALID_ARG;
+    // A stand-in for a library motion that is gone has no path of its own.
+    const ComPtr<IMotion> path = ComPtr<INLEResource>(motion).as<IMotion>();
+    const std::vector<NLEMotionSegment> segments =
+        path ? MotionPath::segmentsOf(*path) : std::vector<NLEMotionSegment>();
+    return _clip->setSetting(key, ClipSettings::motionSetting(reference, segments)) ? NLE_OK : NLE_INVALID_ARG;
 }
 
 int32_t ImageClipProcessor::GetMotion(INLEResource** motion)

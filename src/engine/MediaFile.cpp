@@ -3,6 +3,7 @@
 #include "engine/ComTypes.h"
 #include "engine/DvdScrambling.h"
 #include "engine/EngineLimits.h"
+#include "engine/FFmpegSupport.h"
 #include "engine/FourCC.h"
 #include "engine/INLEResource.h"
 
@@ -51,25 +52,14 @@ int32_t clampToInt(double value)
     return static_cast<int32_t>(std::clamp(value, 0.0, static_cast<double>(std::numeric_limits<int32_t>::max())));
 }
 
-QString ffmpegError(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
-}
-
 struct CodecContextDeleter {
     void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
 };
 struct FrameDeleter {
     void operator()(AVFrame* frame) const { av_frame_free(&frame); }
 };
-struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
 using CodecContext = std::unique_ptr<AVCodecContext, CodecContextDeleter>;
 using Frame = std::unique_ptr<AVFrame, FrameDeleter>;
-using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
 
 CodecContext openDecoder(const AVStream& stream)
 {
@@ -309,7 +299,7 @@ QImage MediaFile::thumbnail(const QSize& box)
         const int64_t target = start + static_cast<int64_t>(seconds / av_q2d(stream->time_base));
         if (seconds > 0)
             av_seek_frame(_context, _pictureStream, target, AVSEEK_FLAG_BACKWARD);
-        Packet packet(av_packet_alloc());
+        FFmpegPacket packet(av_packet_alloc());
         for (int read = 0; packet && read < kMaxThumbnailPackets; ++read) {
             if (av_read_frame(_context, packet.get()) < 0)
                 break;

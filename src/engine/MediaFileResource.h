@@ -28,9 +28,6 @@ public:
     // Answers NLE_OK, NLE_FILE_ERROR or NLE_FORMAT_ERROR with `error` saying why.
     static int32_t create(const QString& path, bool overlay, ComPtr<MediaFileResource>* resource, QString* error);
 
-    const QString& path() const { return _path; }
-    const MediaDescription& description() const { return _description; }
-
     int32_t SetName(const wchar_t* name) override;
     int32_t GetName(const wchar_t** name) override;
     int32_t GetKind(int32_t* kind) override;
@@ -49,7 +46,6 @@ protected:
 private:
     MediaFileResource(const QString& path, int32_t kind, const MediaDescription& description, const QImage& thumbnail);
 
-    const QString _path;
     const std::wstring _widePath;
     const int32_t _kind;
     const MediaDescription _description;

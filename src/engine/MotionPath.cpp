@@ -42,6 +42,20 @@ std::vector<NLEMotionSegment> segmentsThrough(const std::vector<KeyPoint>& point
     return segments;
 }
 
+std::vector<NLEMotionSegment> segmentsOf(IMotion& motion)
+{
+    std::vector<NLEMotionSegment> segments;
+    int32_t points = 0;
+    if (motion.GetKeyPointCount(&points) != NLE_OK)
+        return segments;
+    for (int32_t i = 0; i + 1 < points; ++i) {
+        NLEMotionSegment segment{};
+        if (motion.GetSegment(i, &segment) == NLE_OK)
+            segments.push_back(segment);
+    }
+    return segments;
+}
+
 bool stateAt(const std::vector<NLEMotionSegment>& segments, int64_t frame, int64_t frameCount,
              NLEPointF* center, NLESizeF* size, double* angle)
 {

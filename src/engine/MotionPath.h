@@ -21,6 +21,10 @@ struct KeyPoint {
 // The segments joining `points` in order (one fewer than the points).
 std::vector<NLEMotionSegment> segmentsThrough(const std::vector<KeyPoint>& points);
 
+// The segments `motion` gives through its interface, in order; those it fails to give are
+// left out.
+std::vector<NLEMotionSegment> segmentsOf(IMotion& motion);
+
 // Where the motion is at `frame` of `frameCount` frames: the segments share the time evenly;
 // within one the centre follows its Bezier curve and size and angle change linearly. Frames
 // outside the clip are taken at its nearest end. False (and nothing written) without segments.

@@ -1,7 +1,6 @@
 #include "engine/PipSettings.h"
 
-#include "engine/INLEResource.h"
-#include "engine/WideString.h"
+#include "engine/ClipSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,37 +61,15 @@ int32_t color(int32_t value)
     return value & kPackedColorMask;
 }
 
-QVariantMap referenceSetting(const ResourceReference& reference)
-{
-    return {{QStringLiteral("kind"), reference.kind},
-            {QStringLiteral("identifier"), reference.identifier},
-            {QStringLiteral("name"), reference.name},
-            {QStringLiteral("path"), reference.path}};
-}
-
-std::optional<ResourceReference> readReference(const QVariant& setting)
+std::optional<ClipSettings::ResourceReference> readReference(const QVariant& setting)
 {
     const QVariantMap map = setting.toMap();
     if (map.isEmpty())
         return std::nullopt;
-    return ResourceReference{integer(map, QStringLiteral("kind"), 0, 0, INT32_MAX),
-                             map.value(QStringLiteral("identifier")).toString(),
-                             map.value(QStringLiteral("name")).toString(),
-                             map.value(QStringLiteral("path")).toString()};
-}
-
-QVariantMap segmentSetting(const NLEMotionSegment& segment)
-{
-    QVariantList points;
-    for (const NLEPointF& point : segment.points)
-        points << static_cast<double>(point.x) << static_cast<double>(point.y);
-    return {{QStringLiteral("startWidth"), static_cast<double>(segment.startWidth)},
-            {QStringLiteral("startHeight"), static_cast<double>(segment.startHeight)},
-            {QStringLiteral("startAngle"), segment.startAngle},
-            {QStringLiteral("endWidth"), static_cast<double>(segment.endWidth)},
-            {QStringLiteral("endHeight"), static_cast<double>(segment.endHeight)},
-            {QStringLiteral("endAngle"), segment.endAngle},
-            {kPoints, points}};
+    return ClipSettings::ResourceReference{integer(map, QStringLiteral("kind"), 0, 0, INT32_MAX),
+                                           map.value(QStringLiteral("name")).toString(),
+                                           map.value(QStringLiteral("path")).toString(),
+                                           map.value(QStringLiteral("identifier")).toString()};
 }
 
 std::optional<NLEMotionSegment> readSegment(const QVariant& setting)
@@ -137,23 +114,6 @@ bool isValidSegment(const NLEMotionSegment& segment)
     return valid;
 }
 
-ResourceReference referenceOf(INLEResource* resource)
-{
-    ResourceReference reference;
-    if (!resource)
-        return reference;
-    const auto text = [resource](int32_t (INLEResource::*getter)(const wchar_t**)) {
-        const wchar_t* value = nullptr;
-        return (resource->*getter)(&value) == NLE_OK ? stringWithWCharString(value) : QString();
-    };
-    if (resource->GetKind(&reference.kind) != NLE_OK)
-        reference.kind = 0;
-    reference.identifier = text(&INLEResource::GetIdentifier);
-    reference.name = text(&INLEResource::GetName);
-    reference.path = text(&INLEResource::GetFilePath);
-    return reference;
-}
-
 Motion readMotion(const QVariant& setting)
 {
     const QVariantMap map = setting.toMap();
@@ -171,7 +131,7 @@ Motion readMotion(const QVariant& setting)
 std::optional<Mask> readMask(const QVariant& setting)
 {
     const QVariantMap map = setting.toMap();
-    const std::optional<ResourceReference> resource = readReference(map.value(kResource));
+    const std::optional<ClipSettings::ResourceReference> resource = readReference(map.value(kResource));
     if (!resource)
         return std::nullopt;
     Mask mask{*resource, map.value(QStringLiteral("image")).toString(), {}};
@@ -217,16 +177,16 @@ QVariantMap toSetting(const Motion& motion)
 {
     QVariantList segments;
     for (const NLEMotionSegment& segment : motion.segments)
-        segments << segmentSetting(segment);
+        segments << ClipSettings::segmentSetting(segment);
     QVariantMap setting{{kSegments, segments}};
     if (motion.resource)
-        setting.insert(kResource, referenceSetting(*motion.resource));
+        setting.insert(kResource, ClipSettings::referenceSetting(*motion.resource));
     return setting;
 }
 
 QVariantMap toSetting(const Mask& mask)
 {
-    return {{kResource, referenceSetting(mask.resource)},
+    return {{kResource, ClipSettings::referenceSetting(mask.resource)},
             {QStringLiteral("image"), mask.image},
             {QStringLiteral("centerX"), static_cast<double>(mask.placement.centerX)},
             {QStringLiteral("centerY"), static_cast<double>(mask.placement.centerY)},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ClipSettings.h"
 #include "engine/IMaskResource.h"
 #include "engine/IMotion.h"
 #include "engine/ISubPicResource.h"
@@ -10,8 +11,6 @@
 #include <optional>
 #include <vector>
 
-class INLEResource;
-
 // How a picture-in-picture clip keeps its look in its settings store (the keys and layouts
 // are in ClipRenderKeys.h): the overlay interface writes these settings, the renderer reads
 // them. Readers give the default for a missing setting and repair a damaged one (numbers
@@ -19,21 +18,14 @@ class INLEResource;
 // never breaks a clip.
 namespace engine::PipSettings {
 
-// What a clip keeps of a library item it took something from.
-struct ResourceReference {
-    int32_t kind = 0;  // NLEResourceKind
-    QString identifier;
-    QString name;
-    QString path;
-};
-
+// `resource`: the library item the clip took its motion or mask from.
 struct Motion {
     std::vector<NLEMotionSegment> segments;  // never empty
-    std::optional<ResourceReference> resource;
+    std::optional<ClipSettings::ResourceReference> resource;
 };
 
 struct Mask {
-    ResourceReference resource;
+    ClipSettings::ResourceReference resource;
     QString image;  // the mask picture
     NLEMaskRecord placement{};
 };
@@ -50,9 +42,6 @@ inline constexpr int32_t kMaxDistance = 100;
 std::vector<NLEMotionSegment> stillMotion(NLEPointF center, NLESizeF size, int32_t angle);
 // True when every number is finite and no size is negative.
 bool isValidSegment(const NLEMotionSegment& segment);
-
-// What `resource` is, as a clip keeps it.
-ResourceReference referenceOf(INLEResource* resource);
 
 Motion readMotion(const QVariant& setting);
 std::optional<Mask> readMask(const QVariant& setting);

@@ -337,14 +337,4 @@ std::optional<QString> ProjectReader::text(const QString& name)
     return value;
 }
 
-std::optional<bool> ProjectReader::boolean(const QString& name)
-{
-    const QXmlStreamAttributes attributes = _xml.attributes();
-    const QStringView value = attributes.value(name);
-    if (value == u"true" || value == u"false")
-        return value == u"true";
-    fail(QStringLiteral("the attribute \"%1\" is neither true nor false").arg(name));
-    return std::nullopt;
-}
-
 }  // namespace engine

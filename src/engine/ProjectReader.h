@@ -63,7 +63,6 @@ private:
 
     std::optional<int64_t> integer(const QString& name, int64_t minimum, int64_t maximum);
     std::optional<QString> text(const QString& name);
-    std::optional<bool> boolean(const QString& name);
 
     // The path a media resource is used from: `path`, or the file at `relative` below the
     // folder read from when only that one exists.

@@ -1,8 +1,11 @@
 #include "engine/TitleData.h"
 
+#include "engine/ClipSettings.h"
 #include "engine/ComPtr.h"
 #include "engine/INLETextBlock.h"
+#include "engine/MotionPath.h"
 #include "engine/ResourceDescriptor.h"
+#include "engine/ResourceText.h"
 #include "engine/WideString.h"
 
 #include <QJsonArray>
@@ -102,17 +105,6 @@ void readBytes(const QVariantMap& map, const QString& key, void* bytes, std::siz
         std::memcpy(bytes, read.constData(), size);
 }
 
-QVariantMap segmentSetting(const NLEMotionSegment& segment)
-{
-    QVariantList points;
-    for (const NLEPointF& point : segment.points)
-        points << double(point.x) << double(point.y);
-    return {{kStartWidth, double(segment.startWidth)}, {kStartHeight, double(segment.startHeight)},
-            {kStartAngle, segment.startAngle},         {kEndWidth, double(segment.endWidth)},
-            {kEndHeight, double(segment.endHeight)},   {kEndAngle, segment.endAngle},
-            {kPoints, points}};
-}
-
 NLEMotionSegment segmentFromSetting(const QVariantMap& map)
 {
     NLEMotionSegment segment{};
@@ -132,12 +124,6 @@ NLEMotionSegment segmentFromSetting(const QVariantMap& map)
         readFloat(point, kY, segment.points[i].y);
     }
     return segment;
-}
-
-QString resourceText(INLEResource* resource, int32_t (INLEResource::*getter)(const wchar_t**))
-{
-    const wchar_t* text = nullptr;
-    return (resource->*getter)(&text) == NLE_OK ? stringWithWCharString(text) : QString();
 }
 
 }  // namespace
@@ -205,15 +191,7 @@ bool TitleData::takeMotion(INLEResource* resource)
     const ComPtr<IMotion> path = ComPtr<INLEResource>(resource).as<IMotion>();
     if (!path)
         return false;
-    int32_t points = 0;
-    path->GetKeyPointCount(&points);
-    std::vector<NLEMotionSegment> segments;
-    for (int32_t i = 0; i + 1 < points; ++i) {
-        NLEMotionSegment segment{};
-        if (path->GetSegment(i, &segment) == NLE_OK)
-            segments.push_back(segment);
-    }
-    motion = std::move(segments);
+    motion = MotionPath::segmentsOf(*path);
     motionName = resourceText(resource, &INLEResource::GetName);
     motionIdentifier = resourceText(resource, &INLEResource::GetIdentifier);
     return true;
@@ -245,7 +223,7 @@ QVariantMap TitleData::toSetting() const
     if (!motion.empty()) {
         QVariantList segments;
         for (const NLEMotionSegment& segment : motion)
-            segments.append(segmentSetting(segment));
+            segments.append(ClipSettings::segmentSetting(segment));
         setting.insert(kMotion, QVariantMap{{kName, motionName}, {kIdentifier, motionIdentifier}, {kSegments, segments}});
     }
     return setting;

@@ -2,6 +2,7 @@
 
 #include "engine/ComTypes.h"
 #include "engine/DvdScrambling.h"
+#include "engine/FFmpegSupport.h"
 #include "engine/MediaFile.h"
 
 #include <QDir>
@@ -50,12 +51,8 @@ struct OutputDeleter {
         avformat_free_context(context);
     }
 };
-struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
 using Input = std::unique_ptr<AVFormatContext, InputDeleter>;
 using Output = std::unique_ptr<AVFormatContext, OutputDeleter>;
-using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
 
 // What a step answers: NLE_OK, or a code with the reason.
 struct Outcome {
@@ -72,13 +69,6 @@ Outcome failure(int32_t code, const QString& why)
 Outcome stopped()
 {
     return failure(NLE_FAIL, QStringLiteral("the repair was stopped or took too long"));
-}
-
-QString ffmpegError(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
 }
 
 // One repair: the source opened for reading, the copy's streams, and the span of time copied.
@@ -145,7 +135,7 @@ public:
     // Copies every packet of the mapped streams, then finishes the copy.
     Outcome copyPackets()
     {
-        Packet packet(av_packet_alloc());
+        FFmpegPacket packet(av_packet_alloc());
         if (!packet)
             return failure(NLE_FAIL, QStringLiteral("out of memory"));
         // A read error other than the end is damage: what was read so far is kept, and the

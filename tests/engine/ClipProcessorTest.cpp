@@ -9,7 +9,6 @@
 #include "engine/IEffectResource.h"
 #include "engine/IImageClipProcessor.h"
 #include "engine/IMotion.h"
-#include "engine/ISerialize.h"
 #include "engine/IVideoClipProcessor.h"
 #include "engine/LibraryResourceFactory.h"
 #include "engine/MotionPath.h"
@@ -67,16 +66,6 @@ std::vector<double> valuesOf(IClip* clip)
     NLEEffectValueBlock block{};
     ComPtr<IClip>(clip).as<IEffectResource>()->GetValues(&block);
     return {block.values[0], block.values[1]};
-}
-
-int32_t save(IProgram* program, const QString& path)
-{
-    return ComPtr<IProgram>(program).as<ISerialize>()->Save(getWCharString(path).c_str());
-}
-
-int32_t load(IProgram* program, const QString& path)
-{
-    return ComPtr<IProgram>(program).as<ISerialize>()->Load(getWCharString(path).c_str());
 }
 
 }  // namespace
@@ -308,9 +297,9 @@ TEST(ClipProcessors, EverySettingSurvivesSaveLoadAndClone)
     sound->SetSpeed(2.0);
 
     const QString path = testsupport::makeScratchFolder(QStringLiteral("processors")) + QStringLiteral("/settings.nle");
-    ASSERT_EQ(save(engine.program.get(), path), NLE_OK);
+    ASSERT_EQ(saveProgram(engine.program.get(), path), NLE_OK);
     Engine reloaded;
-    ASSERT_EQ(load(reloaded.program.get(), path), NLE_OK);
+    ASSERT_EQ(loadProgram(reloaded.program.get(), path), NLE_OK);
     EXPECT_EQ(dumpProgram(reloaded.program.get()), dumpProgram(engine.program.get()));
 
     const auto clipAt = [&](int group, int track, int index) {

@@ -56,7 +56,7 @@ private:
 };
 
 // A resource that counts its references, so that tests see what the engine holds.
-class CountingResource final : public INLEResource {
+class CountingResource final : public BlankResource<INLEResource> {
 public:
     int32_t QueryInterface(const GUID&, void** object) override
     {
@@ -65,39 +65,8 @@ public:
     }
     uint32_t AddRef() override { return ++references; }
     uint32_t Release() override { return --references; }  // lives on the test's stack
-    int32_t SetName(const wchar_t*) override { return NLE_OK; }
-    int32_t GetName(const wchar_t** name) override { return text(name); }
-    int32_t GetKind(int32_t* kind) override
-    {
-        *kind = NLE_RESOURCE_VIDEO;
-        return NLE_OK;
-    }
-    int32_t GetThumbnail(IThumbnail** thumbnail) override
-    {
-        *thumbnail = nullptr;
-        return NLE_FAIL;
-    }
-    int32_t GetStreams(IMediaStream** video, IMediaStream** audio) override
-    {
-        *video = *audio = nullptr;
-        return NLE_OK;
-    }
-    int32_t GetMediaInfo(IMediaInfo** info) override
-    {
-        *info = nullptr;
-        return NLE_NOT_IMPLEMENTED;
-    }
-    int32_t GetFilePath(const wchar_t** path) override { return text(path); }
-    int32_t GetIdentifier(const wchar_t** identifier) override { return text(identifier); }
 
     uint32_t references = 1;
-
-private:
-    static int32_t text(const wchar_t** out)
-    {
-        *out = L"";
-        return NLE_OK;
-    }
 };
 
 }  // namespace

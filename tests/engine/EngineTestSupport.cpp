@@ -2,6 +2,7 @@
 
 #include "engine/Clip.h"
 #include "engine/EngineFactories.h"
+#include "engine/ISerialize.h"
 #include "engine/MediaResource.h"
 #include "engine/Program.h"
 #include "engine/WideString.h"
@@ -121,6 +122,16 @@ QStringList dumpProgram(IProgram* program)
     dumpGroup(QStringLiteral("video"), video.get(), lines);
     dumpGroup(QStringLiteral("audio"), audio.get(), lines);
     return lines;
+}
+
+int32_t saveProgram(IProgram* program, const QString& path)
+{
+    return ComPtr<IProgram>(program).as<ISerialize>()->Save(getWCharString(path).c_str());
+}
+
+int32_t loadProgram(IProgram* program, const QString& path)
+{
+    return ComPtr<IProgram>(program).as<ISerialize>()->Load(getWCharString(path).c_str());
 }
 
 Engine::Engine()

@@ -23,16 +23,6 @@ using namespace enginetest;
 
 namespace {
 
-int32_t save(IProgram* program, const QString& path)
-{
-    return ComPtr<IProgram>(program).as<ISerialize>()->Save(getWCharString(path).c_str());
-}
-
-int32_t load(IProgram* program, const QString& path)
-{
-    return ComPtr<IProgram>(program).as<ISerialize>()->Load(getWCharString(path).c_str());
-}
-
 QByteArray readFile(const QString& path)
 {
     QFile file(path);
@@ -135,17 +125,17 @@ TEST_F(ProjectFile, RoundTripKeepsTracksLevelsClipsSettingsAndProperties)
     Engine original;
     buildRichProject(original, folder);
     const QString path = folder + "/project.nle";
-    ASSERT_EQ(save(original.program.get(), path), NLE_OK);
+    ASSERT_EQ(saveProgram(original.program.get(), path), NLE_OK);
 
     Engine reloaded;
-    ASSERT_EQ(load(reloaded.program.get(), path), NLE_OK);
+    ASSERT_EQ(loadProgram(reloaded.program.get(), path), NLE_OK);
     const QStringList expected = dumpProgram(original.program.get());
     EXPECT_EQ(dumpProgram(reloaded.program.get()), expected);
     EXPECT_GT(expected.size(), 20);
 
     // Saving the loaded project writes the same file again.
     const QString again = folder + "/again.nle";
-    ASSERT_EQ(save(reloaded.program.get(), again), NLE_OK);
+    ASSERT_EQ(saveProgram(reloaded.program.get(), again), NLE_OK);
     EXPECT_EQ(readFile(again), readFile(path));
 }
 
@@ -155,13 +145,13 @@ TEST_F(ProjectFile, SaveReplacesTheFileWholeAndLeavesNothingBeside)
     buildRichProject(engine, folder);
     const QString path = folder + "/project.nle";
     ASSERT_TRUE(testsupport::writeFile(path, QByteArray(100'000, 'x')));
-    ASSERT_EQ(save(engine.program.get(), path), NLE_OK);
+    ASSERT_EQ(saveProgram(engine.program.get(), path), NLE_OK);
     const QByteArray saved = readFile(path);
     EXPECT_TRUE(saved.startsWith("<?xml"));
     EXPECT_TRUE(saved.trimmed().endsWith("</nle-project>"));
     EXPECT_EQ(QDir(folder).entryList({"project.nle*"}, QDir::Files), QStringList{"project.nle"});
 
-    EXPECT_EQ(save(engine.program.get(), folder + "/missing/folder/project.nle"), NLE_FILE_ERROR);
+    EXPECT_EQ(saveProgram(engine.program.get(), folder + "/missing/folder/project.nle"), NLE_FILE_ERROR);
     EXPECT_FALSE(QDir(folder + "/missing").exists());
     EXPECT_EQ(ComPtr<IProgram>(engine.program).as<ISerialize>()->Save(nullptr), NLE_INVALID_ARG);
     EXPECT_EQ(ComPtr<IProgram>(engine.program).as<ISerialize>()->Load(L""), NLE_INVALID_ARG);
@@ -188,7 +178,7 @@ TEST_F(ProjectFile, LoadRaisesOneMissingFileEventPerMissingMediaFile)
     engine.addClip(main.get(), NLE_CLIP_TRANSITION, library.get(), 8000);
     engine.addClip(music.get(), NLE_CLIP_AUDIO, lostSong.get(), 0);
     const QString path = folder + "/project.nle";
-    ASSERT_EQ(save(engine.program.get(), path), NLE_OK);
+    ASSERT_EQ(saveProgram(engine.program.get(), path), NLE_OK);
 
     Engine reader;
     QStringList reported;
@@ -201,7 +191,7 @@ TEST_F(ProjectFile, LoadRaisesOneMissingFileEventPerMissingMediaFile)
     }));
     ASSERT_EQ(reader.service->RegisterEventListener(listener.get()), NLE_OK);
     ASSERT_EQ(reader.service->RegisterEventListener(listener.get()), NLE_OK);  // kept once
-    ASSERT_EQ(load(reader.program.get(), path), NLE_OK);
+    ASSERT_EQ(loadProgram(reader.program.get(), path), NLE_OK);
     EXPECT_EQ(reported, (QStringList{gone, goneSong}));
     EXPECT_EQ(sender, static_cast<IUnknown*>(reader.program.get()));
 
@@ -225,7 +215,7 @@ TEST_F(ProjectFile, AProjectFolderMovedWithItsMediaStillFindsThem)
     const QString project = trip + "/project/project.nle";
     ASSERT_TRUE(QDir().mkpath(trip + "/project"));
     ASSERT_EQ(setDocmentPath(getWCharString(project).c_str()), NLE_OK);
-    ASSERT_EQ(save(engine.program.get(), project), NLE_OK);
+    ASSERT_EQ(saveProgram(engine.program.get(), project), NLE_OK);
     EXPECT_TRUE(readFile(project).contains("relative-path=\"../media/song.mp3\""));
 
     const QString moved = folder + "/elsewhere/trip";
@@ -238,7 +228,7 @@ TEST_F(ProjectFile, AProjectFolderMovedWithItsMediaStillFindsThem)
         return 0;
     }));
     reader.service->RegisterEventListener(listener.get());
-    ASSERT_EQ(load(reader.program.get(), moved + "/project/project.nle"), NLE_OK);
+    ASSERT_EQ(loadProgram(reader.program.get(), moved + "/project/project.nle"), NLE_OK);
     EXPECT_TRUE(missing.isEmpty()) << missing.join(' ').toStdString();
     const QStringList lines = dumpProgram(reader.program.get());
     for (const QString& path : {moved + "/media/clip \u00e9.mov", moved + "/media/song.mp3", outside})
@@ -248,7 +238,7 @@ TEST_F(ProjectFile, AProjectFolderMovedWithItsMediaStillFindsThem)
     ASSERT_TRUE(QFile::remove(moved + "/media/song.mp3"));
     Engine again;
     again.service->RegisterEventListener(listener.get());
-    ASSERT_EQ(load(again.program.get(), moved + "/project/project.nle"), NLE_OK);
+    ASSERT_EQ(loadProgram(again.program.get(), moved + "/project/project.nle"), NLE_OK);
     EXPECT_EQ(missing, QStringList{song});
 }
 
@@ -261,7 +251,7 @@ TEST_F(ProjectFile, RelativePathsAreWrittenForWhereTheDocumentWillLive)
     // Saved into a scratch folder first, to be moved to documents/trip later.
     ASSERT_EQ(setDocmentPath(getWCharString(folder + "/documents/trip/project.nle").c_str()), NLE_OK);
     const QString scratch = folder + "/scratch.nle";
-    ASSERT_EQ(save(engine.program.get(), scratch), NLE_OK);
+    ASSERT_EQ(saveProgram(engine.program.get(), scratch), NLE_OK);
     EXPECT_TRUE(readFile(scratch).contains("relative-path=\"../../media/clip.mov\""));
 }
 
@@ -270,7 +260,7 @@ TEST_F(ProjectFile, APropertyIsReadFromAFileWithoutLoadingIt)
     Engine source;
     buildRichProject(source, folder);
     const QString path = folder + "/project.nle";
-    ASSERT_EQ(save(source.program.get(), path), NLE_OK);
+    ASSERT_EQ(saveProgram(source.program.get(), path), NLE_OK);
     const QByteArray text = readFile(path);
 
     Engine engine;
@@ -311,12 +301,12 @@ TEST_F(ProjectFile, ResolverRecreatesResourcesAndAPlaceholderStandsInWhenItCanno
     engine.addClip(main.get(), NLE_CLIP_VIDEO, movie.get(), 0);
     engine.addClip(main.get(), NLE_CLIP_TRANSITION, wipe.get(), 6000);
     const QString path = folder + "/project.nle";
-    ASSERT_EQ(save(engine.program.get(), path), NLE_OK);
+    ASSERT_EQ(saveProgram(engine.program.get(), path), NLE_OK);
 
     Engine reader;
     RecordingResolver resolver;
     reader.service->SetResourceResolver(&resolver);
-    ASSERT_EQ(load(reader.program.get(), path), NLE_OK);
+    ASSERT_EQ(loadProgram(reader.program.get(), path), NLE_OK);
     EXPECT_EQ(resolver.asked, (QStringList{QString(), "transitions/wipe"}));
     const QStringList lines = dumpProgram(reader.program.get());
     EXPECT_TRUE(lines.filter("name=Library wipe").size() == 1) << lines.join('\n').toStdString();
@@ -328,7 +318,7 @@ TEST_F(ProjectFile, DamagedFilesAreRefusedAndLeaveTheProgramAsItWas)
     Engine source;
     buildRichProject(source, folder);
     const QString good = folder + "/good.nle";
-    ASSERT_EQ(save(source.program.get(), good), NLE_OK);
+    ASSERT_EQ(saveProgram(source.program.get(), good), NLE_OK);
     const QByteArray text = readFile(good);
 
     const auto replaced = [&text](const char* from, const char* to) {
@@ -388,12 +378,12 @@ TEST_F(ProjectFile, DamagedFilesAreRefusedAndLeaveTheProgramAsItWas)
     const QString path = folder + "/damaged.nle";
     for (const Damage& damage : damages) {
         ASSERT_TRUE(testsupport::writeFile(path, damage.bytes));
-        EXPECT_EQ(load(target.program.get(), path), damage.result) << damage.name;
+        EXPECT_EQ(loadProgram(target.program.get(), path), damage.result) << damage.name;
     }
     EXPECT_EQ(dumpProgram(target.program.get()), before);
     EXPECT_EQ(dynamic_cast<engine::Program*>(target.program.get())->revision(), revision);
     EXPECT_EQ(events, 0);
-    EXPECT_EQ(load(target.program.get(), folder + "/no-such-file.nle"), NLE_FILE_ERROR);
+    EXPECT_EQ(loadProgram(target.program.get(), folder + "/no-such-file.nle"), NLE_FILE_ERROR);
 }
 
 TEST_F(ProjectFile, ASwitchedOffTrackOpensOn)
@@ -405,10 +395,10 @@ TEST_F(ProjectFile, ASwitchedOffTrackOpensOn)
     original.addClip(titles.get(), NLE_CLIP_TITLE, nullptr, 0);
     titles->SetEnabled(false);
     const QString path = folder + "/switched.nle";
-    ASSERT_EQ(save(original.program.get(), path), NLE_OK);
+    ASSERT_EQ(saveProgram(original.program.get(), path), NLE_OK);
 
     Engine reloaded;
-    ASSERT_EQ(load(reloaded.program.get(), path), NLE_OK);
+    ASSERT_EQ(loadProgram(reloaded.program.get(), path), NLE_OK);
     titles->SetEnabled(true);
     EXPECT_EQ(dumpProgram(reloaded.program.get()), dumpProgram(original.program.get()));
 }
@@ -425,7 +415,7 @@ TEST_F(ProjectFile, UnknownElementsOfThisVersionAreSkipped)
     const QString path = folder + "/future.nle";
     ASSERT_TRUE(testsupport::writeFile(path, text));
     Engine engine;
-    ASSERT_EQ(load(engine.program.get(), path), NLE_OK);
+    ASSERT_EQ(loadProgram(engine.program.get(), path), NLE_OK);
     int32_t version = 0;
     engine.program->GetIntProperty(L"ProjectVersion", &version);
     EXPECT_EQ(version, 3);
@@ -451,17 +441,17 @@ TEST_F(ProjectFile, NumbersAreWrittenAndReadTheSameUnderADecimalCommaLocale)
         std::snprintf(formatted, sizeof formatted, "%.1f", 1.5);
         ASSERT_STREQ(formatted, "1,5");
 
-        ASSERT_EQ(save(original.program.get(), path), NLE_OK);
+        ASSERT_EQ(saveProgram(original.program.get(), path), NLE_OK);
         const QByteArray saved = readFile(path);
         EXPECT_TRUE(saved.contains("speed=\"0.33333333333333331\"")) << saved.toStdString();
         EXPECT_TRUE(saved.contains("value=\"0.30000000000000004\""));
         EXPECT_FALSE(saved.contains("0,3"));
 
         Engine reloaded;
-        ASSERT_EQ(load(reloaded.program.get(), path), NLE_OK);
+        ASSERT_EQ(loadProgram(reloaded.program.get(), path), NLE_OK);
         EXPECT_EQ(dumpProgram(reloaded.program.get()), dumpProgram(original.program.get()));
     }
     Engine underC;
-    ASSERT_EQ(load(underC.program.get(), path), NLE_OK);
+    ASSERT_EQ(loadProgram(underC.program.get(), path), NLE_OK);
     EXPECT_EQ(dumpProgram(underC.program.get()), dumpProgram(original.program.get()));
 }

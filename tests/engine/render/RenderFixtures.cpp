@@ -24,34 +24,10 @@ namespace {
 
 using render::kSampleRate;
 
-class RecipeResource final : public engine::ComBase<INLEResource, IRenderRecipe> {
+class RecipeResource final : public enginetest::BlankResource<engine::ComBase<INLEResource, IRenderRecipe>> {
 public:
-    RecipeResource(int32_t kind, NLERenderRecipe recipe) : _kind(kind), _recipe(std::move(recipe)) {}
+    RecipeResource(int32_t kind, NLERenderRecipe recipe) : BlankResource(kind), _recipe(std::move(recipe)) {}
 
-    int32_t SetName(const wchar_t*) override { return NLE_OK; }
-    int32_t GetName(const wchar_t** name) override { return text(name); }
-    int32_t GetKind(int32_t* kind) override
-    {
-        *kind = _kind;
-        return NLE_OK;
-    }
-    int32_t GetThumbnail(IThumbnail** thumbnail) override
-    {
-        *thumbnail = nullptr;
-        return NLE_FAIL;
-    }
-    int32_t GetStreams(IMediaStream** video, IMediaStream** audio) override
-    {
-        *video = *audio = nullptr;
-        return NLE_OK;
-    }
-    int32_t GetMediaInfo(IMediaInfo** info) override
-    {
-        *info = nullptr;
-        return NLE_NOT_IMPLEMENTED;
-    }
-    int32_t GetFilePath(const wchar_t** path) override { return text(path); }
-    int32_t GetIdentifier(const wchar_t** identifier) override { return text(identifier); }
     int32_t GetRenderRecipe(NLERenderRecipe* recipe) override
     {
         *recipe = _recipe;
@@ -59,13 +35,6 @@ public:
     }
 
 private:
-    static int32_t text(const wchar_t** out)
-    {
-        *out = L"";
-        return NLE_OK;
-    }
-
-    const int32_t _kind;
     const NLERenderRecipe _recipe;
 };
 
