@@ -3,6 +3,7 @@
 #include "engine/IClip.h"
 #include "engine/IThumbnail.h"
 #include "engine/IVideoClipProcessor.h"
+#include "engine/MotionPath.h"
 #include "engine/PipSettings.h"
 #include "model/CommonTimeline.h"
 #include "model/GlobalFunction.h"
@@ -43,15 +44,7 @@ QVariantMap placement(NLEPointF center, NLESizeF size, double angle)
 
 std::vector<NLEMotionSegment> segmentsOf(IMotion* motion)
 {
-    int32_t points = 0;
-    if (!motion || motion->GetKeyPointCount(&points) != NLE_OK || points < 2)
-        return {};
-    std::vector<NLEMotionSegment> segments(static_cast<std::size_t>(points - 1));
-    for (std::size_t i = 0; i < segments.size(); ++i) {
-        if (motion->GetSegment(static_cast<int32_t>(i), &segments[i]) != NLE_OK)
-            return {};
-    }
-    return segments;
+    return motion ? engine::MotionPath::segmentsOf(*motion) : std::vector<NLEMotionSegment>();
 }
 
 std::shared_ptr<CommonResource> wrap(ComPtr<INLEResource> resource)
