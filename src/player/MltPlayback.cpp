@@ -54,8 +54,6 @@ double seconds(int64_t frame)
 struct MltPlayback::Built {
     uint64_t sources = 0;
     Window window;
-    uint64_t videoRevision = 0;
-    uint64_t audioRevision = 0;
     std::shared_ptr<const PlaybackSource> video;
     std::shared_ptr<const PlaybackSource> audio;
     // Destroyed from the bottom up: the consumer first, the graphs last.
@@ -399,10 +397,11 @@ bool MltPlayback::prepare()
 {
     const Setup wanted = setup();
     Built& built = *_built;
-    const uint64_t videoRevision = wanted.video ? wanted.video->modelRevision() : 0;
-    const uint64_t audioRevision = wanted.audio ? wanted.audio->modelRevision() : 0;
+    const auto isCurrent = [](const std::shared_ptr<render::StreamGraph>& graph) {
+        return !graph || graph->isCurrent();
+    };
     if (built.consumer && built.sources == wanted.sources && built.window == wanted.window
-        && built.videoRevision == videoRevision && built.audioRevision == audioRevision)
+        && isCurrent(built.videoGraph) && isCurrent(built.audioGraph))
         return true;
     // Nothing of ours may hold a graph's producer while the graph is asked again: a graph
     // that rebuilds replaces its producers, and its profile when the project's shape changed.
@@ -413,7 +412,7 @@ bool MltPlayback::prepare()
         built.videoGraph = wanted.video ? render::StreamGraph::separate(*wanted.video->base()) : nullptr;
         if (!wanted.audio)
             built.audioGraph = nullptr;
-        else if (wanted.video && wanted.audio->sharesGraphWith(*wanted.video))
+        else if (wanted.video && render::StreamGraph::sameGraph(*wanted.audio->base(), *wanted.video->base()))
             built.audioGraph = built.videoGraph;
         else
             built.audioGraph = render::StreamGraph::separate(*wanted.audio->base());
@@ -423,8 +422,6 @@ bool MltPlayback::prepare()
         return false;
     built.videoProducer = built.videoGraph ? built.videoGraph->producer() : nullptr;
     built.audioProducer = built.audioGraph && built.audioGraph != built.videoGraph ? built.audioGraph->producer() : nullptr;
-    built.videoRevision = videoRevision;
-    built.audioRevision = audioRevision;
     built.window = wanted.window;
     buildTractor(wanted);
     makeConsumer();
