@@ -118,29 +118,26 @@ void MltPlayback::setCallback(PlayMsgCallbackFunction callback, void* user)
 
 void MltPlayback::setAudioStream(IMediaStream* stream)
 {
-    if (handedToMainThread([held = ComPtr<IMediaStream>(stream)](MltPlayback& self) { self.setAudioStream(held.get()); }))
-        return;
-    auto source = std::make_shared<const PlaybackSource>(stream);
-    if (stream && source->isEmpty())
-        qWarning() << "The player cannot play a stream the engine did not make; it plays no sound";
-    {
-        std::lock_guard guard(_setupMutex);
-        _setup.audio = source->isEmpty() ? nullptr : source;
-        ++_setup.sources;
-    }
-    updateLength();
+    setStream(stream, &Setup::audio, "plays no sound");
 }
 
 void MltPlayback::setVideoStream(IMediaStream* stream)
 {
-    if (handedToMainThread([held = ComPtr<IMediaStream>(stream)](MltPlayback& self) { self.setVideoStream(held.get()); }))
+    setStream(stream, &Setup::video, "shows no picture");
+}
+
+void MltPlayback::setStream(IMediaStream* stream, std::shared_ptr<const PlaybackSource> Setup::*slot, const char* loss)
+{
+    if (handedToMainThread([held = ComPtr<IMediaStream>(stream), slot, loss](MltPlayback& self) {
+            self.setStream(held.get(), slot, loss);
+        }))
         return;
     auto source = std::make_shared<const PlaybackSource>(stream);
     if (stream && source->isEmpty())
-        qWarning() << "The player cannot play a stream the engine did not make; it shows no picture";
+        qWarning().nospace() << "The player cannot play a stream the engine did not make; it " << loss;
     {
         std::lock_guard guard(_setupMutex);
-        _setup.video = source->isEmpty() ? nullptr : source;
+        _setup.*slot = source->isEmpty() ? nullptr : source;
         ++_setup.sources;
     }
     updateLength();
