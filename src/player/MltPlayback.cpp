@@ -26,8 +26,6 @@ namespace {
 // Frames of black and silence played after the window, so that its last frame is shown in
 // time by the consumer instead of cut short by MLT's end-of-producer handling.
 constexpr int64_t kPaddingFrames = 50;
-// The size pictures are rendered at while no surface has a size: the preview's reference size.
-constexpr QSize kDefaultPictureSize(544, 306);
 
 // The consumer's render threads: half the processors, at most four. Frames are rendered in
 // parallel and dropped when they would come too late, so that the sound keeps real time.
@@ -499,7 +497,8 @@ QSize MltPlayback::pictureSize() const
                 size = wanted;
         }
     }
-    return size.isEmpty() ? kDefaultPictureSize : size;
+    // While no surface has a size: the preview's reference size.
+    return size.isEmpty() ? render::StreamGraph::kPreviewSize : size;
 }
 
 // --- The consumer's threads -------------------------------------------------------------

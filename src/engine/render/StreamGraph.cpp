@@ -21,10 +21,6 @@
 namespace render {
 namespace {
 
-// The size clip and resource streams render at unless asked otherwise: the preview's
-// reference size.
-constexpr QSize kPreviewSize(544, 306);
-
 // A graph that shows black and sounds silent for `frames` frames.
 std::shared_ptr<Mlt::Producer> emptyProducer(Mlt::Profile& profile, int64_t frames)
 {

@@ -34,6 +34,10 @@ class ResourceServices;
 // program, clip or resource in the process; its calls are serialised by its own lock.
 class StreamGraph {
 public:
+    // The preview's reference size: what clip and resource streams render at unless asked
+    // otherwise.
+    static constexpr QSize kPreviewSize{544, 306};
+
     // The graph of what `stream` shows, shared with every other holder.
     static std::shared_ptr<StreamGraph> of(const engine::MediaStream& stream);
     // A graph of its own, for a consumer that plays its producer on another thread while
