@@ -7,6 +7,7 @@
 #include "engine/IVideoFrameSource.h"
 #include "engine/PipSettings.h"
 #include "engine/render/FrameTime.h"
+#include "engine/render/StreamSource.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +227,16 @@ Timeline::Timeline()
     audio = addTrack(false, NLE_TRACK_AUDIO, 1);
     record = addTrack(false, NLE_TRACK_AUDIO, 2);
     music = addTrack(false, NLE_TRACK_AUDIO, 3);
+}
+
+ComPtr<IClip> Timeline::addFile(ITrack* track, int32_t kind, const QString& path, int64_t position)
+{
+    return addClip(track, kind, fileResource(path).get(), position);
+}
+
+void RenderTest::SetUp()
+{
+    render::StreamSource::attach();
 }
 
 }  // namespace rendertest
