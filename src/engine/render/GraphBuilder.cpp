@@ -65,7 +65,7 @@ std::unique_ptr<Mlt::Producer> GraphBuilder::cut(const ClipSnapshot& clip, Strea
                               : 0;
     const int64_t in = start + skip;
     std::unique_ptr<Mlt::Producer> made(parent->cut(static_cast<int>(in), static_cast<int>(in + frames - 1)));
-    return ClipFilters::withFilters(_profile, std::move(made), clip, in, skip, streams != Streams::Sound,
+    return ClipFilters::withFilters(_profile, std::move(made), clip, start, streams != Streams::Sound,
                                     streams != Streams::Picture);
 }
 
