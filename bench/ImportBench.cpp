@@ -4,6 +4,7 @@
 // the clips of resources made beforehand (100 and 400 of them). "s_per_file" is the cost of
 // one file. Runs in a private home folder with the built-in library copied into it.
 
+#include "BenchApplication.h"
 #include "BenchMedia.h"
 
 #include "model/CommonTimeline.h"
@@ -114,17 +115,9 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", (root + "/.config").constData(), 1);
     setenv("XDG_DATA_HOME", (root + "/.local/share").constData(), 1);
     setenv("XDG_CACHE_HOME", (root + "/.cache").constData(), 1);
-    static char platform[] = "-platform";
-    static char offscreen[] = "offscreen";
-    std::vector<char*> arguments(argv, argv + argc);
-    arguments.insert(arguments.begin() + 1, {platform, offscreen});
-    int count = int(arguments.size());
-    QGuiApplication app(count, arguments.data());
-    QCoreApplication::setApplicationName(QStringLiteral("Dravonix Video Editor"));
-    if (CopyNLEPlatformResourceToResFolder())
-        timeline().initNLEResourceLib();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runInApplication<QGuiApplication>(argc, argv, [] {
+        QCoreApplication::setApplicationName(QStringLiteral("Dravonix Video Editor"));
+        if (CopyNLEPlatformResourceToResFolder())
+            timeline().initNLEResourceLib();
+    });
 }

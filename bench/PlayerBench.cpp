@@ -6,6 +6,7 @@
 //   build/bench/player_bench            (media is made with ffmpeg; the sound goes to SDL's
 //                                        silent driver unless SDL_AUDIODRIVER names another)
 
+#include "BenchApplication.h"
 #include "BenchProject.h"
 #include "engine/IMediaStream.h"
 #include "player/MyPlayer.h"
@@ -78,15 +79,6 @@ BENCHMARK(BM_PlayTimelineAtPreviewSize)->Unit(benchmark::kMillisecond)->UseManua
 
 int main(int argc, char** argv)
 {
-    static char platform[] = "-platform";
-    static char offscreen[] = "offscreen";
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::vector<char*> arguments(argv, argv + argc);
-    arguments.insert(arguments.begin() + 1, {platform, offscreen});
-    int count = int(arguments.size());
-    QApplication app(count, arguments.data());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runInApplication<QApplication>(argc, argv, [] {});
 }

@@ -4,6 +4,7 @@
 //
 //   build/bench/render_bench            (melt must be installed; media is made with ffmpeg)
 
+#include "BenchApplication.h"
 #include "BenchProject.h"
 #include "engine/ISubPicResource.h"
 #include "engine/ITrack.h"
@@ -228,15 +229,5 @@ BENCHMARK(BM_PreviewFramesInMelt)->Arg(1)->Arg(-4)->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv)
 {
-    static char platform[] = "-platform";
-    static char offscreen[] = "offscreen";
-    std::vector<char*> arguments(argv, argv + argc);
-    arguments.insert(arguments.begin() + 1, {platform, offscreen});
-    int count = int(arguments.size());
-    QGuiApplication app(count, arguments.data());
-    render::MltRuntime::initialise();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runInApplication<QGuiApplication>(argc, argv, [] { render::MltRuntime::initialise(); });
 }

@@ -26,8 +26,6 @@ namespace {
 // Frames of black and silence played after the window, so that its last frame is shown in
 // time by the consumer instead of cut short by MLT's end-of-producer handling.
 constexpr int64_t kPaddingFrames = 50;
-// The size pictures are rendered at while no surface has a size: the preview's reference size.
-constexpr QSize kDefaultPictureSize(544, 306);
 
 // The consumer's render threads: half the processors, at most four. Frames are rendered in
 // parallel and dropped when they would come too late, so that the sound keeps real time.
@@ -54,8 +52,6 @@ double seconds(int64_t frame)
 struct MltPlayback::Built {
     uint64_t sources = 0;
     Window window;
-    uint64_t videoRevision = 0;
-    uint64_t audioRevision = 0;
     std::shared_ptr<const PlaybackSource> video;
     std::shared_ptr<const PlaybackSource> audio;
     // Destroyed from the bottom up: the consumer first, the graphs last.
@@ -120,29 +116,26 @@ void MltPlayback::setCallback(PlayMsgCallbackFunction callback, void* user)
 
 void MltPlayback::setAudioStream(IMediaStream* stream)
 {
-    if (handedToMainThread([held = ComPtr<IMediaStream>(stream)](MltPlayback& self) { self.setAudioStream(held.get()); }))
-        return;
-    auto source = std::make_shared<const PlaybackSource>(stream);
-    if (stream && source->isEmpty())
-        qWarning() << "The player cannot play a stream the engine did not make; it plays no sound";
-    {
-        std::lock_guard guard(_setupMutex);
-        _setup.audio = source->isEmpty() ? nullptr : source;
-        ++_setup.sources;
-    }
-    updateLength();
+    setStream(stream, &Setup::audio, "plays no sound");
 }
 
 void MltPlayback::setVideoStream(IMediaStream* stream)
 {
-    if (handedToMainThread([held = ComPtr<IMediaStream>(stream)](MltPlayback& self) { self.setVideoStream(held.get()); }))
+    setStream(stream, &Setup::video, "shows no picture");
+}
+
+void MltPlayback::setStream(IMediaStream* stream, std::shared_ptr<const PlaybackSource> Setup::*slot, const char* loss)
+{
+    if (handedToMainThread([held = ComPtr<IMediaStream>(stream), slot, loss](MltPlayback& self) {
+            self.setStream(held.get(), slot, loss);
+        }))
         return;
     auto source = std::make_shared<const PlaybackSource>(stream);
     if (stream && source->isEmpty())
-        qWarning() << "The player cannot play a stream the engine did not make; it shows no picture";
+        qWarning().nospace() << "The player cannot play a stream the engine did not make; it " << loss;
     {
         std::lock_guard guard(_setupMutex);
-        _setup.video = source->isEmpty() ? nullptr : source;
+        _setup.*slot = source->isEmpty() ? nullptr : source;
         ++_setup.sources;
     }
     updateLength();
@@ -399,10 +392,11 @@ bool MltPlayback::prepare()
 {
     const Setup wanted = setup();
     Built& built = *_built;
-    const uint64_t videoRevision = wanted.video ? wanted.video->modelRevision() : 0;
-    const uint64_t audioRevision = wanted.audio ? wanted.audio->modelRevision() : 0;
+    const auto isCurrent = [](const std::shared_ptr<render::StreamGraph>& graph) {
+        return !graph || graph->isCurrent();
+    };
     if (built.consumer && built.sources == wanted.sources && built.window == wanted.window
-        && built.videoRevision == videoRevision && built.audioRevision == audioRevision)
+        && isCurrent(built.videoGraph) && isCurrent(built.audioGraph))
         return true;
     // Nothing of ours may hold a graph's producer while the graph is asked again: a graph
     // that rebuilds replaces its producers, and its profile when the project's shape changed.
@@ -413,7 +407,7 @@ bool MltPlayback::prepare()
         built.videoGraph = wanted.video ? render::StreamGraph::separate(*wanted.video->base()) : nullptr;
         if (!wanted.audio)
             built.audioGraph = nullptr;
-        else if (wanted.video && wanted.audio->sharesGraphWith(*wanted.video))
+        else if (wanted.video && render::StreamGraph::sameGraph(*wanted.audio->base(), *wanted.video->base()))
             built.audioGraph = built.videoGraph;
         else
             built.audioGraph = render::StreamGraph::separate(*wanted.audio->base());
@@ -423,8 +417,6 @@ bool MltPlayback::prepare()
         return false;
     built.videoProducer = built.videoGraph ? built.videoGraph->producer() : nullptr;
     built.audioProducer = built.audioGraph && built.audioGraph != built.videoGraph ? built.audioGraph->producer() : nullptr;
-    built.videoRevision = videoRevision;
-    built.audioRevision = audioRevision;
     built.window = wanted.window;
     buildTractor(wanted);
     makeConsumer();
@@ -505,7 +497,8 @@ QSize MltPlayback::pictureSize() const
                 size = wanted;
         }
     }
-    return size.isEmpty() ? kDefaultPictureSize : size;
+    // While no surface has a size: the preview's reference size.
+    return size.isEmpty() ? render::StreamGraph::kPreviewSize : size;
 }
 
 // --- The consumer's threads -------------------------------------------------------------

@@ -99,6 +99,8 @@ private:
     // Runs `work` on the main thread instead when called elsewhere; true when handed over.
     template <class Work>
     bool handedToMainThread(Work work);
+    // Sets the stream of `slot`; `loss` says what is missing when the stream cannot be played.
+    void setStream(IMediaStream* stream, std::shared_ptr<const PlaybackSource> Setup::*slot, const char* loss);
     Setup setup() const;
     bool hasStreams() const;
     int64_t windowFrames() const;

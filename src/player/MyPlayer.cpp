@@ -3,6 +3,7 @@
 #include "engine/EngineLimits.h"
 #include "engine/IMediaStream.h"
 #include "engine/WideString.h"
+#include "engine/render/FrameTime.h"
 #include "model/GlobalData.h"
 #include "model/GlobalKeys.h"
 #include "platform/NotificationCenter.h"
@@ -18,10 +19,10 @@ namespace {
 // The format and rate the player's chains convert to.
 constexpr int32_t kOutputChannels = 2;
 constexpr int32_t kOutputSampleRate = 44100;
-constexpr double kVideoFrameRate = 25.0;
-// One frame, in seconds and milliseconds.
-constexpr double kFrameSeconds = 0.04;
-constexpr int64_t kFrameMilliseconds = 40;
+// The engine's frame grid: one frame in milliseconds and in seconds, and frames per second.
+using render::kFrameMilliseconds;
+constexpr double kFrameSeconds = kFrameMilliseconds / 1000.0;
+constexpr double kVideoFrameRate = 1000.0 / kFrameMilliseconds;
 // A play window shorter than this shows black.
 constexpr double kShortestShownWindow = 0.1;
 // How many of the streams given to addStream() are kept.

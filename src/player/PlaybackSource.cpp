@@ -1,8 +1,5 @@
 #include "player/PlaybackSource.h"
 
-#include "engine/Clip.h"
-#include "engine/EngineContext.h"
-#include "engine/Program.h"
 #include "engine/render/FrameTime.h"
 
 namespace playback {
@@ -16,31 +13,9 @@ PlaybackSource::PlaybackSource(IMediaStream* stream)
     _base = ComPtr<engine::MediaStream>(dynamic_cast<engine::MediaStream*>(stream));
 }
 
-bool PlaybackSource::sharesGraphWith(const PlaybackSource& other) const
-{
-    if (isEmpty() || other.isEmpty())
-        return false;
-    const engine::MediaStream& a = *_base;
-    const engine::MediaStream& b = *other._base;
-    if (a.program() || b.program())
-        return a.program() == b.program();
-    if (a.clip() || b.clip())
-        return a.clip() == b.clip();
-    return a.resource() == b.resource() && a.duration() == b.duration();
-}
-
 int64_t PlaybackSource::duration() const
 {
     return _base ? _base->duration() : 0;
-}
-
-uint64_t PlaybackSource::modelRevision() const
-{
-    if (isEmpty())
-        return 0;
-    if (_base->program())
-        return _base->program()->revision();
-    return _base->clip() ? _base->clip()->context()->revision() : 0;
 }
 
 double PlaybackSource::gain() const

@@ -18,13 +18,8 @@ public:
 
     bool isEmpty() const { return !_base; }
     const ComPtr<engine::MediaStream>& base() const { return _base; }
-    // True when both show the same program, clip or resource, so that one graph serves both.
-    bool sharesGraphWith(const PlaybackSource& other) const;
     // The base stream's length in milliseconds (it follows edits); 0 when empty.
     int64_t duration() const;
-    // The model revision the base stream's graph follows (0 for a resource, which never
-    // changes).
-    uint64_t modelRevision() const;
 
     // The product of the volumes on the way (1.0 with none).
     double gain() const;

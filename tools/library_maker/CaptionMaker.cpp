@@ -33,17 +33,12 @@ struct Look {
     const char* shadowColor = "#000000";
 };
 
-struct Key {
-    double x, y, size = 1.0;
-    int angle = 0;
-};
-
 struct Title {
     const char* text;
     Look look;
     const char* alignment = "center";
     int x = 50, y = 50;
-    std::vector<Key> motion = {};
+    std::vector<MotionKey> motion = {};
 };
 
 struct Caption {
@@ -75,13 +70,8 @@ QJsonObject toJson(const Title& title)
                                                             {QStringLiteral("color"), QLatin1String(look.shadowColor)}});
     }
     if (!title.motion.empty()) {
-        QJsonArray keys;
-        for (const Key& key : title.motion) {
-            keys.append(QJsonObject{{QStringLiteral("x"), key.x}, {QStringLiteral("y"), key.y},
-                                    {QStringLiteral("width"), key.size}, {QStringLiteral("height"), key.size},
-                                    {QStringLiteral("angle"), key.angle}});
-        }
-        object.insert(QStringLiteral("motion"), QJsonObject{{QStringLiteral("keypoints"), keys}});
+        object.insert(QStringLiteral("motion"),
+                      QJsonObject{{QStringLiteral("keypoints"), LibraryWriter::keypoints(title.motion)}});
     }
     return object;
 }
@@ -186,7 +176,7 @@ void makeStyles(LibraryWriter& writer)
 
 void makeAnimations(LibraryWriter& writer)
 {
-    const auto animation = [](const char* identifier, const char* name, std::vector<Key> keys) {
+    const auto animation = [](const char* identifier, const char* name, std::vector<MotionKey> keys) {
         return Caption{identifier, name, {{"Moving Text", {.size = 40, .bold = true, .shadow = 2}, "center", 50, 50, std::move(keys)}}};
     };
     const std::vector<Caption> animations = {

@@ -43,6 +43,19 @@ QJsonObject LibraryWriter::item(const QString& kind, const QString& identifier, 
     };
 }
 
+QJsonArray LibraryWriter::keypoints(const std::vector<MotionKey>& keys)
+{
+    QJsonArray result;
+    for (const MotionKey& key : keys) {
+        result.append(QJsonObject{{QStringLiteral("x"), key.x},
+                                  {QStringLiteral("y"), key.y},
+                                  {QStringLiteral("width"), key.size},
+                                  {QStringLiteral("height"), key.size},
+                                  {QStringLiteral("angle"), key.angle}});
+    }
+    return result;
+}
+
 void LibraryWriter::writeItem(const QString& folder, const QJsonObject& descriptor,
                               const std::function<QImage(const engine::ResourceDescriptor&)>& thumbnail)
 {

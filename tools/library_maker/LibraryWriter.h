@@ -3,11 +3,20 @@
 #include "engine/ResourceDescriptor.h"
 
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <vector>
+
+// A key point of a motion: the centre and the size (width and height alike) as fractions of
+// the frame, the angle in degrees.
+struct MotionKey {
+    double x, y, size = 1.0;
+    int angle = 0;
+};
 
 // Writes the items of the built-in library below its root folder: one folder per item with
 // its descriptor ("resource.json") and files. Every descriptor is read back with the
@@ -26,6 +35,8 @@ public:
     // thumbnail "thumbnail.png" that every item has.
     static QJsonObject item(const QString& kind, const QString& identifier, const QString& name,
                             const QString& category, int order);
+    // A motion's "keypoints" in a descriptor.
+    static QJsonArray keypoints(const std::vector<MotionKey>& keys);
 
     // Writes `descriptor` into `folder`, then its thumbnail, drawn by `thumbnail` from what
     // the engine read from the descriptor.

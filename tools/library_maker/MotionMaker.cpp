@@ -13,15 +13,10 @@
 
 namespace {
 
-struct Key {
-    double x, y, size = 1.0;
-    int angle = 0;
-};
-
 struct Motion {
     const char* identifier;
     const char* name;
-    std::vector<Key> keys;  // none: once around an ellipse
+    std::vector<MotionKey> keys;  // none: once around an ellipse
 };
 
 std::vector<Motion> motions()
@@ -70,19 +65,6 @@ QJsonArray orbit()
     return keys;
 }
 
-QJsonArray keyPoints(const std::vector<Key>& keys)
-{
-    QJsonArray result;
-    for (const Key& key : keys) {
-        result.append(QJsonObject{{QStringLiteral("x"), key.x},
-                                  {QStringLiteral("y"), key.y},
-                                  {QStringLiteral("width"), key.size},
-                                  {QStringLiteral("height"), key.size},
-                                  {QStringLiteral("angle"), key.angle}});
-    }
-    return result;
-}
-
 // The frame, the path of the centre, and the picture's box at the start (dashed) and end.
 QImage drawMotion(const std::vector<NLEMotionSegment>& segments)
 {
@@ -123,7 +105,7 @@ void makeMotions(LibraryWriter& writer)
     for (const Motion& motion : motions()) {
         const QString name = QString::fromLatin1(motion.name);
         const QString folder = writer.itemFolder(QStringLiteral("Path/") + name);
-        const QJsonArray keys = motion.keys.empty() ? orbit() : keyPoints(motion.keys);
+        const QJsonArray keys = motion.keys.empty() ? orbit() : LibraryWriter::keypoints(motion.keys);
         QJsonObject descriptor = LibraryWriter::item(QStringLiteral("motion"),
                                                      QStringLiteral("motion.") + QLatin1String(motion.identifier), name,
                                                      QString(), order += 10);

@@ -148,9 +148,8 @@ double speedOf(const ClipSnapshot& clip)
 }
 
 std::unique_ptr<Mlt::Producer> withFilters(Mlt::Profile& profile, std::unique_ptr<Mlt::Producer> cut,
-                                           const ClipSnapshot& clip, int64_t in, int64_t skip, bool picture, bool sound)
+                                           const ClipSnapshot& clip, int64_t first, bool picture, bool sound)
 {
-    const int64_t first = in - skip;
     const int64_t last = cut->get_out();
     const int32_t kind = clip.data.kind;
     const bool ownPicture = kind == NLE_CLIP_VIDEO || kind == NLE_CLIP_IMAGE || engine::Clip::isPipKind(kind);

@@ -30,12 +30,13 @@ namespace render::ClipFilters {
 // The speed a clip plays at: its own for clips of a media file, 1 for the others.
 double speedOf(const ClipSnapshot& clip);
 
-// `cut` of `clip` (cut from its producer at frame `in`, `skip` frames after the clip's first
-// frame) with the clip's filters for its picture and/or sound. Filters live inside a
-// one-entry playlist whose cut is returned: a mix of the main track cuts its clips again from
-// their parents, and would leave filters on the cut itself behind.
+// `cut` of `clip` with the clip's filters for its picture and/or sound. `first` is the clip's
+// first frame in the cut's parent (the cut itself starts later when the clip's head is
+// hidden). Filters live inside a one-entry playlist whose cut is returned: a mix of the main
+// track cuts its clips again from their parents, and would leave filters on the cut itself
+// behind.
 std::unique_ptr<Mlt::Producer> withFilters(Mlt::Profile& profile, std::unique_ptr<Mlt::Producer> cut,
-                                           const ClipSnapshot& clip, int64_t in, int64_t skip, bool picture, bool sound);
+                                           const ClipSnapshot& clip, int64_t first, bool picture, bool sound);
 
 // Fades the sound of `lane` in (or out) over its frames [start, end): two clips that overlap
 // on one track (the linked sound under a transition) cross over instead of adding up.

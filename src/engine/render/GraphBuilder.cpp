@@ -29,13 +29,13 @@ const TrackSnapshot* findTrack(const TimelineSnapshot& snapshot, bool video, int
     return nullptr;
 }
 
-// The tracks of one group and kind, by level (ties in group order).
-std::vector<const TrackSnapshot*> tracksByLevel(const TimelineSnapshot& snapshot, bool video, int32_t kind,
+// The enabled tracks of one group and kind, by level (ties in group order).
+std::vector<const TrackSnapshot*> enabledTracks(const TimelineSnapshot& snapshot, bool video, int32_t kind,
                                                 const TrackSnapshot* except = nullptr)
 {
     std::vector<const TrackSnapshot*> found;
     for (const TrackSnapshot& track : snapshot.tracks) {
-        if (track.inVideoGroup == video && track.kind == kind && &track != except)
+        if (track.enabled && track.inVideoGroup == video && track.kind == kind && &track != except)
             found.push_back(&track);
     }
     std::stable_sort(found.begin(), found.end(),
@@ -65,7 +65,7 @@ std::unique_ptr<Mlt::Producer> GraphBuilder::cut(const ClipSnapshot& clip, Strea
                               : 0;
     const int64_t in = start + skip;
     std::unique_ptr<Mlt::Producer> made(parent->cut(static_cast<int>(in), static_cast<int>(in + frames - 1)));
-    return ClipFilters::withFilters(_profile, std::move(made), clip, in, skip, streams != Streams::Sound,
+    return ClipFilters::withFilters(_profile, std::move(made), clip, start, streams != Streams::Sound,
                                     streams != Streams::Picture);
 }
 
@@ -256,28 +256,18 @@ void GraphBuilder::addOverlayTrack(Mlt::Tractor& tractor, const TrackSnapshot& t
 std::unique_ptr<Mlt::Tractor> GraphBuilder::build(const TimelineSnapshot& snapshot)
 {
     auto tractor = std::make_unique<Mlt::Tractor>(_profile);
-    const auto enabled = [](const TrackSnapshot* track) { return track && track->enabled; };
-
     addMainTrack(*tractor, findTrack(snapshot, true, NLE_TRACK_VIDEO, -1), framesFromMilliseconds(snapshot.length));
-    for (const TrackSnapshot* effects : tracksByLevel(snapshot, true, NLE_TRACK_EFFECT)) {
-        if (enabled(effects))
-            addEffects(*tractor, *effects);
-    }
+    for (const TrackSnapshot* effects : enabledTracks(snapshot, true, NLE_TRACK_EFFECT))
+        addEffects(*tractor, *effects);
     const TrackSnapshot* linkedSound = findTrack(snapshot, false, NLE_TRACK_AUDIO, 0);
-    if (enabled(linkedSound))
+    if (linkedSound && linkedSound->enabled)
         addSoundTrack(*tractor, *linkedSound);
-    for (const TrackSnapshot* sound : tracksByLevel(snapshot, false, NLE_TRACK_AUDIO, linkedSound)) {
-        if (enabled(sound))
-            addSoundTrack(*tractor, *sound);
-    }
-    for (const TrackSnapshot* overlay : tracksByLevel(snapshot, true, NLE_TRACK_PIP)) {
-        if (enabled(overlay))
-            addOverlayTrack(*tractor, *overlay, true, false);
-    }
-    for (const TrackSnapshot* titles : tracksByLevel(snapshot, true, NLE_TRACK_TITLE)) {
-        if (enabled(titles))
-            addOverlayTrack(*tractor, *titles, false, true);
-    }
+    for (const TrackSnapshot* sound : enabledTracks(snapshot, false, NLE_TRACK_AUDIO, linkedSound))
+        addSoundTrack(*tractor, *sound);
+    for (const TrackSnapshot* overlay : enabledTracks(snapshot, true, NLE_TRACK_PIP))
+        addOverlayTrack(*tractor, *overlay, true, false);
+    for (const TrackSnapshot* titles : enabledTracks(snapshot, true, NLE_TRACK_TITLE))
+        addOverlayTrack(*tractor, *titles, false, true);
     return tractor;
 }
 

@@ -55,14 +55,6 @@ QByteArray pgm(const Shape& shape)
 
 }  // namespace
 
-QStringList LumaMaps::directions()
-{
-    QStringList names;
-    for (const auto& [name, shape] : shapes())
-        names << name;
-    return names;
-}
-
 QString LumaMaps::path(const QString& direction)
 {
     const auto shape = shapes().find(direction);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 namespace render {
 
@@ -10,12 +9,11 @@ namespace render {
 // as 16-bit PGM files (the one picture format luma reads without the Qt 5 modules).
 class LumaMaps {
 public:
-    // The directions a "wipe:<direction>" transition resource may name: "left" (the new
-    // picture comes in from the left), "right", "top", "bottom", "centre" (a box opening
-    // from the middle), "clock" (a clock hand sweeping from twelve).
-    static QStringList directions();
     // The map file for `direction`, written on first use; empty for an unknown direction or
-    // when the file cannot be written.
+    // when the file cannot be written. The directions a "wipe:<direction>" transition
+    // resource may name: "left" (the new picture comes in from the left), "right", "top",
+    // "bottom", "centre" (a box opening from the middle), "clock" (a clock hand sweeping
+    // from twelve).
     static QString path(const QString& direction);
 };
 

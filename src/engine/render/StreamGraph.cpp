@@ -21,10 +21,6 @@
 namespace render {
 namespace {
 
-// The size clip and resource streams render at unless asked otherwise: the preview's
-// reference size.
-constexpr QSize kPreviewSize(544, 306);
-
 // A graph that shows black and sounds silent for `frames` frames.
 std::shared_ptr<Mlt::Producer> emptyProducer(Mlt::Profile& profile, int64_t frames)
 {
@@ -32,6 +28,17 @@ std::shared_ptr<Mlt::Producer> emptyProducer(Mlt::Profile& profile, int64_t fram
     if (frames > 0)
         playlist->blank(static_cast<int>(frames - 1));
     return playlist;
+}
+
+// What makes streams share a graph: their program, else their clip, else their resource
+// and its length.
+std::pair<const void*, int64_t> graphKey(const engine::MediaStream& stream)
+{
+    if (stream.program())
+        return {stream.program().get(), -1};
+    if (stream.clip())
+        return {stream.clip().get(), -1};
+    return {stream.resource().get(), stream.duration()};
 }
 
 }  // namespace
@@ -54,13 +61,10 @@ StreamGraph::~StreamGraph()
 
 std::shared_ptr<StreamGraph> StreamGraph::of(const engine::MediaStream& stream)
 {
-    using Key = std::pair<const void*, int64_t>;
     static std::mutex mutex;
-    static std::map<Key, std::weak_ptr<StreamGraph>> graphs;
+    static std::map<std::pair<const void*, int64_t>, std::weak_ptr<StreamGraph>> graphs;
 
-    const Key key = stream.program() ? Key(stream.program().get(), -1)
-                    : stream.clip()  ? Key(stream.clip().get(), -1)
-                                     : Key(stream.resource().get(), stream.duration());
+    const auto key = graphKey(stream);
     std::lock_guard guard(mutex);
     if (std::shared_ptr<StreamGraph> known = graphs[key].lock())
         return known;
@@ -76,10 +80,25 @@ std::shared_ptr<StreamGraph> StreamGraph::separate(const engine::MediaStream& st
         new StreamGraph(stream.program(), stream.clip(), stream.resource(), stream.duration()));
 }
 
+bool StreamGraph::sameGraph(const engine::MediaStream& a, const engine::MediaStream& b)
+{
+    return graphKey(a) == graphKey(b);
+}
+
+uint64_t StreamGraph::modelRevision() const
+{
+    return _program ? _program->revision() : _clip ? _clip->context()->revision() : 0;
+}
+
+bool StreamGraph::isCurrent()
+{
+    std::lock_guard guard(_mutex);
+    return _producer && modelRevision() == _revision;
+}
+
 void StreamGraph::refresh()
 {
-    const uint64_t now = _program ? _program->revision() : _clip ? _clip->context()->revision() : 0;
-    if (!_producer || now != _revision)
+    if (!_producer || modelRevision() != _revision)
         rebuild();
 }
 

@@ -34,12 +34,22 @@ class ResourceServices;
 // program, clip or resource in the process; its calls are serialised by its own lock.
 class StreamGraph {
 public:
+    // The preview's reference size: what clip and resource streams render at unless asked
+    // otherwise.
+    static constexpr QSize kPreviewSize{544, 306};
+
     // The graph of what `stream` shows, shared with every other holder.
     static std::shared_ptr<StreamGraph> of(const engine::MediaStream& stream);
     // A graph of its own, for a consumer that plays its producer on another thread while
     // pictures are asked from the shared one (MLT producers serve one reader at a time).
     static std::shared_ptr<StreamGraph> separate(const engine::MediaStream& stream);
+    // True when `a` and `b` show the same program, clip or resource, so that one graph
+    // serves both.
+    static bool sameGraph(const engine::MediaStream& a, const engine::MediaStream& b);
     ~StreamGraph();
+
+    // True when the graph follows the model as it is now: producer() would not rebuild it.
+    bool isCurrent();
 
     // The current producer (rebuilt first when the model moved), for a player or exporter
     // that drives MLT consumers itself (take it from a separate() graph). Holding it keeps
@@ -67,6 +77,8 @@ private:
     StreamGraph(ComPtr<engine::Program> program, ComPtr<engine::Clip> clip, ComPtr<INLEResource> resource,
                 int64_t resourceDuration);
 
+    // The revision of the model the graph follows now (0 for a resource, which never changes).
+    uint64_t modelRevision() const;
     void refresh();
     void rebuild();
     QSize defaultSize() const;

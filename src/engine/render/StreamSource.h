@@ -22,8 +22,6 @@ public:
     // Programs and tests that render call it once before they ask streams for pictures.
     static void attach();
 
-    const std::shared_ptr<StreamGraph>& graph() const { return _graph; }
-
     int32_t GetPicture(int64_t time, int32_t width, int32_t height, QImage* picture) override;
     int32_t GetSamples(int64_t start, int64_t length, std::vector<int16_t>* samples) override;
 

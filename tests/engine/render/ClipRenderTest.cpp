@@ -9,7 +9,6 @@
 #include "engine/IVideoClipProcessor.h"
 #include "engine/LibraryResourceFactory.h"
 #include "engine/render/LumaMaps.h"
-#include "engine/render/StreamSource.h"
 
 #include <gtest/gtest.h>
 
@@ -21,21 +20,13 @@ const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 const QColor kBlack(0, 0, 0);
 
-class ClipRender : public ::testing::Test {
+class ClipRender : public RenderTest {
 protected:
-    void SetUp() override { render::StreamSource::attach(); }
-
-    ComPtr<IClip> addFile(ITrack* track, int32_t kind, const QString& path, int64_t position = 0)
-    {
-        return timeline.addClip(track, kind, fileResource(path).get(), position);
-    }
     QImage pictureAt(int64_t time) { return timelinePicture(timeline.program.get(), time); }
     std::vector<int16_t> soundOf(int64_t start, int64_t length)
     {
         return timelineSound(timeline.program.get(), start, length);
     }
-
-    Timeline timeline;
 };
 
 ComPtr<INLEResource> builtInTransition(engine::TransitionRender render)
@@ -70,7 +61,7 @@ TEST_F(ClipRender, ColourSettingsChangeThePicture)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Timeline t;
-        const ComPtr<IClip> clip = t.addClip(t.main.get(), NLE_CLIP_VIDEO, fileResource(mediaFile(c.colour, 0)).get(), 0);
+        const ComPtr<IClip> clip = t.addFile(t.main.get(), NLE_CLIP_VIDEO, mediaFile(c.colour, 0), 0);
         ((*clip.as<IVideoClipProcessor>()).*c.set)(c.value);
         const QColor shown = colourAt(timelinePicture(t.program.get(), 500), 0.5, 0.5);
         EXPECT_TRUE(c.shows(shown)) << shown.name().toStdString();
@@ -79,7 +70,7 @@ TEST_F(ClipRender, ColourSettingsChangeThePicture)
 
 TEST_F(ClipRender, MirrorFlagsAndQuarterTurnsMoveTheBlueCorner)
 {
-    const ComPtr<IClip> clip = addFile(timeline.main.get(), NLE_CLIP_VIDEO, cornerFile());
+    const ComPtr<IClip> clip = timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, cornerFile());
     const auto picture = clip.as<IVideoClipProcessor>();
     // Where the blue quarter shows (probes as fractions of the frame), and a probe that stays
     // red. An upright picture (a quarter turn) stands in the middle third, black beside it.
@@ -112,7 +103,7 @@ TEST_F(ClipRender, MirrorFlagsAndQuarterTurnsMoveTheBlueCorner)
 
 TEST_F(ClipRender, VolumePitchAndSpeedShapeTheSound)
 {
-    const ComPtr<IClip> clip = addFile(timeline.audio.get(), NLE_CLIP_AUDIO, mediaFile("black", 440));
+    const ComPtr<IClip> clip = timeline.addFile(timeline.audio.get(), NLE_CLIP_AUDIO, mediaFile("black", 440));
     const auto sound = clip.as<IAudioClipProcessor>();
     const double full = loudness(soundOf(400, 400));
     EXPECT_NEAR(toneFrequency(soundOf(400, 400)), 440, 15);
@@ -165,8 +156,8 @@ TEST_F(ClipRender, BuiltInTransitionsRenderAsTheirDescriptorsSay)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Timeline t;
-        t.addClip(t.main.get(), NLE_CLIP_VIDEO, fileResource(mediaFile("red", 0)).get(), 0);
-        t.addClip(t.main.get(), NLE_CLIP_VIDEO, fileResource(mediaFile("blue", 0)).get(), 1000);
+        t.addFile(t.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
+        t.addFile(t.main.get(), NLE_CLIP_VIDEO, mediaFile("blue", 0), 1000);
         ComPtr<IClip> transition = t.addClip(t.main.get(), NLE_CLIP_TRANSITION, builtInTransition(c.render).get(), 1000);
         transition->SetSourceEnd(1000);
         const QImage middle = timelinePicture(t.program.get(), 1480);
@@ -177,8 +168,8 @@ TEST_F(ClipRender, BuiltInTransitionsRenderAsTheirDescriptorsSay)
 
 TEST_F(ClipRender, AnOverlayShowsItsOwnColourMirrorAndTurn)
 {
-    addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("green", 0));
-    const ComPtr<IClip> clip = addFile(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, cornerFile());
+    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("green", 0));
+    const ComPtr<IClip> clip = timeline.addFile(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, cornerFile());
     placeOverlay(clip.get(), 0.5, 0.5, 1.0, 1.0);
     const auto picture = clip.as<IVideoClipProcessor>();
     ASSERT_TRUE(picture);

@@ -7,6 +7,7 @@
 #include "engine/IVideoFrameSource.h"
 #include "engine/PipSettings.h"
 #include "engine/render/FrameTime.h"
+#include "engine/render/StreamSource.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -38,42 +39,40 @@ private:
     const NLERenderRecipe _recipe;
 };
 
-}  // namespace
-
-QString mediaFile(const QString& colour, int toneHz, int milliseconds)
+// The media file `name`, made by ffmpeg from `arguments` (the output path goes last) once per
+// test run.
+QString ffmpegFile(const QString& name, const QStringList& arguments)
 {
     static std::map<QString, QString> made;
-    const QString name = QStringLiteral("%1-%2-%3.mkv").arg(colour).arg(toneHz).arg(milliseconds);
     if (const auto known = made.find(name); known != made.end() && QFileInfo::exists(known->second))
         return known->second;
     const QString path = testsupport::makeScratchFolder(QStringLiteral("media")) + QLatin1Char('/') + name;
-    const QString seconds = QString::number(milliseconds / 1000.0);
-    const QString sound = toneHz > 0
-                              ? QStringLiteral("sine=frequency=%1:sample_rate=48000:duration=%2").arg(toneHz).arg(seconds)
-                              : QStringLiteral("anullsrc=r=48000:cl=stereo:d=%1").arg(seconds);
-    const int result = QProcess::execute(
-        QStringLiteral("ffmpeg"),
-        {"-v", "error", "-y", "-f", "lavfi", "-i", QStringLiteral("color=c=%1:s=160x90:r=25:d=%2").arg(colour, seconds),
-         "-f", "lavfi", "-i", sound, "-ac", "2", "-c:v", "ffv1", "-c:a", "pcm_s16le", "-shortest", path});
+    const int result = QProcess::execute(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-y"} + arguments + QStringList{path});
     EXPECT_EQ(result, 0) << "ffmpeg could not make " << name.toStdString();
     made[name] = path;
     return path;
 }
 
+}  // namespace
+
+QString mediaFile(const QString& colour, int toneHz, int milliseconds)
+{
+    const QString seconds = QString::number(milliseconds / 1000.0);
+    const QString sound = toneHz > 0
+                              ? QStringLiteral("sine=frequency=%1:sample_rate=48000:duration=%2").arg(toneHz).arg(seconds)
+                              : QStringLiteral("anullsrc=r=48000:cl=stereo:d=%1").arg(seconds);
+    return ffmpegFile(QStringLiteral("%1-%2-%3.mkv").arg(colour).arg(toneHz).arg(milliseconds),
+                      {"-f", "lavfi", "-i", QStringLiteral("color=c=%1:s=160x90:r=25:d=%2").arg(colour, seconds), "-f",
+                       "lavfi", "-i", sound, "-ac", "2", "-c:v", "ffv1", "-c:a", "pcm_s16le", "-shortest"});
+}
+
 QString cornerFile(bool still, int milliseconds)
 {
-    static std::map<QString, QString> made;
-    const QString name = still ? QStringLiteral("corner.png") : QStringLiteral("corner-%1.mkv").arg(milliseconds);
-    if (const auto known = made.find(name); known != made.end() && QFileInfo::exists(known->second))
-        return known->second;
-    const QString path = testsupport::makeScratchFolder(QStringLiteral("media")) + QLatin1Char('/') + name;
     const QString source = QStringLiteral("color=c=red:s=160x90:r=25:d=%1,drawbox=x=0:y=0:w=80:h=45:color=blue:t=fill")
                                .arg(milliseconds / 1000.0);
-    QStringList arguments{"-v", "error", "-y", "-f", "lavfi", "-i", source};
-    arguments << (still ? QStringList{"-frames:v", "1"} : QStringList{"-c:v", "ffv1"}) << path;
-    EXPECT_EQ(QProcess::execute(QStringLiteral("ffmpeg"), arguments), 0) << "ffmpeg could not make " << name.toStdString();
-    made[name] = path;
-    return path;
+    return ffmpegFile(still ? QStringLiteral("corner.png") : QStringLiteral("corner-%1.mkv").arg(milliseconds),
+                      QStringList{"-f", "lavfi", "-i", source}
+                          + (still ? QStringList{"-frames:v", "1"} : QStringList{"-c:v", "ffv1"}));
 }
 
 ComPtr<INLEResource> recipeResource(int32_t kind, const NLERenderRecipe& recipe)
@@ -195,6 +194,16 @@ Timeline::Timeline()
     audio = addTrack(false, NLE_TRACK_AUDIO, 1);
     record = addTrack(false, NLE_TRACK_AUDIO, 2);
     music = addTrack(false, NLE_TRACK_AUDIO, 3);
+}
+
+ComPtr<IClip> Timeline::addFile(ITrack* track, int32_t kind, const QString& path, int64_t position)
+{
+    return addClip(track, kind, fileResource(path).get(), position);
+}
+
+void RenderTest::SetUp()
+{
+    render::StreamSource::attach();
 }
 
 }  // namespace rendertest

@@ -4,6 +4,8 @@
 
 #include "engine/IRenderRecipe.h"
 
+#include <gtest/gtest.h>
+
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -53,7 +55,18 @@ double toneFrequency(const std::vector<int16_t>& samples);
 // (1, 1), record (1, 2) and music (1, 3).
 struct Timeline : enginetest::Engine {
     Timeline();
+    // A clip of `kind` over the media file at `path` (fileResource), on `track` at `position`.
+    ComPtr<IClip> addFile(ITrack* track, int32_t kind, const QString& path, int64_t position = 0);
+
     ComPtr<ITrack> main, linkedSound, effect, pip, title, audio, record, music;
+};
+
+// A rendering test: the renderer attached and a fresh timeline.
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    Timeline timeline;
 };
 
 }  // namespace rendertest

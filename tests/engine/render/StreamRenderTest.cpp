@@ -7,7 +7,6 @@
 #include "engine/IVideoFrameSource.h"
 #include "engine/MediaStream.h"
 #include "engine/render/StreamGraph.h"
-#include "engine/render/StreamSource.h"
 #include "support/GermanNumbers.h"
 #include "support/TestEnvironment.h"
 
@@ -21,16 +20,13 @@ using namespace rendertest;
 
 namespace {
 
-class StreamRender : public ::testing::Test {
+class StreamRender : public RenderTest {
 protected:
-    void SetUp() override { render::StreamSource::attach(); }
-
     // A red main track with a blue overlay in the top left quarter.
     void buildOverlay()
     {
-        timeline.addClip(timeline.main.get(), NLE_CLIP_VIDEO, fileResource(mediaFile("red", 0)).get(), 0);
-        ComPtr<IClip> overlay =
-            timeline.addClip(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, fileResource(mediaFile("blue", 0)).get(), 0);
+        timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
+        ComPtr<IClip> overlay = timeline.addFile(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, mediaFile("blue", 0), 0);
         placeOverlay(overlay.get(), 0.25, 0.25, 0.5, 0.5);
     }
 
@@ -40,8 +36,6 @@ protected:
         timeline.program->GetVideoStream(stream.put());
         return render::StreamGraph::of(*dynamic_cast<engine::MediaStream*>(stream.get()));
     }
-
-    Timeline timeline;
 };
 
 QImage picture(IMediaStream* stream, int64_t time)
@@ -56,8 +50,8 @@ QImage picture(IMediaStream* stream, int64_t time)
 
 TEST_F(StreamRender, AClipStreamShowsTheClipAloneFromItsInPoint)
 {
-    timeline.addClip(timeline.main.get(), NLE_CLIP_VIDEO, fileResource(mediaFile("red", 0)).get(), 0);
-    ComPtr<IClip> blue = timeline.addClip(timeline.main.get(), NLE_CLIP_VIDEO, fileResource(mediaFile("blue", 0)).get(), 2000);
+    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
+    ComPtr<IClip> blue = timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("blue", 0), 2000);
     blue->SetSourceStart(1000);
     ComPtr<IMediaStream> stream = blue.as<IMediaStream>();
     ASSERT_TRUE(stream);
@@ -82,7 +76,7 @@ TEST_F(StreamRender, AResourceStreamShowsTheMediaFile)
 
 TEST_F(StreamRender, PicturesComeAtTheAskedOrTheProgramsRenderSize)
 {
-    timeline.addClip(timeline.main.get(), NLE_CLIP_VIDEO, fileResource(mediaFile("red", 0)).get(), 0);
+    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
     ComPtr<IMediaStream> stream;
     timeline.program->GetVideoStream(stream.put());
     EXPECT_EQ(picture(stream.get(), 0).size(), QSize(544, 306));

@@ -2,10 +2,10 @@
 
 #include "RenderFixtures.h"
 
+#include "engine/IMediaStream.h"
 #include "engine/ISerialize.h"
 #include "engine/IStreamInfo.h"
 #include "engine/WideString.h"
-#include "engine/render/StreamSource.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -22,25 +22,15 @@ const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 const QColor kBlack(0, 0, 0);
 
-class TimelineRender : public ::testing::Test {
-protected:
-    void SetUp() override { render::StreamSource::attach(); }
-
-    Timeline timeline;
-};
-
-ComPtr<IClip> addFile(Timeline& timeline, ITrack* track, int32_t kind, const QString& path, int64_t position)
-{
-    return timeline.addClip(track, kind, fileResource(path).get(), position);
-}
+using TimelineRender = RenderTest;
 
 }  // namespace
 
 TEST_F(TimelineRender, ARedClipThenABlueClipCutAtTheirBoundary)
 {
-    ComPtr<IClip> red = addFile(timeline, timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
+    ComPtr<IClip> red = timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
     red->SetSourceEnd(1000);
-    addFile(timeline, timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("blue", 0), 1000);
+    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("blue", 0), 1000);
 
     EXPECT_TRUE(near(colourAt(timelinePicture(timeline.program.get(), 0), 0.5, 0.5), kRed));
     EXPECT_TRUE(near(colourAt(timelinePicture(timeline.program.get(), 960), 0.5, 0.5), kRed));
@@ -65,9 +55,9 @@ TEST_F(TimelineRender, ATransitionMixesTheOverlapOfTwoClips)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Timeline t;
-        addFile(t, t.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
+        t.addFile(t.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
         // The transition overlaps the last second of the red clip and the first of the blue.
-        addFile(t, t.main.get(), NLE_CLIP_VIDEO, mediaFile("blue", 0), 1000);
+        t.addFile(t.main.get(), NLE_CLIP_VIDEO, mediaFile("blue", 0), 1000);
         const NLERenderRecipe recipe{NLERenderRecipe::Role::Transition, QStringLiteral("luma"), c.lumaResource, {}};
         ComPtr<IClip> transition = t.addClip(t.main.get(), NLE_CLIP_TRANSITION,
                                              recipeResource(NLE_RESOURCE_TRANSITION, recipe).get(), 1000);
@@ -86,9 +76,9 @@ TEST_F(TimelineRender, ATransitionMixesTheOverlapOfTwoClips)
 TEST_F(TimelineRender, TransitionsInARowKeepEveryClipInPlace)
 {
     const QColor green(0, 128, 0);
-    addFile(timeline, timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
-    addFile(timeline, timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("blue", 0), 1600);
-    addFile(timeline, timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("green", 0), 3200);
+    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
+    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("blue", 0), 1600);
+    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("green", 0), 3200);
     for (int64_t at : {1600, 3200}) {
         ComPtr<IClip> transition = timeline.addClip(timeline.main.get(), NLE_CLIP_TRANSITION, nullptr, at);
         transition->SetSourceEnd(400);
@@ -108,8 +98,8 @@ TEST_F(TimelineRender, TransitionsInARowKeepEveryClipInPlace)
 
 TEST_F(TimelineRender, APictureInPictureClipShowsInItsRectangleUntilItsTrackIsSwitchedOff)
 {
-    addFile(timeline, timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
-    ComPtr<IClip> overlay = addFile(timeline, timeline.pip.get(), NLE_CLIP_PIP_VIDEO, mediaFile("blue", 0), 0);
+    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
+    ComPtr<IClip> overlay = timeline.addFile(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, mediaFile("blue", 0), 0);
     placeOverlay(overlay.get(), 0.25, 0.25, 0.5, 0.5);
 
     QImage picture = timelinePicture(timeline.program.get(), 400);
@@ -138,8 +128,8 @@ TEST_F(TimelineRender, APictureInPictureClipShowsInItsRectangleUntilItsTrackIsSw
 
 TEST_F(TimelineRender, AnEffectChangesTheMainPictureForItsSpanBelowTheOverlays)
 {
-    addFile(timeline, timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
-    ComPtr<IClip> overlay = addFile(timeline, timeline.pip.get(), NLE_CLIP_PIP_VIDEO, mediaFile("blue", 0), 0);
+    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
+    ComPtr<IClip> overlay = timeline.addFile(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, mediaFile("blue", 0), 0);
     const NLERenderRecipe greyscale{NLERenderRecipe::Role::Filter, QStringLiteral("greyscale"), QString(), {}};
     ComPtr<IClip> effect = timeline.addClip(timeline.effect.get(), NLE_CLIP_EFFECT,
                                             recipeResource(NLE_RESOURCE_EFFECT, greyscale).get(), 0);
@@ -156,8 +146,8 @@ TEST_F(TimelineRender, AnEffectChangesTheMainPictureForItsSpanBelowTheOverlays)
 
 TEST_F(TimelineRender, TheSoundOfTwoTracksIsMixed)
 {
-    addFile(timeline, timeline.audio.get(), NLE_CLIP_AUDIO, mediaFile("black", 440), 0);
-    addFile(timeline, timeline.music.get(), NLE_CLIP_AUDIO, mediaFile("black", 1000), 0);
+    timeline.addFile(timeline.audio.get(), NLE_CLIP_AUDIO, mediaFile("black", 440), 0);
+    timeline.addFile(timeline.music.get(), NLE_CLIP_AUDIO, mediaFile("black", 1000), 0);
     const std::vector<int16_t> both = timelineSound(timeline.program.get(), 500, 200);
     timeline.music->SetEnabled(false);
     const std::vector<int16_t> audioOnly = timelineSound(timeline.program.get(), 500, 200);
@@ -179,8 +169,8 @@ TEST_F(TimelineRender, TheSoundOfTwoTracksIsMixed)
 TEST_F(TimelineRender, OverlappingSoundOnOneTrackCrossesOver)
 {
     // The linked sound of two clips under a transition overlaps by a second, [1000, 2000).
-    ComPtr<IClip> first = addFile(timeline, timeline.linkedSound.get(), NLE_CLIP_AUDIO, mediaFile("black", 440), 0);
-    ComPtr<IClip> second = addFile(timeline, timeline.linkedSound.get(), NLE_CLIP_AUDIO, mediaFile("black", 1000), 1000);
+    ComPtr<IClip> first = timeline.addFile(timeline.linkedSound.get(), NLE_CLIP_AUDIO, mediaFile("black", 440), 0);
+    ComPtr<IClip> second = timeline.addFile(timeline.linkedSound.get(), NLE_CLIP_AUDIO, mediaFile("black", 1000), 1000);
     const std::vector<int16_t> both = timelineSound(timeline.program.get(), 1200, 200);
     const std::vector<int16_t> after = timelineSound(timeline.program.get(), 2200, 200);
     timeline.linkedSound->RemoveClip(second.get());
@@ -210,9 +200,9 @@ TEST_F(TimelineRender, AClipWhoseFileDisappearedIsBlackAndSilentAndTheRestPlays)
     const QString folder = testsupport::makeScratchFolder(QStringLiteral("vanishing"));
     const QString doomed = folder + QStringLiteral("/doomed.mkv");
     ASSERT_TRUE(QFile::copy(mediaFile("blue", 440), doomed));
-    addFile(timeline, timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
-    addFile(timeline, timeline.main.get(), NLE_CLIP_VIDEO, doomed, 2000);
-    addFile(timeline, timeline.linkedSound.get(), NLE_CLIP_AUDIO, doomed, 2000);
+    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
+    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, doomed, 2000);
+    timeline.addFile(timeline.linkedSound.get(), NLE_CLIP_AUDIO, doomed, 2000);
     ASSERT_TRUE(QFile::remove(doomed));
 
     EXPECT_TRUE(near(colourAt(timelinePicture(timeline.program.get(), 1000), 0.5, 0.5), kRed));
@@ -236,11 +226,11 @@ TEST_F(TimelineRender, AnEmptyProjectRendersNothingAndLastsZero)
 TEST_F(TimelineRender, ALoadedProjectShowsInTheNextPicture)
 {
     Timeline red;
-    addFile(red, red.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
+    red.addFile(red.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
     const QString path = testsupport::makeScratchFolder(QStringLiteral("projects")) + QStringLiteral("/red.nle");
     ASSERT_EQ(red.program.as<ISerialize>()->Save(getWCharString(path).c_str()), NLE_OK);
 
-    addFile(timeline, timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("blue", 0), 0);
+    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("blue", 0), 0);
     EXPECT_TRUE(near(colourAt(timelinePicture(timeline.program.get(), 0), 0.5, 0.5), kBlue));
     ASSERT_EQ(timeline.program.as<ISerialize>()->Load(getWCharString(path).c_str()), NLE_OK);
     EXPECT_TRUE(near(colourAt(timelinePicture(timeline.program.get(), 0), 0.5, 0.5), kRed));
@@ -250,7 +240,7 @@ TEST_F(TimelineRender, AnOverlayWithNothingBelowItShowsOnBlack)
 {
     // The main track is empty: what the overlay does not cover is black, not blank, and the
     // overlay keeps its place.
-    ComPtr<IClip> overlay = addFile(timeline, timeline.pip.get(), NLE_CLIP_PIP_VIDEO, mediaFile("blue", 0), 0);
+    ComPtr<IClip> overlay = timeline.addFile(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, mediaFile("blue", 0), 0);
     placeOverlay(overlay.get(), 0.25, 0.25, 0.5, 0.5);
     const QImage picture = timelinePicture(timeline.program.get(), 400);
     ASSERT_FALSE(picture.isNull());

@@ -11,7 +11,6 @@
 #include "engine/MediaStream.h"
 #include "engine/TitleRenderer.h"
 #include "engine/render/StreamGraph.h"
-#include "engine/render/StreamSource.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -25,14 +24,12 @@ namespace {
 
 const QSize kPreview(544, 306);
 
-class TitleRender : public ::testing::Test {
+class TitleRender : public RenderTest {
 protected:
-    void SetUp() override { render::StreamSource::attach(); }
-
     // A title clip of `title` on the title track, 2 s from 0, over a black main track.
     ComPtr<IClip> addTitle(const engine::CaptionTitleData& title)
     {
-        timeline.addClip(timeline.main.get(), NLE_CLIP_VIDEO, fileResource(mediaFile("black", 0)).get(), 0);
+        timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("black", 0), 0);
         const ComPtr<INLEResource> caption = enginetest::makeCaption(engine::CAPTION_TITLE, {title});
         ComPtr<IClip> clip = timeline.addClip(timeline.title.get(), NLE_CLIP_TITLE, caption.get(), 0);
         clip->SetSourceEnd(2000);
@@ -42,8 +39,7 @@ protected:
     // A blue picture-in-picture clip that covers the whole frame.
     void addBackground()
     {
-        ComPtr<IClip> overlay =
-            timeline.addClip(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, fileResource(mediaFile("blue", 0)).get(), 0);
+        ComPtr<IClip> overlay = timeline.addFile(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, mediaFile("blue", 0), 0);
         placeOverlay(overlay.get(), 0.5, 0.5, 1.0, 1.0);
     }
 
@@ -55,8 +51,6 @@ protected:
         EXPECT_EQ(stream.as<IVideoFrameSource>()->GetPicture(time, kPreview.width(), kPreview.height(), &picture), NLE_OK);
         return picture.convertToFormat(QImage::Format_ARGB32);
     }
-
-    Timeline timeline;
 };
 
 }  // namespace

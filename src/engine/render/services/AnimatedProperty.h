@@ -16,4 +16,17 @@ inline double animated(mlt_properties properties, const char* name, double fallb
     return std::isfinite(value) ? value : fallback;
 }
 
+// Reads a picture's place at `position` of `length` frames into `placement`'s fields of the
+// same names: centre "x", "y" and size "width", "height" as fractions of the frame, "angle"
+// in degrees clockwise. A property that is not set leaves its field as it was.
+template <class Placement>
+void readPlacement(mlt_properties properties, int position, int length, Placement& placement)
+{
+    placement.x = animated(properties, "x", placement.x, position, length);
+    placement.y = animated(properties, "y", placement.y, position, length);
+    placement.width = animated(properties, "width", placement.width, position, length);
+    placement.height = animated(properties, "height", placement.height, position, length);
+    placement.angle = animated(properties, "angle", placement.angle, position, length);
+}
+
 }  // namespace mltservices

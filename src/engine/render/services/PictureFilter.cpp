@@ -47,11 +47,7 @@ Look lookAt(mlt_filter filter, mlt_frame frame)
     look.turn = ((mlt_properties_get_int(properties, "turn") % 4) + 4) % 4;
     look.mirror = mlt_properties_get_int(properties, "mirror") & 3;
     look.transparent = mlt_properties_get_int(properties, "transparent") != 0;
-    look.x = animated(properties, "x", look.x, position, length);
-    look.y = animated(properties, "y", look.y, position, length);
-    look.width = animated(properties, "width", look.width, position, length);
-    look.height = animated(properties, "height", look.height, position, length);
-    look.angle = animated(properties, "angle", look.angle, position, length);
+    readPlacement(properties, position, length, look);
     return look;
 }
 

@@ -33,11 +33,7 @@ PipPlacement placementAt(mlt_transition transition, mlt_frame frame, const PipLo
         placement.height = size.height;
         placement.angle = angle;
     } else {
-        placement.x = animated(properties, "x", placement.x, position, length);
-        placement.y = animated(properties, "y", placement.y, position, length);
-        placement.width = animated(properties, "width", placement.width, position, length);
-        placement.height = animated(properties, "height", placement.height, position, length);
-        placement.angle = animated(properties, "angle", placement.angle, position, length);
+        readPlacement(properties, position, length, placement);
     }
     placement.opacity = std::clamp(animated(properties, "opacity", placement.opacity, position, length), 0.0, 1.0);
     return placement;

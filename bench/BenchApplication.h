@@ -1,0 +1,28 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace bench {
+
+// Runs the benchmarks the command line names inside a Qt application of class `App` on the
+// offscreen platform, so that no benchmark opens a window on a real screen. `setUp` runs once
+// the application exists, before the benchmarks.
+template <class App, class SetUp>
+int runInApplication(int argc, char** argv, SetUp setUp)
+{
+    static char platform[] = "-platform";
+    static char offscreen[] = "offscreen";
+    std::vector<char*> arguments(argv, argv + argc);
+    arguments.insert(arguments.begin() + 1, {platform, offscreen});
+    int count = int(arguments.size());
+    App app(count, arguments.data());
+    setUp();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace bench
