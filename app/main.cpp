@@ -2,12 +2,12 @@
 // data (folders, preferences, settings, log), the project object with its resource library
 // starting on a thread of its own, the skin slices, then the event loop.
 
-#include "model/CommonTimeline.h"
-#include "model/GlobalData.h"
-#include "model/GlobalKeys.h"
-#include "model/MultiMediaSetup.h"
-#include "model/ResourceFolderCopy.h"
-#include "model/SlicesManager.h"
+#include "model/project/CommonTimeline.h"
+#include "model/core/GlobalData.h"
+#include "model/core/GlobalKeys.h"
+#include "model/core/MultiMediaSetup.h"
+#include "model/resources/ResourceFolderCopy.h"
+#include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
 #include "platform/NotificationCenter.h"
 #include "platform_widgets/WidgetDialogService.h"

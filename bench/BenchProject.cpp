@@ -1,12 +1,12 @@
 #include "BenchProject.h"
 
-#include "engine/CaptionResource.h"
+#include "engine/library/CaptionResource.h"
 #include "engine/EngineFactories.h"
-#include "engine/ISubPicResource.h"
-#include "engine/MediaResource.h"
-#include "engine/PipSettings.h"
-#include "engine/Program.h"
-#include "engine/WideString.h"
+#include "engine/interfaces/ISubPicResource.h"
+#include "engine/program/MediaResource.h"
+#include "engine/program/PipSettings.h"
+#include "engine/program/Program.h"
+#include "engine/com/WideString.h"
 
 #include <QFile>
 #include <QProcess>

@@ -3,13 +3,13 @@
 // Projects and media the benchmarks share: generated test patterns and a timeline with two
 // picture-in-picture tracks and a title.
 
-#include "engine/ComPtr.h"
-#include "engine/IClip.h"
-#include "engine/IMotion.h"
-#include "engine/INLEService.h"
-#include "engine/IProgram.h"
-#include "engine/ITrack.h"
-#include "engine/ITrackGroup.h"
+#include "engine/com/ComPtr.h"
+#include "engine/interfaces/IClip.h"
+#include "engine/interfaces/IMotion.h"
+#include "engine/interfaces/INLEService.h"
+#include "engine/interfaces/IProgram.h"
+#include "engine/interfaces/ITrack.h"
+#include "engine/interfaces/ITrackGroup.h"
 
 #include <QString>
 

@@ -1,15 +1,15 @@
 // Saving and loading a project of 1,000 clips on 10 tracks.
 
-#include "engine/Clip.h"
-#include "engine/ComPtr.h"
+#include "engine/program/Clip.h"
+#include "engine/com/ComPtr.h"
 #include "engine/EngineFactories.h"
-#include "engine/INLEService.h"
-#include "engine/IProgram.h"
-#include "engine/ISerialize.h"
-#include "engine/ITrack.h"
-#include "engine/ITrackGroup.h"
-#include "engine/MediaResource.h"
-#include "engine/WideString.h"
+#include "engine/interfaces/INLEService.h"
+#include "engine/interfaces/IProgram.h"
+#include "engine/interfaces/ISerialize.h"
+#include "engine/interfaces/ITrack.h"
+#include "engine/interfaces/ITrackGroup.h"
+#include "engine/program/MediaResource.h"
+#include "engine/com/WideString.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,11 +7,11 @@
 #include "BenchApplication.h"
 #include "BenchMedia.h"
 
-#include "model/CommonTimeline.h"
-#include "model/CommonTimelineDelegate.h"
-#include "model/ImportPlacement.h"
-#include "model/ResourceFolderCopy.h"
-#include "model/TQCustomUndoManager.h"
+#include "model/project/CommonTimeline.h"
+#include "model/project/CommonTimelineDelegate.h"
+#include "model/import/ImportPlacement.h"
+#include "model/resources/ResourceFolderCopy.h"
+#include "model/project/TQCustomUndoManager.h"
 
 #include <benchmark/benchmark.h>
 

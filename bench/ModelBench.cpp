@@ -2,15 +2,15 @@
 // and on load the model's tracks and clips rebuilt, the picture-in-picture list tidied and a
 // fresh undo manager.
 
-#include "engine/Clip.h"
-#include "engine/INLEService.h"
-#include "engine/MediaResource.h"
-#include "model/AudioClip.h"
-#include "model/CommonTimeline.h"
-#include "model/EffectClip.h"
-#include "model/PIPClip.h"
-#include "model/TitleClip.h"
-#include "model/VideoClip.h"
+#include "engine/program/Clip.h"
+#include "engine/interfaces/INLEService.h"
+#include "engine/program/MediaResource.h"
+#include "model/clips/AudioClip.h"
+#include "model/project/CommonTimeline.h"
+#include "model/clips/EffectClip.h"
+#include "model/clips/PIPClip.h"
+#include "model/clips/TitleClip.h"
+#include "model/clips/VideoClip.h"
 #include "platform/UserDefaults.h"
 
 #include <benchmark/benchmark.h>

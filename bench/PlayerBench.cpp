@@ -8,7 +8,7 @@
 
 #include "BenchApplication.h"
 #include "BenchProject.h"
-#include "engine/IMediaStream.h"
+#include "engine/interfaces/IMediaStream.h"
 #include "player/MyPlayer.h"
 #include "player/PlayerSurface.h"
 

@@ -4,9 +4,9 @@
 
 #include "BenchMedia.h"
 
-#include "engine/ComPtr.h"
-#include "engine/MediaFile.h"
-#include "engine/MediaFileResource.h"
+#include "engine/com/ComPtr.h"
+#include "engine/media/MediaFile.h"
+#include "engine/media/MediaFileResource.h"
 
 #include <benchmark/benchmark.h>
 

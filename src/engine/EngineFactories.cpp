@@ -1,10 +1,10 @@
 #include "engine/EngineFactories.h"
 
-#include "engine/FontLibrary.h"
-#include "engine/MediaFileResource.h"
-#include "engine/ResourceLibrary.h"
-#include "engine/Service.h"
-#include "engine/WideString.h"
+#include "engine/titles/FontLibrary.h"
+#include "engine/media/MediaFileResource.h"
+#include "engine/library/ResourceLibrary.h"
+#include "engine/program/Service.h"
+#include "engine/com/WideString.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "engine/EngineSetup.h"
 
-#include "engine/WideString.h"
+#include "engine/com/WideString.h"
 
 #include <QDir>
 #include <QFileInfo>

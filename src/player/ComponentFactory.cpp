@@ -1,6 +1,6 @@
 #include "player/ComponentFactory.h"
 
-#include "engine/ComPtr.h"
+#include "engine/com/ComPtr.h"
 #include "player/AudioProcess.h"
 #include "player/MediaPlayer.h"
 #include "player/VideoSlider.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ComTypes.h"
+#include "engine/com/ComTypes.h"
 
 // Class identifiers of the engine components this library makes.
 inline constexpr GUID CLSID_CMediaPlayer = {0xe1b70031, 0x982e, 0x4a37, {0xa3, 0xbb, 0x45, 0x90, 0x91, 0x29, 0xee, 0x74}};

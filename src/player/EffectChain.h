@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/ComPtr.h"
-#include "engine/IMediaStream.h"
+#include "engine/com/ComPtr.h"
+#include "engine/interfaces/IMediaStream.h"
 #include "player/ComponentFactory.h"
 
 #include <vector>

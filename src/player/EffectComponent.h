@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/ComBase.h"
-#include "engine/ComPtr.h"
+#include "engine/com/ComBase.h"
+#include "engine/com/ComPtr.h"
 #include "player/EffectStream.h"
 
 #include <memory>

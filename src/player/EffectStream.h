@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/ComBase.h"
-#include "engine/ComPtr.h"
-#include "engine/IMediaStream.h"
+#include "engine/com/ComBase.h"
+#include "engine/com/ComPtr.h"
+#include "engine/interfaces/IMediaStream.h"
 
 #include <atomic>
 #include <memory>

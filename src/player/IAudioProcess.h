@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ComTypes.h"
+#include "engine/com/ComTypes.h"
 
 inline constexpr GUID IID_IAudioProcess = {0xf499e1f6, 0x0475, 0x49d0, {0xbb, 0x30, 0xab, 0xd9, 0xe1, 0x49, 0x66, 0xfe}};
 

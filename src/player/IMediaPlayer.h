@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ComTypes.h"
+#include "engine/com/ComTypes.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ComTypes.h"
+#include "engine/com/ComTypes.h"
 
 inline constexpr GUID IID_IVideoSlider = {0x0f33123d, 0xed42, 0x425a, {0x8d, 0xbb, 0x7b, 0x95, 0x08, 0xe0, 0xac, 0x33}};
 

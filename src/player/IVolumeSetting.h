@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ComTypes.h"
+#include "engine/com/ComTypes.h"
 
 inline constexpr GUID IID_IVolumeSetting = {0x1f183c18, 0x64ef, 0x4750, {0x8e, 0x2f, 0xc8, 0xb7, 0xe4, 0xd0, 0x01, 0xb3}};
 

@@ -1,7 +1,7 @@
 #include "player/MediaPlayer.h"
 
-#include "engine/ComPtr.h"
-#include "engine/WideString.h"
+#include "engine/com/ComPtr.h"
+#include "engine/com/WideString.h"
 #include "player/MltPlayback.h"
 #include "player/PlayerViewManager.h"
 

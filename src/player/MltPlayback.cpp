@@ -1,7 +1,7 @@
 #include "player/MltPlayback.h"
 
-#include "engine/ComPtr.h"
-#include "engine/EngineLimits.h"
+#include "engine/com/ComPtr.h"
+#include "engine/program/EngineLimits.h"
 #include "engine/render/FramePicture.h"
 #include "engine/render/FrameTime.h"
 #include "engine/render/StreamGraph.h"

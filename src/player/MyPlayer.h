@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/ComObject.h"
-#include "engine/ComPtr.h"
+#include "engine/com/ComObject.h"
+#include "engine/com/ComPtr.h"
 #include "player/CAudioEffectStream.h"
 #include "player/CVideoEffectStream.h"
 #include "player/IMediaPlayer.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/ComPtr.h"
-#include "engine/MediaStream.h"
+#include "engine/com/ComPtr.h"
+#include "engine/program/MediaStream.h"
 #include "player/EffectStream.h"
 
 #include <vector>

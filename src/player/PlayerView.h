@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ComPtr.h"
+#include "engine/com/ComPtr.h"
 #include "player/IPlayerView.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ComBase.h"
+#include "engine/com/ComBase.h"
 #include "player/IPlayerViewManager.h"
 
 #include <memory>

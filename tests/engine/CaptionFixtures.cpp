@@ -1,8 +1,8 @@
 #include "CaptionFixtures.h"
 
-#include "engine/CaptionResource.h"
-#include "engine/MotionPath.h"
-#include "engine/WideString.h"
+#include "engine/library/CaptionResource.h"
+#include "engine/program/MotionPath.h"
+#include "engine/com/WideString.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/ComPtr.h"
-#include "engine/INLEResource.h"
-#include "engine/ResourceDescriptor.h"
+#include "engine/com/ComPtr.h"
+#include "engine/interfaces/INLEResource.h"
+#include "engine/library/ResourceDescriptor.h"
 
 #include <QColor>
 #include <QImage>

@@ -5,14 +5,14 @@
 #include "CaptionFixtures.h"
 #include "EngineTestSupport.h"
 
-#include "engine/Clip.h"
-#include "engine/ClipCaption.h"
-#include "engine/ICaptionResource.h"
-#include "engine/IMotion.h"
-#include "engine/INLETextBlock.h"
-#include "engine/ISerialize.h"
-#include "engine/TitleData.h"
-#include "engine/WideString.h"
+#include "engine/program/Clip.h"
+#include "engine/titles/ClipCaption.h"
+#include "engine/interfaces/ICaptionResource.h"
+#include "engine/interfaces/IMotion.h"
+#include "engine/interfaces/INLETextBlock.h"
+#include "engine/interfaces/ISerialize.h"
+#include "engine/titles/TitleData.h"
+#include "engine/com/WideString.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

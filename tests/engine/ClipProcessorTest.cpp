@@ -3,17 +3,17 @@
 
 #include "EngineTestSupport.h"
 
-#include "engine/Clip.h"
-#include "engine/ClipSettings.h"
-#include "engine/IAudioClipProcessor.h"
-#include "engine/IEffectResource.h"
-#include "engine/IImageClipProcessor.h"
-#include "engine/IMotion.h"
-#include "engine/IVideoClipProcessor.h"
-#include "engine/LibraryResourceFactory.h"
-#include "engine/MotionPath.h"
-#include "engine/ResourceText.h"
-#include "engine/WideString.h"
+#include "engine/program/Clip.h"
+#include "engine/program/ClipSettings.h"
+#include "engine/interfaces/IAudioClipProcessor.h"
+#include "engine/interfaces/IEffectResource.h"
+#include "engine/interfaces/IImageClipProcessor.h"
+#include "engine/interfaces/IMotion.h"
+#include "engine/interfaces/IVideoClipProcessor.h"
+#include "engine/library/LibraryResourceFactory.h"
+#include "engine/program/MotionPath.h"
+#include "engine/library/ResourceText.h"
+#include "engine/com/WideString.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 #include "EngineTestSupport.h"
 
-#include "engine/ComObject.h"
-#include "engine/ComPtr.h"
+#include "engine/com/ComObject.h"
+#include "engine/com/ComPtr.h"
 #include "engine/EngineFactories.h"
-#include "engine/EventWapper.h"
-#include "engine/IMediaStream.h"
-#include "engine/ISerialize.h"
-#include "engine/WideString.h"
+#include "engine/program/EventWapper.h"
+#include "engine/interfaces/IMediaStream.h"
+#include "engine/interfaces/ISerialize.h"
+#include "engine/com/WideString.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/ConvertUTF.h"
+#include "engine/com/ConvertUTF.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Descriptors of library items: what is read, what is refused, and the helpers the renderer
 // uses (effect properties, motion paths, four-character codes).
 
-#include "engine/DescriptorReader.h"
-#include "engine/FourCC.h"
-#include "engine/IEffectResource.h"
-#include "engine/INLEResource.h"
-#include "engine/MotionPath.h"
-#include "engine/ResourceDescriptor.h"
+#include "engine/library/DescriptorReader.h"
+#include "engine/media/FourCC.h"
+#include "engine/interfaces/IEffectResource.h"
+#include "engine/interfaces/INLEResource.h"
+#include "engine/program/MotionPath.h"
+#include "engine/library/ResourceDescriptor.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 
 #include "MediaFixtures.h"
 
-#include "engine/ComTypes.h"
-#include "engine/DvdTitleSets.h"
-#include "engine/MediaFile.h"
-#include "engine/VobRepair.h"
+#include "engine/com/ComTypes.h"
+#include "engine/media/DvdTitleSets.h"
+#include "engine/media/MediaFile.h"
+#include "engine/media/VobRepair.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

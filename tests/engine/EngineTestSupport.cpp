@@ -1,11 +1,11 @@
 #include "EngineTestSupport.h"
 
-#include "engine/Clip.h"
+#include "engine/program/Clip.h"
 #include "engine/EngineFactories.h"
-#include "engine/ISerialize.h"
-#include "engine/MediaResource.h"
-#include "engine/Program.h"
-#include "engine/WideString.h"
+#include "engine/interfaces/ISerialize.h"
+#include "engine/program/MediaResource.h"
+#include "engine/program/Program.h"
+#include "engine/com/WideString.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/ComPtr.h"
-#include "engine/IClip.h"
-#include "engine/INLEResource.h"
-#include "engine/INLEService.h"
-#include "engine/IProgram.h"
-#include "engine/ITrack.h"
-#include "engine/ITrackGroup.h"
+#include "engine/com/ComPtr.h"
+#include "engine/interfaces/IClip.h"
+#include "engine/interfaces/INLEResource.h"
+#include "engine/interfaces/INLEService.h"
+#include "engine/interfaces/IProgram.h"
+#include "engine/interfaces/ITrack.h"
+#include "engine/interfaces/ITrackGroup.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "engine/TimeString.h"
+#include "engine/com/TimeString.h"
 
 #include <gtest/gtest.h>
 

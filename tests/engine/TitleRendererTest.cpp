@@ -3,9 +3,9 @@
 
 #include "CaptionFixtures.h"
 
-#include "engine/MotionPath.h"
-#include "engine/TitleRenderer.h"
-#include "engine/WideString.h"
+#include "engine/program/MotionPath.h"
+#include "engine/titles/TitleRenderer.h"
+#include "engine/com/WideString.h"
 
 #include <gtest/gtest.h>
 

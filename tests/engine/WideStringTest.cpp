@@ -1,4 +1,4 @@
-#include "engine/WideString.h"
+#include "engine/com/WideString.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "TimelineFixture.h"
 
-#include "model/GlobalKeys.h"
+#include "model/core/GlobalKeys.h"
 #include "platform/NotificationCenter.h"
 
 #include <functional>

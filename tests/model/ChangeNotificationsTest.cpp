@@ -1,6 +1,6 @@
-#include "model/ChangeNotifications.h"
-#include "model/GlobalKeys.h"
-#include "model/TQCustomUndoManager.h"
+#include "model/project/ChangeNotifications.h"
+#include "model/core/GlobalKeys.h"
+#include "model/project/TQCustomUndoManager.h"
 #include "platform/NotificationCenter.h"
 #include "support/TestEnvironment.h"
 

@@ -3,7 +3,7 @@
 
 #include "EditFixture.h"
 
-#include "engine/EngineLimits.h"
+#include "engine/program/EngineLimits.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "TimelineFixture.h"
 
-#include "engine/IMediaStream.h"
-#include "model/GlobalKeys.h"
-#include "model/PIPClip.h"
-#include "model/TitleClip.h"
+#include "engine/interfaces/IMediaStream.h"
+#include "model/core/GlobalKeys.h"
+#include "model/clips/PIPClip.h"
+#include "model/clips/TitleClip.h"
 
 #include <QVariant>
 

@@ -1,13 +1,13 @@
-#include "model/CommonResource.h"
+#include "model/resources/CommonResource.h"
 
 #include "MediaFixtures.h"
 #include "TimelineFixture.h"
 
-#include "engine/ComPtr.h"
-#include "engine/FourCC.h"
-#include "engine/MediaInfo.h"
-#include "engine/MediaResource.h"
-#include "model/GlobalKeys.h"
+#include "engine/com/ComPtr.h"
+#include "engine/media/FourCC.h"
+#include "engine/media/MediaInfo.h"
+#include "engine/program/MediaResource.h"
+#include "model/core/GlobalKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "TimelineFixture.h"
 
-#include "engine/INLEService.h"
-#include "model/EffectClip.h"
-#include "model/PIPClip.h"
-#include "model/TitleClip.h"
+#include "engine/interfaces/INLEService.h"
+#include "model/clips/EffectClip.h"
+#include "model/clips/PIPClip.h"
+#include "model/clips/TitleClip.h"
 
 namespace {
 

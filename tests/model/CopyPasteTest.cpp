@@ -1,6 +1,6 @@
 #include "EditFixture.h"
 
-#include "engine/EngineLimits.h"
+#include "engine/program/EngineLimits.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "TimelineFixture.h"
 
-#include "engine/LibraryResourceFactory.h"
-#include "model/EffectClip.h"
+#include "engine/library/LibraryResourceFactory.h"
+#include "model/clips/EffectClip.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "EveryClipSetting.h"
 
-#include "engine/ClipSettings.h"
-#include "engine/LibraryResourceFactory.h"
-#include "engine/MediaResource.h"
-#include "engine/MotionPath.h"
-#include "model/GlobalKeys.h"
+#include "engine/program/ClipSettings.h"
+#include "engine/library/LibraryResourceFactory.h"
+#include "engine/program/MediaResource.h"
+#include "engine/program/MotionPath.h"
+#include "model/core/GlobalKeys.h"
 
 namespace {
 

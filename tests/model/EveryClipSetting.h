@@ -1,9 +1,9 @@
 #pragma once
 
 #include "EditFixture.h"
-#include "model/EffectClip.h"
-#include "model/PIPClip.h"
-#include "model/TitleClip.h"
+#include "model/clips/EffectClip.h"
+#include "model/clips/PIPClip.h"
+#include "model/clips/TitleClip.h"
 
 #include <functional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "model/GlobalFunction.h"
+#include "model/core/GlobalFunction.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

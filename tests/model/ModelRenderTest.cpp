@@ -3,13 +3,13 @@
 #include "RenderFixtures.h"
 #include "TimelineFixture.h"
 
-#include "engine/INLEService.h"
-#include "engine/LibraryResourceFactory.h"
-#include "engine/MediaFileManager.h"
-#include "engine/MotionPath.h"
-#include "engine/WideString.h"
+#include "engine/interfaces/INLEService.h"
+#include "engine/library/LibraryResourceFactory.h"
+#include "engine/library/MediaFileManager.h"
+#include "engine/program/MotionPath.h"
+#include "engine/com/WideString.h"
 #include "engine/render/StreamSource.h"
-#include "model/EffectClip.h"
+#include "model/clips/EffectClip.h"
 #include "support/TestEnvironment.h"
 
 #include <QProcess>

@@ -2,8 +2,8 @@
 
 #include "MediaFixtures.h"
 
-#include "model/TQQTMovieLoader.h"
-#include "model/TQQTMovieLoaderDelegate.h"
+#include "model/import/TQQTMovieLoader.h"
+#include "model/import/TQQTMovieLoaderDelegate.h"
 #include "platform/MainThread.h"
 #include "support/TestEnvironment.h"
 

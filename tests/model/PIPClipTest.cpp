@@ -3,12 +3,12 @@
 
 #include "TimelineFixture.h"
 
-#include "engine/MaskResource.h"
-#include "engine/MediaFileResource.h"
-#include "engine/MotionPath.h"
-#include "engine/MotionResource.h"
-#include "model/GlobalKeys.h"
-#include "model/PIPClip.h"
+#include "engine/library/MaskResource.h"
+#include "engine/media/MediaFileResource.h"
+#include "engine/program/MotionPath.h"
+#include "engine/library/MotionResource.h"
+#include "model/core/GlobalKeys.h"
+#include "model/clips/PIPClip.h"
 #include "support/TestEnvironment.h"
 
 #include <QColor>

@@ -5,14 +5,14 @@
 #include "RenderFixtures.h"
 #include "TimelineFixture.h"
 
-#include "engine/INLEService.h"
-#include "engine/MaskResource.h"
-#include "engine/MotionPath.h"
-#include "engine/MotionResource.h"
+#include "engine/interfaces/INLEService.h"
+#include "engine/library/MaskResource.h"
+#include "engine/program/MotionPath.h"
+#include "engine/library/MotionResource.h"
 #include "engine/render/StreamSource.h"
-#include "model/GlobalFunction.h"
-#include "model/GlobalKeys.h"
-#include "model/PIPClip.h"
+#include "model/core/GlobalFunction.h"
+#include "model/core/GlobalKeys.h"
+#include "model/clips/PIPClip.h"
 #include "support/TestEnvironment.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "TimelineFixture.h"
 
-#include "engine/INLEService.h"
+#include "engine/interfaces/INLEService.h"
 
 #include <map>
 

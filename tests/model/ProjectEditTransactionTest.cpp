@@ -1,6 +1,6 @@
 #include "TimelineFixture.h"
 
-#include "model/ProjectEditTransaction.h"
+#include "model/project/ProjectEditTransaction.h"
 
 TEST_F(TimelineFixture, ARolledBackEditLeavesTheProjectAsItWasAndRecordsNothing)
 {

@@ -1,8 +1,8 @@
-#include "model/ResourceDragData.h"
+#include "model/resources/ResourceDragData.h"
 
-#include "engine/ComPtr.h"
-#include "engine/MediaResource.h"
-#include "model/GlobalKeys.h"
+#include "engine/com/ComPtr.h"
+#include "engine/program/MediaResource.h"
+#include "model/core/GlobalKeys.h"
 
 #include <gtest/gtest.h>
 

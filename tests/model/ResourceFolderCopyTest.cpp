@@ -1,4 +1,4 @@
-#include "model/ResourceFolderCopy.h"
+#include "model/resources/ResourceFolderCopy.h"
 
 #include "platform/PropertyList.h"
 #include "support/TestEnvironment.h"

@@ -1,11 +1,11 @@
 #include "SavedProject.h"
 
-#include "engine/ComPtr.h"
+#include "engine/com/ComPtr.h"
 #include "engine/EngineSetup.h"
-#include "engine/IProgram.h"
-#include "engine/ISerialize.h"
-#include "engine/WideString.h"
-#include "model/CommonTimeline.h"
+#include "engine/interfaces/IProgram.h"
+#include "engine/interfaces/ISerialize.h"
+#include "engine/com/WideString.h"
+#include "model/project/CommonTimeline.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
-#include "model/SkinnableButton.h"
-#include "model/SliceAssistant.h"
-#include "model/SliceDrawing.h"
-#include "model/SlicesManager.h"
+#include "model/skins/SkinnableButton.h"
+#include "model/skins/SliceAssistant.h"
+#include "model/skins/SliceDrawing.h"
+#include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
 #include "support/TestEnvironment.h"
 

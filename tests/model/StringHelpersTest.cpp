@@ -1,5 +1,5 @@
-#include "model/StringHelpers.h"
-#include "model/SystemHelpers.h"
+#include "model/core/StringHelpers.h"
+#include "model/core/SystemHelpers.h"
 #include "platform/SystemPower.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 #include "TimelineFixture.h"
 
 #include "engine/EngineFactories.h"
-#include "engine/INLEService.h"
-#include "engine/MediaResource.h"
-#include "engine/WideString.h"
-#include "model/EffectClip.h"
-#include "model/GlobalData.h"
-#include "model/PIPClip.h"
-#include "model/ResourceFolderCopy.h"
-#include "model/TitleClip.h"
+#include "engine/interfaces/INLEService.h"
+#include "engine/program/MediaResource.h"
+#include "engine/com/WideString.h"
+#include "model/clips/EffectClip.h"
+#include "model/core/GlobalData.h"
+#include "model/clips/PIPClip.h"
+#include "model/resources/ResourceFolderCopy.h"
+#include "model/clips/TitleClip.h"
 
 #include <QFile>
 

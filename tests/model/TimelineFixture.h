@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/ComPtr.h"
-#include "engine/IClip.h"
-#include "engine/INLEResource.h"
-#include "model/AudioClip.h"
-#include "model/CommonTimeline.h"
-#include "model/ModelConsistency.h"
-#include "model/TQCustomUndoManager.h"
-#include "model/VideoClip.h"
+#include "engine/com/ComPtr.h"
+#include "engine/interfaces/IClip.h"
+#include "engine/interfaces/INLEResource.h"
+#include "model/clips/AudioClip.h"
+#include "model/project/CommonTimeline.h"
+#include "model/project/ModelConsistency.h"
+#include "model/project/TQCustomUndoManager.h"
+#include "model/clips/VideoClip.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/TimelineRuler.h"
+#include "model/project/TimelineRuler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "TitleClipFixture.h"
 
-#include "engine/IClip.h"
-#include "engine/INLEService.h"
-#include "model/CommonTimeline.h"
-#include "model/CommonTrack.h"
+#include "engine/interfaces/IClip.h"
+#include "engine/interfaces/INLEService.h"
+#include "model/project/CommonTimeline.h"
+#include "model/project/CommonTrack.h"
 
 #include <gtest/gtest.h>
 

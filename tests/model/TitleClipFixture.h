@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/INLEResource.h"
-#include "model/TitleClip.h"
+#include "engine/interfaces/INLEResource.h"
+#include "model/clips/TitleClip.h"
 
 #include <memory>
 

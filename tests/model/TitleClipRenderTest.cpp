@@ -7,11 +7,11 @@
 #include "TimelineFixture.h"
 #include "TitleClipFixture.h"
 
-#include "engine/IVideoFrameSource.h"
+#include "engine/interfaces/IVideoFrameSource.h"
 #include "engine/render/StreamSource.h"
-#include "model/GlobalData.h"
-#include "model/GlobalKeys.h"
-#include "model/TitleClip.h"
+#include "model/core/GlobalData.h"
+#include "model/core/GlobalKeys.h"
+#include "model/clips/TitleClip.h"
 
 using enginetest::inkOf;
 

@@ -3,10 +3,10 @@
 
 #include "TimelineFixture.h"
 
-#include "engine/ClipSettings.h"
-#include "engine/LibraryResourceFactory.h"
-#include "engine/MotionPath.h"
-#include "model/GlobalKeys.h"
+#include "engine/program/ClipSettings.h"
+#include "engine/library/LibraryResourceFactory.h"
+#include "engine/program/MotionPath.h"
+#include "model/core/GlobalKeys.h"
 #include "platform/NotificationCenter.h"
 
 #include <functional>

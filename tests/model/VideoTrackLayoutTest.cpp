@@ -1,7 +1,7 @@
 #include "TimelineFixture.h"
 
 #include "platform/NotificationCenter.h"
-#include "model/GlobalKeys.h"
+#include "model/core/GlobalKeys.h"
 
 #include <vector>
 

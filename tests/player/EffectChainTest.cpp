@@ -1,8 +1,8 @@
 // Effect chains: linking a stream through their members, taking them down, and the effect
 // components the engine makes.
 
-#include "engine/ComBase.h"
-#include "engine/MediaStream.h"
+#include "engine/com/ComBase.h"
+#include "engine/program/MediaStream.h"
 #include "player/CAudioEffectStream.h"
 #include "player/CVideoEffectStream.h"
 #include "player/ComponentFactory.h"

@@ -2,8 +2,8 @@
 // clamping of positions, the end of a stream, play segments, the stream list and black
 // frames. No stream is loaded, so no engine thread takes part.
 
-#include "engine/MediaStream.h"
-#include "model/GlobalKeys.h"
+#include "engine/program/MediaStream.h"
+#include "model/core/GlobalKeys.h"
 #include "platform/NotificationCenter.h"
 #include "player/MyPlayer.h"
 #include "player/PlayerSurface.h"

@@ -4,8 +4,8 @@
 
 #include "RenderFixtures.h"
 
-#include "engine/IMediaStream.h"
-#include "model/GlobalKeys.h"
+#include "engine/interfaces/IMediaStream.h"
+#include "model/core/GlobalKeys.h"
 #include "platform/NotificationCenter.h"
 #include "player/MyPlayer.h"
 #include "player/PlayerSurface.h"

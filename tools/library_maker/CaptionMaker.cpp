@@ -3,8 +3,8 @@
 #include "Artwork.h"
 #include "LibraryWriter.h"
 
-#include "engine/TitleData.h"
-#include "engine/TitleRenderer.h"
+#include "engine/titles/TitleData.h"
+#include "engine/titles/TitleRenderer.h"
 
 #include <QJsonArray>
 #include <QLinearGradient>

@@ -1,7 +1,7 @@
 #include "LibraryWriter.h"
 
-#include "engine/DescriptorReader.h"
-#include "engine/LibraryFolder.h"
+#include "engine/library/DescriptorReader.h"
+#include "engine/library/LibraryFolder.h"
 
 #include <QDir>
 #include <QFile>

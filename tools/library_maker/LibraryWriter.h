@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ResourceDescriptor.h"
+#include "engine/library/ResourceDescriptor.h"
 
 #include <QImage>
 #include <QJsonArray>

@@ -3,7 +3,7 @@
 #include "Artwork.h"
 #include "LibraryWriter.h"
 
-#include "engine/MotionPath.h"
+#include "engine/program/MotionPath.h"
 
 #include <QJsonArray>
 #include <QPainter>

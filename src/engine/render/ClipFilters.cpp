@@ -1,9 +1,9 @@
 #include "engine/render/ClipFilters.h"
 
-#include "engine/Clip.h"
-#include "engine/ClipSettings.h"
-#include "engine/INLEService.h"
-#include "engine/MotionPath.h"
+#include "engine/program/Clip.h"
+#include "engine/program/ClipSettings.h"
+#include "engine/interfaces/INLEService.h"
+#include "engine/program/MotionPath.h"
 #include "engine/render/FrameTime.h"
 
 #include <mlt++/Mlt.h>

@@ -1,9 +1,9 @@
 #include "engine/render/GraphBuilder.h"
 
-#include "engine/Clip.h"
-#include "engine/ClipRenderKeys.h"
-#include "engine/ClipSettings.h"
-#include "engine/INLEService.h"
+#include "engine/program/Clip.h"
+#include "engine/program/ClipRenderKeys.h"
+#include "engine/program/ClipSettings.h"
+#include "engine/interfaces/INLEService.h"
 #include "engine/render/ClipFilters.h"
 #include "engine/render/FrameTime.h"
 #include "engine/render/PipProperties.h"

@@ -1,7 +1,7 @@
 #include "engine/render/PipProperties.h"
 
-#include "engine/ClipRenderKeys.h"
-#include "engine/PipSettings.h"
+#include "engine/program/ClipRenderKeys.h"
+#include "engine/program/PipSettings.h"
 
 #include <mlt++/Mlt.h>
 

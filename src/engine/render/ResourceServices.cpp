@@ -1,8 +1,8 @@
 #include "engine/render/ResourceServices.h"
 
-#include "engine/ILibraryResource.h"
-#include "engine/IRenderRecipe.h"
-#include "engine/WideString.h"
+#include "engine/interfaces/ILibraryResource.h"
+#include "engine/interfaces/IRenderRecipe.h"
+#include "engine/com/WideString.h"
 #include "engine/render/FrameTime.h"
 #include "engine/render/LumaMaps.h"
 

@@ -1,9 +1,9 @@
 #include "engine/render/StreamGraph.h"
 
-#include "engine/Clip.h"
-#include "engine/EngineContext.h"
-#include "engine/MediaStream.h"
-#include "engine/Program.h"
+#include "engine/program/Clip.h"
+#include "engine/program/EngineContext.h"
+#include "engine/program/MediaStream.h"
+#include "engine/program/Program.h"
 #include "engine/render/FramePicture.h"
 #include "engine/render/FrameTime.h"
 #include "engine/render/GraphBuilder.h"

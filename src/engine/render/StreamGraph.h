@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/ComPtr.h"
-#include "engine/INLEResource.h"
+#include "engine/com/ComPtr.h"
+#include "engine/interfaces/INLEResource.h"
 #include "engine/render/MltRuntime.h"
 
 #include <QImage>

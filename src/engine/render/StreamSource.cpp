@@ -1,7 +1,7 @@
 #include "engine/render/StreamSource.h"
 
-#include "engine/EngineLimits.h"
-#include "engine/StreamRendering.h"
+#include "engine/program/EngineLimits.h"
+#include "engine/program/StreamRendering.h"
 #include "engine/render/MltRuntime.h"
 #include "engine/render/StreamGraph.h"
 

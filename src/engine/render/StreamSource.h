@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/ComBase.h"
-#include "engine/IAudioSampleSource.h"
-#include "engine/IVideoFrameSource.h"
-#include "engine/MediaStream.h"
+#include "engine/com/ComBase.h"
+#include "engine/interfaces/IAudioSampleSource.h"
+#include "engine/interfaces/IVideoFrameSource.h"
+#include "engine/program/MediaStream.h"
 
 #include <memory>
 

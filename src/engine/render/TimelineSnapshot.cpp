@@ -1,6 +1,6 @@
 #include "engine/render/TimelineSnapshot.h"
 
-#include "engine/Program.h"
+#include "engine/program/Program.h"
 
 #include <algorithm>
 

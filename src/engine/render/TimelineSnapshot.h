@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ClipData.h"
+#include "engine/program/ClipData.h"
 
 #include <cstdint>
 #include <vector>

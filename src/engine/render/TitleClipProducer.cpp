@@ -1,6 +1,6 @@
 #include "engine/render/TitleClipProducer.h"
 
-#include "engine/ClipCaption.h"
+#include "engine/titles/ClipCaption.h"
 #include "engine/render/FrameTime.h"
 
 #include <mlt++/Mlt.h>

@@ -3,11 +3,11 @@
 
 #include "RenderFixtures.h"
 
-#include "engine/Clip.h"
-#include "engine/ClipRenderKeys.h"
-#include "engine/IAudioClipProcessor.h"
-#include "engine/IVideoClipProcessor.h"
-#include "engine/LibraryResourceFactory.h"
+#include "engine/program/Clip.h"
+#include "engine/program/ClipRenderKeys.h"
+#include "engine/interfaces/IAudioClipProcessor.h"
+#include "engine/interfaces/IVideoClipProcessor.h"
+#include "engine/library/LibraryResourceFactory.h"
 #include "engine/render/LumaMaps.h"
 
 #include <gtest/gtest.h>

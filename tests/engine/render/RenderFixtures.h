@@ -2,7 +2,7 @@
 
 #include "EngineTestSupport.h"
 
-#include "engine/IRenderRecipe.h"
+#include "engine/interfaces/IRenderRecipe.h"
 
 #include <gtest/gtest.h>
 

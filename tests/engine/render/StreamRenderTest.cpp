@@ -3,9 +3,9 @@
 
 #include "RenderFixtures.h"
 
-#include "engine/IAudioSampleSource.h"
-#include "engine/IVideoFrameSource.h"
-#include "engine/MediaStream.h"
+#include "engine/interfaces/IAudioSampleSource.h"
+#include "engine/interfaces/IVideoFrameSource.h"
+#include "engine/program/MediaStream.h"
 #include "engine/render/StreamGraph.h"
 #include "support/GermanNumbers.h"
 #include "support/TestEnvironment.h"

@@ -2,10 +2,10 @@
 
 #include "RenderFixtures.h"
 
-#include "engine/IMediaStream.h"
-#include "engine/ISerialize.h"
-#include "engine/IStreamInfo.h"
-#include "engine/WideString.h"
+#include "engine/interfaces/IMediaStream.h"
+#include "engine/interfaces/ISerialize.h"
+#include "engine/interfaces/IStreamInfo.h"
+#include "engine/com/WideString.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -5,11 +5,11 @@
 #include "CaptionFixtures.h"
 #include "RenderFixtures.h"
 
-#include "engine/Clip.h"
-#include "engine/ClipRenderKeys.h"
-#include "engine/IVideoFrameSource.h"
-#include "engine/MediaStream.h"
-#include "engine/TitleRenderer.h"
+#include "engine/program/Clip.h"
+#include "engine/program/ClipRenderKeys.h"
+#include "engine/interfaces/IVideoFrameSource.h"
+#include "engine/program/MediaStream.h"
+#include "engine/titles/TitleRenderer.h"
 #include "engine/render/StreamGraph.h"
 #include "support/TestEnvironment.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/ChromaKey.h"
-#include "engine/IMotion.h"
+#include "engine/program/ChromaKey.h"
+#include "engine/interfaces/IMotion.h"
 
 #include <framework/mlt.h>
 

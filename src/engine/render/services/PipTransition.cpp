@@ -4,7 +4,7 @@
 #include "PipLook.h"
 #include "PipPainter.h"
 
-#include "engine/MotionPath.h"
+#include "engine/program/MotionPath.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
 #include "TitleProducer.h"
 
-#include "engine/TitleRenderer.h"
+#include "engine/titles/TitleRenderer.h"
 
 #include <QImage>
 #include <QPainter>

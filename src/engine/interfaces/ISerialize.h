@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/com/ComTypes.h"
+
+inline constexpr GUID IID_ISerialize = {0x8a624ff6, 0x76b3, 0x427c, {0x9d, 0xdc, 0x33, 0xa4, 0x18, 0xe9, 0xb1, 0xce}};
+
+// Saving and loading a program as a project file (QueryInterface on the program).
+class ISerialize : public IUnknown {
+public:
+    static constexpr const GUID& iid() { return IID_ISerialize; }
+
+    // Writes the project atomically: beside the target first, then renamed over it. Media paths
+    // are also stored relative to the folder of the document path (setDocmentPath, where the
+    // file will live once in its place) or, before one is set, of `path`.
+    virtual int32_t Save(const wchar_t* path) = 0;
+    // Reads the project into a new program and takes it over only when the whole file was read;
+    // on failure the program keeps its content. A media file missing at its stored path is
+    // looked for at its relative path below the file's folder. Raises one missing-media event
+    // per media file the project refers to that does not exist.
+    virtual int32_t Load(const wchar_t* path) = 0;
+    // Reads the integer property `name` of the project file at `path` without loading it (the
+    // program does not change, no event is raised): NLE_OK, or NLE_NOT_FOUND (value 0) when the
+    // file has no such property. NLE_FILE_ERROR, NLE_FORMAT_ERROR or NLE_VERSION_ERROR when the
+    // file cannot be read, is not a project file or is of a newer format; a file damaged only
+    // after its properties answers NLE_OK here and fails to Load.
+    virtual int32_t GetFileIntProperty(const wchar_t* path, const wchar_t* name, int32_t* value) = 0;
+
+protected:
+    ~ISerialize() = default;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/com/ComTypes.h"
+
+class IClip;
+
+inline constexpr GUID IID_ITrack = {0x5a7ee5e0, 0x2fb3, 0x4d8f, {0x93, 0xf3, 0x8d, 0xcd, 0x77, 0x7a, 0x75, 0xaa}};
+
+// A track: its kind and level, whether it is enabled, and its clips in position order (clips
+// at equal positions keep the order they were added in). Clips may overlap: the model decides
+// the layout, and a transition on the main track overlaps the start of the clip after it.
+class ITrack : public IUnknown {
+public:
+    static constexpr const GUID& iid() { return IID_ITrack; }
+
+    virtual int32_t GetKind(int32_t* kind) = 0;
+    virtual int32_t GetLevel(int32_t* level) = 0;
+    virtual int32_t GetClipCount(int32_t* count) = 0;
+    virtual int32_t GetClip(int32_t index, IClip** clip) = 0;
+    // Places the clip at `position` exactly (not negative); a clip already on this track is refused.
+    virtual int32_t AddClip(IClip* clip, int64_t position) = 0;
+    virtual int32_t RemoveClip(IClip* clip) = 0;
+    virtual int32_t SetClipPosition(IClip* clip, int64_t position) = 0;
+    virtual int32_t GetClipPosition(IClip* clip, int64_t* position) = 0;
+    virtual int32_t SetEnabled(bool enabled) = 0;
+    virtual int32_t GetEnabled(bool* enabled) = 0;
+
+protected:
+    ~ITrack() = default;
+};

@@ -1,0 +1,91 @@
+#include "engine/library/LibraryResourceManager.h"
+
+#include "engine/interfaces/INLEResource.h"
+#include "engine/library/LibraryFolder.h"
+#include "engine/library/ResourceText.h"
+#include "engine/com/WideString.h"
+
+namespace engine {
+namespace {
+
+int32_t resourceKindOf(int32_t managerKind)
+{
+    switch (managerKind) {
+    case NLE_MANAGER_TRANSITIONS:
+        return NLE_RESOURCE_TRANSITION;
+    case NLE_MANAGER_CAPTIONS:
+        return NLE_RESOURCE_TITLE;
+    case NLE_MANAGER_EFFECTS:
+        return NLE_RESOURCE_EFFECT;
+    case NLE_MANAGER_MOTIONS:
+        return NLE_RESOURCE_MOTION;
+    default:
+        return NLE_RESOURCE_MASK;
+    }
+}
+
+}  // namespace
+
+LibraryResourceManager::LibraryResourceManager(int32_t managerKind)
+    : _managerKind(managerKind), _resourceKind(resourceKindOf(managerKind))
+{
+}
+
+ComPtr<INLEResource> LibraryResourceManager::findByIdentifier(const QString& identifier) const
+{
+    return _list.find(
+        [&](INLEResource* resource) { return resourceText(resource, &INLEResource::GetIdentifier) == identifier; });
+}
+
+bool LibraryResourceManager::offersInterface(const GUID& iid) const
+{
+    return !(iid == IID_ISubPicResourceMgr) || _managerKind == NLE_MANAGER_MASKS;
+}
+
+int32_t LibraryResourceManager::LoadFolder(const wchar_t* folder)
+{
+    if (!folder)
+        return NLE_INVALID_ARG;
+    std::vector<ComPtr<INLEResource>> resources;
+    const bool found = LibraryFolder::load(stringWithWCharString(folder), _resourceKind, &resources);
+    _list.replace(std::move(resources));
+    return found ? NLE_OK : NLE_FILE_ERROR;
+}
+
+int32_t LibraryResourceManager::Unload()
+{
+    _list.replace({});
+    return NLE_OK;
+}
+
+int32_t LibraryResourceManager::GetResourceCount(int32_t* count)
+{
+    return _list.count(count);
+}
+
+int32_t LibraryResourceManager::GetResource(int32_t index, INLEResource** resource)
+{
+    return _list.at(index, resource);
+}
+
+int32_t LibraryResourceManager::GetKind(int32_t* kind)
+{
+    if (!kind)
+        return NLE_INVALID_ARG;
+    *kind = _managerKind;
+    return NLE_OK;
+}
+
+int32_t LibraryResourceManager::CreateResource(const wchar_t*, INLEResource** resource)
+{
+    if (resource)
+        *resource = nullptr;
+    return NLE_NOT_IMPLEMENTED;
+}
+
+int32_t LibraryResourceManager::GetMaskManager(INLEResourceMgr** manager)
+{
+    return handOut(ComPtr<INLEResourceMgr>(this), manager);
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/com/ComBase.h"
+#include "engine/interfaces/INLEResourceMgr.h"
+#include "engine/interfaces/ISubPicResourceMgr.h"
+#include "engine/library/ResourceList.h"
+
+#include <QString>
+
+namespace engine {
+
+// A manager of built-in library items: transitions, captions, effects, motions or masks,
+// each item a folder with a descriptor (see LibraryFolder). The mask manager (kind 5) is also
+// the overlay manager: it answers ISubPicResourceMgr and hands itself out as the mask manager.
+class LibraryResourceManager final : public ComBase<INLEResourceMgr, ISubPicResourceMgr> {
+public:
+    // `managerKind` is one of NLE_MANAGER_TRANSITIONS to NLE_MANAGER_MASKS.
+    explicit LibraryResourceManager(int32_t managerKind);
+
+    // The engine resource kind the manager holds.
+    int32_t resourceKind() const { return _resourceKind; }
+    ComPtr<INLEResource> findByIdentifier(const QString& identifier) const;
+
+    int32_t LoadFolder(const wchar_t* folder) override;
+    int32_t Unload() override;
+    int32_t GetResourceCount(int32_t* count) override;
+    int32_t GetResource(int32_t index, INLEResource** resource) override;
+    int32_t GetKind(int32_t* kind) override;
+    // Library items are not made from media files.
+    int32_t CreateResource(const wchar_t* path, INLEResource** resource) override;
+
+    int32_t GetMaskManager(INLEResourceMgr** manager) override;
+
+protected:
+    bool offersInterface(const GUID& iid) const override;
+
+private:
+    const int32_t _managerKind;
+    const int32_t _resourceKind;
+    ResourceList _list;
+};
+
+}  // namespace engine

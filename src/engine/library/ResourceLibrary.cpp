@@ -1,0 +1,101 @@
+#include "engine/library/ResourceLibrary.h"
+
+#include "engine/interfaces/INLEResource.h"
+#include "engine/com/WideString.h"
+
+#include <QDebug>
+#include <QFileInfo>
+
+namespace engine {
+namespace {
+
+// The folders of the library managers, by manager kind 1 to 5.
+const std::array<const char*, 5> kLibraryFolders = {"Transitions", "Captions", "EffectPlug", "Path", "Masks"};
+const char kOverlayFolder[] = "OtherAVFiles/stills";
+
+int32_t load(INLEResourceMgr* manager, const QString& folder)
+{
+    return manager->LoadFolder(getWCharString(folder).c_str());
+}
+
+}  // namespace
+
+ResourceLibrary::ResourceLibrary()
+    : _mediaList(makeCom<MediaFileManager>(false)), _overlays(makeCom<MediaFileManager>(true))
+{
+    _managers[0] = ComPtr<INLEResourceMgr>(_mediaList);
+    _managers[1] = ComPtr<INLEResourceMgr>(_overlays);
+    for (std::size_t i = 0; i < _library.size(); ++i) {
+        _library[i] = makeCom<LibraryResourceManager>(static_cast<int32_t>(i + 1));
+        _managers[i + 2] = ComPtr<INLEResourceMgr>(_library[i]);
+    }
+}
+
+int32_t ResourceLibrary::Initialize(const wchar_t* folder)
+{
+    const QString root = stringWithWCharString(folder);
+    if (root.isEmpty() || !QFileInfo(root).isDir()) {
+        qWarning().noquote() << "resource library folder not found:" << root;
+        return NLE_FILE_ERROR;
+    }
+    load(_mediaList.get(), root);
+    load(_overlays.get(), root + QLatin1Char('/') + QLatin1String(kOverlayFolder));
+    for (std::size_t i = 0; i < _library.size(); ++i)
+        load(_library[i].get(), root + QLatin1Char('/') + QLatin1String(kLibraryFolders[i]));
+    return NLE_OK;
+}
+
+int32_t ResourceLibrary::GetManagerCount(int32_t* count)
+{
+    if (!count)
+        return NLE_INVALID_ARG;
+    *count = kManagerCount;
+    return NLE_OK;
+}
+
+int32_t ResourceLibrary::GetManager(int32_t index, INLEResourceMgr** manager)
+{
+    if (!manager)
+        return NLE_INVALID_ARG;
+    *manager = nullptr;
+    if (index < 0 || index >= kManagerCount)
+        return NLE_OUT_OF_RANGE;
+    return handOut(_managers[static_cast<std::size_t>(index)], manager);
+}
+
+int32_t ResourceLibrary::Resolve(const NLEResourceReference& reference, INLEResource** resource)
+{
+    if (!resource)
+        return NLE_INVALID_ARG;
+    *resource = nullptr;
+    const QString path = stringWithWCharString(reference.path);
+    switch (reference.kind) {
+    case NLE_RESOURCE_VIDEO:
+    case NLE_RESOURCE_AUDIO:
+    case NLE_RESOURCE_IMAGE:
+    case NLE_RESOURCE_PIP_OBJECT:
+    case NLE_RESOURCE_PIP_IMAGE_OBJECT: {
+        const bool overlay = reference.kind >= NLE_RESOURCE_PIP_OBJECT;
+        MediaFileManager* manager = overlay ? _overlays.get() : _mediaList.get();
+        if (const ComPtr<INLEResource> listed = manager->findByPath(path))
+            return handOut(listed, resource);
+        ComPtr<INLEResource> created;
+        const int32_t result = manager->CreateResource(reference.path, created.put());
+        if (result == NLE_OK && reference.name && *reference.name)
+            created->SetName(reference.name);
+        *resource = created.detach();
+        return result;
+    }
+    default:
+        for (const ComPtr<LibraryResourceManager>& manager : _library) {
+            if (manager->resourceKind() == reference.kind) {
+                ComPtr<INLEResource> found = manager->findByIdentifier(stringWithWCharString(reference.identifier));
+                *resource = found.detach();
+                return *resource ? NLE_OK : NLE_NOT_FOUND;
+            }
+        }
+        return NLE_NOT_FOUND;
+    }
+}
+
+}  // namespace engine

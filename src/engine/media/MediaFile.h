@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/media/MediaDescription.h"
+
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+extern "C" {
+struct AVCodecParameters;
+struct AVFormatContext;
+struct AVStream;
+}
+
+namespace engine {
+
+// A media file opened with FFmpeg: what it holds (probed once when it is opened) and a
+// picture of it for a thumbnail. Only local files are read; playlists, concatenations and
+// text shown as video are refused.
+class MediaFile {
+public:
+    ~MediaFile();
+    MediaFile(const MediaFile&) = delete;
+    MediaFile& operator=(const MediaFile&) = delete;
+
+    // The opened file, or null with `result` NLE_FILE_ERROR (missing, a folder, unreadable,
+    // empty) or NLE_FORMAT_ERROR (no picture or sound this editor can decode) and `error`
+    // saying why.
+    static std::unique_ptr<MediaFile> open(const QString& path, int32_t* result, QString* error);
+
+    const MediaDescription& description() const { return _description; }
+
+    // The picture that stands for the file, scaled to fit `box` with its shape kept (and
+    // turned as the file asks): a frame near the start of a video (a tenth in, at most one
+    // second), the cover art of a sound file, the still picture itself. Null when there is
+    // none or it cannot be decoded.
+    QImage thumbnail(const QSize& box);
+
+private:
+    MediaFile(AVFormatContext* context, const QString& path);
+
+    bool describe();
+    void describePicture(AVStream* stream, StreamDescription& description);
+    static void describeSound(const AVCodecParameters& codec, StreamDescription& description);
+    double streamDuration(int index) const;
+
+    AVFormatContext* _context;
+    const QString _path;
+    MediaDescription _description;
+    int _pictureStream = -1;  // the stream the thumbnail comes from
+};
+
+}  // namespace engine

@@ -1,0 +1,186 @@
+#include "engine/program/Program.h"
+
+#include "engine/program/EngineContext.h"
+#include "engine/program/EngineLimits.h"
+#include "engine/EngineSetup.h"
+#include "engine/program/ProjectReader.h"
+#include "engine/program/ProjectWriter.h"
+#include "engine/com/WideString.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtDebug>
+
+namespace engine {
+namespace {
+
+// Where a file saved to `target` will live: the document path once one is set (a save may
+// write elsewhere first and move the file into place), else `target` itself.
+QString placeOfSavedFile(const QString& target)
+{
+    const QString document = EngineSetup::documentPath();
+    return document.isEmpty() ? target : document;
+}
+
+}  // namespace
+
+Program::Program(std::shared_ptr<EngineContext> context) : _context(std::move(context))
+{
+    _content.videoGroup = makeCom<TrackGroup>(_context);
+    _content.audioGroup = makeCom<TrackGroup>(_context);
+}
+
+std::unique_lock<std::recursive_mutex> Program::lock() const
+{
+    return std::unique_lock(_context->mutex());
+}
+
+uint64_t Program::revision() const
+{
+    return _context->revision();
+}
+
+ComPtr<TrackGroup> Program::videoGroup() const
+{
+    std::lock_guard guard(_context->mutex());
+    return _content.videoGroup;
+}
+
+ComPtr<TrackGroup> Program::audioGroup() const
+{
+    std::lock_guard guard(_context->mutex());
+    return _content.audioGroup;
+}
+
+QSize Program::renderSize() const
+{
+    std::lock_guard guard(_context->mutex());
+    return _content.renderSize;
+}
+
+int64_t Program::timelineDuration(StreamKind kind) const
+{
+    std::lock_guard guard(_context->mutex());
+    return (kind == StreamKind::Video ? _content.videoGroup : _content.audioGroup)->end();
+}
+
+int32_t Program::GetVideoTrackGroup(ITrackGroup** group)
+{
+    return handOut(videoGroup(), group);
+}
+
+int32_t Program::GetAudioTrackGroup(ITrackGroup** group)
+{
+    return handOut(audioGroup(), group);
+}
+
+int32_t Program::GetVideoStream(IMediaStream** stream)
+{
+    return handOut(MediaStream::forTimeline(ComPtr<Program>(this), StreamKind::Video), stream);
+}
+
+int32_t Program::GetAudioStream(IMediaStream** stream)
+{
+    return handOut(MediaStream::forTimeline(ComPtr<Program>(this), StreamKind::Audio), stream);
+}
+
+int32_t Program::SetRenderSize(int32_t mode, int32_t width, int32_t height)
+{
+    if (!isValidPictureSize(width, height))
+        return NLE_INVALID_ARG;
+    std::lock_guard guard(_context->mutex());
+    _content.renderMode = mode;
+    _content.renderSize = QSize(width, height);
+    _context->changed();
+    return NLE_OK;
+}
+
+int32_t Program::SetIntProperty(const wchar_t* name, int32_t value)
+{
+    if (!name || !*name)
+        return NLE_INVALID_ARG;
+    std::lock_guard guard(_context->mutex());
+    _content.properties[name] = value;
+    _context->changed();
+    return NLE_OK;
+}
+
+int32_t Program::GetIntProperty(const wchar_t* name, int32_t* value)
+{
+    if (!name || !value)
+        return NLE_INVALID_ARG;
+    std::lock_guard guard(_context->mutex());
+    const auto it = _content.properties.find(name);
+    *value = it == _content.properties.end() ? 0 : it->second;
+    return it == _content.properties.end() ? NLE_NOT_FOUND : NLE_OK;
+}
+
+int32_t Program::Save(const wchar_t* path)
+{
+    const QString target = stringWithWCharString(path);
+    if (target.isEmpty())
+        return NLE_INVALID_ARG;
+    QByteArray document;
+    {
+        std::lock_guard guard(_context->mutex());
+        document = ProjectWriter::write(_content, QFileInfo(placeOfSavedFile(target)).absolutePath());
+    }
+    if (document.isEmpty())
+        return NLE_FAIL;
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly) || file.write(document) != document.size() || !file.commit()) {
+        qWarning().noquote() << "Cannot save the project to" << target << ":" << file.errorString();
+        return NLE_FILE_ERROR;
+    }
+    return NLE_OK;
+}
+
+int32_t Program::Load(const wchar_t* path)
+{
+    const QString source = stringWithWCharString(path);
+    if (source.isEmpty())
+        return NLE_INVALID_ARG;
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "Cannot open the project" << source << ":" << file.errorString();
+        return NLE_FILE_ERROR;
+    }
+    ProjectReader reader(_context);
+    if (!reader.read(file, QFileInfo(source).absolutePath())) {
+        qWarning().noquote() << "Cannot read the project" << source << ":" << reader.errorString();
+        return reader.result();
+    }
+    {
+        std::lock_guard guard(_context->mutex());
+        _content = reader.takeContent();
+        _context->changed();
+    }
+    for (const QString& missing : reader.missingFiles()) {
+        const std::wstring widePath = getWCharString(missing);
+        _context->raiseEvent(static_cast<IProgram*>(this),
+                             NLEEvent{NLE_EVENT_MEDIA_FILE_MISSING, 0, widePath.c_str()});
+    }
+    return NLE_OK;
+}
+
+int32_t Program::GetFileIntProperty(const wchar_t* path, const wchar_t* name, int32_t* value)
+{
+    const QString source = stringWithWCharString(path);
+    if (source.isEmpty() || !name || !*name || !value)
+        return NLE_INVALID_ARG;
+    *value = 0;
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
+        return NLE_FILE_ERROR;
+    ProjectReader reader(_context);
+    if (!reader.readHeader(file))
+        return reader.result();
+    const auto found = reader.properties().find(name);
+    if (found == reader.properties().end())
+        return NLE_NOT_FOUND;
+    *value = found->second;
+    return NLE_OK;
+}
+
+}  // namespace engine

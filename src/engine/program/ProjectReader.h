@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/program/ProgramContent.h"
+
+#include <QStringList>
+#include <QXmlStreamReader>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+class QIODevice;
+
+namespace engine {
+
+class EngineContext;
+
+// Reads a project file (format: ProjectFormat.h) into a new program content made for
+// `context`, re-creating the clips' resources through the context's resolver. Nothing is
+// taken over until the whole file has been read without fault, and reading changes nothing
+// of the context (not even its revision).
+class ProjectReader {
+public:
+    explicit ProjectReader(std::shared_ptr<EngineContext> context);
+
+    // Reads the whole file. `folder` is the folder it is read from: a media file stored with a
+    // relative path is looked for there when its absolute path does not exist.
+    bool read(QIODevice& device, const QString& folder);
+    // Reads only as far as the end of the properties (all of them: properties()); what follows
+    // is not looked at.
+    bool readHeader(QIODevice& device);
+    const std::map<std::wstring, int32_t>& properties() const { return _content.properties; }
+
+    // After a failed read: the engine result (NLE_FORMAT_ERROR or NLE_VERSION_ERROR) and what
+    // was wrong, with the line.
+    int32_t result() const { return _result; }
+    QString errorString() const { return _error; }
+
+    // After a successful read: the content, and the media files it refers to that do not
+    // exist, each once.
+    ProgramContent takeContent() { return std::move(_content); }
+    QStringList missingFiles() const { return _missingFiles; }
+
+private:
+    bool fail(const QString& message, int32_t result = NLE_FORMAT_ERROR);
+    // Calls `readOne` for each child element named `name` (which must leave the reader at
+    // the child's end) and skips the others; false when `readOne` fails or the XML is damaged.
+    bool readChildren(QStringView name, const std::function<bool()>& readOne);
+    // Moves to the end of the current element; false when the XML is damaged.
+    bool finishElement();
+    // Reads the root element's start and checks the format version.
+    bool readRoot();
+    bool readDocument();
+    bool readProperties();
+    bool readRender();
+    bool readResources();
+    bool readResource();
+    bool readGroup(std::map<QString, bool>& seenGroups);
+    bool readTrack(std::vector<ComPtr<Track>>& tracks);
+    bool readClip(std::vector<TrackEntry>& entries);
+    std::optional<QVariant> readSetting(bool keyed, QString* key, int depth);
+
+    std::optional<int64_t> integer(const QString& name, int64_t minimum, int64_t maximum);
+    std::optional<QString> text(const QString& name);
+
+    // The path a media resource is used from: `path`, or the file at `relative` below the
+    // folder read from when only that one exists.
+    QString mediaPath(const QString& path, const std::optional<QString>& relative) const;
+
+    const std::shared_ptr<EngineContext> _context;
+    QString _folder;
+    QXmlStreamReader _xml;
+    ProgramContent _content;
+    std::map<QString, ComPtr<INLEResource>> _resources;
+    QStringList _missingFiles;
+    int32_t _result = NLE_OK;
+    QString _error;
+};
+
+}  // namespace engine

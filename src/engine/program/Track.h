@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/program/Clip.h"
+#include "engine/com/ComBase.h"
+#include "engine/interfaces/INLEService.h"
+#include "engine/interfaces/ITrack.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class EngineContext;
+
+// One clip on a track and where it starts.
+struct TrackEntry {
+    ComPtr<Clip> clip;
+    int64_t position = 0;
+};
+
+// The engine's track: clips kept in position order (equal positions in the order added).
+// Every method takes the program lock of its context.
+class Track final : public ComBase<ITrack> {
+public:
+    Track(std::shared_ptr<EngineContext> context, const NLETrackDescriptor& descriptor);
+    // A track as a project file describes it; the entries are put in position order.
+    Track(std::shared_ptr<EngineContext> context, const NLETrackDescriptor& descriptor, bool enabled,
+          std::vector<TrackEntry> entries);
+
+    static bool isValidKind(int32_t kind);
+    // The engine clip behind `clip` when it belongs to `context`, else nullptr.
+    static Clip* engineClip(IClip* clip, const EngineContext* context);
+
+    const std::shared_ptr<EngineContext>& context() const { return _context; }
+    NLETrackDescriptor descriptor() const;
+    bool isEnabled() const;
+    std::vector<TrackEntry> entries() const;
+    // Where the last clip ends (0 for an empty track).
+    int64_t end() const;
+
+    int32_t GetKind(int32_t* kind) override;
+    int32_t GetLevel(int32_t* level) override;
+    int32_t GetClipCount(int32_t* count) override;
+    int32_t GetClip(int32_t index, IClip** clip) override;
+    int32_t AddClip(IClip* clip, int64_t position) override;
+    int32_t RemoveClip(IClip* clip) override;
+    int32_t SetClipPosition(IClip* clip, int64_t position) override;
+    int32_t GetClipPosition(IClip* clip, int64_t* position) override;
+    int32_t SetEnabled(bool enabled) override;
+    int32_t GetEnabled(bool* enabled) override;
+
+private:
+    std::vector<TrackEntry>::iterator find(IClip* clip);
+    void insertSorted(TrackEntry entry);
+
+    const std::shared_ptr<EngineContext> _context;
+    const NLETrackDescriptor _descriptor;
+    bool _enabled = true;
+    std::vector<TrackEntry> _entries;
+};
+
+}  // namespace engine

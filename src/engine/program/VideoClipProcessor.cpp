@@ -1,0 +1,262 @@
+#include "engine/program/VideoClipProcessor.h"
+
+#include "engine/program/Clip.h"
+#include "engine/program/ClipRenderKeys.h"
+#include "engine/program/ClipSettings.h"
+#include "engine/com/WideString.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+using namespace ClipSettings;
+
+// Tilt-shift band in percent of the frame (in the middle to start with); its angle in whole
+// degrees below a half turn.
+constexpr int32_t kMaxPercent = 100;
+constexpr int32_t kMiddle = 50;
+constexpr int32_t kAngles = 180;
+// Face-off styles: 0 off, 1 mosaic, 2 image.
+constexpr int32_t kLastFaceOffStyle = 2;
+
+double fraction(double value)
+{
+    return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0;
+}
+
+double nonNegative(double value)
+{
+    return std::isfinite(value) ? std::max(value, 0.0) : 0.0;
+}
+
+QVariantMap mosaicArea(const NLEMosaicArea& area)
+{
+    return {{QStringLiteral("blockSize"), clampMosaicBlock(area.blockSize)},
+            {QStringLiteral("inUse"), area.inUse != 0},
+            {QStringLiteral("centerX"), fraction(area.centerX)},
+            {QStringLiteral("centerY"), fraction(area.centerY)},
+            {QStringLiteral("width"), fraction(area.width)},
+            {QStringLiteral("height"), fraction(area.height)}};
+}
+
+QVariantMap faceOffSetting(int32_t style, int32_t blockSize, const QString& imagePath)
+{
+    return {{QStringLiteral("style"), std::clamp(style, 0, kLastFaceOffStyle)},
+            {QStringLiteral("blockSize"), clampMosaicBlock(blockSize)},
+            {QStringLiteral("imagePath"), imagePath}};
+}
+
+QVariantMap tiltShiftSetting(bool enabled, const tagTiltShiftStruct& band)
+{
+    return {{QStringLiteral("enabled"), enabled},
+            {QStringLiteral("centerX"), std::clamp(band.centerX, 0, kMaxPercent)},
+            {QStringLiteral("centerY"), std::clamp(band.centerY, 0, kMaxPercent)},
+            {QStringLiteral("distance"), std::clamp(band.distance, 0, kMaxPercent)},
+            {QStringLiteral("angle"), ((band.angle % kAngles) + kAngles) % kAngles}};
+}
+
+QVariantMap driftSetting(bool enabled, double step, double length)
+{
+    return {{QStringLiteral("enabled"), enabled},
+            {QStringLiteral("step"), nonNegative(step)},
+            {QStringLiteral("length"), nonNegative(length)}};
+}
+
+QVariantMap mosaicSetting(const NLEStaticMosaic& mosaic)
+{
+    QVariantList areas;
+    for (const NLEMosaicArea& area : mosaic.areas)
+        areas << mosaicArea(area);
+    return {{QStringLiteral("enabled"), mosaic.enabled != 0}, {QStringLiteral("areas"), areas}};
+}
+
+NLEMosaicArea mosaicArea(const QVariantMap& stored, const NLEMosaicArea& fallback)
+{
+    NLEMosaicArea area = fallback;
+    area.blockSize = stored.value(QStringLiteral("blockSize"), area.blockSize).toInt();
+    area.inUse = stored.value(QStringLiteral("inUse")).toBool() ? 1 : 0;
+    area.centerX = stored.value(QStringLiteral("centerX"), area.centerX).toDouble();
+    area.centerY = stored.value(QStringLiteral("centerY"), area.centerY).toDouble();
+    area.width = stored.value(QStringLiteral("width"), area.width).toDouble();
+    area.height = stored.value(QStringLiteral("height"), area.height).toDouble();
+    return area;
+}
+
+}  // namespace
+
+VideoClipProcessor::VideoClipProcessor(ComPtr<Clip> clip) : _clip(std::move(clip)) {}
+
+int32_t VideoClipProcessor::store(const char* key, const QVariant& value, const QVariant& neutral)
+{
+    return _clip->setSetting(QString::fromLatin1(key), value, neutral) ? NLE_OK : NLE_INVALID_ARG;
+}
+
+template <class T>
+int32_t VideoClipProcessor::read(T* out, T value) const
+{
+    if (!out)
+        return NLE_INVALID_ARG;
+    *out = value;
+    return NLE_OK;
+}
+
+int32_t VideoClipProcessor::GetBrightness(int32_t* value)
+{
+    return read(value, pictureOf(_clip->data().settings).brightness);
+}
+
+int32_t VideoClipProcessor::GetSaturation(int32_t* value)
+{
+    return read(value, pictureOf(_clip->data().settings).saturation);
+}
+
+int32_t VideoClipProcessor::GetContrast(int32_t* value)
+{
+    return read(value, pictureOf(_clip->data().settings).contrast);
+}
+
+int32_t VideoClipProcessor::GetCropRect(NLECropRect* rect)
+{
+    return read(rect, pictureOf(_clip->data().settings).crop);
+}
+
+int32_t VideoClipProcessor::GetMirrorFlags()
+{
+    return pictureOf(_clip->data().settings).mirror;
+}
+
+int32_t VideoClipProcessor::GetRotation(int32_t* degrees)
+{
+    return read(degrees, pictureOf(_clip->data().settings).rotation);
+}
+
+int32_t VideoClipProcessor::SetBrightness(int32_t value)
+{
+    return store(kBrightnessKey, clampColour(value), 0);
+}
+
+int32_t VideoClipProcessor::SetSaturation(int32_t value)
+{
+    return store(kSaturationKey, clampColour(value), 0);
+}
+
+int32_t VideoClipProcessor::SetContrast(int32_t value)
+{
+    return store(kContrastKey, clampColour(value), 0);
+}
+
+int32_t VideoClipProcessor::SetCropRect(NLECropRect rect)
+{
+    return store(kCropKey, cropSetting(rect), cropSetting({0, 0, 0, 0}));
+}
+
+int32_t VideoClipProcessor::SetMirrorFlags(int32_t flags)
+{
+    return store(kMirrorKey, clampMirror(flags), 0);
+}
+
+int32_t VideoClipProcessor::SetRotation(int32_t degrees)
+{
+    return store(kRotationKey, nearestQuarterTurn(degrees), 0);
+}
+
+int32_t VideoClipProcessor::SetSpeed(double factor)
+{
+    const std::optional<double> speed = clampSpeed(factor);
+    if (!speed)
+        return NLE_INVALID_ARG;
+    if (!Clip::isMediaKind(_clip->data().kind))
+        return NLE_NOT_IMPLEMENTED;
+    return _clip->setSpeed(*speed) ? NLE_OK : NLE_INVALID_ARG;
+}
+
+int32_t VideoClipProcessor::GetSpeed(double* factor)
+{
+    return read(factor, _clip->data().speed);
+}
+
+int32_t VideoClipProcessor::SetHue(int32_t value)
+{
+    return store(kHueKey, clampHue(value), 0);
+}
+
+int32_t VideoClipProcessor::GetHue(int32_t* value)
+{
+    return read(value, pictureOf(_clip->data().settings).hue);
+}
+
+int32_t VideoClipProcessor::SetFaceOff(int32_t style, int32_t blockSize, const wchar_t* imagePath)
+{
+    return store(kFaceOffKey, faceOffSetting(style, blockSize, stringWithWCharString(imagePath)),
+                 faceOffSetting(0, kDefaultMosaicBlock, QString()));
+}
+
+int32_t VideoClipProcessor::GetFaceOff(int32_t* style, int32_t* blockSize, const wchar_t** imagePath)
+{
+    if (!style || !blockSize || !imagePath)
+        return NLE_INVALID_ARG;
+    const QVariantMap stored = _clip->setting(QString::fromLatin1(kFaceOffKey)).toMap();
+    *style = stored.value(QStringLiteral("style"), 0).toInt();
+    *blockSize = stored.value(QStringLiteral("blockSize"), kDefaultMosaicBlock).toInt();
+    _faceOffPath = getWCharString(stored.value(QStringLiteral("imagePath")).toString());
+    *imagePath = _faceOffPath.c_str();
+    return NLE_OK;
+}
+
+int32_t VideoClipProcessor::SetTiltShift(bool enabled, const tagTiltShiftStruct* tiltShift)
+{
+    if (!tiltShift)
+        return NLE_INVALID_ARG;
+    return store(kTiltShiftKey, tiltShiftSetting(enabled, *tiltShift), tiltShiftSetting(false, {kMiddle, kMiddle, 0, 0, 0}));
+}
+
+int32_t VideoClipProcessor::GetTiltShift(bool* enabled, tagTiltShiftStruct* tiltShift)
+{
+    if (!enabled || !tiltShift)
+        return NLE_INVALID_ARG;
+    const QVariantMap stored = _clip->setting(QString::fromLatin1(kTiltShiftKey)).toMap();
+    *enabled = stored.value(QStringLiteral("enabled")).toBool();
+    *tiltShift = {stored.value(QStringLiteral("centerX"), kMiddle).toInt(), stored.value(QStringLiteral("centerY"), kMiddle).toInt(),
+                  stored.value(QStringLiteral("distance"), 0).toInt(), stored.value(QStringLiteral("angle"), 0).toInt(), 0};
+    return NLE_OK;
+}
+
+int32_t VideoClipProcessor::SetDrift(bool enabled, double step, double length)
+{
+    return store(kDriftKey, driftSetting(enabled, step, length), driftSetting(false, 0, 0));
+}
+
+int32_t VideoClipProcessor::GetDrift(bool* enabled, double* step, double* length)
+{
+    if (!enabled || !step || !length)
+        return NLE_INVALID_ARG;
+    const QVariantMap stored = _clip->setting(QString::fromLatin1(kDriftKey)).toMap();
+    *enabled = stored.value(QStringLiteral("enabled")).toBool();
+    *step = stored.value(QStringLiteral("step")).toDouble();
+    *length = stored.value(QStringLiteral("length")).toDouble();
+    return NLE_OK;
+}
+
+int32_t VideoClipProcessor::SetStaticMosaic(const NLEStaticMosaic* mosaic)
+{
+    if (!mosaic)
+        return NLE_INVALID_ARG;
+    return store(kStaticMosaicKey, mosaicSetting(*mosaic), mosaicSetting(defaultStaticMosaic()));
+}
+
+int32_t VideoClipProcessor::GetStaticMosaic(NLEStaticMosaic* mosaic)
+{
+    if (!mosaic)
+        return NLE_INVALID_ARG;
+    const QVariantMap stored = _clip->setting(QString::fromLatin1(kStaticMosaicKey)).toMap();
+    *mosaic = defaultStaticMosaic();
+    mosaic->enabled = stored.value(QStringLiteral("enabled")).toBool() ? 1 : 0;
+    const QVariantList areas = stored.value(QStringLiteral("areas")).toList();
+    for (qsizetype i = 0; i < std::min<qsizetype>(areas.size(), std::size(mosaic->areas)); ++i)
+        mosaic->areas[i] = mosaicArea(areas[i].toMap(), mosaic->areas[i]);
+    return NLE_OK;
+}
+
+}  // namespace engine

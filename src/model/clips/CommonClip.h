@@ -1,0 +1,171 @@
+#pragma once
+
+#include "engine/com/ComObject.h"
+#include "model/project/ProjectChangeHook.h"
+
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <type_traits>
+
+class CommonClip;
+class IClip;
+
+using ClipList = QList<std::shared_ptr<CommonClip>>;
+
+// Clip type numbers (clipType()); the track that makes a clip gives it its type.
+enum ClipType : int {
+    ClipTypeVideo = 0,     // main track, from a video file
+    ClipTypeAudio = 1,     // audio track, and the linked sound of a video clip
+    ClipTypeRecord = 2,    // recorded voice
+    ClipTypeMusic = 3,
+    ClipTypeImage = 4,     // main track, a still picture
+    ClipTypeEffect = 5,
+    ClipTypeTitle = 6,
+    ClipTypePIPVideo = 7,  // picture-in-picture clip of a video resource
+    ClipTypePIPImage = 8,  // any other picture-in-picture clip
+};
+
+// The shortest clip, one frame.
+inline constexpr int64_t kMinClipDuration = 40;
+// The longest image clip, ten hours.
+inline constexpr int64_t kMaxImageClipDuration = 36'000'000;
+
+// What a trim changes: the engine clip's source range and the clip's start on the timeline.
+struct ClipTimes {
+    int64_t sourceStart = 0;
+    int64_t sourceEnd = 0;
+    int64_t position = 0;
+    friend bool operator==(const ClipTimes&, const ClipTimes&) = default;
+};
+
+// One clip on one track: a holder of one engine clip (IClip) plus what the engine does not
+// keep for the interface (the start on the timeline, the clip type, the focus). Clips live in
+// std::shared_ptr (make them with the subclasses' clipWithPointer); undo steps hold them that
+// way, so an undo step keeps a removed clip alive. Several wrappers may stand for one engine
+// clip: identity is the engine pointer (isSameClip). All times are milliseconds.
+//
+// Every undoable setter of a clip class follows one pattern, written with undoableSet():
+//     void AudioClip::setAudioVolume(int volume)
+//     {
+//         undoableSet(&AudioClip::setAudioVolume, getAudioVolume(), [&] { /* change the engine */ });
+//     }
+// It records the same setter with the old value (when the project has an undo manager), makes
+// the change and calls the change hook. Setters neither group nor compare values; callers group.
+class CommonClip : public ComObject, public std::enable_shared_from_this<CommonClip> {
+public:
+    explicit CommonClip(IClip* clip);
+
+    IClip* clipPointerValue() const;
+    // Both wrappers stand for the same engine clip (or are the same wrapper).
+    bool isSameClip(const CommonClip* other) const;
+
+    // An engine clone in a new wrapper of the same class, with this clip's position and type
+    // (not its focus); nullptr when the clip has no engine clip or the clone fails.
+    virtual std::shared_ptr<CommonClip> copy() const;
+    // copy() of each clip, in order; clips that cannot be copied are left out.
+    static ClipList copiesOf(const ClipList& clips);
+    // The name of the clip's library resource; empty when it has none.
+    QString name() const;
+    // The thumbnail: 80 by 60 for video and image clips, the engine's size for picture-in-picture
+    // clips, a null image for sound, effect and title clips.
+    QImage image() const;
+    // The clip's own stream for a preview player: under kVideoStreamKey or kAudioStreamKey
+    // (by clip type) a ComObject holder of the IMediaStream, kStreamTypeKey 2. Empty for an
+    // unknown clip type.
+    QVariantMap clipStream() const;
+
+    // Engine times (no undo, no notice). clipStartTime() is 0 for clips without a source.
+    int64_t duration() const;
+    int64_t clipStartTime() const;
+    void setClipStartTime(int64_t time);
+    int64_t clipEndTime() const;
+    void setClipEndTime(int64_t time);
+    int64_t clipOrignDuration() const;
+
+    int64_t position() const { return _position.load(); }
+    // Model only: no undo, no notice, the engine is told by the next layout.
+    virtual void setPosition(int64_t position);
+    // Records the old position for undo, then sets it with setPosition(); no notice, no layout.
+    void setPositionWithUndoRedo(int64_t position);
+
+    int clipType() const { return _clipType; }
+    void setClipType(int type) { _clipType = type; }
+    bool focus() const { return _focus; }
+    void setFocus(bool focus) { _focus = focus; }
+
+    // Types 0, 1, 2, 3, 7 show a stretch of a media file; 4, 5, 6, 8 have a free length.
+    bool isSourceBound() const;
+    bool isFreeLength() const;
+    // Source milliseconds played per timeline millisecond: the speed of a clip of a media file
+    // (trims move its source range by the delta times this), 1 for every other clip.
+    double sourceRate() const;
+
+    // How far the edges may move (a positive left delta shortens, a positive right delta
+    // lengthens); neighbours are those on the clip's own track.
+    int64_t maxLeftTrim() const;
+    int64_t minLeftTrim() const;
+    int64_t maxRightTrim() const;
+    int64_t minRightTrim() const;
+    // Move the left or right edge by `delta`, kept inside the bounds above (read once), then
+    // re-lay the main track and call the change hook. Undo puts back exactly the source range
+    // and position the clip had. An unknown clip type is not trimmed.
+    virtual void leftTrimTime(int64_t delta);
+    virtual void rightTrimTime(int64_t delta);
+
+    ClipTimes clipTimes() const;
+    // Sets the source range and position (undoable with the current ones), re-lays the main
+    // track and calls the change hook: what a trim does, and what its undo replays.
+    void setClipTimes(ClipTimes times);
+
+protected:
+    // A new wrapper of this clip's class around `clip`; copy() uses it (see ClipOfClass).
+    virtual std::shared_ptr<CommonClip> newWrapper(IClip* clip) const = 0;
+
+    // Registers `undo` on the project's undo manager (when there is one), tagged with this clip.
+    void registerUndo(std::function<void()> undo);
+
+    // The setter pattern: records `setter` with `oldValue` for undo (replaying it records the
+    // inverse again, which gives redo), runs `change`, then calls the change hook.
+    template <class Self, class Arg>
+    void undoableSet(void (Self::*setter)(Arg), std::decay_t<Arg> oldValue, const std::function<void()>& change)
+    {
+        static_assert(std::is_base_of_v<CommonClip, Self>);
+        auto self = std::static_pointer_cast<Self>(shared_from_this());
+        registerUndo([self, setter, oldValue] { ((*self).*setter)(oldValue); });
+        change();
+        projectFileChangeNotification();
+    }
+
+private:
+    std::atomic<int64_t> _position{0};
+    int _clipType = ClipTypeVideo;
+    bool _focus = false;
+};
+
+// Base of every concrete clip class: gives it clipWithPointer() and makes copy() produce the
+// same class.
+//     class AudioClip : public ClipOfClass<AudioClip> {
+//     public:
+//         using ClipOfClass::ClipOfClass;
+//     };
+template <class Derived>
+class ClipOfClass : public CommonClip {
+public:
+    using CommonClip::CommonClip;
+
+    // A wrapper of `clip`, or nullptr for a null clip.
+    static std::shared_ptr<Derived> clipWithPointer(IClip* clip)
+    {
+        return clip ? std::make_shared<Derived>(clip) : nullptr;
+    }
+
+protected:
+    std::shared_ptr<CommonClip> newWrapper(IClip* clip) const override { return std::make_shared<Derived>(clip); }
+};

@@ -1,0 +1,54 @@
+#include "model/clips/EffectClip.h"
+
+#include "engine/interfaces/IClip.h"
+#include "engine/com/WideString.h"
+
+#include <algorithm>
+
+ComPtr<IEffectResource> EffectClip::effectResourcePointer() const
+{
+    return ComPtr<IClip>(clipPointerValue()).as<IEffectResource>();
+}
+
+int EffectClip::paramsCount() const
+{
+    int32_t count = 0;
+    const ComPtr<IEffectResource> effect = effectResourcePointer();
+    return effect && effect->GetParamCount(&count) == NLE_OK ? count : 0;
+}
+
+EffectParamInfo EffectClip::getParamsInfoAtIndex(int index) const
+{
+    NLEEffectParamInfo info{};
+    const ComPtr<IEffectResource> effect = effectResourcePointer();
+    if (!effect || effect->GetParamInfo(index, &info) != NLE_OK)
+        return {};
+    return {stringWithWCharString(info.name, std::size(info.name)), info.kind, info.minimum, info.value, info.maximum};
+}
+
+QList<double> EffectClip::getEffectParams() const
+{
+    QList<double> values;
+    const ComPtr<IEffectResource> effect = effectResourcePointer();
+    NLEEffectValueBlock block{};
+    if (!effect || effect->GetValues(&block) != NLE_OK)
+        return values;
+    const int count = std::min(paramsCount(), kMaxParams);
+    for (int i = 0; i < count; ++i) {
+        NLEEffectParamInfo info{};
+        values.append(effect->GetParamInfo(i, &info) == NLE_OK ? info.value : block.values[i]);
+    }
+    return values;
+}
+
+void EffectClip::setEffectParams(QList<double> values)
+{
+    undoableSet(&EffectClip::setEffectParams, getEffectParams(), [&] {
+        const ComPtr<IEffectResource> effect = effectResourcePointer();
+        NLEEffectValueBlock block{};
+        if (!effect || effect->GetValues(&block) != NLE_OK)
+            return;
+        std::copy_n(values.cbegin(), std::min<qsizetype>(values.size(), kMaxParams), block.values);
+        effect->SetValues(block);
+    });
+}

@@ -1,0 +1,280 @@
+#include "model/core/GlobalData.h"
+
+#include "model/core/FileHelpers.h"
+#include "model/core/GlobalKeys.h"
+#include "platform/Bundle.h"
+#include "platform/PropertyList.h"
+#include "platform/UserDefaults.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QStandardPaths>
+#include <QtDebug>
+
+#include <cmath>
+
+QVariantMap g_dicPreferences;
+QVariantMap g_dicAppSetting;
+std::unique_ptr<platform::MacLog> g_maclog;
+int g_PreviewVideoWidth = 544;
+int g_PreviewVideoHeight = 306;
+int g_projectType = 0;
+
+namespace {
+
+std::function<void()> g_initMutilMediaHook;
+
+bool isNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+platform::UserDefaults& userDefaults()
+{
+    return platform::UserDefaults::standardUserDefaults();
+}
+
+// A switch keeps a stored number; anything else is replaced by the default in both places.
+QVariant readSwitch(const QString& key, bool defaultValue)
+{
+    const QVariant stored = userDefaults().objectForKey(key);
+    if (isNumber(stored))
+        return stored.toBool();
+    userDefaults().setObject(defaultValue, key);
+    return defaultValue;
+}
+
+// The update-check mode is 0 to 3; anything else becomes 2 in both places.
+QVariant readUpdateMode()
+{
+    constexpr int kDefaultMode = 2;
+    const QVariant stored = userDefaults().objectForKey(PreCheckUpdateModeKey);
+    if (isNumber(stored)) {
+        const double mode = std::trunc(stored.toDouble());
+        if (mode >= 0 && mode < 4)
+            return int(mode);
+    }
+    userDefaults().setObject(kDefaultMode, PreCheckUpdateModeKey);
+    return kDefaultMode;
+}
+
+QVariant readRecentFiles()
+{
+    const QVariant stored = userDefaults().objectForKey(RecentlyOpenedProjectFilesKey);
+    if (stored.typeId() == QMetaType::QVariantList || stored.typeId() == QMetaType::QStringList)
+        return stored.toList();
+    return QVariantList();
+}
+
+QColor grayColor()
+{
+    return QColor::fromRgbF(0.5f, 0.5f, 0.5f);
+}
+
+QVariant colorFromComponents(const QString& key, const QVariantMap& components)
+{
+    float values[4];
+    const char* names[4] = {"Red", "Green", "Blue", "Alpha"};
+    for (int i = 0; i < 4; ++i) {
+        const QVariant component = components.value(QLatin1String(names[i]));
+        if (!isNumber(component)) {
+            WriteLog(QStringLiteral("use gray color for key:%1").arg(key));
+            return grayColor();
+        }
+        values[i] = qBound(0.0f, component.toFloat(), 1.0f);
+    }
+    return QColor::fromRgbF(values[0], values[1], values[2], values[3]);
+}
+
+QVariant patternFromPicture(const QString& key, const QString& name, const platform::Bundle& bundle)
+{
+    QString path = bundle.pathForResource(name);
+    if (path.isEmpty())
+        path = bundle.pathForResource(name, QStringLiteral("png"));
+    const QImage picture = path.isEmpty() ? QImage() : QImage(path);
+    if (picture.isNull()) {
+        WriteLog(QStringLiteral("use gray color for key:%1").arg(key));
+        return grayColor();
+    }
+    return QBrush(picture);
+}
+
+// Keys longer than "Color" that end in it become colours; "...Colors" entries stay
+// dictionaries, numbers stay numbers.
+void convertColors(QVariantMap& settings, const platform::Bundle& bundle)
+{
+    const QString suffix = QStringLiteral("Color");
+    for (auto it = settings.begin(); it != settings.end(); ++it) {
+        if (it.key().size() <= suffix.size() || !it.key().endsWith(suffix))
+            continue;
+        if (it.value().typeId() == QMetaType::QVariantMap)
+            it.value() = colorFromComponents(it.key(), it.value().toMap());
+        else if (it.value().typeId() == QMetaType::QString)
+            it.value() = patternFromPicture(it.key(), it.value().toString(), bundle);
+    }
+}
+
+}  // namespace
+
+QString MoviesProductFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::MoviesLocation) + QLatin1Char('/') +
+           ProductFolderName;
+}
+
+QString ApplicationSupportFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QLatin1Char('/') + ProductFolderName;
+}
+
+void setInitMutilMediaHook(std::function<void()> hook)
+{
+    g_initMutilMediaHook = std::move(hook);
+}
+
+void InitGlobalData()
+{
+    // A preferences file of an older release; it is not read any more.
+    QFile::remove(QDir::homePath() + QStringLiteral("/Library/Preferences/com.Quillmere.Pelvaro.plist"));
+
+    const QString movies = MoviesProductFolder();
+    for (const char* folder : {"/Snapshot", "/Upload", "/Record", "/Output"})
+        MakeSureFolderExist(movies + QLatin1String(folder));
+
+    InitPreferencesData();
+    InitAppSetting();
+    if (g_initMutilMediaHook)
+        g_initMutilMediaHook();
+    InitMacLog();
+
+    MakeSureFolderExist(QFileInfo(g_dicPreferences.value(RecordedVideoPlistFilePathKey).toString()).path());
+    g_dicPreferences.insert(ForceQuitApplicatinKey, false);
+}
+
+void ReleaseGlobalData()
+{
+    ReleasePreferencesData();
+    ReleaseAppSetting();
+    ReleaseMacLog();
+}
+
+QString ReadPreferencePath(const QString& key, const QString& defaultPath)
+{
+    if (key.isEmpty())
+        return defaultPath;
+    const QVariant stored = userDefaults().objectForKey(key);
+    if (stored.typeId() == QMetaType::QString && FolderExist(stored.toString()))
+        return stored.toString();
+    userDefaults().setObject(defaultPath, key);
+    return defaultPath;
+}
+
+void InitPreferencesData()
+{
+    const QString movies = MoviesProductFolder();
+    const QString output = movies + QStringLiteral("/Output");
+    const QString mediaBrowser = ApplicationSupportFolder() + QStringLiteral("/MediaBrowser");
+
+    QVariantMap preferences;
+    auto folder = [&](const QString& key, const QString& defaultPath) {
+        preferences.insert(key, ReadPreferencePath(key, defaultPath));
+    };
+    folder(PreSnapshotFolderKey, movies + QStringLiteral("/Snapshot"));
+    folder(PreYoutubeUploadFolderKey, movies + QStringLiteral("/Upload"));
+    for (const QString& key : {PreEchoCancellationKey, PreOpenSnapshotFolderKey,
+                               PreOpenOutputFolderKey, PreTipsVoiceKey})
+        preferences.insert(key, readSwitch(key, true));
+    preferences.insert(PreCheckUpdateModeKey, readUpdateMode());
+    folder(LastVideoRecordFolderKey, movies + QStringLiteral("/Record"));
+    folder(LastProjectSaveFolderKey, movies);
+    folder(OutputFolderKey, output);
+    for (const QString& key : {AppleFormatOutputFolderKey, DevicesFomatOutputFolderKey,
+                               DVDFolderOutputFolderKey, DVDMediaOutputFolderKey, ISOOutputFolderKey})
+        folder(key, output);
+    preferences.insert(RecordedVideoPlistFilePathKey, mediaBrowser + QStringLiteral("/RecordedVideo.plist"));
+    preferences.insert(SnapshotPlistFilePathKey, mediaBrowser + QStringLiteral("/Snapshot.plist"));
+    preferences.insert(OutputPlistFilePathKey, mediaBrowser + QStringLiteral("/Output.plist"));
+    preferences.insert(RecentlyOpenedProjectFilesKey, readRecentFiles());
+    preferences.insert(ForceQuitApplicatinKey, readSwitch(ForceQuitApplicatinKey, false));
+    g_dicPreferences = preferences;
+}
+
+void SavePreferencesData()
+{
+    auto& defaults = userDefaults();
+    for (const QString& key : {PreSnapshotFolderKey, PreYoutubeUploadFolderKey, PreEchoCancellationKey,
+                               PreCheckUpdateModeKey, PreOpenSnapshotFolderKey, PreOpenOutputFolderKey,
+                               PreTipsVoiceKey, LastVideoRecordFolderKey, RecentlyOpenedProjectFilesKey})
+        defaults.setObject(g_dicPreferences.value(key), key);
+    if (!defaults.synchronize())
+        WriteLog(QStringLiteral("preferences could not be saved to %1").arg(defaults.filePath()));
+}
+
+void ReleasePreferencesData()
+{
+    SavePreferencesData();
+    g_dicPreferences.clear();
+}
+
+void InitAppSetting()
+{
+    const platform::Bundle& bundle = platform::Bundle::mainBundle();
+    g_dicAppSetting = LoadAppSetting(QDir(bundle.resourcePath()).filePath(QStringLiteral("AppSetting.plist")), bundle);
+}
+
+void ReleaseAppSetting()
+{
+    g_dicAppSetting.clear();
+}
+
+QVariantMap LoadAppSetting(const QString& path, const platform::Bundle& bundle)
+{
+    QVariantMap settings = platform::PropertyList::readDictionary(path);
+    convertColors(settings, bundle);
+    return settings;
+}
+
+int RecentlyFileMaxCount()
+{
+    constexpr int kDefaultCount = 10;
+    const QVariant stored = g_dicAppSetting.value(QStringLiteral("RecentlyFileMaxCount"));
+    const int count = isNumber(stored) ? stored.toInt() : 0;
+    return count > 0 ? count : kDefaultCount;
+}
+
+void InitMacLog()
+{
+    const QString folder = ApplicationSupportFolder();
+    MakeSureFolderExist(folder);
+    g_maclog = std::make_unique<platform::MacLog>(folder, ProductBrandName, ProductFolderName);
+    g_maclog->setRate(2);
+}
+
+void ReleaseMacLog()
+{
+    g_maclog.reset();
+}
+
+void WriteLog(const QString& text, int logRate)
+{
+    if (g_maclog)
+        g_maclog->writeLog(text, logRate);
+    else
+        qInfo().noquote() << text;
+}

@@ -1,0 +1,62 @@
+#include "model/core/SystemHelpers.h"
+
+#include "platform/Bundle.h"
+#include "platform/SystemPower.h"
+
+#include <QWindow>
+
+#include <unistd.h>
+
+#include <algorithm>
+
+QString documentExtensions()
+{
+    const QVariantList types = ValueForKeyInInfoPlist(QStringLiteral("CFBundleDocumentTypes")).toList();
+    if (types.isEmpty())
+        return {};
+    const QVariantList extensions = types.first().toMap().value(QStringLiteral("CFBundleTypeExtensions")).toList();
+    return extensions.isEmpty() ? QString() : extensions.first().toString();
+}
+
+QVariant ValueForKeyInInfoPlist(const QString& key)
+{
+    if (key.isEmpty())
+        return {};
+    return platform::Bundle::mainBundle().objectForInfoDictionaryKey(key);
+}
+
+QVariant ValueForKeyInLocalizedInfoDictionary(const QString& key)
+{
+    if (key.isEmpty())
+        return {};
+    return platform::Bundle::mainBundle().objectForLocalizedInfoDictionaryKey(key);
+}
+
+int getCPUNumber()
+{
+    const long count = ::sysconf(_SC_NPROCESSORS_ONLN);
+    return count < 0 ? -1 : int(std::max(count, 1L));
+}
+
+bool isSystemLaterThan107()
+{
+    return true;
+}
+
+int SendAppleEventToSystemProcess(quint32 eventID)
+{
+    platform::SystemPower& power = platform::SystemPower::current();
+    switch (eventID) {
+    case SystemEventShutDown:
+        return power.powerOff();
+    case SystemEventSleep:
+        return power.suspend();
+    default:
+        return SystemEventNotSupported;
+    }
+}
+
+QPointF locationWindowPointToScreen(const QPointF& point, const QWindow* window)
+{
+    return window ? window->mapToGlobal(point) : point;
+}

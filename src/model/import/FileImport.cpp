@@ -1,0 +1,156 @@
+#include "model/import/FileImport.h"
+
+#include "model/project/CommonTimeline.h"
+#include "model/project/CommonTimelineDelegate.h"
+#include "model/core/GlobalData.h"
+#include "model/core/GlobalKeys.h"
+#include "model/import/ImportPlacement.h"
+#include "model/import/ImportStatistics.h"
+#include "platform/MainThread.h"
+
+#include <QThread>
+
+#include <atomic>
+#include <exception>
+
+struct FileImport::Job {
+    explicit Job(Request made) : request(std::move(made)), placement(request.trackType, request.position, request.trackIndex) {}
+
+    const Request request;
+    std::atomic<bool> cancelled{false};
+    std::atomic<int> addedToMediaList{0};
+    bool abandoned = false;     // stopped at shut-down: nothing more is placed or reported
+    ImportPlacement placement;  // main thread only
+};
+
+namespace {
+
+CommonTimeline& timeline()
+{
+    return CommonTimeline::defaultCommonTimeline();
+}
+
+// Files of a media-list import, and files imported onto these tracks, join the media list.
+bool joinsMediaList(const FileImport::Request& request)
+{
+    const int type = request.trackType;
+    return !request.toTrack || type == TrackTypeVideo || type == TrackTypePIP || type == TrackTypeRecord
+           || type == TrackTypeMusic;
+}
+
+QVariantMap progress(int index, int count, const QString& path)
+{
+    return {{ImportInfoFileIndexKey, index}, {ImportInfoFileCountKey, count}, {ImportInfoFileNameKey, path}};
+}
+
+}  // namespace
+
+FileImport& FileImport::shared()
+{
+    static FileImport import;
+    return import;
+}
+
+void FileImport::start(Request request)
+{
+    if (_running)
+        _waiting.push_back(std::move(request));
+    else
+        begin(std::move(request));
+}
+
+void FileImport::cancel()
+{
+    if (_running)
+        _running->cancelled = true;
+}
+
+void FileImport::stopAndWait()
+{
+    _waiting.clear();
+    if (!_running)
+        return;
+    _running->cancelled = true;
+    _running->abandoned = true;
+    if (_worker)
+        _worker->wait();
+    _running.reset();
+}
+
+void FileImport::begin(Request request)
+{
+    _running = std::make_shared<Job>(std::move(request));
+    timeline().setMissFiles({});
+    _worker = QThread::create([job = _running] { importFiles(job); });
+    QObject::connect(_worker, &QThread::finished, _worker, &QObject::deleteLater);
+    _worker->start();
+}
+
+void FileImport::importFiles(const std::shared_ptr<Job>& job)
+{
+    const Request& request = job->request;
+    try {
+        for (int i = 0; i < request.files.size() && !job->cancelled; ++i) {
+            const QString path = request.files.at(i);
+            if (request.delegate)
+                request.delegate->timelineAddingFilesChangeProcess(progress(i, request.files.size(), path));
+            const std::shared_ptr<CommonResource> resource = timeline().createMediaResourceByFile(path, &job->cancelled);
+            if (!resource && job->cancelled)
+                break;
+            if (!resource) {
+                timeline().appendMissFile(path);
+                ImportStatistics::collectFaildFileData(path);
+                continue;
+            }
+            if (joinsMediaList(request) && timeline().addCommonResourceToFileResourceManager(resource))
+                ++job->addedToMediaList;
+            if (request.toTrack)
+                platform::runOnMainThread([job, resource, path] { shared().place(*job, resource, path); }, false);
+        }
+        timeline().saveAVFileResources();
+    } catch (const std::exception& error) {
+        WriteLog(QStringLiteral("import stopped by an error: %1").arg(QString::fromLocal8Bit(error.what())));
+    } catch (...) {
+        WriteLog(QStringLiteral("import stopped by an unknown error"));
+    }
+    platform::runOnMainThread([job] { shared().finish(job); }, false);
+}
+
+void FileImport::place(Job& job, const std::shared_ptr<CommonResource>& resource, const QString& path)
+{
+    if (job.abandoned)
+        return;
+    // A sound file dropped on the record track becomes a recorded voice that overwrites what
+    // lies under it there.
+    const bool recordMerge = resource->type() == ResourceTypeAudio && job.request.trackType == TrackTypeRecord;
+    if (recordMerge)
+        resource->setType(ResourceTypeVoice);
+    bool placed = false;
+    try {
+        const std::lock_guard guard(CommonTimeline::timelineInfoLock());
+        placed = job.placement.place(resource, recordMerge);
+    } catch (const std::exception& error) {
+        WriteLog(QStringLiteral("%1 could not be placed: %2").arg(path, QString::fromLocal8Bit(error.what())));
+    }
+    if (!placed)
+        timeline().appendMissFile(path);
+}
+
+void FileImport::finish(const std::shared_ptr<Job>& job)
+{
+    if (job->abandoned)
+        return;
+    for (const QVariantMap& record : timeline().takeAutoCollectMediaFilesData())
+        ImportStatistics::collectMediaInfo(record.value(ResourceObjectKey).value<std::shared_ptr<CommonResource>>(),
+                                           record.value(FilePathKey).toString());
+    ImportStatistics::collectSuccessCount(job->addedToMediaList, static_cast<int>(timeline().missFiles().size()));
+    _running.reset();
+    if (job->request.delegate)
+        job->request.delegate->timelineAddingFilesComplete();
+    // The delegate may have started the next import itself.
+    if (!_running && !_waiting.empty()) {
+        Request next = std::move(_waiting.front());
+        _waiting.pop_front();
+        begin(std::move(next));
+    }
+}

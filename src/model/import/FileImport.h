@@ -1,0 +1,62 @@
+#pragma once
+
+#include "model/project/CommonTrack.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QThread>
+
+#include <deque>
+#include <memory>
+
+class CommonResource;
+class CommonTimelineDelegate;
+
+// Imports files, one import at a time: each file becomes a media resource on a worker thread
+// (probe, thumbnail, DVD repair), and for an import onto a track its clips are made and
+// placed on the main thread (ImportPlacement), in file order, by a queued call per file; the
+// model and its undo manager are never touched from the worker. Files that cannot be used go
+// to CommonTimeline::missFiles(), which the import empties when it starts.
+//
+// The request's delegate hears timelineAddingFilesChangeProcess on the worker before each
+// file and timelineAddingFilesComplete on the main thread after the last clip was placed,
+// exactly once per request, also when the import was cancelled or failed inside. A request
+// made while an import runs waits for its end and then runs, so imports never interleave.
+// Cancelling stops before the next file and keeps what was placed. Main thread only; needs a
+// running Qt application.
+class FileImport {
+public:
+    struct Request {
+        QStringList files;
+        // False: only into the media list, no clips.
+        bool toTrack = true;
+        int trackType = TrackTypeVideo;
+        int64_t position = 0;
+        int trackIndex = 0;
+        // Not owned; it must outlive the request.
+        CommonTimelineDelegate* delegate = nullptr;
+    };
+
+    static FileImport& shared();
+
+    // Starts the import, or queues it behind the running one.
+    void start(Request request);
+    // Stops the running import before its next file (and a repair under way).
+    void cancel();
+    bool isRunning() const { return _running != nullptr; }
+    // At shut-down: drops the waiting requests, cancels the running import and waits for its
+    // worker to end. Nothing more is placed or reported.
+    void stopAndWait();
+
+private:
+    struct Job;
+
+    void begin(Request request);
+    static void importFiles(const std::shared_ptr<Job>& job);
+    void place(Job& job, const std::shared_ptr<CommonResource>& resource, const QString& path);
+    void finish(const std::shared_ptr<Job>& job);
+
+    std::deque<Request> _waiting;
+    std::shared_ptr<Job> _running;
+    QPointer<QThread> _worker;
+};

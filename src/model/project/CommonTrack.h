@@ -1,0 +1,131 @@
+#pragma once
+
+#include "engine/com/ComObject.h"
+#include "engine/com/ComPtr.h"
+#include "engine/interfaces/ITrack.h"
+#include "model/clips/CommonClip.h"
+
+#include <QList>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class VideoClip;
+class AudioClip;
+
+// Track type numbers (trackType()).
+enum TrackType : int {
+    TrackTypeVideo = 0,   // the main video track
+    TrackTypeEffect = 1,
+    TrackTypePIP = 2,     // one of the picture-in-picture tracks
+    TrackTypeTitle = 3,
+    TrackTypeAudio = 4,
+    TrackTypeRecord = 5,  // recorded voice
+    TrackTypeMusic = 6,
+};
+
+// One track of the project: a holder of the engine track (ITrack) with the model's clips on
+// it, kept in position order (a strict order: clips at one time keep the order they came in,
+// except that a clip put on the main track goes before a clip that starts there). The main video
+// track also holds the engine track of its linked sound, where each video clip's own audio
+// lies. Tracks live in std::shared_ptr; adds and removes record their inverse for undo.
+//
+// The clip list changes under the track's lock (an import places clips on its own thread);
+// getAllClips() hands out a copy taken under it, so readers never see a list being changed.
+// Clips are found by identity (the engine clip, CommonClip::isSameClip), not by wrapper.
+class CommonTrack : public ComObject, public std::enable_shared_from_this<CommonTrack> {
+public:
+    CommonTrack(ITrack* track, ITrack* audioTrack);
+
+    // A track of `track` with its linked sound track (may be null); nullptr for a null track.
+    static std::shared_ptr<CommonTrack> intTrackWithPointer(ITrack* track, ITrack* audioTrack = nullptr);
+    // The type of the tracks that hold clips of `clipType`; -1 for a type no track holds.
+    static int trackTypeOfClipType(int clipType);
+
+    ITrack* trackPointerValue() const;
+    ITrack* audioTrackPointerValue() const { return _audioITrack.get(); }
+    ITrack* audioITrack() const { return _audioITrack.get(); }
+    int trackType() const { return _trackType; }
+    void setTrackType(int type) { _trackType = type; }
+    // The engine track's level (higher levels lie above lower ones); 0 without an engine track.
+    int32_t level() const;
+
+    // The clips in position order (a copy of the list).
+    ClipList getAllClips() const;
+    // Puts the list in position order again after positions were set directly; clips at one
+    // time take their order in `tieOrder` (clips not in it go after them).
+    void sortClipsByPosition(const ClipList& tieOrder);
+    // Index of `clip` (by identity) in the list, or -1.
+    int indexOfClip(const CommonClip* clip) const;
+    bool containsClip(const CommonClip* clip) const { return indexOfClip(clip) >= 0; }
+
+    // Fills the list with wrappers of the engine track's clips (transitions are not clips).
+    void initClipsFromNLESevice();
+    // Puts `clip` on the track at `position` (not before 0): undo removes it again; all focus
+    // is cleared and the clip focused; the engine places it and its position is read back; a
+    // picture-in-picture track joins the track list; then the main track is laid out and the
+    // change hook called. False (nothing changed) for a clip already on the track or one the
+    // engine refuses.
+    bool addClip(const std::shared_ptr<CommonClip>& clip, int64_t position);
+    // Takes `clip` off the track: undo adds it back at its current position; the clip joins
+    // the moved list; then the main track is laid out and the change hook called. A clip that
+    // is not on the track is ignored.
+    void removeClip(const std::shared_ptr<CommonClip>& clip);
+    // The main-track halves of the two above: the video clip with its linked sound and its
+    // transition.
+    bool addVideoClip(const std::shared_ptr<VideoClip>& clip, int64_t position);
+    void removeVideoClip(const std::shared_ptr<VideoClip>& clip);
+    // Links `audio` to `video` on the sound track (undo: unlink), clears all focus and focuses
+    // the video clip.
+    void addAudioClip(const std::shared_ptr<AudioClip>& audio, const std::shared_ptr<VideoClip>& video);
+    // Unlinks the video clip's sound and takes it off the sound track (undo: link it again).
+    void removeAudioOfVideoClip(const std::shared_ptr<VideoClip>& video);
+
+    // The first clip with position <= time < position + duration, or nullptr.
+    std::shared_ptr<CommonClip> getClipByPosition(int64_t time) const;
+    // Where the last clip of the list ends (the main track's end); 0 for an empty track.
+    int64_t lastClipEnd() const;
+    // Sets the clip's model position only.
+    void setClip(const std::shared_ptr<CommonClip>& clip, int64_t position);
+    void setEnable(bool enabled);
+    bool isEnabled() const;
+
+    // Clips whose focus is set, and video clips whose transition focus is set, in clip order;
+    // a clip with both is listed once.
+    ClipList focusClips() const;
+    // Replaces the copied list with copies of the focus list (clips the engine cannot clone
+    // are left out); on the main track the copies are laid end to end from the first one.
+    void copyFocusClips();
+    void resetCopiedClips() { _arrCopiedClips.reset(); }
+    // The copied list; no value when nothing was copied since the last reset.
+    std::optional<ClipList> getCopiedClips() const { return _arrCopiedClips; }
+    // Clips removed since the last reset; no value when none.
+    std::optional<ClipList> getNeedMovedClips() const { return _arrMovedClips; }
+    void resetMovedClips() { _arrMovedClips.reset(); }
+
+    // The first clip of the linked sound track whose engine position is `position`.
+    ComPtr<IClip> getIAudioClipByPosition(int64_t position) const;
+    // The first transition clip of the engine track with start < position <= end (a
+    // transition cut to length 0 sits exactly at its clip's end).
+    ComPtr<IClip> getTransitionClipBetweenStartTime(int64_t start, int64_t end) const;
+    // The clip factory by track type (see the table in CommonTrack.cpp); nullptr for a clip
+    // this track does not hold as a clip.
+    std::shared_ptr<CommonClip> createAutoreleaseClipWithPointer(IClip* clip) const;
+    // The main track's factory: a video clip with its linked sound and transition.
+    std::shared_ptr<VideoClip> createAutoreleaseVideoClipWithPointer(IClip* clip) const;
+
+private:
+    void insertClip(const std::shared_ptr<CommonClip>& clip);
+    void eraseClip(const CommonClip* clip);
+    int64_t enginePosition(IClip* clip) const;
+
+    int _trackType = TrackTypeVideo;
+    ClipList _arrClips;
+    ComPtr<ITrack> _audioITrack;
+    std::optional<ClipList> _arrCopiedClips;
+    std::optional<ClipList> _arrMovedClips;
+    mutable std::mutex _arrClipCondition;  // guards _arrClips
+};
+
+using TrackList = QList<std::shared_ptr<CommonTrack>>;

@@ -1,0 +1,167 @@
+#include "model/project/ProjectFile.h"
+
+#include "engine/EngineSetup.h"
+#include "engine/interfaces/ISerialize.h"
+#include "engine/com/WideString.h"
+#include "model/project/CommonTimeline.h"
+#include "model/core/FileHelpers.h"
+#include "model/core/GlobalData.h"
+#include "model/core/GlobalKeys.h"
+#include "model/project/ProjectChangeHook.h"
+#include "model/project/ProjectUpgrade.h"
+#include "model/project/TQCustomUndoManager.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+const QString ProjectFile::kDocumentFileName = QStringLiteral("project.xml");
+
+namespace {
+
+ComPtr<ISerialize> serializerOf(const CommonTimeline& timeline)
+{
+    return timeline.program() ? ComPtr<IProgram>(timeline.program()).as<ISerialize>() : ComPtr<ISerialize>();
+}
+
+int32_t intProperty(IProgram* program, const wchar_t* name)
+{
+    int32_t value = 0;
+    program->GetIntProperty(name, &value);
+    return value;
+}
+
+QString logged(const QString& error)
+{
+    WriteLog(error);
+    return error;
+}
+
+QString quoted(const QString& path)
+{
+    return QStringLiteral("\u201c%1\u201d").arg(QDir::toNativeSeparators(path));
+}
+
+// Why the document at `path` (project file `file`) cannot be read at all, or an empty text.
+QString unreadable(const QString& path, const QString& file)
+{
+    const QFileInfo document(path);
+    if (!document.exists())
+        return QStringLiteral("The project %1 does not exist.").arg(quoted(path));
+    if (document.isDir() && !QFileInfo::exists(file))
+        return QStringLiteral("The folder %1 holds no project.").arg(quoted(path));
+    if (QFileInfo(file).isFile() && QFileInfo(file).size() == 0)
+        return QStringLiteral("The project file %1 is empty.").arg(quoted(path));
+    return {};
+}
+
+// What an engine result of reading the document at `path` means for the user. `header` is
+// true for the first look at the file, false for the load of the whole file.
+QString readFailure(int32_t result, const QString& path, bool header)
+{
+    switch (result) {
+    case NLE_FILE_ERROR: return QStringLiteral("The project %1 cannot be read.").arg(quoted(path));
+    case NLE_VERSION_ERROR: return QStringLiteral("%1 was saved by a newer version of the editor.").arg(quoted(path));
+    case NLE_FORMAT_ERROR:
+        return header ? QStringLiteral("%1 is not a project file, or it is damaged.").arg(quoted(path))
+                      : QStringLiteral("The project %1 is damaged.").arg(quoted(path));
+    default: return QStringLiteral("The project %1 could not be opened (error %2).").arg(quoted(path)).arg(result);
+    }
+}
+
+// Removes every track of the group.
+void emptyGroup(ITrackGroup* group)
+{
+    int32_t count = 0;
+    while (group && group->GetTrackCount(&count) == NLE_OK && count > 0) {
+        ComPtr<ITrack> track;
+        if (group->GetTrack(0, track.put()) != NLE_OK || group->RemoveTrack(track.get()) != NLE_OK)
+            return;
+    }
+}
+
+}  // namespace
+
+QString ProjectFile::projectFilePath(const QString& path)
+{
+    return QFileInfo(path).isDir() ? QDir(path).filePath(kDocumentFileName) : path;
+}
+
+QString ProjectFile::save(const QString& path, const QString& documentPath)
+{
+    storeFileURLWithBookmark(path, DefaultBookMarkKeyValue);
+    const ComPtr<ISerialize> serialize = serializerOf(_timeline);
+    if (!serialize)
+        return logged(QStringLiteral("There is no project to save."));
+    IProgram* program = _timeline.program();
+    program->SetIntProperty(kProjectTypeName, _timeline.curProjectType());
+    program->SetIntProperty(kProjectVersionName, kProjectVersion);
+
+    const bool intoFolder = QFileInfo(path).isDir();
+    const QString document = documentPath.isEmpty() ? path : documentPath;
+    const QString finalFile = intoFolder ? QDir(document).filePath(kDocumentFileName) : document;
+    setDocmentPath(getWCharString(finalFile).c_str());
+    const int32_t saved = serialize->Save(getWCharString(projectFilePath(path)).c_str());
+    if (saved != NLE_OK)
+        return logged(QStringLiteral("The project could not be saved to %1 (error %2).").arg(quoted(path)).arg(saved));
+    return {};
+}
+
+QString ProjectFile::load(const QString& path)
+{
+    const ComPtr<ISerialize> serialize = serializerOf(_timeline);
+    if (!serialize)
+        return logged(QStringLiteral("There is no project to load into."));
+    const QString document = getPathStoreBookmark(path, DefaultBookMarkKeyValue);
+    const QString file = projectFilePath(document);
+    if (const QString error = unreadable(document, file); !error.isEmpty())
+        return logged(error);
+    const std::wstring wideFile = getWCharString(file);
+    int32_t version = 0;
+    const int32_t looked = serialize->GetFileIntProperty(wideFile.c_str(), kProjectVersionName, &version);
+    if (looked != NLE_OK && looked != NLE_NOT_FOUND)
+        return logged(readFailure(looked, path, true));
+    if (version > kProjectVersion)
+        return logged(readFailure(NLE_VERSION_ERROR, path, true));
+
+    DisableNoteProjectFileChanged quiet;
+    const QStringList earlierMissing = _timeline.missFiles();
+    _timeline.setMissFiles({});  // the engine reports missing media while it loads
+    if (const int32_t loaded = serialize->Load(wideFile.c_str()); loaded != NLE_OK) {
+        _timeline.setMissFiles(earlierMissing);
+        return logged(readFailure(loaded, path, false));
+    }
+    QStringList missing = _timeline.missFiles();
+    missing.removeDuplicates();
+    _timeline.setMissFiles(missing);
+    IProgram* program = _timeline.program();
+    takeNewContent(intProperty(program, kProjectTypeName) != 0 ? 1 : 0,
+                   intProperty(program, kProjectVersionName) < kProjectVersion);
+    return {};
+}
+
+QString ProjectFile::clear(int projectType)
+{
+    IProgram* program = _timeline.program();
+    if (!program)
+        return logged(QStringLiteral("There is no project to empty."));
+    DisableNoteProjectFileChanged quiet;
+    emptyGroup(_timeline.trackGroupWithType(0).get());
+    emptyGroup(_timeline.trackGroupWithType(1).get());
+    program->SetIntProperty(kProjectVersionName, kProjectVersion);
+    _timeline.setMissFiles({});
+    takeNewContent(projectType == 1 ? 1 : 0, false);
+    return {};
+}
+
+void ProjectFile::takeNewContent(int projectType, bool upgrade)
+{
+    delete g_CommonUndoManager;
+    g_CommonUndoManager = nullptr;
+    _timeline.setNewProjectType(projectType);
+    _timeline.setStreamRenderSize(QSizeF(g_PreviewVideoWidth, g_PreviewVideoHeight));
+    if (upgrade)
+        ProjectUpgrade(_timeline).run();
+    _timeline.initDatasFromNLESevice();
+    _timeline.autoAdjustPIPTracks();
+    g_CommonUndoManager = new TQCustomUndoManager;
+}
