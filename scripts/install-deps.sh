@@ -16,6 +16,8 @@ packages=(
   libplist-dev libplist++-dev
   # tests and benchmarks (locales: the sources a test builds a decimal-comma locale from)
   libgtest-dev libgmock-dev libbenchmark-dev locales
+  # the private session bus the desktop-service tests start
+  dbus-daemon
   # fonts used by titles and pinned by the tests
   fonts-dejavu-core fonts-liberation2 fontconfig
   # disc authoring

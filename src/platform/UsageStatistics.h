@@ -17,6 +17,13 @@ public:
     // codec name).
     virtual void autoCreatedIncreaseDataCollect(const QString& item, const QString& key) = 0;
 
+    // The client's start at launch and its stop when the program ends (a sink that keeps
+    // its counts reads and saves them then), and the product identifier the counts are kept
+    // under. The sink that writes to the log needs none of them.
+    virtual void startHelper() {}
+    virtual void stopHelper() {}
+    virtual void setDataCollectPID(const QString& pid) {}
+
     // The installed sink, or the one that writes each count to the log.
     static UsageStatistics& current();
     // Installs `sink` (not owned; it must outlive its use); nullptr goes back to the log.

@@ -27,6 +27,7 @@
 #include "engine/library/MediaFileManager.h"
 #include "engine/library/ResourceText.h"
 #include "engine/com/WideString.h"
+#include "support/LoggedLines.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -46,25 +47,7 @@ namespace {
 
 const QString kLibrary = QStringLiteral(EDITOR_LIBRARY_DIR);
 
-// Collects the warnings logged while it lives.
-class LoggedWarnings {
-public:
-    LoggedWarnings() { _previous = qInstallMessageHandler(&LoggedWarnings::collect); }
-    ~LoggedWarnings() { qInstallMessageHandler(_previous); }
-    static QStringList& lines()
-    {
-        static QStringList collected;
-        return collected;
-    }
-
-private:
-    static void collect(QtMsgType type, const QMessageLogContext&, const QString& message)
-    {
-        if (type == QtWarningMsg)
-            lines().append(message);
-    }
-    QtMessageHandler _previous;
-};
+using testsupport::LoggedLines;
 
 ComPtr<INLEResourceLib> library(const QString& folder)
 {
@@ -429,13 +412,12 @@ TEST(ResourceLibrary, BadItemsAndMissingFoldersAreSkippedWithALogLineWhileTheRes
     testsupport::writeFile(bad + QStringLiteral("B/resource.json"),
                            QString::fromLatin1(good).arg(QStringLiteral("A")).toUtf8());  // the same identifier
 
-    LoggedWarnings warnings;
-    LoggedWarnings::lines().clear();
+    const LoggedLines warnings;
     const ComPtr<INLEResourceLib> lib = library(root);
     EXPECT_EQ(names(manager(lib.get(), NLE_MANAGER_TRANSITIONS).get()),
               (QStringList{QStringLiteral("A"), QStringLiteral("Wipe Left")}));
     EXPECT_EQ(names(manager(lib.get(), NLE_MANAGER_MASKS).get()).size(), filesBelow(root + QStringLiteral("/Masks"), {"*.json"}));
-    const QStringList logged = LoggedWarnings::lines();
+    const QStringList logged = LoggedLines::lines();
     EXPECT_EQ(logged.filter(QStringLiteral("library item skipped")).size(), 8) << logged.join('\n').toStdString();
     // Captions, effects, motions and the overlays' folder are missing.
     EXPECT_EQ(logged.filter(QStringLiteral("folder not found")).size(), 4) << logged.join('\n').toStdString();
@@ -526,12 +508,11 @@ TEST(ResourceLibrary, OverlaysLoadEveryMediaFileBelowTheirFolderAndSkipTheRest)
     QFile::copy(mediaFile(Media::Movie), stills + QStringLiteral("/Moving.mp4"));
     testsupport::writeFile(stills + QStringLiteral("/Face/broken.png"), "not a picture");
     QFile::copy(mediaFile(Media::Tone), stills + QStringLiteral("/tone.wav"));
-    LoggedWarnings warnings;
-    LoggedWarnings::lines().clear();
+    const LoggedLines warnings;
     const ComPtr<INLEResourceLib> lib = library(root);
     EXPECT_EQ(names(manager(lib.get(), NLE_MANAGER_MEDIA_FILES, 1).get()),
               (QStringList{QStringLiteral("Grin"), QStringLiteral("Moving")}));
-    EXPECT_EQ(LoggedWarnings::lines().filter(QStringLiteral("picture-in-picture object skipped")).size(), 2);
+    EXPECT_EQ(LoggedLines::lines().filter(QStringLiteral("picture-in-picture object skipped")).size(), 2);
     EXPECT_EQ(manager(lib.get(), NLE_MANAGER_MEDIA_FILES, 1).as<IAVFileResourceMgr>()->SaveList(), NLE_NOT_IMPLEMENTED);
 }
 

@@ -16,6 +16,7 @@
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
 #include "model/clips/TitleClip.h"
+#include "support/LoggedLines.h"
 #include "support/TestEnvironment.h"
 
 #include <QColor>
@@ -29,25 +30,7 @@ using enginetest::motionThrough;
 
 namespace {
 
-// Collects the lines logged while it lives (the log goes to Qt's handler in tests).
-class LoggedLines {
-public:
-    LoggedLines() { _previous = qInstallMessageHandler(&LoggedLines::collect); }
-    ~LoggedLines()
-    {
-        qInstallMessageHandler(_previous);
-        lines().clear();
-    }
-    static QStringList& lines()
-    {
-        static QStringList collected;
-        return collected;
-    }
-
-private:
-    static void collect(QtMsgType, const QMessageLogContext&, const QString& message) { lines().append(message); }
-    QtMessageHandler _previous;
-};
+using testsupport::LoggedLines;
 
 std::vector<NLEMotionSegment> segmentsOf(const std::shared_ptr<CommonResource>& motion)
 {

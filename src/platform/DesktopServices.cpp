@@ -1,0 +1,47 @@
+#include "platform/DesktopServices.h"
+
+#include "platform/FreedesktopServices.h"
+
+#include <QtDebug>
+
+namespace platform {
+namespace {
+
+DesktopServices* g_installed = nullptr;
+
+}  // namespace
+
+bool DesktopServices::openLink(const QString& link)
+{
+    if (link.isEmpty())
+        return false;
+    const QUrl url = webLink(link);
+    if (url.isEmpty()) {
+        qWarning().noquote() << "refused to open a link that is not a plain web link:" << link;
+        return false;
+    }
+    return openWebLink(url);
+}
+
+QUrl DesktopServices::webLink(const QString& link)
+{
+    const QUrl url(link.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        || url.host().isEmpty())
+        return {};
+    return url;
+}
+
+DesktopServices& DesktopServices::current()
+{
+    static FreedesktopServices desktop;
+    return g_installed ? *g_installed : desktop;
+}
+
+void DesktopServices::install(DesktopServices* service)
+{
+    g_installed = service;
+}
+
+}  // namespace platform

@@ -1,0 +1,167 @@
+#include "platform/DesktopServices.h"
+#include "platform/FreedesktopServices.h"
+#include "platform/ScreenSaverDisplaySleep.h"
+#include "support/DesktopBusFakes.h"
+#include "support/SessionBus.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QObject>
+#include <QUrl>
+
+namespace {
+
+// Stands in for the programs the desktop would start: records each link handed to it.
+class OpenedLinks : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kSchemes[] = {"http", "https", "file", "javascript"};
+
+    OpenedLinks()
+    {
+        for (const char* scheme : kSchemes)
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~OpenedLinks() override
+    {
+        for (const char* scheme : kSchemes)
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QList<QUrl> links;
+
+public slots:
+    void open(const QUrl& url) { links.append(url); }
+};
+
+// A connection to a bus that does not exist.
+QDBusConnection noBus()
+{
+    return QDBusConnection::connectToBus(QStringLiteral("unix:path=") + testsupport::homeFolder() + "/no-such-bus",
+                                         QStringLiteral("no-bus"));
+}
+
+}  // namespace
+
+TEST(DesktopServices, OnlyWellFormedWebLinksAreOpened)
+{
+    struct Case {
+        const char* link;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"http://example.com/help", true},
+        {"https://example.com/support?pid=700&vid=1.0&m=ds", true},
+        {"HTTPS://Example.com/", true},
+        {"http://example.com/$(touch%20x)", true},  // handed on as a link, never to a shell
+        {"http://example.com/a;b", true},
+        {"", false},
+        {"http://example.com/\"; touch x; \"", false},
+        {"https://example.com/a; touch x", false},
+        {"$(touch x)", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"ftp://example.com/file", false},
+        {"example.com", false},
+        {"http:///no-host", false},
+    };
+    platform::FreedesktopServices desktop(noBus());
+    for (const Case& c : cases) {
+        OpenedLinks opened;
+        EXPECT_EQ(desktop.openLink(QString::fromUtf8(c.link)), c.opened) << c.link;
+        ASSERT_EQ(opened.links.size(), c.opened ? 1 : 0) << c.link;
+        if (c.opened) {
+            EXPECT_EQ(opened.links.first(), QUrl(QString::fromUtf8(c.link), QUrl::StrictMode)) << c.link;
+            EXPECT_EQ(opened.links.first().scheme().toLower().left(4), "http") << c.link;
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath("x")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(testsupport::homeFolder()).filePath("x")));
+}
+
+TEST(DesktopServices, RevealAsksTheFileManagerForTheFilesLink)
+{
+    testsupport::SessionBus bus;
+    ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+    testsupport::DesktopBusFakes fakes(bus.connect());
+    ASSERT_TRUE(fakes.isRegistered());
+    const QString file = testsupport::makeScratchFolder("reveal") + "/my clip #1.mov";
+    ASSERT_TRUE(testsupport::writeFile(file, "x"));
+
+    OpenedLinks opened;
+    platform::FreedesktopServices desktop(bus.connect());
+    desktop.revealFile(file);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !fakes.calls().isEmpty(); }));
+    const auto call = fakes.calls().first();
+    EXPECT_EQ(call.method, "ShowItems");
+    EXPECT_EQ(call.arguments.value(0).toStringList(), QStringList{QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)});
+    EXPECT_EQ(QUrl(call.arguments.value(0).toStringList().value(0)).toLocalFile(), file);
+    EXPECT_TRUE(opened.links.isEmpty());
+}
+
+TEST(DesktopServices, WithoutAFileManagerRevealOpensTheFolder)
+{
+    const QString folder = testsupport::makeScratchFolder("reveal-folder");
+    const QString file = folder + "/clip.mov";
+    ASSERT_TRUE(testsupport::writeFile(file, "x"));
+
+    testsupport::SessionBus bus;
+    ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+    for (const QDBusConnection& connection : {bus.connect(), noBus()}) {
+        OpenedLinks opened;
+        platform::FreedesktopServices desktop(connection);
+        desktop.revealFile(file);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !opened.links.isEmpty(); })) << connection.isConnected();
+        EXPECT_EQ(opened.links, QList<QUrl>{QUrl::fromLocalFile(folder)});
+    }
+}
+
+TEST(DesktopServices, RevealOfAMissingFileDoesNothing)
+{
+    testsupport::SessionBus bus;
+    ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+    testsupport::DesktopBusFakes fakes(bus.connect());
+    OpenedLinks opened;
+    platform::FreedesktopServices desktop(bus.connect());
+    desktop.revealFile(testsupport::homeFolder() + "/missing.mov");
+    desktop.revealFile(QString());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fakes.calls().isEmpty());
+    EXPECT_TRUE(opened.links.isEmpty());
+}
+
+TEST(DisplaySleep, TheScreenSaverHoldsAndReleasesTheInhibition)
+{
+    testsupport::SessionBus bus;
+    ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+    testsupport::DesktopBusFakes fakes(bus.connect());
+    platform::ScreenSaverDisplaySleep sleep(bus.connect());
+
+    const std::optional<uint32_t> cookie = sleep.inhibit("Exporting");
+    ASSERT_TRUE(cookie.has_value());
+    EXPECT_EQ(fakes.heldInhibitions(), 1);
+    ASSERT_EQ(fakes.calls().size(), 1);
+    EXPECT_EQ(fakes.calls().first().arguments, (QVariantList{QCoreApplication::applicationName(), "Exporting"}));
+
+    sleep.release(*cookie);
+    EXPECT_EQ(fakes.heldInhibitions(), 0);
+    EXPECT_EQ(fakes.calls().last().method, "UnInhibit");
+}
+
+TEST(DisplaySleep, WithoutAScreenSaverNothingIsHeld)
+{
+    testsupport::SessionBus bus;
+    ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+    for (const QDBusConnection& connection : {bus.connect(), noBus()}) {
+        platform::ScreenSaverDisplaySleep sleep(connection);
+        EXPECT_FALSE(sleep.inhibit("Exporting").has_value()) << connection.isConnected();
+        sleep.release(1);  // logged only
+    }
+}
+
+#include "DesktopServicesTest.moc"
