@@ -83,6 +83,70 @@ def round_button(glyph, face, glyph_colour):
     return svg(32, 32, f'<circle cx="16" cy="16" r="15" fill="{face}"/>' + glyph.format(glyph=glyph_colour))
 
 
+def ghost(width, height):
+    """A ghost box of a moved, dropped or trimmed clip: caps of (width - 1) / 2 points."""
+    return svg(
+        width,
+        height,
+        f'<rect x="0.5" y="0.5" width="{width - 1}" height="{height - 1}" rx="2" fill="{ACCENT}" '
+        f'fill-opacity="0.35" stroke="{ACCENT}" stroke-width="1"/>',
+    )
+
+
+def separator(top, bottom):
+    """A 2-point separator below a row: a dark line over a light one."""
+    return svg(21, 2, f'<rect width="21" height="1" fill="{top}"/><rect y="1" width="21" height="1" fill="{bottom}"/>')
+
+
+def head_icon(body):
+    """A track head's 24-point icon, drawn in the dim text colour."""
+    return svg(
+        24,
+        24,
+        f'<g fill="none" stroke="{TEXT_DIM}" stroke-width="1.5" stroke-linecap="round" '
+        f'stroke-linejoin="round">{body}</g>',
+    )
+
+
+def timeline():
+    return {
+        # Ghosts: wide enough for their caps to be the narrow limits (15 points on the video
+        # and picture-in-picture rows, 7 on the others).
+        "timeline-vclip-trim": ghost(31, 69),
+        "timeline-pipclip-trim": ghost(31, 58),
+        "timeline-otherclip-trim": ghost(15, 26),
+        "timeline_lineseprate": separator(SHADOW, "#2B2F36"),
+        "timeline_head_lineseprate": separator(SHADOW, "#262A30"),
+        # Playhead handle on the ruler's bottom edge, pointing down at the tracks.
+        "vernierBtn": svg(13, 14, f'<path d="M0.5 0.5 H12.5 V8 L6.5 13.5 L0.5 8 Z" fill="{PLAYHEAD}" '
+                                   f'stroke="{SHADOW}" stroke-opacity="0.6" stroke-width="1"/>'),
+        # Track heads, one icon per track type.
+        "timeline-videotrack": head_icon(
+            '<rect x="3.5" y="5.5" width="17" height="13" rx="1.5"/>'
+            '<path d="M7.5 5.5 V18.5 M16.5 5.5 V18.5 M3.5 9 H7.5 M3.5 15 H7.5 M16.5 9 H20.5 M16.5 15 H20.5"/>'
+        ),
+        "timeline-effecttrack": head_icon(
+            '<path d="M12 3.5 L14 10 L20.5 12 L14 14 L12 20.5 L10 14 L3.5 12 L10 10 Z"/>'
+        ),
+        "timeline-piptrack": head_icon(
+            '<rect x="3.5" y="5.5" width="17" height="13" rx="1.5"/>'
+            f'<rect x="12" y="11.5" width="6" height="5" rx="0.5" fill="{TEXT_DIM}"/>'
+        ),
+        "timeline-titletrack": head_icon('<path d="M5.5 6.5 H18.5 M12 6.5 V18.5 M9.5 18.5 H14.5"/>'),
+        "timeline-audiotrack": head_icon(
+            '<path d="M4.5 10 V14 M8 7 V17 M11.5 4.5 V19.5 M15 8 V16 M18.5 10.5 V13.5"/>'
+        ),
+        "timeline-recordtrack": head_icon(
+            '<rect x="9" y="3.5" width="6" height="11" rx="3"/>'
+            '<path d="M6 11.5 A6 6 0 0 0 18 11.5 M12 17.5 V20.5 M9 20.5 H15"/>'
+        ),
+        "timeline-musictrack": head_icon(
+            '<path d="M9.5 17 V5.5 L18.5 4 V15.5"/>'
+            f'<circle cx="7.5" cy="17" r="2" fill="{TEXT_DIM}"/><circle cx="16.5" cy="15.5" r="2" fill="{TEXT_DIM}"/>'
+        ),
+    }
+
+
 def mainform():
     files = {
         # Track area, nine parts.
@@ -129,16 +193,13 @@ def mainform():
         "timeline-vernier-bk": band(21, 24, "#262A30", "#212429", highlight="#2E323A", shadow=LINE),
         # Track heads column, three parts down.
         "timeline_headbk": band(8, 21, "#1C1F23", "#1C1F23", highlight=RAISED),
-        # Playhead: a head at the top and a one-point line, three parts down.
-        "timeline_position": svg(
-            11,
-            41,
-            f'<rect x="5" width="1" height="41" fill="{PLAYHEAD}"/>'
-            f'<path d="M0 0 H11 V9 L5.5 15 L0 9 Z" fill="{PLAYHEAD}"/>',
-        ),
+        # Playhead line across the tracks: a one-point line in a 3-point wide view, three
+        # parts down.
+        "timeline_position": svg(3, 21, f'<rect x="1" width="1" height="21" fill="{PLAYHEAD}"/>'),
         "player_controlbar_background": band(21, 36, "#2E323A", "#25282E", highlight=LINE),
         "mainwnd-toolbar": band(21, 44, RAISED, "#24272D", highlight=CONTROL, shadow=SHADOW),
     }
+    files.update(timeline())
     for name, glyph in (("player_PlayBtn", PLAY_GLYPH), ("player_PauseBtn", PAUSE_GLYPH)):
         for state, (face, glyph_colour) in BUTTON_STATES.items():
             files[f"{name}_{state}"] = round_button(glyph, face, glyph_colour)

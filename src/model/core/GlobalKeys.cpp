@@ -35,6 +35,11 @@ EDITOR_KEY(FilePathKey);
 
 EDITOR_KEY(kPlayerDidStopKey);
 
+EDITOR_KEY(PlayerPosDidChangedNotification);
+EDITOR_KEY_TEXT(kPlayerNewPosKey, "PlayerNewPos");
+EDITOR_KEY_TEXT(kPlayerTimeLengthKey, "PlayerTimeLength");
+EDITOR_KEY_TEXT(kPlayTypeKey, "PlayType");
+
 EDITOR_KEY_TEXT(kPIPPointXKey, "PointX");
 EDITOR_KEY_TEXT(kPIPPointYKey, "PointY");
 EDITOR_KEY_TEXT(kPIPScaleWidthKey, "ScaleWidth");

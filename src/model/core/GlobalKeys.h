@@ -51,6 +51,15 @@ extern const QString FilePathKey;
 // A player's stream ended while it was playing (object: the player); on the main thread.
 extern const QString kPlayerDidStopKey;
 
+// The preview's position moved (object: the preview pane), from any thread. User info: the
+// shown position in milliseconds ("PlayerNewPos", qint64), the player's length in whole
+// seconds ("PlayerTimeLength", qint64) and the kind of the streams it plays ("PlayType",
+// int: 0 a library resource, 1 the timeline, 2 one clip).
+extern const QString PlayerPosDidChangedNotification;
+extern const QString kPlayerNewPosKey;
+extern const QString kPlayerTimeLengthKey;
+extern const QString kPlayTypeKey;
+
 // A picture-in-picture placement (PIPClip): the centre ("PointX", "PointY") and size
 // ("ScaleWidth", "ScaleHeight") as float fractions of the frame, y from the top, and the
 // angle ("Angle", double degrees, clockwise on the screen).

@@ -1,0 +1,49 @@
+#include "timeline/DragFlagView.h"
+
+#include "timeline/TimelineSlices.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+DragFlagView::DragFlagView(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+DragFlagView::~DragFlagView()
+{
+    delete _attachedView.data();
+}
+
+void DragFlagView::setTrackType(int type)
+{
+    _trackType = type;
+    update();
+}
+
+void DragFlagView::setAttachedView(DragFlagView* view)
+{
+    if (view == _attachedView)
+        return;
+    delete _attachedView.data();
+    _attachedView = view;
+}
+
+QString DragFlagView::trimBorderImageName() const
+{
+    switch (_trackType) {
+    case 0:
+        return QStringLiteral("timeline-vclip-trim");
+    case 2:
+        return QStringLiteral("timeline-pipclip-trim");
+    default:
+        return QStringLiteral("timeline-otherclip-trim");
+    }
+}
+
+void DragFlagView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    TimelineSlices::drawBox(painter, trimBorderImageName(), rect(), event->rect(),
+                            TimelineSlices::narrowLimit(_trackType));
+}

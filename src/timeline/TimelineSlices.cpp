@@ -1,0 +1,36 @@
+#include "timeline/TimelineSlices.h"
+
+#include "model/skins/SliceDrawing.h"
+#include "model/skins/SlicesManager.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+
+const QString& TimelineSlices::configuration()
+{
+    static const QString name = QStringLiteral("mainform");
+    return name;
+}
+
+QPixmap TimelineSlices::slice(const QPainter& painter, const QString& name)
+{
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    return SlicesManager::defaultManager().sliceNamed(name, configuration(), ratio);
+}
+
+int TimelineSlices::narrowLimit(int trackType)
+{
+    return trackType == 0 || trackType == 2 ? 15 : 7;
+}
+
+void TimelineSlices::drawBox(QPainter& painter, const QString& name, const QRect& bounds, const QRect& exposed,
+                             int narrowLimit)
+{
+    const QPixmap picture = slice(painter, name);
+    if (picture.isNull())
+        return;
+    if (bounds.width() <= narrowLimit)
+        painter.drawPixmap(QRectF(bounds), picture, QRectF(picture.rect()));
+    else
+        drawImage3PartInVisibleRectOfViewBounds(painter, picture, exposed, bounds, true);
+}

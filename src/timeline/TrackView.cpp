@@ -1,0 +1,6 @@
+#include "timeline/TrackView.h"
+
+TrackView::TrackView(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::ClickFocus);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+class QWidget;
+
+// Adding views to and taking them off the timeline's views. A view that someone hid stays
+// hidden wherever it is put (rows without clips, heads of hidden rows); any other view shows
+// as soon as its new parent does.
+class ViewTree {
+public:
+    // True when the view was hidden on purpose (hide(), setHidden(true)), whatever its parent.
+    static bool isHiddenView(const QWidget& view);
+    // Makes `child` a child of `parent` (when it is not one already), keeping it hidden when it
+    // was hidden on purpose and showing it otherwise.
+    static void adopt(QWidget& parent, QWidget& child);
+    // Takes the view off the screen at once and deletes it later, so that a view may be
+    // discarded from inside its own event handler.
+    static void discard(QWidget* view);
+};
