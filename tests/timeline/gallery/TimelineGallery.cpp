@@ -159,13 +159,13 @@ private:
         _ruler->resize(width, kRulerHeight);
         QList<TrackView*> rows;
         int pipIndex = 0;
-        for (const Row& spec : kRows) {
+        for (const Row& entry : kRows) {
             auto* row = new TrackView;
-            row->setTrackType(spec.type);
-            row->setTrackIndex(spec.type == 2 ? pipIndex++ : 0);
-            row->resize(width, rowHeight(spec.type));
+            row->setTrackType(entry.type);
+            row->setTrackIndex(entry.type == 2 ? pipIndex++ : 0);
+            row->resize(width, rowHeight(entry.type));
             // An empty timeline shows only the video, picture-in-picture and music rows.
-            if (empty && spec.type != 0 && spec.type != 2 && spec.type != 6)
+            if (empty && entry.type != 0 && entry.type != 2 && entry.type != 6)
                 row->hide();
             rows.append(row);
         }
