@@ -30,6 +30,19 @@ ACCENT = "#3B8EEA"
 PLAYHEAD = "#FF5C4D"
 TRANSITION = "#F2A93B"
 
+# Clip bodies by kind: (fill, border). Bodies are the fill at a low opacity over the track
+# area with a border of the same hue; a selected body is brighter.
+CLIP_KINDS = {
+    "video": "#3B8EEA",
+    "photo": "#2FA39A",
+    "audio": "#4CAF6A",
+    "record": "#FF5C4D",
+    "music": "#8E6BD8",
+    "effect": "#D65DB1",
+    "title": "#D9B44A",
+    "pip": "#3FA7D6",
+}
+
 
 def svg(width, height, body):
     return (
@@ -108,6 +121,87 @@ def head_icon(body):
     )
 
 
+def clip_body(colour, width, height, focus):
+    """A clip's body: caps of (width - 1) / 2 points, a thin top highlight."""
+    fill = 0.62 if focus else 0.38
+    return svg(
+        width,
+        height,
+        f'<rect x="0.5" y="0.5" width="{width - 1}" height="{height - 1}" rx="3" fill="{colour}" '
+        f'fill-opacity="{fill}" stroke="{colour}" stroke-opacity="0.9" stroke-width="1"/>'
+        f'<rect x="3" y="1" width="{width - 6}" height="1" fill="#FFFFFF" fill-opacity="0.12"/>',
+    )
+
+
+def focus_border(width, height):
+    """The selection border drawn over a selected clip, three parts across."""
+    return svg(
+        width,
+        height,
+        f'<rect x="1" y="1" width="{width - 2}" height="{height - 2}" rx="3" fill="none" '
+        f'stroke="{TEXT}" stroke-width="2"/>',
+    )
+
+
+def thumb_mark(width, height):
+    """The frame over a clip's thumbnail: a dark outline with a faint inner line."""
+    return svg(
+        width,
+        height,
+        f'<rect x="0.5" y="0.5" width="{width - 1}" height="{height - 1}" fill="none" stroke="{SHADOW}"/>'
+        f'<rect x="1.5" y="1.5" width="{width - 3}" height="{height - 3}" fill="none" stroke="#FFFFFF" '
+        'stroke-opacity="0.15"/>',
+    )
+
+
+def badge(body):
+    """A 14-point mark on a dark round badge, drawn on a thumbnail's corner."""
+    return svg(
+        14,
+        14,
+        f'<rect width="14" height="14" rx="3" fill="{SHADOW}" fill-opacity="0.75"/>'
+        f'<g fill="none" stroke="{TEXT}" stroke-width="1.2" stroke-linecap="round" stroke-linejoin="round">'
+        f"{body}</g>",
+    )
+
+
+SPEAKER = f'<path d="M3 5.5 H5 L8 3 V11 L5 8.5 H3 Z" fill="{TEXT}"/>'
+
+
+def clips():
+    files = {}
+    for kind, colour in CLIP_KINDS.items():
+        width, height = {"video": (31, 69), "photo": (31, 69), "pip": (31, 58)}.get(kind, (15, 26))
+        for state in ("normal", "focus"):
+            files[f"timeline_{kind}_{state}"] = clip_body(colour, width, height, state == "focus")
+    files.update(
+        {
+            "timeline-vclip-focus": focus_border(31, 69),
+            "timeline-pipclip-focus": focus_border(31, 58),
+            "timeline-otherclip-focus": focus_border(15, 26),
+            "video_clipthumb_mark": thumb_mark(64, 48),
+            "pip_clipthumb_mark": thumb_mark(52, 39),
+            "timeline-motionflag": badge('<path d="M3 10.5 C5 3, 9 11, 11 3.5"/><path d="M9 3.5 H11 V5.5"/>'),
+            "timeline_attackaudio_mark": badge(SPEAKER + '<path d="M9.8 5 A3 3 0 0 1 9.8 9"/>'),
+            "timeline_silence_sound": badge(SPEAKER + '<path d="M9.5 5.5 L12 8.5 M12 5.5 L9.5 8.5"/>'),
+            # Trim cursors: a bar with an arrow out of it, hot spot in the middle.
+            "timeline-lefttrim": cursor("M9 4 H12 V20 H9 Z M13 10 H18 V7 L22 12 L18 17 V14 H13 Z"),
+            "timeline-right": cursor("M12 4 H15 V20 H12 Z M11 10 H6 V7 L2 12 L6 17 V14 H11 Z"),
+            # A selected transition: its body, three parts across, and the mark at its top.
+            "timeline-trans-focus": svg(
+                31,
+                69,
+                f'<rect x="0.5" y="0.5" width="30" height="68" rx="3" fill="{TRANSITION}" fill-opacity="0.45" '
+                f'stroke="{TRANSITION}" stroke-width="1"/>',
+            ),
+            "timeline_transmark_focus": svg(
+                16, 10, '<path d="M1 1 L8 5 L1 9 Z M15 1 L8 5 L15 9 Z" fill="#FFFFFF"/>'
+            ),
+        }
+    )
+    return files
+
+
 def timeline():
     return {
         # Ghosts: wide enough for their caps to be the narrow limits (15 points on the video
@@ -179,12 +273,6 @@ def mainform():
             f'<circle cx="17" cy="17" r="5" fill="{CANVAS}" stroke="{PLAYHEAD}" stroke-width="2"/>'
             f'<path d="M13.5 20.5 L20.5 13.5" stroke="{PLAYHEAD}" stroke-width="2"/>',
         ),
-        # Selection border of a clip, three parts across.
-        "timeline-vclip-focus": svg(
-            21,
-            48,
-            f'<rect x="1" y="1" width="19" height="46" rx="3" fill="none" stroke="{ACCENT}" stroke-width="2"/>',
-        ),
         # Mark of an unselected transition: a small bow tie.
         "timeline-trans-normal": svg(
             16, 10, f'<path d="M1 1 L8 5 L1 9 Z M15 1 L8 5 L15 9 Z" fill="{TRANSITION}"/>'
@@ -200,6 +288,7 @@ def mainform():
         "mainwnd-toolbar": band(21, 44, RAISED, "#24272D", highlight=CONTROL, shadow=SHADOW),
     }
     files.update(timeline())
+    files.update(clips())
     for name, glyph in (("player_PlayBtn", PLAY_GLYPH), ("player_PauseBtn", PAUSE_GLYPH)):
         for state, (face, glyph_colour) in BUTTON_STATES.items():
             files[f"{name}_{state}"] = round_button(glyph, face, glyph_colour)

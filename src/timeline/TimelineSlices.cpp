@@ -18,6 +18,15 @@ QPixmap TimelineSlices::slice(const QPainter& painter, const QString& name)
     return SlicesManager::defaultManager().sliceNamed(name, configuration(), ratio);
 }
 
+QCursor TimelineSlices::cursor(const QString& name)
+{
+    const QPixmap picture = SlicesManager::defaultManager().sliceNamed(name, configuration());
+    if (picture.isNull())
+        return QCursor(Qt::ArrowCursor);
+    const QSizeF size = picture.deviceIndependentSize();
+    return QCursor(picture, static_cast<int>(size.width() / 2), static_cast<int>(size.height() / 2));
+}
+
 int TimelineSlices::narrowLimit(int trackType)
 {
     return trackType == 0 || trackType == 2 ? 15 : 7;

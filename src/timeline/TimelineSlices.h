@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCursor>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
@@ -13,6 +14,9 @@ public:
 
     // The slice rendered for the painter's device; a null pixmap when the set lacks it.
     static QPixmap slice(const QPainter& painter, const QString& name);
+
+    // A cursor drawn by the slice, its hot spot in the middle; the arrow for a missing slice.
+    static QCursor cursor(const QString& name);
 
     // The widest box drawn as one stretched picture: 15 pixels on the video and
     // picture-in-picture tracks (track types 0 and 2), 7 on the others. Wider boxes are drawn

@@ -2,6 +2,7 @@
 
 #include "model/core/GlobalData.h"
 #include "model/skins/SliceDrawing.h"
+#include "timeline/ClipView.h"
 #include "timeline/DragFlagView.h"
 #include "timeline/LineSeprateView.h"
 #include "timeline/SeekTimePositionView.h"
@@ -59,7 +60,7 @@ void TimelineView::setArrTrackViews(const QList<TrackView*>& rows)
         ViewTree::adopt(*this, *row);
 }
 
-void TimelineView::setArrClipViews(const QList<QWidget*>& clipViews)
+void TimelineView::setArrClipViews(const QList<ClipView*>& clipViews)
 {
     replaceViews(_arrClipViews, clipViews);
 }
@@ -106,7 +107,7 @@ void TimelineView::flushViews()
         _arrSeprateLineViews.append(separator);
     });
     _seekPositionView->raise();
-    for (QWidget* clipView : std::as_const(_arrClipViews))
+    for (ClipView* clipView : std::as_const(_arrClipViews))
         clipView->update();
 }
 
@@ -124,12 +125,12 @@ void TimelineView::sortTrackViewsFrameWithTimelineViewSize()
         if (index < _arrSeprateLineViews.size())
             _arrSeprateLineViews[index]->setGeometry(frame);
     });
-    for (QWidget* clipView : std::as_const(_arrClipViews))
+    for (ClipView* clipView : std::as_const(_arrClipViews))
         clipView->update();
     _seekPositionView->resize(_seekPositionView->width(), height());
 }
 
-void TimelineView::sortClipViewToAboveAllClipViews(QWidget* clipView)
+void TimelineView::sortClipViewToAboveAllClipViews(ClipView* clipView)
 {
     if (!clipView)
         return;

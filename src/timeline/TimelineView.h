@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QWidget>
 
+class ClipView;
 class DragFlagView;
 class LineSeprateView;
 class SeekTimePositionView;
@@ -36,8 +37,8 @@ public:
     QList<TrackView*> arrTrackViews() const { return _arrTrackViews; }
     void setArrTrackViews(const QList<TrackView*>& rows);
     // Every clip view of every row.
-    QList<QWidget*> arrClipViews() const { return _arrClipViews; }
-    void setArrClipViews(const QList<QWidget*>& clipViews);
+    QList<ClipView*> arrClipViews() const { return _arrClipViews; }
+    void setArrClipViews(const QList<ClipView*>& clipViews);
 
     // Full layout after the rows changed: the shown rows stacked from the top, 1 pixel below
     // the top edge, each with a new separator; the view as tall as they need (at least
@@ -50,7 +51,7 @@ public:
     // After the window changed size: the rows re-stacked from the top with their separators.
     void sortTrackViewsFrameWithTimelineViewSize();
     // Puts the clip view above its siblings (under the first ghost, when that is a sibling).
-    void sortClipViewToAboveAllClipViews(QWidget* clipView);
+    void sortClipViewToAboveAllClipViews(ClipView* clipView);
 
     // The voice-recording bar: started at the playhead on the record row (showing that row
     // when it is hidden and scrolling it into view), widened to `width` pixels as the
@@ -88,7 +89,7 @@ private:
     TimelineViewDelegate* _delegate = nullptr;
     int _minHeight = 0;
     QList<TrackView*> _arrTrackViews;
-    QList<QWidget*> _arrClipViews;
+    QList<ClipView*> _arrClipViews;
     QList<DragFlagView*> _arrDragfligViews;
     SeekTimePositionView* _seekPositionView = nullptr;
     QList<LineSeprateView*> _arrSeprateLineViews;

@@ -1,6 +1,7 @@
 #include "TimelineTestSupport.h"
 
 #include "model/core/GlobalData.h"
+#include "timeline/ClipView.h"
 #include "timeline/DragFlagView.h"
 #include "timeline/LineSeprateView.h"
 #include "timeline/SeekTimePositionView.h"
@@ -139,8 +140,8 @@ TEST_F(TimelineViewTest, HandingOverAnotherListDeletesTheOldViews)
 TEST_F(TimelineViewTest, ASelectedClipComesAboveItsSiblings)
 {
     TrackView* row = threeRows().first();
-    auto* first = new QWidget(row);
-    auto* second = new QWidget(row);
+    auto* first = new ClipView(row);
+    auto* second = new ClipView(row);
     view.setArrClipViews({first, second});
     view.sortClipViewToAboveAllClipViews(first);
     EXPECT_EQ(row->children().last(), first);
@@ -161,7 +162,7 @@ TEST_F(TimelineViewTest, EmptyTimelineHintShowsOnlyWithoutClipsAndGhosts)
     EXPECT_NE(timelinetest::grabImage(view).pixel(arrow), background);
 
     TrackView* row = threeRows().first();
-    view.setArrClipViews({new QWidget(row)});
+    view.setArrClipViews({new ClipView(row)});
     view.flushViews();
     EXPECT_EQ(timelinetest::grabImage(view).pixel(arrow), background);
 }

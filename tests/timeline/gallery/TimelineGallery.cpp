@@ -7,6 +7,7 @@
 #include "model/skins/SliceAssistant.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
+#include "timeline/ClipView.h"
 #include "timeline/DragFlagView.h"
 #include "timeline/MarkTimelineView.h"
 #include "timeline/MarkTrackView.h"
@@ -237,7 +238,7 @@ int main(int argc, char** argv)
     for (const int zoom : {0, 380, 780}) {
         TimelineScene scene(zoom, false);
         TimelineView& tracks = scene.tracks();
-        tracks.setArrClipViews({new QWidget(tracks.arrTrackViews().first())});
+        tracks.setArrClipViews({new ClipView(tracks.arrTrackViews().first())});
         tracks.flushViews();
         scene.addGhost(0, DragFlagView::MoveFlag, 300, 120);
         scene.addGhost(2, DragFlagView::TrimFlag, 40, 12);
