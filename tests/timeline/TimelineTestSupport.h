@@ -16,7 +16,8 @@ void loadSlices();
 QImage grabImage(QWidget& widget);
 
 // Sends one mouse event of `type` at `point` (widget coordinates, may lie outside it) with
-// the left button, as a drag or a press would deliver it.
-void sendMouse(QWidget& widget, int type, const QPoint& point);
+// the left button, as a drag or a press would deliver it; a move with `hover` set comes with no
+// button held.
+void sendMouse(QWidget& widget, int type, const QPoint& point, bool hover = false);
 
 }  // namespace timelinetest
