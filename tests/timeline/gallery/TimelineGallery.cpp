@@ -8,6 +8,7 @@
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
 #include "timeline/ClipView.h"
+#include "timeline/ClipViewDelegate.h"
 #include "timeline/DragFlagView.h"
 #include "timeline/MarkTimelineView.h"
 #include "timeline/MarkTrackView.h"
@@ -17,8 +18,11 @@
 #include "timeline/TimelineView.h"
 #include "timeline/TimelineViewDelegate.h"
 #include "timeline/TrackView.h"
+#include "timeline/TransitionView.h"
+#include "timeline/VideoClipView.h"
 
 #include <QApplication>
+#include <QLinearGradient>
 #include <QDir>
 #include <QGridLayout>
 #include <QPainter>
@@ -82,7 +86,10 @@ QScrollArea* bareScrollArea(QWidget* document, QWidget* parent)
 }
 
 // The timeline area without its controller: the gallery plays the controller's part.
-class TimelineScene : public QWidget, public TimelineViewDelegate, public ScaleAndVernierViewDelegate {
+class TimelineScene : public QWidget,
+                      public TimelineViewDelegate,
+                      public ScaleAndVernierViewDelegate,
+                      public ClipViewDelegate {
 public:
     TimelineScene(double zoom, bool empty)
     {
@@ -134,8 +141,32 @@ public:
         return std::max(1, TimelineRuler::timelineRuler().timeToPixel(40));
     }
     std::optional<qint64> maxVernierPosition() override { return kTimelineLength - 1; }
+    bool isVideoClipMute(ClipView* view) override { return view->strName().contains(QStringLiteral("muted")); }
+    std::optional<QList<ClipView*>> allClipViews() override { return _tracks->arrClipViews(); }
+    std::optional<int> minTrimmingOffsetDistance() override { return TimelineRuler::timelineRuler().timeToPixel(40); }
 
     TimelineView& tracks() { return *_tracks; }
+
+    // A clip view on row `rowIndex` from `start` for `length` milliseconds.
+    template <typename View = ClipView>
+    View* addClip(int rowIndex, int clipType, qint64 start, qint64 length, const QString& name, bool focus)
+    {
+        TrackView* row = _tracks->arrTrackViews().at(rowIndex);
+        auto* view = new View(row);
+        const TimelineRuler& ruler = TimelineRuler::timelineRuler();
+        const int x = ruler.timeToPixel(start);
+        view->setGeometry(x, 0, ruler.timeToPixel(start + length) - x, row->height());
+        view->setDelegate(this);
+        view->setClipType(clipType);
+        view->setTrackType(row->trackType());
+        view->setStrName(name);
+        view->setClipIndex(_clips.size());
+        view->setFocus(focus);
+        view->show();
+        _clips.append(view);
+        _tracks->setArrClipViews(_clips);
+        return view;
+    }
 
     void addGhost(int rowIndex, int flagType, int x, int width)
     {
@@ -194,6 +225,7 @@ private:
         _heads->flushViews();
     }
 
+    QList<ClipView*> _clips;
     ScaleAndVernierView* _ruler = nullptr;
     QScrollArea* _rulerArea = nullptr;
     MarkTimelineView* _heads = nullptr;
@@ -201,6 +233,78 @@ private:
     TimelineView* _tracks = nullptr;
     QScrollArea* _tracksArea = nullptr;
 };
+
+// A picture standing for a clip's first frame: a sky over a field.
+QPixmap thumbnail(const QColor& sky)
+{
+    QPixmap picture(64, 48);
+    QPainter painter(&picture);
+    QLinearGradient gradient(0, 0, 0, 48);
+    gradient.setColorAt(0, sky.lighter(140));
+    gradient.setColorAt(1, sky.darker(160));
+    painter.fillRect(picture.rect(), gradient);
+    painter.fillRect(QRect(0, 32, 64, 16), QColor(0x4C, 0x7A, 0x3A));
+    painter.setBrush(QColor(0xF2, 0xD0, 0x6B));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPoint(46, 14), 6, 6);
+    return picture;
+}
+
+// Clips of every type, selected and not, with marks, transitions and a trim under way.
+void fillWithClips(TimelineScene& scene)
+{
+    auto* first = scene.addClip<VideoClipView>(0, 0, 0, 10000, QStringLiteral("Beach walk.mp4"), false);
+    first->setImgThumb(thumbnail(QColor(0x5A, 0x9B, 0xD8)));
+    first->setCanDetachAudio(true);
+    auto* transition = new TransitionView;
+    transition->setDelegate(&scene);
+    const int transitionWidth = TimelineRuler::timelineRuler().timeToPixel(2000);
+    transition->setGeometry(first->width() - transitionWidth, 0, transitionWidth, 69);
+    first->setTransitionView(transition);
+
+    auto* second = scene.addClip<VideoClipView>(0, 0, 10000, 12000, QStringLiteral("Harbour at dusk, muted.mov"), true);
+    second->setImgThumb(thumbnail(QColor(0xD8, 0x7A, 0x5A)));
+    second->setCanDetachAudio(true);
+    second->setPreTransitionWidth(transitionWidth);
+    second->setMotionFlag(true);
+    auto* selected = new TransitionView;
+    selected->setDelegate(&scene);
+    selected->setGeometry(second->width() - transitionWidth, 0, transitionWidth, 69);
+    second->setTransitionView(selected);
+
+    auto* photo = scene.addClip<VideoClipView>(0, 4, 22000, 5000, QStringLiteral("Lighthouse.jpg"), false);
+    photo->setImgThumb(thumbnail(QColor(0x8A, 0x9B, 0xB8)));
+    photo->setPreTransitionWidth(transitionWidth);
+    photo->setMotionFlag(true);
+    auto* narrow = scene.addClip<VideoClipView>(0, 4, 27000, 1500, QStringLiteral("Narrow.jpg"), false);
+    narrow->setImgThumb(thumbnail(QColor(0x6A, 0x6A, 0x9B)));
+    auto* last = scene.addClip<VideoClipView>(0, 0, 28500, 20000, QStringLiteral("A very long clip name that does not fit.mp4"), false);
+    last->setImgThumb(thumbnail(QColor(0x4A, 0xB8, 0x9B)));
+    // The selected clip's transition is selected instead of the clip.
+    second->setFocus(false);
+    selected->setFocus(true);
+
+    scene.addClip(1, 5, 3000, 9000, QStringLiteral("Old film"), false);
+    scene.addClip(1, 5, 14000, 6000, QStringLiteral("Blur"), true);
+    auto* pip = scene.addClip(2, 7, 5000, 12000, QStringLiteral("Frame overlay"), false);
+    pip->setImgThumb(thumbnail(QColor(0xB8, 0x8A, 0xC8)));
+    auto* pipFocused = scene.addClip(3, 8, 9000, 8000, QStringLiteral("Moving sticker"), true);
+    pipFocused->setImgThumb(thumbnail(QColor(0xC8, 0xB8, 0x6A)));
+    pipFocused->setMotionFlag(true);
+    scene.addClip(4, 6, 1000, 7000, QStringLiteral("Opening title"), false);
+    scene.addClip(4, 6, 20000, 5000, QStringLiteral("Credits"), true);
+    scene.addClip(5, 1, 0, 22000, QStringLiteral("Beach walk (sound)"), false);
+    scene.addClip(6, 2, 4000, 8000, QStringLiteral("Voice 1"), true);
+    scene.addClip(7, 3, 0, 40000, QStringLiteral("Theme.mp3"), false);
+
+    // A trim of the music's end under way.
+    ClipView* music = scene.tracks().arrClipViews().last();
+    music->setMaxRigthTrimPixel(200);
+    music->setFocus(true);
+    music->mouseMovedAction(QPoint(music->width() - 3, 10));
+    music->mouseDownAction(QPoint(music->width() - 3, 10), 1, Qt::NoModifier);
+    music->mouseDraggedAction(QPoint(music->width() + 40, 10));
+}
 
 bool save(QWidget& scene, const QString& folder, const QString& name)
 {
@@ -247,6 +351,11 @@ int main(int argc, char** argv)
         tracks.audioRecordProcessChanging(140);
         tracks.setDraggingRect(QRect(620, 30, 180, 150));
         ok &= save(scene, folder, QStringLiteral("timeline-zoom-%1").arg(zoom, 3, 10, QLatin1Char('0')));
+    }
+    {
+        TimelineScene scene(330, false);
+        fillWithClips(scene);
+        ok &= save(scene, folder, QStringLiteral("timeline-clips"));
     }
     return ok ? 0 : 1;
 }
