@@ -46,7 +46,7 @@ inline constexpr char kCropKey[] = "crop";
 inline constexpr char kRotationKey[] = "rotation";
 inline constexpr char kMirrorKey[] = "mirror";
 
-// The power tools of video and image clips, kept and saved (not rendered yet): face-off, a
+// The power tools of video and image clips (drift is kept and saved, not rendered): face-off, a
 // map of "style", "blockSize", "imagePath"; tilt-shift, a map of "enabled", "centerX",
 // "centerY", "distance", "angle"; drift, a map of "enabled", "step", "length"; the static
 // mosaic, a map of "enabled" and "areas" (a list of ten maps of "blockSize", "inUse",

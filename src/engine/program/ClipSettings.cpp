@@ -21,6 +21,28 @@ double doubleOf(const QVariantMap& map, const QString& key)
     return map.value(key).toDouble();
 }
 
+double fraction(double value)
+{
+    return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0;
+}
+
+QVariantMap mapOf(const QVariantMap& settings, const char* key)
+{
+    return settings.value(QString::fromLatin1(key)).toMap();
+}
+
+NLEMosaicArea mosaicAreaOf(const QVariantMap& stored, const NLEMosaicArea& fallback)
+{
+    NLEMosaicArea area = fallback;
+    area.blockSize = stored.value(QStringLiteral("blockSize"), area.blockSize).toInt();
+    area.inUse = stored.value(QStringLiteral("inUse")).toBool() ? 1 : 0;
+    area.centerX = stored.value(QStringLiteral("centerX"), area.centerX).toDouble();
+    area.centerY = stored.value(QStringLiteral("centerY"), area.centerY).toDouble();
+    area.width = stored.value(QStringLiteral("width"), area.width).toDouble();
+    area.height = stored.value(QStringLiteral("height"), area.height).toDouble();
+    return clampMosaicArea(area);
+}
+
 }  // namespace
 
 Picture pictureOf(const QVariantMap& settings)
@@ -126,6 +148,39 @@ QVariantMap motionSetting(const ResourceReference& resource, const std::vector<N
     return setting;
 }
 
+TiltShift tiltShiftOf(const QVariantMap& settings)
+{
+    const QVariantMap stored = mapOf(settings, kTiltShiftKey);
+    TiltShift tiltShift;
+    tiltShift.enabled = stored.value(QStringLiteral("enabled")).toBool();
+    tiltShift.band = clampTiltShift({stored.value(QStringLiteral("centerX"), tiltShift.band.centerX).toInt(),
+                                     stored.value(QStringLiteral("centerY"), tiltShift.band.centerY).toInt(),
+                                     stored.value(QStringLiteral("distance"), 0).toInt(),
+                                     stored.value(QStringLiteral("angle"), 0).toInt(), 0});
+    return tiltShift;
+}
+
+NLEStaticMosaic staticMosaicOf(const QVariantMap& settings)
+{
+    const QVariantMap stored = mapOf(settings, kStaticMosaicKey);
+    NLEStaticMosaic mosaic = defaultStaticMosaic();
+    mosaic.enabled = stored.value(QStringLiteral("enabled")).toBool() ? 1 : 0;
+    const QVariantList areas = stored.value(QStringLiteral("areas")).toList();
+    for (qsizetype i = 0; i < std::min<qsizetype>(areas.size(), std::size(mosaic.areas)); ++i)
+        mosaic.areas[i] = mosaicAreaOf(areas[i].toMap(), mosaic.areas[i]);
+    return mosaic;
+}
+
+FaceOff faceOffOf(const QVariantMap& settings)
+{
+    const QVariantMap stored = mapOf(settings, kFaceOffKey);
+    FaceOff faceOff;
+    faceOff.style = clampFaceOffStyle(stored.value(QStringLiteral("style"), faceOff.style).toInt());
+    faceOff.blockSize = clampMosaicBlock(stored.value(QStringLiteral("blockSize"), faceOff.blockSize).toInt());
+    faceOff.imagePath = stored.value(QStringLiteral("imagePath")).toString();
+    return faceOff;
+}
+
 std::vector<double> effectValuesOf(const QVariantMap& settings)
 {
     std::vector<double> values;
@@ -157,6 +212,24 @@ int32_t clampFade(int32_t milliseconds)
 int32_t clampMosaicBlock(int32_t pixels)
 {
     return std::clamp(pixels, kMinMosaicBlock, kMaxMosaicBlock);
+}
+
+int32_t clampFaceOffStyle(int32_t style)
+{
+    return std::clamp(style, kFaceOffNone, kFaceOffPicture);
+}
+
+tagTiltShiftStruct clampTiltShift(const tagTiltShiftStruct& band)
+{
+    return {std::clamp(band.centerX, 0, kMaxPercent), std::clamp(band.centerY, 0, kMaxPercent),
+            std::clamp(band.distance, 0, kMaxPercent), ((band.angle % kTiltShiftAngles) + kTiltShiftAngles) % kTiltShiftAngles,
+            0};
+}
+
+NLEMosaicArea clampMosaicArea(const NLEMosaicArea& area)
+{
+    return {clampMosaicBlock(area.blockSize), area.inUse != 0 ? 1 : 0, fraction(area.centerX), fraction(area.centerY),
+            fraction(area.width), fraction(area.height)};
 }
 
 std::optional<double> clampPitch(double semitones)

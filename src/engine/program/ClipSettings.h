@@ -36,6 +36,13 @@ inline constexpr double kMaxSpeed = 4.0;
 inline constexpr int32_t kMinMosaicBlock = 2;
 inline constexpr int32_t kMaxMosaicBlock = 64;
 inline constexpr int32_t kDefaultMosaicBlock = 20;
+// Tilt-shift band: centre and width in percent, angle in whole degrees below a half turn.
+inline constexpr int32_t kMaxPercent = 100;
+inline constexpr int32_t kTiltShiftAngles = 180;
+// Face-off styles.
+inline constexpr int32_t kFaceOffNone = 0;
+inline constexpr int32_t kFaceOffMosaic = 1;
+inline constexpr int32_t kFaceOffPicture = 2;
 
 struct Picture {
     int32_t brightness = 0;
@@ -54,6 +61,17 @@ struct Sound {
     int32_t fadeIn = 0;   // milliseconds
     int32_t fadeOut = 0;
     double pitch = 0.0;   // semitones
+};
+
+struct TiltShift {
+    bool enabled = false;
+    tagTiltShiftStruct band{50, 50, 0, 0, 0};
+};
+
+struct FaceOff {
+    int32_t style = kFaceOffNone;
+    int32_t blockSize = kDefaultMosaicBlock;
+    QString imagePath;  // the picture of style kFaceOffPicture
 };
 
 // A resource as a clip keeps it, so that it can be found again after a load (the setting is
@@ -79,6 +97,11 @@ std::vector<NLEMotionSegment> motionOf(const QVariantMap& settings);
 // the start point, two control points and the end point: eight numbers).
 QVariantMap segmentSetting(const NLEMotionSegment& segment);
 QVariantMap motionSetting(const ResourceReference& resource, const std::vector<NLEMotionSegment>& segments);
+// The power tools of a video or image clip, clamped to their ranges (drift is not rendered
+// and has no view here).
+TiltShift tiltShiftOf(const QVariantMap& settings);
+NLEStaticMosaic staticMosaicOf(const QVariantMap& settings);
+FaceOff faceOffOf(const QVariantMap& settings);
 // The effect clip's parameter values; empty when it keeps none (the effect's defaults).
 std::vector<double> effectValuesOf(const QVariantMap& settings);
 
@@ -87,6 +110,11 @@ int32_t clampHue(int32_t degrees);
 int32_t clampVolume(int32_t volume);
 int32_t clampFade(int32_t milliseconds);
 int32_t clampMosaicBlock(int32_t pixels);
+int32_t clampFaceOffStyle(int32_t style);
+// Centre and width into 0..100 percent, the angle into 0..179 degrees.
+tagTiltShiftStruct clampTiltShift(const tagTiltShiftStruct& band);
+// Block size into its range, centre and size into 0..1 (what is no number becomes 0).
+NLEMosaicArea clampMosaicArea(const NLEMosaicArea& area);
 // Nothing for a value that is no number.
 std::optional<double> clampPitch(double semitones);
 std::optional<double> clampSpeed(double factor);

@@ -13,48 +13,37 @@ namespace {
 
 using namespace ClipSettings;
 
-// Tilt-shift band in percent of the frame (in the middle to start with); its angle in whole
-// degrees below a half turn.
-constexpr int32_t kMaxPercent = 100;
-constexpr int32_t kMiddle = 50;
-constexpr int32_t kAngles = 180;
-// Face-off styles: 0 off, 1 mosaic, 2 image.
-constexpr int32_t kLastFaceOffStyle = 2;
-
-double fraction(double value)
-{
-    return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0;
-}
-
 double nonNegative(double value)
 {
     return std::isfinite(value) ? std::max(value, 0.0) : 0.0;
 }
 
-QVariantMap mosaicArea(const NLEMosaicArea& area)
+QVariantMap mosaicArea(const NLEMosaicArea& stored)
 {
-    return {{QStringLiteral("blockSize"), clampMosaicBlock(area.blockSize)},
+    const NLEMosaicArea area = clampMosaicArea(stored);
+    return {{QStringLiteral("blockSize"), area.blockSize},
             {QStringLiteral("inUse"), area.inUse != 0},
-            {QStringLiteral("centerX"), fraction(area.centerX)},
-            {QStringLiteral("centerY"), fraction(area.centerY)},
-            {QStringLiteral("width"), fraction(area.width)},
-            {QStringLiteral("height"), fraction(area.height)}};
+            {QStringLiteral("centerX"), area.centerX},
+            {QStringLiteral("centerY"), area.centerY},
+            {QStringLiteral("width"), area.width},
+            {QStringLiteral("height"), area.height}};
 }
 
 QVariantMap faceOffSetting(int32_t style, int32_t blockSize, const QString& imagePath)
 {
-    return {{QStringLiteral("style"), std::clamp(style, 0, kLastFaceOffStyle)},
+    return {{QStringLiteral("style"), clampFaceOffStyle(style)},
             {QStringLiteral("blockSize"), clampMosaicBlock(blockSize)},
             {QStringLiteral("imagePath"), imagePath}};
 }
 
-QVariantMap tiltShiftSetting(bool enabled, const tagTiltShiftStruct& band)
+QVariantMap tiltShiftSetting(bool enabled, const tagTiltShiftStruct& stored)
 {
+    const tagTiltShiftStruct band = clampTiltShift(stored);
     return {{QStringLiteral("enabled"), enabled},
-            {QStringLiteral("centerX"), std::clamp(band.centerX, 0, kMaxPercent)},
-            {QStringLiteral("centerY"), std::clamp(band.centerY, 0, kMaxPercent)},
-            {QStringLiteral("distance"), std::clamp(band.distance, 0, kMaxPercent)},
-            {QStringLiteral("angle"), ((band.angle % kAngles) + kAngles) % kAngles}};
+            {QStringLiteral("centerX"), band.centerX},
+            {QStringLiteral("centerY"), band.centerY},
+            {QStringLiteral("distance"), band.distance},
+            {QStringLiteral("angle"), band.angle}};
 }
 
 QVariantMap driftSetting(bool enabled, double step, double length)
@@ -70,18 +59,6 @@ QVariantMap mosaicSetting(const NLEStaticMosaic& mosaic)
     for (const NLEMosaicArea& area : mosaic.areas)
         areas << mosaicArea(area);
     return {{QStringLiteral("enabled"), mosaic.enabled != 0}, {QStringLiteral("areas"), areas}};
-}
-
-NLEMosaicArea mosaicArea(const QVariantMap& stored, const NLEMosaicArea& fallback)
-{
-    NLEMosaicArea area = fallback;
-    area.blockSize = stored.value(QStringLiteral("blockSize"), area.blockSize).toInt();
-    area.inUse = stored.value(QStringLiteral("inUse")).toBool() ? 1 : 0;
-    area.centerX = stored.value(QStringLiteral("centerX"), area.centerX).toDouble();
-    area.centerY = stored.value(QStringLiteral("centerY"), area.centerY).toDouble();
-    area.width = stored.value(QStringLiteral("width"), area.width).toDouble();
-    area.height = stored.value(QStringLiteral("height"), area.height).toDouble();
-    return area;
 }
 
 }  // namespace
@@ -190,17 +167,17 @@ int32_t VideoClipProcessor::GetHue(int32_t* value)
 int32_t VideoClipProcessor::SetFaceOff(int32_t style, int32_t blockSize, const wchar_t* imagePath)
 {
     return store(kFaceOffKey, faceOffSetting(style, blockSize, stringWithWCharString(imagePath)),
-                 faceOffSetting(0, kDefaultMosaicBlock, QString()));
+                 faceOffSetting(kFaceOffNone, kDefaultMosaicBlock, QString()));
 }
 
 int32_t VideoClipProcessor::GetFaceOff(int32_t* style, int32_t* blockSize, const wchar_t** imagePath)
 {
     if (!style || !blockSize || !imagePath)
         return NLE_INVALID_ARG;
-    const QVariantMap stored = _clip->setting(QString::fromLatin1(kFaceOffKey)).toMap();
-    *style = stored.value(QStringLiteral("style"), 0).toInt();
-    *blockSize = stored.value(QStringLiteral("blockSize"), kDefaultMosaicBlock).toInt();
-    _faceOffPath = getWCharString(stored.value(QStringLiteral("imagePath")).toString());
+    const FaceOff faceOff = faceOffOf(_clip->data().settings);
+    *style = faceOff.style;
+    *blockSize = faceOff.blockSize;
+    _faceOffPath = getWCharString(faceOff.imagePath);
     *imagePath = _faceOffPath.c_str();
     return NLE_OK;
 }
@@ -209,17 +186,16 @@ int32_t VideoClipProcessor::SetTiltShift(bool enabled, const tagTiltShiftStruct*
 {
     if (!tiltShift)
         return NLE_INVALID_ARG;
-    return store(kTiltShiftKey, tiltShiftSetting(enabled, *tiltShift), tiltShiftSetting(false, {kMiddle, kMiddle, 0, 0, 0}));
+    return store(kTiltShiftKey, tiltShiftSetting(enabled, *tiltShift), tiltShiftSetting(false, TiltShift().band));
 }
 
 int32_t VideoClipProcessor::GetTiltShift(bool* enabled, tagTiltShiftStruct* tiltShift)
 {
     if (!enabled || !tiltShift)
         return NLE_INVALID_ARG;
-    const QVariantMap stored = _clip->setting(QString::fromLatin1(kTiltShiftKey)).toMap();
-    *enabled = stored.value(QStringLiteral("enabled")).toBool();
-    *tiltShift = {stored.value(QStringLiteral("centerX"), kMiddle).toInt(), stored.value(QStringLiteral("centerY"), kMiddle).toInt(),
-                  stored.value(QStringLiteral("distance"), 0).toInt(), stored.value(QStringLiteral("angle"), 0).toInt(), 0};
+    const TiltShift stored = tiltShiftOf(_clip->data().settings);
+    *enabled = stored.enabled;
+    *tiltShift = stored.band;
     return NLE_OK;
 }
 
@@ -248,15 +224,7 @@ int32_t VideoClipProcessor::SetStaticMosaic(const NLEStaticMosaic* mosaic)
 
 int32_t VideoClipProcessor::GetStaticMosaic(NLEStaticMosaic* mosaic)
 {
-    if (!mosaic)
-        return NLE_INVALID_ARG;
-    const QVariantMap stored = _clip->setting(QString::fromLatin1(kStaticMosaicKey)).toMap();
-    *mosaic = defaultStaticMosaic();
-    mosaic->enabled = stored.value(QStringLiteral("enabled")).toBool() ? 1 : 0;
-    const QVariantList areas = stored.value(QStringLiteral("areas")).toList();
-    for (qsizetype i = 0; i < std::min<qsizetype>(areas.size(), std::size(mosaic->areas)); ++i)
-        mosaic->areas[i] = mosaicArea(areas[i].toMap(), mosaic->areas[i]);
-    return NLE_OK;
+    return read(mosaic, staticMosaicOf(_clip->data().settings));
 }
 
 }  // namespace engine
