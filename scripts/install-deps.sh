@@ -12,6 +12,9 @@ packages=(
   libmlt-dev libmlt++-dev melt libmlt-data
   # FFmpeg libraries and tool
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev libavdevice-dev ffmpeg
+  # face-off: OpenCV's image processing and face detection with its frontal-face cascade;
+  # the documentation brings the photograph the face-off test detects a face on
+  libopencv-imgproc-dev libopencv-objdetect-dev opencv-data opencv-doc
   # property lists
   libplist-dev libplist++-dev
   # tests and benchmarks (locales: the sources a test builds a decimal-comma locale from)

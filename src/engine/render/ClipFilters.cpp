@@ -9,9 +9,11 @@
 #include <mlt++/Mlt.h>
 
 #include <QByteArray>
+#include <QByteArrayList>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace render::ClipFilters {
@@ -88,6 +90,39 @@ void setMotion(Mlt::Filter& filter, const std::vector<NLEMotionSegment>& segment
     filter.set("angle", angle.constData());
 }
 
+using Properties = std::vector<std::pair<const char*, QByteArray>>;
+
+// A main-track clip's power tools as properties of its picture filter (see
+// services/PowerTools.h); empty when all of them are off. Drift is not drawn.
+Properties powerTools(const QVariantMap& settings)
+{
+    Properties properties;
+    const engine::ClipSettings::TiltShift tiltShift = engine::ClipSettings::tiltShiftOf(settings);
+    if (tiltShift.enabled) {
+        const tagTiltShiftStruct& band = tiltShift.band;
+        properties.emplace_back("tilt_shift", QByteArray::number(band.centerX) + ' ' + QByteArray::number(band.centerY)
+                                                  + ' ' + QByteArray::number(band.distance) + ' '
+                                                  + QByteArray::number(band.angle));
+    }
+    const NLEStaticMosaic mosaic = engine::ClipSettings::staticMosaicOf(settings);
+    QByteArrayList areas;
+    for (const NLEMosaicArea& area : mosaic.areas) {
+        if (mosaic.enabled && area.inUse)
+            areas << number(area.centerX) + ' ' + number(area.centerY) + ' ' + number(area.width) + ' '
+                         + number(area.height) + ' ' + QByteArray::number(area.blockSize);
+    }
+    if (!areas.isEmpty())
+        properties.emplace_back("mosaic", areas.join(';'));
+    const engine::ClipSettings::FaceOff faceOff = engine::ClipSettings::faceOffOf(settings);
+    if (faceOff.style != engine::ClipSettings::kFaceOffNone) {
+        properties.emplace_back("face_off", QByteArray::number(faceOff.style));
+        properties.emplace_back("face_block", QByteArray::number(faceOff.blockSize));
+        if (faceOff.style == engine::ClipSettings::kFaceOffPicture)
+            properties.emplace_back("face_picture", faceOff.imagePath.toUtf8());
+    }
+    return properties;
+}
+
 bool addPicture(Mlt::Profile& profile, Mlt::Producer& cut, const ClipSnapshot& clip, int64_t first, int64_t last)
 {
     // An overlay's picture is laid over others: what a turn uncovers stays see-through.
@@ -98,7 +133,8 @@ bool addPicture(Mlt::Profile& profile, Mlt::Producer& cut, const ClipSnapshot& c
         clip.data.kind == NLE_CLIP_IMAGE ? engine::ClipSettings::motionOf(clip.data.settings) : std::vector<NLEMotionSegment>();
     // A stored half turn is carried by the mirror flags (toggled by 3 against a quarter turn).
     const int turn = picture.rotation == 180 ? 0 : picture.rotation / 90;
-    if (!picture.hasCrop() && turn == 0 && picture.mirror == 0 && motion.empty())
+    const Properties tools = overlay ? Properties() : powerTools(clip.data.settings);
+    if (!picture.hasCrop() && turn == 0 && picture.mirror == 0 && motion.empty() && tools.empty())
         return added;
 
     Mlt::Filter look(profile, "editor_picture");
@@ -113,6 +149,8 @@ bool addPicture(Mlt::Profile& profile, Mlt::Producer& cut, const ClipSnapshot& c
     look.set("transparent", overlay ? 1 : 0);
     if (!motion.empty())
         setMotion(look, motion, last - first + 1);
+    for (const auto& [name, value] : tools)
+        look.set(name, value.constData());
     attach(cut, look, first, last);
     return true;
 }

@@ -20,6 +20,9 @@ class Profile;
 //                of 180 goes with the mirror flags toggled by 3, so it shows as the flags
 //                alone; what a turn uncovers is black on the main track, see-through on an
 //                overlay)
+//   tilt-shift, static mosaic, face-off
+//                "editor_picture" too (main-track clips), drawn after crop, turn and mirror
+//                and before the motion
 //   volume, fades
 //                "editor_sound"
 //   pitch        "rbpitch", which also gives back the pitch a speed change moved (the speed

@@ -39,8 +39,8 @@ private:
     const NLERenderRecipe _recipe;
 };
 
-// The media file `name`, made by ffmpeg from `arguments` (the output path goes last) once per
-// test run.
+}  // namespace
+
 QString ffmpegFile(const QString& name, const QStringList& arguments)
 {
     static std::map<QString, QString> made;
@@ -52,8 +52,6 @@ QString ffmpegFile(const QString& name, const QStringList& arguments)
     made[name] = path;
     return path;
 }
-
-}  // namespace
 
 QString mediaFile(const QString& colour, int toneHz, int milliseconds)
 {

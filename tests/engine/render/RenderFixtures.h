@@ -9,10 +9,15 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
 namespace rendertest {
+
+// The media file `name`, made by ffmpeg from `arguments` (the output path goes last) once per
+// test run.
+QString ffmpegFile(const QString& name, const QStringList& arguments);
 
 // A media file made by ffmpeg once per test run: `colour` pictures at 160 by 90 and a sine
 // tone of `toneHz` (silence for 0), 25 frames per second, 48 kHz stereo, `milliseconds` long.

@@ -1,6 +1,7 @@
 #include "PictureFilter.h"
 
 #include "AnimatedProperty.h"
+#include "PowerTools.h"
 
 #include <QImage>
 #include <QPainter>
@@ -60,11 +61,26 @@ QSizeF fittedSize(const Look& look, int width, int height)
     return shape * height <= width ? QSizeF(shape * height, height) : QSizeF(width, width / shape);
 }
 
+// How much the placement enlarges the fitted picture (at least 1).
+double enlargement(const Look& look)
+{
+    return std::max({std::abs(look.width), std::abs(look.height), 1.0});
+}
+
+// True when the placement leaves the fitted picture where it is.
+bool isUnmoved(const Look& look)
+{
+    constexpr double kTolerance = 1e-9;
+    return std::abs(look.x - 0.5) < kTolerance && std::abs(look.y - 0.5) < kTolerance
+           && std::abs(look.width - 1) < kTolerance && std::abs(look.height - 1) < kTolerance
+           && std::abs(look.angle) < kTolerance;
+}
+
 // The source size to ask for: its own shape, large enough for the cropped part to fill what
 // it is drawn at.
 QSize sourceSize(const Look& look, const QSizeF& drawn)
 {
-    const double scale = std::max({std::abs(look.width), std::abs(look.height), 1.0});
+    const double scale = enlargement(look);
     const double partWidth = (look.turn % 2 ? drawn.height() : drawn.width()) * scale;
     double width = std::ceil(partWidth / look.crop.width());
     double height = std::ceil(width / look.aspect);
@@ -74,9 +90,10 @@ QSize sourceSize(const Look& look, const QSizeF& drawn)
     return QSize(static_cast<int>(width), static_cast<int>(height));
 }
 
-void draw(QImage& canvas, const QImage& source, const Look& look, const QSizeF& drawn)
+// Sets `painter` up so that the fitted picture, drawn centred on the origin, lands where the
+// placement puts it on `canvas`.
+void place(QPainter& painter, const QImage& canvas, const Look& look)
 {
-    QPainter painter(&canvas);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(look.x * canvas.width(), look.y * canvas.height());
     if (look.angle != 0.0) {
@@ -84,12 +101,48 @@ void draw(QImage& canvas, const QImage& source, const Look& look, const QSizeF& 
         painter.rotate(look.angle);
     }
     painter.scale(look.width, look.height);
+}
+
+void draw(QImage& canvas, const QImage& source, const Look& look, const QSizeF& drawn)
+{
+    QPainter painter(&canvas);
+    place(painter, canvas, look);
     painter.scale(look.mirror & 1 ? -1 : 1, look.mirror & 2 ? -1 : 1);
     painter.rotate(90.0 * look.turn);
     const QSizeF part = look.turn % 2 ? drawn.transposed() : drawn;
     const QRectF from(look.crop.x() * source.width(), look.crop.y() * source.height(),
                       look.crop.width() * source.width(), look.crop.height() * source.height());
     painter.drawImage(QRectF(QPointF(-part.width() / 2, -part.height() / 2), part), source, from);
+}
+
+// Draws the picture with the power tools on it: they are drawn on the picture as it fills the
+// frame before the placement (as the power tools window shows it), which then moves the
+// picture and the tools together. An enlarging placement gets a larger picture to draw on,
+// so that it stays sharp.
+void drawWithTools(QImage& canvas, const QImage& source, const Look& look, const QSizeF& drawn, PowerTools& tools,
+                   int position)
+{
+    if (isUnmoved(look)) {
+        draw(canvas, source, look, drawn);
+        tools.draw(canvas, position);
+        return;
+    }
+    const double scale = std::min(enlargement(look), kMaxSourceSide / double(std::max(canvas.width(), canvas.height())));
+    QImage unmoved(std::max(1, qRound(canvas.width() * scale)), std::max(1, qRound(canvas.height() * scale)),
+                   QImage::Format_RGBA8888_Premultiplied);
+    unmoved.fill(look.transparent ? Qt::transparent : Qt::black);
+    Look still = look;
+    still.x = still.y = 0.5;
+    still.width = still.height = 1;
+    still.angle = 0;
+    draw(unmoved, source, still, drawn * scale);
+    tools.draw(unmoved, position);
+
+    QPainter painter(&canvas);
+    place(painter, canvas, look);
+    const QSizeF part = drawn * scale;
+    const QRectF from(QPointF((unmoved.width() - part.width()) / 2, (unmoved.height() - part.height()) / 2), part);
+    painter.drawImage(QRectF(QPointF(-drawn.width() / 2, -drawn.height() / 2), drawn), unmoved, from);
 }
 
 int getImage(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* width, int* height, int writable)
@@ -116,7 +169,11 @@ int getImage(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* wi
     QImage canvas(pixels, *width, *height, *width * 4, QImage::Format_RGBA8888_Premultiplied);
     canvas.fill(look.transparent ? Qt::transparent : Qt::black);
     const QImage source(sourcePixels, sourceWidth, sourceHeight, sourceWidth * 4, QImage::Format_RGBA8888);
-    draw(canvas, source, look, drawn);
+    PowerTools& tools = PowerTools::of(filter);
+    if (tools.active())
+        drawWithTools(canvas, source, look, drawn, tools, mlt_filter_get_position(filter, frame));
+    else
+        draw(canvas, source, look, drawn);
     mlt_frame_set_image(frame, pixels, size, mlt_pool_release);
     *image = pixels;
     *format = mlt_image_rgba;

@@ -1,0 +1,29 @@
+#include "FaceDetector.h"
+
+#include "CascadeFaceDetector.h"
+
+#include <mutex>
+
+namespace mltservices {
+namespace {
+
+std::mutex installedMutex;
+std::shared_ptr<FaceDetector> installed;
+
+}  // namespace
+
+std::shared_ptr<FaceDetector> FaceDetector::current()
+{
+    std::lock_guard guard(installedMutex);
+    if (!installed)
+        installed = std::make_shared<CascadeFaceDetector>();
+    return installed;
+}
+
+void FaceDetector::install(std::shared_ptr<FaceDetector> detector)
+{
+    std::lock_guard guard(installedMutex);
+    installed = std::move(detector);
+}
+
+}  // namespace mltservices

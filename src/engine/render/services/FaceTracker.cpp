@@ -1,0 +1,85 @@
+#include "FaceTracker.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace mltservices {
+namespace {
+
+// How many frames' detections are kept, by position and by content.
+constexpr std::size_t kKeptFrames = 64;
+
+QImage greyCopy(const QImage& picture)
+{
+    const int width = std::min(FaceTracker::kDetectionWidth, picture.width());
+    const int height = std::max(1, picture.height() * width / std::max(1, picture.width()));
+    return picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_Grayscale8);
+}
+
+bool overlapsAny(const QRectF& box, const std::vector<QRectF>& boxes)
+{
+    return std::any_of(boxes.begin(), boxes.end(), [&](const QRectF& other) { return other.intersects(box); });
+}
+
+}  // namespace
+
+FaceTracker::FaceTracker(std::shared_ptr<FaceDetector> detector) : _detector(std::move(detector)) {}
+
+std::vector<QRectF> FaceTracker::faces(const QImage& picture, int position)
+{
+    if (picture.isNull() || !_detector)
+        return {};
+    const QImage grey = greyCopy(picture);
+    const size_t content = qHashBits(grey.constBits(), static_cast<size_t>(grey.sizeInBytes()));
+    std::vector<QRectF> found;
+    bool known = false;
+    {
+        std::lock_guard guard(_mutex);
+        if (const auto kept = _byContent.find(content); kept != _byContent.end()) {
+            found = kept->second;
+            known = true;
+        }
+    }
+    if (!known)
+        found = _detector->faces(grey);  // outside the lock: other frames go on meanwhile
+
+    std::lock_guard guard(_mutex);
+    remember(position, content, found);
+    addHeld(found, position);
+    return found;
+}
+
+void FaceTracker::addHeld(std::vector<QRectF>& faces, int position) const
+{
+    for (int back = 1; back <= kHeldFrames; ++back) {
+        const auto earlier = _byPosition.find(position - back);
+        if (earlier == _byPosition.end())
+            continue;
+        for (const QRectF& box : earlier->second) {
+            if (!overlapsAny(box, faces))
+                faces.push_back(box);
+        }
+    }
+}
+
+void FaceTracker::remember(int position, size_t content, const std::vector<QRectF>& faces)
+{
+    _byPosition[position] = faces;
+    while (_byPosition.size() > kKeptFrames) {
+        // Drop the frame farthest from this one.
+        const bool firstIsFarther = std::abs(_byPosition.begin()->first - position)
+                                    >= std::abs(_byPosition.rbegin()->first - position);
+        _byPosition.erase(firstIsFarther ? _byPosition.begin() : std::prev(_byPosition.end()));
+    }
+    if (_byContent.emplace(content, faces).second)
+        _contentOrder.push_back(content);
+    while (_contentOrder.size() > kKeptFrames) {
+        _byContent.erase(_contentOrder.front());
+        _contentOrder.pop_front();
+    }
+}
+
+}  // namespace mltservices
