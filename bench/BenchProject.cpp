@@ -3,6 +3,8 @@
 #include "engine/library/CaptionResource.h"
 #include "engine/EngineFactories.h"
 #include "engine/interfaces/ISubPicResource.h"
+#include "engine/interfaces/IVideoClipProcessor.h"
+#include "engine/program/ClipSettings.h"
 #include "engine/program/MediaResource.h"
 #include "engine/program/PipSettings.h"
 #include "engine/program/Program.h"
@@ -127,6 +129,26 @@ std::unique_ptr<Project> overlayProject(bool dissolve)
     project->service->CreateClip(NLEClipDescriptor{NLE_CLIP_TITLE, captionResource().get()}, caption.put());
     caption->SetSourceEnd(10'000);
     title->AddClip(caption.get(), 0);
+    return project;
+}
+
+std::unique_ptr<Project> powerToolProject(bool tools)
+{
+    auto project = std::make_unique<Project>();
+    ComPtr<ITrack> main = project->track(true, NLE_TRACK_VIDEO, 0);
+    ComPtr<IClip> clip = project->clip(main.get(), NLE_CLIP_VIDEO, mediaFile(QStringLiteral("testsrc2"), 10),
+                                       NLE_RESOURCE_VIDEO, 0, 10'000);
+    if (!tools)
+        return project;
+    const ComPtr<IVideoClipProcessor> picture = clip.as<IVideoClipProcessor>();
+    const tagTiltShiftStruct band{50, 45, 25, 20, 0};
+    picture->SetTiltShift(true, &band);
+    NLEStaticMosaic mosaic = engine::ClipSettings::defaultStaticMosaic();
+    mosaic.enabled = 1;
+    for (int i = 0; i < 10; ++i)
+        mosaic.areas[i] = {20, 1, 0.1 + 0.2 * (i % 5), i < 5 ? 0.2 : 0.8, 0.12, 0.15};
+    picture->SetStaticMosaic(&mosaic);
+    picture->SetFaceOff(engine::ClipSettings::kFaceOffMosaic, 20, L"");
     return project;
 }
 

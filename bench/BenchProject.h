@@ -49,4 +49,9 @@ void placeOverlay(IClip* clip, NLEPointF center, NLESizeF size, int32_t angle = 
 // track: one 10 s clip, or with `dissolve` two 6 s clips joined by a 0.4 s dissolve.
 std::unique_ptr<Project> overlayProject(bool dissolve = false);
 
+// A main track of one 10 s test-pattern clip; with `tools` it has a tilt-shift band, ten
+// mosaic areas and face-off (faces pixelated: detection runs on every frame, since the
+// pattern changes every frame).
+std::unique_ptr<Project> powerToolProject(bool tools);
+
 }  // namespace bench

@@ -1,7 +1,7 @@
-// Playback speed: a timeline with a dissolve, two picture-in-picture tracks and a title track
-// played in real time at the preview size (544 by 306) for 10 seconds, the way the preview
-// pane plays it: the time to the first frame, then the frames the player shows per second and
-// the frames it dropped.
+// Playback speed: a timeline with a dissolve, two picture-in-picture tracks and a title track,
+// and a clip with its power tools, played in real time at the preview size (544 by 306) for
+// 10 seconds, the way the preview pane plays it: the time to the first frame, then the frames
+// the player shows per second and the frames it dropped.
 //
 //   build/bench/player_bench            (media is made with ffmpeg; the sound goes to SDL's
 //                                        silent driver unless SDL_AUDIODRIVER names another)
@@ -35,9 +35,9 @@ void pumpEvents(int milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-void BM_PlayTimelineAtPreviewSize(benchmark::State& state)
+// Plays `project`'s timeline for kSeconds, once per iteration.
+void play(benchmark::State& state, const bench::Project* project)
 {
-    const auto project = bench::overlayProject(true);
     ComPtr<IMediaStream> video, audio;
     project->program->GetVideoStream(video.put());
     project->program->GetAudioStream(audio.put());
@@ -73,7 +73,18 @@ void BM_PlayTimelineAtPreviewSize(benchmark::State& state)
         state.counters["widget_fps"] = (painted - 1) / seconds;
     }
 }
+void BM_PlayTimelineAtPreviewSize(benchmark::State& state)
+{
+    play(state, bench::overlayProject(true).get());
+}
 BENCHMARK(BM_PlayTimelineAtPreviewSize)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// A clip with tilt-shift, ten mosaic areas and face-off, which must hold 25 frames a second.
+void BM_PlayPowerToolsAtPreviewSize(benchmark::State& state)
+{
+    play(state, bench::powerToolProject(true).get());
+}
+BENCHMARK(BM_PlayPowerToolsAtPreviewSize)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace
 

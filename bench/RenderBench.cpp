@@ -1,6 +1,7 @@
 // Rendering speed: building the MLT graph of 1,000 clips, preview-size frames of a main track
-// with two picture-in-picture tracks and a title track, in-process and in melt, and 1280x720
-// frames with three turned picture-in-picture clips against the main track alone.
+// with two picture-in-picture tracks and a title track, in-process and in melt, 1280x720
+// frames with three turned picture-in-picture clips against the main track alone, and frames
+// of a clip with its power tools against the clip alone.
 //
 //   build/bench/render_bench            (melt must be installed; media is made with ffmpeg)
 
@@ -18,6 +19,7 @@
 #include "engine/render/TimelineSnapshot.h"
 #include "engine/render/services/PipLook.h"
 #include "engine/render/services/PipPainter.h"
+#include "engine/render/services/PowerTools.h"
 
 #include <benchmark/benchmark.h>
 #include <mlt++/Mlt.h>
@@ -163,6 +165,61 @@ void BM_FramesAt720p(benchmark::State& state)
     state.counters["fps"] = benchmark::Counter(double(kFrames) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FramesAt720p)->ArgName("overlays")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A clip with tilt-shift, ten mosaic areas and face-off (detection included) against the same
+// clip without them (`tools` 0), at the preview's size and at 1280 by 720, one frame after
+// the other.
+void BM_PowerToolFrames(benchmark::State& state)
+{
+    const QSize size = state.range(0) == 720 ? QSize(1280, 720) : QSize(544, 306);
+    auto project = bench::powerToolProject(state.range(1) != 0);
+    auto graph = graphOf(*project);
+    graph->picture(0, size);
+    for (auto _ : state) {
+        for (int frame = 0; frame < kFrames; ++frame)
+            benchmark::DoNotOptimize(graph->picture(frame * 40, size).constBits());
+    }
+    state.counters["fps"] = benchmark::Counter(double(kFrames) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PowerToolFrames)
+    ->ArgNames({"height", "tools"})
+    ->ArgsProduct({{306, 720}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The power tools' drawing alone on one 1280 by 720 picture of the test pattern, without
+// decoding: tilt-shift (1), ten mosaic areas (2), face-off with detection on a new picture
+// each time (3), and all three (0).
+void BM_DrawPowerToolsAt720p(benchmark::State& state)
+{
+    mlt_properties properties = mlt_properties_new();
+    const int64_t tools = state.range(0);
+    if (tools == 0 || tools == 1)
+        mlt_properties_set(properties, "tilt_shift", "50 45 25 20");
+    if (tools == 0 || tools == 2) {
+        QByteArrayList areas;
+        for (int i = 0; i < 10; ++i)
+            areas << QByteArray::number(0.1 + 0.2 * (i % 5)) + (i < 5 ? " 0.2" : " 0.8") + " 0.12 0.15 20";
+        mlt_properties_set(properties, "mosaic", areas.join(';').constData());
+    }
+    if (tools == 0 || tools == 3) {
+        mlt_properties_set_int(properties, "face_off", 1);
+        mlt_properties_set_int(properties, "face_block", 20);
+    }
+    mltservices::PowerTools powerTools(properties);
+    QImage pattern(1280, 720, QImage::Format_RGBA8888_Premultiplied);
+    QPainter(&pattern).drawImage(pattern.rect(), QImage(bench::mediaFile(QStringLiteral("testsrc2"), 10)));
+    int position = 0;
+    for (auto _ : state) {
+        QImage picture = pattern.copy();
+        picture.setPixel(position % 1280, 0, qRgb(position, 0, 0));  // a new picture for the face cache
+        powerTools.draw(picture, position++);
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+    state.counters["draws_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    mlt_properties_close(properties);
+}
+BENCHMARK(BM_DrawPowerToolsAt720p)->ArgName("tools")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // The compositing alone: one 512 by 288 picture turned by 15 degrees onto a 1280 by 720
 // frame, plain (0) or masked, keyed, bordered and shadowed (1), without decoding anything.

@@ -1,5 +1,7 @@
 #include "FaceTracker.h"
 
+#include <opencv2/imgproc.hpp>
+
 #include <QHash>
 
 #include <algorithm>
@@ -11,12 +13,19 @@ namespace {
 // How many frames' detections are kept, by position and by content.
 constexpr std::size_t kKeptFrames = 64;
 
+// A small grey copy of `picture` (4 bytes a pixel) in a buffer kept for the thread's next
+// frame: fresh pages every frame cost more than the copy.
 QImage greyCopy(const QImage& picture)
 {
+    thread_local cv::Mat small;
+    thread_local cv::Mat grey;
     const int width = std::min(FaceTracker::kDetectionWidth, picture.width());
     const int height = std::max(1, picture.height() * width / std::max(1, picture.width()));
-    return picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        .convertToFormat(QImage::Format_Grayscale8);
+    const cv::Mat source(picture.height(), picture.width(), CV_8UC4, const_cast<uchar*>(picture.constBits()),
+                         static_cast<size_t>(picture.bytesPerLine()));
+    cv::resize(source, small, cv::Size(width, height), 0, 0, cv::INTER_AREA);
+    cv::cvtColor(small, grey, cv::COLOR_RGBA2GRAY);
+    return QImage(grey.data, grey.cols, grey.rows, static_cast<qsizetype>(grey.step), QImage::Format_Grayscale8);
 }
 
 bool overlapsAny(const QRectF& box, const std::vector<QRectF>& boxes)
@@ -30,7 +39,7 @@ FaceTracker::FaceTracker(std::shared_ptr<FaceDetector> detector) : _detector(std
 
 std::vector<QRectF> FaceTracker::faces(const QImage& picture, int position)
 {
-    if (picture.isNull() || !_detector)
+    if (picture.isNull() || picture.depth() != 32 || !_detector)
         return {};
     const QImage grey = greyCopy(picture);
     const size_t content = qHashBits(grey.constBits(), static_cast<size_t>(grey.sizeInBytes()));

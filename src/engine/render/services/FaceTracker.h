@@ -29,8 +29,8 @@ public:
 
     explicit FaceTracker(std::shared_ptr<FaceDetector> detector);
 
-    // The boxes to cover on `picture`, frame `position` of the clip, as rectangles in
-    // fractions of the picture.
+    // The boxes to cover on `picture` (4 bytes a pixel), frame `position` of the clip, as
+    // rectangles in fractions of the picture.
     std::vector<QRectF> faces(const QImage& picture, int position);
 
 private:

@@ -128,8 +128,11 @@ void drawWithTools(QImage& canvas, const QImage& source, const Look& look, const
         return;
     }
     const double scale = std::min(enlargement(look), kMaxSourceSide / double(std::max(canvas.width(), canvas.height())));
-    QImage unmoved(std::max(1, qRound(canvas.width() * scale)), std::max(1, qRound(canvas.height() * scale)),
-                   QImage::Format_RGBA8888_Premultiplied);
+    // Kept for the thread's next frame: fresh pages every frame cost more than the drawing.
+    thread_local QImage unmoved;
+    const QSize size(std::max(1, qRound(canvas.width() * scale)), std::max(1, qRound(canvas.height() * scale)));
+    if (unmoved.size() != size)
+        unmoved = QImage(size, QImage::Format_RGBA8888_Premultiplied);
     unmoved.fill(look.transparent ? Qt::transparent : Qt::black);
     Look still = look;
     still.x = still.y = 0.5;

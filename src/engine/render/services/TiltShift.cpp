@@ -15,16 +15,17 @@ constexpr double kSoftEdge = 0.04;
 constexpr int kOpaque = 256;
 
 // `picture` blurred: a smaller copy is blurred and scaled back, which looks the same as a
-// full-size blur of that spread at a fraction of the work.
-cv::Mat blurredCopy(const cv::Mat& picture)
+// full-size blur of that spread at a fraction of the work. The copies are kept for the
+// thread's next frame: fresh pages for them every frame cost more than the blur.
+const cv::Mat& blurredCopy(const cv::Mat& picture)
 {
+    thread_local cv::Mat small;
+    thread_local cv::Mat blurred;
     const double sigma = std::max(0.5, kBlurSigma * picture.rows);
     const int shrink = std::clamp(static_cast<int>(sigma / 2), 1, 8);
-    cv::Mat small;
     cv::resize(picture, small, cv::Size(std::max(1, picture.cols / shrink), std::max(1, picture.rows / shrink)), 0, 0,
                cv::INTER_AREA);
     cv::GaussianBlur(small, small, cv::Size(0, 0), std::max(0.5, sigma / shrink));
-    cv::Mat blurred;
     cv::resize(small, blurred, picture.size(), 0, 0, cv::INTER_LINEAR);
     return blurred;
 }
@@ -46,7 +47,7 @@ void TiltShift::apply(QImage& picture) const
     const int width = picture.width();
     const int height = picture.height();
     cv::Mat sharp(height, width, CV_8UC4, picture.bits(), static_cast<size_t>(picture.bytesPerLine()));
-    const cv::Mat blurred = blurredCopy(sharp);
+    const cv::Mat& blurred = blurredCopy(sharp);
 
     // Distance from the middle line along its normal; the line runs along (cos a, -sin a) with
     // y downwards, so its normal is (sin a, cos a).
