@@ -239,6 +239,7 @@ void setFaceOff(IClip* clip, int32_t style, int32_t block, const QString& pictur
 TEST_F(PowerToolRender, TiltShiftKeepsTheBandSharpAndBlursTheRest)
 {
     const ComPtr<IClip> clip = addClip(checkerFile());
+    const QImage plain = shown(500);
     const struct {
         const char* name;
         tagTiltShiftStruct band;
@@ -260,9 +261,7 @@ TEST_F(PowerToolRender, TiltShiftKeepsTheBandSharpAndBlursTheRest)
             EXPECT_LT(contrastAround(picture, p.x(), p.y()), 40) << p.x() << ", " << p.y();
     }
     setTiltShift(clip.get(), false, cases[0].band);
-    const QImage off = shown(500);
-    for (const QPointF& p : {QPointF(0.5, 0.1), QPointF(0.5, 0.5), QPointF(0.9, 0.9)})
-        EXPECT_GT(contrastAround(off, p.x(), p.y()), 200);
+    EXPECT_TRUE(shown(500) == plain);
 }
 
 TEST_F(PowerToolRender, MosaicAreasArePixelatedAndNothingElse)
