@@ -221,9 +221,9 @@ int32_t clampFaceOffStyle(int32_t style)
 
 tagTiltShiftStruct clampTiltShift(const tagTiltShiftStruct& band)
 {
+    const int32_t angle = ((band.angle % kTiltShiftAngles) + kTiltShiftAngles) % kTiltShiftAngles;
     return {std::clamp(band.centerX, 0, kMaxPercent), std::clamp(band.centerY, 0, kMaxPercent),
-            std::clamp(band.distance, 0, kMaxPercent), ((band.angle % kTiltShiftAngles) + kTiltShiftAngles) % kTiltShiftAngles,
-            0};
+            std::clamp(band.distance, 0, kMaxPercent), angle, 0};
 }
 
 NLEMosaicArea clampMosaicArea(const NLEMosaicArea& area)
