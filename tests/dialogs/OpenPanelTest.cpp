@@ -1,0 +1,228 @@
+#include "dialogs/OpenPanel.h"
+#include "support/LoggedLines.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QDir>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+namespace {
+
+const QStringList kTypes = {"Movies *.mov;*.mp4", "Pictures *.png;*.JPG", "All Files *.*"};
+
+// A folder with a movie (upper-case extension), a picture, a text file and a subfolder.
+QString mediaFolder()
+{
+    const QString folder = testsupport::makeScratchFolder("open-panel");
+    for (const char* name : {"clip.MOV", "photo.png", "notes.txt"})
+        EXPECT_TRUE(testsupport::writeFile(folder + "/" + name, "x"));
+    QDir(folder).mkpath("Sub");
+    return folder;
+}
+
+// The file list the panel shows (its detail view unless switched to the plain list).
+QAbstractItemView* fileList(const OpenPanel& panel)
+{
+    QAbstractItemView* list = panel.findChild<QListView*>("listView");
+    return list->isVisible() ? list : panel.findChild<QTreeView*>("treeView");
+}
+
+// The names the file list shows, in its order.
+QStringList shownNames(const OpenPanel& panel)
+{
+    QStringList names;
+    QAbstractItemView* list = fileList(panel);
+    const QModelIndex root = list->rootIndex();
+    for (int row = 0; row < list->model()->rowCount(root); ++row)
+        names.append(list->model()->index(row, 0, root).data().toString());
+    names.sort();
+    return names;
+}
+
+bool waitForNames(const OpenPanel& panel, const QStringList& expected)
+{
+    return testsupport::waitUntil([&] { return shownNames(panel) == expected; });
+}
+
+void clickEntry(OpenPanel& panel, const QString& name)
+{
+    QAbstractItemView* list = fileList(panel);
+    const QModelIndex root = list->rootIndex();
+    for (int row = 0; row < list->model()->rowCount(root); ++row) {
+        const QModelIndex index = list->model()->index(row, 0, root);
+        if (index.data().toString() == name) {
+            list->scrollTo(index);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+            return;
+        }
+    }
+    ADD_FAILURE() << "not listed: " << name.toStdString();
+}
+
+// Chooses pop-up item `index` the way a user does: opens the pop-up and clicks the item.
+void chooseType(OpenPanel& panel, int index)
+{
+    QComboBox* types = panel.popBtnFileTypes();
+    types->showPopup();
+    QAbstractItemView* items = types->view();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return items->isVisible(); }));
+    const QRect item = items->visualRect(items->model()->index(index, 0));
+    QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, item.center());
+    EXPECT_EQ(types->currentIndex(), index);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !items->isVisible(); }));
+}
+
+class OpenPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = mediaFolder();
+        window.resize(900, 700);
+        window.show();
+    }
+
+    // The panel as a sheet on the window, in the media folder.
+    void begin(const QStringList& types)
+    {
+        panel.beginSheetForDirectory(folder, QString(), types, &window, [this](OpenPanel&, int result) { ended = result; });
+    }
+
+    QString folder;
+    QWidget window;
+    OpenPanel panel;
+    int ended = -1;
+};
+
+}  // namespace
+
+TEST_F(OpenPanelTest, TheFirstFilterShowsItsExtensionsInAnyCase)
+{
+    begin(kTypes);
+    EXPECT_EQ(panel.windowModality(), Qt::WindowModal);
+    EXPECT_EQ(panel.parentWidget(), &window);
+    EXPECT_TRUE(panel.view()->isVisible());
+    EXPECT_EQ(panel.view()->size(), QSize(300, 25));
+    EXPECT_EQ(panel.popBtnFileTypes()->size(), QSize(300, 25));
+    EXPECT_EQ(panel.popBtnFileTypes()->currentText(), kTypes.first());
+    EXPECT_TRUE(waitForNames(panel, {"Sub", "clip.MOV"})) << shownNames(panel).join(',').toStdString();
+    // The pop-up sits under the file list.
+    EXPECT_GT(panel.view()->mapTo(&panel, QPoint(0, 0)).y(),
+              fileList(panel)->mapTo(&panel, QPoint(0, fileList(panel)->height())).y());
+}
+
+TEST_F(OpenPanelTest, TheLastItemShowsEveryFile)
+{
+    begin(kTypes);
+    ASSERT_TRUE(waitForNames(panel, {"Sub", "clip.MOV"}));
+    chooseType(panel, 1);
+    EXPECT_TRUE(waitForNames(panel, {"Sub", "photo.png"})) << shownNames(panel).join(',').toStdString();
+    chooseType(panel, 2);
+    EXPECT_TRUE(waitForNames(panel, {"Sub", "clip.MOV", "notes.txt", "photo.png"}));
+}
+
+TEST_F(OpenPanelTest, WithoutTitlesOrPatternsEveryFileIsShown)
+{
+    begin({});
+    EXPECT_FALSE(panel.view()->isVisible());
+    EXPECT_TRUE(waitForNames(panel, {"Sub", "clip.MOV", "notes.txt", "photo.png"}));
+
+    OpenPanel other;
+    other.beginSheetForDirectory(folder, QString(), {"Everything", "Movies *.mov"}, &window, {});
+    EXPECT_TRUE(waitForNames(other, {"Sub", "clip.MOV", "notes.txt", "photo.png"}));
+}
+
+TEST_F(OpenPanelTest, SwitchingTheFilterAwayFromTheSelectedFileDisablesOpen)
+{
+    begin(kTypes);
+    ASSERT_TRUE(waitForNames(panel, {"Sub", "clip.MOV"}));
+    clickEntry(panel, "clip.MOV");
+    ASSERT_TRUE(panel.openButton()->isEnabled());
+
+    chooseType(panel, 1);  // pictures: the movie is hidden now
+    EXPECT_TRUE(waitForNames(panel, {"Sub", "photo.png"}));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(panel.openButton()->isEnabled());
+
+    // Typing the hidden file's path and clicking Open does not open it either.
+    QLineEdit* name = panel.findChild<QLineEdit*>("fileNameEdit");
+    EXPECT_EQ(name->text(), "");
+    QTest::keyClicks(name, QDir(folder).filePath("clip.MOV"));
+    if (QWidget* completions = name->completer() ? name->completer()->popup() : nullptr; completions && completions->isVisible())
+        QTest::keyClick(completions, Qt::Key_Escape);
+    QTest::mouseClick(panel.openButton(), Qt::LeftButton);
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(ended, -1);
+    ASSERT_TRUE(waitForNames(panel, {"Sub", "photo.png"}));
+
+    // A shown file chosen again can be opened, and ends the sheet.
+    clickEntry(panel, "photo.png");
+    ASSERT_TRUE(panel.openButton()->isEnabled());
+    QTest::mouseClick(panel.openButton(), Qt::LeftButton);
+    EXPECT_EQ(ended, QDialog::Accepted);
+    EXPECT_EQ(panel.selectedFiles(), QStringList{QDir(folder).filePath("photo.png")});
+}
+
+TEST_F(OpenPanelTest, AGivenFileTheFilterHidesIsNotOpened)
+{
+    panel.beginSheetForDirectory(folder, "notes.txt", kTypes, &window, [this](OpenPanel&, int result) { ended = result; });
+    ASSERT_TRUE(waitForNames(panel, {"Sub", "clip.MOV"}));
+    const testsupport::LoggedLines logged;
+    QTest::mouseClick(panel.openButton(), Qt::LeftButton);
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(ended, -1);
+    EXPECT_FALSE(testsupport::LoggedLines::lines().filter("the chosen file type does not include").isEmpty());
+}
+
+TEST_F(OpenPanelTest, SwitchingTheFilterWithAFolderOrNothingSelectedDisablesOpen)
+{
+    begin(kTypes);
+    ASSERT_TRUE(waitForNames(panel, {"Sub", "clip.MOV"}));
+    chooseType(panel, 2);
+    EXPECT_FALSE(panel.openButton()->isEnabled());
+
+    clickEntry(panel, "Sub");
+    chooseType(panel, 0);
+    EXPECT_FALSE(panel.openButton()->isEnabled());
+
+    clickEntry(panel, "clip.MOV");
+    chooseType(panel, 2);
+    EXPECT_TRUE(panel.openButton()->isEnabled());
+}
+
+TEST_F(OpenPanelTest, TheModalFormReturnsTheChosenFile)
+{
+    OpenPanel* modal = OpenPanel::openPanel();
+    QPointer<OpenPanel> alive(modal);
+    QTimer::singleShot(0, modal, [&] {
+        if (!waitForNames(*modal, {"Sub", "clip.MOV"})) {
+            modal->reject();
+            return;
+        }
+        clickEntry(*modal, "clip.MOV");
+        QTest::mouseClick(modal->openButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(modal->runModalForDirectory(folder, QString(), kTypes), QDialog::Accepted);
+    EXPECT_EQ(modal->selectedFiles(), QStringList{QDir(folder).filePath("clip.MOV")});
+    EXPECT_TRUE(testsupport::waitUntil([&] { return alive.isNull(); }));  // deletes itself once closed
+}
+
+TEST(OpenPanelTitles, ExtensionsOfATitle)
+{
+    const std::pair<const char*, QStringList> cases[] = {
+        {"Movies *.mov;*.MP4", {"mov", "mp4"}},
+        {"All Files *.*", {}},
+        {"Everything", {}},
+        {"Movies (*.mov)", {"mov)"}},  // what follows the last pattern belongs to it
+        {"Sound *.mp3; *.wav", {"mp3", "wav"}},
+    };
+    for (const auto& [title, extensions] : cases)
+        EXPECT_EQ(OpenPanel::extensionsOfTitle(title), extensions) << title;
+}

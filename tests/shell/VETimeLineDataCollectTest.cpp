@@ -1,0 +1,121 @@
+#include "TimelineFixture.h"
+
+#include "model/clips/VideoClip.h"
+#include "platform/UsageStatistics.h"
+#include "shell/VETimeLineDataCollect.h"
+
+#include <gtest/gtest.h>
+
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+
+// Records every count as "category: item" ("comm" marks the fixed-item kind).
+class RecordingStatistics : public platform::UsageStatistics {
+public:
+    void commIncreaseDataCollect(const QString& category, const QString& item) override
+    {
+        record("comm " + category + ": " + item);
+    }
+    void autoCreatedIncreaseDataCollect(const QString& category, const QString& item) override
+    {
+        record(category + ": " + item);
+    }
+    QStringList counts() const
+    {
+        QMutexLocker lock(&_mutex);
+        return _counts;
+    }
+
+private:
+    void record(const QString& line)
+    {
+        QMutexLocker lock(&_mutex);
+        _counts.append(line);
+    }
+    mutable QMutex _mutex;
+    QStringList _counts;
+};
+
+class TimelineReport : public LibraryFixture {
+protected:
+    void SetUp() override
+    {
+        LibraryFixture::SetUp();
+        platform::UsageStatistics::install(&statistics);
+    }
+    void TearDown() override
+    {
+        platform::UsageStatistics::install(nullptr);
+        LibraryFixture::TearDown();
+    }
+
+    static std::shared_ptr<CommonResource> first(int type)
+    {
+        const std::shared_ptr<CommonResource> resource = timeline().allResourcesByType(type).value(0);
+        EXPECT_TRUE(resource) << "no library resource of type " << type;
+        return resource;
+    }
+    QStringList report()
+    {
+        VETimeLineDataCollect::shareTimeLineDataCollect().doTimeLineDataCollect();
+        return statistics.counts();
+    }
+
+    RecordingStatistics statistics;
+};
+
+}  // namespace
+
+TEST_F(TimelineReport, AnEmptyTimelineReportsNothing)
+{
+    EXPECT_EQ(report(), QStringList());
+}
+
+TEST_F(TimelineReport, EachLibraryItemIsCountedUnderItsCategory)
+{
+    const auto transition = first(ResourceTypeTransition);
+    const auto title = first(ResourceTypeTitle);
+    const auto intro = first(ResourceTypeIntroCredit);
+    const auto effect = first(ResourceTypeEffect);
+    const auto pipObject = first(ResourceTypePIPObject);
+    ASSERT_TRUE(transition && title && intro && effect && pipObject);
+
+    auto withTransition = videoClip(4000);
+    auto without = videoClip(4000);
+    ASSERT_TRUE(timeline().addClip(withTransition, TrackTypeVideo, 0, 0));
+    ASSERT_TRUE(timeline().addClip(without, TrackTypeVideo, 0, 4000));
+    withTransition->setTransitionResource(transition);
+    ASSERT_TRUE(withTransition->hasTransition());
+
+    timeline().addReourcesToTrack({intro}, 10000, TrackTypeTitle, 0);  // its title is named like the intro
+    timeline().addReourcesToTrack({title}, 20000, TrackTypeTitle, 0);
+    timeline().addReourcesToTrack({effect}, 0, TrackTypeEffect, 0);
+    timeline().addReourcesToTrack({pipObject}, 0, TrackTypePIP, 0);
+    place(ClipTypePIPVideo, 3000, 5000);  // a media file on a picture-in-picture track: not counted
+    expectConsistent();
+
+    QStringList counts = report();
+    counts.sort();
+    EXPECT_EQ(counts, (QStringList{"effect_used: " + effect->name(), "intro_used: " + intro->name(),
+                                   "pip_used: " + pipObject->name(), "title_used: " + title->name(),
+                                   "transition_used: " + transition->name()}));
+}
+
+TEST_F(TimelineReport, NoPictureInPictureClipsReportNoPictureInPictureUse)
+{
+    timeline().addReourcesToTrack({first(ResourceTypeTitle)}, 0, TrackTypeTitle, 0);
+    const QStringList counts = report();
+    EXPECT_EQ(counts.size(), 1);
+    EXPECT_TRUE(counts.filter("pip_used").isEmpty());
+}
+
+TEST_F(TimelineReport, AClipNameMatchesOnlyAResourceOfExactlyThatName)
+{
+    const CommonResourceList resources{nullptr, transitionResource("Fade")};
+    EXPECT_TRUE(VETimeLineDataCollect::isClipName("Fade", resources));
+    EXPECT_FALSE(VETimeLineDataCollect::isClipName("fade", resources));
+    EXPECT_FALSE(VETimeLineDataCollect::isClipName("Fade ", resources));
+    EXPECT_FALSE(VETimeLineDataCollect::isClipName("Fade", {}));
+}
