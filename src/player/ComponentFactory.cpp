@@ -6,12 +6,38 @@
 #include "player/VideoSlider.h"
 #include "player/VolumeSetting.h"
 
+#include <mutex>
+#include <utility>
+#include <vector>
+
 namespace {
 
 template <class Component>
 int32_t query(const ComPtr<Component>& made, const GUID& iid, void** object)
 {
     return made->QueryInterface(iid, object);
+}
+
+struct RegisteredClasses {
+    std::mutex mutex;
+    std::vector<std::pair<GUID, ComponentMaker>> makers;
+};
+
+RegisteredClasses& registeredClasses()
+{
+    static RegisteredClasses classes;
+    return classes;
+}
+
+ComponentMaker registeredMaker(const GUID& clsid)
+{
+    RegisteredClasses& classes = registeredClasses();
+    const std::lock_guard lock(classes.mutex);
+    for (const auto& [registered, maker] : classes.makers) {
+        if (registered == clsid)
+            return maker;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -29,5 +55,22 @@ int32_t CoCreateInstance(const GUID& clsid, const GUID& iid, void** object)
         return query(makeCom<playback::AudioProcess>(), iid, object);
     if (clsid == CLSID_CVideoSlider)
         return query(makeCom<playback::VideoSlider>(), iid, object);
+    if (const ComponentMaker maker = registeredMaker(clsid)) {
+        const auto made = ComPtr<IUnknown>::adopt(maker());
+        return made ? query(made, iid, object) : NLE_FAIL;
+    }
     return NLE_NOT_FOUND;
+}
+
+void registerComponentClass(const GUID& clsid, ComponentMaker maker)
+{
+    RegisteredClasses& classes = registeredClasses();
+    const std::lock_guard lock(classes.mutex);
+    for (auto& [registered, existing] : classes.makers) {
+        if (registered == clsid) {
+            existing = maker;
+            return;
+        }
+    }
+    classes.makers.emplace_back(clsid, maker);
 }

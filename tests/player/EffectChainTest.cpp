@@ -7,6 +7,7 @@
 #include "player/CVideoEffectStream.h"
 #include "player/ComponentFactory.h"
 #include "player/PlaybackSource.h"
+#include "player/VolumeSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -200,4 +201,21 @@ TEST(ComponentFactory, AnswersUnknownClassesAndInterfacesWithNull)
     EXPECT_EQ(CoCreateInstance(CLSID_CVolumeSetting, IID_IVideoSlider, &object), NLE_NO_INTERFACE);
     EXPECT_EQ(object, nullptr);
     EXPECT_EQ(CoCreateInstance(CLSID_CVolumeSetting, IID_IVolumeSetting, nullptr), NLE_INVALID_ARG);
+}
+
+TEST(ComponentFactory, MakesClassesRegisteredByLibrariesAbove)
+{
+    constexpr GUID clsid = {0x2d0c4e61, 0x7a1b, 0x4c55, {0x9e, 0x10, 0x33, 0x41, 0x5a, 0x6b, 0x7c, 0x01}};
+    void* object = nullptr;
+    registerComponentClass(clsid, []() -> IUnknown* { return nullptr; });
+    EXPECT_EQ(CoCreateInstance(clsid, IID_IVolumeSetting, &object), NLE_FAIL);
+    EXPECT_EQ(object, nullptr);
+
+    registerComponentClass(clsid, []() -> IUnknown* {
+        return static_cast<IVolumeSetting*>(makeCom<playback::VolumeSetting>().detach());
+    });
+    ASSERT_EQ(CoCreateInstance(clsid, IID_IVolumeSetting, &object), NLE_OK);
+    const auto volume = ComPtr<IVolumeSetting>::adopt(static_cast<IVolumeSetting*>(object));
+    EXPECT_EQ(volume->GetVolume(), 100);
+    EXPECT_EQ(CoCreateInstance(clsid, IID_IVideoSlider, &object), NLE_NO_INTERFACE);
 }

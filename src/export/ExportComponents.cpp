@@ -1,0 +1,17 @@
+#include "export/ExportComponents.h"
+
+#include "engine/com/ComPtr.h"
+#include "export/CheckEncParams.h"
+#include "player/ComponentFactory.h"
+
+#include <mutex>
+
+void registerExportComponents()
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        registerComponentClass(CLSID_CCheckEncParams, []() -> IUnknown* {
+            return static_cast<ICheckEncParams*>(makeCom<CheckEncParams>().detach());
+        });
+    });
+}
