@@ -3,6 +3,7 @@
 #include "export/ExportKeys.h"
 #include "export/LeadingNumber.h"
 #include "model/core/GlobalData.h"
+#include "platform/DesktopServices.h"
 
 #include <QDebug>
 
@@ -157,4 +158,14 @@ void ExportControl::setExportParameter(QVariantMap& target, const QVariantMap& s
     QString description;
     QDebug(&description).nospace() << target;
     WriteLog(QStringLiteral("export parameter: %1").arg(description));
+}
+
+void ExportControl::openFile(const QString& path)
+{
+    platform::DesktopServices::current().revealFile(path);
+}
+
+bool ExportControl::openURL(const QString& url)
+{
+    return platform::DesktopServices::current().openLink(url);
 }

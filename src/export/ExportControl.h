@@ -10,7 +10,8 @@
 
 // What the export pages and the advanced settings share: checks and parsing of the values a
 // user types, sums over the rows of a profile list, the code of a codec name, copying an
-// export setting, and showing a file or a link on the desktop. Keeps no state.
+// export setting, and showing a file or a link through the installed desktop services. Keeps
+// no state.
 class ExportControl {
 public:
     ExportControl() = delete;
@@ -46,4 +47,9 @@ public:
     // Copies the eight export setting entries (ExportKeys.h) that `source` holds into `target`
     // and logs the result.
     static void setExportParameter(QVariantMap& target, const QVariantMap& source);
+
+    // Shows the file at `path` selected in the file manager.
+    static void openFile(const QString& path);
+    // Opens `url` in the browser when it is an http or https link; true when it was handed on.
+    static bool openURL(const QString& url);
 };

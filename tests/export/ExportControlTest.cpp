@@ -4,6 +4,7 @@
 #include "export/ExportControl.h"
 #include "export/ExportKeys.h"
 #include "export/LeadingNumber.h"
+#include "platform/DesktopServices.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,35 @@ TEST(ExportControl, CopiesTheEightExportSettings)
     ExportControl::setExportParameter(target, partial);
     EXPECT_EQ(target.value(AudioChannelKey), QStringLiteral("Mono"));
     EXPECT_EQ(target.value(VideoEncodeKey), source.value(VideoEncodeKey));
+}
+
+// Records what the export asks of the desktop.
+class RecordedDesktop : public platform::DesktopServices {
+public:
+    RecordedDesktop() { install(this); }
+    ~RecordedDesktop() override { install(nullptr); }
+    void revealFile(const QString& path) override { revealed.append(path); }
+    QStringList revealed;
+    QList<QUrl> opened;
+
+protected:
+    bool openWebLink(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+};
+
+TEST(ExportControl, ShowsFilesAndOpensOnlyWebLinksThroughTheDesktop)
+{
+    RecordedDesktop desktop;
+    ExportControl::openFile(QStringLiteral("/videos/My Video.mp4"));
+    EXPECT_EQ(desktop.revealed, QStringList{QStringLiteral("/videos/My Video.mp4")});
+
+    EXPECT_TRUE(ExportControl::openURL(QStringLiteral("https://example.com/help?topic=export")));
+    for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "$(touch x)", ""})
+        EXPECT_FALSE(ExportControl::openURL(QString::fromUtf8(refused))) << refused;
+    EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.com/help?topic=export"))});
 }
 
 TEST(LeadingNumber, ReadsTheNumberADisplayTextStartsWith)
