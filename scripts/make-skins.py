@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the editor's generated skin pictures (SVG) into resources/skins/<set>/.
+"""Writes the editor's generated skin pictures (SVG) into resources/skins/<set>/ and the
+bundle pictures named by code into resources/images/.
 
 The palette and the shapes live here so that every generated slice shares one look; see
 resources/skins/README.md for the style guide. Run it after changing a colour or a shape:
@@ -12,7 +13,8 @@ it lists.
 
 from pathlib import Path
 
-SKINS = Path(__file__).resolve().parent.parent / "resources" / "skins"
+RESOURCES = Path(__file__).resolve().parent.parent / "resources"
+SKINS = RESOURCES / "skins"
 
 # Palette: see the style guide.
 CANVAS = "#17191D"
@@ -292,12 +294,106 @@ def mainform():
     for name, glyph in (("player_PlayBtn", PLAY_GLYPH), ("player_PauseBtn", PAUSE_GLYPH)):
         for state, (face, glyph_colour) in BUTTON_STATES.items():
             files[f"{name}_{state}"] = round_button(glyph, face, glyph_colour)
+    # The library's filter pop-up, three parts across: the right cap (20 points) holds the
+    # arrow, the title is drawn by the control.
+    for state, (face, glyph) in (("normal", (CONTROL, TEXT_DIM)), ("selected", (ACCENT, "#FFFFFF"))):
+        files[f"resource_media_filter_{state}"] = popup_field(face, glyph, DOWN_ARROW)
+    # The library's sort button: lines of falling length beside a down arrow.
+    for state, (face, glyph) in (("normal", (None, TEXT_DIM)), ("selected", (ACCENT, "#FFFFFF"))):
+        files[f"resource_media_sort_{state}"] = sort_icon(face, glyph)
+    return files
+
+
+DOWN_ARROW = '<path d="M32 10 L35 13 L38 10" fill="none" stroke="{glyph}" stroke-width="1.5" stroke-linecap="round" stroke-linejoin="round"/>'
+# Up and down arrows: reads the same turned over.
+UP_DOWN_ARROWS = (
+    '<path d="M32 10 L35 7 L38 10 M32 14 L35 17 L38 14" fill="none" stroke="{glyph}" '
+    'stroke-width="1.5" stroke-linecap="round" stroke-linejoin="round"/>'
+)
+
+
+def popup_field(face, glyph, arrow, height=24):
+    """A 41-point-wide pop-up field for three-part drawing: rounded caps of 20 points, the
+    arrow in the last 10 points (the control's title may reach to 10 points from the end)."""
+    return svg(
+        41,
+        height,
+        f'<rect x="0.5" y="0.5" width="40" height="{height - 1}" rx="4" fill="{face}" stroke="{LINE}"/>'
+        + arrow.format(glyph=glyph),
+    )
+
+
+def sort_icon(face, glyph):
+    back = f'<rect width="24" height="22" rx="4" fill="{face}"/>' if face else ""
+    return svg(
+        24,
+        22,
+        back
+        + f'<rect x="4" y="6" width="9" height="2" fill="{glyph}"/>'
+        f'<rect x="4" y="10" width="7" height="2" fill="{glyph}"/>'
+        f'<rect x="4" y="14" width="5" height="2" fill="{glyph}"/>'
+        f'<path d="M17 5 V16 M14 13 L17 16 L20 13" fill="none" stroke="{glyph}" stroke-width="1.5" '
+        'stroke-linecap="round" stroke-linejoin="round"/>',
+    )
+
+
+def text_button(face, border):
+    """A 71 x 25 button face for nine-part drawing or for a title at its own size."""
+    return svg(71, 25, f'<rect x="0.5" y="0.5" width="70" height="24" rx="5" fill="{face}" stroke="{border}"/>')
+
+
+def edit_image():
+    files = {}
+    # The recording windows' pop-ups (drawn turned over, so the arrows read both ways).
+    for state, (face, glyph) in (("normal", (CONTROL, TEXT_DIM)), ("selected", (ACCENT, "#FFFFFF"))):
+        files[f"resource_Capture_{state}"] = popup_field(face, glyph, UP_DOWN_ARROWS)
+    files["mediaEdit_returnBtn_normal"] = text_button(CONTROL, LINE)
+    files["mediaEdit_returnBtn_down"] = text_button(ACCENT, ACCENT)
+    return files
+
+
+def box_corner(outline, closing):
+    """An 8-point box corner: the panel inside the rounded outline, the line along it only."""
+    return svg(
+        8,
+        8,
+        f'<path d="{outline} {closing}" fill="{PANEL}"/><path d="{outline}" fill="none" stroke="{LINE}"/>',
+    )
+
+
+def images():
+    """Bundle pictures by name: the box pieces and the state-button companions."""
+    corner = 8  # the edge pieces are as deep as the corners
+    files = {
+        "BoxTopLeftCorner": box_corner("M8 0.5 H6 A5.5 5.5 0 0 0 0.5 6 V8", "H8 Z"),
+        "BoxTopRightCorner": box_corner("M0 0.5 H2 A5.5 5.5 0 0 1 7.5 6 V8", "H0 Z"),
+        "BoxBottomLeftCorner": box_corner("M8 7.5 H6 A5.5 5.5 0 0 1 0.5 2 V0", "H8 Z"),
+        "BoxBottomRightCorner": box_corner("M0 7.5 H2 A5.5 5.5 0 0 0 7.5 2 V0", "H0 Z"),
+        "BoxTopEdgeFill": svg(1, corner, f'<rect width="1" height="8" fill="{PANEL}"/><rect width="1" height="1" fill="{LINE}"/>'),
+        "BoxBottomEdgeFill": svg(1, corner, f'<rect width="1" height="8" fill="{PANEL}"/><rect y="7" width="1" height="1" fill="{LINE}"/>'),
+        "BoxLeftEdgeFill": svg(corner, 1, f'<rect width="8" height="1" fill="{PANEL}"/><rect width="1" height="1" fill="{LINE}"/>'),
+        "BoxRightEdgeFill": svg(corner, 1, f'<rect width="8" height="1" fill="{PANEL}"/><rect x="7" width="1" height="1" fill="{LINE}"/>'),
+        "BoxCenterFill": svg(1, 1, f'<rect width="1" height="1" fill="{PANEL}"/>'),
+    }
+    # An export button with its hover and disabled companions (a tray with an arrow out).
+    glyph = (
+        '<path d="M16 7 V19 M11 12 L16 7 L21 12 M8 17 V24 H24 V17" fill="none" stroke="{glyph}" '
+        'stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/>'
+    )
+    for suffix, state in (("", "normal"), ("_hover", "hover"), ("_disable", "disable")):
+        face, glyph_colour = BUTTON_STATES[state]
+        files[f"button_export{suffix}"] = svg(
+            32, 32, f'<rect x="1" y="1" width="30" height="30" rx="6" fill="{face}"/>' + glyph.format(glyph=glyph_colour)
+        )
     return files
 
 
 def main():
-    for set_name, files in (("mainform", mainform()),):
-        folder = SKINS / set_name
+    for folder, files in (
+        (SKINS / "mainform", mainform()),
+        (SKINS / "EditImage", edit_image()),
+        (RESOURCES / "images", images()),
+    ):
         folder.mkdir(parents=True, exist_ok=True)
         for name, text in files.items():
             (folder / f"{name}.svg").write_text(text, encoding="utf-8")

@@ -32,6 +32,10 @@ public:
     // The text for `key` in the strings table; when the table lacks it, `fallback`, or the
     // key itself when no fallback is given.
     QString localizedString(const QString& key, const QString& fallback = {}) const;
+    // Makes the strings table at `path` the bundle's table in place of its own (tests and the
+    // control gallery use a fixture table); an empty path goes back to the bundle's own.
+    // Not while other threads read texts.
+    void useStringsTable(const QString& path);
 
 private:
     const QVariantMap& info() const;

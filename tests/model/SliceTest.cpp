@@ -174,6 +174,7 @@ TEST(SlicesManager, LooksUpSlicesInPointsAtAnyRatio)
     EXPECT_EQ(manager.stretchDirection("box", "SlicesA"), Qt::Horizontal);
     EXPECT_TRUE(manager.sliceNamed("nothing", "SlicesA").isNull());
     EXPECT_TRUE(manager.sliceNamed("box", "mainform").isNull()) << "another set";
+    EXPECT_EQ(manager.missingSlices(), QStringList({"SlicesA/nothing", "mainform/box"}));
 }
 
 TEST(SlicesManager, BadConfigurations)

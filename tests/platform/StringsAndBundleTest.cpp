@@ -89,6 +89,23 @@ TEST(Bundle, CorruptFilesGiveEmptyResults)
     EXPECT_EQ(bundle.localizedString("x"), "x");
 }
 
+TEST(Bundle, UsesAFixtureStringsTableAndGoesBack)
+{
+    const QString folder = makeBundle("bundle-switch", {}, "Localizable.strings", "\"OK\" = \"Fine\";\n");
+    const QString fixture = testsupport::makeScratchFolder("bundle-switch-fixture") + "/Fixture.strings";
+    ASSERT_TRUE(testsupport::writeFile(fixture, "\"OK\" = \"Agreed\";\n"));
+    Bundle switchedFirst(folder);
+    switchedFirst.useStringsTable(fixture);  // before any look-up
+    EXPECT_EQ(switchedFirst.localizedString("OK"), "Agreed");
+    switchedFirst.useStringsTable({});
+    EXPECT_EQ(switchedFirst.localizedString("OK"), "Fine");
+
+    Bundle switchedLater(folder);
+    EXPECT_EQ(switchedLater.localizedString("OK"), "Fine");
+    switchedLater.useStringsTable(fixture);
+    EXPECT_EQ(switchedLater.localizedString("OK"), "Agreed");
+}
+
 TEST(Bundle, FirstLookUpsFromSeveralThreadsAtOnceSeeWholeTables)
 {
     const QString folder = makeBundle("bundle-threads", {{"CFBundleName", "Editor"}}, "Localizable.strings",

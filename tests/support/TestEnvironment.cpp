@@ -7,7 +7,25 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <cstdlib>
+
 namespace testsupport {
+
+void usePrivateHome(const QString& root)
+{
+    const QByteArray path = root.toUtf8();
+    setenv("HOME", path.constData(), 1);
+    setenv("XDG_CONFIG_HOME", (path + "/.config").constData(), 1);
+    setenv("XDG_DATA_HOME", (path + "/.local/share").constData(), 1);
+    setenv("XDG_CACHE_HOME", (path + "/.cache").constData(), 1);
+    QDir().mkpath(root + QStringLiteral("/runtime"));
+    QFile::setPermissions(root + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    setenv("XDG_RUNTIME_DIR", (path + "/runtime").constData(), 1);
+    // No session bus: the desktop's screen saver and file manager are out of reach; tests
+    // that need a bus start a private one (SessionBus).
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + path + "/runtime/no-bus").constData(), 1);
+}
 
 QString homeFolder()
 {

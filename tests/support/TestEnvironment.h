@@ -7,6 +7,11 @@
 
 namespace testsupport {
 
+// Points HOME, the XDG folders and the runtime folder at folders below `root`, so that nothing
+// the process writes reaches the real home folder, and leaves the process without a session
+// bus; call before the Qt application is made.
+void usePrivateHome(const QString& root);
+
 // The private folder that stands in for the user's home during a test run.
 QString homeFolder();
 

@@ -1,18 +1,15 @@
 #include "model/skins/SlicesManager.h"
 
+#include "model/skins/SkinPicture.h"
 #include "platform/Bundle.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageReader>
-#include <QPainter>
-#include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <QtDebug>
 
-#include <cmath>
 #include <optional>
 
 namespace {
@@ -126,17 +123,26 @@ bool SlicesManager::addConfigFile(const QString& path)
 QPixmap SlicesManager::sliceNamed(const QString& name, const QString& configuration, qreal devicePixelRatio)
 {
     const QString file = _sets.value(configuration).value(name).file;
-    if (file.isEmpty())
+    if (file.isEmpty()) {
+        _missing.insert(configuration + QLatin1Char('/') + name);
         return {};
+    }
     if (devicePixelRatio <= 0)
         devicePixelRatio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
     const QString key = file + QLatin1Char('@') + QString::number(devicePixelRatio);
     auto cached = _cache.constFind(key);
     if (cached != _cache.constEnd())
         return *cached;
-    const QPixmap slice = render(file, devicePixelRatio);
+    const QPixmap slice = renderSkinPicture(file, devicePixelRatio);
     _cache.insert(key, slice);
     return slice;
+}
+
+QStringList SlicesManager::missingSlices() const
+{
+    QStringList names(_missing.cbegin(), _missing.cend());
+    names.sort();
+    return names;
 }
 
 QStringList SlicesManager::sliceNames(const QString& configuration) const
@@ -149,33 +155,4 @@ QStringList SlicesManager::sliceNames(const QString& configuration) const
 Qt::Orientation SlicesManager::stretchDirection(const QString& name, const QString& configuration) const
 {
     return _sets.value(configuration).value(name).stretch;
-}
-
-QPixmap SlicesManager::render(const QString& file, qreal devicePixelRatio) const
-{
-    QImage image;
-    if (file.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-        QSvgRenderer svg(file);
-        const QSizeF points = svg.defaultSize();
-        if (!svg.isValid() || points.isEmpty()) {
-            qWarning().noquote() << "slice picture is not a valid SVG:" << file;
-            return {};
-        }
-        image = QImage(int(std::ceil(points.width() * devicePixelRatio - 0.01)),
-                       int(std::ceil(points.height() * devicePixelRatio - 0.01)),
-                       QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        svg.render(&painter, QRectF(QPointF(0, 0), points * devicePixelRatio));
-    } else {
-        // Raster pictures are drawn at their own size in points.
-        image = QImageReader(file).read();
-        if (image.isNull()) {
-            qWarning().noquote() << "slice picture cannot be read:" << file;
-            return {};
-        }
-        image = image.scaled(image.size() * devicePixelRatio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    image.setDevicePixelRatio(devicePixelRatio);
-    return QPixmap::fromImage(image);
 }

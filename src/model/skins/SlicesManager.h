@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QPixmap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,9 @@ public:
     // highest ratio of the application's screens); its size in points is the size of its
     // picture. A null pixmap when the set holds no such slice.
     QPixmap sliceNamed(const QString& name, const QString& configuration, qreal devicePixelRatio = 0);
+    // "<set>/<name>" of every slice asked for that its set did not hold, sorted: the control
+    // gallery fails on them.
+    QStringList missingSlices() const;
     // The names of the set's slices, sorted.
     QStringList sliceNames(const QString& configuration) const;
     // The direction a three-part drawing stretches the slice in (horizontal unless its
@@ -42,10 +46,9 @@ public:
     };
 
 private:
-    QPixmap render(const QString& file, qreal devicePixelRatio) const;
-
     // set name -> slice name -> slice
     QHash<QString, QHash<QString, Slice>> _sets;
     QHash<QString, bool> _loadedFiles;  // canonical path -> loaded completely
     QHash<QString, QPixmap> _cache;
+    QSet<QString> _missing;
 };

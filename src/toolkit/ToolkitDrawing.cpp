@@ -1,0 +1,38 @@
+#include "toolkit/ToolkitDrawing.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QPainter>
+
+namespace {
+
+const QColor kAccent(0x3B, 0x8E, 0xEA);  // the skins' accent colour
+
+}  // namespace
+
+QRectF fromBottomLeft(const QRectF& rect, qreal height)
+{
+    return QRectF(rect.x(), height - rect.y() - rect.height(), rect.width(), rect.height());
+}
+
+void drawFocusRing(QPainter& painter, const QRectF& rect)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(kAccent, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.restore();
+}
+
+QFont toolkitFont(const QString& family, qreal pointSize)
+{
+    QFont font = QApplication::font();
+    if (!family.isEmpty()) {
+        QFont asked(family);
+        if (QFontInfo(asked).family().compare(family, Qt::CaseInsensitive) == 0)
+            font = asked;
+    }
+    font.setPointSizeF(pointSize);
+    return font;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+// Small drawing helpers shared by the toolkit's controls. Main thread only.
+
+#include <QFont>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+// A rectangle given with its origin at the bottom left of an area `height` high (y growing
+// upward) in the widget's own top-left coordinates.
+QRectF fromBottomLeft(const QRectF& rect, qreal height);
+
+// The keyboard-focus ring of a skinned control: a one-point accent line inside `rect`.
+void drawFocusRing(QPainter& painter, const QRectF& rect);
+
+// The font `family` at `pointSize` points when it is installed, else the user-interface font
+// at that size; an empty family gives the user-interface font.
+QFont toolkitFont(const QString& family, qreal pointSize);

@@ -1,0 +1,11 @@
+#include "GalleryPages.h"
+
+QList<GalleryPageEntry> galleryPages()
+{
+    return {
+        {QStringLiteral("localizable"), localizablePage},
+        {QStringLiteral("state-buttons"), stateButtonsPage},
+        {QStringLiteral("stretched-views"), stretchedViewsPage},
+        {QStringLiteral("skinned-buttons"), skinnedButtonsPage},
+    };
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class GalleryPage;
+
+// One page of the control gallery: its name (the PNG's base name) and how to make it.
+struct GalleryPageEntry {
+    QString name;
+    std::function<GalleryPage*()> make;
+};
+
+// Every page, in order. A toolkit change that adds controls adds its page here.
+QList<GalleryPageEntry> galleryPages();
+
+// The pages of the toolkit's foundation: localisable controls, state-image buttons,
+// stretched-image views, skinned buttons and pop-up buttons.
+GalleryPage* localizablePage();
+GalleryPage* stateButtonsPage();
+GalleryPage* stretchedViewsPage();
+GalleryPage* skinnedButtonsPage();
