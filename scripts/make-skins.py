@@ -275,6 +275,13 @@ def mainform():
             f'<circle cx="17" cy="17" r="5" fill="{CANVAS}" stroke="{PLAYHEAD}" stroke-width="2"/>'
             f'<path d="M13.5 20.5 L20.5 13.5" stroke="{PLAYHEAD}" stroke-width="2"/>',
         ),
+        # A moved clip let go here is deleted: a puff of smoke with a few sparks.
+        "timeline-vanish": cursor(
+            "M6 18 A4 4 0 0 1 5.5 10 A5 5 0 0 1 14 7 A4.5 4.5 0 0 1 20 12 A3 3 0 0 1 18 18 Z",
+            '<circle cx="4" cy="4" r="1.5" fill="#FFFFFF" stroke="#000000" stroke-opacity="0.85"/>'
+            '<circle cx="20" cy="4" r="1" fill="#FFFFFF" stroke="#000000" stroke-opacity="0.85"/>'
+            '<circle cx="12" cy="21.5" r="1" fill="#FFFFFF" stroke="#000000" stroke-opacity="0.85"/>',
+        ),
         # Mark of an unselected transition: a small bow tie.
         "timeline-trans-normal": svg(
             16, 10, f'<path d="M1 1 L8 5 L1 9 Z M15 1 L8 5 L15 9 Z" fill="{TRANSITION}"/>'

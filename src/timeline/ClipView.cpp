@@ -374,6 +374,23 @@ void ClipView::mouseUpAction(const QPoint&)
     update();
 }
 
+void ClipView::cancelMouseAction()
+{
+    _isMouseDown = false;
+    if (_dragTrimmingView) {
+        ViewTree::discard(_dragTrimmingView);
+        _dragTrimmingView = nullptr;
+    }
+    _dragType = NoDrag;
+    if (TransitionView* transition = transitionView())
+        transition->setIsTrimming(false);
+    _isShiftKeyDown = false;
+    _isCommondKeyDown = false;
+    _isMouseDragging = false;
+    _isMouseDownToChageFocus = false;
+    update();
+}
+
 void ClipView::mousePressEvent(QMouseEvent* event)
 {
     // Left presses belong to the track area's gesture; the context click is ours.

@@ -90,6 +90,10 @@ public:
     virtual bool mouseDownAction(const QPoint& point, int clickCount, Qt::KeyboardModifiers modifiers);
     void mouseDraggedAction(const QPoint& point);
     void mouseUpAction(const QPoint& point);
+    // The press ended without its release: the trimming flag goes and nothing is reported.
+    void cancelMouseAction();
+    // The context click at `point` (`screenPoint` on the screen).
+    virtual void rightMouseUp(const QPoint& point, const QPoint& screenPoint);
 
     // The trim machinery.
     bool clipIsTrimming() const { return _dragTrimmingView != nullptr; }
@@ -123,8 +127,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-    // The context click at `point` (`screenPoint` on the screen).
-    virtual void rightMouseUp(const QPoint& point, const QPoint& screenPoint);
     // Where the thumbnail starts and how much room the clip's own transition takes at the end.
     virtual int thumbnailLeftInset() const { return 4; }
     virtual int transitionReserve() const { return 0; }

@@ -2,6 +2,8 @@
 
 #include "model/core/GlobalData.h"
 #include "model/skins/SliceDrawing.h"
+#include "platform/Bundle.h"
+#include "timeline/AutoScrollZone.h"
 #include "timeline/ClipView.h"
 #include "timeline/DragFlagView.h"
 #include "timeline/LineSeprateView.h"
@@ -9,31 +11,56 @@
 #include "timeline/TimelineSlices.h"
 #include "timeline/TimelineViewDelegate.h"
 #include "timeline/TrackView.h"
+#include "timeline/VideoClipView.h"
 #include "timeline/ViewTree.h"
 #include "timeline/VisibleArea.h"
 #include "timeline/YFlip.h"
 
+#include <QAction>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
 constexpr int kSeparatorHeight = 2;
 constexpr int kRecordTrackType = 5;
 constexpr int kAudioTrackType = 4;
+constexpr int kAutoScrollInterval = 50;  // ms
+constexpr int kMinSnapDistance = 10;
 
-// Replaces `current` with `next`, discarding the views that are not kept.
-template <typename View>
-void replaceViews(QList<View*>& current, const QList<View*>& next)
+// Truncated toward zero.
+int whole(qreal value)
 {
-    for (View* view : std::as_const(current)) {
-        if (!next.contains(view))
-            ViewTree::discard(view);
-    }
-    current = next;
+    return static_cast<int>(value);
 }
+
+// `value` made a multiple of `step`, toward zero.
+int onStep(int value, int step)
+{
+    return value - value % step;
+}
+
+struct EditCommandEntry {
+    TimelineView::EditCommand command;
+    const char* title;
+    QKeySequence::StandardKey key;
+    void (TimelineView::*run)();
+};
+
+const EditCommandEntry kEditCommands[] = {
+    {TimelineView::EditCommand::Copy, "Copy", QKeySequence::Copy, &TimelineView::copy},
+    {TimelineView::EditCommand::Cut, "Cut", QKeySequence::Cut, &TimelineView::cut},
+    {TimelineView::EditCommand::Paste, "Paste", QKeySequence::Paste, &TimelineView::paste},
+    {TimelineView::EditCommand::SelectAll, "Select All", QKeySequence::SelectAll, &TimelineView::selectAll},
+    {TimelineView::EditCommand::Delete, "Delete", QKeySequence::Delete, &TimelineView::deleteClips},
+};
 
 // "DraggingRectColor" is a grey level; white when the setting is missing.
 QColor rubberBandColor()
@@ -50,7 +77,44 @@ TimelineView::TimelineView(QWidget* parent) : QWidget(parent), _seekPositionView
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
     _seekPositionView->setGeometry(-1, 0, 3, height());
+    _timerScrollTimelineView.setInterval(kAutoScrollInterval);
+    connect(&_timerScrollTimelineView, &QTimer::timeout, this, &TimelineView::timerToAutoScrollTimelineView);
+    for (const EditCommandEntry& entry : kEditCommands) {
+        auto* action = new QAction(platform::LocalizedString(QString::fromLatin1(entry.title)), this);
+        action->setShortcut(entry.key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(action, &QAction::triggered, this, entry.run);
+        addAction(action);
+        _editActions.append(action);
+    }
+}
+
+TimelineView::~TimelineView()
+{
+    cancelMouseGesture();
+}
+
+template <typename View>
+void TimelineView::replaceViews(QList<View*>& current, const QList<View*>& next)
+{
+    for (View* view : std::as_const(current)) {
+        if (!next.contains(view))
+            discardView(view);
+    }
+    current = next;
+}
+
+void TimelineView::discardView(QWidget* view)
+{
+    if (!_isGestureActive) {
+        ViewTree::discard(view);
+        return;
+    }
+    view->hide();
+    view->setParent(nullptr);
+    _viewsLeftDuringGesture.append(view);
 }
 
 void TimelineView::setArrTrackViews(const QList<TrackView*>& rows)
@@ -200,6 +264,8 @@ void TimelineView::removeDraggingFlagViews()
         ViewTree::discard(ghost);
     }
     _arrDragfligViews.clear();
+    if (_dropTarget.draggingType() == ResourceDropTarget::ResourcesDrag)
+        _dropTarget.tidyRowsAfterDrag();
     update();
 }
 
@@ -250,4 +316,555 @@ void TimelineView::moveEvent(QMoveEvent*)
 {
     if (_delegate)
         _delegate->timelineViewScrolled(VisibleArea::of(*this));
+}
+
+// ---- mouse and keys -------------------------------------------------------------------------
+
+namespace {
+
+// Whether `rect` holds `point`, its left and top edges included and the others not.
+bool holds(const QRectF& rect, const QPointF& point)
+{
+    return point.x() >= rect.left() && point.x() < rect.left() + rect.width() && point.y() >= rect.top()
+           && point.y() < rect.top() + rect.height();
+}
+
+}  // namespace
+
+bool TimelineView::canOperation() const
+{
+    return !_delegate || _delegate->isAcceptKeyDown();
+}
+
+bool TimelineView::isTransFocus(const ClipView* view)
+{
+    const auto* video = qobject_cast<const VideoClipView*>(view);
+    return video && video->transitionViewIsFocus();
+}
+
+QList<ClipView*> TimelineView::candidates() const
+{
+    QList<ClipView*> views = _arrClipViews;
+    std::stable_partition(views.begin(), views.end(), [](const ClipView* view) { return view->focus(); });
+    return views;
+}
+
+QRect TimelineView::frameInView(const ClipView& view) const
+{
+    const QWidget* row = view.parentWidget();
+    return row && row->parentWidget() == this ? view.geometry().translated(row->pos()) : view.geometry();
+}
+
+QPoint TimelineView::pointInClipView(const ClipView& view, const QPointF& point) const
+{
+    const QPoint origin = &view == _mouseDownClipView ? _mouseDownClipOrigin : frameInView(view).topLeft();
+    return {whole(point.x() - origin.x()), whole(point.y() - origin.y())};
+}
+
+void TimelineView::notePointer(const QPointF& point)
+{
+    _pointerGlobal = mapToGlobal(point);
+}
+
+QPointF TimelineView::pointerInWindow() const
+{
+    return window()->mapFromGlobal(_pointerGlobal);
+}
+
+void TimelineView::setGestureCursor(const QCursor& cursor)
+{
+    if (_hasGestureCursor) {
+        QGuiApplication::changeOverrideCursor(cursor);
+    } else {
+        QGuiApplication::setOverrideCursor(cursor);
+        _hasGestureCursor = true;
+    }
+}
+
+// The press owns the mouse until it ends: Qt would stop sending the drag to the track area
+// once the pressed clip view is hidden, and a move takes that view off its row.
+void TimelineView::beginGesture()
+{
+    _isGestureActive = true;
+    grabMouse();
+    setFocus(Qt::MouseFocusReason);
+}
+
+void TimelineView::endGesture()
+{
+    if (!_isGestureActive)
+        return;
+    _isGestureActive = false;
+    stopAutoScroll();
+    if (_moveGhosts.isMoving()) {
+        _moveGhosts.end();
+        removeDraggingFlagViews();
+    }
+    _isMouseDownOnClip = false;
+    _mouseDownClipView = nullptr;
+    if (_hasGestureCursor) {
+        QGuiApplication::restoreOverrideCursor();
+        _hasGestureCursor = false;
+    }
+    if (QWidget::mouseGrabber() == this)
+        releaseMouse();
+    const QList<QPointer<QWidget>> left = std::exchange(_viewsLeftDuringGesture, {});
+    for (const QPointer<QWidget>& view : left)
+        ViewTree::discard(view);
+}
+
+void TimelineView::cancelMouseGesture()
+{
+    if (!_isGestureActive)
+        return;
+    stopAutoScroll();
+    if (_mouseDownClipView)
+        _mouseDownClipView->cancelMouseAction();
+    setDraggingRect({});
+    endGesture();
+    if (_delegate)
+        _delegate->mouseGestureCancelled();
+}
+
+void TimelineView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton && canOperation() && !_isGestureActive) {
+        event->accept();  // the context click comes with the release
+        return;
+    }
+    if (event->button() != Qt::LeftButton || !canOperation() || _isGestureActive) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    notePointer(event->position());
+    mouseDown(event->position(), 1, event->modifiers());
+}
+
+void TimelineView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !canOperation() || _isGestureActive) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    notePointer(event->position());
+    mouseDown(event->position(), 2, event->modifiers());
+}
+
+void TimelineView::mouseDown(const QPointF& point, int clickCount, Qt::KeyboardModifiers modifiers)
+{
+    _mouseDownPoint = point;
+    if (!holds(rect(), point))
+        return;
+    beginGesture();
+    ClipView* taken = nullptr;
+    for (ClipView* candidate : candidates()) {
+        if (candidate->mouseDownAction(pointInClipView(*candidate, point), clickCount, modifiers)) {
+            taken = candidate;
+            break;
+        }
+    }
+    if (taken && clickCount > 1) {
+        endGesture();  // the clip view handled the double click
+        return;
+    }
+    if (!taken) {
+        if (_delegate) {
+            _delegate->resetAllFocusClipViews();
+            _delegate->focusChangedToTimelineView();
+        }
+        return;
+    }
+    _isMouseDownOnClip = true;
+    _mouseDownClipView = taken;
+    _mouseDownClipOrigin = frameInView(*taken).topLeft();
+    if (taken->dragType() == ClipView::NoDrag)
+        taken->mouseMovedAction(pointInClipView(*taken, point));
+}
+
+void TimelineView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF point = event->position();
+    if (_isGestureActive) {
+        // A drag without the button, or while another widget holds the mouse, lost its release.
+        if (!(event->buttons() & Qt::LeftButton) || (QWidget::mouseGrabber() && QWidget::mouseGrabber() != this)) {
+            cancelMouseGesture();
+            return;
+        }
+        notePointer(point);
+        mouseDraggedAcction(point);
+        return;
+    }
+    if (event->buttons() == Qt::NoButton && canOperation() && holds(rect(), point))
+        mouseMovedAction(point);
+    else
+        QWidget::mouseMoveEvent(event);
+}
+
+void TimelineView::mouseDraggedAcction(const QPointF& point)
+{
+    // As a scroll view does for a drag: the shown part follows a pointer that left it.
+    const QPoint inside(std::clamp(whole(point.x()), 0, std::max(0, width() - 1)),
+                        std::clamp(whole(point.y()), 0, std::max(0, height() - 1)));
+    VisibleArea::scrollToShow(*this, QRect(inside, QSize(1, 1)));
+    _curMousePoint = mapFromGlobal(_pointerGlobal);
+    if (_isMouseDownOnClip) {
+        if (_mouseDownClipView)
+            _mouseDownClipView->mouseDraggedAction(pointInClipView(*_mouseDownClipView, _curMousePoint));
+        return;
+    }
+    setCursor(Qt::ArrowCursor);
+    const QPointF start = _mouseDownPoint;
+    const QPointF end = _curMousePoint;
+    const QRect band(whole(std::min(start.x(), end.x())), whole(std::min(start.y(), end.y())),
+                     std::abs(whole(end.x() - start.x())), std::abs(whole(end.y() - start.y())));
+    if (_delegate) {
+        for (ClipView* view : std::as_const(_arrClipViews))
+            _delegate->setViewNotResetPreFocusViews(view, frameInView(*view).intersects(band));
+    }
+    setDraggingRect(band);
+}
+
+void TimelineView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton && !_isGestureActive) {
+        if (canOperation())
+            rightMouseUp(event->position(), event->globalPosition().toPoint());
+        else
+            QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    if (event->button() != Qt::LeftButton || !_isGestureActive) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    notePointer(event->position());
+    mouseUpAcction(event->position());
+}
+
+void TimelineView::mouseUpAcction(const QPointF& point)
+{
+    if (_moveGhosts.isMoving()) {
+        // Dropped inside the view the clips move; dragged out of it they are deleted.
+        stopAutoScroll();
+        if (_delegate && holds(rect(), _curMousePoint))
+            _delegate->clipViewsMovingDidEnded();
+        else if (_delegate)
+            _delegate->clipViewsMovingToDeleteFocusClips();
+    } else if (_isMouseDownOnClip) {
+        if (_mouseDownClipView)
+            _mouseDownClipView->mouseUpAction(pointInClipView(*_mouseDownClipView, point));
+    } else {
+        setDraggingRect({});
+    }
+    _isMouseDownOnClip = false;
+    update();
+    endGesture();
+}
+
+void TimelineView::mouseMovedAction(const QPointF& point)
+{
+    if (!_arrDragfligViews.isEmpty() || !_dropTarget.draggingResources().isEmpty())
+        return;
+    bool taken = false;
+    for (ClipView* candidate : candidates()) {
+        if (!taken && holds(frameInView(*candidate), point) && (candidate->focus() || isTransFocus(candidate))) {
+            candidate->mouseMovedAction(pointInClipView(*candidate, point));
+            taken = true;
+        } else {
+            candidate->setDragType(ClipView::NoDrag);
+        }
+    }
+    if (!taken)
+        setCursor(Qt::ArrowCursor);
+}
+
+void TimelineView::leaveEvent(QEvent* event)
+{
+    setCursor(Qt::ArrowCursor);
+    QWidget::leaveEvent(event);
+}
+
+void TimelineView::rightMouseUp(const QPointF& point, const QPoint& screenPoint)
+{
+    for (ClipView* candidate : candidates()) {
+        if (holds(frameInView(*candidate), point)) {
+            candidate->rightMouseUp(pointInClipView(*candidate, point), screenPoint);
+            return;
+        }
+    }
+    if (_delegate)
+        _delegate->menuForClipView(nullptr, screenPoint);
+}
+
+void TimelineView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && _isGestureActive) {
+        cancelMouseGesture();
+        return;
+    }
+    const bool deleteKey = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
+    if (deleteKey && canOperation() && _delegate && _delegate->isPermitDelete()) {
+        _delegate->deleteFocusClips();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TimelineView::focusOutEvent(QFocusEvent* event)
+{
+    cancelMouseGesture();
+    QWidget::focusOutEvent(event);
+}
+
+void TimelineView::hideEvent(QHideEvent* event)
+{
+    cancelMouseGesture();
+    QWidget::hideEvent(event);
+}
+
+bool TimelineView::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::WindowDeactivate:
+        cancelMouseGesture();
+        break;
+    case QEvent::ShortcutOverride:
+        updateEditActions();  // before the shortcut map looks at them
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+// ---- edit commands --------------------------------------------------------------------------
+
+QAction* TimelineView::editAction(EditCommand command) const
+{
+    return _editActions.value(static_cast<int>(command));
+}
+
+bool TimelineView::validateUserInterfaceItem(const QAction* action) const
+{
+    if (!_delegate)
+        return false;
+    switch (static_cast<EditCommand>(_editActions.indexOf(action))) {
+    case EditCommand::Copy:
+        return _delegate->isPermitCopy();
+    case EditCommand::Cut:
+        return _delegate->isPermitCut();
+    case EditCommand::Paste:
+        return _delegate->isPermitPaste();
+    case EditCommand::SelectAll:
+        return _delegate->isPermitSelectAll();
+    case EditCommand::Delete:
+        return _delegate->isPermitDelete();
+    }
+    return false;
+}
+
+void TimelineView::updateEditActions()
+{
+    for (QAction* action : std::as_const(_editActions))
+        action->setEnabled(validateUserInterfaceItem(action));
+}
+
+void TimelineView::copy()
+{
+    if (validateUserInterfaceItem(editAction(EditCommand::Copy)))
+        _delegate->copyClips();
+}
+
+void TimelineView::cut()
+{
+    if (validateUserInterfaceItem(editAction(EditCommand::Cut)))
+        _delegate->cutClips();
+}
+
+void TimelineView::paste()
+{
+    if (validateUserInterfaceItem(editAction(EditCommand::Paste)))
+        _delegate->pasteClips();
+}
+
+void TimelineView::selectAll()
+{
+    if (validateUserInterfaceItem(editAction(EditCommand::SelectAll)))
+        _delegate->selectAllClips();
+}
+
+void TimelineView::deleteClips()
+{
+    if (validateUserInterfaceItem(editAction(EditCommand::Delete)))
+        _delegate->deleteFocusClips();
+}
+
+// ---- moves ----------------------------------------------------------------------------------
+
+void TimelineView::clipViewsMoving()
+{
+    _moveGhosts.flushDraggingMovingClipViews();
+    timelineViewScroll();
+}
+
+void TimelineView::clipViewsMovingDidEnded()
+{
+    _moveGhosts.end();
+    removeDraggingFlagViews();
+    _mouseDownClipView = nullptr;
+    if (_hasGestureCursor) {
+        QGuiApplication::restoreOverrideCursor();
+        _hasGestureCursor = false;
+    }
+}
+
+int TimelineView::dragViewMoveOffsetDistance() const
+{
+    const int distance = whole(_curMousePoint.x() - _mouseDownPoint.x());
+    const std::optional<int> step = _delegate ? _delegate->minMovingOffsetDistance() : std::nullopt;
+    return step && *step > 0 ? onStep(distance, *step) : distance;
+}
+
+void TimelineView::sortCurrentDraggingPoint()
+{
+    const std::optional<int> step = _delegate ? _delegate->minMovingOffsetDistance() : std::nullopt;
+    if (!step || *step <= 0)
+        return;
+    _mouseDownPoint.setX(onStep(whole(_mouseDownPoint.x()), *step));
+    const int leftLimit = _moveGhosts.minMouseMoveOffset();
+    if (draggingType() == ResourceDropTarget::NoDrag && _curMousePoint.x() - _mouseDownPoint.x() < leftLimit)
+        _curMousePoint.setX(_mouseDownPoint.x() + leftLimit);
+    if (!snapToClipEdges(dragViewMoveOffsetDistance(), std::max(*step, kMinSnapDistance)))
+        _curMousePoint.setX(onStep(whole(_curMousePoint.x()), *step));
+}
+
+// The first ghost edge (ghosts in order, clip views in order, left edges before right ones)
+// within `reach` of an edge of a clip view other than the pressed one lands on that edge.
+bool TimelineView::snapToClipEdges(int distance, int reach)
+{
+    for (const DragFlagView* ghost : std::as_const(_arrDragfligViews)) {
+        const int origin = ghost->orignPoint().x();
+        const int ghostWidth = ghost->width();
+        const int left = origin + distance;
+        for (const ClipView* view : std::as_const(_arrClipViews)) {
+            if (view == _mouseDownClipView)
+                continue;
+            const int start = view->x();
+            const int end = start + view->width();
+            int shift = 0;
+            if (std::abs(start - left) <= reach)
+                shift = start - origin;
+            else if (std::abs(start - left - ghostWidth) <= reach)
+                shift = start - ghostWidth - origin;
+            else if (std::abs(end - left) <= reach)
+                shift = end - origin;
+            else if (std::abs(end - left - ghostWidth) <= reach)
+                shift = end - origin - ghostWidth;
+            else
+                continue;
+            _curMousePoint.setX(_mouseDownPoint.x() + shift);
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- auto-scroll ----------------------------------------------------------------------------
+
+void TimelineView::timelineViewScroll()
+{
+    const std::optional<AutoScrollZone::Step> step = AutoScrollZone::at(
+        window()->size(), pointerInWindow(), VisibleArea::viewportInWindow(*this), VisibleArea::of(*this), size());
+    if (!step) {
+        stopAutoScroll();
+        return;
+    }
+    _scrollSpeed = step->speed;
+    _scrollDirection = step->direction;
+    if (!_timerScrollTimelineView.isActive())
+        _timerScrollTimelineView.start();
+}
+
+void TimelineView::stopAutoScroll()
+{
+    _timerScrollTimelineView.stop();
+    _scrollDirection = -1;
+}
+
+void TimelineView::timerToAutoScrollTimelineView()
+{
+    QRect shown = VisibleArea::of(*this);
+    QPointF point = _curMousePoint;
+    // Up and down are measured from the bottom edge, as the zones are.
+    const int viewHeight = height();
+    QRect shownFromBottom = YFlip::rect(shown, viewHeight);
+    QPointF pointFromBottom = YFlip::point(point, viewHeight);
+    switch (_scrollDirection) {
+    case AutoScrollZone::Left:
+    case AutoScrollZone::Right: {
+        const int step = _scrollDirection == AutoScrollZone::Left ? -_scrollSpeed : _scrollSpeed;
+        shown.translate(step, 0);
+        point.setX(std::clamp<qreal>(point.x() + step, 0, width()));
+        break;
+    }
+    case AutoScrollZone::Up:
+    case AutoScrollZone::Down: {
+        const int step = _scrollDirection == AutoScrollZone::Up ? _scrollSpeed : -_scrollSpeed;
+        shownFromBottom.translate(0, step);
+        pointFromBottom.setY(std::clamp<qreal>(pointFromBottom.y() + step, 0, viewHeight));
+        shown = YFlip::rect(shownFromBottom, viewHeight);
+        point = YFlip::point(pointFromBottom, viewHeight);
+        break;
+    }
+    default:
+        return;
+    }
+    _curMousePoint = point;
+    VisibleArea::scrollTo(*this, shown.topLeft());
+    if (!_dropTarget.draggingResources().isEmpty())
+        _dropTarget.flushDraggingResViews();
+    else if (!_arrDragfligViews.isEmpty())
+        _moveGhosts.flushDraggingMovingClipViews();
+    // Where the view can scroll no further that way, the zone no longer holds.
+    timelineViewScroll();
+}
+
+// ---- dropping -------------------------------------------------------------------------------
+
+namespace {
+
+void answerDrag(QDropEvent* event, bool accepted)
+{
+    if (accepted && (event->possibleActions() & Qt::CopyAction)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+}  // namespace
+
+void TimelineView::dragEnterEvent(QDragEnterEvent* event)
+{
+    notePointer(event->position());
+    answerDrag(event, _dropTarget.draggingEntered(event->mimeData(), event->position()));
+}
+
+void TimelineView::dragMoveEvent(QDragMoveEvent* event)
+{
+    notePointer(event->position());
+    answerDrag(event, _dropTarget.draggingUpdated(event->mimeData(), event->position()));
+}
+
+void TimelineView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    _dropTarget.draggingExited();
+    QWidget::dragLeaveEvent(event);
+}
+
+void TimelineView::dropEvent(QDropEvent* event)
+{
+    notePointer(event->position());
+    answerDrag(event, _dropTarget.performDragOperation(event->mimeData(), event->position()));
 }

@@ -32,6 +32,7 @@ public:
     void mouseMovedAction(const QPoint& point) override;
     bool mouseDownAction(const QPoint& point, int clickCount, Qt::KeyboardModifiers modifiers) override;
     void mouseDownOnTransitionView(int clickCount);
+    void rightMouseUp(const QPoint& point, const QPoint& screenPoint) override;
 
     // Zones: the transition's two 10-pixel edges (empty for a box 20 pixels wide or narrower),
     // the part a move may start from, and the previous transition's part.
@@ -43,7 +44,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void rightMouseUp(const QPoint& point, const QPoint& screenPoint) override;
     int thumbnailLeftInset() const override;
     int transitionReserve() const override;
 

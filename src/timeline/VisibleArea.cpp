@@ -46,6 +46,25 @@ void VisibleArea::scrollToShow(QWidget& view, const QRect& rect)
     vertical->setValue(vertical->value() + scrollDistance(rect.y(), rect.height(), shown.y(), shown.height()));
 }
 
+void VisibleArea::scrollTo(QWidget& view, const QPoint& origin)
+{
+    QAbstractScrollArea* area = scrollAreaOf(view);
+    if (!area)
+        return;
+    const QPoint shown = view.mapFrom(area->viewport(), QPoint(0, 0));
+    QScrollBar* horizontal = area->horizontalScrollBar();
+    QScrollBar* vertical = area->verticalScrollBar();
+    horizontal->setValue(horizontal->value() + origin.x() - shown.x());
+    vertical->setValue(vertical->value() + origin.y() - shown.y());
+}
+
+QRect VisibleArea::viewportInWindow(const QWidget& view)
+{
+    const QAbstractScrollArea* area = scrollAreaOf(view);
+    const QWidget& shown = area ? *area->viewport() : view;
+    return QRect(shown.mapTo(shown.window(), QPoint(0, 0)), shown.size());
+}
+
 QPoint VisibleArea::inViewport(const QWidget& view, const QPoint& point)
 {
     const QAbstractScrollArea* area = scrollAreaOf(view);

@@ -6,6 +6,7 @@
 #include "timeline/DragFlagView.h"
 #include "timeline/TimelineSlices.h"
 #include "timeline/TimelineView.h"
+#include "timeline/TimelineViewDelegate.h"
 #include "timeline/TrackView.h"
 #include "timeline/TransitionView.h"
 #include "timeline/VideoClipView.h"
@@ -22,7 +23,8 @@ namespace {
 // Records every call, in order, as "operation" or "operation:argument". Times are 100 ms per
 // pixel; an edge of a clip view is its x (or x + width) times 100, a bare position is snapped
 // down to a 40 ms frame.
-class RecordingDelegate : public ClipViewDelegate {
+// It is the track area's delegate too, as the controller is.
+class RecordingDelegate : public ClipViewDelegate, public TimelineViewDelegate {
 public:
     bool isAcceptKeyDown() override { return accept; }
     void mouseMovedOnClipView(ClipView* view, const QPoint& point) override
@@ -83,6 +85,7 @@ protected:
         audioRow = new TrackView;
         audioRow->setTrackType(4);
         audioRow->resize(1000, 26);
+        area.setDelegate(&delegate);
         area.setArrTrackViews({videoRow, audioRow});
         area.flushViews();
         area.show();
@@ -358,8 +361,9 @@ TEST_F(ClipViewTest, TrimsStopAtTheirLimitsWithTheDisabledCursor)
         EXPECT_EQ(clip->trimmingFlag()->geometry(), c.flag) << "type " << type << " x " << c.dragX;
         EXPECT_EQ(clip->trimmingFlag()->parentWidget(), &area);
         EXPECT_EQ(clip->cursor().pixmap().cacheKey() == disabled, c.atLimit) << "type " << type << " x " << c.dragX;
-        if (type >= 4)
+        if (type >= 4) {
             EXPECT_TRUE(clip->transitionView()->isTrimming());
+        }
         clip->mouseUpAction(QPoint(c.dragX, 30));
         EXPECT_FALSE(clip->clipIsTrimming());
         EXPECT_FALSE(clip->transitionView()->isTrimming()) << "the release ends the trimming state";
@@ -406,7 +410,8 @@ TEST_F(ClipViewTest, DeleteKeysAndTheContextClickGoToTheDelegate)
     delegate.calls.clear();
 
     QTest::mouseClick(clip, Qt::LeftButton, {}, QPoint(50, 10));
-    EXPECT_EQ(delegate.calls, Calls{}) << "left presses belong to the track area";
+    EXPECT_EQ(delegate.calls, Calls{"setFocusView:a"}) << "left presses go through the track area's gesture";
+    delegate.calls.clear();
 
     delegate.accept = false;
     QTest::keyClick(clip, Qt::Key_Delete);
