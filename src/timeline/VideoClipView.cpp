@@ -4,6 +4,7 @@
 #include "timeline/TransitionView.h"
 #include "timeline/YFlip.h"
 
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -118,10 +119,11 @@ void VideoClipView::mouseMovedAction(const QPoint& point)
     }
 }
 
-// The pointer left the clip, so it also left the transition.
+// The pointer left the clip, so it also left the transition. A press under way keeps what it
+// started (its view may be hidden under the pointer when the move takes the clip off its row).
 void VideoClipView::leaveEvent(QEvent* event)
 {
-    if (_focus || transitionViewIsFocus()) {
+    if ((_focus || transitionViewIsFocus()) && QGuiApplication::mouseButtons() == Qt::NoButton) {
         _dragType = NoDrag;
         updateCursor();
     }
