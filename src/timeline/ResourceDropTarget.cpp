@@ -216,6 +216,7 @@ void ResourceDropTarget::flushDraggingResViews()
             }
         }
     }
+    _hasShownRows = _hasShownRows || shown;
     if (shown && _view.delegate())
         _view.delegate()->showTimelineNotReloadDates();
     takeTargetRows();
@@ -413,6 +414,7 @@ void ResourceDropTarget::dropFiles(const QMimeData* data)
 
 void ResourceDropTarget::tidyRowsAfterDrag()
 {
+    _hasShownRows = false;
     for (TrackView* row : std::as_const(_view._arrTrackViews)) {
         const int type = row->trackType();
         if (type == kVideoTrackType || type == kPipTrackType || type == kMusicTrackType)

@@ -42,8 +42,10 @@ public:
     void initDraggingResources(const QMimeData* data);
     // Shows the hidden rows the resources may land on, then puts each ghost on its row.
     void flushDraggingResViews();
-    // After the ghosts of a resource drag went: rows other than the video, picture-in-picture
-    // and music rows show only when they hold clips.
+    // Whether the drag showed hidden rows; when its ghosts go, tidyRowsAfterDrag hides them
+    // again: rows other than the video, picture-in-picture and music rows show only when they
+    // hold clips.
+    bool hasShownRows() const { return _hasShownRows; }
     void tidyRowsAfterDrag();
 
     // The track type a resource lands on when the pointer is over no row that takes it.
@@ -75,4 +77,5 @@ private:
     CommonResourceList _arrDraggingResources;
     int _clipIndexOfNeedAddTransition = -1;
     bool _isDropping = false;
+    bool _hasShownRows = false;
 };

@@ -264,7 +264,7 @@ void TimelineView::removeDraggingFlagViews()
         ViewTree::discard(ghost);
     }
     _arrDragfligViews.clear();
-    if (_dropTarget.draggingType() == ResourceDropTarget::ResourcesDrag)
+    if (_dropTarget.hasShownRows())
         _dropTarget.tidyRowsAfterDrag();
     update();
 }
