@@ -41,7 +41,8 @@ public:
     explicit TimelineView(QWidget* parent = nullptr);
     ~TimelineView() override;
 
-    // Not owned; may be null.
+    // Not owned; may be null. A delegate that goes before the track area sets it to null first
+    // (destroying the track area during a press tells the delegate).
     TimelineViewDelegate* delegate() const { return _delegate; }
     void setDelegate(TimelineViewDelegate* delegate) { _delegate = delegate; }
 

@@ -1,9 +1,14 @@
 // Draws the timeline's views as the editor lays them out (ruler over the track area, heads
 // column on the left) at several zooms and writes one PNG per scene into the folder given as
 // the first argument. Run it under a display server (scripts/timeline-screenshots.sh) and
-// look at the pictures.
+// look at the pictures. Gestures (a move, the rubber band, drops) are made with the same mouse
+// and drag events a user's would send.
 
+#include "engine/com/ComPtr.h"
+#include "engine/program/MediaResource.h"
 #include "model/project/TimelineRuler.h"
+#include "model/resources/CommonResource.h"
+#include "model/resources/ResourceDragData.h"
 #include "model/skins/SliceAssistant.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
@@ -22,9 +27,12 @@
 #include "timeline/VideoClipView.h"
 
 #include <QApplication>
-#include <QLinearGradient>
 #include <QDir>
+#include <QDropEvent>
 #include <QGridLayout>
+#include <QLinearGradient>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -129,6 +137,7 @@ public:
         _ruler->changeZoom(zoom);
         buildRows(empty);
     }
+    ~TimelineScene() override { _tracks->setDelegate(nullptr); }
 
     void timelineViewScrolled(const QRect& visibleRect) override
     {
@@ -144,6 +153,52 @@ public:
     bool isVideoClipMute(ClipView* view) override { return view->strName().contains(QStringLiteral("muted")); }
     std::optional<QList<ClipView*>> allClipViews() override { return _tracks->arrClipViews(); }
     std::optional<int> minTrimmingOffsetDistance() override { return TimelineRuler::timelineRuler().timeToPixel(40); }
+
+    // The controller's part in the mouse gestures and drops.
+    void resetAllFocusClipViews() override
+    {
+        for (ClipView* view : std::as_const(_clips))
+            view->setFocus(false);
+    }
+    void setViewNotResetPreFocusViews(ClipView* view, bool focus) override { view->setFocus(focus); }
+    void mouseMovedOnClipView(ClipView* view, const QPoint& point) override
+    {
+        _tracks->mouseMovedAction(view->mapTo(_tracks, point));
+    }
+    std::optional<qint64> timeOfClipView(ClipView*, int x) override { return TimelineRuler::timelineRuler().pixelToTime(x); }
+    std::optional<int> timeToPixel(qint64 time) override { return TimelineRuler::timelineRuler().timeToPixel(time); }
+    std::optional<int> minMovingOffsetDistance() override
+    {
+        return std::max(1, TimelineRuler::timelineRuler().timeToPixel(40));
+    }
+    std::optional<int> videoTrackLengthPixel() override
+    {
+        int end = 0;
+        for (const ClipView* view : std::as_const(_clips)) {
+            if (view->trackType() == 0)
+                end = std::max(end, view->x() + view->width());
+        }
+        return end;
+    }
+    bool canAddTransitionResource() override { return true; }
+    std::optional<int> maxTransitionWidthPixelOfIndexVideoClip(int) override
+    {
+        return TimelineRuler::timelineRuler().timeToPixel(2000);
+    }
+    void clipViewsMoving() override
+    {
+        if (!_moving) {
+            _moving = true;
+            _tracks->clipViewMovingDidStarted();
+            QList<ClipView*> staying;
+            for (ClipView* view : std::as_const(_clips)) {
+                if (!view->focus())
+                    staying.append(view);
+            }
+            _tracks->setArrClipViews(staying);
+        }
+        _tracks->clipViewsMoving();
+    }
 
     TimelineView& tracks() { return *_tracks; }
 
@@ -226,6 +281,7 @@ private:
     }
 
     QList<ClipView*> _clips;
+    bool _moving = false;
     ScaleAndVernierView* _ruler = nullptr;
     QScrollArea* _rulerArea = nullptr;
     MarkTimelineView* _heads = nullptr;
@@ -250,8 +306,9 @@ QPixmap thumbnail(const QColor& sky)
     return picture;
 }
 
-// Clips of every type, selected and not, with marks, transitions and a trim under way.
-void fillWithClips(TimelineScene& scene)
+// Clips of every type, selected and not, with marks, transitions and, when asked, a trim under
+// way.
+void fillWithClips(TimelineScene& scene, bool trimming)
 {
     auto* first = scene.addClip<VideoClipView>(0, 0, 0, 10000, QStringLiteral("Beach walk.mp4"), false);
     first->setImgThumb(thumbnail(QColor(0x5A, 0x9B, 0xD8)));
@@ -297,6 +354,8 @@ void fillWithClips(TimelineScene& scene)
     scene.addClip(6, 2, 4000, 8000, QStringLiteral("Voice 1"), true);
     scene.addClip(7, 3, 0, 40000, QStringLiteral("Theme.mp3"), false);
 
+    if (!trimming)
+        return;
     // A trim of the music's end under way.
     ClipView* music = scene.tracks().arrClipViews().last();
     music->setMaxRigthTrimPixel(200);
@@ -304,6 +363,47 @@ void fillWithClips(TimelineScene& scene)
     music->mouseMovedAction(QPoint(music->width() - 3, 10));
     music->mouseDownAction(QPoint(music->width() - 3, 10), 1, Qt::NoModifier);
     music->mouseDraggedAction(QPoint(music->width() + 40, 10));
+}
+
+ClipView* clipNamed(TimelineView& tracks, const QString& name)
+{
+    for (ClipView* view : tracks.arrClipViews()) {
+        if (view->strName() == name)
+            return view;
+    }
+    return nullptr;
+}
+
+// The middle of a clip view in the track area's coordinates.
+QPoint middleOf(const ClipView& view)
+{
+    return view.geometry().center() + view.parentWidget()->pos();
+}
+
+void sendMouse(TimelineView& tracks, QEvent::Type type, const QPoint& point)
+{
+    QMouseEvent event(type, QPointF(point), tracks.mapToGlobal(QPointF(point)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&tracks, &event);
+}
+
+// Drags `data` over the track area to `point` (entering there).
+void dragOver(TimelineView& tracks, const QMimeData& data, const QPoint& point)
+{
+    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&tracks, &enter);
+    QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&tracks, &move);
+}
+
+std::shared_ptr<CommonResource> libraryItem(const char* name, int32_t kind, int type)
+{
+    engine::MediaResource::Description description;
+    description.kind = kind;
+    description.name = QString::fromLatin1(name);
+    auto item = CommonResource::resourceWithPointer(makeCom<engine::MediaResource>(description).get());
+    item->setType(type);
+    return item;
 }
 
 bool save(QWidget& scene, const QString& folder, const QString& name)
@@ -354,8 +454,52 @@ int main(int argc, char** argv)
     }
     {
         TimelineScene scene(330, false);
-        fillWithClips(scene);
+        fillWithClips(scene, true);
         ok &= save(scene, folder, QStringLiteral("timeline-clips"));
+    }
+    {
+        // The effect "Blur" and the title "Credits" moved 4 s later, held over the track area.
+        TimelineScene scene(330, false);
+        fillWithClips(scene, false);
+        TimelineView& tracks = scene.tracks();
+        for (ClipView* view : tracks.arrClipViews())
+            view->setFocus(view->strName() == "Blur" || view->strName() == "Credits");
+        const QPoint start = middleOf(*clipNamed(tracks, QStringLiteral("Blur")));
+        const int shift = TimelineRuler::timelineRuler().timeToPixel(4000);
+        sendMouse(tracks, QEvent::MouseButtonPress, start);
+        sendMouse(tracks, QEvent::MouseMove, start + QPoint(4, 0));
+        sendMouse(tracks, QEvent::MouseMove, start + QPoint(shift, 3));
+        ok &= save(scene, folder, QStringLiteral("timeline-move"));
+    }
+    {
+        // A rubber band from the empty space after the clips up over four rows.
+        TimelineScene scene(330, false);
+        fillWithClips(scene, false);
+        TimelineView& tracks = scene.tracks();
+        const int x = TimelineRuler::timelineRuler().timeToPixel(30000);
+        sendMouse(tracks, QEvent::MouseButtonPress, QPoint(x, 190));
+        sendMouse(tracks, QEvent::MouseMove, QPoint(x - 260, 40));
+        ok &= save(scene, folder, QStringLiteral("timeline-band"));
+    }
+    {
+        // An intro dragged over a picture-in-picture row: a ghost at the main track's end and
+        // one on the title row, which the drag shows.
+        TimelineScene scene(330, true);
+        scene.addClip<VideoClipView>(0, 0, 0, 9000, QStringLiteral("Beach walk.mp4"), false);
+        const auto intro = libraryItem("Opening", NLE_RESOURCE_EFFECT, ResourceTypeIntroCredit);
+        const std::unique_ptr<QMimeData> data(ResourceDragData::mimeDataWithResources({intro}));
+        dragOver(scene.tracks(), *data, QPoint(TimelineRuler::timelineRuler().timeToPixel(15000), 110));
+        ok &= save(scene, folder, QStringLiteral("timeline-drop-intro"));
+    }
+    {
+        // A transition dragged over the photo "Lighthouse.jpg": its ghost at the photo's end.
+        TimelineScene scene(330, false);
+        fillWithClips(scene, false);
+        TimelineView& tracks = scene.tracks();
+        const auto fade = libraryItem("Fade", NLE_RESOURCE_TRANSITION, ResourceTypeTransition);
+        const std::unique_ptr<QMimeData> data(ResourceDragData::mimeDataWithResources({fade}));
+        dragOver(tracks, *data, middleOf(*clipNamed(tracks, QStringLiteral("Lighthouse.jpg"))));
+        ok &= save(scene, folder, QStringLiteral("timeline-drop-transition"));
     }
     return ok ? 0 : 1;
 }
