@@ -1,5 +1,6 @@
 #include "timeline/AutoScrollZone.h"
 
+#include "timeline/HitTest.h"
 #include "timeline/YFlip.h"
 
 #include <QRectF>
@@ -18,9 +19,7 @@ constexpr int kUpDownSpeed = 15;
 // coordinates): the zone flipped over covers the same pixels, each taken from its top left.
 bool holds(const QRectF& rect, qreal windowHeight, const QPointF& pointer)
 {
-    const QRectF zone = YFlip::rect(rect, windowHeight);
-    return pointer.x() >= zone.left() && pointer.x() < zone.left() + zone.width() && pointer.y() >= zone.top()
-           && pointer.y() < zone.top() + zone.height();
+    return HitTest::holds(YFlip::rect(rect, windowHeight), pointer);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "timeline/ClipView.h"
 #include "timeline/DragFlagView.h"
+#include "timeline/HitTest.h"
 #include "timeline/TimelineSlices.h"
 #include "timeline/TimelineView.h"
 #include "timeline/TimelineViewDelegate.h"
@@ -97,8 +98,7 @@ void ClipMoveGhosts::flushDraggingMovingClipViews()
 {
     const QList<DragFlagView*>& ghosts = _view._arrDragfligViews;
     const QPointF pointer = _view.pointerInWindow();
-    const QSize window = _view.window()->size();
-    if (pointer.x() < 0 || pointer.y() < 0 || pointer.x() >= window.width() || pointer.y() >= window.height()) {
+    if (!HitTest::holds(QRectF(QPointF(0, 0), _view.window()->size()), pointer)) {
         // Dropped there, the clips would be deleted.
         _view.setGestureCursor(TimelineSlices::cursor(QStringLiteral("timeline-vanish")));
         for (DragFlagView* ghost : ghosts)

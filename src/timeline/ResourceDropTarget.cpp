@@ -4,6 +4,7 @@
 #include "model/resources/ResourceDragData.h"
 #include "timeline/ClipView.h"
 #include "timeline/DragFlagView.h"
+#include "timeline/HitTest.h"
 #include "timeline/SeekTimePositionView.h"
 #include "timeline/TimelineView.h"
 #include "timeline/TimelineViewDelegate.h"
@@ -27,13 +28,6 @@ constexpr int kPipTrackType = 2;
 constexpr int kTitleTrackType = 3;
 constexpr int kMusicTrackType = 6;
 constexpr qint64 kDefaultTransitionTime = 4000;  // ms
-
-// Whether `rect` holds `point`, its left and top edges included and the others not.
-bool holds(const QRectF& rect, const QPointF& point)
-{
-    return point.x() >= rect.left() && point.x() < rect.left() + rect.width() && point.y() >= rect.top()
-           && point.y() < rect.top() + rect.height();
-}
 
 // Moves `ghost` into `row` at `frame` (row coordinates).
 void place(DragFlagView& ghost, TrackView& row, const QRect& frame)
@@ -228,7 +222,7 @@ bool ResourceDropTarget::rowHoldsDropPoint(const TrackView& row) const
     const int viewHeight = _view.height();
     const QRect frame = YFlip::rect(row.geometry(), viewHeight);
     const QRect reach(frame.x() - 48, frame.y() - 2, frame.width() + 63, frame.height() + 2);
-    return holds(YFlip::rect(reach, viewHeight), _view._curMousePoint);
+    return HitTest::holds(YFlip::rect(reach, viewHeight), _view._curMousePoint);
 }
 
 // Ghost i stands for resource i: on the last row under the pointer that takes the resource,
@@ -401,7 +395,7 @@ void ResourceDropTarget::dropFiles(const QMimeData* data)
     int trackType = kVideoTrackType;
     int trackIndex = 0;
     for (const TrackView* row : std::as_const(_view._arrTrackViews)) {
-        if (!ViewTree::isHiddenView(*row) && holds(row->geometry(), _view._curMousePoint)
+        if (!ViewTree::isHiddenView(*row) && HitTest::holds(row->geometry(), _view._curMousePoint)
             && row->acceptAddDraggingFiles()) {
             trackType = row->trackType();
             trackIndex = row->trackIndex();

@@ -6,6 +6,7 @@
 #include "timeline/AutoScrollZone.h"
 #include "timeline/ClipView.h"
 #include "timeline/DragFlagView.h"
+#include "timeline/HitTest.h"
 #include "timeline/LineSeprateView.h"
 #include "timeline/SeekTimePositionView.h"
 #include "timeline/TimelineSlices.h"
@@ -47,19 +48,19 @@ int onStep(int value, int step)
     return value - value % step;
 }
 
+// In the order of TimelineView::EditCommand.
 struct EditCommandEntry {
-    TimelineView::EditCommand command;
     const char* title;
     QKeySequence::StandardKey key;
     void (TimelineView::*run)();
 };
 
 const EditCommandEntry kEditCommands[] = {
-    {TimelineView::EditCommand::Copy, "Copy", QKeySequence::Copy, &TimelineView::copy},
-    {TimelineView::EditCommand::Cut, "Cut", QKeySequence::Cut, &TimelineView::cut},
-    {TimelineView::EditCommand::Paste, "Paste", QKeySequence::Paste, &TimelineView::paste},
-    {TimelineView::EditCommand::SelectAll, "Select All", QKeySequence::SelectAll, &TimelineView::selectAll},
-    {TimelineView::EditCommand::Delete, "Delete", QKeySequence::Delete, &TimelineView::deleteClips},
+    {"Copy", QKeySequence::Copy, &TimelineView::copy},
+    {"Cut", QKeySequence::Cut, &TimelineView::cut},
+    {"Paste", QKeySequence::Paste, &TimelineView::paste},
+    {"Select All", QKeySequence::SelectAll, &TimelineView::selectAll},
+    {"Delete", QKeySequence::Delete, &TimelineView::deleteClips},
 };
 
 // "DraggingRectColor" is a grey level; white when the setting is missing.
@@ -320,17 +321,6 @@ void TimelineView::moveEvent(QMoveEvent*)
 
 // ---- mouse and keys -------------------------------------------------------------------------
 
-namespace {
-
-// Whether `rect` holds `point`, its left and top edges included and the others not.
-bool holds(const QRectF& rect, const QPointF& point)
-{
-    return point.x() >= rect.left() && point.x() < rect.left() + rect.width() && point.y() >= rect.top()
-           && point.y() < rect.top() + rect.height();
-}
-
-}  // namespace
-
 bool TimelineView::canOperation() const
 {
     return !_delegate || _delegate->isAcceptKeyDown();
@@ -381,6 +371,14 @@ void TimelineView::setGestureCursor(const QCursor& cursor)
     }
 }
 
+void TimelineView::restoreGestureCursor()
+{
+    if (_hasGestureCursor) {
+        QGuiApplication::restoreOverrideCursor();
+        _hasGestureCursor = false;
+    }
+}
+
 // The press owns the mouse until it ends: Qt would stop sending the drag to the track area
 // once the pressed clip view is hidden, and a move takes that view off its row.
 void TimelineView::beginGesture()
@@ -402,10 +400,7 @@ void TimelineView::endGesture()
     }
     _isMouseDownOnClip = false;
     _mouseDownClipView = nullptr;
-    if (_hasGestureCursor) {
-        QGuiApplication::restoreOverrideCursor();
-        _hasGestureCursor = false;
-    }
+    restoreGestureCursor();
     if (QWidget::mouseGrabber() == this)
         releaseMouse();
     const QList<QPointer<QWidget>> left = std::exchange(_viewsLeftDuringGesture, {});
@@ -453,7 +448,7 @@ void TimelineView::mouseDoubleClickEvent(QMouseEvent* event)
 void TimelineView::mouseDown(const QPointF& point, int clickCount, Qt::KeyboardModifiers modifiers)
 {
     _mouseDownPoint = point;
-    if (!holds(rect(), point))
+    if (!HitTest::holds(rect(), point))
         return;
     beginGesture();
     ClipView* taken = nullptr;
@@ -494,7 +489,7 @@ void TimelineView::mouseMoveEvent(QMouseEvent* event)
         mouseDraggedAcction(point);
         return;
     }
-    if (event->buttons() == Qt::NoButton && canOperation() && holds(rect(), point))
+    if (event->buttons() == Qt::NoButton && canOperation() && HitTest::holds(rect(), point))
         mouseMovedAction(point);
     else
         QWidget::mouseMoveEvent(event);
@@ -546,7 +541,7 @@ void TimelineView::mouseUpAcction(const QPointF& point)
     if (_moveGhosts.isMoving()) {
         // Dropped inside the view the clips move; dragged out of it they are deleted.
         stopAutoScroll();
-        if (_delegate && holds(rect(), _curMousePoint))
+        if (_delegate && HitTest::holds(rect(), _curMousePoint))
             _delegate->clipViewsMovingDidEnded();
         else if (_delegate)
             _delegate->clipViewsMovingToDeleteFocusClips();
@@ -567,7 +562,7 @@ void TimelineView::mouseMovedAction(const QPointF& point)
         return;
     bool taken = false;
     for (ClipView* candidate : candidates()) {
-        if (!taken && holds(frameInView(*candidate), point) && (candidate->focus() || isTransFocus(candidate))) {
+        if (!taken && HitTest::holds(frameInView(*candidate), point) && (candidate->focus() || isTransFocus(candidate))) {
             candidate->mouseMovedAction(pointInClipView(*candidate, point));
             taken = true;
         } else {
@@ -587,7 +582,7 @@ void TimelineView::leaveEvent(QEvent* event)
 void TimelineView::rightMouseUp(const QPointF& point, const QPoint& screenPoint)
 {
     for (ClipView* candidate : candidates()) {
-        if (holds(frameInView(*candidate), point)) {
+        if (HitTest::holds(frameInView(*candidate), point)) {
             candidate->rightMouseUp(pointInClipView(*candidate, point), screenPoint);
             return;
         }
@@ -712,10 +707,7 @@ void TimelineView::clipViewsMovingDidEnded()
     _moveGhosts.end();
     removeDraggingFlagViews();
     _mouseDownClipView = nullptr;
-    if (_hasGestureCursor) {
-        QGuiApplication::restoreOverrideCursor();
-        _hasGestureCursor = false;
-    }
+    restoreGestureCursor();
 }
 
 int TimelineView::dragViewMoveOffsetDistance() const

@@ -201,7 +201,9 @@ private:
     // The pointer last seen by a mouse or drag event, in the window's coordinates.
     QPointF pointerInWindow() const;
     void notePointer(const QPointF& point);
+    // The cursor of a move, over every widget until the move ends.
     void setGestureCursor(const QCursor& cursor);
+    void restoreGestureCursor();
     bool snapToClipEdges(int distance, int reach);
     // Views taken off the track area: discarded at once, or kept hidden until the press ends.
     void discardView(QWidget* view);

@@ -22,8 +22,7 @@ namespace {
 
 // Records every call, in order, as "operation" or "operation:argument". Times are 100 ms per
 // pixel; an edge of a clip view is its x (or x + width) times 100, a bare position is snapped
-// down to a 40 ms frame.
-// It is the track area's delegate too, as the controller is.
+// down to a 40 ms frame. It is the track area's delegate too, as the controller is.
 class RecordingDelegate : public ClipViewDelegate, public TimelineViewDelegate {
 public:
     bool isAcceptKeyDown() override { return accept; }
