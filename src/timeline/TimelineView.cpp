@@ -48,19 +48,22 @@ int onStep(int value, int step)
     return value - value % step;
 }
 
-// In the order of TimelineView::EditCommand.
+// In the order of TimelineView::EditCommand: the title, the shortcut, the delegate's command
+// and its permission.
 struct EditCommandEntry {
     const char* title;
     QKeySequence::StandardKey key;
-    void (TimelineView::*run)();
+    void (TimelineViewDelegate::*run)();
+    bool (TimelineViewDelegate::*isPermitted)();
 };
 
 const EditCommandEntry kEditCommands[] = {
-    {"Copy", QKeySequence::Copy, &TimelineView::copy},
-    {"Cut", QKeySequence::Cut, &TimelineView::cut},
-    {"Paste", QKeySequence::Paste, &TimelineView::paste},
-    {"Select All", QKeySequence::SelectAll, &TimelineView::selectAll},
-    {"Delete", QKeySequence::Delete, &TimelineView::deleteClips},
+    {"Copy", QKeySequence::Copy, &TimelineViewDelegate::copyClips, &TimelineViewDelegate::isPermitCopy},
+    {"Cut", QKeySequence::Cut, &TimelineViewDelegate::cutClips, &TimelineViewDelegate::isPermitCut},
+    {"Paste", QKeySequence::Paste, &TimelineViewDelegate::pasteClips, &TimelineViewDelegate::isPermitPaste},
+    {"Select All", QKeySequence::SelectAll, &TimelineViewDelegate::selectAllClips,
+     &TimelineViewDelegate::isPermitSelectAll},
+    {"Delete", QKeySequence::Delete, &TimelineViewDelegate::deleteFocusClips, &TimelineViewDelegate::isPermitDelete},
 };
 
 // "DraggingRectColor" is a grey level; white when the setting is missing.
@@ -86,7 +89,8 @@ TimelineView::TimelineView(QWidget* parent) : QWidget(parent), _seekPositionView
         auto* action = new QAction(platform::LocalizedString(QString::fromLatin1(entry.title)), this);
         action->setShortcut(entry.key);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        connect(action, &QAction::triggered, this, entry.run);
+        const auto command = static_cast<EditCommand>(_editActions.size());
+        connect(action, &QAction::triggered, this, [this, command] { runEditCommand(command); });
         addAction(action);
         _editActions.append(action);
     }
@@ -641,21 +645,8 @@ QAction* TimelineView::editAction(EditCommand command) const
 
 bool TimelineView::validateUserInterfaceItem(const QAction* action) const
 {
-    if (!_delegate)
-        return false;
-    switch (static_cast<EditCommand>(_editActions.indexOf(action))) {
-    case EditCommand::Copy:
-        return _delegate->isPermitCopy();
-    case EditCommand::Cut:
-        return _delegate->isPermitCut();
-    case EditCommand::Paste:
-        return _delegate->isPermitPaste();
-    case EditCommand::SelectAll:
-        return _delegate->isPermitSelectAll();
-    case EditCommand::Delete:
-        return _delegate->isPermitDelete();
-    }
-    return false;
+    const qsizetype index = _editActions.indexOf(action);
+    return _delegate && index >= 0 && (_delegate->*kEditCommands[index].isPermitted)();
 }
 
 void TimelineView::updateEditActions()
@@ -664,34 +655,10 @@ void TimelineView::updateEditActions()
         action->setEnabled(validateUserInterfaceItem(action));
 }
 
-void TimelineView::copy()
+void TimelineView::runEditCommand(EditCommand command)
 {
-    if (validateUserInterfaceItem(editAction(EditCommand::Copy)))
-        _delegate->copyClips();
-}
-
-void TimelineView::cut()
-{
-    if (validateUserInterfaceItem(editAction(EditCommand::Cut)))
-        _delegate->cutClips();
-}
-
-void TimelineView::paste()
-{
-    if (validateUserInterfaceItem(editAction(EditCommand::Paste)))
-        _delegate->pasteClips();
-}
-
-void TimelineView::selectAll()
-{
-    if (validateUserInterfaceItem(editAction(EditCommand::SelectAll)))
-        _delegate->selectAllClips();
-}
-
-void TimelineView::deleteClips()
-{
-    if (validateUserInterfaceItem(editAction(EditCommand::Delete)))
-        _delegate->deleteFocusClips();
+    if (validateUserInterfaceItem(editAction(command)))
+        (_delegate->*kEditCommands[static_cast<int>(command)].run)();
 }
 
 // ---- moves ----------------------------------------------------------------------------------

@@ -103,17 +103,13 @@ public:
     // A video clip view whose transition is selected.
     static bool isTransFocus(const ClipView* view);
 
-    // The edit commands: each runs the delegate's command when validateUserInterfaceItem
-    // allows it. The actions' enabled states are brought up to date before a shortcut is
-    // matched and by updateEditActions (for menus that show them).
+    // The edit commands (copy, cut, paste, select all, delete): each runs the delegate's command
+    // when validateUserInterfaceItem allows it. The actions' enabled states are brought up to
+    // date before a shortcut is matched and by updateEditActions (for menus that show them).
     QAction* editAction(EditCommand command) const;
     bool validateUserInterfaceItem(const QAction* action) const;
     void updateEditActions();
-    void copy();
-    void cut();
-    void paste();
-    void selectAll();
-    void deleteClips();
+    void runEditCommand(EditCommand command);
 
     // A press is under way (from the press to its release or cancel).
     bool isMouseGestureActive() const { return _isGestureActive; }
