@@ -308,6 +308,64 @@ def mainform():
     # The library's sort button: lines of falling length beside a down arrow.
     for state, (face, glyph) in (("normal", (None, TEXT_DIM)), ("selected", (ACCENT, "#FFFFFF"))):
         files[f"resource_media_sort_{state}"] = sort_icon(face, glyph)
+    files.update(value_controls())
+    return files
+
+
+# Seven-segment digits in cells of 9 x 14 points: segments a to g as rectangles.
+SEGMENTS = {
+    "a": (1, 1, 7, 2), "b": (6, 1, 2, 7), "c": (6, 6, 2, 7), "d": (1, 11, 7, 2),
+    "e": (1, 6, 2, 7), "f": (1, 1, 2, 7), "g": (1, 6, 7, 2),
+}
+DIGIT_SEGMENTS = ["abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"]
+
+
+def digit_strip(colour):
+    """11 cells of 9 x 14 points: the digits 0 to 9, then the field separator (a colon)."""
+    body = ""
+    for digit, segments in enumerate(DIGIT_SEGMENTS):
+        for segment in segments:
+            x, y, w, h = SEGMENTS[segment]
+            body += f'<rect x="{digit * 9 + x}" y="{y}" width="{w}" height="{h}" fill="{colour}"/>'
+    body += f'<rect x="93" y="4" width="2" height="2" fill="{colour}"/><rect x="93" y="9" width="2" height="2" fill="{colour}"/>'
+    return svg(99, 14, body)
+
+
+def chevron(points, colour):
+    return (
+        f'<path d="{points}" fill="none" stroke="{colour}" stroke-width="1.5" '
+        'stroke-linecap="round" stroke-linejoin="round"/>'
+    )
+
+
+def value_controls():
+    """The time display's digit strips, the slider's track and knobs, the scroll bars' slot,
+    knob and arrows (15 points across; caps of 10 points on the slots, 5 on the knobs)."""
+    files = {
+        "timeview_digits_normal": digit_strip(DISABLED),
+        "timeview_digits_focus": digit_strip(TEXT),
+        "slider-track-image": svg(11, 6, f'<rect width="11" height="6" rx="3" fill="{LINE}"/>'),
+        "slider-played-image": svg(11, 6, f'<rect width="11" height="6" rx="3" fill="{ACCENT}"/>'),
+        "slider-knob-normal": svg(13, 13, f'<circle cx="6.5" cy="6.5" r="6" fill="{TEXT}" stroke="{SHADOW}"/>'),
+        "slider-knob-focus": svg(13, 13, f'<circle cx="6.5" cy="6.5" r="6" fill="{ACCENT}" stroke="{SHADOW}"/>'),
+        "v_background": svg(15, 21, f'<rect width="15" height="21" fill="{PANEL}"/>'
+                                     f'<rect x="4" y="2" width="7" height="17" rx="3.5" fill="{CANVAS}"/>'),
+        "h_background": svg(21, 15, f'<rect width="21" height="15" fill="{PANEL}"/>'
+                                     f'<rect x="2" y="4" width="17" height="7" rx="3.5" fill="{CANVAS}"/>'),
+        "v_knob": svg(15, 11, f'<rect x="4" width="7" height="11" rx="3.5" fill="{TEXT_DIM}"/>'),
+        "h_knob": svg(11, 15, f'<rect y="4" width="11" height="7" rx="3.5" fill="{TEXT_DIM}"/>'),
+    }
+    arrows = {
+        "v_decrease": "M4.5 9 L7.5 6 L10.5 9",
+        "v_increase": "M4.5 6 L7.5 9 L10.5 6",
+        "h_decrease": "M9 4.5 L6 7.5 L9 10.5",
+        "h_increase": "M6 4.5 L9 7.5 L6 10.5",
+    }
+    for name, points in arrows.items():
+        files[name] = svg(15, 15, f'<rect width="15" height="15" fill="{PANEL}"/>' + chevron(points, TEXT_DIM))
+        files[name.replace("crease", "creaseHightlight")] = svg(
+            15, 15, f'<rect width="15" height="15" fill="{ACCENT}"/>' + chevron(points, "#FFFFFF")
+        )
     return files
 
 

@@ -67,6 +67,7 @@ EDITOR_KEY(ImportFailedFilesKey);
 
 EDITOR_KEY(ResourceDidSelectedToPlayNotification);
 EDITOR_KEY(SnapshotDidFinishedNotification);
+EDITOR_KEY(PlaySliderBarDidChangeValueNotification);
 EDITOR_KEY(MediaBrowserPlayerStateChangedNotification);
 EDITOR_KEY(AllowMediaBrowserUseCodecNotification);
 

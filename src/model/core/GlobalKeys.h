@@ -102,6 +102,9 @@ extern const QString SnapshotDidFinishedNotification;
 extern const QString MediaBrowserPlayerStateChangedNotification;
 extern const QString AllowMediaBrowserUseCodecNotification;
 
+// The toolkit's play slider bar moved by the user (object: the bar); user info "value" (float).
+extern const QString PlaySliderBarDidChangeValueNotification;
+
 // Export, conversion and disc burning.
 extern const QString ConvertProgressNotification;
 extern const QString ConvertDidEndNotification;

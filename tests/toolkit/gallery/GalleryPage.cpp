@@ -36,10 +36,7 @@ QLabel* caption(const QString& text, QWidget* parent)
 
 void sendMouse(QWidget* control, QEvent::Type type)
 {
-    const QPointF centre = QRectF(control->rect()).center();
-    QMouseEvent event(type, centre, control->mapToGlobal(centre), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(control, &event);
+    sendGalleryMouse(control, type, QRectF(control->rect()).center());
 }
 
 // The gallery's longer translations, in use while `make` runs.
@@ -53,6 +50,13 @@ QWidget* makeTranslated(const std::function<QWidget*()>& make)
 }
 
 }  // namespace
+
+void sendGalleryMouse(QWidget* control, QEvent::Type type, const QPointF& at)
+{
+    QMouseEvent event(type, at, control->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(control, &event);
+}
 
 GalleryPage::GalleryPage(const QString& title, QWidget* parent) : QWidget(parent)
 {
@@ -87,7 +91,7 @@ void GalleryPage::addRow(const QString& name, const QList<GalleryCell>& cells)
         boxLayout->addWidget(control, 0, Qt::AlignLeft);
         boxLayout->addWidget(caption(cell.caption.isEmpty() ? QLatin1String(stateName(cell.state)) : cell.caption, box));
         _grid->addWidget(box, row, column++, Qt::AlignLeft | Qt::AlignTop);
-        _placed.append({control, box, cell.state});
+        _placed.append({control, box, cell.state, cell.act});
     }
 }
 
@@ -109,6 +113,10 @@ void GalleryPage::applyStates()
 void GalleryPage::apply(const Placed& placed)
 {
     QWidget* control = placed.control;
+    if (placed.act) {
+        placed.act(control);
+        return;
+    }
     auto* combo = qobject_cast<QComboBox*>(control);
     switch (placed.state) {
     case GalleryState::Hover: {

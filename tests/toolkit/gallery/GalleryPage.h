@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -20,12 +21,18 @@ enum class GalleryState {
 };
 
 // One cell: a control made by `make`, put in `state`, captioned `caption` (the state's name
-// when empty).
+// when empty). `act`, when given, is what the user does to the control once the page is shown,
+// in place of the state's own events (a press on a scroll bar's arrow, say).
 struct GalleryCell {
     std::function<QWidget*()> make;
     GalleryState state = GalleryState::Normal;
-    QString caption;
+    QString caption = {};
+    std::function<void(QWidget*)> act = {};
 };
+
+// Sends `type` (a press, move or release of the left button) to `control` at `at`, as the
+// window system would.
+void sendGalleryMouse(QWidget* control, QEvent::Type type, const QPointF& at);
 
 // A page of the control gallery: rows of controls, each shown in several states. States
 // that need the page on screen are applied by applyStates(), after the page is shown; the
@@ -47,6 +54,7 @@ private:
         QWidget* control;
         QWidget* cell;
         GalleryState state;
+        std::function<void(QWidget*)> act = {};
     };
 
     void apply(const Placed& placed);

@@ -7,5 +7,6 @@ QList<GalleryPageEntry> galleryPages()
         {QStringLiteral("state-buttons"), stateButtonsPage},
         {QStringLiteral("stretched-views"), stretchedViewsPage},
         {QStringLiteral("skinned-buttons"), skinnedButtonsPage},
+        {QStringLiteral("value-controls"), valueControlsPage},
     };
 }

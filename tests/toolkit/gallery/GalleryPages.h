@@ -22,3 +22,6 @@ GalleryPage* localizablePage();
 GalleryPage* stateButtonsPage();
 GalleryPage* stretchedViewsPage();
 GalleryPage* skinnedButtonsPage();
+
+// The image-drawn value controls: time display, slider, scroller, play slider bar.
+GalleryPage* valueControlsPage();
