@@ -243,6 +243,23 @@ def timeline():
     }
 
 
+def player_views():
+    """The preview's slider (track, filled part, knob) and the time display's background."""
+    return {
+        # Three parts across, caps of 4 points: a 6-point track with round ends.
+        "player_progressbar_background": svg(
+            21, 6, f'<rect width="21" height="6" rx="3" fill="{SHADOW}"/><rect x="3" width="15" height="1" fill="{CANVAS}"/>'
+        ),
+        "player_progressbar_normal": svg(21, 6, f'<rect width="21" height="6" rx="3" fill="{ACCENT}"/>'),
+        "player_progressbar_point": svg(
+            14, 14, f'<circle cx="7" cy="7" r="6" fill="{TEXT}" stroke="{SHADOW}" stroke-opacity="0.6"/>'
+        ),
+        "player_timeReveal_background": svg(
+            136, 36, f'<rect x="0.5" y="0.5" width="135" height="35" rx="4" fill="{SHADOW}" stroke="{LINE}"/>'
+        ),
+    }
+
+
 def mainform():
     files = {
         # Track area, nine parts.
@@ -298,6 +315,7 @@ def mainform():
     }
     files.update(timeline())
     files.update(clips())
+    files.update(player_views())
     for name, glyph in (("player_PlayBtn", PLAY_GLYPH), ("player_PauseBtn", PAUSE_GLYPH)):
         for state, (face, glyph_colour) in BUTTON_STATES.items():
             files[f"{name}_{state}"] = round_button(glyph, face, glyph_colour)
@@ -440,6 +458,16 @@ def images():
         "BoxRightEdgeFill": svg(corner, 1, f'<rect width="8" height="1" fill="{PANEL}"/><rect x="7" width="1" height="1" fill="{LINE}"/>'),
         "BoxCenterFill": svg(1, 1, f'<rect width="1" height="1" fill="{PANEL}"/>'),
     }
+    # The preview's cover for sound without pictures: a note on a dark rounded square.
+    files["AudioCover"] = svg(
+        130,
+        130,
+        '<defs><linearGradient id="c" x1="0" y1="0" x2="1" y2="1">'
+        f'<stop offset="0" stop-color="{CONTROL}"/><stop offset="1" stop-color="{PANEL}"/></linearGradient></defs>'
+        f'<rect x="1" y="1" width="128" height="128" rx="14" fill="url(#c)" stroke="{LINE}" stroke-width="2"/>'
+        f'<path d="M54 88 V40 L92 32 V80" fill="none" stroke="{ACCENT}" stroke-width="6" stroke-linejoin="round"/>'
+        f'<ellipse cx="45" cy="88" rx="11" ry="8" fill="{ACCENT}"/><ellipse cx="83" cy="80" rx="11" ry="8" fill="{ACCENT}"/>',
+    )
     # An export button with its hover and disabled companions (a tray with an arrow out).
     glyph = (
         '<path d="M16 7 V19 M11 12 L16 7 L21 12 M8 17 V24 H24 V17" fill="none" stroke="{glyph}" '

@@ -1,0 +1,19 @@
+#include "player/PIPPlayerProgressView.h"
+
+#include "player/PlayerSlices.h"
+
+PIPPlayerProgressView::PIPPlayerProgressView(QWidget* parent) : PlayerProgressView(parent) {}
+
+void PIPPlayerProgressView::setBackImage(const QPixmap& image)
+{
+    _bkImage = image;
+    update();
+}
+
+void PIPPlayerProgressView::drawPlayerProgressBackground(QPainter& painter)
+{
+    const QPixmap back =
+        _bkImage.isNull() ? PlayerSlices::slice(*this, QStringLiteral("player_controlbar_background")) : _bkImage;
+    PlayerSlices::drawStretched(painter, back, rect());
+    PlayerProgressView::drawPlayerProgressBackground(painter);
+}
