@@ -248,7 +248,8 @@ def player_views():
     return {
         # Three parts across, caps of 4 points: a 6-point track with round ends.
         "player_progressbar_background": svg(
-            21, 6, f'<rect width="21" height="6" rx="3" fill="{SHADOW}"/><rect x="3" width="15" height="1" fill="{CANVAS}"/>'
+            21, 6, f'<rect width="21" height="6" rx="3" fill="{SHADOW}"/>'
+            f'<rect x="3" width="15" height="1" fill="{CANVAS}"/>'
         ),
         "player_progressbar_normal": svg(21, 6, f'<rect width="21" height="6" rx="3" fill="{ACCENT}"/>'),
         "player_progressbar_point": svg(

@@ -137,8 +137,9 @@ TEST(PlayerBackgroundView, FullScreenAndBackToItsPlace)
 
     shown.host->playerExitFullScreenMode();
     shown.host->playerExitFullScreenMode();  // not in full screen: nothing
-    EXPECT_EQ(shown.recorder.events,
-              QStringList({"down 10", "will enter", "change", "show bar", "will enter", "change", "will exit", "change"}));
+    const QStringList expected{"down 10",     "will enter", "change",    "show bar",
+                               "will enter", "change",     "will exit", "change"};
+    EXPECT_EQ(shown.recorder.events, expected);
     EXPECT_FALSE(shown.host->isWindow());
     EXPECT_EQ(shown.host->parentWidget(), &shown.window);
     EXPECT_EQ(shown.window.layout()->indexOf(shown.host), 1);

@@ -8,5 +8,6 @@ QList<GalleryPageEntry> galleryPages()
         {QStringLiteral("stretched-views"), stretchedViewsPage},
         {QStringLiteral("skinned-buttons"), skinnedButtonsPage},
         {QStringLiteral("value-controls"), valueControlsPage},
+        {QStringLiteral("player-views"), playerViewsPage},
     };
 }

@@ -25,3 +25,6 @@ GalleryPage* skinnedButtonsPage();
 
 // The image-drawn value controls: time display, slider, scroller, play slider bar.
 GalleryPage* valueControlsPage();
+
+// The player's views.
+GalleryPage* playerViewsPage();
