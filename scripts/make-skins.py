@@ -68,14 +68,23 @@ def band(width, height, top, bottom, highlight=None, shadow=None):
     return svg(width, height, body)
 
 
-def cursor(path, extra=""):
+def cursor(path, extra="", transform=None):
     """A 24-point cursor: white shape with a dark outline, readable on any background."""
+    turn = f' transform="{transform}"' if transform else ""
     return svg(
         24,
         24,
-        f'<path d="{path}" fill="#FFFFFF" stroke="#000000" stroke-opacity="0.85" '
+        f'<path d="{path}"{turn} fill="#FFFFFF" stroke="#000000" stroke-opacity="0.85" '
         f'stroke-width="1" stroke-linejoin="round"/>{extra}',
     )
+
+
+# Cursor shapes shared by several cursors.
+FOUR_WAY_ARROW = (
+    "M12 2 L16 6 H13 V11 H18 V8 L22 12 L18 16 V13 H13 V18 H16 L12 22 L8 18 H11 V13 "
+    "H6 V16 L2 12 L6 8 V11 H11 V6 H8 Z"
+)
+LEFT_RIGHT_ARROW = "M2 12 L7 7 V10 H17 V7 L22 12 L17 17 V14 H7 V17 Z"
 
 
 BUTTON_STATES = {
@@ -284,12 +293,9 @@ def mainform():
             'stroke-linecap="round" stroke-linejoin="round"/>',
         ),
         # Cursors, hot spot in the middle.
-        "timeline-dragmove": cursor(
-            "M12 2 L16 6 H13 V11 H18 V8 L22 12 L18 16 V13 H13 V18 H16 L12 22 L8 18 H11 V13 "
-            "H6 V16 L2 12 L6 8 V11 H11 V6 H8 Z"
-        ),
+        "timeline-dragmove": cursor(FOUR_WAY_ARROW),
         "timeline-disabletrim": cursor(
-            "M2 12 L7 7 V10 H17 V7 L22 12 L17 17 V14 H7 V17 Z",
+            LEFT_RIGHT_ARROW,
             f'<circle cx="17" cy="17" r="5" fill="{CANVAS}" stroke="{PLAYHEAD}" stroke-width="2"/>'
             f'<path d="M13.5 20.5 L20.5 13.5" stroke="{PLAYHEAD}" stroke-width="2"/>',
         ),
@@ -433,7 +439,43 @@ def edit_image():
         files[f"resource_Capture_{state}"] = popup_field(face, glyph, UP_DOWN_ARROWS)
     files["mediaEdit_returnBtn_normal"] = text_button(CONTROL, LINE)
     files["mediaEdit_returnBtn_down"] = text_button(ACCENT, ACCENT)
+    # The editors' separator line, stretched across, and a list's backdrop in nine parts.
+    files["meidaEdit_separateLine"] = separator(SHADOW, "#2B2F36")
+    files["backgroundImage"] = svg(
+        21, 21, f'<rect x="0.5" y="0.5" width="20" height="20" rx="4" fill="{PANEL}" stroke="{LINE}"/>'
+    )
     return files
+
+
+def edit_cursors():
+    """The preview's direct-manipulation cursors (files named after their slices, "&" left
+    out): two-headed arrows along each direction, moving, turning and picking a colour."""
+    outline = 'stroke="#000000" stroke-opacity="0.85" stroke-width="1" stroke-linejoin="round"'
+    return {
+        "edit_common_mouseDragMoveUpDownLeftRight": cursor(FOUR_WAY_ARROW),
+        "edit_powertool_resizeCursorLR": cursor(LEFT_RIGHT_ARROW),
+        "edit_powertool_resizeCursorTB": cursor(LEFT_RIGHT_ARROW, transform="rotate(90 12 12)"),
+        "edit_common_resizeCursor_LT_RB": cursor(LEFT_RIGHT_ARROW, transform="rotate(45 12 12)"),
+        "edit_common_resizeCursor_LB_RT": cursor(LEFT_RIGHT_ARROW, transform="rotate(-45 12 12)"),
+        # Three quarters of a circle, clockwise from the top, the arrow head at its end.
+        "edit_powertool_mouseDragRotate": svg(
+            24,
+            24,
+            '<path d="M12 5 A7 7 0 1 1 5 12" fill="none" stroke="#000000" stroke-opacity="0.85" '
+            'stroke-width="5" stroke-linecap="round"/>'
+            '<path d="M12 5 A7 7 0 1 1 5 12" fill="none" stroke="#FFFFFF" stroke-width="3" '
+            'stroke-linecap="round"/>'
+            f'<path d="M1.5 12.5 L5 7 L8.5 12.5 Z" fill="#FFFFFF" {outline}/>',
+        ),
+        # A dropper whose tip is the hot spot, on the left edge near the bottom.
+        "edit_pip_mouseAbsorbColor": svg(
+            24,
+            24,
+            f'<circle cx="17.5" cy="5" r="3.5" fill="#FFFFFF" {outline}/>'
+            f'<path d="M0.5 21.5 L1.5 17.5 L11.5 7.5 L14.5 10.5 L4.5 20.5 Z" fill="#FFFFFF" {outline}/>'
+            f'<path d="M9 7 L12 4 L18 10 L15 13 Z" fill="#FFFFFF" {outline}/>',
+        ),
+    }
 
 
 def box_corner(outline, closing):
@@ -485,6 +527,7 @@ def images():
 def main():
     for folder, files in (
         (SKINS / "mainform", mainform()),
+        (SKINS / "mainform", edit_cursors()),
         (SKINS / "EditImage", edit_image()),
         (RESOURCES / "images", images()),
     ):

@@ -1,28 +1,11 @@
 #include "toolkit/CustomButtonCell.h"
 
-#include "model/core/GlobalData.h"
+#include "toolkit/SettingColors.h"
 #include "toolkit/StretchableImage.h"
 
 #include <QPainter>
 
 #include <cmath>
-
-namespace {
-
-// "ResourceViewItemTitleColor": a grey level, or a colour; white when absent.
-QColor itemTitleColour()
-{
-    const QVariant setting = g_dicAppSetting.value(QStringLiteral("ResourceViewItemTitleColor"));
-    if (setting.typeId() == QMetaType::QColor)
-        return setting.value<QColor>();
-    bool isNumber = false;
-    const double grey = setting.toDouble(&isNumber);
-    if (isNumber)
-        return QColor::fromRgbF(grey, grey, grey, 1.0);
-    return Qt::white;
-}
-
-}  // namespace
 
 void CustomButtonCell::drawWithFrame(QPainter& painter, const QRectF& frame)
 {
@@ -43,5 +26,5 @@ void CustomButtonCell::drawImage(QPainter& painter, const QPixmap& image, const 
 
 QRectF CustomButtonCell::drawTitle(QPainter& painter, const QRectF& frame)
 {
-    return drawTitleText(painter, shownTitle(), itemTitleColour(), shownTitleFont(), frame);
+    return drawTitleText(painter, shownTitle(), settingColor(QStringLiteral("ResourceViewItemTitleColor"), Qt::white), shownTitleFont(), frame);
 }

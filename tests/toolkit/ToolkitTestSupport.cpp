@@ -3,6 +3,9 @@
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
 
+#include <QApplication>
+#include <QSpontaneKeyEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
 namespace toolkittest {
@@ -37,6 +40,16 @@ QPixmap codedPicture(int width, int height)
             image.setPixel(x, y, coded(x, y));
     }
     return QPixmap::fromImage(image);
+}
+
+void wheelDown(QWidget& widget, QPoint position)
+{
+    QWheelEvent wheel(position, widget.mapToGlobal(QPointF(position)), {}, QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    // Only a spontaneous wheel event travels up to the parents; sendEvent() would clear the
+    // mark, so the event goes to notify() as the window system's events do.
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(&widget, &wheel);
 }
 
 void loadBundleSkins()

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QPoint>
 #include <QRgb>
 #include <QStringList>
 
@@ -16,6 +17,10 @@ QImage renderAlone(QWidget& widget);
 // A w x h picture whose every pixel has its own colour, coded(x, y).
 QPixmap codedPicture(int width, int height);
 QRgb coded(int x, int y);
+
+// A turn of the wheel down (one notch) at `position` of `widget`, delivered as the window
+// system delivers it: when the widget leaves it, its parents get it.
+void wheelDown(QWidget& widget, QPoint position);
 
 // Loads the bundle's slice sets into the shared store (once).
 void loadBundleSkins();

@@ -9,5 +9,8 @@ QList<GalleryPageEntry> galleryPages()
         {QStringLiteral("skinned-buttons"), skinnedButtonsPage},
         {QStringLiteral("value-controls"), valueControlsPage},
         {QStringLiteral("player-views"), playerViewsPage},
+        {QStringLiteral("link-and-text-controls"), linkAndTextControlsPage},
+        {QStringLiteral("themed-panels"), themedPanelsPage},
+        {QStringLiteral("cursors"), cursorsPage},
     };
 }

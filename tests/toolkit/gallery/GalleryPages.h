@@ -28,3 +28,9 @@ GalleryPage* valueControlsPage();
 
 // The player's views.
 GalleryPage* playerViewsPage();
+
+// Link labels and small text controls; themed panels, labels and input-blocking overlays;
+// the custom cursors with their hot spots.
+GalleryPage* linkAndTextControlsPage();
+GalleryPage* themedPanelsPage();
+GalleryPage* cursorsPage();

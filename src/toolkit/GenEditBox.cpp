@@ -1,0 +1,17 @@
+#include "toolkit/GenEditBox.h"
+
+#include "toolkit/SettingColors.h"
+
+#include <QPainter>
+
+GenEditBox::GenEditBox(QWidget* parent)
+    : QWidget(parent), _borderColor(settingRgbColor(QStringLiteral("GenEditBoxBorderColors")))
+{
+}
+
+void GenEditBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(_borderColor);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
