@@ -79,6 +79,7 @@ EDITOR_KEY(ExportDVDCreateTSFolderProgressNotification);
 EDITOR_KEY(ExportDVDBurnProgressNotification);
 EDITOR_KEY(ExportDVDBurnDidFinishNotification);
 EDITOR_KEY(ExportDVDBurnDidFaildNotification);
+EDITOR_KEY_TEXT(DCErrorLogKey, "Log");
 
 EDITOR_KEY(RecordVideoSelectedDevice);
 EDITOR_KEY(RecordAudioSelectedDevice);

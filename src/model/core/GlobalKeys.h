@@ -114,6 +114,7 @@ extern const QString ExportDVDCreateTSFolderProgressNotification;
 extern const QString ExportDVDBurnProgressNotification;
 extern const QString ExportDVDBurnDidFinishNotification;
 extern const QString ExportDVDBurnDidFaildNotification;
+extern const QString DCErrorLogKey;  // "Log": a failed background task's tool output
 
 // Recording devices.
 extern const QString RecordVideoSelectedDevice;

@@ -1,0 +1,96 @@
+#include "dvd/TSFolderController.h"
+
+#include "dvd/DFBuilderHelp.h"
+#include "dvd/DFMenuPage.h"
+#include "dvd/DVDCommonFun.h"
+#include "model/core/GlobalData.h"
+#include "model/core/GlobalKeys.h"
+#include "platform/NotificationCenter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMutex>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+QMutex g_tmpFolderMutex;
+std::unique_ptr<QTemporaryDir> g_tmpFolder;
+
+constexpr int kMenuButtonSize = 30;
+
+}  // namespace
+
+TSFolderController::TSFolderController(QObject* parent) : QObject(parent)
+{
+    // A build still running when the program quits is ended and its output removed.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] { builderHelp_.reset(); });
+}
+
+TSFolderController::~TSFolderController() = default;
+
+QString TSFolderController::tmpFolder()
+{
+    QMutexLocker lock(&g_tmpFolderMutex);
+    if (!g_tmpFolder || !g_tmpFolder->isValid())
+        g_tmpFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') + ProductFolderName + QStringLiteral("-DVDTempDir-XXXXXX"));
+    return g_tmpFolder->isValid() ? g_tmpFolder->path() : QString();
+}
+
+void TSFolderController::removeTmpFolder()
+{
+    QMutexLocker lock(&g_tmpFolderMutex);
+    g_tmpFolder.reset();
+}
+
+void TSFolderController::createTSfold(const QString& outputFolder)
+{
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this, outputFolder] { createTSfold(outputFolder); }, Qt::QueuedConnection);
+        return;
+    }
+    WriteLog(QStringLiteral("Begin create tsFolder!\n"));
+    builderHelp_.reset();
+    builderHelp_ = std::make_unique<DFBuilderHelp>();
+
+    const bool ntsc = paramEncode_.video.dwNorm == kNormNTSC;
+    builderHelp_->SetVideoFormatType(ntsc ? DFVideoFormatNTSC : DFVideoFormatPAL);
+    const int menuHeight = ntsc ? 480 : 576;
+
+    menuPagesCount_ = 1;
+    for (int page = 0; page < menuPagesCount_; ++page) {
+        menuPage_ = std::make_unique<DFMenuPage>();
+        if (eumMenuType_ == 2)
+            menuPage_->setMenuVob(strEmptyMenuPath_);
+        const tagRECT frame = DVDCommonFun::nsRectToRECT(QRectF(0, 0, kMenuButtonSize, kMenuButtonSize), menuHeight);
+        for (const QString& path : arrVideoPaths_)
+            menuPage_->addFrame(path, frame);
+        builderHelp_->AddMenuPage(menuPage_.get());
+    }
+    builderHelp_->SetProgressCallbackPtr(&TSFolderController::makeTS, builderHelp_.get());
+    builderHelp_->SetVideoAspectType(eumRatio_ == 0 ? DFVideoAspect16x9 : DFVideoAspect4x3);
+    builderHelp_->SetEmptyMenu(true);
+    builderHelp_->Build(outputFolder, tmpFolder());
+}
+
+void TSFolderController::stop()
+{
+    if (builderHelp_)
+        builderHelp_->Stop();
+}
+
+void TSFolderController::makeTS(void* context)
+{
+    int spumux = 0;
+    int author = 0;
+    DFBuildResult result = DFBuildRunning;
+    static_cast<const DFBuilderHelp*>(context)->GetProgress(spumux, author, result);
+    const QVariantMap userInfo{{QStringLiteral("Spumux"), spumux},
+                               {QStringLiteral("progress"), author},
+                               {QStringLiteral("Result"), static_cast<int>(result)}};
+    platform::NotificationCenter::defaultCenter().postNotificationNameOnMainThread(
+        ExportDVDCreateTSFolderProgressNotification, {}, userInfo, true);
+    qInfo("make tsfolder spumux:%d,author:%d,result:%d", spumux, author, static_cast<int>(result));
+}

@@ -1,0 +1,69 @@
+#include "DvdFixtures.h"
+
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace dvdtest {
+
+QString runTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VIDEO_FORMAT"), QStringLiteral("NTSC"));
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " " << arguments.join(QLatin1Char(' ')).toStdString()
+                      << " failed: " << process.readAllStandardError().toStdString();
+        return {};
+    }
+    const QString output = QString::fromUtf8(process.readAllStandardOutput());
+    return output.isEmpty() ? QStringLiteral(" ") : output;
+}
+
+bool makeDvdClip(const QString& path, DFVideoFormatType format, DFVideoAspectType aspect)
+{
+    const bool ntsc = format == DFVideoFormatNTSC;
+    const QString picture = QStringLiteral("testsrc2=size=%1:rate=%2:duration=2")
+                                .arg(ntsc ? QStringLiteral("720x480") : QStringLiteral("720x576"),
+                                     ntsc ? QStringLiteral("30000/1001") : QStringLiteral("25"));
+    return !runTool(QStringLiteral("ffmpeg"),
+                    {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                     QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), picture,
+                     QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("sine=frequency=440:sample_rate=48000:duration=2"),
+                     QStringLiteral("-target"), ntsc ? QStringLiteral("ntsc-dvd") : QStringLiteral("pal-dvd"),
+                     QStringLiteral("-aspect"), aspect == DFVideoAspect16x9 ? QStringLiteral("16:9") : QStringLiteral("4:3"),
+                     QStringLiteral("-c:a"), QStringLiteral("mp2"), QStringLiteral("-b:a"), QStringLiteral("192k"), path})
+                .isEmpty();
+}
+
+bool makeDvdFolder(const QString& folder)
+{
+    const QString clip = folder + QStringLiteral(".mpg");
+    const QString control = folder + QStringLiteral(".xml");
+    return makeDvdClip(clip, DFVideoFormatNTSC, DFVideoAspect4x3)
+           && testsupport::writeFile(control, QStringLiteral("<dvdauthor><vmgm/><titleset><titles><pgc><vob file=\"%1\"/>"
+                                                             "</pgc></titles></titleset></dvdauthor>")
+                                                  .arg(clip)
+                                                  .toUtf8())
+           && !runTool(QStringLiteral("dvdauthor"), {QStringLiteral("-o"), folder, QStringLiteral("-x"), control}).isEmpty();
+}
+
+VideoAttributes titleVideoAttributes(const QString& ifoPath)
+{
+    const QByteArray ifo = testsupport::readFile(ifoPath);
+    constexpr int kTitleVideoAttributes = 0x200;
+    if (ifo.size() <= kTitleVideoAttributes || !ifo.startsWith("DVDVIDEO-VTS"))
+        return {};
+    const auto bits = static_cast<uint8_t>(ifo.at(kTitleVideoAttributes));
+    return {(bits >> 4) & 3, (bits >> 2) & 3};
+}
+
+}  // namespace dvdtest

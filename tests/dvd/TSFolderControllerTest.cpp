@@ -1,0 +1,234 @@
+// The VIDEO_TS builder with the real spumux and dvdauthor, on 2 s clips made with FFmpeg.
+
+#include "DvdFixtures.h"
+
+#include "dvd/TSFolderController.h"
+#include "engine/media/DvdTitleSets.h"
+#include "export/EncodeParam.h"
+#include "model/core/GlobalKeys.h"
+#include "platform/Bundle.h"
+#include "platform/MainThread.h"
+#include "platform/NotificationCenter.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kBuildTimeoutMs = 60000;
+
+// Every "ExportDVDCreateTSFolderProgressNotification" posted while it lives.
+class BuildReports {
+public:
+    BuildReports()
+    {
+        platform::NotificationCenter::defaultCenter().addObserver(
+            ExportDVDCreateTSFolderProgressNotification, {},
+            [this](const platform::Notification& notification) {
+                reports.append(notification.userInfo);
+                allOnMainThread = allOnMainThread && platform::isMainThread() && !notification.object.isValid();
+            },
+            &_context);
+    }
+
+    QList<int> results() const
+    {
+        QList<int> ended;
+        for (const QVariantMap& report : reports)
+            if (report.value(QStringLiteral("Result")).toInt() != DFBuildRunning)
+                ended.append(report.value(QStringLiteral("Result")).toInt());
+        return ended;
+    }
+    bool waitForEnd() const
+    {
+        return testsupport::waitUntil([this] { return !results().isEmpty(); }, kBuildTimeoutMs);
+    }
+    int highest(const QString& key) const
+    {
+        int most = -1;
+        for (const QVariantMap& report : reports)
+            most = std::max(most, report.value(key).toInt());
+        return most;
+    }
+
+    QList<QVariantMap> reports;
+    bool allOnMainThread = true;
+
+private:
+    QObject _context;
+};
+
+EncodeParam paramsFor(DFVideoFormatType format)
+{
+    EncodeParam param{};
+    param.video.dwNorm = format == DFVideoFormatNTSC ? kNormNTSC : kNormPAL;
+    return param;
+}
+
+QString blankClip(DFVideoFormatType format)
+{
+    return platform::Bundle::mainBundle().pathForResource(format == DFVideoFormatNTSC ? QStringLiteral("blank720*480")
+                                                                                      : QStringLiteral("blank720*576"),
+                                                          QStringLiteral("mpg"));
+}
+
+void configure(TSFolderController& controller, const QStringList& videos, DFVideoFormatType format, int ratio, int menuType)
+{
+    controller.setEmptyMenuPath(blankClip(format));
+    controller.setVideoPaths(videos);
+    controller.setParamEncode(paramsFor(format));
+    controller.setEumMenuType(menuType);
+    controller.setEumRatio(ratio);
+}
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+TEST(TSFolderController, ShipsBlankMenuClipsForBothStandards)
+{
+    for (const DFVideoFormatType format : {DFVideoFormatNTSC, DFVideoFormatPAL}) {
+        ASSERT_FALSE(blankClip(format).isEmpty());
+        const QString probe = dvdtest::runTool(QStringLiteral("ffprobe"),
+                                               {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                                QStringLiteral("stream=codec_name,width,height,display_aspect_ratio"),
+                                                QStringLiteral("-of"), QStringLiteral("compact"), blankClip(format)});
+        EXPECT_TRUE(probe.contains(QStringLiteral("codec_name=mpeg2video|width=720|height=%1|display_aspect_ratio=4:3")
+                                       .arg(format == DFVideoFormatNTSC ? 480 : 576)))
+            << probe.toStdString();
+        EXPECT_TRUE(probe.contains(QStringLiteral("codec_name=ac3"))) << probe.toStdString();
+    }
+}
+
+TEST(TSFolderController, BuildsAPlayableFolderOfTheStandardAndShapeAsked)
+{
+    const struct {
+        const char* name;
+        DFVideoFormatType format;
+        int ratio;  // 0 16:9, else 4:3
+        int menuType;
+        int ifoStandard;
+        int ifoAspect;
+    } cases[] = {
+        {"ntsc-wide", DFVideoFormatNTSC, 0, 2, 0, 3},
+        {"pal-square", DFVideoFormatPAL, 1, 2, 1, 0},
+        {"pal-wide-without-menu", DFVideoFormatPAL, 0, 0, 1, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = testsupport::makeScratchFolder(QStringLiteral("build-") + QLatin1String(c.name));
+        // A name that must never reach a control file or a command line.
+        const QString clip = folder + QStringLiteral("/Title \"1\" | é <x>.mpg");
+        ASSERT_TRUE(dvdtest::makeDvdClip(clip, c.format, c.ratio == 0 ? DFVideoAspect16x9 : DFVideoAspect4x3));
+        const QString output = folder + QStringLiteral("/out/Untitled");
+
+        TSFolderController controller;
+        configure(controller, {clip}, c.format, c.ratio, c.menuType);
+        BuildReports reports;
+        controller.createTSfold(output);
+        EXPECT_TRUE(reports.reports.isEmpty());  // it returned at once
+        ASSERT_TRUE(reports.waitForEnd());
+        testsupport::waitUntil([] { return false; }, 200);  // nothing follows the end
+
+        EXPECT_EQ(reports.results(), QList<int>{DFBuildFinished});
+        EXPECT_EQ(reports.reports.last().value(QStringLiteral("Result")).toInt(), DFBuildFinished);
+        EXPECT_EQ(reports.reports.last().value(QStringLiteral("progress")).toInt(), 100);
+        EXPECT_EQ(reports.highest(QStringLiteral("Spumux")), c.menuType == 2 ? 100 : 0);
+        EXPECT_GT(reports.reports.size(), 1);
+        EXPECT_TRUE(reports.allOnMainThread);
+
+        const QString videoTs = output + QStringLiteral("/VIDEO_TS");
+        const QList<engine::DvdTitleSets::TitleSet> sets = engine::DvdTitleSets::validTitleSets(videoTs);
+        ASSERT_EQ(sets.size(), 1);
+        EXPECT_EQ(sets.first().number, 1);
+        const dvdtest::VideoAttributes video = dvdtest::titleVideoAttributes(videoTs + QStringLiteral("/VTS_01_0.IFO"));
+        EXPECT_EQ(video.standard, c.ifoStandard);
+        EXPECT_EQ(video.aspect, c.ifoAspect);
+        EXPECT_EQ(QFileInfo::exists(videoTs + QStringLiteral("/VTS_01_0.VOB")), c.menuType == 2);  // the menu
+        EXPECT_EQ(entries(folder + QStringLiteral("/out")), QStringList{QStringLiteral("Untitled")});
+        EXPECT_TRUE(entries(TSFolderController::tmpFolder()).isEmpty());
+    }
+}
+
+TEST(TSFolderController, AMissingInputStartsNothing)
+{
+    const QString folder = testsupport::makeScratchFolder(QStringLiteral("missing"));
+    const QString clip = folder + QStringLiteral("/title.mpg");
+    ASSERT_TRUE(dvdtest::makeDvdClip(clip, DFVideoFormatNTSC, DFVideoAspect4x3));
+    const struct {
+        const char* name;
+        QStringList videos;
+        QString blank;
+    } cases[] = {
+        {"missing title", {clip, folder + QStringLiteral("/gone.mpg")}, blankClip(DFVideoFormatNTSC)},
+        {"no title", {}, blankClip(DFVideoFormatNTSC)},
+        {"missing blank clip", {clip}, folder + QStringLiteral("/blank.mpg")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSFolderController controller;
+        configure(controller, c.videos, DFVideoFormatNTSC, 1, 2);
+        controller.setEmptyMenuPath(c.blank);
+        BuildReports reports;
+        controller.createTSfold(folder + QStringLiteral("/Untitled"));
+        EXPECT_TRUE(reports.reports.isEmpty());
+        ASSERT_TRUE(reports.waitForEnd());
+        testsupport::waitUntil([] { return false; }, 100);
+        EXPECT_EQ(reports.results(), QList<int>{DFBuildInputMissing});
+        EXPECT_EQ(entries(folder), QStringList{QStringLiteral("title.mpg")});
+    }
+}
+
+TEST(TSFolderController, AFailedToolLeavesNothingBehind)
+{
+    const QString folder = testsupport::makeScratchFolder(QStringLiteral("failing"));
+    const QString notVideo = folder + QStringLiteral("/noise.mpg");
+    ASSERT_TRUE(testsupport::writeFile(notVideo, QByteArray(300000, '\x5a')));
+    TSFolderController controller;
+    configure(controller, {notVideo}, DFVideoFormatPAL, 1, 2);
+    BuildReports reports;
+    controller.createTSfold(folder + QStringLiteral("/Untitled"));
+    ASSERT_TRUE(reports.waitForEnd());
+    EXPECT_EQ(reports.results(), QList<int>{DFBuildFailed});
+    EXPECT_EQ(entries(folder), QStringList{QStringLiteral("noise.mpg")});
+    EXPECT_TRUE(entries(TSFolderController::tmpFolder()).isEmpty());
+}
+
+TEST(TSFolderController, StopKillsTheBuildAndRemovesItsOutput)
+{
+    const QString folder = testsupport::makeScratchFolder(QStringLiteral("stopped"));
+    const QString clip = folder + QStringLiteral("/title.mpg");
+    ASSERT_TRUE(dvdtest::makeDvdClip(clip, DFVideoFormatNTSC, DFVideoAspect16x9));
+    TSFolderController controller;
+    configure(controller, {clip}, DFVideoFormatNTSC, 0, 2);
+    BuildReports reports;
+    controller.createTSfold(folder + QStringLiteral("/Untitled"));
+    controller.stop();
+    EXPECT_EQ(reports.results(), QList<int>{DFBuildStopped});
+    testsupport::waitUntil([] { return false; }, 500);
+    EXPECT_EQ(reports.results(), QList<int>{DFBuildStopped});
+    EXPECT_EQ(entries(folder), QStringList{QStringLiteral("title.mpg")});
+    EXPECT_TRUE(entries(TSFolderController::tmpFolder()).isEmpty());
+
+    controller.stop();  // nothing runs: nothing more is posted
+    EXPECT_EQ(reports.results().size(), 1);
+}
+
+TEST(TSFolderController, WorkFolderIsPrivateAndGoesAway)
+{
+    const QString work = TSFolderController::tmpFolder();
+    ASSERT_FALSE(work.isEmpty());
+    EXPECT_EQ(TSFolderController::tmpFolder(), work);
+    EXPECT_EQ(QFileInfo(work).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+    TSFolderController::removeTmpFolder();
+    EXPECT_FALSE(QFileInfo::exists(work));
+    const QString next = TSFolderController::tmpFolder();
+    EXPECT_NE(next, work);
+    EXPECT_TRUE(QFileInfo(next).isDir());
+}
+
+}  // namespace
