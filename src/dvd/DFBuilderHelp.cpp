@@ -84,6 +84,10 @@ void DFBuilderHelp::Build(const QString& outputFolder, const QString& workFolder
 // failure report) when any of it cannot be done.
 bool DFBuilderHelp::prepare(const QString& outputFolder, const QString& workFolder)
 {
+    if (outputFolder.isEmpty() || workFolder.isEmpty()) {
+        failLater(DFBuildFailed, QStringLiteral("no output or work folder"));
+        return false;
+    }
     _outputFolder = QFileInfo(outputFolder).absoluteFilePath();
     const QFileInfo output(_outputFolder);
     if (!isMissingOrEmptyFolder(_outputFolder)) {
