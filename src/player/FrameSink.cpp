@@ -5,7 +5,15 @@
 
 namespace playback {
 
-FrameSink::FrameSink(PlayerSurface* surface) : _surface(surface) {}
+FrameSink::FrameSink(PlayerSurface* surface)
+    : FrameSink(surface, [surface](const QImage& picture) { surface->showPicture(picture); })
+{
+}
+
+FrameSink::FrameSink(QObject* receiver, std::function<void(const QImage&)> show)
+    : _receiver(receiver), _show(std::move(show))
+{
+}
 
 void FrameSink::setPictureSize(const QSize& size)
 {
@@ -38,8 +46,8 @@ void FrameSink::deliver()
         picture = std::exchange(_pending, QImage());
         _scheduled = false;
     }
-    if (_surface)
-        _surface->showPicture(picture);
+    if (_receiver)
+        _show(picture);
 }
 
 }  // namespace playback

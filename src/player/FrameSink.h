@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QImage>
+#include <QObject>
 #include <QPointer>
 #include <QSize>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -11,13 +13,16 @@ namespace playback {
 
 class PlayerSurface;
 
-// Hands the pictures a player shows to one surface on the main thread. The player's threads
-// put each new picture in; at most one delivery waits in the main thread's queue and it takes
-// the newest picture, so a surface that falls behind skips pictures instead of piling them up.
+// Hands the pictures a player (or a capture session) shows to one widget on the main thread.
+// The producing threads put each new picture in; at most one delivery waits in the main
+// thread's queue and it takes the newest picture, so a widget that falls behind skips pictures
+// instead of piling them up.
 class FrameSink : public std::enable_shared_from_this<FrameSink> {
 public:
     // Main thread.
     explicit FrameSink(PlayerSurface* surface);
+    // Calls `show` with each delivered picture while `receiver` lives.
+    FrameSink(QObject* receiver, std::function<void(const QImage&)> show);
     void setPictureSize(const QSize& size);
 
     // Any thread.
@@ -32,7 +37,8 @@ private:
     QImage _pending;
     bool _scheduled = false;
     QSize _pictureSize;
-    const QPointer<PlayerSurface> _surface;  // read on the main thread only
+    const QPointer<QObject> _receiver;  // read on the main thread only
+    const std::function<void(const QImage&)> _show;
 };
 
 }  // namespace playback

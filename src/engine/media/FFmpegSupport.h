@@ -6,10 +6,13 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
 #include <libavutil/error.h>
+#include <libavutil/frame.h>
 }
 
-// What the engine's readers of media files through FFmpeg share (MediaFile, VobRepair).
+// What the readers and writers of media through FFmpeg share (MediaFile, VobRepair, the
+// capture engine).
 namespace engine {
 
 // FFmpeg's text for the error `code`.
@@ -24,5 +27,21 @@ struct FFmpegPacketDeleter {
     void operator()(AVPacket* packet) const { av_packet_free(&packet); }
 };
 using FFmpegPacket = std::unique_ptr<AVPacket, FFmpegPacketDeleter>;
+
+struct FFmpegFrameDeleter {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+using FFmpegFrame = std::unique_ptr<AVFrame, FFmpegFrameDeleter>;
+
+struct FFmpegCodecContextDeleter {
+    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+};
+using FFmpegCodecContext = std::unique_ptr<AVCodecContext, FFmpegCodecContextDeleter>;
+
+// An opened input (avformat_open_input).
+struct FFmpegInputDeleter {
+    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+};
+using FFmpegInput = std::unique_ptr<AVFormatContext, FFmpegInputDeleter>;
 
 }  // namespace engine

@@ -41,9 +41,6 @@ int interrupted(void* deadline)
     return static_cast<const Deadline*>(deadline)->passed() ? 1 : 0;
 }
 
-struct InputDeleter {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
 struct OutputDeleter {
     void operator()(AVFormatContext* context) const
     {
@@ -51,7 +48,6 @@ struct OutputDeleter {
         avformat_free_context(context);
     }
 };
-using Input = std::unique_ptr<AVFormatContext, InputDeleter>;
 using Output = std::unique_ptr<AVFormatContext, OutputDeleter>;
 
 // What a step answers: NLE_OK, or a code with the reason.
@@ -193,7 +189,7 @@ private:
     }
 
     const Deadline& _deadline;
-    Input _input;
+    FFmpegInput _input;
     Output _output;
     std::vector<int> _streamMap;   // source stream -> copy stream, -1 when left out
     std::vector<int64_t> _lastDts;  // per copy stream, in the source's time base
