@@ -1,0 +1,95 @@
+#pragma once
+
+#include "engine/media/FFmpegSupport.h"
+#include "recording/CaptureDevice.h"
+
+#include <QSize>
+#include <QStringList>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <thread>
+
+namespace recording {
+
+class CaptureInput;
+
+// Receives what an open input captures, on the input's reading thread. Times are on the
+// capture clock (CaptureInput::clockNow, microseconds), shared by every input, so that the
+// pictures of one device and the sound of another line up.
+class CaptureInputSink {
+public:
+    virtual ~CaptureInputSink() = default;
+    // A picture as the device delivered it and when it was taken.
+    virtual void capturedPicture(const CaptureInput& input, const AVFrame& picture, int64_t clockUs) = 0;
+    // Sound as 48 kHz stereo float planar samples, and when its first sample was taken.
+    virtual void capturedSound(const CaptureInput& input, const AVFrame& sound, int64_t clockUs) = 0;
+    // Sent once when the device stops delivering by itself (unplugged, the end of a file), with
+    // FFmpeg's error code (AVERROR_EOF at an end).
+    virtual void captureEnded(const CaptureInput& input, int error) = 0;
+};
+
+// One open capture device through libavformat and its decoders, read by a thread of its own
+// between start() and stop(). A camera gives its pictures, a sound source its sound, a
+// camcorder (muxed) both.
+class CaptureInput {
+public:
+    // Live: the device's timestamps, re-anchored to the capture clock whenever they stray more
+    // than half a second from when packets arrive. DeviceTime: the device's timestamps from
+    // the first packet on, however fast they come (generated sources read without pacing).
+    enum class Timing { Live, DeviceTime };
+
+    // The capture clock: microseconds of a monotonic clock.
+    static int64_t clockNow();
+    // Makes libavdevice's inputs known to FFmpeg (once per process; any thread).
+    static void registerDevices();
+    // Opens the device (blocking). Null when it cannot be opened or has nothing to decode; the
+    // reason is logged.
+    static std::unique_ptr<CaptureInput> open(const CaptureDevice& device, Timing timing = Timing::Live);
+
+    ~CaptureInput();
+    CaptureInput(const CaptureInput&) = delete;
+    CaptureInput& operator=(const CaptureInput&) = delete;
+
+    // Starts the reading thread, which hands everything to `sink`.
+    void start(CaptureInputSink* sink);
+    // Stops the reading thread and waits for it; nothing reaches the sink afterwards.
+    void stop();
+
+    const CaptureDevice& device() const { return _device; }
+    bool hasPictures() const { return _video != nullptr; }
+    bool hasSound() const { return _audio != nullptr; }
+    // The pictures' size and rate; empty and 0/1 without pictures.
+    QSize pictureSize() const { return _pictureSize; }
+    AVRational frameRate() const { return _frameRate; }
+    // One line per stream read: its format, as a menu or an information panel shows it.
+    QStringList formatSummaries() const;
+
+private:
+    struct Decoder;
+
+    CaptureInput(const CaptureDevice& device, Timing timing);
+    bool openDevice();
+    bool openDecoder(AVMediaType type, std::unique_ptr<Decoder>& decoder);
+    void run(CaptureInputSink* sink);
+    void decode(Decoder& decoder, const AVPacket& packet, int64_t arrivalUs, CaptureInputSink* sink);
+    void deliverSound(Decoder& decoder, int64_t clockUs, CaptureInputSink* sink);
+    int64_t clockTime(int64_t deviceUs, int64_t arrivalUs);
+
+    const CaptureDevice _device;
+    const Timing _timing;
+    engine::FFmpegInput _format;
+    std::unique_ptr<Decoder> _video;
+    std::unique_ptr<Decoder> _audio;
+    engine::FFmpegFrame _decoded;
+    engine::FFmpegFrame _resampled;
+    bool _anchored = false;
+    int64_t _clockOffsetUs = 0;
+    QSize _pictureSize;
+    AVRational _frameRate = {0, 1};
+    std::atomic<bool> _stopping = false;
+    std::thread _thread;
+};
+
+}  // namespace recording

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "recording/CaptureInput.h"
+#include "recording/MovieFile.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+struct SwsContext;
+
+namespace playback {
+class FrameSink;
+}
+
+namespace recording {
+
+class MovieFileWriter;
+
+// The running capture: at most one video input (a camera or a camcorder) and one sound input,
+// each read by its own thread while the session runs. The newest picture goes to the preview,
+// and while a recording is attached, every picture and all sound go to it.
+class CaptureSession : public CaptureInputSink {
+public:
+    enum class Kind { Video, Audio };
+
+    // `inputEnded` is called on an input's reading thread when its device stops delivering.
+    explicit CaptureSession(std::function<void(const CaptureDevice&)> inputEnded);
+    ~CaptureSession() override;
+    CaptureSession(const CaptureSession&) = delete;
+    CaptureSession& operator=(const CaptureSession&) = delete;
+
+    // Main thread. Replaces the input of that kind (null: none); the old one is stopped and
+    // closed first. A new input starts reading at once while the session runs.
+    void setInput(Kind kind, std::unique_ptr<CaptureInput> input);
+    const CaptureInput* input(Kind kind) const;
+
+    void startRunning();
+    // Stops every input's reading thread; they start again with startRunning().
+    void stopRunning();
+    bool isRunning() const { return _running; }
+
+    // Any thread. Where the newest picture goes (null: nowhere).
+    void setPreview(std::shared_ptr<playback::FrameSink> preview);
+    // Where pictures and sound go while recording (null: nowhere). Once this returns, nothing
+    // more reaches the old recording.
+    void setRecording(std::shared_ptr<MovieFileWriter> recording);
+
+    // What a recording started now would hold.
+    MovieFormat movieFormat() const;
+
+private:
+    void capturedPicture(const CaptureInput& input, const AVFrame& picture, int64_t clockUs) override;
+    void capturedSound(const CaptureInput& input, const AVFrame& sound, int64_t clockUs) override;
+    void captureEnded(const CaptureInput& input, int error) override;
+    void showPreview(const AVFrame& picture);
+    std::unique_ptr<CaptureInput>& slot(Kind kind) { return kind == Kind::Video ? _video : _audio; }
+
+    const std::function<void(const CaptureDevice&)> _inputEnded;
+    std::unique_ptr<CaptureInput> _video;
+    std::unique_ptr<CaptureInput> _audio;
+    bool _running = false;
+
+    std::mutex _previewMutex;
+    std::shared_ptr<playback::FrameSink> _preview;
+    SwsContext* _previewScaler = nullptr;
+
+    std::mutex _recordingMutex;
+    std::shared_ptr<MovieFileWriter> _recording;
+};
+
+}  // namespace recording

@@ -1,0 +1,281 @@
+#include "recording/MediaRecord.h"
+
+#include "model/core/FileHelpers.h"
+#include "model/core/GlobalData.h"
+#include "model/core/StringHelpers.h"
+#include "recording/CaptureDeviceProvider.h"
+#include "recording/CaptureView.h"
+#include "recording/FFmpegDeviceProvider.h"
+#include "recording/MediaRecordDelegate.h"
+#include "recording/MovieFileWriter.h"
+
+#include <QFile>
+
+namespace recording {
+namespace {
+
+// Names tried for one recording before giving up (each taken name moves to the next number).
+constexpr int kNameAttempts = 100;
+
+QList<CaptureDevice> devicesOfType(const QList<CaptureDevice>& devices, CaptureMediaType type)
+{
+    QList<CaptureDevice> found;
+    for (const CaptureDevice& device : devices) {
+        if (device.mediaType == type)
+            found.append(device);
+    }
+    return found;
+}
+
+}  // namespace
+
+MediaRecord::MediaRecord(CaptureDeviceProvider* provider, QObject* parent)
+    : QObject(parent),
+      _provider(provider ? provider : new FFmpegDeviceProvider(FFmpegDeviceProvider::systemListing(),
+                                                               QStringLiteral("/dev"),
+                                                               FFmpegDeviceProvider::kSoundPollMilliseconds, this)),
+      _session([this](const CaptureDevice& device) {
+          QMetaObject::invokeMethod(this, [this, device] { inputEnded(device); }, Qt::QueuedConnection);
+      })
+{
+    connect(_provider, &CaptureDeviceProvider::devicesChanged, this, &MediaRecord::refreshDevices);
+    if (const QList<CaptureDevice> cameras = videoDevices(); !cameras.isEmpty())
+        setSelectedVideoDevice(cameras.first());
+    if (const QList<CaptureDevice> microphones = audioDevices(); !microphones.isEmpty())
+        setSelectedAudioDevice(microphones.first());
+    _session.startRunning();
+}
+
+MediaRecord::~MediaRecord()
+{
+    if (_isRecording)
+        stopRecording();
+    _session.stopRunning();
+    _session.setInput(CaptureSession::Kind::Video, nullptr);
+    _session.setInput(CaptureSession::Kind::Audio, nullptr);
+    _recordings.clear();  // each writer finishes its file and joins its thread
+}
+
+void MediaRecord::setCaptureView(CaptureView* view)
+{
+    if (view)
+        _session.setPreview(view->sink());
+}
+
+QList<CaptureDevice> MediaRecord::videoDevices()
+{
+    if (!_videoDevices)
+        buildDeviceLists();
+    return *_videoDevices;
+}
+
+QList<CaptureDevice> MediaRecord::audioDevices()
+{
+    if (!_audioDevices)
+        buildDeviceLists();
+    return *_audioDevices;
+}
+
+void MediaRecord::buildDeviceLists()
+{
+    const QList<CaptureDevice> devices = _provider ? _provider->devices() : QList<CaptureDevice>();
+    _videoDevices = devicesOfType(devices, CaptureMediaType::Video) + devicesOfType(devices, CaptureMediaType::Muxed);
+    _audioDevices = devicesOfType(devices, CaptureMediaType::Sound);
+}
+
+void MediaRecord::refreshDevices()
+{
+    buildDeviceLists();
+    const std::optional<CaptureDevice> video = selectedVideoDevice();
+    const std::optional<CaptureDevice> audio = selectedAudioDevice();
+    const bool videoGone = video && !_videoDevices->contains(*video);
+    const bool audioGone = audio && !_audioDevices->contains(*audio);
+    if ((videoGone || audioGone) && _isRecording)
+        stopRecording(RecordingError::DeviceDisconnected);
+    if (videoGone)
+        setSelectedVideoDevice(std::nullopt);
+    if (audioGone)
+        setSelectedAudioDevice(std::nullopt);
+    if (_delegate)
+        _delegate->recordingDevicesDidChanged();
+}
+
+void MediaRecord::setSelectedVideoDevice(const std::optional<CaptureDevice>& device)
+{
+    _session.setInput(CaptureSession::Kind::Video, device ? CaptureInput::open(*device) : nullptr);
+    if (selectedVideoDeviceProvidesAudio() && _session.input(CaptureSession::Kind::Audio))
+        setSelectedAudioDevice(std::nullopt);
+    emit selectedVideoDeviceChanged();
+    emit mediaFormatSummaryChanged();
+}
+
+void MediaRecord::setSelectedAudioDevice(const std::optional<CaptureDevice>& device)
+{
+    const bool blocked = selectedVideoDeviceProvidesAudio();
+    _session.setInput(CaptureSession::Kind::Audio, device && !blocked ? CaptureInput::open(*device) : nullptr);
+    emit selectedAudioDeviceChanged();
+    emit mediaFormatSummaryChanged();
+}
+
+std::optional<CaptureDevice> MediaRecord::selectedDevice(CaptureSession::Kind kind) const
+{
+    const CaptureInput* input = _session.input(kind);
+    return input ? std::optional(input->device()) : std::nullopt;
+}
+
+std::optional<CaptureDevice> MediaRecord::selectedVideoDevice() const
+{
+    return selectedDevice(CaptureSession::Kind::Video);
+}
+
+std::optional<CaptureDevice> MediaRecord::selectedAudioDevice() const
+{
+    return selectedDevice(CaptureSession::Kind::Audio);
+}
+
+bool MediaRecord::hasRecordingDevice() const
+{
+    return _session.input(CaptureSession::Kind::Video) || _session.input(CaptureSession::Kind::Audio);
+}
+
+bool MediaRecord::selectedVideoDeviceProvidesAudio() const
+{
+    const std::optional<CaptureDevice> video = selectedVideoDevice();
+    return video && video->providesAudio();
+}
+
+QString MediaRecord::mediaFormatSummary() const
+{
+    QString summary;
+    for (const auto kind : {CaptureSession::Kind::Video, CaptureSession::Kind::Audio}) {
+        if (const CaptureInput* input = _session.input(kind)) {
+            for (const QString& line : input->formatSummaries())
+                summary += line + QLatin1Char('\n');
+        }
+    }
+    return summary;
+}
+
+void MediaRecord::setRecording(bool recording)
+{
+    if (recording == _isRecording)
+        return;
+    if (recording)
+        startRecording();
+    else
+        stopRecording();
+}
+
+void MediaRecord::startRecording()
+{
+    const int64_t start = CaptureInput::clockNow();
+    const MovieFormat format = _session.movieFormat();
+    if (!format.pictures && !format.sound)
+        return refuseRecording(RecordingError::NoRecordingDevice);
+    const QString path = makeRecordingFile();
+    if (path.isEmpty())
+        return refuseRecording(RecordingError::FolderNotWritable);
+
+    const int number = ++_lastNumber;
+    // The reports come on the writing thread; the delegate hears of them on the main thread.
+    auto onMainThread = [this](auto work) { QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection); };
+    MovieFileWriter::Reports reports{
+        [=, this] { onMainThread([=, this] { recordingStarted(number, path); }); },
+        [=, this](double seconds) { onMainThread([=, this] { recordingProgressed(number, seconds); }); },
+        [=, this](const std::optional<RecordingError>& error) {
+            onMainThread([=, this] { recordingFinished(number, error); });
+        },
+    };
+    auto writer = std::make_shared<MovieFileWriter>(path, format, start, std::move(reports));
+    _recordings.emplace(number, writer);
+    _current = number;
+    _isRecording = true;
+    _session.setRecording(writer);
+    writer->start();
+}
+
+void MediaRecord::stopRecording(std::optional<RecordingError::Code> error)
+{
+    const int64_t end = CaptureInput::clockNow();
+    _session.setRecording(nullptr);
+    if (const auto found = _recordings.find(_current); found != _recordings.end())
+        found->second->finish(end, error);
+    _current = 0;
+    _isRecording = false;
+}
+
+void MediaRecord::closeRecording()
+{
+    if (_isRecording)
+        stopRecording();
+    setSelectedVideoDevice(std::nullopt);
+    setSelectedAudioDevice(std::nullopt);
+    _session.stopRunning();
+    for (const auto& [number, writer] : _recordings)
+        writer->join();
+}
+
+void MediaRecord::refuseRecording(RecordingError::Code code)
+{
+    const RecordingError error = RecordingError::make(code, false);
+    WriteLog(QStringLiteral("A recording cannot start: %1").arg(error.localizedDescription));
+    QMetaObject::invokeMethod(
+        this,
+        [this, error] {
+            if (_delegate)
+                _delegate->finishRecordingVideoForError(error);
+        },
+        Qt::QueuedConnection);
+}
+
+QString MediaRecord::makeRecordingFile() const
+{
+    const QString folder = MoviesProductFolder() + (_isOnlyAudio ? QStringLiteral("/Audio") : QStringLiteral("/Record"));
+    if (!MakeSureFolderExist(folder))
+        return {};
+    // A name is only taken once its file exists, so two recordings never share one, even when
+    // they start in the same millisecond or the clock went back.
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const QString path = AutoRenameItem(folder + QLatin1Char('/') + getCurrentTimeStringWithMillisecond() +
+                                            QStringLiteral(".mov"));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return path;
+        if (!file.exists())
+            return {};
+    }
+    return {};
+}
+
+void MediaRecord::inputEnded(const CaptureDevice& device)
+{
+    if (_isRecording && (selectedVideoDevice() == device || selectedAudioDevice() == device))
+        stopRecording(RecordingError::DeviceDisconnected);
+}
+
+void MediaRecord::recordingStarted(int, const QString& path)
+{
+    if (_delegate)
+        _delegate->startRecordingVideoToOutputFile(QUrl::fromLocalFile(path));
+}
+
+void MediaRecord::recordingProgressed(int number, double seconds)
+{
+    if (number == _current && seconds > 0 && _delegate)
+        _delegate->recordingVideoProgress(seconds);
+}
+
+void MediaRecord::recordingFinished(int number, const std::optional<RecordingError>& error)
+{
+    if (number == _current) {
+        // The recording ended by itself (an error): it no longer has a file.
+        _session.setRecording(nullptr);
+        _current = 0;
+        _isRecording = false;
+    }
+    _recordings.erase(number);
+    if (_delegate)
+        _delegate->finishRecordingVideoForError(error);
+}
+
+}  // namespace recording

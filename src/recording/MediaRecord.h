@@ -1,0 +1,111 @@
+#pragma once
+
+#include "recording/CaptureDevice.h"
+#include "recording/CaptureSession.h"
+#include "recording/RecordingError.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace recording {
+
+class CaptureDeviceProvider;
+class CaptureView;
+class MediaRecordDelegate;
+class MovieFileWriter;
+
+// The capture engine behind the recording windows. It keeps the lists of cameras (camcorders,
+// which deliver pictures and sound in one stream, after them) and microphones current while
+// devices come and go, opens the devices a window selects and reads them while the engine
+// lives, shows the camera's picture in a CaptureView, and records QuickTime movies (H.264 and
+// AAC) named by the time they start, under "<Movies>/Dravonix Video Editor/Record" (or
+// ".../Audio" for sound only). Start, progress and end of a recording go to the delegate on
+// the main thread. Everything but isRecording() belongs to the main thread.
+class MediaRecord : public QObject {
+    Q_OBJECT
+
+public:
+    // Lists the devices, selects the first camera and the first microphone and starts the
+    // session. Without a provider the system's devices are used.
+    explicit MediaRecord(CaptureDeviceProvider* provider = nullptr, QObject* parent = nullptr);
+    // Ends a recording in progress properly and waits for every thread.
+    ~MediaRecord() override;
+
+    void setDelegate(MediaRecordDelegate* delegate) { _delegate = delegate; }
+    MediaRecordDelegate* delegate() const { return _delegate; }
+    // Recordings go to the audio folder instead of the record folder.
+    void setIsOnlyAudio(bool onlyAudio) { _isOnlyAudio = onlyAudio; }
+    bool isOnlyAudio() const { return _isOnlyAudio; }
+
+    // The live picture is shown in `view` from now on (while it lives); null is ignored.
+    void setCaptureView(CaptureView* view);
+
+    // Cameras, then camcorders; microphones. Built on first use.
+    QList<CaptureDevice> videoDevices();
+    QList<CaptureDevice> audioDevices();
+    // Lists the devices again, deselects a selected device that is gone (ending a recording
+    // it fed with an error) and tells the delegate.
+    void refreshDevices();
+
+    // Opens the device (none: only closes the current one) and makes it the session's input.
+    // A device that cannot be opened leaves no input. A camcorder deselects the microphone,
+    // so that its own sound is recorded, and no microphone can be selected beside it.
+    void setSelectedVideoDevice(const std::optional<CaptureDevice>& device);
+    void setSelectedAudioDevice(const std::optional<CaptureDevice>& device);
+    std::optional<CaptureDevice> selectedVideoDevice() const;
+    std::optional<CaptureDevice> selectedAudioDevice() const;
+    bool hasRecordingDevice() const;
+    bool selectedVideoDeviceProvidesAudio() const;
+
+    // Any thread: whether a recording has a file (from setRecording(true) until
+    // setRecording(false) or its end).
+    bool isRecording() const { return _isRecording; }
+    // Starts a new recording, or stops the current one; a request equal to isRecording() does
+    // nothing.
+    void setRecording(bool recording);
+
+    // Stops a recording, deselects both devices, stops the session and waits until every
+    // recording's file is closed.
+    void closeRecording();
+
+    // One line per stream of the camera, then of the microphone, each ending in "\n"; empty
+    // without an input.
+    QString mediaFormatSummary() const;
+
+signals:
+    void selectedVideoDeviceChanged();
+    void selectedAudioDeviceChanged();
+    void mediaFormatSummaryChanged();
+
+private:
+    void buildDeviceLists();
+    void startRecording();
+    void stopRecording(std::optional<RecordingError::Code> error = std::nullopt);
+    void refuseRecording(RecordingError::Code code);
+    QString makeRecordingFile() const;
+    std::optional<CaptureDevice> selectedDevice(CaptureSession::Kind kind) const;
+    void inputEnded(const CaptureDevice& device);
+    void recordingStarted(int number, const QString& path);
+    void recordingProgressed(int number, double seconds);
+    void recordingFinished(int number, const std::optional<RecordingError>& error);
+
+    QPointer<CaptureDeviceProvider> _provider;
+    std::optional<QList<CaptureDevice>> _videoDevices;
+    std::optional<QList<CaptureDevice>> _audioDevices;
+    CaptureSession _session;
+    MediaRecordDelegate* _delegate = nullptr;
+    bool _isOnlyAudio = false;
+
+    std::atomic<bool> _isRecording = false;
+    // Recordings whose files are not closed yet, by number; the current one has _current.
+    std::map<int, std::shared_ptr<MovieFileWriter>> _recordings;
+    int _current = 0;
+    int _lastNumber = 0;
+};
+
+}  // namespace recording

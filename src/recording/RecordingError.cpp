@@ -1,0 +1,22 @@
+#include "recording/RecordingError.h"
+
+#include "platform/Bundle.h"
+
+namespace recording {
+
+RecordingError RecordingError::make(Code code, bool recordingSuccessfullyFinished)
+{
+    const char* key = "RecordingWriteFailed";
+    switch (code) {
+    case DeviceDisconnected: key = "RecordingDeviceDisconnected"; break;
+    case DiskFull: key = "RecordingDiskFull"; break;
+    case FolderNotWritable: key = "RecordingFolderNotWritable"; break;
+    case NoRecordingDevice: key = "RecordingNoDevice"; break;
+    case EncoderUnavailable: key = "RecordingEncoderUnavailable"; break;
+    case NothingRecorded: key = "RecordingNothingRecorded"; break;
+    case WriteFailed: break;
+    }
+    return {code, platform::LocalizedString(QString::fromLatin1(key)), recordingSuccessfullyFinished};
+}
+
+}  // namespace recording

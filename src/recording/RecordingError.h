@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace recording {
+
+// Why a recording ended early, as its finish report tells the recording window.
+struct RecordingError {
+    enum Code {
+        DeviceDisconnected = 1,  // a device being recorded went away
+        DiskFull,                // the disk holding the recording is (almost) full
+        FolderNotWritable,       // the recording's file could not be made
+        NoRecordingDevice,       // nothing was selected to record from
+        EncoderUnavailable,      // H.264 or AAC encoding is missing
+        WriteFailed,             // writing the file failed
+        NothingRecorded,         // the recording ended before anything reached it
+    };
+
+    // The error with its text from the strings table.
+    static RecordingError make(Code code, bool recordingSuccessfullyFinished);
+
+    Code code = WriteFailed;
+    QString localizedDescription;
+    // The file was still finished properly: what was recorded up to the error plays. A window
+    // keeps such a recording (and hands it on) after showing the error.
+    bool recordingSuccessfullyFinished = false;
+};
+
+}  // namespace recording

@@ -1,0 +1,134 @@
+#include "RecordingTestSupport.h"
+
+#include "model/core/GlobalData.h"
+#include "recording/MediaRecord.h"
+#include "support/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QThread>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+namespace recordingtest {
+
+using recording::CaptureDevice;
+using recording::CaptureMediaType;
+
+CaptureDevice camera(const QString& name)
+{
+    return CaptureDevice::lavfi(CaptureMediaType::Video, QStringLiteral("testsrc2=size=320x240:rate=25,realtime"), name);
+}
+
+CaptureDevice microphone(const QString& name)
+{
+    return CaptureDevice::lavfi(CaptureMediaType::Sound,
+                                QStringLiteral("sine=frequency=440:sample_rate=44100,arealtime"), name);
+}
+
+CaptureDevice camcorder(const QString& name)
+{
+    return CaptureDevice::lavfi(CaptureMediaType::Muxed,
+                                QStringLiteral("testsrc2=size=320x180:rate=25,realtime[out0];"
+                                               "sine=frequency=880:sample_rate=48000,arealtime[out1]"),
+                                name);
+}
+
+CaptureDevice endingCamera(double seconds)
+{
+    return CaptureDevice::lavfi(CaptureMediaType::Video,
+                                QStringLiteral("testsrc2=size=320x240:rate=25:duration=%1,realtime").arg(seconds),
+                                QStringLiteral("Ending Camera"));
+}
+
+CaptureDevice busyCamera()
+{
+    return CaptureDevice::lavfi(CaptureMediaType::Video, QStringLiteral("no_such_source_here"), QStringLiteral("Busy Camera"));
+}
+
+void DelegateSpy::note()
+{
+    allOnMainThread = allOnMainThread && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+void DelegateSpy::recordingDevicesDidChanged()
+{
+    note();
+    ++devicesChanged;
+}
+
+void DelegateSpy::startRecordingVideoToOutputFile(const QUrl& file)
+{
+    note();
+    started.append(file.toLocalFile());
+    startedAtMs = _clock.elapsed();
+}
+
+void DelegateSpy::recordingVideoProgress(double seconds)
+{
+    note();
+    progress.push_back(seconds);
+}
+
+void DelegateSpy::finishRecordingVideoForError(const std::optional<recording::RecordingError>& error)
+{
+    note();
+    finished.push_back(error);
+    finishedAtMs = _clock.elapsed();
+}
+
+QString recordFor(recording::MediaRecord& engine, DelegateSpy& spy, int milliseconds)
+{
+    const qsizetype starts = spy.started.size();
+    const size_t ends = spy.finished.size();
+    engine.setRecording(true);
+    if (!testsupport::waitUntil([&] { return spy.started.size() > starts || spy.finished.size() > ends; }))
+        return {};
+    if (spy.started.size() == starts)
+        return {};
+    QElapsedTimer recording;
+    recording.start();
+    testsupport::waitUntil([&] { return recording.elapsed() >= milliseconds; }, milliseconds + 1000);
+    engine.setRecording(false);
+    testsupport::waitUntil([&] { return spy.finished.size() > ends; }, 10000);
+    return spy.started.last();
+}
+
+std::vector<ReadStream> readMovie(const QString& path)
+{
+    std::vector<ReadStream> streams;
+    AVFormatContext* context = nullptr;
+    if (avformat_open_input(&context, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return streams;
+    if (avformat_find_stream_info(context, nullptr) >= 0) {
+        for (unsigned i = 0; i < context->nb_streams; ++i) {
+            const AVStream* stream = context->streams[i];
+            streams.push_back({QString::fromLatin1(avcodec_get_name(stream->codecpar->codec_id)),
+                               stream->duration > 0 ? stream->duration * av_q2d(stream->time_base) : 0.0});
+        }
+    }
+    avformat_close_input(&context);
+    return streams;
+}
+
+QStringList codecsOf(const std::vector<ReadStream>& streams)
+{
+    QStringList codecs;
+    for (const ReadStream& stream : streams)
+        codecs.append(stream.codec);
+    return codecs;
+}
+
+QString recordingFolder(const QString& name)
+{
+    return MoviesProductFolder() + QLatin1Char('/') + name;
+}
+
+QStringList moviesIn(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.mov")}, QDir::Files, QDir::Name);
+}
+
+}  // namespace recordingtest

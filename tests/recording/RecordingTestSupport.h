@@ -1,0 +1,68 @@
+#pragma once
+
+#include "recording/CaptureDevice.h"
+#include "recording/MediaRecordDelegate.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace recording {
+class MediaRecord;
+}
+
+namespace recordingtest {
+
+// Generated devices that stand in for hardware: FFmpeg's lavfi sources, paced in real time.
+recording::CaptureDevice camera(const QString& name = QStringLiteral("Test Camera"));           // 320x240, 25 fps
+recording::CaptureDevice microphone(const QString& name = QStringLiteral("Test Microphone"));   // 44.1 kHz mono
+recording::CaptureDevice camcorder(const QString& name = QStringLiteral("Test Camcorder"));     // 320x180 with 48 kHz sound
+// A camera whose pictures end after `seconds`, as if it were unplugged.
+recording::CaptureDevice endingCamera(double seconds);
+// A device that cannot be opened, as a busy one.
+recording::CaptureDevice busyCamera();
+
+// Everything the engine reported, with whether each report came on the main thread.
+class DelegateSpy : public recording::MediaRecordDelegate {
+public:
+    DelegateSpy() { _clock.start(); }
+    void recordingDevicesDidChanged() override;
+    void startRecordingVideoToOutputFile(const QUrl& file) override;
+    void recordingVideoProgress(double seconds) override;
+    void finishRecordingVideoForError(const std::optional<recording::RecordingError>& error) override;
+
+    int devicesChanged = 0;
+    QStringList started;
+    // Milliseconds since the spy was made: of the last start and the last finish report.
+    qint64 startedAtMs = 0;
+    qint64 finishedAtMs = 0;
+    std::vector<double> progress;
+    std::vector<std::optional<recording::RecordingError>> finished;
+    bool allOnMainThread = true;
+
+private:
+    void note();
+    QElapsedTimer _clock;
+};
+
+// Records for about `milliseconds` (counted from the start report) and waits for the end
+// report; the path of the recording, or empty when it did not start.
+QString recordFor(recording::MediaRecord& engine, DelegateSpy& spy, int milliseconds);
+
+// A movie read back with FFmpeg: each stream's codec name and length in seconds.
+struct ReadStream {
+    QString codec;
+    double seconds = 0;
+};
+std::vector<ReadStream> readMovie(const QString& path);
+QStringList codecsOf(const std::vector<ReadStream>& streams);
+
+// "<Movies>/Dravonix Video Editor/<name>" of the test's private home.
+QString recordingFolder(const QString& name);
+// The names of the movies in that folder.
+QStringList moviesIn(const QString& folder);
+
+}  // namespace recordingtest
