@@ -267,13 +267,14 @@ bool MovieFileWriter::completeUntil(int64_t endUs)
         _soundSamplesWritten = _file.soundSamples();
     }
     if (_lastPicture) {
-        // The last picture lasts until the end: it is shown once more in the last frame.
+        // The last picture lasts until the end, repeated frame by frame: a movie's last picture
+        // lasts one frame, whatever gap came before it.
         const int64_t last =
             av_rescale_q_rnd(endUs - _startUs, AV_TIME_BASE_Q, av_inv_q(_format.frameRate), AV_ROUND_NEAR_INF) - 1;
-        if (last > _lastPictureNumber) {
-            if (!_file.writePicture(*_lastPicture, last))
+        while (_lastPictureNumber < last) {
+            if (!_file.writePicture(*_lastPicture, _lastPictureNumber + 1))
                 return false;
-            _lastPictureNumber = last;
+            ++_lastPictureNumber;
         }
     }
     return true;

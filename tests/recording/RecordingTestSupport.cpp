@@ -79,21 +79,22 @@ void DelegateSpy::finishRecordingVideoForError(const std::optional<recording::Re
     finishedAtMs = _clock.elapsed();
 }
 
-QString recordFor(recording::MediaRecord& engine, DelegateSpy& spy, int milliseconds)
+Recorded recordFor(recording::MediaRecord& engine, DelegateSpy& spy, int milliseconds)
 {
     const qsizetype starts = spy.started.size();
     const size_t ends = spy.finished.size();
+    QElapsedTimer recording;
+    recording.start();
     engine.setRecording(true);
     if (!testsupport::waitUntil([&] { return spy.started.size() > starts || spy.finished.size() > ends; }))
         return {};
     if (spy.started.size() == starts)
         return {};
-    QElapsedTimer recording;
-    recording.start();
     testsupport::waitUntil([&] { return recording.elapsed() >= milliseconds; }, milliseconds + 1000);
     engine.setRecording(false);
+    const double seconds = recording.elapsed() / 1000.0;
     testsupport::waitUntil([&] { return spy.finished.size() > ends; }, 10000);
-    return spy.started.last();
+    return {spy.started.last(), seconds};
 }
 
 std::vector<ReadStream> readMovie(const QString& path)

@@ -48,9 +48,14 @@ private:
     QElapsedTimer _clock;
 };
 
-// Records for about `milliseconds` (counted from the start report) and waits for the end
-// report; the path of the recording, or empty when it did not start.
-QString recordFor(recording::MediaRecord& engine, DelegateSpy& spy, int milliseconds);
+// Records for about `milliseconds` (and at least until the start report) and waits for the
+// end report; the path of the recording (empty when it did not start) and how long it was
+// asked to record, in seconds.
+struct Recorded {
+    QString path;
+    double seconds = 0;
+};
+Recorded recordFor(recording::MediaRecord& engine, DelegateSpy& spy, int milliseconds);
 
 // A movie read back with FFmpeg: each stream's codec name and length in seconds.
 struct ReadStream {
