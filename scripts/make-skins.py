@@ -478,6 +478,40 @@ def edit_cursors():
     }
 
 
+def popover():
+    """The popover's frame (nine parts, corners as large as an arrow) and its arrows, 16
+    points square: each arrow's base covers the frame's edge, its tip points out of it."""
+    arrow = 16
+    border = CONTROL_HOVER
+    files = {
+        "popover-wnd-bkground": svg(
+            2 * arrow + 1,
+            2 * arrow + 1,
+            f'<rect x="8.5" y="8.5" width="{arrow}" height="{arrow}" rx="5" fill="{RAISED}" stroke="{border}"/>',
+        )
+    }
+    # The arrow pointing up; the others are it turned about the slice's centre.
+    up_fill = "M0.5 9.5 L8 1.5 L15.5 9.5 Z"
+    up_edges = "M0.5 9 L8 1.5 L15.5 9"
+    for name, turn in (("top", 0), ("right", 90), ("bottom", 180), ("left", 270)):
+        files[f"popover-wnd-{name}"] = svg(
+            arrow,
+            arrow,
+            f'<g transform="rotate({turn} 8 8)"><path d="{up_fill}" fill="{RAISED}"/>'
+            f'<path d="{up_edges}" fill="none" stroke="{border}" stroke-linejoin="round"/></g>',
+        )
+    return files
+
+
+def accordion():
+    """The accordion's title bar (stretched across) and its open and closed triangles."""
+    return {
+        "pip_table_button": band(21, 30, CONTROL, RAISED, highlight=CONTROL_HOVER, shadow=SHADOW),
+        "pip_table_expand": svg(10, 10, f'<path d="M1 3 H9 L5 8 Z" fill="{TEXT_DIM}"/>'),
+        "pip_table_shrink": svg(10, 10, f'<path d="M3 1 L8 5 L3 9 Z" fill="{TEXT_DIM}"/>'),
+    }
+
+
 def box_corner(outline, closing):
     """An 8-point box corner: the panel inside the rounded outline, the line along it only."""
     return svg(
@@ -529,6 +563,8 @@ def main():
         (SKINS / "mainform", mainform()),
         (SKINS / "mainform", edit_cursors()),
         (SKINS / "EditImage", edit_image()),
+        (SKINS / "mainform", popover()),
+        (SKINS / "EditImage", accordion()),
         (RESOURCES / "images", images()),
     ):
         folder.mkdir(parents=True, exist_ok=True)

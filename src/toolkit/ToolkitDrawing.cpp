@@ -1,8 +1,10 @@
 #include "toolkit/ToolkitDrawing.h"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QFontInfo>
 #include <QPainter>
+#include <QWidget>
 
 namespace {
 
@@ -35,4 +37,13 @@ QFont toolkitFont(const QString& family, qreal pointSize)
     }
     font.setPointSizeF(pointSize);
     return font;
+}
+
+void maskWindowToPainting(QWidget& window)
+{
+    window.clearMask();
+    QImage painting(window.size(), QImage::Format_ARGB32_Premultiplied);
+    painting.fill(Qt::transparent);
+    window.render(&painting, QPoint(), QRegion(), QWidget::DrawChildren);
+    window.setMask(QBitmap::fromImage(painting.createAlphaMask()));
 }

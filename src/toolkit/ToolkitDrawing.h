@@ -7,6 +7,7 @@
 #include <QString>
 
 class QPainter;
+class QWidget;
 
 // A rectangle given with its origin at the bottom left of an area `height` high (y growing
 // upward) in the widget's own top-left coordinates.
@@ -18,3 +19,8 @@ void drawFocusRing(QPainter& painter, const QRectF& rect);
 // The font `family` at `pointSize` points when it is installed, else the user-interface font
 // at that size; an empty family gives the user-interface font.
 QFont toolkitFont(const QString& family, qreal pointSize);
+
+// Cuts the frameless, translucent `window` to what its painting covers (pixels at least half
+// opaque), so that its transparent corners stay transparent where the window system has no
+// compositor to blend them. Call it again after the window's size or shape changes.
+void maskWindowToPainting(QWidget& window);

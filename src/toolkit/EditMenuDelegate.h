@@ -1,0 +1,13 @@
+#pragma once
+
+class EditMenu;
+
+// What an EditMenu asks its owner; every operation has an empty default.
+class EditMenuDelegate {
+public:
+    virtual ~EditMenuDelegate() = default;
+
+    // Before every pop-up: the owner enables or disables rows (menuItemAtIndex(),
+    // menuItemWithTitle(), EditMenuItem::setIsEnable()).
+    virtual void editMenuWillOpen(EditMenu*) {}
+};
