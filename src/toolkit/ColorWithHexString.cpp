@@ -1,5 +1,7 @@
 #include "toolkit/ColorWithHexString.h"
 
+#include <algorithm>
+
 QColor colorWithHexString(const QString& text)
 {
     QString digits = text.trimmed().toUpper();
@@ -9,14 +11,11 @@ QColor colorWithHexString(const QString& text)
         digits.remove(0, 2);
     if (digits.startsWith(QLatin1Char('#')))
         digits.remove(0, 1);
-    if (digits.size() != 6)
+    const bool isHex = std::all_of(digits.begin(), digits.end(), [](QChar c) {
+        return c.isDigit() || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+    });
+    if (digits.size() != 6 || !isHex)
         return Qt::transparent;
-    int rgb[3];
-    for (int i = 0; i < 3; ++i) {
-        bool isHex = false;
-        rgb[i] = digits.mid(2 * i, 2).toInt(&isHex, 16);
-        if (!isHex)
-            return Qt::transparent;
-    }
-    return QColor(rgb[0], rgb[1], rgb[2]);
+    const uint rgb = digits.toUInt(nullptr, 16);
+    return QColor(int(rgb >> 16), int(rgb >> 8) & 0xff, int(rgb) & 0xff);
 }

@@ -43,6 +43,7 @@ EditMenu::EditMenu(const QPixmap& image, QWidget* view)
     } else {
         resize(image.isNull() ? kDefaultSize : image.deviceIndependentSize().toSize());
         _bgView = new EditMenuBgView(this);
+        _bgView->setAttribute(Qt::WA_TransparentForMouseEvents);  // the menu tracks the rows
         _bgView->setGeometry(rect());
     }
     WindowEvents& events = WindowEvents::shared();
@@ -99,7 +100,7 @@ void EditMenu::layOutRows()
 {
     int offset = kVerticalMargin;
     for (EditMenuItem* row : std::as_const(_aItems)) {
-        row->setGeometry(int(_dKnobWidth), offset, width() - int(_dKnobWidth), row->height());
+        row->setFrame(QRect(int(_dKnobWidth), offset, width() - int(_dKnobWidth), row->height()));
         offset += row->height();
     }
 }
@@ -113,7 +114,7 @@ EditMenuItem* EditMenu::addSeparator()
         above += row->height();
     EditMenuItem* separator = EditMenuItem::makeSeparator(this);
     _aItems.append(separator);
-    separator->setGeometry(int(_dKnobWidth), above, width() - int(_dKnobWidth), 1);
+    separator->setFrame(QRect(int(_dKnobWidth), above, width() - int(_dKnobWidth), 1));
     separator->show();
     return separator;
 }

@@ -5,7 +5,6 @@
 #include <QLinearGradient>
 #include <QMetaMethod>
 #include <QPainter>
-#include <QResizeEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -112,11 +111,11 @@ void EditMenuItem::sendTargetAction()
         qWarning("EditMenuItem: %s has no method %s", _target->metaObject()->className(), _selector.constData());
 }
 
-void EditMenuItem::resizeEvent(QResizeEvent* event)
+void EditMenuItem::setFrame(const QRect& frame)
 {
-    if (event->size().width() > event->oldSize().width() && !_bSeparator)
-        _titleRect.setWidth(event->size().width() - kTitlePadding);
-    QWidget::resizeEvent(event);
+    if (frame.width() > width() && !_bSeparator)
+        _titleRect.setWidth(frame.width() - kTitlePadding);
+    setGeometry(frame);
 }
 
 void EditMenuItem::paintEvent(QPaintEvent*)

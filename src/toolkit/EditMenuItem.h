@@ -37,6 +37,9 @@ public:
     // Where the title is drawn, in the row's own top-down coordinates.
     QRectF titleRect() const { return _titleRect; }
 
+    // Places the row at `frame`; a row made wider also widens its title's room.
+    void setFrame(const QRect& frame);
+
     // The pointer came over the row, or left it: the hover look on or off.
     void mouseEntered();
     void mouseExited();
@@ -47,7 +50,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     EditMenuItem(QWidget* parent);
