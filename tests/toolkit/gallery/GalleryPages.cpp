@@ -12,5 +12,6 @@ QList<GalleryPageEntry> galleryPages()
         {QStringLiteral("link-and-text-controls"), linkAndTextControlsPage},
         {QStringLiteral("themed-panels"), themedPanelsPage},
         {QStringLiteral("cursors"), cursorsPage},
+        {QStringLiteral("pop-ups"), popUpsPage},
     };
 }

@@ -34,3 +34,6 @@ GalleryPage* playerViewsPage();
 GalleryPage* linkAndTextControlsPage();
 GalleryPage* themedPanelsPage();
 GalleryPage* cursorsPage();
+
+// The popover on each side, the pop-up menu and the accordion.
+GalleryPage* popUpsPage();
