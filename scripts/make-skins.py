@@ -104,7 +104,23 @@ PAUSE_GLYPH = (
 
 
 def round_button(glyph, face, glyph_colour):
-    return svg(32, 32, f'<circle cx="16" cy="16" r="15" fill="{face}"/>' + glyph.format(glyph=glyph_colour))
+    return svg(32, 32, f'<circle cx="16" cy="16" r="15" fill="{face}"/>' + glyph.format(glyph=glyph_colour, face=face))
+
+
+# The preview's other transport buttons, in the states the pane asks for.
+TRANSPORT_GLYPHS = {
+    "player_PreFrameBtn": '<rect x="10" y="10" width="2.5" height="12" fill="{glyph}"/>'
+    '<path d="M22 10 L13.5 16 L22 22 Z" fill="{glyph}"/>',
+    "player_NextFrameBtn": '<path d="M10 10 L18.5 16 L10 22 Z" fill="{glyph}"/>'
+    '<rect x="19.5" y="10" width="2.5" height="12" fill="{glyph}"/>',
+    "player_SnapshotBtn": '<path d="M12.5 11.5 L14 9 H18 L19.5 11.5 Z" fill="{glyph}"/>'
+    '<rect x="8" y="11" width="16" height="12" rx="2" fill="{glyph}"/>'
+    '<circle cx="16" cy="17" r="3.5" fill="{face}"/>',
+    "player_FullScreenBtn": '<path d="M9 14 V9 H14 M18 9 H23 V14 M23 18 V23 H18 M14 23 H9 V18" fill="none" '
+    'stroke="{glyph}" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/>',
+    "player_ExitFullScreenBtn": '<path d="M9 13 H13 V9 M19 9 V13 H23 M23 19 H19 V23 M13 23 V19 H9" fill="none" '
+    'stroke="{glyph}" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/>',
+}
 
 
 def ghost(width, height):
@@ -325,6 +341,10 @@ def mainform():
     files.update(player_views())
     for name, glyph in (("player_PlayBtn", PLAY_GLYPH), ("player_PauseBtn", PAUSE_GLYPH)):
         for state, (face, glyph_colour) in BUTTON_STATES.items():
+            files[f"{name}_{state}"] = round_button(glyph, face, glyph_colour)
+    for name, glyph in TRANSPORT_GLYPHS.items():
+        for state in ("normal", "down", "unable"):
+            face, glyph_colour = BUTTON_STATES[state]
             files[f"{name}_{state}"] = round_button(glyph, face, glyph_colour)
     # The library's filter pop-up, three parts across: the right cap (20 points) holds the
     # arrow, the title is drawn by the control.
