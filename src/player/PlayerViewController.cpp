@@ -75,9 +75,10 @@ QRect truncated(const QRectF& rect)
     return QRect(int(rect.x()), int(rect.y()), int(rect.width()), int(rect.height()));
 }
 
-ImageButton* transportButton(QWidget* parent)
+ImageButton* transportButton(QWidget* parent, const char* name)
 {
     auto* button = new ImageButton(parent);
+    button->setObjectName(QLatin1String(name));
     button->setFixedSize(kButtonSide, kButtonSide);
     // The keys belong to the player view.
     button->setFocusPolicy(Qt::NoFocus);
@@ -108,6 +109,7 @@ PlayerViewController::PlayerViewController(QWidget* parent) : QWidget(parent), _
     _fullProgressBar->setDelegate(this);
 
     _loadTimer.setSingleShot(true);
+    _loadTimer.setTimerType(Qt::PreciseTimer);
     _loadTimer.setInterval(kLoadDelayMs);
     connect(&_loadTimer, &QTimer::timeout, this, &PlayerViewController::setPlayerResourceDelay);
     _fullScreenBarTimer.setInterval(kFullScreenBarCheckMs);
@@ -137,6 +139,8 @@ void PlayerViewController::buildViews()
     _playerScrollView->setFrameShape(QFrame::NoFrame);
     _playerScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _playerScrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The main window may give the preview no room at all; the picture keeps its last size then.
+    _playerScrollView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     _documentView = new QWidget;
     _playerScrollView->setWidget(_documentView);
     _playerScrollView->viewport()->installEventFilter(this);
@@ -144,28 +148,34 @@ void PlayerViewController::buildViews()
     _playerView = new PlayerBackgroundView(_documentView);
     _myMusicImageView = new MyMusicImageView(_documentView);
     _myMusicImageView->hide();
+    _playerView->setObjectName(QStringLiteral("playerView"));
+    _myMusicImageView->setObjectName(QStringLiteral("musicImage"));
 
     auto* bar = new FullScreenControlView;
-    _btnForBack = transportButton(bar);
-    _btnForPlay = transportButton(bar);
-    _btnForNext = transportButton(bar);
+    _btnForBack = transportButton(bar, "btnForBack");
+    _btnForPlay = transportButton(bar, "btnForPlay");
+    _btnForNext = transportButton(bar, "btnForNext");
     _lblForLostTime = new CustomPlayerProgressTimeField(bar);
+    _lblForLostTime->setObjectName(QStringLiteral("lblForLostTime"));
     _progressBar = new PlayerProgressView(bar);
+    _progressBar->setObjectName(QStringLiteral("progressBar"));
     _lblForLeftTime = new CustomPlayerProgressTimeField(bar);
-    _btnForSnapshot = transportButton(bar);
-    _btnForFullscreen = transportButton(bar);
+    _lblForLeftTime->setObjectName(QStringLiteral("lblForLeftTime"));
+    _btnForSnapshot = transportButton(bar, "btnForSnapshot");
+    _btnForFullscreen = transportButton(bar, "btnForFullscreen");
     transportRow(bar, _btnForBack, _btnForPlay, _btnForNext, _lblForLostTime, _progressBar, _lblForLeftTime,
                  _btnForSnapshot, _btnForFullscreen);
 
     _fullscreenControllerView = new FullScreenControlView;
-    fullPreFrameBtn_ = transportButton(_fullscreenControllerView);
-    fullPlayBtn_ = transportButton(_fullscreenControllerView);
-    fullNextFrameBtn_ = transportButton(_fullscreenControllerView);
+    fullPreFrameBtn_ = transportButton(_fullscreenControllerView, "fullPreFrameBtn");
+    fullPlayBtn_ = transportButton(_fullscreenControllerView, "fullPlayBtn");
+    fullNextFrameBtn_ = transportButton(_fullscreenControllerView, "fullNextFrameBtn");
     fullLostTimeTxt_ = new CustomPlayerProgressTimeField(_fullscreenControllerView);
     _fullProgressBar = new PlayerProgressView(_fullscreenControllerView);
+    _fullProgressBar->setObjectName(QStringLiteral("fullProgressBar"));
     fullAllTimeTxt_ = new CustomPlayerProgressTimeField(_fullscreenControllerView);
-    fullSnapshotBtn_ = transportButton(_fullscreenControllerView);
-    fullScreenBtn_ = transportButton(_fullscreenControllerView);
+    fullSnapshotBtn_ = transportButton(_fullscreenControllerView, "fullSnapshotBtn");
+    fullScreenBtn_ = transportButton(_fullscreenControllerView, "fullScreenBtn");
     transportRow(_fullscreenControllerView, fullPreFrameBtn_, fullPlayBtn_, fullNextFrameBtn_, fullLostTimeTxt_,
                  _fullProgressBar, fullAllTimeTxt_, fullSnapshotBtn_, fullScreenBtn_);
     _fullscreenControllerView->setFixedSize(640, kBarHeight);

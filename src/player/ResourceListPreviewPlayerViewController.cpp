@@ -117,5 +117,12 @@ void ResourceListPreviewPlayerViewController::replay()
 
 bool ResourceListPreviewPlayerViewController::isPointerOverView() const
 {
-    return _view && _view->isVisible() && _view->visibleRegion().contains(_view->mapFromGlobal(QCursor::pos()));
+    if (!_view || !_view->isVisible())
+        return false;
+    // The part of the view that its ancestors (a scrolled tile list) do not clip away.
+    QRect visible = _view->rect();
+    for (QWidget* ancestor = _view->parentWidget(); ancestor;
+         ancestor = ancestor->isWindow() ? nullptr : ancestor->parentWidget())
+        visible &= QRect(_view->mapFrom(ancestor, QPoint(0, 0)), ancestor->size());
+    return visible.contains(_view->mapFromGlobal(QCursor::pos()));
 }
