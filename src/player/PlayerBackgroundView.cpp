@@ -11,12 +11,6 @@
 #include <QPainter>
 #include <QScreen>
 
-namespace {
-
-const QColor kBackground(50, 50, 50);
-
-}  // namespace
-
 PlayerBackgroundView::PlayerBackgroundView(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -104,7 +98,7 @@ void PlayerBackgroundView::leaveFullScreen()
 
 void PlayerBackgroundView::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), kBackground);
+    QPainter(this).fillRect(rect(), kBackgroundColor);
 }
 
 void PlayerBackgroundView::showEvent(QShowEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -20,6 +21,9 @@ class PlayerBackgroundView : public QWidget {
     Q_OBJECT
 
 public:
+    // The grey behind the picture.
+    static inline const QColor kBackgroundColor{50, 50, 50};
+
     explicit PlayerBackgroundView(QWidget* parent = nullptr);
     ~PlayerBackgroundView() override;
 

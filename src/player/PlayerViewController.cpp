@@ -46,7 +46,7 @@ constexpr int kDragEndDelayMs = 100;
 constexpr int kDragEndPollMs = 25;
 constexpr int kDragEndPolls = 41;
 constexpr int kFullScreenBarCheckMs = 1000;
-constexpr int kBarHeight = 44;
+constexpr int kBarHeight = 36;
 constexpr int kButtonSide = 32;
 
 IMediaStream* streamOf(const QVariantMap& resource, const QString& key)
@@ -142,6 +142,11 @@ void PlayerViewController::buildViews()
     // The main window may give the preview no room at all; the picture keeps its last size then.
     _playerScrollView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     _documentView = new QWidget;
+    // Around a cover the pane is the player view's grey.
+    _documentView->setAutoFillBackground(true);
+    QPalette grey = _documentView->palette();
+    grey.setColor(QPalette::Window, PlayerBackgroundView::kBackgroundColor);
+    _documentView->setPalette(grey);
     _playerScrollView->setWidget(_documentView);
     _playerScrollView->viewport()->installEventFilter(this);
     _backgroundImageView = new PlayerBkgImageView(_documentView);
