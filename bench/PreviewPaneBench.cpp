@@ -1,0 +1,142 @@
+// The preview pane's loads: the time from the end of the pane's 0.3 s wait to the first
+// picture of a timeline (a main track with two picture-in-picture tracks and a title), the
+// same for the library's tile preview (a 10 s clip, which has no wait), and a burst of 30
+// requests 10 ms apart, which must cost one load.
+//
+//   build/bench/preview_pane_bench     (media is made with ffmpeg; the sound goes to SDL's
+//                                        silent driver unless SDL_AUDIODRIVER names another)
+
+#include "BenchApplication.h"
+#include "BenchProject.h"
+#include "engine/com/ComObject.h"
+#include "engine/interfaces/IMediaStream.h"
+#include "model/core/GlobalKeys.h"
+#include "player/MyPlayer.h"
+#include "player/PlayerBackgroundView.h"
+#include "player/PlayerSurface.h"
+#include "player/PlayerViewController.h"
+#include "player/ResourceListPreviewPlayerViewController.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kBurst = 30;
+constexpr int kBurstGapMs = 10;
+
+void pumpEvents(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Pumps events until the surface has shown a picture more than `before`; nanoseconds of `clock`.
+qint64 untilNewPicture(const playback::PlayerSurface& surface, int before, const QElapsedTimer& clock)
+{
+    while (surface.picturesShown() <= before)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    return clock.nsecsElapsed();
+}
+
+QVariantMap streamsOf(const bench::Project& project, int type)
+{
+    ComPtr<IMediaStream> video, audio;
+    project.program->GetVideoStream(video.put());
+    project.program->GetAudioStream(audio.put());
+    return {{kVideoStreamKey, QVariant::fromValue(ComObject::comObjectWithPointer(video.get()))},
+            {kAudioStreamKey, QVariant::fromValue(ComObject::comObjectWithPointer(audio.get()))},
+            {kStreamTypeKey, type}};
+}
+
+// A fresh pane per iteration, asked to show the timeline at 2 s: the overlaid timeline
+// (argument 0) or a plain clip (1).
+void BM_PaneFirstPictureAfterTheWait(benchmark::State& state)
+{
+    const auto project = state.range(0) == 0 ? bench::overlayProject() : bench::powerToolProject(false);
+    const QVariantMap timeline = streamsOf(*project, 1);
+    for (auto _ : state) {
+        PlayerViewController pane;
+        pane.resize(620, 390);
+        pane.show();
+        pumpEvents(50);
+        const auto* surface = pane.playerView()->findChild<playback::PlayerSurface*>();
+        const int before = surface->picturesShown();
+        QElapsedTimer clock;
+        clock.start();
+        pane.setPlayerResource(timeline, 0, -1, 2.0, false);
+        const qint64 shown = untilNewPicture(*surface, before, clock);
+        state.SetIterationTime((shown - PlayerViewController::kLoadDelayMs * 1'000'000LL) / 1e9);
+    }
+}
+BENCHMARK(BM_PaneFirstPictureAfterTheWait)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// The shared tile preview started as a tile list starts it.
+void BM_TileFirstPicture(benchmark::State& state)
+{
+    const auto project = bench::powerToolProject(false);
+    const QVariantMap clip = streamsOf(*project, 0);
+    QWidget tile;
+    tile.resize(160, 120);
+    tile.show();
+    auto& preview = ResourceListPreviewPlayerViewController::controller();
+    for (auto _ : state) {
+        preview.clearPlayer();
+        pumpEvents(50);
+        QElapsedTimer clock;
+        clock.start();
+        preview.stop();
+        preview.setSuperview(nullptr, QRect());
+        preview.setResource(clip);
+        preview.play();
+        preview.setSuperview(&tile, QRect());
+        const auto* surface = preview.view()->findChild<playback::PlayerSurface*>();
+        state.SetIterationTime(untilNewPicture(*surface, surface->picturesShown(), clock) / 1e9);
+    }
+    preview.clearPlayer();
+}
+BENCHMARK(BM_TileFirstPicture)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// 30 requests 10 ms apart, alternating between two streams: the loads that follow, and the
+// time from the last request to the end of its load.
+void BM_BurstOfRequests(benchmark::State& state)
+{
+    const auto first = bench::overlayProject();
+    const auto second = bench::powerToolProject(false);
+    const QVariantMap streams[] = {streamsOf(*first, 1), streamsOf(*second, 0)};
+    PlayerViewController pane;
+    pane.resize(620, 390);
+    pane.show();
+    int loads = 0;
+    QObject::connect(&pane, &PlayerViewController::resourceLoaded, [&] { ++loads; });
+    for (auto _ : state) {
+        loads = 0;
+        QElapsedTimer clock;
+        for (int i = 0; i < kBurst; ++i) {
+            pane.setPlayerResource(streams[i % 2], 0, -1, i * 0.1, false);
+            clock.start();
+            pumpEvents(kBurstGapMs);
+        }
+        while (loads == 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        pumpEvents(500);
+        state.counters["loads"] = loads;
+    }
+}
+BENCHMARK(BM_BurstOfRequests)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return bench::runInApplication<QApplication>(argc, argv, [] {});
+}
