@@ -42,12 +42,6 @@ int64_t truncatedMilliseconds(double seconds)
     return static_cast<int64_t>(std::clamp(milliseconds, -double(engine::kMaxTime), double(engine::kMaxTime)));
 }
 
-IMediaStream* streamOf(const QVariantMap& resource, const QString& key)
-{
-    const auto holder = resource.value(key).value<std::shared_ptr<ComObject>>();
-    return holder ? holder->pointerValueAs<IMediaStream>() : nullptr;
-}
-
 NLERect nleRect(const QRect& rect)
 {
     return NLERect{rect.x(), rect.y(), rect.x() + rect.width(), rect.y() + rect.height()};
@@ -153,6 +147,12 @@ void MyPlayer::releasePlayer()
 }
 
 // --- Streams ------------------------------------------------------------------------------
+
+IMediaStream* MyPlayer::streamOf(const QVariantMap& resource, const QString& key)
+{
+    const auto holder = resource.value(key).value<std::shared_ptr<ComObject>>();
+    return holder ? holder->pointerValueAs<IMediaStream>() : nullptr;
+}
 
 void MyPlayer::setResource(const QVariantMap& resource)
 {

@@ -57,6 +57,8 @@ public:
     // --- Streams ---
     // A stream dictionary (kVideoStreamKey, kAudioStreamKey, kStreamTypeKey, kResourceTypeKey).
     void setResource(const QVariantMap& resource);
+    // The stream under `key` of a stream dictionary, or null.
+    static IMediaStream* streamOf(const QVariantMap& resource, const QString& key);
     bool setMediaStream(IMediaStream* video, IMediaStream* audio);
     void setNULLStream();
     void setAudioStreamNULL();

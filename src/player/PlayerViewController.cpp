@@ -1,6 +1,5 @@
 #include "player/PlayerViewController.h"
 
-#include "engine/com/ComObject.h"
 #include "engine/com/TimeString.h"
 #include "engine/interfaces/IMediaStream.h"
 #include "engine/interfaces/IStreamInfo.h"
@@ -48,12 +47,6 @@ constexpr int kDragEndPolls = 41;
 constexpr int kFullScreenBarCheckMs = 1000;
 constexpr int kBarHeight = 36;
 constexpr int kButtonSide = 32;
-
-IMediaStream* streamOf(const QVariantMap& resource, const QString& key)
-{
-    const auto holder = resource.value(key).value<std::shared_ptr<ComObject>>();
-    return holder ? holder->pointerValueAs<IMediaStream>() : nullptr;
-}
 
 ComPtr<IStreamInfo> infoOf(IMediaStream* stream)
 {
@@ -248,7 +241,7 @@ void PlayerViewController::setAllowFullScreen(bool allow)
 void PlayerViewController::setPlayerResource(const QVariantMap& resource, double begin, double length, double seek,
                                              bool autoPlay)
 {
-    if (!streamOf(resource, kVideoStreamKey) && !streamOf(resource, kAudioStreamKey))
+    if (!MyPlayer::streamOf(resource, kVideoStreamKey) && !MyPlayer::streamOf(resource, kAudioStreamKey))
         return;
     cancelPlayerResource();
     _prePlayResourceDic = resource;
@@ -268,7 +261,7 @@ void PlayerViewController::cancelPlayerResource()
 void PlayerViewController::setPlayerResourceDelay()
 {
     const QVariantMap request = std::exchange(_prePlayResourceDic, {});
-    const bool video = streamOf(request, kVideoStreamKey) != nullptr;
+    const bool video = MyPlayer::streamOf(request, kVideoStreamKey) != nullptr;
     _playerView->setVisible(video);
     _myMusicImageView->setVisible(!video);
 
@@ -318,14 +311,14 @@ void PlayerViewController::setPlayerResourceDelay()
 
 bool PlayerViewController::isSamePlayResource(const QVariantMap& a, const QVariantMap& b)
 {
-    return streamOf(a, kVideoStreamKey) == streamOf(b, kVideoStreamKey)
-           && streamOf(a, kAudioStreamKey) == streamOf(b, kAudioStreamKey);
+    return MyPlayer::streamOf(a, kVideoStreamKey) == MyPlayer::streamOf(b, kVideoStreamKey)
+           && MyPlayer::streamOf(a, kAudioStreamKey) == MyPlayer::streamOf(b, kAudioStreamKey);
 }
 
 double PlayerViewController::getLengthFromStreams(const QVariantMap& resource)
 {
     double video = 0;
-    if (const ComPtr<IStreamInfo> info = infoOf(streamOf(resource, kVideoStreamKey))) {
+    if (const ComPtr<IStreamInfo> info = infoOf(MyPlayer::streamOf(resource, kVideoStreamKey))) {
         // The frames of the format record, unless the stream says it is shorter; a record
         // without a frame rate gives the stream's own length.
         video = info->GetDuration();
@@ -334,7 +327,7 @@ double PlayerViewController::getLengthFromStreams(const QVariantMap& resource)
             video = std::min(format->frameCount / format->frameRate, video);
     }
     double audio = 0;
-    if (const ComPtr<IStreamInfo> info = infoOf(streamOf(resource, kAudioStreamKey))) {
+    if (const ComPtr<IStreamInfo> info = infoOf(MyPlayer::streamOf(resource, kAudioStreamKey))) {
         const NLEAudioFormat* format = info->GetAudioFormat();
         audio = format ? format->duration : info->GetDuration();
     }
@@ -521,7 +514,7 @@ PlayerViewController::Enabling PlayerViewController::enablingFor(double length, 
 
 bool PlayerViewController::hasVideo() const
 {
-    return streamOf(_playResource, kVideoStreamKey) != nullptr;
+    return MyPlayer::streamOf(_playResource, kVideoStreamKey) != nullptr;
 }
 
 void PlayerViewController::updateBtnEnable()

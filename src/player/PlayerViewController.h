@@ -5,7 +5,6 @@
 #include "player/PlayerBackgroundViewDelegate.h"
 
 #include <QDeadlineTimer>
-#include <QPointer>
 #include <QRectF>
 #include <QTimer>
 #include <QVariantMap>
