@@ -1,6 +1,6 @@
 // Starts the editor: one Qt application on the main thread, the desktop services, the global
 // data (folders, preferences, settings, log), the project object with its resource library
-// starting on a thread of its own, the skin slices, then the event loop.
+// starting on a thread of its own, the skin slices, then the main window and the event loop.
 
 #include "model/project/CommonTimeline.h"
 #include "model/core/GlobalData.h"
@@ -11,9 +11,9 @@
 #include "platform/Bundle.h"
 #include "platform/NotificationCenter.h"
 #include "platform_widgets/WidgetDialogService.h"
+#include "shell/MainWndController.h"
 
 #include <QApplication>
-#include <QTimer>
 
 namespace {
 
@@ -48,13 +48,10 @@ int main(int argc, char** argv)
     initTimeline();
     loadSkinSlices();
 
-    // No window exists yet: the program initialises and ends its event loop when the
-    // resource library has started.
-    platform::NotificationCenter::defaultCenter().addObserver(
-        NLEResourceLibInitFinishNotification, {},
-        [](const platform::Notification&) { QTimer::singleShot(0, qApp, &QCoreApplication::quit); }, &app);
+    MainWndController::shareMainWndController().showMainWndAfterStartWndClosed();
     const int status = app.exec();
     WriteLog(QStringLiteral("application finished"));
+    MainWndController::releaseShareMainWndController();
     CommonTimeline::defaultCommonTimeline().releaseObjects();
     ReleaseGlobalData();
     platform::DialogService::install(nullptr);

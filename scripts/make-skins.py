@@ -578,10 +578,85 @@ def images():
     return files
 
 
+# Main window glyphs, drawn in 20 x 20 points and placed in the middle of their button; each
+# is a format string of its colour.
+def stroke(path, width=1.75):
+    return (f'<path d="{path}" fill="none" stroke="{{glyph}}" stroke-width="{width}" '
+            'stroke-linecap="round" stroke-linejoin="round"/>')
+
+
+LIBRARY_GLYPHS = {
+    "folder": stroke("M2 5 H8 L10 7 H18 V16 H2 Z"),
+    "title": stroke("M4 4 H16 M10 4 V16 M7 16 H13"),
+    "effect": stroke("M10 2 L12 8 L18 10 L12 12 L10 18 L8 12 L2 10 L8 8 Z", 1.5),
+    "pip": stroke("M2 4 H18 V16 H2 Z") + '<rect x="10" y="9" width="6" height="5" fill="{glyph}"/>',
+    "transition": stroke("M2 4 H11 V16 H2 Z") + '<path d="M9 4 H18 V16 H9 Z" fill="{glyph}" fill-opacity="0.6"/>',
+    "intro": stroke("M2 7 H18 V17 H2 Z M2 7 L5 3 H18 L15 7 M8 3 L5 7 M13 3 L10 7", 1.5),
+}
+
+TOOL_GLYPHS = {
+    "mediabrowser": stroke("M2 3 H8 V9 H2 Z M12 3 H18 V9 H12 Z M2 11 H8 V17 H2 Z") + stroke("M15 14 m-3 0 a3 3 0 1 0 6 0 a3 3 0 1 0 -6 0 M17 16 L19 18"),
+    "videorecord": stroke("M2 5 H13 V15 H2 Z M13 9 L18 6 V14 L13 11") + '<circle cx="7.5" cy="10" r="2" fill="{glyph}"/>',
+    "audiorecord": stroke("M7 3 A3 3 0 0 1 13 3 V10 A3 3 0 0 1 7 10 Z M4 9 A6 6 0 0 0 16 9 M10 15 V18 M7 18 H13"),
+    "delete": stroke("M3 5 H17 M8 5 V3 H12 V5 M5 5 L6 18 H14 L15 5 M9 8 V15 M11 8 V15"),
+    "trim": stroke("M10 1 V19") + stroke("M3 6 H8 V14 H3 M17 6 H12 V14 H17"),
+    "crop": stroke("M5 1 V15 H19 M1 5 H15 V19"),
+    "rotate": stroke("M16 10 A6 6 0 1 1 13 4.8 M13 1 V5 H17"),
+    "powertool": '<path d="M11 1 L4 11 H9 L8 19 L16 8 H11 Z" fill="{glyph}"/>',
+    "edit": stroke("M3 17 L4 13 L14 3 L17 6 L7 16 Z M12 5 L15 8"),
+}
+
+ZOOM_GLYPHS = {
+    "incscale": stroke("M8.5 8.5 m-5.5 0 a5.5 5.5 0 1 0 11 0 a5.5 5.5 0 1 0 -11 0 M12.5 12.5 L17 17 M6 8.5 H11 M8.5 6 V11"),
+    "decscale": stroke("M8.5 8.5 m-5.5 0 a5.5 5.5 0 1 0 11 0 a5.5 5.5 0 1 0 -11 0 M12.5 12.5 L17 17 M6 8.5 H11"),
+}
+
+
+def glyph_button(size, glyph, face, colour):
+    """A square button of `size` points: a rounded face (none when `face` is None) with the
+    glyph in the middle."""
+    offset = (size - 20) / 2
+    body = f'<rect x="1" y="1" width="{size - 2}" height="{size - 2}" rx="5" fill="{face}"/>' if face else ""
+    return svg(size, size, body + f'<g transform="translate({offset} {offset})">' + glyph.format(glyph=colour) + "</g>")
+
+
+def main_window():
+    """The main window: the library's category bar, the tool bar's buttons and zoom buttons,
+    the export button's face (its title is drawn by the button)."""
+    files = {
+        "resource_toolbar_background": band(21, 36, RAISED, "#24272D", highlight=CONTROL, shadow=SHADOW),
+    }
+    for name, glyph in LIBRARY_GLYPHS.items():
+        files[f"resource_toolbar_normal_{name}"] = glyph_button(32, glyph, None, TEXT_DIM)
+        files[f"resource_toolbar_select_{name}"] = glyph_button(32, glyph, CONTROL, ACCENT)
+    for name, glyph in TOOL_GLYPHS.items():
+        files[f"tool-{name}-normal"] = glyph_button(32, glyph, None, TEXT)
+        files[f"tool-{name}-down"] = glyph_button(32, glyph, ACCENT, "#FFFFFF")
+        files[f"tool-{name}-disable"] = glyph_button(32, glyph, None, DISABLED)
+    for name, glyph in ZOOM_GLYPHS.items():
+        files[f"timeline-{name}-normal"] = glyph_button(24, glyph, None, TEXT_DIM)
+        files[f"timeline-{name}-down"] = glyph_button(24, glyph, None, ACCENT)
+    return files
+
+
+def export_button():
+    """The export button's faces, nine parts (corners of 10 points) under the title."""
+    faces = {"normal": (ACCENT, ACCENT), "alter": ("#2F78C8", "#2F78C8"), "hover": ("#4C9BF0", "#4C9BF0"),
+             "disable": (DISABLED_FACE, LINE)}
+    return {
+        f"button_export_{state}": svg(
+            21, 21, f'<rect x="0.5" y="0.5" width="20" height="20" rx="5" fill="{face}" stroke="{border}"/>'
+        )
+        for state, (face, border) in faces.items()
+    }
+
+
 def main():
     for folder, files in (
         (SKINS / "mainform", mainform()),
         (SKINS / "mainform", edit_cursors()),
+        (SKINS / "mainform", main_window()),
+        (SKINS / "MultiImage", export_button()),
         (SKINS / "EditImage", edit_image()),
         (SKINS / "mainform", popover()),
         (SKINS / "EditImage", accordion()),

@@ -1,0 +1,457 @@
+#include "shell/MainWndController.h"
+
+#include "model/core/GlobalData.h"
+#include "model/core/GlobalKeys.h"
+#include "model/clips/CommonClip.h"
+#include "model/project/CommonTimeline.h"
+#include "model/project/TQCustomUndoManager.h"
+#include "platform/Bundle.h"
+#include "platform/MainThread.h"
+#include "platform/NotificationCenter.h"
+#include "shell/MediaBrowserHost.h"
+#include "shell/WindowWillCloseFilter.h"
+#include "toolkit/DisableMouseActionView.h"
+#include "toolkit/ImageButton.h"
+#include "toolkit/TQCustomSliderCell.h"
+#include "toolkit/TQTimeView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+
+namespace {
+
+MainWndController* g_sharedController = nullptr;
+
+// Where the time display draws its first digit, and its frame rate.
+const QPointF kTimeDisplayPoint(4, 10);
+constexpr double kTimeDisplayFrameRate = 25;
+constexpr int kPlayerFrameDelayMs = 1000;
+
+CommonTimeline& timeline()
+{
+    return CommonTimeline::defaultCommonTimeline();
+}
+
+bool hasTimelineLength()
+{
+    return timeline().timelineLength() > 0;
+}
+
+// The selected clip when it is itself focused (not its transition) and a video or picture.
+bool isFocusedVideoOrImageClip()
+{
+    const std::shared_ptr<CommonClip> clip = timeline().selectedClip();
+    return clip && clip->focus() && (clip->clipType() == ClipTypeVideo || clip->clipType() == ClipTypeImage);
+}
+
+}  // namespace
+
+MainWndController& MainWndController::shareMainWndController()
+{
+    if (!g_sharedController) {
+        g_sharedController = new MainWndController();
+        g_sharedController->setUp();
+    }
+    return *g_sharedController;
+}
+
+void MainWndController::releaseShareMainWndController()
+{
+    delete g_sharedController;
+    g_sharedController = nullptr;
+}
+
+bool MainWndController::hasShareMainWndController()
+{
+    return g_sharedController != nullptr;
+}
+
+MainWndController::MainWndController() = default;
+
+MainWndController::~MainWndController()
+{
+    platform::NotificationCenter::defaultCenter().removeObserversOf(this);
+    delete _window;
+    timeline().clearTimeline(g_projectType);
+    delete g_CommonUndoManager;
+    g_CommonUndoManager = nullptr;
+}
+
+// The window's set-up, in the order the pieces depend on each other: the undo manager first,
+// the areas and their contents, the controls' pictures and states, then the observers.
+void MainWndController::setUp()
+{
+    buildUndoManager();
+    _window = new MainWindow();
+    _window->setWindowTitle(QCoreApplication::applicationName() + QStringLiteral("[*]"));
+    _window->initMainWndControlsImage();
+    for (int category = 0; category < MainWindow::CategoryCount; ++category)
+        _window->resourceBox()->addWidget(new QWidget(_window->resourceBox()));
+    updateTimelineLengthLabel(0);
+    _window->playerRevealTime()->drawTime(0, kTimeDisplayPoint, true, kTimeDisplayFrameRate);
+    _mediaBrowser = new MediaBrowserHost(_window, _window->mediabrowserButton(), this);
+    connectControls();
+    updateButtonState();
+    addObservers();
+    if (g_CommonUndoManager)
+        g_CommonUndoManager->removeAllActions();
+    _resListDisableView = new DisableMouseActionView(_window->resourceView());
+    _timelineDisableView = new DisableMouseActionView(_window->toolAndTimelineBKView());
+    _playerDisableView = new DisableMouseActionView(_window->playerView());
+    for (DisableMouseActionView* overlay : {_resListDisableView, _timelineDisableView, _playerDisableView})
+        overlay->hide();
+    _needUnablePlayer = false;
+    _playerFrameTimer.setSingleShot(true);
+    _playerFrameTimer.setInterval(kPlayerFrameDelayMs);
+    connect(&_playerFrameTimer, &QTimer::timeout, this, &MainWndController::updatePlayerViewFrame);
+}
+
+void MainWndController::buildUndoManager()
+{
+    delete g_CommonUndoManager;
+    g_CommonUndoManager = new TQCustomUndoManager();
+}
+
+void MainWndController::connectControls()
+{
+    using Category = MainWindow::Category;
+    const std::array<void (MainWndController::*)(QAbstractButton*), MainWindow::CategoryCount> clicks{
+        &MainWndController::clickMediaResource,      &MainWndController::clickTitleResource,
+        &MainWndController::clickEffectResource,     &MainWndController::clickPIPResource,
+        &MainWndController::clickTransitionResource, &MainWndController::clickIntroResource,
+    };
+    for (int category = 0; category < MainWindow::CategoryCount; ++category) {
+        ImageButton* button = _window->resourceButton(Category(category));
+        connect(button, &QAbstractButton::clicked, this, [this, button, click = clicks[category]] {
+            (this->*click)(button);
+        });
+    }
+    connect(_window->mediabrowserButton(), &QAbstractButton::clicked, this, &MainWndController::clickMediaBrowerWnd);
+    connect(_window, &MainWindow::willMinimize, _mediaBrowser, &MediaBrowserHost::mainWindowWillMinimize);
+    _closeFilter = new WindowWillCloseFilter(this);
+    qApp->installEventFilter(_closeFilter);
+
+    QMenu* edit = _window->menuBar()->addMenu(platform::LocalizedString(QStringLiteral("Edit")));
+    _undoAction = edit->addAction(platform::LocalizedString(QStringLiteral("Undo")), this, &MainWndController::undo);
+    _undoAction->setShortcut(QKeySequence::Undo);
+    _redoAction = edit->addAction(platform::LocalizedString(QStringLiteral("Redo")), this, &MainWndController::redo);
+    _redoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    // The menu shows what can be done now; the shortcuts stay live and check when used.
+    connect(edit, &QMenu::aboutToShow, this, [this] {
+        TQCustomUndoManager* manager = windowWillReturnUndoManager();
+        _undoAction->setEnabled(manager && manager->canUndo());
+        _redoAction->setEnabled(manager && manager->canRedo());
+    });
+    connect(edit, &QMenu::aboutToHide, this, [this] {
+        _undoAction->setEnabled(true);
+        _redoAction->setEnabled(true);
+    });
+}
+
+void MainWndController::observe(const QString& name, const QVariant& sender,
+                                std::function<void(const platform::Notification&)> handler)
+{
+    platform::NotificationCenter::defaultCenter().addObserver(
+        name, sender,
+        [this, handler](const platform::Notification& notification) {
+            if (platform::isMainThread())
+                handler(notification);
+            else
+                QMetaObject::invokeMethod(this, [handler, notification] { handler(notification); },
+                                          Qt::QueuedConnection);
+        },
+        this);
+}
+
+void MainWndController::addObservers()
+{
+    observe(ProjectContentDidChangedNotification, {},
+            [this](const platform::Notification& notification) { projectChanged(notification); });
+    // The media browser answers from its own threads: stored at once, under the lock.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        AllowMediaBrowserUseCodecNotification, {},
+        [this](const platform::Notification& notification) { _codecPermissions.takeAnswer(notification.userInfo); },
+        this);
+    observe(PlayerPosDidChangedNotification, {},
+            [this](const platform::Notification& notification) { playerProgressTimeDidChanged(notification); });
+}
+
+// ---- library pages ---------------------------------------------------------------------------
+
+void MainWndController::clickMediaResource(QAbstractButton* sender)
+{
+    clickResource(MainWindow::Media, sender);
+}
+
+void MainWndController::clickTitleResource(QAbstractButton* sender)
+{
+    clickResource(MainWindow::Title, sender);
+}
+
+void MainWndController::clickEffectResource(QAbstractButton* sender)
+{
+    clickResource(MainWindow::Effect, sender);
+}
+
+void MainWndController::clickTransitionResource(QAbstractButton* sender)
+{
+    clickResource(MainWindow::Transition, sender);
+}
+
+void MainWndController::clickIntroResource(QAbstractButton* sender)
+{
+    clickResource(MainWindow::Intro, sender);
+}
+
+void MainWndController::clickPIPResource(QAbstractButton* sender)
+{
+    clickResource(MainWindow::PIP, sender);
+}
+
+void MainWndController::clickResource(MainWindow::Category category, QAbstractButton* sender)
+{
+    if (category == MainWindow::Media) {
+        showMediaResource(sender);
+        return;
+    }
+    QAbstractButton* button = sender ? sender : _window->resourceButton(category);
+    if (button->isChecked()) {
+        clearCategorySelection(category);
+        resourceViewBrowserLossFocus();
+    } else {
+        button->setChecked(true);
+    }
+    resetResourceButtonState(button);
+    showResourcePage(category);
+}
+
+void MainWndController::showMediaResource(QAbstractButton* sender)
+{
+    QAbstractButton* button = sender ? sender : _window->resourceButton(MainWindow::Media);
+    if (!button->isChecked())
+        button->setChecked(true);
+    resetResourceButtonState(button);
+    showResourcePage(MainWindow::Media);
+}
+
+void MainWndController::resetResourceButtonState(QAbstractButton* sender)
+{
+    for (int category = 0; category < MainWindow::CategoryCount; ++category) {
+        ImageButton* button = _window->resourceButton(MainWindow::Category(category));
+        if (button != sender)
+            button->setChecked(false);
+    }
+}
+
+void MainWndController::removeResourceSelectedState()
+{
+    for (int category = 0; category < MainWindow::CategoryCount; ++category) {
+        if (_window->resourceButton(MainWindow::Category(category))->isChecked())
+            clearCategorySelection(MainWindow::Category(category));
+    }
+}
+
+void MainWndController::performOpenResourcePage(QAbstractButton* sender)
+{
+    for (int category = 0; category < MainWindow::CategoryCount; ++category) {
+        if (sender == _window->resourceButton(MainWindow::Category(category)) && sender->isChecked())
+            clickResource(MainWindow::Category(category), sender);
+    }
+}
+
+void MainWndController::resourceViewBrowserLossFocus()
+{
+}
+
+MainWindow::Category MainWndController::shownCategory() const
+{
+    return MainWindow::Category(_window->resourceBox()->currentIndex());
+}
+
+void MainWndController::showResourcePage(MainWindow::Category category)
+{
+    _window->resourceBox()->setCurrentIndex(category);
+}
+
+// The library pane's categories keep their own selections; until the pane is in the window
+// there is none to clear.
+void MainWndController::clearCategorySelection(MainWindow::Category)
+{
+}
+
+// ---- media browser ---------------------------------------------------------------------------
+
+void MainWndController::clickMediaBrowerWnd()
+{
+    _mediaBrowser->toggle();
+}
+
+void MainWndController::clickShowMediaBrowser()
+{
+    _mediaBrowser->show();
+}
+
+void MainWndController::closeMediaBrowser()
+{
+    _mediaBrowser->close();
+}
+
+void MainWndController::restoreMediaBrowserBeforeExport()
+{
+    _mediaBrowser->close();
+}
+
+// ---- window state ----------------------------------------------------------------------------
+
+bool MainWndController::canOperationTimeline() const
+{
+    int counted = 0;
+    bool mainWindowCounted = false;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isWindow() || !window->isVisible() || window == _mediaBrowser->window())
+            continue;
+        if (window->inherits("EditMenu") || qobject_cast<QMenu*>(window) || window->windowType() == Qt::ToolTip)
+            continue;
+        ++counted;
+        mainWindowCounted = mainWindowCounted || window == _window;
+    }
+    return counted == 1 && mainWindowCounted;
+}
+
+TQCustomUndoManager* MainWndController::windowWillReturnUndoManager() const
+{
+    return canOperationTimeline() ? commonUndoManager() : nullptr;
+}
+
+void MainWndController::undo()
+{
+    if (TQCustomUndoManager* manager = windowWillReturnUndoManager())
+        manager->undo();
+}
+
+void MainWndController::redo()
+{
+    if (TQCustomUndoManager* manager = windowWillReturnUndoManager())
+        manager->redo();
+}
+
+void MainWndController::updateButtonState()
+{
+    if (_quitAppAfterSaveProject)
+        return;
+    const bool videoOrImage = isFocusedVideoOrImageClip();
+    _window->deleteButton()->setEnabled(false);
+    _window->trimButton()->setEnabled(false);
+    _window->cropButton()->setEnabled(videoOrImage);
+    _window->rotateButton()->setEnabled(videoOrImage);
+    _window->powertoolButton()->setEnabled(videoOrImage);
+    _window->editButton()->setEnabled(timeline().selectedClip() != nullptr);
+    _window->exportButton()->setEnabled(hasTimelineLength());
+}
+
+QString MainWndController::totalTimeText(double seconds)
+{
+    const qint64 ms = qRound64(seconds * 1000);
+    return platform::LocalizedString(QStringLiteral("Total Time:")) +
+           QString::asprintf("%02d:%02d:%02d:%02d", int(ms / 3600000), int(ms / 60000 % 60), int(ms / 1000 % 60),
+                             int(ms % 1000 / 40));
+}
+
+void MainWndController::updateTimelineLengthLabel(double seconds)
+{
+    _window->timelineLengthLabel()->setText(totalTimeText(seconds));
+}
+
+void MainWndController::enableMainWindowAction(bool enable)
+{
+    g_noteFlushTimelineInterface = enable;
+    if (!enable) {
+        const auto cover = [](DisableMouseActionView* overlay, QWidget* area) {
+            if (overlay->parentWidget() != area || overlay->isHidden())
+                overlay->coverArea(area);
+        };
+        cover(_resListDisableView, _window->resourceView());
+        cover(_timelineDisableView, _window->toolAndTimelineBKView());
+        if (_needUnablePlayer)
+            cover(_playerDisableView, _window->playerView());
+        _window->timelineScaleSlider()->setEnabled(false);
+        _window->exportButton()->setEnabled(false);
+    } else {
+        for (DisableMouseActionView* overlay : {_resListDisableView, _timelineDisableView, _playerDisableView})
+            overlay->hide();
+        _window->timelineScaleSlider()->setEnabled(true);
+        _window->exportButton()->setEnabled(hasTimelineLength());
+    }
+    _window->setBlocked(!enable);
+}
+
+// ---- observers -------------------------------------------------------------------------------
+
+void MainWndController::projectChanged(const platform::Notification& notification)
+{
+    const bool hasLength = hasTimelineLength();
+    _window->setWindowModified(hasLength && notification.object.toBool());
+    updateButtonState();
+    updateTimelineLengthLabel(timeline().timelineLength() / 1000.0);
+}
+
+void MainWndController::playerProgressTimeDidChanged(const platform::Notification& notification)
+{
+    _window->playerRevealTime()->drawTime(notification.userInfo.value(kPlayerNewPosKey).toLongLong(),
+                                          kTimeDisplayPoint, true, kTimeDisplayFrameRate);
+    updateButtonState();
+}
+
+// ---- teardown and re-entry -------------------------------------------------------------------
+
+void MainWndController::clearPlayer()
+{
+    resourceViewBrowserLossFocus();
+}
+
+void MainWndController::clearAllResouseWhenExit()
+{
+    timeline().deleteResourcesFromResourceManager(timeline().allResourcesByType(1), false);
+}
+
+void MainWndController::mainWndDidClosed()
+{
+    closeMediaBrowser();
+    timeline().clearTimeline(g_projectType);
+}
+
+void MainWndController::showMainWndAfterStartWndClosed()
+{
+    updatePlayerViewFrame();
+    showMediaResource();
+    _window->show();
+    _window->raise();
+    _window->activateWindow();
+}
+
+void MainWndController::showMainWndAfterExportWndClosed()
+{
+    updatePlayerViewFrame();
+    removeResourceSelectedState();
+    _window->show();
+    _window->raise();
+    _window->activateWindow();
+}
+
+void MainWndController::willEnterExportWnd()
+{
+    removeResourceSelectedState();
+}
+
+void MainWndController::updatePlayerViewFrame()
+{
+}
+
+void MainWndController::dispatchAsyncUpdatePlayerViewFrame()
+{
+    _playerFrameTimer.start();
+}

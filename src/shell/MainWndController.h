@@ -1,0 +1,133 @@
+#pragma once
+
+#include "platform/Notification.h"
+#include "shell/CodecPermissions.h"
+#include "shell/MainWindow.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+
+class DisableMouseActionView;
+class MediaBrowserHost;
+class QAbstractButton;
+class QAction;
+class TQCustomUndoManager;
+class WindowWillCloseFilter;
+
+// The single main window of the application and what keeps it in step with the model: the
+// library's category pages, the edited mark, the time display and total time, which tool
+// buttons may be used, the media browser window it hosts, and the overlays that block it
+// while another window works modally. Main thread only; notices posted on other threads are
+// handled on the main thread (the codec permissions are stored at once, under their lock).
+class MainWndController : public QObject {
+    Q_OBJECT
+public:
+    // The controller, made with its window on first use; released by
+    // releaseShareMainWndController (tests make and release one per test).
+    static MainWndController& shareMainWndController();
+    static void releaseShareMainWndController();
+    static bool hasShareMainWndController();
+
+    MainWindow* window() const { return _window; }
+
+    // ---- library pages -------------------------------------------------------------------
+    // Each shows its category's page; a click on the lit button keeps it lit. `sender` is the
+    // button, whose state the click has already toggled (null: that category's button).
+    void clickMediaResource(QAbstractButton* sender);
+    void clickTitleResource(QAbstractButton* sender);
+    void clickEffectResource(QAbstractButton* sender);
+    void clickTransitionResource(QAbstractButton* sender);
+    void clickIntroResource(QAbstractButton* sender);
+    void clickPIPResource(QAbstractButton* sender);
+    void showMediaResource(QAbstractButton* sender = nullptr);
+    // Switches every category button but `sender` off.
+    void resetResourceButtonState(QAbstractButton* sender);
+    // Clears the selection of each category whose button is on.
+    void removeResourceSelectedState();
+    // A lit category button opens its page again.
+    void performOpenResourcePage(QAbstractButton* sender);
+    // Gives the preview back to the timeline unless it shows it already.
+    void resourceViewBrowserLossFocus();
+    MainWindow::Category shownCategory() const;
+
+    // ---- media browser -------------------------------------------------------------------
+    MediaBrowserHost& mediaBrowser() const { return *_mediaBrowser; }
+    void clickMediaBrowerWnd();
+    void clickShowMediaBrowser();
+    void closeMediaBrowser();
+    void restoreMediaBrowserBeforeExport();
+    // True when every sender of AllowMediaBrowserUseCodecNotification last allowed it.
+    bool allowMeidaBrowserUseCodec() const { return _codecPermissions.allowed(); }
+    const CodecPermissions& codecPermissions() const { return _codecPermissions; }
+
+    // ---- window state --------------------------------------------------------------------
+    // True only when the main window is the one visible or minimised window, not counting the
+    // media browser, the application's pop-up menus (EditMenu, QMenu) and tool tips.
+    bool canOperationTimeline() const;
+    // The project's undo manager while canOperationTimeline, else null.
+    TQCustomUndoManager* windowWillReturnUndoManager() const;
+    void updateButtonState();
+    void updateTimelineLengthLabel(double seconds);
+    // "Total Time:" followed by HH:MM:SS:FF (frames of 40 ms).
+    static QString totalTimeText(double seconds);
+    // Blocks (false) or frees (true) the library, the tool bar with the timeline and, when
+    // asked to, the preview, with an overlay each; while blocked the window refuses to close
+    // and to be minimised.
+    void enableMainWindowAction(bool enable);
+    void setNeedUnablePlayer(bool need) { _needUnablePlayer = need; }
+    bool needUnablePlayer() const { return _needUnablePlayer; }
+    DisableMouseActionView* resListDisableView() const { return _resListDisableView; }
+    DisableMouseActionView* timelineDisableView() const { return _timelineDisableView; }
+    DisableMouseActionView* playerDisableView() const { return _playerDisableView; }
+    bool quitAppAfterSaveProject() const { return _quitAppAfterSaveProject; }
+    void setQuitAppAfterSaveProject(bool quit) { _quitAppAfterSaveProject = quit; }
+
+    // ---- teardown and re-entry ------------------------------------------------------------
+    void clearPlayer();
+    void clearAllResouseWhenExit();
+    void mainWndDidClosed();
+    void showMainWndAfterStartWndClosed();
+    void showMainWndAfterExportWndClosed();
+    void willEnterExportWnd();
+    void updatePlayerViewFrame();
+    // updatePlayerViewFrame one second later.
+    void dispatchAsyncUpdatePlayerViewFrame();
+    bool isPlayerViewFrameUpdatePending() const { return _playerFrameTimer.isActive(); }
+
+private:
+    MainWndController();
+    ~MainWndController() override;
+
+    void setUp();
+    void buildUndoManager();
+    void connectControls();
+    void addObservers();
+    // Observes `name` from `sender` (invalid: any object); the handler always runs on the
+    // main thread.
+    void observe(const QString& name, const QVariant& sender, std::function<void(const platform::Notification&)> handler);
+    void clickResource(MainWindow::Category category, QAbstractButton* sender);
+    void showResourcePage(MainWindow::Category category);
+    void clearCategorySelection(MainWindow::Category category);
+    void undo();
+    void redo();
+
+    // Observers.
+    void projectChanged(const platform::Notification& notification);
+    void playerProgressTimeDidChanged(const platform::Notification& notification);
+
+    MainWindow* _window = nullptr;
+    MediaBrowserHost* _mediaBrowser = nullptr;
+    WindowWillCloseFilter* _closeFilter = nullptr;
+    DisableMouseActionView* _resListDisableView = nullptr;
+    DisableMouseActionView* _timelineDisableView = nullptr;
+    DisableMouseActionView* _playerDisableView = nullptr;
+    QAction* _undoAction = nullptr;
+    QAction* _redoAction = nullptr;
+    CodecPermissions _codecPermissions;
+    QTimer _playerFrameTimer;
+    bool _needUnablePlayer = false;
+    bool _quitAppAfterSaveProject = false;
+};
