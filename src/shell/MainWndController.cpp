@@ -11,6 +11,7 @@
 #include "shell/MediaBrowserHost.h"
 #include "shell/WindowWillCloseFilter.h"
 #include "toolkit/DisableMouseActionView.h"
+#include "toolkit/EditMenu.h"
 #include "toolkit/ImageButton.h"
 #include "toolkit/TQCustomSliderCell.h"
 #include "toolkit/TQTimeView.h"
@@ -314,7 +315,7 @@ bool MainWndController::canOperationTimeline() const
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!window->isWindow() || !window->isVisible() || window == _mediaBrowser->window())
             continue;
-        if (window->inherits("EditMenu") || qobject_cast<QMenu*>(window) || window->windowType() == Qt::ToolTip)
+        if (EditMenu::isEditMenu(window) || qobject_cast<QMenu*>(window) || window->windowType() == Qt::ToolTip)
             continue;
         ++counted;
         mainWindowCounted = mainWindowCounted || window == _window;

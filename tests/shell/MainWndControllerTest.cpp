@@ -10,6 +10,7 @@
 #include "shell/MediaBrowserHost.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/DisableMouseActionView.h"
+#include "toolkit/EditMenu.h"
 #include "toolkit/ImageButton.h"
 #include "toolkit/TQCustomSliderCell.h"
 #include "toolkit/TQTimeView.h"
@@ -185,6 +186,15 @@ TEST_F(CanOperationTimelineTest, OnlyTheMainWindowBesidesBrowserMenusAndTips)
              auto* menu = new QMenu();
              menu->addAction(QStringLiteral("item"));
              menu->popup(window.geometry().center());
+             return std::shared_ptr<QWidget>(menu);
+         },
+         true},
+        {"pop-up menu open",
+         [](MainWindow& window) {
+             auto* menu = new EditMenu();
+             menu->addItemWithTitle(QStringLiteral("Play"), &window, "show");
+             menu->popUpAtPoint(window.geometry().center());
+             EXPECT_TRUE(menu->isVisible());
              return std::shared_ptr<QWidget>(menu);
          },
          true},
