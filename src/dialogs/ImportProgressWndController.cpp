@@ -1,0 +1,195 @@
+#include "dialogs/ImportProgressWndController.h"
+
+#include "dialogs/InfoAlertController.h"
+#include "dialogs/WindowSheet.h"
+#include "model/core/GlobalKeys.h"
+#include "platform/Bundle.h"
+#include "platform/MainThread.h"
+#include "platform/NotificationCenter.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtDebug>
+
+namespace {
+
+// The layout "ImportProgressWnd".
+constexpr int kWidth = 420;
+constexpr int kMargin = 20;
+constexpr int kTextWidth = kWidth - 2 * kMargin;
+
+// The last component of a path, as a file list shows it ("b" for "/a/b/").
+QString lastPathComponent(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString joinedList(const QVariant& value)
+{
+    return value.toStringList().join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+ImportProgressWndController::ImportProgressWndController(const QVariant& owner, QWidget* parent)
+    : QDialog(parent),
+      _lblLoadingFile(new QLabel),
+      _prgLoading(new QProgressBar),
+      _btnCancelLoad(new QPushButton(platform::LocalizedString(QStringLiteral("Cancel"), QStringLiteral("Cancel"))))
+{
+    setFixedWidth(kWidth);
+    _lblLoadingFile->setTextFormat(Qt::PlainText);
+    _lblLoadingFile->setFixedWidth(kTextWidth);
+    _lblLoadingFile->setMinimumHeight(2 * _lblLoadingFile->fontMetrics().lineSpacing());
+    _lblLoadingFile->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    _prgLoading->setRange(0, 1);
+    _prgLoading->setTextVisible(false);
+    _btnCancelLoad->setAutoDefault(false);
+    connect(_btnCancelLoad, &QPushButton::clicked, this, [this] {
+        _btnCancelLoad->setEnabled(false);  // the import stops before its next file
+        if (_cancelAction)
+            _cancelAction();
+    });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(_btnCancelLoad);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    layout->setSpacing(12);
+    layout->addWidget(_lblLoadingFile);
+    layout->addWidget(_prgLoading);
+    layout->addLayout(buttons);
+    adjustSize();
+
+    platform::NotificationCenter& centre = platform::NotificationCenter::defaultCenter();
+    centre.addObserver(
+        ImportFileDidStartNotification, owner,
+        [this](const platform::Notification& notification) { mediaLoaderDidStartLoad(notification); }, this);
+    centre.addObserver(
+        ImportingFileNotification, owner,
+        [this](const platform::Notification& notification) { mediaLoaderDidStartLoadFile(notification); }, this);
+    centre.addObserver(
+        ImportFileDidEndNotification, owner,
+        [this](const platform::Notification& notification) { mediaLoaderDidEndLoad(notification); }, this);
+}
+
+ImportProgressWndController::~ImportProgressWndController()
+{
+    platform::NotificationCenter::defaultCenter().removeObserversOf(this);
+    _cancelAction = nullptr;
+}
+
+void ImportProgressWndController::setCancelLoadTarget(std::function<void()> action)
+{
+    if (action)
+        _cancelAction = std::move(action);
+}
+
+void ImportProgressWndController::onMainThread(std::function<void()> work)
+{
+    if (platform::isMainThread())
+        work();
+    else
+        QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+}
+
+void ImportProgressWndController::showSheet()
+{
+    setLoadingText(platform::LocalizedString(QStringLiteral("WillLoadFile"), QStringLiteral("Loading file...")));
+    _btnCancelLoad->setEnabled(true);
+    _prgLoading->setRange(0, 0);  // indeterminate: the bar runs
+    if (_modalForWindow)
+        WindowSheet::beginSheet(this, _modalForWindow);
+    else
+        qWarning() << "The import progress sheet has no window to cover";
+}
+
+void ImportProgressWndController::mediaLoaderDidStartLoad(const platform::Notification&)
+{
+    onMainThread([this] { showSheet(); });
+}
+
+void ImportProgressWndController::mediaLoaderDidStartLoadFile(const platform::Notification& notification)
+{
+    const QVariantMap& info = notification.userInfo;
+    const QString loading = platform::LocalizedString(QStringLiteral("LoadingFiles"), QStringLiteral("Loading files"));
+    QString text = loading;
+    if (!info.contains(ImportInfoFileNameKey))
+        qWarning() << "ImportProgress filename is nil";
+    else if (!info.contains(ImportInfoFileCountKey))
+        qWarning() << "ImportProgress filecount is nil";
+    else if (!info.contains(ImportInfoFileIndexKey))
+        qWarning() << "ImportProgress fileindex is nil";
+    else {
+        // The import counts its files from 0; the sheet shows the first of two as 1/2.
+        text = QStringLiteral("%1(%2/%3):\n%4")
+                   .arg(loading)
+                   .arg(info.value(ImportInfoFileIndexKey).toInt() + 1)
+                   .arg(info.value(ImportInfoFileCountKey).toInt())
+                   .arg(info.value(ImportInfoFileNameKey).toString());
+    }
+    onMainThread([this, text] { setLoadingText(text); });
+}
+
+void ImportProgressWndController::mediaLoaderDidEndLoad(const platform::Notification& notification)
+{
+    const QVariantMap info = notification.userInfo;
+    onMainThread([this, info] { endLoad(info); });
+}
+
+void ImportProgressWndController::setLoadingText(const QString& text)
+{
+    // Each line fits the field; a long path loses its middle.
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = _lblLoadingFile->fontMetrics().elidedText(line, Qt::ElideMiddle, kTextWidth);
+    _lblLoadingFile->setText(lines.join(QLatin1Char('\n')));
+    emit loadingTextChanged(text);
+}
+
+void ImportProgressWndController::endLoad(const QVariantMap& userInfo)
+{
+    const QVariantList failed = userInfo.value(ImportFailedFilesKey).toList();
+    qInfo().noquote() << QStringLiteral("succeed files:%1, failed files:%2")
+                             .arg(joinedList(userInfo.value(ImportSucceedFilesKey)), joinedList(userInfo.value(ImportFailedFilesKey)));
+    _prgLoading->setRange(0, 1);
+    if (isVisible())
+        WindowSheet::endSheet(this, 0);
+    if (failed.isEmpty())
+        return;
+    const QString message = loadFailedMessage(int(failed.size()));
+    const QString details = loadFailedDetails(failed);
+    const QString toggle = platform::LocalizedString(QStringLiteral("LoadFailedShowDetail"), QStringLiteral("Show details"));
+    const QString ok = platform::LocalizedString(QStringLiteral("OK"), QStringLiteral("OK"));
+    const QString support = platform::LocalizedString(
+        QStringLiteral("For more information, please click here to contact our support team."));
+    if (_modalForWindow)
+        InfoAlertController::runAlertSheet(message, {}, details, toggle, ok, {}, support, _modalForWindow);
+    else
+        InfoAlertController::runAlertPanel(message, {}, details, toggle, ok, {}, support);
+}
+
+QString ImportProgressWndController::loadFailedMessage(int failed)
+{
+    const QString format = platform::LocalizedString(QStringLiteral("Loading completed. %d %@ failed to load!"));
+    const QString noun = failed < 2 ? platform::LocalizedString(QStringLiteral("file"))
+                                    : platform::LocalizedString(QStringLiteral("files"));
+    return QString(format).replace(QStringLiteral("%d"), QString::number(failed)).replace(QStringLiteral("%@"), noun);
+}
+
+QString ImportProgressWndController::loadFailedDetails(const QVariantList& failed)
+{
+    QStringList names;
+    for (const QVariant& entry : failed) {
+        const QString path = entry.typeId() == QMetaType::QVariantMap ? entry.toMap().value(QStringLiteral("name")).toString()
+                                                                      : entry.toString();
+        names.append(lastPathComponent(path));
+    }
+    return names.join(QStringLiteral("\r\n"));
+}

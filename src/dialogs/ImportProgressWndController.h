@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QVariant>
+
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace platform {
+struct Notification;
+}
+
+// The sheet that covers a window while files are imported: it comes up with
+// "ImportFileDidStartNotification", names each file with its place in the batch
+// ("ImportingFileNotification"), offers Cancel, and with "ImportFileDidEndNotification"
+// goes away and lists the files that failed in an information alert on the same window.
+//
+// Each owner (the timeline, the media library) makes its own sheet and posts the three
+// notifications with itself as their object: a sheet follows only its owner's imports. The
+// notifications may come from any thread; the sheet changes only on the main thread, in the
+// order they were posted. Missing keys in a progress notice are logged, never fatal.
+class ImportProgressWndController : public QDialog {
+    Q_OBJECT
+public:
+    // `owner` is the object the owner posts its notifications with
+    // (platform::notificationObject(owner)).
+    explicit ImportProgressWndController(const QVariant& owner, QWidget* parent = nullptr);
+    ~ImportProgressWndController() override;
+
+    // What Cancel does (it stops the import); an empty action changes nothing.
+    void setCancelLoadTarget(std::function<void()> action);
+    // The window the sheet covers.
+    void setModalForWindow(QWidget* window) { _modalForWindow = window; }
+    QWidget* modalForWindow() const { return _modalForWindow; }
+
+    // Shows the sheet on the window with the text "WillLoadFile", the bar running and Cancel
+    // enabled.
+    void showSheet();
+
+    void mediaLoaderDidStartLoad(const platform::Notification& notification);
+    void mediaLoaderDidStartLoadFile(const platform::Notification& notification);
+    void mediaLoaderDidEndLoad(const platform::Notification& notification);
+
+    // The alert's message for `failed` files: "Loading completed. %d %@ failed to load!" with
+    // the count and "file" or "files".
+    static QString loadFailedMessage(int failed);
+    // The last path component of each failed entry (a path, or a map whose "name" is one),
+    // joined by "\r\n".
+    static QString loadFailedDetails(const QVariantList& failed);
+
+    QPushButton* btnCancelLoad() const { return _btnCancelLoad; }
+    QLabel* lblLoadingFile() const { return _lblLoadingFile; }
+    QProgressBar* prgLoading() const { return _prgLoading; }
+
+signals:
+    // The progress text changed (emitted on the main thread).
+    void loadingTextChanged(const QString& text);
+
+private:
+    // Runs `work` on the main thread, at once there, else queued while this sheet lives.
+    void onMainThread(std::function<void()> work);
+    void setLoadingText(const QString& text);
+    void endLoad(const QVariantMap& userInfo);
+
+    QLabel* _lblLoadingFile;
+    QProgressBar* _prgLoading;
+    QPushButton* _btnCancelLoad;
+    QPointer<QWidget> _modalForWindow;
+    std::function<void()> _cancelAction;
+};

@@ -1,0 +1,125 @@
+#include "dialogs/WindowSheet.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QPointer>
+#include <QWindow>
+
+#include <vector>
+
+namespace {
+
+const char* const kFollowerName = "editorSheetFollower";
+
+void placeUnderTop(QDialog* sheet, const QWidget* window)
+{
+    // The client area is placed (not the frame, which a sheet does not have).
+    const QPoint topLeft = window->mapToGlobal(QPoint((window->width() - sheet->width()) / 2, 0));
+    sheet->setGeometry(QRect(topLeft, sheet->size()));
+}
+
+// Ties a shown sheet to its window: keeps it under the window's top edge, and lets it go
+// when the sheet is hidden or the window destroyed. Its life is the attachment's.
+class SheetFollower : public QObject {
+public:
+    SheetFollower(QDialog* sheet, QWidget* window) : QObject(sheet), _sheet(sheet), _window(window)
+    {
+        setObjectName(QLatin1String(kFollowerName));
+        window->installEventFilter(this);
+        sheet->installEventFilter(this);
+        connect(window, &QObject::destroyed, this, [this] { _sheet->hide(); });
+    }
+    ~SheetFollower() override
+    {
+        if (_window)
+            _window->removeEventFilter(this);
+        _sheet->removeEventFilter(this);
+    }
+
+    QWidget* window() const { return _window; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == _sheet && type == QEvent::Hide)
+            deleteLater();
+        else if (_window && (type == QEvent::Move || type == QEvent::Resize))
+            placeUnderTop(_sheet, _window);
+        return false;
+    }
+
+private:
+    QDialog* _sheet;
+    QPointer<QWidget> _window;
+};
+
+SheetFollower* followerOf(const QDialog* sheet)
+{
+    return static_cast<SheetFollower*>(sheet->findChild<QObject*>(QLatin1String(kFollowerName), Qt::FindDirectChildrenOnly));
+}
+
+// The sheets begun so far, oldest first (main thread only).
+std::vector<QPointer<QDialog>>& begunSheets()
+{
+    static std::vector<QPointer<QDialog>> sheets;
+    return sheets;
+}
+
+}  // namespace
+
+void WindowSheet::beginSheet(QDialog* sheet, QWidget* parent)
+{
+    QWidget* window = parent->window();
+    delete followerOf(sheet);
+    // The sheet stays owned by whoever made it: it is tied to the window as a transient
+    // window, which is what makes it modal to that window alone.
+    const Qt::WindowFlags flags = Qt::Dialog | Qt::FramelessWindowHint;
+    if (sheet->windowFlags() != flags)
+        sheet->setWindowFlags(flags);
+    sheet->setWindowModality(Qt::WindowModal);
+    window->winId();
+    sheet->winId();
+    sheet->windowHandle()->setTransientParent(window->windowHandle());
+    placeUnderTop(sheet, window);
+    new SheetFollower(sheet, window);
+
+    std::vector<QPointer<QDialog>>& sheets = begunSheets();
+    std::erase_if(sheets, [sheet](const QPointer<QDialog>& begun) { return !begun || begun == sheet; });
+    sheets.emplace_back(sheet);
+    sheet->show();
+    sheet->raise();
+    sheet->activateWindow();
+}
+
+void WindowSheet::endSheet(QDialog* sheet, int returnCode)
+{
+    sheet->done(returnCode);
+}
+
+QDialog* WindowSheet::attachedSheet(const QWidget* parent)
+{
+    const QWidget* window = parent->window();
+    const std::vector<QPointer<QDialog>>& sheets = begunSheets();
+    for (auto it = sheets.crbegin(); it != sheets.crend(); ++it) {
+        QDialog* sheet = *it;
+        if (sheet && isSheet(sheet) && followerOf(sheet)->window() == window)
+            return sheet;
+    }
+    return nullptr;
+}
+
+bool WindowSheet::isSheet(const QDialog* dialog)
+{
+    const SheetFollower* follower = followerOf(dialog);
+    return dialog->isVisible() && follower && follower->window();
+}
+
+void WindowSheet::releaseSheet(QDialog* dialog)
+{
+    delete followerOf(dialog);
+    if (dialog->windowFlags() & Qt::FramelessWindowHint)
+        dialog->setWindowFlags(Qt::Dialog);
+    if (QWindow* handle = dialog->windowHandle())
+        handle->setTransientParent(nullptr);
+}

@@ -1,0 +1,144 @@
+// Pictures of the information alert and the two progress sheets, for a person to look at (not
+// a test): the alert as a panel with a short and with a long message (details open, support
+// link), the import sheet naming a file over a window, the alert it leaves after failures, and
+// the project task sheet.
+//
+//   dialogs_look [FOLDER]    writes FOLDER/alert-short.png, alert-long.png, import-sheet.png,
+//                            import-failed.png and task-sheet.png (FOLDER defaults to
+//                            $SCREENSHOT_DIR, else the current folder)
+//
+// Run it on a display: scripts/screenshots.sh FOLDER dialogs_look
+
+#include "dialogs/IMHostInfo.h"
+#include "dialogs/ImportProgressWndController.h"
+#include "dialogs/ImportProjectWndController.h"
+#include "dialogs/InfoAlertController.h"
+#include "model/core/GlobalKeys.h"
+#include "platform/Bundle.h"
+#include "platform/Notification.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PropertyList.h"
+#include "support/TestEnvironment.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace {
+
+QString g_folder;
+bool g_written = true;
+
+void photograph(const QString& name)
+{
+    QTest::qWait(400);
+    const QString file = QDir(g_folder).filePath(name + QStringLiteral(".png"));
+    g_written = QGuiApplication::primaryScreen()->grabWindow(0).save(file) && g_written;
+    std::printf("%s\n", qPrintable(file));
+}
+
+// A window standing in for the main window.
+QWidget* mainWindow()
+{
+    auto* window = new QWidget;
+    window->setWindowTitle(QStringLiteral("Dravonix Video Editor"));
+    window->setAutoFillBackground(true);
+    QPalette colours = window->palette();
+    colours.setColor(QPalette::Window, QColor(0x2A, 0x2E, 0x35));
+    colours.setColor(QPalette::WindowText, QColor(0xC8, 0xCC, 0xD2));
+    window->setPalette(colours);
+    auto* layout = new QVBoxLayout(window);
+    auto* label = new QLabel(QStringLiteral("main window"));
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+    window->setGeometry(80, 60, 960, 600);
+    window->show();
+    return window;
+}
+
+// Photographs the panel the alert shows next (after `prepare` on it), then answers it.
+void photographNextPanel(const QString& name, const std::function<void(InfoAlertController*)>& prepare = {})
+{
+    QTimer::singleShot(300, [name, prepare] {
+        InfoAlertController* alert = InfoAlertController::sharedAlertController();
+        if (prepare)
+            prepare(alert);
+        photograph(name);
+        alert->btnFirst()->click();
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/dialogs-look-home-XXXXXX"));
+    testsupport::usePrivateHome(home.path());
+    QApplication app(argc, argv);
+    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("SCREENSHOT_DIR", ".");
+    QDir().mkpath(g_folder);
+    const QString support = QStringLiteral("For more information, please click here to contact our support team.");
+    // A product with a support page, so that the alerts show their support link.
+    platform::PropertyList::write(QVariantMap{{QStringLiteral("CFBundleName"), QStringLiteral("Dravonix Video Editor")},
+                                              {QStringLiteral("SupportURL"), QStringLiteral("https://example.com/support")}},
+                                  home.filePath(QStringLiteral("Info.plist")));
+    platform::Bundle bundle(home.path());
+    IMHostInfo::setBundle(&bundle);
+
+    photographNextPanel(QStringLiteral("alert-short"));
+    InfoAlertController::runAlertPanel(QStringLiteral("The project could not be saved."),
+                                       QStringLiteral("The disk is full."), QStringLiteral("/media/disk"),
+                                       QStringLiteral("Show details"), QStringLiteral("OK"),
+                                       QStringLiteral("Cancel"), {});
+
+    QStringList lost;
+    for (int i = 1; i <= 30; ++i)
+        lost.append(QStringLiteral("/home/user/Videos/holiday/clip-%1.mp4").arg(i));
+    photographNextPanel(QStringLiteral("alert-long"), [](InfoAlertController* alert) {
+        QTest::mouseClick(alert->btnShowDetails(), Qt::LeftButton);
+        QTest::qWait(400);
+    });
+    InfoAlertController::runAlertPanel(
+        QStringLiteral("Some files of the project could not be found. They were moved, renamed or deleted, or the disk "
+                       "that holds them is not connected. The project opens without them: their clips show black "
+                       "pictures and silence until the files are back in their places."),
+        {}, lost.join(QLatin1Char('\n')), QStringLiteral("Show details"), QStringLiteral("Continue"),
+        QStringLiteral("Cancel"), support);
+
+    QWidget* window = mainWindow();
+    QTest::qWait(300);
+    int owner = 0;
+    const QVariant sender = platform::notificationObject(&owner);
+    ImportProgressWndController importSheet(sender);
+    importSheet.setModalForWindow(window);
+    platform::NotificationCenter& centre = platform::NotificationCenter::defaultCenter();
+    centre.postNotificationName(ImportFileDidStartNotification, sender);
+    centre.postNotificationName(ImportingFileNotification, sender,
+                                {{ImportInfoFileIndexKey, 1},
+                                 {ImportInfoFileCountKey, 3},
+                                 {ImportInfoFileNameKey, QStringLiteral("/home/user/Videos/holiday/beach.mp4")}});
+    photograph(QStringLiteral("import-sheet"));
+
+    centre.postNotificationName(ImportFileDidEndNotification, sender,
+                                {{ImportFailedFilesKey, QStringList{QStringLiteral("/home/user/Videos/holiday/broken.mp4"),
+                                                                    QStringLiteral("/home/user/Videos/notes.wav")}}});
+    QTest::mouseClick(InfoAlertController::sharedAlertController()->btnShowDetails(), Qt::LeftButton);
+    photograph(QStringLiteral("import-failed"));
+    InfoAlertController::sharedAlertController()->btnFirst()->click();
+
+    ImportProjectWndController taskSheet;
+    taskSheet.beginSheetForWindow(window);
+    photograph(QStringLiteral("task-sheet"));
+    taskSheet.endSheet();
+    delete window;
+    return g_written ? 0 : 1;
+}
