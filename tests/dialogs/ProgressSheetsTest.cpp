@@ -24,10 +24,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
-#include <QThread>
 #include <QWindow>
 
-#include <mutex>
 
 using enginetest::Media;
 using enginetest::mediaFile;
