@@ -31,6 +31,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <unistd.h>
+
 using bench::Project;
 
 namespace {
@@ -281,6 +283,57 @@ void BM_PreviewFramesInMelt(benchmark::State& state)
     state.counters["fps"] = benchmark::Counter(double(kFrames - 25) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PreviewFramesInMelt)->Arg(1)->Arg(-4)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+
+// Resident memory of the process, in MB (Linux).
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/statm"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> pages = status.readAll().split(' ');
+    return pages.size() > 1 ? pages[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+// Memory across edits: each round moves the main clip's source start and renders one
+// picture and its sound, either through the one shared graph of the program (`separate` 0:
+// the edit rebuilds it, media producers come from its cache) or through a graph of its own
+// that is built and released in the round (`separate` 1, as a player does for each play).
+// The resident size before and after `rounds` rounds, and the growth per round.
+void BM_MemoryAfterEditRounds(benchmark::State& state)
+{
+    const int rounds = int(state.range(0));
+    const bool separate = state.range(1) != 0;
+    double before = 0, after = 0;
+    for (auto _ : state) {
+        auto project = bench::overlayProject(true);
+        ComPtr<ITrack> main;
+        ComPtr<IClip> first;
+        project->videoGroup->GetTrack(0, main.put());
+        main->GetClip(0, first.put());
+        ComPtr<IMediaStream> stream;
+        project->program->GetVideoStream(stream.put());
+        const auto& engineStream = *dynamic_cast<engine::MediaStream*>(stream.get());
+        std::shared_ptr<render::StreamGraph> shared = render::StreamGraph::of(engineStream);
+        for (int round = 0; round < rounds + 20; ++round) {
+            if (round == 20)  // the first rounds fill the decoders' and allocator's pools
+                before = residentMegabytes();
+            first->SetSourceStart(round % 2 ? 40 : 0);
+            const auto graph = separate ? render::StreamGraph::separate(engineStream) : shared;
+            benchmark::DoNotOptimize(graph->picture(5000).constBits());
+            benchmark::DoNotOptimize(graph->samples(5000, 40).data());
+        }
+        after = residentMegabytes();
+    }
+    state.counters["rss_before_mb"] = before;
+    state.counters["rss_after_mb"] = after;
+    state.counters["growth_kb_per_round"] = (after - before) * 1024.0 / rounds;
+}
+BENCHMARK(BM_MemoryAfterEditRounds)
+    ->ArgNames({"rounds", "separate"})
+    ->Args({400, 0})
+    ->Args({100, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "engine/program/EngineLimits.h"
 #include "engine/render/FramePicture.h"
 #include "engine/render/FrameTime.h"
+#include "engine/render/ResourceServices.h"
 #include "engine/render/StreamGraph.h"
 #include "platform/MainThread.h"
 #include "player/FrameSink.h"
@@ -444,7 +445,7 @@ void MltPlayback::buildTractor(const Setup& setup)
     constexpr int kHideSound = 2;
     built.tractor = std::make_unique<Mlt::Tractor>(profile);
     // Black under everything, so that a window longer than its streams shows black.
-    built.background = std::make_unique<Mlt::Producer>(profile, "color:black");
+    built.background = render::ResourceServices::normalised(profile, "color", QStringLiteral("black"));
     built.background->set("length", static_cast<int>(total));
     built.background->set_in_and_out(0, static_cast<int>(total - 1));
     built.tractor->set_track(*built.background, 0);

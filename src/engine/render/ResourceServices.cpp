@@ -3,6 +3,7 @@
 #include "engine/interfaces/ILibraryResource.h"
 #include "engine/interfaces/IRenderRecipe.h"
 #include "engine/com/WideString.h"
+#include "engine/media/MediaFile.h"
 #include "engine/render/FrameTime.h"
 #include "engine/render/LumaMaps.h"
 
@@ -17,6 +18,18 @@ namespace {
 // Stills and generators last as long as the longest clip without a source: ten hours.
 constexpr int kEndlessFrames = static_cast<int>(36'000'000 / kFrameMilliseconds);
 constexpr const char* kBlack = "0x000000ff";
+
+// The filters MLT's loader attaches to normalise what a producer gives (deinterlacing, field
+// order, cropping, scaling to the asked size, letterboxing, channels and sample rate, image
+// and sound formats), in its order, less its "resample": the channel filter already converts
+// the rate, and "resample" never frees itself when it is closed (about 7 KB lost with every
+// producer released).
+constexpr struct {
+    const char* service;
+    const char* argument;
+} kNormalisers[] = {{"deinterlace", nullptr}, {"fieldorder", nullptr}, {"crop", "1"},
+                    {"swscale", nullptr},     {"resize", nullptr},     {"swresample", nullptr},
+                    {"avcolor_space", nullptr}, {"audioconvert", nullptr}};
 
 // MLT reads every property as text; numbers go in the C locale whatever the process uses.
 QByteArray propertyText(const QVariant& value)
@@ -89,17 +102,48 @@ ResourceServices::ResourceServices(Mlt::Profile& profile) : _profile(profile) {}
 
 ResourceServices::~ResourceServices() = default;
 
-std::shared_ptr<Mlt::Producer> ResourceServices::open(const QString& key, const QString& loaderArgument)
+std::unique_ptr<Mlt::Producer> ResourceServices::normalised(Mlt::Profile& profile, const char* service,
+                                                            const QString& resource)
+{
+    // Never a null argument: MLT would then take the service's name for a file to guess from.
+    const QByteArray argument = resource.toUtf8();
+    auto producer = std::make_unique<Mlt::Producer>(profile, service, argument.constData());
+    if (!producer->is_valid())
+        return nullptr;
+    for (const auto& normaliser : kNormalisers) {
+        Mlt::Filter filter(profile, normaliser.service, normaliser.argument);
+        if (!filter.is_valid())
+            continue;
+        filter.set("_loader", 1);  // MLT XML leaves such filters out, as it does the loader's
+        producer->attach(filter);
+    }
+    return producer;
+}
+
+std::shared_ptr<Mlt::Producer> ResourceServices::open(const QString& key, const char* service, const QString& resource)
 {
     if (const auto known = _producers.find(key); known != _producers.end())
         return known->second;
-    // Through the loader, so the producer gets MLT's normalising filters (scaling to the
-    // asked size, letterboxing, channel and rate conversion).
-    auto producer = std::make_shared<Mlt::Producer>(_profile, "loader", loaderArgument.toUtf8().constData());
-    if (!producer->is_valid())
-        return nullptr;
-    _producers[key] = producer;
+    std::shared_ptr<Mlt::Producer> producer = normalised(_profile, service, resource);
+    if (producer)
+        _producers[key] = producer;
     return producer;
+}
+
+QString ResourceServices::mediaProblem(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return QStringLiteral("there is no such file");  // not kept: it may come back
+    if (const auto known = _mediaProblems.find(path); known != _mediaProblems.end())
+        return known->second;
+    // The media list's own check: a file it would refuse (a playlist, a graph of another
+    // program, anything FFmpeg cannot decode) is not handed to MLT either.
+    int32_t result = NLE_OK;
+    QString problem;
+    if (!engine::MediaFile::open(path, &result, &problem) && problem.isEmpty())
+        problem = QStringLiteral("it cannot be read");
+    _mediaProblems[path] = problem;
+    return problem;
 }
 
 std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource, Streams streams, double speed)
@@ -112,7 +156,7 @@ std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource
         QString key = QStringLiteral("recipe:") + recipe.service + QLatin1Char(':') + recipe.resource;
         for (auto it = recipe.properties.begin(); it != recipe.properties.end(); ++it)
             key += QLatin1Char('\n') + it.key() + QLatin1Char('=') + QString::fromUtf8(propertyText(it.value()));
-        std::shared_ptr<Mlt::Producer> made = open(key, recipe.service + QLatin1Char(':') + recipe.resource);
+        std::shared_ptr<Mlt::Producer> made = open(key, recipe.service.toUtf8().constData(), recipe.resource);
         if (made) {
             makeEndless(*made);
             applyProperties(*made, recipe.properties);
@@ -123,17 +167,27 @@ std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource
     const QString path = filePathOf(resource);
     const bool still = kind == NLE_RESOURCE_IMAGE;
     const bool warped = !still && speed != 1.0;
-    // Stills go through the loader's choice (the pixbuf reader for PNG and JPEG).
-    QString argument = still ? path : QStringLiteral("avformat:") + path;
-    if (warped)
-        argument = QStringLiteral("timewarp:%1:").arg(QString::number(speed, 'g', 17)) + argument;
     const QString key = QStringLiteral("file:%1:%2:%3").arg(int(streams)).arg(warped ? speed : 1.0, 0, 'g', 17).arg(path);
-    std::shared_ptr<Mlt::Producer> made = QFileInfo(path).isFile() ? open(key, argument) : nullptr;
+    // Each file through a service named for its kind (stills through the picture reader, the
+    // rest through FFmpeg), never through MLT's loader, which guesses a service from the name.
+    QString problem = mediaProblem(path);
+    std::shared_ptr<Mlt::Producer> made;
+    if (problem.isEmpty()) {
+        if (still)
+            made = open(key, "pixbuf", path);
+        else if (warped)
+            made = open(key, "timewarp", QStringLiteral("%1:avformat:").arg(QString::number(speed, 'g', 17)) + path);
+        else
+            made = open(key, "avformat", path);
+        if (!made)
+            problem = QStringLiteral("MLT cannot open it");
+    }
     if (!made) {
         if (_missing.insert(path).second)
-            qWarning().noquote() << "Cannot open the media file" << path << "; it renders as black and silence";
-        auto standIn = std::make_shared<Mlt::Producer>(_profile, "loader", (QStringLiteral("color:") + kBlack).toUtf8().constData());
-        makeEndless(*standIn);
+            qWarning().noquote() << "Cannot open the media file" << path << "(" + problem + "); it renders as black and silence";
+        std::shared_ptr<Mlt::Producer> standIn = normalised(_profile, "color", QString::fromLatin1(kBlack));
+        if (standIn)
+            makeEndless(*standIn);
         return standIn;
     }
     if (still) {

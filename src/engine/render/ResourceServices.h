@@ -20,8 +20,9 @@ class Transition;
 namespace render {
 
 // The seam between library resources and MLT: what service renders a resource. Media files
-// (video, audio and image resources) are opened by their file path (through MLT's "timewarp"
-// at another speed); built-in transitions and effects render as their descriptor says
+// (video, audio and image resources) are opened by their file path, stills by MLT's picture
+// reader and the rest by its FFmpeg reader (through "timewarp" at another speed), once the
+// media list's own check accepts them; built-in transitions and effects render as their descriptor says
 // (ILibraryResource); every other resource renders through the recipe it offers
 // (IRenderRecipe); a transition without either is a dissolve. Producers are kept between
 // graph rebuilds, so an edit reopens no file.
@@ -45,14 +46,25 @@ public:
     // defaults for the values missing), or nullptr.
     std::unique_ptr<Mlt::Filter> filter(INLEResource* resource, const std::vector<double>& values = {});
 
+    // A producer of MLT service `service` over `resource` with the filters that normalise its
+    // pictures and sound (as MLT's loader would attach them, see kNormalisers), or nullptr when
+    // the service cannot open it. Never through the loader, which falls back on guessing a
+    // service from the resource's name.
+    static std::unique_ptr<Mlt::Producer> normalised(Mlt::Profile& profile, const char* service,
+                                                     const QString& resource);
+
     // Producers opened so far and still kept.
     std::size_t cachedProducers() const { return _producers.size(); }
 
 private:
-    std::shared_ptr<Mlt::Producer> open(const QString& key, const QString& loaderArgument);
+    std::shared_ptr<Mlt::Producer> open(const QString& key, const char* service, const QString& resource);
+    // Why the media list would refuse the file at `path`, or an empty text when it takes it
+    // (checked once per existing file).
+    QString mediaProblem(const QString& path);
 
     Mlt::Profile& _profile;
     std::map<QString, std::shared_ptr<Mlt::Producer>> _producers;
+    std::map<QString, QString> _mediaProblems;
     std::set<QString> _missing;  // files already reported as missing
 };
 

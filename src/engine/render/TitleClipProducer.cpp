@@ -2,6 +2,7 @@
 
 #include "engine/titles/ClipCaption.h"
 #include "engine/render/FrameTime.h"
+#include "engine/render/ResourceServices.h"
 
 #include <mlt++/Mlt.h>
 
@@ -14,8 +15,8 @@ std::shared_ptr<Mlt::Producer> titleClipProducer(Mlt::Profile& profile, const Cl
     const std::vector<engine::TitleData> titles = engine::ClipCaption::titlesOf(clip.data);
     if (titles.empty())
         return nullptr;
-    auto producer = std::make_shared<Mlt::Producer>(profile, "editor_title");
-    if (!producer->is_valid())
+    std::shared_ptr<Mlt::Producer> producer = ResourceServices::normalised(profile, "editor_title", QString());
+    if (!producer)
         return nullptr;
     // As long as the clip on the track or alone, whichever rounds longer.
     const int64_t frames = std::max(framesFromMilliseconds(clip.duration),
