@@ -1,7 +1,10 @@
 #include "platform/PropertyList.h"
 
+#include "platform/PropertyListCheck.h"
+
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QtDebug>
 
@@ -164,20 +167,26 @@ bool isStructure(plist_t node)
 
 }  // namespace
 
-QVariant PropertyList::fromData(const QByteArray& data)
+QVariant PropertyList::fromData(const QByteArray& data, QString* problem)
 {
-    if (data.isEmpty())
-        return {};
-    plist_t parsed = nullptr;
-    const auto length = static_cast<uint32_t>(data.size());
-    if (plist_is_binary(data.constData(), length))
-        plist_from_bin(data.constData(), length, &parsed);
-    else
-        plist_from_xml(data.constData(), length, &parsed);
-    const PlistPtr root(parsed);
-    if (!root || !isStructure(root.get()))
-        return {};
-    return toVariant(root.get());
+    QString why = data.isEmpty() ? QStringLiteral("it is empty") : PropertyListCheck::problem(data);
+    QVariant tree;
+    if (why.isEmpty()) {
+        plist_t parsed = nullptr;
+        const auto length = static_cast<uint32_t>(data.size());
+        if (plist_is_binary(data.constData(), length))
+            plist_from_bin(data.constData(), length, &parsed);
+        else
+            plist_from_xml(data.constData(), length, &parsed);
+        const PlistPtr root(parsed);
+        if (root && isStructure(root.get()))
+            tree = toVariant(root.get());
+        else
+            why = QStringLiteral("it holds no dictionary or array");
+    }
+    if (problem)
+        *problem = why;
+    return tree;
 }
 
 QByteArray PropertyList::toData(const QVariant& root, Format format)
@@ -203,15 +212,50 @@ QVariant PropertyList::read(const QString& path)
         qWarning().noquote() << "property list cannot be read:" << path << file.errorString();
         return {};
     }
-    QVariant root = fromData(file.readAll());
+    QString problem;
+    QVariant root = fromData(file.readAll(), &problem);
     if (!root.isValid())
-        qWarning().noquote() << "property list is corrupt:" << path;
+        qWarning().noquote() << "property list is damaged:" << path << "-" << problem;
     return root;
 }
 
 QVariantMap PropertyList::readDictionary(const QString& path)
 {
     return read(path).toMap();
+}
+
+QVariantMap PropertyList::readUserDictionary(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "property list cannot be read:" << path << file.errorString();
+        return {};
+    }
+    const QByteArray data = file.readAll();
+    file.close();
+    if (data.trimmed().isEmpty())
+        return {};
+    QString problem;
+    const QVariant root = fromData(data, &problem);
+    if (root.typeId() == QMetaType::QVariantMap)
+        return root.toMap();
+    setAside(path, root.isValid() ? QStringLiteral("it holds no dictionary") : problem);
+    return {};
+}
+
+QString PropertyList::setAside(const QString& path, const QString& reason)
+{
+    QString aside = path + QStringLiteral(".damaged");
+    for (int number = 2; QFileInfo::exists(aside); ++number)
+        aside = path + QStringLiteral(".damaged-%1").arg(number);
+    if (!QFile::rename(path, aside)) {
+        qWarning().noquote() << "damaged property list" << path << "(" + reason + ") could not be set aside";
+        return {};
+    }
+    qWarning().noquote() << "damaged property list" << path << "(" + reason + ") was set aside as" << aside;
+    return aside;
 }
 
 bool PropertyList::write(const QVariant& root, const QString& path, Format format)

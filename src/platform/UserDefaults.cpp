@@ -3,6 +3,7 @@
 #include "platform/PropertyList.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QIODevice>
 
 namespace platform {
@@ -42,10 +43,23 @@ QSettings::Format UserDefaults::propertyListFormat()
     return format;
 }
 
-UserDefaults::UserDefaults(std::unique_ptr<QSettings> settings) : _settings(std::move(settings)) {}
+UserDefaults::UserDefaults(const std::function<std::unique_ptr<QSettings>()>& open) : _settings(open())
+{
+    if (_settings->status() != QSettings::FormatError)
+        return;
+    const QString path = _settings->fileName();
+    QString problem;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        PropertyList::fromData(file.readAll(), &problem);
+    file.close();
+    _settings.reset();
+    PropertyList::setAside(path, problem.isEmpty() ? QStringLiteral("it holds no dictionary") : problem);
+    _settings = open();
+}
 
 UserDefaults::UserDefaults(const QString& filePath)
-    : UserDefaults(std::make_unique<QSettings>(filePath, propertyListFormat()))
+    : UserDefaults([filePath] { return std::make_unique<QSettings>(filePath, propertyListFormat()); })
 {
 }
 
@@ -58,9 +72,10 @@ UserDefaults& UserDefaults::standardUserDefaults()
 {
     if (g_replacement)
         return *g_replacement;
-    static UserDefaults defaults(std::make_unique<QSettings>(
-        propertyListFormat(), QSettings::UserScope, QCoreApplication::organizationName(),
-        QCoreApplication::applicationName()));
+    static UserDefaults defaults([] {
+        return std::make_unique<QSettings>(propertyListFormat(), QSettings::UserScope,
+                                           QCoreApplication::organizationName(), QCoreApplication::applicationName());
+    });
     return defaults;
 }
 
@@ -75,12 +90,16 @@ void UserDefaults::setObject(const QVariant& value, const QString& key)
         removeObjectForKey(key);
         return;
     }
+    // QSettings rewrites its file for every value set, even an unchanged one.
+    if (_settings->contains(key) && _settings->value(key) == value)
+        return;
     _settings->setValue(key, value);
 }
 
 void UserDefaults::removeObjectForKey(const QString& key)
 {
-    _settings->remove(key);
+    if (_settings->contains(key))
+        _settings->remove(key);
 }
 
 bool UserDefaults::synchronize()

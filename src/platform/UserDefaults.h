@@ -4,12 +4,15 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 namespace platform {
 
 // The user's preferences store: a property-list file read and written through QSettings, so
-// that numbers, booleans, dates, arrays and dictionaries keep their types across runs.
+// that numbers, booleans, dates, arrays and dictionaries keep their types across runs. A file
+// that cannot be read as a property list (PropertyList::fromData) is set aside and the
+// preferences start empty. Only changes are written.
 class UserDefaults {
 public:
     // The application's defaults, in the user's configuration folder (or the replacement).
@@ -31,7 +34,8 @@ public:
     static QSettings::Format propertyListFormat();
 
 private:
-    explicit UserDefaults(std::unique_ptr<QSettings> settings);
+    // Opens the settings with `open`; a damaged file is set aside and they are opened again.
+    explicit UserDefaults(const std::function<std::unique_ptr<QSettings>()>& open);
     std::unique_ptr<QSettings> _settings;
 };
 

@@ -89,7 +89,7 @@ bool CopyNLEPlatformResourceToResFolder(const QString& bundleLibrary, const QStr
     const qint64 bundleVersion =
         std::max<qint64>(versionIn(platform::PropertyList::readDictionary(bundleLibrary + QLatin1Char('/') + kVersionFile)), 0);
     const QString versionPath = supportFolder + QLatin1Char('/') + kVersionFile;
-    QVariantMap installed = FileExist(versionPath) ? platform::PropertyList::readDictionary(versionPath) : QVariantMap();
+    QVariantMap installed = platform::PropertyList::readUserDictionary(versionPath);
     const bool outdated = versionIn(installed) < bundleVersion;
 
     QStringList folders;
