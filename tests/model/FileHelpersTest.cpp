@@ -282,3 +282,24 @@ TEST(FileHelpers, RememberedFilesRoundTrip)
     EXPECT_EQ(getPathStoreBookmark("/p/b.dvproj", DefaultBookMarkKeyValue), "/p/b.dvproj");
     platform::UserDefaults::setStandardUserDefaults(nullptr);
 }
+
+TEST(FileHelpers, RememberedFilesStayBoundedAndUnchangedOnesAreNotWrittenAgain)
+{
+    const QString folder = testsupport::makeScratchFolder("bookmarks-bounded");
+    platform::UserDefaults defaults(folder + "/prefs.plist");
+    platform::UserDefaults::setStandardUserDefaults(&defaults);
+    ASSERT_TRUE(testsupport::writeFile(folder + "/kept.dvproj", "project"));
+    EXPECT_TRUE(storeFileURLWithBookmark(folder + "/kept.dvproj", DefaultBookMarkKeyValue));
+    for (int i = 0; i < 2 * kMaxRememberedFiles; ++i)
+        EXPECT_TRUE(storeFileURLWithBookmark(QStringLiteral("/gone/%1.dvproj").arg(i), DefaultBookMarkKeyValue));
+    const QVariantMap remembered = defaults.objectForKey(DefaultBookMarkKeyValue).toMap();
+    EXPECT_EQ(remembered.size(), kMaxRememberedFiles);
+    EXPECT_TRUE(remembered.contains(folder + "/kept.dvproj")) << "files that are gone leave first";
+    EXPECT_TRUE(remembered.contains(QStringLiteral("/gone/%1.dvproj").arg(2 * kMaxRememberedFiles - 1)));
+
+    // Saving the same project again changes nothing, so nothing is written.
+    ASSERT_TRUE(QFile::remove(folder + "/prefs.plist"));
+    EXPECT_TRUE(storeFileURLWithBookmark(folder + "/kept.dvproj", DefaultBookMarkKeyValue));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/prefs.plist"));
+    platform::UserDefaults::setStandardUserDefaults(nullptr);
+}

@@ -11,6 +11,8 @@
 #include <QBrush>
 #include <QColor>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <memory>
@@ -139,6 +141,18 @@ TEST_F(PreferencesTest, SaveWritesOnlyTheEditedKeys)
     EXPECT_EQ(reopened.objectForKey(RecentlyOpenedProjectFilesKey).toList(), QVariantList{"/c.dvproj"});
     EXPECT_EQ(reopened.objectForKey(OutputFolderKey).toString(), MoviesProductFolder() + "/Output");
     EXPECT_FALSE(reopened.objectForKey(PreEchoCancellationKey).isValid()) << "a missing value removes the key";
+}
+
+TEST_F(PreferencesTest, SavingUnchangedPreferencesWritesNothing)
+{
+    InitPreferencesData();
+    SavePreferencesData();
+    ASSERT_TRUE(QFile::remove(_folder + "/prefs.plist"));
+    SavePreferencesData();
+    EXPECT_FALSE(QFileInfo::exists(_folder + "/prefs.plist"));
+    g_dicPreferences.insert(PreTipsVoiceKey, false);
+    SavePreferencesData();
+    EXPECT_EQ(UserDefaults(_folder + "/prefs.plist").objectForKey(PreTipsVoiceKey), QVariant(false));
 }
 
 TEST(AppSetting, ColourEntriesAreConverted)

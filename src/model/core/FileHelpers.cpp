@@ -16,6 +16,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -261,6 +262,12 @@ bool storeFileURLWithBookmark(const QString& path, const QString& key)
         return false;
     auto& defaults = platform::UserDefaults::standardUserDefaults();
     QVariantMap remembered = defaults.objectForKey(key).toMap();
+    if (remembered.value(path) == path)
+        return true;
+    for (auto it = remembered.begin(); it != remembered.end() && remembered.size() >= kMaxRememberedFiles;)
+        it = QFileInfo::exists(it.key()) ? std::next(it) : remembered.erase(it);
+    while (remembered.size() >= kMaxRememberedFiles)
+        remembered.erase(remembered.begin());
     remembered.insert(path, path);
     defaults.setObject(remembered, key);
     if (defaults.synchronize())

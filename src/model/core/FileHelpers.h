@@ -69,7 +69,10 @@ QString MD5String(const QString& path);
 QString TQMD5(const QString& text);
 
 // The remembered-file dictionary in the user defaults under `key` (path -> path). Files are
-// reached by their plain paths; the dictionary keeps the list of files the user chose.
+// reached by their plain paths; the dictionary keeps the list of files the user chose, at most
+// kMaxRememberedFiles of them (files that are gone leave first), and is written only when it
+// changes.
+inline constexpr int kMaxRememberedFiles = 100;
 bool storeFileURLWithBookmark(const QString& path, const QString& key);
 // The remembered path for `path`, or `path` itself when none is stored.
 QString getPathStoreBookmark(const QString& path, const QString& key);
