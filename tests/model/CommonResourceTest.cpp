@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace {
 
 std::shared_ptr<CommonResource> resourceOf(int32_t kind, const QString& path = QStringLiteral("/media/Star.png"))
@@ -131,6 +134,17 @@ TEST_F(LibraryResource, ASoundFileWithCoverArtIsAudioAndPlaysWithoutPictures)
     const QImage picture = song->image();
     EXPECT_EQ(picture.size(), QSize(160, 120));
     EXPECT_EQ(picture, mediaResource(enginetest::mediaFile(enginetest::Media::Tone))->image());
+    // Threads that ask at once (thumbnail views, drags) all get the same picture.
+    std::vector<QImage> fromThreads(8);
+    {
+        std::vector<std::thread> threads;
+        for (QImage& made : fromThreads)
+            threads.emplace_back([&made, &song] { made = song->image(); });
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    for (const QImage& made : fromThreads)
+        EXPECT_EQ(made, picture);
 
     const QVariantMap properties = song->property();
     EXPECT_NEAR(properties.value(kMediaDurationKey).toDouble(), 2.0, 0.1);

@@ -249,10 +249,10 @@ QImage CommonResource::image() const
 {
     if (!resource())
         return {};
-    if (type() == ResourceTypeAudio) {
-        static const QImage audioThumbnail = drawAudioThumbnail();
-        return audioThumbnail;
-    }
+    // Drawn for each call (a fraction of a millisecond): a picture shared between threads
+    // raced with the painting Qt spreads over its own thread pool.
+    if (type() == ResourceTypeAudio)
+        return drawAudioThumbnail();
     ComPtr<IThumbnail> thumbnail;
     const BitmapInfoHeader* header = nullptr;
     const uint8_t* bits = nullptr;
