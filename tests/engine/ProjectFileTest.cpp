@@ -57,7 +57,7 @@ void buildRichProject(Engine& engine, const QString& folder)
     ComPtr<IClip> first = engine.addClip(main.get(), NLE_CLIP_VIDEO, movie.get(), 0);
     first->SetSourceStart(1000);
     first->SetSourceEnd(9000);
-    dynamic_cast<engine::Clip*>(first.get())->setSpeed(1.0 / 3.0);
+    dynamic_cast<engine::Clip*>(first.get())->setSpeed(2.0 / 3.0);  // within the engine's range, and no short decimal
     ComPtr<IClip> transition = engine.addClip(main.get(), NLE_CLIP_TRANSITION, wipe.get(), 22'000);
     ComPtr<IClip> image = engine.addClip(main.get(), NLE_CLIP_IMAGE, photo.get(), 24'000);
     image->SetThumbnailSize(80, 60);
@@ -443,7 +443,7 @@ TEST_F(ProjectFile, NumbersAreWrittenAndReadTheSameUnderADecimalCommaLocale)
 
         ASSERT_EQ(saveProgram(original.program.get(), path), NLE_OK);
         const QByteArray saved = readFile(path);
-        EXPECT_TRUE(saved.contains("speed=\"0.33333333333333331\"")) << saved.toStdString();
+        EXPECT_TRUE(saved.contains("speed=\"0.66666666666666663\"")) << saved.toStdString();
         EXPECT_TRUE(saved.contains("value=\"0.30000000000000004\""));
         EXPECT_FALSE(saved.contains("0,3"));
 

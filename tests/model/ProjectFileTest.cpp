@@ -413,3 +413,54 @@ TEST_F(ProjectFileTest, AProjectFolderMovedWithItsMediaStillOpens)
 }
 
 }  // namespace
+
+TEST_F(ProjectFileTest, OutOfRangeValuesAreClampedAndDamagedStructuresRefused)
+{
+    fillProject();
+    const QString good = folder + "/good.xml";
+    ASSERT_TRUE(timeline().saveToFile(good));
+    const QByteArray text = readFile(good);
+    const auto variant = [&text](const char* from, const char* to) {
+        EXPECT_TRUE(text.contains(from)) << from;
+        QByteArray changed = text;
+        const qsizetype at = changed.indexOf(from);
+        return changed.replace(at, qsizetype(qstrlen(from)), to);
+    };
+    OldProject crowded;
+    crowded.addTrack(true, NLE_TRACK_VIDEO, 0);
+    for (int level = 2; level < 44; ++level)
+        crowded.addTrack(true, NLE_TRACK_PIP, level);
+    crowded.addTrack(false, NLE_TRACK_AUDIO, 0);
+    crowded.save(folder + "/crowded.xml");
+
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> bytes;  // none: the file is already there
+        const char* error;                // nullptr: the file loads, repaired
+    };
+    const std::vector<Case> cases = {
+        {"crawling.xml", variant(" speed=\"1\"", " speed=\"1e-300\""), nullptr},
+        {"racing.xml", variant(" speed=\"1\"", " speed=\"1e300\""), nullptr},
+        {"overlapping.xml", QByteArray(text).replace("position=\"4000\"", "position=\"1500\""), nullptr},
+        {"backwards.xml", variant("source-start=\"0\" source-end=\"5000\"", "source-start=\"6000\" source-end=\"5000\""),
+         "is damaged"},
+        {"crowded.xml", std::nullopt, "is damaged"},
+    };
+    for (const Case& file : cases) {
+        SCOPED_TRACE(file.name);
+        const QString path = folder + "/" + file.name;
+        if (file.bytes) {
+            ASSERT_TRUE(testsupport::writeFile(path, *file.bytes));
+        }
+        const QByteArray onDisk = readFile(path);
+        EXPECT_EQ(timeline().loadFromFile(path), file.error == nullptr) << timeline().lastProjectFileError().toStdString();
+        if (file.error) {
+            EXPECT_TRUE(timeline().lastProjectFileError().contains(file.error));
+        }
+        expectConsistent();
+        EXPECT_EQ(readFile(path), onDisk) << "a load changes nothing on disk";
+    }
+    ASSERT_TRUE(timeline().loadFromFile(folder + "/crawling.xml"));
+    const auto first = std::static_pointer_cast<VideoClip>(trackFor(ClipTypeVideo)->getAllClips().front());
+    EXPECT_EQ(first->duration(), 10'000) << "a speed of 0.5: twice as long";
+}

@@ -12,6 +12,9 @@ inline constexpr int64_t kMaxTime = 10'000'000'000'000;
 inline constexpr int32_t kMaxPictureSide = 16384;
 inline constexpr int32_t kMaxThumbnailSide = 4096;
 
+// The most picture-in-picture tracks a program holds.
+inline constexpr int kMaxPipTracks = 10;
+
 inline constexpr bool isValidTime(int64_t time)
 {
     return time >= 0 && time <= kMaxTime;

@@ -151,6 +151,8 @@ int32_t Program::Load(const wchar_t* path)
         qWarning().noquote() << "Cannot read the project" << source << ":" << reader.errorString();
         return reader.result();
     }
+    for (const QString& repair : reader.repairs())
+        qWarning().noquote() << "Project" << source << "-" << repair;
     {
         std::lock_guard guard(_context->mutex());
         _content = reader.takeContent();

@@ -1,5 +1,6 @@
 #include "engine/program/ProjectReader.h"
 
+#include "engine/program/ClipSettings.h"
 #include "engine/program/EngineContext.h"
 #include "engine/program/EngineLimits.h"
 #include "engine/program/ProjectFormat.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -213,6 +215,12 @@ bool ProjectReader::readGroup(std::map<QString, bool>& seenGroups)
     std::vector<ComPtr<Track>> tracks;
     if (!readChildren(u"track", [&] { return readTrack(tracks); }))
         return false;
+    const auto pipTracks = std::count_if(tracks.begin(), tracks.end(), [](const ComPtr<Track>& track) {
+        int32_t kind = -1;
+        return track->GetKind(&kind) == NLE_OK && kind == NLE_TRACK_PIP;
+    });
+    if (pipTracks > kMaxPipTracks)
+        return fail(QStringLiteral("%1 picture-in-picture tracks, at most %2").arg(pipTracks).arg(kMaxPipTracks));
     (name == u"video" ? _content.videoGroup : _content.audioGroup) = makeCom<TrackGroup>(_context, std::move(tracks));
     return true;
 }
@@ -253,10 +261,15 @@ bool ProjectReader::readClip(std::vector<TrackEntry>& entries)
     const auto height = width ? integer(QStringLiteral("thumbnail-height"), 1, kMaxThumbnailSide) : std::nullopt;
     if (!height)
         return false;
+    if (*end < *start)
+        return fail(QStringLiteral("a clip whose source ends at %1 ms, before it starts at %2 ms").arg(*end).arg(*start));
     bool speedOk = false;
-    clip.speed = _xml.attributes().value(QStringLiteral("speed")).toDouble(&speedOk);
-    if (!speedOk || !std::isfinite(clip.speed) || clip.speed <= 0)
+    const double speed = _xml.attributes().value(QStringLiteral("speed")).toDouble(&speedOk);
+    if (!speedOk || !std::isfinite(speed) || speed <= 0)
         return fail(QStringLiteral("a clip without a valid speed"));
+    clip.speed = std::clamp(speed, ClipSettings::kMinSpeed, ClipSettings::kMaxSpeed);
+    if (clip.speed != speed)
+        _repairs.append(QStringLiteral("line %1: a clip's speed %2 became %3").arg(_xml.lineNumber()).arg(speed).arg(clip.speed));
     clip.kind = static_cast<int32_t>(*kind);
     clip.sourceStart = *start;
     clip.sourceEnd = *end;

@@ -19,7 +19,10 @@ class EngineContext;
 // Reads a project file (format: ProjectFormat.h) into a new program content made for
 // `context`, re-creating the clips' resources through the context's resolver. Nothing is
 // taken over until the whole file has been read without fault, and reading changes nothing
-// of the context (not even its revision).
+// of the context (not even its revision). The engine's ranges hold for what is read: damage
+// to the structure (a clip whose source ends before it starts, more picture-in-picture tracks
+// than the engine keeps) refuses the file; a value merely out of range (a speed) is clamped
+// and listed in repairs().
 class ProjectReader {
 public:
     explicit ProjectReader(std::shared_ptr<EngineContext> context);
@@ -41,6 +44,8 @@ public:
     // exist, each once.
     ProgramContent takeContent() { return std::move(_content); }
     QStringList missingFiles() const { return _missingFiles; }
+    // What was brought into the engine's ranges while reading (a clip's speed), one line each.
+    QStringList repairs() const { return _repairs; }
 
 private:
     bool fail(const QString& message, int32_t result = NLE_FORMAT_ERROR);
@@ -74,6 +79,7 @@ private:
     ProgramContent _content;
     std::map<QString, ComPtr<INLEResource>> _resources;
     QStringList _missingFiles;
+    QStringList _repairs;
     int32_t _result = NLE_OK;
     QString _error;
 };

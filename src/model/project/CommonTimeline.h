@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/program/EngineLimits.h"
+
 #include "engine/com/ComPtr.h"
 #include "engine/interfaces/IFontLibrary.h"
 #include "engine/interfaces/INLEResourceLib.h"
@@ -151,7 +153,7 @@ public:
     // --- Picture-in-picture track list --------------------------------------------------
 
     // The most picture-in-picture tracks a project has.
-    static constexpr int kMaxPIPTracks = 10;
+    static constexpr int kMaxPIPTracks = engine::kMaxPipTracks;
     // Drops empty tracks and keeps one empty track at the end while there are fewer than 10.
     // Tracks it drops that hold a copied list are kept aside for a paste (cutPIPTracks()).
     void autoAdjustPIPTracks();

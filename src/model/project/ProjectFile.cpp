@@ -10,9 +10,14 @@
 #include "model/project/ProjectChangeHook.h"
 #include "model/project/ProjectUpgrade.h"
 #include "model/project/TQCustomUndoManager.h"
+#include "model/clips/VideoClip.h"
+#include "engine/interfaces/IClip.h"
+#include "engine/interfaces/ITrack.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <set>
 
 const QString ProjectFile::kDocumentFileName = QStringLiteral("project.xml");
 
@@ -76,6 +81,21 @@ void emptyGroup(ITrackGroup* group)
         ComPtr<ITrack> track;
         if (group->GetTrack(0, track.put()) != NLE_OK || group->RemoveTrack(track.get()) != NLE_OK)
             return;
+    }
+}
+
+// Removes from `track` the engine clips that are not in `held`, with a log line each.
+void removeClipsNotIn(ITrack* track, const std::set<IClip*>& held, const char* what)
+{
+    int32_t count = 0;
+    for (int32_t index = track && track->GetClipCount(&count) == NLE_OK ? count - 1 : -1; index >= 0; --index) {
+        ComPtr<IClip> clip;
+        if (track->GetClip(index, clip.put()) != NLE_OK || held.count(clip.get()))
+            continue;
+        int64_t position = 0;
+        track->GetClipPosition(clip.get(), &position);
+        if (track->RemoveClip(clip.get()) == NLE_OK)
+            WriteLog(QStringLiteral("Project load: dropped a %1 at %2 ms that no main track clip holds").arg(what).arg(position));
     }
 }
 
@@ -153,6 +173,25 @@ QString ProjectFile::clear(int projectType)
     return {};
 }
 
+void ProjectFile::dropUnheldMainTrackClips()
+{
+    const std::shared_ptr<CommonTrack> main = _timeline.CommonTrackByType(TrackTypeVideo, 0);
+    if (!main)
+        return;
+    std::set<IClip*> pictures, sounds;
+    for (const std::shared_ptr<CommonClip>& clip : main->getAllClips()) {
+        pictures.insert(clip->clipPointerValue());
+        if (const auto video = std::dynamic_pointer_cast<VideoClip>(clip)) {
+            if (video->getTransitionClip())
+                pictures.insert(video->getTransitionClip());
+            if (video->audioClip())
+                sounds.insert(video->audioClip()->clipPointerValue());
+        }
+    }
+    removeClipsNotIn(main->trackPointerValue(), pictures, "transition");
+    removeClipsNotIn(main->audioITrack(), sounds, "linked sound");
+}
+
 void ProjectFile::takeNewContent(int projectType, bool upgrade)
 {
     delete g_CommonUndoManager;
@@ -162,6 +201,11 @@ void ProjectFile::takeNewContent(int projectType, bool upgrade)
     if (upgrade)
         ProjectUpgrade(_timeline).run();
     _timeline.initDatasFromNLESevice();
+    // A file laid out by hand (or damaged) gets the main track's own layout: clips end to end
+    // from the start, transitions as long as their neighbours allow, and nothing on the main
+    // or linked sound track that no clip holds.
+    dropUnheldMainTrackClips();
+    _timeline.sortVideoTrackClips();
     _timeline.autoAdjustPIPTracks();
     g_CommonUndoManager = new TQCustomUndoManager;
 }

@@ -48,6 +48,9 @@ private:
     // asked, the tracks rebuilt and a fresh undo manager (none meanwhile, so the rebuild
     // records nothing).
     void takeNewContent(int projectType, bool upgrade);
+    // Removes the engine's transitions and linked sounds that no main track clip took when the
+    // tracks were rebuilt (a damaged file: a clip too short to reach its transition).
+    void dropUnheldMainTrackClips();
 
     CommonTimeline& _timeline;
 };
