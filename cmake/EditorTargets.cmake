@@ -24,7 +24,7 @@ function(editor_add_test name)
   editor_target_defaults(${name})
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;${EDITOR_SANITIZER_TEST_ENVIRONMENT}"
                TIMEOUT 300)
 endfunction()
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, then configures and builds the editor, its tests and benchmarks
-# into ./build (or $BUILD_DIR).
+# into ./build (or $BUILD_DIR). SANITIZE=address (AddressSanitizer and UndefinedBehaviorSanitizer)
+# or SANITIZE=thread (ThreadSanitizer) builds instrumented into ./build-address or ./build-thread.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-build_dir=${BUILD_DIR:-build}
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+source scripts/build-dir.sh
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEDITOR_SANITIZE="${SANITIZE:-}" >/dev/null
 cmake --build "$build_dir" --parallel "$(nproc)"

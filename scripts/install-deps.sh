@@ -29,6 +29,11 @@ packages=(
   xvfb xauth
 )
 
+# gcc's sanitizer runtimes, for a sanitizer build (SANITIZE=address or thread)
+if [ -n "${SANITIZE:-}" ]; then
+  packages+=(libasan8 libubsan1 libtsan2)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
-build_dir=${BUILD_DIR:-build}
+source scripts/build-dir.sh
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   exec xvfb-run -a "$build_dir/app/dravonix-video-editor" "$@"
 fi

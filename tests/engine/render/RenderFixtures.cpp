@@ -122,6 +122,9 @@ QImage meltFrame(const QString& graphFile, int frame, QSize size)
     QProcess melt;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("MLT_REPOSITORY"), QStringLiteral(EDITOR_MLT_REPOSITORY));
+    // In a sanitizer build our module needs the sanitizer's runtime, which melt does not link.
+    if (const QString runtime = QStringLiteral(EDITOR_SANITIZER_RUNTIME); !runtime.isEmpty())
+        environment.insert(QStringLiteral("LD_PRELOAD"), runtime);
     melt.setProcessEnvironment(environment);
     // Square pixels: melt's consumer would take the sample aspect of its default profile.
     melt.start(QStringLiteral("melt"),

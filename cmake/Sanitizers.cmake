@@ -1,0 +1,26 @@
+# A sanitizer build, chosen with -DEDITOR_SANITIZE (scripts/build.sh: SANITIZE=...):
+#   address  AddressSanitizer with UndefinedBehaviorSanitizer (undefined behaviour aborts)
+#   thread   ThreadSanitizer
+# Everything the project builds is instrumented; EDITOR_SANITIZER_RUNTIME names the runtime
+# library that a program we start but did not build (melt loading our MLT module) preloads.
+set(EDITOR_SANITIZE "" CACHE STRING "Build with sanitizers: address (with undefined) or thread")
+set(EDITOR_SANITIZER_RUNTIME "")
+if(EDITOR_SANITIZE STREQUAL "address")
+  set(sanitizer_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  set(sanitizer_runtime libasan.so)
+elseif(EDITOR_SANITIZE STREQUAL "thread")
+  set(sanitizer_flags -fsanitize=thread)
+  set(sanitizer_runtime libtsan.so)
+elseif(EDITOR_SANITIZE)
+  message(FATAL_ERROR "EDITOR_SANITIZE is \"address\" or \"thread\", not \"${EDITOR_SANITIZE}\"")
+endif()
+if(EDITOR_SANITIZE)
+  add_compile_options(${sanitizer_flags})
+  add_link_options(${sanitizer_flags})
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${sanitizer_runtime}
+                  OUTPUT_VARIABLE EDITOR_SANITIZER_RUNTIME OUTPUT_STRIP_TRAILING_WHITESPACE)
+  # Third-party libraries (MLT, fontconfig, Qt) keep memory until exit: leaks are measured by
+  # bench/ instead.
+  set(EDITOR_SANITIZER_TEST_ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
+                                        "TSAN_OPTIONS=halt_on_error=1")
+endif()
