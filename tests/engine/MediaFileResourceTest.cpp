@@ -29,7 +29,11 @@
 #include <QRandomGenerator>
 #include <QVariantMap>
 
+#include <chrono>
 #include <cstdlib>
+#include <future>
+
+#include <sys/stat.h>
 
 using namespace enginetest;
 
@@ -287,6 +291,32 @@ TEST(MediaFileResource, BadFilesAreRefusedWithAnError)
         int32_t result = NLE_OK;
         EXPECT_FALSE(create(manager.get(), c.path, &result)) << c.path.toStdString();
         EXPECT_EQ(result, c.result) << c.path.toStdString();
+    }
+}
+
+// Files that name other files (an HLS playlist, a concatenation list) are refused before
+// FFmpeg reads what they name: here a pipe nobody writes to, which it would wait on for ever.
+TEST(MediaFileResource, ListsOfOtherFilesAreRefusedBeforeWhatTheyNameIsRead)
+{
+    const QString folder = testsupport::makeScratchFolder(QStringLiteral("listing-media"));
+    const QString pipe = folder + QStringLiteral("/segment.ts");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    testsupport::writeFile(folder + QStringLiteral("/playlist.mp4"),
+                           "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\n" + pipe.toUtf8() + "\n#EXT-X-ENDLIST\n");
+    testsupport::writeFile(folder + QStringLiteral("/list.mp4"), "ffconcat version 1.0\nfile segment.ts\n");
+    const auto manager = makeCom<engine::MediaFileManager>(false);
+    for (const QString& name : {QStringLiteral("playlist.mp4"), QStringLiteral("list.mp4")}) {
+        std::future<int32_t> refused = std::async(std::launch::async, [&] {
+            int32_t result = NLE_OK;
+            create(manager.get(), folder + QLatin1Char('/') + name, &result);
+            return result;
+        });
+        if (refused.wait_for(std::chrono::seconds(60)) == std::future_status::timeout) {
+            ADD_FAILURE() << name.toStdString() << " was read: FFmpeg waits on the pipe it names";
+            QFile writer(pipe);  // lets the reader go
+            writer.open(QIODevice::WriteOnly);
+        }
+        EXPECT_EQ(refused.get(), NLE_FORMAT_ERROR) << name.toStdString();
     }
 }
 

@@ -7,6 +7,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/dict.h>
 #include <libavutil/error.h>
 #include <libavutil/frame.h>
 }
@@ -22,6 +23,13 @@ inline QString ffmpegError(int code)
     av_strerror(code, text, sizeof text);
     return QString::fromUtf8(text);
 }
+
+// Sets in `options` what opening a local media file with avformat_open_input needs: the
+// "file" protocol only, and only the demuxers of media held in the file itself. Demuxers that
+// read other files (playlists, concatenations, compositions), text shown as video and devices
+// are left out, so that FFmpeg refuses such a file before it reads anything it names (a
+// playlist naming a pipe would otherwise wait for a writer for ever).
+void setLocalFileOptions(AVDictionary** options);
 
 struct FFmpegPacketDeleter {
     void operator()(AVPacket* packet) const { av_packet_free(&packet); }

@@ -31,13 +31,6 @@ constexpr double kThumbnailSeconds = 1.0;
 // Packets read before a thumbnail gives up on a file that never yields a frame.
 constexpr int kMaxThumbnailPackets = 4000;
 
-// Demuxers that read other files or show text as video.
-bool isRefusedFormat(const char* name)
-{
-    static const QList<QByteArray> refused = {"tty", "concat", "hls", "dash", "ffmetadata", "sdp"};
-    return refused.contains(QByteArray(name));
-}
-
 // Demuxers of single pictures.
 bool isStillFormat(const char* name)
 {
@@ -159,7 +152,7 @@ std::unique_ptr<MediaFile> MediaFile::open(const QString& path, int32_t* result,
         return refuse(NLE_FILE_ERROR, QStringLiteral("the file is empty"));
 
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    setLocalFileOptions(&options);
     AVFormatContext* context = nullptr;
     const QByteArray url = "file:" + info.absoluteFilePath().toUtf8();
     const int opened = avformat_open_input(&context, url.constData(), nullptr, &options);
@@ -167,8 +160,6 @@ std::unique_ptr<MediaFile> MediaFile::open(const QString& path, int32_t* result,
     if (opened < 0)
         return refuse(NLE_FORMAT_ERROR, QStringLiteral("not a media file (%1)").arg(ffmpegError(opened)));
     std::unique_ptr<MediaFile> file(new MediaFile(context, info.absoluteFilePath()));
-    if (isRefusedFormat(context->iformat->name))
-        return refuse(NLE_FORMAT_ERROR, QStringLiteral("files of format \"%1\" are not imported").arg(context->iformat->name));
     if (const int found = avformat_find_stream_info(context, nullptr); found < 0)
         return refuse(NLE_FORMAT_ERROR, QStringLiteral("its streams cannot be read (%1)").arg(ffmpegError(found)));
     if (!file->describe())

@@ -79,7 +79,7 @@ public:
             return failure(NLE_FAIL, QStringLiteral("out of memory"));
         context->interrupt_callback = {interrupted, const_cast<Deadline*>(&_deadline)};
         AVDictionary* options = nullptr;
-        av_dict_set(&options, "protocol_whitelist", "file", 0);
+        setLocalFileOptions(&options);
         av_dict_set(&options, "fflags", "+genpts+discardcorrupt", 0);
         const QByteArray url = "file:" + QFileInfo(path).absoluteFilePath().toUtf8();
         const int opened = avformat_open_input(&context, url.constData(), nullptr, &options);
