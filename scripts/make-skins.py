@@ -288,6 +288,8 @@ def player_views():
 
 def mainform():
     files = {
+        # Background of the main window's panes (the timeline's, behind its rows and heads).
+        "mainform-bkground-image": svg(21, 21, f'<rect width="21" height="21" fill="{CANVAS}"/>'),
         # Track area, nine parts.
         "timeline_background": svg(
             21,

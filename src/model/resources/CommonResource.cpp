@@ -306,6 +306,15 @@ QString CommonResource::resourceCategory() const
     }
 }
 
+bool CommonResource::isNoMotion() const
+{
+    if (name() == QLatin1String("No Motion"))
+        return true;
+    const auto library = ComPtr<INLEResource>(resource()).as<ILibraryResource>();
+    const auto descriptor = library ? library->GetDescriptor() : nullptr;
+    return descriptor && descriptor->identifier == QLatin1String("motion.still");
+}
+
 QVariantMap CommonResource::property() const
 {
     if (!resource())

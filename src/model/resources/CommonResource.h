@@ -74,6 +74,9 @@ public:
     // of their descriptor ("Fashion", else "Common"); picture-in-picture objects the name of
     // the folder holding their file; "" for everything else.
     QString resourceCategory() const;
+    // Whether the resource is a motion that leaves the picture where it is: the library's
+    // "Still" (the template of a still overlay) or a motion named "No Motion".
+    bool isNoMotion() const;
     // Media properties for the inspector (keys kMedia*Key of GlobalKeys.h): pictures their
     // resolution and 5 s, video and sound files what getPropertyByMediaInfo() gives,
     // transitions 4 s, every other resource 5 s; empty without a resource.

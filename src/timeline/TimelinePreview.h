@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QVariantMap>
+
+// What the timeline needs of the preview pane: which kind of streams it shows, loading the
+// timeline's streams at a time, seeking inside them, and its player's state. The main window
+// hands the timeline controller its pane through this interface.
+class TimelinePreview {
+public:
+    virtual ~TimelinePreview() = default;
+
+    // kStreamTypeKey of the streams loaded: 0 a library resource (or nothing), 1 the
+    // timeline, 2 a clip.
+    virtual int currentPlayResourceType() const = 0;
+    // Asks for a load of `streams` (a stream dictionary) with its play window in seconds (a
+    // length below 0: the whole stream), shown at `seek`, playing when `autoPlay`. The pane
+    // may merge requests that come in quick succession; after the load it announces the
+    // position with PlayerPosDidChangedNotification.
+    virtual void setPlayerResource(const QVariantMap& streams, double begin, double length, double seek,
+                                   bool autoPlay) = 0;
+    // Moves inside the loaded streams to `seconds` (not before 0), playing when `autoPlay`.
+    virtual void seek(double seconds, bool autoPlay) = 0;
+    // The loaded streams' length in seconds.
+    virtual double length() const = 0;
+    // The player's position in seconds, and whether it plays.
+    virtual double progress() const = 0;
+    virtual bool isPlaying() const = 0;
+    // The position shown in seconds: while the user drags the pane's slider, the slider's;
+    // otherwise the player's.
+    virtual double pos() const = 0;
+};

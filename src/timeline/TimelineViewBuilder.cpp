@@ -1,0 +1,170 @@
+#include "timeline/TimelineViewBuilder.h"
+
+#include "model/clips/PIPClip.h"
+#include "model/clips/VideoClip.h"
+#include "model/project/CommonTimeline.h"
+#include "model/skins/SlicesManager.h"
+#include "timeline/MarkTrackView.h"
+#include "timeline/TimelineGeometry.h"
+#include "timeline/TimelineSlices.h"
+#include "timeline/TrackView.h"
+#include "timeline/TransitionView.h"
+#include "timeline/VideoClipView.h"
+
+#include <QPixmap>
+
+namespace {
+
+constexpr int kHeadWidth = 48;
+constexpr int kTransitionHeight = 69;
+
+bool isMainTrackClipType(int clipType)
+{
+    return clipType == ClipTypeVideo || clipType == ClipTypeImage;
+}
+
+}  // namespace
+
+TrackView* TimelineViewBuilder::createTrackView(const QRect& frame, int trackType, int trackIndex) const
+{
+    auto* row = new TrackView;
+    row->setGeometry(frame);
+    row->setTrackType(trackType);
+    row->setTrackIndex(trackType == TrackTypePIP ? trackIndex : 0);
+    return row;
+}
+
+QList<ClipView*> TimelineViewBuilder::createClipViews(const ClipList& clips, TrackView& row) const
+{
+    QList<ClipView*> views;
+    views.reserve(clips.size());
+    for (int i = static_cast<int>(clips.size()) - 1; i >= 0; --i) {
+        const bool hasPrevious = row.trackType() == TrackTypeVideo && i > 0;
+        ClipView* view = createClipView(clips.at(i), i, hasPrevious ? clips.at(i - 1).get() : nullptr,
+                                        row.trackType(), row.trackIndex());
+        view->setParent(&row);
+        view->show();
+        views.prepend(view);
+    }
+    return views;
+}
+
+ClipView* TimelineViewBuilder::createClipView(const std::shared_ptr<CommonClip>& clip, int clipIndex,
+                                              const CommonClip* preVideoClip, int trackType, int trackIndex) const
+{
+    ClipView* view = nullptr;
+    const QRect frame = _geometry.clipViewFrameByClip(*clip, trackType);
+    if (isMainTrackClipType(clip->clipType())) {
+        auto* videoView = new VideoClipView;
+        videoView->setGeometry(frame);
+        if (TransitionView* transition = createTransitionView(*clip, frame.width()))
+            videoView->setTransitionView(transition);
+        videoView->setPreTransitionWidth(preTransitionWidth(preVideoClip));
+        const auto* videoClip = dynamic_cast<const VideoClip*>(clip.get());
+        videoView->setCanDetachAudio(videoClip && videoClip->audioClip());
+        view = videoView;
+    } else {
+        view = new ClipView;
+        view->setGeometry(frame);
+    }
+    view->setDelegate(_delegate);
+    view->setFocus(clip->focus());
+    view->setClipType(clip->clipType());
+    view->setTrackType(trackType);
+    view->setClipIndex(clipIndex);
+    view->setPiptrackIndex(trackIndex);
+    view->setImgThumb(QPixmap::fromImage(clip->image()));
+    view->setStrName(clip->name());
+    setTrimPixels(*view, *clip);
+    view->setMotionFlag(hasMotion(*clip));
+    return view;
+}
+
+TransitionView* TimelineViewBuilder::createTransitionView(const CommonClip& clip, int clipWidth) const
+{
+    const auto* videoClip = dynamic_cast<const VideoClip*>(&clip);
+    if (!videoClip || !videoClip->transitionResource())
+        return nullptr;
+    auto* transition = new TransitionView;
+    transition->setDelegate(_delegate);
+    transition->setFocus(videoClip->transFocus());
+    placeTransitionView(*transition, clip, clipWidth);
+    return transition;
+}
+
+// The transition ends where its clip's view ends, so that a rebuild and a zoom place it alike.
+void TimelineViewBuilder::placeTransitionView(TransitionView& transition, const CommonClip& clip, int clipWidth) const
+{
+    const auto& videoClip = static_cast<const VideoClip&>(clip);
+    const int width = _geometry.timeToPixel(videoClip.transitionDuration());
+    transition.setGeometry(clipWidth - width, 0, width, kTransitionHeight);
+    transition.setMaxRigthTrimPixel(
+        _geometry.timeToPixel(videoClip.maxTransitionDuration() - videoClip.transitionDuration()));
+}
+
+int TimelineViewBuilder::preTransitionWidth(const CommonClip* preVideoClip) const
+{
+    const auto* previous = dynamic_cast<const VideoClip*>(preVideoClip);
+    return previous && previous->transitionResource() ? _geometry.timeToPixel(previous->transitionDuration()) : 0;
+}
+
+void TimelineViewBuilder::setTrimPixels(ClipView& view, const CommonClip& clip) const
+{
+    view.setMinLeftTrimPixel(_geometry.timeToPixel(clip.minLeftTrim()));
+    view.setMaxRigthTrimPixel(_geometry.timeToPixel(clip.maxRightTrim()));
+}
+
+MarkTrackView* TimelineViewBuilder::createMarkTrackView(const TrackView& row) const
+{
+    auto* head = new MarkTrackView;
+    head->resize(kHeadWidth, row.height());
+    if (row.isHidden())
+        head->hide();
+    head->setImage(SlicesManager::defaultManager().sliceNamed(headSliceName(row.trackType()),
+                                                              TimelineSlices::configuration()));
+    return head;
+}
+
+QString TimelineViewBuilder::headSliceName(int trackType)
+{
+    switch (trackType) {
+    case TrackTypeVideo: return QStringLiteral("timeline-videotrack");
+    case TrackTypeEffect: return QStringLiteral("timeline-effecttrack");
+    case TrackTypePIP: return QStringLiteral("timeline-piptrack");
+    case TrackTypeTitle: return QStringLiteral("timeline-titletrack");
+    case TrackTypeAudio: return QStringLiteral("timeline-audiotrack");
+    case TrackTypeRecord: return QStringLiteral("timeline-recordtrack");
+    case TrackTypeMusic: return QStringLiteral("timeline-musictrack");
+    default: return {};
+    }
+}
+
+void TimelineViewBuilder::reframeClipView(ClipView& view) const
+{
+    const std::shared_ptr<CommonClip> clip = TimelineGeometry::clipOfView(view);
+    if (!clip)
+        return;
+    view.setGeometry(_geometry.clipViewFrameByClip(*clip, view.trackType()));
+    setTrimPixels(view, *clip);
+    auto* videoView = qobject_cast<VideoClipView*>(&view);
+    if (!videoView)
+        return;
+    if (TransitionView* transition = videoView->transitionView())
+        placeTransitionView(*transition, *clip, view.width());
+    if (videoView->preTransitionWidth() != 0) {
+        const ClipList clips = CommonTimeline::defaultCommonTimeline().allClipByTrackType(view.trackType(), 0);
+        const int previous = view.clipIndex() - 1;
+        if (previous >= 0 && previous < clips.size())
+            videoView->setPreTransitionWidth(preTransitionWidth(clips.at(previous).get()));
+    }
+}
+
+bool TimelineViewBuilder::hasMotion(const CommonClip& clip)
+{
+    std::shared_ptr<CommonResource> motion;
+    if (const auto* videoClip = dynamic_cast<const VideoClip*>(&clip))
+        motion = videoClip->motion();
+    else if (const auto* pipClip = dynamic_cast<const PIPClip*>(&clip))
+        motion = pipClip->getMotionResource();
+    return motion && !motion->isNoMotion();
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "model/clips/CommonClip.h"
+
+#include <QList>
+#include <QRect>
+#include <QString>
+
+class ClipView;
+class ClipViewDelegate;
+class MarkTrackView;
+class TimelineGeometry;
+class TrackView;
+class TransitionView;
+
+// Makes the timeline's views from the project model: a row per track, a clip view per clip
+// (a VideoClipView with its transition for the main track's video and image clips), a head
+// per shown row, and puts clip views back in place after the zoom changed. The views it makes
+// report to `delegate`; they hold no model data beyond their clip's indexes.
+class TimelineViewBuilder {
+public:
+    TimelineViewBuilder(const TimelineGeometry& geometry, ClipViewDelegate* delegate)
+        : _geometry(geometry), _delegate(delegate)
+    {
+    }
+
+    // A row of `trackType`; `trackIndex` is kept for picture-in-picture rows only.
+    TrackView* createTrackView(const QRect& frame, int trackType, int trackIndex) const;
+    // The clip views of the clips on `row`'s track, children of the row, in clip order. They
+    // are made from the last clip to the first, so that an earlier clip lies above a later one
+    // where they meet.
+    QList<ClipView*> createClipViews(const ClipList& clips, TrackView& row) const;
+    // The view of `clip`, the `clipIndex`-th of its track; `preVideoClip` is the main-track
+    // clip before it (null elsewhere and for the first clip).
+    ClipView* createClipView(const std::shared_ptr<CommonClip>& clip, int clipIndex, const CommonClip* preVideoClip,
+                             int trackType, int trackIndex) const;
+    // The view of the transition at the end of a main-track clip `clipWidth` pixels wide;
+    // null when the clip has none.
+    TransitionView* createTransitionView(const CommonClip& clip, int clipWidth) const;
+    // The head of a shown row: the row's height, 48 wide, the icon of its track type.
+    MarkTrackView* createMarkTrackView(const TrackView& row) const;
+    // The icon's slice: "timeline-videotrack" ... "timeline-musictrack"; empty for an unknown
+    // type.
+    static QString headSliceName(int trackType);
+
+    // Frame, trim limits and transition of `view` from its model clip at the current zoom,
+    // as a fresh build would make them. A view whose clip is gone is left alone.
+    void reframeClipView(ClipView& view) const;
+
+    // Whether the clip carries a motion that moves it (an image clip's or a picture-in-picture
+    // clip's, other than the still ones).
+    static bool hasMotion(const CommonClip& clip);
+
+private:
+    // The trim limits of a clip view, in pixels.
+    void setTrimPixels(ClipView& view, const CommonClip& clip) const;
+    // The transition's frame and how far it may grow, at the end of a clip `clipWidth` wide.
+    void placeTransitionView(TransitionView& transition, const CommonClip& clip, int clipWidth) const;
+    int preTransitionWidth(const CommonClip* preVideoClip) const;
+
+    const TimelineGeometry& _geometry;
+    ClipViewDelegate* _delegate;
+};

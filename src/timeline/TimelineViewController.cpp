@@ -1,0 +1,380 @@
+#include "timeline/TimelineViewController.h"
+
+#include "model/core/GlobalKeys.h"
+#include "model/project/CommonTimeline.h"
+#include "model/project/TimelineRuler.h"
+#include "model/skins/SlicesManager.h"
+#include "platform/NotificationCenter.h"
+#include "timeline/ClipView.h"
+#include "timeline/MarkTimelineView.h"
+#include "timeline/MarkTrackView.h"
+#include "timeline/ScaleAndVernierView.h"
+#include "timeline/SeekTimePositionView.h"
+#include "timeline/TimelinePreview.h"
+#include "timeline/TimelineSlices.h"
+#include "timeline/TimelineView.h"
+#include "timeline/TimelineViewControllerDelegate.h"
+#include "timeline/TrackView.h"
+#include "timeline/TransitionView.h"
+#include "timeline/VisibleArea.h"
+#include "toolkit/TQStateExtensionView.h"
+
+#include <QScopedValueRollback>
+#include <QScrollArea>
+#include <QStyle>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kRulerHeight = 24;
+constexpr int kHeadsWidth = 48;
+constexpr int kTimelineStreamType = 1;
+
+TQStateExtensionView* backgroundView(const QString& slice, int drawType, QWidget* parent)
+{
+    auto* view = new TQStateExtensionView(parent);
+    view->setImage(SlicesManager::defaultManager().sliceNamed(slice, TimelineSlices::configuration()));
+    view->setDrawType(drawType);
+    return view;
+}
+
+// A scroll area around `document` that draws nothing of its own, so that the background
+// under it shows through wherever the document does not paint.
+QScrollArea* scrollAreaAround(QWidget* document, QWidget* parent, Qt::ScrollBarPolicy bars)
+{
+    auto* area = new QScrollArea(parent);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(bars);
+    area->setVerticalScrollBarPolicy(bars);
+    area->setAutoFillBackground(false);
+    area->viewport()->setAutoFillBackground(false);
+    area->setWidget(document);
+    document->setAutoFillBackground(false);  // setWidget turned it on
+    return area;
+}
+
+}  // namespace
+
+TimelineViewController::TimelineViewController(QWidget* parent)
+    : QWidget(parent),
+      _timelineView(new TimelineView),
+      _headView(new MarkTimelineView),
+      _scaleAndVernierView(new ScaleAndVernierView),
+      _geometry(*_timelineView),
+      _focus(*_timelineView),
+      _builder(_geometry, this),
+      _playerSync(*this)
+{
+    _backgroundImageView = backgroundView(QStringLiteral("mainform-bkground-image"), 0, this);
+    _headBKImgView = backgroundView(QStringLiteral("timeline_headbk"), 1, this);
+    _scaleAndVernierBKView = backgroundView(QStringLiteral("timeline-vernier-bk"), 2, this);
+
+    // The heads column scrolls only with the track area: no bars, and it swallows the wheel.
+    _headView->resize(kHeadsWidth, _headView->height());
+    _headArea = scrollAreaAround(_headView, this, Qt::ScrollBarAlwaysOff);
+    _scaleAndVernierView->resize(_scaleAndVernierView->width(), kRulerHeight);
+    _scaleAndVernierArea = scrollAreaAround(_scaleAndVernierView, this, Qt::ScrollBarAlwaysOff);
+    _timelineArea = scrollAreaAround(_timelineView, this, Qt::ScrollBarAlwaysOn);
+
+    _timelineView->setMinHeight(_timelineView->height());
+    _headView->setMinHeight(_headView->height());
+    _timelineView->setDelegate(this);
+    _scaleAndVernierView->setDelegate(this);
+    layOutAreas();
+
+    reloadDataFromTimeline();
+    platform::NotificationCenter::defaultCenter().addObserver(
+        NeedReloadTimelineNotification, {},
+        [this](const platform::Notification&) {
+            QMetaObject::invokeMethod(this, [this] { needReloadTimelineEx(); }, Qt::QueuedConnection);
+        },
+        this);
+    _playerSync.addPlayerProgressChangedNotification();
+}
+
+// The views may report while they go (a press cut short by their destruction): none of them
+// reaches this controller any more.
+TimelineViewController::~TimelineViewController()
+{
+    _timelineView->setDelegate(nullptr);
+    _scaleAndVernierView->setDelegate(nullptr);
+    for (ClipView* view : _timelineView->arrClipViews()) {
+        view->setDelegate(nullptr);
+        if (TransitionView* transition = view->transitionView())
+            transition->setDelegate(nullptr);
+    }
+}
+
+CommonTimeline& TimelineViewController::timelineObj()
+{
+    return CommonTimeline::defaultCommonTimeline();
+}
+
+// ---- layout --------------------------------------------------------------------------------
+
+QSize TimelineViewController::tracksViewportSize() const
+{
+    const int bar = _timelineArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, _timelineArea);
+    return (_timelineArea->size() - QSize(bar, bar)).expandedTo(QSize(0, 0));
+}
+
+// The ruler along the top, right of the heads column; the track area below it; the heads
+// column left of the track area, as tall as its shown part so that both scroll alike.
+void TimelineViewController::layOutAreas()
+{
+    _backgroundImageView->setGeometry(rect());
+    _scaleAndVernierBKView->setGeometry(0, 0, width(), kRulerHeight);
+    _headBKImgView->setGeometry(0, kRulerHeight, kHeadsWidth, std::max(0, height() - kRulerHeight));
+    _timelineArea->setGeometry(kHeadsWidth, kRulerHeight, std::max(0, width() - kHeadsWidth),
+                               std::max(0, height() - kRulerHeight));
+    const QSize shown = tracksViewportSize();
+    _scaleAndVernierArea->setGeometry(kHeadsWidth, 0, shown.width(), kRulerHeight);
+    _headArea->setGeometry(0, kRulerHeight, kHeadsWidth, shown.height());
+}
+
+void TimelineViewController::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    windowFrameChanged();
+}
+
+void TimelineViewController::windowFrameChanged()
+{
+    layOutAreas();
+    calcAndChangeTimelineViewWidth();
+    _timelineView->sortTrackViewsFrameWithTimelineViewSize();
+    _headView->sortMarkTrackViewsFrame();
+}
+
+void TimelineViewController::calcAndChangeTimelineViewWidth()
+{
+    const QSize shown = tracksViewportSize();
+    const int width = std::max(_geometry.timelineLengthToPixel() + shown.width(), shown.width());
+    _timelineView->setMinHeight(shown.height());
+    _headView->setMinHeight(_headArea->height());
+    const int needed = _timelineView->caluTimelineHeightWithTrackViews();
+    _timelineView->resize(width, std::max(needed, _timelineView->minHeight()));
+    _headView->resize(_headView->width(), std::max(needed, _headView->minHeight()));
+    _scaleAndVernierView->resize(width, _scaleAndVernierView->height());
+    _scaleAndVernierView->update();
+}
+
+// ---- rebuilding ----------------------------------------------------------------------------
+
+ClipView* TimelineViewController::reloadDataFromTimeline()
+{
+    return g_noteFlushTimelineInterface ? needReloadTimelineEx() : nullptr;
+}
+
+ClipView* TimelineViewController::needReloadTimelineEx()
+{
+    if (_isReloading)
+        return nullptr;
+    const QScopedValueRollback reloading(_isReloading, true);
+    CommonTimeline& model = timelineObj();
+    model.sortVideoTrackClips();
+    // The shown part keeps its distance from the top whatever the rows' new height.
+    const QRect shown = VisibleArea::of(*_timelineView);
+    _timelineView->setArrTrackViews({});
+    _timelineView->setArrClipViews({});
+    _shiftStartClipView = nullptr;
+    calcAndChangeTimelineViewWidth();
+
+    QList<TrackView*> rows;
+    QList<ClipView*> clipViews;
+    int pipIndex = 0;
+    for (const std::shared_ptr<CommonTrack>& track : model.allTrack()) {
+        const int type = track->trackType();
+        TrackView* row = _builder.createTrackView(
+            QRect(0, 0, _timelineView->width(), TimelineGeometry::trackOrClipHeightByTrackType(type)), type, pipIndex);
+        rows.append(row);
+        const ClipList clips = track->getAllClips();
+        if (!clips.isEmpty())
+            clipViews += _builder.createClipViews(clips, *row);
+        else if (type != TrackTypeVideo && type != TrackTypePIP && type != TrackTypeMusic)
+            row->hide();
+        if (type == TrackTypePIP)
+            ++pipIndex;
+    }
+    _timelineView->setArrTrackViews(rows);
+    if (!clipViews.isEmpty())
+        _timelineView->setArrClipViews(clipViews);
+    showTimelineNotReloadDates();
+
+    ClipView* leftmost = _focus.MinPositionfocusClipRect();
+    VisibleArea::scrollTo(*_timelineView, shown.topLeft());
+    reloadPreviewWhenLengthChanged();
+    return leftmost;
+}
+
+void TimelineViewController::reloadPreviewWhenLengthChanged()
+{
+    if (!_playerCtrl || _playerCtrl->currentPlayResourceType() != kTimelineStreamType)
+        return;
+    // Compared in whole milliseconds, to the nearest: 10.04 s is 10039.99... ms as a double.
+    if (std::llround(_playerCtrl->length() * 1000.0) != timelineObj().timelineLength())
+        _playerSync.seekPlayerToPosition(_playerSync.curVernierTime(), false);
+}
+
+void TimelineViewController::reloadOnlyClipsFromTimeline()
+{
+    _timelineView->setArrClipViews({});
+    _shiftStartClipView = nullptr;
+    QList<ClipView*> clipViews;
+    for (TrackView* row : _timelineView->arrTrackViews())
+        clipViews += _builder.createClipViews(timelineObj().allClipByTrackType(row->trackType(), row->trackIndex()), *row);
+    if (!clipViews.isEmpty())
+        _timelineView->setArrClipViews(clipViews);
+}
+
+void TimelineViewController::showTimelineNotReloadDates()
+{
+    _timelineView->flushViews();
+    flushHeadViewFromTimelineView();
+}
+
+void TimelineViewController::flushHeadViewFromTimelineView()
+{
+    _headView->setArrMarkTrackViews({});
+    QList<MarkTrackView*> heads;
+    for (const TrackView* row : _timelineView->arrTrackViews()) {
+        if (!row->isHidden())
+            heads.append(_builder.createMarkTrackView(*row));
+    }
+    _headView->setArrMarkTrackViews(heads);
+    _headView->flushViews();
+}
+
+ClipView* TimelineViewController::shiftStartClipView() const
+{
+    return _shiftStartClipView;
+}
+
+void TimelineViewController::setShiftStartClipView(ClipView* view)
+{
+    _shiftStartClipView = view;
+}
+
+// ---- zoom and scrolling --------------------------------------------------------------------
+
+void TimelineViewController::setTimelineScaleValue(double value)
+{
+    _scaleAndVernierView->changeZoom(ScaleAndVernierView::kMaxZoom - value);
+}
+
+double TimelineViewController::timelineScaleValue() const
+{
+    return ScaleAndVernierView::kMaxZoom - TimelineRuler::timelineRuler().zoom();
+}
+
+void TimelineViewController::scaleZoomIsChange(const QPoint& vernierPosition, float visiblePosition)
+{
+    calcAndChangeTimelineViewWidth();
+    _timelineView->sortTrackViewsFrameSize();
+    for (ClipView* view : _timelineView->arrClipViews())
+        _builder.reframeClipView(*view);
+    SeekTimePositionView* line = _timelineView->seekPositionView();
+    line->move(vernierPosition.x() - 1, line->y());
+    if (visiblePosition > 0) {
+        const QRect shown = VisibleArea::of(*_timelineView);
+        VisibleArea::scrollTo(*_timelineView,
+                              QPoint(vernierPosition.x() - static_cast<int>(visiblePosition), shown.y()));
+    }
+    if (_delegate)
+        _delegate->timelineScaleValueChanged();
+}
+
+void TimelineViewController::timelineViewScrolled(const QRect& visibleRect)
+{
+    if (_disableScroll)
+        return;
+    _headView->scrollWheelWithTimeline(visibleRect);
+    VisibleArea::scrollTo(*_scaleAndVernierView, QPoint(visibleRect.x(), 0));
+}
+
+// ---- what the views ask and tell -----------------------------------------------------------
+
+bool TimelineViewController::isAcceptKeyDown()
+{
+    return !_delegate || _delegate->canOperationTimeline();
+}
+
+void TimelineViewController::mouseMovedOnClipView(ClipView* view, const QPoint& point)
+{
+    _timelineView->mouseMovedAction(view->mapTo(_timelineView, point));
+}
+
+std::optional<QList<ClipView*>> TimelineViewController::allClipViews()
+{
+    return _timelineView->arrClipViews();
+}
+
+std::optional<int> TimelineViewController::minMovingOffsetDistance()
+{
+    return _geometry.minMovingOffsetDistance();
+}
+
+std::optional<int> TimelineViewController::minTrimmingOffsetDistance()
+{
+    return _geometry.minTrimmingOffsetDistance();
+}
+
+std::optional<qint64> TimelineViewController::timeOfClipView(ClipView* view, int x)
+{
+    return _geometry.timeOfClipView(view, x);
+}
+
+std::optional<int> TimelineViewController::videoTrackLengthPixel()
+{
+    return _geometry.videoTrackLengthPixel();
+}
+
+std::optional<int> TimelineViewController::timeToPixel(qint64 time)
+{
+    return _geometry.timeToPixel(time);
+}
+
+void TimelineViewController::clipViewsFocused(ClipView* view)
+{
+    _playerSync.clipViewsFocused(view);
+}
+
+void TimelineViewController::focusChangedToTimelineView()
+{
+    _playerSync.focusChangedToTimelineView();
+}
+
+void TimelineViewController::mouseGestureCancelled()
+{
+    if (!_playerSync.isAcceptPlayProcessDisabled())
+        return;
+    _playerSync.disableAcceptPlayProcessNotification(false);
+    _scaleAndVernierView->disablePlayerProcessNotification(false);
+}
+
+std::optional<int> TimelineViewController::minOffSetDistOfVernierMoving()
+{
+    return _geometry.minMovingOffsetDistance();
+}
+
+std::optional<qint64> TimelineViewController::maxVernierPosition()
+{
+    return _playerSync.maxVernierPosition();
+}
+
+void TimelineViewController::startDragVernier()
+{
+    _playerSync.startDragVernier();
+}
+
+void TimelineViewController::vernierCurrrentTime(qint64 time, int position)
+{
+    _playerSync.vernierCurrrentTime(time, position);
+}
+
+void TimelineViewController::onceDragVernierOverCurrentTime(qint64 time)
+{
+    _playerSync.onceDragVernierOverCurrentTime(time);
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "timeline/ClipViewDelegate.h"
+#include "timeline/ScaleAndVernierViewDelegate.h"
+#include "timeline/TimelineFocus.h"
+#include "timeline/TimelineGeometry.h"
+#include "timeline/TimelinePlayerSync.h"
+#include "timeline/TimelineViewBuilder.h"
+#include "timeline/TimelineViewDelegate.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class CommonTimeline;
+class MarkTimelineView;
+class QScrollArea;
+class ScaleAndVernierView;
+class TQStateExtensionView;
+class TimelinePreview;
+class TimelineView;
+class TimelineViewControllerDelegate;
+
+// The timeline area of the main window: the time ruler with the playhead handle along the top,
+// the column of track heads on the left and the track area, each in a scroll area of its own
+// (the heads and the ruler follow the track area's scrolling), over their backgrounds.
+//
+// It keeps no clip data: every rebuild reads the project model and makes a row per track and
+// a clip view per clip (TimelineViewBuilder). It is the delegate of the track area, the clip
+// views and the ruler, converts between time and pixels for them (TimelineGeometry), answers
+// questions about the selection (TimelineFocus) and keeps the playhead and the preview in
+// step (TimelinePlayerSync). The zoom lives in the ruler, which writes it into the shared
+// TimelineRuler.
+//
+// Rebuilds come from the main window (reloadDataFromTimeline, only while the reload gate
+// g_noteFlushTimelineInterface is open), from NeedReloadTimelineNotification (on a later turn
+// of the event loop, not gated) and from the edit paths (needReloadTimelineEx). A rebuild
+// asked for while one runs is ignored: the running one reads the model afterwards.
+class TimelineViewController : public QWidget,
+                               public TimelineViewDelegate,
+                               public ClipViewDelegate,
+                               public ScaleAndVernierViewDelegate {
+    Q_OBJECT
+public:
+    explicit TimelineViewController(QWidget* parent = nullptr);
+    ~TimelineViewController() override;
+
+    // Not owned; may be null (then the timeline may always be worked on).
+    TimelineViewControllerDelegate* delegate() const { return _delegate; }
+    void setDelegate(TimelineViewControllerDelegate* delegate) { _delegate = delegate; }
+    // The main preview. Not owned; may be null (seeks then only move the playhead time). Set
+    // it to null before the preview goes.
+    TimelinePreview* playerCtrl() const { return _playerCtrl; }
+    void setPlayerCtrl(TimelinePreview* preview) { _playerCtrl = preview; }
+
+    static CommonTimeline& timelineObj();
+
+    TimelineView* timelineView() const { return _timelineView; }
+    MarkTimelineView* headView() const { return _headView; }
+    ScaleAndVernierView* scaleAndVernierView() const { return _scaleAndVernierView; }
+    const TimelineGeometry& geometry() const { return _geometry; }
+    const TimelineFocus& focus() const { return _focus; }
+    const TimelineViewBuilder& builder() const { return _builder; }
+    TimelinePlayerSync& playerSync() { return _playerSync; }
+    const TimelinePlayerSync& playerSync() const { return _playerSync; }
+
+    // ---- rebuilding the views from the model ------------------------------------------------
+
+    // needReloadTimelineEx() while the reload gate is open; otherwise nothing (null).
+    ClipView* reloadDataFromTimeline();
+    // Lays the main track out, then makes every row, clip view, transition view and head anew;
+    // the shown part keeps its distance from the top. When the preview shows the timeline and
+    // its length no longer matches, the timeline is loaded again at the playhead. Returns the
+    // leftmost selected clip view (null when nothing is selected, and for a call made while a
+    // rebuild runs).
+    ClipView* needReloadTimelineEx();
+    // Makes the clip views anew inside the rows there are.
+    void reloadOnlyClipsFromTimeline();
+    // Lays the rows out again and makes the heads of the shown rows.
+    void showTimelineNotReloadDates() override;
+    void flushHeadViewFromTimelineView();
+    // Sizes the track area, heads column and ruler: as wide as the timeline plus the shown
+    // width, as tall as the shown rows need (at least the shown height).
+    void calcAndChangeTimelineViewWidth();
+    // After the controller changed size: sizes and stacks everything again.
+    void windowFrameChanged();
+
+    // The anchor of a Shift-click range; cleared by every rebuild and every press on empty
+    // track space.
+    ClipView* shiftStartClipView() const;
+    void setShiftStartClipView(ClipView* view);
+
+    // ---- zoom and scrolling ---------------------------------------------------------------
+
+    // The zoom slider's value: 0 (coarsest) to 780 (finest), the ruler's zoom mirrored.
+    void setTimelineScaleValue(double value);
+    double timelineScaleValue() const;
+    // The ruler changed the zoom: every view is framed anew, the playhead line goes to
+    // `vernierPosition` and, when it stood `visiblePosition` pixels right of the shown part's
+    // left edge, the track area scrolls to keep it there. Then the delegate hears of it.
+    void scaleZoomIsChange(const QPoint& vernierPosition, float visiblePosition) override;
+    // The heads and the ruler follow the track area's scrolling, except while a frame step
+    // holds them.
+    void timelineViewScrolled(const QRect& visibleRect) override;
+    void setDisableScroll(bool disable) { _disableScroll = disable; }
+    bool disableScroll() const { return _disableScroll; }
+
+    // ---- what the views ask and tell -------------------------------------------------------
+
+    // The delegate's canOperationTimeline (true without a delegate).
+    bool isAcceptKeyDown() override;
+    // Hover reported by a clip view goes to the track area.
+    void mouseMovedOnClipView(ClipView* view, const QPoint& point) override;
+    std::optional<QList<ClipView*>> allClipViews() override;
+    std::optional<int> minMovingOffsetDistance() override;
+    std::optional<int> minTrimmingOffsetDistance() override;
+    std::optional<qint64> timeOfClipView(ClipView* view, int x) override;
+    std::optional<int> videoTrackLengthPixel() override;
+    std::optional<int> timeToPixel(qint64 time) override;
+    void clipViewsFocused(ClipView* view) override;
+    void focusChangedToTimelineView() override;
+    // A press ended without its release: a trim that held the playhead lets it follow the
+    // preview again.
+    void mouseGestureCancelled() override;
+
+    std::optional<int> minOffSetDistOfVernierMoving() override;
+    std::optional<qint64> maxVernierPosition() override;
+    void startDragVernier() override;
+    void vernierCurrrentTime(qint64 time, int position) override;
+    void onceDragVernierOverCurrentTime(qint64 time) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void layOutAreas();
+    // The track area's scroll area shown part (without its scroll bars).
+    QSize tracksViewportSize() const;
+    // Rebuild step: the preview reloads the timeline when it shows it at another length.
+    void reloadPreviewWhenLengthChanged();
+
+    TimelineViewControllerDelegate* _delegate = nullptr;
+    TimelinePreview* _playerCtrl = nullptr;
+
+    TQStateExtensionView* _backgroundImageView = nullptr;
+    TQStateExtensionView* _headBKImgView = nullptr;
+    TQStateExtensionView* _scaleAndVernierBKView = nullptr;
+    TimelineView* _timelineView = nullptr;
+    QScrollArea* _timelineArea = nullptr;
+    MarkTimelineView* _headView = nullptr;
+    QScrollArea* _headArea = nullptr;
+    ScaleAndVernierView* _scaleAndVernierView = nullptr;
+    QScrollArea* _scaleAndVernierArea = nullptr;
+
+    TimelineGeometry _geometry;
+    TimelineFocus _focus;
+    TimelineViewBuilder _builder;
+    TimelinePlayerSync _playerSync;
+
+    QPointer<ClipView> _shiftStartClipView;
+    bool _disableScroll = false;
+    bool _isReloading = false;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QtGlobal>
+
+// What the timeline controller asks of and tells the main window. Every operation has a
+// default body: the timeline may be worked on, and notices do nothing, so a delegate
+// overrides only what it handles.
+class TimelineViewControllerDelegate {
+public:
+    virtual ~TimelineViewControllerDelegate() = default;
+
+    // Whether the timeline takes mouse and key work now: false while an editor or a sheet is
+    // open over the main window.
+    virtual bool canOperationTimeline() { return true; }
+    // The preview is about to load the timeline: the resource library lets go of its
+    // selection.
+    virtual void removeResourceSelectedState() {}
+    // The zoom changed; the zoom slider takes the controller's timelineScaleValue().
+    virtual void timelineScaleValueChanged() {}
+    // Puts the handles of the selected picture-in-picture clip over the preview, which shows
+    // `position` (milliseconds); and takes them away (harmless when none are shown).
+    virtual void addPIPRotateZoomViewToMainWndPlayer(qint64 position) {}
+    virtual void removePIPRotateZoomViewFromMainWndPlayer() {}
+};

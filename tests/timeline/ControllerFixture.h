@@ -1,0 +1,70 @@
+#pragma once
+
+#include "FakePreview.h"
+#include "TimelineFixture.h"
+
+#include "timeline/TimelineViewControllerDelegate.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+class ClipView;
+class TimelineView;
+class TimelineViewController;
+class TrackView;
+
+namespace timelinetest {
+
+// The main window's part: records what the timeline controller tells it.
+class RecordingControllerDelegate : public TimelineViewControllerDelegate {
+public:
+    bool canOperationTimeline() override { return canOperate; }
+    void removeResourceSelectedState() override;
+    void timelineScaleValueChanged() override { ++scaleChanges; }
+    void addPIPRotateZoomViewToMainWndPlayer(qint64 position) override { overlayShownAt.append(position); }
+    void removePIPRotateZoomViewFromMainWndPlayer() override { ++overlayRemovals; }
+
+    bool canOperate = true;
+    int resourceSelectionsCleared = 0;
+    int scaleChanges = 0;
+    QList<qint64> overlayShownAt;
+    int overlayRemovals = 0;
+    // Run when the controller clears the library's selection (before the preview loads).
+    std::function<void()> onResourceSelectionCleared;
+};
+
+// Runs what was queued: notices, deferred rebuilds, handle updates.
+void settle();
+
+// A fresh project (real model, stand-in media) and a timeline controller 1000 x 320 in a
+// shown window, with a FakePreview as its preview and a recording delegate. The controller is
+// built from the empty project; tests place clips and rebuild.
+class ControllerFixture : public TimelineFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    TimelineViewController& controller() const { return *_controller; }
+    TimelineView& trackArea() const;
+    QList<TrackView*> rows() const;
+    QList<ClipView*> clipViews() const;
+    // The clip view standing for `clip`; null when there is none.
+    ClipView* viewOf(const std::shared_ptr<CommonClip>& clip) const;
+    ClipView* rebuild() const;
+    // Selects exactly `clip` in the model and on its view.
+    void select(const std::shared_ptr<CommonClip>& clip) const;
+    // The preview shows the timeline at `time` and says so.
+    void previewShowsTimelineAt(qint64 time);
+    int playheadPixel() const;
+
+    QWidget window;
+    FakePreview preview;
+    RecordingControllerDelegate delegate;
+
+private:
+    TimelineViewController* _controller = nullptr;
+};
+
+}  // namespace timelinetest

@@ -1,0 +1,41 @@
+#include "FakePreview.h"
+
+#include "model/core/GlobalKeys.h"
+#include "model/project/CommonTimeline.h"
+#include "platform/NotificationCenter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace timelinetest {
+
+void FakePreview::setPlayerResource(const QVariantMap& streams, double begin, double length, double seek,
+                                    bool autoPlay)
+{
+    loads.append({streams.value(kStreamTypeKey).toInt(), begin, length, seek, autoPlay});
+    type = loads.last().type;
+    streamLength = length >= 0 ? length : CommonTimeline::defaultCommonTimeline().timelineLength() / 1000.0;
+    position = std::clamp(seek, 0.0, streamLength);
+    playing = autoPlay;
+    announce();
+}
+
+void FakePreview::seek(double seconds, bool autoPlay)
+{
+    seeks.append(seconds);
+    position = std::max(0.0, seconds);
+    playing = playing || autoPlay;
+    announce();
+}
+
+void FakePreview::announce() const
+{
+    const qint64 milliseconds = 10 * static_cast<qint64>(std::trunc(position * 100 + 0.5));
+    platform::NotificationCenter::defaultCenter().postNotificationName(
+        PlayerPosDidChangedNotification, {},
+        {{kPlayerNewPosKey, milliseconds},
+         {kPlayerTimeLengthKey, static_cast<qint64>(streamLength)},
+         {kPlayTypeKey, type}});
+}
+
+}  // namespace timelinetest

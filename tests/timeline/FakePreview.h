@@ -1,0 +1,42 @@
+#pragma once
+
+#include "timeline/TimelinePreview.h"
+
+#include <QList>
+
+namespace timelinetest {
+
+// A preview pane that plays nothing: it records the loads and seeks it is asked for, takes the
+// asked position and kind of streams at once and, like the real pane at the end of a load or a
+// seek, announces the position with PlayerPosDidChangedNotification.
+class FakePreview : public TimelinePreview {
+public:
+    struct Load {
+        int type = 0;
+        double begin = 0;
+        double length = 0;
+        double seek = 0;
+        bool autoPlay = false;
+    };
+
+    int currentPlayResourceType() const override { return type; }
+    void setPlayerResource(const QVariantMap& streams, double begin, double length, double seek, bool autoPlay) override;
+    void seek(double seconds, bool autoPlay) override;
+    double length() const override { return streamLength; }
+    double progress() const override { return position; }
+    bool isPlaying() const override { return playing; }
+    double pos() const override { return position; }
+
+    // Posts the position notice as the pane does: the position in milliseconds rounded to
+    // 10 ms, the length in whole seconds and the kind of streams loaded.
+    void announce() const;
+
+    QList<Load> loads;
+    QList<double> seeks;
+    int type = 0;
+    double streamLength = 0;
+    double position = 0;
+    bool playing = false;
+};
+
+}  // namespace timelinetest

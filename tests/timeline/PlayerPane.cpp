@@ -1,0 +1,70 @@
+#include "PlayerPane.h"
+
+#include "model/core/GlobalKeys.h"
+#include "platform/NotificationCenter.h"
+#include "player/MyPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace timelinetest {
+
+PlayerPane::PlayerPane() : _player(std::make_unique<MyPlayer>())
+{
+    _host.resize(160, 90);
+    _player->createOriginPlayer(QRect(0, 0, 160, 90), &_host);
+    connect(_player.get(), &MyPlayer::progressChanged, this, [this](double seconds) { announce(seconds); });
+}
+
+PlayerPane::~PlayerPane()
+{
+    _player->releasePlayer();
+}
+
+void PlayerPane::setPlayerResource(const QVariantMap& streams, double begin, double length, double seek,
+                                   bool autoPlay)
+{
+    _type = streams.value(kStreamTypeKey).toInt();
+    _player->pause();
+    _player->setResource(streams);
+    _player->setPlayTime(begin, length >= 0 ? length : _player->getOriginLength());
+    this->seek(std::clamp(seek, 0.0, _player->length()), autoPlay);
+}
+
+void PlayerPane::seek(double seconds, bool autoPlay)
+{
+    _player->seek(std::max(0.0, seconds));
+    if (!autoPlay)
+        _player->pause();
+    else if (_player->isPause())
+        _player->resume();
+    else if (_player->isStop())
+        _player->play();
+    announce(_player->progress());
+}
+
+double PlayerPane::length() const
+{
+    return _player->length();
+}
+
+double PlayerPane::progress() const
+{
+    return _player->progress();
+}
+
+bool PlayerPane::isPlaying() const
+{
+    return _player->isPlay();
+}
+
+void PlayerPane::announce(double seconds) const
+{
+    platform::NotificationCenter::defaultCenter().postNotificationName(
+        PlayerPosDidChangedNotification, {},
+        {{kPlayerNewPosKey, 10 * static_cast<qint64>(std::trunc(seconds * 100 + 0.5))},
+         {kPlayerTimeLengthKey, static_cast<qint64>(_player->length())},
+         {kPlayTypeKey, _type}});
+}
+
+}  // namespace timelinetest

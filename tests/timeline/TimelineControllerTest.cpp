@@ -1,0 +1,477 @@
+// The timeline controller's views from the real model: rows, clip views, transitions and
+// heads after a rebuild, the time and pixel rules, zoom and scrolling, the selection queries
+// and the guards of the rebuild.
+
+#include "ControllerFixture.h"
+#include "TimelineTestSupport.h"
+
+#include "model/clips/PIPClip.h"
+#include "model/core/GlobalKeys.h"
+#include "model/project/TimelineRuler.h"
+#include "model/skins/SlicesManager.h"
+#include "platform/NotificationCenter.h"
+#include "timeline/ClipView.h"
+#include "timeline/MarkTimelineView.h"
+#include "timeline/MarkTrackView.h"
+#include "timeline/ScaleAndVernierView.h"
+#include "timeline/TimelineView.h"
+#include "timeline/TimelineViewBuilder.h"
+#include "timeline/TimelineViewController.h"
+#include "timeline/TrackView.h"
+#include "timeline/TransitionView.h"
+#include "timeline/VideoClipView.h"
+#include "timeline/VisibleArea.h"
+
+#include <QEvent>
+
+using namespace timelinetest;
+
+namespace {
+
+int px(qint64 time)
+{
+    return TimelineRuler::timelineRuler().timeToPixel(time);
+}
+
+QList<int> typesOf(const QList<TrackView*>& rows, bool shownOnly)
+{
+    QList<int> types;
+    for (const TrackView* row : rows) {
+        if (!shownOnly || !row->isHidden())
+            types.append(row->trackType());
+    }
+    return types;
+}
+
+// Everything the controller sets on a clip view and its transition that depends on the zoom.
+QStringList framesOf(const QList<ClipView*>& views)
+{
+    QStringList frames;
+    for (const ClipView* view : views) {
+        QString line = QStringLiteral("%1 %2,%3 %4x%5 trims %6 %7")
+                           .arg(view->clipIndex())
+                           .arg(view->x())
+                           .arg(view->y())
+                           .arg(view->width())
+                           .arg(view->height())
+                           .arg(view->minLeftTrimPixel())
+                           .arg(view->maxRigthTrimPixel());
+        if (const auto* video = qobject_cast<const VideoClipView*>(view))
+            line += QStringLiteral(" previous %1").arg(video->preTransitionWidth());
+        if (const TransitionView* transition = view->transitionView())
+            line += QStringLiteral(" transition %1 %2x%3 grows %4")
+                        .arg(transition->x())
+                        .arg(transition->width())
+                        .arg(transition->height())
+                        .arg(transition->maxRigthTrimPixel());
+        frames.append(line);
+    }
+    return frames;
+}
+
+bool isDark(QRgb colour)
+{
+    return qRed(colour) < 0x50 && qGreen(colour) < 0x50 && qBlue(colour) < 0x50;
+}
+
+class ControllerTest : public ControllerFixture {
+protected:
+    // Two main-track clips joined by a transition, an image, and a clip on every other track.
+    void fillEveryTrack()
+    {
+        first = videoClip(3010);
+        ASSERT_TRUE(track(TrackTypeVideo)->addClip(first, 0));
+        second = place(ClipTypeVideo, 2000, 3010);
+        image = place(ClipTypeImage, 1500, 5010);
+        first->setTransitionResource(transitionResource(QStringLiteral("Wipe")));
+        first->setTransitionDuration(600);
+        timeline().sortVideoTrackClips();
+        effect = place(ClipTypeEffect, 2000, 1000);
+        pip = place(ClipTypePIPVideo, 2500, 500);
+        title = place(ClipTypeTitle, 1000, 200);
+        audio = place(ClipTypeAudio, 1200, 0);
+        record = place(ClipTypeRecord, 800, 100);
+        music = place(ClipTypeMusic, 4000, 0);
+    }
+
+    // A 3 s clip at 0 on picture-in-picture track `index` (the list grows as tracks fill).
+    void placeOnPIP(int index)
+    {
+        ASSERT_TRUE(timeline().addClip(makeClip(ClipTypePIPVideo, 3000), TrackTypePIP, index, 0));
+    }
+
+    std::shared_ptr<VideoClip> first;
+    std::shared_ptr<CommonClip> second, image, effect, pip, title, audio, record, music;
+};
+
+}  // namespace
+
+TEST_F(ControllerTest, AnEmptyProjectGivesSevenRowsOfWhichTheVideoPictureInPictureAndMusicShow)
+{
+    EXPECT_EQ(rebuild(), nullptr);
+    EXPECT_EQ(typesOf(rows(), false), (QList<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(typesOf(rows(), true), (QList<int>{0, 2, 6}));
+    EXPECT_TRUE(clipViews().isEmpty());
+    const QList<MarkTrackView*> heads = controller().headView()->arrMarkTrackViews();
+    ASSERT_EQ(heads.size(), 3);
+    for (const MarkTrackView* head : heads) {
+        EXPECT_EQ(head->width(), 48);
+        EXPECT_FALSE(head->image().isNull());
+    }
+    EXPECT_EQ(heads[1]->height(), 58);
+    // Nothing to scroll to: the track area is exactly as wide as its shown part.
+    EXPECT_EQ(trackArea().width(), VisibleArea::of(trackArea()).width());
+}
+
+TEST_F(ControllerTest, ARebuildMakesAViewOfEveryClipFromTheModel)
+{
+    fillEveryTrack();
+    select(second);
+    ClipView* leftmost = rebuild();
+    EXPECT_EQ(leftmost, viewOf(second));
+    EXPECT_EQ(typesOf(rows(), true), (QList<int>{0, 1, 2, 3, 4, 5, 6}));
+
+    const QList<std::shared_ptr<CommonClip>> inTrackOrder = {first, second, image, effect, pip, title, audio, record, music};
+    ASSERT_EQ(clipViews().size(), inTrackOrder.size());
+    for (int i = 0; i < inTrackOrder.size(); ++i) {
+        const CommonClip& clip = *inTrackOrder[i];
+        ClipView* view = clipViews()[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(view, viewOf(inTrackOrder[i]));
+        const int trackType = CommonTrack::trackTypeOfClipType(clip.clipType());
+        const int height = trackType == 0 ? 69 : trackType == 2 ? 58 : 26;
+        EXPECT_EQ(view->geometry(), QRect(px(clip.position()), 0, px(clip.position() + clip.duration()) - px(clip.position()), height));
+        EXPECT_EQ(view->clipType(), clip.clipType());
+        EXPECT_EQ(view->trackType(), trackType);
+        EXPECT_EQ(static_cast<TrackView*>(view->parentWidget())->trackType(), trackType);
+        EXPECT_EQ(view->strName(), clip.name());
+        EXPECT_EQ(view->minLeftTrimPixel(), px(clip.minLeftTrim()));
+        EXPECT_EQ(view->maxRigthTrimPixel(), px(clip.maxRightTrim()));
+        EXPECT_EQ(qobject_cast<VideoClipView*>(view) != nullptr, trackType == 0);
+        EXPECT_FALSE(view->motionFlag());
+        EXPECT_EQ(view->focus(), inTrackOrder[i] == second);
+    }
+    EXPECT_EQ(viewOf(second)->clipIndex(), 1);
+
+    auto* firstView = qobject_cast<VideoClipView*>(viewOf(first));
+    EXPECT_TRUE(firstView->canDetachAudio());
+    EXPECT_FALSE(viewOf(image)->canDetachAudio());
+    const TransitionView* transition = firstView->transitionView();
+    ASSERT_NE(transition, nullptr);
+    EXPECT_EQ(transition->geometry(), QRect(firstView->width() - px(600), 0, px(600), 69));
+    EXPECT_EQ(transition->maxRigthTrimPixel(), px(first->maxTransitionDuration() - 600));
+    EXPECT_FALSE(transition->focus());
+    EXPECT_EQ(qobject_cast<VideoClipView*>(viewOf(second))->preTransitionWidth(), px(600));
+    EXPECT_EQ(qobject_cast<VideoClipView*>(viewOf(image))->preTransitionWidth(), 0);
+    EXPECT_EQ(viewOf(second)->transitionView(), nullptr);
+    // Built from the last clip to the first: where two clips meet, the earlier lies on top.
+    const QObjectList siblings = viewOf(first)->parentWidget()->children();
+    EXPECT_GT(siblings.indexOf(viewOf(first)), siblings.indexOf(viewOf(second)));
+
+    const QList<MarkTrackView*> heads = controller().headView()->arrMarkTrackViews();
+    ASSERT_EQ(heads.size(), 7);
+    for (int i = 0; i < heads.size(); ++i) {
+        const QString slice = TimelineViewBuilder::headSliceName(rows()[i]->trackType());
+        EXPECT_EQ(heads[i]->image().toImage(),
+                  SlicesManager::defaultManager().sliceNamed(slice, QStringLiteral("mainform")).toImage())
+            << slice.toStdString();
+    }
+    EXPECT_EQ(TimelineViewBuilder::headSliceName(5), QStringLiteral("timeline-recordtrack"));
+    EXPECT_TRUE(TimelineViewBuilder::headSliceName(7).isEmpty());
+}
+
+TEST_F(ControllerTest, ASelectedTransitionIsShownAndCountsByItsLeftEdge)
+{
+    fillEveryTrack();
+    timeline().setTransFocusOfIndexClip(0);
+    timeline().setClipFocus(music, true, false);
+    ClipView* leftmost = rebuild();
+    const TransitionView* transition = viewOf(first)->transitionView();
+    EXPECT_TRUE(transition->focus());
+    EXPECT_TRUE(transition->isVisibleTo(&window));
+    // The music clip starts at 0, left of the transition.
+    EXPECT_EQ(leftmost, viewOf(music));
+    timeline().setClipFocus(music, false, false);
+    leftmost = rebuild();
+    EXPECT_EQ(leftmost, viewOf(first));
+    EXPECT_EQ(controller().focus().foucsTransView(), viewOf(first)->transitionView());
+}
+
+TEST_F(ControllerTest, EdgePixelsGiveTheEdgesTimesAndOtherPixelsWholeFrames)
+{
+    controller().setTimelineScaleValue(780);  // 0.75 pixels per millisecond
+    first = videoClip(1010);
+    ASSERT_TRUE(track(TrackTypeVideo)->addClip(first, 0));
+    second = place(ClipTypeVideo, 2000, 1010);
+    first->setTransitionResource(transitionResource(QStringLiteral("Wipe")));
+    first->setTransitionDuration(400);
+    timeline().sortVideoTrackClips();
+    rebuild();
+    ASSERT_EQ(second->position(), 610);
+
+    const TimelineGeometry& geometry = controller().geometry();
+    const std::pair<int, qint64> edges[] = {{0, 0}, {458, 610}, {758, 1010}, {1958, 2610}};
+    for (const auto& [pixel, time] : edges)
+        EXPECT_EQ(geometry.findTimeByPositionPixel(pixel), time) << pixel;
+    for (int pixel = 1; pixel < 2100; ++pixel) {
+        if (pixel != 458 && pixel != 758 && pixel != 1958)
+            ASSERT_EQ(geometry.findTimeByPositionPixel(pixel) % 40, 0) << pixel;
+    }
+
+    ClipView* secondView = viewOf(second);
+    const std::pair<int, qint64> onSecond[] = {{458, 610}, {1958, 2610}, {461, 610}, {558, 730}};
+    for (const auto& [pixel, time] : onSecond)
+        EXPECT_EQ(geometry.timeOfClipView(secondView, pixel), time) << pixel;
+    EXPECT_EQ(geometry.timeOfClipView(nullptr, 758), 1010);
+    EXPECT_EQ(geometry.videoTrackLengthPixel(), 1958);
+    EXPECT_EQ(geometry.timelineLengthToPixel(), 1958);
+}
+
+TEST_F(ControllerTest, AMoveStepIsAtLeastOnePixelAndATrimStepMayBeNone)
+{
+    const std::tuple<double, int, int> cases[] = {{780, 30, 30}, {390, 1, 0}, {0, 1, 0}};
+    for (const auto& [scale, moving, trimming] : cases) {
+        controller().setTimelineScaleValue(scale);
+        EXPECT_EQ(controller().geometry().minMovingOffsetDistance(), moving) << scale;
+        EXPECT_EQ(controller().geometry().minTrimmingOffsetDistance(), trimming) << scale;
+        EXPECT_EQ(controller().minOffSetDistOfVernierMoving(), moving) << scale;
+    }
+}
+
+TEST_F(ControllerTest, ZoomReframesEveryViewAsAFreshRebuildWould)
+{
+    fillEveryTrack();
+    timeline().setTransFocusOfIndexClip(0);
+    rebuild();
+    for (double scale : {780.0, 600.0, 455.5, 300.0, 120.0, 0.0}) {
+        SCOPED_TRACE(scale);
+        controller().setTimelineScaleValue(scale);
+        EXPECT_DOUBLE_EQ(controller().timelineScaleValue(), scale);
+        const QStringList zoomed = framesOf(clipViews());
+        const int width = trackArea().width();
+        rebuild();
+        EXPECT_EQ(zoomed, framesOf(clipViews()));
+        EXPECT_EQ(width, trackArea().width());
+    }
+    EXPECT_EQ(delegate.scaleChanges, 6);
+}
+
+TEST_F(ControllerTest, ZoomKeepsThePlayheadWhereItStoodInTheShownPart)
+{
+    place(ClipTypeMusic, 600000, 0);
+    rebuild();
+    previewShowsTimelineAt(120000);
+    const int before = playheadPixel();
+    ASSERT_EQ(before, px(120000));
+    const int fromLeft = before - VisibleArea::of(trackArea()).x();
+    ASSERT_GT(fromLeft, 0);
+
+    controller().setTimelineScaleValue(500);
+    EXPECT_EQ(playheadPixel(), px(120000));
+    EXPECT_EQ(playheadPixel() - VisibleArea::of(trackArea()).x(), fromLeft);
+    EXPECT_EQ(trackArea().width(), px(600000) + VisibleArea::of(trackArea()).width());
+    EXPECT_EQ(controller().scaleAndVernierView()->width(), trackArea().width());
+}
+
+TEST_F(ControllerTest, TheHeadsAndTheRulerScrollWithTheTrackArea)
+{
+    for (int i = 0; i < 4; ++i)
+        placeOnPIP(i);
+    place(ClipTypeMusic, 600000, 0);
+    rebuild();
+    ASSERT_GT(trackArea().height(), VisibleArea::of(trackArea()).height());
+
+    VisibleArea::scrollTo(trackArea(), QPoint(700, 90));
+    QRect shown = VisibleArea::of(trackArea());
+    ASSERT_EQ(shown.topLeft(), QPoint(700, 90));
+    EXPECT_EQ(VisibleArea::of(*controller().headView()).y(), 90);
+    EXPECT_EQ(VisibleArea::of(*controller().scaleAndVernierView()).x(), 700);
+
+    controller().setDisableScroll(true);
+    VisibleArea::scrollTo(trackArea(), QPoint(300, 20));
+    EXPECT_EQ(VisibleArea::of(*controller().headView()).y(), 90);
+    EXPECT_EQ(VisibleArea::of(*controller().scaleAndVernierView()).x(), 700);
+}
+
+TEST_F(ControllerTest, ARebuildKeepsTheShownPartsDistanceFromTheTop)
+{
+    for (int i = 0; i < 4; ++i)
+        placeOnPIP(i);
+    rebuild();
+    VisibleArea::scrollTo(trackArea(), QPoint(0, 40));
+    ASSERT_EQ(VisibleArea::of(trackArea()).y(), 40);
+    const int before = trackArea().height();
+
+    place(ClipTypeTitle, 1000, 0);  // the title row shows: the rows grow
+    rebuild();
+    EXPECT_GT(trackArea().height(), before);
+    EXPECT_EQ(VisibleArea::of(trackArea()).y(), 40);
+}
+
+TEST_F(ControllerTest, TheReloadNoticeRebuildsOnALaterTurnAndTheGateHoldsOnlyTheMainWindowsReload)
+{
+    const auto clip = place(ClipTypeMusic, 4000, 0);
+    g_noteFlushTimelineInterface = false;
+    EXPECT_EQ(controller().reloadDataFromTimeline(), nullptr);
+    EXPECT_EQ(viewOf(clip), nullptr);
+
+    platform::NotificationCenter::defaultCenter().postNotificationName(NeedReloadTimelineNotification);
+    EXPECT_EQ(viewOf(clip), nullptr);
+    settle();
+    EXPECT_NE(viewOf(clip), nullptr);
+
+    const auto later = place(ClipTypeMusic, 1000, 5000);
+    g_noteFlushTimelineInterface = true;
+    controller().reloadDataFromTimeline();
+    EXPECT_NE(viewOf(later), nullptr);
+}
+
+TEST_F(ControllerTest, ARebuildAskedForWhileOneRunsIsIgnored)
+{
+    const auto clip = place(ClipTypeMusic, 4000, 0);
+    previewShowsTimelineAt(0);
+    preview.streamLength = 1.0;  // the preview shows an older timeline: the rebuild reloads it
+    int nested = 0;
+    ClipView* nestedResult = reinterpret_cast<ClipView*>(1);
+    delegate.onResourceSelectionCleared = [&] {
+        ++nested;
+        nestedResult = controller().needReloadTimelineEx();
+    };
+    rebuild();
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(nestedResult, nullptr);
+    ASSERT_EQ(clipViews().size(), 1);
+    EXPECT_EQ(clipViews().first(), viewOf(clip));
+    EXPECT_TRUE(clipViews().first()->isVisibleTo(&window));
+}
+
+TEST_F(ControllerTest, QueuedWorkOutlivingItsControllerDoesNothing)
+{
+    place(ClipTypePIPVideo, 2000, 0);
+    auto* doomed = new TimelineViewController(&window);
+    doomed->setDelegate(&delegate);
+    doomed->setPlayerCtrl(&preview);
+    doomed->needReloadTimelineEx();
+    undoManager().beginUndoGrouping();
+    doomed->playerSync().seekPlayerToPositionWithUndoRedoAction(1000);
+    undoManager().endUndoGrouping();
+    platform::NotificationCenter::defaultCenter().postNotificationName(NeedReloadTimelineNotification);
+    platform::NotificationCenter::defaultCenter().postNotificationName(
+        PlayerPosDidChangedNotification, {}, {{kPlayerNewPosKey, 400}, {kPlayTypeKey, 1}});
+    doomed->playerSync().updatePIPEditorViewOnMainPlayer();
+    const int loads = preview.loads.size();
+    delete doomed;
+    settle();
+    undoManager().undo();
+    EXPECT_EQ(preview.loads.size(), loads);
+}
+
+TEST_F(ControllerTest, SelectionQueries)
+{
+    fillEveryTrack();
+    const auto secondPip = place(ClipTypePIPImage, 1000, 4000);
+    timeline().resetAllFocusClips();
+    rebuild();
+    const TimelineFocus& focus = controller().focus();
+    EXPECT_EQ(focus.focusPIPClipView(), nullptr);
+    EXPECT_EQ(focus.MinPositionfocusClipRect(), nullptr);
+
+    select(pip);
+    EXPECT_EQ(focus.focusPIPClipView(), viewOf(pip));
+    const QWidget* pipRow = viewOf(pip)->parentWidget();
+    EXPECT_EQ(focus.focusRectByClipView(viewOf(pip)), QRect(viewOf(pip)->x(), pipRow->y(), viewOf(pip)->width(), 58));
+    viewOf(secondPip)->setFocus(true);
+    EXPECT_EQ(focus.focusPIPClipView(), nullptr);
+    viewOf(secondPip)->setFocus(false);
+    viewOf(title)->setFocus(true);
+    EXPECT_EQ(focus.focusPIPClipView(), nullptr);
+    EXPECT_EQ(focus.focusRectByClipView(nullptr), QRect());
+    EXPECT_EQ(focus.focusRectByClipView(viewOf(effect)), QRect());
+
+    using Span = TimelineFocus::Span;
+    EXPECT_EQ(TimelineFocus::focusClipStartTimePositionAndDurationByClipView(viewOf(effect)), (Span{1000, 2000}));
+    EXPECT_EQ(TimelineFocus::focusClipStartTimePositionAndDurationByClipView(nullptr), Span{});
+    timeline().setTransFocusOfIndexClip(0);
+    EXPECT_EQ(TimelineFocus::focusClipStartTimePositionAndDurationByClipView(viewOf(first)),
+              (Span{first->position() + first->duration() - 600, 600}));
+    ClipView* stale = viewOf(music);
+    stale->setClipIndex(99);
+    EXPECT_EQ(TimelineFocus::focusClipStartTimePositionAndDurationByClipView(stale), Span{});
+    EXPECT_EQ(TimelineGeometry::clipOfView(*stale), nullptr);
+}
+
+TEST_F(ControllerTest, TheMainTrackClipUnderAPixel)
+{
+    EXPECT_FALSE(controller().geometry().curVideoClipIndexByPosition(10).has_value());
+    controller().setTimelineScaleValue(780);
+    const auto a = place(ClipTypeVideo, 1000, 0);
+    const auto b = place(ClipTypeVideo, 1000, 1000);
+    rebuild();
+    const std::pair<int, std::shared_ptr<CommonClip>> cases[] = {{0, a}, {600, a}, {750, a}, {751, b}, {1500, b}, {5000, b}};
+    for (const auto& [pixel, clip] : cases) {
+        const auto found = controller().geometry().curVideoClipIndexByPosition(pixel);
+        ASSERT_TRUE(found.has_value()) << pixel;
+        EXPECT_TRUE(found->clip->isSameClip(clip.get())) << pixel;
+        EXPECT_EQ(found->clipIndex, clip == a ? 0 : 1) << pixel;
+    }
+}
+
+TEST_F(ControllerTest, HoverOverASelectedClipReachesTheTrackArea)
+{
+    const auto clip = place(ClipTypeMusic, 40000, 0);
+    timeline().setClipFocus(clip, true, true);
+    rebuild();
+    ClipView* view = viewOf(clip);
+    sendMouse(*view, QEvent::MouseMove, QPoint(view->width() - 3, 10), true);
+    EXPECT_EQ(view->dragType(), ClipView::RightTrim);
+    sendMouse(*view, QEvent::MouseMove, QPoint(view->width() / 2, 10), true);
+    EXPECT_EQ(view->dragType(), ClipView::MoveDrag);
+}
+
+TEST_F(ControllerTest, TheTimelineTakesWorkOnlyWhileTheMainWindowAllowsIt)
+{
+    EXPECT_TRUE(trackArea().canOperation());
+    delegate.canOperate = false;
+    EXPECT_FALSE(trackArea().canOperation());
+    controller().setDelegate(nullptr);
+    EXPECT_TRUE(trackArea().canOperation());
+}
+
+TEST_F(ControllerTest, TheHeadsColumnAndTheRulerShowTheirBackgrounds)
+{
+    place(ClipTypeMusic, 4000, 0);
+    rebuild();
+    const QImage picture = grabImage(controller());
+    // Below the last head, and on the ruler right of the ticks' labels.
+    EXPECT_TRUE(isDark(picture.pixel(20, picture.height() - 30)));
+    EXPECT_TRUE(isDark(picture.pixel(900, 1)));
+    EXPECT_TRUE(isDark(picture.pixel(600, 200)));
+}
+
+// ---- motions -------------------------------------------------------------------------------
+
+namespace {
+
+class ClipMotionTest : public LibraryFixture {};
+
+}  // namespace
+
+TEST_F(ClipMotionTest, OnlyAMotionThatMovesSetsTheMotionFlag)
+{
+    const auto zoom = resourceNamed(ResourceTypeMotion, QStringLiteral("Zoom In"));
+    const auto still = resourceNamed(ResourceTypeMotion, QStringLiteral("Still"));
+    ASSERT_TRUE(zoom && still);
+    const auto photo = std::static_pointer_cast<VideoClip>(place(ClipTypeImage, 2000));
+    const auto movie = place(ClipTypeVideo, 2000);
+    const auto overlay = std::static_pointer_cast<PIPClip>(place(ClipTypePIPImage, 2000));
+    EXPECT_FALSE(TimelineViewBuilder::hasMotion(*photo));
+    EXPECT_FALSE(TimelineViewBuilder::hasMotion(*movie));
+    photo->setMotion(zoom);
+    EXPECT_TRUE(TimelineViewBuilder::hasMotion(*photo));
+    photo->setMotion(still);
+    EXPECT_FALSE(TimelineViewBuilder::hasMotion(*photo));
+    overlay->setMotionResource(zoom);
+    EXPECT_TRUE(TimelineViewBuilder::hasMotion(*overlay));
+    overlay->setPIPPositionConfig({}, 0);  // placed by hand: the still template
+    EXPECT_FALSE(TimelineViewBuilder::hasMotion(*overlay));
+}
