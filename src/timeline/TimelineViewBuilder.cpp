@@ -73,7 +73,7 @@ ClipView* TimelineViewBuilder::createClipView(const std::shared_ptr<CommonClip>&
     view->setTrackType(trackType);
     view->setClipIndex(clipIndex);
     view->setPiptrackIndex(trackIndex);
-    view->setImgThumb(QPixmap::fromImage(clip->image()));
+    view->setImgThumb(_thumbnails.thumbnailOf(clip));
     view->setStrName(clip->name());
     setTrimPixels(*view, *clip);
     view->setMotionFlag(hasMotion(*clip));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/clips/CommonClip.h"
+#include "timeline/ClipThumbnails.h"
 
 #include <QList>
 #include <QRect>
@@ -47,6 +48,10 @@ public:
     // as a fresh build would make them. A view whose clip is gone is left alone.
     void reframeClipView(ClipView& view) const;
 
+    // Forgets the thumbnails of clips no view was made for since the last call (after a full
+    // rebuild).
+    void dropUnusedThumbnails() const { _thumbnails.dropUnused(); }
+
     // Whether the clip carries a motion that moves it (an image clip's or a picture-in-picture
     // clip's, other than the still ones).
     static bool hasMotion(const CommonClip& clip);
@@ -60,4 +65,5 @@ private:
 
     const TimelineGeometry& _geometry;
     ClipViewDelegate* _delegate;
+    mutable ClipThumbnails _thumbnails;
 };

@@ -202,6 +202,7 @@ ClipView* TimelineViewController::needReloadTimelineEx()
     if (!clipViews.isEmpty())
         _timelineView->setArrClipViews(clipViews);
     showTimelineNotReloadDates();
+    _builder.dropUnusedThumbnails();
 
     ClipView* leftmost = _focus.MinPositionfocusClipRect();
     VisibleArea::scrollTo(*_timelineView, shown.topLeft());
@@ -227,6 +228,7 @@ void TimelineViewController::reloadOnlyClipsFromTimeline()
         clipViews += _builder.createClipViews(timelineObj().allClipByTrackType(row->trackType(), row->trackIndex()), *row);
     if (!clipViews.isEmpty())
         _timelineView->setArrClipViews(clipViews);
+    _builder.dropUnusedThumbnails();
 }
 
 void TimelineViewController::showTimelineNotReloadDates()

@@ -4,6 +4,9 @@
 // look at the pictures. Gestures (a move, the rubber band, drops) are made with the same mouse
 // and drag events a user's would send.
 
+#include "ControllerScenes.h"
+#include "GallerySupport.h"
+
 #include "engine/com/ComPtr.h"
 #include "engine/program/MediaResource.h"
 #include "model/project/TimelineRuler.h"
@@ -30,7 +33,6 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QGridLayout>
-#include <QLinearGradient>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -290,22 +292,6 @@ private:
     QScrollArea* _tracksArea = nullptr;
 };
 
-// A picture standing for a clip's first frame: a sky over a field.
-QPixmap thumbnail(const QColor& sky)
-{
-    QPixmap picture(64, 48);
-    QPainter painter(&picture);
-    QLinearGradient gradient(0, 0, 0, 48);
-    gradient.setColorAt(0, sky.lighter(140));
-    gradient.setColorAt(1, sky.darker(160));
-    painter.fillRect(picture.rect(), gradient);
-    painter.fillRect(QRect(0, 32, 64, 16), QColor(0x4C, 0x7A, 0x3A));
-    painter.setBrush(QColor(0xF2, 0xD0, 0x6B));
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QPoint(46, 14), 6, 6);
-    return picture;
-}
-
 // Clips of every type, selected and not, with marks, transitions and, when asked, a trim under
 // way.
 void fillWithClips(TimelineScene& scene, bool trimming)
@@ -406,18 +392,6 @@ std::shared_ptr<CommonResource> libraryItem(const char* name, int32_t kind, int 
     return item;
 }
 
-bool save(QWidget& scene, const QString& folder, const QString& name)
-{
-    QApplication::processEvents();
-    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    if (!scene.grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -501,5 +475,6 @@ int main(int argc, char** argv)
         dragOver(tracks, *data, middleOf(*clipNamed(tracks, QStringLiteral("Lighthouse.jpg"))));
         ok &= save(scene, folder, QStringLiteral("timeline-drop-transition"));
     }
+    ok &= saveControllerScenes(folder);
     return ok ? 0 : 1;
 }

@@ -1,0 +1,148 @@
+#include "ControllerScenes.h"
+
+#include "GallerySupport.h"
+
+#include "engine/com/ComPtr.h"
+#include "engine/interfaces/INLEService.h"
+#include "engine/program/MediaResource.h"
+#include "model/clips/AudioClip.h"
+#include "model/clips/EffectClip.h"
+#include "model/clips/PIPClip.h"
+#include "model/clips/TitleClip.h"
+#include "model/clips/VideoClip.h"
+#include "model/core/GlobalKeys.h"
+#include "model/project/CommonTimeline.h"
+#include "platform/NotificationCenter.h"
+#include "timeline/TimelineViewController.h"
+
+#include <QApplication>
+
+namespace {
+
+CommonTimeline& model()
+{
+    return CommonTimeline::defaultCommonTimeline();
+}
+
+// A stand-in library item or media file of `kind`, `length` ms long.
+ComPtr<INLEResource> resource(int32_t kind, const QString& name, int64_t length, const QColor& sky = {})
+{
+    engine::MediaResource::Description description;
+    description.kind = kind;
+    description.name = name;
+    description.path = QStringLiteral("/media/") + name;
+    description.duration = length;
+    auto made = makeCom<engine::MediaResource>(description);
+    if (sky.isValid())
+        made->setThumbnail(thumbnail(sky).toImage());
+    return ComPtr<INLEResource>(made);
+}
+
+ComPtr<IClip> engineClip(int32_t clipKind, INLEResource* source, int64_t length)
+{
+    ComPtr<IClip> clip;
+    model().service()->CreateClip({clipKind, source}, clip.put());
+    clip->SetSourceEnd(length);
+    return clip;
+}
+
+// A clip of `clipType` named `name`, `length` ms long, put on its track at `position`.
+std::shared_ptr<CommonClip> place(int clipType, const QString& name, int64_t length, int64_t position,
+                                  const QColor& sky = {}, int pipTrack = 0)
+{
+    std::shared_ptr<CommonClip> clip;
+    switch (clipType) {
+    case ClipTypeVideo: {
+        const ComPtr<INLEResource> movie = resource(NLE_RESOURCE_VIDEO, name, length, sky);
+        auto sound = AudioClip::clipWithPointer(engineClip(NLE_CLIP_AUDIO, movie.get(), length).get());
+        sound->setClipType(ClipTypeAudio);
+        clip = std::make_shared<VideoClip>(engineClip(NLE_CLIP_VIDEO, movie.get(), length).get(), sound);
+        break;
+    }
+    case ClipTypeImage:
+        clip = VideoClip::clipWithPointer(engineClip(NLE_CLIP_IMAGE, resource(NLE_RESOURCE_IMAGE, name, length, sky).get(), length).get());
+        break;
+    case ClipTypeEffect:
+        clip = EffectClip::clipWithPointer(engineClip(NLE_CLIP_EFFECT, resource(NLE_RESOURCE_EFFECT, name, length).get(), length).get());
+        break;
+    case ClipTypeTitle:
+        clip = TitleClip::clipWithPointer(engineClip(NLE_CLIP_TITLE, resource(NLE_RESOURCE_TITLE, name, length).get(), length).get());
+        break;
+    case ClipTypePIPVideo:
+        clip = PIPClip::clipWithPointer(engineClip(NLE_CLIP_PIP_VIDEO, resource(NLE_RESOURCE_VIDEO, name, length, sky).get(), length).get());
+        break;
+    default:
+        clip = AudioClip::clipWithPointer(engineClip(NLE_CLIP_AUDIO, resource(NLE_RESOURCE_AUDIO, name, length).get(), length).get());
+        break;
+    }
+    clip->setClipType(clipType);
+    model().addClip(clip, CommonTrack::trackTypeOfClipType(clipType), pipTrack, position);
+    return clip;
+}
+
+// A short film on every track: three main-track clips (a dissolve between the first two), an
+// effect, two picture-in-picture tracks, titles, a sound, a voice-over and music. The second
+// film, a title and the overlay on the second picture-in-picture track are selected.
+void fillProject()
+{
+    model().initService();
+    const auto beach = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, "Beach walk.mp4", 14000, 0, QColor(0x5A, 0x9B, 0xD8)));
+    const auto harbour = place(ClipTypeVideo, "Harbour at dusk.mov", 16000, 14000, QColor(0xD8, 0x7A, 0x5A));
+    const auto lighthouse = place(ClipTypeImage, "Lighthouse.jpg", 6000, 30000, QColor(0x8A, 0x9B, 0xB8));
+    beach->setTransitionResource(CommonResource::resourceWithPointer(resource(NLE_RESOURCE_TRANSITION, "Dissolve", 2000).get()));
+    beach->setTransitionDuration(2000);
+    place(ClipTypeEffect, "Old film", 9000, 3000);
+    place(ClipTypePIPVideo, "Frame overlay", 12000, 5000, QColor(0xB8, 0x8A, 0xC8), 0);
+    const auto sticker = place(ClipTypePIPVideo, "Sticker", 8000, 9000, QColor(0xC8, 0xB8, 0x6A), 1);
+    place(ClipTypeTitle, "Opening title", 7000, 1000);
+    const auto credits = place(ClipTypeTitle, "Credits", 5000, 30000);
+    place(ClipTypeAudio, "Waves.wav", 20000, 2000);
+    place(ClipTypeRecord, "Voice 1", 8000, 4000);
+    place(ClipTypeMusic, "Theme.mp3", 36000, 0);
+    model().sortVideoTrackClips();
+    model().resetAllFocusClips();
+    for (const auto& clip : {harbour, credits, std::static_pointer_cast<CommonClip>(sticker)})
+        model().setClipFocus(clip, true, false);
+}
+
+void playTimelineAt(qint64 time)
+{
+    platform::NotificationCenter::defaultCenter().postNotificationName(
+        PlayerPosDidChangedNotification, {}, {{kPlayerNewPosKey, time}, {kPlayerTimeLengthKey, 36}, {kPlayTypeKey, 1}});
+}
+
+}  // namespace
+
+bool saveControllerScenes(const QString& folder)
+{
+    bool ok = true;
+    {
+        model().initService();
+        TimelineViewController controller;
+        controller.resize(1200, 420);
+        controller.show();
+        ok &= save(controller, folder, QStringLiteral("controller-empty"));
+    }
+    fillProject();
+    for (const int scale : {150, 400, 600}) {
+        TimelineViewController controller;
+        controller.resize(1200, 420);
+        controller.show();
+        controller.setTimelineScaleValue(scale);
+        playTimelineAt(12000);
+        ok &= save(controller, folder, QStringLiteral("controller-scale-%1").arg(scale));
+    }
+    {
+        // Playing at the finest of the three: the playhead ran out of view and was centred.
+        TimelineViewController controller;
+        controller.resize(1200, 420);
+        controller.show();
+        controller.setTimelineScaleValue(600);
+        for (qint64 time = 0; time <= 26000; time += 40) {
+            playTimelineAt(time);
+            QApplication::processEvents();
+        }
+        ok &= save(controller, folder, QStringLiteral("controller-playing"));
+    }
+    return ok;
+}
