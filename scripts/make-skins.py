@@ -286,6 +286,29 @@ def player_views():
     }
 
 
+def library_tiles():
+    """The resource grid's tile frames (nine parts, open centre over the thumbnail, 3 points
+    of frame around it), the favourite mark and the "Add to Timeline" button."""
+    star = "M7 1 L8.8 5 L13 5.3 L9.8 8.1 L10.8 12.5 L7 10.2 L3.2 12.5 L4.2 8.1 L1 5.3 L5.2 5 Z"
+    files = {
+        "resource_browse_item_background": svg(
+            21, 21, f'<rect x="0.5" y="0.5" width="20" height="20" rx="3" fill="none" stroke="{LINE}"/>'
+            f'<rect x="2.5" y="2.5" width="16" height="16" fill="none" stroke="{SHADOW}"/>'
+        ),
+        "resource_browse_item_background_Selected": svg(
+            21, 21, f'<rect x="1" y="1" width="19" height="19" rx="3" fill="none" stroke="{ACCENT}" stroke-width="2"/>'
+            f'<rect x="2.5" y="2.5" width="16" height="16" fill="none" stroke="{ACCENT}"/>'
+        ),
+        "Resource_Favorite_Mark": svg(14, 14, f'<path d="{star}" fill="{TRANSITION}" stroke="{SHADOW}" stroke-width="1" stroke-linejoin="round"/>'),
+    }
+    plus = '<path d="M10 5.5 V14.5 M5.5 10 H14.5" stroke="#FFFFFF" stroke-width="2" stroke-linecap="round"/>'
+    for state, face in (("Normal", ACCENT), ("Down", "#2C6FBA")):
+        files[f"Resource_add_Timeline_{state}"] = svg(
+            20, 20, f'<circle cx="10" cy="10" r="9.5" fill="{face}" stroke="{SHADOW}" stroke-opacity="0.6"/>' + plus
+        )
+    return files
+
+
 def mainform():
     files = {
         # Background of the main window's panes (the timeline's, behind its rows and heads).
@@ -341,6 +364,7 @@ def mainform():
     files.update(timeline())
     files.update(clips())
     files.update(player_views())
+    files.update(library_tiles())
     for name, glyph in (("player_PlayBtn", PLAY_GLYPH), ("player_PauseBtn", PAUSE_GLYPH)):
         for state, (face, glyph_colour) in BUTTON_STATES.items():
             files[f"{name}_{state}"] = round_button(glyph, face, glyph_colour)

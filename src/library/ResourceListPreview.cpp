@@ -1,0 +1,17 @@
+#include "library/ResourceListPreview.h"
+
+namespace {
+
+ResourceListPreview* s_shared = nullptr;
+
+}  // namespace
+
+ResourceListPreview* ResourceListPreview::shared()
+{
+    return s_shared;
+}
+
+void ResourceListPreview::setShared(ResourceListPreview* preview)
+{
+    s_shared = preview;
+}

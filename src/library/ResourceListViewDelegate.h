@@ -1,0 +1,12 @@
+#pragma once
+
+class ResourceListView;
+
+// What a ResourceListView tells its owner: a click moved the focus to cell `index`, whose
+// resource is to be applied now.
+class ResourceListViewDelegate {
+public:
+    virtual ~ResourceListViewDelegate() = default;
+
+    virtual void selectedViewOfIndex(ResourceListView* list, int index) {}
+};

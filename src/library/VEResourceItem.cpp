@@ -1,0 +1,6 @@
+#include "library/VEResourceItem.h"
+
+VEResourceItem::VEResourceItem(const QString& caption, const QImage& image)
+    : _name(caption.isNull() ? QString(QLatin1String("")) : caption), _image(image)
+{
+}
