@@ -293,11 +293,10 @@ def library_tiles():
     files = {
         "resource_browse_item_background": svg(
             21, 21, f'<rect x="0.5" y="0.5" width="20" height="20" rx="3" fill="none" stroke="{LINE}"/>'
-            f'<rect x="2.5" y="2.5" width="16" height="16" fill="none" stroke="{SHADOW}"/>'
+            f'<rect x="2.5" y="2.5" width="16" height="16" fill="none" stroke="{SHADOW}" stroke-opacity="0.5"/>'
         ),
         "resource_browse_item_background_Selected": svg(
-            21, 21, f'<rect x="1" y="1" width="19" height="19" rx="3" fill="none" stroke="{ACCENT}" stroke-width="2"/>'
-            f'<rect x="2.5" y="2.5" width="16" height="16" fill="none" stroke="{ACCENT}"/>'
+            21, 21, f'<rect x="1.5" y="1.5" width="18" height="18" rx="3" fill="none" stroke="{ACCENT}" stroke-width="3"/>'
         ),
         "Resource_Favorite_Mark": svg(14, 14, f'<path d="{star}" fill="{TRANSITION}" stroke="{SHADOW}" stroke-width="1" stroke-linejoin="round"/>'),
     }

@@ -13,5 +13,6 @@ QList<GalleryPageEntry> galleryPages()
         {QStringLiteral("themed-panels"), themedPanelsPage},
         {QStringLiteral("cursors"), cursorsPage},
         {QStringLiteral("pop-ups"), popUpsPage},
+        {QStringLiteral("library-views"), libraryViewsPage},
     };
 }

@@ -37,3 +37,6 @@ GalleryPage* cursorsPage();
 
 // The popover on each side, the pop-up menu and the accordion.
 GalleryPage* popUpsPage();
+
+// The resource library's views.
+GalleryPage* libraryViewsPage();
