@@ -12,6 +12,12 @@
 
 namespace librarytest {
 
+void loadSkins()
+{
+    static const bool loaded = SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
+    Q_UNUSED(loaded);
+}
+
 std::shared_ptr<CommonResource> resource(const QString& name)
 {
     engine::MediaResource::Description description;
@@ -32,8 +38,7 @@ std::string listText(const QList<int>& indexes)
 
 GridStage::GridStage(int count, bool multiSelect, QSize viewport) : _area(std::make_unique<QScrollArea>())
 {
-    static const bool skins = SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
-    Q_UNUSED(skins);
+    loadSkins();
     for (int i = 0; i < count; ++i)
         resources.append(resource(QStringLiteral("Tile %1").arg(i)));
     thumbnail = QImage(80, 60, QImage::Format_RGB32);

@@ -17,6 +17,9 @@ class VEResourceBrowserView;
 
 namespace librarytest {
 
+// Loads the bundle's slice sets into the shared store (once).
+void loadSkins();
+
 // A library resource named `name` (an effect: no file behind it).
 std::shared_ptr<CommonResource> resource(const QString& name);
 

@@ -25,6 +25,7 @@ class ListStage : public ResourceListViewDataSource, public ResourceListViewDele
 public:
     ListStage(int count, int width, QSizeF item, QSizeF gap, int parentHeight = 50)
     {
+        librarytest::loadSkins();
         for (int i = 0; i < count; ++i)
             resources.append(librarytest::resource(QStringLiteral("Motion %1").arg(i)));
         parent.resize(width, parentHeight);
