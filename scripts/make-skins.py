@@ -308,6 +308,37 @@ def library_tiles():
     return files
 
 
+def media_page():
+    """The media page: its background, the add-files button, the start-up button shown while the
+    page is empty (a film frame with a plus) and the information window's reveal button."""
+    files = {
+        "resource_browse_background": svg(
+            21, 21, f'<rect width="21" height="21" fill="{PANEL}"/><rect width="21" height="1" fill="{LINE}"/>'
+        ),
+        "Inspector_button_normal": svg(
+            20, 20, f'<path d="M2.5 5.5 H8 L9.5 7 H17.5 V15.5 H2.5 Z" fill="none" stroke="{TEXT_DIM}" stroke-linejoin="round"/>'
+            f'<path d="M10 9 V14 M7.5 11.5 L10 14 L12.5 11.5" fill="none" stroke="{ACCENT}" stroke-width="1.5" '
+            'stroke-linecap="round" stroke-linejoin="round"/>'
+        ),
+    }
+    plus = '<path d="M14 9 V19 M9 14 H19" stroke="{glyph}" stroke-width="2" stroke-linecap="round"/>'
+    for state, (face, glyph) in (("normal", (CONTROL, TEXT)), ("selected", (ACCENT, "#FFFFFF"))):
+        files[f"resource_media_addfile_{state}"] = svg(
+            28, 24, f'<rect x="0.5" y="0.5" width="27" height="23" rx="4" fill="{face}" stroke="{LINE}"/>'
+            + plus.format(glyph=glyph).replace("M14 9 V19", "M14 7 V17").replace("M9 14 H19", "M9 12 H19")
+        )
+    start = (
+        '<rect x="14" y="16" width="80" height="60" rx="6" fill="none" stroke="{line}" stroke-width="2" '
+        'stroke-dasharray="6 4"/>'
+        '<circle cx="54" cy="46" r="16" fill="{face}"/>'
+        '<path d="M54 38 V54 M46 46 H62" stroke="#FFFFFF" stroke-width="3" stroke-linecap="round"/>'
+        '<path d="M30 96 H78 M38 106 H70" stroke="{line}" stroke-width="3" stroke-linecap="round"/>'
+    )
+    for state, (face, line) in (("Normal", (CONTROL_HOVER, TEXT_DIM)), ("Selected", (ACCENT, TEXT))):
+        files[f"Resource_Start_Load_{state}"] = svg(108, 128, start.format(face=face, line=line))
+    return files
+
+
 def mainform():
     files = {
         # Background of the main window's panes (the timeline's, behind its rows and heads).
@@ -364,6 +395,7 @@ def mainform():
     files.update(clips())
     files.update(player_views())
     files.update(library_tiles())
+    files.update(media_page())
     for name, glyph in (("player_PlayBtn", PLAY_GLYPH), ("player_PauseBtn", PAUSE_GLYPH)):
         for state, (face, glyph_colour) in BUTTON_STATES.items():
             files[f"{name}_{state}"] = round_button(glyph, face, glyph_colour)

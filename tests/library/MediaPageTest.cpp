@@ -1,0 +1,314 @@
+// The media page over the real project model and resource library, with generated media.
+#include "GridStage.h"
+#include "MediaFixtures.h"
+#include "TimelineFixture.h"
+#include "library/MediaResourceViewDateSource.h"
+#include "library/ResourceViewController.h"
+#include "library/VEResourceBrowserView.h"
+#include "model/core/GlobalKeys.h"
+#include "platform/DialogService.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "support/TestEnvironment.h"
+#include "toolkit/CustomPopUpButton.h"
+#include "toolkit/EditMenu.h"
+#include "toolkit/EditMenuItem.h"
+#include "toolkit/ImageButton.h"
+#include "toolkit/ResourceBackgroundView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+using enginetest::Media;
+using enginetest::mediaFile;
+
+// The main window's side: what the library asks of it.
+class RecordingHost : public ResourceViewControllerDelegate {
+public:
+    void addResourcesToTimeLine(const CommonResourceList& resources, int trackType) override
+    {
+        QStringList names;
+        for (const auto& resource : resources)
+            names << resource->name();
+        calls << QStringLiteral("add %1 to %2").arg(names.join(QLatin1Char(','))).arg(trackType);
+    }
+    void resourceViewBrowserLossFocus() override { calls << QStringLiteral("loss focus"); }
+    QStringList calls;
+};
+
+// Alerts written down instead of shown.
+class RecordedAlerts : public platform::DialogService {
+public:
+    RecordedAlerts() { install(this); }
+    ~RecordedAlerts() override { install(nullptr); }
+    void showAlert(const QString& message, const QString& informative, const QString&) override
+    {
+        alerts << message + QLatin1Char('|') + informative;
+    }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    QStringList alerts;
+};
+
+class MediaPageTest : public LibraryFixture {
+protected:
+    void SetUp() override
+    {
+        LibraryFixture::SetUp();
+        librarytest::loadSkins();
+        platform::UserDefaults::standardUserDefaults().removeObjectForKey(MediaResourcesFilter);
+        platform::UserDefaults::standardUserDefaults().removeObjectForKey(MediaResourcesSort);
+        folder = testsupport::makeScratchFolder(QStringLiteral("media-page"));
+        owner.setDelegate(&host);
+        observer = platform::NotificationCenter::defaultCenter().addObserver(
+            {}, {}, [this](const platform::Notification& note) { record(note); });
+        makePage();
+    }
+    void TearDown() override
+    {
+        platform::NotificationCenter::defaultCenter().removeObserver(observer);
+        page.reset();
+        LibraryFixture::TearDown();
+    }
+
+    void makePage()
+    {
+        page = std::make_unique<MediaResourceViewDateSource>(&owner);
+        page->mediaResourceView()->resize(530, 400);
+        page->mediaResourceView()->show();
+        page->reloadData();
+    }
+
+    void record(const platform::Notification& note)
+    {
+        if (note.name == ResourceDidSelectedToPlayNotification) {
+            const auto resource = note.object.value<std::shared_ptr<CommonResource>>();
+            notes << QStringLiteral("play %1%2").arg(resource ? resource->name() : QStringLiteral("nothing"),
+                                                   note.userInfo.isEmpty() ? QString() : QStringLiteral(" now"));
+        } else if (note.name == ImportFileDidStartNotification || note.name == ImportFileDidEndNotification) {
+            notes << note.name;
+        }
+    }
+
+    // A copy of a generated file named `name`.
+    QString copyOf(Media media, const QString& name) const
+    {
+        const QString path = folder + QLatin1Char('/') + name;
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(mediaFile(media), path));
+        return path;
+    }
+
+    // Drops the files on the grid and waits for the import's selection.
+    void drop(const QStringList& files)
+    {
+        QList<QUrl> urls;
+        for (const QString& file : files)
+            urls << QUrl::fromLocalFile(file);
+        QMimeData data;
+        data.setUrls(urls);
+        VEResourceBrowserView* grid = page->browserView();
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent dropped(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid, &dropped);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return notes.contains(ImportFileDidEndNotification); }, 60000));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !notes.last().startsWith(QLatin1String("Import")); }, 5000));
+    }
+
+    // Four generated files imported in this order: a clip, a tone, a song and a picture; then
+    // nothing is selected.
+    void importFour()
+    {
+        drop({copyOf(Media::Movie, QStringLiteral("A clip.mp4")), copyOf(Media::Tone, QStringLiteral("tone.wav")),
+              copyOf(Media::SongWithCover, QStringLiteral("song.mp3")),
+              copyOf(Media::Picture, QStringLiteral("picture.png"))});
+        page->removeAllSelectedState();
+        notes.clear();
+    }
+
+    // The names of the items shown, in order, joined by commas.
+    std::string names() const
+    {
+        QStringList shown;
+        for (const auto& resource : page->items())
+            shown << resource->name();
+        return shown.join(QLatin1Char(',')).toStdString();
+    }
+
+    QPointF thumbnailOf(int index) const
+    {
+        VEResourceBrowserView* grid = page->browserView();
+        return grid->widgetRect(grid->items()[index]->resourceItemFrame()).center();
+    }
+
+    void click(int index, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::mouseClick(page->browserView(), Qt::LeftButton, modifiers, thumbnailOf(index).toPoint());
+    }
+
+    QString folder;
+    ResourceViewController owner;
+    RecordingHost host;
+    std::unique_ptr<MediaResourceViewDateSource> page;
+    platform::NotificationCenter::ObserverId observer = 0;
+    QStringList notes;
+};
+
+TEST_F(MediaPageTest, EmptyPageShowsTheStartUpButtonUntilTheFirstImport)
+{
+    EXPECT_TRUE(page->startUpButton()->isVisible());
+    drop({copyOf(Media::Movie, QStringLiteral("first.mp4"))});
+    EXPECT_FALSE(page->startUpButton()->isVisible());
+}
+
+TEST_F(MediaPageTest, ImportSelectsExactlyTheNewItemsAndPreviewsTheFirst)
+{
+    drop({copyOf(Media::Movie, QStringLiteral("old.mp4"))});
+    click(0);
+    notes.clear();
+    drop({copyOf(Media::Tone, QStringLiteral("new.wav")), copyOf(Media::Picture, QStringLiteral("new.png")),
+          testsupport::writeFile(folder + QStringLiteral("/CLIP.TXT"), "notes") ? folder + QStringLiteral("/CLIP.TXT")
+                                                                              : QString()});
+    EXPECT_EQ(names(), "old.mp4,new.wav,new.png");
+    EXPECT_EQ(page->browserView()->resourceSelectedIndexs(), QList<int>({1, 2}));
+    EXPECT_EQ(notes, QStringList({ImportFileDidStartNotification, ImportFileDidEndNotification,
+                                  QStringLiteral("play new.wav")}));
+}
+
+TEST_F(MediaPageTest, FilterAndSortAndTheirRestart)
+{
+    importFour();
+    const std::string modelOrder = names();
+    ASSERT_EQ(modelOrder, "A clip.mp4,tone.wav,song.mp3,picture.png");
+    page->filterButton()->setCurrentIndex(2);
+    page->menuClickAudio();
+    page->sortMenu()->actions()[3]->trigger();  // Duration: the 2 s song before the 1.5 s tone
+    EXPECT_EQ(names(), "song.mp3,tone.wav");
+    page->menuClickImage();
+    EXPECT_EQ(names(), "picture.png");
+    EXPECT_EQ(page->sortCode(), 3);
+
+    makePage();  // a restart: both come back from the defaults
+    EXPECT_EQ(page->filterCode(), 4);
+    EXPECT_EQ(page->sortCode(), 3);
+    page->menuClickAll();
+    page->sortMenu()->actions()[1]->trigger();  // Name
+    EXPECT_EQ(names(), "A clip.mp4,picture.png,song.mp3,tone.wav");
+    page->sortMenu()->actions()[2]->trigger();  // Kind: videos, pictures, sound
+    EXPECT_EQ(names().substr(0, 22), "A clip.mp4,picture.png");
+    page->sortMenu()->actions()[0]->trigger();  // None: the model's order
+    EXPECT_EQ(names(), modelOrder);
+
+    platform::UserDefaults::standardUserDefaults().setObject(4, MediaResourcesFilter);
+    platform::UserDefaults::standardUserDefaults().setObject(5, MediaResourcesSort);
+    makePage();  // indexes past either menu are ignored
+    EXPECT_EQ(page->filterCode(), 1);
+    EXPECT_EQ(page->sortCode(), 5);
+    EXPECT_EQ(names(), modelOrder);
+}
+
+TEST_F(MediaPageTest, SelectionIsKeptByPathAcrossReloads)
+{
+    importFour();
+    click(2);
+    click(0, Qt::ControlModifier);
+    page->sortMenu()->actions()[1]->trigger();  // Name: A clip, picture, song, tone
+    EXPECT_EQ(page->browserView()->resourceSelectedIndexs(), QList<int>({0, 2}));
+}
+
+TEST_F(MediaPageTest, DeleteReselectsOrLosesTheFocus)
+{
+    importFour();
+    click(2);
+    click(3, Qt::ControlModifier);
+    notes.clear();
+    QTest::keyClick(page->browserView(), Qt::Key_Delete);
+    EXPECT_EQ(names(), "A clip.mp4,tone.wav");
+    EXPECT_EQ(page->browserView()->resourceSelectedIndexs(), QList<int>({1}));  // the new last
+    EXPECT_EQ(notes, QStringList({QStringLiteral("play tone.wav")}));
+    EXPECT_EQ(timeline().allResourcesByType(ResourceTypeVideo).size(), 2);
+
+    QTest::keyClick(page->browserView(), Qt::Key_A, Qt::ControlModifier);
+    host.calls.clear();
+    QTest::keyClick(page->browserView(), Qt::Key_Backspace);
+    EXPECT_TRUE(page->items().isEmpty());
+    EXPECT_EQ(host.calls, QStringList({QStringLiteral("loss focus")}));
+    EXPECT_TRUE(page->startUpButton()->isVisible());
+}
+
+TEST_F(MediaPageTest, VanishedFilesAreListedFiveAtMostAndRemoved)
+{
+    QStringList files;
+    for (int i = 0; i < 8; ++i)
+        files << copyOf(Media::Picture, QStringLiteral("still %1.png").arg(i));
+    drop(files);
+    for (int i = 1; i < 8; ++i)
+        QFile::remove(files[i]);
+    RecordedAlerts alerts;
+    host.calls.clear();
+    click(3);
+    ASSERT_EQ(alerts.alerts.size(), 1);
+    const QStringList lines = alerts.alerts.first().section(QLatin1Char('|'), 1).split(QLatin1Char('\n'));
+    EXPECT_EQ(lines, QStringList({QString(), files[1], files[2], files[3], files[4], files[5], QStringLiteral("...")}));
+    EXPECT_EQ(names(), "still 0.png");
+    EXPECT_TRUE(page->browserView()->resourceSelectedIndexs().isEmpty());
+    EXPECT_EQ(host.calls, QStringList({QStringLiteral("loss focus")}));
+}
+
+TEST_F(MediaPageTest, ContextMenuOnAMultipleSelection)
+{
+    importFour();
+    click(0);
+    click(3, Qt::ControlModifier);
+    notes.clear();
+    QTest::mouseClick(page->browserView(), Qt::RightButton, Qt::NoModifier, thumbnailOf(0).toPoint());
+    EditMenu* menu = page->contextMenu();
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(notes, QStringList({QStringLiteral("play nothing"), QStringLiteral("play A clip.mp4")}));
+    EXPECT_TRUE(menu->menuItemWithTitle(QStringLiteral("Add to PIP"))->isEnable());
+    EXPECT_TRUE(menu->menuItemWithTitle(QStringLiteral("Show in Folder"))->isEnable());
+    notes.clear();
+    menu->menuItemWithTitle(QStringLiteral("Play"))->sendTargetAction();
+    EXPECT_EQ(notes, QStringList({QStringLiteral("play A clip.mp4 now")}));
+    menu->menuItemWithTitle(QStringLiteral("Add to Timeline"))->sendTargetAction();
+    menu->menuItemWithTitle(QStringLiteral("Add to PIP"))->sendTargetAction();
+    EXPECT_EQ(host.calls, QStringList({QStringLiteral("add A clip.mp4,picture.png to 0"),
+                                       QStringLiteral("add A clip.mp4,picture.png to 2")}));
+    menu->dropDown();
+
+    click(1, Qt::ControlModifier);  // the tone: sound cannot go on a picture-in-picture track
+    QTest::mouseClick(page->browserView(), Qt::RightButton, Qt::NoModifier, thumbnailOf(1).toPoint());
+    EXPECT_FALSE(menu->menuItemWithTitle(QStringLiteral("Add to PIP"))->isEnable());
+    EXPECT_TRUE(menu->menuItemWithTitle(QStringLiteral("Delete"))->isEnable());
+    menu->dropDown();
+
+    QTest::mouseClick(page->browserView(), Qt::RightButton, Qt::NoModifier, QPoint(3, 3));  // empty space
+    EXPECT_FALSE(menu->menuItemWithTitle(QStringLiteral("Play"))->isEnable());
+    menu->dropDown();
+}
+
+TEST_F(MediaPageTest, RenameThroughTheCaptionField)
+{
+    importFour();
+    VEResourceBrowserView* grid = page->browserView();
+    const QPointF caption = grid->widgetRect(grid->items()[1]->itemTitleFrame()).center();
+    QTest::mouseDClick(grid, Qt::LeftButton, Qt::NoModifier, caption.toPoint());
+    QTest::mouseRelease(grid, Qt::LeftButton, Qt::NoModifier, caption.toPoint());
+    ASSERT_TRUE(page->renameField()->isVisible());
+    page->renameField()->setText(QStringLiteral("Low hum"));
+    QTest::keyClick(page->renameField(), Qt::Key_Return);
+    EXPECT_EQ(names(), "A clip.mp4,Low hum,song.mp3,picture.png");
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// Pictures of the media page and the information window over the real resource library, for a
+// person to look at (not a test): the page empty, filled with generated media and a selection,
+// its context menu, its sort menu, and the information window of a video, a sound file and a
+// picture.
+//
+//   library_look [FOLDER]    writes FOLDER/media-page-*.png and FOLDER/inspector-*.png
+//                            (FOLDER defaults to $SCREENSHOT_DIR, else the current folder)
+//
+// Run it on a display: scripts/screenshots.sh FOLDER library_look
+
+#include "MediaFixtures.h"
+
+#include "engine/EngineFactories.h"
+#include "library/InspectorWindowController.h"
+#include "library/MediaResourceViewDateSource.h"
+#include "library/ResourceViewController.h"
+#include "library/VEResourceBrowserView.h"
+#include "model/core/GlobalData.h"
+#include "model/project/CommonTimeline.h"
+#include "model/resources/ResourceFolderCopy.h"
+#include "model/skins/SlicesManager.h"
+#include "platform/Bundle.h"
+#include "platform/NotificationCenter.h"
+#include "model/core/GlobalKeys.h"
+#include "support/TestEnvironment.h"
+#include "toolkit/EditMenu.h"
+#include "toolkit/ResourceBackgroundView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QScreen>
+#include <QTest>
+#include <QUrl>
+
+#include <cstdio>
+
+namespace {
+
+QString g_folder;
+
+void save(const QPixmap& picture, const char* name)
+{
+    const QString path = g_folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
+    if (!picture.save(path))
+        std::fprintf(stderr, "library_look: cannot write %s\n", qPrintable(path));
+}
+
+// The part of the screen showing `widget` and, when given, `extra` (a menu).
+QPixmap screenOf(QWidget* widget, QWidget* extra = nullptr)
+{
+    QApplication::processEvents();
+    QTest::qWait(150);
+    QRect area(widget->mapToGlobal(QPoint()), widget->size());
+    if (extra)
+        area = area.united(QRect(extra->mapToGlobal(QPoint()), extra->size()));
+    return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+}
+
+void dropFiles(VEResourceBrowserView* grid, const QStringList& files)
+{
+    QList<QUrl> urls;
+    for (const QString& file : files)
+        urls << QUrl::fromLocalFile(file);
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid, &enter);
+    QDropEvent drop(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid, &drop);
+}
+
+QString copyOf(enginetest::Media media, const QString& name)
+{
+    const QString path = testsupport::makeScratchFolder(QStringLiteral("look")) + QLatin1Char('/') + name;
+    QFile::copy(enginetest::mediaFile(media), path);
+    return path;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("SCREENSHOT_DIR", QStringLiteral("."));
+    QDir().mkpath(g_folder);
+    InitGlobalData();
+    SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
+    CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
+    timeline.initService();
+    CopyNLEPlatformResourceToResFolder();
+    QFile::remove(ApplicationSupportFolder() + QStringLiteral("/AVFileResource.xml"));
+    CommonTimeline::setResourceLibFactory(CreateNLEResourceLibInstance);
+    timeline.initNLEResourceLib();
+
+    ResourceViewController owner;
+    MediaResourceViewDateSource page(&owner);
+    QWidget* view = page.mediaResourceView();
+    view->resize(530, 420);
+    view->move(40, 40);
+    view->show();
+    page.reloadData();
+    save(screenOf(view), "media-page-empty");
+
+    bool imported = false;
+    platform::NotificationCenter::defaultCenter().addObserver(ResourceDidSelectedToPlayNotification, {},
+                                                              [&](const platform::Notification&) { imported = true; });
+    dropFiles(page.browserView(),
+              {copyOf(enginetest::Media::Movie, QStringLiteral("Harbour at dawn.mp4")),
+               copyOf(enginetest::Media::Tone, QStringLiteral("Room tone.wav")),
+               copyOf(enginetest::Media::SongWithCover, QStringLiteral("Theme song.mp3")),
+               copyOf(enginetest::Media::Picture, QStringLiteral("Title card.png")),
+               copyOf(enginetest::Media::Movie, QStringLiteral("Interview with the harbour master, take 2.mp4")),
+               copyOf(enginetest::Media::StillGif, QStringLiteral("Logo.gif"))});
+    testsupport::waitUntil([&] { return imported; }, 60000);
+    page.browserView()->setResourceSelectedIndexs({0, 4});
+    save(screenOf(view), "media-page-filled");
+
+    VEResourceBrowserView* grid = page.browserView();
+    const QPoint onTile = grid->widgetRect(grid->items()[4]->resourceItemFrame()).center().toPoint();
+    QTest::mouseClick(grid, Qt::RightButton, Qt::NoModifier, onTile);
+    save(screenOf(view, page.contextMenu()), "media-page-menu");
+    page.contextMenu()->dropDown();
+
+    page.showSortMenu();
+    save(screenOf(view, page.sortMenu()), "media-page-sort-menu");
+    page.sortMenu()->hide();
+
+    const char* const kinds[] = {"inspector-video", "inspector-audio", "inspector-picture"};
+    const int indexes[] = {0, 2, 3};
+    for (int i = 0; i < 3; ++i) {
+        InspectorWindowController inspector;
+        inspector.setResourceInspectProperty(page.items()[indexes[i]]);
+        inspector.resize(350, inspector.sizeHint().height());
+        inspector.move(620, 60);
+        inspector.show();
+        save(screenOf(&inspector), kinds[i]);
+    }
+    page.clearAllResouces();
+    timeline.releaseObjects();
+    return 0;
+}
