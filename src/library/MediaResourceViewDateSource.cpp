@@ -152,6 +152,9 @@ void MediaResourceViewDateSource::buildPage()
     _mediaResourceBrowserView->setDelegate(this);
     _mediaResourceBrowserView->setIsMultiSelecte(true);
     _scrollArea->setWidget(_mediaResourceBrowserView);
+    // The page's background shows through the area and the grid (setWidget turned filling on).
+    _scrollArea->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    _mediaResourceBrowserView->setAutoFillBackground(false);
 
     _startUpButton = new ImageButton(_scrollArea->viewport());
     _startUpButton->setImage(slice("Resource_Start_Load_Normal"));
