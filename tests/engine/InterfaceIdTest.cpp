@@ -26,6 +26,7 @@
 #include "engine/interfaces/INLETextItem.h"
 #include "engine/interfaces/INLETitle.h"
 #include "engine/interfaces/IProgram.h"
+#include "engine/interfaces/IProtectionInfo.h"
 #include "engine/interfaces/IRenderRecipe.h"
 #include "engine/interfaces/ISerialize.h"
 #include "engine/interfaces/IStreamInfo.h"
@@ -52,7 +53,7 @@ TEST(InterfaceIds, AreAllDifferent)
         IID_INLEService, IID_INLETextBlock, IID_INLETextItem, IID_INLETitle, IID_IProgram,
         IID_ISerialize, IID_IStreamInfo, IID_ISubPicResource, IID_ISubPicResourceMgr,
         IID_IThumbnail, IID_ITrack, IID_ITrackGroup, IID_IVideoClipProcessor, IID_IVideoFrameSource,
-        IID_IAudioSampleSource, IID_IRenderRecipe,
+        IID_IAudioSampleSource, IID_IRenderRecipe, IID_IProtectionInfo,
     };
     for (std::size_t i = 0; i < ids.size(); ++i) {
         for (std::size_t j = i + 1; j < ids.size(); ++j)

@@ -13,6 +13,7 @@
 #include "engine/interfaces/IMediaInfoList.h"
 #include "engine/interfaces/IMediaProgramInfo.h"
 #include "engine/interfaces/IMediaStream.h"
+#include "engine/interfaces/IProtectionInfo.h"
 #include "engine/interfaces/INLEResource.h"
 #include "engine/interfaces/IStreamInfo.h"
 #include "engine/interfaces/IThumbnail.h"
@@ -32,6 +33,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <future>
+#include <tuple>
 
 #include <sys/stat.h>
 
@@ -334,6 +336,50 @@ TEST(MediaFileResource, DvdTitlesTellWhetherTheyAreScrambled)
     ComPtr<IMediaInfo> movie;
     mediaResource(Media::Movie)->GetMediaInfo(movie.put());
     EXPECT_FALSE(movie.as<IIFOInfo>());
+}
+
+TEST(MediaFileResource, LockedFilesSayTheyAreProtected)
+{
+    for (const auto& [media, locked] : {std::pair{Media::Movie, 0}, std::pair{Media::Picture, 0},
+                                        std::pair{Media::DvdTitle, 0}, std::pair{Media::ScrambledTitle, 1},
+                                        std::pair{Media::EncryptedMovie, 1}}) {
+        const ComPtr<INLEResource> file = mediaResource(media);
+        ASSERT_TRUE(file);
+        ComPtr<IMediaInfo> info;
+        file->GetMediaInfo(info.put());
+        const auto protection = info.as<IProtectionInfo>();
+        ASSERT_TRUE(protection);
+        EXPECT_EQ(protection->IsProtected(), locked) << mediaFile(media).toStdString();
+    }
+    // An encrypted movie is still probed whole: its length and its streams are known.
+    ComPtr<IMediaInfo> encrypted;
+    mediaResource(Media::EncryptedMovie)->GetMediaInfo(encrypted.put());
+    EXPECT_NEAR(encrypted->GetDuration(), 1.0, 0.1);
+}
+
+TEST(MediaFileResource, NamesThatLookLikeNumberedSequencesAreOneFile)
+{
+    const QString folder = testsupport::makeScratchFolder("sequence-names");
+    const auto manager = makeCom<engine::MediaFileManager>(false);
+    for (const auto& [media, name, kind] :
+         {std::tuple{Media::Movie, "clip%d.mp4", int32_t(NLE_RESOURCE_VIDEO)},
+          std::tuple{Media::Picture, "photo%d.png", int32_t(NLE_RESOURCE_IMAGE)},
+          std::tuple{Media::Picture, "100%03d x.png", int32_t(NLE_RESOURCE_IMAGE)},
+          std::tuple{Media::Tone, "%s%%.wav", int32_t(NLE_RESOURCE_AUDIO)}}) {
+        const QString path = folder + QLatin1Char('/') + QString::fromLatin1(name);
+        ASSERT_TRUE(QFile::copy(mediaFile(media), path));
+        int32_t result = NLE_FAIL;
+        const ComPtr<INLEResource> file = create(manager.get(), path, &result);
+        ASSERT_EQ(result, NLE_OK) << name;
+        int32_t found = -1;
+        file->GetKind(&found);
+        EXPECT_EQ(found, kind) << name;
+        EXPECT_EQ(engine::resourceText(file.get(), &INLEResource::GetFilePath), path);
+        if (kind != NLE_RESOURCE_AUDIO) {
+            ComPtr<IThumbnail> thumbnail;
+            EXPECT_EQ(file->GetThumbnail(thumbnail.put()), NLE_OK) << name;
+        }
+    }
 }
 
 TEST(MediaFileResource, OverlayManagerMakesPictureInPictureObjects)

@@ -88,6 +88,12 @@ bool make(Media which, const QString& folder, const QString& path)
                       << path);
     case Media::ScrambledTitle:
         return scramble(mediaFile(Media::DvdTitle), path);
+    case Media::EncryptedMovie:
+        return ffmpeg(split("-f lavfi -i testsrc2=size=320x240:rate=25:duration=1 -f lavfi -i sine=duration=1 "
+                            "-ac 2 -c:v libx264 -pix_fmt yuv420p -c:a aac -encryption_scheme cenc-aes-ctr "
+                            "-encryption_key 76a6c65c5ea762046bd749a2e632ccbb "
+                            "-encryption_kid a7e61c373e219033c21091fa607bf3b8")
+                      << path);
     case Media::Truncated: {
         const QString whole = folder + QStringLiteral("/whole.mp4");
         if (!ffmpeg(split("-f lavfi -i testsrc2=size=320x240:rate=25:duration=2 -c:v libx264") << whole))
@@ -112,6 +118,7 @@ QString mediaFile(Media which)
         {Media::DvdTitle, QStringLiteral("VIDEO_TS/VTS_01_1.VOB")},
         {Media::ScrambledTitle, QStringLiteral("VIDEO_TS/VTS_02_1.VOB")},
         {Media::Truncated, QStringLiteral("truncated.mp4")},
+        {Media::EncryptedMovie, QStringLiteral("encrypted.mp4")},
     };
     static QMap<Media, QString> made;
     if (!made.contains(which)) {

@@ -14,6 +14,7 @@ enum class Media {
     DvdTitle,       // VIDEO_TS/VTS_01_1.VOB: a PAL DVD title (MPEG-2 program stream), 1 s
     ScrambledTitle, // VIDEO_TS/VTS_02_1.VOB: the same with every PES packet marked scrambled
     Truncated,      // truncated.mp4: the first half of a movie whose index comes last
+    EncryptedMovie, // encrypted.mp4: a Movie whose tracks are encrypted (CENC, AES-CTR), 1 s
 };
 
 // The path of the file; empty (and a test failure) when ffmpeg cannot make it.

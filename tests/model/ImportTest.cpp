@@ -252,6 +252,15 @@ TEST_F(ImportTest, BrokenFilesAreReportedAndTheRestImported)
     expectConsistent();
 }
 
+TEST_F(ImportTest, LockedFilesAreRefusedAndSequenceLikeNamesImported)
+{
+    const QString numbered = copyOf(Media::Movie, "clip%d.mp4");
+    const QStringList locked = {mediaFile(Media::EncryptedMovie), mediaFile(Media::ScrambledTitle)};
+    ASSERT_TRUE(import(QStringList{numbered} + locked, TrackTypeVideo));
+    EXPECT_EQ(timeline().missFiles(), locked);
+    EXPECT_EQ(namesOn(TrackTypeVideo), QStringList{"clip%d.mp4"});
+}
+
 TEST_F(ImportTest, CancelStopsBeforeTheNextFileAndKeepsWhatWasPlaced)
 {
     QStringList files;

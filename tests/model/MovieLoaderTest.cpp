@@ -65,6 +65,12 @@ TEST_F(MovieLoaderTest, ACopyProtectedTitleIsProtected)
     EXPECT_TRUE(loader().isMovieDRMProtected());
 }
 
+TEST_F(MovieLoaderTest, AMovieWithEncryptedTracksIsProtected)
+{
+    load(mediaFile(Media::EncryptedMovie));
+    EXPECT_TRUE(loader().isMovieDRMProtected());
+}
+
 TEST_F(MovieLoaderTest, AFileThatIsNoMovieIsAnError)
 {
     load(mediaFile(Media::Truncated));

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 struct NLEVideoFormat {
-    int32_t width;
+    int32_t width;  // pixels as the picture is shown (a picture stored turned counts turned)
     int32_t height;
     double frameRate;
     int32_t frameCount;

@@ -28,6 +28,7 @@ struct MediaDescription {
     bool hasCoverArt = false;
     bool isDvdTitle = false;  // an MPEG program stream, as DVD titles are
     bool isCopyProtected = false;  // a DVD title whose packets are scrambled (CSS)
+    bool isEncrypted = false;  // a movie (MP4, M4V, MOV) whose tracks are encrypted
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -30,6 +31,14 @@ constexpr double kStillSeconds = 5.0;
 constexpr double kThumbnailSeconds = 1.0;
 // Packets read before a thumbnail gives up on a file that never yields a frame.
 constexpr int kMaxThumbnailPackets = 4000;
+// Packets looked at for encryption marks: enough to meet every track of a movie.
+constexpr int kEncryptionProbePackets = 64;
+
+// The demuxer of MP4, M4V, MOV and their kin, whose tracks may be encrypted.
+bool isMovieFormat(const char* name)
+{
+    return QByteArray(name).split(',').contains("mov");
+}
 
 // Demuxers of single pictures.
 bool isStillFormat(const char* name)
@@ -78,17 +87,22 @@ void decode(AVCodecContext* decoder, const AVPacket* packet, Frame& frame)
     }
 }
 
+// The side data of `type` that `stream` carries as a whole, or null.
+const uint8_t* streamSideData(const AVStream& stream, AVPacketSideDataType type)
+{
+#if LIBAVCODEC_VERSION_INT >= AV_VERSION_INT(60, 29, 100)
+    const AVPacketSideData* side =
+        av_packet_side_data_get(stream.codecpar->coded_side_data, stream.codecpar->nb_coded_side_data, type);
+    return side ? side->data : nullptr;
+#else
+    return av_stream_get_side_data(&stream, type, nullptr);
+#endif
+}
+
 // The rotation in degrees (a multiple of 90, clockwise) the file asks the picture be shown at.
 int displayRotation(const AVStream& stream)
 {
-#if LIBAVCODEC_VERSION_INT >= AV_VERSION_INT(60, 29, 100)
-    const AVPacketSideData* side = av_packet_side_data_get(stream.codecpar->coded_side_data,
-                                                           stream.codecpar->nb_coded_side_data,
-                                                           AV_PKT_DATA_DISPLAYMATRIX);
-    const uint8_t* matrix = side ? side->data : nullptr;
-#else
-    const uint8_t* matrix = av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
-#endif
+    const uint8_t* matrix = streamSideData(stream, AV_PKT_DATA_DISPLAYMATRIX);
     if (!matrix)
         return 0;
     const double degrees = -av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
@@ -153,6 +167,8 @@ std::unique_ptr<MediaFile> MediaFile::open(const QString& path, int32_t* result,
 
     AVDictionary* options = nullptr;
     setLocalFileOptions(&options);
+    // The file itself, even when its name looks like a numbered sequence ("clip%d.png").
+    av_dict_set(&options, "pattern_type", "none", 0);
     AVFormatContext* context = nullptr;
     const QByteArray url = "file:" + info.absoluteFilePath().toUtf8();
     const int opened = avformat_open_input(&context, url.constData(), nullptr, &options);
@@ -194,6 +210,11 @@ void MediaFile::describePicture(AVStream* stream, StreamDescription& description
     if (sample.num > 0 && sample.den > 0) {
         av_reduce(&video.aspectX, &video.aspectY, int64_t(codec.width) * sample.num, int64_t(codec.height) * sample.den,
                   1 << 20);
+    }
+    // Sizes are the picture's as shown: a phone's upright video is stored lying on its side.
+    if (displayRotation(*stream) % 180 != 0) {
+        std::swap(video.width, video.height);
+        std::swap(video.aspectX, video.aspectY);
     }
 }
 
@@ -267,7 +288,28 @@ bool MediaFile::describe()
         _description.isDvdTitle = true;
         _description.isCopyProtected = DvdScrambling::isScrambled(_path);
     }
+    if (isMovieFormat(_context->iformat->name))
+        _description.isEncrypted = hasEncryptedTracks();
     return true;
+}
+
+bool MediaFile::hasEncryptedTracks()
+{
+    for (unsigned i = 0; i < _context->nb_streams; ++i) {
+        if (streamSideData(*_context->streams[i], AV_PKT_DATA_ENCRYPTION_INIT_INFO))
+            return true;
+    }
+    // Without key information in the header, the packets say each sample's encryption.
+    bool encrypted = false;
+    FFmpegPacket packet(av_packet_alloc());
+    for (int read = 0; packet && !encrypted && read < kEncryptionProbePackets; ++read) {
+        if (av_read_frame(_context, packet.get()) < 0)
+            break;
+        encrypted = av_packet_get_side_data(packet.get(), AV_PKT_DATA_ENCRYPTION_INFO, nullptr) != nullptr;
+        av_packet_unref(packet.get());
+    }
+    av_seek_frame(_context, -1, 0, AVSEEK_FLAG_BACKWARD);
+    return encrypted;
 }
 
 QImage MediaFile::thumbnail(const QSize& box)

@@ -44,6 +44,9 @@ private:
     void describePicture(AVStream* stream, StreamDescription& description);
     static void describeSound(const AVCodecParameters& codec, StreamDescription& description);
     double streamDuration(int index) const;
+    // Whether the tracks of a movie are encrypted: key information in its header or
+    // encryption marks on its first packets. Reading starts over afterwards.
+    bool hasEncryptedTracks();
 
     AVFormatContext* _context;
     const QString _path;

@@ -3,7 +3,7 @@
 #include "engine/EngineFactories.h"
 #include "engine/interfaces/IMediaInfo.h"
 #include "engine/com/WideString.h"
-#include "model/import/DvdMedia.h"
+#include "model/import/MediaProtection.h"
 #include "model/core/GlobalData.h"
 #include "model/import/TQQTMovieLoaderDelegate.h"
 #include "platform/MainThread.h"
@@ -45,7 +45,7 @@ void TQQTMovieLoader::handleLoadStateChanged(uint64_t load, const QString& path,
 bool TQQTMovieLoader::isMovieDRMProtected() const
 {
     ComPtr<IMediaInfo> info;
-    return _movie && _movie->GetMediaInfo(info.put()) == NLE_OK && DvdMedia::isDVDCssFile(info.get());
+    return _movie && _movie->GetMediaInfo(info.put()) == NLE_OK && MediaProtection::isProtected(info.get());
 }
 
 void TQQTMovieLoader::invalidateLoader()

@@ -28,7 +28,8 @@ public:
     void startLoad(const QString& path);
     // The movie as a media resource; null until a load has succeeded.
     ComPtr<INLEResource> movie() const { return _movie; }
-    // The loaded movie is a copy-protected DVD title; false without a movie.
+    // The loaded movie is locked (a copy-protected DVD title, a movie with encrypted tracks);
+    // false without a movie.
     bool isMovieDRMProtected() const;
     // Forgets the delegate and the movie; a load under way reports nothing.
     void invalidateLoader();

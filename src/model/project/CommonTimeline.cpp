@@ -21,6 +21,7 @@
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
 #include "model/import/ImportPlacement.h"
+#include "model/import/MediaProtection.h"
 #include "model/project/LayoutUndoFrame.h"
 #include "model/core/MultiMediaSetup.h"
 #include "model/project/ProjectFile.h"
@@ -1074,8 +1075,8 @@ std::shared_ptr<CommonResource> CommonTimeline::createMediaResourceByFile(const 
     if (mediaList->CreateResource(getWCharString(file).c_str(), made.put()) != NLE_OK || !made)
         return refuse(QStringLiteral("it is no media file the editor reads"));
     ComPtr<IMediaInfo> info;
-    if (made->GetMediaInfo(info.put()) == NLE_OK && DvdMedia::isDVDCssFile(info.get()))
-        return refuse(QStringLiteral("the title is copy-protected"));
+    if (made->GetMediaInfo(info.put()) == NLE_OK && MediaProtection::isProtected(info.get()))
+        return refuse(QString::fromLatin1(MediaProtection::kRefusal));
     std::shared_ptr<CommonResource> resource = CommonResource::resourceWithPointer(made.get());
     if (ResourceClips::isCoversAudioFile(file))
         resource->setType(ResourceTypeAudio);
