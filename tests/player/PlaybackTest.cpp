@@ -182,6 +182,22 @@ TEST_F(Playback, ASnapshotWritesTheShownPicture)
     EXPECT_TRUE(near(colourAt(written, 0.5, 0.5), kBlue));
 }
 
+TEST_F(Playback, ASnapshotOfAPortraitPictureHasOpaqueBlackBars)
+{
+    timeline.addClip(timeline.main.get(), NLE_CLIP_VIDEO, fileResource(turnedCornerFile()).get(), 0);
+    load();
+    player->seek(0.4);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return near(colourAt(surface()->picture(), 0.55, 0.2), kRed); }, kPlayTimeout));
+    const QString path = testsupport::makeScratchFolder(QStringLiteral("snapshots")) + QStringLiteral("/portrait.png");
+    ASSERT_EQ(player->snapshot(path), NLE_OK);
+    const QImage written(path);
+    for (const double x : {0.05, 0.95}) {
+        const QColor bar = colourAt(written, x, 0.5);
+        EXPECT_EQ(bar.alpha(), 255) << x;
+        EXPECT_TRUE(near(bar, kBlack, 4)) << x << " " << bar.name().toStdString();
+    }
+}
+
 TEST_F(Playback, AnEmptyTimelineEndsAtOnceAndStaysBlack)
 {
     load();

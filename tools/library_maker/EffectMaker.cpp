@@ -53,8 +53,9 @@ std::vector<Effect> effects()
           {"Softness", "fraction", 0, 0.8, 1, {{"smooth"}}},
           {"Centre X", "fraction", 0, 0.5, 1, {{"x"}}},
           {"Centre Y", "fraction", 0, 0.5, 1, {{"y"}}}}},
-        {"warmth", "Warmth", false, "avfilter.colorbalance", {},
-         {{"Warmth", "integer", -100, 50, 100, {{"av.rm", -0.6, 0.6}, {"av.bm", 0.6, -0.6}, {"av.rs", -0.3, 0.3}, {"av.bs", 0.3, -0.3}}}}},
+        // A colour temperature from 10000 K (cool) through daylight at 0 to 3000 K (warm).
+        {"warmth", "Warmth", false, "avfilter.colortemperature", {},
+         {{"Warmth", "integer", -100, 50, 100, {{"av.temperature", 10000, 3000}}}}},
         {"old-film", "Old Film", true, "oldfilm", {},
          {{"Jitter", "integer", 0, 14, 100, {{"delta", 0, 0, true}}},
           {"Jittering Frames", "integer", 0, 20, 100, {{"every", 0, 0, true}}},

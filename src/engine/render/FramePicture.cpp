@@ -3,6 +3,25 @@
 #include <mlt++/Mlt.h>
 
 namespace render {
+namespace {
+
+// Lays `picture` (straight alpha) on black: each colour scaled by its alpha, every alpha full.
+void flattenOnBlack(QImage& picture)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        uchar* pixel = picture.scanLine(y);
+        for (int x = 0; x < picture.width(); ++x, pixel += 4) {
+            const int alpha = pixel[3];
+            if (alpha == 255)
+                continue;
+            for (int channel = 0; channel < 3; ++channel)
+                pixel[channel] = static_cast<uchar>((pixel[channel] * alpha + 127) / 255);
+            pixel[3] = 255;
+        }
+    }
+}
+
+}  // namespace
 
 QImage framePicture(Mlt::Frame* frame, QSize size)
 {
@@ -18,8 +37,11 @@ QImage framePicture(Mlt::Frame* frame, QSize size)
     if (!image || format != mlt_image_rgba || width <= 0 || height <= 0)
         return picture;
     const QImage rendered(image, width, height, width * 4, QImage::Format_RGBA8888);
-    return rendered.size() == size ? rendered.copy()
-                                   : rendered.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    picture = rendered.size() == size ? rendered.copy()
+                                      : rendered.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                            .convertToFormat(QImage::Format_RGBA8888);
+    flattenOnBlack(picture);
+    return picture;
 }
 
 }  // namespace render

@@ -57,12 +57,21 @@ bool recipeOf(INLEResource* resource, NLERenderRecipe& recipe)
     return source && source->GetRenderRecipe(&recipe) == NLE_OK && !recipe.service.isEmpty();
 }
 
-int32_t kindOf(INLEResource* resource)
+// The kind of media file a resource renders as: a picture-in-picture object is a video or a
+// picture like any imported file; -1 for resources that are no media file.
+int32_t mediaKindOf(INLEResource* resource)
 {
     int32_t kind = -1;
     if (resource)
         resource->GetKind(&kind);
-    return kind;
+    switch (kind) {
+    case NLE_RESOURCE_VIDEO:
+    case NLE_RESOURCE_AUDIO:
+    case NLE_RESOURCE_IMAGE: return kind;
+    case NLE_RESOURCE_PIP_OBJECT: return NLE_RESOURCE_VIDEO;
+    case NLE_RESOURCE_PIP_IMAGE_OBJECT: return NLE_RESOURCE_IMAGE;
+    default: return -1;
+    }
 }
 
 QString filePathOf(INLEResource* resource)
@@ -148,9 +157,9 @@ QString ResourceServices::mediaProblem(const QString& path)
 
 std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource, Streams streams, double speed)
 {
-    const int32_t kind = kindOf(resource);
+    const int32_t kind = mediaKindOf(resource);
     NLERenderRecipe recipe;
-    if (kind != NLE_RESOURCE_VIDEO && kind != NLE_RESOURCE_AUDIO && kind != NLE_RESOURCE_IMAGE) {
+    if (kind < 0) {
         if (!recipeOf(resource, recipe) || recipe.role != NLERenderRecipe::Role::Producer)
             return nullptr;
         QString key = QStringLiteral("recipe:") + recipe.service + QLatin1Char(':') + recipe.resource;

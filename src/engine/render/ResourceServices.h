@@ -20,12 +20,12 @@ class Transition;
 namespace render {
 
 // The seam between library resources and MLT: what service renders a resource. Media files
-// (video, audio and image resources) are opened by their file path, stills by MLT's picture
-// reader and the rest by its FFmpeg reader (through "timewarp" at another speed), once the
-// media list's own check accepts them; built-in transitions and effects render as their descriptor says
-// (ILibraryResource); every other resource renders through the recipe it offers
-// (IRenderRecipe); a transition without either is a dissolve. Producers are kept between
-// graph rebuilds, so an edit reopens no file.
+// (video, audio and image resources, and picture-in-picture objects) are opened by their file
+// path, stills by MLT's picture reader and the rest by its FFmpeg reader (through "timewarp" at
+// another speed), once the media list's own check accepts them; built-in transitions and
+// effects render as their descriptor says (ILibraryResource); every other resource renders
+// through the recipe it offers (IRenderRecipe); a transition without either is a dissolve.
+// Producers are kept between graph rebuilds, so an edit reopens no file.
 class ResourceServices {
 public:
     // Which of a media file's streams a producer gives.

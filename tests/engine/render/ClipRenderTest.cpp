@@ -3,14 +3,21 @@
 
 #include "RenderFixtures.h"
 
+#include "engine/EngineFactories.h"
+#include "engine/com/WideString.h"
+#include "engine/interfaces/IMediaStream.h"
+#include "engine/interfaces/IStreamInfo.h"
 #include "engine/program/Clip.h"
 #include "engine/program/ClipRenderKeys.h"
 #include "engine/interfaces/IAudioClipProcessor.h"
 #include "engine/interfaces/IVideoClipProcessor.h"
 #include "engine/library/LibraryResourceFactory.h"
 #include "engine/render/LumaMaps.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 using namespace rendertest;
 
@@ -176,6 +183,7 @@ TEST_F(ClipRender, AnOverlayShowsItsOwnColourMirrorAndTurn)
 
     picture->SetMirrorFlags(1);
     QImage shown = pictureAt(500);
+    shown.save("/tmp/t21/turned0.png");
     EXPECT_TRUE(near(colourAt(shown, 0.75, 0.25), kBlue, 40)) << colourAt(shown, 0.75, 0.25).name().toStdString();
     EXPECT_TRUE(near(colourAt(shown, 0.25, 0.25), kRed, 40));
 
@@ -190,4 +198,54 @@ TEST_F(ClipRender, AnOverlayShowsItsOwnColourMirrorAndTurn)
     picture->SetSaturation(-100);
     const QColor grey = colourAt(pictureAt(500), 0.25, 0.25);
     EXPECT_LT(std::abs(grey.red() - grey.blue()), 16) << grey.name().toStdString();
+}
+
+TEST_F(ClipRender, AVideoStoredTurnedCountsAndCropsAsItIsShown)
+{
+    ComPtr<INLEResource> turned;
+    ASSERT_EQ(CreateMediaFileResource(getWCharString(turnedCornerFile()).c_str(), turned.put()), NLE_OK);
+    ComPtr<IMediaStream> video, audio;
+    ComPtr<IStreamInfo> info;
+    ASSERT_EQ(turned->GetStreams(video.put(), audio.put()), NLE_OK);
+    ASSERT_EQ(video->GetStreamInfo(info.put()), NLE_OK);
+    EXPECT_EQ(info->GetVideoFormat()->width, 90);
+    EXPECT_EQ(info->GetVideoFormat()->height, 160);
+
+    // Upright in the middle of the frame, the blue quarter at its bottom left.
+    const ComPtr<IClip> clip = timeline.addClip(timeline.main.get(), NLE_CLIP_VIDEO, turned.get(), 0);
+    QImage shown = pictureAt(500);
+    EXPECT_TRUE(near(colourAt(shown, 0.45, 0.8), kBlue));
+    EXPECT_TRUE(near(colourAt(shown, 0.55, 0.2), kRed));
+    EXPECT_TRUE(near(colourAt(shown, 0.1, 0.5), kBlack));
+
+    // The crop is in the pixels shown: the left half of the upright picture, its bottom blue.
+    clip.as<IVideoClipProcessor>()->SetCropRect({0, 0, 45, 160});
+    shown = pictureAt(500);
+    EXPECT_TRUE(near(colourAt(shown, 0.5, 0.8), kBlue));
+    EXPECT_TRUE(near(colourAt(shown, 0.5, 0.2), kRed));
+}
+
+TEST_F(ClipRender, FilesNamedLikeNumberedSequencesRenderAsThemselves)
+{
+    const QString folder = testsupport::makeScratchFolder("sequence-names");
+    const struct {
+        const char* name;
+        QString source;
+        int32_t resourceKind, clipKind;
+    } cases[] = {
+        {"corner%d.png", cornerFile(true), NLE_RESOURCE_IMAGE, NLE_CLIP_IMAGE},
+        {"corner%03d x?.png", cornerFile(true), NLE_RESOURCE_IMAGE, NLE_CLIP_IMAGE},
+        {"corner%d.mkv", cornerFile(false), NLE_RESOURCE_VIDEO, NLE_CLIP_VIDEO},
+        {"corner%s?.mkv", cornerFile(false), NLE_RESOURCE_VIDEO, NLE_CLIP_VIDEO},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder + QLatin1Char('/') + QString::fromLatin1(c.name);
+        ASSERT_TRUE(QFile::copy(c.source, path));
+        Timeline t;
+        t.addClip(t.main.get(), c.clipKind, enginetest::makeResource(c.resourceKind, path, 2000).get(), 0);
+        const QImage shown = timelinePicture(t.program.get(), 500);
+        EXPECT_TRUE(near(colourAt(shown, 0.2, 0.2), kBlue)) << colourAt(shown, 0.2, 0.2).name().toStdString();
+        EXPECT_TRUE(near(colourAt(shown, 0.8, 0.8), kRed)) << colourAt(shown, 0.8, 0.8).name().toStdString();
+    }
 }

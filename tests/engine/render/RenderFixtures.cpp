@@ -73,6 +73,25 @@ QString cornerFile(bool still, int milliseconds)
                           + (still ? QStringList{"-frames:v", "1"} : QStringList{"-c:v", "ffv1"}));
 }
 
+QString gradientFile()
+{
+    // One frame drawn, then repeated: drawing each pixel by formula is slow.
+    return ffmpegFile(QStringLiteral("gradient.mkv"),
+                      {"-f", "lavfi", "-i",
+                       "color=s=544x306:r=25:d=0.04,format=gbrp,"
+                       "geq=r='X*255/W':g='Y*255/H':b='if(lt(mod(X,16),8),255-X*255/W,0)',loop=loop=49:size=1",
+                       "-c:v", "ffv1"});
+}
+
+QString turnedCornerFile()
+{
+    const QString source = QStringLiteral("color=c=red:s=160x90:r=25:d=2,drawbox=x=0:y=0:w=80:h=45:color=blue:t=fill");
+    const QString flat = ffmpegFile(QStringLiteral("corner-flat.mp4"),
+                                    {"-f", "lavfi", "-i", source, "-c:v", "mpeg4", "-q:v", "2", "-pix_fmt", "yuv420p"});
+    // Only a copy carries the rotation into the file's display matrix.
+    return ffmpegFile(QStringLiteral("corner-turned.mp4"), {"-i", flat, "-c", "copy", "-metadata:s:v:0", "rotate=90"});
+}
+
 ComPtr<INLEResource> recipeResource(int32_t kind, const NLERenderRecipe& recipe)
 {
     return makeCom<RecipeResource>(kind, recipe);
@@ -95,12 +114,17 @@ void placeOverlay(IClip* clip, double x, double y, double width, double height, 
 
 QImage timelinePicture(IProgram* program, int64_t time, int32_t* result)
 {
+    return timelinePicture(program, time, QSize(160, 90), result);
+}
+
+QImage timelinePicture(IProgram* program, int64_t time, QSize size, int32_t* result)
+{
     ComPtr<IMediaStream> stream;
     program->GetVideoStream(stream.put());
     ComPtr<IVideoFrameSource> source = stream.as<IVideoFrameSource>();
     EXPECT_TRUE(source) << "the renderer is not attached";
     QImage picture;
-    const int32_t answer = source ? source->GetPicture(time, 160, 90, &picture) : NLE_NO_INTERFACE;
+    const int32_t answer = source ? source->GetPicture(time, size.width(), size.height(), &picture) : NLE_NO_INTERFACE;
     if (result)
         *result = answer;
     return picture;

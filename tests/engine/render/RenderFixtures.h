@@ -27,6 +27,16 @@ QString mediaFile(const QString& colour, int toneHz, int milliseconds = 2000);
 // a video of `milliseconds` (silent) or, with `still`, a PNG picture.
 QString cornerFile(bool still = false, int milliseconds = 2000);
 
+// A gradient made by ffmpeg once per test run, 544 by 306, 2 s at 25 fps: red grows from left
+// to right, green from top to bottom, and blue shrinks from left to right in stripes 8 pixels
+// wide (so that blurring and sharpening show).
+QString gradientFile();
+
+// The corner picture as a phone stores an upright video: 160 by 90 pixels (MPEG-4 in MP4,
+// 2 s) and a display rotation of a quarter turn, so it shows 90 by 160 with the blue quarter
+// at the bottom left.
+QString turnedCornerFile();
+
 // A library resource that renders through `recipe` (a transition, effect or generator).
 ComPtr<INLEResource> recipeResource(int32_t kind, const NLERenderRecipe& recipe);
 
@@ -39,6 +49,8 @@ void placeOverlay(IClip* clip, double x, double y, double width, double height, 
 
 // The timeline's picture at `time` at 160 by 90 (through IVideoFrameSource), or a null image.
 QImage timelinePicture(IProgram* program, int64_t time, int32_t* result = nullptr);
+// The same at `size`.
+QImage timelinePicture(IProgram* program, int64_t time, QSize size, int32_t* result = nullptr);
 // The timeline's sound of [start, start + length) ms (through IAudioSampleSource).
 std::vector<int16_t> timelineSound(IProgram* program, int64_t start, int64_t length);
 

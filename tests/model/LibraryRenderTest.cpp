@@ -1,0 +1,156 @@
+// The built-in library in the rendered timeline: every picture-in-picture object shows in its
+// own stream, in the preview and in the export, and every effect visibly changes a picture.
+
+#include "RenderFixtures.h"
+#include "TimelineFixture.h"
+
+#include "engine/interfaces/IMediaStream.h"
+#include "engine/interfaces/IVideoFrameSource.h"
+#include "engine/program/MediaStream.h"
+#include "engine/render/StreamGraph.h"
+#include "engine/render/StreamSource.h"
+#include "engine/com/ComObject.h"
+#include "model/core/GlobalKeys.h"
+#include "support/TestEnvironment.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace rendertest;
+
+namespace {
+
+class LibraryRender : public LibraryFixture {
+protected:
+    void SetUp() override
+    {
+        LibraryFixture::SetUp();
+        render::StreamSource::attach();
+    }
+
+    static QImage preview(int64_t time) { return timelinePicture(timeline().program(), time); }
+};
+
+// The mean of each colour channel over the picture.
+struct Means {
+    double red = 0, green = 0, blue = 0;
+};
+
+Means means(const QImage& picture)
+{
+    const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
+    Means sum;
+    for (int y = 0; y < rgba.height(); ++y) {
+        const uchar* pixel = rgba.constScanLine(y);
+        for (int x = 0; x < rgba.width(); ++x, pixel += 4) {
+            sum.red += pixel[0];
+            sum.green += pixel[1];
+            sum.blue += pixel[2];
+        }
+    }
+    const double count = double(rgba.width()) * rgba.height();
+    return {sum.red / count, sum.green / count, sum.blue / count};
+}
+
+// The share of the pixels of two pictures of one size that differ by more than `limit` in a
+// channel.
+double changedShare(const QImage& a, const QImage& b, int limit)
+{
+    const QImage p = a.convertToFormat(QImage::Format_RGBA8888), q = b.convertToFormat(QImage::Format_RGBA8888);
+    int changed = 0;
+    for (int y = 0; y < p.height(); ++y) {
+        const uchar* one = p.constScanLine(y);
+        const uchar* other = q.constScanLine(y);
+        for (int x = 0; x < p.width() * 4; x += 4) {
+            const int most = std::max({std::abs(one[x] - other[x]), std::abs(one[x + 1] - other[x + 1]),
+                                       std::abs(one[x + 2] - other[x + 2])});
+            changed += most > limit ? 1 : 0;
+        }
+    }
+    return double(changed) / (double(p.width()) * p.height());
+}
+
+// The first picture of a resource's own stream, as a preview tile shows it.
+QImage resourcePicture(const CommonResource& resource)
+{
+    const auto held = resource.resourceStream().value(kVideoStreamKey).value<std::shared_ptr<ComObject>>();
+    const auto stream = held ? ComPtr<IUnknown>(held->pointerValue()).as<IMediaStream>() : ComPtr<IMediaStream>();
+    const auto source = stream ? stream.as<IVideoFrameSource>() : ComPtr<IVideoFrameSource>();
+    QImage picture;
+    EXPECT_TRUE(source && source->GetPicture(0, 160, 90, &picture) == NLE_OK);
+    return picture;
+}
+
+}  // namespace
+
+TEST_F(LibraryRender, EveryPictureInPictureObjectShowsAloneInThePreviewAndInTheExport)
+{
+    const CommonResourceList objects = timeline().allResourcesByType(ResourceTypePIPObject);
+    ASSERT_GE(objects.size(), 17u);
+    constexpr int64_t kSpacing = 6000;  // each object's clip is five seconds long
+    const int64_t length = int64_t(objects.size()) * kSpacing;
+    ComPtr<IClip> red;
+    timeline().service()->CreateClip({NLE_CLIP_VIDEO, fileResource(mediaFile("red", 0, int(length)), length).get()},
+                                     red.put());
+    auto main = std::make_shared<VideoClip>(red.get());
+    main->setClipType(ClipTypeVideo);
+    ASSERT_TRUE(track(TrackTypeVideo)->addClip(main, 0));
+    const QImage plain = preview(0);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        SCOPED_TRACE(objects[i]->name().toStdString());
+        // Its own stream shows its opaque pixels over black, never a plain frame.
+        const QImage alone = resourcePicture(*objects[i]);
+        QImage black(alone.size(), alone.format());
+        black.fill(Qt::black);
+        EXPECT_GT(changedShare(alone, black, 8), 0.01);
+        EXPECT_LT(means(alone).red + means(alone).green + means(alone).blue, 3 * 200.0);
+        timeline().addReourcesToTrack({objects[i]}, int64_t(i) * kSpacing, TrackTypePIP, 0);
+    }
+    const auto clips = timeline().allClipByTrackType(TrackTypePIP, 0);
+    ASSERT_EQ(clips.size(), objects.size());
+
+    ComPtr<IMediaStream> stream;
+    timeline().program()->GetVideoStream(stream.put());
+    const auto graph = render::StreamGraph::of(*dynamic_cast<engine::MediaStream*>(stream.get()));
+    const QString graphFile = testsupport::makeScratchFolder(QStringLiteral("pip-objects")) + QStringLiteral("/graph.mlt");
+    ASSERT_TRUE(graph->writeXml(graphFile));
+    for (std::size_t i = 0; i < clips.size(); ++i) {
+        SCOPED_TRACE(objects[i]->name().toStdString());
+        const int64_t time = clips[i]->position() + 1000;
+        const QImage shown = preview(time);
+        EXPECT_GT(changedShare(shown, plain, 32), 0.005);
+        if (i == 0 || i + 1 == clips.size()) {  // the export renders the same graph in a melt process
+            const QImage exported = meltFrame(graphFile, int(time / 40), QSize(160, 90)).convertToFormat(shown.format());
+            EXPECT_LT(changedShare(exported, shown, 32), 0.05);
+        }
+    }
+}
+
+TEST_F(LibraryRender, EveryBuiltInEffectVisiblyChangesAGradient)
+{
+    ComPtr<IClip> gradient;
+    timeline().service()->CreateClip({NLE_CLIP_VIDEO, fileResource(gradientFile()).get()}, gradient.put());
+    auto clip = std::make_shared<VideoClip>(gradient.get());
+    clip->setClipType(ClipTypeVideo);
+    ASSERT_TRUE(track(TrackTypeVideo)->addClip(clip, 0));
+    // Large enough for effects drawn in proportion to the frame (a wave of a few pixels).
+    const auto picture = [](int64_t time) { return timelinePicture(timeline().program(), time, QSize(544, 306)); };
+    const QImage plain = picture(1000);
+    const CommonResourceList effects = timeline().allResourcesByType(ResourceTypeEffect);
+    ASSERT_GE(effects.size(), 13u);
+    for (const std::shared_ptr<CommonResource>& effect : effects) {
+        SCOPED_TRACE(effect->name().toStdString());
+        timeline().addReourcesToTrack({effect}, 0, TrackTypeEffect, 0);
+        // Effects that move (film jitter and flicker, waves) show more on some frames.
+        double most = 0;
+        for (const int64_t time : {200, 1000, 1800})
+            most = std::max(most, changedShare(picture(time), plain, 8));
+        EXPECT_GT(most, 0.05);
+        if (effect->name() == QLatin1String("Warmth")) {  // warmer: less blue against the red
+            const Means before = means(plain), after = means(picture(1000));
+            EXPECT_GT((after.red - after.blue) - (before.red - before.blue), 10.0);
+        }
+        for (const std::shared_ptr<CommonClip>& placed : timeline().allClipByTrackType(TrackTypeEffect, 0))
+            track(TrackTypeEffect)->removeClip(placed);
+    }
+}
