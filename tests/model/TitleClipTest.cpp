@@ -333,3 +333,41 @@ TEST_F(TitleClipTest, CopiesAndProjectFilesKeepTheClipsOwnTitles)
     EXPECT_EQ(back->titleImageAtIndex(1), clip->titleImageAtIndex(1));
     expectConsistent();
 }
+
+class TitleClipLibraryTest : public LibraryFixture {};
+
+TEST_F(TitleClipLibraryTest, AMotionBringsTheFirstAnimationsRecordsAndIsUndoneInOneStep)
+{
+    const CommonResourceList animations = timeline().allResourcesByType(ResourceTypeTextAnimation);
+    ASSERT_FALSE(animations.empty());
+    NLECaptionInfo libraryInfo{};
+    NLETitleEffectParam libraryRecord{};
+    const ComPtr<INLETitle> first = TitleClip::titlePointerFromResource(animations.front().get(), 0);
+    first->GetCaptionInfo(&libraryInfo);
+    first->GetEffectParam(&libraryRecord);
+
+    auto clip = placeTitleClip(makeCaption(engine::CAPTION_TITLE, {captionTitle(QStringLiteral("Moving"), 30, 20, 30)}).get());
+    TitleEffectParams own = clip->effectParamsAtIndex(0);
+    own.captionInfo.data[7] = static_cast<uint8_t>(libraryInfo.data[7] + 1);
+    own.effectParam.data[3] = static_cast<uint8_t>(libraryRecord.data[3] + 1);
+    clip->setEffectParams(own, 0);
+
+    ComPtr<INLEResource> path;
+    TitleClip::titlePointerFromResource(animations.back().get(), 0)->GetMotion(path.put());
+    ASSERT_TRUE(path);
+    clip->setMotionRes(CommonResource::resourceWithPointer(path.get()), 0);
+    TitleEffectParams taken = clip->effectParamsAtIndex(0);
+    EXPECT_TRUE(clip->motionResAtIndex(0));
+    EXPECT_EQ(std::memcmp(&taken.captionInfo, &libraryInfo, sizeof libraryInfo), 0);
+    EXPECT_EQ(std::memcmp(taken.effectParam.data, libraryRecord.data, sizeof libraryRecord.data), 0);
+    EXPECT_EQ(std::pair(taken.effectParam.x, taken.effectParam.y), std::pair(20, 30));  // it stays where it is
+
+    undoManager().undo();
+    taken = clip->effectParamsAtIndex(0);
+    EXPECT_FALSE(clip->motionResAtIndex(0));
+    EXPECT_EQ(taken.captionInfo.data[7], own.captionInfo.data[7]);
+    EXPECT_EQ(taken.effectParam.data[3], own.effectParam.data[3]);
+    undoManager().redo();
+    EXPECT_TRUE(clip->motionResAtIndex(0));
+    EXPECT_EQ(clip->effectParamsAtIndex(0).captionInfo.data[7], libraryInfo.data[7]);
+}

@@ -8,6 +8,7 @@
 #include "engine/titles/TitleData.h"
 #include "engine/com/WideString.h"
 #include "model/resources/CommonResource.h"
+#include "model/project/CommonTimeline.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalFunction.h"
 #include "model/core/GlobalKeys.h"
@@ -422,9 +423,31 @@ void TitleClip::setEffectParams(const TitleEffectParams& params, int index)
 
 void TitleClip::setMotionRes(std::shared_ptr<CommonResource> motion, int index)
 {
-    setAt(&TitleClip::setMotionRes, motionResAtIndex(index), index, false, [&] {
-        if (const ComPtr<INLETitle> title = titlePointerAtIndex(index))
-            title->SetMotion(motion ? motion->resource() : nullptr);
+    TitleMotion next{std::move(motion), effectParamsAtIndex(index)};
+    const CommonResourceList animations = CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceTypeTextAnimation);
+    if (const ComPtr<INLETitle> animation =
+            animations.empty() ? ComPtr<INLETitle>() : titlePointerFromResource(animations.front().get(), 0)) {
+        animation->GetCaptionInfo(&next.params.captionInfo);
+        // The title stays where it is: only what follows the centre in the record is taken.
+        const NLETitleEffectParam record = effectParamOf(animation.get());
+        std::copy(std::begin(record.data), std::end(record.data), std::begin(next.params.effectParam.data));
+    }
+    setMotion(next, index);
+}
+
+TitleMotion TitleClip::motionAtIndex(int index) const
+{
+    return {motionResAtIndex(index), effectParamsAtIndex(index)};
+}
+
+void TitleClip::setMotion(const TitleMotion& motion, int index)
+{
+    setAt(&TitleClip::setMotion, motionAtIndex(index), index, false, [&] {
+        if (const ComPtr<INLETitle> title = titlePointerAtIndex(index)) {
+            title->SetMotion(motion.motion ? motion.motion->resource() : nullptr);
+            title->SetCaptionInfo(motion.params.captionInfo);
+            title->SetEffectParam(motion.params.effectParam);
+        }
     });
 }
 

@@ -23,6 +23,12 @@ struct TitleEffectParams {
     NLECaptionInfo captionInfo{};
 };
 
+// A title's motion with the records that go with it (what setMotionRes changes).
+struct TitleMotion {
+    std::shared_ptr<CommonResource> motion;
+    TitleEffectParams params;
+};
+
 // A clip of the title track (type 6): a caption of one or more titles ("lines"), each a block
 // of text with its font, face colour, border, shadow, alignment, centre, style and motion.
 // Everything is read and changed by title index through the clip's own caption (the engine
@@ -93,7 +99,9 @@ public:
     void setTitleBorder(const sVanBorder& border, int index);
     // Writes both records and clears the motion.
     void setEffectParams(const TitleEffectParams& params, int index);
-    // The title keeps a copy of `motion` (nullptr: the title stands still).
+    // The title keeps a copy of `motion` (nullptr: the title stands still) and takes the
+    // caption information and the effect record of the project's first text animation, when
+    // there is one; the title keeps its own centre. Undone as one step.
     void setMotionRes(std::shared_ptr<CommonResource> motion, int index);
     // A caption style (resource type 8): its font, face, shadow and border, keeping this
     // title's font size. Any other resource changes nothing.
@@ -106,6 +114,9 @@ public:
 
 private:
     ComPtr<INLETextItem> itemAtIndex(int index) const;
+    TitleMotion motionAtIndex(int index) const;
+    // Writes the motion and both records: the undoable step of setMotionRes.
+    void setMotion(const TitleMotion& motion, int index);
     // Reads one record of title `index` into `record` (which keeps its value without one).
     template <class Record>
     Record itemRecord(int index, Record record, int32_t (INLETextItem::*getter)(int32_t, int32_t, Record*)) const;
