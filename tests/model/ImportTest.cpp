@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <unistd.h>
@@ -275,6 +276,43 @@ TEST_F(ImportTest, CancelStopsBeforeTheNextFileAndKeepsWhatWasPlaced)
     EXPECT_EQ(delegate.progress().size(), 2);
     EXPECT_TRUE(timeline().missFiles().isEmpty());
     EXPECT_FALSE(timeline().isAddingFiles());
+}
+
+TEST_F(ImportTest, ANewProjectOrAnOpenStopsTheImportBeforeItsNextFile)
+{
+    QStringList files;
+    for (int i = 0; i < 4; ++i)
+        files.append(copyOf(Media::Movie, QStringLiteral("take%1.mp4").arg(i)));
+    files.append(folder + QStringLiteral("/missing.mp4"));
+    const QString damaged = folder + QStringLiteral("/damaged.nleproj");
+    ASSERT_TRUE(testsupport::writeFile(damaged, "<nle-project version=\"1\"><tracks"));
+    const struct {
+        const char* name;
+        std::function<bool()> replace;
+        QStringList kept;  // what the project still shows of the import, with its undo steps
+    } cases[] = {
+        {"new project", [] { return timeline().clearTimeline(0); }, {}},
+        {"failed open", [&] { return !timeline().loadFromFile(damaged); }, {"take0.mp4", "take1.mp4"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(timeline().clearTimeline(0));
+        RecordingDelegate watcher;
+        bool replaced = false;
+        watcher.onProgress = [&](const QVariantMap& progress) {
+            if (progress.value(ImportInfoFileIndexKey).toInt() == 2)
+                platform::runOnMainThread([&] { replaced = c.replace(); }, true);
+        };
+        ASSERT_TRUE(import(watcher, files, TrackTypeVideo));
+        EXPECT_TRUE(replaced);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(namesOn(TrackTypeVideo), c.kept);
+        EXPECT_TRUE(timeline().missFiles().isEmpty());
+        EXPECT_EQ(watcher.completions(), 1);
+        EXPECT_FALSE(timeline().isAddingFiles());
+        EXPECT_EQ(undoManager().canUndo(), !c.kept.isEmpty());
+        expectConsistent();
+    }
 }
 
 TEST_F(ImportTest, AnErrorInsideTheWorkerStillEndsTheImport)

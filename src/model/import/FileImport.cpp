@@ -8,10 +8,12 @@
 #include "model/import/ImportStatistics.h"
 #include "platform/MainThread.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <atomic>
 #include <exception>
+#include <utility>
 
 struct FileImport::Job {
     explicit Job(Request made) : request(std::move(made)), placement(request.trackType, request.position, request.trackIndex) {}
@@ -19,8 +21,11 @@ struct FileImport::Job {
     const Request request;
     std::atomic<bool> cancelled{false};
     std::atomic<int> addedToMediaList{0};
+    // Main thread only:
+    int missed = 0;             // files that could not be used
+    bool discarded = false;     // the project was replaced: nothing more reaches it
     bool abandoned = false;     // stopped at shut-down: nothing more is placed or reported
-    ImportPlacement placement;  // main thread only
+    ImportPlacement placement;
 };
 
 namespace {
@@ -65,6 +70,24 @@ void FileImport::cancel()
         _running->cancelled = true;
 }
 
+void FileImport::stopForProjectChange()
+{
+    std::deque<Request> dropped = std::exchange(_waiting, {});
+    if (_running) {
+        _running->cancelled = true;
+        _running->discarded = true;
+    }
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [dropped = std::move(dropped)] {
+            for (const Request& request : dropped) {
+                if (request.delegate)
+                    request.delegate->timelineAddingFilesComplete();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 void FileImport::stopAndWait()
 {
     _waiting.clear();
@@ -98,7 +121,7 @@ void FileImport::importFiles(const std::shared_ptr<Job>& job)
             if (!resource && job->cancelled)
                 break;
             if (!resource) {
-                timeline().appendMissFile(path);
+                platform::runOnMainThread([job, path] { miss(*job, path); }, false);
                 ImportStatistics::collectFaildFileData(path);
                 continue;
             }
@@ -116,9 +139,16 @@ void FileImport::importFiles(const std::shared_ptr<Job>& job)
     platform::runOnMainThread([job] { shared().finish(job); }, false);
 }
 
+void FileImport::miss(Job& job, const QString& path)
+{
+    ++job.missed;
+    if (!job.discarded && !job.abandoned)
+        timeline().appendMissFile(path);
+}
+
 void FileImport::place(Job& job, const std::shared_ptr<CommonResource>& resource, const QString& path)
 {
-    if (job.abandoned)
+    if (job.abandoned || job.discarded)
         return;
     // A sound file dropped on the record track becomes a recorded voice that overwrites what
     // lies under it there.
@@ -133,7 +163,7 @@ void FileImport::place(Job& job, const std::shared_ptr<CommonResource>& resource
         WriteLog(QStringLiteral("%1 could not be placed: %2").arg(path, QString::fromLocal8Bit(error.what())));
     }
     if (!placed)
-        timeline().appendMissFile(path);
+        miss(job, path);
 }
 
 void FileImport::finish(const std::shared_ptr<Job>& job)
@@ -143,7 +173,7 @@ void FileImport::finish(const std::shared_ptr<Job>& job)
     for (const QVariantMap& record : timeline().takeAutoCollectMediaFilesData())
         ImportStatistics::collectMediaInfo(record.value(ResourceObjectKey).value<std::shared_ptr<CommonResource>>(),
                                            record.value(FilePathKey).toString());
-    ImportStatistics::collectSuccessCount(job->addedToMediaList, static_cast<int>(timeline().missFiles().size()));
+    ImportStatistics::collectSuccessCount(job->addedToMediaList, job->missed);
     _running.reset();
     if (job->request.delegate)
         job->request.delegate->timelineAddingFilesComplete();

@@ -22,8 +22,10 @@ class CommonTimelineDelegate;
 // file and timelineAddingFilesComplete on the main thread after the last clip was placed,
 // exactly once per request, also when the import was cancelled or failed inside. A request
 // made while an import runs waits for its end and then runs, so imports never interleave.
-// Cancelling stops before the next file and keeps what was placed. Main thread only; needs a
-// running Qt application.
+// Cancelling stops before the next file and keeps what was placed. Before the project is
+// replaced (a new project, an open or a load that fails) the import is stopped for good:
+// nothing more reaches the project, and the waiting requests are dropped. Main thread only;
+// needs a running Qt application.
 class FileImport {
 public:
     struct Request {
@@ -44,6 +46,10 @@ public:
     // Stops the running import before its next file (and a repair under way).
     void cancel();
     bool isRunning() const { return _running != nullptr; }
+    // Before the project is replaced: the running import stops before its next file and
+    // nothing more is placed or counted as missing in the project; the waiting requests are
+    // dropped. Every delegate still hears the end, on a later turn of the event loop.
+    void stopForProjectChange();
     // At shut-down: drops the waiting requests, cancels the running import and waits for its
     // worker to end. Nothing more is placed or reported.
     void stopAndWait();
@@ -54,6 +60,8 @@ private:
     void begin(Request request);
     static void importFiles(const std::shared_ptr<Job>& job);
     void place(Job& job, const std::shared_ptr<CommonResource>& resource, const QString& path);
+    // Counts `path` as a file the import could not use (main thread).
+    static void miss(Job& job, const QString& path);
     void finish(const std::shared_ptr<Job>& job);
 
     std::deque<Request> _waiting;

@@ -880,12 +880,14 @@ bool CommonTimeline::saveToFile(const QString& path)
 
 bool CommonTimeline::loadFromFile(const QString& path)
 {
+    FileImport::shared().stopForProjectChange();
     _projectFileError = ProjectFile(*this).load(path);
     return _projectFileError.isEmpty();
 }
 
 bool CommonTimeline::clearTimeline(int projectType)
 {
+    FileImport::shared().stopForProjectChange();
     _projectFileError = ProjectFile(*this).clear(projectType);
     return _projectFileError.isEmpty();
 }

@@ -270,10 +270,11 @@ public:
     // On success: the tracks rebuilt, the project type the file's, missFiles() each missing
     // media file once, a fresh undo manager. False (lastProjectFileError() says why) for a file
     // that is missing, empty, unreadable, not a project, damaged or of a newer version: then
-    // the project, its undo history and missFiles() stay as they were.
+    // the project, its undo history and missFiles() stay as they were. A running import is
+    // stopped first, whatever the outcome (FileImport::stopForProjectChange).
     bool loadFromFile(const QString& path);
     // Replaces the project by a clean empty project of `projectType` (0 16:9, 1 4:3) with a
-    // fresh undo manager. False only without a program.
+    // fresh undo manager, after stopping a running import. False only without a program.
     bool clearTimeline(int projectType);
     // The shape of the project (0 widescreen, 1 standard 4:3), also kept in the program's
     // "ProjectType", from which the renderer takes it.
