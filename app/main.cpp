@@ -6,6 +6,7 @@
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
 #include "model/core/MultiMediaSetup.h"
+#include "model/import/RepairedCopies.h"
 #include "model/resources/ResourceFolderCopy.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
@@ -24,9 +25,11 @@ void loadSkinSlices()
 }
 
 // The project object, and the resource library started on its thread once the bundle's
-// library is in the support folder; nothing waits for it.
+// library is in the support folder; nothing waits for it. Repaired copies of DVD titles that
+// nothing refers to any more go first, before any import can make new ones.
 void initTimeline()
 {
+    RepairedCopies::removeUnusedAtStartUp();
     CopyNLEPlatformResourceToResFolder();
     CommonTimeline::defaultCommonTimeline().startInitNLEResourceLib();
 }

@@ -5,12 +5,14 @@
 #include "SavedProject.h"
 #include "TimelineFixture.h"
 
+#include "engine/library/MediaListFile.h"
 #include "model/project/CommonTimelineDelegate.h"
 #include "model/import/DvdMedia.h"
 #include "model/import/FileImport.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
 #include "model/import/ImportStatistics.h"
+#include "model/import/RepairedCopies.h"
 #include "model/clips/PIPClip.h"
 #include "model/import/ResourceClips.h"
 #include "platform/MainThread.h"
@@ -18,6 +20,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -421,7 +424,69 @@ TEST_F(ImportTest, DvdTitlesAreDetectedAndRepairedIntoCopiesOfTheirOwn)
         EXPECT_NEAR(clip->duration(), 1000, 100);
     }
     EXPECT_EQ(sources, (QStringList{repairs + "/VTS_01_1.VOB", repairs + "/VTS_01_1-1.VOB", vob}));
-    EXPECT_EQ(QDir(repairs).entryList(QDir::Files | QDir::Hidden), (QStringList{"VTS_01_1-1.VOB", "VTS_01_1.VOB"}));
+    EXPECT_EQ(QDir(repairs).entryList({"*.VOB"}, QDir::Files | QDir::Hidden), (QStringList{"VTS_01_1-1.VOB", "VTS_01_1.VOB"}));
+}
+
+TEST_F(ImportTest, AnUnchangedTitleFileIsRepairedOnce)
+{
+    const QString title = copyOf(Media::DvdTitle, "disc/TITLE.VOB");
+    const auto copies = [] { return QDir(DvdMedia::getTmpVOBRepairPath()).entryList({"*.VOB"}, QDir::Files); };
+    RecordingDelegate first, second, third;
+    ASSERT_TRUE(import(first, {title}, TrackTypeVideo));
+    ASSERT_TRUE(import(second, {title}, TrackTypeVideo));
+    EXPECT_EQ(copies(), QStringList{"TITLE.VOB"});
+    EXPECT_EQ(namesOn(TrackTypeVideo), (QStringList{"TITLE.VOB", "TITLE.VOB"}));
+
+    // A title file that changed since is repaired again.
+    QFile source(title);
+    ASSERT_TRUE(source.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(source.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    source.close();
+    ASSERT_TRUE(import(third, {title}, TrackTypeVideo));
+    EXPECT_EQ(copies(), (QStringList{"TITLE-1.VOB", "TITLE.VOB"}));
+    EXPECT_TRUE(timeline().missFiles().isEmpty());
+}
+
+TEST_F(ImportTest, RepairedCopiesNothingRefersToAreRemovedAtStartUp)
+{
+    const QString repairs = DvdMedia::getTmpVOBRepairPath();
+    ASSERT_TRUE(QDir().mkpath(repairs));
+    const QString source = copyOf(Media::DvdTitle, "disc/SOURCE.VOB");
+    QStringList copies;
+    for (const char* name : {"LISTED.VOB", "IN-PROJECT.VOB", "UNUSED.VOB", "LEFT-OVER.VOB"}) {
+        copies.append(repairs + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(testsupport::writeFile(copies.back(), "copy"));
+    }
+    RepairedCopies::remember(source, copies[2]);  // the record of a copy that goes goes too
+    const QString mediaList = ApplicationSupportFolder() + QStringLiteral("/AVFileResource.xml");
+    QString error;
+    ASSERT_TRUE(engine::MediaListFile::write(mediaList, {{copies[0], "listed"}}, &error));
+    const QString project = folder + QStringLiteral("/trip.nleproj");
+    ASSERT_TRUE(testsupport::writeFile(project, QStringLiteral("<nle-project version=\"1\"><resources>"
+                                                               "<resource id=\"r1\" kind=\"0\" name=\"a\" path=\"%1\" identifier=\"\"/>"
+                                                               "</resources></nle-project>")
+                                                    .arg(copies[1])
+                                                    .toUtf8()));
+    const QString damaged = folder + QStringLiteral("/damaged.nleproj");
+    ASSERT_TRUE(testsupport::writeFile(damaged, "<nle-project version=\"1\"><resources><resource"));
+    const QVariant recent = g_dicPreferences.value(RecentlyOpenedProjectFilesKey);
+    const auto existing = [&] {
+        QStringList found;
+        for (const QString& copy : copies)
+            found.append(QFileInfo::exists(copy) ? QFileInfo(copy).fileName() : QString());
+        return found;
+    };
+
+    // A recent project that cannot be read might refer to any of them: all stay.
+    g_dicPreferences.insert(RecentlyOpenedProjectFilesKey, QVariantList{project, damaged, folder + "/gone.nleproj"});
+    RepairedCopies::removeUnusedAtStartUp();
+    EXPECT_EQ(existing(), (QStringList{"LISTED.VOB", "IN-PROJECT.VOB", "UNUSED.VOB", "LEFT-OVER.VOB"}));
+
+    g_dicPreferences.insert(RecentlyOpenedProjectFilesKey, QVariantList{project, folder + "/gone.nleproj"});
+    RepairedCopies::removeUnusedAtStartUp();
+    g_dicPreferences.insert(RecentlyOpenedProjectFilesKey, recent);
+    EXPECT_EQ(existing(), (QStringList{"LISTED.VOB", "IN-PROJECT.VOB", QString(), QString()}));
+    EXPECT_TRUE(RepairedCopies::copyOf(source).isEmpty());
 }
 
 // Records every count given to the usage statistics as "item key".

@@ -8,6 +8,7 @@
 #include "model/core/FileHelpers.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
+#include "model/import/RepairedCopies.h"
 
 #include <QFileInfo>
 
@@ -84,6 +85,8 @@ QString DvdMedia::getTmpVOBRepairPath()
 
 QString DvdMedia::doRepairVOBPath(const QString& path, const std::atomic<bool>* stop, QString* error)
 {
+    if (const QString repaired = RepairedCopies::copyOf(path); !repaired.isEmpty())
+        return repaired;
     const QString folder = getTmpVOBRepairPath();
     const qint64 size = QFileInfo(path).size();
     if (!MakeSureFolderExist(folder))
@@ -94,5 +97,6 @@ QString DvdMedia::doRepairVOBPath(const QString& path, const std::atomic<bool>* 
     QString why;
     if (engine::VobRepair::repair(path, destination, repairTimeLimit(size), stop, &why) != NLE_OK)
         return refuse(error, QStringLiteral("its repair failed: %1").arg(why));
+    RepairedCopies::remember(path, destination);
     return destination;
 }

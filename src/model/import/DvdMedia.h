@@ -28,7 +28,8 @@ public:
     static QString getTmpVOBRepairPath();
     // Repairs the file into a copy of its own name in the repair folder (numbered when that
     // name is taken, so two sources of one name never overwrite each other) within a time
-    // that grows with the file's size; the copy's path, or empty with `error` saying why.
+    // that grows with the file's size; the copy's path, or empty with `error` saying why. A
+    // source repaired before and unchanged since gets its copy back (RepairedCopies).
     static QString doRepairVOBPath(const QString& path, const std::atomic<bool>* stop, QString* error);
 
 private:
