@@ -1,10 +1,13 @@
 // The built-in library in the rendered timeline: every picture-in-picture object shows in its
-// own stream, in the preview and in the export, and every effect visibly changes a picture.
+// own stream, in the preview and in the export, every effect visibly changes a picture, and a
+// project opened before the library started gets its items when it starts.
 
 #include "RenderFixtures.h"
 #include "TimelineFixture.h"
 
 #include "engine/interfaces/IMediaStream.h"
+#include "engine/interfaces/INLEResourceResolver.h"
+#include "engine/interfaces/INLEService.h"
 #include "engine/interfaces/IVideoFrameSource.h"
 #include "engine/program/MediaStream.h"
 #include "engine/render/StreamGraph.h"
@@ -12,6 +15,8 @@
 #include "engine/com/ComObject.h"
 #include "model/core/GlobalKeys.h"
 #include "support/TestEnvironment.h"
+
+#include <QFile>
 
 #include <algorithm>
 #include <cmath>
@@ -153,4 +158,50 @@ TEST_F(LibraryRender, EveryBuiltInEffectVisiblyChangesAGradient)
         for (const std::shared_ptr<CommonClip>& placed : timeline().allClipByTrackType(TrackTypeEffect, 0))
             track(TrackTypeEffect)->removeClip(placed);
     }
+}
+
+TEST_F(LibraryRender, AProjectOpenedBeforeTheLibraryStartedGetsItsItemsWhenItStarts)
+{
+    const auto mainClip = [](const char* colour, int64_t position) {
+        ComPtr<IClip> picture;
+        timeline().service()->CreateClip({NLE_CLIP_VIDEO, fileResource(mediaFile(colour, 0)).get()}, picture.put());
+        auto clip = std::make_shared<VideoClip>(picture.get());
+        clip->setClipType(ClipTypeVideo);
+        EXPECT_TRUE(track(TrackTypeVideo)->addClip(clip, position));
+        return clip;
+    };
+    const auto red = mainClip("red", 0);
+    const auto blue = mainClip("blue", 2000);
+    red->setTransitionResource(resourceNamed(ResourceTypeTransition, QStringLiteral("Wipe Right")));
+    red->setTransitionDuration(1000);
+    timeline().sortVideoTrackClips();
+    timeline().addReourcesToTrack({resourceNamed(ResourceTypeEffect, QStringLiteral("Negative"))}, 0, TrackTypeEffect, 0);
+    const QString folder = testsupport::makeScratchFolder(QStringLiteral("early-open"));
+    ASSERT_TRUE(timeline().saveToFile(folder + QStringLiteral("/saved.nleproj")));
+    const int64_t wipeMiddle = blue->position() + 500;
+    // A wipe shows the two clips side by side; a dissolve shows one mix all over.
+    const auto sidesDiffer = [&] {
+        const QImage shown = preview(wipeMiddle);
+        return !near(colourAt(shown, 0.1, 0.5), colourAt(shown, 0.9, 0.5), 40);
+    };
+    const QColor kCyan(0, 255, 255);
+    ASSERT_TRUE(sidesDiffer());
+    ASSERT_TRUE(near(colourAt(preview(500), 0.5, 0.5), kCyan));
+
+    // Opened while the service has no resolver yet: the items are stand-ins.
+    const ComPtr<INLEResourceResolver> resolver = timeline().resource().as<INLEResourceResolver>();
+    timeline().service()->SetResourceResolver(nullptr);
+    ASSERT_TRUE(timeline().loadFromFile(folder + QStringLiteral("/saved.nleproj")));
+    EXPECT_TRUE(near(colourAt(preview(500), 0.5, 0.5), QColor(255, 0, 0)));
+    EXPECT_FALSE(sidesDiffer());
+
+    // The library starts: the next frame shows the effect and the wipe, and the file is the same.
+    timeline().service()->SetResourceResolver(resolver.get());
+    EXPECT_TRUE(near(colourAt(preview(500), 0.5, 0.5), kCyan));
+    EXPECT_TRUE(sidesDiffer());
+    EXPECT_FALSE(undoManager().canUndo());
+    ASSERT_TRUE(timeline().saveToFile(folder + QStringLiteral("/again.nleproj")));
+    QFile saved(folder + QStringLiteral("/saved.nleproj")), again(folder + QStringLiteral("/again.nleproj"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly) && again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), saved.readAll());
 }

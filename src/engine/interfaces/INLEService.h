@@ -60,7 +60,8 @@ public:
     // A new empty track, not yet in a group.
     virtual int32_t CreateTrack(const NLETrackDescriptor& descriptor, ITrack** track) = 0;
     // The resource library's resolver, used by project loads to re-create the resources of
-    // clips; without one a load makes plain media resources from what the file stores.
+    // clips; without one a load makes plain media resources from what the file stores, and
+    // those are resolved again (the program rebuilt, the file unchanged) when one is set.
     virtual int32_t SetResourceResolver(INLEResourceResolver* resolver) = 0;
 
 protected:

@@ -243,6 +243,15 @@ int32_t Clip::Clone(IClip** clone)
     return handOut(makeCom<Clip>(_context, data()), clone);
 }
 
+bool Clip::replaceResource(INLEResource* old, ComPtr<INLEResource> resource)
+{
+    std::lock_guard guard(_context->mutex());
+    if (_data.resource.get() != old || !resource)
+        return false;
+    _data.resource = std::move(resource);
+    return true;
+}
+
 int32_t Clip::GetResource(INLEResource** resource)
 {
     if (!resource)

@@ -39,6 +39,10 @@ public:
     // what differs from a fresh clip, so a setting set back leaves the project as it was.
     bool setSetting(const QString& key, const QVariant& value, const QVariant& neutral);
     void removeSetting(const QString& key);
+    // Puts `resource` in place of `old` when the clip still uses `old`; nothing else of the
+    // clip changes, and the revision does not move (the caller moves it once). False when
+    // the clip uses another resource by now.
+    bool replaceResource(INLEResource* old, ComPtr<INLEResource> resource);
 
     int32_t GetKind(int32_t* kind) override;
     int32_t SetSourceStart(int64_t start) override;

@@ -30,6 +30,7 @@ void EngineContext::setResolver(INLEResourceResolver* resolver)
 {
     std::lock_guard guard(_servicesMutex);
     _resolver = ComPtr<INLEResourceResolver>(resolver);
+    _resolverGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
 ComPtr<INLEResourceResolver> EngineContext::resolver() const

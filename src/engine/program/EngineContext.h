@@ -32,6 +32,9 @@ public:
 
     void setResolver(INLEResourceResolver* resolver);
     ComPtr<INLEResourceResolver> resolver() const;
+    // Moves with every setResolver(), so that a reader can tell that the resolver changed
+    // while it read.
+    uint64_t resolverGeneration() const { return _resolverGeneration.load(std::memory_order_acquire); }
     // The resource a project file or a clip setting refers to: the resolver's, or (without
     // one, or when it fails) a plain MediaResource that keeps what was stored.
     ComPtr<INLEResource> resolve(int32_t kind, const QString& name, const QString& path,
@@ -40,6 +43,7 @@ public:
 private:
     std::recursive_mutex _mutex;
     std::atomic<uint64_t> _revision{0};
+    std::atomic<uint64_t> _resolverGeneration{0};
     mutable std::mutex _servicesMutex;  // guards the listeners and the resolver
     std::vector<ComPtr<IEventListener>> _listeners;
     ComPtr<INLEResourceResolver> _resolver;

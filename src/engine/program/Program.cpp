@@ -1,7 +1,12 @@
 #include "engine/program/Program.h"
 
 #include "engine/program/EngineContext.h"
+#include "engine/program/Clip.h"
 #include "engine/program/EngineLimits.h"
+#include "engine/program/MediaResource.h"
+#include "engine/program/Track.h"
+#include "engine/interfaces/INLEResourceResolver.h"
+#include "engine/library/ResourceText.h"
 #include "engine/EngineSetup.h"
 #include "engine/program/ProjectReader.h"
 #include "engine/program/ProjectWriter.h"
@@ -11,6 +16,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QtDebug>
+
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -146,6 +155,7 @@ int32_t Program::Load(const wchar_t* path)
         qWarning().noquote() << "Cannot open the project" << source << ":" << file.errorString();
         return NLE_FILE_ERROR;
     }
+    const uint64_t resolverBefore = _context->resolverGeneration();
     ProjectReader reader(_context);
     if (!reader.read(file, QFileInfo(source).absolutePath())) {
         qWarning().noquote() << "Cannot read the project" << source << ":" << reader.errorString();
@@ -158,12 +168,55 @@ int32_t Program::Load(const wchar_t* path)
         _content = reader.takeContent();
         _context->changed();
     }
+    // A resolver that came while the file was read missed the resources read before it.
+    if (_context->resolverGeneration() != resolverBefore)
+        resolveStandIns();
     for (const QString& missing : reader.missingFiles()) {
         const std::wstring widePath = getWCharString(missing);
         _context->raiseEvent(static_cast<IProgram*>(this),
                              NLEEvent{NLE_EVENT_MEDIA_FILE_MISSING, 0, widePath.c_str()});
     }
     return NLE_OK;
+}
+
+void Program::resolveStandIns()
+{
+    const ComPtr<INLEResourceResolver> resolver = _context->resolver();
+    if (!resolver)
+        return;
+    std::vector<std::pair<ComPtr<Clip>, ComPtr<INLEResource>>> waiting;
+    {
+        std::lock_guard guard(_context->mutex());
+        for (const ComPtr<TrackGroup>& group : {_content.videoGroup, _content.audioGroup}) {
+            for (const ComPtr<Track>& track : group ? group->tracks() : std::vector<ComPtr<Track>>()) {
+                for (const TrackEntry& entry : track->entries()) {
+                    ComPtr<INLEResource> resource = entry.clip->data().resource;
+                    if (dynamic_cast<MediaResource*>(resource.get()))
+                        waiting.emplace_back(entry.clip, std::move(resource));
+                }
+            }
+        }
+    }
+    std::map<INLEResource*, ComPtr<INLEResource>> found;
+    for (const auto& [clip, standIn] : waiting) {
+        if (found.count(standIn.get()))
+            continue;
+        int32_t kind = -1;
+        standIn->GetKind(&kind);
+        const std::wstring path = getWCharString(resourceText(standIn.get(), &INLEResource::GetFilePath));
+        const std::wstring identifier = getWCharString(resourceText(standIn.get(), &INLEResource::GetIdentifier));
+        const std::wstring name = getWCharString(resourceText(standIn.get(), &INLEResource::GetName));
+        ComPtr<INLEResource> resolved;
+        if (resolver->Resolve({kind, path.c_str(), identifier.c_str(), name.c_str()}, resolved.put()) != NLE_OK)
+            resolved.reset();
+        found[standIn.get()] = resolved;
+    }
+    std::lock_guard guard(_context->mutex());
+    bool replaced = false;
+    for (const auto& [clip, standIn] : waiting)
+        replaced = clip->replaceResource(standIn.get(), found[standIn.get()]) || replaced;
+    if (replaced)
+        _context->changed();
 }
 
 int32_t Program::GetFileIntProperty(const wchar_t* path, const wchar_t* name, int32_t* value)

@@ -40,6 +40,12 @@ public:
     int32_t Load(const wchar_t* path) override;
     int32_t GetFileIntProperty(const wchar_t* path, const wchar_t* name, int32_t* value) override;
 
+    // Asks the resolver again for every resource that stands in for one it did not know (a
+    // project loaded before the resource library had started) and puts what it finds in the
+    // clips; the revision moves once when anything changed. Nothing of what a save writes
+    // changes. The resolver is asked without the program lock held.
+    void resolveStandIns();
+
 private:
     const std::shared_ptr<EngineContext> _context;
     ProgramContent _content;

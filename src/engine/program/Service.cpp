@@ -49,6 +49,7 @@ int32_t Service::CreateTrack(const NLETrackDescriptor& descriptor, ITrack** trac
 int32_t Service::SetResourceResolver(INLEResourceResolver* resolver)
 {
     _context->setResolver(resolver);
+    _program->resolveStandIns();
     return NLE_OK;
 }
 
