@@ -266,7 +266,8 @@ bool PropertyList::write(const QVariant& root, const QString& path, Format forma
         return false;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    // Unbuffered, so that a short write (a full disk) is seen before the old file is replaced.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(data) != data.size() || !file.commit()) {
         qWarning().noquote() << "property list cannot be written:" << path << file.errorString();
         return false;
     }

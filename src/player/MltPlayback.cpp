@@ -12,6 +12,7 @@
 
 #include <mlt++/Mlt.h>
 
+#include <QBuffer>
 #include <QDebug>
 #include <QImageWriter>
 #include <QSaveFile>
@@ -583,11 +584,13 @@ bool MltPlayback::snapshot(const QString& path) const
     }
     if (picture.isNull() || path.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !QImageWriter(&buffer, "png").write(picture))
         return false;
-    QImageWriter writer(&file, "png");
-    return writer.write(picture) && file.commit();
+    // Unbuffered, so that a short write (a full disk) is seen and no half picture is left.
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(png) == png.size() && file.commit();
 }
 
 }  // namespace playback

@@ -1,5 +1,6 @@
 #include "engine/com/ConvertUTF.h"
 
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +16,8 @@ struct Conversion {
     std::vector<UTF32> output;
     std::size_t consumed;
     std::size_t targetSize = 16;
+
+    friend void PrintTo(const Conversion& c, std::ostream* out) { *out << c.name; }
 };
 
 class ConversionTable : public ::testing::TestWithParam<Conversion> {};

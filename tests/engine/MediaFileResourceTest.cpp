@@ -22,6 +22,7 @@
 #include "engine/com/WideString.h"
 #include "support/TestEnvironment.h"
 
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -107,11 +108,30 @@ QVariantMap properties(IMediaInfo* info)
     return map;
 }
 
+// A generated file's name in a test's name (without making the file).
+std::string nameOf(Media media)
+{
+    switch (media) {
+    case Media::Movie: return "Movie";
+    case Media::SongWithCover: return "SongWithCover";
+    case Media::Picture: return "Picture";
+    case Media::StillGif: return "StillGif";
+    case Media::Tone: return "Tone";
+    case Media::DvdTitle: return "DvdTitle";
+    case Media::ScrambledTitle: return "ScrambledTitle";
+    case Media::Truncated: return "Truncated";
+    case Media::EncryptedMovie: return "EncryptedMovie";
+    }
+    return "Unknown";
+}
+
 struct ProbeCase {
     Media media;
     int32_t kind;
     QVariantMap expected;  // doubles compared within 0.1
     QStringList absent;
+
+    friend void PrintTo(const ProbeCase& c, std::ostream* out) { *out << nameOf(c.media); }
 };
 
 class MediaProbe : public ::testing::TestWithParam<ProbeCase> {};
@@ -172,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
                   NLE_RESOURCE_VIDEO,
                   {{"filetype", "MPEG"}, {"videotype", "mp2v"}, {"resolution", "720*576 "}, {"framerate", 25.0},
                    {"audiotype", "ac-3"}, {"samplerate", 48000}},
-                  {}}));
+                  {}}),
+    [](const ::testing::TestParamInfo<ProbeCase>& info) { return nameOf(info.param.media); });
 
 TEST(MediaFileResource, ThumbnailsAreBottomUpBitmapsOfTheRealPicture)
 {

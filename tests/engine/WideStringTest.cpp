@@ -1,5 +1,6 @@
 #include "engine/com/WideString.h"
 
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,8 @@ struct WideToText {
     const char* name;
     std::wstring wide;
     QString text;
+
+    friend void PrintTo(const WideToText& c, std::ostream* out) { *out << c.name; }
 };
 
 class WideToTextTable : public ::testing::TestWithParam<WideToText> {};

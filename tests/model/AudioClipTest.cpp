@@ -6,6 +6,7 @@
 #include "model/core/GlobalKeys.h"
 #include "platform/NotificationCenter.h"
 
+#include <ostream>
 #include <functional>
 
 namespace {
@@ -18,6 +19,8 @@ struct FadeFitCase {
     bool left;
     int64_t delta;
     int expectedIn, expectedOut;
+
+    friend void PrintTo(const FadeFitCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class FadeFit : public TimelineFixture, public ::testing::WithParamInterface<FadeFitCase> {};
@@ -29,6 +32,8 @@ struct SpeedCase {
     double speed;
     int expectedIn, expectedOut;
     int64_t expectedLength;  // of a 4000 ms clip
+
+    friend void PrintTo(const SpeedCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class SpeedFades : public TimelineFixture, public ::testing::WithParamInterface<SpeedCase> {};

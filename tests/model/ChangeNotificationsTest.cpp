@@ -4,6 +4,7 @@
 #include "platform/NotificationCenter.h"
 #include "support/TestEnvironment.h"
 
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <QThread>
@@ -66,6 +67,11 @@ private:
 struct Sequence {
     const char* script;
     int notices;
+
+    friend void PrintTo(const Sequence& c, std::ostream* out)
+    {
+        *out << "\"" << c.script << "\": " << c.notices << " notices";
+    }
 };
 
 class GroupSequences : public ChangeNotices, public ::testing::WithParamInterface<Sequence> {};
@@ -88,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Sequence{"bcebce", 2},       // two groups, two notices
                       Sequence{"bcccecc", 3},      // changes after a closed group post at once
                       Sequence{"bccceu", 2},       // an undo is one more notice
-                      Sequence{"bccceur", 3}));    // and so is its redo
+                      Sequence{"bccceur", 3}),     // and so is its redo
+    [](const ::testing::TestParamInfo<Sequence>& info) { return std::string(info.param.script); });
 
 TEST_F(ChangeNotices, WithoutUndoManagerEveryChangePosts)
 {

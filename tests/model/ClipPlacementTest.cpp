@@ -5,6 +5,7 @@
 
 #include "engine/program/EngineLimits.h"
 
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -18,6 +19,8 @@ struct PlacementCase {
     int64_t length;
     const char* spansAfter;
     bool recordMerge = false;
+
+    friend void PrintTo(const PlacementCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class Placement : public EditFixture, public ::testing::WithParamInterface<PlacementCase> {};

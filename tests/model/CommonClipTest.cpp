@@ -5,6 +5,7 @@
 #include "model/clips/PIPClip.h"
 #include "model/clips/TitleClip.h"
 
+#include <ostream>
 #include <QVariant>
 
 #include <string>
@@ -22,6 +23,11 @@ struct BoundsCase {
     bool neighbours;
     int64_t minLeftTrim;
     int64_t maxRightTrim;
+
+    friend void PrintTo(const BoundsCase& c, std::ostream* out)
+    {
+        *out << "clip type " << c.clipType << (c.neighbours ? " between neighbours" : " alone");
+    }
 };
 
 class TrimBounds : public TimelineFixture, public ::testing::WithParamInterface<BoundsCase> {};
@@ -100,6 +106,8 @@ struct TrimCase {
     bool left;
     int64_t delta;
     ClipTimes expected;
+
+    friend void PrintTo(const TrimCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class Trims : public TimelineFixture, public ::testing::WithParamInterface<TrimCase> {};

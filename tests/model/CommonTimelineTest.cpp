@@ -46,7 +46,13 @@ IStreamInfo* infoOf(const QVariantMap& streams, const QString& key, ComPtr<IStre
 
 TEST_F(TimelineFixture, ThereIsOneProjectObject)
 {
-    EXPECT_EQ(&CommonTimeline::defaultCommonTimeline(), &CommonTimeline::defaultCommonTimeline());
+    CommonTimeline* const project = &CommonTimeline::defaultCommonTimeline();
+    CommonTimeline* fromWorker = nullptr;
+    std::thread([&] { fromWorker = &CommonTimeline::defaultCommonTimeline(); }).join();
+    EXPECT_EQ(fromWorker, project);
+    // A new project replaces the content, not the object.
+    ASSERT_TRUE(project->clearTimeline(0));
+    EXPECT_EQ(&CommonTimeline::defaultCommonTimeline(), project);
 }
 
 TEST_F(TimelineFixture, AFreshProjectHasEveryKindOfTrack)

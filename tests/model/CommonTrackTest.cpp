@@ -5,6 +5,8 @@
 #include "model/clips/PIPClip.h"
 #include "model/clips/TitleClip.h"
 
+#include <ostream>
+
 namespace {
 
 // The model class of a clip, by name.
@@ -28,6 +30,11 @@ struct FactoryCase {
     int32_t engineKind;
     const char* className;  // nullptr: no clip object
     int clipType;
+
+    friend void PrintTo(const FactoryCase& c, std::ostream* out)
+    {
+        *out << "track type " << c.trackType << ", engine kind " << c.engineKind;
+    }
 };
 
 class ClipFactory : public TimelineFixture, public ::testing::WithParamInterface<FactoryCase> {};
@@ -60,7 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FactoryCase{TrackTypeTitle, NLE_CLIP_TITLE, "TitleClip", ClipTypeTitle},
                       FactoryCase{TrackTypeAudio, NLE_CLIP_AUDIO, "AudioClip", ClipTypeAudio},
                       FactoryCase{TrackTypeRecord, NLE_CLIP_AUDIO, "AudioClip", ClipTypeRecord},
-                      FactoryCase{TrackTypeMusic, NLE_CLIP_AUDIO, "AudioClip", ClipTypeMusic}));
+                      FactoryCase{TrackTypeMusic, NLE_CLIP_AUDIO, "AudioClip", ClipTypeMusic}),
+    [](const ::testing::TestParamInfo<FactoryCase>& info) {
+        return "Track" + std::to_string(info.param.trackType) + "Kind" + std::to_string(info.param.engineKind);
+    });
 
 TEST_F(TimelineFixture, AnUnknownTrackTypeMakesNoClips)
 {

@@ -1,11 +1,20 @@
 #include "TimelineFixture.h"
 
+#include "support/CaseNames.h"
+
+#include <ostream>
+
 namespace {
 
 struct TrackCase {
     int trackType;
     int trackIndex;
     int expectedType;  // -1: no track
+
+    friend void PrintTo(const TrackCase& c, std::ostream* out)
+    {
+        *out << "type " << c.trackType << " index " << c.trackIndex;
+    }
 };
 
 class TrackByType : public TimelineFixture, public ::testing::WithParamInterface<TrackCase> {};
@@ -31,7 +40,11 @@ INSTANTIATE_TEST_SUITE_P(Indices, TrackByType,
                                            TrackCase{TrackTypePIP, -1, -1}, TrackCase{7, 0, -1}, TrackCase{-1, 0, -1},
                                            TrackCase{TrackTypeAudio, 99, TrackTypeAudio},
                                            TrackCase{TrackTypeVideo, -5, TrackTypeVideo},
-                                           TrackCase{TrackTypeMusic, 0, TrackTypeMusic}));
+                                           TrackCase{TrackTypeMusic, 0, TrackTypeMusic}),
+                         [](const ::testing::TestParamInfo<TrackCase>& info) {
+                             return "Type" + testsupport::nameOfNumber(info.param.trackType) + "Index"
+                                    + testsupport::nameOfNumber(info.param.trackIndex);
+                         });
 
 namespace {
 

@@ -101,7 +101,7 @@ TEST_F(LibraryRender, EveryPictureInPictureObjectShowsAloneInThePreviewAndInTheE
     main->setClipType(ClipTypeVideo);
     ASSERT_TRUE(track(TrackTypeVideo)->addClip(main, 0));
     const QImage plain = preview(0);
-    for (std::size_t i = 0; i < objects.size(); ++i) {
+    for (qsizetype i = 0; i < objects.size(); ++i) {
         SCOPED_TRACE(objects[i]->name().toStdString());
         // Its own stream shows its opaque pixels over black, never a plain frame.
         const QImage alone = resourcePicture(*objects[i]);
@@ -119,7 +119,7 @@ TEST_F(LibraryRender, EveryPictureInPictureObjectShowsAloneInThePreviewAndInTheE
     const auto graph = render::StreamGraph::of(*dynamic_cast<engine::MediaStream*>(stream.get()));
     const QString graphFile = testsupport::makeScratchFolder(QStringLiteral("pip-objects")) + QStringLiteral("/graph.mlt");
     ASSERT_TRUE(graph->writeXml(graphFile));
-    for (std::size_t i = 0; i < clips.size(); ++i) {
+    for (qsizetype i = 0; i < clips.size(); ++i) {
         SCOPED_TRACE(objects[i]->name().toStdString());
         const int64_t time = clips[i]->position() + 1000;
         const QImage shown = preview(time);

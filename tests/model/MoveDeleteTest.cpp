@@ -2,6 +2,7 @@
 
 #include "engine/program/EngineLimits.h"
 
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -23,6 +24,8 @@ struct MainMoveCase {
     int64_t offset;
     std::vector<int64_t> lengthsAfter;
     const char* spansAfter;
+
+    friend void PrintTo(const MainMoveCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class MainTrackMove : public EditFixture, public ::testing::WithParamInterface<MainMoveCase> {};
@@ -35,6 +38,8 @@ struct TrackMoveCase {
     int focused;
     int64_t offset;
     const char* spansAfter;
+
+    friend void PrintTo(const TrackMoveCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class TrackMove : public EditFixture, public ::testing::WithParamInterface<TrackMoveCase> {};

@@ -2,6 +2,7 @@
 
 #include "engine/interfaces/INLEService.h"
 
+#include <ostream>
 #include <map>
 
 namespace {
@@ -15,6 +16,8 @@ struct ListCase {
     bool copiedFirstTrack = false;    // the first track holds a copied list
     bool upkeepSwitchedOff = false;   // g_disableAutoAjustPIPTrack
     const char* cutTracks = "";
+
+    friend void PrintTo(const ListCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class PIPList : public TimelineFixture, public ::testing::WithParamInterface<ListCase> {

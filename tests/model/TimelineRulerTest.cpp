@@ -1,9 +1,12 @@
 #include "model/project/TimelineRuler.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -11,7 +14,17 @@ struct BandCase {
     double zoom;
     int64_t timeUnit;
     double rulerUnit;
+
+    friend void PrintTo(const BandCase& c, std::ostream* out)
+    {
+        *out << "zoom " << c.zoom << ": " << c.timeUnit << " ms per " << c.rulerUnit << " px";
+    }
 };
+
+std::string bandName(const ::testing::TestParamInfo<BandCase>& info)
+{
+    return "Zoom" + testsupport::nameOfNumber(info.param.zoom);
+}
 
 class Bands : public ::testing::TestWithParam<BandCase> {};
 
@@ -33,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BandCase{511, 150000, 149}, BandCase{630, 150000, 30}, BandCase{631, 900000, 179},
                       BandCase{780, 900000, 30},
                       // The zoom stays within the bands that exist.
-                      BandCase{-20, 200, 150}, BandCase{900, 900000, 30}));
+                      BandCase{-20, 200, 150}, BandCase{900, 900000, 30}),
+    bandName);
 
 TEST(TimelineRuler, StartsAtZoom380AndIsShared)
 {
@@ -57,7 +71,18 @@ struct ConversionCase {
     int64_t time;          // pixelToTime(pixels)
     int64_t timeIn;
     int32_t pixelsOut;     // timeToPixel(timeIn)
+
+    friend void PrintTo(const ConversionCase& c, std::ostream* out)
+    {
+        *out << "zoom " << c.zoom << ": " << c.pixels << " px is " << c.time << " ms, " << c.timeIn << " ms is "
+             << c.pixelsOut << " px";
+    }
 };
+
+std::string conversionName(const ::testing::TestParamInfo<ConversionCase>& info)
+{
+    return "Zoom" + testsupport::nameOfNumber(info.param.zoom) + "Pixels" + testsupport::nameOfNumber(info.param.pixels);
+}
 
 class Conversions : public ::testing::TestWithParam<ConversionCase> {};
 
@@ -83,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ConversionCase{220, 1, 20, 10, 0}, ConversionCase{220, 3, 60, 30, 2},
                       ConversionCase{220, 5, 100, 50, 2},
                       // Far beyond the timeline: the widest pixel count there is.
-                      ConversionCase{780, 1, 30000, std::numeric_limits<int64_t>::max() / 2, 2147483647}));
+                      ConversionCase{780, 1, 30000, std::numeric_limits<int64_t>::max() / 2, 2147483647}),
+    conversionName);
 
 namespace {
 
@@ -91,7 +117,17 @@ struct FindZoomCase {
     int64_t time;
     int32_t pixels;
     double zoom;
+
+    friend void PrintTo(const FindZoomCase& c, std::ostream* out)
+    {
+        *out << c.time << " ms in " << c.pixels << " px: zoom " << c.zoom;
+    }
 };
+
+std::string findZoomName(const ::testing::TestParamInfo<FindZoomCase>& info)
+{
+    return testsupport::nameOfNumber(double(info.param.time)) + "MsIn" + testsupport::nameOfNumber(info.param.pixels) + "Px";
+}
 
 class FindZoom : public ::testing::TestWithParam<FindZoomCase> {};
 
@@ -111,4 +147,5 @@ INSTANTIATE_TEST_SUITE_P(
                       // 30 px per 5 s (band 3) comes before 180 px per 30 s (band 4): the same zoom.
                       FindZoomCase{30000, 180, 360.0},
                       // More than 30 000 ms per pixel, or less than 200 ms per 150 px: no band.
-                      FindZoomCase{30'000'001, 1, -1.0}, FindZoomCase{100, 150, -1.0}, FindZoomCase{1000, 0, -1.0}));
+                      FindZoomCase{30'000'001, 1, -1.0}, FindZoomCase{100, 150, -1.0}, FindZoomCase{1000, 0, -1.0}),
+    findZoomName);

@@ -3,6 +3,7 @@
 
 #include "EditFixture.h"
 
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -32,6 +33,8 @@ struct SpeedCase {
     int64_t next;
     int64_t last;
     const char* spansAfter;
+
+    friend void PrintTo(const SpeedCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class SpeedUpkeep : public EditFixture, public ::testing::WithParamInterface<SpeedCase> {};

@@ -3,6 +3,7 @@
 #include "platform/NotificationCenter.h"
 #include "model/core/GlobalKeys.h"
 
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -14,6 +15,8 @@ struct LayoutCase {
     std::vector<int64_t> transitions;
     std::vector<int64_t> positions;         // after the layout
     std::vector<int64_t> transitionsAfter;  // after the layout (-1: none)
+
+    friend void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class Layout : public TimelineFixture, public ::testing::WithParamInterface<LayoutCase> {};
@@ -153,6 +156,11 @@ struct MaxTransitionCase {
     int64_t length;
     int64_t nextLength;  // 0: last clip
     int64_t expected;
+
+    friend void PrintTo(const MaxTransitionCase& c, std::ostream* out)
+    {
+        *out << c.length << " ms before " << c.nextLength << " ms: " << c.expected;
+    }
 };
 
 class MaxTransition : public TimelineFixture, public ::testing::WithParamInterface<MaxTransitionCase> {};
@@ -170,7 +178,10 @@ TEST_P(MaxTransition, IsHalfTheShorterNeighbourInWholeFrames)
 
 INSTANTIATE_TEST_SUITE_P(Examples, MaxTransition,
                          ::testing::Values(MaxTransitionCase{3000, 1000, 480}, MaxTransitionCase{1000, 0, 480},
-                                           MaxTransitionCase{50, 0, 0}, MaxTransitionCase{4000, 8000, 2000}));
+                                           MaxTransitionCase{50, 0, 0}, MaxTransitionCase{4000, 8000, 2000}),
+                         [](const ::testing::TestParamInfo<MaxTransitionCase>& info) {
+                             return std::to_string(info.param.length) + "MsBefore" + std::to_string(info.param.nextLength);
+                         });
 
 TEST_F(TimelineFixture, TransitionLengthsAreUndoableAndNeedATransition)
 {

@@ -2,6 +2,7 @@
 #include "platform/NotificationQueue.h"
 #include "support/TestEnvironment.h"
 
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <QThread>
@@ -15,6 +16,8 @@ namespace {
 struct Case {
     unsigned mask;
     int expectedPosts;  // of three enqueues: (A, s1), (A, s2), (A, s1)
+
+    friend void PrintTo(const Case& c, std::ostream* out) { *out << "mask " << c.mask; }
 };
 
 class Coalescing : public ::testing::TestWithParam<Case> {};
@@ -40,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(Masks, Coalescing,
                          ::testing::Values(Case{NotificationQueue::NoCoalescing, 3},
                                            Case{NotificationQueue::CoalescingOnName, 1},
                                            Case{NotificationQueue::CoalescingOnSender, 2},
-                                           Case{NotificationQueue::CoalescingOnName | NotificationQueue::CoalescingOnSender, 2}));
+                                           Case{NotificationQueue::CoalescingOnName | NotificationQueue::CoalescingOnSender, 2}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return "Mask" + std::to_string(info.param.mask); });
 
 TEST(NotificationQueue, PostNowDeliversAtOnceAndDropsQueuedRepeat)
 {

@@ -1,11 +1,15 @@
 #include "platform/PropertyList.h"
+#include "support/CaseNames.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
+
+#include <ostream>
 
 using platform::PropertyList;
 
@@ -50,19 +54,28 @@ void expectSameTree(const QVariant& actual, const QVariant& expected)
     }
 }
 
-class RoundTrip : public ::testing::TestWithParam<PropertyList::Format> {};
+struct FormatCase {
+    const char* name;
+    PropertyList::Format format;
+
+    friend void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class RoundTrip : public ::testing::TestWithParam<FormatCase> {};
 
 }  // namespace
 
 TEST_P(RoundTrip, KeepsEveryKindOfValue)
 {
     const QString path = testsupport::makeScratchFolder("plist") + "/tree.plist";
-    ASSERT_TRUE(PropertyList::write(sampleTree(), path, GetParam()));
+    ASSERT_TRUE(PropertyList::write(sampleTree(), path, GetParam().format));
     expectSameTree(PropertyList::read(path), sampleTree());
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip,
-                         ::testing::Values(PropertyList::Format::Xml, PropertyList::Format::Binary));
+                         ::testing::Values(FormatCase{"Xml", PropertyList::Format::Xml},
+                                           FormatCase{"Binary", PropertyList::Format::Binary}),
+                         testsupport::RowName());
 
 TEST(PropertyList, BrokenInputGivesEmptyResult)
 {
@@ -95,14 +108,16 @@ TEST(PropertyList, RefusedTreeLeavesOldFileWhole)
 
 TEST(PropertyList, FailedWriteLeavesOldFileWhole)
 {
-    const QString folder = testsupport::makeScratchFolder("plist-readonly");
+    const QString folder = testsupport::makeScratchFolder("plist-full");
     const QString path = folder + "/keep.plist";
     ASSERT_TRUE(PropertyList::write(QVariantMap{{"v", 1}}, path));
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const bool wrote = PropertyList::write(QVariantMap{{"v", 2}}, path);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (QFileInfo(folder).isWritable() && wrote)
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    bool wrote = true;
+    {
+        // Files may not grow past 1 KiB, as on a full disk, whatever the user's rights.
+        const testsupport::FileSizeLimit limit(1024);
+        wrote = PropertyList::write(QVariantMap{{"v", 2}, {"text", QString(8192, QLatin1Char('x'))}}, path);
+    }
     EXPECT_FALSE(wrote);
     EXPECT_EQ(PropertyList::readDictionary(path).value("v").toInt(), 1);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.plist"});  // no half-written file
 }

@@ -63,7 +63,9 @@ bool write(const QString& file, const std::vector<Entry>& entries, QString* erro
     xml.writeEndDocument();
 
     QSaveFile output(file);
-    if (!output.open(QIODevice::WriteOnly) || output.write(document) != document.size() || !output.commit()) {
+    // Unbuffered, so that a short write (a full disk) is seen before the old file is replaced.
+    if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || output.write(document) != document.size()
+        || !output.commit()) {
         *error = output.errorString();
         return false;
     }

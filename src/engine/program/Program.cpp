@@ -138,7 +138,9 @@ int32_t Program::Save(const wchar_t* path)
     if (document.isEmpty())
         return NLE_FAIL;
     QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(document) != document.size() || !file.commit()) {
+    // Unbuffered, so that a short write (a full disk) is seen before the old file is replaced.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(document) != document.size()
+        || !file.commit()) {
         qWarning().noquote() << "Cannot save the project to" << target << ":" << file.errorString();
         return NLE_FILE_ERROR;
     }

@@ -68,7 +68,9 @@ QString LumaMaps::path(const QString& direction)
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/luma");
     const QString file = folder + QStringLiteral("/wipe-") + direction + QStringLiteral(".pgm");
     QSaveFile out(file);
-    if (!QDir().mkpath(folder) || !out.open(QIODevice::WriteOnly) || out.write(pgm(shape->second)) < 0 || !out.commit()) {
+    const QByteArray map = pgm(shape->second);
+    if (!QDir().mkpath(folder) || !out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(map) != map.size()
+        || !out.commit()) {
         qWarning().noquote() << "Cannot write the wipe map" << file << ":" << out.errorString();
         return QString();
     }

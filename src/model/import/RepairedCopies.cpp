@@ -49,7 +49,8 @@ QJsonObject readRecords()
 void writeRecords(const QJsonObject& records)
 {
     QSaveFile file(QDir(folder()).filePath(kRecordsFile));
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(records).toJson()) < 0 || !file.commit())
+    const QByteArray text = QJsonDocument(records).toJson();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(text) != text.size() || !file.commit())
         WriteLog(QStringLiteral("the records of the repaired copies cannot be saved"));
 }
 
