@@ -11,34 +11,33 @@ constexpr int32_t kHighestRate = 192000;
 
 AudioProcess::AudioProcess()
 {
-    _settings->sampleRate = render::kSampleRate;
-    _settings->channels = render::kChannels;
+    _stage->setFormat(render::kSampleRate, render::kChannels);
 }
 
 int32_t AudioProcess::SetSampleRate(int32_t rate)
 {
     if (rate < kLowestRate || rate > kHighestRate)
         return NLE_INVALID_ARG;
-    _settings->sampleRate = rate;
+    _stage->setFormat(rate, _stage->channels());
     return NLE_OK;
 }
 
 int32_t AudioProcess::GetSampleRate()
 {
-    return _settings->sampleRate;
+    return _stage->sampleRate();
 }
 
 int32_t AudioProcess::SetChannels(int32_t channels)
 {
     if (channels < 1 || channels > 2)
         return NLE_INVALID_ARG;
-    _settings->channels = channels;
+    _stage->setFormat(_stage->sampleRate(), channels);
     return NLE_OK;
 }
 
 int32_t AudioProcess::GetChannels()
 {
-    return _settings->channels;
+    return _stage->channels();
 }
 
 }  // namespace playback

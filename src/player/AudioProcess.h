@@ -1,15 +1,16 @@
 #pragma once
 
 #include "player/EffectComponent.h"
+#include "player/FormatStage.h"
 #include "player/IAudioInput.h"
 #include "player/IAudioOutput.h"
 #include "player/IAudioProcess.h"
 
 namespace playback {
 
-// The sound format conversion (CLSID_CAudioProcess): the player opens its sound device with
-// the rate and channels of the last conversion on the way.
-class AudioProcess final : public EffectComponent<IAudioProcess, IAudioInput, IAudioOutput> {
+// The sound format conversion (CLSID_CAudioProcess): a player or an export takes the sound
+// at the rate and channels of the last conversion on the way.
+class AudioProcess final : public EffectComponent<FormatStage, IAudioProcess, IAudioInput, IAudioOutput> {
 public:
     AudioProcess();
 

@@ -1,8 +1,18 @@
 #include "player/ComponentFactory.h"
 
 #include "engine/com/ComPtr.h"
+#include "player/AudioFade.h"
 #include "player/AudioProcess.h"
+#include "player/AudioSlider.h"
 #include "player/MediaPlayer.h"
+#include "player/PCSText.h"
+#include "player/VideoCompositonItem.h"
+#include "player/VideoCompositor.h"
+#include "player/VideoCopy.h"
+#include "player/VideoCrop.h"
+#include "player/VideoEffect.h"
+#include "player/VideoResizer.h"
+#include "player/VideoRotation.h"
 #include "player/VideoSlider.h"
 #include "player/VolumeSetting.h"
 
@@ -55,6 +65,26 @@ int32_t CoCreateInstance(const GUID& clsid, const GUID& iid, void** object)
         return query(makeCom<playback::AudioProcess>(), iid, object);
     if (clsid == CLSID_CVideoSlider)
         return query(makeCom<playback::VideoSlider>(), iid, object);
+    if (clsid == CLSID_CAudioFade)
+        return query(makeCom<playback::AudioFade>(), iid, object);
+    if (clsid == CLSID_CAudioSlider)
+        return query(makeCom<playback::AudioSlider>(), iid, object);
+    if (clsid == CLSID_CPCSText)
+        return query(makeCom<playback::PCSText>(), iid, object);
+    if (clsid == CLSID_CVideoCrop)
+        return query(makeCom<playback::VideoCrop>(), iid, object);
+    if (clsid == CLSID_CVideoEffect)
+        return query(makeCom<playback::VideoEffect>(), iid, object);
+    if (clsid == CLSID_CVideoRotation)
+        return query(makeCom<playback::VideoRotation>(), iid, object);
+    if (clsid == CLSID_CVideoResizer)
+        return query(makeCom<playback::VideoResizer>(), iid, object);
+    if (clsid == CLSID_CVideoCompositonItem)
+        return query(makeCom<playback::VideoCompositonItem>(), iid, object);
+    if (clsid == CLSID_CVideoCompositor)
+        return query(makeCom<playback::VideoCompositor>(), iid, object);
+    if (clsid == CLSID_CVideoCopy)
+        return query(makeCom<playback::VideoCopy>(), iid, object);
     if (const ComponentMaker maker = registeredMaker(clsid)) {
         const auto made = ComPtr<IUnknown>::adopt(maker());
         return made ? query(made, iid, object) : NLE_FAIL;

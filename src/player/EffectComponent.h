@@ -9,17 +9,18 @@
 
 namespace playback {
 
-// The input and output of an effect component: `Setting` is the effect's own interface,
-// `Input` and `Output` the audio or video pair. Giving an input makes a new output stream
-// that carries the component's settings; a null input leaves no output.
-template <class Setting, class Input, class Output>
+// The input and output of an effect component whose values live in a `Stage`
+// (an EffectStage): `Setting` is the effect's own interface, `Input` and `Output` the audio
+// or video pair. Giving an input makes a new output stream that carries the stage; a null
+// input leaves no output.
+template <class Stage, class Setting, class Input, class Output>
 class EffectComponent : public engine::ComBase<Setting, Input, Output> {
 public:
     int32_t SetInput(IMediaStream* stream) override
     {
         ComPtr<EffectStream> output;
         if (stream)
-            output = makeCom<EffectStream>(ComPtr<IMediaStream>(stream), _settings);
+            output = makeCom<EffectStream>(ComPtr<IMediaStream>(stream), _stage);
         std::lock_guard guard(_mutex);
         std::swap(_output, output);
         return NLE_OK;
@@ -32,7 +33,7 @@ public:
     }
 
 protected:
-    const std::shared_ptr<EffectSettings> _settings = std::make_shared<EffectSettings>();
+    const std::shared_ptr<Stage> _stage = std::make_shared<Stage>();
 
 private:
     std::mutex _mutex;

@@ -6,6 +6,7 @@
 #include "engine/render/FrameTime.h"
 #include "engine/render/ResourceServices.h"
 #include "engine/render/StreamGraph.h"
+#include "player/EffectGraph.h"
 #include "platform/MainThread.h"
 #include "player/FrameSink.h"
 #include "player/PlaybackSource.h"
@@ -57,8 +58,8 @@ struct MltPlayback::Built {
     std::shared_ptr<const PlaybackSource> video;
     std::shared_ptr<const PlaybackSource> audio;
     // Destroyed from the bottom up: the consumer first, the graphs last.
-    std::shared_ptr<render::StreamGraph> videoGraph;
-    std::shared_ptr<render::StreamGraph> audioGraph;
+    std::shared_ptr<EffectGraph> videoGraph;
+    std::shared_ptr<EffectGraph> audioGraph;
     std::shared_ptr<Mlt::Producer> videoProducer;
     std::shared_ptr<Mlt::Producer> audioProducer;
     std::unique_ptr<Mlt::Producer> background;
@@ -343,8 +344,6 @@ void MltPlayback::startPlaying(uint64_t transport, int64_t frame)
     consumer.set("height", built.pictureSize.height());
     consumer.set("frequency", built.audio ? built.audio->sampleRate() : render::kSampleRate);
     consumer.set("channels", built.audio ? built.audio->channels() : render::kChannels);
-    _appliedGain = built.audio ? built.audio->gain() : 1.0;
-    consumer.set("volume", _appliedGain.load());
     built.tractor->set_speed(1);
     built.tractor->seek(static_cast<int>(frame));
     {
@@ -394,7 +393,7 @@ bool MltPlayback::prepare()
 {
     const Setup wanted = setup();
     Built& built = *_built;
-    const auto isCurrent = [](const std::shared_ptr<render::StreamGraph>& graph) {
+    const auto isCurrent = [](const std::shared_ptr<EffectGraph>& graph) {
         return !graph || graph->isCurrent();
     };
     if (built.consumer && built.sources == wanted.sources && built.window == wanted.window
@@ -406,13 +405,15 @@ bool MltPlayback::prepare()
     if (built.sources != wanted.sources) {
         built.video = wanted.video;
         built.audio = wanted.audio;
-        built.videoGraph = wanted.video ? render::StreamGraph::separate(*wanted.video->base()) : nullptr;
+        // One graph for both when it can give both: the engine graph decodes once.
+        const bool shared = wanted.video && wanted.audio && EffectGraph::canShare(*wanted.video, *wanted.audio);
+        built.videoGraph = wanted.video ? std::make_shared<EffectGraph>(wanted.video, shared ? wanted.audio : nullptr) : nullptr;
         if (!wanted.audio)
             built.audioGraph = nullptr;
-        else if (wanted.video && render::StreamGraph::sameGraph(*wanted.audio->base(), *wanted.video->base()))
+        else if (shared)
             built.audioGraph = built.videoGraph;
         else
-            built.audioGraph = render::StreamGraph::separate(*wanted.audio->base());
+            built.audioGraph = std::make_shared<EffectGraph>(nullptr, wanted.audio);
         built.sources = wanted.sources;
     }
     if (!built.videoGraph && !built.audioGraph)
@@ -505,20 +506,22 @@ QSize MltPlayback::pictureSize() const
 
 // --- The consumer's threads -------------------------------------------------------------
 
-void MltPlayback::onFrameShown(mlt_properties consumer, MltPlayback* self, mlt_event_data data)
+void MltPlayback::onFrameShown(mlt_properties, MltPlayback* self, mlt_event_data data)
 {
     Mlt::Frame frame(mlt_event_data_to_frame(data));
-    self->frameShown(consumer, frame);
+    self->frameShown(frame);
 }
 
-void MltPlayback::frameShown(mlt_properties consumer, Mlt::Frame& frame)
+void MltPlayback::frameShown(Mlt::Frame& frame)
 {
     if (_acceptedRun == 0)
         return;  // paused or stopped: frames the consumer lets out while it stops
     const Built& built = *_built;
-    const double gain = built.audio ? built.audio->gain() : 1.0;
-    if (_appliedGain.exchange(gain) != gain)
-        mlt_properties_set_double(consumer, "volume", gain);
+    // Effects changed while playing reach the frames rendered from now on.
+    for (const std::shared_ptr<EffectGraph>& graph : {built.videoGraph, built.audioGraph}) {
+        if (graph)
+            graph->follow();
+    }
     const int64_t last = built.window.frames - 1;
     const int64_t position = frame.get_position();
     if (position < last) {

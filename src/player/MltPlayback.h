@@ -122,7 +122,7 @@ private:
 
     // The consumer's threads.
     static void onFrameShown(mlt_properties consumer, MltPlayback* self, mlt_event_data data);
-    void frameShown(mlt_properties consumer, Mlt::Frame& frame);
+    void frameShown(Mlt::Frame& frame);
     bool endRun();
 
     // Any of the player's threads.
@@ -145,7 +145,6 @@ private:
     bool _atEnd = false;
     std::atomic<int64_t> _position{0};  // frame in the window: shown, or where to start
     std::atomic<uint64_t> _pictureGeneration{0};
-    std::atomic<double> _appliedGain{1.0};
 
     mutable std::mutex _sinksMutex;
     std::vector<std::shared_ptr<FrameSink>> _sinks;

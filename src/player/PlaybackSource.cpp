@@ -1,38 +1,39 @@
 #include "player/PlaybackSource.h"
 
 #include "engine/render/FrameTime.h"
+#include "player/EffectStream.h"
+
+#include <algorithm>
 
 namespace playback {
 
 PlaybackSource::PlaybackSource(IMediaStream* stream)
 {
     while (auto* effect = dynamic_cast<EffectStream*>(stream)) {
-        _effects.emplace_back(effect);
+        _stages.push_back(effect->stage());
         stream = effect->input().get();
     }
+    std::reverse(_stages.begin(), _stages.end());
     _base = ComPtr<engine::MediaStream>(dynamic_cast<engine::MediaStream*>(stream));
 }
 
 int64_t PlaybackSource::duration() const
 {
-    return _base ? _base->duration() : 0;
+    int64_t length = _base ? _base->duration() : 0;
+    for (const std::shared_ptr<const EffectStage>& stage : _stages)
+        length = stage->lengthAfter(length);
+    return length;
 }
 
-double PlaybackSource::gain() const
+bool PlaybackSource::retimes() const
 {
-    double gain = 1.0;
-    for (const ComPtr<EffectStream>& effect : _effects) {
-        const int32_t volume = effect->settings().volume;
-        if (volume >= 0)
-            gain *= volume / 100.0;
-    }
-    return gain;
+    return std::any_of(_stages.begin(), _stages.end(), [](const auto& stage) { return stage->retimes(); });
 }
 
 int PlaybackSource::sampleRate() const
 {
-    for (const ComPtr<EffectStream>& effect : _effects) {
-        if (const int32_t rate = effect->settings().sampleRate)
+    for (auto stage = _stages.rbegin(); stage != _stages.rend(); ++stage) {
+        if (const int rate = (*stage)->sampleRate())
             return rate;
     }
     return render::kSampleRate;
@@ -40,8 +41,8 @@ int PlaybackSource::sampleRate() const
 
 int PlaybackSource::channels() const
 {
-    for (const ComPtr<EffectStream>& effect : _effects) {
-        if (const int32_t channels = effect->settings().channels)
+    for (auto stage = _stages.rbegin(); stage != _stages.rend(); ++stage) {
+        if (const int channels = (*stage)->channels())
             return channels;
     }
     return render::kChannels;

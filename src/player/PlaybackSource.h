@@ -2,15 +2,16 @@
 
 #include "engine/com/ComPtr.h"
 #include "engine/program/MediaStream.h"
-#include "player/EffectStream.h"
+#include "player/EffectStage.h"
 
+#include <memory>
 #include <vector>
 
 namespace playback {
 
-// A stream as the player plays it: the engine stream at the bottom of a chain of effect
-// outputs, and the effects on the way (outermost first). Fixed once made; the effects'
-// settings are read live.
+// A stream as a player or an export plays it: the engine stream at the bottom of a chain of
+// effect outputs, and the effects' stages on the way, in the order they apply (the first one
+// takes the engine stream). Fixed once made; the stages' values are read as they are.
 class PlaybackSource {
 public:
     // Walks down from `stream`; a stream of another kind (or null) gives an empty source.
@@ -18,18 +19,20 @@ public:
 
     bool isEmpty() const { return !_base; }
     const ComPtr<engine::MediaStream>& base() const { return _base; }
-    // The base stream's length in milliseconds (it follows edits); 0 when empty.
+    const std::vector<std::shared_ptr<const EffectStage>>& stages() const { return _stages; }
+    // The stream's length in milliseconds: the base stream's (which follows edits) as the
+    // effects leave it; 0 when empty.
     int64_t duration() const;
+    // True when an effect on the way changes the stream's timing.
+    bool retimes() const;
 
-    // The product of the volumes on the way (1.0 with none).
-    double gain() const;
-    // The format of the outermost conversion on the way, else the engine's own.
+    // The sound format of the last effect that sets one, else the engine's own.
     int sampleRate() const;
     int channels() const;
 
 private:
     ComPtr<engine::MediaStream> _base;
-    std::vector<ComPtr<EffectStream>> _effects;
+    std::vector<std::shared_ptr<const EffectStage>> _stages;
 };
 
 }  // namespace playback

@@ -4,17 +4,22 @@
 #include "player/IAudioInput.h"
 #include "player/IAudioOutput.h"
 #include "player/IVolumeSetting.h"
+#include "player/SoundLevelStage.h"
+
+#include <atomic>
 
 namespace playback {
 
-// The volume effect (CLSID_CVolumeSetting): the player turns the sound it plays by the
-// product of the volumes on its way.
-class VolumeSetting final : public EffectComponent<IVolumeSetting, IAudioInput, IAudioOutput> {
+// The volume effect (CLSID_CVolumeSetting): the sound's gain ("editor_sound"), followed while
+// it plays.
+class VolumeSetting final : public EffectComponent<SoundLevelStage, IVolumeSetting, IAudioInput, IAudioOutput> {
 public:
-    VolumeSetting();
 
     int32_t SetVolume(int32_t volume) override;
     int32_t GetVolume() override;
+
+private:
+    std::atomic<int32_t> _volume{100};
 };
 
 }  // namespace playback

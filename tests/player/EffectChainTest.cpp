@@ -152,6 +152,7 @@ TEST(EffectChain, ThePlayersChainsAreMadeThroughTheFactoryAndAddedOnce)
     EXPECT_FALSE(detached);
 }
 
+// (The volume as heard, followed while a graph plays: EffectMembersTest.)
 TEST(EffectChain, ThePlayedSoundFollowsTheVolumeAndFormatOnTheWay)
 {
     CAudioEffectStream chain;
@@ -162,13 +163,13 @@ TEST(EffectChain, ThePlayedSoundFollowsTheVolumeAndFormatOnTheWay)
     const ComPtr<IMediaStream> input = makeStream();
     const playback::PlaybackSource source(chain.getStream(input.get()).get());
     EXPECT_EQ(source.base().get(), input.get());
-    EXPECT_DOUBLE_EQ(source.gain(), 1.0);
+    EXPECT_EQ(source.stages().size(), 2u);
 
     EXPECT_EQ(chain.volume->SetVolume(50), NLE_OK);
+    EXPECT_EQ(chain.volume->GetVolume(), 50);
     EXPECT_EQ(chain.process->SetChannels(1), NLE_OK);
     EXPECT_EQ(chain.process->SetSampleRate(44100), NLE_OK);
-    EXPECT_DOUBLE_EQ(source.gain(), 0.5);  // read live while playing
-    EXPECT_EQ(source.channels(), 1);
+    EXPECT_EQ(source.channels(), 1);  // read live while playing
     EXPECT_EQ(source.sampleRate(), 44100);
 }
 

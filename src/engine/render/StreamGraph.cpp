@@ -4,9 +4,9 @@
 #include "engine/program/EngineContext.h"
 #include "engine/program/MediaStream.h"
 #include "engine/program/Program.h"
-#include "engine/render/FramePicture.h"
 #include "engine/render/FrameTime.h"
 #include "engine/render/GraphBuilder.h"
+#include "engine/render/ProducerFrames.h"
 #include "engine/render/ResourceServices.h"
 #include "engine/render/TimelineSnapshot.h"
 
@@ -14,8 +14,6 @@
 
 #include <QFileInfo>
 
-#include <algorithm>
-#include <cstring>
 #include <map>
 
 namespace render {
@@ -169,47 +167,14 @@ QImage StreamGraph::picture(int64_t time, QSize size)
 {
     std::lock_guard guard(_mutex);
     refresh();
-    const int64_t index = frameAtTime(time);
-    if (time < 0 || index >= _producer->get_playtime())
-        return QImage();
-    if (size.isEmpty())
-        size = defaultSize();
-    if (_producer->position() != index)  // frames in a row need no seek
-        _producer->seek(static_cast<int>(index));
-    std::unique_ptr<Mlt::Frame> frame(_producer->get_frame());
-    return framePicture(frame.get(), size);
+    return ProducerFrames::pictureAt(*_producer, time, size.isEmpty() ? defaultSize() : size);
 }
 
 std::vector<int16_t> StreamGraph::samples(int64_t start, int64_t length)
 {
     std::lock_guard guard(_mutex);
     refresh();
-    start = std::max<int64_t>(0, start);
-    const int64_t end = std::min(start + std::max<int64_t>(0, length), _producer->get_playtime() * kFrameMilliseconds);
-    if (end <= start)
-        return {};
-    const int64_t first = frameAtTime(start);
-    const int64_t last = frameAtTime(end - 1);
-    std::vector<int16_t> frames(static_cast<std::size_t>((last - first + 1) * kSamplesPerFrame * kChannels), 0);
-    for (int64_t index = first; index <= last; ++index) {
-        if (_producer->position() != index)
-            _producer->seek(static_cast<int>(index));
-        std::unique_ptr<Mlt::Frame> frame(_producer->get_frame());
-        if (!frame)
-            continue;
-        mlt_audio_format format = mlt_audio_s16;
-        int frequency = kSampleRate;
-        int channels = kChannels;
-        int count = kSamplesPerFrame;
-        const auto* data = static_cast<const int16_t*>(frame->get_audio(format, frequency, channels, count));
-        if (!data || format != mlt_audio_s16 || channels != kChannels)
-            continue;
-        const std::size_t offset = static_cast<std::size_t>((index - first) * kSamplesPerFrame * kChannels);
-        std::memcpy(frames.data() + offset, data, sizeof(int16_t) * kChannels * std::min(count, kSamplesPerFrame));
-    }
-    const auto skip = static_cast<std::ptrdiff_t>((start - first * kFrameMilliseconds) * kSamplesPerMillisecond * kChannels);
-    const auto count = static_cast<std::ptrdiff_t>((end - start) * kSamplesPerMillisecond * kChannels);
-    return std::vector<int16_t>(frames.begin() + skip, frames.begin() + skip + count);
+    return ProducerFrames::samplesOf(*_producer, start, length, kSampleRate, kChannels);
 }
 
 bool StreamGraph::writeXml(const QString& path)

@@ -70,6 +70,10 @@ public:
     // Writes the current graph as MLT XML (numbers in the C locale), for melt to render.
     bool writeXml(const QString& path);
 
+    // The size pictures have when a reader asks for none: the program's render size, or the
+    // preview reference size for clip and resource streams.
+    QSize defaultSize() const;
+
     // How many times the graph was built; for tests and measurements.
     int builds() const { return _builds; }
 
@@ -81,7 +85,6 @@ private:
     uint64_t modelRevision() const;
     void refresh();
     void rebuild();
-    QSize defaultSize() const;
 
     const ComPtr<engine::Program> _program;
     const ComPtr<engine::Clip> _clip;

@@ -1,8 +1,11 @@
 #include "EditorServices.h"
 
+#include "CopyFilter.h"
 #include "PictureFilter.h"
 #include "PipTransition.h"
+#include "ReframeFilter.h"
 #include "SoundFilter.h"
+#include "TextFilter.h"
 #include "TitleProducer.h"
 
 namespace mltservices {
@@ -17,6 +20,12 @@ void registerEditorServices(mlt_repository repository)
                             reinterpret_cast<mlt_register_callback>(createSoundFilter));
     mlt_repository_register(repository, mlt_service_producer_type, "editor_title",
                             reinterpret_cast<mlt_register_callback>(createTitleProducer));
+    mlt_repository_register(repository, mlt_service_filter_type, "editor_reframe",
+                            reinterpret_cast<mlt_register_callback>(createReframeFilter));
+    mlt_repository_register(repository, mlt_service_filter_type, "editor_copy",
+                            reinterpret_cast<mlt_register_callback>(createCopyFilter));
+    mlt_repository_register(repository, mlt_service_filter_type, "editor_text",
+                            reinterpret_cast<mlt_register_callback>(createTextFilter));
 }
 
 }  // namespace mltservices

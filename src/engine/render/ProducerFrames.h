@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+
+#include <cstdint>
+#include <vector>
+
+namespace Mlt {
+class Producer;
+}
+
+// Pictures and sound read from any MLT producer on the engine's frame grid (FrameTime.h):
+// what a stream's graph, or an effect chain's graph over it, gives.
+namespace render::ProducerFrames {
+
+// The picture of the frame that holds `time` (milliseconds) at `size` (framePicture); a null
+// picture before the start or past the end.
+QImage pictureAt(Mlt::Producer& producer, int64_t time, QSize size);
+
+// Interleaved signed 16-bit samples of [start, start + length) milliseconds at `rate` hertz
+// and `channels` channels, cut to the producer's length. Frames that give no sound are
+// silent.
+std::vector<int16_t> samplesOf(Mlt::Producer& producer, int64_t start, int64_t length, int rate, int channels);
+
+}  // namespace render::ProducerFrames

@@ -1,0 +1,48 @@
+#include "CopyFilter.h"
+
+namespace mltservices {
+namespace {
+
+constexpr const char* kSinkProperty = "_editor_copy_sink";
+
+void destroySink(void* sink)
+{
+    delete static_cast<std::shared_ptr<PictureCopySink>*>(sink);
+}
+
+int getImage(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* width, int* height, int writable)
+{
+    auto filter = static_cast<mlt_filter>(mlt_frame_pop_service(frame));
+    *format = mlt_image_rgba;
+    const int error = mlt_frame_get_image(frame, image, format, width, height, writable);
+    const auto* sink =
+        static_cast<std::shared_ptr<PictureCopySink>*>(mlt_properties_get_data(MLT_FILTER_PROPERTIES(filter), kSinkProperty, nullptr));
+    if (!error && sink && *sink && *image && *format == mlt_image_rgba && *width > 0 && *height > 0)
+        (*sink)->keep(QImage(*image, *width, *height, *width * 4, QImage::Format_RGBA8888).copy());
+    return error;
+}
+
+mlt_frame process(mlt_filter filter, mlt_frame frame)
+{
+    mlt_frame_push_service(frame, filter);
+    mlt_frame_push_get_image(frame, getImage);
+    return frame;
+}
+
+}  // namespace
+
+mlt_filter createCopyFilter(mlt_profile, mlt_service_type, const char*, char*)
+{
+    mlt_filter filter = mlt_filter_new();
+    if (filter)
+        filter->process = process;
+    return filter;
+}
+
+void setCopySink(mlt_filter filter, std::shared_ptr<PictureCopySink> sink)
+{
+    mlt_properties_set_data(MLT_FILTER_PROPERTIES(filter), kSinkProperty,
+                            new std::shared_ptr<PictureCopySink>(std::move(sink)), 0, destroySink, nullptr);
+}
+
+}  // namespace mltservices

@@ -1,0 +1,124 @@
+#include "ReframeFilter.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace mltservices {
+namespace {
+
+// The largest side the picture below is asked for.
+constexpr int kMaxSourceSide = 4096;
+
+enum Fit { Whole = 0, Fill = 1, Stretch = 2 };
+
+struct Frame {
+    QRectF crop{0, 0, 1, 1};
+    int turn = 0;
+    int mirror = 0;
+    double aspect = 0;  // 0: the frame's
+    int fit = Whole;
+};
+
+Frame frameOf(mlt_properties properties)
+{
+    Frame frame;
+    const QStringList edges = QString::fromUtf8(mlt_properties_get(properties, "crop")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (edges.size() == 4) {
+        const QRectF crop = QRectF(QPointF(edges[0].toDouble(), edges[1].toDouble()),
+                                   QPointF(edges[2].toDouble(), edges[3].toDouble()))
+                                .normalized()
+                                .intersected(QRectF(0, 0, 1, 1));
+        if (crop.width() > 0 && crop.height() > 0)
+            frame.crop = crop;
+    }
+    frame.turn = ((mlt_properties_get_int(properties, "turn") % 4) + 4) % 4;
+    frame.mirror = mlt_properties_get_int(properties, "mirror") & 3;
+    const double aspect = mlt_properties_get_double(properties, "aspect");
+    frame.aspect = std::isfinite(aspect) && aspect > 0 ? aspect : 0;
+    frame.fit = std::clamp(mlt_properties_get_int(properties, "fit"), int(Whole), int(Stretch));
+    return frame;
+}
+
+// Where the cropped and turned part is drawn in a canvas of `canvas` pixels.
+QSizeF drawnSize(const Frame& frame, double aspect, QSize canvas)
+{
+    if (frame.fit == Stretch)
+        return canvas;
+    double shape = frame.crop.width() * aspect / frame.crop.height();
+    if (frame.turn % 2)
+        shape = 1.0 / shape;
+    const bool wider = shape * canvas.height() > canvas.width();
+    // Whole: the part fits; Fill: the part covers.
+    if (wider == (frame.fit == Whole))
+        return QSizeF(canvas.width(), canvas.width() / shape);
+    return QSizeF(shape * canvas.height(), canvas.height());
+}
+
+int getImage(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* width, int* height, int writable)
+{
+    auto filter = static_cast<mlt_filter>(mlt_frame_pop_service(frame));
+    if (*width <= 0 || *height <= 0)
+        return mlt_frame_get_image(frame, image, format, width, height, writable);
+    const Frame look = frameOf(MLT_FILTER_PROPERTIES(filter));
+    const double aspect = look.aspect > 0 ? look.aspect : double(*width) / *height;
+    const QSize canvasSize(*width, *height);
+    const QSizeF drawn = drawnSize(look, aspect, canvasSize);
+
+    // The picture below at its own shape, large enough for the part to be drawn sharp.
+    const QSizeF part = look.turn % 2 ? drawn.transposed() : drawn;
+    double sourceWidth = std::ceil(part.width() / look.crop.width());
+    double sourceHeight = look.fit == Stretch ? std::ceil(part.height() / look.crop.height()) : std::ceil(sourceWidth / aspect);
+    const double shrink = std::max({sourceWidth / kMaxSourceSide, sourceHeight / kMaxSourceSide, 1.0});
+    int askedWidth = std::max(1, int(std::lround(sourceWidth / shrink)));
+    int askedHeight = std::max(1, int(std::lround(sourceHeight / shrink)));
+    mlt_image_format askedFormat = mlt_image_rgba;
+    uint8_t* pixels = nullptr;
+    const int error = mlt_frame_get_image(frame, &pixels, &askedFormat, &askedWidth, &askedHeight, 0);
+    if (error || !pixels || askedFormat != mlt_image_rgba)
+        return error ? error : 1;
+
+    const int size = mlt_image_format_size(mlt_image_rgba, *width, *height, nullptr);
+    auto* result = static_cast<uint8_t*>(mlt_pool_alloc(size));
+    QImage canvas(result, *width, *height, *width * 4, QImage::Format_RGBA8888_Premultiplied);
+    canvas.fill(Qt::black);
+    const QImage source(pixels, askedWidth, askedHeight, askedWidth * 4, QImage::Format_RGBA8888);
+    {
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(*width / 2.0, *height / 2.0);
+        painter.scale(look.mirror & 1 ? -1 : 1, look.mirror & 2 ? -1 : 1);
+        painter.rotate(90.0 * look.turn);
+        const QRectF from(look.crop.x() * askedWidth, look.crop.y() * askedHeight, look.crop.width() * askedWidth,
+                          look.crop.height() * askedHeight);
+        painter.drawImage(QRectF(QPointF(-part.width() / 2, -part.height() / 2), part), source, from);
+    }
+    mlt_frame_set_image(frame, result, size, mlt_pool_release);
+    *image = result;
+    *format = mlt_image_rgba;
+    return 0;
+}
+
+mlt_frame process(mlt_filter filter, mlt_frame frame)
+{
+    mlt_frame_push_service(frame, filter);
+    mlt_frame_push_get_image(frame, getImage);
+    return frame;
+}
+
+}  // namespace
+
+mlt_filter createReframeFilter(mlt_profile, mlt_service_type, const char*, char*)
+{
+    mlt_filter filter = mlt_filter_new();
+    if (filter)
+        filter->process = process;
+    return filter;
+}
+
+}  // namespace mltservices

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <framework/mlt.h>
+
+namespace mltservices {
+
+// "editor_reframe": a whole stream's picture cropped, turned and fitted into the frame, as an
+// effect chain's crop, rotation and resizer do it. The picture below is taken at the shape
+// "aspect" (its width over height; the frame's when not set), cut to "crop" (left, top,
+// right and bottom edges as fractions of the picture, "0 0 1 1" the whole), turned by "turn"
+// quarter turns clockwise, mirrored by "mirror" (bit 1 left to right, bit 2 top to bottom)
+// and laid into the frame by "fit": 0 whole with black bars, 1 filling it (the overflow cut
+// off), 2 stretched. Drawn with QPainter.
+mlt_filter createReframeFilter(mlt_profile profile, mlt_service_type type, const char* id, char* arg);
+
+}  // namespace mltservices

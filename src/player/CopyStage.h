@@ -1,0 +1,29 @@
+#pragma once
+
+#include "player/EffectStage.h"
+
+#include <QImage>
+
+#include <memory>
+#include <mutex>
+
+namespace playback {
+
+// Lets a picture stream through and keeps the last picture rendered through it
+// ("editor_copy").
+class CopyStage final : public EffectStage {
+public:
+    CopyStage();
+
+    // The last picture (RGBA), null before the first.
+    QImage picture() const;
+
+    Kind kind() const override { return Kind::Picture; }
+    void apply(EffectBuild& build) const override;
+
+private:
+    struct Kept;
+    const std::shared_ptr<Kept> _kept;
+};
+
+}  // namespace playback

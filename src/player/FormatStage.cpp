@@ -1,0 +1,12 @@
+#include "player/FormatStage.h"
+
+namespace playback {
+
+void FormatStage::setFormat(int sampleRate, int channels)
+{
+    _sampleRate = sampleRate;
+    _channels = channels;
+    valuesChanged();
+}
+
+}  // namespace playback
