@@ -525,9 +525,15 @@ void MltPlayback::frameShown(Mlt::Frame& frame)
     const int64_t last = built.window.frames - 1;
     const int64_t position = frame.get_position();
     if (position < last) {
+        const QImage picture = built.videoGraph ? render::framePicture(&frame, built.pictureSize) : QImage();
+        // Checked again under the transport lock: a pause or stop either comes after this
+        // report or drops it, so the position it holds is the last one reported.
+        std::lock_guard guard(_transportMutex);
+        if (_acceptedRun == 0)
+            return;
         _position = position;
         if (built.videoGraph)
-            show(render::framePicture(&frame, built.pictureSize), position);
+            show(picture, position);
         report(kPlayerPositionReport, seconds(position));
         return;
     }
