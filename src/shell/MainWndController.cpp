@@ -4,10 +4,14 @@
 #include "model/core/GlobalKeys.h"
 #include "model/clips/CommonClip.h"
 #include "model/project/CommonTimeline.h"
+#include "model/resources/CommonResource.h"
 #include "model/project/TQCustomUndoManager.h"
 #include "platform/Bundle.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
+#include "player/MyPlayer.h"
+#include "player/PlayerViewController.h"
+#include "player/ResourceListPreviewPlayerViewController.h"
 #include "shell/MediaBrowserHost.h"
 #include "shell/WindowWillCloseFilter.h"
 #include "toolkit/DisableMouseActionView.h"
@@ -19,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStackedWidget>
@@ -31,6 +36,8 @@ MainWndController* g_sharedController = nullptr;
 const QPointF kTimeDisplayPoint(4, 10);
 constexpr double kTimeDisplayFrameRate = 25;
 constexpr int kPlayerFrameDelayMs = 1000;
+// The preview's kind of streams that are the timeline's.
+constexpr int kTimelineStreams = 1;
 
 CommonTimeline& timeline()
 {
@@ -76,6 +83,9 @@ MainWndController::MainWndController() = default;
 MainWndController::~MainWndController()
 {
     platform::NotificationCenter::defaultCenter().removeObserversOf(this);
+    _playResourceTimer.stop();
+    _playerViewCtl->cancelPlayerResource();
+    _playerViewCtl->setDelegate(nullptr);
     delete _window;
     timeline().clearTimeline(g_projectType);
     delete g_CommonUndoManager;
@@ -89,6 +99,9 @@ void MainWndController::setUp()
     buildUndoManager();
     _window = new MainWindow();
     _window->setWindowTitle(QCoreApplication::applicationName() + QStringLiteral("[*]"));
+    _playerViewCtl = new PlayerViewController(_window->playerView());
+    _window->playerView()->layout()->addWidget(_playerViewCtl);
+    _playerViewCtl->setDelegate(this);
     _window->initMainWndControlsImage();
     for (int category = 0; category < MainWindow::CategoryCount; ++category)
         _window->resourceBox()->addWidget(new QWidget(_window->resourceBox()));
@@ -109,6 +122,9 @@ void MainWndController::setUp()
     _playerFrameTimer.setSingleShot(true);
     _playerFrameTimer.setInterval(kPlayerFrameDelayMs);
     connect(&_playerFrameTimer, &QTimer::timeout, this, &MainWndController::updatePlayerViewFrame);
+    _playResourceTimer.setSingleShot(true);
+    _playResourceTimer.setInterval(kPlayResourceDelayMs);
+    connect(&_playResourceTimer, &QTimer::timeout, this, &MainWndController::doPlayerResource);
 }
 
 void MainWndController::buildUndoManager()
@@ -177,8 +193,14 @@ void MainWndController::addObservers()
         AllowMediaBrowserUseCodecNotification, {},
         [this](const platform::Notification& notification) { _codecPermissions.takeAnswer(notification.userInfo); },
         this);
+    observe(ResourceDidSelectedToPlayNotification, {},
+            [this](const platform::Notification& notification) { resourceSelectDidChanged(notification); });
+    observe(MediaBrowserPlayerStateChangedNotification, {}, [this](const platform::Notification& notification) {
+        _playerViewCtl->disableAudioStream(notification.object.toBool());
+    });
     observe(PlayerPosDidChangedNotification, {},
             [this](const platform::Notification& notification) { playerProgressTimeDidChanged(notification); });
+    observe(PlayerUpdateNotification, {}, [this](const platform::Notification&) { _playerViewCtl->player()->update(); });
 }
 
 // ---- library pages ---------------------------------------------------------------------------
@@ -266,6 +288,19 @@ void MainWndController::performOpenResourcePage(QAbstractButton* sender)
 
 void MainWndController::resourceViewBrowserLossFocus()
 {
+    if (_playerViewCtl->currentPlayResourceType() != kTimelineStreams)
+        loadTimelineIntoPreview(timelinePosition());
+}
+
+void MainWndController::loadTimelineIntoPreview(double seconds)
+{
+    _playerViewCtl->setPlayerResource(PlayerViewController::getPlayResourceFromTimeline(), 0, -1, seconds, false);
+}
+
+// Until the timeline's playhead is in the window, the position the preview shows of it.
+double MainWndController::timelinePosition() const
+{
+    return _playerViewCtl->currentPlayResourceType() == kTimelineStreams ? _playerViewCtl->position() : 0;
 }
 
 MainWindow::Category MainWndController::shownCategory() const
@@ -396,8 +431,35 @@ void MainWndController::projectChanged(const platform::Notification& notificatio
 {
     const bool hasLength = hasTimelineLength();
     _window->setWindowModified(hasLength && notification.object.toBool());
+    _playerViewCtl->updateBtnState();
     updateButtonState();
+    _playerViewCtl->player()->update();
     updateTimelineLengthLabel(timeline().timelineLength() / 1000.0);
+}
+
+// No resource: the preview goes back to the timeline. A resource: the preview shows it and,
+// when the choice asks for playback (any user information), plays it a moment later.
+void MainWndController::resourceSelectDidChanged(const platform::Notification& notification)
+{
+    timeline().resetAllFocusClips();
+    const auto resource = notification.object.value<std::shared_ptr<CommonResource>>();
+    if (!resource) {
+        if (_playerViewCtl->currentPlayResourceType() != kTimelineStreams) {
+            _playerViewCtl->stop(nullptr);
+            loadTimelineIntoPreview(timelinePosition());
+        }
+        return;
+    }
+    _playerViewCtl->setPlayerResource(resource->resourceStream(), 0, -1, 0, false);
+    _playerViewCtl->updateBtnState();
+    if (!notification.userInfo.isEmpty())
+        _playResourceTimer.start();
+}
+
+void MainWndController::doPlayerResource()
+{
+    if (!_playerViewCtl->player()->isPlay())
+        _playerViewCtl->play(nullptr);
 }
 
 void MainWndController::playerProgressTimeDidChanged(const platform::Notification& notification)
@@ -412,6 +474,7 @@ void MainWndController::playerProgressTimeDidChanged(const platform::Notificatio
 void MainWndController::clearPlayer()
 {
     resourceViewBrowserLossFocus();
+    ResourceListPreviewPlayerViewController::controller().clearPlayer();
 }
 
 void MainWndController::clearAllResouseWhenExit()
@@ -421,12 +484,15 @@ void MainWndController::clearAllResouseWhenExit()
 
 void MainWndController::mainWndDidClosed()
 {
+    if (_playerViewCtl->player()->isPlay())
+        _playerViewCtl->play(nullptr);
     closeMediaBrowser();
     timeline().clearTimeline(g_projectType);
 }
 
 void MainWndController::showMainWndAfterStartWndClosed()
 {
+    loadTimelineIntoPreview(0);
     updatePlayerViewFrame();
     showMediaResource();
     _window->show();
@@ -436,6 +502,7 @@ void MainWndController::showMainWndAfterStartWndClosed()
 
 void MainWndController::showMainWndAfterExportWndClosed()
 {
+    _playerViewCtl->seek(0, false);
     updatePlayerViewFrame();
     removeResourceSelectedState();
     _window->show();
@@ -445,11 +512,14 @@ void MainWndController::showMainWndAfterExportWndClosed()
 
 void MainWndController::willEnterExportWnd()
 {
+    loadTimelineIntoPreview(timelinePosition());
+    _playerViewCtl->player()->update();
     removeResourceSelectedState();
 }
 
 void MainWndController::updatePlayerViewFrame()
 {
+    _playerViewCtl->updatePlayViewFrame();
 }
 
 void MainWndController::dispatchAsyncUpdatePlayerViewFrame()

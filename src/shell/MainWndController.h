@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Notification.h"
+#include "player/PlayerViewControllerDelegate.h"
 #include "shell/CodecPermissions.h"
 #include "shell/MainWindow.h"
 
@@ -11,6 +12,7 @@
 #include <functional>
 
 class DisableMouseActionView;
+class PlayerViewController;
 class MediaBrowserHost;
 class QAbstractButton;
 class QAction;
@@ -22,7 +24,7 @@ class WindowWillCloseFilter;
 // buttons may be used, the media browser window it hosts, and the overlays that block it
 // while another window works modally. Main thread only; notices posted on other threads are
 // handled on the main thread (the codec permissions are stored at once, under their lock).
-class MainWndController : public QObject {
+class MainWndController : public QObject, public PlayerViewControllerDelegate {
     Q_OBJECT
 public:
     // The controller, made with its window on first use; released by
@@ -32,6 +34,7 @@ public:
     static bool hasShareMainWndController();
 
     MainWindow* window() const { return _window; }
+    PlayerViewController* playerViewController() const { return _playerViewCtl; }
 
     // ---- library pages -------------------------------------------------------------------
     // Each shows its category's page; a click on the lit button keeps it lit. `sender` is the
@@ -97,6 +100,12 @@ public:
     void dispatchAsyncUpdatePlayerViewFrame();
     bool isPlayerViewFrameUpdatePending() const { return _playerFrameTimer.isActive(); }
 
+    // ---- the preview -----------------------------------------------------------------------
+    // A resource chosen with playback plays this long after the choice (a newer choice
+    // replaces a waiting one).
+    static constexpr int kPlayResourceDelayMs = 500;
+    bool isPlayResourcePending() const { return _playResourceTimer.isActive(); }
+
 private:
     MainWndController();
     ~MainWndController() override;
@@ -116,9 +125,16 @@ private:
 
     // Observers.
     void projectChanged(const platform::Notification& notification);
+    void resourceSelectDidChanged(const platform::Notification& notification);
+    void doPlayerResource();
+    // The timeline's streams into the preview at `seconds`, not playing.
+    void loadTimelineIntoPreview(double seconds);
+    // The timeline's current position in seconds.
+    double timelinePosition() const;
     void playerProgressTimeDidChanged(const platform::Notification& notification);
 
     MainWindow* _window = nullptr;
+    PlayerViewController* _playerViewCtl = nullptr;
     MediaBrowserHost* _mediaBrowser = nullptr;
     WindowWillCloseFilter* _closeFilter = nullptr;
     DisableMouseActionView* _resListDisableView = nullptr;
@@ -128,6 +144,7 @@ private:
     QAction* _redoAction = nullptr;
     CodecPermissions _codecPermissions;
     QTimer _playerFrameTimer;
+    QTimer _playResourceTimer;
     bool _needUnablePlayer = false;
     bool _quitAppAfterSaveProject = false;
 };

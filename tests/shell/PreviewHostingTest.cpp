@@ -1,0 +1,65 @@
+// The preview in the main window on generated media: a resource chosen with playback plays
+// half a second later, and a newer choice replaces a waiting one; no resource gives the
+// preview back to the timeline.
+
+#include "MainWindowFixture.h"
+#include "RenderFixtures.h"
+
+#include "engine/com/ComPtr.h"
+#include "model/core/GlobalKeys.h"
+#include "model/resources/CommonResource.h"
+#include "platform/NotificationCenter.h"
+#include "player/MyPlayer.h"
+#include "player/PlayerViewController.h"
+#include "support/TestEnvironment.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+namespace {
+
+class PreviewHostingTest : public MainWindowFixture {
+protected:
+    static std::shared_ptr<CommonResource> resource(const QString& colour)
+    {
+        const ComPtr<INLEResource> media = rendertest::fileResource(rendertest::mediaFile(colour, 0));
+        return CommonResource::resourceWithPointer(media.get());
+    }
+    static void choose(const std::shared_ptr<CommonResource>& resource, bool play)
+    {
+        platform::NotificationCenter::defaultCenter().postNotificationName(
+            ResourceDidSelectedToPlayNotification, resource ? QVariant::fromValue(resource) : QVariant(),
+            play ? QVariantMap{{QStringLiteral("play"), true}} : QVariantMap());
+    }
+    static PlayerViewController& preview() { return *controller().playerViewController(); }
+};
+
+TEST_F(PreviewHostingTest, AResourceChosenToPlayStartsHalfASecondLaterAndANewerChoiceReplacesIt)
+{
+    const auto red = resource(QStringLiteral("red"));
+    const auto blue = resource(QStringLiteral("blue"));
+    choose(red, true);
+    EXPECT_TRUE(controller().isPlayResourcePending());
+    QTest::qWait(200);
+    choose(blue, true);
+    QElapsedTimer sinceSecond;
+    sinceSecond.start();
+    ASSERT_TRUE(testsupport::waitUntil([] { return preview().player()->isPlay(); }, 10'000));
+    EXPECT_GE(sinceSecond.elapsed(), MainWndController::kPlayResourceDelayMs - 20);
+    EXPECT_EQ(preview().currentPlayResourceType(), 0);
+    preview().stop(nullptr);
+}
+
+TEST_F(PreviewHostingTest, AChoiceWithoutPlaybackOnlyShowsTheResourceAndNoneGivesTheTimelineBack)
+{
+    place(ClipTypeVideo, 3000);
+    choose(resource(QStringLiteral("green")), false);
+    EXPECT_FALSE(controller().isPlayResourcePending());
+    ASSERT_TRUE(testsupport::waitUntil([] { return preview().currentPlayResourceType() == 0 && !preview().hasPendingResource(); }));
+    EXPECT_FALSE(preview().player()->isPlay());
+
+    choose(nullptr, false);
+    EXPECT_TRUE(testsupport::waitUntil([] { return preview().currentPlayResourceType() == 1; }));
+}
+
+}  // namespace
