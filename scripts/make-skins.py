@@ -708,6 +708,54 @@ def export_button():
     }
 
 
+def emblem(cx, cy, size, opacity=1.0):
+    """The product's emblem: a rounded accent tile with a film edge and a play triangle."""
+    half = size / 2
+    x, y = cx - half, cy - half
+    holes = "".join(
+        f'<rect x="{x + size * 0.12 + i * size * 0.2:.1f}" y="{y + size * 0.08:.1f}" width="{size * 0.1:.1f}" '
+        f'height="{size * 0.08:.1f}" rx="1" fill="{CANVAS}" fill-opacity="0.55"/>'
+        f'<rect x="{x + size * 0.12 + i * size * 0.2:.1f}" y="{y + size * 0.84:.1f}" width="{size * 0.1:.1f}" '
+        f'height="{size * 0.08:.1f}" rx="1" fill="{CANVAS}" fill-opacity="0.55"/>'
+        for i in range(4)
+    )
+    tip = size * 0.22
+    return (
+        f'<g opacity="{opacity}"><rect x="{x}" y="{y}" width="{size}" height="{size}" rx="{size * 0.22:.1f}" '
+        f'fill="url(#emblem)"/>{holes}'
+        f'<path d="M{cx - tip * 0.8:.1f} {cy - tip:.1f} L{cx + tip:.1f} {cy:.1f} L{cx - tip * 0.8:.1f} {cy + tip:.1f} Z" '
+        'fill="#FFFFFF"/></g>'
+    )
+
+
+def about():
+    """The About box's two looks: backgrounds that carry the window's labels (no words)."""
+    gradients = (
+        '<defs><linearGradient id="head" x1="0" y1="0" x2="1" y2="1">'
+        '<stop offset="0" stop-color="#1D3654"/><stop offset="1" stop-color="#17191D"/></linearGradient>'
+        '<linearGradient id="emblem" x1="0" y1="0" x2="1" y2="1">'
+        f'<stop offset="0" stop-color="#5AA6F5"/><stop offset="1" stop-color="{ACCENT}"/></linearGradient>'
+        '<radialGradient id="glow" cx="0.5" cy="0.3" r="0.6">'
+        '<stop offset="0" stop-color="#24405F"/><stop offset="1" stop-color="#17191D"/></radialGradient></defs>'
+    )
+    first = (
+        gradients + f'<rect width="480" height="330" fill="{CANVAS}"/>'
+        '<rect width="480" height="128" fill="url(#head)"/>'
+        f'<rect y="128" width="480" height="1" fill="{LINE}"/>'
+        + emblem(404, 64, 76)
+        + f'<rect y="292" width="480" height="38" fill="{RAISED}"/>'
+        f'<rect y="292" width="480" height="1" fill="{SHADOW}"/>'
+    )
+    second = (
+        gradients + '<rect width="400" height="260" fill="url(#glow)"/>'
+        + emblem(200, 76, 88)
+        + f'<rect x="120" y="186" width="160" height="1" fill="{LINE}"/>'
+        f'<rect y="212" width="400" height="48" fill="{RAISED}"/>'
+        f'<rect y="212" width="400" height="1" fill="{SHADOW}"/>'
+    )
+    return {"about_background_first": svg(480, 330, first), "about_background_second": svg(400, 260, second)}
+
+
 def main():
     for folder, files in (
         (SKINS / "mainform", mainform()),
@@ -717,6 +765,7 @@ def main():
         (SKINS / "EditImage", edit_image()),
         (SKINS / "mainform", popover()),
         (SKINS / "EditImage", accordion()),
+        (SKINS / "mainform", about()),
         (RESOURCES / "images", images()),
     ):
         folder.mkdir(parents=True, exist_ok=True)

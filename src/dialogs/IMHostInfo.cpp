@@ -42,6 +42,11 @@ QString IMHostInfo::productName()
     return name.isEmpty() ? infoString(QStringLiteral("CFBundleDisplayName")) : name;
 }
 
+QString IMHostInfo::displayName()
+{
+    return infoString(QStringLiteral("CFBundleDisplayName"));
+}
+
 QString IMHostInfo::shortVersion()
 {
     return version();

@@ -17,6 +17,8 @@ public:
 
     // "CFBundleName", else "CFBundleDisplayName"; "" when both are missing.
     static QString productName();
+    // "CFBundleDisplayName"; "".
+    static QString displayName();
     // "CFBundleVersion"; "".
     static QString shortVersion();
     static QString version();

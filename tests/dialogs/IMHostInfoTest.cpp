@@ -116,6 +116,7 @@ TEST_F(HostInfo, IdentityFallsBackAsTheTableSays)
 {
     useBundle(with(kProduct, {{"CFBundleDisplayName", "Shown"}, {"NSHumanReadableCopyright", "(c) Maker"}}));
     EXPECT_EQ(IMHostInfo::productName(), "Editor");
+    EXPECT_EQ(IMHostInfo::displayName(), "Shown");
     EXPECT_EQ(IMHostInfo::version(), "2.1");
     EXPECT_EQ(IMHostInfo::shortVersion(), "2.1");
     EXPECT_EQ(IMHostInfo::copyright(), "(c) Maker");
@@ -126,6 +127,7 @@ TEST_F(HostInfo, IdentityFallsBackAsTheTableSays)
 
     useBundle({});
     EXPECT_EQ(IMHostInfo::productName(), "");
+    EXPECT_EQ(IMHostInfo::displayName(), "");
     EXPECT_EQ(IMHostInfo::version(), "");
     EXPECT_EQ(IMHostInfo::copyright(), "");
     EXPECT_TRUE(IMHostInfo::bundleID().isNull());

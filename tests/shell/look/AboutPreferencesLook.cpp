@@ -1,0 +1,59 @@
+// Pictures of the About box in both looks, for a person to look at (not a test).
+//
+//   about_preferences_look [FOLDER]    writes FOLDER/about-first.png and about-second.png
+//                                      (FOLDER defaults to $SCREENSHOT_DIR, else the
+//                                      current folder)
+//
+// Run it on a display: scripts/screenshots.sh FOLDER about_preferences_look
+
+#include "model/core/GlobalData.h"
+#include "model/skins/SlicesManager.h"
+#include "platform/Bundle.h"
+#include "shell/AboutWndCtl.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+QString g_folder;
+bool g_written = true;
+
+void photograph(const QString& name)
+{
+    QTest::qWait(400);
+    const QString file = QDir(g_folder).filePath(name + QStringLiteral(".png"));
+    g_written = QGuiApplication::primaryScreen()->grabWindow(0).save(file) && g_written;
+    std::printf("%s\n", qPrintable(file));
+}
+
+void photographAbout(int brand, const QString& name)
+{
+    g_dicAppSetting.insert(QStringLiteral("BrandType"), brand);
+    AboutWndCtl about;
+    about.move(120, 100);
+    about.show();
+    photograph(name);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/about-preferences-look-home-XXXXXX"));
+    testsupport::usePrivateHome(home.path());
+    QApplication app(argc, argv);
+    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("SCREENSHOT_DIR", ".");
+    QDir().mkpath(g_folder);
+    SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
+
+    photographAbout(0, QStringLiteral("about-first"));
+    photographAbout(1, QStringLiteral("about-second"));
+    return g_written ? 0 : 1;
+}
