@@ -38,6 +38,7 @@ public:
     qint64 vernierTime() const { return _currentTime; }
     // While set, the preview's position notices are ignored (voice recording, trims).
     void disablePlayerProcessNotification(bool disable) { _disablePlayerNofification = disable; }
+    bool isPlayerProcessNotificationDisabled() const { return _disablePlayerNofification; }
 
     // `x` snapped down to a multiple of the delegate's step (toward zero).
     int sortVernierPosition(int x) const;

@@ -74,7 +74,9 @@ void TimelinePlayerSync::removePlayerProgressChangedNotification()
 
 void TimelinePlayerSync::playerProgressDidChanged(const QVariantMap& userInfo)
 {
-    if (!userInfo.contains(kPlayTypeKey) || !userInfo.contains(kPlayerNewPosKey))
+    // While a voice-over records, the playhead follows the recording only.
+    if (!userInfo.contains(kPlayTypeKey) || !userInfo.contains(kPlayerNewPosKey)
+        || _controller.voiceOver().isAudioRecord())
         return;
     if (userInfo.value(kPlayTypeKey).toInt() != kTimelineStreamType || _disableAcceptPlayerProcessChanged) {
         updatePIPEditorViewOnMainPlayer();
@@ -131,8 +133,12 @@ void TimelinePlayerSync::seekPlayerToPositionWithUndoRedoAction(qint64 time)
 {
     if (TQCustomUndoManager* undo = commonUndoManager()) {
         QPointer<TimelinePlayerSync> self(this);
+        // Undo puts the playhead back where it stood before the edit, or where the voice-over
+        // being placed started.
+        const TimelineVoiceOver& voiceOver = _controller.voiceOver();
+        const qint64 back = voiceOver.isAudioRecord() ? voiceOver.startTime() : _curVernierTime;
         undo->registerUndo(
-            [self, back = _curVernierTime] {
+            [self, back] {
                 if (self)
                     self->seekPlayerToPositionWithUndoRedoAction(back);
             },

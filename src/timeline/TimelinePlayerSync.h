@@ -32,6 +32,7 @@ public:
 
     // The playhead time the controller last set (milliseconds).
     qint64 curVernierTime() const { return _curVernierTime; }
+    void setCurVernierTime(qint64 time) { _curVernierTime = time; }
     // Loads the timeline into the preview at `time`, playing when `play`; the playhead time
     // kept is `time`, at most the timeline's length.
     void seekPlayerToPosition(qint64 time, bool play);
@@ -63,14 +64,14 @@ public:
     // picture-in-picture clip is selected, lies under the playhead and the paused preview
     // shows the timeline; hides them otherwise. Done on a later turn of the event loop.
     void updatePIPEditorViewOnMainPlayer();
+    // Scrolls the track area so that `pixel` is in the middle of its shown part.
+    void centreTrackAreaOn(int pixel);
 
 private:
     void playerProgressDidChanged(const QVariantMap& userInfo);
     void showOrHidePIPEditorView();
     bool previewShowsTimeline() const;
     bool previewIsPlaying() const;
-    // Scrolls the track area so that `pixel` is in the middle of the shown part.
-    void centreTrackAreaOn(int pixel);
 
     TimelineViewController& _controller;
     platform::NotificationCenter::ObserverId _progressObserver = 0;

@@ -20,6 +20,8 @@ public:
                                    bool autoPlay) = 0;
     // Moves inside the loaded streams to `seconds` (not before 0), playing when `autoPlay`.
     virtual void seek(double seconds, bool autoPlay) = 0;
+    // Plays or pauses what is loaded, from where it stands.
+    virtual void setPlaying(bool playing) = 0;
     // The loaded streams' length in seconds.
     virtual double length() const = 0;
     // The player's position in seconds, and whether it plays.

@@ -4,6 +4,9 @@
 #include "model/project/CommonTimeline.h"
 #include "model/project/TimelineRuler.h"
 #include "model/skins/SlicesManager.h"
+#include "model/project/TQCustomUndoManager.h"
+#include "platform/Bundle.h"
+#include "platform/DialogService.h"
 #include "platform/NotificationCenter.h"
 #include "timeline/ClipView.h"
 #include "timeline/MarkTimelineView.h"
@@ -20,6 +23,7 @@
 #include "toolkit/TQStateExtensionView.h"
 
 #include <QScopedValueRollback>
+#include <QFileInfo>
 #include <QScrollArea>
 #include <QStyle>
 
@@ -65,7 +69,10 @@ TimelineViewController::TimelineViewController(QWidget* parent)
       _geometry(*_timelineView),
       _focus(*_timelineView),
       _builder(_geometry, this),
-      _playerSync(*this)
+      _playerSync(*this),
+      _transitions(_geometry),
+      _voiceOver(*this),
+      _import(*this)
 {
     _backgroundImageView = backgroundView(QStringLiteral("mainform-bkground-image"), 0, this);
     _headBKImgView = backgroundView(QStringLiteral("timeline_headbk"), 1, this);
@@ -379,4 +386,110 @@ void TimelineViewController::vernierCurrrentTime(qint64 time, int position)
 void TimelineViewController::onceDragVernierOverCurrentTime(qint64 time)
 {
     _playerSync.onceDragVernierOverCurrentTime(time);
+}
+
+// ---- adding files, library resources and transitions ---------------------------------------
+
+qint64 TimelineViewController::timeAtPosition(int position) const
+{
+    const int pixel = position < 0 ? _playerSync.playheadPixel() : position;
+    return std::max<qint64>(0, _geometry.findTimeByPositionPixel(pixel));
+}
+
+void TimelineViewController::addFiles(const QStringList& paths, int trackType, int trackIndex, int position)
+{
+    QStringList files;
+    for (const QString& path : paths) {
+        if (QFileInfo(path).suffix().toLower() != QLatin1String("txt"))
+            files.append(path);
+    }
+    if (!files.isEmpty())
+        _import.addFiles(files, trackType, trackIndex, timeAtPosition(position), false);
+}
+
+void TimelineViewController::addResources(const CommonResourceList& resources, int trackType, int trackIndex,
+                                          int position)
+{
+    if (resources.isEmpty() || !resources.first())
+        return;
+    const bool isTransition = resources.first()->type() == ResourceTypeTransition;
+    std::optional<TimelineGeometry::VideoClipAt> underPlayhead;
+    if (isTransition) {
+        if (!canAddTransitionResource()) {
+            alertNoClipForTransition();
+            return;
+        }
+        underPlayhead = _geometry.curVideoClipIndexByPosition(_playerSync.playheadPixel());
+        if (!underPlayhead || !canAddTransitionResourceToClipIndex(underPlayhead->clipIndex))
+            return;
+    }
+    TQCustomUndoManager* undo = commonUndoManager();
+    if (undo)
+        undo->beginUndoGrouping();
+    pausePreview();
+    if (isTransition)
+        TimelineTransitions::addTransitionResourcesEx(resources, underPlayhead->clipIndex);
+    else
+        timelineObj().addReourcesToTrack(resources, timeAtPosition(position), trackType, trackIndex);
+    seekToEditedClip(needReloadTimelineEx());
+    if (undo)
+        undo->endUndoGrouping();
+    focusTimelineView();
+}
+
+void TimelineViewController::alertNoClipForTransition()
+{
+    platform::DialogService::current().showAlert(
+        platform::LocalizedString(QStringLiteral("Unable to add Transition")),
+        platform::LocalizedString(QStringLiteral("Please load enough media to Timeline before adding a Transition.")),
+        platform::LocalizedString(QStringLiteral("OK")));
+}
+
+void TimelineViewController::addTransitionResources(const CommonResourceList& resources, int widthPixel, int clipIndex)
+{
+    Q_UNUSED(widthPixel);
+    if (resources.isEmpty() || !canAddTransitionResourceToClipIndex(clipIndex))
+        return;
+    TQCustomUndoManager* undo = commonUndoManager();
+    if (undo)
+        undo->beginUndoGrouping();
+    TimelineTransitions::addTransitionResourcesEx(resources, clipIndex);
+    seekToEditedClip(reloadDataFromTimeline());
+    if (undo)
+        undo->endUndoGrouping();
+    focusTimelineView();
+}
+
+bool TimelineViewController::canAddTransitionResource()
+{
+    return TimelineTransitions::canAddTransitionResource();
+}
+
+std::optional<int> TimelineViewController::maxTransitionWidthPixelOfIndexVideoClip(int clipIndex)
+{
+    return _transitions.maxTransitionWidthPixelOfIndexVideoClip(clipIndex);
+}
+
+bool TimelineViewController::canAddTransitionResourceToClipIndex(int clipIndex) const
+{
+    return TimelineTransitions::canAddTransitionResourceToClipIndex(clipIndex);
+}
+
+// ---- the end of an edit --------------------------------------------------------------------
+
+void TimelineViewController::pausePreview()
+{
+    if (_playerCtrl && _playerCtrl->isPlaying())
+        _playerCtrl->setPlaying(false);
+}
+
+void TimelineViewController::seekToEditedClip(ClipView* leftmost)
+{
+    _playerSync.seekPlayerToPositionWithUndoRedoAction(
+        TimelineFocus::focusClipStartTimePositionAndDurationByClipView(leftmost).position);
+}
+
+void TimelineViewController::focusTimelineView()
+{
+    _timelineView->setFocus(Qt::OtherFocusReason);
 }

@@ -4,9 +4,12 @@
 #include "timeline/ScaleAndVernierViewDelegate.h"
 #include "timeline/TimelineFocus.h"
 #include "timeline/TimelineGeometry.h"
+#include "timeline/TimelineImport.h"
 #include "timeline/TimelinePlayerSync.h"
+#include "timeline/TimelineTransitions.h"
 #include "timeline/TimelineViewBuilder.h"
 #include "timeline/TimelineViewDelegate.h"
+#include "timeline/TimelineVoiceOver.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -62,6 +65,9 @@ public:
     const TimelineViewBuilder& builder() const { return _builder; }
     TimelinePlayerSync& playerSync() { return _playerSync; }
     const TimelinePlayerSync& playerSync() const { return _playerSync; }
+    TimelineImport& importer() { return _import; }
+    TimelineVoiceOver& voiceOver() { return _voiceOver; }
+    const TimelineVoiceOver& voiceOver() const { return _voiceOver; }
 
     // ---- rebuilding the views from the model ------------------------------------------------
 
@@ -122,6 +128,40 @@ public:
     // preview again.
     void mouseGestureCancelled() override;
 
+    // ---- adding files, library resources and transitions ------------------------------------
+    //
+    // Positions are pixels of the track area; one below 0 is the playhead. Each request is one
+    // undo step that ends with a rebuild and an undoable seek of the preview.
+
+    // Imports the files (those named "*.txt" left out) onto the track from the time at
+    // `position` on, behind the import progress sheet (TimelineImport).
+    void addFiles(const QStringList& paths, int trackType, int trackIndex, int position) override;
+    // Puts library resources on the track at `position`. A transition goes on the main-track
+    // clip under the playhead (the last clip when the playhead is past it); without any
+    // main-track clip an alert says why nothing happened.
+    void addResources(const CommonResourceList& resources, int trackType, int trackIndex, int position) override;
+    // A transition dropped on main-track clip `clipIndex` (the width takes no part).
+    void addTransitionResources(const CommonResourceList& resources, int widthPixel, int clipIndex) override;
+    bool canAddTransitionResource() override;
+    std::optional<int> maxTransitionWidthPixelOfIndexVideoClip(int clipIndex) override;
+    bool canAddTransitionResourceToClipIndex(int clipIndex) const;
+
+    // ---- voice-over (TimelineVoiceOver) -----------------------------------------------------
+
+    void startAudioRecord() { _voiceOver.startAudioRecord(); }
+    void audioRecordProcessChanging(double seconds) { _voiceOver.audioRecordProcessChanging(seconds); }
+    void audioRecordFinished(const QString& path) { _voiceOver.audioRecordFinished(path); }
+
+    // ---- the end of an edit -----------------------------------------------------------------
+
+    // Pauses the preview when it plays.
+    void pausePreview();
+    // The preview goes, undoably, to the start of `leftmost` (the leftmost selected clip view
+    // after the rebuild; 0 without one).
+    void seekToEditedClip(ClipView* leftmost);
+    // The track area takes the keyboard focus.
+    void focusTimelineView();
+
     std::optional<int> minOffSetDistOfVernierMoving() override;
     std::optional<qint64> maxVernierPosition() override;
     void startDragVernier() override;
@@ -137,6 +177,10 @@ private:
     QSize tracksViewportSize() const;
     // Rebuild step: the preview reloads the timeline when it shows it at another length.
     void reloadPreviewWhenLengthChanged();
+    // The model time at track-area pixel `position` (below 0: the playhead), at least 0.
+    qint64 timeAtPosition(int position) const;
+    // The alert shown when a library transition finds no main-track clip.
+    static void alertNoClipForTransition();
 
     TimelineViewControllerDelegate* _delegate = nullptr;
     TimelinePreview* _playerCtrl = nullptr;
@@ -155,6 +199,9 @@ private:
     TimelineFocus _focus;
     TimelineViewBuilder _builder;
     TimelinePlayerSync _playerSync;
+    TimelineTransitions _transitions;
+    TimelineVoiceOver _voiceOver;
+    TimelineImport _import;
 
     QPointer<ClipView> _shiftStartClipView;
     bool _disableScroll = false;

@@ -21,4 +21,6 @@ public:
     // `position` (milliseconds); and takes them away (harmless when none are shown).
     virtual void addPIPRotateZoomViewToMainWndPlayer(qint64 position) {}
     virtual void removePIPRotateZoomViewFromMainWndPlayer() {}
+    // An import of files onto the timeline (or of a voice-over) ended and the views show it.
+    virtual void addingFileToTimelineFinished() {}
 };

@@ -143,6 +143,11 @@ std::vector<std::pair<int32_t, int32_t>> TimelineFixture::engineTracks(ITrackGro
 void LibraryFixture::SetUp()
 {
     TimelineFixture::SetUp();
+    startResourceLibrary();
+}
+
+void LibraryFixture::startResourceLibrary()
+{
     timeline().setCurProjectType(0);
     ASSERT_TRUE(CopyNLEPlatformResourceToResFolder());
     QFile::remove(ApplicationSupportFolder() + QStringLiteral("/AVFileResource.xml"));

@@ -65,6 +65,11 @@ protected:
 // A fresh project whose resource library is the built-in one, copied into the support folder
 // of the private home, with an empty media list.
 class LibraryFixture : public TimelineFixture {
+public:
+    // Starts the built-in resource library of a fresh support folder (what SetUp does after
+    // the fresh project), for fixtures that cannot derive from this one.
+    static void startResourceLibrary();
+
 protected:
     void SetUp() override;
     void TearDown() override;

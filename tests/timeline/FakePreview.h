@@ -22,6 +22,7 @@ public:
     int currentPlayResourceType() const override { return type; }
     void setPlayerResource(const QVariantMap& streams, double begin, double length, double seek, bool autoPlay) override;
     void seek(double seconds, bool autoPlay) override;
+    void setPlaying(bool play) override { playing = play; }
     double length() const override { return streamLength; }
     double progress() const override { return position; }
     bool isPlaying() const override { return playing; }

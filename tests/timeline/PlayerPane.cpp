@@ -43,6 +43,11 @@ void PlayerPane::seek(double seconds, bool autoPlay)
     announce(_player->progress());
 }
 
+void PlayerPane::setPlaying(bool playing)
+{
+    seek(_player->progress(), playing);
+}
+
 double PlayerPane::length() const
 {
     return _player->length();

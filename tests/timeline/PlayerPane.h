@@ -24,6 +24,7 @@ public:
     int currentPlayResourceType() const override { return _type; }
     void setPlayerResource(const QVariantMap& streams, double begin, double length, double seek, bool autoPlay) override;
     void seek(double seconds, bool autoPlay) override;
+    void setPlaying(bool playing) override;
     double length() const override;
     double progress() const override;
     bool isPlaying() const override;

@@ -1,0 +1,141 @@
+#include "timeline/TimelineImport.h"
+
+#include "model/core/GlobalKeys.h"
+#include "model/project/CommonTimeline.h"
+#include "model/project/CommonTimelineDelegate.h"
+#include "model/project/TQCustomUndoManager.h"
+#include "platform/Notification.h"
+#include "platform/NotificationCenter.h"
+#include "timeline/TimelineViewController.h"
+#include "timeline/TimelineViewControllerDelegate.h"
+
+namespace {
+
+CommonTimeline& model()
+{
+    return CommonTimeline::defaultCommonTimeline();
+}
+
+}  // namespace
+
+// Hears the model's import of one request. The import keeps its delegate until the end, which
+// may come after the controller went: the observer then does nothing and goes itself.
+class TimelineImport::Observer : public CommonTimelineDelegate {
+public:
+    Observer(TimelineImport& owner, Request request)
+        : _owner(&owner), _sender(platform::notificationObject(&owner._controller)), _request(std::move(request))
+    {
+    }
+
+    // On the import's worker: only the request's own, unchanging data is read here.
+    void timelineAddingFilesChangeProcess(const QVariantMap& progress) override
+    {
+        if (!_request.isRecording) {
+            platform::NotificationCenter::defaultCenter().postNotificationNameOnMainThread(
+                ImportingFileNotification, _sender, progress, false);
+        }
+    }
+
+    void timelineAddingFilesComplete() override
+    {
+        if (model().delegate() == this)
+            model().setDelegate(nullptr);
+        if (_owner)
+            _owner->importEnded(_request);
+        delete this;
+    }
+
+    void forgetOwner() { _owner = nullptr; }
+
+private:
+    QPointer<TimelineImport> _owner;
+    const QVariant _sender;
+    const Request _request;
+};
+
+TimelineImport::TimelineImport(TimelineViewController& controller) : _controller(controller) {}
+
+// An import still running places its clips; its undo group is closed here and the views may
+// rebuild again.
+TimelineImport::~TimelineImport()
+{
+    if (!_running)
+        return;
+    _running->forgetOwner();
+    if (TQCustomUndoManager* undo = commonUndoManager())
+        undo->endUndoGrouping();
+    g_noteFlushTimelineInterface = true;
+    /*SHEET*/;
+}
+
+void TimelineImport::addFiles(const QStringList& files, int trackType, int trackIndex, qint64 time, bool isRecording)
+{
+    Request request{files, trackType, trackIndex, time, isRecording};
+    if (_running)
+        _waiting.push_back(std::move(request));
+    else
+        start(request);
+}
+
+void TimelineImport::start(const Request& request)
+{
+    if (!request.isRecording) {
+        g_noteFlushTimelineInterface = false;
+        showProgressSheet();
+        platform::NotificationCenter::defaultCenter().postNotificationName(
+            ImportFileDidStartNotification, platform::notificationObject(&_controller));
+    }
+    if (TQCustomUndoManager* undo = commonUndoManager())
+        undo->beginUndoGrouping();
+    _controller.pausePreview();
+    _running = new Observer(*this, request);
+    model().setDelegate(_running);
+    model().addFilesToTrack(request.files, request.trackType, request.time, request.trackIndex);
+}
+
+void TimelineImport::showProgressSheet()
+{
+    if (_sheet)
+        return;
+    // SHEET
+}
+
+void TimelineImport::cancelAddingFilesToTrack()
+{
+    _waiting.clear();
+    if (_running)
+        model().cancelAddingFilesToTrack();
+}
+
+void TimelineImport::importEnded(const Request& request)
+{
+    _running = nullptr;
+    if (request.isRecording)
+        _controller.voiceOver().recordingImported();
+    else
+        filesImported();
+    if (TimelineViewControllerDelegate* delegate = _controller.delegate())
+        delegate->addingFileToTimelineFinished();
+    if (TQCustomUndoManager* undo = commonUndoManager())
+        undo->endUndoGrouping();
+    if (!_waiting.empty()) {
+        const Request next = std::move(_waiting.front());
+        _waiting.pop_front();
+        start(next);
+    } else {
+        g_noteFlushTimelineInterface = true;
+        /*SHEET*/;
+    }
+    _controller.focusTimelineView();
+}
+
+void TimelineImport::filesImported()
+{
+    QVariantMap userInfo;
+    const QStringList failed = model().missFiles();
+    if (!failed.isEmpty())
+        userInfo.insert(ImportFailedFilesKey, failed);
+    platform::NotificationCenter::defaultCenter().postNotificationName(
+        ImportFileDidEndNotification, platform::notificationObject(&_controller), userInfo);
+    _controller.seekToEditedClip(_controller.needReloadTimelineEx());
+}

@@ -1,0 +1,73 @@
+#include "timeline/TimelineTransitions.h"
+
+#include "model/clips/VideoClip.h"
+#include "model/project/ChangeNotifications.h"
+#include "model/project/CommonTimeline.h"
+#include "model/project/ProjectChangeHook.h"
+#include "timeline/TimelineGeometry.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int64_t kFrameTime = 40;
+
+ClipList mainTrackClips()
+{
+    return CommonTimeline::defaultCommonTimeline().allClipByTrackType(TrackTypeVideo, 0);
+}
+
+std::shared_ptr<VideoClip> mainTrackClip(const ClipList& clips, int clipIndex)
+{
+    return clipIndex >= 0 && clipIndex < clips.size() ? std::dynamic_pointer_cast<VideoClip>(clips.at(clipIndex))
+                                                      : nullptr;
+}
+
+}  // namespace
+
+bool TimelineTransitions::canAddTransitionResource()
+{
+    return !mainTrackClips().isEmpty();
+}
+
+bool TimelineTransitions::canAddTransitionResourceToClipIndex(int clipIndex)
+{
+    const ClipList clips = mainTrackClips();
+    if (clipIndex < 0 || clipIndex >= clips.size())
+        return false;
+    int64_t half = clips.at(clipIndex)->duration() / 2;
+    if (clipIndex + 1 < clips.size())
+        half = std::min(half, clips.at(clipIndex + 1)->duration() / 2);
+    return half > kFrameTime;
+}
+
+int TimelineTransitions::maxTransitionWidthPixelOfIndexVideoClip(int clipIndex) const
+{
+    const ClipList clips = mainTrackClips();
+    if (clips.isEmpty())
+        return -1;
+    const std::shared_ptr<VideoClip> clip = mainTrackClip(clips, clipIndex);
+    return clip ? _geometry.timeToPixel(clip->maxTransitionDuration()) : 0;
+}
+
+int64_t TimelineTransitions::newTransitionDuration(int clipIndex)
+{
+    const std::shared_ptr<VideoClip> clip = mainTrackClip(mainTrackClips(), clipIndex);
+    return clip ? std::min(kNewTransitionMaxDuration, clip->maxTransitionDuration()) : 0;
+}
+
+void TimelineTransitions::addTransitionResourcesEx(const CommonResourceList& resources, int clipIndex)
+{
+    const std::shared_ptr<VideoClip> clip = mainTrackClip(mainTrackClips(), clipIndex);
+    if (!clip || resources.isEmpty())
+        return;
+    {
+        const DisableNoteProjectFileChanged quiet;
+        const bool hadTransition = clip->transitionResource() != nullptr;
+        clip->setTransitionResource(resources.first());
+        if (!hadTransition)
+            clip->setTransitionDuration(newTransitionDuration(clipIndex));
+        CommonTimeline::defaultCommonTimeline().setTransFocusOfIndexClip(clipIndex);
+    }
+    projectFileChanged();
+}

@@ -1,0 +1,354 @@
+// Adding material to the timeline through its controller, over the real model and the real
+// import of generated media files: drops of files (real MIME data) and library resources,
+// transitions, and a voice-over; undo steps, notices, Cancel and failures.
+
+#include "ControllerFixture.h"
+#include "MediaFixtures.h"
+#include "SavedProject.h"
+
+#include "model/clips/VideoClip.h"
+#include "model/core/GlobalKeys.h"
+#include "model/import/FileImport.h"
+#include "model/project/CommonTimeline.h"
+#include "model/project/TQCustomUndoManager.h"
+#include "platform/DialogService.h"
+#include "platform/Notification.h"
+#include "platform/NotificationCenter.h"
+#include "support/TestEnvironment.h"
+#include "timeline/ClipView.h"
+#include "timeline/DragFlagView.h"
+#include "timeline/ScaleAndVernierView.h"
+#include "timeline/TimelineView.h"
+#include "timeline/TimelineViewController.h"
+#include "timeline/TrackView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
+
+using enginetest::Media;
+using enginetest::mediaFile;
+using namespace timelinetest;
+
+namespace {
+
+constexpr int kImportTimeout = 60'000;
+
+// Alerts are recorded, never shown.
+class FakeDialogs : public platform::DialogService {
+public:
+    void showAlert(const QString& message, const QString& informative, const QString& button) override
+    {
+        alerts.append(message + QLatin1Char('|') + informative + QLatin1Char('|') + button);
+    }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
+
+    QStringList alerts;
+};
+
+class TimelineAddTest : public ControllerFixture {
+protected:
+    void SetUp() override
+    {
+        ControllerFixture::SetUp();
+        LibraryFixture::startResourceLibrary();
+        folder = testsupport::makeScratchFolder(QStringLiteral("timeline-add"));
+        platform::DialogService::install(&dialogs);
+        const QVariant sender = platform::notificationObject(&controller());
+        for (const QString& name : {ImportFileDidStartNotification, ImportingFileNotification, ImportFileDidEndNotification}) {
+            platform::NotificationCenter::defaultCenter().addObserver(
+                name, sender, [this](const platform::Notification& notice) { noticed(notice); }, &observerContext);
+        }
+    }
+    void TearDown() override
+    {
+        platform::DialogService::install(nullptr);
+        ControllerFixture::TearDown();
+    }
+
+    void noticed(const platform::Notification& notice)
+    {
+        if (notice.name == ImportFileDidStartNotification) {
+            notices.append(QStringLiteral("start"));
+        } else if (notice.name == ImportingFileNotification) {
+            notices.append(QStringLiteral("file %1/%2").arg(notice.userInfo.value(ImportInfoFileIndexKey).toInt())
+                               .arg(notice.userInfo.value(ImportInfoFileCountKey).toInt()));
+        } else {
+            QStringList failed;
+            for (const QString& path : notice.userInfo.value(ImportFailedFilesKey).toStringList())
+                failed.append(QFileInfo(path).fileName());
+            notices.append(QStringLiteral("end") + (failed.isEmpty() ? QString() : QLatin1Char(' ') + failed.join(',')));
+        }
+        if (onNotice)
+            onNotice(notices.last());
+    }
+
+    // The files dropped with real MIME data (file URLs) at `point` of the track area.
+    void dropFiles(const QStringList& paths, const QPoint& point)
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls.append(QUrl::fromLocalFile(path));
+        data.setUrls(urls);
+        QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&trackArea(), &enter);
+        QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&trackArea(), &move);
+        QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&trackArea(), &drop);
+    }
+    QPoint middleOfRow(int trackType) const
+    {
+        for (const TrackView* row : rows()) {
+            if (row->trackType() == trackType && !row->isHidden())
+                return row->geometry().center();
+        }
+        ADD_FAILURE() << "no shown row of type " << trackType;
+        return {};
+    }
+    bool waitForImports() const
+    {
+        const bool ended = testsupport::waitUntil([this] { return !controller().importer().isImporting(); }, kImportTimeout);
+        settle();
+        return ended;
+    }
+    // A file that is not media, under a media name.
+    QString brokenMovie() const
+    {
+        const QString path = folder + QStringLiteral("/broken.mp4");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a movie");
+        return path;
+    }
+    QString copyOf(Media media, const QString& name) const
+    {
+        const QString path = folder + QLatin1Char('/') + name;
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(mediaFile(media), path));
+        return path;
+    }
+    static std::string positions(int trackType, int index = 0)
+    {
+        std::string text;
+        for (const std::shared_ptr<CommonClip>& clip : timeline().allClipByTrackType(trackType, index))
+            text += (text.empty() ? "" : " ") + std::to_string(clip->position());
+        return text;
+    }
+    // The time the preview was last asked to show, in ms.
+    qint64 lastSeek() const { return preview.loads.isEmpty() ? -1 : std::llround(preview.loads.last().seek * 1000); }
+
+    FakeDialogs dialogs;
+    QString folder;
+    QObject observerContext;
+    QStringList notices;
+    std::function<void(const QString&)> onNotice;
+};
+
+TEST_F(TimelineAddTest, ADropImportsAtThePlayheadWithItsNoticesInOrderAndUndoTakesItBack)
+{
+    place(ClipTypeVideo, 10'000);
+    rebuild();
+    previewShowsTimelineAt(3000);
+    const SavedProject before(timeline());
+    const qint64 playheadTime = controller().geometry().findTimeByPositionPixel(playheadPixel());
+
+    dropFiles({mediaFile(Media::Picture), brokenMovie(), folder + "/notes.txt"}, middleOfRow(TrackTypePIP));
+    EXPECT_FALSE(g_noteFlushTimelineInterface) << "the views wait for the end";
+    ASSERT_TRUE(waitForImports());
+
+    EXPECT_EQ(notices, (QStringList{"start", "file 0/2", "file 1/2", "end broken.mp4"}));
+    EXPECT_EQ(positions(TrackTypePIP), std::to_string(playheadTime));
+    EXPECT_LE(std::abs(playheadTime - 3000), 40);
+    EXPECT_NE(viewOf(timeline().allClipByTrackType(TrackTypePIP, 0).first()), nullptr) << "rebuilt at the end";
+    EXPECT_EQ(lastSeek(), playheadTime) << "the preview shows the new clip's start";
+    EXPECT_TRUE(g_noteFlushTimelineInterface);
+    EXPECT_EQ(undoManager().groupingLevel(), 0);
+    EXPECT_TRUE(trackArea().hasFocus());
+
+    undoManager().undo();
+    EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
+    EXPECT_EQ(lastSeek(), 3000) << "undo puts the playhead back";
+}
+
+TEST_F(TimelineAddTest, TwoQuickDropsAreTwoUndoSteps)
+{
+    place(ClipTypeVideo, 10'000);
+    rebuild();
+    previewShowsTimelineAt(1000);
+    dropFiles({mediaFile(Media::Picture)}, middleOfRow(TrackTypePIP));
+    previewShowsTimelineAt(8000);
+    dropFiles({copyOf(Media::Picture, "second.png")}, middleOfRow(TrackTypePIP));
+    ASSERT_TRUE(waitForImports());
+
+    EXPECT_EQ(notices, (QStringList{"start", "file 0/1", "end", "start", "file 0/1", "end"}));
+    EXPECT_EQ(undoManager().groupingLevel(), 0);
+    EXPECT_EQ(timeline().allClipByTrackType(TrackTypePIP, 0).size(), 2);
+    undoManager().undo();
+    EXPECT_EQ(timeline().allClipByTrackType(TrackTypePIP, 0).size(), 1);
+    undoManager().undo();
+    EXPECT_EQ(timeline().allClipByTrackType(TrackTypePIP, 0).size(), 0);
+}
+
+TEST_F(TimelineAddTest, CancelKeepsWhatWasPlaced)
+{
+    const QStringList files = {mediaFile(Media::Movie), copyOf(Media::Movie, "b.mp4"), copyOf(Media::Movie, "c.mp4"),
+                               copyOf(Media::Movie, "d.mp4")};
+    onNotice = [this](const QString& notice) {
+        if (notice == "file 1/4")
+            controller().importer().cancelAddingFilesToTrack();
+    };
+    controller().addFiles(files, TrackTypeVideo, 0, -1);
+    controller().addFiles({mediaFile(Media::Picture)}, TrackTypeVideo, 0, -1);  // waits; dropped by Cancel
+    ASSERT_TRUE(waitForImports());
+
+    const ClipList placed = timeline().allClipByTrackType(TrackTypeVideo, 0);
+    EXPECT_GE(placed.size(), 1);
+    EXPECT_LT(placed.size(), 4);
+    for (const std::shared_ptr<CommonClip>& clip : placed)
+        EXPECT_NE(viewOf(clip), nullptr);
+    EXPECT_EQ(notices.filter("start").size(), 1);
+    EXPECT_EQ(notices.last(), "end");
+    EXPECT_EQ(undoManager().groupingLevel(), 0);
+    EXPECT_TRUE(g_noteFlushTimelineInterface);
+}
+
+TEST_F(TimelineAddTest, StoppingTheImportMidwayReturns)
+{
+    onNotice = [](const QString& notice) {
+        if (notice == "file 0/3")
+            FileImport::shared().stopAndWait();
+    };
+    controller().addFiles({mediaFile(Media::Movie), copyOf(Media::Movie, "b.mp4"), copyOf(Media::Movie, "c.mp4")},
+                          TrackTypeVideo, 0, -1);
+    EXPECT_TRUE(testsupport::waitUntil([this] { return notices.contains("file 0/3"); }, kImportTimeout));
+    settle();
+    EXPECT_FALSE(FileImport::shared().isRunning());
+}
+
+TEST_F(TimelineAddTest, AFileDroppedOnAClipsEndGetsThatEndTime)
+{
+    const auto clip = place(ClipTypeVideo, 2000);
+    rebuild();
+    const int edge = viewOf(clip)->geometry().right() + 1;
+    ASSERT_NE(controller().geometry().pixelToModeTime(edge), 2000) << "the zoom must put the edge off the grid";
+    controller().addFiles({mediaFile(Media::Picture)}, TrackTypePIP, 0, edge);
+    ASSERT_TRUE(waitForImports());
+    EXPECT_EQ(positions(TrackTypePIP), "2000");
+}
+
+TEST_F(TimelineAddTest, ANewTransitionIsHalfTheShorterNeighbourInWholeFramesAndAtMostFourSeconds)
+{
+    struct Case {
+        int64_t first;
+        int64_t second;
+        int64_t expected;  // 0: refused
+    };
+    const Case cases[] = {{100, 5000, 40}, {10'000, 10'000, 4000}, {10'000, 3000, 1480}, {80, 5000, 0}, {5000, 80, 0}};
+    for (const Case& c : cases) {
+        timeline().initService();
+        const auto first = videoClip(c.first);
+        ASSERT_TRUE(track(TrackTypeVideo)->addClip(first, 0));
+        ASSERT_TRUE(track(TrackTypeVideo)->addClip(videoClip(c.second), c.first));
+        rebuild();
+        controller().addTransitionResources({transitionResource("Dissolve")}, 999, 0);
+        EXPECT_EQ(first->hasTransition() ? first->transitionDuration() : 0, c.expected) << c.first << " + " << c.second;
+        EXPECT_EQ(undoManager().groupingLevel(), 0);
+        if (c.expected)
+            EXPECT_TRUE(first->transFocus());
+    }
+}
+
+TEST_F(TimelineAddTest, ALibraryTransitionGoesOnTheClipUnderThePlayheadOrTheLast)
+{
+    controller().addResources({transitionResource("Dissolve")}, TrackTypeVideo, 0, -1);
+    EXPECT_EQ(dialogs.alerts, (QStringList{"Unable to add Transition|Please load enough media to Timeline before "
+                                           "adding a Transition.|OK"}));
+
+    const auto first = videoClip(6000);
+    const auto last = videoClip(6000);
+    ASSERT_TRUE(track(TrackTypeVideo)->addClip(first, 0));
+    ASSERT_TRUE(track(TrackTypeVideo)->addClip(last, 6000));
+    rebuild();
+    previewShowsTimelineAt(2000);
+    controller().addResources({transitionResource("Dissolve")}, TrackTypeVideo, 0, -1);
+    EXPECT_EQ(first->transitionDuration(), 3000);
+    EXPECT_FALSE(last->hasTransition());
+
+    controller().playerSync().flushSeekPositionViewPositionWithTime(20'000, controller().geometry().timeToPixel(20'000));
+    controller().addResources({transitionResource("Wipe")}, TrackTypeVideo, 0, -1);
+    EXPECT_EQ(last->transitionDuration(), 3000);
+    EXPECT_EQ(dialogs.alerts.size(), 1);
+    EXPECT_EQ(undoManager().groupingLevel(), 0);
+}
+
+TEST_F(TimelineAddTest, NothingToAddDoesNothing)
+{
+    const int undoSteps = undoManager().canUndo();
+    controller().addResources({}, TrackTypeVideo, 0, -1);
+    controller().addFiles({folder + "/a.txt", folder + "/B.TXT"}, TrackTypeVideo, 0, -1);
+    controller().addFiles({}, TrackTypeVideo, 0, -1);
+    settle();
+    EXPECT_TRUE(notices.isEmpty());
+    EXPECT_FALSE(controller().importer().isImporting());
+    EXPECT_EQ(undoManager().canUndo(), undoSteps);
+    EXPECT_TRUE(g_noteFlushTimelineInterface);
+}
+
+TEST_F(TimelineAddTest, AVoiceOverLandsWhereItStartedWhateverTheZoomDidAndThePlayheadEndsAtItsEnd)
+{
+    place(ClipTypeVideo, 10'000);
+    rebuild();
+    previewShowsTimelineAt(1000);
+    controller().startAudioRecord();
+    EXPECT_TRUE(preview.playing);
+    EXPECT_TRUE(controller().voiceOver().isAudioRecord());
+
+    controller().audioRecordProcessChanging(0.5);
+    EXPECT_EQ(playheadPixel(), controller().geometry().timeToPixel(1500));
+    preview.position = 7.0;
+    preview.announce();  // the preview's own position is ignored while recording
+    settle();
+    EXPECT_EQ(playheadPixel(), controller().geometry().timeToPixel(1500));
+    controller().setTimelineScaleValue(300);
+    controller().audioRecordProcessChanging(1.0);
+    EXPECT_EQ(playheadPixel(), controller().geometry().timeToPixel(2000));
+    ASSERT_EQ(trackArea().dragFlagViews().size(), 1);
+    EXPECT_EQ(trackArea().dragFlagViews().first()->x(), controller().geometry().timeToPixel(1000));
+
+    controller().audioRecordFinished(copyOf(Media::Tone, "voice.wav"));
+    EXPECT_FALSE(preview.playing);
+    ASSERT_TRUE(waitForImports());
+    EXPECT_TRUE(notices.isEmpty()) << "a voice-over shows no import sheet";
+    EXPECT_EQ(positions(TrackTypeRecord), "1000");
+    EXPECT_EQ(controller().playerSync().curVernierTime(), 2500);
+    EXPECT_EQ(playheadPixel(), controller().geometry().timeToPixel(2500));
+    EXPECT_FALSE(controller().voiceOver().isAudioRecord());
+    EXPECT_EQ(undoManager().groupingLevel(), 0);
+
+    undoManager().undo();
+    EXPECT_EQ(positions(TrackTypeRecord), "");
+    EXPECT_EQ(lastSeek(), 1000) << "undo puts the playhead where the recording started";
+}
+
+TEST_F(TimelineAddTest, AMissingRecordingAddsNothingAndThePlayheadFollowsThePreviewAgain)
+{
+    place(ClipTypeVideo, 10'000);
+    rebuild();
+    previewShowsTimelineAt(1000);
+    controller().startAudioRecord();
+    controller().audioRecordFinished(folder + "/gone.wav");
+    settle();
+    EXPECT_FALSE(controller().voiceOver().isAudioRecord());
+    EXPECT_FALSE(controller().importer().isImporting());
+    EXPECT_EQ(positions(TrackTypeRecord), "");
+    previewShowsTimelineAt(4000);
+    EXPECT_EQ(controller().playerSync().curVernierTime(), 4000);
+    EXPECT_FALSE(controller().scaleAndVernierView()->isPlayerProcessNotificationDisabled());
+}
+
+}  // namespace
