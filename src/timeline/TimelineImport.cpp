@@ -65,7 +65,7 @@ TimelineImport::~TimelineImport()
     if (TQCustomUndoManager* undo = commonUndoManager())
         undo->endUndoGrouping();
     g_noteFlushTimelineInterface = true;
-    /*SHEET*/;
+    delete _sheet;
 }
 
 void TimelineImport::addFiles(const QStringList& files, int trackType, int trackIndex, qint64 time, bool isRecording)
@@ -97,7 +97,9 @@ void TimelineImport::showProgressSheet()
 {
     if (_sheet)
         return;
-    // SHEET
+    _sheet = new ImportProgressWndController(platform::notificationObject(&_controller), &_controller);
+    _sheet->setModalForWindow(_controller.window());
+    _sheet->setCancelLoadTarget([this] { cancelAddingFilesToTrack(); });
 }
 
 void TimelineImport::cancelAddingFilesToTrack()
@@ -124,7 +126,7 @@ void TimelineImport::importEnded(const Request& request)
         start(next);
     } else {
         g_noteFlushTimelineInterface = true;
-        /*SHEET*/;
+        delete _sheet;
     }
     _controller.focusTimelineView();
 }

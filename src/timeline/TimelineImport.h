@@ -1,13 +1,13 @@
 #pragma once
 
+#include "dialogs/ImportProgressWndController.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 
 #include <deque>
 
-class ImportProgressWndController;
-class ImportProgressWndController : public QObject {};
 class TimelineViewController;
 
 // Files put on the timeline through the model's background import, one request after another:
