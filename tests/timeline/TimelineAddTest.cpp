@@ -6,6 +6,9 @@
 #include "MediaFixtures.h"
 #include "SavedProject.h"
 
+#include "dialogs/ImportProgressWndController.h"
+#include "dialogs/InfoAlertController.h"
+#include "dialogs/WindowSheet.h"
 #include "model/clips/VideoClip.h"
 #include "model/core/GlobalKeys.h"
 #include "model/import/FileImport.h"
@@ -27,6 +30,9 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QUrl>
 
 using enginetest::Media;
@@ -168,7 +174,12 @@ TEST_F(TimelineAddTest, ADropImportsAtThePlayheadWithItsNoticesInOrderAndUndoTak
     EXPECT_EQ(lastSeek(), playheadTime) << "the preview shows the new clip's start";
     EXPECT_TRUE(g_noteFlushTimelineInterface);
     EXPECT_EQ(undoManager().groupingLevel(), 0);
-    EXPECT_TRUE(trackArea().hasFocus());
+    InfoAlertController* alert = InfoAlertController::sharedAlertController();
+    ASSERT_TRUE(alert->isVisible()) << "the failed file is listed over the window";
+    EXPECT_EQ(alert->textvDetails()->toPlainText(), "broken.mp4");
+    EXPECT_EQ(WindowSheet::attachedSheet(&controller()), alert);
+    QTest::mouseClick(alert->btnFirst(), Qt::LeftButton);
+    EXPECT_EQ(trackArea().window()->focusWidget(), &trackArea());
 
     undoManager().undo();
     EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
@@ -196,19 +207,26 @@ TEST_F(TimelineAddTest, TwoQuickDropsAreTwoUndoSteps)
 
 TEST_F(TimelineAddTest, CancelKeepsWhatWasPlaced)
 {
-    const QStringList files = {mediaFile(Media::Movie), copyOf(Media::Movie, "b.mp4"), copyOf(Media::Movie, "c.mp4"),
-                               copyOf(Media::Movie, "d.mp4")};
+    // Enough files that the import is still running when the sheet hears of the second.
+    constexpr int kFiles = 8;
+    QStringList files = {mediaFile(Media::Movie)};
+    while (files.size() < kFiles)
+        files.append(copyOf(Media::Movie, QStringLiteral("copy-%1.mp4").arg(files.size())));
+    const QString picture = mediaFile(Media::Picture);  // made now: making it later would hold up the notices
     onNotice = [this](const QString& notice) {
-        if (notice == "file 1/4")
-            controller().importer().cancelAddingFilesToTrack();
+        if (notice == QStringLiteral("file 1/%1").arg(kFiles)) {
+            ImportProgressWndController* sheet = controller().importer().progressSheet();
+            ASSERT_TRUE(sheet && sheet->isVisible());
+            QTest::mouseClick(sheet->btnCancelLoad(), Qt::LeftButton);
+        }
     };
     controller().addFiles(files, TrackTypeVideo, 0, -1);
-    controller().addFiles({mediaFile(Media::Picture)}, TrackTypeVideo, 0, -1);  // waits; dropped by Cancel
+    controller().addFiles({picture}, TrackTypeVideo, 0, -1);  // waits; dropped by Cancel
     ASSERT_TRUE(waitForImports());
 
     const ClipList placed = timeline().allClipByTrackType(TrackTypeVideo, 0);
     EXPECT_GE(placed.size(), 1);
-    EXPECT_LT(placed.size(), 4);
+    EXPECT_LT(placed.size(), kFiles);
     for (const std::shared_ptr<CommonClip>& clip : placed)
         EXPECT_NE(viewOf(clip), nullptr);
     EXPECT_EQ(notices.filter("start").size(), 1);
