@@ -2,9 +2,9 @@
 
 #include "model/core/GlobalKeys.h"
 #include "model/project/CommonTimeline.h"
+#include "model/project/TQCustomUndoManager.h"
 #include "model/project/TimelineRuler.h"
 #include "model/skins/SlicesManager.h"
-#include "model/project/TQCustomUndoManager.h"
 #include "platform/Bundle.h"
 #include "platform/DialogService.h"
 #include "platform/NotificationCenter.h"
@@ -22,8 +22,8 @@
 #include "timeline/VisibleArea.h"
 #include "toolkit/TQStateExtensionView.h"
 
-#include <QScopedValueRollback>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QStyle>
 
