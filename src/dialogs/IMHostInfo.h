@@ -48,6 +48,10 @@ public:
     // True unless "NoRVLJump" is set and true. The link getters do not ask it.
     static bool shouldJumpRVL();
 
+    // Any other value of the product information, as text (translated when the bundle has a
+    // translation); "" when missing.
+    static QString infoString(const QString& key);
+
     // The bundle read (not owned); nullptr goes back to the main bundle. For tests.
     static void setBundle(const platform::Bundle* bundle);
 
@@ -55,7 +59,6 @@ private:
     friend QString rvlString();
 
     static const platform::Bundle& bundle();
-    static QString infoString(const QString& key);
     // The readable picture file of the bundle named `name`, or "".
     static QString iconFile(const QString& name);
     // The configured link of `key` when not empty, else the redirect base with "&m=" `code`

@@ -1,15 +1,20 @@
-// Pictures of the About box in both looks, for a person to look at (not a test).
+// Pictures of the About box in both looks and of the Preferences window with a folder of the
+// user's in its snapshot menu (the menu open, then closed), for a person to look at (not a
+// test).
 //
-//   about_preferences_look [FOLDER]    writes FOLDER/about-first.png and about-second.png
-//                                      (FOLDER defaults to $SCREENSHOT_DIR, else the
-//                                      current folder)
+//   about_preferences_look [FOLDER]    writes FOLDER/about-first.png, about-second.png,
+//                                      preferences.png and preferences-menu.png (FOLDER
+//                                      defaults to $SCREENSHOT_DIR, else the current folder)
 //
 // Run it on a display: scripts/screenshots.sh FOLDER about_preferences_look
 
 #include "model/core/GlobalData.h"
+#include "model/core/GlobalKeys.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
 #include "shell/AboutWndCtl.h"
+#include "shell/PreferencesWndController.h"
+#include "toolkit/CustomPopUpButton.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -55,5 +60,19 @@ int main(int argc, char** argv)
 
     photographAbout(0, QStringLiteral("about-first"));
     photographAbout(1, QStringLiteral("about-second"));
+
+    InitGlobalData();
+    const QString clips = home.filePath(QStringLiteral("Videos/Holiday/Clips"));
+    QDir().mkpath(clips);
+    g_dicPreferences.insert(PreSnapshotFolderKey, clips);
+    g_dicPreferences.insert(PreTipsVoiceKey, false);
+    PreferencesWndController& preferences = PreferencesWndController::showPreferencesWindow();
+    preferences.move(120, 100);
+    photograph(QStringLiteral("preferences"));
+    preferences.snapshotFolderPopUp()->showPopup();
+    photograph(QStringLiteral("preferences-menu"));
+    preferences.snapshotFolderPopUp()->hidePopup();
+    preferences.close();
+    ReleaseGlobalData();
     return g_written ? 0 : 1;
 }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+// A folder path shown in a one-line field: read-only, cut in the middle with an ellipsis when
+// it does not fit (so the folder's own name stays in view), the whole path in its tool tip.
+class PreferencePathField : public QWidget {
+    Q_OBJECT
+public:
+    explicit PreferencePathField(QWidget* parent = nullptr);
+
+    void setPath(const QString& path);
+    QString path() const { return _path; }
+    // The text drawn at the present width.
+    QString shownText() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRect textRect() const;
+
+    QString _path;
+};
