@@ -242,7 +242,7 @@ void PreferencesWndController::connectFolderMenu(FolderRow& row)
 {
     connect(row.popUp, &QComboBox::activated, this, [this, popUp = row.popUp](int index) {
         const int tag = popUp->itemData(index).toInt();
-        switch (tag % 10 == 0 ? tag / 11 : tag % 10) {
+        switch (tag % 10) {  // the upload menu's tags are 11, 22, 33 and 44
         case DefaultFolderTag:
             SelectSnapshotFolder(tag);
             break;
