@@ -151,9 +151,10 @@ void PreferencesWndController::buildWindow()
     colours.setColor(QPalette::Highlight, QColor(0x3B, 0x8E, 0xEA));
     colours.setColor(QPalette::HighlightedText, Qt::white);
     setPalette(colours);
-    // The menus' lists are windows of their own: they do not take the window's colours.
+    // The menus' lists are windows of their own, drawn as menus: their colours are set on
+    // the lists themselves, or the application's menu colours would win.
     for (CustomPopUpButton* popUp : {_popSnapshotFolder, _popYoutubeUploadFolder, _popUpdateMode})
-        popUp->view()->window()->setPalette(colours);
+        popUp->view()->setPalette(colours);
     _lblResetAllTipsLabel->setWordWrap(true);
     for (QLabel* label : {_lblConvertedSettingLabel, _lblUpdateModeLabel, _lblResetAllTipsLabel}) {
         QPalette grey = label->palette();
