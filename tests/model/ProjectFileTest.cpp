@@ -13,7 +13,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -463,4 +465,36 @@ TEST_F(ProjectFileTest, OutOfRangeValuesAreClampedAndDamagedStructuresRefused)
     ASSERT_TRUE(timeline().loadFromFile(folder + "/crawling.xml"));
     const auto first = std::static_pointer_cast<VideoClip>(trackFor(ClipTypeVideo)->getAllClips().front());
     EXPECT_EQ(first->duration(), 10'000) << "a speed of 0.5: twice as long";
+}
+
+TEST_F(ProjectFileTest, AProjectReadOnAWorkerAndTakenOverOnTheMainThreadComesBackWhole)
+{
+    fillProject();
+    const Snapshot before = snapshot();
+    const QString file = folder + "/trip.xml";
+    ASSERT_TRUE(timeline().saveToFile(file));
+    ASSERT_TRUE(timeline().clearTimeline(0));
+
+    QString error = QStringLiteral("not read");
+    std::unique_ptr<QThread> worker(QThread::create([&] { error = ProjectFile(timeline()).read(file); }));
+    worker->start();
+    ASSERT_TRUE(worker->wait(30'000));
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ProjectFile(timeline()).takeOver();
+    const Snapshot after = snapshot();
+    EXPECT_EQ(after.tracks, before.tracks);
+    EXPECT_EQ(after.saved, before.saved);
+    EXPECT_FALSE(undoManager().canUndo());
+    expectConsistent();
+
+    // A damaged file read on a worker changes nothing.
+    QFile damaged(folder + "/damaged.xml");
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(readFile(file).left(readFile(file).size() / 2));
+    damaged.close();
+    std::unique_ptr<QThread> second(QThread::create([&] { error = ProjectFile(timeline()).read(damaged.fileName()); }));
+    second->start();
+    ASSERT_TRUE(second->wait(30'000));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(snapshot().saved, before.saved);
 }

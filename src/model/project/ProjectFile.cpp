@@ -128,12 +128,19 @@ QString ProjectFile::save(const QString& path, const QString& documentPath)
 
 QString ProjectFile::load(const QString& path)
 {
+    const QString error = read(getPathStoreBookmark(path, DefaultBookMarkKeyValue));
+    if (error.isEmpty())
+        takeOver();
+    return error;
+}
+
+QString ProjectFile::read(const QString& path)
+{
     const ComPtr<ISerialize> serialize = serializerOf(_timeline);
     if (!serialize)
         return logged(QStringLiteral("There is no project to load into."));
-    const QString document = getPathStoreBookmark(path, DefaultBookMarkKeyValue);
-    const QString file = projectFilePath(document);
-    if (const QString error = unreadable(document, file); !error.isEmpty())
+    const QString file = projectFilePath(path);
+    if (const QString error = unreadable(path, file); !error.isEmpty())
         return logged(error);
     const std::wstring wideFile = getWCharString(file);
     int32_t version = 0;
@@ -153,10 +160,15 @@ QString ProjectFile::load(const QString& path)
     QStringList missing = _timeline.missFiles();
     missing.removeDuplicates();
     _timeline.setMissFiles(missing);
+    return {};
+}
+
+void ProjectFile::takeOver()
+{
+    DisableNoteProjectFileChanged quiet;
     IProgram* program = _timeline.program();
     takeNewContent(intProperty(program, kProjectTypeName) != 0 ? 1 : 0,
                    intProperty(program, kProjectVersionName) < kProjectVersion);
-    return {};
 }
 
 QString ProjectFile::clear(int projectType)

@@ -39,6 +39,13 @@ public:
     // are rebuilt (upgraded first when the file is older), the project type is the file's,
     // missFiles() lists each missing media file once, and a fresh undo manager starts.
     QString load(const QString& path);
+    // The two halves of load(), for an open that reads on a worker thread. read() touches
+    // neither the model's tracks nor the user defaults (`path` is already resolved): it checks
+    // the file and has the engine read it whole and take it over, or leaves everything as it
+    // was; missFiles() then lists the missing media. takeOver(), on the main thread after a
+    // successful read(), rebuilds the model's tracks from it with a fresh undo manager.
+    QString read(const QString& path);
+    void takeOver();
     // Replaces the project by a clean empty project of `projectType` (0 16:9, 1 4:3) with a
     // fresh undo manager.
     QString clear(int projectType);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class CommonTimeline;
+class QTemporaryDir;
+
+// Writes a project document without ever leaving the user with nothing: the project is saved
+// into a private folder beside the target, then swapped with the old document in one step
+// (renameat2 RENAME_EXCHANGE; where the file system cannot exchange, the old one is moved
+// aside, the new one moved in, and the old one put back when that fails). The old document is
+// removed only once the new one is in place; any failure leaves it byte for byte as it was.
+class DocumentSaver {
+public:
+    enum class Result { Saved, WriteFailed, NotEnoughSpace, NotWritable, SwapFailed };
+
+    // The file-system steps, replaceable so that tests can make each one fail. `exchange`
+    // and `rename` answer 0 or an errno value.
+    struct Steps {
+        std::function<bool(const QString& folder, qint64 bytes)> freeSpaceEnough;
+        std::function<bool(const QString& folder)> writable;
+        std::function<int(const QString& from, const QString& to)> exchange;
+        std::function<int(const QString& from, const QString& to)> rename;
+    };
+    static Steps systemSteps();
+
+    explicit DocumentSaver(CommonTimeline& timeline, Steps steps = systemSteps());
+
+    // Saves the project as the document folder `path`; the project itself never changes.
+    Result save(const QString& path);
+    // The localised message key of an unsuccessful result ("SaveDocumentFailed...").
+    static QString messageKey(Result result);
+
+private:
+    Result moveIntoPlace(QTemporaryDir& scratchFolder, const QString& scratch, const QString& path);
+
+    CommonTimeline& _timeline;
+    Steps _steps;
+};

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "shell/DocumentSaver.h"
+
+#include <QString>
+
+#include <functional>
+
+class CommonTimeline;
+
+// The project document of the main window: its path, its edited mark, and the one action
+// waiting for the save prompt (new project, open, close). The window supplies the dialogs and
+// the steps that touch its views through a Host; this class decides what happens in which
+// order:
+//   - an unedited document runs the action at once; an edited one asks first;
+//   - "Save" saves (Save As for a never-saved document) and runs the action only when the
+//     save succeeded; a failed or cancelled save drops it, and a waiting quit is answered no;
+//   - "Don't Save" runs the action; "Cancel" drops it (a waiting quit is answered no).
+class ProjectDocument {
+public:
+    enum class PendingAction { None, CreateNew, Open, Close };
+    enum class PromptAnswer { Save, DontSave, Cancel };
+
+    struct Host {
+        // The save prompt with the message of `messageKey`, window-modal; `answer` is called
+        // once when it ends.
+        std::function<void(const QString& messageKey, std::function<void(PromptAnswer)> answer)> savePrompt;
+        // The Save As panel; `chosen` gets the path, or an empty text when it was cancelled.
+        std::function<void(std::function<void(const QString& path)> chosen)> saveAsPanel;
+        // The open panel; what it chooses goes to openDocumentByPath.
+        std::function<void()> openPanel;
+        // Opens the document at `path` (read on a worker; adoptOpenedDocument when it is taken).
+        std::function<void(const QString& path)> openDocumentByPath;
+        // An alert with the message of `messageKey` and one "OK" button.
+        std::function<void(const QString& messageKey)> alert;
+        // An empty project replaced the old one: the views follow it.
+        std::function<void()> newDocumentCreated;
+        // Closes the window (the document was left) when no quit waits.
+        std::function<void()> closeWindow;
+        // Answers a waiting quit request.
+        std::function<void(bool terminate)> replyToApplicationShouldTerminate;
+        std::function<void(const QString& title)> setWindowTitle;
+    };
+
+    ProjectDocument(CommonTimeline& timeline, Host host, DocumentSaver::Steps steps = DocumentSaver::systemSteps());
+
+    // The four document actions of the menus and the tool bar.
+    void clickNewDocument();
+    void clickOpenDocument();
+    void clickSaveDocument();
+    void clickSaveAsDocument();
+    // Opens `path` (the file manager, Open Recent) after the prompt.
+    void openDocumentWithPath(const QString& path);
+    // The window's close box: true when it may close now; otherwise the prompt decides.
+    bool windowShouldClose();
+    // A quit asked for while the document is edited: the close road, answered through
+    // replyToApplicationShouldTerminate.
+    void setQuitAppAfterSaveProject(bool quitting) { _quitAppAfterSaveProject = quitting; }
+    bool quitAppAfterSaveProject() const { return _quitAppAfterSaveProject; }
+
+    // Writes the document to `path`; on success it becomes the document's path, enters the
+    // recent list and the edited mark is cleared. On failure an alert; nothing else changes.
+    bool saveDocumentByPath(const QString& path);
+    // Runs the pending action and returns it to None.
+    void performActionAfterSave();
+    // Replaces the project by an empty one of g_projectType, without a path.
+    void createNewDocument();
+    // A document was opened and taken over at `path` (or adopted after its missing-media
+    // alert): it becomes the document, enters the recent list, unedited.
+    void adoptOpenedDocument(const QString& path);
+
+    void setEdited(bool edited) { _edited = edited; }
+    bool isEdited() const { return _edited; }
+    const QString& projectPath() const { return _projectPath; }
+    PendingAction pendingAction() const { return _pending; }
+    // "<document name> - <program name>" ("DefaultDocumentName" without a path).
+    QString windowTitle() const;
+    void updateWindowTitle();
+
+private:
+    void saveDoucument(const QString& messageKey);
+    void promptEnded(PromptAnswer answer);
+    void saveDocumentWithoutWarning();
+    void saveAsChosen(const QString& path, bool thenRunPending);
+    // The pending action is dropped; a waiting quit is answered no.
+    void dropPendingAction();
+
+    CommonTimeline& _timeline;
+    Host _host;
+    DocumentSaver::Steps _steps;
+    QString _projectPath;
+    QString _willOpenProjectPath;
+    PendingAction _pending = PendingAction::None;
+    bool _edited = false;
+    bool _quitAppAfterSaveProject = false;
+};

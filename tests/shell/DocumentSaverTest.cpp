@@ -1,0 +1,147 @@
+#include "SavedProject.h"
+#include "TimelineFixture.h"
+
+#include "model/project/ProjectFile.h"
+#include "shell/DocumentSaver.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class DocumentSaverTest : public TimelineFixture {
+protected:
+    void SetUp() override
+    {
+        TimelineFixture::SetUp();
+        ASSERT_TRUE(home.isValid());
+        folder = home.path();
+        document = folder + "/Trip.dvproj";
+    }
+
+    // A saved document at `document` holding one video clip, and its project file's bytes.
+    QByteArray saveOldDocument()
+    {
+        place(ClipTypeVideo, 3000);
+        EXPECT_EQ(DocumentSaver(timeline()).save(document), DocumentSaver::Result::Saved);
+        place(ClipTypeVideo, 2000, 3000);  // the project moves on from the saved document
+        return readFile(document + "/project.xml");
+    }
+
+    // Nothing but the document is left in the folder (no scratch folders).
+    void expectOnlyTheDocument() const
+    {
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"Trip.dvproj"});
+    }
+
+    QTemporaryDir home;
+    QString folder;
+    QString document;
+};
+
+TEST_F(DocumentSaverTest, ANewDocumentIsAFolderThatOpensAsTheProjectWasSaved)
+{
+    place(ClipTypeVideo, 3000);
+    const SavedProject before(timeline());
+    ASSERT_EQ(DocumentSaver(timeline()).save(document), DocumentSaver::Result::Saved);
+    EXPECT_EQ(QDir(document).entryList(QDir::Files), QStringList{ProjectFile::kDocumentFileName});
+    expectOnlyTheDocument();
+
+    ASSERT_TRUE(timeline().clearTimeline(0));
+    ASSERT_TRUE(timeline().loadFromFile(document)) << timeline().lastProjectFileError().toStdString();
+    EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
+}
+
+TEST_F(DocumentSaverTest, SavingOverADocumentReplacesItWholeAndLeavesNoScratch)
+{
+    const QByteArray old = saveOldDocument();
+    ASSERT_FALSE(old.isEmpty());
+    const SavedProject now(timeline());
+    ASSERT_EQ(DocumentSaver(timeline()).save(document), DocumentSaver::Result::Saved);
+    EXPECT_NE(readFile(document + "/project.xml"), old);
+    expectOnlyTheDocument();
+    ASSERT_TRUE(timeline().loadFromFile(document));
+    EXPECT_TRUE(sameProject(now, SavedProject(timeline())));
+}
+
+TEST_F(DocumentSaverTest, WithoutAnExchangeTheOldDocumentIsMovedAsideAndRemovedAfterwards)
+{
+    const QByteArray old = saveOldDocument();
+    DocumentSaver::Steps steps = DocumentSaver::systemSteps();
+    steps.exchange = [](const QString&, const QString&) { return EINVAL; };
+    ASSERT_EQ(DocumentSaver(timeline(), steps).save(document), DocumentSaver::Result::Saved);
+    EXPECT_NE(readFile(document + "/project.xml"), old);
+    expectOnlyTheDocument();
+}
+
+TEST_F(DocumentSaverTest, AFailureAtAnyStepLeavesTheOldDocumentByteForByte)
+{
+    struct Case {
+        const char* name;
+        std::function<void(DocumentSaver::Steps&)> fault;
+        DocumentSaver::Result result;
+    };
+    const auto failingRename = [](int which) {
+        return [which](DocumentSaver::Steps& steps) {
+            steps.exchange = [](const QString&, const QString&) { return ENOSYS; };
+            auto count = std::make_shared<int>(0);
+            steps.rename = [which, count, real = steps.rename](const QString& from, const QString& to) {
+                return ++*count == which ? EIO : real(from, to);
+            };
+        };
+    };
+    const std::vector<Case> cases = {
+        {"not writable", [](auto& s) { s.writable = [](const QString&) { return false; }; },
+         DocumentSaver::Result::NotWritable},
+        {"no free space", [](auto& s) { s.freeSpaceEnough = [](const QString&, qint64) { return false; }; },
+         DocumentSaver::Result::NotEnoughSpace},
+        {"exchange fails", [](auto& s) { s.exchange = [](const QString&, const QString&) { return EIO; }; },
+         DocumentSaver::Result::SwapFailed},
+        {"moving the old one aside fails", failingRename(1), DocumentSaver::Result::SwapFailed},
+        {"moving the new one in fails", failingRename(2), DocumentSaver::Result::SwapFailed},
+    };
+    const QByteArray old = saveOldDocument();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentSaver::Steps steps = DocumentSaver::systemSteps();
+        c.fault(steps);
+        EXPECT_EQ(DocumentSaver(timeline(), steps).save(document), c.result);
+        EXPECT_EQ(readFile(document + "/project.xml"), old);
+        expectOnlyTheDocument();
+    }
+}
+
+TEST_F(DocumentSaverTest, AMissingFolderIsNotWritableAndEachFailureHasItsMessage)
+{
+    place(ClipTypeVideo, 3000);
+    EXPECT_EQ(DocumentSaver(timeline()).save(folder + "/missing/Trip.dvproj"), DocumentSaver::Result::NotWritable);
+    EXPECT_EQ(DocumentSaver::messageKey(DocumentSaver::Result::WriteFailed), "SaveDocumentFailedMsg");
+    EXPECT_EQ(DocumentSaver::messageKey(DocumentSaver::Result::NotWritable), "SaveDocumentFailedNotWritableMsg");
+    EXPECT_EQ(DocumentSaver::messageKey(DocumentSaver::Result::NotEnoughSpace), "SaveDocumentFailedSpaceNotEnoughMsg");
+    EXPECT_EQ(DocumentSaver::messageKey(DocumentSaver::Result::SwapFailed), "SaveDocumentFailedCopyFailedMsg");
+}
+
+TEST_F(DocumentSaverTest, NamesWithQuotesAndLettersBeyondAsciiAreSavedAndOpened)
+{
+    place(ClipTypeVideo, 3000);
+    const SavedProject before(timeline());
+    const QString named = folder + QString::fromUtf8("/L'\u00e9t\u00e9 \"\u00e0 Kyōto\".dvproj");
+    ASSERT_EQ(DocumentSaver(timeline()).save(named), DocumentSaver::Result::Saved);
+    ASSERT_TRUE(timeline().clearTimeline(0));
+    ASSERT_TRUE(timeline().loadFromFile(named)) << timeline().lastProjectFileError().toStdString();
+    EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+#include "TimelineFixture.h"
+
+#include "model/core/GlobalData.h"
+#include "model/core/GlobalKeys.h"
+#include "shell/ProjectDocument.h"
+#include "shell/RecentProjects.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+using Answer = ProjectDocument::PromptAnswer;
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The window side of a document, recording what it was asked to do; the prompt and the
+// Save As panel answer as the test says.
+class ProjectDocumentTest : public TimelineFixture {
+protected:
+    void SetUp() override
+    {
+        TimelineFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        g_dicPreferences.insert(RecentlyOpenedProjectFilesKey, QVariantList{});
+        document = std::make_unique<ProjectDocument>(timeline(), host(), steps);
+    }
+
+    ProjectDocument::Host host()
+    {
+        return {
+            [this](const QString& key, std::function<void(Answer)> answer) {
+                log << "prompt " + key;
+                answer(promptAnswer);
+            },
+            [this](std::function<void(const QString&)> chosen) {
+                log << "save as";
+                chosen(saveAsPath);
+            },
+            [this] { log << "open panel"; },
+            [this](const QString& path) { log << "open " + path; },
+            [this](const QString& key) { log << "alert " + key; },
+            [this] { log << "new"; },
+            [this] { log << "close"; },
+            [this](bool terminate) { log << (terminate ? "quit yes" : "quit no"); },
+            [this](const QString& title) { this->title = title; },
+        };
+    }
+
+    // Starts `action` ("new", "open", "close") on a document that is `edited`.
+    void start(const QString& action)
+    {
+        if (action == "new")
+            document->clickNewDocument();
+        else if (action == "open")
+            document->openDocumentWithPath("/elsewhere/Other.dvproj");
+        else if (!document->windowShouldClose())
+            return;
+        else
+            log << "closes at once";
+    }
+
+    QTemporaryDir folder;
+    DocumentSaver::Steps steps = DocumentSaver::systemSteps();
+    std::unique_ptr<ProjectDocument> document;
+    Answer promptAnswer = Answer::Cancel;
+    QString saveAsPath;
+    QStringList log;
+    QString title;
+};
+
+TEST_F(ProjectDocumentTest, ThePromptTable)
+{
+    const QString saved = folder.filePath("Trip.dvproj");
+    const QString ran[] = {"new", "open /elsewhere/Other.dvproj", "close"};
+    const QString asked[] = {"prompt SaveDocumentBeforeCreateNew", "prompt SaveDocumentBeforeOpenOld",
+                             "prompt SaveDocumentBeforeQuit"};
+    const char* actions[] = {"new", "open", "close"};
+    for (int a = 0; a < 3; ++a) {
+        for (bool edited : {false, true}) {
+            for (Answer answer : {Answer::Save, Answer::DontSave, Answer::Cancel}) {
+                SCOPED_TRACE(std::string(actions[a]) + (edited ? " edited " : " unedited ") +
+                             std::to_string(static_cast<int>(answer)));
+                place(ClipTypeVideo, 1000);
+                ASSERT_TRUE(document->saveDocumentByPath(saved));
+                document->setEdited(edited);
+                log.clear();
+                promptAnswer = answer;
+                start(actions[a]);
+                QStringList expected;
+                if (!edited)
+                    expected = {a == 2 ? "closes at once" : ran[a]};
+                else if (answer == Answer::Cancel)
+                    expected = {asked[a]};
+                else
+                    expected = {asked[a], ran[a]};
+                EXPECT_EQ(log, expected);
+                EXPECT_EQ(document->pendingAction(), ProjectDocument::PendingAction::None);
+                // An open keeps the mark until the opened document is taken over.
+                EXPECT_EQ(document->isEdited(),
+                          edited && (answer == Answer::Cancel || (a == 1 && answer == Answer::DontSave)));
+            }
+        }
+    }
+}
+
+TEST_F(ProjectDocumentTest, SaveOnANeverSavedProjectOpensSaveAsAndItsCancelLeavesTheActionUnrun)
+{
+    document->setEdited(true);
+    promptAnswer = Answer::Save;
+    document->clickNewDocument();
+    EXPECT_EQ(log, (QStringList{"prompt SaveDocumentBeforeCreateNew", "save as"}));
+    EXPECT_TRUE(document->isEdited());
+    EXPECT_EQ(document->pendingAction(), ProjectDocument::PendingAction::None);
+
+    log.clear();
+    saveAsPath = folder.filePath("New.dvproj");
+    document->clickNewDocument();
+    EXPECT_EQ(log, (QStringList{"prompt SaveDocumentBeforeCreateNew", "save as", "new"}));
+    EXPECT_TRUE(QFile::exists(saveAsPath + "/project.xml"));
+    EXPECT_EQ(g_dicPreferences.value(LastProjectSaveFolderKey).toString(), folder.path());
+}
+
+TEST_F(ProjectDocumentTest, AQuitBehindAFailedOrCancelledSaveIsAnsweredNo)
+{
+    const QString saved = folder.filePath("Trip.dvproj");
+    place(ClipTypeVideo, 1000);
+    ASSERT_TRUE(document->saveDocumentByPath(saved));
+    const QByteArray old = readFile(saved + "/project.xml");
+    place(ClipTypeVideo, 1000, 1000);
+    document->setEdited(true);
+
+    // A full disk: the alert, the old document kept, the mark kept, the quit refused.
+    log.clear();
+    steps.freeSpaceEnough = [](const QString&, qint64) { return false; };
+    document = std::make_unique<ProjectDocument>(timeline(), host(), steps);
+    EXPECT_FALSE(document->saveDocumentByPath(saved));
+    EXPECT_EQ(log, QStringList{"alert SaveDocumentFailedSpaceNotEnoughMsg"});
+    EXPECT_EQ(readFile(saved + "/project.xml"), old);
+
+    // Never saved under this controller, so Save goes to Save As; cancelling it answers no.
+    log.clear();
+    document->setEdited(true);
+    document->setQuitAppAfterSaveProject(true);
+    promptAnswer = Answer::Save;
+    EXPECT_FALSE(document->windowShouldClose());
+    EXPECT_EQ(log, (QStringList{"prompt SaveDocumentBeforeQuit", "save as", "quit no"}));
+    EXPECT_FALSE(document->quitAppAfterSaveProject());
+    EXPECT_TRUE(document->isEdited());
+
+    // Saved over the failing disk: the alert, then no.
+    log.clear();
+    saveAsPath = saved;
+    document->setQuitAppAfterSaveProject(true);
+    EXPECT_FALSE(document->windowShouldClose());
+    EXPECT_EQ(log, (QStringList{"prompt SaveDocumentBeforeQuit", "save as", "alert SaveDocumentFailedSpaceNotEnoughMsg",
+                                "quit no"}));
+    EXPECT_EQ(readFile(saved + "/project.xml"), old);
+    EXPECT_TRUE(document->isEdited());
+
+    // "Cancel" answers no as well; "Don't Save" answers yes.
+    for (const auto& [answer, reply] : {std::pair{Answer::Cancel, "quit no"}, std::pair{Answer::DontSave, "quit yes"}}) {
+        log.clear();
+        promptAnswer = answer;
+        document->setEdited(true);
+        document->setQuitAppAfterSaveProject(true);
+        EXPECT_FALSE(document->windowShouldClose());
+        EXPECT_EQ(log, (QStringList{"prompt SaveDocumentBeforeQuit", reply}));
+    }
+}
+
+TEST_F(ProjectDocumentTest, TheTitleNamesTheDocumentOrUntitled)
+{
+    document->updateWindowTitle();
+    EXPECT_EQ(title, "Untitled - Dravonix Video Editor");
+    ASSERT_TRUE(document->saveDocumentByPath(folder.filePath("My.trip.dvproj")));
+    EXPECT_EQ(title, "My.trip - Dravonix Video Editor");
+    EXPECT_EQ(RecentProjects::paths(), QStringList{folder.filePath("My.trip.dvproj")});
+    document->createNewDocument();
+    EXPECT_EQ(title, "Untitled - Dravonix Video Editor");
+    EXPECT_TRUE(document->projectPath().isEmpty());
+}
+
+}  // namespace
