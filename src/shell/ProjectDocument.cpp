@@ -159,6 +159,24 @@ void ProjectDocument::createNewDocument()
     _host.newDocumentCreated();
 }
 
+void ProjectDocument::documentOpened(const QString& path, const QString& error)
+{
+    if (!error.isEmpty()) {
+        _host.openFailedAlert(error);
+        return;
+    }
+    const QStringList missing = _timeline.missFiles();
+    if (missing.isEmpty()) {
+        adoptOpenedDocument(path);
+        return;
+    }
+    const QString key = _timeline.timelineLength() > 0 ? QStringLiteral("OpenDocumentSomeFilesLost")
+                                                 : QStringLiteral("OpenDocumentAllFilesLost");
+    _host.missingFilesAlert(key, missing, [this, path](bool continueOpening) {
+        continueOpening ? adoptOpenedDocument(path) : createNewDocument();
+    });
+}
+
 void ProjectDocument::adoptOpenedDocument(const QString& path)
 {
     _projectPath = path;

@@ -3,6 +3,7 @@
 #include "shell/DocumentSaver.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -33,6 +34,12 @@ public:
         std::function<void(const QString& path)> openDocumentByPath;
         // An alert with the message of `messageKey` and one "OK" button.
         std::function<void(const QString& messageKey)> alert;
+        // "OpenDocumentFailedTitle" with "OpenDocumentFailedMsg" and the model's reason as details.
+        std::function<void(const QString& reason)> openFailedAlert;
+        // The missing-media alert ("OpenDocumentSomeFilesLost" or "OpenDocumentAllFilesLost")
+        // listing `files`; `answer` gets true for "Continue", false for "Cancel".
+        std::function<void(const QString& messageKey, const QStringList& files, std::function<void(bool)> answer)>
+            missingFilesAlert;
         // An empty project replaced the old one: the views follow it.
         std::function<void()> newDocumentCreated;
         // Closes the window (the document was left) when no quit waits.
@@ -65,8 +72,11 @@ public:
     void performActionAfterSave();
     // Replaces the project by an empty one of g_projectType, without a path.
     void createNewDocument();
-    // A document was opened and taken over at `path` (or adopted after its missing-media
-    // alert): it becomes the document, enters the recent list, unedited.
+    // The end of an open of `path` (openProjectOnWorker): a failure alerts and keeps the
+    // previous document (path, title, mark); missing media ask first: "Continue" adopts the
+    // document as it is (without writing it), "Cancel" starts an empty project.
+    void documentOpened(const QString& path, const QString& error);
+    // The opened document at `path` becomes the document, enters the recent list, unedited.
     void adoptOpenedDocument(const QString& path);
 
     void setEdited(bool edited) { _edited = edited; }

@@ -470,9 +470,9 @@ TEST_F(ProjectFileTest, OutOfRangeValuesAreClampedAndDamagedStructuresRefused)
 TEST_F(ProjectFileTest, AProjectReadOnAWorkerAndTakenOverOnTheMainThreadComesBackWhole)
 {
     fillProject();
-    const Snapshot before = snapshot();
     const QString file = folder + "/trip.xml";
     ASSERT_TRUE(timeline().saveToFile(file));
+    const Snapshot before = snapshot();  // with the properties the save adds
     ASSERT_TRUE(timeline().clearTimeline(0));
 
     QString error = QStringLiteral("not read");

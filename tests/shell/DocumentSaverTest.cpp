@@ -54,8 +54,8 @@ protected:
 TEST_F(DocumentSaverTest, ANewDocumentIsAFolderThatOpensAsTheProjectWasSaved)
 {
     place(ClipTypeVideo, 3000);
-    const SavedProject before(timeline());
     ASSERT_EQ(DocumentSaver(timeline()).save(document), DocumentSaver::Result::Saved);
+    const SavedProject before(timeline());  // with the properties the save adds
     EXPECT_EQ(QDir(document).entryList(QDir::Files), QStringList{ProjectFile::kDocumentFileName});
     expectOnlyTheDocument();
 
@@ -136,9 +136,9 @@ TEST_F(DocumentSaverTest, AMissingFolderIsNotWritableAndEachFailureHasItsMessage
 TEST_F(DocumentSaverTest, NamesWithQuotesAndLettersBeyondAsciiAreSavedAndOpened)
 {
     place(ClipTypeVideo, 3000);
-    const SavedProject before(timeline());
     const QString named = folder + QString::fromUtf8("/L'\u00e9t\u00e9 \"\u00e0 Kyōto\".dvproj");
     ASSERT_EQ(DocumentSaver(timeline()).save(named), DocumentSaver::Result::Saved);
+    const SavedProject before(timeline());
     ASSERT_TRUE(timeline().clearTimeline(0));
     ASSERT_TRUE(timeline().loadFromFile(named)) << timeline().lastProjectFileError().toStdString();
     EXPECT_TRUE(sameProject(before, SavedProject(timeline())));

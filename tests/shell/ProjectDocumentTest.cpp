@@ -1,14 +1,23 @@
+#include "SavedProject.h"
 #include "TimelineFixture.h"
 
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
 #include "shell/ProjectDocument.h"
+#include "shell/ProjectOpener.h"
 #include "shell/RecentProjects.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -46,6 +55,12 @@ protected:
             [this] { log << "open panel"; },
             [this](const QString& path) { log << "open " + path; },
             [this](const QString& key) { log << "alert " + key; },
+            [this](const QString& reason) { log << "open failed"; failure = reason; },
+            [this](const QString& key, const QStringList& files, std::function<void(bool)> answer) {
+                log << "missing " + key;
+                missing = files;
+                answer(continueOpening);
+            },
             [this] { log << "new"; },
             [this] { log << "close"; },
             [this](bool terminate) { log << (terminate ? "quit yes" : "quit no"); },
@@ -73,7 +88,34 @@ protected:
     QString saveAsPath;
     QStringList log;
     QString title;
+    QString failure;
+    QStringList missing;
+    bool continueOpening = true;
 };
+
+// Opens `path` as the window does, waiting for the end on the main thread's event loop.
+QString openAndWait(const QString& path, int* longestStallMs = nullptr)
+{
+    QEventLoop loop;
+    QString result = QStringLiteral("never ended");
+    QElapsedTimer sinceTick;
+    QTimer ticks;
+    int longest = 0;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        longest = std::max<int>(longest, sinceTick.restart());
+    });
+    sinceTick.start();
+    ticks.start(5);
+    openProjectOnWorker(CommonTimeline::defaultCommonTimeline(), path, &loop, [&](const QString& error) {
+        result = error;
+        loop.quit();
+    });
+    loop.exec();
+    longest = std::max<int>(longest, sinceTick.elapsed());
+    if (longestStallMs)
+        *longestStallMs = longest;
+    return result;
+}
 
 TEST_F(ProjectDocumentTest, ThePromptTable)
 {
@@ -185,6 +227,79 @@ TEST_F(ProjectDocumentTest, TheTitleNamesTheDocumentOrUntitled)
     document->createNewDocument();
     EXPECT_EQ(title, "Untitled - Dravonix Video Editor");
     EXPECT_TRUE(document->projectPath().isEmpty());
+}
+
+TEST_F(ProjectDocumentTest, AFailedOpenKeepsTheDocumentAndSaveWritesItAsItWas)
+{
+    const QString saved = folder.filePath("Trip.dvproj");
+    place(ClipTypeVideo, 3000);
+    ASSERT_TRUE(document->saveDocumentByPath(saved));
+    place(ClipTypeVideo, 2000, 3000);
+    document->setEdited(true);
+    const SavedProject before(timeline());
+
+    const QString damaged = folder.filePath("Damaged.dvproj");
+    QDir().mkpath(damaged);
+    QFile file(damaged + "/project.xml");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(readFile(saved + "/project.xml").left(200));
+    file.close();
+    const QString error = openAndWait(damaged);
+    document->documentOpened(damaged, error);
+    EXPECT_EQ(log, QStringList{"open failed"});
+    EXPECT_FALSE(failure.isEmpty());
+    EXPECT_EQ(document->projectPath(), saved);
+    EXPECT_TRUE(document->isEdited());
+    EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
+
+    ASSERT_TRUE(document->saveDocumentByPath(document->projectPath()));
+    ASSERT_TRUE(timeline().clearTimeline(0));
+    ASSERT_TRUE(timeline().loadFromFile(saved));
+    EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
+}
+
+TEST_F(ProjectDocumentTest, MissingMediaAskFirstContinueAdoptsWithoutWritingCancelEmpties)
+{
+    // The stand-in media of the fixture's clips are files that do not exist.
+    const QString saved = folder.filePath("Trip.dvproj");
+    place(ClipTypeVideo, 3000);
+    ASSERT_TRUE(document->saveDocumentByPath(saved));
+    const QByteArray stored = readFile(saved + "/project.xml");
+    document->createNewDocument();
+
+    for (bool answer : {true, false}) {
+        SCOPED_TRACE(answer ? "Continue" : "Cancel");
+        log.clear();
+        continueOpening = answer;
+        document->documentOpened(saved, openAndWait(saved));
+        ASSERT_FALSE(missing.isEmpty());
+        EXPECT_EQ(log.value(0), "missing OpenDocumentSomeFilesLost");
+        EXPECT_EQ(readFile(saved + "/project.xml"), stored) << "the document is not written";
+        if (answer) {
+            EXPECT_EQ(document->projectPath(), saved);
+            EXPECT_GT(timeline().timelineLength(), 0);
+        } else {
+            EXPECT_EQ(log.value(1), "new");
+            EXPECT_TRUE(document->projectPath().isEmpty());
+            EXPECT_EQ(timeline().timelineLength(), 0);
+        }
+        EXPECT_FALSE(document->isEdited());
+    }
+}
+
+TEST_F(ProjectDocumentTest, TheMainThreadKeepsRunningWhileALargeProjectOpens)
+{
+    for (int i = 0; i < 1000; ++i)
+        place(ClipTypeVideo, 1000, i * 1000);
+    const QString saved = folder.filePath("Large.dvproj");
+    ASSERT_TRUE(document->saveDocumentByPath(saved));
+    const SavedProject before(timeline());
+    ASSERT_TRUE(timeline().clearTimeline(0));
+
+    int longestStall = 0;
+    ASSERT_EQ(openAndWait(saved, &longestStall), "");
+    EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
+    std::printf("longest main-thread stall while a 1,000-clip project opened: %d ms\n", longestStall);
 }
 
 }  // namespace

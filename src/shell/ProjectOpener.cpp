@@ -1,0 +1,29 @@
+#include "shell/ProjectOpener.h"
+
+#include "model/core/FileHelpers.h"
+#include "model/core/GlobalKeys.h"
+#include "model/project/ProjectFile.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QThread>
+
+#include <memory>
+
+void openProjectOnWorker(CommonTimeline& timeline, const QString& path, QObject* context,
+                         std::function<void(const QString& error)> done)
+{
+    const QString resolved = getPathStoreBookmark(path, DefaultBookMarkKeyValue);
+    auto error = std::make_shared<QString>();
+    QThread* worker = QThread::create([&timeline, resolved, error] { *error = ProjectFile(timeline).read(resolved); });
+    // The thread object lives on the main thread: its finished signal arrives there queued.
+    QObject::connect(worker, &QThread::finished, worker,
+                     [worker, &timeline, error, guard = QPointer<QObject>(context), done = std::move(done)] {
+                         if (error->isEmpty())
+                             ProjectFile(timeline).takeOver();  // the engine holds the new project already
+                         if (guard)
+                             done(*error);
+                         worker->deleteLater();
+                     });
+    worker->start();
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class CommonTimeline;
+class QObject;
+
+// Opens a project document without blocking the main thread: the file is read on a worker
+// thread (ProjectFile::read), then, on the main thread, the tracks are taken over and `done`
+// is called with the reason of a failure or an empty text. A failed read changes nothing.
+// Call on the main thread; nothing may edit the project until `done` (the window shows its
+// task sheet meanwhile). `done` is dropped when `context` is destroyed first (the take-over still happens).
+void openProjectOnWorker(CommonTimeline& timeline, const QString& path, QObject* context,
+                         std::function<void(const QString& error)> done);
