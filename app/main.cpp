@@ -16,6 +16,8 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 namespace {
 
 void loadSkinSlices()
@@ -39,6 +41,11 @@ void initTimeline()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    if (!platform::Bundle::mainBundle().isComplete()) {
+        std::fprintf(stderr, "The editor cannot start: its resources folder %s is missing or unreadable.\n",
+                     qUtf8Printable(platform::Bundle::mainBundle().resourcePath()));
+        return 2;
+    }
     QCoreApplication::setOrganizationName(QStringLiteral("Quillmere"));
     QCoreApplication::setApplicationName(QStringLiteral("Dravonix Video Editor"));
 

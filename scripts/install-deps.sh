@@ -27,6 +27,8 @@ packages=(
   dvdauthor genisoimage xorriso
   # a display for the program on machines without one
   xvfb xauth
+  # the desktop's tools the install test checks the desktop entry and project type with
+  desktop-file-utils xdg-utils shared-mime-info libfile-mimeinfo-perl
 )
 
 # gcc's sanitizer runtimes, for a sanitizer build (SANITIZE=address or thread)

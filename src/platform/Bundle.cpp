@@ -10,19 +10,29 @@
 namespace platform {
 namespace {
 
+// The source tree's resources serve only programs built and run inside the build tree
+// (the editor and the tests before they are installed); an installed program uses its own.
+bool runsInBuildTree(const QString& appDir)
+{
+    const QString buildDir = QDir(QStringLiteral(EDITOR_BUILD_DIR)).canonicalPath();
+    const QString programDir = QDir(appDir).canonicalPath();
+    return !buildDir.isEmpty() && (programDir == buildDir || programDir.startsWith(buildDir + QLatin1Char('/')));
+}
+
 QString findResourcePath()
 {
     const QString appDir = QCoreApplication::applicationDirPath();
-    const QStringList candidates = {
+    QStringList candidates = {
         appDir + QStringLiteral("/resources"),
         appDir + QStringLiteral("/../share/dravonix-video-editor/resources"),
-        QStringLiteral(EDITOR_SOURCE_RESOURCES_DIR),
     };
+    if (runsInBuildTree(appDir))
+        candidates << QStringLiteral(EDITOR_SOURCE_RESOURCES_DIR);
     for (const QString& candidate : candidates) {
-        if (QFileInfo(candidate + QStringLiteral("/Info.plist")).isFile())
+        if (QFileInfo(candidate + QStringLiteral("/Info.plist")).isReadable())
             return QDir(candidate).canonicalPath();
     }
-    return QStringLiteral(EDITOR_SOURCE_RESOURCES_DIR);
+    return QDir(candidates.value(1)).absolutePath();
 }
 
 }  // namespace
@@ -34,6 +44,12 @@ Bundle& Bundle::mainBundle()
 }
 
 Bundle::Bundle(const QString& resourcePath) : _resourcePath(resourcePath) {}
+
+bool Bundle::isComplete() const
+{
+    const QFileInfo info(QDir(_resourcePath).filePath(QStringLiteral("Info.plist")));
+    return info.isFile() && info.isReadable() && !this->info().isEmpty();
+}
 
 QString Bundle::pathForResource(const QString& name, const QString& type) const
 {

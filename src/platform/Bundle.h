@@ -15,11 +15,14 @@ namespace platform {
 class Bundle {
 public:
     // The bundle of the running program: "resources" beside the executable, the shared data
-    // folder of an installed program, or the source tree's resources folder.
+    // folder of an installed program, or, for a program inside the build tree, the source
+    // tree's resources folder.
     static Bundle& mainBundle();
     explicit Bundle(const QString& resourcePath);
 
     QString resourcePath() const { return _resourcePath; }
+    // Whether the resources folder exists and its "Info.plist" can be read.
+    bool isComplete() const;
     // Full path of resource `name`.`type` ("" type: `name` as given); empty when missing.
     QString pathForResource(const QString& name, const QString& type = {}) const;
 
