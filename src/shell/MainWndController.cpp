@@ -123,6 +123,8 @@ void MainWndController::setUp()
     _playerFrameTimer.setInterval(kPlayerFrameDelayMs);
     connect(&_playerFrameTimer, &QTimer::timeout, this, &MainWndController::updatePlayerViewFrame);
     _playResourceTimer.setSingleShot(true);
+    // Precise: a coarse timer may fire up to 5 % early, before the half second is up.
+    _playResourceTimer.setTimerType(Qt::PreciseTimer);
     _playResourceTimer.setInterval(kPlayResourceDelayMs);
     connect(&_playResourceTimer, &QTimer::timeout, this, &MainWndController::doPlayerResource);
 }
