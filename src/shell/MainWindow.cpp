@@ -231,7 +231,7 @@ void MainWindow::initMainWndControlsImage()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (_blocked)
+    if (_blocked || (_closeGuard && !_closeGuard()))
         event->ignore();
     else
         QMainWindow::closeEvent(event);

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 
 class ImageButton;
 class QLabel;
@@ -18,7 +19,7 @@ class TQTimeView;
 // export) over the timeline. The controller fills the preview and timeline areas and the
 // library's pages and runs everything; this class only builds, lays out and skins.
 //
-// While blocked it refuses to close and to be minimised.
+// While blocked it refuses to close and to be minimised; its close guard may refuse a close too.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -57,6 +58,8 @@ public:
 
     bool isBlocked() const { return _blocked; }
     void setBlocked(bool blocked) { _blocked = blocked; }
+    // Asked before the window closes: false keeps it open.
+    void setCloseGuard(std::function<bool()> guard) { _closeGuard = std::move(guard); }
 
 signals:
     // The window is about to be minimised (it was not blocked).
@@ -95,4 +98,5 @@ private:
     ImageButton* _editButton;
     ImageButton* _exportButton;
     bool _blocked = false;
+    std::function<bool()> _closeGuard;
 };

@@ -12,6 +12,7 @@
 #include "player/MyPlayer.h"
 #include "player/PlayerViewController.h"
 #include "player/ResourceListPreviewPlayerViewController.h"
+#include "shell/DocumentSheets.h"
 #include "shell/MediaBrowserHost.h"
 #include "shell/WindowWillCloseFilter.h"
 #include "toolkit/DisableMouseActionView.h"
@@ -98,10 +99,10 @@ void MainWndController::setUp()
 {
     buildUndoManager();
     _window = new MainWindow();
-    _window->setWindowTitle(QCoreApplication::applicationName() + QStringLiteral("[*]"));
     _playerViewCtl = new PlayerViewController(_window->playerView());
     _window->playerView()->layout()->addWidget(_playerViewCtl);
     _playerViewCtl->setDelegate(this);
+    buildDocuments();
     _window->initMainWndControlsImage();
     for (int category = 0; category < MainWindow::CategoryCount; ++category)
         _window->resourceBox()->addWidget(new QWidget(_window->resourceBox()));
@@ -379,7 +380,7 @@ void MainWndController::redo()
 
 void MainWndController::updateButtonState()
 {
-    if (_quitAppAfterSaveProject)
+    if (quitAppAfterSaveProject())
         return;
     const bool videoOrImage = isFocusedVideoOrImageClip();
     _window->deleteButton()->setEnabled(false);
@@ -434,6 +435,7 @@ void MainWndController::projectChanged(const platform::Notification& notificatio
     const bool hasLength = hasTimelineLength();
     _window->setWindowModified(hasLength && notification.object.toBool());
     _playerViewCtl->updateBtnState();
+    _documents->document().setEdited(_window->isWindowModified());
     updateButtonState();
     _playerViewCtl->player()->update();
     updateTimelineLengthLabel(timeline().timelineLength() / 1000.0);
@@ -469,6 +471,92 @@ void MainWndController::playerProgressTimeDidChanged(const platform::Notificatio
     _window->playerRevealTime()->drawTime(notification.userInfo.value(kPlayerNewPosKey).toLongLong(),
                                           kTimeDisplayPoint, true, kTimeDisplayFrameRate);
     updateButtonState();
+}
+
+// ---- the project document -------------------------------------------------------------------
+
+void MainWndController::buildDocuments()
+{
+    DocumentSheets::WindowSteps steps;
+    steps.willOpen = [this] { _playerViewCtl->stop(nullptr); };
+    steps.documentReplaced = [this] { documentReplaced(); };
+    steps.closeWindow = [this] { closeDocumentWindow(); };
+    steps.replyToApplicationShouldTerminate = [this](bool terminate) {
+        if (terminate)
+            _playerViewCtl->cancelPlayerResource();
+        if (_terminateReply)
+            _terminateReply(terminate);
+        else if (terminate)
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    };
+    _documents = new DocumentSheets(_window, timeline(), std::move(steps), this);
+    _documents->document().updateWindowTitle();
+    _window->setCloseGuard([this] { return windowShouldClose(); });
+}
+
+bool MainWndController::quitAppAfterSaveProject() const
+{
+    return _documents->document().quitAppAfterSaveProject();
+}
+
+void MainWndController::setQuitAppAfterSaveProject(bool quit)
+{
+    _documents->document().setQuitAppAfterSaveProject(quit);
+}
+
+void MainWndController::clickNewDocument()
+{
+    _documents->document().clickNewDocument();
+}
+
+void MainWndController::clickOpenDocument()
+{
+    _documents->document().clickOpenDocument();
+}
+
+void MainWndController::clickSaveDocument()
+{
+    _documents->document().clickSaveDocument();
+}
+
+void MainWndController::clickSaveAsDocument()
+{
+    _documents->document().clickSaveAsDocument();
+}
+
+void MainWndController::openDocumentWithPath(const QString& path)
+{
+    _documents->document().openDocumentWithPath(path);
+}
+
+void MainWndController::openDocument()
+{
+    _documents->openDocument();
+}
+
+bool MainWndController::windowShouldClose()
+{
+    return _documents->document().windowShouldClose();
+}
+
+// A new or opened project is in the model: the window shows it from its start.
+void MainWndController::documentReplaced()
+{
+    _playerViewCtl->stop(nullptr);
+    loadTimelineIntoPreview(0);
+    _playerViewCtl->updatePlayViewFrame();
+    removeResourceSelectedState();
+    updateButtonState();
+    updateTimelineLengthLabel(timeline().timelineLength() / 1000.0);
+}
+
+void MainWndController::closeDocumentWindow()
+{
+    _playerViewCtl->stop(nullptr);
+    loadTimelineIntoPreview(0);
+    _window->setWindowModified(false);
+    updateTimelineLengthLabel(0);
+    _window->close();
 }
 
 // ---- teardown and re-entry -------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <functional>
 
 class DisableMouseActionView;
+class DocumentSheets;
 class PlayerViewController;
 class MediaBrowserHost;
 class QAbstractButton;
@@ -85,8 +86,24 @@ public:
     DisableMouseActionView* resListDisableView() const { return _resListDisableView; }
     DisableMouseActionView* timelineDisableView() const { return _timelineDisableView; }
     DisableMouseActionView* playerDisableView() const { return _playerDisableView; }
-    bool quitAppAfterSaveProject() const { return _quitAppAfterSaveProject; }
-    void setQuitAppAfterSaveProject(bool quit) { _quitAppAfterSaveProject = quit; }
+    bool quitAppAfterSaveProject() const;
+    void setQuitAppAfterSaveProject(bool quit);
+
+    // ---- the project document ------------------------------------------------------------
+    // The document with its save prompt, panels, alerts and import sheet.
+    DocumentSheets& documents() const { return *_documents; }
+    // The actions of the File menu (new and open ask first to save an edited project).
+    void clickNewDocument();
+    void clickOpenDocument();
+    void clickSaveDocument();
+    void clickSaveAsDocument();
+    void openDocumentWithPath(const QString& path);
+    // The open panel, without asking first (the start-up window's Open).
+    void openDocument();
+    // The window's close box: true when it may close now; otherwise the save prompt decides.
+    bool windowShouldClose();
+    // How a quit waiting behind the save prompt is answered (by default, YES quits).
+    void setTerminateReply(std::function<void(bool terminate)> reply) { _terminateReply = std::move(reply); }
 
     // ---- teardown and re-entry ------------------------------------------------------------
     void clearPlayer();
@@ -133,6 +150,11 @@ private:
     double timelinePosition() const;
     void playerProgressTimeDidChanged(const platform::Notification& notification);
 
+    // The document's steps in the window.
+    void buildDocuments();
+    void documentReplaced();
+    void closeDocumentWindow();
+
     MainWindow* _window = nullptr;
     PlayerViewController* _playerViewCtl = nullptr;
     MediaBrowserHost* _mediaBrowser = nullptr;
@@ -146,5 +168,6 @@ private:
     QTimer _playerFrameTimer;
     QTimer _playResourceTimer;
     bool _needUnablePlayer = false;
-    bool _quitAppAfterSaveProject = false;
+    DocumentSheets* _documents = nullptr;
+    std::function<void(bool)> _terminateReply;
 };

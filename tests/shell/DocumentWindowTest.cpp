@@ -1,0 +1,304 @@
+// The project document in the real main window: the save prompt sheet driven by keys and
+// clicks, the Save As and open panels typed into, the overwrite question, the import sheet of
+// an open, the alerts of a failed open and of missing media, the close box and a waiting quit;
+// with real generated media saved and opened again.
+
+#include "MainWindowFixture.h"
+#include "RenderFixtures.h"
+#include "SavedProject.h"
+
+#include "dialogs/ImportProjectWndController.h"
+#include "dialogs/WindowSheet.h"
+#include "model/core/GlobalData.h"
+#include "model/core/GlobalKeys.h"
+#include "shell/DocumentSheets.h"
+#include "shell/RecentProjects.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using testsupport::waitUntil;
+
+class DocumentWindowTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        g_dicPreferences.insert(LastProjectSaveFolderKey, folder.path());
+        g_dicPreferences.insert(RecentlyOpenedProjectFilesKey, QVariantList{});
+        controller().setTerminateReply([this](bool terminate) { replies << terminate; });
+    }
+
+    static DocumentSheets& sheets() { return controller().documents(); }
+    static ProjectDocument& document() { return sheets().document(); }
+
+    // A main-track clip over a copy (in the test's folder) of a generated movie, and the
+    // edit's notice.
+    QString placeRealClip(const QString& colour, int64_t position = 0)
+    {
+        const QString copy = folder.filePath(colour + ".mp4");
+        QFile::copy(rendertest::mediaFile(colour, 440, 1000), copy);
+        const ComPtr<INLEResource> resource = rendertest::fileResource(copy, 1000);
+        ComPtr<IClip> picture, sound;
+        timeline().service()->CreateClip({NLE_CLIP_VIDEO, resource.get()}, picture.put());
+        timeline().service()->CreateClip({NLE_CLIP_AUDIO, resource.get()}, sound.put());
+        auto audio = AudioClip::clipWithPointer(sound.get());
+        audio->setClipType(ClipTypeAudio);
+        auto clip = std::make_shared<VideoClip>(picture.get(), audio);
+        clip->setClipType(ClipTypeVideo);
+        EXPECT_TRUE(timeline().addClip(clip, track(TrackTypeVideo), position));
+        postProjectChanged(true);
+        return copy;
+    }
+
+    // The sheet on the main window, once it is up.
+    static QDialog* sheet()
+    {
+        waitUntil([] { return WindowSheet::attachedSheet(&window()) != nullptr; }, 2000);
+        return WindowSheet::attachedSheet(&window());
+    }
+
+    static QPushButton* buttonTitled(QMessageBox* box, const QString& title)
+    {
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == title)
+                return qobject_cast<QPushButton*>(button);
+        return nullptr;
+    }
+
+    // Types `text` over the name field of the panel on screen and presses Return.
+    static void typeIntoPanel(const QString& text)
+    {
+        DocumentPanel* panel = sheets().panel();
+        ASSERT_NE(panel, nullptr);
+        auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, text);
+        QTest::keyClick(name, Qt::Key_Return);
+    }
+
+    static void waitForOpen() { ASSERT_TRUE(waitUntil([] { return !sheets().isOpening(); }, 30'000)); }
+
+    static QString title(const QString& name) { return name + " - Dravonix Video Editor[*]"; }
+
+    QTemporaryDir folder;
+    QList<bool> replies;
+};
+
+TEST_F(DocumentWindowTest, ThePromptIsASheetWithSaveOnEnterAndCancelOnEscape)
+{
+    EXPECT_EQ(window().windowTitle(), title("Untitled"));
+    placeRealClip("red");
+    ASSERT_TRUE(window().isWindowModified());
+    ASSERT_TRUE(document().isEdited());
+
+    controller().clickNewDocument();
+    QMessageBox* prompt = sheets().savePrompt();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(sheet(), prompt);
+    EXPECT_TRUE(prompt->isVisible());
+    EXPECT_EQ(prompt->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(prompt->text(), "Do you want to save the changes to the current project before creating a new one?");
+    EXPECT_EQ(prompt->informativeText(), "Your changes will be lost if you don't save them.");
+    EXPECT_NE(buttonTitled(prompt, "Don't Save"), nullptr);
+    EXPECT_EQ(prompt->defaultButton(), buttonTitled(prompt, "Save"));
+
+    // Escape is Cancel: nothing happens.
+    QTest::keyClick(prompt, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !prompt || !prompt->isVisible(); }));
+    EXPECT_GT(timeline().timelineLength(), 0);
+    EXPECT_EQ(document().pendingAction(), ProjectDocument::PendingAction::None);
+    EXPECT_TRUE(window().isWindowModified());
+
+    // Enter is Save: a never-saved project asks where, then the new project follows.
+    controller().clickNewDocument();
+    prompt = sheets().savePrompt();
+    ASSERT_NE(prompt, nullptr);
+    QTest::keyClick(prompt, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([] { return sheets().panel() && sheets().panel()->isVisible(); }));
+    EXPECT_EQ(sheet(), sheets().panel());
+    EXPECT_EQ(sheets().panel()->directory().absolutePath(), QDir(folder.path()).absolutePath());
+    typeIntoPanel("First Cut");
+    const QString saved = folder.filePath("First Cut.dvproj");
+    ASSERT_TRUE(waitUntil([] { return timeline().timelineLength() == 0; }));
+    EXPECT_TRUE(QFileInfo::exists(saved + "/project.xml"));
+    EXPECT_EQ(RecentProjects::paths().value(0), saved);
+    EXPECT_EQ(window().windowTitle(), title("Untitled"));
+    EXPECT_FALSE(window().isWindowModified());
+    EXPECT_EQ(window().timelineLengthLabel()->text(), "Total Time:00:00:00:00");
+}
+
+TEST_F(DocumentWindowTest, DontSaveRunsTheActionAndACancelledSaveAsPanelLeavesItUnrun)
+{
+    placeRealClip("red");
+    controller().clickNewDocument();
+    ASSERT_NE(sheets().savePrompt(), nullptr);
+    QTest::mouseClick(buttonTitled(sheets().savePrompt(), "Save"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return sheets().panel() && sheets().panel()->isVisible(); }));
+    QTest::keyClick(sheets().panel(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([] { return !sheets().panel(); }));
+    EXPECT_GT(timeline().timelineLength(), 0) << "the new project waits for a save that never came";
+    EXPECT_EQ(document().pendingAction(), ProjectDocument::PendingAction::None);
+    EXPECT_TRUE(window().isWindowModified());
+
+    controller().clickNewDocument();
+    QTest::mouseClick(buttonTitled(sheets().savePrompt(), "Don't Save"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return timeline().timelineLength() == 0; }));
+    EXPECT_FALSE(window().isWindowModified());
+    EXPECT_EQ(QDir(folder.path()).entryList({"*.dvproj"}, QDir::Dirs), QStringList());
+}
+
+TEST_F(DocumentWindowTest, ARealProjectSavedThroughThePanelOpensAgainBehindTheImportSheet)
+{
+    placeRealClip("red");
+    placeRealClip("blue", 1000);
+    controller().clickSaveDocument();  // never saved: Save As
+    typeIntoPanel("Trip");
+    const QString saved = folder.filePath("Trip.dvproj");
+    ASSERT_TRUE(waitUntil([&] { return document().projectPath() == saved; }));
+    const SavedProject before(timeline());
+    EXPECT_EQ(window().windowTitle(), title("Trip"));
+    EXPECT_FALSE(window().isWindowModified());
+
+    controller().clickNewDocument();  // not edited: no prompt
+    EXPECT_EQ(sheets().savePrompt(), nullptr);
+    ASSERT_EQ(timeline().timelineLength(), 0);
+
+    ASSERT_TRUE(QDir().mkpath(MoviesProductFolder()));
+    controller().clickOpenDocument();
+    DocumentPanel* panel = sheets().panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->windowTitle(), "Open");
+    EXPECT_EQ(panel->directory().absolutePath(), QDir(MoviesProductFolder()).absolutePath());
+    typeIntoPanel(saved);
+    EXPECT_TRUE(sheets().isOpening());
+    EXPECT_EQ(WindowSheet::attachedSheet(&window()), sheets().importSheet());
+    waitForOpen();
+    EXPECT_FALSE(sheets().importSheet()->isVisible());
+    EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
+    EXPECT_EQ(document().projectPath(), saved);
+    EXPECT_EQ(window().windowTitle(), title("Trip"));
+    EXPECT_FALSE(window().isWindowModified());
+    EXPECT_EQ(window().timelineLengthLabel()->text(), "Total Time:00:00:02:00");
+    EXPECT_EQ(sheets().alert(), nullptr) << "every medium is there";
+}
+
+TEST_F(DocumentWindowTest, SavingOverAnExistingDocumentAsksFirst)
+{
+    placeRealClip("red");
+    controller().clickSaveAsDocument();
+    typeIntoPanel("Take");
+    const QString saved = folder.filePath("Take.dvproj");
+    ASSERT_TRUE(waitUntil([&] { return document().projectPath() == saved; }));
+    const QByteArray first = testsupport::readFile(saved + "/project.xml");
+
+    placeRealClip("blue", 1000);
+    controller().clickSaveAsDocument();
+    typeIntoPanel("Take");
+    QMessageBox* replace = sheets().panel()->replacePrompt();
+    ASSERT_NE(replace, nullptr);
+    EXPECT_TRUE(replace->text().contains("Take"));
+    QTest::keyClick(replace, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !sheets().panel()->replacePrompt(); }));
+    EXPECT_TRUE(sheets().panel()->isVisible()) << "the panel stays for another name";
+    EXPECT_EQ(testsupport::readFile(saved + "/project.xml"), first);
+
+    typeIntoPanel("Take.dvproj");
+    replace = sheets().panel()->replacePrompt();
+    ASSERT_NE(replace, nullptr);
+    QTest::mouseClick(buttonTitled(replace, "Replace"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !window().isWindowModified(); }));
+    EXPECT_NE(testsupport::readFile(saved + "/project.xml"), first);
+    EXPECT_EQ(QDir(folder.path()).entryList({"*.dvproj"}, QDir::Dirs), QStringList{"Take.dvproj"});
+}
+
+TEST_F(DocumentWindowTest, MissingMediaAlertListsTheFilesContinueAdoptsCancelEmpties)
+{
+    const QString red = placeRealClip("red");
+    controller().clickSaveAsDocument();
+    typeIntoPanel("Lost");
+    const QString saved = folder.filePath("Lost.dvproj");
+    ASSERT_TRUE(waitUntil([&] { return document().projectPath() == saved; }));
+    ASSERT_TRUE(QFile::remove(red));
+
+    for (bool continueOpening : {false, true}) {
+        SCOPED_TRACE(continueOpening ? "Continue" : "Cancel");
+        controller().clickNewDocument();
+        controller().openDocumentWithPath(saved);
+        waitForOpen();
+        InfoAlertController* alert = sheets().alert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(sheet(), alert);
+        EXPECT_EQ(alert->txtMessage()->text(), "Some media files of this project cannot be found. Their clips show black pictures and silence until the files are back in their places.");
+        EXPECT_TRUE(alert->textvDetails()->toPlainText().contains(red));
+        EXPECT_EQ(alert->btnFirst()->text(), "Continue");
+        EXPECT_EQ(alert->btnSecond()->text(), "Cancel");
+        QTest::mouseClick(continueOpening ? alert->btnFirst() : alert->btnSecond(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return !sheets().alert(); }));
+        if (continueOpening) {
+            EXPECT_EQ(document().projectPath(), saved);
+            EXPECT_EQ(window().windowTitle(), title("Lost"));
+            EXPECT_GT(timeline().timelineLength(), 0);
+        } else {
+            EXPECT_TRUE(document().projectPath().isEmpty());
+            EXPECT_EQ(window().windowTitle(), title("Untitled"));
+            EXPECT_EQ(timeline().timelineLength(), 0);
+        }
+    }
+}
+
+TEST_F(DocumentWindowTest, AFailedOpenAlertsWithTheReasonAndKeepsTheDocument)
+{
+    placeRealClip("red");
+    controller().clickSaveAsDocument();
+    typeIntoPanel("Good");
+    const QString good = folder.filePath("Good.dvproj");
+    ASSERT_TRUE(waitUntil([&] { return document().projectPath() == good; }));
+    const SavedProject before(timeline());
+    const QString damaged = folder.filePath("Damaged.dvproj");
+    ASSERT_TRUE(testsupport::writeFile(damaged + "/project.xml", "<project version=\"3\"><tracks"));
+
+    controller().openDocumentWithPath(damaged);
+    waitForOpen();
+    InfoAlertController* alert = sheets().alert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->txtMessage()->text(), "The project could not be opened.");
+    EXPECT_TRUE(alert->textvDetails()->toPlainText().contains("Damaged.dvproj"));
+    QTest::keyClick(alert, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([] { return !sheets().alert(); }));
+    EXPECT_EQ(document().projectPath(), good);
+    EXPECT_EQ(window().windowTitle(), title("Good"));
+    EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
+}
+
+TEST_F(DocumentWindowTest, TheCloseBoxAsksAndAWaitingQuitIsAnswered)
+{
+    placeRealClip("red");
+    controller().setQuitAppAfterSaveProject(true);
+    EXPECT_FALSE(window().close());
+    ASSERT_NE(sheets().savePrompt(), nullptr);
+    EXPECT_EQ(sheets().savePrompt()->text(), "Do you want to save the changes to the current project before closing?");
+    QTest::keyClick(sheets().savePrompt(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([] { return !sheets().savePrompt(); }));
+    EXPECT_EQ(replies, QList<bool>{false});
+    EXPECT_FALSE(controller().quitAppAfterSaveProject());
+    EXPECT_TRUE(window().isVisible());
+
+    EXPECT_FALSE(window().close());
+    QTest::mouseClick(buttonTitled(sheets().savePrompt(), "Don't Save"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return !window().isVisible(); }));
+    EXPECT_EQ(replies, QList<bool>{false}) << "a close without a quit answers nothing";
+    EXPECT_FALSE(window().isWindowModified());
+}
+
+}  // namespace

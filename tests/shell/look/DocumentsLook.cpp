@@ -1,0 +1,121 @@
+// Pictures of the project document's sheets on the main window, for a person to look at (not
+// a test): the save prompt over an edited project, the Save As panel, and the alert listing
+// the media files an opened project misses (details shown).
+//
+//   documents_look [FOLDER]    writes FOLDER/save-prompt.png, save-as-panel.png and
+//                              missing-files.png (FOLDER defaults to $SCREENSHOT_DIR, else the
+//                              current folder)
+//
+// Run it on a display: scripts/screenshots.sh FOLDER documents_look
+
+#include "RenderFixtures.h"
+
+#include "dialogs/InfoAlertController.h"
+#include "model/clips/AudioClip.h"
+#include "model/clips/VideoClip.h"
+#include "model/core/GlobalData.h"
+#include "model/core/GlobalKeys.h"
+#include "model/project/CommonTimeline.h"
+#include "model/project/TQCustomUndoManager.h"
+#include "model/skins/SlicesManager.h"
+#include "platform/Bundle.h"
+#include "platform/NotificationCenter.h"
+#include "shell/DocumentSheets.h"
+#include "shell/MainWndController.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+CommonTimeline& timeline()
+{
+    return CommonTimeline::defaultCommonTimeline();
+}
+
+bool photograph(const QString& folder, const char* name)
+{
+    QTest::qWait(500);
+    const QString file = QDir(folder).filePath(QLatin1String(name));
+    const bool saved = QGuiApplication::primaryScreen()->grabWindow(0).save(file);
+    std::printf("%s\n", qPrintable(file));
+    return saved;
+}
+
+// A main-track clip over a copy of a generated movie in `folder`; answers the copy's path.
+QString placeClip(const QString& folder, const QString& colour, int64_t position)
+{
+    const QString copy = QDir(folder).filePath(QStringLiteral("%1 clip.mp4").arg(colour));
+    QFile::copy(rendertest::mediaFile(colour, 440, 2000), copy);
+    const ComPtr<INLEResource> resource = rendertest::fileResource(copy, 2000);
+    ComPtr<IClip> picture, sound;
+    timeline().service()->CreateClip({NLE_CLIP_VIDEO, resource.get()}, picture.put());
+    timeline().service()->CreateClip({NLE_CLIP_AUDIO, resource.get()}, sound.put());
+    auto audio = AudioClip::clipWithPointer(sound.get());
+    audio->setClipType(ClipTypeAudio);
+    auto clip = std::make_shared<VideoClip>(picture.get(), audio);
+    clip->setClipType(ClipTypeVideo);
+    timeline().addClip(clip, timeline().CommonTrackByType(TrackTypeVideo, 0), position);
+    return copy;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/documents-look-home-XXXXXX"));
+    testsupport::usePrivateHome(home.path());
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Quillmere"));
+    QCoreApplication::setApplicationName(QStringLiteral("Dravonix Video Editor"));
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("SCREENSHOT_DIR", ".");
+    QDir().mkpath(out);
+    SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
+    timeline().initService();
+    const QString projects = testsupport::makeScratchFolder(QStringLiteral("Projects"));
+    g_dicPreferences.insert(LastProjectSaveFolderKey, projects);
+
+    MainWndController& controller = MainWndController::shareMainWndController();
+    controller.window()->setGeometry(40, 40, 1280, 820);
+    controller.showMainWndAfterStartWndClosed();
+    DocumentSheets& sheets = controller.documents();
+
+    placeClip(projects, QStringLiteral("red"), 0);
+    const QString lost = placeClip(projects, QStringLiteral("blue"), 2000);
+    platform::NotificationCenter::defaultCenter().postNotificationName(ProjectContentDidChangedNotification, true);
+    QTest::qWait(300);
+
+    controller.clickNewDocument();
+    bool written = photograph(out, "save-prompt.png");
+    QTest::keyClick(sheets.savePrompt(), Qt::Key_Return);  // Save: never saved, so Save As
+    QTest::qWait(300);
+    written = photograph(out, "save-as-panel.png") && written;
+    QTest::keyClick(sheets.panel(), Qt::Key_Escape);
+    QTest::qWait(200);
+
+    const QString saved = QDir(projects).filePath(QStringLiteral("Holiday.dvproj"));
+    written = sheets.document().saveDocumentByPath(saved) && written;
+    QFile::remove(lost);
+    controller.clickNewDocument();
+    controller.openDocumentWithPath(saved);
+    testsupport::waitUntil([&] { return sheets.alert() != nullptr; }, 30'000);
+    if (InfoAlertController* alert = sheets.alert()) {
+        QTest::mouseClick(alert->btnShowDetails(), Qt::LeftButton);
+        written = photograph(out, "missing-files.png") && written;
+        alert->btnSecond()->click();
+    } else {
+        written = false;
+    }
+    QTest::qWait(200);
+    MainWndController::releaseShareMainWndController();
+    timeline().releaseObjects();
+    return written ? 0 : 1;
+}
