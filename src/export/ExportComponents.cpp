@@ -2,6 +2,7 @@
 
 #include "engine/com/ComPtr.h"
 #include "export/CheckEncParams.h"
+#include "export/MediaConverter.h"
 #include "player/ComponentFactory.h"
 
 #include <mutex>
@@ -12,6 +13,9 @@ void registerExportComponents()
     std::call_once(registered, [] {
         registerComponentClass(CLSID_CCheckEncParams, []() -> IUnknown* {
             return static_cast<ICheckEncParams*>(makeCom<CheckEncParams>().detach());
+        });
+        registerComponentClass(CLSID_CMediaConverter, []() -> IUnknown* {
+            return static_cast<IMediaConverter*>(makeCom<MediaConverter>().detach());
         });
     });
 }

@@ -1,0 +1,531 @@
+#include "export/MediaConverter.h"
+
+#include "engine/com/WideString.h"
+#include "engine/media/FFmpegSupport.h"
+#include "engine/render/MltRuntime.h"
+#include "engine/render/StreamGraph.h"
+#include "export/CodecTable.h"
+#include "player/IAudioInput.h"
+#include "player/IVideoInput.h"
+#include "player/PlaybackSource.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <mlt++/Mlt.h>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+
+struct MediaConverter::Run {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool paused = false;
+    bool stopping = false;
+    bool finished = false;  // the converter's thread has sent its last message
+    int64_t shown = 0;    // frames encoded
+    int64_t frames = 0;   // frames to encode
+    std::chrono::steady_clock::time_point started;
+    std::chrono::steady_clock::duration pausedFor{};
+    std::chrono::steady_clock::time_point pausedAt;
+    ConvertCallback callback = nullptr;
+    void* context = nullptr;
+
+    // Sends a message unless the conversion was stopped.
+    void report(int32_t kind, const ConvertProgressRecord* record = nullptr)
+    {
+        {
+            std::lock_guard guard(mutex);
+            if (stopping)
+                return;
+        }
+        if (callback)
+            callback(context, kind, 0, record ? record->words : nullptr);
+    }
+};
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How much shorter than the timeline a finished file may say it is, as a part of the timeline.
+constexpr double kLengthTolerance = 0.15;
+
+struct OutputRate {
+    int num;
+    int den;
+    double value() const { return double(num) / den; }
+};
+
+// The block's rate as an exact fraction: the television rates 1000/1001 of a whole rate,
+// everything else to thousandths.
+OutputRate outputRate(double rate)
+{
+    if (!std::isfinite(rate) || rate <= 0)
+        rate = 25.0;
+    for (const int whole : {24, 30, 48, 60, 120}) {
+        if (std::abs(rate - whole * 1000.0 / 1001.0) < 0.005)
+            return {whole * 1000, 1001};
+    }
+    const int num = static_cast<int>(std::lround(rate * 1000.0));
+    const int divisor = std::gcd(num, 1000);
+    return {num / divisor, 1000 / divisor};
+}
+
+// The shape of the output's pixels: DVD blocks show at their aspect, every other block has
+// square pixels.
+std::pair<int, int> displayAspect(const EncodeParam& param)
+{
+    const int width = param.video.nWidth;
+    const int height = param.video.nHeight;
+    if (param.dwFourCC == "mpg2"_fcc && param.video.dwAspect == kAspect16x9)
+        return {16, 9};
+    if (param.dwFourCC == "mpg2"_fcc && param.video.dwAspect == kAspect4x3)
+        return {4, 3};
+    const int divisor = std::gcd(width, height);
+    return {width / divisor, height / divisor};
+}
+
+std::unique_ptr<Mlt::Profile> outputProfile(const EncodeParam& param, OutputRate rate)
+{
+    auto profile = std::make_unique<Mlt::Profile>();
+    const int width = std::max(16, param.video.nWidth);
+    const int height = std::max(16, param.video.nHeight);
+    const auto [aspectNum, aspectDen] = displayAspect(param);
+    // Sample aspect = display aspect / frame aspect.
+    const int sarNum = aspectNum * height;
+    const int sarDen = aspectDen * width;
+    const int divisor = std::gcd(sarNum, sarDen);
+    profile->set_width(width);
+    profile->set_height(height);
+    profile->set_frame_rate(rate.num, rate.den);
+    profile->set_progressive(param.video.bFieldEnc ? 0 : 1);
+    profile->set_sample_aspect(sarNum / divisor, sarDen / divisor);
+    profile->set_display_aspect(aspectNum, aspectDen);
+    profile->set_colorspace(height >= 720 ? 709 : 601);
+    profile->set_explicit(1);
+    return profile;
+}
+
+int32_t wordOf(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
+
+void writeTime(ConvertProgressRecord& record, int first, int64_t seconds)
+{
+    record.words[first] = wordOf(seconds / 3600);
+    record.words[first + 1] = wordOf(seconds / 60 % 60);
+    record.words[first + 2] = wordOf(seconds % 60);
+}
+
+// The streams the finished file holds and the length of its pictures (or of its sound).
+struct Probed {
+    bool opened = false;
+    bool video = false;
+    bool audio = false;
+    double seconds = 0.0;
+};
+
+double streamSeconds(const AVFormatContext& format, const AVStream& stream)
+{
+    if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0)
+        return stream.duration * av_q2d(stream.time_base);
+    return format.duration != AV_NOPTS_VALUE ? format.duration / double(AV_TIME_BASE) : 0.0;
+}
+
+Probed probe(const QString& path)
+{
+    Probed probed;
+    AVFormatContext* opened = nullptr;
+    if (avformat_open_input(&opened, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return probed;
+    engine::FFmpegInput input(opened);
+    if (avformat_find_stream_info(input.get(), nullptr) < 0)
+        return probed;
+    probed.opened = true;
+    double videoSeconds = 0.0, audioSeconds = 0.0;
+    for (unsigned index = 0; index < input->nb_streams; ++index) {
+        const AVStream& stream = *input->streams[index];
+        if (stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(stream.disposition & AV_DISPOSITION_ATTACHED_PIC)) {
+            probed.video = true;
+            videoSeconds = std::max(videoSeconds, streamSeconds(*input, stream));
+        } else if (stream.codecpar->codec_type == AVMEDIA_TYPE_AUDIO) {
+            probed.audio = true;
+            audioSeconds = std::max(audioSeconds, streamSeconds(*input, stream));
+        }
+    }
+    probed.seconds = probed.video ? videoSeconds : audioSeconds;
+    return probed;
+}
+
+// A graph rendering the converter's streams, at the graph's own rate.
+struct SourceGraph {
+    std::shared_ptr<render::StreamGraph> pictures;
+    std::shared_ptr<render::StreamGraph> sound;  // null when the pictures' graph gives it
+    std::shared_ptr<Mlt::Producer> picturesProducer;
+    std::shared_ptr<Mlt::Producer> soundProducer;
+    std::vector<std::unique_ptr<Mlt::Playlist>> tracks;
+    std::unique_ptr<Mlt::Tractor> tractor;
+    std::unique_ptr<Mlt::Filter> volume;
+    double gain = 1.0;
+    int64_t milliseconds = 0;
+};
+
+bool buildSource(SourceGraph& source, IMediaStream* video, IMediaStream* audio)
+{
+    const playback::PlaybackSource pictures(video);
+    const playback::PlaybackSource sound(audio);
+    if (pictures.isEmpty())
+        return false;
+    source.milliseconds = pictures.duration();
+    source.pictures = render::StreamGraph::separate(*pictures.base());
+    const bool shared = !sound.isEmpty() && render::StreamGraph::sameGraph(*sound.base(), *pictures.base());
+    if (!sound.isEmpty() && !shared)
+        source.sound = render::StreamGraph::separate(*sound.base());
+    source.gain = sound.isEmpty() ? 1.0 : sound.gain();
+    source.picturesProducer = source.pictures->producer();
+    Mlt::Profile& profile = source.pictures->profile();
+    const auto track = [&](Mlt::Producer& producer, int hide) {
+        auto playlist = std::make_unique<Mlt::Playlist>(profile);
+        playlist->append(producer);
+        playlist->set("hide", hide);
+        return playlist;
+    };
+    constexpr int kHideVideo = 1;
+    constexpr int kHideSound = 2;
+    source.tractor = std::make_unique<Mlt::Tractor>(profile);
+    source.tracks.push_back(track(*source.picturesProducer, shared ? 0 : kHideSound));
+    if (source.sound) {
+        source.soundProducer = source.sound->producer();
+        source.tracks.push_back(track(*source.soundProducer, kHideVideo));
+    }
+    for (std::size_t index = 0; index < source.tracks.size(); ++index)
+        source.tractor->set_track(*source.tracks[index], static_cast<int>(index));
+    if (source.gain != 1.0) {
+        source.volume = std::make_unique<Mlt::Filter>(profile, "volume");
+        source.volume->set("gain", source.gain);
+        source.tractor->attach(*source.volume);
+    }
+    return source.picturesProducer->get_playtime() > 0;
+}
+
+// The producer the consumer reads: the graph itself at its own rate, else the graph written
+// as MLT XML and read back by a "consumer" producer in the output profile.
+std::unique_ptr<Mlt::Producer> retimed(SourceGraph& source, Mlt::Profile& output, const QString& graphFile)
+{
+    Mlt::Profile& own = source.pictures->profile();
+    if (own.frame_rate_num() * int64_t(output.frame_rate_den()) == own.frame_rate_den() * int64_t(output.frame_rate_num()))
+        return std::make_unique<Mlt::Producer>(source.tractor->get_producer());
+    Mlt::Consumer xml(own, "xml", graphFile.toUtf8().constData());
+    if (!xml.is_valid())
+        return nullptr;
+    xml.connect(*source.tractor);
+    xml.start();
+    xml.stop();
+    // Through MLT's loader, which adds the conversions of sound formats and picture sizes.
+    auto wrapper = std::make_unique<Mlt::Producer>(output, ("consumer:xml:" + graphFile).toUtf8().constData());
+    if (!wrapper->is_valid())
+        return nullptr;
+    // The wrapper keeps the graph's length in frames; in its own rate the graph lasts longer
+    // or shorter.
+    const double seconds = source.tractor->get_playtime() / own.fps();
+    wrapper->set("length", static_cast<int>(std::lround(seconds * output.fps())));
+    return wrapper;
+}
+
+int encoderThreads() { return std::max(1, QThread::idealThreadCount() / 2); }
+
+}  // namespace
+
+// The converter's video and audio inputs (their SetInput names clash on one object).
+class MediaConverter::Input final : public engine::ComBase<IVideoInput, IAudioInput> {
+public:
+    Input(MediaConverter& owner, bool video) : _owner(&owner), _video(video) { _owner->AddRef(); }
+    ~Input() override { _owner->Release(); }
+    int32_t SetInput(IMediaStream* stream) override
+    {
+        _owner->setInput(_video, stream);
+        return NLE_OK;
+    }
+
+protected:
+    bool offersInterface(const GUID& iid) const override
+    {
+        return _video ? iid != IID_IAudioInput : iid != IID_IVideoInput;
+    }
+
+private:
+    MediaConverter* const _owner;
+    const bool _video;
+};
+
+MediaConverter::MediaConverter() = default;
+
+MediaConverter::~MediaConverter()
+{
+    Stop();
+    if (_thread.joinable())
+        _thread.join();
+}
+
+void* MediaConverter::queryTearOff(const GUID& iid)
+{
+    if (iid == IID_IVideoInput)
+        return static_cast<IVideoInput*>(new Input(*this, true));
+    if (iid == IID_IAudioInput)
+        return static_cast<IAudioInput*>(new Input(*this, false));
+    return nullptr;
+}
+
+void MediaConverter::setInput(bool video, IMediaStream* stream)
+{
+    std::lock_guard guard(_mutex);
+    (video ? _video : _audio) = ComPtr<IMediaStream>(stream);
+}
+
+int32_t MediaConverter::SetCallBack(ConvertCallback callback, void* context)
+{
+    std::lock_guard guard(_mutex);
+    _callback = callback;
+    _context = context;
+    return NLE_OK;
+}
+
+int32_t MediaConverter::SetOutputFile(const wchar_t* path)
+{
+    if (!path || !*path)
+        return NLE_INVALID_ARG;
+    std::lock_guard guard(_mutex);
+    _path = stringWithWCharString(path);
+    return NLE_OK;
+}
+
+int32_t MediaConverter::GetSettings(IConverterSettings** settings)
+{
+    if (!settings)
+        return NLE_INVALID_ARG;
+    return QueryInterface(IID_IConverterSettings, reinterpret_cast<void**>(settings));
+}
+
+int32_t MediaConverter::SetContainer(FourCC container)
+{
+    std::lock_guard guard(_mutex);
+    _param.dwFourCC = container;
+    return NLE_OK;
+}
+
+int32_t MediaConverter::SetStreamParam(int32_t kind, const StreamParamDescriptor* descriptor)
+{
+    if (!descriptor || !descriptor->part)
+        return NLE_INVALID_ARG;
+    std::lock_guard guard(_mutex);
+    if (kind == kConvertStreamVideo && descriptor->size == int32_t(sizeof(VideoParam))) {
+        std::memcpy(&_param.video, descriptor->part, sizeof(VideoParam));
+        _hasVideoParam = true;
+        return NLE_OK;
+    }
+    if (kind == kConvertStreamAudio && descriptor->size == int32_t(sizeof(AudioParam))) {
+        std::memcpy(&_param.audio, descriptor->part, sizeof(AudioParam));
+        return NLE_OK;
+    }
+    return NLE_INVALID_ARG;
+}
+
+int32_t MediaConverter::SetTimeRange(double start, double end)
+{
+    if (!(start >= 0.0) || !(end > start))
+        return NLE_INVALID_ARG;
+    std::lock_guard guard(_mutex);
+    _rangeStart = start;
+    _rangeEnd = end;
+    return NLE_OK;
+}
+
+int32_t MediaConverter::SetTotalLength(double seconds)
+{
+    if (!(seconds >= 0.0))
+        return NLE_INVALID_ARG;
+    std::lock_guard guard(_mutex);
+    _totalLength = seconds;
+    return NLE_OK;
+}
+
+namespace {
+
+struct Job {
+    ComPtr<IMediaStream> video;
+    ComPtr<IMediaStream> audio;
+    QString path;
+    EncodeParam param;
+    double start;
+    double end;
+};
+
+// Counts an encoded frame, reports progress and holds the encoder while paused. Runs on the
+// avformat consumer's thread after each frame it wrote.
+void onFrameEncoded(mlt_properties, MediaConverter::Run* run, mlt_event_data)
+{
+    ConvertProgressRecord record;
+    {
+        std::unique_lock lock(run->mutex);
+        ++run->shown;
+        const int64_t done = std::min(run->shown, run->frames);
+        const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - run->started - run->pausedFor).count();
+        const int64_t remaining = done > 0 ? elapsed * (run->frames - done) / done : 0;
+        record.words[ConvertProgressRecord::kPercent] = wordOf(run->frames > 0 ? done * 100 / run->frames : 100);
+        writeTime(record, ConvertProgressRecord::kElapsed, elapsed);
+        writeTime(record, ConvertProgressRecord::kRemaining, remaining);
+    }
+    run->report(kConvertMessageProgress, &record);
+    std::unique_lock lock(run->mutex);
+    run->changed.wait(lock, [run] { return !run->paused || run->stopping; });
+}
+
+// Renders the job into its file; true when the file is complete. False when it failed or
+// was stopped (the file is then gone).
+bool encode(const Job& job, MediaConverter::Run& run)
+{
+    render::MltRuntime::initialise();
+    SourceGraph source;
+    if (!buildSource(source, job.video.get(), job.audio.get())) {
+        qWarning() << "Conversion: the timeline has nothing to encode";
+        return false;
+    }
+    const std::optional<ConsumerProperties> properties = CodecTable::consumerProperties(job.param);
+    if (!properties)
+        return false;
+    const OutputRate rate = outputRate(job.param.video.dFrameRate);
+    const std::unique_ptr<Mlt::Profile> profile = outputProfile(job.param, rate);
+    QTemporaryDir work;
+    work.setAutoRemove(qEnvironmentVariableIsEmpty("KEEPGRAPH"));
+    std::unique_ptr<Mlt::Producer> producer = retimed(source, *profile, work.filePath(QStringLiteral("graph.mlt")));
+    if (!producer) {
+        qWarning() << "Conversion: the graph could not be retimed to" << rate.num << "/" << rate.den;
+        return false;
+    }
+    const double seconds = std::min(job.end, source.milliseconds / 1000.0);
+    const int first = static_cast<int>(std::lround(job.start * rate.value()));
+    const int frames = static_cast<int>(std::lround(seconds * rate.value())) - first;
+    if (frames <= 0)
+        return false;
+    producer->set_in_and_out(first, first + frames - 1);
+
+    Mlt::Consumer consumer(*profile, "avformat", QFile::encodeName(job.path).constData());
+    if (!consumer.is_valid())
+        return false;
+    for (const ConsumerProperties::Property& property : properties->properties())
+        consumer.set(property.first.constData(), property.second.constData());
+    consumer.set("real_time", -encoderThreads());
+    consumer.set("terminate_on_pause", 1);
+    consumer.set("rescale", "bilinear");
+    {
+        std::lock_guard guard(run.mutex);
+        run.frames = frames;
+        run.started = Clock::now();
+    }
+    mlt_events_listen(consumer.get_properties(), &run, "consumer-frame-show", reinterpret_cast<mlt_listener>(&onFrameEncoded));
+    consumer.connect(*producer);
+    if (consumer.start() != 0)
+        return false;
+    {
+        std::unique_lock lock(run.mutex);
+        while (!run.stopping && !consumer.is_stopped())
+            run.changed.wait_for(lock, std::chrono::milliseconds(50));
+    }
+    consumer.stop();
+    consumer.purge();
+    std::lock_guard guard(run.mutex);
+    if (run.stopping)
+        return false;
+    // Every frame was encoded, and the file reads back with its streams and not much shorter
+    // (containers estimate their lengths differently; a file cut short by a full disk is far
+    // shorter).
+    const Probed probed = probe(job.path);
+    const double expected = frames / rate.value();
+    const bool complete = run.shown == frames && probed.opened && probed.video == !job.param.bVideoDisable
+        && probed.audio == !job.param.bAudioDisable
+        && probed.seconds >= expected * (1.0 - kLengthTolerance) - 1.0 / rate.value();
+    if (!complete)
+        qWarning() << "Conversion: the output" << job.path << "is incomplete:" << run.shown << "frames of" << frames
+                   << "streams" << probed.video << probed.audio << "length" << probed.seconds << "of" << expected;
+    return complete;
+}
+
+}  // namespace
+
+int32_t MediaConverter::Start()
+{
+    std::lock_guard guard(_mutex);
+    if (_run) {
+        std::lock_guard runGuard(_run->mutex);
+        if (!_run->stopping && !_run->finished)
+            return NLE_FAIL;  // one conversion at a time
+    }
+    if (!_video || _path.isEmpty() || !_hasVideoParam)
+        return NLE_FAIL;
+    if (_thread.joinable())
+        _thread.join();  // a stopped conversion tidying up
+    Job job{_video, _audio, _path, _param, _rangeStart,
+            _rangeEnd > _rangeStart ? std::min(_rangeEnd, _totalLength > 0 ? _totalLength : _rangeEnd) : _totalLength};
+    if (job.end <= 0.0)
+        job.end = std::numeric_limits<double>::max();
+    _run = std::make_shared<Run>();
+    _run->callback = _callback;
+    _run->context = _context;
+    _thread = std::thread([job = std::move(job), run = _run] {
+        const bool done = encode(job, *run);
+        if (!done)
+            QFile::remove(job.path);
+        run->report(done ? kConvertMessageEnd : kConvertMessageFailed);
+        std::lock_guard guard(run->mutex);
+        run->finished = true;
+    });
+    return NLE_OK;
+}
+
+int32_t MediaConverter::Pause()
+{
+    std::lock_guard guard(_mutex);
+    if (!_run)
+        return NLE_FAIL;
+    std::lock_guard runGuard(_run->mutex);
+    if (!_run->paused)
+        _run->pausedAt = Clock::now();
+    _run->paused = true;
+    return NLE_OK;
+}
+
+int32_t MediaConverter::Resume()
+{
+    std::lock_guard guard(_mutex);
+    if (!_run)
+        return NLE_FAIL;
+    {
+        std::lock_guard runGuard(_run->mutex);
+        if (_run->paused)
+            _run->pausedFor += Clock::now() - _run->pausedAt;
+        _run->paused = false;
+    }
+    _run->changed.notify_all();
+    return NLE_OK;
+}
+
+int32_t MediaConverter::Stop()
+{
+    std::lock_guard guard(_mutex);
+    if (!_run)
+        return NLE_OK;
+    {
+        std::lock_guard runGuard(_run->mutex);
+        _run->stopping = true;
+    }
+    _run->changed.notify_all();
+    return NLE_OK;
+}

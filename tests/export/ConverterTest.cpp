@@ -1,0 +1,320 @@
+// Real conversions of a generated 2 s timeline (a red and a blue clip with a tone) through
+// MediaConverterControl and the converter on MLT's avformat consumer: every profile row and
+// the upload and DVD blocks give files of the asked container, codecs, size, rate and
+// channels; progress climbs to 100 before one end; pause, stop and the failures.
+
+#include "RenderFixtures.h"
+#include "ShippedProfiles.h"
+
+#include "engine/interfaces/IMediaStream.h"
+#include "export/CodecTable.h"
+#include "export/EncodeParamFill.h"
+#include "export/ExportKeys.h"
+#include "export/MediaConverterControl.h"
+#include "platform/NotificationCenter.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+using namespace rendertest;
+using namespace exporttest;
+
+namespace {
+
+constexpr int kConvertTimeout = 120'000;
+constexpr int64_t kTimelineMilliseconds = 2000;
+
+struct ProbedFile {
+    QString demuxer;
+    AVCodecID video = AV_CODEC_ID_NONE;
+    AVCodecID audio = AV_CODEC_ID_NONE;
+    int width = 0;
+    int height = 0;
+    double frameRate = 0.0;
+    int64_t frames = 0;
+    AVRational aspect{0, 1};
+    int channels = 0;
+    int sampleRate = 0;
+};
+
+ProbedFile probeFile(const QString& path)
+{
+    ProbedFile probed;
+    AVFormatContext* input = nullptr;
+    if (avformat_open_input(&input, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return probed;
+    avformat_find_stream_info(input, nullptr);
+    probed.demuxer = QString::fromLatin1(input->iformat->name);
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        const AVStream* stream = input->streams[i];
+        const AVCodecParameters* codec = stream->codecpar;
+        if (codec->codec_type == AVMEDIA_TYPE_VIDEO) {
+            probed.video = codec->codec_id;
+            probed.width = codec->width;
+            probed.height = codec->height;
+            probed.frameRate = av_q2d(stream->avg_frame_rate.num ? stream->avg_frame_rate : stream->r_frame_rate);
+            probed.frames = stream->nb_frames;
+            probed.aspect = av_guess_sample_aspect_ratio(input, const_cast<AVStream*>(stream), nullptr);
+        } else if (codec->codec_type == AVMEDIA_TYPE_AUDIO) {
+            probed.audio = codec->codec_id;
+            probed.channels = codec->ch_layout.nb_channels;
+            probed.sampleRate = codec->sample_rate;
+        }
+    }
+    avformat_close_input(&input);
+    return probed;
+}
+
+// The demuxer FFmpeg reads a muxer's files with.
+QString demuxerOf(const char* muxer)
+{
+    const QString name = QString::fromLatin1(muxer);
+    for (const auto& [family, demuxer] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"mp4 mov ipod psp 3gp", "mov,mp4,m4a,3gp,3g2,mj2"},
+             {"dvd vob mpeg", "mpeg"},
+             {"matroska webm", "matroska,webm"}}) {
+        if (QString::fromLatin1(family).split(QLatin1Char(' ')).contains(name))
+            return QString::fromLatin1(demuxer);
+    }
+    return name;
+}
+
+AVCodecID encoderId(const char* encoder)
+{
+    const AVCodec* codec = avcodec_find_encoder_by_name(encoder);
+    return codec ? codec->id : AV_CODEC_ID_NONE;
+}
+
+// A block at a small size for fast encodes; the check puts fixed-size codecs back to theirs.
+EncodeParam smallBlock(const MediaParameter& record)
+{
+    MediaParameter small = record;
+    small.video.nWidth = std::min(record.video.nWidth, 320);
+    small.video.nHeight = std::min(record.video.nHeight, 180);
+    return convertMediaParameterToEncodeParam(small);
+}
+
+class Converter : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        for (const auto& [colour, tone, position] : {std::tuple{"red", 440, 0}, std::tuple{"blue", 660, 1000}}) {
+            const QString file = mediaFile(QString::fromLatin1(colour), tone, 1000);
+            timeline.addClip(timeline.main.get(), NLE_CLIP_VIDEO, fileResource(file, 1000).get(), position);
+            timeline.addClip(timeline.linkedSound.get(), NLE_CLIP_AUDIO, fileResource(file, 1000).get(), position);
+        }
+        timeline.program->GetVideoStream(video.put());
+        timeline.program->GetAudioStream(audio.put());
+        auto& center = platform::NotificationCenter::defaultCenter();
+        for (const QString& name : {ConvertProgressNotification, ConvertDidEndNotification, ConvertDidFailedNotification})
+            observers.push_back(center.addObserver(name, QVariant(), [this](const platform::Notification& note) {
+                received.push_back(note);
+            }));
+        folder = testsupport::makeScratchFolder(QStringLiteral("converter/%1").arg(++run));
+    }
+    void TearDown() override
+    {
+        for (const auto& observer : observers)
+            platform::NotificationCenter::defaultCenter().removeObserver(observer);
+        QDir(folder).removeRecursively();
+    }
+
+    bool ended() const
+    {
+        return std::any_of(received.begin(), received.end(), [](const platform::Notification& note) {
+            return note.name == ConvertDidEndNotification || note.name == ConvertDidFailedNotification;
+        });
+    }
+    int count(const QString& name) const
+    {
+        return int(std::count_if(received.begin(), received.end(),
+                                 [&](const platform::Notification& note) { return note.name == name; }));
+    }
+    // Converts with `block` and waits for its end or failure; true for an end.
+    bool convert(const EncodeParam& block, const QString& path)
+    {
+        received.clear();
+        control.setConverterStream(video.get(), audio.get());
+        control.start(path, block);
+        EXPECT_TRUE(testsupport::waitUntil([this] { return ended(); }, kConvertTimeout)) << path.toStdString();
+        return count(ConvertDidEndNotification) == 1 && count(ConvertDidFailedNotification) == 0;
+    }
+    // Converts and checks the file against the block.
+    void expectFileOf(const EncodeParam& block, const QString& name)
+    {
+        const ContainerEntry* container = CodecTable::container(block.dwFourCC);
+        ASSERT_NE(container, nullptr) << name.toStdString();
+        const QString path = folder + QLatin1Char('/') + name;
+        ASSERT_TRUE(convert(block, path)) << name.toStdString();
+        const ProbedFile probed = probeFile(path);
+        EXPECT_EQ(probed.demuxer, demuxerOf(container->muxer)) << name.toStdString();
+        EXPECT_EQ(probed.video, encoderId(CodecTable::video(block.video.dwFourCC)->encoder)) << name.toStdString();
+        EXPECT_EQ(probed.audio, encoderId(CodecTable::audio(block.audio.dwFourCC)->encoder)) << name.toStdString();
+        EXPECT_EQ(probed.width, block.video.nWidth) << name.toStdString();
+        EXPECT_EQ(probed.height, block.video.nHeight) << name.toStdString();
+        EXPECT_NEAR(probed.frameRate, block.video.dFrameRate, 0.01) << name.toStdString();
+        EXPECT_EQ(probed.channels, block.audio.nChannels) << name.toStdString();
+        EXPECT_EQ(probed.sampleRate, block.audio.nSampleRate) << name.toStdString();
+    }
+
+    ComPtr<IMediaStream> video, audio;
+    MediaConverterControl control;
+    std::vector<platform::Notification> received;
+    std::vector<platform::NotificationCenter::ObserverId> observers;
+    QString folder;
+    static inline int run = 0;
+};
+
+TEST_F(Converter, EveryProfileRowGivesAFileOfItsContainerCodecsSizeRateAndChannels)
+{
+    for (const auto& [name, row] : everyRow()) {
+        const EncodeParam block = smallBlock(defaultRecord(row));
+        expectFileOf(block, QStringLiteral("%1 %2.out").arg(name, nameOf(row)).replace(QLatin1Char(' '), QLatin1Char('_')));
+    }
+}
+
+TEST_F(Converter, UploadAndDvdBlocksGiveTheirFiles)
+{
+    const MediaParameter upload{"MMP4"_fcc, {"M264"_fcc, 320, 180, 25.0, 1'000'000}, {"MAAC"_fcc, 44100, 2, 128'000}};
+    expectFileOf(convertMediaParameterToEncodeParam(upload), QStringLiteral("upload.mp4"));
+    EncodeParam dvd{};
+    flushDVDEncodeParam(&dvd, {{DVDPageTVSystemKey, 2}, {DVDPageAspectRatioKey, 2}, {DVDPageExportQualityKey, 0}});
+    expectFileOf(dvd, QStringLiteral("dvd.mpg"));
+    const ProbedFile probed = probeFile(folder + QStringLiteral("/dvd.mpg"));
+    EXPECT_EQ(av_cmp_q(av_mul_q(probed.aspect, AVRational{probed.width, probed.height}), AVRational{16, 9}), 0);
+}
+
+TEST_F(Converter, ProgressClimbsToAHundredAndOneEndFollows)
+{
+    MediaParameter record{"MP4 "_fcc, {"H264"_fcc, 320, 180, 25.0, 1'000'000}, {"AAC "_fcc, 48000, 2, 128'000}};
+    control.setConverParameterSet(&record);
+    control.setConverterStream(video.get(), audio.get());
+    const QString path = folder + QStringLiteral("/tagged.mp4");
+    ASSERT_TRUE(control.start(path, 7));
+    ASSERT_TRUE(testsupport::waitUntil([this] { return ended(); }, kConvertTimeout));
+    testsupport::waitUntil([] { return false; }, 200);  // nothing may follow the end
+    ASSERT_EQ(count(ConvertDidEndNotification), 1);
+    EXPECT_EQ(received.back().name, ConvertDidEndNotification);
+    EXPECT_EQ(received.back().userInfo.value(ConverterTagKey).toInt(), 7);
+    int last = -1;
+    for (const platform::Notification& note : received) {
+        if (note.name != ConvertProgressNotification)
+            continue;
+        const int percent = note.userInfo.value(ConverterProcessKey).toInt();
+        EXPECT_GE(percent, last);
+        last = percent;
+        EXPECT_EQ(note.userInfo.value(ConverterUsedTimeKey).toString().size(), 8);
+        EXPECT_EQ(note.userInfo.value(ConverterRemainTimeKey).toString().size(), 8);
+    }
+    EXPECT_EQ(last, 100);
+    EXPECT_EQ(probeFile(path).frames, 50);
+}
+
+TEST_F(Converter, PauseEncodesNothingUntilResume)
+{
+    const MediaParameter record{"MP4 "_fcc, {"H264"_fcc, 320, 180, 25.0, 1'000'000}, {"AAC "_fcc, 48000, 2, 128'000}};
+    const QString path = folder + QStringLiteral("/paused.mp4");
+    control.setConverterStream(video.get(), audio.get());
+    ASSERT_TRUE(control.start(path, convertMediaParameterToEncodeParam(record)));
+    control.Pause();
+    testsupport::waitUntil([] { return false; }, 300);
+    const std::size_t seen = received.size();
+    testsupport::waitUntil([] { return false; }, 700);
+    EXPECT_EQ(received.size(), seen);
+    EXPECT_FALSE(ended());
+    control.Resume();
+    ASSERT_TRUE(testsupport::waitUntil([this] { return ended(); }, kConvertTimeout));
+    EXPECT_EQ(count(ConvertDidEndNotification), 1);
+    EXPECT_EQ(probeFile(path).frames, 50);
+}
+
+TEST_F(Converter, StopLeavesNoFileAndNoEnd)
+{
+    const MediaParameter record{"MP4 "_fcc, {"H264"_fcc, 320, 180, 25.0, 1'000'000}, {"AAC "_fcc, 48000, 2, 128'000}};
+    const QString path = folder + QStringLiteral("/stopped.mp4");
+    control.setConverterStream(video.get(), audio.get());
+    ASSERT_TRUE(control.start(path, convertMediaParameterToEncodeParam(record)));
+    control.Pause();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return QFileInfo::exists(path); }, kConvertTimeout));
+    control.Stop();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !QFileInfo::exists(path); }, kConvertTimeout));
+    testsupport::waitUntil([] { return false; }, 300);
+    EXPECT_FALSE(ended());
+}
+
+TEST_F(Converter, UnwritablePathRefusedOptionAndEmptyTimelineFail)
+{
+    const MediaParameter record{"MP4 "_fcc, {"H264"_fcc, 320, 180, 25.0, 1'000'000}, {"AAC "_fcc, 48000, 2, 128'000}};
+    EXPECT_FALSE(convert(convertMediaParameterToEncodeParam(record), folder + QStringLiteral("/gone/out.mp4")));
+    EXPECT_EQ(count(ConvertDidFailedNotification), 1);
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/gone/out.mp4")));
+
+    EncodeParam refused = convertMediaParameterToEncodeParam(record);
+    refused.video.nBitrate = -5;  // the encoder refuses it
+    refused.video.nWidth = 321;   // an odd width 4:2:0 cannot take
+    const QString path = folder + QStringLiteral("/refused.mp4");
+    EXPECT_FALSE(convert(refused, path));
+    EXPECT_FALSE(QFileInfo::exists(path));
+
+    EncodeParam unknown = convertMediaParameterToEncodeParam(record);
+    unknown.video.dwFourCC = "????"_fcc;
+    EXPECT_FALSE(convert(unknown, folder + QStringLiteral("/unknown.mp4")));
+
+    Timeline empty;
+    ComPtr<IMediaStream> emptyVideo;
+    empty.program->GetVideoStream(emptyVideo.put());
+    received.clear();
+    control.setConverterStream(emptyVideo.get(), nullptr);
+    control.start(folder + QStringLiteral("/empty.mp4"), convertMediaParameterToEncodeParam(record));
+    ASSERT_TRUE(testsupport::waitUntil([this] { return ended(); }, kConvertTimeout));
+    EXPECT_EQ(count(ConvertDidFailedNotification), 1);
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/empty.mp4")));
+}
+
+TEST(MediaConverterControl, TimesAreTwoDigitRemaindersOfSixty)
+{
+    for (const auto& [value, text] : std::initializer_list<std::pair<int, const char*>>{
+             {7, "07"}, {75, "15"}, {-5, "-5"}, {0, "00"}, {61, "01"}, {59, "59"}})
+        EXPECT_EQ(MediaConverterControl::converterIntTo60String(value), QString::fromLatin1(text)) << value;
+}
+
+TEST(MediaConverterControl, ProgressWithoutRecordPostsNothingAndEndAlwaysPosts)
+{
+    std::vector<QString> names;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    std::vector<platform::NotificationCenter::ObserverId> ids;
+    for (const QString& name : {ConvertProgressNotification, ConvertDidEndNotification})
+        ids.push_back(center.addObserver(name, QVariant(), [&](const platform::Notification& note) { names.push_back(note.name); }));
+    MediaConverterControl control;
+    ConvertProgressRecord record;
+    record.words[ConvertProgressRecord::kPercent] = 40;
+    record.words[ConvertProgressRecord::kElapsed] = 1;
+    record.words[ConvertProgressRecord::kElapsed + 1] = 2;
+    record.words[ConvertProgressRecord::kElapsed + 2] = 3;
+    std::vector<platform::Notification> notes;
+    ids.push_back(center.addObserver(ConvertProgressNotification, QVariant(), [&](const platform::Notification& note) { notes.push_back(note); }));
+    MediaConverterControl::OnEncodeCallBack(&control, kConvertMessageProgress, 0, nullptr);
+    MediaConverterControl::OnEncodeCallBack(&control, kConvertMessageProgress, 0, record.words);
+    MediaConverterControl::OnEncodeCallBack(&control, kConvertMessageProgress, 0, record.words);  // merged
+    MediaConverterControl::OnEncodeCallBack(&control, kConvertMessageEnd, 0, nullptr);
+    testsupport::waitUntil([&] { return names.size() >= 2; }, 2000);
+    testsupport::waitUntil([] { return false; }, 100);
+    EXPECT_EQ(names, (std::vector<QString>{ConvertProgressNotification, ConvertDidEndNotification}));
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].userInfo.value(ConverterUsedTimeKey).toString(), QStringLiteral("01:02:03"));
+    EXPECT_EQ(notes[0].userInfo.value(ConverterProcessKey).toInt(), 40);
+    for (const auto id : ids)
+        center.removeObserver(id);
+}
+
+}  // namespace
