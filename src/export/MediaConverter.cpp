@@ -17,13 +17,17 @@
 #include <mlt++/Mlt.h>
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
 }
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <numeric>
 
 struct MediaConverter::Run {
@@ -31,7 +35,8 @@ struct MediaConverter::Run {
     std::condition_variable changed;
     bool paused = false;
     bool stopping = false;
-    bool finished = false;  // the converter's thread has sent its last message
+    bool finished = false;
+    bool broken = false;    // the consumer gave up (an encoder or the file could not open)  // the converter's thread has sent its last message
     int64_t shown = 0;    // frames encoded
     int64_t frames = 0;   // frames to encode
     std::chrono::steady_clock::time_point started;
@@ -163,6 +168,79 @@ Probed probe(const QString& path)
     }
     probed.seconds = probed.video ? videoSeconds : audioSeconds;
     return probed;
+}
+
+// Sets an encoder option as MLT's consumer does: by its name, else without its "v" or "a".
+void setEncoderOption(AVCodecContext& context, const char* name, const char* value)
+{
+    if (av_opt_set(&context, name, value, AV_OPT_SEARCH_CHILDREN) < 0 && (name[0] == 'v' || name[0] == 'a'))
+        av_opt_set(&context, name + 1, value, AV_OPT_SEARCH_CHILDREN);
+}
+
+// Opens `encoder` once as the consumer would; MLT's consumer does not survive an encoder that
+// refuses to open, so a block it would refuse never reaches it.
+bool encoderOpens(const QByteArray& encoder, const QList<ConsumerProperties::Property>& options,
+                  const std::function<void(AVCodecContext&, const AVCodec&)>& setUp)
+{
+    const AVCodec* codec = avcodec_find_encoder_by_name(encoder.constData());
+    if (!codec)
+        return false;
+    engine::FFmpegCodecContext context(avcodec_alloc_context3(codec));
+    if (!context)
+        return false;
+    setUp(*context, *codec);
+    for (const auto& [name, value] : options)
+        setEncoderOption(*context, name.constData(), value.constData());
+    return avcodec_open2(context.get(), codec, nullptr) == 0;
+}
+
+// The encoder settings among the consumer's properties: those after "vcodec" (or "acodec")
+// up to the other one, without the ones the consumer itself reads.
+QList<ConsumerProperties::Property> encoderOptions(const ConsumerProperties& properties, const QByteArray& start)
+{
+    static const QList<QByteArray> consumerOwn{"vcodec", "acodec", "pix_fmt", "vb", "ab", "frequency", "channels", "vn", "an"};
+    QList<ConsumerProperties::Property> options;
+    bool inside = false;
+    for (const ConsumerProperties::Property& property : properties.properties()) {
+        if (property.first == "vcodec" || property.first == "acodec")
+            inside = property.first == start;
+        if (inside && !consumerOwn.contains(property.first))
+            options.append(property);
+    }
+    return options;
+}
+
+bool encodersOpen(const EncodeParam& param, const ConsumerProperties& properties, OutputRate rate)
+{
+    const VideoCodecEntry* video = CodecTable::video(param.video.dwFourCC);
+    const AudioCodecEntry* audio = CodecTable::audio(param.audio.dwFourCC);
+    if (!param.bVideoDisable) {
+        const bool bitrateUsed = video && video->bitrateUse != VideoBitrateUse::Unused;
+        if (!video || (bitrateUsed && param.video.nBitrate <= 0))
+            return false;
+        const bool opens = encoderOpens(properties.value("vcodec"), encoderOptions(properties, "vcodec"), [&](AVCodecContext& context, const AVCodec&) {
+            context.width = param.video.nWidth;
+            context.height = param.video.nHeight;
+            context.pix_fmt = av_get_pix_fmt(properties.value("pix_fmt").constData());
+            context.time_base = {rate.den, rate.num};
+            context.framerate = {rate.num, rate.den};
+            context.bit_rate = bitrateUsed ? param.video.nBitrate : 0;
+        });
+        if (!opens)
+            return false;
+    }
+    if (!param.bAudioDisable) {
+        if (!audio || (!audio->bitrateFromFormat && param.audio.nBitrate <= 0))
+            return false;
+        return encoderOpens(properties.value("acodec"), encoderOptions(properties, "acodec"), [&](AVCodecContext& context, const AVCodec& codec) {
+            context.sample_rate = param.audio.nSampleRate;
+            av_channel_layout_default(&context.ch_layout, std::max(1, param.audio.nChannels));
+            context.sample_fmt = codec.sample_fmts ? codec.sample_fmts[0] : AV_SAMPLE_FMT_S16;
+            context.time_base = {1, std::max(1, param.audio.nSampleRate)};
+            context.bit_rate = audio->bitrateFromFormat ? 0 : param.audio.nBitrate;
+        });
+    }
+    return true;
 }
 
 // A graph rendering the converter's streams, at the graph's own rate.
@@ -388,6 +466,15 @@ void onFrameEncoded(mlt_properties, MediaConverter::Run* run, mlt_event_data)
     run->changed.wait(lock, [run] { return !run->paused || run->stopping; });
 }
 
+void onConsumerFailed(mlt_properties, MediaConverter::Run* run, mlt_event_data)
+{
+    {
+        std::lock_guard guard(run->mutex);
+        run->broken = true;
+    }
+    run->changed.notify_all();
+}
+
 // Renders the job into its file; true when the file is complete. False when it failed or
 // was stopped (the file is then gone).
 bool encode(const Job& job, MediaConverter::Run& run)
@@ -402,6 +489,10 @@ bool encode(const Job& job, MediaConverter::Run& run)
     if (!properties)
         return false;
     const OutputRate rate = outputRate(job.param.video.dFrameRate);
+    if (!encodersOpen(job.param, *properties, rate)) {
+        qWarning() << "Conversion: the encoders refuse the block";
+        return false;
+    }
     const std::unique_ptr<Mlt::Profile> profile = outputProfile(job.param, rate);
     QTemporaryDir work;
     work.setAutoRemove(qEnvironmentVariableIsEmpty("KEEPGRAPH"));
@@ -431,12 +522,13 @@ bool encode(const Job& job, MediaConverter::Run& run)
         run.started = Clock::now();
     }
     mlt_events_listen(consumer.get_properties(), &run, "consumer-frame-show", reinterpret_cast<mlt_listener>(&onFrameEncoded));
+    mlt_events_listen(consumer.get_properties(), &run, "consumer-fatal-error", reinterpret_cast<mlt_listener>(&onConsumerFailed));
     consumer.connect(*producer);
     if (consumer.start() != 0)
         return false;
     {
         std::unique_lock lock(run.mutex);
-        while (!run.stopping && !consumer.is_stopped())
+        while (!run.stopping && !run.broken && !consumer.is_stopped())
             run.changed.wait_for(lock, std::chrono::milliseconds(50));
     }
     consumer.stop();

@@ -227,7 +227,9 @@ TEST_F(Converter, PauseEncodesNothingUntilResume)
     control.setConverterStream(video.get(), audio.get());
     ASSERT_TRUE(control.start(path, convertMediaParameterToEncodeParam(record)));
     control.Pause();
-    testsupport::waitUntil([] { return false; }, 300);
+    // The frame being encoded when the pause came is the last until Resume.
+    ASSERT_TRUE(testsupport::waitUntil([this] { return !received.empty(); }, kConvertTimeout));
+    testsupport::waitUntil([] { return false; }, 200);
     const std::size_t seen = received.size();
     testsupport::waitUntil([] { return false; }, 700);
     EXPECT_EQ(received.size(), seen);
