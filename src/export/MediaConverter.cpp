@@ -495,7 +495,6 @@ bool encode(const Job& job, MediaConverter::Run& run)
     }
     const std::unique_ptr<Mlt::Profile> profile = outputProfile(job.param, rate);
     QTemporaryDir work;
-    work.setAutoRemove(qEnvironmentVariableIsEmpty("KEEPGRAPH"));
     std::unique_ptr<Mlt::Producer> producer = retimed(source, *profile, work.filePath(QStringLiteral("graph.mlt")));
     if (!producer) {
         qWarning() << "Conversion: the graph could not be retimed to" << rate.num << "/" << rate.den;
