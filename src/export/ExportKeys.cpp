@@ -19,3 +19,6 @@ const QStringList& exportSettingKeys()
 const QString DVDPageAspectRatioKey = QStringLiteral("DVDPageAspectRatioKey");
 const QString DVDPageTVSystemKey = QStringLiteral("DVDPageTVSystemKey");
 const QString DVDPageExportQualityKey = QStringLiteral("DVDPageExportQualityKey");
+const QString DVDPageDVDFolderPathKey = QStringLiteral("DVDPageDVDFolderPathKey");
+const QString DVDPageDVDMediaPathKey = QStringLiteral("DVDPageDVDMediaPathKey");
+const QString DVDPageISOPathKey = QStringLiteral("DVDPageISOPathKey");

@@ -23,3 +23,7 @@ const QStringList& exportSettingKeys();
 extern const QString DVDPageAspectRatioKey;    // 1 for 4:3, any other value 16:9
 extern const QString DVDPageTVSystemKey;       // 1 for PAL, any other value NTSC
 extern const QString DVDPageExportQualityKey;  // 2 best, 1 better, any other value good
+// Where the DVD page's outputs go (absent or empty: not made).
+extern const QString DVDPageDVDFolderPathKey;
+extern const QString DVDPageDVDMediaPathKey;
+extern const QString DVDPageISOPathKey;

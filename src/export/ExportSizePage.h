@@ -1,0 +1,21 @@
+#pragma once
+
+#include "export/MediaParameter.h"
+
+#include <QString>
+#include <QVariantMap>
+
+// What the size estimate and the free-space check ask of an export page.
+class ExportSizePage {
+public:
+    virtual ~ExportSizePage() = default;
+
+    // The page's record (formats, devices, YouTube, Facebook).
+    virtual MediaParameter getEncodeParam() const = 0;
+    // The output file the page names (formats, devices).
+    virtual QString getOutputFullPath() const = 0;
+    virtual double estimatedSize() const = 0;
+    virtual void setEstimatedSize(double megabytes) = 0;
+    // The DVD page's request (DVDPageExportQualityKey and the output paths).
+    virtual QVariantMap getDVDParam() const = 0;
+};
