@@ -11,6 +11,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -35,19 +36,27 @@ struct MediaConverter::Run {
     std::condition_variable changed;
     bool paused = false;
     bool stopping = false;
-    bool finished = false;
-    bool broken = false;    // the consumer gave up (an encoder or the file could not open)  // the converter's thread has sent its last message
+    bool consumerStarted = false;  // the consumer's start() returned; its thread may go on
+    bool consumerEnded = false;    // the consumer's thread has ended
+    bool broken = false;           // the consumer gave up (an encoder or the file could not open)
+    bool finished = false;         // the last message was sent (or suppressed by Stop)
+    bool abandoned = false;        // the encoder stalled: its thread may never return
+    bool exited = false;           // the converter's thread has returned
     int64_t shown = 0;    // frames encoded
     int64_t frames = 0;   // frames to encode
     std::chrono::steady_clock::time_point started;
+    std::chrono::steady_clock::time_point lastProgress;
     std::chrono::steady_clock::duration pausedFor{};
     std::chrono::steady_clock::time_point pausedAt;
+    std::thread::id converterThread;
+    std::mutex callbackMutex;  // held while a message is delivered, so Stop() outlasts it
     ConvertCallback callback = nullptr;
     void* context = nullptr;
 
     // Sends a message unless the conversion was stopped.
     void report(int32_t kind, const ConvertProgressRecord* record = nullptr)
     {
+        std::lock_guard delivering(callbackMutex);
         {
             std::lock_guard guard(mutex);
             if (stopping)
@@ -55,6 +64,21 @@ struct MediaConverter::Run {
         }
         if (callback)
             callback(context, kind, 0, record ? record->words : nullptr);
+    }
+
+    // Ends the conversion once: a file that is not complete is deleted, then the end or the
+    // failure is reported.
+    void finish(bool complete, const QString& path)
+    {
+        {
+            std::lock_guard guard(mutex);
+            if (finished)
+                return;
+            finished = true;
+        }
+        if (!complete)
+            QFile::remove(path);
+        report(complete ? kConvertMessageEnd : kConvertMessageFailed);
     }
 };
 
@@ -64,6 +88,9 @@ using Clock = std::chrono::steady_clock;
 
 // How much shorter than the timeline a finished file may say it is, as a part of the timeline.
 constexpr double kLengthTolerance = 0.15;
+// How long the encoder may go without a frame (unless paused) before the conversion is
+// given up as stalled.
+constexpr auto kStallLimit = std::chrono::seconds(60);
 
 struct OutputRate {
     int num;
@@ -294,8 +321,36 @@ bool buildSource(SourceGraph& source, IMediaStream* video, IMediaStream* audio)
     return source.picturesProducer->get_playtime() > 0;
 }
 
+// MLT XML writes its producers' lengths in frames even with clock times; rewritten as clock
+// times of `rate`, they keep their time in a profile of another rate.
+bool lengthsAsClockTimes(const QString& graphFile, Mlt::Profile& rate)
+{
+    QFile file(graphFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    static const QRegularExpression length(QStringLiteral("<property name=\"length\">(\\d+)</property>"));
+    QString rewritten;
+    qsizetype copied = 0;
+    for (const QRegularExpressionMatch& match : length.globalMatch(text)) {
+        const int64_t milliseconds = std::llround(match.captured(1).toLongLong() * 1000.0 / rate.fps());
+        const QString clock = QStringLiteral("%1:%2:%3.%4")
+                                  .arg(milliseconds / 3'600'000, 2, 10, QLatin1Char('0'))
+                                  .arg(milliseconds / 60'000 % 60, 2, 10, QLatin1Char('0'))
+                                  .arg(milliseconds / 1000 % 60, 2, 10, QLatin1Char('0'))
+                                  .arg(milliseconds % 1000, 3, 10, QLatin1Char('0'));
+        rewritten += QStringView(text).mid(copied, match.capturedStart(1) - copied);
+        rewritten += clock;
+        copied = match.capturedEnd(1);
+    }
+    rewritten += QStringView(text).mid(copied);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(rewritten.toUtf8()) > 0;
+}
+
 // The producer the consumer reads: the graph itself at its own rate, else the graph written
-// as MLT XML and read back by a "consumer" producer in the output profile.
+// as MLT XML with its times as clock times and laid out again in the output profile, so that
+// every cut, transition and clip keeps its time at the new rate.
 std::unique_ptr<Mlt::Producer> retimed(SourceGraph& source, Mlt::Profile& output, const QString& graphFile)
 {
     Mlt::Profile& own = source.pictures->profile();
@@ -304,18 +359,16 @@ std::unique_ptr<Mlt::Producer> retimed(SourceGraph& source, Mlt::Profile& output
     Mlt::Consumer xml(own, "xml", graphFile.toUtf8().constData());
     if (!xml.is_valid())
         return nullptr;
+    xml.set("time_format", "clock");
+    xml.set("no_profile", 1);  // the output profile stays as it is
     xml.connect(*source.tractor);
     xml.start();
     xml.stop();
-    // Through MLT's loader, which adds the conversions of sound formats and picture sizes.
-    auto wrapper = std::make_unique<Mlt::Producer>(output, ("consumer:xml:" + graphFile).toUtf8().constData());
-    if (!wrapper->is_valid())
+    if (!lengthsAsClockTimes(graphFile, own))
         return nullptr;
-    // The wrapper keeps the graph's length in frames; in its own rate the graph lasts longer
-    // or shorter.
-    const double seconds = source.tractor->get_playtime() / own.fps();
-    wrapper->set("length", static_cast<int>(std::lround(seconds * output.fps())));
-    return wrapper;
+    // Through MLT's loader, which adds the conversions of sound formats and picture sizes.
+    auto laidOut = std::make_unique<Mlt::Producer>(output, ("xml:" + graphFile).toUtf8().constData());
+    return laidOut->is_valid() ? std::move(laidOut) : nullptr;
 }
 
 int encoderThreads() { return std::max(1, QThread::idealThreadCount() / 2); }
@@ -349,7 +402,24 @@ MediaConverter::MediaConverter() = default;
 MediaConverter::~MediaConverter()
 {
     Stop();
-    if (_thread.joinable())
+    retireThread();
+}
+
+void MediaConverter::retireThread()
+{
+    if (!_thread.joinable())
+        return;
+    bool abandoned = false;
+    {
+        std::unique_lock lock(_run->mutex);
+        _run->changed.wait(lock, [this] { return _run->exited || _run->abandoned; });
+        abandoned = !_run->exited;
+    }
+    // A stalled encoder's thread may never return; it has reported its failure and touches
+    // nothing of ours.
+    if (abandoned)
+        _thread.detach();
+    else
         _thread.join();
 }
 
@@ -454,6 +524,7 @@ void onFrameEncoded(mlt_properties, MediaConverter::Run* run, mlt_event_data)
     {
         std::unique_lock lock(run->mutex);
         ++run->shown;
+        run->lastProgress = Clock::now();
         const int64_t done = std::min(run->shown, run->frames);
         const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - run->started - run->pausedFor).count();
         const int64_t remaining = done > 0 ? elapsed * (run->frames - done) / done : 0;
@@ -473,6 +544,46 @@ void onConsumerFailed(mlt_properties, MediaConverter::Run* run, mlt_event_data)
         run->broken = true;
     }
     run->changed.notify_all();
+}
+
+// The avformat consumer's thread ends by clearing the consumer's "running" flag and sending
+// "consumer-stopped".
+void onConsumerStopped(mlt_properties, MediaConverter::Run* run, mlt_event_data)
+{
+    {
+        std::lock_guard guard(run->mutex);
+        run->consumerEnded = true;
+    }
+    run->changed.notify_all();
+}
+
+// MLT's avformat consumer starts its thread before it sets its "running" flag. A thread that
+// gets there first finds the flag unset and ends at once without a frame, and its end (which
+// clears the flag) may come before start() sets it, leaving a consumer that says it runs for
+// ever. The thread's first property write (before it reads the flag) therefore waits here
+// until start() has returned.
+void onConsumerPropertyChanged(mlt_properties, MediaConverter::Run* run, mlt_event_data)
+{
+    if (std::this_thread::get_id() == run->converterThread)
+        return;
+    std::unique_lock lock(run->mutex);
+    run->changed.wait(lock, [run] { return run->consumerStarted || run->stopping; });
+}
+
+// Waits until the consumer's thread has ended, the conversion was stopped or the consumer
+// gave up; false when the encoder went kStallLimit without a frame while not paused.
+bool awaitConsumer(MediaConverter::Run& run)
+{
+    std::unique_lock lock(run.mutex);
+    run.lastProgress = Clock::now();
+    while (!run.stopping && !run.broken && !run.consumerEnded) {
+        run.changed.wait_for(lock, std::chrono::milliseconds(100));
+        if (run.paused)
+            run.lastProgress = Clock::now();
+        else if (Clock::now() - run.lastProgress > kStallLimit)
+            return false;
+    }
+    return true;
 }
 
 // Renders the job into its file; true when the file is complete. False when it failed or
@@ -522,13 +633,26 @@ bool encode(const Job& job, MediaConverter::Run& run)
     }
     mlt_events_listen(consumer.get_properties(), &run, "consumer-frame-show", reinterpret_cast<mlt_listener>(&onFrameEncoded));
     mlt_events_listen(consumer.get_properties(), &run, "consumer-fatal-error", reinterpret_cast<mlt_listener>(&onConsumerFailed));
+    mlt_events_listen(consumer.get_properties(), &run, "consumer-stopped", reinterpret_cast<mlt_listener>(&onConsumerStopped));
+    mlt_events_listen(consumer.get_properties(), &run, "property-changed", reinterpret_cast<mlt_listener>(&onConsumerPropertyChanged));
     consumer.connect(*producer);
-    if (consumer.start() != 0)
-        return false;
+    const bool started = consumer.start() == 0;
     {
-        std::unique_lock lock(run.mutex);
-        while (!run.stopping && !run.broken && !consumer.is_stopped())
-            run.changed.wait_for(lock, std::chrono::milliseconds(50));
+        std::lock_guard guard(run.mutex);
+        run.consumerStarted = true;
+    }
+    run.changed.notify_all();
+    if (!started || !awaitConsumer(run)) {
+        // A consumer that never started, or an encoder that stalls: the file goes and the
+        // failure is told before the consumer is taken down, which waits for its thread.
+        qWarning() << "Conversion: the encoder" << (started ? "stalled" : "did not start");
+        {
+            std::lock_guard guard(run.mutex);
+            run.abandoned = true;
+        }
+        run.finish(false, job.path);
+        consumer.stop();
+        return false;
     }
     consumer.stop();
     consumer.purge();
@@ -561,8 +685,7 @@ int32_t MediaConverter::Start()
     }
     if (!_video || _path.isEmpty() || !_hasVideoParam)
         return NLE_FAIL;
-    if (_thread.joinable())
-        _thread.join();  // a stopped conversion tidying up
+    retireThread();  // a stopped conversion tidying up
     Job job{_video, _audio, _path, _param, _rangeStart,
             _rangeEnd > _rangeStart ? std::min(_rangeEnd, _totalLength > 0 ? _totalLength : _rangeEnd) : _totalLength};
     if (job.end <= 0.0)
@@ -571,12 +694,13 @@ int32_t MediaConverter::Start()
     _run->callback = _callback;
     _run->context = _context;
     _thread = std::thread([job = std::move(job), run = _run] {
-        const bool done = encode(job, *run);
-        if (!done)
-            QFile::remove(job.path);
-        run->report(done ? kConvertMessageEnd : kConvertMessageFailed);
-        std::lock_guard guard(run->mutex);
-        run->finished = true;
+        run->converterThread = std::this_thread::get_id();
+        run->finish(encode(job, *run), job.path);
+        {
+            std::lock_guard guard(run->mutex);
+            run->exited = true;
+        }
+        run->changed.notify_all();
     });
     return NLE_OK;
 }
@@ -618,5 +742,7 @@ int32_t MediaConverter::Stop()
         _run->stopping = true;
     }
     _run->changed.notify_all();
+    // Waits for a message being delivered: none follows.
+    std::lock_guard delivered(_run->callbackMutex);
     return NLE_OK;
 }
