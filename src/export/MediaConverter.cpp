@@ -86,8 +86,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How much shorter than the timeline a finished file may say it is, as a part of the timeline.
-constexpr double kLengthTolerance = 0.15;
+// How many frames shorter than the timeline a finished file may be: one for the timeline's
+// end on the output rate's grid, one for containers that give the last packet no duration.
+constexpr int kLengthSlackFrames = 2;
 // How long the encoder may go without a frame (unless paused) before the conversion is
 // given up as stalled.
 constexpr auto kStallLimit = std::chrono::seconds(60);
@@ -165,13 +166,12 @@ struct Probed {
     double seconds = 0.0;
 };
 
-double streamSeconds(const AVFormatContext& format, const AVStream& stream)
-{
-    if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0)
-        return stream.duration * av_q2d(stream.time_base);
-    return format.duration != AV_NOPTS_VALUE ? format.duration / double(AV_TIME_BASE) : 0.0;
-}
-
+// The streams the file holds and the time its pictures (or its sound) span: the longest of
+// the container's own estimates, the first packet's time to the last one's end, and for
+// pictures their count at the stream's rate. Containers estimate differently (some from their
+// bit rate, some time only some packets, and an encoder may leave out pictures that repeat
+// the one before); every estimate of a file cut short is short. Every packet is read, none
+// decoded.
 Probed probe(const QString& path)
 {
     Probed probed;
@@ -182,18 +182,43 @@ Probed probe(const QString& path)
     if (avformat_find_stream_info(input.get(), nullptr) < 0)
         return probed;
     probed.opened = true;
-    double videoSeconds = 0.0, audioSeconds = 0.0;
+    int measured = -1;
     for (unsigned index = 0; index < input->nb_streams; ++index) {
         const AVStream& stream = *input->streams[index];
         if (stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(stream.disposition & AV_DISPOSITION_ATTACHED_PIC)) {
             probed.video = true;
-            videoSeconds = std::max(videoSeconds, streamSeconds(*input, stream));
+            measured = int(index);
         } else if (stream.codecpar->codec_type == AVMEDIA_TYPE_AUDIO) {
             probed.audio = true;
-            audioSeconds = std::max(audioSeconds, streamSeconds(*input, stream));
+            if (!probed.video)
+                measured = int(index);
         }
     }
-    probed.seconds = probed.video ? videoSeconds : audioSeconds;
+    if (measured < 0)
+        return probed;
+    int64_t first = INT64_MAX, end = INT64_MIN, count = 0;
+    engine::FFmpegPacket packet(av_packet_alloc());
+    while (av_read_frame(input.get(), packet.get()) == 0) {
+        const int64_t time = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+        if (packet->stream_index == measured) {
+            ++count;
+            if (time != AV_NOPTS_VALUE) {
+                first = std::min(first, time);
+                end = std::max(end, time + std::max<int64_t>(packet->duration, 0));
+            }
+        }
+        av_packet_unref(packet.get());
+    }
+    const AVStream& stream = *input->streams[measured];
+    if (stream.duration != AV_NOPTS_VALUE)
+        probed.seconds = stream.duration * av_q2d(stream.time_base);
+    if (input->duration != AV_NOPTS_VALUE)
+        probed.seconds = std::max(probed.seconds, input->duration / double(AV_TIME_BASE));
+    if (end > first)
+        probed.seconds = std::max(probed.seconds, (end - first) * av_q2d(stream.time_base));
+    const AVRational rate = stream.avg_frame_rate.num ? stream.avg_frame_rate : stream.r_frame_rate;
+    if (probed.video && rate.num > 0)
+        probed.seconds = std::max(probed.seconds, count / av_q2d(rate));
     return probed;
 }
 
@@ -613,7 +638,8 @@ bool encode(const Job& job, MediaConverter::Run& run)
     }
     const double seconds = std::min(job.end, source.milliseconds / 1000.0);
     const int first = static_cast<int>(std::lround(job.start * rate.value()));
-    const int frames = static_cast<int>(std::lround(seconds * rate.value())) - first;
+    // The graph laid out at another rate may end a frame early on its grid.
+    const int frames = std::min(static_cast<int>(std::lround(seconds * rate.value())), producer->get_playtime()) - first;
     if (frames <= 0)
         return false;
     producer->set_in_and_out(first, first + frames - 1);
@@ -659,14 +685,12 @@ bool encode(const Job& job, MediaConverter::Run& run)
     std::lock_guard guard(run.mutex);
     if (run.stopping)
         return false;
-    // Every frame was encoded, and the file reads back with its streams and not much shorter
-    // (containers estimate their lengths differently; a file cut short by a full disk is far
-    // shorter).
+    // Every frame was encoded, and the file reads back with its streams and its length (a
+    // file cut short by a full disk is shorter).
     const Probed probed = probe(job.path);
-    const double expected = frames / rate.value();
+    const double expected = seconds - job.start;
     const bool complete = run.shown == frames && probed.opened && probed.video == !job.param.bVideoDisable
-        && probed.audio == !job.param.bAudioDisable
-        && probed.seconds >= expected * (1.0 - kLengthTolerance) - 1.0 / rate.value();
+        && probed.audio == !job.param.bAudioDisable && probed.seconds >= expected - kLengthSlackFrames / rate.value();
     if (!complete)
         qWarning() << "Conversion: the output" << job.path << "is incomplete:" << run.shown << "frames of" << frames
                    << "streams" << probed.video << probed.audio << "length" << probed.seconds << "of" << expected;

@@ -1,7 +1,9 @@
-// Real conversions of a generated 2 s timeline (a red and a blue clip with a tone) through
-// MediaConverterControl and the converter on MLT's avformat consumer: every profile row and
-// the upload and DVD blocks give files of the asked container, codecs, size, rate and
-// channels; progress climbs to 100 before one end; pause, stop and the failures.
+// Real conversions of a generated timeline (a red and a blue clip with a tone, 2 s; 1 s for
+// the profile rows) through MediaConverterControl and the converter on MLT's avformat
+// consumer: every profile row (one test each, so they run in parallel) and the upload and DVD
+// blocks give files of the asked container, codecs, size, rate and channels; at another rate
+// the clips keep their times; progress climbs to 100 before one end; pause, stop and the
+// failures.
 
 #include "RenderFixtures.h"
 #include "ShippedProfiles.h"
@@ -19,11 +21,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
+
+#include <algorithm>
+#include <memory>
 
 using namespace rendertest;
 using namespace exporttest;
@@ -103,15 +109,57 @@ EncodeParam smallBlock(const MediaParameter& record)
     return convertMediaParameterToEncodeParam(small);
 }
 
+// Whether each picture of the file's video is blue rather than red (its centre's blue
+// difference above its red difference), in order.
+std::vector<bool> blueFrames(const QString& path)
+{
+    std::vector<bool> blue;
+    AVFormatContext* opened = nullptr;
+    if (avformat_open_input(&opened, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return blue;
+    std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> input(opened, [](AVFormatContext* format) { avformat_close_input(&format); });
+    avformat_find_stream_info(input.get(), nullptr);
+    const int index = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (index < 0)
+        return blue;
+    const AVCodec* codec = avcodec_find_decoder(input->streams[index]->codecpar->codec_id);
+    std::unique_ptr<AVCodecContext, void (*)(AVCodecContext*)> decoder(avcodec_alloc_context3(codec), [](AVCodecContext* context) { avcodec_free_context(&context); });
+    avcodec_parameters_to_context(decoder.get(), input->streams[index]->codecpar);
+    if (avcodec_open2(decoder.get(), codec, nullptr) < 0)
+        return blue;
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    const auto drain = [&] {
+        while (avcodec_receive_frame(decoder.get(), frame) == 0) {
+            const int x = frame->width / 4, y = frame->height / 4;  // the chroma planes' centre
+            blue.push_back(frame->data[1][y * frame->linesize[1] + x] > frame->data[2][y * frame->linesize[2] + x]);
+        }
+    };
+    while (av_read_frame(input.get(), packet) == 0) {
+        if (packet->stream_index == index && avcodec_send_packet(decoder.get(), packet) == 0)
+            drain();
+        av_packet_unref(packet);
+    }
+    avcodec_send_packet(decoder.get(), nullptr);
+    drain();
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    return blue;
+}
+
 class Converter : public RenderTest {
 protected:
+    // Clips of this length, red then blue.
+    virtual int64_t clipMilliseconds() const { return 1000; }
+
     void SetUp() override
     {
         RenderTest::SetUp();
-        for (const auto& [colour, tone, position] : {std::tuple{"red", 440, 0}, std::tuple{"blue", 660, 1000}}) {
-            const QString file = mediaFile(QString::fromLatin1(colour), tone, 1000);
-            timeline.addClip(timeline.main.get(), NLE_CLIP_VIDEO, fileResource(file, 1000).get(), position);
-            timeline.addClip(timeline.linkedSound.get(), NLE_CLIP_AUDIO, fileResource(file, 1000).get(), position);
+        const int64_t length = clipMilliseconds();
+        for (const auto& [colour, tone, position] : {std::tuple{"red", 440, int64_t(0)}, std::tuple{"blue", 660, length}}) {
+            const QString file = mediaFile(QString::fromLatin1(colour), tone, int(length));
+            timeline.addClip(timeline.main.get(), NLE_CLIP_VIDEO, fileResource(file, length).get(), position);
+            timeline.addClip(timeline.linkedSound.get(), NLE_CLIP_AUDIO, fileResource(file, length).get(), position);
         }
         timeline.program->GetVideoStream(video.put());
         timeline.program->GetAudioStream(audio.put());
@@ -175,12 +223,39 @@ protected:
     static inline int run = 0;
 };
 
-TEST_F(Converter, EveryProfileRowGivesAFileOfItsContainerCodecsSizeRateAndChannels)
+// One profile row, over a 1 s timeline.
+class ConverterRow : public Converter, public ::testing::WithParamInterface<int> {
+protected:
+    int64_t clipMilliseconds() const override { return 500; }
+};
+
+QString rowName(int index)
 {
-    for (const auto& [name, row] : everyRow()) {
-        const EncodeParam block = smallBlock(defaultRecord(row));
-        expectFileOf(block, QStringLiteral("%1 %2.out").arg(name, nameOf(row)).replace(QLatin1Char(' '), QLatin1Char('_')));
-    }
+    const auto& [name, row] = everyRow().at(index);
+    QString text = QStringLiteral("%1 %2").arg(name, nameOf(row));
+    text.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+    return text;
+}
+
+TEST_P(ConverterRow, GivesAFileOfItsContainerCodecsSizeRateAndChannels)
+{
+    const EncodeParam block = smallBlock(defaultRecord(everyRow().at(GetParam()).second));
+    expectFileOf(block, rowName(GetParam()) + QStringLiteral(".out"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryProfileRow, ConverterRow, ::testing::Range(0, int(everyRow().size())),
+                         [](const ::testing::TestParamInfo<int>& info) { return rowName(info.param).toStdString(); });
+
+TEST_F(Converter, AtAnotherRateTheClipsKeepTheirTimes)
+{
+    const MediaParameter record{"MP4 "_fcc, {"H264"_fcc, 320, 180, 29.97, 1'000'000}, {"AAC "_fcc, 48000, 2, 128'000}};
+    const QString path = folder + QStringLiteral("/ntsc.mp4");
+    ASSERT_TRUE(convert(convertMediaParameterToEncodeParam(record), path));
+    const std::vector<bool> blue = blueFrames(path);
+    ASSERT_EQ(blue.size(), 60u);  // 2 s at 30000/1001
+    const auto firstBlue = std::find(blue.begin(), blue.end(), true) - blue.begin();
+    EXPECT_NEAR(double(firstBlue), 30.0, 1.0);  // the blue clip starts at 1 s
+    EXPECT_TRUE(std::all_of(blue.begin() + firstBlue, blue.end(), [](bool b) { return b; }));
 }
 
 TEST_F(Converter, UploadAndDvdBlocksGiveTheirFiles)
