@@ -7,6 +7,8 @@
 #include "model/core/GlobalData.h"
 #include "player/ComponentFactory.h"
 
+#include <numeric>
+
 namespace {
 
 constexpr double kNtscFrameRate = 30000.0 / 1001.0;
@@ -129,4 +131,14 @@ int32_t checkEncodeParam(EncodeParam* param)
         return NLE_NOT_FOUND;
     }
     return checker->CheckParam(param);
+}
+
+std::pair<int, int> displayAspect(const EncodeParam& param)
+{
+    if (param.dwFourCC == "mpg2"_fcc && param.video.dwAspect == kAspect16x9)
+        return {16, 9};
+    if (param.dwFourCC == "mpg2"_fcc && param.video.dwAspect == kAspect4x3)
+        return {4, 3};
+    const int divisor = std::max(1, std::gcd(param.video.nWidth, param.video.nHeight));
+    return {param.video.nWidth / divisor, param.video.nHeight / divisor};
 }

@@ -6,6 +6,7 @@
 #include <QVariantMap>
 
 #include <optional>
+#include <utility>
 
 // The routines that fill an encoding block; none needs a window.
 
@@ -30,3 +31,7 @@ void flushDVDEncodeParam(EncodeParam* param, const QVariantMap& request);
 // Runs the parameter checker (CLSID_CCheckEncParams through CoCreateInstance) over the block:
 // its result, or NLE_NOT_FOUND when no checker could be made (the block stays as it was).
 int32_t checkEncodeParam(EncodeParam* param);
+
+// The shape the block's pictures show at (width, height in lowest terms): DVD blocks show at
+// their aspect (their pixels are not square), every other block at its own size.
+std::pair<int, int> displayAspect(const EncodeParam& param);

@@ -3,10 +3,11 @@
 #include "engine/com/WideString.h"
 #include "engine/media/FFmpegSupport.h"
 #include "engine/render/MltRuntime.h"
-#include "engine/render/StreamGraph.h"
 #include "export/CodecTable.h"
+#include "export/EncodeParamFill.h"
 #include "player/IAudioInput.h"
 #include "player/IVideoInput.h"
+#include "player/EffectGraph.h"
 #include "player/PlaybackSource.h"
 
 #include <QDebug>
@@ -112,20 +113,6 @@ OutputRate outputRate(double rate)
     const int num = static_cast<int>(std::lround(rate * 1000.0));
     const int divisor = std::gcd(num, 1000);
     return {num / divisor, 1000 / divisor};
-}
-
-// The shape of the output's pixels: DVD blocks show at their aspect, every other block has
-// square pixels.
-std::pair<int, int> displayAspect(const EncodeParam& param)
-{
-    const int width = param.video.nWidth;
-    const int height = param.video.nHeight;
-    if (param.dwFourCC == "mpg2"_fcc && param.video.dwAspect == kAspect16x9)
-        return {16, 9};
-    if (param.dwFourCC == "mpg2"_fcc && param.video.dwAspect == kAspect4x3)
-        return {4, 3};
-    const int divisor = std::gcd(width, height);
-    return {width / divisor, height / divisor};
 }
 
 std::unique_ptr<Mlt::Profile> outputProfile(const EncodeParam& param, OutputRate rate)
@@ -295,31 +282,39 @@ bool encodersOpen(const EncodeParam& param, const ConsumerProperties& properties
     return true;
 }
 
-// A graph rendering the converter's streams, at the graph's own rate.
+// A graph rendering the converter's streams (their chains' effects applied over the engine
+// graphs), at the graph's own rate: one graph when it can give both, else the pictures and
+// the sound on tracks of their own with the other half hidden.
 struct SourceGraph {
-    std::shared_ptr<render::StreamGraph> pictures;
-    std::shared_ptr<render::StreamGraph> sound;  // null when the pictures' graph gives it
+    std::shared_ptr<playback::EffectGraph> pictures;
+    std::shared_ptr<playback::EffectGraph> sound;  // null when the pictures' graph gives it
     std::shared_ptr<Mlt::Producer> picturesProducer;
     std::shared_ptr<Mlt::Producer> soundProducer;
     std::vector<std::unique_ptr<Mlt::Playlist>> tracks;
     std::unique_ptr<Mlt::Tractor> tractor;
-    std::unique_ptr<Mlt::Filter> volume;
-    double gain = 1.0;
     int64_t milliseconds = 0;
+
+    ~SourceGraph()
+    {
+        // What was built over the graphs goes before them and their profiles.
+        tractor.reset();
+        tracks.clear();
+        picturesProducer.reset();
+        soundProducer.reset();
+    }
 };
 
 bool buildSource(SourceGraph& source, IMediaStream* video, IMediaStream* audio)
 {
-    const playback::PlaybackSource pictures(video);
-    const playback::PlaybackSource sound(audio);
-    if (pictures.isEmpty())
+    auto pictures = std::make_shared<const playback::PlaybackSource>(video);
+    auto sound = std::make_shared<const playback::PlaybackSource>(audio);
+    if (pictures->isEmpty())
         return false;
-    source.milliseconds = pictures.duration();
-    source.pictures = render::StreamGraph::separate(*pictures.base());
-    const bool shared = !sound.isEmpty() && render::StreamGraph::sameGraph(*sound.base(), *pictures.base());
-    if (!sound.isEmpty() && !shared)
-        source.sound = render::StreamGraph::separate(*sound.base());
-    source.gain = sound.isEmpty() ? 1.0 : sound.gain();
+    source.milliseconds = pictures->duration();
+    const bool shared = playback::EffectGraph::canShare(*pictures, *sound);
+    source.pictures = std::make_shared<playback::EffectGraph>(pictures, shared ? sound : nullptr);
+    if (!sound->isEmpty() && !shared)
+        source.sound = std::make_shared<playback::EffectGraph>(nullptr, sound);
     source.picturesProducer = source.pictures->producer();
     Mlt::Profile& profile = source.pictures->profile();
     const auto track = [&](Mlt::Producer& producer, int hide) {
@@ -338,11 +333,6 @@ bool buildSource(SourceGraph& source, IMediaStream* video, IMediaStream* audio)
     }
     for (std::size_t index = 0; index < source.tracks.size(); ++index)
         source.tractor->set_track(*source.tracks[index], static_cast<int>(index));
-    if (source.gain != 1.0) {
-        source.volume = std::make_unique<Mlt::Filter>(profile, "volume");
-        source.volume->set("gain", source.gain);
-        source.tractor->attach(*source.volume);
-    }
     return source.picturesProducer->get_playtime() > 0;
 }
 

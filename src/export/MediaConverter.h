@@ -14,7 +14,7 @@
 #include <thread>
 
 // The converter (CLSID_CMediaConverter) on MLT's avformat consumer. A start renders a graph
-// of its own of the input streams (the engine graph under the effect chains) in a profile of
+// of its own of the input streams (their effect chains' graph, playback::EffectGraph) in a profile of
 // the block's size, shape and exact frame rate: the graph's own 25 fps producer when the rate
 // is 25, else that graph laid out again in a profile of the output rate (through MLT XML with
 // clock times). Muxer, encoders and their settings come from the codec table. The encoder

@@ -52,8 +52,24 @@ std::optional<double> streamLength(IMediaStream* stream)
 MediaConverterControl::MediaConverterControl()
 {
     registerExportComponents();
+    // The order in which a stream runs through each chain.
+    _videoChain.add(_videoChain.copy, CLSID_CVideoCopy);
+    _videoChain.add(_videoChain.compositor2, CLSID_CVideoCompositor);
+    _videoChain.add(_videoChain.crop, CLSID_CVideoCrop);
+    _videoChain.add(_videoChain.rotation, CLSID_CVideoRotation);
+    _videoChain.add(_videoChain.resizer, CLSID_CVideoResizer);
+    _videoChain.add(_videoChain.effect, CLSID_CVideoEffect);
+    _videoChain.add(_videoChain.compositor1, CLSID_CVideoCompositor);
     _videoChain.add(_videoChain.slider, CLSID_CVideoSlider);
+    // The text object is the chain's too, but no stream passes through it.
+    void* text = nullptr;
+    if (CoCreateInstance(CLSID_CPCSText, IID_IPCText, &text) == NLE_OK && text) {
+        _text = ComPtr<IPCText>::adopt(static_cast<IPCText*>(text));
+        _videoChain.text = _text.get();
+    }
     _audioChain.add(_audioChain.process, CLSID_CAudioProcess);
+    _audioChain.add(_audioChain.slider, CLSID_CAudioSlider);
+    _audioChain.add(_audioChain.fade, CLSID_CAudioFade);
     _audioChain.add(_audioChain.volume, CLSID_CVolumeSetting);
     void* made = nullptr;
     if (CoCreateInstance(CLSID_CMediaConverter, IID_IMediaConverter, &made) == NLE_OK && made) {
@@ -92,6 +108,14 @@ void MediaConverterControl::effectStream(EncodeParam param)
     _audioChain.detachInputs();
     if (_videoChain.slider)
         _videoChain.slider->SetFrameRate(param.video.dFrameRate);
+    if (_videoChain.resizer) {
+        // In square pixels: the converter's consumer squeezes a DVD block's wide picture
+        // into its frame.
+        const auto [aspectWidth, aspectHeight] = displayAspect(param);
+        const int height = param.video.nHeight;
+        _videoChain.resizer->SetOutputSize(aspectHeight > 0 ? height * aspectWidth / aspectHeight : param.video.nWidth, height);
+        _videoChain.resizer->SetResizeMode(param.video.nResizeStyle);
+    }
     if (_audioChain.process) {
         _audioChain.process->SetSampleRate(param.audio.nSampleRate);
         _audioChain.process->SetChannels(param.audio.nChannels);

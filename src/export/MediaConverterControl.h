@@ -71,6 +71,7 @@ private:
     QObject* _delegate = nullptr;
     CVideoEffectStream _videoChain;
     CAudioEffectStream _audioChain;
+    ComPtr<IPCText> _text;  // the video chain's text object, outside its list
     IMediaStream* _videoStream = nullptr;
     IMediaStream* _audioStream = nullptr;
     ComPtr<IMediaStream> _effectVideoStream;

@@ -14,6 +14,7 @@
 #include "export/ExportKeys.h"
 #include "export/MediaConverterControl.h"
 #include "platform/NotificationCenter.h"
+#include "player/CVideoEffectStream.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@ extern "C" {
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 using namespace rendertest;
 using namespace exporttest;
@@ -109,30 +111,29 @@ EncodeParam smallBlock(const MediaParameter& record)
     return convertMediaParameterToEncodeParam(small);
 }
 
-// Whether each picture of the file's video is blue rather than red (its centre's blue
-// difference above its red difference), in order.
-std::vector<bool> blueFrames(const QString& path)
+// The blue and red differences at the centre of each picture of the file's video, in order.
+std::vector<std::pair<int, int>> centreChroma(const QString& path)
 {
-    std::vector<bool> blue;
+    std::vector<std::pair<int, int>> chroma;
     AVFormatContext* opened = nullptr;
     if (avformat_open_input(&opened, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
-        return blue;
+        return chroma;
     std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> input(opened, [](AVFormatContext* format) { avformat_close_input(&format); });
     avformat_find_stream_info(input.get(), nullptr);
     const int index = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (index < 0)
-        return blue;
+        return chroma;
     const AVCodec* codec = avcodec_find_decoder(input->streams[index]->codecpar->codec_id);
     std::unique_ptr<AVCodecContext, void (*)(AVCodecContext*)> decoder(avcodec_alloc_context3(codec), [](AVCodecContext* context) { avcodec_free_context(&context); });
     avcodec_parameters_to_context(decoder.get(), input->streams[index]->codecpar);
     if (avcodec_open2(decoder.get(), codec, nullptr) < 0)
-        return blue;
+        return chroma;
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
     const auto drain = [&] {
         while (avcodec_receive_frame(decoder.get(), frame) == 0) {
             const int x = frame->width / 4, y = frame->height / 4;  // the chroma planes' centre
-            blue.push_back(frame->data[1][y * frame->linesize[1] + x] > frame->data[2][y * frame->linesize[2] + x]);
+            chroma.emplace_back(frame->data[1][y * frame->linesize[1] + x], frame->data[2][y * frame->linesize[2] + x]);
         }
     };
     while (av_read_frame(input.get(), packet) == 0) {
@@ -144,6 +145,15 @@ std::vector<bool> blueFrames(const QString& path)
     drain();
     av_frame_free(&frame);
     av_packet_free(&packet);
+    return chroma;
+}
+
+// Whether each picture is blue rather than red.
+std::vector<bool> blueFrames(const QString& path)
+{
+    std::vector<bool> blue;
+    for (const auto& [u, v] : centreChroma(path))
+        blue.push_back(u > v);
     return blue;
 }
 
@@ -256,6 +266,27 @@ TEST_F(Converter, AtAnotherRateTheClipsKeepTheirTimes)
     const auto firstBlue = std::find(blue.begin(), blue.end(), true) - blue.begin();
     EXPECT_NEAR(double(firstBlue), 30.0, 1.0);  // the blue clip starts at 1 s
     EXPECT_TRUE(std::all_of(blue.begin() + firstBlue, blue.end(), [](bool b) { return b; }));
+}
+
+TEST_F(Converter, TheInputsChainEffectsAreEncoded)
+{
+    CVideoEffectStream chain;
+    ASSERT_TRUE(chain.add(chain.effect, CLSID_CVideoEffect));
+    chain.effect->SetSaturation(-100);
+    const ComPtr<IMediaStream> grey = chain.getStream(video.get());
+    received.clear();
+    control.setConverterStream(grey.get(), audio.get());
+    const MediaParameter record{"MP4 "_fcc, {"H264"_fcc, 320, 180, 25.0, 1'000'000}, {"AAC "_fcc, 48000, 2, 128'000}};
+    const QString path = folder + QStringLiteral("/grey.mp4");
+    control.start(path, convertMediaParameterToEncodeParam(record));
+    ASSERT_TRUE(testsupport::waitUntil([this] { return ended(); }, kConvertTimeout));
+    ASSERT_EQ(count(ConvertDidEndNotification), 1);
+    const auto chroma = centreChroma(path);
+    ASSERT_EQ(chroma.size(), 50u);
+    for (const auto& [u, v] : {chroma.front(), chroma.back()}) {  // red, then blue, both grey
+        EXPECT_NEAR(u, 128, 6);
+        EXPECT_NEAR(v, 128, 6);
+    }
 }
 
 TEST_F(Converter, UploadAndDvdBlocksGiveTheirFiles)
