@@ -11,7 +11,9 @@
 #include "engine/com/WideString.h"
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <iterator>
@@ -31,6 +33,19 @@ QTemporaryDir& folder()
 QString scratchPath(const QString& name)
 {
     return folder().filePath(name);
+}
+
+double runMelt(const QStringList& arguments)
+{
+    QProcess melt;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MLT_REPOSITORY"), QStringLiteral(EDITOR_MLT_REPOSITORY));
+    melt.setProcessEnvironment(environment);
+    QElapsedTimer timer;
+    timer.start();
+    melt.start(QStringLiteral("melt"), arguments);
+    melt.waitForFinished(600'000);
+    return timer.nsecsElapsed() / 1e9;
 }
 
 QString mediaFile(const QString& pattern, int seconds)

@@ -12,6 +12,7 @@
 #include "engine/interfaces/ITrackGroup.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -26,6 +27,8 @@ namespace bench {
 QString mediaFile(const QString& pattern, int seconds);
 // A path named `name` in the benchmarks' temporary folder.
 QString scratchPath(const QString& name);
+// Runs melt with `arguments`, the editor's own MLT services loaded; its wall time in seconds.
+double runMelt(const QStringList& arguments);
 
 // A fresh editing service and its program, with helpers to lay out tracks and clips.
 struct Project {

@@ -24,12 +24,9 @@
 #include <benchmark/benchmark.h>
 #include <mlt++/Mlt.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <unistd.h>
 
@@ -256,19 +253,10 @@ BENCHMARK(BM_PaintOverlayAt720p)->ArgName("decorated")->Arg(0)->Arg(1)->Unit(ben
 // melt's start-up is taken out by timing 25 and 250 frames and keeping the difference.
 double meltSeconds(const QString& graphFile, int frames, int realTime)
 {
-    QProcess melt;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("MLT_REPOSITORY"), QStringLiteral(EDITOR_MLT_REPOSITORY));
-    melt.setProcessEnvironment(environment);
-    QElapsedTimer timer;
-    timer.start();
-    melt.start(QStringLiteral("melt"), {graphFile, QStringLiteral("out=%1").arg(frames - 1), QStringLiteral("-consumer"),
-                                        QStringLiteral("avformat:/dev/null"), QStringLiteral("f=rawvideo"),
-                                        QStringLiteral("pix_fmt=rgba"), QStringLiteral("an=1"), QStringLiteral("width=544"),
-                                        QStringLiteral("height=306"), QStringLiteral("real_time=%1").arg(realTime),
-                                        QStringLiteral("terminate_on_pause=1")});
-    melt.waitForFinished(600'000);
-    return timer.nsecsElapsed() / 1e9;
+    return bench::runMelt({graphFile, QStringLiteral("out=%1").arg(frames - 1), QStringLiteral("-consumer"),
+                           QStringLiteral("avformat:/dev/null"), QStringLiteral("f=rawvideo"), QStringLiteral("pix_fmt=rgba"),
+                           QStringLiteral("an=1"), QStringLiteral("width=544"), QStringLiteral("height=306"),
+                           QStringLiteral("real_time=%1").arg(realTime), QStringLiteral("terminate_on_pause=1")});
 }
 
 void BM_PreviewFramesInMelt(benchmark::State& state)

@@ -241,7 +241,7 @@ protected:
 
 QString rowName(int index)
 {
-    const auto& [name, row] = everyRow().at(index);
+    const auto [name, row] = everyRow().at(index);
     QString text = QStringLiteral("%1 %2").arg(name, nameOf(row));
     text.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
     return text;
@@ -249,7 +249,8 @@ QString rowName(int index)
 
 TEST_P(ConverterRow, GivesAFileOfItsContainerCodecsSizeRateAndChannels)
 {
-    const EncodeParam block = smallBlock(defaultRecord(everyRow().at(GetParam()).second));
+    const QVariantMap row = everyRow().at(GetParam()).second;
+    const EncodeParam block = smallBlock(defaultRecord(row));
     expectFileOf(block, rowName(GetParam()) + QStringLiteral(".out"));
 }
 
