@@ -5,9 +5,9 @@
 #include "engine/render/MltRuntime.h"
 #include "export/CodecTable.h"
 #include "export/EncodeParamFill.h"
+#include "player/EffectGraph.h"
 #include "player/IAudioInput.h"
 #include "player/IVideoInput.h"
-#include "player/EffectGraph.h"
 #include "player/PlaybackSource.h"
 
 #include <QDebug>

@@ -13,15 +13,14 @@
 #include <mutex>
 #include <thread>
 
-// The converter (CLSID_CMediaConverter) on MLT's avformat consumer. A start renders a graph
-// of its own of the input streams (their effect chains' graph, playback::EffectGraph) in a profile of
-// the block's size, shape and exact frame rate: the graph's own 25 fps producer when the rate
-// is 25, else that graph laid out again in a profile of the output rate (through MLT XML with
-// clock times). Muxer, encoders and their settings come from the codec table. The encoder
-// runs on MLT's threads (real_time = -threads, nothing dropped); the converter's thread
-// watches it, reports progress, gives up an encoder that stalls, and checks the finished
-// file (its streams and length) before it reports the end; otherwise the file is deleted and
-// the failure reported.
+// The converter (CLSID_CMediaConverter) on MLT's avformat consumer. A start renders a graph of its
+// own of the input streams (their effect chains' graph, playback::EffectGraph) in a profile of the
+// block's size, shape and exact frame rate: the graph's own 25 fps producer when the rate is 25,
+// else that graph laid out again in a profile of the output rate (through MLT XML with clock
+// times). Muxer, encoders and their settings come from the codec table. The encoder runs on MLT's
+// threads (real_time = -threads, nothing dropped); the converter's thread watches it, reports
+// progress, gives up an encoder that stalls, and checks the finished file (its streams and length)
+// before it reports the end; otherwise the file is deleted and the failure reported.
 class MediaConverter final : public engine::ComBase<IMediaConverter, IConverterSettings> {
 public:
     MediaConverter();
