@@ -1,39 +1,45 @@
-// Starts the editor: one Qt application on the main thread, the desktop services, the global
-// data (folders, preferences, settings, log), the project object with its resource library
-// starting on a thread of its own, the skin slices, then the main window and the event loop.
+// Starts the editor: one Qt application on the main thread. A copy of the program that is
+// already running for this user gets the documents of the command line and this start ends;
+// otherwise the application delegate runs the start-up sequence (global data, project object
+// and resource library, skin slices, main and start-up windows) and the event loop, and the
+// global data go last. SIGTERM and SIGINT take the program's own quit road.
 
-#include "model/project/CommonTimeline.h"
+#include "dialogs/IMHostInfo.h"
 #include "model/core/GlobalData.h"
-#include "model/core/GlobalKeys.h"
-#include "model/core/MultiMediaSetup.h"
-#include "model/import/RepairedCopies.h"
-#include "model/resources/ResourceFolderCopy.h"
-#include "model/skins/SlicesManager.h"
+#include "model/project/CommonTimeline.h"
 #include "platform/Bundle.h"
-#include "platform/NotificationCenter.h"
+#include "platform/DialogService.h"
 #include "platform_widgets/WidgetDialogService.h"
-#include "shell/MainWndController.h"
+#include "shell/SingleInstance.h"
+#include "shell/TerminationSignals.h"
+#include "shell/Video_EditorAppDelegate.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QUrl>
 
 #include <cstdio>
 
 namespace {
 
-void loadSkinSlices()
+// The documents named on the command line, as absolute paths (file URLs are taken too).
+QStringList documentPaths(const QApplication& app)
 {
-    if (!SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle()))
-        WriteLog(QStringLiteral("some skin slices could not be loaded"));
-}
-
-// The project object, and the resource library started on its thread once the bundle's
-// library is in the support folder; nothing waits for it. Repaired copies of DVD titles that
-// nothing refers to any more go first, before any import can make new ones.
-void initTimeline()
-{
-    RepairedCopies::removeUnusedAtStartUp();
-    CopyNLEPlatformResourceToResFolder();
-    CommonTimeline::defaultCommonTimeline().startInitNLEResourceLib();
+    QCommandLineParser parser;
+    parser.setApplicationDescription(IMHostInfo::productName());
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("projects"), QStringLiteral("Project files to open."),
+                                 QStringLiteral("[project...]"));
+    parser.process(app);
+    QStringList paths;
+    for (const QString& argument : parser.positionalArguments()) {
+        const QUrl url(argument);
+        const QString path = url.isLocalFile() ? url.toLocalFile() : argument;
+        paths << QFileInfo(path).absoluteFilePath();
+    }
+    return paths;
 }
 
 }  // namespace
@@ -48,20 +54,38 @@ int main(int argc, char** argv)
     }
     QCoreApplication::setOrganizationName(QStringLiteral("Quillmere"));
     QCoreApplication::setApplicationName(QStringLiteral("Dravonix Video Editor"));
+    QCoreApplication::setApplicationVersion(IMHostInfo::shortVersion());
+    app.setQuitOnLastWindowClosed(false);
+    const QStringList paths = documentPaths(app);
+
+    SingleInstance instance(SingleInstance::defaultBasePath());
+    switch (instance.claimOrHandOver(paths)) {
+    case SingleInstance::Role::HandedOver:
+        return 0;
+    case SingleInstance::Role::Failed:
+        std::fprintf(stderr, "The editor is already running but does not answer.\n");
+        return 1;
+    case SingleInstance::Role::First:
+        break;
+    }
 
     platform::WidgetDialogService dialogs;
     platform::DialogService::install(&dialogs);
-    setInitMutilMediaHook(initMutilMedia);
-    InitGlobalData();
-    g_maclog->installAsMessageSink();
-    WriteLog(QStringLiteral("application started"));
-    initTimeline();
-    loadSkinSlices();
-
-    MainWndController::shareMainWndController().showMainWndAfterStartWndClosed();
-    const int status = app.exec();
+    int status = 0;
+    {
+        Video_EditorAppDelegate delegate;
+        TerminationSignals termination;
+        QObject::connect(&termination, &TerminationSignals::terminationRequested, &delegate,
+                         &Video_EditorAppDelegate::terminationRequestedFromOutside);
+        delegate.applicationWillFinishLaunching();
+        if (!paths.isEmpty())
+            delegate.openFiles(paths);
+        delegate.applicationDidFinishLaunching();
+        QObject::connect(&instance, &SingleInstance::pathsHandedOver, &delegate, &Video_EditorAppDelegate::openFiles);
+        status = app.exec();
+        delegate.applicationWillTerminate();
+    }
     WriteLog(QStringLiteral("application finished"));
-    MainWndController::releaseShareMainWndController();
     CommonTimeline::defaultCommonTimeline().releaseObjects();
     ReleaseGlobalData();
     platform::DialogService::install(nullptr);

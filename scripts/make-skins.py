@@ -754,6 +754,56 @@ def about():
         f'<rect y="212" width="400" height="1" fill="{SHADOW}"/>'
     )
     return {"about_background_first": svg(480, 330, first), "about_background_second": svg(400, 260, second)}
+# The start-up window: its background picture (a bundle picture, 503 x 422, transparent
+# outside the rounded card) and the faces of its four buttons. Captions are drawn by the
+# buttons; the project and open buttons keep their left 48 points for the glyph.
+STARTUP_GLYPHS = {
+    "169": stroke("M10 15 H38 V31 H10 Z", 2) + '<path d="M21 19 L29 23 L21 27 Z" fill="{glyph}"/>',
+    "43": stroke("M14 13 H34 V33 H14 Z", 2) + '<path d="M21 19 L29 23 L21 27 Z" fill="{glyph}"/>',
+    "open": stroke("M12 11 H19 L21 13 H30 V25 H12 Z", 1.75),
+}
+
+
+def startup_face(width, height, state, glyph=None):
+    face, colour = BUTTON_STATES[state]
+    border = ACCENT if state == "alter" else LINE
+    body = (f'<rect x="0.5" y="0.5" width="{width - 1}" height="{height - 1}" rx="8" fill="{face}" '
+            f'stroke="{border}"/>')
+    if glyph:
+        body += glyph.format(glyph=ACCENT if state == "normal" else colour)
+    return svg(width, height, body)
+
+
+def startup_window():
+    """The start-up window's button faces (MultiImage)."""
+    files = {}
+    for state in ("normal", "hover", "alter"):
+        files[f"startup_169_{state}"] = startup_face(196, 51, state, STARTUP_GLYPHS["169"])
+        files[f"startup_43_{state}"] = startup_face(196, 51, state, STARTUP_GLYPHS["43"])
+        files[f"startup_open_{state}"] = startup_face(170, 36, state, STARTUP_GLYPHS["open"])
+        files[f"startup_exit_{state}"] = startup_face(90, 36, state)
+    return files
+
+
+def startup_background():
+    """The start-up window's picture: a dark card with a lit banner and the product's emblem."""
+    width, height = 503, 422
+    return {
+        "StartupWndBackground": svg(
+            width,
+            height,
+            '<defs><linearGradient id="card" x1="0" y1="0" x2="0" y2="1">'
+            f'<stop offset="0" stop-color="{RAISED}"/><stop offset="1" stop-color="{CANVAS}"/></linearGradient>'
+            '<linearGradient id="banner" x1="0" y1="0" x2="1" y2="1">'
+            f'<stop offset="0" stop-color="#1D3F66"/><stop offset="1" stop-color="{PANEL}"/></linearGradient>'
+            '<linearGradient id="emblem" x1="0" y1="0" x2="1" y2="1">'
+            f'<stop offset="0" stop-color="#5AA6F5"/><stop offset="1" stop-color="{ACCENT}"/></linearGradient></defs>'
+            f'<rect x="0.5" y="0.5" width="{width - 1}" height="{height - 1}" rx="12" fill="url(#card)" stroke="{LINE}"/>'
+            f'<path d="M1 13 A12 12 0 0 1 13 1 H490 A12 12 0 0 1 502 13 V180 H1 Z" fill="url(#banner)"/>'
+            f'<rect x="1" y="180" width="{width - 2}" height="1" fill="{LINE}"/>'
+            + emblem(251, 62, 76),
+        )
+    }
 
 
 def main():
@@ -762,6 +812,8 @@ def main():
         (SKINS / "mainform", edit_cursors()),
         (SKINS / "mainform", main_window()),
         (SKINS / "MultiImage", export_button()),
+        (SKINS / "MultiImage", startup_window()),
+        (RESOURCES / "images", startup_background()),
         (SKINS / "EditImage", edit_image()),
         (SKINS / "mainform", popover()),
         (SKINS / "EditImage", accordion()),

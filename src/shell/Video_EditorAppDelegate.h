@@ -1,0 +1,111 @@
+#pragma once
+
+#include "platform/Notification.h"
+#include "shell/StartupWndDelegate.h"
+#include "shell/UpdateChecker.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+
+class LocalUsageStatistics;
+class MainWndController;
+class StartupWndController;
+
+// The application's life: the start-up sequence (first-run link, global data, project object
+// and resource library, skin slices, update settings, usage counts, main window, start-up
+// window), the documents the desktop or a later start asks to open, and the quit road with the
+// main window's save prompt. One instance, made by main() on the main thread; closing the
+// last window never ends the program by itself (the start-up window's closing does).
+class Video_EditorAppDelegate : public QObject, public StartupWndDelegate {
+    Q_OBJECT
+public:
+    enum class TerminateReply { Cancel, Now, Later };
+    // A document to open waits this long; a newer request replaces it.
+    static constexpr int kOpenDelayMs = 500;
+    static constexpr int kFadeInMs = 800;
+
+    explicit Video_EditorAppDelegate(QObject* parent = nullptr);
+    ~Video_EditorAppDelegate() override;
+
+    // The live delegate, or null.
+    static Video_EditorAppDelegate* shared();
+    // Asks the live delegate to end the program (its quit road); without one, the event loop
+    // ends.
+    static void terminateApplication();
+
+    // ---- start-up ------------------------------------------------------------------------
+    void applicationWillFinishLaunching();
+    // The start-up window, unless a document is being opened.
+    void applicationDidFinishLaunching();
+    // Steps of the start-up sequence.
+    void initTimeline();
+    void initSliceImage();
+    void initCheckUpdate();
+    // The main window controller, the start-up window (centred, hidden) and the observer of
+    // closing windows.
+    void initWindows();
+    // Fades the start-up window in over kFadeInMs, centred on the main screen.
+    void showStartupWindow();
+
+    // ---- documents -----------------------------------------------------------------------
+    // A document to open (the desktop's "open file"): ignored while the export interface is
+    // up; otherwise the main window comes to the front with its media page and the document
+    // opens kOpenDelayMs later, unless a newer request replaces it.
+    void openFile(const QString& path);
+    // The documents of the command line or of a later start (the last one is opened); none:
+    // the program's window comes to the front.
+    void openFiles(const QStringList& paths);
+    QString pendingDocumentPath() const { return _openTimer.isActive() ? _documentFilePath : QString(); }
+    void setEnterConvertWindow(bool entered) { _isEnterConvertWindow = entered; }
+
+    // ---- quit ----------------------------------------------------------------------------
+    // Ends the program now, after the save prompt, or not at all.
+    void terminate();
+    TerminateReply applicationShouldTerminate();
+    // The save prompt's answer to a quit that waits for it.
+    void replyToApplicationShouldTerminate(bool terminate);
+    bool isWaitingForTerminateReply() const { return _waitingForTerminateReply; }
+    // What is left to do before the program ends; once only (main() calls it again after the
+    // event loop, for an end that came another way).
+    void applicationWillTerminate();
+    bool hasTerminated() const { return _terminated; }
+    // A second request from outside (SIGTERM, SIGINT) while the save prompt waits ends the
+    // program at once, without saving.
+    void terminationRequestedFromOutside();
+    void startupWndOrMainWndClosed(const platform::Notification& notification);
+
+    // ---- start-up window -----------------------------------------------------------------
+    void startupWindowNew169Project() override;
+    void startupWindowNew43Project() override;
+    void clearAllResouseWhenExit() override;
+
+    StartupWndController* startupWndController() const { return _startupWndCtl.get(); }
+    const UpdateChecker& updater() const { return _updaterCtrl; }
+    // False when update checking is disabled (the menus leave out their update items).
+    bool isUpdateCheckingAvailable() const { return _updateCheckingAvailable; }
+
+private:
+    void openFirstRunLink();
+    void initGlobalData();
+    void startUsageStatistics();
+    void newProject(int projectType, const QString& countedKey);
+    void doOpenDocumentWithPath();
+    void finishTermination();
+    void bringProgramToFront();
+
+    MainWndController* _mainWndController = nullptr;
+    std::unique_ptr<StartupWndController> _startupWndCtl;
+    std::unique_ptr<LocalUsageStatistics> _usageStatistics;
+    UpdateChecker _updaterCtrl;
+    QTimer _openTimer;
+    QString _documentFilePath;
+    bool _isNeedShowStartWndAfterAppLanch = true;
+    bool _isEnterConvertWindow = false;
+    bool _exitStartUpWnd = false;
+    bool _updateCheckingAvailable = false;
+    bool _waitingForTerminateReply = false;
+    bool _terminated = false;
+};
