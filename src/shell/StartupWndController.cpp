@@ -29,10 +29,10 @@ const QColor kPromptColour(0x9A, 0xA0, 0xA9);
 
 // Places of the layout (top-left origin): the window's own and, for "BrandType" 1, the
 // brand's, which that brand gives from the bottom left of the window.
-const QRect kNew169Place(42, 226, 196, 51);
-const QRect kNew43Place(265, 226, 196, 51);
-const QRect kOpenPlace(42, 312, 170, 36);
-const QRect kQuitPlace(371, 312, 90, 36);
+const QRect kNew169Place(42, 234, 196, 51);
+const QRect kNew43Place(265, 234, 196, 51);
+const QRect kOpenPlace(42, 326, 170, 36);
+const QRect kQuitPlace(371, 326, 90, 36);
 
 QRect fromBottomLeft(int x, int y, QSize size)
 {

@@ -98,8 +98,8 @@ TEST_F(StartupWndControllerTest, ButtonsTakeTheirPicturesSizeAndTheBrandsPlaces)
     const int h = StartupWndController::kHeight;
     const Case cases[] = {
         // The window's own layout.
-        {QVariant(), {42, 226, 196, 51}, {265, 226, 196, 51}, {42, 348}, {371, 348}},
-        {2, {42, 226, 196, 51}, {265, 226, 196, 51}, {42, 348}, {371, 348}},
+        {QVariant(), {42, 234, 196, 51}, {265, 234, 196, 51}, {42, 362}, {371, 362}},
+        {2, {42, 234, 196, 51}, {265, 234, 196, 51}, {42, 362}, {371, 362}},
         // "BrandType" 1 gives its places from the window's bottom left.
         {1, {42, h - 111 - 51, 196, 51}, {265, h - 111 - 51, 196, 51}, {49, h - 48}, {400, h - 48}},
     };
