@@ -18,9 +18,11 @@
 #include "shell/WindowWillCloseFilter.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPropertyAnimation>
 #include <QScreen>
+#include <QThread>
 #include <QWidget>
 
 namespace {
@@ -106,8 +108,12 @@ void Video_EditorAppDelegate::initGlobalData()
 // nothing refers to any more go first, before any import can make new ones.
 void Video_EditorAppDelegate::initTimeline()
 {
+    platform::NotificationCenter::defaultCenter().addObserver(
+        NLEResourceLibInitFinishNotification, {}, [this](const platform::Notification&) { _libraryStarted = true; },
+        this);
     RepairedCopies::removeUnusedAtStartUp();
     CopyNLEPlatformResourceToResFolder();
+    _libraryStartRequested = true;
     CommonTimeline::defaultCommonTimeline().startInitNLEResourceLib();
 }
 
@@ -269,6 +275,7 @@ void Video_EditorAppDelegate::applicationWillTerminate()
         return;
     _terminated = true;
     _openTimer.stop();
+    waitForResourceLibrary();
     if (_usageStatistics)
         _usageStatistics->stopHelper();
     platform::NotificationCenter::defaultCenter().removeObserversOf(this);
@@ -280,6 +287,22 @@ void Video_EditorAppDelegate::applicationWillTerminate()
     if (_mainWndController)
         MainWndController::releaseShareMainWndController();
     _mainWndController = nullptr;
+}
+
+// The library starts on a thread of its own that uses the project object: an end that comes
+// while it starts waits for it, so that nothing is released under it.
+void Video_EditorAppDelegate::waitForResourceLibrary()
+{
+    if (!_libraryStartRequested)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    while (!_libraryStarted && clock.elapsed() < kLibraryWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(20);
+    }
+    if (!_libraryStarted)
+        WriteLog(QStringLiteral("the resource library was still starting when the program ended"));
 }
 
 void Video_EditorAppDelegate::startupWndOrMainWndClosed(const platform::Notification& notification)

@@ -26,6 +26,8 @@ public:
     // A document to open waits this long; a newer request replaces it.
     static constexpr int kOpenDelayMs = 500;
     static constexpr int kFadeInMs = 800;
+    // The longest an end waits for the resource library to finish starting.
+    static constexpr int kLibraryWaitMs = 60000;
 
     explicit Video_EditorAppDelegate(QObject* parent = nullptr);
     ~Video_EditorAppDelegate() override;
@@ -94,6 +96,7 @@ private:
     void newProject(int projectType, const QString& countedKey);
     void doOpenDocumentWithPath();
     void finishTermination();
+    void waitForResourceLibrary();
     void bringProgramToFront();
 
     MainWndController* _mainWndController = nullptr;
@@ -108,4 +111,6 @@ private:
     bool _updateCheckingAvailable = false;
     bool _waitingForTerminateReply = false;
     bool _terminated = false;
+    bool _libraryStartRequested = false;
+    bool _libraryStarted = false;
 };

@@ -49,7 +49,15 @@ public:
     // Ended by itself with status 0.
     bool endedWell() const { return _process.exitStatus() == QProcess::NormalExit && _process.exitCode() == 0; }
     void signal(int number) { ::kill(pid_t(_process.processId()), number); }
-    std::string output() { return _process.readAll().toStdString(); }
+    // What the program wrote, and how it ended when it has.
+    std::string output()
+    {
+        QString ending;
+        if (_process.state() == QProcess::NotRunning)
+            ending = _process.exitStatus() == QProcess::CrashExit ? QStringLiteral("\n[crashed]")
+                                                                  : QStringLiteral("\n[status %1]").arg(_process.exitCode());
+        return (QString::fromLocal8Bit(_process.readAll()) + ending).toStdString();
+    }
 
 private:
     QProcess _process;
