@@ -2,6 +2,7 @@
 
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
+#include "shell/DocumentSheets.h"
 #include "shell/LocalUsageStatistics.h"
 #include "shell/StartupButton.h"
 #include "shell/StartupWndController.h"
@@ -61,6 +62,7 @@ TEST_F(AppDelegateTest, QuitEndsAtOnceWithAnUneditedProjectOrWhenForcedWhileEdit
 TEST_F(AppDelegateTest, ClosingTheMainWindowEmptiesTheProjectAndShowsTheStartupWindowWhoseExitEndsTheProgram)
 {
     place(ClipTypeVideo, 3000);
+    controller().documents().document().setEdited(false);  // saved: the close box does not ask
     window().close();
     EXPECT_FALSE(window().isVisible());
     EXPECT_TRUE(startupWindow()->isVisible());
