@@ -142,6 +142,7 @@ void Video_EditorAppDelegate::startUsageStatistics()
 void Video_EditorAppDelegate::initWindows()
 {
     _mainWndController = &MainWndController::shareMainWndController();
+    _mainWndController->setTerminateReply([this](bool terminate) { replyToApplicationShouldTerminate(terminate); });
     _startupWndCtl = std::make_unique<StartupWndController>();
     _startupWndCtl->setDelegate(this);
     platform::NotificationCenter::defaultCenter().addObserver(
@@ -209,6 +210,7 @@ void Video_EditorAppDelegate::bringProgramToFront()
 void Video_EditorAppDelegate::doOpenDocumentWithPath()
 {
     WriteLog(QStringLiteral("opening %1").arg(_documentFilePath));
+    _mainWndController->openDocumentWithPath(_documentFilePath);
 }
 
 // ---- quit --------------------------------------------------------------------------------------
@@ -339,6 +341,17 @@ void Video_EditorAppDelegate::startupWindowNew169Project()
 void Video_EditorAppDelegate::startupWindowNew43Project()
 {
     newProject(1, QStringLiteral("Standard"));
+}
+
+// The open panel is a sheet of the main window, so the main window comes up first; a
+// cancelled panel leaves it up with its empty project (closing it brings this window back).
+void Video_EditorAppDelegate::startupWindowOpenProject()
+{
+    statistics().commIncreaseDataCollect(QStringLiteral("project_open"), QStringLiteral("button_open"));
+    _mainWndController->showMainWndAfterStartWndClosed();
+    _startupWndCtl->window()->hide();
+    _mainWndController->openDocument();
+    _mainWndController->clickMediaResource(nullptr);
 }
 
 void Video_EditorAppDelegate::clearAllResouseWhenExit()

@@ -82,6 +82,7 @@ public:
     // ---- start-up window -----------------------------------------------------------------
     void startupWindowNew169Project() override;
     void startupWindowNew43Project() override;
+    void startupWindowOpenProject() override;
     void clearAllResouseWhenExit() override;
 
     StartupWndController* startupWndController() const { return _startupWndCtl.get(); }

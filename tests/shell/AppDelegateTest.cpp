@@ -10,6 +10,8 @@
 #include "support/TestEnvironment.h"
 #include "toolkit/TQStateExtensionButton.h"
 
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QTest>
 
 #include <memory>
@@ -57,6 +59,42 @@ TEST_F(AppDelegateTest, QuitEndsAtOnceWithAnUneditedProjectOrWhenForcedWhileEdit
     delegate().terminate();
     EXPECT_TRUE(delegate().hasTerminated());
     EXPECT_FALSE(MainWndController::hasShareMainWndController()) << "the main window goes with the program";
+}
+
+TEST_F(AppDelegateTest, QuitWithAnEditedProjectAsksFirstCancelKeepsTheProgramDontSaveEndsIt)
+{
+    editProject();
+    delegate().terminate();
+    QMessageBox* prompt = controller().documents().savePrompt();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_TRUE(prompt->isVisible());
+    EXPECT_TRUE(delegate().isWaitingForTerminateReply());
+
+    QTest::keyClick(prompt, Qt::Key_Escape);  // Cancel
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !delegate().isWaitingForTerminateReply(); }));
+    EXPECT_FALSE(delegate().hasTerminated());
+    EXPECT_FALSE(controller().quitAppAfterSaveProject());
+    EXPECT_TRUE(window().isVisible());
+
+    delegate().terminate();
+    prompt = controller().documents().savePrompt();
+    ASSERT_NE(prompt, nullptr);
+    for (QAbstractButton* button : prompt->buttons()) {
+        if (button->text() == QStringLiteral("Don't Save"))
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+    EXPECT_TRUE(testsupport::waitUntil([&] { return delegate().hasTerminated(); }));
+}
+
+TEST_F(AppDelegateTest, StartupOpenShowsTheMainWindowWithItsOpenPanel)
+{
+    window().hide();
+    delegate().showStartupWindow();
+    QTest::mouseClick(delegate().startupWndController()->btnOpenProject(), Qt::LeftButton);
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_FALSE(startupWindow()->isVisible());
+    ASSERT_NE(controller().documents().panel(), nullptr);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return controller().documents().panel()->isVisible(); }));
 }
 
 TEST_F(AppDelegateTest, ClosingTheMainWindowEmptiesTheProjectAndShowsTheStartupWindowWhoseExitEndsTheProgram)
