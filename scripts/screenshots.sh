@@ -13,9 +13,10 @@
 #       PNG_FOLDER/<program name>.png and ends the program. The program also finds the folder
 #       in SCREENSHOT_DIR, should it want to write pictures of its own windows there; one
 #       that does so and ends by itself (status 0) is not photographed, and the PNG files it
-#       wrote are listed. It runs
-#       with a fresh home folder of its own (SCREENSHOT_HOME names one to use instead), so
-#       it never changes the user's settings.
+#       wrote are listed. library_look (the media page) and shell_look (the main window with
+#       a three-clip project, and blocked) are such programs; give them SCREENSHOT_DELAY=90,
+#       as they make their media first. It runs with a fresh home folder of its own
+#       (SCREENSHOT_HOME names one to use instead), so it never changes the user's settings.
 #
 # Environment: BUILD_DIR (default build), SCREENSHOT_SCREEN (default 1600x1000x24),
 # SCREENSHOT_DELAY, SCREENSHOT_NAME (the base name of a program's PNG), SCREENSHOT_HOME.

@@ -1,5 +1,7 @@
 #include "shell/MainWndController.h"
 
+#include "library/MediaResourceViewDateSource.h"
+#include "library/ResourceViewController.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
 #include "model/clips/CommonClip.h"
@@ -14,10 +16,14 @@
 #include "player/ResourceListPreviewPlayerViewController.h"
 #include "shell/DocumentSheets.h"
 #include "shell/MediaBrowserHost.h"
+#include "shell/PreviewForTimeline.h"
 #include "shell/WindowWillCloseFilter.h"
+#include "timeline/TimelinePlayerSync.h"
+#include "timeline/TimelineViewController.h"
 #include "toolkit/DisableMouseActionView.h"
 #include "toolkit/EditMenu.h"
 #include "toolkit/ImageButton.h"
+#include "toolkit/ResourceBackgroundView.h"
 #include "toolkit/TQCustomSliderCell.h"
 #include "toolkit/TQTimeView.h"
 
@@ -85,8 +91,14 @@ MainWndController::~MainWndController()
 {
     platform::NotificationCenter::defaultCenter().removeObserversOf(this);
     _playResourceTimer.stop();
+    _timelineViewCtrl->setDelegate(nullptr);
+    _timelineViewCtrl->setPlayerCtrl(nullptr);
     _playerViewCtl->cancelPlayerResource();
     _playerViewCtl->setDelegate(nullptr);
+    _resourceViewController->setDelegate(nullptr);
+    // The media page leaves the window first: its data source deletes it along with itself.
+    _mediaResourceDataSource->mediaResourceView()->setParent(nullptr);
+    delete _mediaResourceDataSource;
     delete _window;
     timeline().clearTimeline(g_projectType);
     delete g_CommonUndoManager;
@@ -102,13 +114,13 @@ void MainWndController::setUp()
     _playerViewCtl = new PlayerViewController(_window->playerView());
     _window->playerView()->layout()->addWidget(_playerViewCtl);
     _playerViewCtl->setDelegate(this);
+    buildTimeline();
     buildDocuments();
-    _window->initMainWndControlsImage();
-    for (int category = 0; category < MainWindow::CategoryCount; ++category)
-        _window->resourceBox()->addWidget(new QWidget(_window->resourceBox()));
     updateTimelineLengthLabel(0);
     _window->playerRevealTime()->drawTime(0, kTimeDisplayPoint, true, kTimeDisplayFrameRate);
     _mediaBrowser = new MediaBrowserHost(_window, _window->mediabrowserButton(), this);
+    buildLibrary();
+    _window->initMainWndControlsImage();
     connectControls();
     updateButtonState();
     addObservers();
@@ -134,6 +146,27 @@ void MainWndController::buildUndoManager()
 {
     delete g_CommonUndoManager;
     g_CommonUndoManager = new TQCustomUndoManager();
+}
+
+void MainWndController::buildTimeline()
+{
+    _timelinePreview = std::make_unique<PreviewForTimeline>(*_playerViewCtl);
+    _timelineViewCtrl = new TimelineViewController(_window->timelineView());
+    _timelineViewCtrl->setPlayerCtrl(_timelinePreview.get());
+    _timelineViewCtrl->setDelegate(this);
+    _window->timelineView()->layout()->addWidget(_timelineViewCtrl);
+}
+
+// The library's pages, in the order of the category buttons; the media page is the media
+// list's, the other categories' pages are empty until their data sources exist.
+void MainWndController::buildLibrary()
+{
+    _resourceViewController = std::make_unique<ResourceViewController>();
+    _resourceViewController->setDelegate(this);
+    _mediaResourceDataSource = new MediaResourceViewDateSource(_resourceViewController.get());
+    _window->resourceBox()->addWidget(_mediaResourceDataSource->mediaResourceView());
+    for (int category = MainWindow::Media + 1; category < MainWindow::CategoryCount; ++category)
+        _window->resourceBox()->addWidget(new QWidget(_window->resourceBox()));
 }
 
 void MainWndController::connectControls()
@@ -300,10 +333,9 @@ void MainWndController::loadTimelineIntoPreview(double seconds)
     _playerViewCtl->setPlayerResource(PlayerViewController::getPlayResourceFromTimeline(), 0, -1, seconds, false);
 }
 
-// Until the timeline's playhead is in the window, the position the preview shows of it.
 double MainWndController::timelinePosition() const
 {
-    return _playerViewCtl->currentPlayResourceType() == kTimelineStreams ? _playerViewCtl->position() : 0;
+    return _timelineViewCtrl->playerSync().currentVernierTime() / 1000.0;
 }
 
 MainWindow::Category MainWndController::shownCategory() const
@@ -314,12 +346,15 @@ MainWindow::Category MainWndController::shownCategory() const
 void MainWndController::showResourcePage(MainWindow::Category category)
 {
     _window->resourceBox()->setCurrentIndex(category);
+    if (category == MainWindow::Media)
+        _mediaResourceDataSource->reloadData();
 }
 
-// The library pane's categories keep their own selections; until the pane is in the window
-// there is none to clear.
-void MainWndController::clearCategorySelection(MainWindow::Category)
+// Only the media category has a page with a selection so far.
+void MainWndController::clearCategorySelection(MainWindow::Category category)
 {
+    if (category == MainWindow::Media)
+        _mediaResourceDataSource->removeAllSelectedState();
 }
 
 // ---- media browser ---------------------------------------------------------------------------
@@ -346,7 +381,7 @@ void MainWndController::restoreMediaBrowserBeforeExport()
 
 // ---- window state ----------------------------------------------------------------------------
 
-bool MainWndController::canOperationTimeline() const
+bool MainWndController::canOperationTimeline()
 {
     int counted = 0;
     bool mainWindowCounted = false;
@@ -361,7 +396,7 @@ bool MainWndController::canOperationTimeline() const
     return counted == 1 && mainWindowCounted;
 }
 
-TQCustomUndoManager* MainWndController::windowWillReturnUndoManager() const
+TQCustomUndoManager* MainWndController::windowWillReturnUndoManager()
 {
     return canOperationTimeline() ? commonUndoManager() : nullptr;
 }
@@ -383,8 +418,8 @@ void MainWndController::updateButtonState()
     if (quitAppAfterSaveProject())
         return;
     const bool videoOrImage = isFocusedVideoOrImageClip();
-    _window->deleteButton()->setEnabled(false);
-    _window->trimButton()->setEnabled(false);
+    _window->deleteButton()->setEnabled(_timelineViewCtrl->isPermitDelete());
+    _window->trimButton()->setEnabled(_timelineViewCtrl->isPermitSplit());
     _window->cropButton()->setEnabled(videoOrImage);
     _window->rotateButton()->setEnabled(videoOrImage);
     _window->powertoolButton()->setEnabled(videoOrImage);
@@ -432,6 +467,7 @@ void MainWndController::enableMainWindowAction(bool enable)
 
 void MainWndController::projectChanged(const platform::Notification& notification)
 {
+    _timelineViewCtrl->reloadDataFromTimeline();
     const bool hasLength = hasTimelineLength();
     _window->setWindowModified(hasLength && notification.object.toBool());
     _playerViewCtl->updateBtnState();
@@ -445,7 +481,8 @@ void MainWndController::projectChanged(const platform::Notification& notificatio
 // when the choice asks for playback (any user information), plays it a moment later.
 void MainWndController::resourceSelectDidChanged(const platform::Notification& notification)
 {
-    timeline().resetAllFocusClips();
+    // The controller answers this as the track area's and the clip views' delegate alike.
+    static_cast<TimelineViewDelegate*>(_timelineViewCtrl)->resetAllFocusClipViews();
     const auto resource = notification.object.value<std::shared_ptr<CommonResource>>();
     if (!resource) {
         if (_playerViewCtl->currentPlayResourceType() != kTimelineStreams) {
@@ -569,6 +606,7 @@ void MainWndController::clearPlayer()
 
 void MainWndController::clearAllResouseWhenExit()
 {
+    _mediaResourceDataSource->clearAllResouces();
     timeline().deleteResourcesFromResourceManager(timeline().allResourcesByType(1), false);
 }
 
@@ -578,6 +616,7 @@ void MainWndController::mainWndDidClosed()
         _playerViewCtl->play(nullptr);
     closeMediaBrowser();
     timeline().clearTimeline(g_projectType);
+    _timelineViewCtrl->needReloadTimelineEx();
 }
 
 void MainWndController::showMainWndAfterStartWndClosed()

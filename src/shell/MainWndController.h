@@ -1,31 +1,42 @@
 #pragma once
 
+#include "library/ResourceViewControllerDelegate.h"
 #include "platform/Notification.h"
 #include "player/PlayerViewControllerDelegate.h"
 #include "shell/CodecPermissions.h"
 #include "shell/MainWindow.h"
+#include "timeline/TimelineViewControllerDelegate.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class DisableMouseActionView;
 class DocumentSheets;
 class PlayerViewController;
 class MediaBrowserHost;
+class MediaResourceViewDateSource;
+class PreviewForTimeline;
 class QAbstractButton;
 class QAction;
+class ResourceViewController;
 class TQCustomUndoManager;
+class TimelineViewController;
 class WindowWillCloseFilter;
 
 // The single main window of the application and what keeps it in step with the model: the
-// library's category pages, the edited mark, the time display and total time, which tool
-// buttons may be used, the media browser window it hosts, and the overlays that block it
-// while another window works modally. Main thread only; notices posted on other threads are
+// library's category pages, the preview, the timeline, the edited mark, the time display and
+// total time, which tool buttons may be used, the media browser window it hosts, and the
+// overlays that block it while another window works modally. It is the delegate of the
+// preview, the timeline and the library. Main thread only; notices posted on other threads are
 // handled on the main thread (the codec permissions are stored at once, under their lock).
-class MainWndController : public QObject, public PlayerViewControllerDelegate {
+class MainWndController : public QObject,
+                          public PlayerViewControllerDelegate,
+                          public TimelineViewControllerDelegate,
+                          public ResourceViewControllerDelegate {
     Q_OBJECT
 public:
     // The controller, made with its window on first use; released by
@@ -36,6 +47,9 @@ public:
 
     MainWindow* window() const { return _window; }
     PlayerViewController* playerViewController() const { return _playerViewCtl; }
+    TimelineViewController* timelineViewController() const { return _timelineViewCtrl; }
+    ResourceViewController* resourceViewController() const { return _resourceViewController.get(); }
+    MediaResourceViewDateSource* mediaResourceDataSource() const { return _mediaResourceDataSource; }
 
     // ---- library pages -------------------------------------------------------------------
     // Each shows its category's page; a click on the lit button keeps it lit. `sender` is the
@@ -50,11 +64,13 @@ public:
     // Switches every category button but `sender` off.
     void resetResourceButtonState(QAbstractButton* sender);
     // Clears the selection of each category whose button is on.
-    void removeResourceSelectedState();
+    void removeResourceSelectedState() override;
     // A lit category button opens its page again.
     void performOpenResourcePage(QAbstractButton* sender);
     // Gives the preview back to the timeline unless it shows it already.
-    void resourceViewBrowserLossFocus();
+    void resourceViewBrowserLossFocus() override;
+    // Files dragged onto the library are taken while the timeline may be worked on.
+    std::optional<bool> mediaBrowerCheckDraggingIsAccept() override { return canOperationTimeline(); }
     MainWindow::Category shownCategory() const;
 
     // ---- media browser -------------------------------------------------------------------
@@ -70,9 +86,11 @@ public:
     // ---- window state --------------------------------------------------------------------
     // True only when the main window is the one visible or minimised window, not counting the
     // media browser, the application's pop-up menus (EditMenu, QMenu) and tool tips.
-    bool canOperationTimeline() const;
+    bool canOperationTimeline() override;
     // The project's undo manager while canOperationTimeline, else null.
-    TQCustomUndoManager* windowWillReturnUndoManager() const;
+    TQCustomUndoManager* windowWillReturnUndoManager();
+    // Delete and Split as the timeline permits; crop, rotate and power tool for a focused
+    // video or picture clip; edit for any selection; export for a timeline of some length.
     void updateButtonState();
     void updateTimelineLengthLabel(double seconds);
     // "Total Time:" followed by HH:MM:SS:FF (frames of 40 ms).
@@ -129,6 +147,8 @@ private:
 
     void setUp();
     void buildUndoManager();
+    void buildTimeline();
+    void buildLibrary();
     void connectControls();
     void addObservers();
     // Observes `name` from `sender` (invalid: any object); the handler always runs on the
@@ -157,6 +177,10 @@ private:
 
     MainWindow* _window = nullptr;
     PlayerViewController* _playerViewCtl = nullptr;
+    TimelineViewController* _timelineViewCtrl = nullptr;
+    std::unique_ptr<PreviewForTimeline> _timelinePreview;
+    std::unique_ptr<ResourceViewController> _resourceViewController;
+    MediaResourceViewDateSource* _mediaResourceDataSource = nullptr;
     MediaBrowserHost* _mediaBrowser = nullptr;
     WindowWillCloseFilter* _closeFilter = nullptr;
     DisableMouseActionView* _resListDisableView = nullptr;

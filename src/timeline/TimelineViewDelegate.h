@@ -49,6 +49,8 @@ public:
     virtual bool isPermitPaste() { return false; }
     virtual bool isPermitSelectAll() { return false; }
     virtual bool isPermitDelete() { return false; }
+    // Whether the selected clips may be split at the playhead (the main window's Split tool).
+    virtual bool isPermitSplit() { return false; }
 
     // Moves and drops: the pixel step of both (the pixels of one frame, at least 1); the model
     // time at pixel `x` of the track (an edge of `view`, or any clip when null); the pixel

@@ -7,23 +7,24 @@
 
 #include <QTest>
 
-void MainWindowFixture::SetUp()
+namespace shelltest {
+
+bool loadSkinSlices()
 {
-    static const bool slicesLoaded =
-        SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
-    ASSERT_TRUE(slicesLoaded);
-    TimelineFixture::SetUp();
-    controller().showMainWndAfterStartWndClosed();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+    static const bool loaded = SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
+    return loaded;
 }
 
-void MainWindowFixture::TearDown()
+bool showMainWindow()
 {
-    MainWndController::releaseShareMainWndController();
-    TimelineFixture::TearDown();
+    MainWndController& controller = MainWndController::shareMainWndController();
+    controller.showMainWndAfterStartWndClosed();
+    return QTest::qWaitForWindowExposed(controller.window());
 }
 
-void MainWindowFixture::postProjectChanged(bool edited)
+void postProjectChanged(bool edited)
 {
     platform::NotificationCenter::defaultCenter().postNotificationName(ProjectContentDidChangedNotification, edited);
 }
+
+}  // namespace shelltest

@@ -1,0 +1,46 @@
+#include "shell/PreviewForTimeline.h"
+
+#include "player/MyPlayer.h"
+#include "player/PlayerViewController.h"
+
+int PreviewForTimeline::currentPlayResourceType() const
+{
+    return _pane.currentPlayResourceType();
+}
+
+void PreviewForTimeline::setPlayerResource(const QVariantMap& streams, double begin, double length, double seek,
+                                           bool autoPlay)
+{
+    _pane.setPlayerResource(streams, begin, length, seek, autoPlay);
+}
+
+void PreviewForTimeline::seek(double seconds, bool autoPlay)
+{
+    _pane.seek(seconds, autoPlay);
+}
+
+void PreviewForTimeline::setPlaying(bool playing)
+{
+    if (playing != isPlaying())
+        _pane.play(nullptr);
+}
+
+double PreviewForTimeline::length() const
+{
+    return _pane.length();
+}
+
+double PreviewForTimeline::progress() const
+{
+    return _pane.player()->progress();
+}
+
+bool PreviewForTimeline::isPlaying() const
+{
+    return _pane.player()->isPlay();
+}
+
+double PreviewForTimeline::pos() const
+{
+    return _pane.position();
+}

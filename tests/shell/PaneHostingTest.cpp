@@ -1,0 +1,152 @@
+// The timeline and the library's media page in the main window: the timeline rebuilds on
+// project changes while the window is free, its permissions drive Delete and Split, a press on
+// empty track space takes the preview and the media selection back, and files dragged onto
+// the media page are taken only while the main window is alone.
+
+#include "MainWindowFixture.h"
+#include "MediaFixtures.h"
+
+#include "library/MediaResourceViewDateSource.h"
+#include "library/VEResourceBrowserView.h"
+#include "model/core/GlobalData.h"
+#include "model/core/GlobalKeys.h"
+#include "player/PlayerViewController.h"
+#include "support/TestEnvironment.h"
+#include "timeline/ClipView.h"
+#include "timeline/TimelineView.h"
+#include "timeline/TimelineViewController.h"
+#include "toolkit/ImageButton.h"
+#include "toolkit/ResourceBackgroundView.h"
+
+#include <QDialog>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QStackedWidget>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+class TimelineHostingTest : public MainWindowFixture {
+protected:
+    static TimelineViewController& timelineArea() { return *controller().timelineViewController(); }
+    static qsizetype clipViewCount() { return timelineArea().allClipViews().value_or(QList<ClipView*>()).size(); }
+};
+
+TEST_F(TimelineHostingTest, TheTimelineRebuildsOnProjectChangesWhileTheWindowIsFree)
+{
+    EXPECT_TRUE(window().timelineView()->isAncestorOf(&timelineArea()));
+    EXPECT_TRUE(timelineArea().isVisible());
+    EXPECT_EQ(clipViewCount(), 0);
+
+    place(ClipTypeVideo, 3000);
+    place(ClipTypeImage, 2000, 3000);
+    postProjectChanged(true);
+    const qsizetype shown = clipViewCount();
+    EXPECT_GE(shown, 2);
+
+    controller().enableMainWindowAction(false);  // another window works modally
+    place(ClipTypeImage, 2000, 5000);
+    postProjectChanged(true);
+    EXPECT_EQ(clipViewCount(), shown);
+
+    controller().enableMainWindowAction(true);
+    postProjectChanged(true);
+    EXPECT_EQ(clipViewCount(), shown + 1);
+
+    controller().mainWndDidClosed();
+    EXPECT_EQ(clipViewCount(), 0);
+}
+
+TEST_F(TimelineHostingTest, DeleteAndSplitFollowTheTimelinesPermissions)
+{
+    for (bool selected : {false, true}) {
+        SCOPED_TRACE(selected ? "a clip selected" : "nothing selected");
+        timeline().clearTimeline(g_projectType);
+        place(ClipTypeVideo, 3000)->setFocus(selected);
+        postProjectChanged(true);
+        EXPECT_EQ(window().deleteButton()->isEnabled(), timelineArea().isPermitDelete());
+        EXPECT_EQ(window().trimButton()->isEnabled(), timelineArea().isPermitSplit());
+    }
+}
+
+class LibraryHostingTest : public LibraryWindowFixture {
+protected:
+    static MediaResourceViewDateSource& mediaPage() { return *controller().mediaResourceDataSource(); }
+    static VEResourceBrowserView& grid() { return *mediaPage().browserView(); }
+    static PlayerViewController& preview() { return *controller().playerViewController(); }
+
+    // Drags the files over the media page's grid and, when the grid takes them, drops them;
+    // answers whether it took them.
+    static bool dropOnGrid(const QStringList& files)
+    {
+        QList<QUrl> urls;
+        for (const QString& file : files)
+            urls << QUrl::fromLocalFile(file);
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&grid(), &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&grid(), &drop);
+        return true;
+    }
+    // A point of the track area right of every clip.
+    static QPoint emptyTrackSpace()
+    {
+        TimelineView* tracks = controller().timelineViewController()->timelineView();
+        return QPoint(tracks->width() - 20, 20);
+    }
+};
+
+TEST_F(LibraryHostingTest, TheMediaPageIsTheLibrarysFirstPage)
+{
+    EXPECT_EQ(window().resourceBox()->currentWidget(), mediaPage().mediaResourceView());
+    EXPECT_TRUE(grid().isVisible());
+}
+
+TEST_F(LibraryHostingTest, FilesDraggedOntoTheMediaPageAreTakenOnlyWhileTheMainWindowIsAlone)
+{
+    const QString movie = enginetest::mediaFile(enginetest::Media::Movie);
+    QDialog other;
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    EXPECT_FALSE(dropOnGrid({movie}));
+    other.close();
+
+    ASSERT_TRUE(dropOnGrid({movie}));
+    ASSERT_TRUE(testsupport::waitUntil([] { return mediaPage().items().size() == 1; }, 60'000));
+}
+
+TEST_F(LibraryHostingTest, APressOnEmptyTrackSpaceTakesThePreviewAndTheMediaSelectionBack)
+{
+    ASSERT_TRUE(dropOnGrid({enginetest::mediaFile(enginetest::Media::Movie)}));
+    ASSERT_TRUE(testsupport::waitUntil([] { return !grid().resourceSelectedIndexs().isEmpty(); }, 60'000));
+    ASSERT_TRUE(testsupport::waitUntil([] { return preview().currentPlayResourceType() == 0 && !preview().hasPendingResource(); }));
+    place(ClipTypeVideo, 3000);
+    postProjectChanged(true);
+
+    QTest::mouseClick(controller().timelineViewController()->timelineView(), Qt::LeftButton, Qt::NoModifier,
+                      emptyTrackSpace());
+    EXPECT_TRUE(grid().resourceSelectedIndexs().isEmpty());
+    EXPECT_TRUE(testsupport::waitUntil([] { return preview().currentPlayResourceType() == 1; }));
+}
+
+TEST_F(LibraryHostingTest, OnlyTheShownCategoryLosesItsSelectionWhenTheTimelineTakesOver)
+{
+    ASSERT_TRUE(dropOnGrid({enginetest::mediaFile(enginetest::Media::Movie)}));
+    ASSERT_TRUE(testsupport::waitUntil([] { return !grid().resourceSelectedIndexs().isEmpty(); }, 60'000));
+
+    QTest::mouseClick(window().resourceButton(MainWindow::Title), Qt::LeftButton);
+    controller().removeResourceSelectedState();
+    EXPECT_FALSE(grid().resourceSelectedIndexs().isEmpty()) << "the media page is not shown";
+
+    QTest::mouseClick(window().resourceButton(MainWindow::Media), Qt::LeftButton);
+    EXPECT_FALSE(grid().resourceSelectedIndexs().isEmpty()) << "showing the page keeps its selection";
+    controller().removeResourceSelectedState();
+    EXPECT_TRUE(grid().resourceSelectedIndexs().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// Pictures of the main window for a person to look at (not a test): a three-clip project made
+// of generated media on the media page, with the preview on the timeline, and the same window
+// blocked while another window works modally.
+//
+//   shell_look [FOLDER]    writes FOLDER/main-window.png and FOLDER/main-window-blocked.png
+//                          (FOLDER defaults to $SCREENSHOT_DIR, else the current folder)
+//
+// Run it on a display: scripts/screenshots.sh FOLDER shell_look
+
+#include "MediaFixtures.h"
+#include "RenderFixtures.h"
+
+#include "engine/EngineFactories.h"
+#include "model/core/GlobalData.h"
+#include "model/core/GlobalKeys.h"
+#include "model/project/CommonTimeline.h"
+#include "model/project/CommonTimelineDelegate.h"
+#include "model/resources/ResourceFolderCopy.h"
+#include "model/skins/SlicesManager.h"
+#include "platform/Bundle.h"
+#include "shell/MainWndController.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+QString g_folder;
+
+class ImportEnd : public CommonTimelineDelegate {
+public:
+    void timelineAddingFilesComplete() override { done = true; }
+    bool done = false;
+};
+
+void save(QWidget* window, const char* name)
+{
+    QApplication::processEvents();
+    QTest::qWait(300);
+    const QRect area = window->frameGeometry();
+    const QPixmap picture =
+        QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    const QString path = g_folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
+    if (!picture.save(path))
+        std::fprintf(stderr, "shell_look: cannot write %s\n", qPrintable(path));
+}
+
+QString copyOf(const QString& file, const QString& name)
+{
+    const QString path = testsupport::makeScratchFolder(QStringLiteral("look")) + QLatin1Char('/') + name;
+    QFile::copy(file, path);
+    return path;
+}
+
+QStringList threeClips()
+{
+    const QString bars = rendertest::ffmpegFile(
+        QStringLiteral("bars.mp4"), {"-f", "lavfi", "-i", "smptebars=size=640x360:rate=25:duration=3", "-f", "lavfi",
+                                     "-i", "sine=frequency=330:duration=3", "-c:v", "libx264", "-pix_fmt", "yuv420p",
+                                     "-shortest"});
+    return {copyOf(enginetest::mediaFile(enginetest::Media::Movie), QStringLiteral("Harbour at dawn.mp4")),
+            copyOf(enginetest::mediaFile(enginetest::Media::Picture), QStringLiteral("Title card.png")),
+            copyOf(bars, QStringLiteral("Colour bars.mp4"))};
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("SCREENSHOT_DIR", QStringLiteral("."));
+    QDir().mkpath(g_folder);
+    InitGlobalData();
+    SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
+    CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
+    timeline.initService();
+    CopyNLEPlatformResourceToResFolder();
+    QFile::remove(ApplicationSupportFolder() + QStringLiteral("/AVFileResource.xml"));
+    CommonTimeline::setResourceLibFactory(CreateNLEResourceLibInstance);
+    timeline.initNLEResourceLib();
+
+    MainWndController& controller = MainWndController::shareMainWndController();
+    controller.showMainWndAfterStartWndClosed();
+    MainWindow* window = controller.window();
+    window->move(0, 0);
+    (void)QTest::qWaitForWindowExposed(window);
+
+    ImportEnd importEnd;
+    timeline.setDelegate(&importEnd);
+    timeline.addFilesToTrack(threeClips(), TrackTypeVideo, 0, 0);
+    testsupport::waitUntil([&] { return importEnd.done; }, 60000);
+    timeline.setDelegate(nullptr);
+    controller.showMediaResource();
+    QTest::qWait(1500);  // the preview loads the timeline and shows its picture
+    save(window, "main-window");
+
+    controller.setNeedUnablePlayer(true);
+    controller.enableMainWindowAction(false);
+    save(window, "main-window-blocked");
+    controller.enableMainWindowAction(true);
+
+    MainWndController::releaseShareMainWndController();
+    timeline.releaseObjects();
+    return 0;
+}
