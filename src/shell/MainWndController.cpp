@@ -343,6 +343,22 @@ MainWindow::Category MainWndController::shownCategory() const
     return MainWindow::Category(_window->resourceBox()->currentIndex());
 }
 
+void MainWndController::addingFileToTimelineFinished()
+{
+    QMetaObject::invokeMethod(this, &MainWndController::recordFileAdddComplete, Qt::QueuedConnection);
+}
+
+void MainWndController::recordFileAdddComplete()
+{
+    showMediaResource();
+    if (_mediaResourceDataSource->recordResourceFile().isEmpty())
+        return;
+    if (const std::shared_ptr<CommonResource> recorded = _mediaResourceDataSource->selectedRecordResource())
+        _playerViewCtl->setPlayerResource(recorded->resourceStream(), 0, -1, 0, false);
+    _mediaResourceDataSource->setRecordResourceFile({});
+    _mediaResourceDataSource->makeBrowseControllerFirstResponder();
+}
+
 void MainWndController::showResourcePage(MainWindow::Category category)
 {
     _window->resourceBox()->setCurrentIndex(category);

@@ -72,6 +72,12 @@ public:
     // Files dragged onto the library are taken while the timeline may be worked on.
     std::optional<bool> mediaBrowerCheckDraggingIsAccept() override { return canOperationTimeline(); }
     MainWindow::Category shownCategory() const;
+    // An import onto the timeline (or of a recording) ended: on a later turn of the event
+    // loop, recordFileAdddComplete.
+    void addingFileToTimelineFinished() override;
+    // Shows the media page, which lists the new files; a recording the media page waits for
+    // is selected and shown in the preview.
+    void recordFileAdddComplete();
 
     // ---- media browser -------------------------------------------------------------------
     MediaBrowserHost& mediaBrowser() const { return *_mediaBrowser; }

@@ -1,7 +1,8 @@
 // The timeline and the library's media page in the main window: the timeline rebuilds on
-// project changes while the window is free, its permissions drive Delete and Split, a press on
-// empty track space takes the preview and the media selection back, and files dragged onto
-// the media page are taken only while the main window is alone.
+// project changes while the window is free, its permissions drive Delete and Split, files
+// dropped on it land there and in the media list, a press on empty track space takes the
+// preview and the media selection back, and files dragged onto the media page are taken only
+// while the main window is alone.
 
 #include "MainWindowFixture.h"
 #include "MediaFixtures.h"
@@ -15,11 +16,13 @@
 #include "timeline/ClipView.h"
 #include "timeline/TimelineView.h"
 #include "timeline/TimelineViewController.h"
+#include "timeline/TrackView.h"
 #include "toolkit/ImageButton.h"
 #include "toolkit/ResourceBackgroundView.h"
 
 #include <QDialog>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QStackedWidget>
 #include <QTest>
@@ -76,29 +79,39 @@ protected:
     static VEResourceBrowserView& grid() { return *mediaPage().browserView(); }
     static PlayerViewController& preview() { return *controller().playerViewController(); }
 
-    // Drags the files over the media page's grid and, when the grid takes them, drops them;
+    static TimelineView& trackArea() { return *controller().timelineViewController()->timelineView(); }
+
+    // Drags the files over `target` at `point` and, when it takes them, drops them there;
     // answers whether it took them.
-    static bool dropOnGrid(const QStringList& files)
+    static bool dropFiles(QWidget& target, const QPoint& point, const QStringList& files)
     {
         QList<QUrl> urls;
         for (const QString& file : files)
             urls << QUrl::fromLocalFile(file);
         QMimeData data;
         data.setUrls(urls);
-        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&grid(), &enter);
+        QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&target, &enter);
         if (!enter.isAccepted())
             return false;
-        QDropEvent drop(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&grid(), &drop);
+        QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&target, &move);
+        QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&target, &drop);
         return true;
     }
-    // A point of the track area right of every clip.
-    static QPoint emptyTrackSpace()
+    static bool dropOnGrid(const QStringList& files) { return dropFiles(grid(), QPoint(20, 20), files); }
+    static QPoint middleOfMainTrack()
     {
-        TimelineView* tracks = controller().timelineViewController()->timelineView();
-        return QPoint(tracks->width() - 20, 20);
+        for (const TrackView* row : trackArea().arrTrackViews()) {
+            if (row->trackType() == TrackTypeVideo && !row->isHidden())
+                return row->geometry().center();
+        }
+        ADD_FAILURE() << "no main track";
+        return {};
     }
+    // A point of the track area right of every clip.
+    static QPoint emptyTrackSpace() { return QPoint(trackArea().width() - 20, 20); }
 };
 
 TEST_F(LibraryHostingTest, TheMediaPageIsTheLibrarysFirstPage)
@@ -120,6 +133,20 @@ TEST_F(LibraryHostingTest, FilesDraggedOntoTheMediaPageAreTakenOnlyWhileTheMainW
     ASSERT_TRUE(testsupport::waitUntil([] { return mediaPage().items().size() == 1; }, 60'000));
 }
 
+TEST_F(LibraryHostingTest, FilesDroppedOnTheTimelineLandThereAndInTheMediaList)
+{
+    ASSERT_TRUE(dropFiles(trackArea(), middleOfMainTrack(), {enginetest::mediaFile(enginetest::Media::Movie)}));
+    ASSERT_TRUE(testsupport::waitUntil([] { return !controller().timelineViewController()->importer().isImporting(); },
+                                       60'000));
+    ASSERT_TRUE(testsupport::waitUntil([] { return window().exportButton()->isEnabled(); }));
+
+    EXPECT_EQ(spans(TrackTypeVideo), "0-2000");
+    EXPECT_GE(controller().timelineViewController()->allClipViews().value_or(QList<ClipView*>()).size(), 1);
+    EXPECT_EQ(window().timelineLengthLabel()->text(), "Total Time:00:00:02:00");
+    EXPECT_TRUE(window().isWindowModified());
+    EXPECT_TRUE(testsupport::waitUntil([] { return mediaPage().items().size() == 1; }));
+}
+
 TEST_F(LibraryHostingTest, APressOnEmptyTrackSpaceTakesThePreviewAndTheMediaSelectionBack)
 {
     ASSERT_TRUE(dropOnGrid({enginetest::mediaFile(enginetest::Media::Movie)}));
@@ -128,8 +155,7 @@ TEST_F(LibraryHostingTest, APressOnEmptyTrackSpaceTakesThePreviewAndTheMediaSele
     place(ClipTypeVideo, 3000);
     postProjectChanged(true);
 
-    QTest::mouseClick(controller().timelineViewController()->timelineView(), Qt::LeftButton, Qt::NoModifier,
-                      emptyTrackSpace());
+    QTest::mouseClick(&trackArea(), Qt::LeftButton, Qt::NoModifier, emptyTrackSpace());
     EXPECT_TRUE(grid().resourceSelectedIndexs().isEmpty());
     EXPECT_TRUE(testsupport::waitUntil([] { return preview().currentPlayResourceType() == 1; }));
 }
