@@ -97,7 +97,7 @@ int main(int argc, char** argv)
     testsupport::waitUntil([&] { return importEnd.done; }, 60000);
     timeline.setDelegate(nullptr);
     controller.showMediaResource();
-    QTest::qWait(1500);  // the preview loads the timeline and shows its picture
+    QTest::qWait(4000);  // the preview loads the timeline and shows its picture
     save(window, "main-window");
 
     controller.setNeedUnablePlayer(true);
