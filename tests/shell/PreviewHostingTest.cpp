@@ -41,9 +41,9 @@ TEST_F(PreviewHostingTest, AResourceChosenToPlayStartsHalfASecondLaterAndANewerC
     choose(red, true);
     EXPECT_TRUE(controller().isPlayResourcePending());
     QTest::qWait(200);
-    choose(blue, true);
     QElapsedTimer sinceSecond;
     sinceSecond.start();
+    choose(blue, true);
     ASSERT_TRUE(testsupport::waitUntil([] { return preview().player()->isPlay(); }, 10'000));
     EXPECT_GE(sinceSecond.elapsed(), MainWndController::kPlayResourceDelayMs - 20);
     EXPECT_EQ(preview().currentPlayResourceType(), 0);
