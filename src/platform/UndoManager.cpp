@@ -56,6 +56,15 @@ void UndoManager::endUndoGrouping()
         parent.actionName = closed.actionName;
 }
 
+void UndoManager::discardUndoGrouping()
+{
+    if (_open.empty()) {
+        qWarning("discardUndoGrouping called with no open undo group");
+        return;
+    }
+    _open.pop_back();
+}
+
 void UndoManager::replay(std::vector<Group>& from, bool& flag)
 {
     if (_isUndoing || _isRedoing)

@@ -28,6 +28,9 @@ public:
 
     virtual void beginUndoGrouping();
     virtual void endUndoGrouping();
+    // Closes the innermost open group and forgets what it registered, for a change the
+    // caller has already reversed (a gesture rolled back): it leaves no step behind.
+    void discardUndoGrouping();
     int groupingLevel() const { return static_cast<int>(_open.size()); }
 
     bool canUndo() const { return !_undoStack.empty(); }

@@ -66,11 +66,12 @@ public:
     void updatePIPEditorViewOnMainPlayer();
     // Scrolls the track area so that `pixel` is in the middle of its shown part.
     void centreTrackAreaOn(int pixel);
+    // Whether the preview has the timeline's streams loaded.
+    bool previewShowsTimeline() const;
 
 private:
     void playerProgressDidChanged(const QVariantMap& userInfo);
     void showOrHidePIPEditorView();
-    bool previewShowsTimeline() const;
     bool previewIsPlaying() const;
 
     TimelineViewController& _controller;

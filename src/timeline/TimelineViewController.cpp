@@ -72,7 +72,8 @@ TimelineViewController::TimelineViewController(QWidget* parent)
       _playerSync(*this),
       _transitions(_geometry),
       _voiceOver(*this),
-      _import(*this)
+      _import(*this),
+      _clipEdits(*this)
 {
     _backgroundImageView = backgroundView(QStringLiteral("mainform-bkground-image"), 0, this);
     _headBKImgView = backgroundView(QStringLiteral("timeline_headbk"), 1, this);
@@ -355,12 +356,10 @@ void TimelineViewController::focusChangedToTimelineView()
     _playerSync.focusChangedToTimelineView();
 }
 
-void TimelineViewController::mouseGestureCancelled()
+void TimelineViewController::clipViewTrimmingDidEnded(ClipView* view)
 {
-    if (!_playerSync.isAcceptPlayProcessDisabled())
-        return;
-    _playerSync.disableAcceptPlayProcessNotification(false);
-    _scaleAndVernierView->disablePlayerProcessNotification(false);
+    if (view)
+        _clipEdits.clipViewTrimmingDidEnded(*view);
 }
 
 std::optional<int> TimelineViewController::minOffSetDistOfVernierMoving()

@@ -2,6 +2,7 @@
 
 #include "timeline/ClipViewDelegate.h"
 #include "timeline/ScaleAndVernierViewDelegate.h"
+#include "timeline/TimelineClipEdits.h"
 #include "timeline/TimelineFocus.h"
 #include "timeline/TimelineGeometry.h"
 #include "timeline/TimelineImport.h"
@@ -124,9 +125,18 @@ public:
     std::optional<int> timeToPixel(qint64 time) override;
     void clipViewsFocused(ClipView* view) override;
     void focusChangedToTimelineView() override;
+    // ---- trimming, moving and deleting clips (TimelineClipEdits) ------------------------------
+
+    void clipViewTrimmingToSeekPlayer(int x) override { _clipEdits.clipViewTrimmingToSeekPlayer(x); }
+    void clipViewTrimmingDidEnded(ClipView* view) override;
+    void clipViewsMoving() override { _clipEdits.clipViewsMoving(); }
+    void clipViewsMovingDidEnded() override { _clipEdits.clipViewsMovingDidEnded(); }
+    void clipViewsMovingToDeleteFocusClips() override { _clipEdits.clipViewsMovingToDeleteFocusClips(); }
+    void deleteFocusClips() override { _clipEdits.deleteFocusClips(); }
     // A press ended without its release: a trim that held the playhead lets it follow the
-    // preview again.
-    void mouseGestureCancelled() override;
+    // preview again; a move that started is rolled back.
+    void mouseGestureCancelled() override { _clipEdits.mouseGestureCancelled(); }
+    TimelineClipEdits& clipEdits() { return _clipEdits; }
 
     // ---- adding files, library resources and transitions ------------------------------------
     //
@@ -202,6 +212,7 @@ private:
     TimelineTransitions _transitions;
     TimelineVoiceOver _voiceOver;
     TimelineImport _import;
+    TimelineClipEdits _clipEdits;
 
     QPointer<ClipView> _shiftStartClipView;
     bool _disableScroll = false;

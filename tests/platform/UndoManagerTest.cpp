@@ -131,3 +131,30 @@ TEST(UndoManager, EmptyGroupLeavesNoStep)
     undo.endUndoGrouping();  // unbalanced: ignored
     EXPECT_EQ(undo.groupingLevel(), 0);
 }
+
+TEST(UndoManager, ADiscardedGroupLeavesNoStepAndKeepsItsOuterGroup)
+{
+    UndoManager undo;
+    Value a{undo}, b{undo};
+    a.set(1);
+    undo.beginUndoGrouping();
+    b.set(2);
+    undo.beginUndoGrouping();
+    b.set(0);  // the caller reverses its change itself
+    undo.discardUndoGrouping();
+    EXPECT_EQ(undo.groupingLevel(), 1);
+    undo.endUndoGrouping();
+    undo.undo();
+    EXPECT_EQ(b.v, 0);
+    EXPECT_EQ(a.v, 1);
+
+    undo.beginUndoGrouping();
+    b.set(7);
+    b.set(0);
+    undo.discardUndoGrouping();
+    undo.undo();  // the step before the discarded group
+    EXPECT_EQ(a.v, 0);
+    EXPECT_FALSE(undo.canUndo());
+    undo.discardUndoGrouping();  // unbalanced: ignored
+    EXPECT_EQ(undo.groupingLevel(), 0);
+}

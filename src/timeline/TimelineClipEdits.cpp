@@ -1,0 +1,242 @@
+#include "timeline/TimelineClipEdits.h"
+
+#include "model/clips/VideoClip.h"
+#include "model/core/GlobalKeys.h"
+#include "model/project/CommonTimeline.h"
+#include "model/project/TQCustomUndoManager.h"
+#include "model/project/TimelineRuler.h"
+#include "timeline/ClipView.h"
+#include "timeline/ScaleAndVernierView.h"
+#include "timeline/TimelineFocus.h"
+#include "timeline/TimelinePreview.h"
+#include "timeline/TimelineView.h"
+#include "timeline/TimelineViewController.h"
+#include "timeline/VanishingPuff.h"
+#include "timeline/VisibleArea.h"
+
+#include <QCursor>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr qint64 kFrameTime = 40;
+
+CommonTimeline& model()
+{
+    return CommonTimeline::defaultCommonTimeline();
+}
+
+void beginUndoGroup()
+{
+    if (TQCustomUndoManager* undo = commonUndoManager())
+        undo->beginUndoGrouping();
+}
+
+void endUndoGroup()
+{
+    if (TQCustomUndoManager* undo = commonUndoManager())
+        undo->endUndoGrouping();
+}
+
+// A transition's length: at least a frame, at most half of its clip and of the next clip, in
+// whole frames (0 when either clip is shorter than two frames).
+qint64 transitionLength(qint64 wanted, qint64 duration, qint64 nextDuration)
+{
+    qint64 length = std::min(std::max(wanted, kFrameTime), duration / 2);
+    if (nextDuration >= 0)
+        length = std::min(length, nextDuration / 2);
+    return length - length % kFrameTime;
+}
+
+}  // namespace
+
+qint64 TimelineClipEdits::trimValue(int dragType, qint64 time, qint64 position, qint64 duration,
+                                    qint64 transitionDuration, qint64 nextDuration)
+{
+    switch (dragType) {
+    case ClipView::LeftTrim:
+        return std::min(time - position, duration - kFrameTime);
+    case ClipView::RightTrim:
+        return std::max(time - position - duration, kFrameTime - duration);
+    case ClipView::TransitionLeftTrim:
+        return transitionLength(position + duration - time, duration, nextDuration);
+    case ClipView::TransitionRightTrim:
+        return transitionLength(transitionDuration + time - (position + duration), duration, nextDuration);
+    default:
+        return 0;
+    }
+}
+
+// ---- trims ------------------------------------------------------------------------------------
+
+void TimelineClipEdits::clipViewTrimmingToSeekPlayer(int x)
+{
+    _controller.pausePreview();
+    const qint64 time = std::min(TimelineRuler::timelineRuler().pixelToTime(x), model().timelineLength());
+    TimelinePlayerSync& sync = _controller.playerSync();
+    if (!sync.previewShowsTimeline())
+        sync.seekPlayerToPosition(time, false);
+    const int pixel = _controller.geometry().timeToPixel(time);
+    sync.vernierCurrrentTime(time, pixel);
+    _controller.scaleAndVernierView()->setCurrentTime(time);
+    if (!sync.isAcceptPlayProcessDisabled()) {
+        // Neither the playhead nor the ruler follows the preview while the trim lasts.
+        sync.disableAcceptPlayProcessNotification(true);
+        _controller.scaleAndVernierView()->disablePlayerProcessNotification(true);
+    }
+}
+
+void TimelineClipEdits::clipViewTrimmingDidEnded(const ClipView& view)
+{
+    beginUndoGroup();
+    followPreviewAgain();
+    const int dragType = view.dragType();
+    // The model may have changed meanwhile: a clip index that names no clip changes nothing.
+    if (const std::shared_ptr<CommonClip> clip = TimelineGeometry::clipOfView(view)) {
+        const auto video = std::dynamic_pointer_cast<VideoClip>(clip);
+        const std::shared_ptr<CommonClip> next = model().nextClipByClip(clip.get());
+        const qint64 value = trimValue(dragType, view.curTrimmingTime(), clip->position(), clip->duration(),
+                                       video ? video->transitionDuration() : 0, next ? next->duration() : -1);
+        switch (dragType) {
+        case ClipView::LeftTrim:
+            clip->leftTrimTime(value);
+            break;
+        case ClipView::RightTrim:
+            clip->rightTrimTime(value);
+            break;
+        case ClipView::TransitionLeftTrim:
+        case ClipView::TransitionRightTrim:
+            if (video)
+                video->setTransitionDuration(value);
+            break;
+        default:
+            break;
+        }
+    }
+    ClipView* rebuilt = _controller.reloadDataFromTimeline();
+    const TimelineFocus::Span span = TimelineFocus::focusClipStartTimePositionAndDurationByClipView(rebuilt);
+    const bool toEnd = dragType == ClipView::RightTrim || dragType == ClipView::TransitionRightTrim;
+    const qint64 time = std::max<qint64>(0, span.position + (toEnd ? span.duration : 0));
+    TimelinePlayerSync& sync = _controller.playerSync();
+    sync.seekPlayerToPositionWithUndoRedoAction(time);
+    _controller.scaleAndVernierView()->setCurrentTime(time);
+    sync.vernierCurrrentTime(time, _controller.geometry().timeToPixel(time));
+    endUndoGroup();
+    _controller.focusTimelineView();
+}
+
+void TimelineClipEdits::followPreviewAgain()
+{
+    _controller.playerSync().disableAcceptPlayProcessNotification(false);
+    _controller.scaleAndVernierView()->disablePlayerProcessNotification(false);
+}
+
+// ---- moves --------------------------------------------------------------------------------
+
+void TimelineClipEdits::clipViewsMoving()
+{
+    TimelineView& trackArea = *_controller.timelineView();
+    if (!_clipIsStartMoving) {
+        g_noteFlushTimelineInterface = false;
+        _clipIsStartMoving = true;
+        beginUndoGroup();
+        _controller.pausePreview();
+        const QRect shown = VisibleArea::of(trackArea);
+        trackArea.clipViewMovingDidStarted();
+        trackArea.setArrClipViews({});
+        _controller.setShiftStartClipView(nullptr);
+        // The moved clips leave their tracks while they are dragged; the others stay shown.
+        model().removeFocusClipsFromTimeline();
+        _controller.reloadOnlyClipsFromTimeline();
+        VisibleArea::scrollTo(trackArea, shown.topLeft());
+    }
+    trackArea.clipViewsMoving();
+}
+
+void TimelineClipEdits::clipViewsMovingDidEnded()
+{
+    if (!_clipIsStartMoving)
+        return;
+    _clipIsStartMoving = false;
+    g_noteFlushTimelineInterface = true;
+    TimelineView& trackArea = *_controller.timelineView();
+    const qint64 offset = trackArea.dragViewMoveOffsetDistanceTime();
+    const qint64 videoOffset = trackArea.dragVideoClipViewMoveOffsetDistanceTime();
+    const int pipOffset = trackArea.offSetPIPTrack();
+    // A move the model refuses puts the clips back where they were.
+    if (pipOffset != 0)
+        model().moveFocusPIPClipsOffSetTime(offset, pipOffset);
+    else
+        model().moveFocusClipsOffSetTime(offset, videoOffset);
+    trackArea.clipViewsMovingDidEnded();
+    ClipView* rebuilt = _controller.reloadDataFromTimeline();
+    const qint64 time = TimelineFocus::focusClipStartTimePositionAndDurationByClipView(rebuilt).position;
+    TimelinePlayerSync& sync = _controller.playerSync();
+    // The playhead stays where the move put it, after an undo too.
+    sync.setCurVernierTime(time);
+    _controller.scaleAndVernierView()->setCurrentTime(time);
+    sync.flushSeekPositionViewPositionWithTime(time, rebuilt ? rebuilt->x() : 0);
+    sync.seekPlayerToPositionWithUndoRedoAction(time);
+    endUndoGroup();
+    _controller.focusTimelineView();
+}
+
+void TimelineClipEdits::clipViewsMovingToDeleteFocusClips()
+{
+    if (_clipIsStartMoving) {
+        _clipIsStartMoving = false;
+        g_noteFlushTimelineInterface = true;
+        model().deleteFocusClips();
+        TimelineView& trackArea = *_controller.timelineView();
+        trackArea.clipViewsMovingDidEnded();
+        VanishingPuff::showAt(QCursor::pos());
+        trackArea.setCursor(Qt::ArrowCursor);
+        _controller.playerSync().seekPlayerToPositionWithUndoRedoAction(previewTime());
+        // Ending the group announces the change, which rebuilds the views.
+        endUndoGroup();
+    }
+    _controller.focusTimelineView();
+}
+
+void TimelineClipEdits::mouseGestureCancelled()
+{
+    // Only a trim holds the controller's following (a voice-over holds the ruler's alone).
+    if (_controller.playerSync().isAcceptPlayProcessDisabled())
+        followPreviewAgain();
+    if (!_clipIsStartMoving)
+        return;
+    _clipIsStartMoving = false;
+    // The parked clips go back where they came from, and the move leaves nothing to undo.
+    model().moveFocusClipsOffSetTime(0, 0);
+    _controller.timelineView()->clipViewsMovingDidEnded();
+    if (TQCustomUndoManager* undo = commonUndoManager())
+        undo->discardUndoGrouping();
+    g_noteFlushTimelineInterface = true;
+    _controller.needReloadTimelineEx();
+}
+
+// ---- deleting ---------------------------------------------------------------------------------
+
+void TimelineClipEdits::deleteFocusClips()
+{
+    beginUndoGroup();
+    _controller.pausePreview();
+    model().deleteFocusClips();
+    const qint64 length = model().timelineLength();
+    TimelinePlayerSync& sync = _controller.playerSync();
+    if (sync.curVernierTime() > length) {
+        _controller.scaleAndVernierView()->setCurrentTime(length);
+        sync.vernierCurrrentTime(length, _controller.geometry().timeToPixel(length));
+    }
+    sync.seekPlayerToPositionWithUndoRedoAction(previewTime());
+    endUndoGroup();
+    _controller.focusTimelineView();
+}
+
+qint64 TimelineClipEdits::previewTime() const
+{
+    const TimelinePreview* preview = _controller.playerCtrl();
+    return preview ? static_cast<qint64>(preview->pos() * 1000.0) : _controller.playerSync().curVernierTime();
+}

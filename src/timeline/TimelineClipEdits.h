@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QtGlobal>
+
+class ClipView;
+class TimelineViewController;
+
+// Turns the ends of the clip gestures the views run (trims, moves, drags out of the track
+// area, the Delete key) into model edits, for the timeline controller. Each edit is one undo
+// group that also moves the playhead, so one Undo takes back clips and playhead together.
+//
+// A trim seeks the preview live while its edge moves; until it ends (or is cancelled) the
+// playhead and the ruler do not follow the preview. A move holds its undo group open and the
+// reload gate closed from its first drag step to its end, with the moved clips parked off
+// their tracks; a move cancelled on the way puts them back and leaves nothing to undo.
+class TimelineClipEdits {
+public:
+    explicit TimelineClipEdits(TimelineViewController& controller) : _controller(controller) {}
+
+    // The trimmed edge stands at track pixel `x`: the paused preview shows that time (at most
+    // the timeline's length).
+    void clipViewTrimmingToSeekPlayer(int x);
+    // The trim of `view` ended at its curTrimmingTime().
+    void clipViewTrimmingDidEnded(const ClipView& view);
+
+    // Every drag step of a move; the first starts it.
+    void clipViewsMoving();
+    bool isMoving() const { return _clipIsStartMoving; }
+    // The move was dropped inside the track area: the parked clips go back by the drag's
+    // offsets (as they were when the model refuses).
+    void clipViewsMovingDidEnded();
+    // The move was dropped outside the track area: the moved clips are deleted.
+    void clipViewsMovingToDeleteFocusClips();
+    // The gesture under way ended without its release: a move is rolled back.
+    void mouseGestureCancelled();
+
+    // Deletes the selected clips; a playhead past the new end goes to that end first.
+    void deleteFocusClips();
+
+    // The new value of a trim of `dragType` (ClipView::DragType) whose edge went to `time`, for
+    // a clip at `position` lasting `duration` with a transition of `transitionDuration` ms,
+    // followed by a clip of `nextDuration` ms (negative without one): the left trim's or the
+    // right trim's delta, or the transition's new length.
+    static qint64 trimValue(int dragType, qint64 time, qint64 position, qint64 duration, qint64 transitionDuration,
+                            qint64 nextDuration);
+
+private:
+    // The playhead and the ruler follow the preview again.
+    void followPreviewAgain();
+    // The preview's position in ms (the playhead's time without a preview).
+    qint64 previewTime() const;
+
+    TimelineViewController& _controller;
+    bool _clipIsStartMoving = false;
+};

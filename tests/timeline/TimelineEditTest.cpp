@@ -1,0 +1,339 @@
+// Trimming, moving and deleting clips through the timeline controller, with mouse events on the
+// real track area over the real model: the trim rules, the live seek and the playhead held
+// while a trim lasts, moves across rows and out of the view, gestures abandoned on the way,
+// the Delete key, and one undo step for each edit.
+
+#include "ControllerFixture.h"
+#include "SavedProject.h"
+#include "TimelineTestSupport.h"
+
+#include "model/core/GlobalKeys.h"
+#include "model/project/TimelineRuler.h"
+#include "platform/Notification.h"
+#include "platform/NotificationCenter.h"
+#include "timeline/ClipView.h"
+#include "timeline/ScaleAndVernierView.h"
+#include "timeline/TimelineClipEdits.h"
+#include "timeline/TimelineView.h"
+#include "timeline/TimelineViewController.h"
+#include "timeline/TrackView.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <cmath>
+
+using namespace timelinetest;
+
+namespace {
+
+int px(qint64 time)
+{
+    return TimelineRuler::timelineRuler().timeToPixel(time);
+}
+
+void postPosition(qint64 time)
+{
+    platform::NotificationCenter::defaultCenter().postNotificationName(
+        PlayerPosDidChangedNotification, {}, {{kPlayerNewPosKey, time}, {kPlayerTimeLengthKey, 60}, {kPlayTypeKey, 1}});
+    settle();
+}
+
+class TimelineEditTest : public ControllerFixture {
+protected:
+    void SetUp() override
+    {
+        ControllerFixture::SetUp();
+        controller().setTimelineScaleValue(560);
+        // The main window's part: a change notice rebuilds the views while the gate is open.
+        platform::NotificationCenter::defaultCenter().addObserver(
+            ProjectContentDidChangedNotification, {},
+            [this](const platform::Notification&) {
+                if (g_noteFlushTimelineInterface)
+                    controller().reloadDataFromTimeline();
+            },
+            &observerContext);
+    }
+
+    ScaleAndVernierView& ruler() { return *controller().scaleAndVernierView(); }
+    // A point of `view` (its own coordinates) in the track area.
+    QPoint onTrackArea(const ClipView* view, const QPoint& local) const { return view->mapTo(&trackArea(), local); }
+    QPoint edgePoint(const std::shared_ptr<CommonClip>& clip, bool end) const
+    {
+        const ClipView* view = viewOf(clip);
+        return onTrackArea(view, QPoint(end ? view->width() - 2 : 1, view->height() / 2));
+    }
+    QPoint middleOf(const std::shared_ptr<CommonClip>& clip) const
+    {
+        const ClipView* view = viewOf(clip);
+        return onTrackArea(view, view->rect().center());
+    }
+    // Hovers at `from` (which sets what a press there does), presses and drags to `to` in a few
+    // steps; the button stays down.
+    void pressAndDrag(const QPoint& from, const QPoint& to)
+    {
+        sendMouse(trackArea(), QEvent::MouseMove, from, true);
+        sendMouse(trackArea(), QEvent::MouseButtonPress, from);
+        for (int step = 1; step <= 4; ++step)
+            sendMouse(trackArea(), QEvent::MouseMove, from + (to - from) * step / 4);
+    }
+    void release(const QPoint& at)
+    {
+        sendMouse(trackArea(), QEvent::MouseButtonRelease, at);
+        settle();
+    }
+    void drag(const QPoint& from, const QPoint& to)
+    {
+        pressAndDrag(from, to);
+        release(to);
+    }
+    // The time the preview shows (ms).
+    qint64 previewMs() const { return std::llround(preview.position * 1000); }
+
+    QObject observerContext;
+};
+
+}  // namespace
+
+TEST(TrimRules, EachEdgeGivesItsValueWithAFrameLeftAndTransitionsInWholeFrames)
+{
+    struct Case {
+        const char* name;
+        int dragType;
+        qint64 time, position, duration, transition, next;
+        qint64 expected;
+    };
+    const Case cases[] = {
+        {"start 980 ms in: 40 ms remain", ClipView::LeftTrim, 2980, 2000, 1000, 0, -1, 960},
+        {"start dragged earlier", ClipView::LeftTrim, 1500, 2000, 1000, 0, -1, -500},
+        {"end before the start: 40 ms remain", ClipView::RightTrim, 1990, 2000, 1000, 0, -1, -960},
+        {"end dragged later", ClipView::RightTrim, 3700, 2000, 1000, 0, -1, 700},
+        {"transition's left edge on the clip's end", ClipView::TransitionLeftTrim, 6000, 2000, 4000, 600, 5000, 40},
+        {"transition at most half the next 1000 ms clip", ClipView::TransitionLeftTrim, 2000, 2000, 4000, 600, 1000, 480},
+        {"transition's right edge widens it", ClipView::TransitionRightTrim, 6130, 2000, 4000, 600, 5000, 720},
+        {"transition in whole frames", ClipView::TransitionLeftTrim, 5430, 2000, 4000, 600, 5000, 560},
+        {"clip under 80 ms", ClipView::TransitionLeftTrim, 2000, 2000, 70, 0, 5000, 0},
+        {"next clip under 80 ms", ClipView::TransitionRightTrim, 9000, 2000, 4000, 600, 70, 0},
+        {"no edge", ClipView::MoveDrag, 2500, 2000, 1000, 0, -1, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TimelineClipEdits::trimValue(c.dragType, c.time, c.position, c.duration, c.transition, c.next), c.expected)
+            << c.name;
+}
+
+TEST_F(TimelineEditTest, ATrimOfAClipsEndIsOneUndoStepThatSeeksToTheNewEnd)
+{
+    const auto clip = place(ClipTypeMusic, 6000, 1000);
+    select(clip);
+    rebuild();
+    const SavedProject before(timeline());
+    drag(edgePoint(clip, true), edgePoint(clip, true) - QPoint(px(2000), 0));
+
+    EXPECT_NEAR(clip->duration(), 4000, 40);
+    EXPECT_EQ(previewMs(), clip->position() + clip->duration()) << "the preview shows the new end";
+    EXPECT_EQ(ruler().vernierTime(), clip->position() + clip->duration());
+    EXPECT_EQ(undoManager().groupingLevel(), 0);
+    EXPECT_TRUE(trackArea().hasFocus());
+    undoManager().undo();
+    EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
+}
+
+TEST_F(TimelineEditTest, AStartDraggedPastTheEndLeavesOneFrame)
+{
+    const auto clip = place(ClipTypeMusic, 1000, 2000);
+    select(clip);
+    rebuild();
+    drag(edgePoint(clip, false), edgePoint(clip, false) + QPoint(px(3000), 0));
+    EXPECT_EQ(clip->duration(), 40);
+    EXPECT_EQ(previewMs(), clip->position()) << "a start trim shows the new start";
+}
+
+TEST_F(TimelineEditTest, WhileATrimLastsThePlayheadHoldsAndTheLiveSeekStopsAtTheEnd)
+{
+    const auto clip = place(ClipTypeMusic, 3000, 0);
+    select(clip);
+    rebuild();
+    previewShowsTimelineAt(1000);
+    const QPoint end = edgePoint(clip, true);
+    pressAndDrag(end, end + QPoint(px(5000), 0));
+    EXPECT_EQ(previewMs(), timeline().timelineLength()) << "the live seek stops at the timeline's end";
+    const int held = playheadPixel();
+    postPosition(500);
+    EXPECT_EQ(playheadPixel(), held) << "the playhead does not follow the preview during a trim";
+    EXPECT_EQ(ruler().vernierTime(), timeline().timelineLength());
+    release(end + QPoint(px(5000), 0));
+
+    postPosition(500);
+    EXPECT_EQ(playheadPixel(), px(500)) << "following resumes after the trim";
+    EXPECT_EQ(ruler().vernierTime(), 500);
+}
+
+TEST_F(TimelineEditTest, AnAbandonedTrimChangesNothingAndThePlayheadFollowsAgain)
+{
+    const auto clip = place(ClipTypeMusic, 3000, 0);
+    select(clip);
+    rebuild();
+    const SavedProject before(timeline());
+    const bool couldUndo = undoManager().canUndo();
+    const QPoint end = edgePoint(clip, true);
+    pressAndDrag(end, end - QPoint(px(1000), 0));
+    QTest::keyClick(&trackArea(), Qt::Key_Escape);
+    release(end - QPoint(px(1000), 0));
+
+    EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
+    EXPECT_EQ(undoManager().canUndo(), couldUndo);
+    postPosition(2000);
+    EXPECT_EQ(playheadPixel(), px(2000));
+    EXPECT_EQ(ruler().vernierTime(), 2000);
+}
+
+TEST_F(TimelineEditTest, ATrimEndNamingNoClipChangesNothingAndClosesItsGroup)
+{
+    const auto clip = place(ClipTypeMusic, 3000, 0);
+    rebuild();
+    const SavedProject before(timeline());
+    ClipView* view = viewOf(clip);
+    view->setDragType(ClipView::RightTrim);
+    view->setClipIndex(7);  // the model lost clips meanwhile
+    controller().clipViewTrimmingDidEnded(view);
+    EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
+    EXPECT_EQ(undoManager().groupingLevel(), 0);
+}
+
+TEST_F(TimelineEditTest, AMoveIsOneUndoStepAndTheUndoneMoveLeavesThePlayheadWhereTheMovePutIt)
+{
+    place(ClipTypeEffect, 10'000, 0);  // the timeline keeps its length
+    const auto clip = place(ClipTypeMusic, 2000, 1000);
+    select(clip);
+    rebuild();
+    const SavedProject before(timeline());
+    const QPoint from = middleOf(clip);
+    pressAndDrag(from, from + QPoint(px(3000), 0));
+    EXPECT_FALSE(g_noteFlushTimelineInterface) << "the views wait for the end";
+    EXPECT_EQ(undoManager().groupingLevel(), 1);
+    release(from + QPoint(px(3000), 0));
+
+    EXPECT_NEAR(clip->position(), 4000, 40);
+    EXPECT_TRUE(g_noteFlushTimelineInterface);
+    EXPECT_EQ(undoManager().groupingLevel(), 0);
+    EXPECT_EQ(previewMs(), clip->position()) << "the preview shows the moved clip's start";
+    EXPECT_EQ(playheadPixel(), viewOf(clip)->x());
+    const qint64 moved = clip->position();
+    undoManager().undo();
+    EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
+    EXPECT_EQ(previewMs(), moved) << "the playhead stays where the move put it";
+}
+
+TEST_F(TimelineEditTest, AMoveCrossesPictureInPictureRows)
+{
+    ASSERT_TRUE(timeline().addClip(makeClip(ClipTypePIPVideo, 3000), TrackTypePIP, 0, 0));
+    const auto other = makeClip(ClipTypePIPVideo, 3000);
+    ASSERT_TRUE(timeline().addClip(other, TrackTypePIP, 1, 5000));
+    const auto moving = timeline().allClipByTrackType(TrackTypePIP, 0).first();
+    select(moving);
+    rebuild();
+    // The pointer goes down to the row of the second picture-in-picture track.
+    int targetY = -1;
+    for (const TrackView* row : rows()) {
+        if (row->trackType() == TrackTypePIP && row->trackIndex() == 1 && !row->isHidden())
+            targetY = row->geometry().center().y();
+    }
+    ASSERT_GE(targetY, 0);
+    const QPoint from = middleOf(moving);
+    const QPoint to(from.x() + px(8000), targetY);
+    const SavedProject before(timeline());
+    drag(from, to);
+
+    // It shares the other clip's track (the emptied track may be tidied away meanwhile).
+    const std::shared_ptr<CommonTrack> holder = timeline().trackOfClip(moving.get());
+    ASSERT_TRUE(holder);
+    EXPECT_TRUE(holder->getAllClips().contains(other));
+    EXPECT_NEAR(moving->position(), 8000, 40);
+    EXPECT_NE(viewOf(moving), nullptr);
+    undoManager().undo();
+    EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
+}
+
+TEST_F(TimelineEditTest, ClipsDraggedOutOfTheViewAreDeletedAndComeBackWithUndo)
+{
+    const auto kept = place(ClipTypeMusic, 2000, 0);
+    const auto dropped = place(ClipTypeMusic, 2000, 4000);
+    select(dropped);
+    rebuild();
+    const SavedProject before(timeline());
+    const QPoint from = middleOf(dropped);
+    pressAndDrag(from, QPoint(from.x(), -60));
+    release(QPoint(from.x(), -60));
+
+    ASSERT_EQ(timeline().allClipByTrackType(TrackTypeMusic, 0).size(), 1);
+    EXPECT_EQ(viewOf(dropped), nullptr) << "the change notice rebuilt the views";
+    EXPECT_NE(viewOf(kept), nullptr);
+    EXPECT_TRUE(g_noteFlushTimelineInterface);
+    EXPECT_EQ(undoManager().groupingLevel(), 0);
+    EXPECT_EQ(trackArea().cursor().shape(), Qt::ArrowCursor);
+    undoManager().undo();
+    EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
+}
+
+TEST_F(TimelineEditTest, AnAbandonedMoveLeavesTheProjectAsItWasWithNothingToUndo)
+{
+    struct Way {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const Way ways[] = {
+        {"Escape", [this] { QTest::keyClick(&trackArea(), Qt::Key_Escape); }},
+        {"keyboard focus taken",
+         [this] {
+             auto* field = new QLineEdit(&window);
+             field->show();
+             field->setFocus();
+         }},
+    };
+    for (const Way& way : ways) {
+        timeline().initService();
+        const auto first = place(ClipTypeVideo, 3000, 0);
+        const auto second = place(ClipTypeVideo, 2000, 3000);
+        const auto music = place(ClipTypeMusic, 4000, 500);
+        timeline().setClipFocus(second, true, false);
+        timeline().setClipFocus(music, true, false);
+        rebuild();
+        const SavedProject before(timeline());
+        const bool couldUndo = undoManager().canUndo();
+        const int playhead = playheadPixel();
+        const QPoint from = middleOf(music);
+        pressAndDrag(from, from + QPoint(px(2000), 0));
+        ASSERT_EQ(undoManager().groupingLevel(), 1) << way.name;
+        way.leave();
+        release(from + QPoint(px(2000), 0));
+
+        EXPECT_TRUE(sameProject(before, SavedProject(timeline()))) << way.name;
+        EXPECT_EQ(undoManager().canUndo(), couldUndo) << way.name;
+        EXPECT_EQ(undoManager().groupingLevel(), 0) << way.name;
+        EXPECT_TRUE(g_noteFlushTimelineInterface) << way.name;
+        EXPECT_TRUE(trackArea().dragFlagViews().isEmpty()) << way.name;
+        EXPECT_NE(viewOf(music), nullptr) << way.name;
+        EXPECT_NE(viewOf(second), nullptr) << way.name;
+        EXPECT_EQ(playheadPixel(), playhead) << way.name;
+    }
+}
+
+TEST_F(TimelineEditTest, DeletingTheLastClipsPullsThePlayheadBackToTheNewEndFirst)
+{
+    place(ClipTypeMusic, 3000, 0);
+    const auto last = place(ClipTypeMusic, 3000, 5000);
+    select(last);
+    rebuild();
+    previewShowsTimelineAt(7000);
+    viewOf(last)->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(viewOf(last), Qt::Key_Delete);
+    settle();
+
+    EXPECT_EQ(timeline().timelineLength(), 3000);
+    EXPECT_EQ(ruler().vernierTime(), 3000);
+    EXPECT_EQ(previewMs(), 3000);
+    EXPECT_EQ(undoManager().groupingLevel(), 0);
+    undoManager().undo();
+    EXPECT_EQ(timeline().allClipByTrackType(TrackTypeMusic, 0).size(), 2);
+}
