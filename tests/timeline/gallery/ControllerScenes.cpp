@@ -13,9 +13,13 @@
 #include "model/core/GlobalKeys.h"
 #include "model/project/CommonTimeline.h"
 #include "platform/NotificationCenter.h"
+#include "timeline/ClipView.h"
+#include "timeline/TimelineGeometry.h"
+#include "timeline/TimelineView.h"
 #include "timeline/TimelineViewController.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 
 namespace {
 
@@ -111,6 +115,44 @@ void playTimelineAt(qint64 time)
         PlayerPosDidChangedNotification, {}, {{kPlayerNewPosKey, time}, {kPlayerTimeLengthKey, 36}, {kPlayTypeKey, 1}});
 }
 
+void mouse(QWidget& widget, QEvent::Type type, const QPoint& point, bool held)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(point), widget.mapToGlobal(QPointF(point)), button,
+                      held ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+    QApplication::processEvents();
+}
+
+// Selects only `clip`, rebuilds, and returns the point of its view at `fraction` of its width
+// (track-area coordinates).
+QPoint selectOnly(TimelineViewController& controller, const std::shared_ptr<CommonClip>& clip, double fraction)
+{
+    model().resetAllFocusClips();
+    model().setClipFocus(clip, true, false);
+    controller.needReloadTimelineEx();
+    for (ClipView* view : controller.timelineView()->arrClipViews()) {
+        const std::shared_ptr<CommonClip> shown = TimelineGeometry::clipOfView(*view);
+        if (shown && shown->isSameClip(clip.get()))
+            return view->mapTo(controller.timelineView(), QPoint(int(view->width() * fraction), view->height() / 2));
+    }
+    return {};
+}
+
+// Presses at `from`, drags by `by` and photographs the gesture before its release.
+bool saveGesture(TimelineViewController& controller, const QPoint& from, const QPoint& by, const QString& folder,
+                 const QString& name)
+{
+    TimelineView& trackArea = *controller.timelineView();
+    mouse(trackArea, QEvent::MouseMove, from, false);
+    mouse(trackArea, QEvent::MouseButtonPress, from, true);
+    for (int step = 1; step <= 4; ++step)
+        mouse(trackArea, QEvent::MouseMove, from + by * step / 4, true);
+    const bool saved = save(controller, folder, name);
+    mouse(trackArea, QEvent::MouseButtonRelease, from + by, false);
+    return saved;
+}
+
 }  // namespace
 
 bool saveControllerScenes(const QString& folder)
@@ -143,6 +185,19 @@ bool saveControllerScenes(const QString& folder)
             QApplication::processEvents();
         }
         ok &= save(controller, folder, QStringLiteral("controller-playing"));
+    }
+    {
+        // The credits dragged 3 s later, and the end of the waves trimmed 4 s shorter.
+        TimelineViewController controller;
+        controller.resize(1200, 420);
+        controller.show();
+        controller.setTimelineScaleValue(560);
+        const QPoint credits = selectOnly(controller, model().allClipByTrackType(TrackTypeTitle, 0).last(), 0.5);
+        ok &= saveGesture(controller, credits, QPoint(controller.geometry().timeToPixel(3000), 0), folder,
+                          QStringLiteral("controller-moving"));
+        const QPoint wavesEnd = selectOnly(controller, model().allClipByTrackType(TrackTypeAudio, 0).first(), 0.995);
+        ok &= saveGesture(controller, wavesEnd, QPoint(-controller.geometry().timeToPixel(4000), 0), folder,
+                          QStringLiteral("controller-trimming"));
     }
     return ok;
 }
