@@ -187,16 +187,16 @@ bool saveControllerScenes(const QString& folder)
         ok &= save(controller, folder, QStringLiteral("controller-playing"));
     }
     {
-        // The credits dragged 3 s later, and the end of the waves trimmed 4 s shorter.
+        // The opening title dragged 3 s later, and the end of the voice-over trimmed 3 s shorter.
         TimelineViewController controller;
         controller.resize(1200, 420);
         controller.show();
         controller.setTimelineScaleValue(560);
-        const QPoint credits = selectOnly(controller, model().allClipByTrackType(TrackTypeTitle, 0).last(), 0.5);
-        ok &= saveGesture(controller, credits, QPoint(controller.geometry().timeToPixel(3000), 0), folder,
+        const QPoint title = selectOnly(controller, model().allClipByTrackType(TrackTypeTitle, 0).first(), 0.5);
+        ok &= saveGesture(controller, title, QPoint(controller.geometry().timeToPixel(3000), 0), folder,
                           QStringLiteral("controller-moving"));
-        const QPoint wavesEnd = selectOnly(controller, model().allClipByTrackType(TrackTypeAudio, 0).first(), 0.995);
-        ok &= saveGesture(controller, wavesEnd, QPoint(-controller.geometry().timeToPixel(4000), 0), folder,
+        const QPoint voiceEnd = selectOnly(controller, model().allClipByTrackType(TrackTypeRecord, 0).first(), 0.995);
+        ok &= saveGesture(controller, voiceEnd, QPoint(-controller.geometry().timeToPixel(3000), 0), folder,
                           QStringLiteral("controller-trimming"));
     }
     return ok;
