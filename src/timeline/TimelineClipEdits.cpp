@@ -17,7 +17,6 @@
 #include <QCursor>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
