@@ -1,5 +1,6 @@
 #include "player/PlayerSurface.h"
 
+#include "model/core/GlobalData.h"
 #include "player/FrameSink.h"
 
 #include <QPainter>
@@ -29,6 +30,7 @@ void PlayerSurface::fillBlack()
 void PlayerSurface::setBlackFrame(bool black)
 {
     _black = black;
+    _pictureLogged = _pictureLogged && !black;
     update();
 }
 
@@ -48,7 +50,23 @@ void PlayerSurface::showPicture(const QImage& picture)
 {
     _picture = picture;
     ++_picturesShown;
+    if (!_black && !_pictureLogged)
+        logFirstPicture();
     update();
+}
+
+// One line for the first picture shown after the surface was made or was black, so a log shows
+// whether pictures reached the screen and what they looked like (a black one reads "#000000").
+void PlayerSurface::logFirstPicture()
+{
+    if (_picture.isNull())
+        return;
+    _pictureLogged = true;
+    const QColor mean = _picture.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0);
+    WriteLog(QStringLiteral("picture shown: %1x%2, mean colour %3")
+                 .arg(_picture.width())
+                 .arg(_picture.height())
+                 .arg(mean.name()));
 }
 
 void PlayerSurface::paintEvent(QPaintEvent*)

@@ -46,12 +46,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void logFirstPicture();
+
     const std::shared_ptr<FrameSink> _sink;
     QImage _picture;
     bool _black = false;
     bool _cropMode = false;
     QRect _cropRect;
     int _picturesShown = 0;
+    bool _pictureLogged = false;
 };
 
 }  // namespace playback

@@ -4,6 +4,7 @@
 #include "model/core/GlobalKeys.h"
 #include "platform/Bundle.h"
 #include "shell/SingleInstance.h"
+#include "support/RunningProgram.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
-#include <QProcess>
 #include <QThread>
 
 #include <csignal>
@@ -25,42 +25,9 @@ namespace {
 constexpr int kStartTimeoutMs = 60000;
 
 // One copy of the program, offscreen, in the test's private home.
-class Program {
+class Program : public testsupport::RunningProgram {
 public:
-    explicit Program(const QStringList& arguments = {})
-    {
-        _process.setProcessChannelMode(QProcess::MergedChannels);
-        _process.start(QStringLiteral(EDITOR_PROGRAM), arguments);
-        _process.waitForStarted();
-    }
-    ~Program()
-    {
-        if (_process.state() != QProcess::NotRunning) {
-            _process.kill();
-            _process.waitForFinished();
-        }
-    }
-
-    bool isRunning() const { return _process.state() == QProcess::Running; }
-    bool waitForEnd(int timeoutMs = kStartTimeoutMs)
-    {
-        return _process.state() == QProcess::NotRunning || _process.waitForFinished(timeoutMs);
-    }
-    // Ended by itself with status 0.
-    bool endedWell() const { return _process.exitStatus() == QProcess::NormalExit && _process.exitCode() == 0; }
-    void signal(int number) { ::kill(pid_t(_process.processId()), number); }
-    // What the program wrote, and how it ended when it has.
-    std::string output()
-    {
-        QString ending;
-        if (_process.state() == QProcess::NotRunning)
-            ending = _process.exitStatus() == QProcess::CrashExit ? QStringLiteral("\n[crashed]")
-                                                                  : QStringLiteral("\n[status %1]").arg(_process.exitCode());
-        return (QString::fromLocal8Bit(_process.readAll()) + ending).toStdString();
-    }
-
-private:
-    QProcess _process;
+    explicit Program(const QStringList& arguments = {}) : RunningProgram(QStringLiteral(EDITOR_PROGRAM), arguments) {}
 };
 
 // True once the running copy answers on its socket (its event loop runs).

@@ -1,30 +1,21 @@
 #include "DvdFixtures.h"
 
+#include "support/ChildProcess.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 namespace dvdtest {
 
 QString runTool(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("VIDEO_FORMAT"), QStringLiteral("NTSC"));
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " " << arguments.join(QLatin1Char(' ')).toStdString()
-                      << " failed: " << process.readAllStandardError().toStdString();
+    const testsupport::ProcessResult result = testsupport::runOrFail(program, arguments, {QStringLiteral("VIDEO_FORMAT=NTSC")});
+    if (!result.succeeded())
         return {};
-    }
-    const QString output = QString::fromUtf8(process.readAllStandardOutput());
-    return output.isEmpty() ? QStringLiteral(" ") : output;
+    return result.output.isEmpty() ? QStringLiteral(" ") : result.output;
 }
 
 bool makeDvdClip(const QString& path, DFVideoFormatType format, DFVideoAspectType aspect)

@@ -1,5 +1,6 @@
 #include "MediaFixtures.h"
 
+#include "support/ChildProcess.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -8,32 +9,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QProcess>
 #include <QStandardPaths>
 
 namespace enginetest {
 namespace {
 
-// Runs `program` with `arguments` (and `environment` added); false, with a test failure, when
-// it does not end well.
-bool run(const QString& program, const QStringList& arguments, const QStringList& environment = {})
-{
-    QProcess process;
-    process.setEnvironment(QProcess::systemEnvironment() + environment);
-    process.start(program, arguments);
-    const bool done = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
-                      && process.exitCode() == 0;
-    if (!done)
-        ADD_FAILURE() << program.toStdString() << " " << arguments.join(QLatin1Char(' ')).toStdString()
-                      << " failed: " << process.readAllStandardError().toStdString();
-    return done;
-}
-
 bool ffmpeg(const QStringList& arguments)
 {
-    return run(QStringLiteral("ffmpeg"),
-               QStringList{QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")}
-                   + arguments);
+    return testsupport::runOrFail(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-nostdin"), QStringLiteral("-v"),
+                                                                         QStringLiteral("error"), QStringLiteral("-y")} + arguments)
+        .succeeded();
 }
 
 QStringList split(const char* arguments)
@@ -143,8 +128,8 @@ QString dvdFolder()
     const QString disc = testsupport::makeScratchFolder(QStringLiteral("dvd"));
     const QStringList pal = {QStringLiteral("VIDEO_FORMAT=PAL")};
     if (!title.isEmpty()
-        && run(QStringLiteral("dvdauthor"), {QStringLiteral("-o"), disc, QStringLiteral("-t"), title}, pal)
-        && run(QStringLiteral("dvdauthor"), {QStringLiteral("-o"), disc, QStringLiteral("-T")}, pal))
+        && testsupport::runOrFail(QStringLiteral("dvdauthor"), {QStringLiteral("-o"), disc, QStringLiteral("-t"), title}, pal).succeeded()
+        && testsupport::runOrFail(QStringLiteral("dvdauthor"), {QStringLiteral("-o"), disc, QStringLiteral("-T")}, pal).succeeded())
         made = disc + QStringLiteral("/VIDEO_TS");
     return made;
 }

@@ -1,39 +1,33 @@
+#include "RenderFixtures.h"
 #include "TimelineFixture.h"
+
+#include "model/core/GlobalData.h"
+#include "model/core/GlobalKeys.h"
 #include "platform/Bundle.h"
+#include "support/ChildProcess.h"
+#include "support/RunningProgram.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <csignal>
 
 namespace {
 
 const QString kPrefix = QStringLiteral("/usr/local");
 
-struct Result {
-    int exitCode = -1;
-    QString output;
-};
+using testsupport::ProcessResult;
+using testsupport::runProcess;
 
-// Runs `program` with `arguments` and `extra` environment, waiting up to `timeoutMs`.
-Result run(const QString& program, const QStringList& arguments, const QStringList& extra = {}, int timeoutMs = 60000)
+// Both channels of a finished program, for the test's messages.
+QString everything(const ProcessResult& result)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString& entry : extra)
-        environment.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return {-1, QStringLiteral("timed out: ") + QString::fromUtf8(process.readAll())};
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, QString::fromUtf8(process.readAll())};
+    return result.output + result.errors;
 }
 
 // The value of `key` in a desktop entry's lines ("Key=Value"; ';' is part of the value).
@@ -62,7 +56,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_root = new QTemporaryDir(testsupport::makeScratchFolder(QStringLiteral("install")) + QStringLiteral("/XXXXXX"));
-        s_installed = run(QStringLiteral("cmake"), {QStringLiteral("--install"), QStringLiteral(EDITOR_BUILD_DIR),
+        s_installed = runProcess(QStringLiteral("cmake"), {QStringLiteral("--install"), QStringLiteral(EDITOR_BUILD_DIR),
                                                     QStringLiteral("--prefix"), kPrefix},
                           {QStringLiteral("DESTDIR=") + s_root->path()});
     }
@@ -74,7 +68,7 @@ protected:
     void SetUp() override
     {
         TimelineFixture::SetUp();
-        ASSERT_EQ(s_installed.exitCode, 0) << s_installed.output.toStdString();
+        ASSERT_EQ(s_installed.exitCode, 0) << everything(s_installed).toStdString();
     }
 
     static QString prefix() { return s_root->path() + kPrefix; }
@@ -92,17 +86,17 @@ protected:
     }
 
     static QTemporaryDir* s_root;
-    static Result s_installed;
+    static ProcessResult s_installed;
 };
 
 QTemporaryDir* InstallTest::s_root = nullptr;
-Result InstallTest::s_installed;
+ProcessResult InstallTest::s_installed;
 
 TEST_F(InstallTest, DesktopEntryIsValidAndNamesTheProgramTheIconAndTheProjectType)
 {
-    const Result validated = run(QStringLiteral("desktop-file-validate"), {desktopEntry()});
-    EXPECT_EQ(validated.exitCode, 0) << validated.output.toStdString();
-    EXPECT_TRUE(validated.output.trimmed().isEmpty()) << validated.output.toStdString();
+    const ProcessResult validated = runProcess(QStringLiteral("desktop-file-validate"), {desktopEntry()});
+    EXPECT_EQ(validated.exitCode, 0) << everything(validated).toStdString();
+    EXPECT_TRUE(everything(validated).trimmed().isEmpty()) << everything(validated).toStdString();
 
     EXPECT_EQ(desktopValue(desktopEntry(), QStringLiteral("Name")), bundleString(QStringLiteral("CFBundleName")));
     EXPECT_EQ(desktopValue(desktopEntry(), QStringLiteral("Exec")), QStringLiteral("dravonix-video-editor %F"));
@@ -114,17 +108,17 @@ TEST_F(InstallTest, DesktopEntryIsValidAndNamesTheProgramTheIconAndTheProjectTyp
 TEST_F(InstallTest, SavedProjectIsOfTheProjectTypeAndOpensWithTheEditor)
 {
     const QString mime = share() + QStringLiteral("/mime");
-    ASSERT_EQ(run(QStringLiteral("update-mime-database"), {mime}).exitCode, 0);
-    ASSERT_EQ(run(QStringLiteral("update-desktop-database"), {share() + QStringLiteral("/applications")}).exitCode, 0);
+    ASSERT_EQ(runProcess(QStringLiteral("update-mime-database"), {mime}).exitCode, 0);
+    ASSERT_EQ(runProcess(QStringLiteral("update-desktop-database"), {share() + QStringLiteral("/applications")}).exitCode, 0);
     const QString extension = firstDocumentType().value(QStringLiteral("CFBundleTypeExtensions")).toList().value(0).toString();
     const QString project = s_root->path() + QStringLiteral("/Holiday.") + extension;
     ASSERT_TRUE(timeline().saveToFile(project)) << timeline().lastProjectFileError().toStdString();
 
-    const Result type = run(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"), project}, desktopEnvironment());
-    ASSERT_EQ(type.exitCode, 0) << type.output.toStdString();
+    const ProcessResult type = runProcess(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"), project}, desktopEnvironment());
+    ASSERT_EQ(type.exitCode, 0) << everything(type).toStdString();
     EXPECT_EQ(type.output.trimmed(), QStringLiteral("application/x-dravonix-video-project"));
 
-    const Result handler = run(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type.output.trimmed()},
+    const ProcessResult handler = runProcess(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type.output.trimmed()},
                                desktopEnvironment());
     EXPECT_EQ(handler.output.trimmed(), QFileInfo(desktopEntry()).fileName());
 
@@ -138,11 +132,39 @@ TEST_F(InstallTest, ProgramWithoutItsResourcesSaysSoAndStops)
     const QString resources = share() + QStringLiteral("/dravonix-video-editor/resources");
     const QString aside = resources + QStringLiteral(".aside");
     ASSERT_TRUE(QDir().rename(resources, aside));
-    const Result started = run(program(), {}, {QStringLiteral("QT_QPA_PLATFORM=offscreen")});
+    const ProcessResult started = runProcess(program(), {}, {QStringLiteral("QT_QPA_PLATFORM=offscreen")});
     ASSERT_TRUE(QDir().rename(aside, resources));
 
-    EXPECT_EQ(started.exitCode, 2) << started.output.toStdString();
-    EXPECT_TRUE(started.output.contains(QStringLiteral("resources folder ") + resources)) << started.output.toStdString();
+    EXPECT_EQ(started.exitCode, 2) << everything(started).toStdString();
+    EXPECT_TRUE(started.errors.contains(QStringLiteral("resources folder ") + resources)) << everything(started).toStdString();
+}
+
+TEST_F(InstallTest, InstalledProgramOpensAOneClipProjectAndShowsItsPicture)
+{
+    placeMediaFile(rendertest::mediaFile(QStringLiteral("red"), 440), 2000);
+    const QString extension = firstDocumentType().value(QStringLiteral("CFBundleTypeExtensions")).toList().value(0).toString();
+    const QString project = s_root->path() + QStringLiteral("/Red.") + extension;
+    ASSERT_TRUE(timeline().saveToFile(project)) << timeline().lastProjectFileError().toStdString();
+
+    testsupport::RunningProgram editor(program(), {project},
+                                       {QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("SDL_AUDIODRIVER=dummy")});
+    const QString log = ApplicationSupportFolder() + QStringLiteral("/Logs/") + ProductFolderName + QStringLiteral(".log");
+    const QRegularExpression shown(QStringLiteral("picture shown: \\d+x\\d+, mean colour (#[0-9a-f]{6})"));
+    QString colour;
+    const bool seen = testsupport::waitUntil(
+        [&] {
+            const QString text = QString::fromUtf8(testsupport::readFile(log));
+            const qsizetype opened = text.indexOf(QStringLiteral("opening ") + project);
+            colour = opened < 0 ? QString() : shown.match(text, opened).captured(1);
+            return !colour.isEmpty() || !editor.isRunning();
+        },
+        60000);
+    ASSERT_TRUE(seen && !colour.isEmpty()) << editor.output() << testsupport::readFile(log).toStdString();
+    EXPECT_TRUE(rendertest::near(QColor(colour), Qt::red, 48)) << colour.toStdString();
+
+    editor.signal(SIGTERM);
+    ASSERT_TRUE(editor.waitForEnd());
+    EXPECT_TRUE(editor.endedWell()) << editor.output();
 }
 
 }  // namespace

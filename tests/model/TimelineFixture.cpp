@@ -1,5 +1,7 @@
 #include "TimelineFixture.h"
 
+#include "EngineTestSupport.h"
+
 #include "engine/EngineFactories.h"
 #include "engine/interfaces/INLEService.h"
 #include "engine/program/MediaResource.h"
@@ -11,6 +13,7 @@
 #include "model/clips/TitleClip.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 void TimelineFixture::SetUp()
 {
@@ -99,6 +102,21 @@ std::shared_ptr<CommonClip> TimelineFixture::place(int clipType, int64_t length,
 {
     std::shared_ptr<CommonClip> clip = makeClip(clipType, length);
     EXPECT_TRUE(trackFor(clipType)->addClip(clip, position));
+    return clip;
+}
+
+std::shared_ptr<VideoClip> TimelineFixture::placeMediaFile(const QString& path, int64_t duration, int64_t position)
+{
+    const ComPtr<INLEResource> resource =
+        enginetest::makeResource(NLE_RESOURCE_VIDEO, path, duration, QFileInfo(path).baseName());
+    ComPtr<IClip> picture, sound;
+    timeline().service()->CreateClip({NLE_CLIP_VIDEO, resource.get()}, picture.put());
+    timeline().service()->CreateClip({NLE_CLIP_AUDIO, resource.get()}, sound.put());
+    auto audio = AudioClip::clipWithPointer(sound.get());
+    audio->setClipType(ClipTypeAudio);
+    auto clip = std::make_shared<VideoClip>(picture.get(), audio);
+    clip->setClipType(ClipTypeVideo);
+    EXPECT_TRUE(timeline().addClip(clip, track(TrackTypeVideo), position));
     return clip;
 }
 

@@ -50,6 +50,10 @@ protected:
     // A clip of `clipType` and `length` ms on its track at `position`.
     static std::shared_ptr<CommonClip> place(int clipType, int64_t length, int64_t position = 0);
 
+    // The real media file at `path` (a video with sound, `duration` ms long) as a main-track clip
+    // at `position`.
+    static std::shared_ptr<VideoClip> placeMediaFile(const QString& path, int64_t duration, int64_t position = 0);
+
     // The track's clips as "start-end" in list order, e.g. "0-3000 3000-5000".
     static std::string spans(const CommonTrack& track);
     static std::string spans(int trackType, int index = 0) { return spans(*track(trackType, index)); }

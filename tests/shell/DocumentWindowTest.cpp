@@ -47,15 +47,7 @@ protected:
     {
         const QString copy = folder.filePath(colour + ".mp4");
         QFile::copy(rendertest::mediaFile(colour, 440, 1000), copy);
-        const ComPtr<INLEResource> resource = rendertest::fileResource(copy, 1000);
-        ComPtr<IClip> picture, sound;
-        timeline().service()->CreateClip({NLE_CLIP_VIDEO, resource.get()}, picture.put());
-        timeline().service()->CreateClip({NLE_CLIP_AUDIO, resource.get()}, sound.put());
-        auto audio = AudioClip::clipWithPointer(sound.get());
-        audio->setClipType(ClipTypeAudio);
-        auto clip = std::make_shared<VideoClip>(picture.get(), audio);
-        clip->setClipType(ClipTypeVideo);
-        EXPECT_TRUE(timeline().addClip(clip, track(TrackTypeVideo), position));
+        placeMediaFile(copy, 1000, position);
         postProjectChanged(true);
         return copy;
     }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+namespace testsupport {
+
+// How a program run to its end went.
+struct ProcessResult {
+    int exitCode = -1;  // -1 when it did not start, crashed or ran out of time
+    QString output;     // its standard output
+    QString errors;     // its standard error, or why it did not end
+    bool succeeded() const { return exitCode == 0; }
+};
+
+// This process's environment with `entries` ("NAME=value") set over it.
+QProcessEnvironment environmentWith(const QStringList& entries);
+
+// Runs `program` with `arguments` and `environment` ("NAME=value" entries, added to this
+// process's own) to its end, killing it after `timeoutMs`.
+ProcessResult runProcess(const QString& program, const QStringList& arguments, const QStringList& environment = {},
+                         int timeoutMs = 60000);
+
+// The same; a test failure naming the command and its errors when it does not end with 0.
+ProcessResult runOrFail(const QString& program, const QStringList& arguments, const QStringList& environment = {});
+
+}  // namespace testsupport
