@@ -120,8 +120,9 @@ TEST_F(ProgramTest, SecondStartCopiesNoLibraryFileAndSignalsEndTheProgramWell)
         EXPECT_TRUE(program.endedWell()) << program.output();
         const QMap<QString, QDateTime> after = libraryTimes();
         EXPECT_FALSE(after.isEmpty()) << "the first start copies the library";
-        if (!before.isEmpty())
+        if (!before.isEmpty()) {
             EXPECT_EQ(after, before) << "a later start copies nothing again";
+        }
     }
 }
 

@@ -276,8 +276,9 @@ TEST_F(TimelineAddTest, ANewTransitionIsHalfTheShorterNeighbourInWholeFramesAndA
         controller().addTransitionResources({transitionResource("Dissolve")}, 999, 0);
         EXPECT_EQ(first->hasTransition() ? first->transitionDuration() : 0, c.expected) << c.first << " + " << c.second;
         EXPECT_EQ(undoManager().groupingLevel(), 0);
-        if (c.expected)
+        if (c.expected) {
             EXPECT_TRUE(first->transFocus());
+        }
     }
 }
 

@@ -214,8 +214,9 @@ TEST_F(ControllerTest, EdgePixelsGiveTheEdgesTimesAndOtherPixelsWholeFrames)
     for (const auto& [pixel, time] : edges)
         EXPECT_EQ(geometry.findTimeByPositionPixel(pixel), time) << pixel;
     for (int pixel = 1; pixel < 2100; ++pixel) {
-        if (pixel != 458 && pixel != 758 && pixel != 1958)
+        if (pixel != 458 && pixel != 758 && pixel != 1958) {
             ASSERT_EQ(geometry.findTimeByPositionPixel(pixel) % 40, 0) << pixel;
+        }
     }
 
     ClipView* secondView = viewOf(second);

@@ -34,7 +34,8 @@ QWidget* sized(QWidget* widget, const QSize& size)
 // Shows the screen under `cell` in its place, once `window` is on screen.
 void photographScreenUnder(QWidget* cell, QWidget* window)
 {
-    QTest::qWaitForWindowExposed(window);
+    if (!QTest::qWaitForWindowExposed(window))
+        qWarning("the pop-up did not show; its picture may be empty");
     QTest::qWait(100);
     const QRect area(cell->mapToGlobal(QPoint(0, 0)), cell->size());
     QPixmap picture = cell->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
@@ -111,7 +112,8 @@ GalleryCell menuCell(const QString& hovered, bool longRow, const QString& captio
     const auto act = [hovered, longRow](QWidget* cell) {
         EditMenu* menu = libraryMenu(longRow);
         menu->popUpAtPoint(cell->mapToGlobal(QPointF(10, 4)));
-        QTest::qWaitForWindowExposed(menu);
+        if (!QTest::qWaitForWindowExposed(menu))
+            qWarning("the menu did not show; its picture may be empty");
         if (EditMenuItem* row = hovered.isEmpty() ? nullptr : menu->menuItemWithTitle(hovered)) {
             const QPointF at = QRectF(row->geometry()).center();
             QMouseEvent move(QEvent::MouseMove, at, menu->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -165,7 +167,8 @@ GalleryCell accordionCell(int open, GalleryState state, const QString& caption)
             return;
         QWidget* page = control->window();  // active again after the pop-ups
         page->activateWindow();
-        QTest::qWaitForWindowActive(page);
+        if (!QTest::qWaitForWindowActive(page))
+            qWarning("the gallery page is not active; its focus ring may be missing");
         page->setAttribute(Qt::WA_KeyboardFocusChange);
         static_cast<KZTabView*>(control)->titleButtons().at(1)->setFocus(Qt::TabFocusReason);
     };
