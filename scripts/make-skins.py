@@ -708,6 +708,31 @@ def export_button():
     }
 
 
+# The Share window's page glyphs, drawn in 20 x 20 points.
+SHARE_GLYPHS = {
+    "Formats": stroke("M4 2 H12 L16 6 V18 H4 Z M12 2 V6 H16") + '<path d="M8 9 L13 12 L8 15 Z" fill="{glyph}"/>',
+    "Devices": stroke("M6 2 H14 A1.5 1.5 0 0 1 15.5 3.5 V16.5 A1.5 1.5 0 0 1 14 18 H6 A1.5 1.5 0 0 1 4.5 16.5 V3.5 A1.5 1.5 0 0 1 6 2 Z M9 15.5 H11"),
+    "Youtube": stroke("M3 5 H17 V15 H3 Z") + '<path d="M8.5 7.5 L13 10 L8.5 12.5 Z" fill="{glyph}"/>',
+    "Facebook": stroke("M10 2 A8 8 0 1 0 10 18 A8 8 0 1 0 10 2 M2 10 H18 M10 2 C6 6 6 14 10 18 C14 14 14 6 10 2"),
+    "DVD": stroke("M10 2 A8 8 0 1 0 10 18 A8 8 0 1 0 10 2") + stroke("M10 7.5 A2.5 2.5 0 1 0 10 12.5 A2.5 2.5 0 1 0 10 7.5"),
+}
+
+
+def share_window():
+    """The Share window's toolbar pictures (the Facebook one lives in MultiImage)."""
+    return {f"ExportWnd{name}ItemNormal": glyph_button(32, glyph, None, TEXT)
+            for name, glyph in SHARE_GLYPHS.items() if name != "Facebook"}
+
+
+def share_window_multi():
+    return {"ExportWndFacebookItemNormal": glyph_button(32, SHARE_GLYPHS["Facebook"], None, TEXT)}
+
+
+def export_page_images():
+    """Bundle pictures of the export pages: the sub-list arrow of a profile row."""
+    return {"sanjiao": svg(15, 15, f'<path d="M5 3 L11 7.5 L5 12 Z" fill="{TEXT_DIM}"/>')}
+
+
 def emblem(cx, cy, size, opacity=1.0):
     """The product's emblem: a rounded accent tile with a film edge and a play triangle."""
     half = size / 2
@@ -819,6 +844,9 @@ def main():
         (SKINS / "EditImage", accordion()),
         (SKINS / "mainform", about()),
         (RESOURCES / "images", images()),
+        (SKINS / "exportWnd", share_window()),
+        (SKINS / "MultiImage", share_window_multi()),
+        (RESOURCES / "images", export_page_images()),
     ):
         folder.mkdir(parents=True, exist_ok=True)
         for name, text in files.items():

@@ -2,7 +2,7 @@
 
 #include "export/ExportControl.h"
 #include "export/ExportKeys.h"
-#include "export/LeadingNumber.h"
+#include "export/PageMediaParameter.h"
 #include "export/ProfileList.h"
 
 namespace exporttest {
@@ -50,22 +50,15 @@ QString defaultValue(const QVariantMap& row, const QString& key)
     return row.value(QStringLiteral("DefaultParameter")).toMap().value(key).toString();
 }
 
-// The record a page fills from a row's defaults.
+// The record a page fills from a row's defaults (on no particular row of the Formats page).
 MediaParameter defaultRecord(const QVariantMap& row)
 {
-    MediaParameter record{};
-    record.dwFourCC = ExportControl::stringToDWORD(row.value(QStringLiteral("Fcc")).toString());
-    record.video.dwFourCC = ProfileList::codecCode(shippedList(), defaultValue(row, VideoEncodeKey));
-    ExportControl::changeStrForResolution(defaultValue(row, VideoResolutionKey), &record.video.nWidth,
-                                          &record.video.nHeight);
-    record.video.dFrameRate = leadingDecimal(defaultValue(row, VideoFrameRateKey));
-    record.video.nBitrate = leadingInteger(defaultValue(row, VideoBitRateKey)) * 1000;
-    record.audio.dwFourCC = ProfileList::codecCode(shippedList(), defaultValue(row, AudioEncodeKey));
-    const QString channels = defaultValue(row, AudioChannelKey);
-    record.audio.nChannels = channels == QLatin1String("Mono") ? 1 : channels.startsWith(QLatin1String("5.1")) ? 6 : 2;
-    record.audio.nSampleRate = leadingInteger(defaultValue(row, AudioSampleRateKey));
-    record.audio.nBitrate = leadingInteger(defaultValue(row, AudioBitRateKey)) * 1000;
-    return record;
+    const PageSettingTexts texts{defaultValue(row, VideoEncodeKey),    defaultValue(row, VideoResolutionKey),
+                                 defaultValue(row, VideoFrameRateKey), defaultValue(row, VideoBitRateKey),
+                                 defaultValue(row, AudioEncodeKey),    defaultValue(row, AudioChannelKey),
+                                 defaultValue(row, AudioSampleRateKey), defaultValue(row, AudioBitRateKey)};
+    return PageMediaParameter::make(shippedList(), ExportControl::stringToDWORD(row.value(QStringLiteral("Fcc")).toString()),
+                                    -1, texts);
 }
 
 }  // namespace exporttest

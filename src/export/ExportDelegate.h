@@ -1,0 +1,16 @@
+#pragma once
+
+// What the export window tells the application delegate, which runs it as a modal session.
+class ExportDelegate {
+public:
+    virtual ~ExportDelegate() = default;
+
+    // An export began.
+    virtual void exportDidStart() {}
+    // The user closed the window (close box, Cancel, Escape) without exporting.
+    virtual void exportDidCanceled() {}
+    // An export ended, or the window was quit.
+    virtual void exportDidFinished() {}
+    // An export starts: the window's modal session ends (the export runs on its own).
+    virtual void endExportWndModalSession() {}
+};

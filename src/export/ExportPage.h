@@ -1,0 +1,26 @@
+#pragma once
+
+class QWidget;
+
+// What the export window asks of each of its pages (Formats, Devices, YouTube, Facebook,
+// DVD). The web and disc pages answer the calls marked for them; the others keep the
+// default bodies.
+class ExportPage {
+public:
+    virtual ~ExportPage() = default;
+
+    // The view the window shows for the page.
+    virtual QWidget* pageView() = 0;
+    // Whether the start button may be enabled while the page is shown.
+    virtual bool isCanStartExport() const = 0;
+    // Ends any editing in the page's fields (the start button was pressed).
+    virtual void finishEdit() {}
+
+    // Web pages: whether an account is signed in, starting a sign-in, pages enabled.
+    virtual bool isAuthorized() const { return false; }
+    virtual void signIn() {}
+    virtual void enablePage(bool enable) { (void)enable; }
+    // Disc page: listen for disc changes, and read the disc status again.
+    virtual void setListenDeviceMediaStatusNotification(bool listen) { (void)listen; }
+    virtual void deviceMediaStatusChanged() {}
+};

@@ -1,0 +1,510 @@
+#include "export/ExportWndController.h"
+
+#include "export/ExportDelegate.h"
+#include "export/ExportPage.h"
+#include "export/ExportSizeCheck.h"
+#include "export/FormatPageViewController.h"
+#include "export/ProfileList.h"
+#include "export/SuspensionWindow.h"
+#include "model/core/GlobalData.h"
+#include "model/core/GlobalKeys.h"
+#include "model/project/CommonTimeline.h"
+#include "model/skins/SlicesManager.h"
+#include "platform/Bundle.h"
+#include "player/MyPlayer.h"
+#include "toolkit/MyCustomButton.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QToolBar>
+#include <QWindow>
+
+const QString ExportWndController::FormatsItemIdentifier = QStringLiteral("TQToolbarFormatsItem");
+const QString ExportWndController::DevicesItemIdentifier = QStringLiteral("TQToolbarDevicesItem");
+const QString ExportWndController::YoutubeItemIdentifier = QStringLiteral("TQToolbarYoutubeItem");
+const QString ExportWndController::FacebookItemIdentifier = QStringLiteral("TQToolbarFacebookItem");
+const QString ExportWndController::DVDItemIdentifier = QStringLiteral("TQToolbarDVDItem");
+
+namespace {
+
+const QColor kCanvas(0x17, 0x19, 0x1D);
+const QColor kRaised(0x2A, 0x2E, 0x35);
+const QColor kText(0xE8, 0xEA, 0xED);
+const QString kExportWnd = QStringLiteral("exportWnd");
+
+QString localized(const char* key, const char* fallback)
+{
+    return platform::LocalizedString(QString::fromLatin1(key), QString::fromLatin1(fallback));
+}
+
+MyCustomButton* barButton(const QString& title, QWidget* parent)
+{
+    auto* button = new MyCustomButton(parent);
+    button->setSliceName(QStringLiteral("mediaEdit_returnBtn_normal"), QStringLiteral("EditImage"));
+    button->setAlternateImageName(QStringLiteral("mediaEdit_returnBtn_down"), QStringLiteral("EditImage"));
+    button->setTitle(title);
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+void setButtonTitle(MyCustomButton* button, const QString& title)
+{
+    button->setTitle(title);
+    button->resize(qMax(88, button->fontMetrics().horizontalAdvance(title) + 24), 25);
+}
+
+}  // namespace
+
+ExportWndController::ExportWndController(QWidget* parent)
+    : QMainWindow(parent),
+      _windowToolbar(new QToolBar(this)),
+      _toolbarItems(new QActionGroup(this)),
+      _contentView(new QWidget(this)),
+      _btnOK(barButton(QString(), _contentView)),
+      _btnCancel(barButton(QString(), _contentView)),
+      _btnSignIn(barButton(QString(), _contentView)),
+      _formatPageCtl(new FormatPageViewController(_contentView)),
+      _devicesPageCtl(new FormatPageViewController(_contentView))
+{
+    _dicListData = ProfileList::read();
+    setWindowTitle(localized("ExportWndTitle", "Share"));
+    setButtonTitle(_btnCancel, localized("Cancel", "Cancel"));
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, kCanvas);
+    colours.setColor(QPalette::WindowText, kText);
+    setPalette(colours);
+    setCentralWidget(_contentView);
+
+    const QString invalid = g_dicAppSetting.value(AppSettingFileNameInvalidCharaterSetKey).toString();
+    const std::pair<FormatPageViewController*, uint32_t> pages[] = {
+        {_formatPageCtl, FormatPageViewController::kFormatType},
+        {_devicesPageCtl, FormatPageViewController::kDevicesType},
+    };
+    for (const auto& [page, type] : pages) {
+        page->setDelegate(this);
+        page->setFormatType(type);
+        page->setFormatList(_dicListData);
+        page->setInvalidCharaterSet(invalid);
+        page->move(0, 0);
+        page->hide();
+    }
+
+    SlicesManager::defaultManager().addConfigFile(
+        platform::Bundle::mainBundle().pathForResource(kExportWnd, QStringLiteral("xml")));
+    buildToolbar();
+    buildButtonBar();
+    showFormatPage();
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &ExportWndController::focusWindowChanged);
+}
+
+ExportWndController::~ExportWndController() = default;
+
+void ExportWndController::buildToolbar()
+{
+    _windowToolbar->setMovable(false);
+    _windowToolbar->setFloatable(false);
+    _windowToolbar->setIconSize(QSize(32, 32));
+    _windowToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    _windowToolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+    QPalette colours = _windowToolbar->palette();
+    colours.setColor(QPalette::Window, kRaised);
+    colours.setColor(QPalette::Button, kRaised);
+    colours.setColor(QPalette::ButtonText, kText);
+    _windowToolbar->setPalette(colours);
+    _windowToolbar->setAutoFillBackground(true);
+    addToolBar(Qt::TopToolBarArea, _windowToolbar);
+
+    _toolbarFormatsItem = addToolbarItem(FormatsItemIdentifier, QStringLiteral("ExportWndFormatsItemNormal"), kExportWnd,
+                                         localized("Formats", "Formats"), &ExportWndController::showFormatPage);
+    _toolbarDevicesItem = addToolbarItem(DevicesItemIdentifier, QStringLiteral("ExportWndDevicesItemNormal"), kExportWnd,
+                                         localized("Devices", "Devices"), &ExportWndController::showDevicesPage);
+    _toolbarYoutubeItem = addToolbarItem(YoutubeItemIdentifier, QStringLiteral("ExportWndYoutubeItemNormal"), kExportWnd,
+                                         localized("YouTube", "YouTube"), &ExportWndController::showYoutubePage);
+    _toolbarFacebookItem = addToolbarItem(FacebookItemIdentifier, QStringLiteral("ExportWndFacebookItemNormal"),
+                                          QStringLiteral("MultiImage"), localized("Facebook", "Facebook"),
+                                          &ExportWndController::showFacebookPage);
+    _toolbarDVDItem = addToolbarItem(DVDItemIdentifier, QStringLiteral("ExportWndDVDItemNormal"), kExportWnd,
+                                     localized("DVD", "DVD"), &ExportWndController::showDVDPage);
+    for (QAction* item : {_toolbarYoutubeItem, _toolbarFacebookItem, _toolbarDVDItem})
+        item->setVisible(false);  // until their pages are plugged in
+}
+
+QAction* ExportWndController::addToolbarItem(const QString& identifier, const QString& slice, const QString& set,
+                                             const QString& label, void (ExportWndController::*show)(QObject*))
+{
+    auto* item = new QAction(QIcon(SlicesManager::defaultManager().sliceNamed(slice, set)), label, _toolbarItems);
+    item->setObjectName(identifier);
+    item->setCheckable(true);
+    connect(item, &QAction::triggered, this, [this, item, show] {
+        (this->*show)(item);
+        selectItem(_selectedIdentifier);  // a click alone never moves the selection
+    });
+    _windowToolbar->addAction(item);
+    return item;
+}
+
+QAction* ExportWndController::itemWithIdentifier(const QString& identifier) const
+{
+    if (identifier.isEmpty())
+        return nullptr;
+    for (QAction* item : _toolbarItems->actions()) {
+        if (item->objectName() == identifier)
+            return item;
+    }
+    return nullptr;
+}
+
+void ExportWndController::selectItem(const QString& identifier)
+{
+    _selectedIdentifier = identifier;
+    for (QAction* item : _toolbarItems->actions())
+        item->setChecked(item->objectName() == identifier);
+}
+
+void ExportWndController::buildButtonBar()
+{
+    setButtonTitle(_btnOK, localized("FormatPageOKButtonTitle", "OK"));
+    setButtonTitle(_btnSignIn, localized("UnAuthorizedButtonTitle", "Sign In"));
+    _btnSignIn->hide();
+    connect(_btnOK, &QAbstractButton::clicked, this, &ExportWndController::ok);
+    connect(_btnCancel, &QAbstractButton::clicked, this, &ExportWndController::cancel);
+    connect(_btnSignIn, &QAbstractButton::clicked, this, &ExportWndController::signIn);
+}
+
+void ExportWndController::layOutButtonBar(int width)
+{
+    const int height = _contentView->height();
+    const int y = height - kButtonBarHeight + (kButtonBarHeight - _btnOK->height()) / 2;
+    _btnOK->move(width - 20 - _btnOK->width(), y);
+    _btnCancel->move(_btnOK->x() - 12 - _btnCancel->width(), y);
+    _btnSignIn->move(20, y);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pages
+
+void ExportWndController::setYoutubePage(ExportPage* page)
+{
+    _youtubePageCtl = page;
+    _toolbarYoutubeItem->setVisible(page != nullptr);
+    _toolbarYoutubeItem->setEnabled(_getPageEnable);
+}
+
+void ExportWndController::setFacebookPage(ExportPage* page)
+{
+    _facebookPageCtl = page;
+    _toolbarFacebookItem->setVisible(page != nullptr);
+    _toolbarFacebookItem->setEnabled(_getPageEnable);
+}
+
+void ExportWndController::setDVDPage(ExportPage* page)
+{
+    _dvdPageCtl = page;
+    _toolbarDVDItem->setVisible(page != nullptr);
+    _toolbarDVDItem->setEnabled(_getPageEnable);
+}
+
+ExportPage* ExportWndController::pageForView(QWidget* view) const
+{
+    if (!view)
+        return nullptr;
+    for (ExportPage* page : {static_cast<ExportPage*>(_formatPageCtl), static_cast<ExportPage*>(_devicesPageCtl),
+                             _youtubePageCtl, _facebookPageCtl, _dvdPageCtl}) {
+        if (page && page->pageView() == view)
+            return page;
+    }
+    return nullptr;
+}
+
+FormatPageViewController* ExportWndController::currentFormatPage() const
+{
+    switch (exportType()) {
+    case ExportTypeFormats: return _formatPageCtl;
+    case ExportTypeDevices: return _devicesPageCtl;
+    default: return nullptr;
+    }
+}
+
+uint32_t ExportWndController::exportType() const
+{
+    if (!_currentPage)
+        return ExportTypeNone;
+    if (_currentPage == _formatPageCtl)
+        return ExportTypeFormats;
+    if (_currentPage == _devicesPageCtl)
+        return ExportTypeDevices;
+    const ExportPage* page = pageForView(_currentPage);
+    if (page && page == _youtubePageCtl)
+        return ExportTypeYoutube;
+    if (page && page == _facebookPageCtl)
+        return ExportTypeFacebook;
+    if (page && page == _dvdPageCtl)
+        return ExportTypeDVD;
+    return ExportTypeNone;
+}
+
+void ExportWndController::prepareFormatPage(FormatPageViewController& page, const QString& identifier)
+{
+    setButtonTitle(_btnOK, localized("FormatPageOKButtonTitle", "OK"));
+    freshEstimatedSizeOfPage(page);
+    setCanStartExport(page.isCanStartExport());
+    page.makeSureOutputFolderExist();
+    if (_selectedIdentifier == identifier)
+        return;
+    selectItem(identifier);
+    showPage(&page);
+    setBtnSignInHidden(true);
+}
+
+void ExportWndController::showFormatPage(QObject*)
+{
+    prepareFormatPage(*_formatPageCtl, FormatsItemIdentifier);
+}
+
+void ExportWndController::showDevicesPage(QObject*)
+{
+    prepareFormatPage(*_devicesPageCtl, DevicesItemIdentifier);
+}
+
+void ExportWndController::showYoutubePage(QObject* sender)
+{
+    if (!_youtubePageCtl)
+        return;
+    setButtonTitle(_btnOK, localized("YoutubePageOKButtonTitle", "OK"));
+    setCanStartExport(_youtubePageCtl->isCanStartExport());
+    if (sender == _toolbarYoutubeItem)
+        return;
+    selectItem(YoutubeItemIdentifier);
+    showPage(_youtubePageCtl->pageView());
+    if (!_youtubePageCtl->isAuthorized()) {
+        setPageEnable(false);  // the close box waits for the sign-in
+        _youtubePageCtl->signIn();
+    }
+    flushSignInTitle();
+    setBtnSignInHidden(false);
+}
+
+void ExportWndController::showFacebookPage(QObject* sender)
+{
+    if (!_facebookPageCtl)
+        return;
+    setButtonTitle(_btnOK, localized("YoutubePageOKButtonTitle", "OK"));
+    setCanStartExport(_facebookPageCtl->isCanStartExport());
+    if (sender == _toolbarFacebookItem)
+        return;
+    selectItem(FacebookItemIdentifier);
+    showPage(_facebookPageCtl->pageView());
+    if (!_facebookPageCtl->isAuthorized())
+        _facebookPageCtl->signIn();
+    flushSignInTitle();
+    setBtnSignInHidden(false);
+}
+
+void ExportWndController::showDVDPage(QObject*)
+{
+    if (!_dvdPageCtl)
+        return;
+    setButtonTitle(_btnOK, localized("DVDPageOKButtonTitle", "OK"));
+    setCanStartExport(_dvdPageCtl->isCanStartExport());
+    _dvdPageCtl->setListenDeviceMediaStatusNotification(true);
+    if (_selectedIdentifier != DVDItemIdentifier) {
+        selectItem(DVDItemIdentifier);
+        showPage(_dvdPageCtl->pageView());
+    }
+    _dvdPageCtl->deviceMediaStatusChanged();
+    setBtnSignInHidden(true);
+}
+
+QRect ExportWndController::frameForPage(const QRect& frame, const QSize& page, int chrome)
+{
+    return QRect(frame.left(), frame.top(), page.width(), page.height() + kButtonBarHeight + chrome);
+}
+
+void ExportWndController::showPage(QWidget* page)
+{
+    if (!page || page == _currentPage)
+        return;
+    // Chrome: the window system's title bar (none before the window is first shown) and the
+    // toolbar above the content.
+    const int decoration = frameGeometry().height() - height();
+    const int toolbar = _windowToolbar->sizeHint().height();
+    const QRect frame = frameForPage(frameGeometry(), page->size(), decoration + toolbar);
+    if (_currentPage)
+        _currentPage->hide();
+    page->setParent(_contentView);
+    page->move(0, 0);
+    _contentView->setFixedSize(page->width(), page->height() + kButtonBarHeight);
+    setFixedSize(page->width(), frame.height() - decoration);
+    layOutButtonBar(page->width());
+    page->show();
+    _currentPage = page;
+}
+
+// ---------------------------------------------------------------------------------------------
+// State
+
+void ExportWndController::freshUI()
+{
+    if (exportType() == ExportTypeDVD && _dvdPageCtl)
+        _dvdPageCtl->deviceMediaStatusChanged();
+    freshEstimatedSizeOfPage(*_formatPageCtl);
+    freshEstimatedSizeOfPage(*_devicesPageCtl);
+}
+
+void ExportWndController::freshEstimatedSizeOfPage(FormatPageViewController& page)
+{
+    const QVariantMap streams = CommonTimeline::defaultCommonTimeline().timelineStream();
+    const ExportSizeCheck check(MyPlayer::streamOf(streams, kVideoStreamKey), MyPlayer::streamOf(streams, kAudioStreamKey));
+    check.freshEstimatedSizeOfPage(page, &page == _devicesPageCtl ? ExportSizeCheck::Kind::Devices
+                                                                   : ExportSizeCheck::Kind::Formats);
+}
+
+void ExportWndController::setCanStartExport(bool enable)
+{
+    _btnOK->setEnabled(enable);
+}
+
+void ExportWndController::freshCanStartExport()
+{
+    const ExportPage* page = currentExportPage();
+    setCanStartExport(page && page->isCanStartExport());
+}
+
+void ExportWndController::setBtnSignInHidden(bool hidden)
+{
+    _btnSignIn->setHidden(hidden);
+}
+
+void ExportWndController::signIn()
+{
+    if (exportType() == ExportTypeYoutube && _youtubePageCtl)
+        _youtubePageCtl->signIn();
+    else if (_facebookPageCtl)
+        _facebookPageCtl->signIn();
+}
+
+void ExportWndController::flushSignInTitle()
+{
+    const ExportPage* page = exportType() == ExportTypeYoutube ? _youtubePageCtl : _facebookPageCtl;
+    if (page && page->isAuthorized())
+        setButtonTitle(_btnSignIn, localized("AuthorizedButtonTitle", "Sign Out"));
+    else
+        setButtonTitle(_btnSignIn, localized("UnAuthorizedButtonTitle", "Sign In"));
+    layOutButtonBar(_contentView->width());
+}
+
+void ExportWndController::setPageEnable(bool enable)
+{
+    _getPageEnable = enable;
+    _bCloseEnabled = enable;
+}
+
+void ExportWndController::enablePage(bool enable)
+{
+    _getPageEnable = enable;
+    for (ExportPage* page : {_youtubePageCtl, _facebookPageCtl}) {
+        if (page)
+            page->enablePage(enable);
+    }
+    _btnOK->setEnabled(enable);
+    _btnCancel->setEnabled(enable);
+    _toolbarFormatsItem->setEnabled(enable);
+    _toolbarDevicesItem->setEnabled(enable);
+    _toolbarYoutubeItem->setEnabled(enable);
+    _toolbarFacebookItem->setEnabled(enable);
+    _toolbarDVDItem->setEnabled(enable);
+    _bCloseEnabled = enable;
+}
+
+bool ExportWndController::isCanQuit() const
+{
+    if (isVisible() || isMinimized()) {
+        for (const QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->windowModality() == Qt::WindowModal && window->parentWidget() == this)
+                return false;  // a sheet is attached
+        }
+        return true;
+    }
+    return _exportProgressWndCtl && (_exportProgressWndCtl->isVisible() || _exportProgressWndCtl->isMinimized());
+}
+
+bool ExportWndController::quitExport()
+{
+    if (!isCanQuit())
+        return false;
+    for (QWidget* window : {static_cast<QWidget*>(this), _exportProgressWndCtl.data()}) {
+        if (!window)
+            continue;
+        if (window->isMinimized())
+            window->showNormal();
+        window->hide();
+    }
+    if (_exportDelegate)
+        _exportDelegate->exportDidFinished();
+    return true;
+}
+
+void ExportWndController::cancel()
+{
+    _formatPageCtl->orderOutAllListWnd();
+    _devicesPageCtl->orderOutAllListWnd();
+    hide();
+    if (_exportDelegate)
+        _exportDelegate->exportDidCanceled();
+}
+
+void ExportWndController::ok()
+{
+    if (!_btnOK->isEnabled())
+        return;
+    if (ExportPage* page = currentExportPage())
+        page->finishEdit();
+    // The export pipeline takes over from here.
+}
+
+void ExportWndController::showAdvancedSetting()
+{
+    // The advanced encoding settings window is handed the page here once it is built.
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window events
+
+void ExportWndController::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    if (_bCloseEnabled)
+        cancel();
+}
+
+void ExportWndController::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (_btnCancel->isEnabled())
+            cancel();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        ok();
+        return;
+    default:
+        QMainWindow::keyPressEvent(event);
+    }
+}
+
+void ExportWndController::focusWindowChanged(QWindow* window)
+{
+    for (FormatPageViewController* page : {_formatPageCtl, _devicesPageCtl}) {
+        for (const SuspensionWindow* list : {page->mainListWindow(), page->sonListWindow()}) {
+            if (window && list && list->windowHandle() == window)
+                return;  // a floating list of a page took the focus
+        }
+    }
+    // This window became key, or another one took main from it.
+    _formatPageCtl->orderOutAllListWnd();
+    _devicesPageCtl->orderOutAllListWnd();
+}

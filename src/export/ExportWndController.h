@@ -1,0 +1,160 @@
+#pragma once
+
+#include "export/FormatPageDelegate.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QVariantMap>
+
+#include <cstdint>
+
+class ExportDelegate;
+class ExportPage;
+class FormatPageViewController;
+class MyCustomButton;
+class QAction;
+class QActionGroup;
+class QToolBar;
+
+// The "Share" window: a toolbar of five pages (Formats, Devices, YouTube, Facebook, DVD), the
+// shown page above a bar with the start button (titled by the page), Cancel and, for the web
+// pages, Sign-in. The window keeps the page last shown; the application delegate runs it as a
+// modal session and is its ExportDelegate. Close box and Escape are Cancel, Return starts.
+// The YouTube, Facebook and DVD pages are plugged in by their folders (setYoutubePage, ...);
+// their toolbar items stay hidden until then.
+class ExportWndController : public QMainWindow, public FormatPageDelegate {
+    Q_OBJECT
+public:
+    // Export types (first character in the highest byte).
+    static constexpr uint32_t ExportTypeNone = 0x6E6F6E65;      // 'none'
+    static constexpr uint32_t ExportTypeFormats = 0x666F6D74;   // 'fomt'
+    static constexpr uint32_t ExportTypeDevices = 0x64657620;   // 'dev '
+    static constexpr uint32_t ExportTypeYoutube = 0x796F7574;   // 'yout'
+    static constexpr uint32_t ExportTypeFacebook = 0x66616362;  // 'facb'
+    static constexpr uint32_t ExportTypeDVD = 0x64766420;       // 'dvd '
+    // The height of the button bar below the page.
+    static constexpr int kButtonBarHeight = 40;
+
+    // Toolbar identifiers.
+    static const QString FormatsItemIdentifier;
+    static const QString DevicesItemIdentifier;
+    static const QString YoutubeItemIdentifier;
+    static const QString FacebookItemIdentifier;
+    static const QString DVDItemIdentifier;
+
+    // Builds the window and its pages and shows the Formats page.
+    explicit ExportWndController(QWidget* parent = nullptr);
+    ~ExportWndController() override;
+
+    ExportDelegate* exportDelegate() const { return _exportDelegate; }
+    void setExportDelegate(ExportDelegate* delegate) { _exportDelegate = delegate; }
+
+    // The pages of the web and disc folders (not owned; their views go into the window).
+    void setYoutubePage(ExportPage* page);
+    void setFacebookPage(ExportPage* page);
+    void setDVDPage(ExportPage* page);
+
+    // Page switching; `sender` is the toolbar item when the user clicked it.
+    void showFormatPage(QObject* sender = nullptr);
+    void showDevicesPage(QObject* sender = nullptr);
+    void showYoutubePage(QObject* sender = nullptr);
+    void showFacebookPage(QObject* sender = nullptr);
+    void showDVDPage(QObject* sender = nullptr);
+    // Puts `page` into the window: left and top edges kept, sized to the page.
+    void showPage(QWidget* page);
+    // The frame for a page: left and top of `frame` kept, the page's width, and its height
+    // plus the button bar plus `chrome` (title bar and toolbar).
+    static QRect frameForPage(const QRect& frame, const QSize& page, int chrome);
+
+    // The export type of the page shown ('none' when none is).
+    uint32_t exportType() const;
+    // Reads the disc status again (DVD page) and refreshes the pages' estimated sizes.
+    void freshUI();
+    // Quits the window (and the progress window) when it may: the delegate is told
+    // exportDidFinished. False when it may not.
+    bool quitExport();
+    // Whether the window (without a sheet) or the progress window is up.
+    bool isCanQuit() const;
+    bool getPageEnable() const { return _getPageEnable; }
+    bool isExportFinished() const { return _bExportFinished; }
+    void setPageEnable(bool enable);
+    // The progress window (made by the export pipeline), for quitting and isCanQuit.
+    QWidget* exportProgressWndCtl() const { return _exportProgressWndCtl; }
+    void setExportProgressWndCtl(QWidget* window) { _exportProgressWndCtl = window; }
+
+    // Start button and Sign-in.
+    void setCanStartExport(bool enable);
+    void freshCanStartExport();
+    void setBtnSignInHidden(bool hidden);
+    void signIn();
+    void flushSignInTitle();
+    // Enables or disables pages, buttons, toolbar items and the close box.
+    void enablePage(bool enable);
+
+    // Cancel: the window goes and the delegate is told exportDidCanceled.
+    void cancel();
+    // The start button: ends the page's editing, then the export starts.
+    void ok();
+
+    // FormatPageDelegate.
+    void freshEstimatedSizeOfPage(FormatPageViewController& page) override;
+    void showAdvancedSetting() override;
+
+    // The profile list the Formats and Devices pages show.
+    const QVariantMap& listData() const { return _dicListData; }
+
+    FormatPageViewController* formatPage() const { return _formatPageCtl; }
+    FormatPageViewController* devicesPage() const { return _devicesPageCtl; }
+    QWidget* currentPage() const { return _currentPage; }
+    QToolBar* windowToolbar() const { return _windowToolbar; }
+    // The toolbar item with `identifier` (none for an empty or unknown one).
+    QAction* itemWithIdentifier(const QString& identifier) const;
+    QString selectedItemIdentifier() const { return _selectedIdentifier; }
+    MyCustomButton* okButton() const { return _btnOK; }
+    MyCustomButton* cancelButton() const { return _btnCancel; }
+    MyCustomButton* signInButton() const { return _btnSignIn; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildToolbar();
+    void buildButtonBar();
+    QAction* addToolbarItem(const QString& identifier, const QString& slice, const QString& set, const QString& label,
+                            void (ExportWndController::*show)(QObject*));
+    void selectItem(const QString& identifier);
+    void layOutButtonBar(int width);
+    // The pages' shared steps when one is shown.
+    void prepareFormatPage(FormatPageViewController& page, const QString& identifier);
+    ExportPage* pageForView(QWidget* view) const;
+    ExportPage* currentExportPage() const { return pageForView(_currentPage); }
+    FormatPageViewController* currentFormatPage() const;
+    // The floating profile lists go when this window becomes key or stops being main.
+    void focusWindowChanged(QWindow* window);
+
+    QToolBar* _windowToolbar;
+    QActionGroup* _toolbarItems;
+    QAction* _toolbarFormatsItem = nullptr;
+    QAction* _toolbarDevicesItem = nullptr;
+    QAction* _toolbarYoutubeItem = nullptr;
+    QAction* _toolbarDVDItem = nullptr;
+    QAction* _toolbarFacebookItem = nullptr;
+    QString _selectedIdentifier;
+    QWidget* _contentView;
+    MyCustomButton* _btnOK;
+    MyCustomButton* _btnCancel;
+    MyCustomButton* _btnSignIn;
+    FormatPageViewController* _formatPageCtl;
+    ExportPage* _youtubePageCtl = nullptr;
+    ExportPage* _facebookPageCtl = nullptr;
+    ExportPage* _dvdPageCtl = nullptr;
+    FormatPageViewController* _devicesPageCtl;
+    QPointer<QWidget> _exportProgressWndCtl;
+    QWidget* _currentPage = nullptr;
+    ExportDelegate* _exportDelegate = nullptr;
+    QVariantMap _dicListData;
+    bool _bExportFinished = true;
+    bool _getPageEnable = true;
+    bool _bCloseEnabled = true;
+};

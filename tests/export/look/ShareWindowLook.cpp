@@ -1,0 +1,82 @@
+// Pictures of the Share window for a person to look at (not a test): the Formats page, the
+// Devices page, and the Formats page with its floating profile list and the sub-list open.
+//
+//   share_window_look [FOLDER]    writes FOLDER/share-formats.png, share-devices.png,
+//                                 share-list.png and share-sublist.png (FOLDER defaults to
+//                                 $SCREENSHOT_DIR, else the current folder)
+//
+// Run it on a display: scripts/screenshots.sh FOLDER share_window_look
+
+#include "export/ExportTypeListView.h"
+#include "export/ExportWndController.h"
+#include "export/FormatPageViewController.h"
+#include "export/SuspensionWindow.h"
+#include "model/core/GlobalData.h"
+#include "model/skins/SlicesManager.h"
+#include "platform/Bundle.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+QString g_folder;
+bool g_written = true;
+
+void photograph(const QString& name)
+{
+    QTest::qWait(400);
+    const QString file = QDir(g_folder).filePath(name + QStringLiteral(".png"));
+    g_written = QGuiApplication::primaryScreen()->grabWindow(0).save(file) && g_written;
+    std::printf("%s\n", qPrintable(file));
+}
+
+// Moves the pointer over the middle of row `index` of a list.
+void hoverRow(ExportTypeListView* row)
+{
+    QWidget* column = row->parentWidget();
+    QTest::mouseMove(column, row->geometry().center());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/share-window-look-home-XXXXXX"));
+    testsupport::usePrivateHome(home.path());
+    QApplication app(argc, argv);
+    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("SCREENSHOT_DIR", ".");
+    QDir().mkpath(g_folder);
+    SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
+    InitGlobalData();
+
+    {
+        ExportWndController window;
+        window.move(120, 120);
+        window.show();
+        window.activateWindow();
+        photograph(QStringLiteral("share-formats"));
+        window.showDevicesPage();
+        photograph(QStringLiteral("share-devices"));
+        window.showFormatPage();
+        FormatPageViewController* page = window.formatPage();
+        page->showFormatList();
+        hoverRow(page->rowViews().at(2));
+        photograph(QStringLiteral("share-list"));
+        QTest::mouseMove(page->mainListView(), page->rowViews().at(12)->geometry().center());
+        page->listScrollView()->ensureWidgetVisible(page->rowViews().at(13));
+        hoverRow(page->rowViews().at(13));
+        QTest::qWait(100);
+        hoverRow(page->sonRowViews().at(1));
+        photograph(QStringLiteral("share-sublist"));
+    }
+    ReleaseGlobalData();
+    return g_written ? 0 : 1;
+}
