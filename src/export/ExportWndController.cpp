@@ -1,6 +1,8 @@
 #include "export/ExportWndController.h"
 
+#include "export/AdvancedSettingWindow.h"
 #include "export/ExportDelegate.h"
+#include "export/ExportKeys.h"
 #include "export/ExportPage.h"
 #include "export/ExportSizeCheck.h"
 #include "export/FormatPageViewController.h"
@@ -11,6 +13,7 @@
 #include "model/project/CommonTimeline.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
+#include "platform/NotificationCenter.h"
 #include "player/MyPlayer.h"
 #include "toolkit/MyCustomButton.h"
 
@@ -34,6 +37,18 @@ const QColor kCanvas(0x17, 0x19, 0x1D);
 const QColor kRaised(0x2A, 0x2E, 0x35);
 const QColor kText(0xE8, 0xEA, 0xED);
 const QString kExportWnd = QStringLiteral("exportWnd");
+
+ExportWndController::AdvancedSettingMaker& advancedSettingMaker()
+{
+    static ExportWndController::AdvancedSettingMaker maker;
+    return maker;
+}
+
+// The size check of the project's whole-timeline streams, which `streams` holds.
+ExportSizeCheck sizeCheckOf(const QVariantMap& streams)
+{
+    return ExportSizeCheck(MyPlayer::streamOf(streams, kVideoStreamKey), MyPlayer::streamOf(streams, kAudioStreamKey));
+}
 
 QString localized(const char* key, const char* fallback)
 {
@@ -97,10 +112,17 @@ ExportWndController::ExportWndController(QWidget* parent)
     buildToolbar();
     buildButtonBar();
     showFormatPage();
+    platform::NotificationCenter::defaultCenter().addObserver(
+        ExportQuitAdvancedSettingNotification, {},
+        [this](const platform::Notification& notification) { quitAdvancedSetting(notification.object.toInt()); },
+        this);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &ExportWndController::focusWindowChanged);
 }
 
-ExportWndController::~ExportWndController() = default;
+ExportWndController::~ExportWndController()
+{
+    platform::NotificationCenter::defaultCenter().removeObserversOf(this);
+}
 
 void ExportWndController::buildToolbar()
 {
@@ -357,9 +379,8 @@ void ExportWndController::freshUI()
 void ExportWndController::freshEstimatedSizeOfPage(FormatPageViewController& page)
 {
     const QVariantMap streams = CommonTimeline::defaultCommonTimeline().timelineStream();
-    const ExportSizeCheck check(MyPlayer::streamOf(streams, kVideoStreamKey), MyPlayer::streamOf(streams, kAudioStreamKey));
-    check.freshEstimatedSizeOfPage(page, &page == _devicesPageCtl ? ExportSizeCheck::Kind::Devices
-                                                                   : ExportSizeCheck::Kind::Formats);
+    sizeCheckOf(streams).freshEstimatedSizeOfPage(
+        page, &page == _devicesPageCtl ? ExportSizeCheck::Kind::Devices : ExportSizeCheck::Kind::Formats);
 }
 
 void ExportWndController::setCanStartExport(bool enable)
@@ -465,9 +486,110 @@ void ExportWndController::ok()
     // The export pipeline takes over from here.
 }
 
+// ---------------------------------------------------------------------------------------------
+// Advanced settings
+
+void ExportWndController::setAdvancedSettingMaker(AdvancedSettingMaker maker)
+{
+    advancedSettingMaker() = std::move(maker);
+}
+
 void ExportWndController::showAdvancedSetting()
 {
-    // The advanced encoding settings window is handed the page here once it is built.
+    if (!_advancedSettingWndCtl && advancedSettingMaker()) {
+        _advancedSettingWndCtl = advancedSettingMaker()();
+        if (_advancedSettingWndCtl)
+            _advancedSettingWndCtl->setDelegate(this);
+    }
+    AdvancedSettingWindow* advanced = _advancedSettingWndCtl.get();
+    FormatPageViewController* page = currentFormatPage();
+    if (!advanced || !page)
+        return;
+    const bool formats = page == _formatPageCtl;
+    advanced->setExportForiPodiPhone(!formats);
+    advanced->setExportForApple(formats);
+
+    QVariantMap values = page->currentParameter();
+    const QVariantMap lists = page->getFormatInfosForKey(QStringLiteral("ListParameter")).toMap();
+    const QVariantMap defaults = page->defaultParameter();
+    if (advanced->exportForApple()) {
+        // Values the lists do not offer are shown as "Custom" with their entries open.
+        const QString custom = localized("CustomParamter", "Custom");
+        const std::tuple<const QString*, bool (AdvancedSettingWindow::*)() const, void (AdvancedSettingWindow::*)()>
+            settings[] = {
+                {&VideoResolutionKey, &AdvancedSettingWindow::bResolution, &AdvancedSettingWindow::customVideoResolution},
+                {&VideoFrameRateKey, &AdvancedSettingWindow::bFrameRate, &AdvancedSettingWindow::customVideoFrameRate},
+                {&VideoBitRateKey, &AdvancedSettingWindow::bVBitRate, &AdvancedSettingWindow::customVideoBitRate},
+                {&AudioBitRateKey, &AdvancedSettingWindow::bABitRate, &AdvancedSettingWindow::customAudioBitRate},
+            };
+        for (const auto& [key, offered, openCustom] : settings) {
+            if ((advanced->*offered)())
+                continue;
+            values.insert(*key, custom);
+            (advanced->*openCustom)();
+        }
+    }
+    if (values.isEmpty() || lists.isEmpty())
+        return;
+    advanced->setDefaultParameter(defaults);
+    advanced->setOutputBoxListAryValue(lists);
+    advanced->setOutPutBoxValue(values);
+    advanced->setExportParameter(page->exportParameter());
+    advanced->exportParameterSpecialShow();
+    if (advanced->runModal() == 1)
+        page->setOutPutBoxValue(advanced->getSetting());
+    advanced->orderOut();
+}
+
+void ExportWndController::quitAdvancedSetting(int code)
+{
+    if (!_advancedSettingWndCtl)
+        return;
+    _advancedSettingWndCtl->saveCustomParameter();
+    _advancedSettingWndCtl->stopModal(code);
+}
+
+void ExportWndController::currentUserDefaultSetting()
+{
+    if (FormatPageViewController* page = currentFormatPage(); page && _advancedSettingWndCtl)
+        _advancedSettingWndCtl->setDefaultParameter(page->defaultParameter());
+}
+
+QVariant ExportWndController::outputBoxDefaultsParamertes() const
+{
+    const FormatPageViewController* page = currentFormatPage();
+    if (!page)
+        return {};
+    static const QStringList devices{"Apple TV", "Apple Generic", "Playstation", "PSP"};
+    static const QStringList formats{"MOV", "MP4"};
+    const QString name = page->getFormatInfosForKey(QStringLiteral("Text")).toStringList().value(0);
+    if (!(page == _devicesPageCtl ? devices : formats).contains(name))
+        return {};
+    return page->getFormatInfosForKey(QStringLiteral("ListParameterDefault"));
+}
+
+void ExportWndController::updateFormatPageValue(const QVariantMap& values)
+{
+    if (FormatPageViewController* page = currentFormatPage(); page && !values.isEmpty())
+        page->setOutPutBoxValue(values);
+}
+
+double ExportWndController::estimatedSize(const QString& videoCodec, const QString& resolution,
+                                          const QString& frameRate, const QString& bitrate,
+                                          const QString& audioCodec, const QString& channel,
+                                          const QString& sampleRate, const QString& audioBitrate) const
+{
+    const FormatPageViewController* page = currentFormatPage();
+    if (!page)
+        return 0;
+    return estimatedSizeForMediaParameter(page->mediaParameter(videoCodec, resolution, frameRate, bitrate, audioCodec,
+                                                               channel, sampleRate, audioBitrate));
+}
+
+double ExportWndController::estimatedSizeForMediaParameter(const MediaParameter& record) const
+{
+    const QVariantMap streams = CommonTimeline::defaultCommonTimeline().timelineStream();
+    return sizeCheckOf(streams).estimatedSizeForMediaParameter(record);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,13 +1,19 @@
 #pragma once
 
+#include "export/AdvancedSettingDelegate.h"
 #include "export/FormatPageDelegate.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QVariantMap>
 
-#include <cstdint>
+struct MediaParameter;
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class AdvancedSettingWindow;
 class ExportDelegate;
 class ExportPage;
 class FormatPageViewController;
@@ -22,7 +28,7 @@ class QToolBar;
 // modal session and is its ExportDelegate. Close box and Escape are Cancel, Return starts.
 // The YouTube, Facebook and DVD pages are plugged in by their folders (setYoutubePage, ...);
 // their toolbar items stay hidden until then.
-class ExportWndController : public QMainWindow, public FormatPageDelegate {
+class ExportWndController : public QMainWindow, public FormatPageDelegate, public AdvancedSettingDelegate {
     Q_OBJECT
 public:
     // Export types (first character in the highest byte).
@@ -98,7 +104,20 @@ public:
 
     // FormatPageDelegate.
     void freshEstimatedSizeOfPage(FormatPageViewController& page) override;
+
+    // AdvancedSettingDelegate: the advanced settings of the Formats or Devices page, run
+    // modally (made on first use by the installed maker; nothing opens without one).
     void showAdvancedSetting() override;
+    void quitAdvancedSetting(int code) override;
+    void currentUserDefaultSetting() override;
+    QVariant outputBoxDefaultsParamertes() const override;
+    void updateFormatPageValue(const QVariantMap& values) override;
+    double estimatedSize(const QString& videoCodec, const QString& resolution, const QString& frameRate,
+                         const QString& bitrate, const QString& audioCodec, const QString& channel,
+                         const QString& sampleRate, const QString& audioBitrate) const override;
+    using AdvancedSettingMaker = std::function<std::unique_ptr<AdvancedSettingWindow>()>;
+    static void setAdvancedSettingMaker(AdvancedSettingMaker maker);
+    AdvancedSettingWindow* advancedSettingWndCtl() const { return _advancedSettingWndCtl.get(); }
 
     // The profile list the Formats and Devices pages show.
     const QVariantMap& listData() const { return _dicListData; }
@@ -130,6 +149,7 @@ private:
     ExportPage* pageForView(QWidget* view) const;
     ExportPage* currentExportPage() const { return pageForView(_currentPage); }
     FormatPageViewController* currentFormatPage() const;
+    double estimatedSizeForMediaParameter(const MediaParameter& record) const;
     // The floating profile lists go when this window becomes key or stops being main.
     void focusWindowChanged(QWindow* window);
 
@@ -150,6 +170,7 @@ private:
     ExportPage* _facebookPageCtl = nullptr;
     ExportPage* _dvdPageCtl = nullptr;
     FormatPageViewController* _devicesPageCtl;
+    std::unique_ptr<AdvancedSettingWindow> _advancedSettingWndCtl;
     QPointer<QWidget> _exportProgressWndCtl;
     QWidget* _currentPage = nullptr;
     ExportDelegate* _exportDelegate = nullptr;
