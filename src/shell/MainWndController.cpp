@@ -15,10 +15,13 @@
 #include "player/PlayerViewController.h"
 #include "player/ResourceListPreviewPlayerViewController.h"
 #include "shell/DocumentSheets.h"
+#include "shell/MainMenu.h"
 #include "shell/MediaBrowserHost.h"
 #include "shell/PreviewForTimeline.h"
 #include "shell/WindowWillCloseFilter.h"
+#include "timeline/ClipView.h"
 #include "timeline/TimelinePlayerSync.h"
+#include "timeline/TimelineView.h"
 #include "timeline/TimelineViewController.h"
 #include "toolkit/DisableMouseActionView.h"
 #include "toolkit/EditMenu.h"
@@ -62,6 +65,15 @@ bool isFocusedVideoOrImageClip()
     const std::shared_ptr<CommonClip> clip = timeline().selectedClip();
     return clip && clip->focus() && (clip->clipType() == ClipTypeVideo || clip->clipType() == ClipTypeImage);
 }
+
+// Edit's items that are the timeline's commands.
+constexpr std::pair<const char*, TimelineView::EditCommand> kEditCommands[] = {
+    {"cut:", TimelineView::EditCommand::Cut},
+    {"copy:", TimelineView::EditCommand::Copy},
+    {"paste:", TimelineView::EditCommand::Paste},
+    {"delete:", TimelineView::EditCommand::Delete},
+    {"selectAll:", TimelineView::EditCommand::SelectAll},
+};
 
 }  // namespace
 
@@ -187,22 +199,23 @@ void MainWndController::connectControls()
     connect(_window, &MainWindow::willMinimize, _mediaBrowser, &MediaBrowserHost::mainWindowWillMinimize);
     _closeFilter = new WindowWillCloseFilter(this);
     qApp->installEventFilter(_closeFilter);
+    connectMenu();
+}
 
-    QMenu* edit = _window->menuBar()->addMenu(platform::LocalizedString(QStringLiteral("Edit")));
-    _undoAction = edit->addAction(platform::LocalizedString(QStringLiteral("Undo")), this, &MainWndController::undo);
-    _undoAction->setShortcut(QKeySequence::Undo);
-    _redoAction = edit->addAction(platform::LocalizedString(QStringLiteral("Redo")), this, &MainWndController::redo);
-    _redoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    // The menu shows what can be done now; the shortcuts stay live and check when used.
-    connect(edit, &QMenu::aboutToShow, this, [this] {
-        TQCustomUndoManager* manager = windowWillReturnUndoManager();
-        _undoAction->setEnabled(manager && manager->canUndo());
-        _redoAction->setEnabled(manager && manager->canRedo());
-    });
-    connect(edit, &QMenu::aboutToHide, this, [this] {
-        _undoAction->setEnabled(true);
-        _redoAction->setEnabled(true);
-    });
+void MainWndController::connectMenu()
+{
+    _mainMenu = new MainMenu(_window->menuBar(), this);
+    const auto target = [this](const char* selector, std::function<void()> perform) {
+        _mainMenu->setTarget(QString::fromLatin1(selector), this, std::move(perform));
+    };
+    target("clickOpenDocument:", [this] { clickOpenDocument(); });
+    target("clickSaveDocument:", [this] { clickSaveDocument(); });
+    target("clickSaveAsDocument:", [this] { clickSaveAsDocument(); });
+    target("undo:", [this] { undo(); });
+    target("redo:", [this] { redo(); });
+    for (const auto& [selector, command] : kEditCommands)
+        target(selector, [this, command] { _timelineViewCtrl->timelineView()->runEditCommand(command); });
+    target("clickMediaBrowerWnd:", [this] { clickMediaBrowerWnd(); });
 }
 
 void MainWndController::observe(const QString& name, const QVariant& sender,
@@ -415,6 +428,34 @@ bool MainWndController::canOperationTimeline()
 TQCustomUndoManager* MainWndController::windowWillReturnUndoManager()
 {
     return canOperationTimeline() ? commonUndoManager() : nullptr;
+}
+
+bool MainWndController::validateMenuItem(const QString& selector)
+{
+    if (!canOperationTimeline())
+        return false;
+    if (selector == QLatin1String("clickOpenDocument:") || selector == QLatin1String("clickMediaBrowerWnd:"))
+        return true;
+    if (selector == QLatin1String("clickSaveDocument:"))
+        return _window->isWindowModified();
+    if (selector == QLatin1String("clickSaveAsDocument:"))
+        return _window->isWindowModified() || !_documents->document().projectPath().isEmpty();
+    TQCustomUndoManager* manager = commonUndoManager();
+    if (selector == QLatin1String("undo:"))
+        return manager && manager->canUndo();
+    if (selector == QLatin1String("redo:"))
+        return manager && manager->canRedo();
+    for (const auto& [editSelector, command] : kEditCommands)
+        if (selector == QLatin1String(editSelector)) {
+            const TimelineView* timelineView = _timelineViewCtrl->timelineView();
+            return timelineView->validateUserInterfaceItem(timelineView->editAction(command));
+        }
+    return false;
+}
+
+void MainWndController::addFilesToTimeline(const QStringList& files)
+{
+    _timelineViewCtrl->addFiles(files, 0, 0, -1);
 }
 
 void MainWndController::undo()

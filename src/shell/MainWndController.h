@@ -5,6 +5,7 @@
 #include "player/PlayerViewControllerDelegate.h"
 #include "shell/CodecPermissions.h"
 #include "shell/MainWindow.h"
+#include "shell/MenuResponder.h"
 #include "timeline/TimelineViewControllerDelegate.h"
 
 #include <QObject>
@@ -16,6 +17,7 @@
 
 class DisableMouseActionView;
 class DocumentSheets;
+class MainMenu;
 class PlayerViewController;
 class MediaBrowserHost;
 class MediaResourceViewDateSource;
@@ -36,7 +38,8 @@ class WindowWillCloseFilter;
 class MainWndController : public QObject,
                           public PlayerViewControllerDelegate,
                           public TimelineViewControllerDelegate,
-                          public ResourceViewControllerDelegate {
+                          public ResourceViewControllerDelegate,
+                          public MenuResponder {
     Q_OBJECT
 public:
     // The controller, made with its window on first use; released by
@@ -88,6 +91,19 @@ public:
     // True when every sender of AllowMediaBrowserUseCodecNotification last allowed it.
     bool allowMeidaBrowserUseCodec() const { return _codecPermissions.allowed(); }
     const CodecPermissions& codecPermissions() const { return _codecPermissions; }
+
+    // ---- the menu bar --------------------------------------------------------------------
+    // The window's menus; the items of the window (File's Open, Save and Save As, Edit, Tool)
+    // are registered by the controller, the application's by the application delegate.
+    MainMenu& mainMenu() const { return *_mainMenu; }
+    // The window's items: none unless canOperationTimeline; then Open and Media Browser
+    // always, Save when edited, Save As when edited or saved before, Undo and Redo as the undo
+    // manager can, Edit's commands as the timeline permits, any other never.
+    bool validateMenuItem(const QString& selector) override;
+    // Quit may be chosen: the window's close box is enabled (no modal work blocks it).
+    bool canQuitApplication() const { return !_window->isBlocked(); }
+    // Puts `files` at the end of the main track (one import, one undo step).
+    void addFilesToTimeline(const QStringList& files);
 
     // ---- window state --------------------------------------------------------------------
     // True only when the main window is the one visible or minimised window, not counting the
@@ -163,6 +179,7 @@ private:
     void clickResource(MainWindow::Category category, QAbstractButton* sender);
     void showResourcePage(MainWindow::Category category);
     void clearCategorySelection(MainWindow::Category category);
+    void connectMenu();
     void undo();
     void redo();
 
@@ -192,8 +209,7 @@ private:
     DisableMouseActionView* _resListDisableView = nullptr;
     DisableMouseActionView* _timelineDisableView = nullptr;
     DisableMouseActionView* _playerDisableView = nullptr;
-    QAction* _undoAction = nullptr;
-    QAction* _redoAction = nullptr;
+    MainMenu* _mainMenu = nullptr;
     CodecPermissions _codecPermissions;
     QTimer _playerFrameTimer;
     QTimer _playResourceTimer;

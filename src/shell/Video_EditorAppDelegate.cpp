@@ -1,6 +1,9 @@
 #include "shell/Video_EditorAppDelegate.h"
 
 #include "dialogs/IMHostInfo.h"
+#include "dialogs/OpenPanel.h"
+#include "dialogs/SharedLinkManager.h"
+#include "shell/ExportWndInterface.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
 #include "model/core/MultiMediaSetup.h"
@@ -12,16 +15,27 @@
 #include "platform/DesktopServices.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "shell/AboutWndCtl.h"
+#include "shell/ExportWndSession.h"
 #include "shell/LocalUsageStatistics.h"
+#include "shell/MainMenu.h"
 #include "shell/MainWndController.h"
+#include "shell/PreferencesWndController.h"
+#include "shell/RecentProjects.h"
 #include "shell/StartupWndController.h"
 #include "shell/WindowWillCloseFilter.h"
+#include "toolkit/ImageButton.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPropertyAnimation>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
 
@@ -32,6 +46,34 @@ Video_EditorAppDelegate* g_sharedDelegate = nullptr;
 platform::UsageStatistics& statistics()
 {
     return platform::UsageStatistics::current();
+}
+
+// The export items of the File menu.
+const QStringList& exportSelectors()
+{
+    static const QStringList selectors{QStringLiteral("exportVideo:"), QStringLiteral("exportDeviceVideo:"),
+                                       QStringLiteral("exportYoutube:"), QStringLiteral("exportFacebook:"),
+                                       QStringLiteral("exportDVD:")};
+    return selectors;
+}
+
+// `title` through the strings table (the title is its own default).
+QString localizedTitle(const QString& title)
+{
+    return platform::LocalizedString(title);
+}
+
+void localizeTitle(QAction* item)
+{
+    const QString localized = localizedTitle(item->text());
+    if (localized != item->text())
+        item->setText(localized);
+}
+
+// A web link of the product information through the safe opener (http and https only).
+void openInfoLink(const QString& key)
+{
+    SharedLinkManager::openURL(IMHostInfo::infoString(key));
 }
 
 }  // namespace
@@ -72,7 +114,6 @@ void Video_EditorAppDelegate::applicationWillFinishLaunching()
 {
     _isNeedShowStartWndAfterAppLanch = true;
     _documentFilePath.clear();
-    _isEnterConvertWindow = false;
     _exitStartUpWnd = false;
     openFirstRunLink();
     initGlobalData();
@@ -125,9 +166,23 @@ void Video_EditorAppDelegate::initSliceImage()
 
 void Video_EditorAppDelegate::initCheckUpdate()
 {
-    const QVariant disableUpdate =
-        platform::Bundle::mainBundle().objectForLocalizedInfoDictionaryKey(QStringLiteral("DisableUpdate"));
+    configureUpdateChecking(
+        platform::Bundle::mainBundle().objectForLocalizedInfoDictionaryKey(QStringLiteral("DisableUpdate")));
+}
+
+void Video_EditorAppDelegate::configureUpdateChecking(const QVariant& disableUpdate)
+{
     _updateCheckingAvailable = _updaterCtrl.configure(disableUpdate, g_dicPreferences);
+    removeUpdateMenuItemsWhenDisabled();
+}
+
+void Video_EditorAppDelegate::removeUpdateMenuItemsWhenDisabled()
+{
+    if (_updateCheckingAvailable || !_mainWndController)
+        return;
+    MainMenu& menu = _mainWndController->mainMenu();
+    while (QAction* item = menu.action(QStringLiteral("checkForUpdates:")))
+        delete item;
 }
 
 void Video_EditorAppDelegate::startUsageStatistics()
@@ -143,6 +198,12 @@ void Video_EditorAppDelegate::initWindows()
 {
     _mainWndController = &MainWndController::shareMainWndController();
     _mainWndController->setTerminateReply([this](bool terminate) { replyToApplicationShouldTerminate(terminate); });
+    _exportSession = std::make_unique<ExportWndSession>(*_mainWndController);
+    initAndLocalizedMainMenu();
+    removeUpdateMenuItemsWhenDisabled();
+    registerMenuItems();
+    connect(_mainWndController->window()->exportButton(), &QAbstractButton::clicked, this,
+            [this] { _exportSession->clickExportAction(); });
     _startupWndCtl = std::make_unique<StartupWndController>();
     _startupWndCtl->setDelegate(this);
     platform::NotificationCenter::defaultCenter().addObserver(
@@ -152,6 +213,7 @@ void Video_EditorAppDelegate::initWindows()
 
 void Video_EditorAppDelegate::applicationDidFinishLaunching()
 {
+    removeSomeItemsFromEditMenu();
     if (_isNeedShowStartWndAfterAppLanch && !_startupWndCtl->window()->isVisible())
         showStartupWindow();
 }
@@ -176,7 +238,7 @@ void Video_EditorAppDelegate::showStartupWindow()
 
 void Video_EditorAppDelegate::openFile(const QString& path)
 {
-    if (_isEnterConvertWindow)
+    if (_exportSession->isEnterConvertWindow())
         return;
     _startupWndCtl->window()->hide();
     MainWindow* window = _mainWndController->window();
@@ -225,6 +287,8 @@ void Video_EditorAppDelegate::terminate()
 
 Video_EditorAppDelegate::TerminateReply Video_EditorAppDelegate::applicationShouldTerminate()
 {
+    if (_exportSession)
+        _exportSession->quitExport();
     if (g_dicPreferences.value(ForceQuitApplicatinKey).toBool() || !_mainWndController)
         return TerminateReply::Now;
     MainWindow* window = _mainWndController->window();
@@ -285,7 +349,11 @@ void Video_EditorAppDelegate::applicationWillTerminate()
         _mainWndController->clearAllResouseWhenExit();
     if (_startupWndCtl)
         _startupWndCtl->window()->hide();
-    // The controller takes the project's undo manager with it.
+    // The session works on the main window: it goes first. The controller takes the project's
+    // undo manager with it.
+    if (_mainWndController)
+        _mainWndController->mainMenu().removeTargetsOf(this);
+    _exportSession.reset();
     if (_mainWndController)
         MainWndController::releaseShareMainWndController();
     _mainWndController = nullptr;
@@ -358,4 +426,233 @@ void Video_EditorAppDelegate::clearAllResouseWhenExit()
 {
     _exitStartUpWnd = true;
     _mainWndController->clearAllResouseWhenExit();
+}
+
+// ---- the main menu -----------------------------------------------------------------------------
+
+void Video_EditorAppDelegate::initAndLocalizedMainMenu()
+{
+    MainMenu& menu = _mainWndController->mainMenu();
+    for (QAction* top : menu.menuBar()->actions()) {
+        localizeTitle(top);
+        QMenu* submenu = top->menu();
+        if (!submenu)
+            continue;
+        for (QAction* item : submenu->actions()) {
+            localizeTitle(item);
+            if (QMenu* nested = item->menu()) {
+                nested->setTitle(localizedTitle(nested->title()));
+                for (QAction* inner : nested->actions())
+                    localizeTitle(inner);
+            }
+        }
+    }
+    QMenu* application = menu.applicationMenu();
+    const QString productName =
+        platform::Bundle::mainBundle().objectForLocalizedInfoDictionaryKey(QStringLiteral("CFBundleName")).toString();
+    for (QAction* item : application->actions()) {
+        const int tag = item->property("tag").toInt();
+        if (tag >= MainMenu::kAboutTag && tag <= MainMenu::kQuitTag)
+            item->setText(item->text().replace(QStringLiteral("Quillmere Video Editor"), productName));
+    }
+    if (application->actions().size() > 3)
+        application->actions().at(3)->setVisible(false);
+}
+
+void Video_EditorAppDelegate::removeSomeItemsFromEditMenu()
+{
+    QMenu* edit = _mainWndController->mainMenu().menuTitled(localizedTitle(QStringLiteral("Edit")));
+    if (!edit)
+        return;
+    const auto removeLastWhen = [edit](const std::function<bool(const QAction*)>& matches) {
+        const QList<QAction*> items = edit->actions();
+        if (!items.isEmpty() && matches(items.last()))
+            delete items.last();
+    };
+    removeLastWhen([](const QAction* item) { return item->objectName() == QLatin1String("orderFrontCharacterPalette:"); });
+    removeLastWhen([](const QAction* item) { return item->objectName() == QLatin1String("startDictation:"); });
+    removeLastWhen([](const QAction* item) { return item->isSeparator(); });
+}
+
+void Video_EditorAppDelegate::menuNeedsUpdate(QMenu* menu)
+{
+    if (menu->title() != localizedTitle(QStringLiteral("Open Recent")))
+        return;
+    RecentProjects::openRecentSetup(*menu, [this](const QString& path) { openProjectFile(path); });
+    // Its items are the application's: usable while the main window is.
+    if (!_mainWndController->canOperationTimeline())
+        for (QAction* item : menu->actions())
+            item->setEnabled(false);
+}
+
+void Video_EditorAppDelegate::registerMenuItems()
+{
+    MainMenu& menu = _mainWndController->mainMenu();
+    menu.setMenuNeedsUpdate([this](QMenu* shown) { menuNeedsUpdate(shown); });
+    const auto target = [this, &menu](const QString& selector, void (Video_EditorAppDelegate::*perform)()) {
+        menu.setTarget(selector, this, [this, perform] { (this->*perform)(); });
+    };
+    target(QStringLiteral("showAbout:"), &Video_EditorAppDelegate::showAbout);
+    target(QStringLiteral("showPreferences:"), &Video_EditorAppDelegate::showPreferences);
+    target(QStringLiteral("checkForUpdates:"), &Video_EditorAppDelegate::checkForUpdates);
+    target(QStringLiteral("terminate:"), &Video_EditorAppDelegate::terminate);
+    target(QStringLiteral("create169project:"), &Video_EditorAppDelegate::create169project);
+    target(QStringLiteral("create43project:"), &Video_EditorAppDelegate::create43project);
+    target(QStringLiteral("addVideoFiles:"), &Video_EditorAppDelegate::addVideoFiles);
+    target(QStringLiteral("addAudioFiles:"), &Video_EditorAppDelegate::addAudioFiles);
+    target(QStringLiteral("onlineHelp:"), &Video_EditorAppDelegate::onlineHelp);
+    target(QStringLiteral("guide:"), &Video_EditorAppDelegate::guide);
+    target(QStringLiteral("contactCustomerService:"), &Video_EditorAppDelegate::contactCustomerService);
+    target(QStringLiteral("survey:"), &Video_EditorAppDelegate::survey);
+}
+
+bool Video_EditorAppDelegate::validateMenuItem(const QString& selector)
+{
+    if (!_mainWndController)
+        return false;
+    const bool mainWindowFree = _mainWndController->canOperationTimeline();
+    const bool available = _exportSession->isExportWindowVisible() || mainWindowFree;
+    if (exportSelectors().contains(selector))
+        return CommonTimeline::defaultCommonTimeline().timelineLength() > 0 && available &&
+               _exportSession->getPageEnable();
+    if (selector == QLatin1String("showPreferences:") || selector == QLatin1String("checkForUpdates:"))
+        return available;
+    if (selector == QLatin1String("showAbout:") || selector == QLatin1String("survey:") ||
+        selector == QLatin1String("onlineHelp:") || selector == QLatin1String("contactCustomerService:") ||
+        selector == QLatin1String("guide:"))
+        return true;
+    if (selector == QLatin1String("terminate:"))
+        return _exportSession->isExportFinished() && _mainWndController->canQuitApplication();
+    return mainWindowFree;
+}
+
+void Video_EditorAppDelegate::showAbout()
+{
+    AboutWndCtl::showAboutWindow();
+}
+
+void Video_EditorAppDelegate::showPreferences()
+{
+    PreferencesWndController::showPreferencesWindow();
+}
+
+void Video_EditorAppDelegate::survey()
+{
+    openInfoLink(QStringLiteral("SurveyURL"));
+}
+
+void Video_EditorAppDelegate::onlineHelp()
+{
+    openInfoLink(QStringLiteral("HelpOnlineURL"));
+}
+
+void Video_EditorAppDelegate::contactCustomerService()
+{
+    openInfoLink(QStringLiteral("SupportURL"));
+}
+
+void Video_EditorAppDelegate::guide()
+{
+    openInfoLink(QStringLiteral("GuideURL"));
+}
+
+// Nothing checks for updates on this system (see UpdateChecker): the item, shown only when
+// checking is enabled, opens the product's update page.
+void Video_EditorAppDelegate::checkForUpdates()
+{
+    SharedLinkManager::openURL(IMHostInfo::jumpRVLUpdateURL());
+}
+
+void Video_EditorAppDelegate::create169project()
+{
+    statistics().commIncreaseDataCollect(QStringLiteral("project_aspect"), QStringLiteral("Widescreen"));
+    g_projectType = 0;
+    _mainWndController->clickNewDocument();
+}
+
+void Video_EditorAppDelegate::create43project()
+{
+    statistics().commIncreaseDataCollect(QStringLiteral("project_aspect"), QStringLiteral("Standard"));
+    g_projectType = 1;
+    _mainWndController->clickNewDocument();
+}
+
+void Video_EditorAppDelegate::addVideoFiles()
+{
+    addMediaFiles(SupportVideoFileExtensionKey + QLatin1Char(';') + SupportPictureFileExtensionKey,
+                  localizedTitle(QStringLiteral("Video")), LastVideoFolderKey,
+                  QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
+}
+
+void Video_EditorAppDelegate::addAudioFiles()
+{
+    addMediaFiles(SupportAudioFileExtensionKey, localizedTitle(QStringLiteral("Audio")), LastAudioFolderKey,
+                  QStandardPaths::writableLocation(QStandardPaths::MusicLocation));
+}
+
+QString Video_EditorAppDelegate::startFolder(const QString& defaultsKey, const QString& fallback)
+{
+    const QString stored = platform::UserDefaults::standardUserDefaults().objectForKey(defaultsKey).toString();
+    if (!stored.isEmpty() && QFileInfo(stored).isDir())
+        return stored;
+    if (!fallback.isEmpty() && QFileInfo(fallback).isDir())
+        return fallback;
+    return QDir::rootPath();
+}
+
+// The panel offers the files of the extension list; the chosen folder is remembered and the
+// files are put on the timeline on a later turn of the event loop, after the sheet has gone.
+void Video_EditorAppDelegate::addMediaFiles(const QString& extensions, const QString& typeName,
+                                            const QString& defaultsKey, const QString& fallbackFolder)
+{
+    QStringList patterns;
+    for (const QString& extension : extensions.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        patterns << QStringLiteral("*.") + extension;
+    OpenPanel* panel = OpenPanel::openPanel(_mainWndController->window());
+    panel->setFileMode(QFileDialog::ExistingFiles);
+    const QString load = localizedTitle(QStringLiteral("Load"));
+    panel->setWindowTitle(load);
+    panel->setLabelText(QFileDialog::Accept, load);
+    panel->setLabelText(QFileDialog::FileName, load);
+    panel->beginSheetForDirectory(
+        startFolder(defaultsKey, fallbackFolder), {}, {typeName + QLatin1Char(' ') + patterns.join(QLatin1Char(';'))},
+        _mainWndController->window(), [this, defaultsKey](OpenPanel& chosen, int result) {
+            const QStringList files = chosen.selectedFiles();
+            if (result != QDialog::Accepted || files.isEmpty())
+                return;
+            platform::UserDefaults::standardUserDefaults().setObject(QFileInfo(files.first()).path(), defaultsKey);
+            QMetaObject::invokeMethod(
+                this, [this, files] {
+                    if (_mainWndController)
+                        _mainWndController->addFilesToTimeline(files);
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void Video_EditorAppDelegate::openProjectFile(const QString& path)
+{
+    statistics().commIncreaseDataCollect(QStringLiteral("project_open"), QStringLiteral("Menu_open"));
+    _mainWndController->openDocumentWithPath(path);
+}
+
+// ---- the export window -------------------------------------------------------------------------
+
+void Video_EditorAppDelegate::setExportWindow(std::unique_ptr<ExportWndInterface> exportWindow)
+{
+    _exportSession->setExportWindow(std::move(exportWindow));
+    MainMenu& menu = _mainWndController->mainMenu();
+    using Session = ExportWndSession;
+    const std::pair<const char*, void (Session::*)()> items[] = {
+        {"exportVideo:", &Session::exportVideo},     {"exportDeviceVideo:", &Session::exportDeviceVideo},
+        {"exportYoutube:", &Session::exportYoutube}, {"exportFacebook:", &Session::exportFacebook},
+        {"exportDVD:", &Session::exportDVD},
+    };
+    for (const auto& [selector, perform] : items)
+        menu.setTarget(QString::fromLatin1(selector), this, [this, perform] { (_exportSession.get()->*perform)(); });
+}
+
+void Video_EditorAppDelegate::setEnterConvertWindow(bool entered)
+{
+    _exportSession->setEnterConvertWindow(entered);
 }

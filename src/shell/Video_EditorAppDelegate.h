@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Notification.h"
+#include "shell/MenuResponder.h"
 #include "shell/StartupWndDelegate.h"
 #include "shell/UpdateChecker.h"
 
@@ -10,16 +11,21 @@
 
 #include <memory>
 
+class ExportWndInterface;
+class ExportWndSession;
 class LocalUsageStatistics;
 class MainWndController;
+class QMenu;
 class StartupWndController;
 
 // The application's life: the start-up sequence (first-run link, global data, project object
 // and resource library, skin slices, update settings, usage counts, main window, start-up
 // window), the documents the desktop or a later start asks to open, and the quit road with the
-// main window's save prompt. One instance, made by main() on the main thread; closing the
-// last window never ends the program by itself (the start-up window's closing does).
-class Video_EditorAppDelegate : public QObject, public StartupWndDelegate {
+// main window's save prompt; the main menu's own items (About, Preferences, help links, new
+// projects, adding media files, Open Recent, quit) and the export window's session over the
+// main window. One instance, made by main() on the main thread; closing the last window never
+// ends the program by itself (the start-up window's closing does).
+class Video_EditorAppDelegate : public QObject, public StartupWndDelegate, public MenuResponder {
     Q_OBJECT
 public:
     enum class TerminateReply { Cancel, Now, Later };
@@ -46,8 +52,11 @@ public:
     void initTimeline();
     void initSliceImage();
     void initCheckUpdate();
-    // The main window controller, the start-up window (centred, hidden) and the observer of
-    // closing windows.
+    // The update settings from a "DisableUpdate" value; when checking is disabled the menus
+    // lose their update items.
+    void configureUpdateChecking(const QVariant& disableUpdate);
+    // The main window controller with its menus (localised and trimmed, the delegate's items
+    // registered), the start-up window (centred, hidden) and the observer of closing windows.
     void initWindows();
     // Fades the start-up window in over kFadeInMs, centred on the main screen.
     void showStartupWindow();
@@ -61,7 +70,7 @@ public:
     // the program's window comes to the front.
     void openFiles(const QStringList& paths);
     QString pendingDocumentPath() const { return _openTimer.isActive() ? _documentFilePath : QString(); }
-    void setEnterConvertWindow(bool entered) { _isEnterConvertWindow = entered; }
+    void setEnterConvertWindow(bool entered);
 
     // ---- quit ----------------------------------------------------------------------------
     // Ends the program now, after the save prompt, or not at all.
@@ -85,6 +94,45 @@ public:
     void startupWindowOpenProject() override;
     void clearAllResouseWhenExit() override;
 
+    // ---- the main menu ---------------------------------------------------------------------
+    // Every title through the strings table; the product's name in the application menu's
+    // tagged items; its fourth item hidden.
+    void initAndLocalizedMainMenu();
+    // Drops the desktop's character palette and dictation items, and a separator left last,
+    // from the end of the Edit menu.
+    void removeSomeItemsFromEditMenu();
+    // Open Recent is rebuilt each time it opens.
+    void menuNeedsUpdate(QMenu* menu);
+    // The application's items: the export items while the timeline has some length, the export
+    // window or the main window may be used and the page allows it; Preferences and updates
+    // while the export window or the main window may be used; About and the help links always;
+    // Quit while no export runs and the main window's close box is enabled; any other while
+    // the main window may be used.
+    bool validateMenuItem(const QString& selector) override;
+
+    void showAbout();
+    void showPreferences();
+    void survey();
+    void onlineHelp();
+    void contactCustomerService();
+    void guide();
+    void checkForUpdates();
+    void create169project();
+    void create43project();
+    // An open panel of media files as a sheet on the main window, starting in the folder last
+    // used; the chosen files go onto the timeline.
+    void addVideoFiles();
+    void addAudioFiles();
+    // The folder the panel of `defaultsKey` starts in: the stored one when it exists, else the
+    // user's `fallback` folder when it exists, else "/".
+    static QString startFolder(const QString& defaultsKey, const QString& fallback);
+    void openProjectFile(const QString& path);
+
+    // ---- the export window -----------------------------------------------------------------
+    // The export window, made once at launch (null: none, its items stay disabled).
+    void setExportWindow(std::unique_ptr<ExportWndInterface> exportWindow);
+    ExportWndSession& exportSession() const { return *_exportSession; }
+
     StartupWndController* startupWndController() const { return _startupWndCtl.get(); }
     const UpdateChecker& updater() const { return _updaterCtrl; }
     // False when update checking is disabled (the menus leave out their update items).
@@ -99,15 +147,19 @@ private:
     void finishTermination();
     void waitForResourceLibrary();
     void bringProgramToFront();
+    void registerMenuItems();
+    void removeUpdateMenuItemsWhenDisabled();
+    void addMediaFiles(const QString& extensions, const QString& typeName, const QString& defaultsKey,
+                       const QString& fallbackFolder);
 
     MainWndController* _mainWndController = nullptr;
     std::unique_ptr<StartupWndController> _startupWndCtl;
+    std::unique_ptr<ExportWndSession> _exportSession;
     std::unique_ptr<LocalUsageStatistics> _usageStatistics;
     UpdateChecker _updaterCtrl;
     QTimer _openTimer;
     QString _documentFilePath;
     bool _isNeedShowStartWndAfterAppLanch = true;
-    bool _isEnterConvertWindow = false;
     bool _exitStartUpWnd = false;
     bool _updateCheckingAvailable = false;
     bool _waitingForTerminateReply = false;

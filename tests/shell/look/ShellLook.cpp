@@ -1,8 +1,9 @@
 // Pictures of the main window for a person to look at (not a test): a three-clip project made
 // of generated media on the media page, with the preview on the timeline, and the same window
-// blocked while another window works modally.
+// blocked while another window works modally, and each of its menus open.
 //
-//   shell_look [FOLDER]    writes FOLDER/main-window.png and FOLDER/main-window-blocked.png
+//   shell_look [FOLDER]    writes FOLDER/main-window.png, FOLDER/main-window-blocked.png and
+//                          FOLDER/main-window-menu-<title>.png
 //                          (FOLDER defaults to $SCREENSHOT_DIR, else the current folder)
 //
 // Run it on a display: scripts/screenshots.sh FOLDER shell_look
@@ -18,12 +19,16 @@
 #include "model/resources/ResourceFolderCopy.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
+#include "shell/MainMenu.h"
 #include "shell/MainWndController.h"
+#include "shell/Video_EditorAppDelegate.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTest>
 
@@ -39,14 +44,14 @@ public:
     bool done = false;
 };
 
-void save(QWidget* window, const char* name)
+void save(QWidget* window, const QString& name, const QRect& extra = {})
 {
     QApplication::processEvents();
     QTest::qWait(300);
-    const QRect area = window->frameGeometry();
+    const QRect area = window->frameGeometry().united(extra);
     const QPixmap picture =
         QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-    const QString path = g_folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
+    const QString path = g_folder + QLatin1Char('/') + name + QStringLiteral(".png");
     if (!picture.save(path))
         std::fprintf(stderr, "shell_look: cannot write %s\n", qPrintable(path));
 }
@@ -69,6 +74,21 @@ QStringList threeClips()
             copyOf(bars, QStringLiteral("Colour bars.mp4"))};
 }
 
+// Each menu of the bar opened as a user opens it, the window with the menu photographed.
+void saveMenus(MainWindow* window)
+{
+    QMenuBar* bar = window->menuBar();
+    for (QAction* top : bar->actions()) {
+        bar->setActiveAction(top);
+        QMenu* menu = top->menu();
+        testsupport::waitUntil([menu] { return menu->isVisible(); });
+        QString name = top->text().toLower();
+        name.replace(QLatin1Char(' '), QLatin1Char('-'));
+        save(window, QStringLiteral("main-window-menu-") + name, menu->geometry());
+        menu->hide();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -86,6 +106,8 @@ int main(int argc, char** argv)
     timeline.initNLEResourceLib();
 
     MainWndController& controller = MainWndController::shareMainWndController();
+    Video_EditorAppDelegate delegate;
+    delegate.initWindows();
     controller.showMainWndAfterStartWndClosed();
     MainWindow* window = controller.window();
     window->move(0, 0);
@@ -99,6 +121,7 @@ int main(int argc, char** argv)
     controller.showMediaResource();
     QTest::qWait(4000);  // the preview loads the timeline and shows its picture
     save(window, "main-window");
+    saveMenus(window);
 
     controller.setNeedUnablePlayer(true);
     controller.enableMainWindowAction(false);

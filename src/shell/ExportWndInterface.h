@@ -1,0 +1,44 @@
+#pragma once
+
+#include "model/core/SystemHelpers.h"
+
+#include <QtGlobal>
+
+class ExportWndDelegate;
+class QWidget;
+
+// The export ("Share") window as the shell uses it: the application delegate opens it on a page
+// over the blocked main window, asks what may be done and hears how it ended through its
+// ExportWndDelegate. The export window of src/export is reached through it. Main thread only.
+class ExportWndInterface {
+public:
+    // The page shown (exportType()).
+    static constexpr quint32 kFormats = fourCharCode("fomt");
+    static constexpr quint32 kDevices = fourCharCode("dev ");
+    static constexpr quint32 kYouTube = fourCharCode("yout");
+    static constexpr quint32 kDVD = fourCharCode("dvd ");
+    static constexpr quint32 kFacebook = fourCharCode("facb");
+    static constexpr quint32 kNone = fourCharCode("none");
+
+    virtual ~ExportWndInterface() = default;
+
+    virtual QWidget* window() const = 0;
+    // One of the page codes above; kNone when no page is shown.
+    virtual quint32 exportType() const = 0;
+    // Brings the pages up to date (the DVD page's drive, the estimated sizes).
+    virtual void freshUI() = 0;
+    // No export is running.
+    virtual bool isExportFinished() const = 0;
+    // The page shown allows an export to start.
+    virtual bool getPageEnable() const = 0;
+    // Stops a running export that may be stopped and puts its windows away; otherwise nothing.
+    virtual void quitExport() = 0;
+    // Not owned; may be null.
+    virtual void setExportDelegate(ExportWndDelegate* delegate) = 0;
+
+    virtual void showFormatPage() = 0;
+    virtual void showDevicesPage() = 0;
+    virtual void showYoutubePage() = 0;
+    virtual void showDVDPage() = 0;
+    virtual void showFacebookPage() = 0;
+};

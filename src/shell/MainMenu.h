@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QHash>
+#include <QKeySequence>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class MenuResponder;
+class QAction;
+class QMenu;
+class QMenuBar;
+
+// The main window's menu bar: the application menu, File, Edit, Tool and Help, with their
+// standard keys. Every item is a QAction named by its action (its objectName, for example
+// "exportVideo:"); the application menu's About, Hide and Quit items carry the tags 1001 to
+// 1003 (property "tag").
+//
+// An item does something only once its owner has registered it with setTarget; until then it
+// stays disabled. Each time a menu opens, menuNeedsUpdate runs for it and then each registered
+// item is enabled as its responder says; a registered item is asked again before it acts, so a
+// shortcut of an item that may not be used now does nothing. Between menus the registered items
+// stay enabled, so their shortcuts reach this check. Edit's Cut, Copy, Paste, Delete and Select
+// All show their keys without taking them: those keys belong to the focused view.
+class MainMenu : public QObject {
+    Q_OBJECT
+public:
+    // Tags of the application menu's items whose titles name the product.
+    static constexpr int kAboutTag = 1001;
+    static constexpr int kHideTag = 1002;
+    static constexpr int kQuitTag = 1003;
+
+    // Fills `bar` (which stays its owner's).
+    explicit MainMenu(QMenuBar* bar, QObject* parent = nullptr);
+
+    QMenuBar* menuBar() const { return _bar; }
+    // The item of `selector`, or null (also once it was removed).
+    QAction* action(const QString& selector) const;
+    // The top-level menu whose item is titled `title` (as shown now), or null.
+    QMenu* menuTitled(const QString& title) const;
+    // The application menu (the first top-level menu).
+    QMenu* applicationMenu() const;
+    QMenu* openRecentMenu() const { return _openRecent; }
+
+    // The item of `selector` answers to `responder` and runs `perform`. Registering again
+    // replaces the earlier target.
+    void setTarget(const QString& selector, MenuResponder* responder, std::function<void()> perform);
+    // Forgets every target of `responder` (its items are disabled again).
+    void removeTargetsOf(MenuResponder* responder);
+    // Runs for a menu that is about to open, before its items are validated (the owner may
+    // rebuild or retitle it).
+    void setMenuNeedsUpdate(std::function<void(QMenu*)> handler) { _menuNeedsUpdate = std::move(handler); }
+
+    // Whether the item may be used now: registered and allowed by its responder.
+    bool validate(const QAction* action) const;
+    // Runs the item when validate allows it; true when it ran.
+    bool perform(QAction* action);
+    // menuNeedsUpdate and validation of `menu`'s items, as when it opens.
+    void updateMenu(QMenu* menu);
+
+private:
+    struct Target {
+        MenuResponder* responder = nullptr;
+        std::function<void()> perform;
+    };
+    void build();
+    QMenu* addMenu(const QString& title);
+    QAction* addItem(QMenu* menu, const QString& title, const QString& selector, const QKeySequence& key = {},
+                     int tag = 0);
+    void watch(QMenu* menu);
+    // Registered items enabled again once their menu has closed, so their shortcuts are live.
+    void enableRegistered(QMenu* menu);
+
+    QMenuBar* _bar;
+    QMenu* _openRecent = nullptr;
+    QHash<QString, Target> _targets;
+    std::function<void(QMenu*)> _menuNeedsUpdate;
+};

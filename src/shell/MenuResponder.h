@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// What answers for the items of the main menu it registered (MainMenu::setTarget): whether the
+// item with this action may be used now. Asked each time a menu opens and again before a
+// shortcut or a click acts.
+class MenuResponder {
+public:
+    virtual bool validateMenuItem(const QString& selector) = 0;
+
+protected:
+    ~MenuResponder() = default;
+};

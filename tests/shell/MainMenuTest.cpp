@@ -1,0 +1,517 @@
+#include "ExportWindowStandIn.h"
+#include "MainWindowFixture.h"
+
+#include "dialogs/IMHostInfo.h"
+#include "dialogs/OpenPanel.h"
+#include "model/core/GlobalData.h"
+#include "model/core/GlobalKeys.h"
+#include "model/project/TQCustomUndoManager.h"
+#include "platform/Bundle.h"
+#include "platform/DesktopServices.h"
+#include "platform/PropertyList.h"
+#include "platform/UserDefaults.h"
+#include "shell/DocumentSheets.h"
+#include "shell/ExportWndSession.h"
+#include "shell/LocalUsageStatistics.h"
+#include "shell/MainMenu.h"
+#include "shell/PreferencesWndController.h"
+#include "shell/RecentProjects.h"
+#include "shell/StartupWndController.h"
+#include "shell/Video_EditorAppDelegate.h"
+#include "support/TestEnvironment.h"
+#include "toolkit/DisableMouseActionView.h"
+#include "toolkit/ImageButton.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Records the links that reach the browser (the desktop services' check has passed them).
+class RecordingDesktop : public platform::DesktopServices {
+public:
+    QStringList opened;
+    void revealFile(const QString&) override {}
+
+protected:
+    bool openWebLink(const QUrl& url) override
+    {
+        opened.append(url.toString());
+        return true;
+    }
+};
+
+std::shared_ptr<QWidget> shown(QWidget* window)
+{
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    return std::shared_ptr<QWidget>(window);
+}
+
+// The main window with an application delegate around it, as main() makes it, and a stand-in
+// export window when a test asks for one.
+class MainMenuTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        _preferences = g_dicPreferences;
+        makeDelegate();
+    }
+    void TearDown() override
+    {
+        _delegate.reset();
+        g_dicPreferences = _preferences;
+        MainWindowFixture::TearDown();
+    }
+
+    void makeDelegate(const QVariant& disableUpdate = {})
+    {
+        _delegate.reset();
+        _delegate = std::make_unique<Video_EditorAppDelegate>();
+        _delegate->configureUpdateChecking(disableUpdate);
+        _delegate->initWindows();
+        _delegate->applicationDidFinishLaunching();
+        startupWindow()->hide();
+    }
+    ExportWindowStandIn& addExportWindow()
+    {
+        auto standIn = std::make_unique<ExportWindowStandIn>();
+        ExportWindowStandIn& kept = *standIn;
+        _delegate->setExportWindow(std::move(standIn));
+        return kept;
+    }
+
+    Video_EditorAppDelegate& delegate() { return *_delegate; }
+    MainMenu& menu() { return controller().mainMenu(); }
+    QWidget* startupWindow() { return _delegate->startupWndController()->window(); }
+    QAction* item(const char* selector)
+    {
+        QAction* found = menu().action(QString::fromLatin1(selector));
+        EXPECT_NE(found, nullptr) << selector;
+        return found;
+    }
+    bool allowed(const char* selector) { return menu().validate(item(selector)); }
+    // The item's state while its menu is open.
+    bool enabledInOpenMenu(const char* selector)
+    {
+        QAction* action = item(selector);
+        QMenu* owner = qobject_cast<QMenu*>(action->parent());
+        owner->popup(window().geometry().center());
+        const bool enabled = action->isEnabled();
+        owner->hide();
+        return enabled;
+    }
+    void activateMainWindow()
+    {
+        window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    }
+
+    std::unique_ptr<Video_EditorAppDelegate> _delegate;
+    QVariantMap _preferences;
+};
+
+// ---- the menus themselves --------------------------------------------------------------------
+
+TEST_F(MainMenuTest, MenusAreTitledAndKeyedAsUsersExpect)
+{
+    QStringList titles;
+    for (QAction* top : menu().menuBar()->actions())
+        titles << top->text();
+    EXPECT_EQ(titles, QStringList({"Dravonix Video Editor", "File", "Edit", "Tool", "Help"}));
+
+    const struct {
+        const char* selector;
+        QKeySequence key;
+    } keys[] = {
+        {"showPreferences:", QKeySequence("Ctrl+,")},      {"terminate:", QKeySequence("Ctrl+Q")},
+        {"create169project:", QKeySequence("Ctrl+N")},     {"create43project:", QKeySequence("Ctrl+Shift+N")},
+        {"clickOpenDocument:", QKeySequence("Ctrl+O")},    {"clickSaveDocument:", QKeySequence("Ctrl+S")},
+        {"clickSaveAsDocument:", QKeySequence("Ctrl+Shift+S")}, {"undo:", QKeySequence("Ctrl+Z")},
+        {"redo:", QKeySequence("Ctrl+Shift+Z")},           {"cut:", QKeySequence("Ctrl+X")},
+        {"copy:", QKeySequence("Ctrl+C")},                 {"paste:", QKeySequence("Ctrl+V")},
+        {"delete:", QKeySequence("Del")},                  {"selectAll:", QKeySequence("Ctrl+A")},
+        {"onlineHelp:", QKeySequence("F1")},
+    };
+    for (const auto& k : keys)
+        EXPECT_EQ(item(k.selector)->shortcut(), k.key) << k.selector;
+    for (const char* selector : {"exportVideo:", "exportDeviceVideo:", "exportYoutube:", "exportFacebook:",
+                                 "exportDVD:", "addVideoFiles:", "addAudioFiles:", "clickTrimAction:", "guide:",
+                                 "contactCustomerService:", "survey:", "clickMediaBrowerWnd:"})
+        EXPECT_NE(item(selector), nullptr);
+    EXPECT_NE(menu().openRecentMenu(), nullptr);
+}
+
+TEST_F(MainMenuTest, TheApplicationMenuNamesTheProductAndHidesItsFourthItem)
+{
+    QAction* hide = nullptr;
+    for (QAction* entry : menu().applicationMenu()->actions())
+        if (entry->property("tag").toInt() == MainMenu::kHideTag)
+            hide = entry;
+    ASSERT_NE(hide, nullptr);
+    EXPECT_FALSE(hide->isVisible()) << "the fourth item";
+    EXPECT_EQ(hide->text(), "Hide Dravonix Video Editor");
+    EXPECT_EQ(item("showAbout:")->text(), "About Dravonix Video Editor");
+    EXPECT_EQ(item("terminate:")->text(), "Quit Dravonix Video Editor");
+    EXPECT_EQ(item("showAbout:")->property("tag").toInt(), MainMenu::kAboutTag);
+    EXPECT_EQ(item("terminate:")->property("tag").toInt(), MainMenu::kQuitTag);
+}
+
+TEST_F(MainMenuTest, TheUpdateItemIsThereOnlyWhenUpdatesAreEnabled)
+{
+    const struct {
+        const char* name;
+        QVariant disableUpdate;
+        bool itemKept;
+    } cases[] = {{"missing", QVariant(), false}, {"1", "1", false}, {"yes", true, false}, {"0", "0", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        _delegate.reset();
+        MainWndController::releaseShareMainWndController();
+        ASSERT_TRUE(shelltest::showMainWindow());
+        makeDelegate(c.disableUpdate);
+        EXPECT_EQ(menu().action("checkForUpdates:") != nullptr, c.itemKept);
+    }
+}
+
+TEST_F(MainMenuTest, TheEditMenuKeepsItsLastItemWhenNoSystemItemIsThere)
+{
+    QMenu* edit = menu().menuTitled("Edit");
+    ASSERT_NE(edit, nullptr);
+    delegate().removeSomeItemsFromEditMenu();
+    EXPECT_EQ(edit->actions().last()->objectName(), "selectAll:");
+
+    for (const char* selector : {"orderFrontCharacterPalette:", "startDictation:"})
+        edit->addAction(selector)->setObjectName(selector);
+    edit->addSeparator();
+    edit->addAction("Emoji")->setObjectName("orderFrontCharacterPalette:");
+    delegate().removeSomeItemsFromEditMenu();
+    EXPECT_EQ(edit->actions().last()->objectName(), "startDictation:") << "one of each, from the end";
+}
+
+// ---- which items may be used ------------------------------------------------------------------
+
+TEST_F(MainMenuTest, WithoutTheExportWindowTheExportItemsStayDisabled)
+{
+    place(ClipTypeVideo, 3000);
+    for (const char* selector : {"exportVideo:", "exportDeviceVideo:", "exportYoutube:", "exportFacebook:", "exportDVD:"})
+        EXPECT_FALSE(allowed(selector)) << selector;
+    EXPECT_TRUE(allowed("terminate:"));
+}
+
+TEST_F(MainMenuTest, ExportItemsNeedATimelineAUsableWindowAndAPageThatAllowsIt)
+{
+    ExportWindowStandIn& exportWindow = addExportWindow();
+    const char* const exports[] = {"exportVideo:", "exportDeviceVideo:", "exportYoutube:", "exportFacebook:",
+                                   "exportDVD:"};
+    const auto exportAllowed = [&] {
+        int count = 0;
+        for (const char* selector : exports)
+            count += allowed(selector) ? 1 : 0;
+        EXPECT_TRUE(count == 0 || count == 5) << count;
+        return count == 5;
+    };
+    EXPECT_FALSE(exportAllowed()) << "empty timeline";
+
+    place(ClipTypeVideo, 3000);
+    EXPECT_TRUE(exportAllowed());
+    EXPECT_TRUE(enabledInOpenMenu("exportVideo:"));
+    exportWindow.pageEnable = false;
+    EXPECT_FALSE(exportAllowed()) << "the page does not allow it";
+    EXPECT_FALSE(enabledInOpenMenu("exportVideo:"));
+    exportWindow.pageEnable = true;
+    {
+        auto dialog = shown(new QDialog());
+        EXPECT_FALSE(exportAllowed()) << "another window is up";
+        EXPECT_FALSE(allowed("showPreferences:"));
+        EXPECT_FALSE(allowed("create169project:"));
+        EXPECT_TRUE(allowed("showAbout:"));
+        EXPECT_TRUE(allowed("onlineHelp:"));
+    }
+    delegate().exportSession().exportVideo();
+    ASSERT_TRUE(exportWindow.window()->isVisible());
+    EXPECT_TRUE(exportAllowed()) << "the export window is up";
+    EXPECT_TRUE(allowed("showPreferences:"));
+    EXPECT_TRUE(enabledInOpenMenu("showPreferences:"));
+    EXPECT_FALSE(allowed("create169project:"));
+    EXPECT_FALSE(allowed("clickOpenDocument:"));
+    EXPECT_FALSE(allowed("undo:"));
+}
+
+TEST_F(MainMenuTest, QuitIsDisabledWhileAModalEditorBlocksTheWindowOrAnExportRuns)
+{
+    ExportWindowStandIn& exportWindow = addExportWindow();
+    EXPECT_TRUE(allowed("terminate:"));
+    controller().enableMainWindowAction(false);
+    EXPECT_FALSE(allowed("terminate:")) << "a modal editor";
+    EXPECT_FALSE(enabledInOpenMenu("terminate:"));
+    controller().enableMainWindowAction(true);
+    EXPECT_TRUE(allowed("terminate:"));
+    exportWindow.exportFinished = false;
+    EXPECT_FALSE(allowed("terminate:")) << "an export runs";
+
+    activateMainWindow();
+    QTest::keyClick(&window(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(delegate().hasTerminated());
+    exportWindow.exportFinished = true;
+    QTest::keyClick(&window(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(delegate().hasTerminated());
+}
+
+TEST_F(MainMenuTest, SaveNeedsAnEditedProjectAndItsKeyDoesNothingBefore)
+{
+    place(ClipTypeVideo, 3000);
+    postProjectChanged(false);
+    EXPECT_FALSE(allowed("clickSaveDocument:"));
+    EXPECT_FALSE(allowed("clickSaveAsDocument:"));
+    EXPECT_FALSE(enabledInOpenMenu("clickSaveDocument:"));
+    EXPECT_TRUE(item("clickSaveDocument:")->isEnabled()) << "live again for its key once the menu closed";
+    activateMainWindow();
+    QTest::keyClick(&window(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(controller().documents().panel(), nullptr);
+
+    postProjectChanged(true);
+    EXPECT_TRUE(allowed("clickSaveDocument:"));
+    EXPECT_TRUE(allowed("clickSaveAsDocument:"));
+    QTest::keyClick(&window(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_NE(controller().documents().panel(), nullptr) << "a project never saved asks where";
+    controller().documents().panel()->reject();
+}
+
+TEST_F(MainMenuTest, UndoAndRedoFollowTheUndoManagerThroughTheMenu)
+{
+    int undone = 0;
+    EXPECT_FALSE(enabledInOpenMenu("undo:"));
+    // The undo step registers its redo, as an edit's does.
+    undoManager().registerUndo([&undone] {
+        ++undone;
+        undoManager().registerUndo([] {});
+    });
+    ASSERT_TRUE(testsupport::waitUntil([] { return undoManager().canUndo(); }));
+    EXPECT_TRUE(enabledInOpenMenu("undo:"));
+    EXPECT_FALSE(enabledInOpenMenu("redo:"));
+    item("undo:")->trigger();
+    EXPECT_EQ(undone, 1);
+    EXPECT_TRUE(allowed("redo:"));
+}
+
+TEST_F(MainMenuTest, EditCommandsAreTheTimelinesAndShowTheirKeysWithoutTakingThem)
+{
+    EXPECT_EQ(item("copy:")->shortcutContext(), Qt::WidgetShortcut);
+    EXPECT_EQ(item("delete:")->shortcutContext(), Qt::WidgetShortcut);
+    EXPECT_EQ(item("undo:")->shortcutContext(), Qt::WindowShortcut);
+    // Nothing is selected: the timeline permits none of them.
+    for (const char* selector : {"cut:", "copy:", "paste:", "delete:"})
+        EXPECT_FALSE(allowed(selector)) << selector;
+}
+
+TEST_F(MainMenuTest, ToolItemsWaitForTheirActionsAndTheMediaBrowserIsAlwaysThere)
+{
+    EXPECT_TRUE(allowed("clickMediaBrowerWnd:"));
+    EXPECT_TRUE(allowed("clickOpenDocument:"));
+    auto dialog = shown(new QDialog());
+    EXPECT_FALSE(allowed("clickMediaBrowerWnd:")) << "only while the main window may be used";
+    EXPECT_FALSE(allowed("clickOpenDocument:"));
+}
+
+// ---- the application's actions ----------------------------------------------------------------
+
+TEST_F(MainMenuTest, HelpItemsOpenOnlyWebLinksOfTheProductInformation)
+{
+    const QString folder = testsupport::makeScratchFolder("menu-links");
+    ASSERT_TRUE(platform::PropertyList::write(QVariantMap{{"CFBundleName", "Dravonix Video Editor"},
+                                                          {"HelpOnlineURL", "https://example.com/help"},
+                                                          {"GuideURL", "file:///etc/passwd"},
+                                                          {"SupportURL", "javascript:alert(1)"},
+                                                          {"SurveyURL", "http://example.com/survey"}},
+                                              folder + "/Info.plist"));
+    platform::Bundle bundle(folder);
+    IMHostInfo::setBundle(&bundle);
+    RecordingDesktop desktop;
+    platform::DesktopServices::install(&desktop);
+    for (const char* selector : {"onlineHelp:", "guide:", "contactCustomerService:", "survey:"})
+        item(selector)->trigger();
+    platform::DesktopServices::install(nullptr);
+    IMHostInfo::setBundle(nullptr);
+    EXPECT_EQ(desktop.opened, QStringList({"https://example.com/help", "http://example.com/survey"}));
+}
+
+TEST_F(MainMenuTest, PreferencesComeFrontFromTheirKey)
+{
+    activateMainWindow();
+    QTest::keyClick(&window(), Qt::Key_Comma, Qt::ControlModifier);
+    PreferencesWndController& preferences = PreferencesWndController::showPreferencesWindow();
+    EXPECT_TRUE(preferences.isVisible());
+    preferences.close();
+}
+
+TEST_F(MainMenuTest, NewProjectItemsCountSetTheShapeAndStartAnEmptyProject)
+{
+    LocalUsageStatistics statistics(testsupport::makeScratchFolder("menu-stats") + "/UsageStatistics.plist");
+    platform::UsageStatistics::install(&statistics);
+    place(ClipTypeVideo, 3000);
+    postProjectChanged(false);
+    item("create43project:")->trigger();
+    EXPECT_EQ(g_projectType, 1);
+    EXPECT_EQ(timeline().timelineLength(), 0) << "an unedited project is replaced at once";
+    activateMainWindow();
+    QTest::keyClick(&window(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(g_projectType, 0);
+    EXPECT_EQ(statistics.count("project_aspect", "Standard"), 1);
+    EXPECT_EQ(statistics.count("project_aspect", "Widescreen"), 1);
+    platform::UsageStatistics::install(nullptr);
+}
+
+TEST_F(MainMenuTest, AddFilesPanelsStartInTheLastFolderOrFallBack)
+{
+    const QString last = testsupport::makeScratchFolder("menu-last-videos");
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.setObject(last, LastVideoFolderKey);
+    EXPECT_EQ(Video_EditorAppDelegate::startFolder(LastVideoFolderKey, "/nowhere"), last);
+    defaults.setObject(last + "/gone", LastVideoFolderKey);
+    const QString fallback = testsupport::makeScratchFolder("menu-fallback");
+    EXPECT_EQ(Video_EditorAppDelegate::startFolder(LastVideoFolderKey, fallback), fallback);
+    EXPECT_EQ(Video_EditorAppDelegate::startFolder(LastVideoFolderKey, "/nowhere"), "/");
+
+    defaults.setObject(last, LastAudioFolderKey);
+    item("addAudioFiles:")->trigger();
+    auto* panel = window().findChild<OpenPanel*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->windowModality(), Qt::WindowModal) << "a sheet on the main window";
+    EXPECT_EQ(panel->directory().absolutePath(), last);
+    EXPECT_EQ(panel->fileMode(), QFileDialog::ExistingFiles);
+    EXPECT_TRUE(panel->shouldShowFilename(QFileInfo(last + "/a.MP3")));
+    EXPECT_FALSE(panel->shouldShowFilename(QFileInfo(last + "/a.mp4")));
+
+    const QString chosen = testsupport::makeScratchFolder("menu-chosen");
+    ASSERT_TRUE(testsupport::writeFile(chosen + "/tone.wav", "not really sound"));
+    panel->selectFile(chosen + "/tone.wav");
+    panel->accept();
+    EXPECT_EQ(defaults.objectForKey(LastAudioFolderKey).toString(), chosen);
+}
+
+TEST_F(MainMenuTest, OpenRecentListsTheProjectsAndIsUsableOnlyWithTheMainWindow)
+{
+    const QString project = testsupport::makeScratchFolder("menu-recent/First.dvproj");
+    RecentProjects::addPathToRecently(project);
+    QMenu* recent = menu().openRecentMenu();
+    menu().updateMenu(recent);
+    ASSERT_GE(recent->actions().size(), 3);
+    EXPECT_EQ(recent->actions().first()->text(), "First.dvproj");
+    EXPECT_TRUE(recent->actions().first()->isEnabled());
+
+    auto dialog = shown(new QDialog());
+    menu().updateMenu(recent);
+    for (QAction* entry : recent->actions())
+        EXPECT_FALSE(entry->isEnabled()) << entry->text().toStdString();
+}
+
+// ---- the export window's session -------------------------------------------------------------
+
+using ExportSessionTest = MainMenuTest;
+
+int overlaysShown(MainWndController& controller)
+{
+    int count = 0;
+    for (DisableMouseActionView* overlay :
+         {controller.resListDisableView(), controller.timelineDisableView(), controller.playerDisableView()})
+        count += overlay->isVisible() ? 1 : 0;
+    return count;
+}
+
+TEST_F(ExportSessionTest, EnteringBlocksTheMainWindowAndItsPreviewAndACancelGivesThemBack)
+{
+    ExportWindowStandIn& exportWindow = addExportWindow();
+    place(ClipTypeVideo, 3000);
+    postProjectChanged(false);
+    item("exportVideo:")->trigger();
+
+    EXPECT_EQ(exportWindow.pagesShown, QStringList({"formats"}));
+    EXPECT_EQ(exportWindow.freshUICount, 1);
+    EXPECT_TRUE(exportWindow.window()->isVisible());
+    ExportWndSession& session = delegate().exportSession();
+    EXPECT_TRUE(session.isModalSessionRunning());
+    EXPECT_TRUE(session.isEnterConvertWindow());
+    EXPECT_TRUE(window().isBlocked());
+    EXPECT_TRUE(controller().playerDisableView()->isVisible()) << "the preview is blocked too";
+    EXPECT_EQ(overlaysShown(controller()), 3);
+    EXPECT_FALSE(window().exportButton()->isEnabled());
+    EXPECT_FALSE(controller().canOperationTimeline());
+
+    exportWindow.cancel();
+    EXPECT_FALSE(exportWindow.window()->isVisible());
+    EXPECT_FALSE(session.isModalSessionRunning());
+    EXPECT_FALSE(session.isEnterConvertWindow());
+    EXPECT_FALSE(window().isBlocked());
+    EXPECT_EQ(overlaysShown(controller()), 0);
+    EXPECT_FALSE(controller().needUnablePlayer());
+    EXPECT_TRUE(window().exportButton()->isEnabled());
+    EXPECT_TRUE(controller().canOperationTimeline());
+}
+
+TEST_F(ExportSessionTest, TheToolBarButtonReopensThePageLastUsed)
+{
+    ExportWindowStandIn& exportWindow = addExportWindow();
+    place(ClipTypeVideo, 3000);
+    postProjectChanged(false);
+    QTest::mouseClick(window().exportButton(), Qt::LeftButton);
+    item("exportDVD:")->trigger();
+    EXPECT_EQ(exportWindow.pagesShown, QStringList({"formats", "dvd (shown)"}))
+        << "the first time the formats; a menu item switches the page of the window shown";
+    exportWindow.cancel();
+
+    QTest::mouseClick(window().exportButton(), Qt::LeftButton);
+    EXPECT_EQ(exportWindow.pagesShown.last(), "dvd");
+    EXPECT_TRUE(exportWindow.window()->isVisible());
+    exportWindow.cancel();
+
+    item("exportDeviceVideo:")->trigger();
+    exportWindow.cancel();
+    QTest::mouseClick(window().exportButton(), Qt::LeftButton);
+    EXPECT_EQ(exportWindow.pagesShown.last(), "devices");
+}
+
+TEST_F(ExportSessionTest, SharingPagesAreChosenOnTheWindowShown)
+{
+    ExportWindowStandIn& exportWindow = addExportWindow();
+    place(ClipTypeVideo, 3000);
+    item("exportYoutube:")->trigger();
+    exportWindow.cancel();
+    item("exportFacebook:")->trigger();
+    EXPECT_EQ(exportWindow.pagesShown, QStringList({"youtube (shown)", "facebook (shown)"}));
+}
+
+TEST_F(ExportSessionTest, AStartedExportEndsTheSessionAndTheWindowStaysBlockedUntilItFinishes)
+{
+    ExportWindowStandIn& exportWindow = addExportWindow();
+    place(ClipTypeVideo, 3000);
+    item("exportVideo:")->trigger();
+    exportWindow.startExport();
+    ExportWndSession& session = delegate().exportSession();
+    EXPECT_FALSE(session.isModalSessionRunning());
+    EXPECT_TRUE(session.isEnterConvertWindow());
+    EXPECT_TRUE(window().isBlocked());
+    EXPECT_FALSE(allowed("terminate:"));
+
+    exportWindow.finishExport();
+    EXPECT_FALSE(window().isBlocked());
+    EXPECT_FALSE(exportWindow.window()->isVisible());
+    EXPECT_TRUE(allowed("terminate:"));
+}
+
+TEST_F(ExportSessionTest, QuittingAsksTheExportWindowToStopFirst)
+{
+    ExportWindowStandIn& exportWindow = addExportWindow();
+    delegate().terminate();
+    EXPECT_EQ(exportWindow.quitCount, 1);
+    EXPECT_TRUE(delegate().hasTerminated());
+}
+
+}  // namespace
