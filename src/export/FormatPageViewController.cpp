@@ -432,11 +432,9 @@ void FormatPageViewController::showChoice()
         _strPictureName = picture;
         _imgFormat->setPixmap(pagePicture(picture, devicePixelRatioF()));
     }
-    if (row.isEmpty()) {
-        WriteLog(QStringLiteral("export page: no profile to show"));
-        return;
-    }
-    setOutPutBoxValue(row.value(kDefaultParameter).toMap());
+    // Without a profile (the list's reader has logged why) the page shows none and cannot start.
+    if (!row.isEmpty())
+        setOutPutBoxValue(row.value(kDefaultParameter).toMap());
 }
 
 void FormatPageViewController::showFormatList()

@@ -67,12 +67,15 @@ QString ProfileList::defaultPath()
 
 QVariantMap ProfileList::read(const QString& path)
 {
-    const QVariantMap list = platform::PropertyList::readDictionary(path);
+    const QVariant root = platform::PropertyList::read(path);
+    if (!root.isValid())
+        return {};  // missing or damaged: the reader has logged why
+    const QVariantMap list = root.toMap();
     const bool shaped = list.value(kFormatsKey).typeId() == QMetaType::QVariantList
                         && list.value(kDevicesKey).typeId() == QMetaType::QVariantList
                         && list.value(kCodesKey).typeId() == QMetaType::QVariantMap;
     if (!shaped) {
-        WriteLog(QStringLiteral("profile list %1 is missing or has no \"ListData\", \"EquipmentData\" and \"Fcc\"").arg(path));
+        WriteLog(QStringLiteral("profile list %1 has no \"ListData\", \"EquipmentData\" and \"Fcc\"").arg(path));
         return {};
     }
     logRowProblems(list.value(kFormatsKey).toList(), kFormatsKey);

@@ -6,6 +6,7 @@
 #include "export/ExportTypeListDelegate.h"
 #include "export/ExportTypeListView.h"
 #include "export/FormatPageDelegate.h"
+#include "export/ProfileList.h"
 #include "export/SuspensionWindow.h"
 #include "model/core/FileHelpers.h"
 #include "model/core/GlobalData.h"
@@ -129,13 +130,22 @@ TEST_F(FormatPage, ShowsApproxZeroUntilTheFirstEstimate)
     EXPECT_EQ(page.getEncodeParam().dwFourCC.word, 0u);
 }
 
-TEST_F(FormatPage, AMissingProfileListDisablesStartWithOneLoggedLine)
+TEST_F(FormatPage, AMissingOrUnreadableProfileListDisablesStartWithOneLoggedLine)
 {
-    testsupport::LoggedLines log;
-    FormatPageViewController& page = open(FormatPageViewController::kFormatType, QVariantMap());
-    EXPECT_FALSE(page.isCanStartExport());
-    EXPECT_EQ(page.formatPopUp()->count(), 0);
-    EXPECT_EQ(log.lines().size(), 1);
+    const QString missing = _folder + "/missing.plist";
+    const QString damaged = _folder + "/damaged.plist";
+    const QString misshapen = _folder + "/misshapen.plist";
+    ASSERT_TRUE(testsupport::writeFile(damaged, "not a property list"));
+    ASSERT_TRUE(testsupport::writeFile(misshapen, "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict/></plist>"));
+    for (const QString& path : {missing, damaged, misshapen}) {
+        testsupport::LoggedLines log;
+        FormatPageViewController& page = open(FormatPageViewController::kFormatType, ProfileList::read(path));
+        EXPECT_FALSE(page.isCanStartExport()) << qPrintable(path);
+        EXPECT_EQ(page.formatPopUp()->count(), 0);
+        EXPECT_TRUE(page.formatButton()->title().isEmpty());
+        EXPECT_EQ(page.getEncodeParam().dwFourCC.word, 0u);
+        EXPECT_EQ(log.lines().size(), 1) << qPrintable(log.lines().join("\n"));
+    }
 }
 
 TEST_F(FormatPage, ChoosingARowInTheFloatingList)

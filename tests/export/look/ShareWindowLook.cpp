@@ -1,9 +1,10 @@
 // Pictures of the Share window for a person to look at (not a test): the Formats page, the
-// Devices page, and the Formats page with its floating profile list and the sub-list open.
+// Devices page, the Formats page with its floating profile list and the sub-list open, and its
+// output-folder menu holding a folder of the user's.
 //
 //   share_window_look [FOLDER]    writes FOLDER/share-formats.png, share-devices.png,
-//                                 share-list.png and share-sublist.png (FOLDER defaults to
-//                                 $SCREENSHOT_DIR, else the current folder)
+//                                 share-list.png, share-sublist.png and share-folder-menu.png
+//                                 (FOLDER defaults to $SCREENSHOT_DIR, else the current folder)
 //
 // Run it on a display: scripts/screenshots.sh FOLDER share_window_look
 
@@ -12,9 +13,11 @@
 #include "export/FormatPageViewController.h"
 #include "export/SuspensionWindow.h"
 #include "model/core/GlobalData.h"
+#include "model/core/GlobalKeys.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
 #include "support/TestEnvironment.h"
+#include "toolkit/CustomPopUpButton.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,6 +59,9 @@ int main(int argc, char** argv)
     QDir().mkpath(g_folder);
     SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
     InitGlobalData();
+    const QString holiday = home.filePath(QStringLiteral("Videos/Holiday"));
+    QDir().mkpath(holiday);
+    g_dicPreferences.insert(AppleFormatOutputFolderKey, holiday);
 
     {
         ExportWndController window;
@@ -76,6 +82,10 @@ int main(int argc, char** argv)
         QTest::qWait(100);
         hoverRow(page->sonRowViews().at(1));
         photograph(QStringLiteral("share-sublist"));
+        page->orderOutAllListWnd();
+        page->folderPopUp()->showPopup();
+        photograph(QStringLiteral("share-folder-menu"));
+        page->folderPopUp()->hidePopup();
     }
     ReleaseGlobalData();
     return g_written ? 0 : 1;
