@@ -5,6 +5,7 @@
 #include "export/ExportKeys.h"
 #include "export/ExportPage.h"
 #include "export/ExportSizeCheck.h"
+#include "export/ExportTextButton.h"
 #include "export/FormatPageViewController.h"
 #include "export/ProfileList.h"
 #include "export/SuspensionWindow.h"
@@ -55,16 +56,6 @@ QString localized(const char* key, const char* fallback)
     return platform::LocalizedString(QString::fromLatin1(key), QString::fromLatin1(fallback));
 }
 
-MyCustomButton* barButton(const QString& title, QWidget* parent)
-{
-    auto* button = new MyCustomButton(parent);
-    button->setSliceName(QStringLiteral("mediaEdit_returnBtn_normal"), QStringLiteral("EditImage"));
-    button->setAlternateImageName(QStringLiteral("mediaEdit_returnBtn_down"), QStringLiteral("EditImage"));
-    button->setTitle(title);
-    button->setFocusPolicy(Qt::TabFocus);
-    return button;
-}
-
 void setButtonTitle(MyCustomButton* button, const QString& title)
 {
     button->setTitle(title);
@@ -78,9 +69,9 @@ ExportWndController::ExportWndController(QWidget* parent)
       _windowToolbar(new QToolBar(this)),
       _toolbarItems(new QActionGroup(this)),
       _contentView(new QWidget(this)),
-      _btnOK(barButton(QString(), _contentView)),
-      _btnCancel(barButton(QString(), _contentView)),
-      _btnSignIn(barButton(QString(), _contentView)),
+      _btnOK(makeExportTextButton(QString(), _contentView)),
+      _btnCancel(makeExportTextButton(QString(), _contentView)),
+      _btnSignIn(makeExportTextButton(QString(), _contentView)),
       _formatPageCtl(new FormatPageViewController(_contentView)),
       _devicesPageCtl(new FormatPageViewController(_contentView))
 {

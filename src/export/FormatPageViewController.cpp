@@ -3,6 +3,7 @@
 #include "dialogs/IMHostInfo.h"
 #include "export/ExportControl.h"
 #include "export/ExportKeys.h"
+#include "export/ExportTextButton.h"
 #include "export/ExportTypeListView.h"
 #include "export/FormatPageDelegate.h"
 #include "export/OutputFileName.h"
@@ -51,7 +52,7 @@ const QString kDefaultParameter = QStringLiteral("DefaultParameter");
 
 const QColor kCanvas(0x17, 0x19, 0x1D);
 const QColor kPanel(0x1F, 0x22, 0x27);
-const QColor kText_(0xE8, 0xEA, 0xED);
+const QColor kTextColour(0xE8, 0xEA, 0xED);
 const QColor kDimText(0x9A, 0xA0, 0xA9);
 
 QString localized(const char* key, const char* fallback)
@@ -84,16 +85,6 @@ QString homeFolder(const char* name)
     return QDir::homePath() + QLatin1Char('/') + QLatin1String(name);
 }
 
-MyCustomButton* textButton(const QString& title, QWidget* parent)
-{
-    auto* button = new MyCustomButton(parent);
-    button->setSliceName(QStringLiteral("mediaEdit_returnBtn_normal"), QStringLiteral("EditImage"));
-    button->setAlternateImageName(QStringLiteral("mediaEdit_returnBtn_down"), QStringLiteral("EditImage"));
-    button->setTitle(title);
-    button->setFocusPolicy(Qt::TabFocus);
-    return button;
-}
-
 // A row's picture by its bundle path ("export/format_mp4.svg"); "mp4.png" is the bundle's
 // picture "mp4".
 QPixmap pagePicture(const QString& name, qreal ratio)
@@ -114,8 +105,8 @@ FormatPageViewController::FormatPageViewController(QWidget* parent)
       _lblEstimatedSize(new QLabel(this)),
       _lblVideoSummary(new QLabel(this)),
       _lblAudioSummary(new QLabel(this)),
-      _btnConfig(textButton(localized("OutputMoreSetting", "Config"), this)),
-      _btnFormat(textButton(QString(), this)),
+      _btnConfig(makeExportTextButton(localized("OutputMoreSetting", "Config"), this)),
+      _btnFormat(makeExportTextButton(QString(), this)),
       _popFormat(new QComboBox(this)),
       _imgFormat(new QLabel(this)),
       _listContainerView(new QWidget(nullptr))
@@ -146,11 +137,11 @@ void FormatPageViewController::buildPage()
     setFixedSize(kPageWidth, kPageHeight);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, kCanvas);
-    colours.setColor(QPalette::WindowText, kText_);
+    colours.setColor(QPalette::WindowText, kTextColour);
     colours.setColor(QPalette::Base, kPanel);
-    colours.setColor(QPalette::Text, kText_);
+    colours.setColor(QPalette::Text, kTextColour);
     colours.setColor(QPalette::Button, kPanel);
-    colours.setColor(QPalette::ButtonText, kText_);
+    colours.setColor(QPalette::ButtonText, kTextColour);
     setPalette(colours);
     setAutoFillBackground(true);
 
