@@ -25,14 +25,12 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QEvent>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStandardPaths>
 
 const QString FormatPageViewController::MainListChooseKey = QStringLiteral("MainListChoose");
 const QString FormatPageViewController::SonListChooseKey = QStringLiteral("SonListChoose");
