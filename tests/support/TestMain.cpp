@@ -1,5 +1,7 @@
 // Test main shared by every test program: the run gets a private home and XDG folders,
 // so nothing a test writes reaches the real home folder, and a headless Qt application.
+// EDITOR_TEST_HOME names a private home to use instead of a new one (a test that starts its
+// own program again on the home of its first run).
 
 #include "support/TestEnvironment.h"
 
@@ -14,7 +16,8 @@
 int main(int argc, char** argv)
 {
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/editor-test-home-XXXXXX"));
-    testsupport::usePrivateHome(home.path());
+    const QString givenHome = qEnvironmentVariable("EDITOR_TEST_HOME");
+    testsupport::usePrivateHome(givenHome.isEmpty() ? home.path() : givenHome);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
