@@ -25,6 +25,8 @@ public:
     virtual QWidget* window() const = 0;
     // One of the page codes above; kNone when no page is shown.
     virtual quint32 exportType() const = 0;
+    // Whether the window has the page of `type` (the pages come from different folders).
+    virtual bool hasPage(quint32 type) const = 0;
     // Brings the pages up to date (the DVD page's drive, the estimated sizes).
     virtual void freshUI() = 0;
     // No export is running.

@@ -481,7 +481,8 @@ void MainWndController::updateButtonState()
     _window->rotateButton()->setEnabled(videoOrImage);
     _window->powertoolButton()->setEnabled(videoOrImage);
     _window->editButton()->setEnabled(timeline().selectedClip() != nullptr);
-    _window->exportButton()->setEnabled(hasTimelineLength());
+    // A blocked window keeps its export button off until it is given back.
+    _window->exportButton()->setEnabled(hasTimelineLength() && !_window->isBlocked());
 }
 
 QString MainWndController::totalTimeText(double seconds)

@@ -112,7 +112,8 @@ public:
     // The project's undo manager while canOperationTimeline, else null.
     TQCustomUndoManager* windowWillReturnUndoManager();
     // Delete and Split as the timeline permits; crop, rotate and power tool for a focused
-    // video or picture clip; edit for any selection; export for a timeline of some length.
+    // video or picture clip; edit for any selection; export for a timeline of some length while
+    // the window is not blocked.
     void updateButtonState();
     void updateTimelineLengthLabel(double seconds);
     // "Total Time:" followed by HH:MM:SS:FF (frames of 40 ms).

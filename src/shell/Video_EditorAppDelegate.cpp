@@ -16,6 +16,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "shell/AboutWndCtl.h"
+#include "shell/ExportWndAdapter.h"
 #include "shell/ExportWndSession.h"
 #include "shell/LocalUsageStatistics.h"
 #include "shell/MainMenu.h"
@@ -48,13 +49,15 @@ platform::UsageStatistics& statistics()
     return platform::UsageStatistics::current();
 }
 
-// The export items of the File menu.
-const QStringList& exportSelectors()
+// The export items of the File menu with their pages.
+const QHash<QString, quint32>& exportPages()
 {
-    static const QStringList selectors{QStringLiteral("exportVideo:"), QStringLiteral("exportDeviceVideo:"),
-                                       QStringLiteral("exportYoutube:"), QStringLiteral("exportFacebook:"),
-                                       QStringLiteral("exportDVD:")};
-    return selectors;
+    static const QHash<QString, quint32> pages{{QStringLiteral("exportVideo:"), ExportWndInterface::kFormats},
+                                               {QStringLiteral("exportDeviceVideo:"), ExportWndInterface::kDevices},
+                                               {QStringLiteral("exportYoutube:"), ExportWndInterface::kYouTube},
+                                               {QStringLiteral("exportFacebook:"), ExportWndInterface::kFacebook},
+                                               {QStringLiteral("exportDVD:"), ExportWndInterface::kDVD}};
+    return pages;
 }
 
 // `title` through the strings table (the title is its own default).
@@ -216,6 +219,7 @@ void Video_EditorAppDelegate::applicationDidFinishLaunching()
     removeSomeItemsFromEditMenu();
     if (_isNeedShowStartWndAfterAppLanch && !_startupWndCtl->window()->isVisible())
         showStartupWindow();
+    setExportWindow(std::make_unique<ExportWndAdapter>());
 }
 
 void Video_EditorAppDelegate::showStartupWindow()
@@ -512,9 +516,9 @@ bool Video_EditorAppDelegate::validateMenuItem(const QString& selector)
         return false;
     const bool mainWindowFree = _mainWndController->canOperationTimeline();
     const bool available = _exportSession->isExportWindowVisible() || mainWindowFree;
-    if (exportSelectors().contains(selector))
+    if (const auto page = exportPages().constFind(selector); page != exportPages().constEnd())
         return CommonTimeline::defaultCommonTimeline().timelineLength() > 0 && available &&
-               _exportSession->getPageEnable();
+               _exportSession->getPageEnable() && _exportSession->exportWindow()->hasPage(*page);
     if (selector == QLatin1String("showPreferences:") || selector == QLatin1String("checkForUpdates:"))
         return available;
     if (selector == QLatin1String("showAbout:") || selector == QLatin1String("survey:") ||

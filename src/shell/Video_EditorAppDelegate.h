@@ -46,7 +46,7 @@ public:
 
     // ---- start-up ------------------------------------------------------------------------
     void applicationWillFinishLaunching();
-    // The start-up window, unless a document is being opened.
+    // The start-up window, unless a document is being opened; the export window.
     void applicationDidFinishLaunching();
     // Steps of the start-up sequence.
     void initTimeline();
@@ -129,7 +129,8 @@ public:
     void openProjectFile(const QString& path);
 
     // ---- the export window -----------------------------------------------------------------
-    // The export window, made once at launch (null: none, its items stay disabled).
+    // The export window (the Share window, made at launch; tests give a stand-in); its menu
+    // items act from now on. Null: none, the items stay disabled.
     void setExportWindow(std::unique_ptr<ExportWndInterface> exportWindow);
     ExportWndSession& exportSession() const { return *_exportSession; }
 

@@ -17,6 +17,7 @@ public:
 
     QWidget* window() const override { return _window.get(); }
     quint32 exportType() const override { return _type; }
+    bool hasPage(quint32 type) const override { return !missingPages.contains(type); }
     void freshUI() override { ++freshUICount; }
     bool isExportFinished() const override { return exportFinished; }
     bool getPageEnable() const override { return pageEnable; }
@@ -44,6 +45,7 @@ public:
 
     ExportWndDelegate* delegate() const { return _delegate; }
 
+    QList<quint32> missingPages;
     bool pageEnable = true;
     bool exportFinished = true;
     int freshUICount = 0;

@@ -3,6 +3,8 @@
 
 #include "dialogs/IMHostInfo.h"
 #include "dialogs/OpenPanel.h"
+#include "export/ExportWndController.h"
+#include "toolkit/MyCustomButton.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
 #include "model/project/TQCustomUndoManager.h"
@@ -197,9 +199,25 @@ TEST_F(MainMenuTest, TheEditMenuKeepsItsLastItemWhenNoSystemItemIsThere)
 
 // ---- which items may be used ------------------------------------------------------------------
 
-TEST_F(MainMenuTest, WithoutTheExportWindowTheExportItemsStayDisabled)
+TEST_F(MainMenuTest, TheShareWindowsPagesThatAreNotThereKeepTheirItemsDisabled)
 {
     place(ClipTypeVideo, 3000);
+    EXPECT_TRUE(allowed("exportVideo:"));
+    EXPECT_TRUE(allowed("exportDeviceVideo:"));
+    for (const char* selector : {"exportYoutube:", "exportFacebook:", "exportDVD:"})
+        EXPECT_FALSE(allowed(selector)) << selector;
+
+    ExportWindowStandIn& exportWindow = addExportWindow();
+    exportWindow.missingPages = {ExportWndInterface::kDevices};
+    EXPECT_TRUE(allowed("exportDVD:"));
+    EXPECT_FALSE(allowed("exportDeviceVideo:"));
+    EXPECT_TRUE(allowed("terminate:"));
+}
+
+TEST_F(MainMenuTest, WithoutAnExportWindowTheExportItemsStayDisabled)
+{
+    place(ClipTypeVideo, 3000);
+    delegate().setExportWindow(nullptr);
     for (const char* selector : {"exportVideo:", "exportDeviceVideo:", "exportYoutube:", "exportFacebook:", "exportDVD:"})
         EXPECT_FALSE(allowed(selector)) << selector;
     EXPECT_TRUE(allowed("terminate:"));
@@ -443,6 +461,8 @@ TEST_F(ExportSessionTest, EnteringBlocksTheMainWindowAndItsPreviewAndACancelGive
     EXPECT_TRUE(controller().playerDisableView()->isVisible()) << "the preview is blocked too";
     EXPECT_EQ(overlaysShown(controller()), 3);
     EXPECT_FALSE(window().exportButton()->isEnabled());
+    controller().updateButtonState();  // as the preview's position reports do
+    EXPECT_FALSE(window().exportButton()->isEnabled());
     EXPECT_FALSE(controller().canOperationTimeline());
 
     exportWindow.cancel();
@@ -454,6 +474,32 @@ TEST_F(ExportSessionTest, EnteringBlocksTheMainWindowAndItsPreviewAndACancelGive
     EXPECT_FALSE(controller().needUnablePlayer());
     EXPECT_TRUE(window().exportButton()->isEnabled());
     EXPECT_TRUE(controller().canOperationTimeline());
+}
+
+TEST_F(ExportSessionTest, TheShareWindowOpensOverTheBlockedMainWindowAndItsCancelGivesItBack)
+{
+    place(ClipTypeVideo, 3000);
+    postProjectChanged(false);
+    activateMainWindow();
+    item("exportDeviceVideo:")->trigger();
+    auto* share = qobject_cast<ExportWndController*>(delegate().exportSession().exportWindow()->window());
+    ASSERT_NE(share, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(share));
+    EXPECT_EQ(share->exportType(), ExportWndInterface::kDevices);
+    EXPECT_TRUE(window().isBlocked());
+    EXPECT_TRUE(allowed("exportVideo:")) << "the menus switch its page";
+    item("exportVideo:")->trigger();
+    EXPECT_EQ(share->exportType(), ExportWndInterface::kFormats);
+
+    QTest::mouseClick(share->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(share->isVisible());
+    EXPECT_FALSE(window().isBlocked());
+    EXPECT_FALSE(delegate().exportSession().isEnterConvertWindow());
+    QTest::mouseClick(window().exportButton(), Qt::LeftButton);
+    EXPECT_TRUE(share->isVisible());
+    EXPECT_EQ(share->exportType(), ExportWndInterface::kFormats) << "the page last used";
+    share->close();  // the close box is Cancel
+    EXPECT_FALSE(window().isBlocked());
 }
 
 TEST_F(ExportSessionTest, TheToolBarButtonReopensThePageLastUsed)

@@ -2,8 +2,9 @@
 // of generated media on the media page, with the preview on the timeline, and the same window
 // blocked while another window works modally, and each of its menus open.
 //
-//   shell_look [FOLDER]    writes FOLDER/main-window.png, FOLDER/main-window-blocked.png and
-//                          FOLDER/main-window-menu-<title>.png
+//   shell_look [FOLDER]    writes FOLDER/main-window.png, FOLDER/main-window-blocked.png,
+//                          FOLDER/main-window-menu-<title>.png and FOLDER/main-window-sharing.png
+//                          (the Share window opened from File ▸ Export Video…)
 //                          (FOLDER defaults to $SCREENSHOT_DIR, else the current folder)
 //
 // Run it on a display: scripts/screenshots.sh FOLDER shell_look
@@ -19,6 +20,8 @@
 #include "model/resources/ResourceFolderCopy.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
+#include "shell/ExportWndAdapter.h"
+#include "shell/ExportWndSession.h"
 #include "shell/MainMenu.h"
 #include "shell/MainWndController.h"
 #include "shell/Video_EditorAppDelegate.h"
@@ -127,6 +130,14 @@ int main(int argc, char** argv)
     controller.enableMainWindowAction(false);
     save(window, "main-window-blocked");
     controller.enableMainWindowAction(true);
+    controller.setNeedUnablePlayer(false);
+
+    delegate.setExportWindow(std::make_unique<ExportWndAdapter>());
+    controller.mainMenu().action(QStringLiteral("exportVideo:"))->trigger();
+    QWidget* share = delegate.exportSession().exportWindow()->window();
+    share->move(200, 120);
+    save(window, "main-window-sharing", share->frameGeometry());
+    delegate.exportSession().exportShowMainWnd();
 
     MainWndController::releaseShareMainWndController();
     timeline.releaseObjects();

@@ -1,0 +1,115 @@
+#include "shell/ExportWndAdapter.h"
+
+#include "export/ExportWndController.h"
+#include "shell/ExportWndDelegate.h"
+
+#include <QAction>
+
+static_assert(ExportWndInterface::kFormats == ExportWndController::ExportTypeFormats &&
+              ExportWndInterface::kDevices == ExportWndController::ExportTypeDevices &&
+              ExportWndInterface::kYouTube == ExportWndController::ExportTypeYoutube &&
+              ExportWndInterface::kFacebook == ExportWndController::ExportTypeFacebook &&
+              ExportWndInterface::kDVD == ExportWndController::ExportTypeDVD &&
+              ExportWndInterface::kNone == ExportWndController::ExportTypeNone);
+
+ExportWndAdapter::ExportWndAdapter() : _controller(std::make_unique<ExportWndController>())
+{
+    _controller->setExportDelegate(this);
+}
+
+ExportWndAdapter::~ExportWndAdapter()
+{
+    _controller->setExportDelegate(nullptr);
+}
+
+QWidget* ExportWndAdapter::window() const
+{
+    return _controller.get();
+}
+
+quint32 ExportWndAdapter::exportType() const
+{
+    return _controller->exportType();
+}
+
+// A page is there once its toolbar item shows (the pages of other folders plug in later).
+bool ExportWndAdapter::hasPage(quint32 type) const
+{
+    const QString identifier = type == kFormats  ? ExportWndController::FormatsItemIdentifier
+                               : type == kDevices ? ExportWndController::DevicesItemIdentifier
+                               : type == kYouTube ? ExportWndController::YoutubeItemIdentifier
+                               : type == kFacebook ? ExportWndController::FacebookItemIdentifier
+                               : type == kDVD      ? ExportWndController::DVDItemIdentifier
+                                                   : QString();
+    const QAction* item = _controller->itemWithIdentifier(identifier);
+    return item && item->isVisible();
+}
+
+void ExportWndAdapter::freshUI()
+{
+    _controller->freshUI();
+}
+
+bool ExportWndAdapter::isExportFinished() const
+{
+    return _controller->isExportFinished();
+}
+
+bool ExportWndAdapter::getPageEnable() const
+{
+    return _controller->getPageEnable();
+}
+
+void ExportWndAdapter::quitExport()
+{
+    _controller->quitExport();
+}
+
+void ExportWndAdapter::showFormatPage()
+{
+    _controller->showFormatPage();
+}
+
+void ExportWndAdapter::showDevicesPage()
+{
+    _controller->showDevicesPage();
+}
+
+void ExportWndAdapter::showYoutubePage()
+{
+    _controller->showYoutubePage();
+}
+
+void ExportWndAdapter::showDVDPage()
+{
+    _controller->showDVDPage();
+}
+
+void ExportWndAdapter::showFacebookPage()
+{
+    _controller->showFacebookPage();
+}
+
+void ExportWndAdapter::exportDidStart()
+{
+    if (_delegate)
+        _delegate->exportDidStart(this);
+}
+
+void ExportWndAdapter::exportDidCanceled()
+{
+    if (_delegate)
+        _delegate->exportDidCanceled(this);
+}
+
+void ExportWndAdapter::exportDidFinished()
+{
+    if (_delegate)
+        _delegate->exportDidFinished(this);
+}
+
+void ExportWndAdapter::endExportWndModalSession()
+{
+    if (_delegate)
+        _delegate->endExportWndModalSession();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "export/ExportDelegate.h"
+#include "shell/ExportWndInterface.h"
+
+#include <memory>
+
+class ExportWndController;
+
+// The Share window of src/export as the shell's export window: its calls passed on, and what it
+// tells its delegate passed to the session.
+class ExportWndAdapter : public ExportWndInterface, private ExportDelegate {
+public:
+    ExportWndAdapter();
+    ~ExportWndAdapter() override;
+
+    ExportWndController& controller() const { return *_controller; }
+
+    QWidget* window() const override;
+    quint32 exportType() const override;
+    bool hasPage(quint32 type) const override;
+    void freshUI() override;
+    bool isExportFinished() const override;
+    bool getPageEnable() const override;
+    void quitExport() override;
+    void setExportDelegate(ExportWndDelegate* delegate) override { _delegate = delegate; }
+    void showFormatPage() override;
+    void showDevicesPage() override;
+    void showYoutubePage() override;
+    void showDVDPage() override;
+    void showFacebookPage() override;
+
+private:
+    void exportDidStart() override;
+    void exportDidCanceled() override;
+    void exportDidFinished() override;
+    void endExportWndModalSession() override;
+
+    std::unique_ptr<ExportWndController> _controller;
+    ExportWndDelegate* _delegate = nullptr;
+};
