@@ -1,6 +1,7 @@
 #include "export/ExportWndController.h"
 
 #include "export/AdvancedSettingWindow.h"
+#include "export/AdvancedSettingWndController.h"
 #include "export/ExportDelegate.h"
 #include "export/ExportKeys.h"
 #include "export/ExportPage.h"
@@ -41,7 +42,9 @@ const QString kExportWnd = QStringLiteral("exportWnd");
 
 ExportWndController::AdvancedSettingMaker& advancedSettingMaker()
 {
-    static ExportWndController::AdvancedSettingMaker maker;
+    static ExportWndController::AdvancedSettingMaker maker = [] {
+        return std::make_unique<AdvancedSettingWndController>();
+    };
     return maker;
 }
 
