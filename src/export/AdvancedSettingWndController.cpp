@@ -187,12 +187,9 @@ void AdvancedSettingWndController::buildWindow()
         connect(field, &QLineEdit::editingFinished, this, [this, field] { controlTextDidEndEditing(field); });
     }
 
-    _lblEstimatedSize->setGeometry(kCaptionX, rowTop(7) + kPopUpHeight + 12, kNarrowWidth - 2 * kCaptionX, 18);
     _lblEstimatedSize->setAlignment(Qt::AlignCenter);
-    const int buttonTop = kHeight - 40;
-    _btnDefault->setGeometry(kCaptionX, buttonTop, 88, 25);
-    _btnCancel->setGeometry(kNarrowWidth - kCaptionX - 2 * 88 - 10, buttonTop, 88, 25);
-    _btnOK->setGeometry(kNarrowWidth - kCaptionX - 88, buttonTop, 88, 25);
+    _btnDefault->setGeometry(kCaptionX, kHeight - 40, 88, 25);
+    layOutBottom(kNarrowWidth);
     connect(_btnDefault, &QAbstractButton::clicked, this, &AdvancedSettingWndController::useDefaultSetting);
     connect(_btnOK, &QAbstractButton::clicked, this, &AdvancedSettingWndController::acceptSetting);
     connect(_btnCancel, &QAbstractButton::clicked, this, &AdvancedSettingWndController::cancelSetting);
@@ -660,7 +657,18 @@ void AdvancedSettingWndController::customAudioBitRate()
 
 void AdvancedSettingWndController::customWindowFrameWidth(bool wide)
 {
-    setFixedSize(wide ? kWideWidth : kNarrowWidth, kHeight);
+    const int width = wide ? kWideWidth : kNarrowWidth;
+    setFixedSize(width, kHeight);
+    layOutBottom(width);
+}
+
+// The estimate centred, Cancel and OK at the right edge of a window `width` points wide.
+void AdvancedSettingWndController::layOutBottom(int width)
+{
+    _lblEstimatedSize->setGeometry(kCaptionX, rowTop(7) + kPopUpHeight + 12, width - 2 * kCaptionX, 18);
+    const int buttonTop = kHeight - 40;
+    _btnCancel->setGeometry(width - kCaptionX - 2 * 88 - 10, buttonTop, 88, 25);
+    _btnOK->setGeometry(width - kCaptionX - 88, buttonTop, 88, 25);
 }
 
 void AdvancedSettingWndController::saveCustomParameter()

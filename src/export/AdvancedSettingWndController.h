@@ -115,6 +115,7 @@ private:
 
     void buildWindow();
     void makeLongCaptionsTall();
+    void layOutBottom(int width);
     void fillPopUp(const QString& key, const QStringList& items);
     void selectTitle(const QString& key, const QString& title);
     QString title(const QString& key) const;
