@@ -63,14 +63,14 @@ struct Row {
 
 // Top to bottom; the last four are the audio rows.
 const Row kRows[] = {
-    {&VideoEncodeKey, "OutputVideoCodecTip", "Video Codec:"},
+    {&VideoEncodeKey, "OutputVideoCodecTip", "Codec:"},
     {&VideoResolutionKey, "OutputVideoResolutionTip", "Resolution:"},
     {&VideoFrameRateKey, "OutputVideoFrameRateTip", "Frame Rate:"},
-    {&VideoBitRateKey, "OutputVideoBitrateTip", "Video Bit Rate:"},
-    {&AudioEncodeKey, "OutputAudioCodecTip", "Audio Codec:"},
+    {&VideoBitRateKey, "OutputVideoBitrateTip", "Bit Rate:"},
+    {&AudioEncodeKey, "OutputAudioCodecTip", "Codec:"},
     {&AudioChannelKey, "OutputAudioChannelTip", "Channel:"},
     {&AudioSampleRateKey, "OutputAudioSampleRateTip", "Sample Rate:"},
-    {&AudioBitRateKey, "OutputAudioBitRateTip", "Audio Bit Rate:"},
+    {&AudioBitRateKey, "OutputAudioBitRateTip", "Bit Rate:"},
 };
 
 int rowTop(int row)
