@@ -4,6 +4,7 @@
 #include "export/AdvancedSettingRules.h"
 #include "export/ExportControl.h"
 #include "export/ExportKeys.h"
+#include "export/ExportTextButton.h"
 #include "export/FormatPageViewController.h"
 #include "platform/Bundle.h"
 #include "platform/UserDefaults.h"
@@ -43,16 +44,6 @@ constexpr int kAudioGap = 10;
 QString localized(const char* key, const char* fallback)
 {
     return platform::LocalizedString(QString::fromLatin1(key), QString::fromLatin1(fallback));
-}
-
-MyCustomButton* textButton(const QString& title, QWidget* parent)
-{
-    auto* button = new MyCustomButton(parent);
-    button->setSliceName(QStringLiteral("mediaEdit_returnBtn_normal"), QStringLiteral("EditImage"));
-    button->setAlternateImageName(QStringLiteral("mediaEdit_returnBtn_down"), QStringLiteral("EditImage"));
-    button->setTitle(title);
-    button->setFocusPolicy(Qt::TabFocus);
-    return button;
 }
 
 struct Row {
@@ -115,9 +106,9 @@ AdvancedSettingWndController::AdvancedSettingWndController(QWidget* parent)
       _lblVideoBitRateUnit(new QLabel(kBitRateUnit, this)),
       _lblAudioBitRateUnit(new QLabel(kBitRateUnit, this)),
       _lblEstimatedSize(new QLabel(this)),
-      _btnDefault(textButton(localized("Default", "Default"), this)),
-      _btnOK(textButton(localized("OK", "OK"), this)),
-      _btnCancel(textButton(localized("Cancel", "Cancel"), this))
+      _btnDefault(makeExportTextButton(localized("Default", "Default"), this)),
+      _btnOK(makeExportTextButton(localized("OK", "OK"), this)),
+      _btnCancel(makeExportTextButton(localized("Cancel", "Cancel"), this))
 {
     _numberEntries = {
         {VideoFrameRateKey, _txtFrameRate, _lblFrameRateUnit, kFrameRateUnit, kMaxFrameRate, kMinFrameRate,
