@@ -532,7 +532,9 @@ bool Video_EditorAppDelegate::validateMenuItem(const QString& selector)
 
 void Video_EditorAppDelegate::showAbout()
 {
-    AboutWndCtl::showAboutWindow();
+    AboutWndCtl& about = AboutWndCtl::showAboutWindow();
+    if (const QScreen* screen = about.screen())
+        about.move(screen->availableGeometry().center() - about.rect().center());
 }
 
 void Video_EditorAppDelegate::showPreferences()

@@ -12,6 +12,7 @@
 #include "platform/DesktopServices.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
+#include "shell/AboutWndCtl.h"
 #include "shell/DocumentSheets.h"
 #include "shell/ExportWndSession.h"
 #include "shell/LocalUsageStatistics.h"
@@ -28,6 +29,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 
 #include <memory>
@@ -358,6 +360,15 @@ TEST_F(MainMenuTest, HelpItemsOpenOnlyWebLinksOfTheProductInformation)
     platform::DesktopServices::install(nullptr);
     IMHostInfo::setBundle(nullptr);
     EXPECT_EQ(desktop.opened, QStringList({"https://example.com/help", "http://example.com/survey"}));
+}
+
+TEST_F(MainMenuTest, AboutComesUpCentred)
+{
+    item("showAbout:")->trigger();
+    AboutWndCtl& about = AboutWndCtl::showAboutWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    EXPECT_LE((about.geometry().center() - about.screen()->availableGeometry().center()).manhattanLength(), 4);
+    about.close();
 }
 
 TEST_F(MainMenuTest, PreferencesComeFrontFromTheirKey)
