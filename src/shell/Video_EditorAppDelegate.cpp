@@ -32,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPropertyAnimation>
@@ -77,6 +78,16 @@ void localizeTitle(QAction* item)
 void openInfoLink(const QString& key)
 {
     SharedLinkManager::openURL(IMHostInfo::infoString(key));
+}
+
+// The Help menu's items and the product-information keys of the links they open.
+const QHash<QString, QString>& helpLinks()
+{
+    static const QHash<QString, QString> links = {{QStringLiteral("onlineHelp:"), QStringLiteral("HelpOnlineURL")},
+                                                  {QStringLiteral("guide:"), QStringLiteral("GuideURL")},
+                                                  {QStringLiteral("contactCustomerService:"), QStringLiteral("SupportURL")},
+                                                  {QStringLiteral("survey:"), QStringLiteral("SurveyURL")}};
+    return links;
 }
 
 }  // namespace
@@ -521,10 +532,11 @@ bool Video_EditorAppDelegate::validateMenuItem(const QString& selector)
                _exportSession->getPageEnable() && _exportSession->exportWindow()->hasPage(*page);
     if (selector == QLatin1String("showPreferences:") || selector == QLatin1String("checkForUpdates:"))
         return available;
-    if (selector == QLatin1String("showAbout:") || selector == QLatin1String("survey:") ||
-        selector == QLatin1String("onlineHelp:") || selector == QLatin1String("contactCustomerService:") ||
-        selector == QLatin1String("guide:"))
+    if (selector == QLatin1String("showAbout:"))
         return true;
+    // A help item is there to open its link: without a web link it has nothing to do.
+    if (const auto link = helpLinks().constFind(selector); link != helpLinks().constEnd())
+        return platform::DesktopServices::webLink(IMHostInfo::infoString(*link)).isValid();
     if (selector == QLatin1String("terminate:"))
         return _exportSession->isExportFinished() && _mainWndController->canQuitApplication();
     return mainWindowFree;

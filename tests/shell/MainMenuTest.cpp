@@ -252,7 +252,6 @@ TEST_F(MainMenuTest, ExportItemsNeedATimelineAUsableWindowAndAPageThatAllowsIt)
         EXPECT_FALSE(allowed("showPreferences:"));
         EXPECT_FALSE(allowed("create169project:"));
         EXPECT_TRUE(allowed("showAbout:"));
-        EXPECT_TRUE(allowed("onlineHelp:"));
     }
     delegate().exportSession().exportVideo();
     ASSERT_TRUE(exportWindow.window()->isVisible());
@@ -355,11 +354,19 @@ TEST_F(MainMenuTest, HelpItemsOpenOnlyWebLinksOfTheProductInformation)
     IMHostInfo::setBundle(&bundle);
     RecordingDesktop desktop;
     platform::DesktopServices::install(&desktop);
+    {
+        auto dialog = shown(new QDialog());
+        EXPECT_TRUE(allowed("onlineHelp:")) << "help stays at hand while another window is up";
+        EXPECT_TRUE(allowed("survey:"));
+        EXPECT_FALSE(allowed("guide:")) << "no web link to open";
+        EXPECT_FALSE(allowed("contactCustomerService:"));
+    }
     for (const char* selector : {"onlineHelp:", "guide:", "contactCustomerService:", "survey:"})
         item(selector)->trigger();
     platform::DesktopServices::install(nullptr);
     IMHostInfo::setBundle(nullptr);
     EXPECT_EQ(desktop.opened, QStringList({"https://example.com/help", "http://example.com/survey"}));
+    EXPECT_FALSE(allowed("onlineHelp:")) << "the shipped product information names no help link";
 }
 
 TEST_F(MainMenuTest, AboutComesUpCentred)
