@@ -114,7 +114,7 @@ public:
     // Delete and Split as the timeline permits; crop, rotate and power tool for a focused
     // video or picture clip; edit for any selection; export for a timeline of some length while
     // the window is not blocked.
-    void updateButtonState();
+    void updateButtonState() override;
     void updateTimelineLengthLabel(double seconds);
     // "Total Time:" followed by HH:MM:SS:FF (frames of 40 ms).
     static QString totalTimeText(double seconds);

@@ -222,14 +222,16 @@ void TimelineClipEdits::deleteFocusClips()
 {
     beginUndoGroup();
     _controller.pausePreview();
+    TimelinePlayerSync& sync = _controller.playerSync();
+    // Registered first, so that an undo seeks back once the clips, and the length, are back.
+    sync.registerPlayheadUndo();
     model().deleteFocusClips();
     const qint64 length = model().timelineLength();
-    TimelinePlayerSync& sync = _controller.playerSync();
     if (sync.curVernierTime() > length) {
         _controller.scaleAndVernierView()->setCurrentTime(length);
         sync.vernierCurrrentTime(length, _controller.geometry().timeToPixel(length));
     }
-    sync.seekPlayerToPositionWithUndoRedoAction(previewTime());
+    sync.seekPlayerToPosition(previewTime(), false);
     endUndoGroup();
     _controller.focusTimelineView();
 }

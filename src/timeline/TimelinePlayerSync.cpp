@@ -131,20 +131,26 @@ void TimelinePlayerSync::seekPlayerToPosition(qint64 time, bool play)
 
 void TimelinePlayerSync::seekPlayerToPositionWithUndoRedoAction(qint64 time)
 {
-    if (TQCustomUndoManager* undo = commonUndoManager()) {
-        QPointer<TimelinePlayerSync> self(this);
-        // Undo puts the playhead back where it stood before the edit, or where the voice-over
-        // being placed started.
-        const TimelineVoiceOver& voiceOver = _controller.voiceOver();
-        const qint64 back = voiceOver.isAudioRecord() ? voiceOver.startTime() : _curVernierTime;
-        undo->registerUndo(
-            [self, back] {
-                if (self)
-                    self->seekPlayerToPositionWithUndoRedoAction(back);
-            },
-            this);
-    }
+    registerPlayheadUndo();
     seekPlayerToPosition(time, false);
+}
+
+void TimelinePlayerSync::registerPlayheadUndo()
+{
+    TQCustomUndoManager* undo = commonUndoManager();
+    if (!undo)
+        return;
+    QPointer<TimelinePlayerSync> self(this);
+    // Undo puts the playhead back where it stood before the edit, or where the voice-over
+    // being placed started.
+    const TimelineVoiceOver& voiceOver = _controller.voiceOver();
+    const qint64 back = voiceOver.isAudioRecord() ? voiceOver.startTime() : _curVernierTime;
+    undo->registerUndo(
+        [self, back] {
+            if (self)
+                self->seekPlayerToPositionWithUndoRedoAction(back);
+        },
+        this);
 }
 
 qint64 TimelinePlayerSync::maxVernierPosition() const

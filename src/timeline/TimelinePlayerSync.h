@@ -39,6 +39,11 @@ public:
     // The same, with its inverse on the undo manager first, so that undoing the edit this seek
     // belongs to puts the playhead back where it was.
     void seekPlayerToPositionWithUndoRedoAction(qint64 time);
+    // Only that inverse: undoing the edit puts the playhead back where it stands now (or where
+    // the voice-over being placed started). An edit that may shorten the timeline registers it
+    // before its model changes, so that the undo seeks once the length is back, and ends with
+    // seekPlayerToPosition.
+    void registerPlayheadUndo();
     // The time under the playhead line (a clip edge's own time there); 0 at pixel 0 or less.
     qint64 currentVernierTime() const;
     // The track pixel of the playhead line (1 pixel right of its frame's x).

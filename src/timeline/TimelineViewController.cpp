@@ -20,6 +20,8 @@
 #include "timeline/TrackView.h"
 #include "timeline/TransitionView.h"
 #include "timeline/VisibleArea.h"
+#include "toolkit/EditMenu.h"
+#include "toolkit/EditMenuItem.h"
 #include "toolkit/TQStateExtensionView.h"
 
 #include <QFileInfo>
@@ -73,7 +75,10 @@ TimelineViewController::TimelineViewController(QWidget* parent)
       _transitions(_geometry),
       _voiceOver(*this),
       _import(*this),
-      _clipEdits(*this)
+      _clipEdits(*this),
+      _selection(*this),
+      _commands(*this),
+      _menus(*this)
 {
     _backgroundImageView = backgroundView(QStringLiteral("mainform-bkground-image"), 0, this);
     _headBKImgView = backgroundView(QStringLiteral("timeline_headbk"), 1, this);
@@ -91,6 +96,7 @@ TimelineViewController::TimelineViewController(QWidget* parent)
     _timelineView->setDelegate(this);
     _scaleAndVernierView->setDelegate(this);
     layOutAreas();
+    setupMenus();
 
     reloadDataFromTimeline();
     platform::NotificationCenter::defaultCenter().addObserver(
@@ -309,6 +315,44 @@ void TimelineViewController::timelineViewScrolled(const QRect& visibleRect)
 bool TimelineViewController::isAcceptKeyDown()
 {
     return !_delegate || _delegate->canOperationTimeline();
+}
+
+// ---- context menus and editors ------------------------------------------------------------
+
+void TimelineViewController::menuForClipView(ClipView* view, const QPoint& screenPoint)
+{
+    if (EditMenu* menu = menuForClipView(view))
+        menu->popUpAtPoint(screenPoint);
+}
+
+void TimelineViewController::muteClip(EditMenuItem* sender)
+{
+    if (sender)
+        _commands.muteClip(sender->title());
+}
+
+void TimelineViewController::editSelectedClip()
+{
+    if (_delegate)
+        _delegate->performEditClip();
+}
+
+void TimelineViewController::cropClip()
+{
+    if (_delegate)
+        _delegate->beginCropEditAction();
+}
+
+void TimelineViewController::powerToolEdit()
+{
+    if (_delegate)
+        _delegate->clickPowertoolAction();
+}
+
+void TimelineViewController::editGreenScreen()
+{
+    if (_delegate)
+        _delegate->showPIPWndThenShowGreenScreen();
 }
 
 void TimelineViewController::mouseMovedOnClipView(ClipView* view, const QPoint& point)

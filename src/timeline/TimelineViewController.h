@@ -3,10 +3,13 @@
 #include "timeline/ClipViewDelegate.h"
 #include "timeline/ScaleAndVernierViewDelegate.h"
 #include "timeline/TimelineClipEdits.h"
+#include "timeline/TimelineCommands.h"
 #include "timeline/TimelineFocus.h"
 #include "timeline/TimelineGeometry.h"
 #include "timeline/TimelineImport.h"
+#include "timeline/TimelineMenus.h"
 #include "timeline/TimelinePlayerSync.h"
+#include "timeline/TimelineSelection.h"
 #include "timeline/TimelineTransitions.h"
 #include "timeline/TimelineViewBuilder.h"
 #include "timeline/TimelineViewDelegate.h"
@@ -16,6 +19,8 @@
 #include <QWidget>
 
 class CommonTimeline;
+class EditMenu;
+class EditMenuItem;
 class MarkTimelineView;
 class QScrollArea;
 class ScaleAndVernierView;
@@ -33,7 +38,9 @@ class TimelineViewControllerDelegate;
 // views and the ruler, converts between time and pixels for them (TimelineGeometry), answers
 // questions about the selection (TimelineFocus) and keeps the playhead and the preview in
 // step (TimelinePlayerSync). The zoom lives in the ruler, which writes it into the shared
-// TimelineRuler.
+// TimelineRuler. Clicks change the selection (TimelineSelection), a right click pops up one of
+// its context menus (TimelineMenus), and the edit commands with their permissions
+// (TimelineCommands) serve the menus, the track area's actions and the main window.
 //
 // Rebuilds come from the main window (reloadDataFromTimeline, only while the reload gate
 // g_noteFlushTimelineInterface is open), from NeedReloadTimelineNotification (on a later turn
@@ -115,6 +122,73 @@ public:
 
     // The delegate's canOperationTimeline (true without a delegate).
     bool isAcceptKeyDown() override;
+
+    // ---- selection (TimelineSelection) ------------------------------------------------------
+
+    void setFocusView(ClipView* view) override { _selection.setFocusView(view); }
+    void setFocusFromClipView(ClipView* from, ClipView* to) { _selection.setFocusFromClipView(from, to); }
+    void setTransitionOfClipViewFocus(ClipView* view) override { _selection.setTransitionOfClipViewFocus(view); }
+    void setViewNotResetPreFocusViews(ClipView* view, bool focus) override
+    {
+        _selection.setViewNotResetPreFocusViews(view, focus);
+    }
+    void resetAllFocusClipViews() override { _selection.resetAllFocusClipViews(); }
+    void reflushFocusViewFromTimeline() { _selection.reflushFocusViewFromTimeline(); }
+
+    // ---- context menus (TimelineMenus) -------------------------------------------------------
+
+    // Makes the seven menus anew (the controller makes them once when it is made).
+    void setupMenus() { _menus.setupMenus(); }
+    void addCommonMenuItemsToMenu(EditMenu& menu) const { _menus.addCommonMenuItemsToMenu(menu); }
+    const TimelineMenus& menus() const { return _menus; }
+    // The menu for a right click on `view` (null: empty track space), brought up to date; none
+    // while canOperationTimeline says no.
+    EditMenu* menuForClipView(ClipView* view) const { return _menus.menuForClipView(view); }
+    // A right click: that menu pops up at `screenPoint`.
+    void menuForClipView(ClipView* view, const QPoint& screenPoint) override;
+    void updateCommonMenuItemsStates(EditMenu* menu) const { _menus.updateCommonMenuItemsStates(menu); }
+
+    // ---- permissions and edit commands (TimelineCommands) -------------------------------------
+    //
+    // The commands trust their permission; the menus, the track area's actions and the main
+    // window ask first. Each edit is one undo step ending with the playhead on a defined time.
+
+    bool isPermitCut() override { return _commands.isPermitCut(); }
+    bool isPermitCopy() override { return _commands.isPermitCopy(); }
+    bool isPermitPaste() override { return _commands.isPermitPaste(); }
+    bool isPermitDelete() override { return _commands.isPermitDelete(); }
+    bool isPermitSplit() override { return _commands.isPermitSplit(); }
+    bool isPermitTrimToHead() const { return _commands.isPermitTrimToHead(); }
+    bool isPermitSelectAll() override { return _commands.isPermitSelectAll(); }
+    // Mute from the main window: its row's title decides (the localised "Mute" mutes, any
+    // other title gives full volume).
+    void muteClip(const QString& senderTitle) { _commands.muteClip(senderTitle); }
+    bool isVideoClipMute(ClipView* view) override { return view && TimelineCommands::isVideoClipMute(*view); }
+
+public slots:
+    void splitClips() { _commands.splitClips(); }
+    void trimToPlayhead() { _commands.trimToPlayhead(); }
+    void cutClips() override { _commands.cutClips(); }
+    void copyClips() override { _commands.copyClips(); }
+    void pasteClips() override { _commands.pasteClips(); }
+    void deleteClips() { deleteFocusClips(); }
+    void selectAllClips() override { _selection.selectAllClips(); }
+    void detachAudio() { _commands.detachAudio(); }
+    // Mute from a context menu: the row's title decides.
+    void muteClip(EditMenuItem* sender);
+    void deleteMotion() { _commands.deleteMotion(); }
+
+    // Editors the main window opens on the selected clip (nothing without a delegate).
+    void editSelectedClip() override;
+    void rotateClip() { editSelectedClip(); }
+    void editDuration() { editSelectedClip(); }
+    void adjustAudioVolume() { editSelectedClip(); }
+    void adjustSpeed() { editSelectedClip(); }
+    void cropClip();
+    void powerToolEdit();
+    void editGreenScreen();
+
+public:
     // Hover reported by a clip view goes to the track area.
     void mouseMovedOnClipView(ClipView* view, const QPoint& point) override;
     std::optional<QList<ClipView*>> allClipViews() override;
@@ -213,6 +287,9 @@ private:
     TimelineVoiceOver _voiceOver;
     TimelineImport _import;
     TimelineClipEdits _clipEdits;
+    TimelineSelection _selection;
+    TimelineCommands _commands;
+    TimelineMenus _menus;
 
     QPointer<ClipView> _shiftStartClipView;
     bool _disableScroll = false;

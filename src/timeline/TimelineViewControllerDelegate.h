@@ -23,4 +23,13 @@ public:
     virtual void removePIPRotateZoomViewFromMainWndPlayer() {}
     // An import of files onto the timeline (or of a voice-over) ended and the views show it.
     virtual void addingFileToTimelineFinished() {}
+    // The selection changed: the main window enables its edit tools again.
+    virtual void updateButtonState() {}
+    // Open an editor on the model's selected clip (nothing without one): the editor of its
+    // type (the transition editor when only its transition is selected), the crop editor, the
+    // power-tool editor, and the picture-in-picture window on its green-screen page.
+    virtual void performEditClip() {}
+    virtual void beginCropEditAction() {}
+    virtual void clickPowertoolAction() {}
+    virtual void showPIPWndThenShowGreenScreen() {}
 };

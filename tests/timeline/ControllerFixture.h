@@ -6,6 +6,7 @@
 #include "timeline/TimelineViewControllerDelegate.h"
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -25,12 +26,19 @@ public:
     void timelineScaleValueChanged() override { ++scaleChanges; }
     void addPIPRotateZoomViewToMainWndPlayer(qint64 position) override { overlayShownAt.append(position); }
     void removePIPRotateZoomViewFromMainWndPlayer() override { ++overlayRemovals; }
+    void updateButtonState() override { ++buttonUpdates; }
+    void performEditClip() override { editorsOpened.append(QStringLiteral("edit")); }
+    void beginCropEditAction() override { editorsOpened.append(QStringLiteral("crop")); }
+    void clickPowertoolAction() override { editorsOpened.append(QStringLiteral("power tool")); }
+    void showPIPWndThenShowGreenScreen() override { editorsOpened.append(QStringLiteral("green screen")); }
 
     bool canOperate = true;
     int resourceSelectionsCleared = 0;
     int scaleChanges = 0;
     QList<qint64> overlayShownAt;
     int overlayRemovals = 0;
+    int buttonUpdates = 0;
+    QStringList editorsOpened;
     // Run when the controller clears the library's selection (before the preview loads).
     std::function<void()> onResourceSelectionCleared;
 };

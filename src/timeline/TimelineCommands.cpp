@@ -1,0 +1,221 @@
+#include "timeline/TimelineCommands.h"
+
+#include "model/clips/AudioClip.h"
+#include "model/clips/PIPClip.h"
+#include "model/clips/VideoClip.h"
+#include "model/core/GlobalKeys.h"
+#include "model/project/CommonTimeline.h"
+#include "timeline/ClipView.h"
+#include "timeline/TimelineFocus.h"
+#include "timeline/TimelineMenus.h"
+#include "timeline/TimelinePreview.h"
+#include "timeline/TimelineUndoGroup.h"
+#include "timeline/TimelineView.h"
+#include "timeline/TimelineViewController.h"
+
+namespace {
+
+constexpr int kTimelineStreamType = 1;
+
+CommonTimeline& model()
+{
+    return TimelineViewController::timelineObj();
+}
+
+}  // namespace
+
+// ---- permissions ------------------------------------------------------------------------------
+
+bool TimelineCommands::mayOperateAndNotPlaying() const
+{
+    if (!_controller.isAcceptKeyDown())
+        return false;
+    const TimelinePreview* preview = _controller.playerCtrl();
+    return !(preview && preview->currentPlayResourceType() == kTimelineStreamType && preview->isPlaying());
+}
+
+qint64 TimelineCommands::playheadTime() const
+{
+    return _controller.playerSync().curVernierTime();
+}
+
+bool TimelineCommands::isPermitCut() const
+{
+    if (!_controller.isAcceptKeyDown())
+        return false;
+    const int count = model().focusClipsCount();
+    if (count != 1)
+        return count > 0;
+    return model().selectedClip()->focus();
+}
+
+bool TimelineCommands::isPermitPaste() const
+{
+    return _controller.isAcceptKeyDown() && model().canPasteClips();
+}
+
+bool TimelineCommands::isPermitDelete() const
+{
+    return _controller.isAcceptKeyDown() && model().focusClipsCount() >= 1;
+}
+
+bool TimelineCommands::isPermitSplit() const
+{
+    if (!mayOperateAndNotPlaying())
+        return false;
+    const int playhead = _controller.playerSync().playheadPixel();
+    for (const ClipView* view : _controller.timelineView()->arrClipViews()) {
+        if (view->focus() && view->x() < playhead && playhead < view->x() + view->width())
+            return true;
+    }
+    return false;
+}
+
+bool TimelineCommands::isPermitTrimToHead() const
+{
+    if (!mayOperateAndNotPlaying())
+        return false;
+    const std::shared_ptr<CommonClip> clip = model().selectedClip();
+    if (!clip)
+        return false;
+    const qint64 t = playheadTime();
+    const qint64 end = clip->position() + clip->duration();
+    if (clip->focus())
+        return clip->position() < t && t < end;
+    const auto video = std::dynamic_pointer_cast<VideoClip>(clip);
+    const qint64 transition = video ? video->transitionDuration() : 0;
+    return end - transition < t && t < end;
+}
+
+bool TimelineCommands::isPermitSelectAll() const
+{
+    return _controller.isAcceptKeyDown() && !_controller.timelineView()->arrClipViews().isEmpty();
+}
+
+// ---- edits ------------------------------------------------------------------------------------
+
+void TimelineCommands::splitClips()
+{
+    const qint64 t = playheadTime();
+    TimelineUndoGroup group;
+    model().splitFocusClipsAtPosition(t);
+    _controller.playerSync().seekPlayerToPositionWithUndoRedoAction(t);
+}
+
+void TimelineCommands::trimToPlayhead()
+{
+    const qint64 t = playheadTime();
+    TimelineUndoGroup group;
+    _controller.playerSync().registerPlayheadUndo();
+    bool seekToEnd = false;
+    if (const std::shared_ptr<CommonClip> clip = model().selectedClip()) {
+        const qint64 position = clip->position();
+        const qint64 duration = clip->duration();
+        if (clip->focus()) {
+            seekToEnd = t >= position + duration / 2;
+            if (seekToEnd)
+                clip->rightTrimTime(t - position - duration);
+            else
+                clip->leftTrimTime(t - position);
+        } else if (const auto video = std::dynamic_pointer_cast<VideoClip>(clip)) {
+            const qint64 transition = video->transitionDuration();
+            const qint64 start = position + duration - transition;
+            video->setTransitionDuration(t >= start + transition / 2 ? t - start : transition + start - t);
+            seekToEnd = true;
+        }
+    }
+    ClipView* edited = _controller.reloadDataFromTimeline();
+    const TimelineFocus::Span span = TimelineFocus::focusClipStartTimePositionAndDurationByClipView(edited);
+    _controller.playerSync().seekPlayerToPosition(seekToEnd ? span.position + span.duration : span.position, false);
+    _controller.focusTimelineView();
+}
+
+void TimelineCommands::cutClips()
+{
+    TimelineUndoGroup group;
+    _controller.playerSync().registerPlayheadUndo();
+    model().copyOrCutFocusClips(true);
+    const int playhead = _controller.playerSync().playheadPixel();
+    // A playhead past the shortened main track goes to the new end.
+    const qint64 time = playhead > _controller.geometry().videoTrackLengthPixel()
+                            ? model().timelineLength()
+                            : _controller.geometry().pixelToModeTime(playhead);
+    _controller.playerSync().seekPlayerToPosition(time, false);
+}
+
+void TimelineCommands::copyClips()
+{
+    model().copyOrCutFocusClips(false);
+}
+
+void TimelineCommands::pasteClips()
+{
+    {
+        TimelineUndoGroup group;
+        // No rebuild from change notices while the clips go in.
+        g_noteFlushTimelineInterface = false;
+        const qint64 time = _controller.geometry().findTimeByPositionPixel(_controller.playerSync().playheadPixel());
+        const bool pasted = model().addCopiedOrCutedClipsAtPosition(time);
+        g_noteFlushTimelineInterface = true;
+        // Even a refused paste cleared the selection.
+        ClipView* pastedView = _controller.reloadDataFromTimeline();
+        if (pasted)
+            _controller.playerSync().seekPlayerToPositionWithUndoRedoAction(
+                TimelineFocus::focusClipStartTimePositionAndDurationByClipView(pastedView).position);
+        else
+            group.discard();
+    }
+    _controller.focusTimelineView();
+}
+
+void TimelineCommands::detachAudio()
+{
+    TimelineUndoGroup group;
+    _controller.pausePreview();
+    model().detachAudioFromSelectedVideoClip();
+}
+
+void TimelineCommands::muteClip(const QString& senderTitle)
+{
+    const int volume = senderTitle == TimelineMenus::title("Mute") ? 0 : 100;
+    const std::shared_ptr<CommonClip> clip = model().selectedClip();
+    if (const auto video = std::dynamic_pointer_cast<VideoClip>(clip))
+        video->setAudioVolume(volume);
+    else if (const auto audio = std::dynamic_pointer_cast<AudioClip>(clip))
+        audio->setAudioVolume(volume);
+}
+
+void TimelineCommands::deleteMotion()
+{
+    const std::shared_ptr<CommonClip> clip = model().selectedClip();
+    if (!clip)
+        return;
+    if (clip->clipType() == ClipTypeImage) {
+        const auto image = std::dynamic_pointer_cast<VideoClip>(clip);
+        if (!image)
+            return;
+        TimelineUndoGroup group;
+        _controller.pausePreview();
+        image->setMotion(nullptr);
+        return;
+    }
+    const auto pip = std::dynamic_pointer_cast<PIPClip>(clip);
+    // The library's first motion is the still one; before the library has started there is
+    // none, and then nothing changes.
+    const CommonResourceList motions = model().allResourcesByType(ResourceTypeMotion);
+    if (!pip || motions.isEmpty())
+        return;
+    TimelineUndoGroup group;
+    _controller.pausePreview();
+    pip->setMotionResource(motions.first());
+}
+
+bool TimelineCommands::isVideoClipMute(const ClipView& view)
+{
+    const ClipList clips = model().allClipByTrackType(TrackTypeVideo, 0);
+    const int index = view.clipIndex();
+    if (index < 0 || index >= clips.size())
+        return false;
+    const auto video = std::dynamic_pointer_cast<VideoClip>(clips.at(index));
+    return video && video->getAudioVolume() == 0;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class ClipView;
+class TimelineViewController;
+
+// The timeline's edit commands and the permissions that enable them, for the timeline
+// controller (which the menus, the track area's actions and the main window call). An edit
+// is one undo step that ends with the playhead on a defined time, so that one Undo takes back
+// the edit and the playhead together (Copy and Mute make no group of their own). Commands
+// trust their permission: with no selected clip Trim to Playhead, Mute and Delete Motion change
+// nothing in the model.
+class TimelineCommands {
+public:
+    explicit TimelineCommands(TimelineViewController& controller) : _controller(controller) {}
+
+    // ---- permissions ------------------------------------------------------------------------
+
+    // One clip or more selected, and when only one item is, the clip itself (not its
+    // transition).
+    bool isPermitCut() const;
+    bool isPermitCopy() const { return isPermitCut(); }
+    bool isPermitPaste() const;
+    bool isPermitDelete() const;
+    // Not playing, and the playhead strictly inside a selected clip view.
+    bool isPermitSplit() const;
+    // Not playing, and the playhead strictly inside the selected clip (or its selected
+    // transition).
+    bool isPermitTrimToHead() const;
+    bool isPermitSelectAll() const;
+
+    // ---- edits ------------------------------------------------------------------------------
+
+    // Splits the selected clips at the playhead.
+    void splitClips();
+    // Cuts the selected clip (or resizes its selected transition) at the playhead: from the
+    // end when the playhead is in its second half, else from the start.
+    void trimToPlayhead();
+    void cutClips();
+    void copyClips();
+    // Pastes what was copied or cut at the playhead; a paste the model refuses changes
+    // nothing and leaves nothing to undo.
+    void pasteClips();
+    void detachAudio();
+    // `senderTitle` is the title of the row or tool that asked: the localised "Mute" mutes the
+    // selected clip (volume 0), anything else gives it full volume (100).
+    void muteClip(const QString& senderTitle);
+    // A picture loses its motion; a picture-in-picture clip gets the library's first motion (the
+    // still one), and nothing happens when the library has none (not started yet).
+    void deleteMotion();
+    // Whether the main-track clip of `view` has its sound at volume 0.
+    static bool isVideoClipMute(const ClipView& view);
+
+private:
+    // The timeline may be worked on, and the preview does not play the timeline.
+    bool mayOperateAndNotPlaying() const;
+    qint64 playheadTime() const;
+
+    TimelineViewController& _controller;
+};
