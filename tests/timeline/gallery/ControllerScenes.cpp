@@ -15,11 +15,18 @@
 #include "platform/NotificationCenter.h"
 #include "timeline/ClipView.h"
 #include "timeline/TimelineGeometry.h"
+#include "timeline/TimelineMenus.h"
 #include "timeline/TimelineView.h"
 #include "timeline/TimelineViewController.h"
+#include "timeline/TransitionView.h"
+#include "toolkit/EditMenu.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QScreen>
+
+#include <cstdio>
 
 namespace {
 
@@ -153,6 +160,96 @@ bool saveGesture(TimelineViewController& controller, const QPoint& from, const Q
     return saved;
 }
 
+// The view of `clip`, or null.
+ClipView* viewOf(TimelineViewController& controller, const std::shared_ptr<CommonClip>& clip)
+{
+    for (ClipView* view : controller.timelineView()->arrClipViews()) {
+        const std::shared_ptr<CommonClip> shown = TimelineGeometry::clipOfView(*view);
+        if (shown && shown->isSameClip(clip.get()))
+            return view;
+    }
+    return nullptr;
+}
+
+// A click of `button` at `point` of the track area, with `modifiers` held.
+void click(TimelineView& trackArea, Qt::MouseButton button, const QPoint& point,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(point), trackArea.mapToGlobal(QPointF(point)), button,
+                          type == QEvent::MouseButtonPress ? button : Qt::NoButton, modifiers);
+        QApplication::sendEvent(&trackArea, &event);
+        QApplication::processEvents();
+    }
+}
+
+// The screen around the controller and the menu that a right click at `point` of the track
+// area opened; the menu is closed afterwards.
+bool saveMenu(TimelineViewController& controller, const QPoint& point, const QString& folder, const QString& name)
+{
+    click(*controller.timelineView(), Qt::RightButton, point);
+    EditMenu* shown = nullptr;
+    for (int kind = 0; kind < TimelineMenus::MenuCount; ++kind) {
+        EditMenu* menu = controller.menus().menu(TimelineMenus::Kind(kind));
+        if (menu->isVisible())
+            shown = menu;
+    }
+    if (!shown) {
+        std::fprintf(stderr, "no menu for %s\n", qPrintable(name));
+        return false;
+    }
+    // The pop-up window is mapped and drawn by the display server a moment later.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 300)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    const QRect area = controller.frameGeometry().united(shown->frameGeometry()).adjusted(-8, -8, 8, 8);
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    const bool saved = controller.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(path);
+    shown->dropDown();
+    if (saved)
+        std::printf("%s\n", qPrintable(path));
+    return saved;
+}
+
+// Each of the seven context menus, opened by a right click over a clip (over the dissolve for
+// the transition's, with a second clip Ctrl-clicked first for the multi menu).
+bool saveMenuScenes(const QString& folder)
+{
+    TimelineViewController controller;
+    controller.resize(1200, 420);
+    controller.move(40, 40);
+    controller.show();
+    controller.setTimelineScaleValue(420);
+    controller.needReloadTimelineEx();
+    TimelineView& trackArea = *controller.timelineView();
+    const auto middle = [&](const std::shared_ptr<CommonClip>& clip) {
+        const ClipView* view = viewOf(controller, clip);
+        return view ? view->mapTo(&trackArea, QPoint(view->width() / 3, view->height() / 2)) : QPoint();
+    };
+    const auto first = [](int trackType, int index = 0) { return model().allClipByTrackType(trackType, index).first(); };
+    const std::shared_ptr<CommonClip> harbour = model().allClipByTrackType(TrackTypeVideo, 0).at(1);
+    bool ok = true;
+    const struct {
+        std::shared_ptr<CommonClip> clip;
+        const char* name;
+    } clips[] = {{harbour, "video"}, {model().allClipByTrackType(TrackTypeVideo, 0).last(), "photo"},
+                 {first(TrackTypeAudio), "audio"}, {first(TrackTypeEffect), "other"}, {first(TrackTypePIP), "pip"}};
+    for (const auto& entry : clips) {
+        click(trackArea, Qt::LeftButton, middle(entry.clip));
+        ok &= saveMenu(controller, middle(entry.clip), folder, QStringLiteral("controller-menu-%1").arg(entry.name));
+    }
+    const ClipView* beach = viewOf(controller, first(TrackTypeVideo));
+    if (beach && beach->transitionView()) {
+        const QPoint dissolve = beach->mapTo(&trackArea, beach->transitionView()->geometry().center());
+        ok &= saveMenu(controller, dissolve, folder, QStringLiteral("controller-menu-transition"));
+    }
+    click(trackArea, Qt::LeftButton, middle(harbour));
+    click(trackArea, Qt::LeftButton, middle(first(TrackTypeTitle)), Qt::ControlModifier);
+    ok &= saveMenu(controller, middle(harbour), folder, QStringLiteral("controller-menu-multi"));
+    return ok;
+}
+
 }  // namespace
 
 bool saveControllerScenes(const QString& folder)
@@ -199,5 +296,6 @@ bool saveControllerScenes(const QString& folder)
         ok &= saveGesture(controller, voiceEnd, QPoint(-controller.geometry().timeToPixel(3000), 0), folder,
                           QStringLiteral("controller-trimming"));
     }
+    ok &= saveMenuScenes(folder);
     return ok;
 }
