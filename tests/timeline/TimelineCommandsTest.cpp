@@ -497,4 +497,47 @@ TEST_F(TimelineCommandsTest, DeleteMotionBeforeTheLibraryHasStartedChangesNothin
     EXPECT_FALSE(undoManager().canUndo());
 }
 
+TEST_F(TimelineCommandsTest, DeleteMotionTakesAPicturesMotionAndGivesAnOverlayTheStillOne)
+{
+    LibraryFixture::startResourceLibrary();
+    std::shared_ptr<CommonResource> bounce;
+    for (const std::shared_ptr<CommonResource>& motion : timeline().allResourcesByType(ResourceTypeMotion)) {
+        if (!motion->isNoMotion())
+            bounce = motion;
+    }
+    ASSERT_TRUE(bounce);
+    const auto photo = std::static_pointer_cast<VideoClip>(place(ClipTypeImage, 4000, 0));
+    const auto pip = std::static_pointer_cast<PIPClip>(place(ClipTypePIPImage, 4000, 0));
+    photo->setMotion(bounce);
+    pip->setMotionResource(bounce);
+    rebuild();
+    struct Case {
+        std::shared_ptr<CommonClip> clip;
+        TimelineMenus::Kind menu;
+        std::function<bool()> hasMotion;
+    };
+    const Case cases[] = {
+        {photo, TimelineMenus::PhotoMenu, [&photo] { return photo->motion() != nullptr; }},
+        {pip, TimelineMenus::PIPMenu, [&pip] { return !pip->getMotionResource()->isNoMotion(); }},
+    };
+    for (const Case& c : cases) {
+        click(c.clip);
+        playheadAt(1000);
+        ASSERT_EQ(controller().menuForClipView(viewOf(c.clip)), menu(c.menu));
+        EXPECT_TRUE(row(c.menu, "Delete Motion")->isEnable());
+        undoManager().removeAllActions();
+        const SavedProject before(timeline());
+        row(c.menu, "Delete Motion")->sendTargetAction();
+        settle();
+        EXPECT_FALSE(c.hasMotion());
+        controller().menuForClipView(viewOf(c.clip));
+        EXPECT_FALSE(row(c.menu, "Delete Motion")->isEnable()) << "the still motion counts as none";
+        undoManager().undo();
+        settle();
+        EXPECT_TRUE(c.hasMotion());
+        EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
+        EXPECT_FALSE(undoManager().canUndo()) << "one step";
+    }
+}
+
 }  // namespace
