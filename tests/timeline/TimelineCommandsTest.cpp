@@ -273,6 +273,12 @@ TEST_F(TimelineCommandsTest, MuteAndDetachFollowTheClipsSound)
     ASSERT_NE(row(TimelineMenus::VideoMenu, "Mute"), nullptr) << "found again under its new title";
     EXPECT_FALSE(row(TimelineMenus::VideoMenu, "Mute")->isEnable());
     EXPECT_FALSE(row(TimelineMenus::VideoMenu, "Detach Audio")->isEnable());
+
+    const SavedProject before(timeline());
+    row(TimelineMenus::VideoMenu, "Detach Audio")->sendTargetAction();
+    row(TimelineMenus::VideoMenu, "Mute")->sendTargetAction();
+    settle();
+    EXPECT_TRUE(sameProject(before, SavedProject(timeline()))) << "a greyed row sends nothing";
 }
 
 TEST_F(TimelineCommandsTest, ARightClickOpensTheMenuAtThePointerAndItsRowsRunCommands)
