@@ -98,8 +98,10 @@ void fillProject()
     const Lane lanes[] = {{ClipTypeVideo, 0},    {ClipTypeEffect, 0},   {ClipTypePIPVideo, 0},
                           {ClipTypePIPVideo, 1}, {ClipTypePIPVideo, 2}, {ClipTypeTitle, 0},
                           {ClipTypeAudio, 0},    {ClipTypeRecord, 0},   {ClipTypeMusic, 0}};
-    const auto transition = CommonResource::resourceWithPointer(
-        makeCom<engine::MediaResource>(engine::MediaResource::Description{NLE_RESOURCE_TRANSITION, "Dissolve"}).get());
+    engine::MediaResource::Description dissolve;
+    dissolve.kind = NLE_RESOURCE_TRANSITION;
+    dissolve.name = QStringLiteral("Dissolve");
+    const auto transition = CommonResource::resourceWithPointer(makeCom<engine::MediaResource>(dissolve).get());
     for (int i = 0; i < kClipCount; ++i) {
         const Lane& lane = lanes[i % std::size(lanes)];
         const std::shared_ptr<CommonClip> clip = makeClip(lane.clipType, i);

@@ -9,6 +9,7 @@
 #include "platform/DesktopServices.h"
 #include "platform/PropertyList.h"
 #include "support/LoggedLines.h"
+#include "support/RecordingDesktop.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/UrlLabel.h"
 
@@ -37,18 +38,7 @@ const QString kLong = QStringLiteral(
     "Some files of the project could not be found. They were moved, renamed or deleted, or the disk that holds "
     "them is not connected. The project opens without them.");
 
-class RecordingDesktop : public platform::DesktopServices {
-public:
-    QStringList opened;
-    void revealFile(const QString&) override {}
-
-protected:
-    bool openWebLink(const QUrl& url) override
-    {
-        opened.append(url.toString());
-        return true;
-    }
-};
+using testsupport::RecordingDesktop;
 
 void fill(InfoAlertController& alert, const QString& message, const QString& support = {})
 {

@@ -3,25 +3,14 @@
 #include "platform/Bundle.h"
 #include "platform/DesktopServices.h"
 #include "platform/PropertyList.h"
+#include "support/RecordingDesktop.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Records the links that reach the browser.
-class RecordingDesktop : public platform::DesktopServices {
-public:
-    QStringList opened;
-    void revealFile(const QString&) override {}
-
-protected:
-    bool openWebLink(const QUrl& url) override
-    {
-        opened.append(url.toString());
-        return true;
-    }
-};
+using testsupport::RecordingDesktop;
 
 class LinkActions : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include "platform/Bundle.h"
 #include "platform/DesktopServices.h"
 #include "platform/PropertyList.h"
+#include "support/RecordingDesktop.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/MyCustomButton.h"
 #include "toolkit/UrlTextField.h"
@@ -19,19 +20,7 @@
 
 namespace {
 
-// Records the links that reach the browser (the desktop services' check has passed them).
-class RecordingDesktop : public platform::DesktopServices {
-public:
-    QStringList opened;
-    void revealFile(const QString&) override {}
-
-protected:
-    bool openWebLink(const QUrl& url) override
-    {
-        opened.append(url.toString());
-        return true;
-    }
-};
+using testsupport::RecordingDesktop;
 
 const QVariantMap kProduct = {
     {"CFBundleName", "Dravonix Video Editor"},

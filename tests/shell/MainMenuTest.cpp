@@ -4,7 +4,6 @@
 #include "dialogs/IMHostInfo.h"
 #include "dialogs/OpenPanel.h"
 #include "export/ExportWndController.h"
-#include "toolkit/MyCustomButton.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
 #include "model/project/TQCustomUndoManager.h"
@@ -21,9 +20,11 @@
 #include "shell/RecentProjects.h"
 #include "shell/StartupWndController.h"
 #include "shell/Video_EditorAppDelegate.h"
+#include "support/RecordingDesktop.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/DisableMouseActionView.h"
 #include "toolkit/ImageButton.h"
+#include "toolkit/MyCustomButton.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -36,19 +37,7 @@
 
 namespace {
 
-// Records the links that reach the browser (the desktop services' check has passed them).
-class RecordingDesktop : public platform::DesktopServices {
-public:
-    QStringList opened;
-    void revealFile(const QString&) override {}
-
-protected:
-    bool openWebLink(const QUrl& url) override
-    {
-        opened.append(url.toString());
-        return true;
-    }
-};
+using testsupport::RecordingDesktop;
 
 std::shared_ptr<QWidget> shown(QWidget* window)
 {

@@ -1,5 +1,6 @@
 #include "ToolkitTestSupport.h"
 #include "platform/DesktopServices.h"
+#include "support/RecordingDesktop.h"
 #include "toolkit/CustomTextView.h"
 #include "toolkit/TQNumberFormatter.h"
 #include "toolkit/UrlLabel.h"
@@ -15,19 +16,7 @@
 
 namespace {
 
-// Records the links that reach the browser (the desktop services' check has passed them).
-class RecordingDesktop : public platform::DesktopServices {
-public:
-    QStringList opened;
-    void revealFile(const QString&) override {}
-
-protected:
-    bool openWebLink(const QUrl& url) override
-    {
-        opened.append(url.toString());
-        return true;
-    }
-};
+using testsupport::RecordingDesktop;
 
 class Links : public ::testing::Test {
 protected:
