@@ -1,0 +1,10 @@
+#include "export/KZURLTextField.h"
+
+KZURLTextField::KZURLTextField(QWidget* parent) : UrlLabel(parent) {}
+
+void KZURLTextField::setLinkString(const QString& link, const QString& title)
+{
+    _linkString = link;
+    setUrl(QUrl(link, QUrl::StrictMode));
+    setStringValue(title);
+}
