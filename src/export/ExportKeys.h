@@ -27,3 +27,32 @@ extern const QString DVDPageExportQualityKey;  // 2 best, 1 better, any other va
 extern const QString DVDPageDVDFolderPathKey;
 extern const QString DVDPageDVDMediaPathKey;
 extern const QString DVDPageISOPathKey;
+// The DVD page's choices of outputs (booleans): DVD folder, .dvdmedia package, ISO image,
+// burning a disc.
+extern const QString DVDPageSaveAsDVDFolderKey;
+extern const QString DVDPageSaveAsDVDMediaKey;
+extern const QString DVDPageSaveAsISOKey;
+extern const QString DVDPageBurningDVDKey;
+// The disc's name.
+extern const QString DVDPageDVDNameKey;
+
+// The upload pages' video title.
+extern const QString UploadVideoTitleKey;
+
+// The export request the pipeline builds for an export's steps (each key's text is its name):
+// task count and index, the bar's start for the current task, each task's share of the bar,
+// and the paths of what the steps made.
+extern const QString ExportTaskCountKey;
+extern const QString ExportCurrentTaskIndexKey;
+extern const QString ExportTaskStartProgressKey;
+extern const QString ExportConvertTaskProportionKey;
+extern const QString ExportUploadTaskProportionKey;
+extern const QString ExportMakeTSFolderTaskProportionKey;
+extern const QString ExportCopyTSFolderTaskProportionKey;
+extern const QString ExportCopyDVDMediaTaskProportionKey;
+extern const QString ExportMakeISOTaskProportionKey;
+extern const QString ExportCopyISOTaskProportionKey;
+extern const QString ExportBurnDVDTaskProportionKey;
+extern const QString ExportConvertedFileActualPathKey;
+extern const QString ExportTSFolderActualPathKey;
+extern const QString ExportISOActualPathKey;

@@ -57,6 +57,7 @@ ExportProgressWndController::ExportProgressWndController(QWidget* mainWindow)
     setFixedSize(kWidth, kHeight);
     setTaskIcon(IMHostInfo::icon().pixmap(48, 48));
     _taskIconImgView->setGeometry(16, 16, 48, 48);
+    _taskIconImgView->setScaledContents(true);
     _lblTaskDescription->setGeometry(76, 14, kWidth - 92, 20);
     _progProgress->setGeometry(76, 42, 316, 14);
     _progProgress->setRange(0, 1000);

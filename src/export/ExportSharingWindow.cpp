@@ -28,6 +28,7 @@ ExportSharingWindow::ExportSharingWindow(QWidget* parent)
     _youtubeFinishedWndInfo->setWordWrap(true);
     _youtubeLink->setMinimumWidth(360);
     _ok->setDefault(true);
+    _ok->setFocus();  // not the link, which would show its focus frame
     connect(_facebook, &QPushButton::clicked, this, [this] { clickShareToBtn(0); });
     connect(_twitter, &QPushButton::clicked, this, [this] { clickShareToBtn(1); });
     connect(_ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -74,9 +74,14 @@ double ExportSizeCheck::estimatedSizeForMediaParameter(const MediaParameter& rec
     return estimatedSizeForEncodeParameter(convertMediaParameterToEncodeParam(record));
 }
 
+double ExportSizeCheck::lengthOfStreams(IMediaStream* video, IMediaStream* audio)
+{
+    return std::max(lengthOf(video).value_or(0.0), lengthOf(audio).value_or(0.0));
+}
+
 double ExportSizeCheck::timelineSeconds() const
 {
-    return std::max(lengthOf(_video).value_or(0.0), lengthOf(_audio).value_or(0.0));
+    return lengthOfStreams(_video, _audio);
 }
 
 double ExportSizeCheck::dvdEstimatedSize(int quality) const

@@ -23,6 +23,8 @@ public:
     // The whole timeline's streams (not referenced; the caller keeps them).
     ExportSizeCheck(IMediaStream* video, IMediaStream* audio);
 
+    // The longer stream's length in seconds; 0 when neither tells.
+    static double lengthOfStreams(IMediaStream* video, IMediaStream* audio);
     // Estimate from a block: the longer stream's length times the bit rates (a VBR part as 40%
     // of its rate and 60% of its highest; 96,000 bit/s of audio when the block has none).
     static double estimatedSizeOfStream(IMediaStream* video, IMediaStream* audio, const EncodeParam& param);

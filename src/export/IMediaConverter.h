@@ -74,6 +74,10 @@ public:
     virtual int32_t Resume() = 0;
     // Ends the conversion on a thread of its own and deletes the partial file; returns at once.
     virtual int32_t Stop() = 0;
+    // Waits until the last conversion's thread is done (a stopped one's partial file deleted)
+    // or has been given up as stalled; returns at once when none ran. Any thread but the
+    // callback's.
+    virtual int32_t WaitForEnd() = 0;
 
 protected:
     ~IMediaConverter() = default;

@@ -760,3 +760,17 @@ int32_t MediaConverter::Stop()
     std::lock_guard delivered(_run->callbackMutex);
     return NLE_OK;
 }
+
+int32_t MediaConverter::WaitForEnd()
+{
+    std::shared_ptr<Run> run;
+    {
+        std::lock_guard guard(_mutex);
+        run = _run;
+    }
+    if (!run)
+        return NLE_OK;
+    std::unique_lock lock(run->mutex);
+    run->changed.wait(lock, [&run] { return run->exited || run->abandoned; });
+    return NLE_OK;
+}

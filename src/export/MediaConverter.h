@@ -35,6 +35,7 @@ public:
     int32_t Pause() override;
     int32_t Resume() override;
     int32_t Stop() override;
+    int32_t WaitForEnd() override;
 
     int32_t SetContainer(FourCC container) override;
     int32_t SetStreamParam(int32_t kind, const StreamParamDescriptor* descriptor) override;

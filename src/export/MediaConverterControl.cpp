@@ -199,6 +199,14 @@ void MediaConverterControl::Stop()
         _converter->Stop();
 }
 
+void MediaConverterControl::StopAndWait()
+{
+    if (!_converter)
+        return;
+    _converter->Stop();
+    _converter->WaitForEnd();
+}
+
 QString MediaConverterControl::converterIntTo60String(int32_t value)
 {
     const QString text = QString::number(value % 60);

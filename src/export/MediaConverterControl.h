@@ -56,6 +56,9 @@ public:
     void Resume();
     // Stops the conversion; its partial file is deleted off the main thread and no end follows.
     void Stop();
+    // Stops the conversion and returns once it has ended and its partial file is gone. Safe
+    // on a thread of its own while the main thread waits for nothing from the converter.
+    void StopAndWait();
 
     // The value's remainder after division by 60 (sign as in C), two digits at least: 7 → "07",
     // 75 → "15", -5 → "-5".

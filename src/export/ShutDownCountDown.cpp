@@ -6,8 +6,8 @@
 
 #include <QLabel>
 
-ShutDownCountDown::ShutDownCountDown(QWidget* parent)
-    : _alert(new InfoAlertController(parent))
+ShutDownCountDown::ShutDownCountDown(QObject* parent)
+    : QObject(parent), _alert(new InfoAlertController)
 {
     _alert->setAlertPanelMessage(
         platform::LocalizedString(QStringLiteral("AutoShutDownMsgText"),

@@ -5,7 +5,6 @@
 #include <QTimer>
 
 class InfoAlertController;
-class QWidget;
 
 // The alert that asks before the computer shuts down at the end of an export: "Shut Down"
 // and "Cancel", and a text that counts the seconds down inside the alert's own modal loop.
@@ -14,7 +13,7 @@ class QWidget;
 class ShutDownCountDown : public QObject {
     Q_OBJECT
 public:
-    explicit ShutDownCountDown(QWidget* parent = nullptr);
+    explicit ShutDownCountDown(QObject* parent = nullptr);
     ~ShutDownCountDown() override;
 
     void setLength(int seconds) { _length = seconds; }
@@ -39,7 +38,7 @@ private:
     void timerFired();
     void updateShutDownMsg();
 
-    InfoAlertController* _alert;
+    InfoAlertController* _alert;  // owned
     QTimer _timer;
     int _length = 30;
     int _count = 0;

@@ -1,0 +1,558 @@
+#include "export/ExportPipeline.h"
+
+#include "dialogs/InfoAlertController.h"
+#include "dialogs/TQCommon.h"
+#include "engine/interfaces/IMediaStream.h"
+#include "export/ConvertedFilesList.h"
+#include "export/EncodeParamFill.h"
+#include "export/ExportKeys.h"
+#include "export/ExportModalRunner.h"
+#include "export/ExportPipelineHost.h"
+#include "export/ExportProgressWndController.h"
+#include "export/ExportResultAlert.h"
+#include "export/ExportSizeCheck.h"
+#include "export/ExportSizePage.h"
+#include "export/ExportTaskRules.h"
+#include "export/MediaConverterControl.h"
+#include "model/core/FileHelpers.h"
+#include "model/core/GlobalData.h"
+#include "model/core/GlobalKeys.h"
+#include "model/project/CommonTimeline.h"
+#include "platform/Bundle.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UsageStatistics.h"
+#include "player/MyPlayer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <QtDebug>
+
+#include <ctime>
+
+namespace {
+
+QString localized(const char* key, const char* fallback = "")
+{
+    return platform::LocalizedString(QString::fromLatin1(key), QString::fromLatin1(fallback));
+}
+
+void count(const char* group, const QString& item)
+{
+    platform::UsageStatistics::current().commIncreaseDataCollect(QString::fromLatin1(group), item);
+}
+
+void countValue(const char* group, const QString& value)
+{
+    platform::UsageStatistics::current().autoCreatedIncreaseDataCollect(QString::fromLatin1(group), value);
+}
+
+ExportSizeCheck::Kind sizeKindOf(quint32 exportType)
+{
+    switch (exportType) {
+    case ExportTypeDevices:
+        return ExportSizeCheck::Kind::Devices;
+    case ExportTypeYouTube:
+        return ExportSizeCheck::Kind::YouTube;
+    case ExportTypeFacebook:
+        return ExportSizeCheck::Kind::Facebook;
+    case ExportTypeDVD:
+        return ExportSizeCheck::Kind::DVD;
+    default:
+        return ExportSizeCheck::Kind::Formats;
+    }
+}
+
+QString outputMethodOf(quint32 exportType)
+{
+    switch (exportType) {
+    case ExportTypeDevices:
+        return QStringLiteral("output_device");
+    case ExportTypeYouTube:
+        return QStringLiteral("output_youtube");
+    case ExportTypeFacebook:
+        return QStringLiteral("output_facebook");
+    case ExportTypeDVD:
+        return QStringLiteral("output_dvd");
+    default:
+        return QStringLiteral("output_format");
+    }
+}
+
+bool isFileExport(quint32 exportType)
+{
+    return exportType == ExportTypeFormats || exportType == ExportTypeDevices;
+}
+
+bool isUpload(quint32 exportType)
+{
+    return exportType == ExportTypeYouTube || exportType == ExportTypeFacebook;
+}
+
+// The DVD export's request in the log: the estimate, the chosen outputs, where each goes with
+// its disk's free space, and the disc's name.
+void logDVDRequest(const QVariantMap& request, double megabytes)
+{
+    qInfo().noquote() << QStringLiteral("export to dvd info list-----");
+    qInfo().noquote() << QStringLiteral("estimated size:%1 MB-----").arg(megabytes, 0, 'f', 6);
+    for (const auto& [key, name] : {std::pair{DVDPageSaveAsDVDFolderKey, "DVD Folder"}, {DVDPageSaveAsDVDMediaKey, "DVD Media"},
+                                    {DVDPageSaveAsISOKey, "ISO"}, {DVDPageBurningDVDKey, "Burning"}})
+        qInfo().noquote() << QStringLiteral("export to %1:%2-----").arg(QLatin1String(name)).arg(int(request.value(key).toBool()));
+    for (const auto& [key, name] : {std::pair{DVDPageDVDFolderPathKey, "DVD Folder"}, {DVDPageDVDMediaPathKey, "DVD Media"},
+                                    {DVDPageISOPathKey, "DVD ISO"}}) {
+        const QString path = request.value(key).toString();
+        if (!path.isEmpty())
+            qInfo().noquote() << QStringLiteral("export to %1 disk:%2-freeSpace:%3 Bytes-----")
+                                     .arg(QLatin1String(name), path)
+                                     .arg(freeSpaceForPath(path).value_or(0));
+    }
+    qInfo().noquote() << QStringLiteral(" dvd Tilte:%1----").arg(request.value(DVDPageDVDNameKey).toString());
+}
+
+}  // namespace
+
+ExportPipeline::ExportPipeline(ExportPipelineHost& host, QWidget* mainWindow)
+    : _host(host), _progressWindow(new ExportProgressWndController(mainWindow)), _taskType(TaskNone)
+{
+    _progressWindow->setDelegate(this);
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(ConvertProgressNotification, QVariant(),
+                       [this](const platform::Notification& note) { convertProgress(note); }, this);
+    center.addObserver(ConvertDidEndNotification, QVariant(),
+                       [this](const platform::Notification& note) { convertDidEnd(note); }, this);
+    center.addObserver(ConvertDidFailedNotification, QVariant(),
+                       [this](const platform::Notification& note) { convertDidFailed(note); }, this);
+    setTaskType(TaskNone);
+}
+
+ExportPipeline::~ExportPipeline()
+{
+    platform::NotificationCenter::defaultCenter().removeObserversOf(this);
+    // A conversion still running is stopped and waited for before its control goes.
+    if (_converterControl)
+        _converterControl->StopAndWait();
+    delete _progressWindow;
+}
+
+void ExportPipeline::ok()
+{
+    if (_stopping || !_exportFinished) {
+        qInfo() << "An export is still running or stopping; the start waits for its end";
+        return;
+    }
+    _exportTaskFailed = false;
+    countStart();
+    const quint32 type = _host.exportType();
+    _host.finishEdit();
+    if (type == ExportTypeDVD && !_host.isCanExport())
+        return;
+    if (isFileExport(type) || type == ExportTypeDVD) {
+        const QString message = _host.makeOutputFolderWritable();
+        if (!message.isEmpty()) {
+            InfoAlertController alert(_host.exportWindow());
+            alert.setAlertPanelMessage(message, {}, {}, {}, localized("OK", "OK"), {}, {});
+            ExportModalRunner::current().runModal(alert);
+            return;
+        }
+    }
+    ExportSizePage* page = _host.exportPage();
+    if (!page)
+        return;
+    const QVariantMap streams = CommonTimeline::defaultCommonTimeline().timelineStream();
+    const ExportSizeCheck sizeCheck(MyPlayer::streamOf(streams, kVideoStreamKey), MyPlayer::streamOf(streams, kAudioStreamKey));
+    if (!sizeCheck.isHasEnoughSpace(sizeKindOf(type), *page, _host.dvdTemporaryFolder()))
+        return;
+    {
+        std::lock_guard guard(_cancelingTask);
+        _exportFinished = false;
+    }
+    _progressWindow->initUI();
+    _progressWindow->setTaskDescription(localized("TaskTypePreparingDescription", "Preparing..."));
+    _progressWindow->setTaskPaused(false);
+    setTaskType(TaskPreparing);
+    preprocessExport();
+}
+
+void ExportPipeline::countStart()
+{
+    CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
+    int pipTracks = timeline.PIPTrackCount();
+    if (pipTracks > 0 && timeline.allClipByTrackType(2, pipTracks - 1).empty())
+        --pipTracks;
+    countValue("pip_track_count", QString::number(pipTracks));
+    const quint32 type = _host.exportType();
+    count("output_method", outputMethodOf(type));
+    if (isFileExport(type))
+        countValue("output_format_name", _host.currentFormatName());
+}
+
+void ExportPipeline::preprocessExport()
+{
+    _request.clear();
+    _streams = CommonTimeline::defaultCommonTimeline().timelineStream();
+    _request.insert(ExportCurrentTaskIndexKey, 0);
+    _request.insert(ExportTaskStartProgressKey, 0.0);
+    TQCommon::share().enablePowerSave(false);
+
+    const quint32 type = _host.exportType();
+    TaskShares shares = taskSharesFor(type);
+    if (isUpload(type))
+        _request.insert(_host.getUploadParam());
+    if (type == ExportTypeDVD) {
+        _host.makeSureOutputFolderExist();
+        if (ExportSizePage* page = _host.exportPage())
+            _request.insert(page->getDVDParam());
+        const bool folder = _request.value(DVDPageSaveAsDVDFolderKey).toBool();
+        const bool media = _request.value(DVDPageSaveAsDVDMediaKey).toBool();
+        const bool iso = _request.value(DVDPageSaveAsISOKey).toBool();
+        const bool burn = _request.value(DVDPageBurningDVDKey).toBool();
+        logDVDRequest(_request, _host.exportPage() ? _host.exportPage()->estimatedSize() : 0.0);
+        shares = dvdTaskShares(folder, media, iso, burn);
+        const std::pair<bool, const char*> outputs[] = {{folder, "SaveAsDVDFolderTaskMsg"},
+                                                        {media, "SaveAsDVDMediaTaskMsg"},
+                                                        {iso, "SaveAsISOTaskMsg"},
+                                                        {burn, "BurningDVDTaskMsg"}};
+        for (const auto& [chosen, key] : outputs) {
+            if (chosen)
+                _progressWindow->addTask(localized(key), false);
+        }
+    }
+    _request.insert(ExportTaskCountKey, shares.taskCount);
+    _request.insert(ExportConvertTaskProportionKey, shares.convert);
+    _request.insert(ExportUploadTaskProportionKey, shares.upload);
+    _request.insert(ExportMakeTSFolderTaskProportionKey, shares.makeTSFolder);
+    _request.insert(ExportCopyTSFolderTaskProportionKey, shares.copyTSFolder);
+    _request.insert(ExportCopyDVDMediaTaskProportionKey, shares.copyDVDMedia);
+    _request.insert(ExportMakeISOTaskProportionKey, shares.makeISO);
+    _request.insert(ExportCopyISOTaskProportionKey, shares.copyISO);
+    _request.insert(ExportBurnDVDTaskProportionKey, shares.burnDVD);
+    if (!checkUploadLimits()) {
+        exportFinished();
+        return;
+    }
+    convert();
+}
+
+bool ExportPipeline::checkUploadLimits()
+{
+    const quint32 type = _host.exportType();
+    if (!isUpload(type))
+        return true;
+    const double seconds = getLengthOfVideoStream(MyPlayer::streamOf(_streams, kVideoStreamKey),
+                                                  MyPlayer::streamOf(_streams, kAudioStreamKey));
+    if (type == ExportTypeYouTube) {
+        return !isTooLongForYouTube(seconds)
+            || askToGoOn(localized("YoutubeUploadVideoFileTooLong",
+                                   "Please make sure the video is less than 15 minutes if you want to upload it to YouTube."));
+    }
+    ExportSizePage* page = _host.exportPage();
+    const ExportSizeCheck sizeCheck(MyPlayer::streamOf(_streams, kVideoStreamKey), MyPlayer::streamOf(_streams, kAudioStreamKey));
+    const double megabytes = page ? sizeCheck.estimatedSizeForMediaParameter(page->getEncodeParam()) : 0.0;
+    const char* facebook = "Please make sure the video is less than 10 minutes and size of 100MB if you want to upload it to Facebook.";
+    return !isOverFacebookLimit(seconds, megabytes) || askToGoOn(localized(facebook, facebook));
+}
+
+bool ExportPipeline::askToGoOn(const QString& message)
+{
+    InfoAlertController alert(_host.exportWindow());
+    alert.setAlertPanelMessage(message, {}, {}, {}, localized("OK", "OK"), localized("Cancel", "Cancel"), {});
+    return ExportModalRunner::current().runModal(alert) == InfoAlertController::DefaultReturn;
+}
+
+void ExportPipeline::convert()
+{
+    _host.timelineDataCollect();
+    if (!_converterControl)
+        _converterControl = std::make_unique<MediaConverterControl>();
+    _converterControl->setDelegate(this);
+    const quint32 type = _host.exportType();
+    MediaParameter record{};
+    EncodeParam dvdBlock{};
+    QString path;
+    int width = 0, height = 0;
+    if (type == ExportTypeDVD) {
+        path = AutoRenameItem(_host.dvdTemporaryFolder() + QStringLiteral("/temp.mpg"));
+        flushDVDEncodeParam(&dvdBlock, _request);
+        width = dvdBlock.video.nWidth;
+        height = dvdBlock.video.nHeight;
+        // The picture is drawn at the disc's display shape.
+        const int aspect = _request.value(DVDPageAspectRatioKey).toInt();
+        if (aspect == 1 || aspect == 0)
+            width = int(height * (aspect == 1 ? 4.0 / 3.0 : 16.0 / 9.0) + 0.9999);
+    } else {
+        path = convertedOutputPath(record);
+        width = record.video.nWidth;
+        height = record.video.nHeight;
+    }
+    Q_ASSERT_X(!path.isEmpty(), "convert", "output file path is nil");
+    CommonTimeline::defaultCommonTimeline().setStreamRenderSize(QSizeF(width, height));
+    IMediaStream* video = MyPlayer::streamOf(_streams, kVideoStreamKey);
+    IMediaStream* audio = MyPlayer::streamOf(_streams, kAudioStreamKey);
+    for (IMediaStream* stream : {video, audio}) {
+        if (stream)
+            stream->SetPosition(0);
+    }
+    _converterControl->setConverterStream(video, audio);
+    _request.insert(ExportConvertedFileActualPathKey, path);
+    _request.insert(ExportCurrentTaskIndexKey, _request.value(ExportCurrentTaskIndexKey).toInt() + 1);
+    setTaskType(TaskConverting);
+    if (type == ExportTypeDVD)
+        _converterControl->start(path, dvdBlock);
+    else
+        _converterControl->start(path, 0);
+    countConversion(path, width, height);
+    qInfo().noquote() << QStringLiteral("save converted file to:%1").arg(path);
+    _progressWindow->setProgress(_request.value(ExportTaskStartProgressKey).toDouble());
+    const QString converting = localized("TaskTypeConvertingDescription", "Converting");
+    _progressWindow->setTaskDescription(
+        isFileExport(type) ? QStringLiteral("%1(%2)").arg(converting, QFileInfo(path).fileName())
+                           : computeTaskDescription(converting));
+    exportDidStart();
+}
+
+QString ExportPipeline::convertedOutputPath(MediaParameter& record)
+{
+    ExportSizePage* page = _host.exportPage();
+    if (!page)
+        return {};
+    record = page->getEncodeParam();
+    _converterControl->setConverParameterSet(&record);
+    if (isUpload(_host.exportType()))
+        return uploadOutputPath();
+    _host.makeSureOutputFolderExist();
+    return AutoRenameItem(page->getOutputFullPath());
+}
+
+QString ExportPipeline::uploadOutputPath() const
+{
+    QString folder = g_dicPreferences.value(PreYoutubeUploadFolderKey).toString();
+    if (!FolderExist(folder) || !ItemReadable(folder) || !ItemWritable(folder)) {
+        folder = RealHomeDirectory() + QStringLiteral("/Movies/%1/Upload").arg(ProductFolderName);
+        MakeSureFolderExist(folder);
+    }
+    const QString name = safeUploadFileName(_request.value(UploadVideoTitleKey).toString());
+    return AutoRenameItem(folder + QLatin1Char('/') + name + QStringLiteral(".mp4"));
+}
+
+void ExportPipeline::countConversion(const QString& path, int width, int height)
+{
+    const quint32 type = _host.exportType();
+    countValue("output_name", type == ExportTypeDVD ? _request.value(DVDPageDVDNameKey).toString()
+                                                    : QFileInfo(path).fileName());
+    if (isUpload(type))
+        return;
+    const double seconds = getLengthOfVideoStream(MyPlayer::streamOf(_streams, kVideoStreamKey),
+                                                  MyPlayer::streamOf(_streams, kAudioStreamKey));
+    countValue("output_resolution", QStringLiteral("%1*%2").arg(width).arg(height));
+    countValue("output_time", QStringLiteral("%1min%2s").arg(int(seconds) / 60).arg(int(seconds) % 60));
+    countValue("output_time_range", outputTimeRange(seconds));
+    if (ExportSizePage* page = _host.exportPage())
+        countValue("output_video_size", outputSizeRange(page->estimatedSize()));
+}
+
+void ExportPipeline::exportDidStart()
+{
+    _host.exportDidStart();
+    _progressWindow->setProgress(0);
+    _progressWindow->showProgressWindow();
+}
+
+void ExportPipeline::convertProgress(const platform::Notification& notification)
+{
+    if (_taskType != TaskConverting || _progressWindow->taskCanceled())
+        return;
+    const double start = _request.value(ExportTaskStartProgressKey).toDouble();
+    const double share = _request.value(ExportConvertTaskProportionKey).toDouble();
+    _progressWindow->setProgress(start + notification.userInfo.value(ConverterProcessKey).toDouble() * share / 100.0);
+}
+
+void ExportPipeline::convertDidEnd(const platform::Notification& notification)
+{
+    if (_taskType != TaskConverting)
+        return;
+    if (_askingToCancel) {
+        _deferred = notification;
+        return;
+    }
+    qInfo() << "Convert Succeed!";
+    if (_progressWindow->taskCanceled())
+        return;
+    const quint32 type = _host.exportType();
+    const QString path = _request.value(ExportConvertedFileActualPathKey).toString();
+    if (type != ExportTypeDVD)
+        addConvertedFile(path);
+    generateTaskStartProgress(_request.value(ExportConvertTaskProportionKey).toDouble());
+    if (isFileExport(type)) {
+        _progressWindow->setInformationAlert(ExportResultAlert{localized("ConvertSucceed", "Conversion is successful!"),
+                                                               localized("ExportSucceedAlertMessage"), false});
+        exportFinished();
+    } else if (type == ExportTypeDVD) {
+        if (!_host.startDVDSteps(_request))
+            exportFinished();
+    } else if (!_host.uploadConvertedFile(path)) {
+        exportFinished();
+    }
+}
+
+void ExportPipeline::addConvertedFile(const QString& path)
+{
+    ConvertedFilesList::add(g_dicPreferences.value(OutputPlistFilePathKey).toString(), path);
+    _progressWindow->addFinishedTaskFilePath(path);
+}
+
+void ExportPipeline::convertDidFailed(const platform::Notification& notification)
+{
+    if (_taskType != TaskConverting)
+        return;
+    if (_askingToCancel) {
+        _deferred = notification;
+        return;
+    }
+    _exportTaskFailed = true;
+    count("Output_fail_rate", QStringLiteral("outport_fail_count"));
+    qInfo() << "Convert failed!";
+    if (_progressWindow->taskCanceled())
+        return;
+    _progressWindow->setInformationAlert(ExportResultAlert{
+        localized("ConvertFailed", "The conversion is failed, please contact the Customer Service."), QString(), true});
+    exportFinished();
+}
+
+void ExportPipeline::pauseTask(ExportProgressWndController* sender)
+{
+    (void)sender;
+    qInfo() << "pause task";
+    if (_taskType != TaskConverting || !_converterControl)
+        return;
+    if (_progressWindow->taskPaused())
+        _converterControl->Resume();
+    else
+        _converterControl->Pause();
+    _progressWindow->setTaskPaused(!_progressWindow->taskPaused());
+}
+
+void ExportPipeline::cancelTask(ExportProgressWndController* sender)
+{
+    if (_stopping || _exportFinished)
+        return;
+    const bool wasPaused = _progressWindow->taskPaused();
+    if (!wasPaused)
+        pauseTask(sender);
+    qInfo().noquote() << QStringLiteral("cancel task alert begin:%1 clocks").arg(long(std::clock()));
+    InfoAlertController alert(_progressWindow);
+    alert.setAlertPanelMessage(localized("Warning:", "Warning:"),
+                               localized("Task is still in progress, are you sure to cancel it?",
+                                         "Task is still in progress, are you sure to cancel it?"),
+                               {}, {}, localized("OK", "OK"), localized("Cancel", "Cancel"), {});
+    _askingToCancel = true;
+    const int answer = ExportModalRunner::current().runModal(alert);
+    _askingToCancel = false;
+    if (answer != InfoAlertController::DefaultReturn) {
+        if (!wasPaused)
+            pauseTask(sender);
+        handleDeferred();
+        return;
+    }
+    qInfo().noquote() << QStringLiteral("cancel task alert end ok:%1 clocks").arg(long(std::clock()));
+    _deferred.reset();
+    _progressWindow->setTaskCanceled(true);
+    cancelTaskInBackground(_taskType);
+}
+
+void ExportPipeline::handleDeferred()
+{
+    if (!_deferred)
+        return;
+    const platform::Notification notification = *_deferred;
+    _deferred.reset();
+    if (notification.name == ConvertDidEndNotification)
+        convertDidEnd(notification);
+    else
+        convertDidFailed(notification);
+}
+
+void ExportPipeline::cancelTaskInBackground(quint32 task)
+{
+    if (task != TaskConverting || !_converterControl) {
+        exportFinished();
+        return;
+    }
+    // The export ends once the converter has stopped and removed its partial file; the
+    // window stays responsive meanwhile, with nothing left to press.
+    _stopping = true;
+    _progressWindow->setCanPause(false);
+    _progressWindow->setCanCancel(false);
+    MediaConverterControl* control = _converterControl.get();
+    QThread* thread = QThread::create([this, control] {
+        std::lock_guard guard(_cancelingTask);
+        const std::clock_t begin = std::clock();
+        qInfo().noquote() << QStringLiteral("clocks per second:%1").arg(long(CLOCKS_PER_SEC));
+        qInfo().noquote() << QStringLiteral("cancel task begin time:%1 clocks").arg(long(begin));
+        qInfo() << "Cancel Convert";
+        control->StopAndWait();
+        const std::clock_t end = std::clock();
+        qInfo().noquote() << QStringLiteral("cancel task end time:%1 clocks").arg(long(end));
+        qInfo().noquote() << QStringLiteral("cancel task spend time:%1 clocks").arg(long(end - begin));
+    });
+    connect(thread, &QThread::finished, this, &ExportPipeline::endStoppedExport);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+}
+
+void ExportPipeline::endStoppedExport()
+{
+    // A conversion that completed just before the stop leaves a whole file: a cancelled
+    // export keeps nothing.
+    const QString path = _request.value(ExportConvertedFileActualPathKey).toString();
+    if (!path.isEmpty() && QFile::exists(path))
+        QFile::remove(path);
+    _stopping = false;
+    emit stopFinished();
+    exportFinished();
+}
+
+void ExportPipeline::exportFinished()
+{
+    if (_exportFinished)
+        return;
+    if (!_progressWindow->taskCanceled() && !_exportTaskFailed)
+        count("Output_fail_rate", QStringLiteral("output_success_count"));
+    CommonTimeline::defaultCommonTimeline().setStreamRenderSize(QSizeF(g_PreviewVideoWidth, g_PreviewVideoHeight));
+    {
+        std::lock_guard guard(_cancelingTask);
+        _exportFinished = true;
+    }
+    _progressWindow->closeProgressWindow();
+    _progressWindow->allTaskDidFinished();
+    setTaskType(TaskNone);
+    _streams.clear();
+    _host.exportDidFinish();
+    TQCommon::share().enablePowerSave(true);
+}
+
+void ExportPipeline::setTaskType(quint32 task)
+{
+    _taskType = task;
+    const TaskButtons buttons = taskButtons(task, _host.exportType());
+    if (buttons.canPause)
+        _progressWindow->setCanPause(*buttons.canPause);
+    if (buttons.canCancel)
+        _progressWindow->setCanCancel(*buttons.canCancel);
+}
+
+void ExportPipeline::generateTaskStartProgress(double share)
+{
+    const double start = _request.value(ExportTaskStartProgressKey).toDouble() + share;
+    _request.insert(ExportTaskStartProgressKey, start);
+    _progressWindow->setProgress(start);
+}
+
+QString ExportPipeline::computeTaskDescription(const QString& text) const
+{
+    return taskDescription(text, _request.value(ExportCurrentTaskIndexKey).toInt(), _request.value(ExportTaskCountKey).toInt());
+}
+
+double ExportPipeline::getLengthOfVideoStream(IMediaStream* video, IMediaStream* audio)
+{
+    return ExportSizeCheck::lengthOfStreams(video, audio);
+}

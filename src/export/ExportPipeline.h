@@ -1,0 +1,102 @@
+#pragma once
+
+#include "export/ExportProgressDelegate.h"
+#include "export/ExportProgressWndController.h"
+#include "platform/Notification.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariantMap>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class ExportPipelineHost;
+class IMediaStream;
+class MediaConverterControl;
+class QWidget;
+struct MediaParameter;
+
+// One export, from the Share window's start button until its last task has ended, failed or
+// been cancelled: the start checks, the request with the tasks' shares of one progress bar,
+// the upload limits, the conversion of the whole timeline through the converter control,
+// the progress window, and the end with its after-task action. The display is kept awake
+// meanwhile. A confirmed cancel stops the converter on a thread of its own; the export ends
+// once the stop has finished (the partial file deleted, nothing listed), and no export starts
+// meanwhile. Main thread only.
+class ExportPipeline : public QObject, public ExportProgressDelegate {
+    Q_OBJECT
+public:
+    // `mainWindow` is the window the progress window stands in front of.
+    ExportPipeline(ExportPipelineHost& host, QWidget* mainWindow);
+    ~ExportPipeline() override;
+
+    // The start button: the checks, then the export. Nothing starts while a cancelled
+    // export is still stopping.
+    void ok();
+    void preprocessExport();
+    void convert();
+
+    void convertProgress(const platform::Notification& notification);
+    void convertDidEnd(const platform::Notification& notification);
+    void convertDidFailed(const platform::Notification& notification);
+
+    void pauseTask(ExportProgressWndController* sender) override;
+    void cancelTask(ExportProgressWndController* sender) override;
+
+    // Ends the export once: counts, the preview's render size back, the progress window
+    // closed and its after-task action run, the host told, the display free to sleep.
+    void exportFinished();
+
+    void setTaskType(quint32 task);
+    quint32 taskType() const { return _taskType; }
+    // Adds a finished task's share to the bar's start and shows the new start.
+    void generateTaskStartProgress(double share);
+    // `text` with "(index/count)" when the export counts two tasks or more.
+    QString computeTaskDescription(const QString& text) const;
+    // The longer stream's length in seconds; 0 without streams.
+    static double getLengthOfVideoStream(IMediaStream* video, IMediaStream* audio);
+
+    // Idle: no export runs or is stopping.
+    bool isExportFinished() const { return _exportFinished && !_stopping; }
+    bool isExportTaskFailed() const { return _exportTaskFailed; }
+    // A cancelled export's stop is still running.
+    bool isStopping() const { return _stopping; }
+    // The request the current (or last) export built.
+    QVariantMap request() const { return _request; }
+    ExportProgressWndController& progressWindow() const { return *_progressWindow; }
+    MediaConverterControl* converterControl() const { return _converterControl.get(); }
+
+signals:
+    // A cancelled export's stop has finished (the export ends right after).
+    void stopFinished();
+
+private:
+    void exportDidStart();
+    bool checkUploadLimits();
+    bool askToGoOn(const QString& message);
+    QString convertedOutputPath(MediaParameter& record);
+    QString uploadOutputPath() const;
+    void addConvertedFile(const QString& path);
+    void cancelTaskInBackground(quint32 task);
+    void endStoppedExport();
+    void countStart();
+    void countConversion(const QString& path, int width, int height);
+    void handleDeferred();
+
+    ExportPipelineHost& _host;
+    // Owned, unless its parent (the main window) goes first.
+    QPointer<ExportProgressWndController> _progressWindow;
+    std::unique_ptr<MediaConverterControl> _converterControl;
+    QVariantMap _request;
+    QVariantMap _streams;  // holds the timeline's streams while an export uses them
+    quint32 _taskType;
+    std::mutex _cancelingTask;
+    bool _exportFinished = true;
+    bool _exportTaskFailed = false;
+    bool _stopping = false;
+    bool _askingToCancel = false;
+    // The end or failure that came while the cancel question was open.
+    std::optional<platform::Notification> _deferred;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+#include <QtGlobal>
+
+class ExportSizePage;
+class QWidget;
+
+// What the export pipeline asks of the Share window that starts it: the export type and its
+// page, the page's checks, and the window's part when an export starts and ends. The upload
+// and DVD steps plug in through the last hooks; until they do, an export of those types ends
+// after its conversion.
+class ExportPipelineHost {
+public:
+    virtual ~ExportPipelineHost() = default;
+
+    // The current page's export type (ExportTaskRules.h).
+    virtual quint32 exportType() const = 0;
+    // The current page: its media record, output path, size estimate and DVD request.
+    virtual ExportSizePage* exportPage() = 0;
+    // The Share window, hidden while an export runs (may be null).
+    virtual QWidget* exportWindow() = 0;
+
+    // The page ends any edit in progress.
+    virtual void finishEdit() {}
+    // The formats or devices page's chosen format name (usage counts).
+    virtual QString currentFormatName() const { return {}; }
+    // Makes the page's output folder writable; a message for the user when it cannot.
+    virtual QString makeOutputFolderWritable() { return {}; }
+    virtual void makeSureOutputFolderExist() {}
+    // The DVD page allows an export.
+    virtual bool isCanExport() const { return true; }
+    // The upload page's request entries (UploadVideoTitleKey and the service's own).
+    virtual QVariantMap getUploadParam() const { return {}; }
+    // The folder the DVD steps work in (the conversion's output goes there).
+    virtual QString dvdTemporaryFolder() const { return {}; }
+
+    // The shell's timeline usage report, run before each conversion.
+    virtual void timelineDataCollect() {}
+    // The conversion began: the window hides and the shell ends its modal session.
+    virtual void exportDidStart() {}
+    // The export ended: the shell shows the main window again.
+    virtual void exportDidFinish() {}
+
+    // The steps after a conversion: upload the file or build the DVD outputs. True when they
+    // took over (and will end the export); false ends the export now.
+    virtual bool uploadConvertedFile(const QString& path) { (void)path; return false; }
+    virtual bool startDVDSteps(const QVariantMap& request) { (void)request; return false; }
+};

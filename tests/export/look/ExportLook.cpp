@@ -1,0 +1,194 @@
+// Pictures of the export's progress window and its end-of-export dialogs, for a person to
+// look at (not a test): the progress window over a stand-in main window during a real export
+// of a 2 s timeline (paused, so the picture holds still), the success alert that ends it, the
+// task-list alert with a failed task and its support link, the sharing window, and the
+// shutdown countdown alert (cancelled; the power service is a fake that only logs).
+//
+//   export_look [FOLDER]    writes FOLDER/progress-window.png, result-success.png,
+//                           result-failed.png, sharing-window.png and countdown.png (FOLDER
+//                           defaults to $SCREENSHOT_DIR, else the current folder)
+//
+// Run it on a display: scripts/screenshots.sh FOLDER export_look
+
+#include "ExportFakes.h"
+#include "RenderFixtures.h"
+
+#include "dialogs/IMHostInfo.h"
+#include "dialogs/InfoAlertController.h"
+#include "engine/render/StreamSource.h"
+#include "export/ExportKeys.h"
+#include "export/ExportPipeline.h"
+#include "export/ExportPipelineHost.h"
+#include "export/ExportProgressWndController.h"
+#include "export/ExportSharingWindow.h"
+#include "export/ExportSizePage.h"
+#include "export/ExportTaskRules.h"
+#include "export/ShutDownCountDown.h"
+#include "model/core/GlobalData.h"
+#include "model/core/GlobalKeys.h"
+#include "model/project/CommonTimeline.h"
+#include "model/project/CommonTrack.h"
+#include "platform/Bundle.h"
+#include "platform/PropertyList.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace {
+
+QString g_folder;
+bool g_written = true;
+
+void photograph(const QString& name)
+{
+    QTest::qWait(400);
+    const QString file = QDir(g_folder).filePath(name + QStringLiteral(".png"));
+    g_written = QGuiApplication::primaryScreen()->grabWindow(0).save(file) && g_written;
+    std::printf("%s\n", qPrintable(file));
+}
+
+QWidget* mainWindow()
+{
+    auto* window = new QWidget;
+    window->setWindowTitle(QStringLiteral("Dravonix Video Editor"));
+    window->setAutoFillBackground(true);
+    QPalette colours = window->palette();
+    colours.setColor(QPalette::Window, QColor(0x2A, 0x2E, 0x35));
+    colours.setColor(QPalette::WindowText, QColor(0xC8, 0xCC, 0xD2));
+    window->setPalette(colours);
+    auto* layout = new QVBoxLayout(window);
+    auto* label = new QLabel(QStringLiteral("main window"));
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+    window->setGeometry(80, 60, 960, 600);
+    window->show();
+    return window;
+}
+
+class LookPage : public ExportSizePage {
+public:
+    MediaParameter getEncodeParam() const override
+    {
+        return {"MP4 "_fcc, {"H264"_fcc, 640, 360, 25.0, 2'000'000}, {"AAC "_fcc, 48000, 2, 128'000}};
+    }
+    QString getOutputFullPath() const override { return outputPath; }
+    double estimatedSize() const override { return 1.0; }
+    void setEstimatedSize(double) override {}
+    QVariantMap getDVDParam() const override { return {}; }
+    QString outputPath;
+};
+
+class LookHost : public ExportPipelineHost {
+public:
+    quint32 exportType() const override { return ExportTypeFormats; }
+    ExportSizePage* exportPage() override { return &page; }
+    QWidget* exportWindow() override { return nullptr; }
+    LookPage page;
+};
+
+// Runs every dialog for real, photographing it first and then pressing `button` of an alert
+// (or OK of the sharing window).
+class PhotographingRunner : public ExportModalRunner {
+public:
+    PhotographingRunner() { install(this); }
+    ~PhotographingRunner() override { install(nullptr); }
+    int runModal(QDialog& dialog) override
+    {
+        const QString name = names.isEmpty() ? QStringLiteral("dialog") : names.takeFirst();
+        QTimer::singleShot(300, &dialog, [&dialog, name] {
+            photograph(name);
+            if (auto* alert = qobject_cast<InfoAlertController*>(&dialog))
+                (alert->btnSecond()->isHidden() ? alert->btnFirst() : alert->btnSecond())->click();
+            else if (auto* sharing = qobject_cast<ExportSharingWindow*>(&dialog))
+                sharing->youtubeFinishedWndOkBtn()->click();
+        });
+        return dialog.exec();
+    }
+    QStringList names;
+};
+
+void buildTimeline()
+{
+    render::StreamSource::attach();
+    CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
+    timeline.initService();
+    const QString file = rendertest::mediaFile(QStringLiteral("blue"), 440, 2000);
+    const auto main = timeline.CommonTrackByType(0, 0);
+    for (const auto& [track, kind] :
+         {std::pair{main->trackPointerValue(), NLE_CLIP_VIDEO}, std::pair{main->audioITrack(), NLE_CLIP_AUDIO}}) {
+        ComPtr<IClip> clip;
+        timeline.service()->CreateClip(NLEClipDescriptor{kind, rendertest::fileResource(file, 2000).get()}, clip.put());
+        track->AddClip(clip.get(), 0);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/export-look-home-XXXXXX"));
+    testsupport::usePrivateHome(home.path());
+    QApplication app(argc, argv);
+    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("SCREENSHOT_DIR", ".");
+    QDir().mkpath(g_folder);
+    platform::PropertyList::write(QVariantMap{{QStringLiteral("CFBundleName"), QStringLiteral("Dravonix Video Editor")},
+                                              {QStringLiteral("SupportURL"), QStringLiteral("https://example.com/support")}},
+                                  home.filePath(QStringLiteral("Info.plist")));
+    platform::Bundle bundle(home.path());
+    IMHostInfo::setBundle(&bundle);
+    exporttest::FakePower power;
+    exporttest::FakeDesktop desktop;
+    exporttest::FakeSound sound;
+    PhotographingRunner runner;
+    g_dicPreferences.insert(OutputPlistFilePathKey, home.filePath(QStringLiteral("Output.plist")));
+    g_dicPreferences.insert(PreOpenOutputFolderKey, true);
+
+    QWidget* window = mainWindow();
+    buildTimeline();
+    LookHost host;
+    host.page.outputPath = home.filePath(QStringLiteral("out/My Video.mp4"));
+    ExportPipeline pipeline(host, window);
+
+    // During the export: paused, so the picture holds still.
+    pipeline.ok();
+    QTest::mouseClick(pipeline.progressWindow().btnPaused(), Qt::LeftButton);
+    testsupport::waitUntil([&] { return pipeline.progressWindow().progress() > 0; }, 3000);
+    photograph(QStringLiteral("progress-window"));
+    runner.names = {QStringLiteral("result-success")};
+    QTest::mouseClick(pipeline.progressWindow().btnPaused(), Qt::LeftButton);
+    testsupport::waitUntil([&] { return pipeline.isExportFinished(); }, 60'000);
+
+    ExportProgressWndController& progress = pipeline.progressWindow();
+    progress.initUI();
+    progress.addTask(QStringLiteral("Creating DVD Folder is "), true);
+    progress.addTask(QStringLiteral("Creating ISO is "), false);
+    runner.names = {QStringLiteral("result-failed")};
+    progress.allTaskDidFinished();
+
+    progress.initUI();
+    progress.setYoutubeFinishedDic({{WatchURLKey, QStringLiteral("https://video.example/watch?v=Xy12")},
+                                    {WatchURLTitleKey, QStringLiteral("https://video.example/watch?v=Xy12")},
+                                    {SuccessTitleInfoKey, QStringLiteral("Your video has been uploaded.")}});
+    progress.setBYoutobeUpload(true);
+    runner.names = {QStringLiteral("sharing-window")};
+    progress.allTaskDidFinished();
+
+    progress.initUI();
+    progress.popFinishedActionName()->setCurrentIndex(ExportProgressWndController::ShutDown);
+    runner.names = {QStringLiteral("countdown")};
+    progress.allTaskDidFinished();
+
+    delete window;
+    return g_written && power.powerOffs == 0 ? 0 : 1;
+}
