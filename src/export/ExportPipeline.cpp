@@ -140,10 +140,14 @@ void ExportPipeline::ok()
         qInfo() << "An export is still running or stopping; the start waits for its end";
         return;
     }
+    _host.finishEdit();
+    if (CommonTimeline::defaultCommonTimeline().timelineLength() <= 0) {
+        qInfo() << "The timeline is empty: nothing to export";
+        return;
+    }
     _exportTaskFailed = false;
     countStart();
     const quint32 type = _host.exportType();
-    _host.finishEdit();
     if (type == ExportTypeDVD && !_host.isCanExport())
         return;
     if (isFileExport(type) || type == ExportTypeDVD) {

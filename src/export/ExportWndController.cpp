@@ -5,6 +5,7 @@
 #include "export/ExportDelegate.h"
 #include "export/ExportKeys.h"
 #include "export/ExportPage.h"
+#include "export/ExportPipeline.h"
 #include "export/ExportSizeCheck.h"
 #include "export/ExportTextButton.h"
 #include "export/FormatPageViewController.h"
@@ -111,6 +112,9 @@ ExportWndController::ExportWndController(QWidget* parent)
         [this](const platform::Notification& notification) { quitAdvancedSetting(notification.object.toInt()); },
         this);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &ExportWndController::focusWindowChanged);
+    // The progress window stands in front of the main window this window belongs to.
+    _exportPipeline = std::make_unique<ExportPipeline>(*this, parent);
+    setExportProgressWndCtl(&_exportPipeline->progressWindow());
 }
 
 ExportWndController::~ExportWndController()
@@ -475,9 +479,54 @@ void ExportWndController::ok()
 {
     if (!_btnOK->isEnabled())
         return;
+    _exportPipeline->ok();
+}
+
+bool ExportWndController::isExportFinished() const
+{
+    return _exportPipeline->isExportFinished();
+}
+
+ExportSizePage* ExportWndController::exportPage()
+{
+    return dynamic_cast<ExportSizePage*>(currentExportPage());
+}
+
+void ExportWndController::finishEdit()
+{
     if (ExportPage* page = currentExportPage())
         page->finishEdit();
-    // The export pipeline takes over from here.
+}
+
+QString ExportWndController::currentFormatName() const
+{
+    const FormatPageViewController* page = currentFormatPage();
+    return page ? page->getCurrentFormatName() : QString();
+}
+
+QString ExportWndController::makeOutputFolderWritable()
+{
+    const FormatPageViewController* page = currentFormatPage();
+    return page ? page->makeOutputFolderWritable() : QString();
+}
+
+void ExportWndController::makeSureOutputFolderExist()
+{
+    if (FormatPageViewController* page = currentFormatPage())
+        page->makeSureOutputFolderExist();
+}
+
+void ExportWndController::exportDidStart()
+{
+    hide();
+    if (_exportDelegate)
+        _exportDelegate->endExportWndModalSession();
+}
+
+void ExportWndController::exportDidFinish()
+{
+    if (_exportDelegate)
+        _exportDelegate->exportDidFinished();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/AdvancedSettingDelegate.h"
+#include "export/ExportPipelineHost.h"
 #include "export/FormatPageDelegate.h"
 
 #include <QMainWindow>
@@ -16,6 +17,7 @@ struct MediaParameter;
 class AdvancedSettingWindow;
 class ExportDelegate;
 class ExportPage;
+class ExportPipeline;
 class FormatPageViewController;
 class MyCustomButton;
 class QAction;
@@ -28,7 +30,10 @@ class QToolBar;
 // modal session and is its ExportDelegate. Close box and Escape are Cancel, Return starts.
 // The YouTube, Facebook and DVD pages are plugged in by their folders (setYoutubePage, ...);
 // their toolbar items stay hidden until then.
-class ExportWndController : public QMainWindow, public FormatPageDelegate, public AdvancedSettingDelegate {
+class ExportWndController : public QMainWindow,
+                            public FormatPageDelegate,
+                            public AdvancedSettingDelegate,
+                            public ExportPipelineHost {
     Q_OBJECT
 public:
     // Export types (first character in the highest byte).
@@ -73,7 +78,7 @@ public:
     static QRect frameForPage(const QRect& frame, const QSize& page, int chrome);
 
     // The export type of the page shown ('none' when none is).
-    uint32_t exportType() const;
+    uint32_t exportType() const override;
     // Reads the disc status again (DVD page) and refreshes the pages' estimated sizes.
     void freshUI();
     // Quits the window (and the progress window) when it may: the delegate is told
@@ -82,7 +87,8 @@ public:
     // Whether the window (without a sheet) or the progress window is up.
     bool isCanQuit() const;
     bool getPageEnable() const { return _getPageEnable; }
-    bool isExportFinished() const { return _bExportFinished; }
+    // No export runs (or is still stopping).
+    bool isExportFinished() const;
     void setPageEnable(bool enable);
     // The progress window (made by the export pipeline), for quitting and isCanQuit.
     QWidget* exportProgressWndCtl() const { return _exportProgressWndCtl; }
@@ -101,6 +107,19 @@ public:
     void cancel();
     // The start button: ends the page's editing, then the export starts.
     void ok();
+    // The export run the start button begins (it owns the progress window).
+    ExportPipeline& exportPipeline() const { return *_exportPipeline; }
+
+    // ExportPipelineHost: the shown page and its checks, and the window's part when an
+    // export starts (it hides, the modal session ends) and ends (the delegate is told).
+    ExportSizePage* exportPage() override;
+    QWidget* exportWindow() override { return this; }
+    void finishEdit() override;
+    QString currentFormatName() const override;
+    QString makeOutputFolderWritable() override;
+    void makeSureOutputFolderExist() override;
+    void exportDidStart() override;
+    void exportDidFinish() override;
 
     // FormatPageDelegate.
     void freshEstimatedSizeOfPage(FormatPageViewController& page) override;
@@ -175,7 +194,7 @@ private:
     QWidget* _currentPage = nullptr;
     ExportDelegate* _exportDelegate = nullptr;
     QVariantMap _dicListData;
-    bool _bExportFinished = true;
+    std::unique_ptr<ExportPipeline> _exportPipeline;
     bool _getPageEnable = true;
     bool _bCloseEnabled = true;
 };
