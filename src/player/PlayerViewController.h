@@ -50,6 +50,8 @@ public:
 
     MyPlayer* player() const { return _player.get(); }
     PlayerBackgroundView* playerView() const { return _playerView; }
+    // The scroll view around the player view (its scroll bars are never shown).
+    QScrollArea* playerScrollView() const { return _playerScrollView; }
     // Not owned; may be null.
     PlayerViewControllerDelegate* delegate() const { return _delegate; }
     void setDelegate(PlayerViewControllerDelegate* delegate) { _delegate = delegate; }

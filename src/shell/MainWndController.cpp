@@ -5,7 +5,10 @@
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
 #include "model/clips/CommonClip.h"
+#include "model/clips/AudioClip.h"
+#include "model/clips/VideoClip.h"
 #include "model/project/CommonTimeline.h"
+#include "model/project/CommonTrack.h"
 #include "model/resources/CommonResource.h"
 #include "model/project/TQCustomUndoManager.h"
 #include "platform/Bundle.h"
@@ -17,12 +20,15 @@
 #include "shell/DocumentSheets.h"
 #include "shell/MainMenu.h"
 #include "shell/MediaBrowserHost.h"
+#include "shell/PIPOverlayHost.h"
 #include "shell/PreviewForTimeline.h"
 #include "shell/WindowWillCloseFilter.h"
 #include "timeline/ClipView.h"
 #include "timeline/TimelinePlayerSync.h"
 #include "timeline/TimelineView.h"
+#include "timeline/ScaleAndVernierView.h"
 #include "timeline/TimelineViewController.h"
+#include "timeline/TransitionView.h"
 #include "toolkit/DisableMouseActionView.h"
 #include "toolkit/EditMenu.h"
 #include "toolkit/ImageButton.h"
@@ -32,10 +38,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRandomGenerator>
+#include <QScreen>
 #include <QStackedWidget>
 
 namespace {
@@ -75,6 +85,90 @@ constexpr std::pair<const char*, TimelineView::EditCommand> kEditCommands[] = {
     {"selectAll:", TimelineView::EditCommand::SelectAll},
 };
 
+// Tool's items that are the window's, with their rule (validateMenuItem) and action.
+struct ToolItem {
+    const char* selector;
+    MainWndController::MenuAction rule;
+    void (MainWndController::*perform)();
+};
+constexpr ToolItem kToolItems[] = {
+    {"clickAdjustSpeed:", MainWndController::MenuAction::AdjustSpeed, &MainWndController::clickAdjustSpeed},
+    {"clickAdjustVolume:", MainWndController::MenuAction::AdjustVolume, &MainWndController::clickAdjustVolume},
+    {"clickEditDuration:", MainWndController::MenuAction::EditDuration, &MainWndController::clickEditDuration},
+    {"beginCropEditAction:", MainWndController::MenuAction::CropEdit, &MainWndController::beginCropEditAction},
+    {"clipRotateAction:", MainWndController::MenuAction::Rotate, &MainWndController::clipRotateAction},
+    {"clickPowertoolAction:", MainWndController::MenuAction::Powertool, &MainWndController::clickPowertoolAction},
+    {"openVideoRecorder:", MainWndController::MenuAction::VideoRecorder, &MainWndController::openVideoRecorder},
+    {"clickAudioRecord:", MainWndController::MenuAction::AudioRecord, &MainWndController::clickAudioRecord},
+};
+
+bool isSoundClipType(int type)
+{
+    return type == ClipTypeAudio || type == ClipTypeRecord || type == ClipTypeMusic;
+}
+
+// The editor that opens for `clip`: see performEditClip.
+EditorWindows::Kind editorKindFor(const CommonClip& clip)
+{
+    switch (clip.clipType()) {
+    case ClipTypeVideo:
+    case ClipTypeImage: return clip.focus() ? EditorWindows::MediaEdit : EditorWindows::Transition;
+    case ClipTypeAudio:
+    case ClipTypeRecord:
+    case ClipTypeMusic: return EditorWindows::MediaEdit;
+    case ClipTypeEffect: return EditorWindows::Effect;
+    case ClipTypeTitle: return EditorWindows::Caption;
+    case ClipTypePIPVideo:
+    case ClipTypePIPImage: return EditorWindows::PIP;
+    default: return EditorWindows::KindCount;
+    }
+}
+
+// `window` centred on the screen that shows `over`, a little above the middle.
+void centreOnScreen(QWidget& window, const QWidget& over)
+{
+    const QScreen* screen = over.screen() ? over.screen() : QGuiApplication::primaryScreen();
+    QRect frame(QPoint(), window.frameGeometry().size());
+    frame.moveCenter(screen->availableGeometry().center());
+    frame.moveTop(std::max(screen->availableGeometry().top(), frame.top() - frame.height() / 6));
+    window.move(frame.topLeft());
+}
+
+// `window` centred on `over`.
+void centreOn(QWidget& window, const QWidget& over)
+{
+    const QRect main = over.frameGeometry();
+    const QSize size = window.frameGeometry().size();
+    window.move(main.x() + int((main.width() - size.width()) * 0.5), main.y() + int((main.height() - size.height()) * 0.5));
+}
+
+void bringToFront(QWidget& window)
+{
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+// The title editor's overlays of its lines on the preview are hidden while the preview plays.
+void hideCaptionLineOverlays(QWidget* captionEditor, bool hide)
+{
+    if (captionEditor && captionEditor->metaObject()->indexOfMethod("hidedCaptionClipsEditor(bool)") >= 0)
+        QMetaObject::invokeMethod(captionEditor, "hidedCaptionClipsEditor", Q_ARG(bool, hide));
+}
+
+// The length of the transition put on main-track clip `index` by applying one to all: the one
+// it had, else half the clip (at most 4 s) and at most half the next clip.
+int64_t transitionDurationForAll(const ClipList& clips, int index, int64_t current)
+{
+    if (current > 0)
+        return current;
+    constexpr int64_t kLongest = 4000;
+    int64_t duration = std::min(clips[index]->duration() / 2, kLongest);
+    if (index + 1 < clips.size())
+        duration = std::min(duration, clips[index + 1]->duration() / 2);
+    return duration;
+}
+
 }  // namespace
 
 MainWndController& MainWndController::shareMainWndController()
@@ -103,6 +197,10 @@ MainWndController::~MainWndController()
 {
     platform::NotificationCenter::defaultCenter().removeObserversOf(this);
     _playResourceTimer.stop();
+    _playerUpdateTimer.stop();
+    if (timeline().delegate() == this)
+        timeline().setDelegate(nullptr);
+    _pipOverlay.reset();
     _timelineViewCtrl->setDelegate(nullptr);
     _timelineViewCtrl->setPlayerCtrl(nullptr);
     _playerViewCtl->cancelPlayerResource();
@@ -127,6 +225,7 @@ void MainWndController::setUp()
     _window->playerView()->layout()->addWidget(_playerViewCtl);
     _playerViewCtl->setDelegate(this);
     buildTimeline();
+    _pipOverlay = std::make_unique<PIPOverlayHost>(*this, *_playerViewCtl, *_timelineViewCtrl);
     buildDocuments();
     updateTimelineLengthLabel(0);
     _window->playerRevealTime()->drawTime(0, kTimeDisplayPoint, true, kTimeDisplayFrameRate);
@@ -152,6 +251,10 @@ void MainWndController::setUp()
     _playResourceTimer.setTimerType(Qt::PreciseTimer);
     _playResourceTimer.setInterval(kPlayResourceDelayMs);
     connect(&_playResourceTimer, &QTimer::timeout, this, &MainWndController::doPlayerResource);
+    _playerUpdateTimer.setSingleShot(true);
+    _playerUpdateTimer.setTimerType(Qt::PreciseTimer);
+    _playerUpdateTimer.setInterval(kEnablePlayerUpdateDelayMs);
+    connect(&_playerUpdateTimer, &QTimer::timeout, this, &MainWndController::delayEnablePlayerUpdate);
 }
 
 void MainWndController::buildUndoManager()
@@ -196,6 +299,7 @@ void MainWndController::connectControls()
         });
     }
     connect(_window->mediabrowserButton(), &QAbstractButton::clicked, this, &MainWndController::clickMediaBrowerWnd);
+    connectToolButtons();
     connect(_window, &MainWindow::willMinimize, _mediaBrowser, &MediaBrowserHost::mainWindowWillMinimize);
     _closeFilter = new WindowWillCloseFilter(this);
     qApp->installEventFilter(_closeFilter);
@@ -216,6 +320,8 @@ void MainWndController::connectMenu()
     for (const auto& [selector, command] : kEditCommands)
         target(selector, [this, command] { _timelineViewCtrl->timelineView()->runEditCommand(command); });
     target("clickMediaBrowerWnd:", [this] { clickMediaBrowerWnd(); });
+    for (const ToolItem& item : kToolItems)
+        target(item.selector, [this, perform = item.perform] { (this->*perform)(); });
 }
 
 void MainWndController::observe(const QString& name, const QVariant& sender,
@@ -250,6 +356,41 @@ void MainWndController::addObservers()
     observe(PlayerPosDidChangedNotification, {},
             [this](const platform::Notification& notification) { playerProgressTimeDidChanged(notification); });
     observe(PlayerUpdateNotification, {}, [this](const platform::Notification&) { _playerViewCtl->player()->update(); });
+    observe(WindowWillCloseFilter::WindowWillCloseNotification, {}, [this](const platform::Notification& notification) {
+        someWindowWillClose(static_cast<const QWidget*>(notification.object.value<const void*>()));
+    });
+    observe(kPlayerDidStopKey, platform::notificationObject(_playerViewCtl->player()),
+            [this](const platform::Notification&) { mainPlayerDidStop(); });
+    _window->playerView()->installEventFilter(this);
+}
+
+bool MainWndController::eventFilter(QObject* watched, QEvent* event)
+{
+    // The preview area's new size reaches the preview's own views within the same layout pass:
+    // the overlay follows on the next turn of the event loop.
+    if (watched == _window->playerView() && event->type() == QEvent::Resize)
+        QMetaObject::invokeMethod(this, &MainWndController::mainWndFrameChanged, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
+}
+
+void MainWndController::connectToolButtons()
+{
+    const auto click = [this](QAbstractButton* button, auto action) {
+        connect(button, &QAbstractButton::clicked, this, [this, action] { (this->*action)(); });
+    };
+    click(_window->deleteButton(), &MainWndController::clickDeleteAction);
+    click(_window->cropButton(), &MainWndController::beginCropEditAction);
+    click(_window->rotateButton(), &MainWndController::clipRotateAction);
+    click(_window->powertoolButton(), &MainWndController::clickPowertoolAction);
+    click(_window->editButton(), &MainWndController::performEditClip);
+    click(_window->videoRecordButton(), &MainWndController::openVideoRecorder);
+    click(_window->audioRecordButton(), &MainWndController::clickAudioRecord);
+    click(_window->incTimelineScaleButton(), &MainWndController::incTimelineScale);
+    click(_window->decTimelineScaleButton(), &MainWndController::decTimelineScale);
+    TQCustomSliderCell* slider = _window->timelineScaleSlider();
+    slider->setRange(int(ScaleAndVernierView::kMinZoom), int(ScaleAndVernierView::kMaxZoom));
+    slider->setValue(int(_timelineViewCtrl->timelineScaleValue()));
+    connect(slider, &QSlider::valueChanged, this, &MainWndController::changeTimelineScale);
 }
 
 // ---- library pages ---------------------------------------------------------------------------
@@ -450,6 +591,9 @@ bool MainWndController::validateMenuItem(const QString& selector)
             const TimelineView* timelineView = _timelineViewCtrl->timelineView();
             return timelineView->validateUserInterfaceItem(timelineView->editAction(command));
         }
+    for (const ToolItem& item : kToolItems)
+        if (selector == QLatin1String(item.selector))
+            return validateMenuItem(item.rule);
     return false;
 }
 
@@ -477,10 +621,13 @@ void MainWndController::updateButtonState()
     const bool videoOrImage = isFocusedVideoOrImageClip();
     _window->deleteButton()->setEnabled(_timelineViewCtrl->isPermitDelete());
     _window->trimButton()->setEnabled(_timelineViewCtrl->isPermitSplit());
-    _window->cropButton()->setEnabled(videoOrImage);
-    _window->rotateButton()->setEnabled(videoOrImage);
-    _window->powertoolButton()->setEnabled(videoOrImage);
-    _window->editButton()->setEnabled(timeline().selectedClip() != nullptr);
+    const std::shared_ptr<CommonClip> clip = timeline().selectedClip();
+    _window->cropButton()->setEnabled(videoOrImage && _editors.hasMaker(EditorWindows::Crop));
+    _window->rotateButton()->setEnabled(videoOrImage && _editors.hasMaker(EditorWindows::MediaEdit));
+    _window->powertoolButton()->setEnabled(videoOrImage && _editors.hasMaker(EditorWindows::PowerTool));
+    _window->editButton()->setEnabled(clip && _editors.hasMaker(editorKindFor(*clip)));
+    _window->videoRecordButton()->setEnabled(_editors.hasMaker(EditorWindows::VideoRecorder));
+    _window->audioRecordButton()->setEnabled(_editors.hasMaker(EditorWindows::AudioRecorder));
     // A blocked window keeps its export button off until it is given back.
     _window->exportButton()->setEnabled(hasTimelineLength() && !_window->isBlocked());
 }
@@ -533,6 +680,12 @@ void MainWndController::projectChanged(const platform::Notification& notificatio
     updateButtonState();
     _playerViewCtl->player()->update();
     updateTimelineLengthLabel(timeline().timelineLength() / 1000.0);
+    const std::shared_ptr<CommonClip> clip = timeline().selectedClip();
+    const bool pipSelected = clip && (clip->clipType() == ClipTypePIPVideo || clip->clipType() == ClipTypePIPImage);
+    if (_pipOverlay->overlay() && pipSelected)
+        addPIPRotateZoomViewToMainWndPlayer(_timelineViewCtrl->playerSync().currentVernierTime());
+    else
+        removePIPRotateZoomViewFromMainWndPlayer();
 }
 
 // No resource: the preview goes back to the timeline. A resource: the preview shows it and,
@@ -712,4 +865,517 @@ void MainWndController::updatePlayerViewFrame()
 void MainWndController::dispatchAsyncUpdatePlayerViewFrame()
 {
     _playerFrameTimer.start();
+}
+
+// ---- clip tools ------------------------------------------------------------------------------
+
+void MainWndController::clickDeleteAction()
+{
+    _timelineViewCtrl->deleteFocusClips();
+}
+
+void MainWndController::clickAdjustSpeed()
+{
+    performEditClip();
+}
+
+void MainWndController::clickAdjustVolume()
+{
+    performEditClip();
+}
+
+void MainWndController::clickEditDuration()
+{
+    performEditClip();
+}
+
+void MainWndController::addResourcesToTimeLine(const CommonResourceList& resources, int trackType)
+{
+    _timelineViewCtrl->addResources(resources, trackType, 0, -1);
+}
+
+void MainWndController::addTransitionApplyToAllTimeLine(const std::shared_ptr<CommonResource>& transition, bool random)
+{
+    const CommonResourceList transitions = timeline().allResourcesByType(ResourceTypeTransition);
+    if (transitions.isEmpty() || (!random && !transition))
+        return;
+    if (!_timelineViewCtrl->canAddTransitionResource()) {
+        TimelineViewController::alertNoClipForTransition();
+        return;
+    }
+    TQCustomUndoManager* undo = commonUndoManager();
+    if (undo)
+        undo->beginUndoGrouping();
+    const ClipList clips = timeline().allClipByTrackType(TrackTypeVideo, 0);
+    for (int index = 0; index < clips.size(); ++index) {
+        const auto clip = std::dynamic_pointer_cast<VideoClip>(clips[index]);
+        if (!clip)
+            continue;
+        const int64_t before = clip->transitionDuration();
+        clip->setTransitionResource(
+            random ? transitions[int(QRandomGenerator::global()->bounded(quint32(transitions.size())))] : transition);
+        clip->setTransitionDuration(transitionDurationForAll(clips, index, before));
+    }
+    if (undo)
+        undo->endUndoGrouping();
+}
+
+// ---- editors ---------------------------------------------------------------------------------
+
+EditorWindows::Request MainWndController::editorRequest() const
+{
+    EditorWindows::Request request;
+    request.host = const_cast<MainWndController*>(this);
+    request.mainWindow = _window;
+    request.preview = _playerViewCtl;
+    request.clip = timeline().selectedClip();
+    return request;
+}
+
+void MainWndController::performEditClip()
+{
+    const std::shared_ptr<CommonClip> clip = timeline().selectedClip();
+    if (!canOperationTimeline() || !clip)
+        return;
+    enableMainWindowAction(false);
+    if (!openEditor(*clip))
+        freeMainWindow();
+}
+
+bool MainWndController::openEditor(const CommonClip& clip)
+{
+    switch (editorKindFor(clip)) {
+    case EditorWindows::MediaEdit: return showMediaEditWnd();
+    case EditorWindows::Transition: return showTransitionEditAction();
+    case EditorWindows::Effect: return showEffectEditAction();
+    case EditorWindows::Caption: return showCaptionEditorWindow();
+    case EditorWindows::PIP: return showPIPWnd(true);
+    default: return false;
+    }
+}
+
+bool MainWndController::showMediaEditWnd()
+{
+    QWidget* editor = _editors.open(EditorWindows::MediaEdit, editorRequest());
+    if (!editor)
+        return false;
+    centreOnScreen(*editor, *_window);
+    bringToFront(*editor);
+    return true;
+}
+
+void MainWndController::clipRotateAction()
+{
+    if (!canOperationTimeline() || !selectedClipIsVideoOrImageClip() || _editors.isVisible(EditorWindows::MediaEdit))
+        return;
+    enableMainWindowAction(false);
+    if (!showMediaEditWnd())
+        freeMainWindow();
+}
+
+void MainWndController::beginCropEditAction()
+{
+    if (!canOperationTimeline() || !selectedClipIsVideoOrImageClip())
+        return;
+    if (runModalEditor(EditorWindows::Crop, editorRequest()) && _editing)
+        editDidEnd();
+}
+
+void MainWndController::clickPowertoolAction()
+{
+    if (!canOperationTimeline() || !selectedClipIsVideoOrImageClip())
+        return;
+    if (runModalEditor(EditorWindows::PowerTool, editorRequest()) && _editing)
+        editDidEnd();
+}
+
+bool MainWndController::showEffectEditAction()
+{
+    const std::shared_ptr<CommonClip> clip = timeline().selectedClip();
+    if (!clip || clip->clipType() != ClipTypeEffect)
+        return false;
+    QWidget* editor = _editors.open(EditorWindows::Effect, editorRequest());
+    if (!editor)
+        return false;
+    centreOnScreen(*editor, *_window);
+    bringToFront(*editor);
+    return true;
+}
+
+bool MainWndController::showTransitionEditAction()
+{
+    const TransitionView* transition = _timelineViewCtrl->focus().foucsTransView();
+    if (!transition)
+        return false;
+    EditorWindows::Request request = editorRequest();
+    request.anchor = QRect(transition->mapToGlobal(QPoint(0, 0)), transition->size());
+    QWidget* chooser = _editors.open(EditorWindows::Transition, request);
+    if (!chooser)
+        return false;
+    bringToFront(*chooser);
+    return true;
+}
+
+bool MainWndController::showPIPWnd(bool motion)
+{
+    EditorWindows::Request request = editorRequest();
+    request.page = motion ? EditorWindows::kPIPMotionPage : EditorWindows::kPIPGreenScreenPage;
+    const bool opened = runModalEditor(EditorWindows::PIP, request);
+    if (opened && _editing)
+        PIPWindowWillClose();
+    _editors.release(EditorWindows::PIP);
+    return opened;
+}
+
+void MainWndController::showPIPWndThenShowGreenScreen()
+{
+    const std::shared_ptr<CommonClip> clip = timeline().selectedClip();
+    if (!canOperationTimeline() || !clip)
+        return;
+    enableMainWindowAction(false);
+    const bool pip = clip->clipType() == ClipTypePIPVideo || clip->clipType() == ClipTypePIPImage;
+    if (!pip || !showPIPWnd(false))
+        freeMainWindow();
+}
+
+bool MainWndController::showCaptionEditorWindow()
+{
+    QWidget* editor = _editors.open(EditorWindows::Caption, editorRequest());
+    if (!editor)
+        return false;
+    const QRect main = _window->frameGeometry();
+    editor->move(main.x(), main.y() + kCaptionEditorTop);
+    bringToFront(*editor);
+    _playerViewCtl->setAllowFullScreen(false);
+    timeline().setTrackEnable(false, TrackTypeTitle, 0);
+    if (_playerViewCtl->player()->isPlay())
+        _playerViewCtl->pause();
+    _playerViewCtl->player()->update();
+    return true;
+}
+
+bool MainWndController::runModalEditor(EditorWindows::Kind kind, const EditorWindows::Request& request)
+{
+    editDidBegin();
+    enableMainWindowAction(false);
+    _playerViewCtl->disableAudioStream(true);
+    _playerViewCtl->player()->setDisableUpdatePlayer(true);
+    auto* dialog = qobject_cast<QDialog*>(_editors.open(kind, request));
+    if (!dialog) {
+        editDidEnd();
+        freeMainWindow();
+        return false;
+    }
+    dialog->exec();
+    if (_window->isBlocked())
+        freeMainWindow();
+    return true;
+}
+
+void MainWndController::freeMainWindow()
+{
+    enableMainWindowAction(true);
+    _playerViewCtl->disableAudioStream(false);
+}
+
+void MainWndController::editDidBegin()
+{
+    _currentProgress = timelinePosition();
+    _editing = true;
+}
+
+void MainWndController::editDidEnd()
+{
+    _editing = false;
+    _playerViewCtl->disableAudioStream(false);
+    _playerViewCtl->seek(_currentProgress, false);
+    _playerUpdateTimer.start();
+    _playerViewCtl->updateBtnState();
+    QMetaObject::invokeMethod(this, &MainWndController::updateButtonState, Qt::QueuedConnection);
+}
+
+void MainWndController::delayEnablePlayerUpdate()
+{
+    MyPlayer* player = _playerViewCtl->player();
+    if (player->disableUpdatePlayer()) {
+        player->setDisableUpdatePlayer(false);
+        player->update();
+    }
+}
+
+void MainWndController::someWindowWillClose(const QWidget* window)
+{
+    const EditorWindows::Kind kind = _editors.kindOf(window);
+    if (kind == EditorWindows::Caption) {
+        _editors.release(kind);
+        _playerViewCtl->setAllowFullScreen(true);
+    } else if (kind == EditorWindows::MediaEdit) {
+        _editors.release(kind);
+        _window->show();
+    }
+    const bool mediaBrowser = window && window == _mediaBrowser->window();
+    if (mediaBrowser)
+        _mediaBrowser->updateButton();
+    if (mediaBrowser || kind == EditorWindows::Caption || kind == EditorWindows::MediaEdit || kind == EditorWindows::Effect)
+        QMetaObject::invokeMethod(this, &MainWndController::updateButtonState, Qt::QueuedConnection);
+    if (window != _window)
+        freeMainWindow();
+}
+
+void MainWndController::PIPWindowWillClose()
+{
+    editDidEnd();
+    checkIsNeedToAddPIP();
+}
+
+void MainWndController::changeCaptionEditorOver()
+{
+    timeline().setTrackEnable(true, TrackTypeTitle, 0);
+    _playerViewCtl->player()->update();
+}
+
+// ---- recorders -------------------------------------------------------------------------------
+
+bool MainWndController::runRecorder(EditorWindows::Kind kind)
+{
+    EditorWindows::Request request = editorRequest();
+    request.clip = nullptr;
+    auto* dialog = qobject_cast<QDialog*>(_editors.open(kind, request));
+    if (!dialog)
+        return false;
+    centreOn(*dialog, *_window);
+    dialog->raise();
+    dialog->exec();
+    _editors.release(kind);
+    return true;
+}
+
+void MainWndController::openVideoRecorder()
+{
+    static_cast<TimelineViewDelegate*>(_timelineViewCtrl)->resetAllFocusClipViews();
+    _playerViewCtl->pause();
+    _playerViewCtl->updateBtnState();
+    runRecorder(EditorWindows::VideoRecorder);
+}
+
+// Busy from the first step to the last: the waits below run the event loop, and a second
+// command meanwhile would otherwise pass the "no recorder window" test and open another.
+void MainWndController::clickAudioRecord()
+{
+    if (_audioRecordBusy || _editors.window(EditorWindows::AudioRecorder) || !_editors.hasMaker(EditorWindows::AudioRecorder))
+        return;
+    _audioRecordBusy = true;
+    _playerViewCtl->pause();
+    _playerViewCtl->updateBtnState();
+    if (_playerViewCtl->currentPlayResourceType() != kTimelineStreams)
+        loadTimelineIntoPreview(timelinePosition());
+    timeline().enableSound(false);
+    _timelineViewCtrl->playerSync().disableAcceptPlayProcessNotification(true);
+    waitPlayerChangeMediaStreams();
+    runRecorder(EditorWindows::AudioRecorder);
+    timeline().enableSound(true);
+    _timelineViewCtrl->playerSync().disableAcceptPlayProcessNotification(false);
+    _audioRecordBusy = false;
+}
+
+void MainWndController::waitPlayerChangeMediaStreams()
+{
+    for (int turn = 0; turn < 2; ++turn) {
+        QEventLoop loop;
+        QTimer::singleShot(kWaitPlayerStreamsMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+void MainWndController::finishRecordingVideoToOutputFile(const QString& path)
+{
+    _mediaResourceDataSource->setRecordResourceFile(path);
+    timeline().setDelegate(this);
+    timeline().addFilesToFileResourceManager({path});
+}
+
+void MainWndController::timelineAddingFilesComplete()
+{
+    if (timeline().delegate() == this)
+        timeline().setDelegate(nullptr);
+    QMetaObject::invokeMethod(this, &MainWndController::recordFileAdddComplete, Qt::QueuedConnection);
+}
+
+void MainWndController::startAudioRecordingToOutputFile(const QString&)
+{
+    _timelineViewCtrl->startAudioRecord();
+    _playerViewCtl->player()->setAutoSeekTo0(false);
+    checkIsNeedToAddPIP();
+}
+
+void MainWndController::recordingAudioProgress(qint64 milliseconds, const QString&)
+{
+    _timelineViewCtrl->audioRecordProcessChanging(milliseconds / 1000.0);
+}
+
+void MainWndController::finishRecordingAudioToOutputFile(const QString& path)
+{
+    _mediaResourceDataSource->setRecordResourceFile({});
+    _timelineViewCtrl->audioRecordFinished(path);
+    _playerViewCtl->player()->setAutoSeekTo0(true);
+}
+
+// ---- the preview's reports -------------------------------------------------------------------
+
+void MainWndController::playerWillStart()
+{
+    if (!_editors.isVisible(EditorWindows::Caption))
+        return;
+    timeline().setTrackEnable(true, TrackTypeTitle, 0);
+    hideCaptionLineOverlays(_editors.window(EditorWindows::Caption), true);
+}
+
+void MainWndController::playerWillPaused()
+{
+    if (!_editors.isVisible(EditorWindows::Caption))
+        return;
+    timeline().setTrackEnable(false, TrackTypeTitle, 0);
+    hideCaptionLineOverlays(_editors.window(EditorWindows::Caption), false);
+    QMetaObject::invokeMethod(_playerViewCtl->player(), &MyPlayer::update, Qt::QueuedConnection);
+}
+
+void MainWndController::playerPaused()
+{
+    updateButtonState();
+    checkIsNeedToAddPIP();
+}
+
+void MainWndController::playerBackOrNextFrame(bool next)
+{
+    _timelineViewCtrl->playerSync().playerBackOrNextFrame(next);
+}
+
+void MainWndController::PlayerWillEnterFullScreen()
+{
+    _pipOverlay->setFullMode(true);
+}
+
+void MainWndController::playerWillExitFullScreen()
+{
+    _pipOverlay->setFullMode(false);
+}
+
+void MainWndController::mainPlayerDidStop()
+{
+    playerWillPaused();
+}
+
+// ---- the picture-in-picture handles ----------------------------------------------------------
+
+void MainWndController::checkIsNeedToAddPIP()
+{
+    _pipOverlay->checkIsNeedToAddPIP();
+}
+
+void MainWndController::addPIPRotateZoomViewToMainWndPlayer(qint64 position)
+{
+    _pipOverlay->add(position);
+}
+
+void MainWndController::removePIPRotateZoomViewFromMainWndPlayer()
+{
+    _pipOverlay->remove();
+}
+
+void MainWndController::mainWndFrameChanged()
+{
+    _pipOverlay->playerAreaChanged();
+}
+
+// ---- zoom ------------------------------------------------------------------------------------
+
+void MainWndController::changeTimelineScale()
+{
+    _timelineViewCtrl->setTimelineScaleValue(_window->timelineScaleSlider()->value());
+}
+
+void MainWndController::incTimelineScale()
+{
+    _timelineViewCtrl->setTimelineScaleValue(_timelineViewCtrl->timelineScaleValue() + 1);
+    timelineScaleValueChanged();
+}
+
+void MainWndController::decTimelineScale()
+{
+    _timelineViewCtrl->setTimelineScaleValue(_timelineViewCtrl->timelineScaleValue() - 1);
+    timelineScaleValueChanged();
+}
+
+void MainWndController::timelineScaleValueChanged()
+{
+    const QSignalBlocker quiet(_window->timelineScaleSlider());
+    _window->timelineScaleSlider()->setValue(qRound(_timelineViewCtrl->timelineScaleValue()));
+}
+
+// ---- the Tool menu ---------------------------------------------------------------------------
+
+const QString MainWndController::kMuteActionName = QStringLiteral("clickMute:");
+
+std::shared_ptr<CommonClip> MainWndController::selectedVideoClip() const
+{
+    return isFocusedVideoOrImageClip() ? timeline().selectedClip() : nullptr;
+}
+
+bool MainWndController::selectedClipIsVideoOrImageClip() const
+{
+    return isFocusedVideoOrImageClip();
+}
+
+namespace {
+
+std::shared_ptr<AudioClip> soundOf(const std::shared_ptr<CommonClip>& clip)
+{
+    const auto video = std::dynamic_pointer_cast<VideoClip>(clip);
+    return video ? video->audioClip() : nullptr;
+}
+
+}  // namespace
+
+bool MainWndController::validateMenuItem(MenuAction action)
+{
+    if (!canOperationTimeline())
+        return false;
+    const std::shared_ptr<CommonClip> clip = timeline().selectedClip();
+    const bool focused = clip && clip->focus();
+    const int type = clip ? clip->clipType() : -1;
+    const bool videoHasSound = soundOf(selectedVideoClip()) != nullptr;
+    const auto can = [this](EditorWindows::Kind kind) { return _editors.hasMaker(kind); };
+    switch (action) {
+    case MenuAction::TrimAction: return _timelineViewCtrl->isPermitSplit();
+    case MenuAction::CropEdit: return selectedClipIsVideoOrImageClip() && can(EditorWindows::Crop);
+    case MenuAction::Rotate: return selectedClipIsVideoOrImageClip() && can(EditorWindows::MediaEdit);
+    case MenuAction::Powertool: return selectedClipIsVideoOrImageClip() && can(EditorWindows::PowerTool);
+    case MenuAction::VideoRecorder: return can(EditorWindows::VideoRecorder);
+    case MenuAction::AudioRecord: return can(EditorWindows::AudioRecorder);
+    case MenuAction::TrimToHead: return false;
+    case MenuAction::DetachAudio:
+    case MenuAction::Mute: return videoHasSound;
+    case MenuAction::AdjustSpeed:
+        return focused && (type == ClipTypeVideo || isSoundClipType(type)) && can(EditorWindows::MediaEdit);
+    case MenuAction::AdjustVolume:
+        return ((focused && isSoundClipType(type)) || videoHasSound) && can(EditorWindows::MediaEdit);
+    case MenuAction::EditDuration: return clip && (!focused || type == ClipTypeImage) && can(editorKindFor(*clip));
+    }
+    return false;
+}
+
+QString MainWndController::muteItemTitle() const
+{
+    const std::shared_ptr<CommonClip> clip = timeline().selectedClip();
+    const std::shared_ptr<AudioClip> sound = clip && clip->clipType() == ClipTypeVideo ? soundOf(clip) : nullptr;
+    return platform::LocalizedString(sound && sound->getAudioVolume() < 1 ? QStringLiteral("Unmute")
+                                                                          : QStringLiteral("Mute"));
+}
+
+void MainWndController::toolMenuNeedsUpdate(QMenu* menu)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == kMuteActionName)
+            action->setText(muteItemTitle());
+    }
 }

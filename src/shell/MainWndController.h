@@ -1,9 +1,11 @@
 #pragma once
 
 #include "library/ResourceViewControllerDelegate.h"
+#include "model/project/CommonTimelineDelegate.h"
 #include "platform/Notification.h"
 #include "player/PlayerViewControllerDelegate.h"
 #include "shell/CodecPermissions.h"
+#include "shell/EditorWindows.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuResponder.h"
 #include "timeline/TimelineViewControllerDelegate.h"
@@ -15,15 +17,18 @@
 #include <functional>
 #include <memory>
 
+class CommonClip;
 class DisableMouseActionView;
 class DocumentSheets;
 class MainMenu;
 class PlayerViewController;
 class MediaBrowserHost;
 class MediaResourceViewDateSource;
+class PIPOverlayHost;
 class PreviewForTimeline;
 class QAbstractButton;
 class QAction;
+class QMenu;
 class ResourceViewController;
 class TQCustomUndoManager;
 class TimelineViewController;
@@ -39,7 +44,8 @@ class MainWndController : public QObject,
                           public PlayerViewControllerDelegate,
                           public TimelineViewControllerDelegate,
                           public ResourceViewControllerDelegate,
-                          public MenuResponder {
+                          public MenuResponder,
+                          public CommonTimelineDelegate {
     Q_OBJECT
 public:
     // The controller, made with its window on first use; released by
@@ -158,11 +164,130 @@ public:
     void dispatchAsyncUpdatePlayerViewFrame();
     bool isPlayerViewFrameUpdatePending() const { return _playerFrameTimer.isActive(); }
 
+    // ---- clip tools ---------------------------------------------------------------------------
+    // The tool bar's and the Tool menu's clip commands go to the timeline; speed, volume and
+    // duration open the editor of the selection (performEditClip).
+    void clickDeleteAction();
+    void clickAdjustSpeed();
+    void clickAdjustVolume();
+    void clickEditDuration();
+    // Library resources onto the end of the track of `trackType` (0 main, 2
+    // picture-in-picture).
+    void addResourcesToTimeLine(const CommonResourceList& resources, int trackType) override;
+    // One transition (or, with `random`, one picked anew for each clip) on every clip of the
+    // main video track, in one undo step: a clip that has a transition keeps its length, a new
+    // one is half the clip (at most 4 s) and at most half the next clip. An alert says so when
+    // the timeline has no clip to take one.
+    void addTransitionApplyToAllTimeLine(const std::shared_ptr<CommonResource>& transition, bool random) override;
+
+    // ---- editors -----------------------------------------------------------------------------
+    // The makers of the editor and recorder windows, and the window of each kind.
+    EditorWindows& editorWindows() { return _editors; }
+    // Opens the editor that fits the selected clip, with the main window blocked: a video or
+    // picture clip the media inspector (its transition selected: the transition chooser);
+    // sound the media inspector; an effect the effect editor; a title the title editor; a
+    // picture-in-picture clip its editor on the motion page. Nothing without a selected clip or
+    // while the timeline may not be worked on; the window is freed again when the editor does
+    // not open.
+    void performEditClip();
+    // Each opens its editor for the selected clip and answers whether it opened.
+    bool showMediaEditWnd();
+    void clipRotateAction();
+    void beginCropEditAction();
+    void clickPowertoolAction();
+    bool showEffectEditAction();
+    bool showTransitionEditAction();
+    // The picture-in-picture editor, run modally, on the motion page or (false) the green
+    // screen page.
+    bool showPIPWnd(bool motion);
+    void showPIPWndThenShowGreenScreen();
+    // The title editor, beside the main window's left edge, its top this far below the main
+    // window's.
+    static constexpr int kCaptionEditorTop = 30;
+    bool showCaptionEditorWindow();
+    // The modal editors' bracket: the timeline position is kept, then (editDidEnd) the sound
+    // comes back, the preview returns to the kept position and redraws again half a second
+    // later (delayEnablePlayerUpdate).
+    static constexpr int kEnablePlayerUpdateDelayMs = 500;
+    void editDidBegin();
+    void editDidEnd();
+    void delayEnablePlayerUpdate();
+    bool isPlayerUpdatePending() const { return _playerUpdateTimer.isActive(); }
+    double keptEditPosition() const { return _currentProgress; }
+    // Any window closed: the inspectors it hosted are let go, and unless it was the main
+    // window itself, the main window and the preview's sound are given back.
+    void someWindowWillClose(const QWidget* window);
+    void PIPWindowWillClose();
+    void changeCaptionEditorOver();
+
+    // ---- zoom ----------------------------------------------------------------------------------
+    void changeTimelineScale();
+    void incTimelineScale();
+    void decTimelineScale();
+    void timelineScaleValueChanged() override;
+
+    // ---- the Tool menu -------------------------------------------------------------------------
+    // The Tool menu's rules; validateMenuItem(selector) asks this one for Tool's items.
+    enum class MenuAction {
+        TrimAction, CropEdit, Rotate, Powertool, VideoRecorder, AudioRecord, TrimToHead, DetachAudio, Mute,
+        AdjustSpeed, AdjustVolume, EditDuration
+    };
+    // Whether the Tool item of `action` may be chosen now: never unless canOperationTimeline;
+    // an editor or recorder that is not there keeps its item off.
+    bool validateMenuItem(MenuAction action);
+    // The selected clip when it is focused and a video or picture clip; null otherwise.
+    std::shared_ptr<CommonClip> selectedVideoClip() const;
+    bool selectedClipIsVideoOrImageClip() const;
+    // "Unmute" for a selected video clip whose sound is silent, else "Mute" (localised).
+    QString muteItemTitle() const;
+    // The menu's item named kMuteActionName ("clickMute:") is titled muteItemTitle.
+    static const QString kMuteActionName;
+    void toolMenuNeedsUpdate(QMenu* menu);
+
+    // ---- recorders ---------------------------------------------------------------------------
+    // The camera recorder, run modally over the main window; its movie joins the media list.
+    void openVideoRecorder();
+    // The voice-over recorder over the timeline, run modally after the preview has loaded the
+    // timeline. Busy from its first step: a second command meanwhile is ignored.
+    void clickAudioRecord();
+    bool isAudioRecordBusy() const { return _audioRecordBusy; }
+    // How long each of the two waits for the preview's load lasts.
+    static constexpr int kWaitPlayerStreamsMs = 500;
+    void waitPlayerChangeMediaStreams();
+    void finishRecordingVideoToOutputFile(const QString& path);
+    void startAudioRecordingToOutputFile(const QString& path);
+    void recordingAudioProgress(qint64 progress, const QString& path);
+    void finishRecordingAudioToOutputFile(const QString& path);
+    // The model's import of a recording ended: recordFileAdddComplete on a later turn.
+    void timelineAddingFilesComplete() override;
+
+    // ---- the preview's reports -------------------------------------------------------------
+    void playerWillStart() override;
+    void playerWillPaused() override;
+    void playerPaused() override;
+    void playerBackOrNextFrame(bool next) override;
+    void PlayerWillEnterFullScreen() override;
+    void playerWillExitFullScreen() override;
+    // The preview's player reached the end of what it played.
+    void mainPlayerDidStop();
+
+    // ---- the picture-in-picture handles over the preview ------------------------------------
+    PIPOverlayHost& pipOverlay() const { return *_pipOverlay; }
+    // The handles are shown while the preview holds the timeline, is still, not in full screen,
+    // and the playhead lies on the selected picture-in-picture clip (both ends included).
+    void checkIsNeedToAddPIP();
+    void addPIPRotateZoomViewToMainWndPlayer(qint64 position) override;
+    void removePIPRotateZoomViewFromMainWndPlayer() override;
+    void mainWndFrameChanged();
+
     // ---- the preview -----------------------------------------------------------------------
     // A resource chosen with playback plays this long after the choice (a newer choice
     // replaces a waiting one).
     static constexpr int kPlayResourceDelayMs = 500;
     bool isPlayResourcePending() const { return _playResourceTimer.isActive(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     MainWndController();
@@ -173,6 +298,7 @@ private:
     void buildTimeline();
     void buildLibrary();
     void connectControls();
+    void connectToolButtons();
     void addObservers();
     // Observes `name` from `sender` (invalid: any object); the handler always runs on the
     // main thread.
@@ -217,4 +343,21 @@ private:
     bool _needUnablePlayer = false;
     DocumentSheets* _documents = nullptr;
     std::function<void(bool)> _terminateReply;
+
+    // Editors and recorders.
+    bool openEditor(const CommonClip& clip);
+    EditorWindows::Request editorRequest() const;
+    // Runs the modal editor of `kind` inside the bracket; false when it did not open.
+    bool runModalEditor(EditorWindows::Kind kind, const EditorWindows::Request& request);
+    // Runs the recorder of `kind` centred on the main window; false when it did not open.
+    bool runRecorder(EditorWindows::Kind kind);
+    // The window's steps after an editor or recorder that did not open, or whose close went
+    // unannounced: the main window and the sound are given back.
+    void freeMainWindow();
+    EditorWindows _editors;
+    double _currentProgress = 0;
+    bool _editing = false;
+    QTimer _playerUpdateTimer;
+    bool _audioRecordBusy = false;
+    std::unique_ptr<PIPOverlayHost> _pipOverlay;
 };

@@ -491,6 +491,10 @@ void Video_EditorAppDelegate::removeSomeItemsFromEditMenu()
 
 void Video_EditorAppDelegate::menuNeedsUpdate(QMenu* menu)
 {
+    if (menu->title() == localizedTitle(QStringLiteral("Tool"))) {
+        _mainWndController->toolMenuNeedsUpdate(menu);
+        return;
+    }
     if (menu->title() != localizedTitle(QStringLiteral("Open Recent")))
         return;
     RecentProjects::openRecentSetup(*menu, [this](const QString& path) { openProjectFile(path); });

@@ -229,6 +229,8 @@ public:
     bool canAddTransitionResource() override;
     std::optional<int> maxTransitionWidthPixelOfIndexVideoClip(int clipIndex) override;
     bool canAddTransitionResourceToClipIndex(int clipIndex) const;
+    // The alert shown when a transition finds no main-track clip to go on.
+    static void alertNoClipForTransition();
 
     // ---- voice-over (TimelineVoiceOver) -----------------------------------------------------
 
@@ -263,8 +265,6 @@ private:
     void reloadPreviewWhenLengthChanged();
     // The model time at track-area pixel `position` (below 0: the playhead), at least 0.
     qint64 timeAtPosition(int position) const;
-    // The alert shown when a library transition finds no main-track clip.
-    static void alertNoClipForTransition();
 
     TimelineViewControllerDelegate* _delegate = nullptr;
     TimelinePreview* _playerCtrl = nullptr;

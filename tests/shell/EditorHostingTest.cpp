@@ -1,0 +1,461 @@
+// The main window's editors, recorders and tools with stand-in editor windows: which editor a
+// selection opens, the window blocked while it is up and freed afterwards, the modal editors'
+// bracket around the preview, the voice-over command opening one recorder, the zoom controls
+// and the Tool menu's rules.
+
+#include "MainWindowFixture.h"
+#include "MediaFixtures.h"
+
+#include "model/clips/AudioClip.h"
+#include "model/clips/VideoClip.h"
+#include "model/core/GlobalData.h"
+#include "model/project/CommonTrack.h"
+#include "library/MediaResourceViewDateSource.h"
+#include "library/VEResourceBrowserView.h"
+#include "player/MyPlayer.h"
+#include "player/PlayerViewController.h"
+#include "support/TestEnvironment.h"
+#include "timeline/TimelineViewController.h"
+#include "timeline/TimelineVoiceOver.h"
+#include "toolkit/ImageButton.h"
+#include "toolkit/TQCustomSliderCell.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using Kind = EditorWindows::Kind;
+
+// Stand-in editors: each kind makes a plain window (a dialog for the modal kinds) and records
+// what it was made for and whether the main window was blocked meanwhile. A modal stand-in
+// runs `whileModal` inside its modal loop, then closes.
+class StandInEditors {
+public:
+    struct Opened {
+        Kind kind;
+        int clipType;
+        int page;
+        bool blockedWhileUp;
+    };
+
+    void install(MainWndController& controller, std::initializer_list<Kind> kinds)
+    {
+        for (Kind kind : kinds) {
+            controller.editorWindows().setMaker(
+                kind, [this, kind](const EditorWindows::Request& request) { return make(kind, request); });
+        }
+        controller.updateButtonState();
+    }
+    void installAll(MainWndController& controller)
+    {
+        for (int kind = 0; kind < EditorWindows::KindCount; ++kind)
+            install(controller, {Kind(kind)});
+    }
+
+    QList<Opened> opened;
+    std::function<void()> whileModal;
+
+private:
+    QWidget* make(Kind kind, const EditorWindows::Request& request)
+    {
+        opened.append({kind, request.clip ? request.clip->clipType() : -1, request.page, false});
+        const qsizetype index = opened.size() - 1;
+        auto* mainWindow = static_cast<MainWindow*>(request.mainWindow);
+        if (!EditorWindows::isModal(kind)) {
+            auto* window = new QWidget(request.mainWindow, Qt::Window);
+            window->resize(320, 200);
+            QTimer::singleShot(0, window, [this, index, mainWindow] { opened[index].blockedWhileUp = mainWindow->isBlocked(); });
+            return window;
+        }
+        auto* dialog = new QDialog(request.mainWindow);
+        dialog->resize(320, 200);
+        QTimer::singleShot(50, dialog, [this, dialog, index, mainWindow] {
+            opened[index].blockedWhileUp = mainWindow->isBlocked();
+            if (whileModal)
+                whileModal();
+            dialog->close();
+        });
+        return dialog;
+    }
+};
+
+class EditorHostingTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        ASSERT_TRUE(testsupport::waitUntil([] { return preview().currentPlayResourceType() == 1; }));
+    }
+    void TearDown() override
+    {
+        QApplication::processEvents();
+        MainWindowFixture::TearDown();
+    }
+
+    static PlayerViewController& preview() { return *controller().playerViewController(); }
+    static TimelineViewController& timelineArea() { return *controller().timelineViewController(); }
+    static QWidget* editorWindow(Kind kind) { return controller().editorWindows().window(kind); }
+
+    // A clip of `type` alone on the timeline, selected (a main-track clip's transition instead
+    // when `transition`).
+    static std::shared_ptr<CommonClip> selectOnly(int type, bool transition = false)
+    {
+        timeline().clearTimeline(g_projectType);
+        const std::shared_ptr<CommonClip> clip = place(type, 3000);
+        if (transition)
+            place(ClipTypeVideo, 3000, 3000);  // the last clip's transition is not shown
+        timeline().resetAllFocusClips();
+        if (transition) {
+            const auto video = std::static_pointer_cast<VideoClip>(clip);
+            video->setTransitionResource(transitionResource(QStringLiteral("fade")));
+            video->setTransFocus(true);
+        } else {
+            clip->setFocus(true);
+        }
+        postProjectChanged(true);
+        return clip;
+    }
+
+    StandInEditors editors;
+};
+
+TEST_F(EditorHostingTest, TheSelectedClipOpensTheEditorOfItsTypeWithTheWindowBlocked)
+{
+    editors.installAll(controller());
+    struct Case {
+        int type;
+        bool transition;
+        Kind expected;
+    };
+    const Case cases[] = {
+        {ClipTypeVideo, false, EditorWindows::MediaEdit}, {ClipTypeVideo, true, EditorWindows::Transition},
+        {ClipTypeImage, false, EditorWindows::MediaEdit}, {ClipTypeImage, true, EditorWindows::Transition},
+        {ClipTypeAudio, false, EditorWindows::MediaEdit}, {ClipTypeRecord, false, EditorWindows::MediaEdit},
+        {ClipTypeMusic, false, EditorWindows::MediaEdit}, {ClipTypeEffect, false, EditorWindows::Effect},
+        {ClipTypeTitle, false, EditorWindows::Caption},   {ClipTypePIPVideo, false, EditorWindows::PIP},
+        {ClipTypePIPImage, false, EditorWindows::PIP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "clip type " << c.type << (c.transition ? ", its transition" : ""));
+        selectOnly(c.type, c.transition);
+        editors.opened.clear();
+        QTest::mouseClick(window().editButton(), Qt::LeftButton);
+        ASSERT_EQ(editors.opened.size(), 1);
+        EXPECT_EQ(editors.opened[0].kind, c.expected);
+        EXPECT_EQ(editors.opened[0].clipType, c.type);
+        if (EditorWindows::isModal(c.expected)) {
+            // The modal editor ran and closed: the window is free again.
+            EXPECT_TRUE(editors.opened[0].blockedWhileUp);
+            EXPECT_EQ(editors.opened[0].page, EditorWindows::kPIPMotionPage);
+            EXPECT_FALSE(window().isBlocked());
+            continue;
+        }
+        QWidget* editor = editorWindow(c.expected);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_TRUE(window().isBlocked());
+        EXPECT_FALSE(controller().canOperationTimeline());
+        editor->close();
+        EXPECT_FALSE(window().isBlocked());
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(EditorHostingTest, WithoutASelectionOrAnEditorNothingOpensAndTheWindowStaysFree)
+{
+    editors.installAll(controller());
+    place(ClipTypeVideo, 3000);
+    timeline().resetAllFocusClips();
+    postProjectChanged(true);
+    controller().performEditClip();
+    controller().beginCropEditAction();
+    controller().showPIPWndThenShowGreenScreen();
+    EXPECT_TRUE(editors.opened.isEmpty());
+    EXPECT_FALSE(window().isBlocked());
+
+    // An editor that is not there, or that refuses its clip.
+    selectOnly(ClipTypeEffect);
+    controller().editorWindows().setMaker(EditorWindows::Effect, {});
+    controller().updateButtonState();
+    EXPECT_FALSE(window().editButton()->isEnabled());
+    controller().performEditClip();
+    EXPECT_FALSE(window().isBlocked());
+    controller().editorWindows().setMaker(EditorWindows::Effect, [](const EditorWindows::Request&) { return nullptr; });
+    controller().performEditClip();
+    EXPECT_FALSE(window().isBlocked());
+    EXPECT_TRUE(controller().canOperationTimeline());
+}
+
+TEST_F(EditorHostingTest, GreenScreenOpensThePictureInPictureEditorOnItsGreenScreenPage)
+{
+    editors.installAll(controller());
+    selectOnly(ClipTypeVideo);
+    controller().showPIPWndThenShowGreenScreen();
+    EXPECT_TRUE(editors.opened.isEmpty());
+    EXPECT_FALSE(window().isBlocked());
+
+    selectOnly(ClipTypePIPImage);
+    controller().showPIPWndThenShowGreenScreen();
+    ASSERT_EQ(editors.opened.size(), 1);
+    EXPECT_EQ(editors.opened[0].page, EditorWindows::kPIPGreenScreenPage);
+    EXPECT_TRUE(editors.opened[0].blockedWhileUp);
+    EXPECT_FALSE(window().isBlocked());
+    QApplication::processEvents();
+    EXPECT_EQ(editorWindow(EditorWindows::PIP), nullptr);  // released at once
+}
+
+TEST_F(EditorHostingTest, AModalEditorKeepsThePlayheadTakesSoundAndRedrawsAndGivesThemBack)
+{
+    editors.install(controller(), {EditorWindows::Crop});
+    timeline().clearTimeline(g_projectType);
+    place(ClipTypeVideo, 4000)->setFocus(true);
+    postProjectChanged(true);
+    timelineArea().playerSync().seekPlayerToPosition(1200, false);
+    ASSERT_TRUE(testsupport::waitUntil([] {
+        return !preview().hasPendingResource() && timelineArea().playerSync().currentVernierTime() > 1000;
+    }));
+    const double playhead = timelineArea().playerSync().currentVernierTime() / 1000.0;
+
+    bool soundOffWhileUp = false;
+    bool redrawsOffWhileUp = false;
+    editors.whileModal = [&] {
+        soundOffWhileUp = preview().player()->isAudioStreamNULL();
+        redrawsOffWhileUp = preview().player()->disableUpdatePlayer();
+        // The editor plays elsewhere meanwhile.
+        preview().seek(3.0, false);
+    };
+    QTest::mouseClick(window().cropButton(), Qt::LeftButton);
+    ASSERT_EQ(editors.opened.size(), 1);
+    EXPECT_TRUE(editors.opened[0].blockedWhileUp);
+    EXPECT_TRUE(soundOffWhileUp);
+    EXPECT_TRUE(redrawsOffWhileUp);
+    EXPECT_DOUBLE_EQ(controller().keptEditPosition(), playhead);
+
+    QElapsedTimer sinceEnd;
+    sinceEnd.start();
+    EXPECT_FALSE(window().isBlocked());
+    EXPECT_FALSE(preview().player()->isAudioStreamNULL());
+    EXPECT_NEAR(preview().position(), playhead, 0.041);
+    EXPECT_TRUE(preview().player()->disableUpdatePlayer());
+    ASSERT_TRUE(testsupport::waitUntil([] { return !preview().player()->disableUpdatePlayer(); }));
+    EXPECT_GE(sinceEnd.elapsed(), MainWndController::kEnablePlayerUpdateDelayMs - 20);
+}
+
+TEST_F(EditorHostingTest, ClosingAnyOtherWindowFreesTheMainWindowAndItsSound)
+{
+    controller().enableMainWindowAction(false);
+    preview().disableAudioStream(true);
+    QDialog other;
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    other.close();
+    EXPECT_FALSE(window().isBlocked());
+    EXPECT_FALSE(preview().player()->isAudioStreamNULL());
+}
+
+TEST_F(EditorHostingTest, TheTitleEditorSitsBesideTheMainWindowAndForbidsFullScreenWhileUp)
+{
+    editors.install(controller(), {EditorWindows::Caption});
+    selectOnly(ClipTypeTitle);
+    controller().performEditClip();
+    QWidget* editor = editorWindow(EditorWindows::Caption);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->frameGeometry().topLeft(),
+              window().frameGeometry().topLeft() + QPoint(0, MainWndController::kCaptionEditorTop));
+    EXPECT_FALSE(preview().allowFullScreen());
+    EXPECT_FALSE(timeline().isTrackEnableByTrackType(TrackTypeTitle, 0));
+
+    editor->close();
+    controller().changeCaptionEditorOver();
+    EXPECT_TRUE(preview().allowFullScreen());
+    EXPECT_TRUE(timeline().isTrackEnableByTrackType(TrackTypeTitle, 0));
+    EXPECT_FALSE(window().isBlocked());
+    QApplication::processEvents();
+    EXPECT_EQ(editorWindow(EditorWindows::Caption), nullptr);
+}
+
+TEST_F(EditorHostingTest, ADoubleVoiceOverClickOpensOneRecorder)
+{
+    editors.install(controller(), {EditorWindows::AudioRecorder});
+    place(ClipTypeVideo, 3000);
+    postProjectChanged(true);
+    // The second click comes while the first waits for the preview.
+    QTimer::singleShot(300, [] { QTest::mouseClick(window().audioRecordButton(), Qt::LeftButton); });
+    bool busyWhileUp = false;
+    editors.whileModal = [&] { busyWhileUp = controller().isAudioRecordBusy(); };
+    QTest::mouseClick(window().audioRecordButton(), Qt::LeftButton);
+    EXPECT_EQ(editors.opened.size(), 1);
+    EXPECT_TRUE(busyWhileUp);
+    EXPECT_FALSE(controller().isAudioRecordBusy());
+    QApplication::processEvents();
+    EXPECT_EQ(editorWindow(EditorWindows::AudioRecorder), nullptr);
+}
+
+TEST_F(EditorHostingTest, TheZoomButtonsAndTheSliderFollowTheTimelineBothWays)
+{
+    TQCustomSliderCell& slider = *window().timelineScaleSlider();
+    timelineArea().setTimelineScaleValue(400);
+    EXPECT_EQ(slider.value(), 400);
+    QTest::mouseClick(window().incTimelineScaleButton(), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(timelineArea().timelineScaleValue(), 401);
+    EXPECT_EQ(slider.value(), 401);
+    QTest::mouseClick(window().decTimelineScaleButton(), Qt::LeftButton);
+    QTest::mouseClick(window().decTimelineScaleButton(), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(timelineArea().timelineScaleValue(), 399);
+    EXPECT_EQ(slider.value(), 399);
+    slider.setValue(250);
+    EXPECT_DOUBLE_EQ(timelineArea().timelineScaleValue(), 250);
+}
+
+TEST_F(EditorHostingTest, TheToolMenuFollowsTheSelectionAndTheEditorsThereAre)
+{
+    using Action = MainWndController::MenuAction;
+    editors.installAll(controller());
+    const auto enabled = [](Action action) { return controller().validateMenuItem(action); };
+    const auto item = [](const char* selector) { return controller().validateMenuItem(QString::fromLatin1(selector)); };
+    timeline().clearTimeline(g_projectType);
+    postProjectChanged(false);
+    EXPECT_TRUE(enabled(Action::VideoRecorder));
+    EXPECT_TRUE(enabled(Action::AudioRecord));
+    EXPECT_TRUE(item("openVideoRecorder:"));
+    EXPECT_FALSE(enabled(Action::EditDuration));
+    EXPECT_FALSE(item("clickEditDuration:"));
+
+    struct Case {
+        int type;
+        bool transition;
+        bool crop, detach, speed, volume, duration;
+    };
+    const Case cases[] = {
+        {ClipTypeVideo, false, true, true, true, true, false},
+        {ClipTypeVideo, true, false, false, false, false, true},
+        {ClipTypeImage, false, true, false, false, false, true},
+        {ClipTypeAudio, false, false, false, true, true, false},
+        {ClipTypeMusic, false, false, false, true, true, false},
+        {ClipTypeEffect, false, false, false, false, false, false},
+        {ClipTypePIPVideo, false, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "clip type " << c.type << (c.transition ? ", its transition" : ""));
+        selectOnly(c.type, c.transition);
+        for (Action action : {Action::CropEdit, Action::Rotate, Action::Powertool})
+            EXPECT_EQ(enabled(action), c.crop);
+        EXPECT_EQ(enabled(Action::DetachAudio), c.detach);
+        EXPECT_EQ(enabled(Action::Mute), c.detach);
+        EXPECT_EQ(enabled(Action::AdjustSpeed), c.speed);
+        EXPECT_EQ(enabled(Action::AdjustVolume), c.volume);
+        EXPECT_EQ(enabled(Action::EditDuration), c.duration);
+        EXPECT_EQ(enabled(Action::TrimAction), timelineArea().isPermitSplit());
+        EXPECT_EQ(item("beginCropEditAction:"), c.crop);
+        EXPECT_EQ(item("clickAdjustVolume:"), c.volume);
+    }
+
+    // Editors that are not there yet leave their items off; another window up turns all off.
+    controller().editorWindows().setMaker(EditorWindows::Crop, {});
+    selectOnly(ClipTypeVideo);
+    EXPECT_FALSE(enabled(Action::CropEdit));
+    EXPECT_TRUE(enabled(Action::Rotate));
+    controller().enableMainWindowAction(false);
+    QDialog other;
+    other.show();
+    EXPECT_FALSE(enabled(Action::AudioRecord));
+    EXPECT_FALSE(enabled(Action::Rotate));
+    other.close();
+}
+
+TEST_F(EditorHostingTest, MuteReadsUnmuteForAVideoClipWhoseSoundIsSilent)
+{
+    QMenu tool;
+    QAction* mute = tool.addAction(QStringLiteral("Mute"));
+    mute->setObjectName(MainWndController::kMuteActionName);
+    QAction* other = tool.addAction(QStringLiteral("Other"));
+
+    const auto video = std::static_pointer_cast<VideoClip>(selectOnly(ClipTypeVideo));
+    ASSERT_NE(video->audioClip(), nullptr);
+    controller().toolMenuNeedsUpdate(&tool);
+    EXPECT_EQ(mute->text(), QStringLiteral("Mute"));
+    video->audioClip()->setAudioVolume(0);
+    controller().toolMenuNeedsUpdate(&tool);
+    EXPECT_EQ(mute->text(), QStringLiteral("Unmute"));
+    EXPECT_EQ(other->text(), QStringLiteral("Other"));
+    video->setFocus(false);
+    controller().toolMenuNeedsUpdate(&tool);
+    EXPECT_EQ(mute->text(), QStringLiteral("Mute"));
+
+    selectOnly(ClipTypeAudio)->setFocus(true);
+    controller().toolMenuNeedsUpdate(&tool);
+    EXPECT_EQ(mute->text(), QStringLiteral("Mute"));
+}
+
+TEST_F(EditorHostingTest, TheVoiceOverRecorderDrivesTheTimelinesRecordingWithTheSoundOff)
+{
+    editors.install(controller(), {EditorWindows::AudioRecorder});
+    place(ClipTypeVideo, 3000);
+    timeline().resetAllFocusClips();
+    postProjectChanged(true);
+    bool soundOffWhileUp = true;
+    bool recordingWhileUp = false;
+    editors.whileModal = [&] {
+        soundOffWhileUp = !timeline().isTrackEnableByTrackType(TrackTypeAudio, 0);
+        controller().startAudioRecordingToOutputFile(QStringLiteral("voice.m4a"));
+        controller().recordingAudioProgress(1500, QStringLiteral("voice.m4a"));
+        recordingWhileUp = timelineArea().voiceOver().isAudioRecord();
+        EXPECT_FALSE(preview().player()->autoSeekTo0());
+        controller().finishRecordingAudioToOutputFile(QStringLiteral("/nowhere/voice.m4a"));
+    };
+    controller().clickAudioRecord();
+    ASSERT_EQ(editors.opened.size(), 1);
+    EXPECT_EQ(editors.opened[0].clipType, -1);
+    EXPECT_TRUE(soundOffWhileUp);
+    EXPECT_TRUE(recordingWhileUp);
+    EXPECT_FALSE(timelineArea().voiceOver().isAudioRecord());
+    EXPECT_TRUE(preview().player()->autoSeekTo0());
+    EXPECT_TRUE(timeline().isTrackEnableByTrackType(TrackTypeAudio, 0));
+    EXPECT_FALSE(timelineArea().playerSync().isAcceptPlayProcessDisabled());
+    EXPECT_EQ(spans(TrackTypeRecord), "");
+}
+
+TEST_F(EditorHostingTest, WhileTheTitleEditorIsUpPlaybackShowsTheTitlesAndAPauseHidesThemAgain)
+{
+    editors.install(controller(), {EditorWindows::Caption});
+    selectOnly(ClipTypeTitle);
+    ASSERT_TRUE(controller().showCaptionEditorWindow());
+    controller().playerWillStart();
+    EXPECT_TRUE(timeline().isTrackEnableByTrackType(TrackTypeTitle, 0));
+    controller().mainPlayerDidStop();
+    EXPECT_FALSE(timeline().isTrackEnableByTrackType(TrackTypeTitle, 0));
+    editorWindow(EditorWindows::Caption)->close();
+    controller().changeCaptionEditorOver();
+    controller().playerWillPaused();
+    EXPECT_TRUE(timeline().isTrackEnableByTrackType(TrackTypeTitle, 0));
+}
+
+class RecorderHostingTest : public LibraryWindowFixture {
+protected:
+    StandInEditors editors;
+};
+
+TEST_F(RecorderHostingTest, ACameraRecordingJoinsTheMediaListAndIsShownSelected)
+{
+    editors.install(controller(), {EditorWindows::VideoRecorder});
+    const QString movie = enginetest::mediaFile(enginetest::Media::Movie);
+    editors.whileModal = [&] { controller().finishRecordingVideoToOutputFile(movie); };
+    QTest::mouseClick(window().videoRecordButton(), Qt::LeftButton);
+    ASSERT_EQ(editors.opened.size(), 1);
+    EXPECT_EQ(editors.opened[0].kind, EditorWindows::VideoRecorder);
+    MediaResourceViewDateSource& media = *controller().mediaResourceDataSource();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return media.recordResourceFile().isEmpty(); }, 60'000));
+    EXPECT_EQ(media.items().size(), 1);
+    EXPECT_EQ(media.browserView()->resourceSelectedIndexs().size(), 1);
+    EXPECT_EQ(controller().shownCategory(), MainWindow::Media);
+    EXPECT_TRUE(testsupport::waitUntil([] {
+        return controller().playerViewController()->currentPlayResourceType() == 0;
+    }));
+    EXPECT_EQ(timeline().delegate(), nullptr);
+}
+
+}  // namespace

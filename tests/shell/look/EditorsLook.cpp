@@ -1,0 +1,163 @@
+// Pictures of the main window hosting editors, for a person to look at (not a test): a
+// stand-in modal editor over the blocked window, and the stand-in picture-in-picture overlay
+// over the preview while a picture-in-picture clip is selected.
+//
+//   editors_look [FOLDER]    writes FOLDER/modal-editor.png and FOLDER/pip-overlay.png
+//                            (FOLDER defaults to $SCREENSHOT_DIR, else the current folder)
+//
+// Run it on a display: scripts/screenshots.sh FOLDER editors_look
+
+#include "MediaFixtures.h"
+#include "engine/EngineFactories.h"
+#include "model/clips/CommonClip.h"
+#include "model/core/GlobalData.h"
+#include "model/project/CommonTimeline.h"
+#include "model/project/CommonTimelineDelegate.h"
+#include "model/project/CommonTrack.h"
+#include "model/resources/ResourceFolderCopy.h"
+#include "model/skins/SlicesManager.h"
+#include "platform/Bundle.h"
+#include "shell/MainWndController.h"
+#include "shell/PIPOverlayHost.h"
+#include "support/TestEnvironment.h"
+#include "timeline/TimelineViewController.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace {
+
+QString g_folder;
+
+class ImportEnd : public CommonTimelineDelegate {
+public:
+    void timelineAddingFilesComplete() override { done = true; }
+    bool done = false;
+};
+
+// The whole screen, as the window and the editor over it look together.
+void save(const char* name)
+{
+    QApplication::processEvents();
+    QTest::qWait(300);
+    const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(0);
+    const QString path = g_folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
+    if (!picture.save(path))
+        std::fprintf(stderr, "editors_look: cannot write %s\n", qPrintable(path));
+}
+
+// A dashed box with corner handles and the room around it the turned box needs.
+class OutlineView : public QWidget {
+public:
+    explicit OutlineView(const QMargins& room) : _room(room) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
+        const QRect box = rect().marginsRemoved(_room).adjusted(40, 30, -40, -30);
+        painter.drawRect(box);
+        painter.setPen(Qt::white);
+        for (const QPoint& corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
+            painter.fillRect(QRect(corner - QPoint(4, 4), QSize(9, 9)), Qt::white);
+    }
+
+private:
+    QMargins _room;
+};
+
+class StandInOverlay : public PIPOverlay {
+public:
+    StandInOverlay() : _view(new OutlineView(QMargins(20, 20, 20, 20))) {}
+    ~StandInOverlay() override { delete _view; }
+    QWidget* view() override { return _view; }
+    void setMainWndPIPParamFromPlayerCurrentTime(qint64, const QRectF&) override { _view->update(); }
+    QMargins extraRoom() const override { return QMargins(20, 20, 20, 20); }
+
+private:
+    QWidget* _view;
+};
+
+QDialog* standInEditor(QWidget* parent, std::function<void(QDialog*)> whileUp)
+{
+    auto* dialog = new QDialog(parent);
+    dialog->setWindowTitle(QStringLiteral("Crop"));
+    dialog->resize(420, 300);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(new QLabel(QStringLiteral("A modal editor"), dialog), 0, Qt::AlignCenter);
+    QTimer::singleShot(1500, dialog, [dialog, whileUp] {
+        whileUp(dialog);
+        dialog->close();
+    });
+    return dialog;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("SCREENSHOT_DIR", QStringLiteral("."));
+    QDir().mkpath(g_folder);
+    InitGlobalData();
+    SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
+    CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
+    timeline.initService();
+    CopyNLEPlatformResourceToResFolder();
+    QFile::remove(ApplicationSupportFolder() + QStringLiteral("/AVFileResource.xml"));
+    CommonTimeline::setResourceLibFactory(CreateNLEResourceLibInstance);
+    timeline.initNLEResourceLib();
+
+    MainWndController& controller = MainWndController::shareMainWndController();
+    controller.editorWindows().setMaker(EditorWindows::Crop, [](const EditorWindows::Request& request) {
+        return standInEditor(request.mainWindow, [](QDialog*) { save("modal-editor"); });
+    });
+    controller.pipOverlay().setMaker([](MainWndController&) { return std::make_unique<StandInOverlay>(); });
+    controller.showMainWndAfterStartWndClosed();
+    MainWindow* window = controller.window();
+    window->move(0, 0);
+    (void)QTest::qWaitForWindowExposed(window);
+
+    ImportEnd importEnd;
+    timeline.setDelegate(&importEnd);
+    const QString movie = enginetest::mediaFile(enginetest::Media::Movie);
+    timeline.addFilesToTrack({movie}, TrackTypeVideo, 0, 0);
+    testsupport::waitUntil([&] { return importEnd.done; }, 60000);
+    importEnd.done = false;
+    timeline.addFilesToTrack({enginetest::mediaFile(enginetest::Media::Picture)}, TrackTypePIP, 0, 0);
+    testsupport::waitUntil([&] { return importEnd.done; }, 60000);
+    timeline.setDelegate(nullptr);
+
+    // The movie selected: the crop editor runs over the blocked window.
+    timeline.resetAllFocusClips();
+    timeline.setIndexClipFocus(0, true, TrackTypeVideo, 0, true);
+    controller.timelineViewController()->needReloadTimelineEx();
+    QTest::qWait(3000);  // the preview shows the timeline's picture
+    controller.setNeedUnablePlayer(true);
+    controller.beginCropEditAction();
+    controller.setNeedUnablePlayer(false);
+
+    // The picture-in-picture clip selected, the playhead on it: the overlay lies over the picture.
+    timeline.resetAllFocusClips();
+    timeline.setIndexClipFocus(0, true, TrackTypePIP, 0, true);
+    controller.timelineViewController()->needReloadTimelineEx();
+    controller.timelineViewController()->playerSync().seekPlayerToPosition(500, false);
+    QTest::qWait(2000);
+    controller.checkIsNeedToAddPIP();
+    save("pip-overlay");
+
+    MainWndController::releaseShareMainWndController();
+    timeline.releaseObjects();
+    return 0;
+}
