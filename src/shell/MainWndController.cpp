@@ -1105,6 +1105,9 @@ void MainWndController::delayEnablePlayerUpdate()
 
 void MainWndController::someWindowWillClose(const QWidget* window)
 {
+    // Pop-up menus and tool tips are not windows of their own here.
+    if (window && (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip))
+        return;
     const EditorWindows::Kind kind = _editors.kindOf(window);
     if (kind == EditorWindows::Caption) {
         _editors.release(kind);

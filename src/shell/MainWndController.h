@@ -212,7 +212,6 @@ public:
     void editDidBegin();
     void editDidEnd();
     void delayEnablePlayerUpdate();
-    bool isPlayerUpdatePending() const { return _playerUpdateTimer.isActive(); }
     double keptEditPosition() const { return _currentProgress; }
     // Any window closed: the inspectors it hosted are let go, and unless it was the main
     // window itself, the main window and the preview's sound are given back.
@@ -256,7 +255,8 @@ public:
     void waitPlayerChangeMediaStreams();
     void finishRecordingVideoToOutputFile(const QString& path);
     void startAudioRecordingToOutputFile(const QString& path);
-    void recordingAudioProgress(qint64 progress, const QString& path);
+    // `milliseconds` recorded so far.
+    void recordingAudioProgress(qint64 milliseconds, const QString& path);
     void finishRecordingAudioToOutputFile(const QString& path);
     // The model's import of a recording ended: recordFileAdddComplete on a later turn.
     void timelineAddingFilesComplete() override;
