@@ -62,6 +62,9 @@ TEST_F(MainWndControllerTest, EmptyProjectIsNeverMarkedEditedAndCannotBeExported
 
 TEST_F(MainWndControllerTest, ClipToolsFollowTheSelection)
 {
+    // Every editor is there (a tool whose editor is missing stays disabled: EditorHostingTest).
+    for (int kind = 0; kind < EditorWindows::KindCount; ++kind)
+        controller().editorWindows().setMaker(EditorWindows::Kind(kind), [](const EditorWindows::Request&) { return nullptr; });
     struct Case {
         const char* name;
         std::function<void()> select;
