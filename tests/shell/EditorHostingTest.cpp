@@ -13,6 +13,7 @@
 #include "library/MediaResourceViewDateSource.h"
 #include "library/VEResourceBrowserView.h"
 #include "player/MyPlayer.h"
+#include "shell/MainMenu.h"
 #include "player/PlayerViewController.h"
 #include "support/TestEnvironment.h"
 #include "timeline/TimelineViewController.h"
@@ -365,6 +366,33 @@ TEST_F(EditorHostingTest, TheToolMenuFollowsTheSelectionAndTheEditorsThereAre)
     EXPECT_FALSE(enabled(Action::AudioRecord));
     EXPECT_FALSE(enabled(Action::Rotate));
     other.close();
+}
+
+TEST_F(EditorHostingTest, TheToolMenusItemsRunTheWindowsCommands)
+{
+    editors.installAll(controller());
+    selectOnly(ClipTypeImage);
+    MainMenu& menu = controller().mainMenu();
+    QAction* duration = menu.action(QStringLiteral("clickEditDuration:"));
+    ASSERT_NE(duration, nullptr);
+    EXPECT_TRUE(menu.validate(duration));
+    EXPECT_TRUE(menu.perform(duration));
+    ASSERT_EQ(editors.opened.size(), 1);
+    EXPECT_EQ(editors.opened[0].kind, EditorWindows::MediaEdit);
+    QWidget* editor = editorWindow(EditorWindows::MediaEdit);
+    ASSERT_NE(editor, nullptr);
+    // While the editor is up, the menu refuses.
+    EXPECT_FALSE(menu.perform(menu.action(QStringLiteral("clickAdjustSpeed:"))));
+    editor->close();
+    EXPECT_EQ(editors.opened.size(), 1);
+
+    // The Tool menu as it opens: Mute reads Unmute for a silent video clip.
+    const auto video = std::static_pointer_cast<VideoClip>(selectOnly(ClipTypeVideo));
+    video->audioClip()->setAudioVolume(0);
+    QMenu* tool = menu.menuTitled(QStringLiteral("Tool"));
+    ASSERT_NE(tool, nullptr);
+    controller().toolMenuNeedsUpdate(tool);
+    EXPECT_EQ(menu.action(MainWndController::kMuteActionName)->text(), QStringLiteral("Unmute"));
 }
 
 TEST_F(EditorHostingTest, MuteReadsUnmuteForAVideoClipWhoseSoundIsSilent)
