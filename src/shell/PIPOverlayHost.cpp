@@ -130,9 +130,10 @@ void PIPOverlayHost::remove()
     _preview.changePlayerViewFrame(scrollBounds());
 }
 
+// The preview fits its picture to its new size itself (each fit moves the model's render
+// size, so it is not done twice); the overlay follows.
 void PIPOverlayHost::playerAreaChanged()
 {
-    _preview.updatePlayViewFrame();
     if (!_overlay)
         return;
     QRect frame(0, 0, g_PreviewVideoWidth, g_PreviewVideoHeight);

@@ -48,7 +48,7 @@ public:
     void checkIsNeedToAddPIP();
     void add(qint64 position);
     void remove();
-    // The preview's area changed size.
+    // The preview's area changed size: the overlay is placed again.
     void playerAreaChanged();
 
     // The overlay's reports.
