@@ -92,6 +92,10 @@ struct ToolItem {
     void (MainWndController::*perform)();
 };
 constexpr ToolItem kToolItems[] = {
+    {"clickTrimAction:", MainWndController::MenuAction::TrimAction, &MainWndController::clickTrimAction},
+    {"clickTrimToHead:", MainWndController::MenuAction::TrimToHead, &MainWndController::clickTrimToHead},
+    {"clickDetachAudio:", MainWndController::MenuAction::DetachAudio, &MainWndController::clickDetachAudio},
+    {"clickMute:", MainWndController::MenuAction::Mute, &MainWndController::clickMute},
     {"clickAdjustSpeed:", MainWndController::MenuAction::AdjustSpeed, &MainWndController::clickAdjustSpeed},
     {"clickAdjustVolume:", MainWndController::MenuAction::AdjustVolume, &MainWndController::clickAdjustVolume},
     {"clickEditDuration:", MainWndController::MenuAction::EditDuration, &MainWndController::clickEditDuration},
@@ -379,6 +383,7 @@ void MainWndController::connectToolButtons()
         connect(button, &QAbstractButton::clicked, this, [this, action] { (this->*action)(); });
     };
     click(_window->deleteButton(), &MainWndController::clickDeleteAction);
+    click(_window->trimButton(), &MainWndController::clickTrimAction);
     click(_window->cropButton(), &MainWndController::beginCropEditAction);
     click(_window->rotateButton(), &MainWndController::clipRotateAction);
     click(_window->powertoolButton(), &MainWndController::clickPowertoolAction);
@@ -718,7 +723,9 @@ void MainWndController::playerProgressTimeDidChanged(const platform::Notificatio
 {
     _window->playerRevealTime()->drawTime(notification.userInfo.value(kPlayerNewPosKey).toLongLong(),
                                           kTimeDisplayPoint, true, kTimeDisplayFrameRate);
-    updateButtonState();
+    // The timeline moves its playhead on the same notice, maybe after this: the buttons that
+    // depend on the playhead are weighed once it has.
+    QMetaObject::invokeMethod(this, &MainWndController::updateButtonState, Qt::QueuedConnection);
 }
 
 // ---- the project document -------------------------------------------------------------------
@@ -872,6 +879,32 @@ void MainWndController::dispatchAsyncUpdatePlayerViewFrame()
 void MainWndController::clickDeleteAction()
 {
     _timelineViewCtrl->deleteFocusClips();
+}
+
+// The timeline's commands trust their permission, so each asks it first (a button or item
+// may still be enabled from before the last change).
+void MainWndController::clickTrimAction()
+{
+    if (_timelineViewCtrl->isPermitSplit())
+        _timelineViewCtrl->splitClips();
+}
+
+void MainWndController::clickTrimToHead()
+{
+    if (_timelineViewCtrl->isPermitTrimToHead())
+        _timelineViewCtrl->trimToPlayhead();
+}
+
+void MainWndController::clickDetachAudio()
+{
+    if (validateMenuItem(MenuAction::DetachAudio))
+        _timelineViewCtrl->detachAudio();
+}
+
+void MainWndController::clickMute()
+{
+    if (validateMenuItem(MenuAction::Mute))
+        _timelineViewCtrl->muteClip(muteItemTitle());
 }
 
 void MainWndController::clickAdjustSpeed()
@@ -1355,7 +1388,7 @@ bool MainWndController::validateMenuItem(MenuAction action)
     case MenuAction::Powertool: return selectedClipIsVideoOrImageClip() && can(EditorWindows::PowerTool);
     case MenuAction::VideoRecorder: return can(EditorWindows::VideoRecorder);
     case MenuAction::AudioRecord: return can(EditorWindows::AudioRecorder);
-    case MenuAction::TrimToHead: return false;
+    case MenuAction::TrimToHead: return _timelineViewCtrl->isPermitTrimToHead();
     case MenuAction::DetachAudio:
     case MenuAction::Mute: return videoHasSound;
     case MenuAction::AdjustSpeed:

@@ -168,6 +168,10 @@ public:
     // The tool bar's and the Tool menu's clip commands go to the timeline; speed, volume and
     // duration open the editor of the selection (performEditClip).
     void clickDeleteAction();
+    void clickTrimAction();
+    void clickTrimToHead();
+    void clickDetachAudio();
+    void clickMute();
     void clickAdjustSpeed();
     void clickAdjustVolume();
     void clickEditDuration();

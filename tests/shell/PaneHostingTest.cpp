@@ -73,6 +73,20 @@ TEST_F(TimelineHostingTest, DeleteAndSplitFollowTheTimelinesPermissions)
     }
 }
 
+TEST_F(TimelineHostingTest, TheSplitButtonSplitsTheSelectedClipAtThePlayhead)
+{
+    place(ClipTypeVideo, 3000);
+    postProjectChanged(true);
+    ClipView* clip = timelineArea().allClipViews().value_or(QList<ClipView*>()).value(0);
+    ASSERT_NE(clip, nullptr);
+    QTest::mouseClick(clip, Qt::LeftButton, Qt::NoModifier, QPoint(clip->width() - 4, clip->height() / 2));
+    timelineArea().playerSync().seekPlayerToPosition(1000, false);
+    ASSERT_TRUE(testsupport::waitUntil([] { return timelineArea().isPermitSplit(); })) << clip->focus();
+    EXPECT_TRUE(testsupport::waitUntil([] { return window().trimButton()->isEnabled(); }, 2000));
+    QTest::mouseClick(window().trimButton(), Qt::LeftButton);
+    EXPECT_EQ(spans(TrackTypeVideo), "0-1000 1000-3000");
+}
+
 class LibraryHostingTest : public LibraryWindowFixture {
 protected:
     static MediaResourceViewDateSource& mediaPage() { return *controller().mediaResourceDataSource(); }
