@@ -264,8 +264,11 @@ TEST(EndToEnd, ANewProjectWithAClipAndAPictureIsPlayedSavedAndOpenedAgainByTheNe
         EXPECT_TRUE(testsupport::waitUntil([&] { return sync.currentVernierTime() >= 1000; }, kLongWaitMs))
             << "the playhead moves";
         EXPECT_GT(litShare(preview->playerView()->grab().toImage()), 0.2) << "the preview shows the clip";
-        QTest::mouseClick(play, Qt::LeftButton);  // pause
-        ASSERT_TRUE(testsupport::waitUntil([&] { return !preview->player()->isPlay(); }));
+        // Pause; on a slow machine playback may have reached the end and stopped by itself, and
+        // a click would start it again (it then stops at the end within the long wait).
+        if (preview->player()->isPlay())
+            QTest::mouseClick(play, Qt::LeftButton);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !preview->player()->isPlay(); }, kLongWaitMs));
 
         QTest::keyClick(&mainWindow(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         ASSERT_TRUE(testsupport::waitUntil([&] { return (panel = shownPanel()) != nullptr; }));
