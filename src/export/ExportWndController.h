@@ -2,6 +2,7 @@
 
 #include "export/AdvancedSettingDelegate.h"
 #include "export/ExportPipelineHost.h"
+#include "export/ExportTaskRules.h"
 #include "export/FormatPageDelegate.h"
 
 #include <QMainWindow>
@@ -36,13 +37,13 @@ class ExportWndController : public QMainWindow,
                             public ExportPipelineHost {
     Q_OBJECT
 public:
-    // Export types (first character in the highest byte).
-    static constexpr uint32_t ExportTypeNone = 0x6E6F6E65;      // 'none'
-    static constexpr uint32_t ExportTypeFormats = 0x666F6D74;   // 'fomt'
-    static constexpr uint32_t ExportTypeDevices = 0x64657620;   // 'dev '
-    static constexpr uint32_t ExportTypeYoutube = 0x796F7574;   // 'yout'
-    static constexpr uint32_t ExportTypeFacebook = 0x66616362;  // 'facb'
-    static constexpr uint32_t ExportTypeDVD = 0x64766420;       // 'dvd '
+    // The pages' codes, as the export pipeline knows them (ExportTaskRules.h).
+    static constexpr uint32_t ExportTypeNone = ::ExportTypeNone;
+    static constexpr uint32_t ExportTypeFormats = ::ExportTypeFormats;
+    static constexpr uint32_t ExportTypeDevices = ::ExportTypeDevices;
+    static constexpr uint32_t ExportTypeYoutube = ::ExportTypeYouTube;
+    static constexpr uint32_t ExportTypeFacebook = ::ExportTypeFacebook;
+    static constexpr uint32_t ExportTypeDVD = ::ExportTypeDVD;
     // The height of the button bar below the page.
     static constexpr int kButtonBarHeight = 40;
 
