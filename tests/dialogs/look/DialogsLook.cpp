@@ -18,6 +18,7 @@
 #include "platform/Notification.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
+#include "support/LookCamera.h"
 #include "support/TestEnvironment.h"
 
 #include <QAbstractButton>
@@ -25,26 +26,14 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cstdio>
-
 namespace {
 
-QString g_folder;
-bool g_written = true;
-
-void photograph(const QString& name)
-{
-    QTest::qWait(400);
-    const QString file = QDir(g_folder).filePath(name + QStringLiteral(".png"));
-    g_written = QGuiApplication::primaryScreen()->grabWindow(0).save(file) && g_written;
-    std::printf("%s\n", qPrintable(file));
-}
+testsupport::LookCamera g_camera;
 
 // A window standing in for the main window.
 QWidget* mainWindow()
@@ -72,7 +61,7 @@ void photographNextPanel(const QString& name, const std::function<void(InfoAlert
         InfoAlertController* alert = InfoAlertController::sharedAlertController();
         if (prepare)
             prepare(alert);
-        photograph(name);
+        g_camera.photograph(name);
         alert->btnFirst()->click();
     });
 }
@@ -84,8 +73,6 @@ int main(int argc, char** argv)
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/dialogs-look-home-XXXXXX"));
     testsupport::usePrivateHome(home.path());
     QApplication app(argc, argv);
-    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("SCREENSHOT_DIR", ".");
-    QDir().mkpath(g_folder);
     const QString support = QStringLiteral("For more information, please click here to contact our support team.");
     // A product with a support page, so that the alerts show their support link.
     platform::PropertyList::write(QVariantMap{{QStringLiteral("CFBundleName"), QStringLiteral("Dravonix Video Editor")},
@@ -126,19 +113,19 @@ int main(int argc, char** argv)
                                 {{ImportInfoFileIndexKey, 1},
                                  {ImportInfoFileCountKey, 3},
                                  {ImportInfoFileNameKey, QStringLiteral("/home/user/Videos/holiday/beach.mp4")}});
-    photograph(QStringLiteral("import-sheet"));
+    g_camera.photograph(QStringLiteral("import-sheet"));
 
     centre.postNotificationName(ImportFileDidEndNotification, sender,
                                 {{ImportFailedFilesKey, QStringList{QStringLiteral("/home/user/Videos/holiday/broken.mp4"),
                                                                     QStringLiteral("/home/user/Videos/notes.wav")}}});
     QTest::mouseClick(InfoAlertController::sharedAlertController()->btnShowDetails(), Qt::LeftButton);
-    photograph(QStringLiteral("import-failed"));
+    g_camera.photograph(QStringLiteral("import-failed"));
     InfoAlertController::sharedAlertController()->btnFirst()->click();
 
     ImportProjectWndController taskSheet;
     taskSheet.beginSheetForWindow(window);
-    photograph(QStringLiteral("task-sheet"));
+    g_camera.photograph(QStringLiteral("task-sheet"));
     taskSheet.endSheet();
     delete window;
-    return g_written ? 0 : 1;
+    return g_camera.exitCode();
 }

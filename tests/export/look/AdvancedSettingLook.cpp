@@ -14,31 +14,22 @@
 #include "model/core/GlobalData.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
+#include "support/LookCamera.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
-#include <cstdio>
 #include <functional>
 
 namespace {
 
-QString g_folder;
-bool g_written = true;
-
-void photograph(const QString& name)
-{
-    QTest::qWait(400);
-    const QString file = QDir(g_folder).filePath(name + QStringLiteral(".png"));
-    g_written = QGuiApplication::primaryScreen()->grabWindow(0).save(file) && g_written;
-    std::printf("%s\n", qPrintable(file));
-}
+testsupport::LookCamera g_camera;
+bool g_shown = true;
 
 // Opens the window from the page shown, runs `inside` in it, then cancels.
 void config(ExportWndController& window, const std::function<void(AdvancedSettingWndController&)>& inside)
@@ -47,7 +38,7 @@ void config(ExportWndController& window, const std::function<void(AdvancedSettin
         auto* advanced = dynamic_cast<AdvancedSettingWndController*>(window.advancedSettingWndCtl());
         advanced->move(window.x() + 110, window.y() + 60);
         if (!QTest::qWaitForWindowExposed(advanced))
-            g_written = false;
+            g_shown = false;
         inside(*advanced);
         advanced->reject();
     });
@@ -68,8 +59,6 @@ int main(int argc, char** argv)
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/advanced-setting-look-home-XXXXXX"));
     testsupport::usePrivateHome(home.path());
     QApplication app(argc, argv);
-    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("SCREENSHOT_DIR", ".");
-    QDir().mkpath(g_folder);
     SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
     InitGlobalData();
 
@@ -79,17 +68,17 @@ int main(int argc, char** argv)
         window.show();
         window.activateWindow();
         if (!QTest::qWaitForWindowExposed(&window))
-            g_written = false;
-        config(window, [](AdvancedSettingWndController&) { photograph(QStringLiteral("config-formats")); });
+            g_shown = false;
+        config(window, [](AdvancedSettingWndController&) { g_camera.photograph(QStringLiteral("config-formats")); });
         config(window, [](AdvancedSettingWndController& advanced) {
             for (const QString& key : {VideoResolutionKey, VideoFrameRateKey, VideoBitRateKey, AudioBitRateKey})
                 chooseCustom(advanced, key);
-            photograph(QStringLiteral("config-custom"));
+            g_camera.photograph(QStringLiteral("config-custom"));
             advanced.setHiddenCustomParameter();
         });
         window.showDevicesPage();
-        config(window, [](AdvancedSettingWndController&) { photograph(QStringLiteral("config-devices")); });
+        config(window, [](AdvancedSettingWndController&) { g_camera.photograph(QStringLiteral("config-devices")); });
     }
     ReleaseGlobalData();
-    return g_written ? 0 : 1;
+    return g_shown ? g_camera.exitCode() : 1;
 }

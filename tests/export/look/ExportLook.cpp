@@ -30,6 +30,7 @@
 #include "model/project/CommonTrack.h"
 #include "platform/Bundle.h"
 #include "platform/PropertyList.h"
+#include "support/LookCamera.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -37,26 +38,14 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cstdio>
-
 namespace {
 
-QString g_folder;
-bool g_written = true;
-
-void photograph(const QString& name)
-{
-    QTest::qWait(400);
-    const QString file = QDir(g_folder).filePath(name + QStringLiteral(".png"));
-    g_written = QGuiApplication::primaryScreen()->grabWindow(0).save(file) && g_written;
-    std::printf("%s\n", qPrintable(file));
-}
+testsupport::LookCamera g_camera;
 
 QWidget* mainWindow()
 {
@@ -107,7 +96,7 @@ public:
     {
         const QString name = names.isEmpty() ? QStringLiteral("dialog") : names.takeFirst();
         QTimer::singleShot(300, &dialog, [&dialog, name] {
-            photograph(name);
+            g_camera.photograph(name);
             if (auto* alert = qobject_cast<InfoAlertController*>(&dialog))
                 (alert->btnSecond()->isHidden() ? alert->btnFirst() : alert->btnSecond())->click();
             else if (auto* sharing = qobject_cast<ExportSharingWindow*>(&dialog))
@@ -140,8 +129,6 @@ int main(int argc, char** argv)
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/export-look-home-XXXXXX"));
     testsupport::usePrivateHome(home.path());
     QApplication app(argc, argv);
-    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("SCREENSHOT_DIR", ".");
-    QDir().mkpath(g_folder);
     platform::PropertyList::write(QVariantMap{{QStringLiteral("CFBundleName"), QStringLiteral("Dravonix Video Editor")},
                                               {QStringLiteral("SupportURL"), QStringLiteral("https://example.com/support")}},
                                   home.filePath(QStringLiteral("Info.plist")));
@@ -164,7 +151,7 @@ int main(int argc, char** argv)
     pipeline.ok();
     QTest::mouseClick(pipeline.progressWindow().btnPaused(), Qt::LeftButton);
     testsupport::waitUntil([&] { return pipeline.progressWindow().progress() > 0; }, 3000);
-    photograph(QStringLiteral("progress-window"));
+    g_camera.photograph(QStringLiteral("progress-window"));
     runner.names = {QStringLiteral("result-success")};
     QTest::mouseClick(pipeline.progressWindow().btnPaused(), Qt::LeftButton);
     testsupport::waitUntil([&] { return pipeline.isExportFinished(); }, 60'000);
@@ -190,5 +177,5 @@ int main(int argc, char** argv)
     progress.allTaskDidFinished();
 
     delete window;
-    return g_written && power.powerOffs == 0 ? 0 : 1;
+    return power.powerOffs == 0 ? g_camera.exitCode() : 1;
 }

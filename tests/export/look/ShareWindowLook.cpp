@@ -16,30 +16,19 @@
 #include "model/core/GlobalKeys.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
+#include "support/LookCamera.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/CustomPopUpButton.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QScreen>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstdio>
-
 namespace {
 
-QString g_folder;
-bool g_written = true;
-
-void photograph(const QString& name)
-{
-    QTest::qWait(400);
-    const QString file = QDir(g_folder).filePath(name + QStringLiteral(".png"));
-    g_written = QGuiApplication::primaryScreen()->grabWindow(0).save(file) && g_written;
-    std::printf("%s\n", qPrintable(file));
-}
+testsupport::LookCamera g_camera;
 
 // Moves the pointer over the middle of row `index` of a list.
 void hoverRow(ExportTypeListView* row)
@@ -55,8 +44,6 @@ int main(int argc, char** argv)
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/share-window-look-home-XXXXXX"));
     testsupport::usePrivateHome(home.path());
     QApplication app(argc, argv);
-    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("SCREENSHOT_DIR", ".");
-    QDir().mkpath(g_folder);
     SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
     InitGlobalData();
     const QString holiday = home.filePath(QStringLiteral("Videos/Holiday"));
@@ -68,25 +55,25 @@ int main(int argc, char** argv)
         window.move(120, 120);
         window.show();
         window.activateWindow();
-        photograph(QStringLiteral("share-formats"));
+        g_camera.photograph(QStringLiteral("share-formats"));
         window.showDevicesPage();
-        photograph(QStringLiteral("share-devices"));
+        g_camera.photograph(QStringLiteral("share-devices"));
         window.showFormatPage();
         FormatPageViewController* page = window.formatPage();
         page->showFormatList();
         hoverRow(page->rowViews().at(2));
-        photograph(QStringLiteral("share-list"));
+        g_camera.photograph(QStringLiteral("share-list"));
         QTest::mouseMove(page->mainListView(), page->rowViews().at(12)->geometry().center());
         page->listScrollView()->ensureWidgetVisible(page->rowViews().at(13));
         hoverRow(page->rowViews().at(13));
         QTest::qWait(100);
         hoverRow(page->sonRowViews().at(1));
-        photograph(QStringLiteral("share-sublist"));
+        g_camera.photograph(QStringLiteral("share-sublist"));
         page->orderOutAllListWnd();
         page->folderPopUp()->showPopup();
-        photograph(QStringLiteral("share-folder-menu"));
+        g_camera.photograph(QStringLiteral("share-folder-menu"));
         page->folderPopUp()->hidePopup();
     }
     ReleaseGlobalData();
-    return g_written ? 0 : 1;
+    return g_camera.exitCode();
 }

@@ -23,17 +23,15 @@
 #include "player/PlayerBackgroundView.h"
 #include "player/PlayerBackgroundViewDelegate.h"
 #include "player/PlayerProgressView.h"
+#include "support/LookCamera.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
-
-#include <cstdio>
 
 namespace {
 
@@ -125,14 +123,6 @@ private:
     uint32_t _view = 0;
 };
 
-bool photograph(const QString& file)
-{
-    QTest::qWait(100);
-    const bool saved = QGuiApplication::primaryScreen()->grabWindow(0).save(file);
-    std::printf("%s\n", qPrintable(file));
-    return saved;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -140,8 +130,6 @@ int main(int argc, char** argv)
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/player-look-home-XXXXXX"));
     testsupport::usePrivateHome(home.path());
     QApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("SCREENSHOT_DIR", ".");
-    QDir().mkpath(folder);
     InitAppSetting();
     SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
     render::StreamSource::attach();
@@ -159,12 +147,13 @@ int main(int argc, char** argv)
     preview.load(video.get(), audio.get());
     preview.player.play();
     QTest::qWait(2200);
-    bool written = photograph(QDir(folder).filePath(QStringLiteral("player-views-window.png")));
+    testsupport::LookCamera camera;
+    camera.photograph(QStringLiteral("player-views-window"), 100);
 
     preview.host->playerEnterFullScreenMode();
     QTest::qWait(1500);
-    written = photograph(QDir(folder).filePath(QStringLiteral("player-views-fullscreen.png"))) && written;
+    camera.photograph(QStringLiteral("player-views-fullscreen"), 100);
     preview.host->playerExitFullScreenMode();
     preview.player.releasePlayer();
-    return written ? 0 : 1;
+    return camera.exitCode();
 }

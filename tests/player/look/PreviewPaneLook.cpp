@@ -19,15 +19,13 @@
 #include "player/MyPlayer.h"
 #include "player/PlayerBackgroundView.h"
 #include "player/PlayerViewController.h"
+#include "support/LookCamera.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <cstdio>
 
 namespace {
 
@@ -58,15 +56,6 @@ void load(PlayerViewController& pane, const QVariantMap& resource, double seek, 
     QObject::disconnect(connection);
 }
 
-bool photograph(const QString& folder, const char* name)
-{
-    QTest::qWait(300);
-    const QString file = QDir(folder).filePath(QLatin1String(name));
-    const bool saved = QGuiApplication::primaryScreen()->grabWindow(0).save(file);
-    std::printf("%s\n", qPrintable(file));
-    return saved;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -74,8 +63,6 @@ int main(int argc, char** argv)
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/preview-look-home-XXXXXX"));
     testsupport::usePrivateHome(home.path());
     QApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("SCREENSHOT_DIR", ".");
-    QDir().mkpath(folder);
     InitAppSetting();
     SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
     render::StreamSource::attach();
@@ -95,20 +82,21 @@ int main(int argc, char** argv)
 
     load(pane, streams(video.get(), audio.get()), 2.0, false);
     QTest::qWait(1000);
-    bool written = photograph(folder, "preview-pane-paused.png");
+    testsupport::LookCamera camera;
+    camera.photograph(QStringLiteral("preview-pane-paused"), 300);
 
     pane.play(nullptr);
     QTest::qWait(1500);
-    written = photograph(folder, "preview-pane-playing.png") && written;
+    camera.photograph(QStringLiteral("preview-pane-playing"), 300);
 
     load(pane, streams(nullptr, audio.get()), 1.0, false);
-    written = photograph(folder, "preview-pane-sound.png") && written;
+    camera.photograph(QStringLiteral("preview-pane-sound"), 300);
 
     // Paused: a loaded machine may not keep up with playing at the screen's size.
     load(pane, streams(video.get(), audio.get()), 3.0, false);
     pane.fullscreen(nullptr);
     QTest::qWait(2000);
-    written = photograph(folder, "preview-pane-fullscreen.png") && written;
+    camera.photograph(QStringLiteral("preview-pane-fullscreen"), 300);
     pane.exitscreen(nullptr);
-    return written ? 0 : 1;
+    return camera.exitCode();
 }

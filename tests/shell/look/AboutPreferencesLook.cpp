@@ -15,28 +15,17 @@
 #include "shell/AboutWndCtl.h"
 #include "shell/PreferencesWndController.h"
 #include "toolkit/CustomPopUpButton.h"
+#include "support/LookCamera.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstdio>
-
 namespace {
 
-QString g_folder;
-bool g_written = true;
-
-void photograph(const QString& name)
-{
-    QTest::qWait(400);
-    const QString file = QDir(g_folder).filePath(name + QStringLiteral(".png"));
-    g_written = QGuiApplication::primaryScreen()->grabWindow(0).save(file) && g_written;
-    std::printf("%s\n", qPrintable(file));
-}
+testsupport::LookCamera g_camera;
 
 void photographAbout(int brand, const QString& name)
 {
@@ -44,7 +33,7 @@ void photographAbout(int brand, const QString& name)
     AboutWndCtl about;
     about.move(120, 100);
     about.show();
-    photograph(name);
+    g_camera.photograph(name);
 }
 
 }  // namespace
@@ -54,8 +43,6 @@ int main(int argc, char** argv)
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/about-preferences-look-home-XXXXXX"));
     testsupport::usePrivateHome(home.path());
     QApplication app(argc, argv);
-    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("SCREENSHOT_DIR", ".");
-    QDir().mkpath(g_folder);
     SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
 
     photographAbout(0, QStringLiteral("about-first"));
@@ -68,11 +55,11 @@ int main(int argc, char** argv)
     g_dicPreferences.insert(PreTipsVoiceKey, false);
     PreferencesWndController& preferences = PreferencesWndController::showPreferencesWindow();
     preferences.move(120, 100);
-    photograph(QStringLiteral("preferences"));
+    g_camera.photograph(QStringLiteral("preferences"));
     preferences.snapshotFolderPopUp()->showPopup();
-    photograph(QStringLiteral("preferences-menu"));
+    g_camera.photograph(QStringLiteral("preferences-menu"));
     preferences.snapshotFolderPopUp()->hidePopup();
     preferences.close();
     ReleaseGlobalData();
-    return g_written ? 0 : 1;
+    return g_camera.exitCode();
 }

@@ -22,32 +22,21 @@
 #include "platform/NotificationCenter.h"
 #include "shell/DocumentSheets.h"
 #include "shell/MainWndController.h"
+#include "support/LookCamera.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <cstdio>
 
 namespace {
 
 CommonTimeline& timeline()
 {
     return CommonTimeline::defaultCommonTimeline();
-}
-
-bool photograph(const QString& folder, const char* name)
-{
-    QTest::qWait(500);
-    const QString file = QDir(folder).filePath(QLatin1String(name));
-    const bool saved = QGuiApplication::primaryScreen()->grabWindow(0).save(file);
-    std::printf("%s\n", qPrintable(file));
-    return saved;
 }
 
 // A main-track clip over a copy of a generated movie in `folder`; answers the copy's path.
@@ -76,8 +65,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Quillmere"));
     QCoreApplication::setApplicationName(QStringLiteral("Dravonix Video Editor"));
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("SCREENSHOT_DIR", ".");
-    QDir().mkpath(out);
     SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
     timeline().initService();
     const QString projects = testsupport::makeScratchFolder(QStringLiteral("Projects"));
@@ -94,22 +81,23 @@ int main(int argc, char** argv)
     QTest::qWait(300);
 
     controller.clickNewDocument();
-    bool written = photograph(out, "save-prompt.png");
+    testsupport::LookCamera camera;
+    camera.photograph(QStringLiteral("save-prompt"), 500);
     QTest::keyClick(sheets.savePrompt(), Qt::Key_Return);  // Save: never saved, so Save As
     QTest::qWait(300);
-    written = photograph(out, "save-as-panel.png") && written;
+    camera.photograph(QStringLiteral("save-as-panel"), 500);
     QTest::keyClick(sheets.panel(), Qt::Key_Escape);
     QTest::qWait(200);
 
     const QString saved = QDir(projects).filePath(QStringLiteral("Holiday.dvproj"));
-    written = sheets.document().saveDocumentByPath(saved) && written;
+    bool written = sheets.document().saveDocumentByPath(saved);
     QFile::remove(lost);
     controller.clickNewDocument();
     controller.openDocumentWithPath(saved);
     testsupport::waitUntil([&] { return sheets.alert() != nullptr; }, 30'000);
     if (InfoAlertController* alert = sheets.alert()) {
         QTest::mouseClick(alert->btnShowDetails(), Qt::LeftButton);
-        written = photograph(out, "missing-files.png") && written;
+        camera.photograph(QStringLiteral("missing-files"), 500);
         alert->btnSecond()->click();
     } else {
         written = false;
@@ -117,5 +105,5 @@ int main(int argc, char** argv)
     QTest::qWait(200);
     MainWndController::releaseShareMainWndController();
     timeline().releaseObjects();
-    return written ? 0 : 1;
+    return written ? camera.exitCode() : 1;
 }

@@ -19,6 +19,7 @@
 #include "platform/Bundle.h"
 #include "shell/MainWndController.h"
 #include "shell/PIPOverlayHost.h"
+#include "support/LookCamera.h"
 #include "support/TestEnvironment.h"
 #include "timeline/TimelineViewController.h"
 
@@ -28,33 +29,19 @@
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cstdio>
-
 namespace {
 
-QString g_folder;
+testsupport::LookCamera g_camera;
 
 class ImportEnd : public CommonTimelineDelegate {
 public:
     void timelineAddingFilesComplete() override { done = true; }
     bool done = false;
 };
-
-// The whole screen, as the window and the editor over it look together.
-void save(const char* name)
-{
-    QApplication::processEvents();
-    QTest::qWait(300);
-    const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(0);
-    const QString path = g_folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
-    if (!picture.save(path))
-        std::fprintf(stderr, "editors_look: cannot write %s\n", qPrintable(path));
-}
 
 // A dashed box with corner handles and the room around it the turned box needs.
 class OutlineView : public QWidget {
@@ -108,8 +95,6 @@ QDialog* standInEditor(QWidget* parent, std::function<void(QDialog*)> whileUp)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("SCREENSHOT_DIR", QStringLiteral("."));
-    QDir().mkpath(g_folder);
     InitGlobalData();
     SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
     CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
@@ -121,7 +106,7 @@ int main(int argc, char** argv)
 
     MainWndController& controller = MainWndController::shareMainWndController();
     controller.editorWindows().setMaker(EditorWindows::Crop, [](const EditorWindows::Request& request) {
-        return standInEditor(request.mainWindow, [](QDialog*) { save("modal-editor"); });
+        return standInEditor(request.mainWindow, [](QDialog*) { g_camera.photograph(QStringLiteral("modal-editor"), 300); });
     });
     controller.pipOverlay().setMaker([](MainWndController&) { return std::make_unique<StandInOverlay>(); });
     controller.showMainWndAfterStartWndClosed();
@@ -155,9 +140,9 @@ int main(int argc, char** argv)
     controller.timelineViewController()->playerSync().seekPlayerToPosition(500, false);
     QTest::qWait(2000);
     controller.checkIsNeedToAddPIP();
-    save("pip-overlay");
+    g_camera.photograph(QStringLiteral("pip-overlay"), 300);
 
     MainWndController::releaseShareMainWndController();
     timeline.releaseObjects();
-    return 0;
+    return g_camera.exitCode();
 }

@@ -25,6 +25,7 @@
 #include "shell/MainMenu.h"
 #include "shell/MainWndController.h"
 #include "shell/Video_EditorAppDelegate.h"
+#include "support/LookCamera.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -32,14 +33,11 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QTest>
-
-#include <cstdio>
 
 namespace {
 
-QString g_folder;
+testsupport::LookCamera g_camera;
 
 class ImportEnd : public CommonTimelineDelegate {
 public:
@@ -47,16 +45,10 @@ public:
     bool done = false;
 };
 
+// The window, and `extra` beside it (an open menu, a window over it).
 void save(QWidget* window, const QString& name, const QRect& extra = {})
 {
-    QApplication::processEvents();
-    QTest::qWait(300);
-    const QRect area = window->frameGeometry().united(extra);
-    const QPixmap picture =
-        QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-    const QString path = g_folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    if (!picture.save(path))
-        std::fprintf(stderr, "shell_look: cannot write %s\n", qPrintable(path));
+    g_camera.photograph(name, 300, window->frameGeometry().united(extra));
 }
 
 QString copyOf(const QString& file, const QString& name)
@@ -97,8 +89,6 @@ void saveMenus(MainWindow* window)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("SCREENSHOT_DIR", QStringLiteral("."));
-    QDir().mkpath(g_folder);
     InitGlobalData();
     SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
     CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
@@ -141,5 +131,5 @@ int main(int argc, char** argv)
 
     MainWndController::releaseShareMainWndController();
     timeline.releaseObjects();
-    return 0;
+    return g_camera.exitCode();
 }

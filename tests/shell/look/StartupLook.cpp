@@ -12,28 +12,17 @@
 #include "platform/Bundle.h"
 #include "shell/StartupButton.h"
 #include "shell/StartupWndController.h"
+#include "support/LookCamera.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstdio>
-
 namespace {
 
-QString g_folder;
-bool g_written = true;
-
-void photograph(const QString& name)
-{
-    QTest::qWait(400);
-    const QString file = QDir(g_folder).filePath(name + QStringLiteral(".png"));
-    g_written = QGuiApplication::primaryScreen()->grabWindow(0).save(file) && g_written;
-    std::printf("%s\n", qPrintable(file));
-}
+testsupport::LookCamera g_camera;
 
 void photographStartup(int brand, const QString& name, bool hover)
 {
@@ -43,7 +32,7 @@ void photographStartup(int brand, const QString& name, bool hover)
     startup.window()->show();
     if (hover)
         QTest::mouseMove(startup.btnCreate169Project());
-    photograph(name);
+    g_camera.photograph(name);
 }
 
 }  // namespace
@@ -53,12 +42,10 @@ int main(int argc, char** argv)
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/startup-look-home-XXXXXX"));
     testsupport::usePrivateHome(home.path());
     QApplication app(argc, argv);
-    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("SCREENSHOT_DIR", ".");
-    QDir().mkpath(g_folder);
     SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
 
     photographStartup(0, QStringLiteral("startup-first"), false);
     photographStartup(0, QStringLiteral("startup-first-hover"), true);
     photographStartup(1, QStringLiteral("startup-brand1"), false);
-    return g_written ? 0 : 1;
+    return g_camera.exitCode();
 }

@@ -22,6 +22,7 @@
 #include "platform/Bundle.h"
 #include "platform/Notification.h"
 #include "platform/NotificationCenter.h"
+#include "support/LookCamera.h"
 #include "support/TestEnvironment.h"
 #include "timeline/TimelineImport.h"
 #include "timeline/TimelineViewController.h"
@@ -30,7 +31,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,21 +41,7 @@ using enginetest::mediaFile;
 
 namespace {
 
-QString g_folder;
-bool g_written = true;
-
-void photographNow(const QString& name)
-{
-    const QString file = QDir(g_folder).filePath(name + QStringLiteral(".png"));
-    g_written = QGuiApplication::primaryScreen()->grabWindow(0).save(file) && g_written;
-    std::printf("%s\n", qPrintable(file));
-}
-
-void photograph(const QString& name)
-{
-    QTest::qWait(400);
-    photographNow(name);
-}
+testsupport::LookCamera g_camera;
 
 CommonTimeline& model()
 {
@@ -94,8 +80,6 @@ int main(int argc, char** argv)
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/timeline-import-look-home-XXXXXX"));
     testsupport::usePrivateHome(home.path());
     QApplication app(argc, argv);
-    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("SCREENSHOT_DIR", ".");
-    QDir().mkpath(g_folder);
     if (!SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle()) || !startProject()) {
         std::fprintf(stderr, "the skins or the resource library did not load\n");
         return 1;
@@ -139,16 +123,16 @@ int main(int argc, char** argv)
                         return;
                     window.repaint();
                     controller->importer().progressSheet()->repaint();
-                    photographNow(QStringLiteral("timeline-import-sheet"));
+                    g_camera.photograph(QStringLiteral("timeline-import-sheet"), 0);
                 },
                 &context);
         },
         &context);
     controller->addFiles(dropped, TrackTypePIP, 0, 180);
     waitForImport(*controller);
-    photograph(QStringLiteral("timeline-import-failed"));
+    g_camera.photograph(QStringLiteral("timeline-import-failed"));
     InfoAlertController::sharedAlertController()->btnFirst()->click();
     delete controller;
     delete g_CommonUndoManager;
-    return g_written ? 0 : 1;
+    return g_camera.exitCode();
 }
