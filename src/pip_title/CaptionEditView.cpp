@@ -1,0 +1,86 @@
+#include "pip_title/CaptionEditView.h"
+
+#include "pip_title/CaptionEditViewDelegate.h"
+#include "toolkit/VECustomCursor.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+CaptionEditView::CaptionEditView(QWidget* parent) : QWidget(parent)
+{
+    setCursor(VECustomCursor::cursorFromSlice(QStringLiteral("timeline-dragmove"), QPointF(0.5, 0.5), Qt::SizeAllCursor));
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void CaptionEditView::setCaptionImage(const QImage& image)
+{
+    if (image.isNull())
+        return;
+    _captionImage = image;
+    update();
+}
+
+void CaptionEditView::setIsSeleted(bool selected)
+{
+    _isSeleted = selected;
+    update();
+}
+
+void CaptionEditView::setEnbleMoveText(bool enable)
+{
+    _enbleMoveText = enable;
+    update();
+}
+
+void CaptionEditView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    // The image at its own pixel size, from the view's top-left corner.
+    painter.drawImage(QPointF(0, 0), _captionImage);
+    if (_enbleMoveText) {
+        painter.setPen(QPen(_isSeleted ? Qt::red : Qt::blue, 1));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void CaptionEditView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    _isSeleted = true;
+    _pressed = true;
+    _mousePoint = event->globalPosition();
+    _oldMouseRect = geometry();
+    if (_delegate)
+        _delegate->didSeletedCaptionEditView(this);
+}
+
+void CaptionEditView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!_pressed || !_enbleMoveText || !(event->buttons() & Qt::LeftButton) || !parentWidget())
+        return;
+    const QPointF delta = event->globalPosition() - _mousePoint;
+    const QSize room = parentWidget()->size();
+    const QPoint next(followedAxis(_oldMouseRect.x() + qRound(delta.x()), x(), width(), room.width()),
+                      followedAxis(_oldMouseRect.y() + qRound(delta.y()), y(), height(), room.height()));
+    move(next);
+    if (_delegate)
+        _delegate->changeCaptionEditViewPosition(this);
+}
+
+void CaptionEditView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        _pressed = false;
+    QWidget::mouseReleaseEvent(event);
+}
+
+// Both limits are strict, and symmetric in the two directions of an axis, so the same test
+// holds for y measured from the top as from the bottom.
+int CaptionEditView::followedAxis(int candidate, int current, int extent, int room)
+{
+    const double half = extent / 2.0;
+    return (-half < candidate && candidate < room - half) ? candidate : current;
+}

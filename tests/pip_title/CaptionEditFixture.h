@@ -1,0 +1,63 @@
+#pragma once
+
+#include "TimelineFixture.h"
+
+#include "engine/library/ResourceDescriptor.h"
+#include "model/clips/TitleClip.h"
+#include "pip_title/CaptionControls.h"
+#include "pip_title/CaptionTilteClip.h"
+#include "pip_title/CaptionTilteClipDelegate.h"
+#include "player/MyPlayer.h"
+
+#include <QComboBox>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class CaptionEditView;
+class ColorWell;
+
+// A fresh project with a title clip on a real player surface of 544 x 306 (the preview's
+// render size) in a shown host window, and the title editor's shared controls in a panel.
+class CaptionEditFixture : public TimelineFixture, public CaptionTilteClipDelegate {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A title line in DejaVu Sans, centred on (x, y) percent with y from the top.
+    static engine::CaptionTitleData line(const QString& text, int size, int x = 50, int y = 50);
+    // The title clip of `lines` on the title track, with one line editor per line bound to the
+    // shared controls; the first one selected when `selectFirst`.
+    void openTitle(const std::vector<engine::CaptionTitleData>& lines, bool canMove = true, bool canChangeColors = true,
+                   bool selectFirst = true);
+    // Its two halves: the clip, then the line editors.
+    void placeTitle(const std::vector<engine::CaptionTitleData>& lines, bool canMove = true, bool canChangeColors = true);
+    void makeLineEditors(bool selectFirst = true);
+
+    CaptionTilteClip& lineEditor(int index) { return *_lines.at(index); }
+    CaptionEditView& overlay(int index);
+    // A click in the middle of the overlay of line `index`.
+    void clickOverlay(int index);
+    // Presses the overlay of line `index` in its middle, moves the pointer by `steps` (in
+    // player-surface points, one event each) and releases it.
+    void dragOverlay(int index, const std::vector<QPoint>& steps);
+    // The overlay's centre in the player surface.
+    QPointF overlayCentre(int index);
+    // Picks `colour` in the shared colour panel through `well` (a click on the well first).
+    static void pickColour(ColorWell& well, const QColor& colour);
+    // Chooses the item titled `title` of a pop-up list with the keyboard.
+    static void chooseItem(QComboBox& popUp, const QString& title);
+
+    void didSelectedChanged(CaptionTilteClip* line) override;
+
+    QWidget* playerSurface() const;
+
+    std::unique_ptr<QWidget> _host;
+    std::unique_ptr<MyPlayer> _player;
+    uint32_t _viewId = 0;
+    std::unique_ptr<QWidget> _panel;
+    CaptionControls _controls;
+    std::shared_ptr<TitleClip> _clip;
+    std::vector<std::unique_ptr<CaptionTilteClip>> _lines;
+};
