@@ -68,7 +68,15 @@ void BM_KeystrokeToReframedOverlay(benchmark::State& state)
     CustomPopUpButton fontFamily, fontSize;
     ColorWell textColor, borderColor;
     QPushButton bold, italic, left, centre, right;
-    CaptionControls controls{&text, &fontFamily, &fontSize, &textColor, &borderColor, &bold, &italic, {&left, &centre, &right}};
+    CaptionControls controls;
+    controls.text = &text;
+    controls.fontFamily = &fontFamily;
+    controls.fontSize = &fontSize;
+    controls.textColor = &textColor;
+    controls.borderColor = &borderColor;
+    controls.bold = &bold;
+    controls.italic = &italic;
+    controls.alignment = {&left, &centre, &right};
     const auto clip = threeLineTitle();
     std::vector<std::unique_ptr<CaptionTilteClip>> lines;
     for (int index = 0; index < clip->titleCount(); ++index) {

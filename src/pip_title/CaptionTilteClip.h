@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pip_title/CaptionEditView.h"
 #include "pip_title/CaptionEditViewDelegate.h"
 
 #include <QColor>
@@ -13,7 +14,6 @@
 #include <cstdint>
 #include <memory>
 
-class CaptionEditView;
 class CaptionTilteClipDelegate;
 class CommonResource;
 class IFontLibrary;
