@@ -16,17 +16,79 @@
 #include <QHBoxLayout>
 #include <QTest>
 
+namespace titletest {
+
+PreviewStage::PreviewStage() : host(std::make_unique<QWidget>()), player(std::make_unique<MyPlayer>())
+{
+    g_PreviewVideoWidth = 544;
+    g_PreviewVideoHeight = 306;
+    host->resize(544, 306);
+    viewId = player->createOriginPlayer(QRect(0, 0, 544, 306), host.get());
+    EXPECT_NE(viewId, 0u);
+    host->show();
+}
+
+PreviewStage::~PreviewStage()
+{
+    player.reset();
+    host.reset();
+}
+
+QWidget* PreviewStage::surface() const
+{
+    return player->playerView(viewId);
+}
+
+engine::CaptionTitleData line(const QString& text, int size, int x, int y)
+{
+    return enginetest::captionTitle(text, size, x, y);
+}
+
+void clickOverlay(CaptionEditView& overlay)
+{
+    QTest::mouseClick(&overlay, Qt::LeftButton, {}, overlay.rect().center());
+}
+
+void dragOverlay(CaptionEditView& view, const std::vector<QPoint>& steps)
+{
+    QWidget* surface = view.parentWidget();
+    QPoint pointer = view.geometry().center();
+    QTest::mousePress(&view, Qt::LeftButton, {}, view.mapFrom(surface, pointer));
+    for (const QPoint& step : steps) {
+        pointer += step;
+        QTest::mouseMove(&view, view.mapFrom(surface, pointer));
+    }
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, view.mapFrom(surface, pointer));
+}
+
+void pickColour(ColorWell& well, const QColor& colour)
+{
+    QTest::mouseClick(&well, Qt::LeftButton);
+    ASSERT_TRUE(well.isActive());
+    ColorWell::sharedPanel()->setCurrentColor(colour);
+}
+
+void chooseItem(QComboBox& popUp, const QString& title)
+{
+    const int target = popUp.findText(title);
+    ASSERT_GE(target, 0) << title.toStdString();
+    popUp.setFocus();
+    popUp.showPopup();
+    QWidget* list = popUp.view();
+    QTest::qWait(1);
+    const int from = popUp.view()->currentIndex().row();
+    const int moves = target - from;
+    for (int i = 0; i < std::abs(moves); ++i)
+        QTest::keyClick(list, moves > 0 ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Return);
+}
+
+}  // namespace titletest
+
 void CaptionEditFixture::SetUp()
 {
     TimelineFixture::SetUp();
-    g_PreviewVideoWidth = 544;
-    g_PreviewVideoHeight = 306;
-    _host = std::make_unique<QWidget>();
-    _host->resize(544, 306);
-    _player = std::make_unique<MyPlayer>();
-    _viewId = _player->createOriginPlayer(QRect(0, 0, 544, 306), _host.get());
-    ASSERT_NE(_viewId, 0u);
-    _host->show();
+    _stage = std::make_unique<titletest::PreviewStage>();
 
     _panel = std::make_unique<QWidget>();
     auto* row = new QHBoxLayout(_panel.get());
@@ -57,16 +119,10 @@ void CaptionEditFixture::TearDown()
     _lines.clear();
     _controls.unbind();
     _panel.reset();
-    _player.reset();
-    _host.reset();
+    _stage.reset();
     _clip.reset();
     CaptionTilteClip::setFontLibrarySource(nullptr);
     TimelineFixture::TearDown();
-}
-
-engine::CaptionTitleData CaptionEditFixture::line(const QString& text, int size, int x, int y)
-{
-    return enginetest::captionTitle(text, size, x, y);
 }
 
 void CaptionEditFixture::openTitle(const std::vector<engine::CaptionTitleData>& lines, bool canMove,
@@ -93,59 +149,14 @@ void CaptionEditFixture::makeLineEditors(bool selectFirst)
         _lines.front()->setSeleted(true);
 }
 
-QWidget* CaptionEditFixture::playerSurface() const
-{
-    return _player->playerView(_viewId);
-}
-
 CaptionEditView& CaptionEditFixture::overlay(int index)
 {
     return *lineEditor(index).captionEditView();
 }
 
-void CaptionEditFixture::clickOverlay(int index)
-{
-    QTest::mouseClick(&overlay(index), Qt::LeftButton, {}, overlay(index).rect().center());
-}
-
-void CaptionEditFixture::dragOverlay(int index, const std::vector<QPoint>& steps)
-{
-    CaptionEditView& view = overlay(index);
-    QWidget* surface = playerSurface();
-    QPoint pointer = view.geometry().center();
-    QTest::mousePress(&view, Qt::LeftButton, {}, view.mapFrom(surface, pointer));
-    for (const QPoint& step : steps) {
-        pointer += step;
-        QTest::mouseMove(&view, view.mapFrom(surface, pointer));
-    }
-    QTest::mouseRelease(&view, Qt::LeftButton, {}, view.mapFrom(surface, pointer));
-}
-
 QPointF CaptionEditFixture::overlayCentre(int index)
 {
     return QRectF(overlay(index).geometry()).center();
-}
-
-void CaptionEditFixture::pickColour(ColorWell& well, const QColor& colour)
-{
-    QTest::mouseClick(&well, Qt::LeftButton);
-    ASSERT_TRUE(well.isActive());
-    ColorWell::sharedPanel()->setCurrentColor(colour);
-}
-
-void CaptionEditFixture::chooseItem(QComboBox& popUp, const QString& title)
-{
-    const int target = popUp.findText(title);
-    ASSERT_GE(target, 0) << title.toStdString();
-    popUp.setFocus();
-    popUp.showPopup();
-    QWidget* list = popUp.view();
-    QTest::qWait(1);
-    const int from = popUp.view()->currentIndex().row();
-    const int moves = target - from;
-    for (int i = 0; i < std::abs(moves); ++i)
-        QTest::keyClick(list, moves > 0 ? Qt::Key_Down : Qt::Key_Up);
-    QTest::keyClick(list, Qt::Key_Return);
 }
 
 void CaptionEditFixture::didSelectedChanged(CaptionTilteClip* chosen)

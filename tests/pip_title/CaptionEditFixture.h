@@ -18,6 +18,33 @@
 class CaptionEditView;
 class ColorWell;
 
+namespace titletest {
+
+// A real player surface of 544 x 306 (the preview's render size) in a shown host window.
+struct PreviewStage {
+    PreviewStage();
+    ~PreviewStage();
+    QWidget* surface() const;
+
+    std::unique_ptr<QWidget> host;
+    std::unique_ptr<MyPlayer> player;
+    uint32_t viewId = 0;
+};
+
+// A title line in DejaVu Sans, centred on (x, y) percent with y from the top.
+engine::CaptionTitleData line(const QString& text, int size, int x = 50, int y = 50);
+// A click in the middle of an overlay.
+void clickOverlay(CaptionEditView& overlay);
+// Presses the overlay in its middle, moves the pointer by `steps` (in its parent's points,
+// one event each) and releases it.
+void dragOverlay(CaptionEditView& overlay, const std::vector<QPoint>& steps);
+// Picks `colour` in the shared colour panel through `well` (a click on the well first).
+void pickColour(ColorWell& well, const QColor& colour);
+// Chooses the item titled `title` of a pop-up list with the keyboard.
+void chooseItem(QComboBox& popUp, const QString& title);
+
+}  // namespace titletest
+
 // A fresh project with a title clip on a real player surface of 544 x 306 (the preview's
 // render size) in a shown host window, and the title editor's shared controls in a panel.
 class CaptionEditFixture : public TimelineFixture, public CaptionTilteClipDelegate {
@@ -25,8 +52,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A title line in DejaVu Sans, centred on (x, y) percent with y from the top.
-    static engine::CaptionTitleData line(const QString& text, int size, int x = 50, int y = 50);
+    static engine::CaptionTitleData line(const QString& text, int size, int x = 50, int y = 50)
+    {
+        return titletest::line(text, size, x, y);
+    }
     // The title clip of `lines` on the title track, with one line editor per line bound to the
     // shared controls; the first one selected when `selectFirst`.
     void openTitle(const std::vector<engine::CaptionTitleData>& lines, bool canMove = true, bool canChangeColors = true,
@@ -37,25 +66,18 @@ protected:
 
     CaptionTilteClip& lineEditor(int index) { return *_lines.at(index); }
     CaptionEditView& overlay(int index);
-    // A click in the middle of the overlay of line `index`.
-    void clickOverlay(int index);
-    // Presses the overlay of line `index` in its middle, moves the pointer by `steps` (in
-    // player-surface points, one event each) and releases it.
-    void dragOverlay(int index, const std::vector<QPoint>& steps);
+    void clickOverlay(int index) { titletest::clickOverlay(overlay(index)); }
+    void dragOverlay(int index, const std::vector<QPoint>& steps) { titletest::dragOverlay(overlay(index), steps); }
     // The overlay's centre in the player surface.
     QPointF overlayCentre(int index);
-    // Picks `colour` in the shared colour panel through `well` (a click on the well first).
-    static void pickColour(ColorWell& well, const QColor& colour);
-    // Chooses the item titled `title` of a pop-up list with the keyboard.
-    static void chooseItem(QComboBox& popUp, const QString& title);
+    static void pickColour(ColorWell& well, const QColor& colour) { titletest::pickColour(well, colour); }
+    static void chooseItem(QComboBox& popUp, const QString& title) { titletest::chooseItem(popUp, title); }
 
     void didSelectedChanged(CaptionTilteClip* line) override;
 
-    QWidget* playerSurface() const;
+    QWidget* playerSurface() const { return _stage->surface(); }
 
-    std::unique_ptr<QWidget> _host;
-    std::unique_ptr<MyPlayer> _player;
-    uint32_t _viewId = 0;
+    std::unique_ptr<titletest::PreviewStage> _stage;
     std::unique_ptr<QWidget> _panel;
     CaptionControls _controls;
     std::shared_ptr<TitleClip> _clip;

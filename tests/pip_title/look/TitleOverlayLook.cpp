@@ -20,19 +20,13 @@
 #include "platform/Bundle.h"
 #include "player/MyPlayer.h"
 #include "player/PlayerSurface.h"
+#include "support/LookCamera.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QScreen>
-#include <QTest>
-
-#include <cstdio>
 
 namespace {
-
-QString g_folder;
 
 // A picture standing in for a paused preview: a sky-to-field gradient with a sun.
 QImage previewPicture()
@@ -51,15 +45,10 @@ QImage previewPicture()
     return picture;
 }
 
-void save(QWidget* widget, const char* name)
+void save(testsupport::LookCamera& camera, QWidget* widget, const char* name)
 {
-    QApplication::processEvents();
-    QTest::qWait(150);
-    const QRect area(widget->mapToGlobal(QPoint()), widget->size());
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-    const QString path = g_folder + QStringLiteral("/title-overlays-") + QLatin1String(name) + QStringLiteral(".png");
-    if (!shot.save(path))
-        std::fprintf(stderr, "title_overlay_look: cannot write %s\n", qPrintable(path));
+    camera.photograph(QStringLiteral("title-overlays-") + QLatin1String(name), 300,
+                      QRect(widget->mapToGlobal(QPoint()), widget->size()));
 }
 
 std::vector<std::unique_ptr<CaptionTilteClip>> lineEditors(const std::shared_ptr<TitleClip>& clip, QWidget* surface)
@@ -75,8 +64,6 @@ std::vector<std::unique_ptr<CaptionTilteClip>> lineEditors(const std::shared_ptr
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("SCREENSHOT_DIR", QStringLiteral("."));
-    QDir().mkpath(g_folder);
     InitGlobalData();
     SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
     CommonTimeline::defaultCommonTimeline().initService();
@@ -93,6 +80,7 @@ int main(int argc, char** argv)
     playback::PlayerSurface* surface = player.playerView(id);
     surface->showPicture(previewPicture());
     host.show();
+    testsupport::LookCamera camera;
 
     using enginetest::captionTitle;
     auto clip = placeTitleClip(enginetest::makeCaption(
@@ -101,10 +89,10 @@ int main(int argc, char** argv)
          captionTitle(QStringLiteral("2026"), 36, 75, 82)}).get());
     auto lines = lineEditors(clip, surface);
     lines[0]->setSeleted(true);
-    save(&host, "first-selected");
+    save(camera, &host, "first-selected");
     lines[0]->setSeleted(false);
     lines[1]->setSeleted(true);
-    save(&host, "second-selected");
+    save(camera, &host, "second-selected");
     lines.clear();
 
     auto fixed = placeTitleClip(enginetest::makeCaption(
@@ -112,10 +100,10 @@ int main(int argc, char** argv)
         10000);
     lines = lineEditors(fixed, surface);
     lines[0]->setSeleted(true);
-    save(&host, "unmovable");
+    save(camera, &host, "unmovable");
     lines.clear();
     delete g_CommonUndoManager;
     g_CommonUndoManager = nullptr;
     ReleaseGlobalData();
-    return 0;
+    return camera.exitCode();
 }
