@@ -135,7 +135,10 @@ TEST_F(Playback, EveryPlayEndsOnce)
 
 TEST_F(Playback, PauseHoldsThePositionAndResumeGoesOn)
 {
-    loadRedThenBlue();
+    // Two seconds, so that a slow start under load still leaves time to pause before the end.
+    addClip(mediaFile("red", 440, 1000), 0, 1000);
+    addClip(mediaFile("blue", 660, 1000), 1000, 1000);
+    load();
     player->play();
     ASSERT_TRUE(testsupport::waitUntil([&] { return player->progress() > 0; }, kPlayTimeout));
     player->pause();
