@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace dvdtest {
 
@@ -45,6 +46,23 @@ bool makeDvdFolder(const QString& folder)
                                                   .arg(clip)
                                                   .toUtf8())
            && !runTool(QStringLiteral("dvdauthor"), {QStringLiteral("-o"), folder, QStringLiteral("-x"), control}).isEmpty();
+}
+
+QString dvdImage()
+{
+    static const QString image = [] {
+        const QString scratch = testsupport::makeScratchFolder(QStringLiteral("dvd-image"));
+        const QString folder = scratch + QStringLiteral("/Untitled");
+        const QString path = scratch + QStringLiteral("/Untitled.iso");
+        if (!makeDvdFolder(folder))
+            return QString();
+        const bool made = !runTool(QStringLiteral("genisoimage"), {QStringLiteral("-quiet"), QStringLiteral("-dvd-video"), QStringLiteral("-volid"),
+                                                                    QStringLiteral("Untitled"), QStringLiteral("-o"), path, folder})
+                                .isEmpty()
+                          && QFileInfo(path).size() > 0;
+        return made ? path : QString();
+    }();
+    return image;
 }
 
 VideoAttributes titleVideoAttributes(const QString& ifoPath)

@@ -14,6 +14,10 @@ bool makeDvdClip(const QString& path, DFVideoFormatType format, DFVideoAspectTyp
 // (which gets VIDEO_TS and AUDIO_TS); for the image tests.
 bool makeDvdFolder(const QString& folder);
 
+// A DVD-Video ISO image (genisoimage) of a folder made by makeDvdFolder, made once per test
+// program; empty, with a test failure, when a tool fails.
+QString dvdImage();
+
 // The title video attributes of a title set's information file (VTS_nn_0.IFO): the standard
 // (0 NTSC, 1 PAL) and the display shape (0 4:3, 3 16:9); -1 for both when unreadable.
 struct VideoAttributes {

@@ -1,0 +1,81 @@
+// Pictures of the DVD windows, for a person to look at (not a test): the burn-more window
+// as the first-burn prompt (Burn on the right, no disc) and as the offer of another copy
+// after a burn (No-thanks on the right, a blank disc in), on a test drive.
+//
+//   dvd_look [FOLDER]    writes FOLDER/burn-first.png and burn-more.png (FOLDER defaults to
+//                        $SCREENSHOT_DIR, else the current folder)
+//
+// Run it on a display: scripts/screenshots.sh FOLDER dvd_look
+
+#include "FakeDiscDriveMonitor.h"
+
+#include "dvd/BurnMoreDiscWndController.h"
+#include "model/core/GlobalData.h"
+#include "model/skins/SlicesManager.h"
+#include "platform/Bundle.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+QString g_folder;
+bool g_written = true;
+
+void photograph(const QString& name)
+{
+    QTest::qWait(400);
+    const QString file = QDir(g_folder).filePath(name + QStringLiteral(".png"));
+    g_written = QGuiApplication::primaryScreen()->grabWindow(0).save(file) && g_written;
+    std::printf("%s\n", qPrintable(file));
+}
+
+QString localized(const char* key, const char* fallback)
+{
+    return platform::LocalizedString(QString::fromLatin1(key), QString::fromLatin1(fallback));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/dvd-look-home-XXXXXX"));
+    testsupport::usePrivateHome(home.path());
+    QApplication app(argc, argv);
+    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("SCREENSHOT_DIR", ".");
+    QDir().mkpath(g_folder);
+    SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
+    InitGlobalData();
+    dvdtest::FakeDiscDriveMonitor monitor;
+    DiscDrive* drive = monitor.addPseudoDrive(QStringLiteral("Test Burner"), home.filePath(QStringLiteral("disc.img")));
+
+    BurnMoreDiscWndController window;
+    window.move(200, 160);
+    window.setDevice(drive);
+    window.setBurnSpace(1.2e9);
+
+    // The first burn: no usable disc in.
+    window.setAutoFreshTip(true);
+    window.setNoThanksButtonAtRight(false);
+    window.setMoreButtonTitle(localized("DVDPageOKButtonTitle", "Burn"));
+    window.setNoThanksButtonTitle(localized("Cancel", "Cancel"));
+    window.freshMoreButtonState();
+    window.show();
+    photograph(QStringLiteral("burn-first"));
+
+    // After a burn: another copy is offered, and a blank disc has gone in.
+    window.setAutoFreshTip(false);
+    window.setMessageTip(localized("BurnMoreSecondBurnDiscTip", ""));
+    window.setNoThanksButtonAtRight(true);
+    window.setMoreButtonTitle(localized("BurnMoreButtonTitle", "More"));
+    window.setNoThanksButtonTitle(localized("NoThanksButtonTitle", "No,thanks"));
+    drive->setStatus(dvdtest::FakeDiscDriveMonitor::blankDisc(4'700'000'000));
+    photograph(QStringLiteral("burn-more"));
+    return g_written ? 0 : 1;
+}
