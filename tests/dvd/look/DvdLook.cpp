@@ -13,28 +13,16 @@
 #include "model/core/GlobalData.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
+#include "support/LookCamera.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QScreen>
 #include <QTemporaryDir>
-#include <QTest>
-
-#include <cstdio>
 
 namespace {
 
-QString g_folder;
-bool g_written = true;
-
-void photograph(const QString& name)
-{
-    QTest::qWait(400);
-    const QString file = QDir(g_folder).filePath(name + QStringLiteral(".png"));
-    g_written = QGuiApplication::primaryScreen()->grabWindow(0).save(file) && g_written;
-    std::printf("%s\n", qPrintable(file));
-}
+testsupport::LookCamera g_camera;
 
 QString localized(const char* key, const char* fallback)
 {
@@ -48,8 +36,6 @@ int main(int argc, char** argv)
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/dvd-look-home-XXXXXX"));
     testsupport::usePrivateHome(home.path());
     QApplication app(argc, argv);
-    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("SCREENSHOT_DIR", ".");
-    QDir().mkpath(g_folder);
     SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
     InitGlobalData();
     dvdtest::FakeDiscDriveMonitor monitor;
@@ -67,7 +53,7 @@ int main(int argc, char** argv)
     window.setNoThanksButtonTitle(localized("Cancel", "Cancel"));
     window.freshMoreButtonState();
     window.show();
-    photograph(QStringLiteral("burn-first"));
+    g_camera.photograph(QStringLiteral("burn-first"));
 
     // After a burn: another copy is offered, and a blank disc has gone in.
     window.setAutoFreshTip(false);
@@ -76,6 +62,6 @@ int main(int argc, char** argv)
     window.setMoreButtonTitle(localized("BurnMoreButtonTitle", "More"));
     window.setNoThanksButtonTitle(localized("NoThanksButtonTitle", "No,thanks"));
     drive->setStatus(dvdtest::FakeDiscDriveMonitor::blankDisc(4'700'000'000));
-    photograph(QStringLiteral("burn-more"));
-    return g_written ? 0 : 1;
+    g_camera.photograph(QStringLiteral("burn-more"));
+    return g_camera.exitCode();
 }
