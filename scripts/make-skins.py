@@ -524,6 +524,41 @@ def edit_image():
     return files
 
 
+def crop_editor():
+    """The crop editor: transport buttons, its slider's pictures, the Reset and Cancel face,
+    the rectangle's corner handles (19 x 19, the corner at the named keypad position: p1 top
+    left, p3 top right, p7 bottom left, p9 bottom right) and its centre marker."""
+    files = {}
+    transport = {
+        "crop_play": PLAY_GLYPH,
+        "pip_pause": PAUSE_GLYPH,
+        "crop_preFrame": TRANSPORT_GLYPHS["player_PreFrameBtn"],
+        "crop_nextFrame": TRANSPORT_GLYPHS["player_NextFrameBtn"],
+    }
+    for name, glyph in transport.items():
+        for state in ("normal", "down"):
+            face, glyph_colour = BUTTON_STATES[state]
+            files[f"{name}_{state}"] = round_button(glyph, face, glyph_colour)
+    # The pressed Previous Frame button keeps its historical name.
+    files["crop_proFrame_down"] = files.pop("crop_preFrame_down")
+    files["cropPlayer_progress_background"] = svg(21, 6, f'<rect width="21" height="6" rx="3" fill="{ACCENT}"/>')
+    files["crop_playCongrol_background"] = band(21, 36, RAISED, PANEL, highlight=CONTROL, shadow=SHADOW)
+    files["mediaEdit_restBtn_normal"] = text_button(CONTROL, LINE)
+    files["mediaEdit_restBtn_down"] = text_button(CONTROL_HOVER, ACCENT)
+    corners = {"p1": "M1.5 17.5 V1.5 H17.5", "p3": "M1.5 1.5 H17.5 V17.5", "p7": "M1.5 1.5 V17.5 H17.5",
+               "p9": "M1.5 17.5 H17.5 V1.5"}
+    for name, path in corners.items():
+        files[f"crop_Rect.{name}"] = svg(
+            19, 19, f'<path d="{path}" fill="none" stroke="{SHADOW}" stroke-width="4" stroke-opacity="0.6"/>'
+            f'<path d="{path}" fill="none" stroke="#FFFFFF" stroke-width="3"/>'
+        )
+    files["crop_cropRect_focus"] = svg(
+        26, 26, f'<circle cx="13" cy="13" r="6" fill="none" stroke="#FFFFFF" stroke-width="1.5"/>'
+        f'<path d="M13 3 V9 M13 17 V23 M3 13 H9 M17 13 H23" stroke="#FFFFFF" stroke-width="1.5"/>'
+    )
+    return files
+
+
 def edit_cursors():
     """The preview's direct-manipulation cursors (files named after their slices, "&" left
     out): two-headed arrows along each direction, moving, turning and picking a colour."""
@@ -840,6 +875,7 @@ def main():
         (SKINS / "MultiImage", startup_window()),
         (RESOURCES / "images", startup_background()),
         (SKINS / "EditImage", edit_image()),
+        (SKINS / "EditImage", crop_editor()),
         (SKINS / "mainform", popover()),
         (SKINS / "EditImage", accordion()),
         (SKINS / "mainform", about()),

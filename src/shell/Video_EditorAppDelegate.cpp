@@ -16,6 +16,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "shell/AboutWndCtl.h"
+#include "shell/ClipEditorMakers.h"
 #include "shell/ExportWndAdapter.h"
 #include "shell/ExportWndSession.h"
 #include "shell/LocalUsageStatistics.h"
@@ -211,6 +212,7 @@ void Video_EditorAppDelegate::startUsageStatistics()
 void Video_EditorAppDelegate::initWindows()
 {
     _mainWndController = &MainWndController::shareMainWndController();
+    installClipEditorMakers(*_mainWndController);
     _mainWndController->setTerminateReply([this](bool terminate) { replyToApplicationShouldTerminate(terminate); });
     _exportSession = std::make_unique<ExportWndSession>(*_mainWndController);
     initAndLocalizedMainMenu();

@@ -1,0 +1,7 @@
+#pragma once
+
+class MainWndController;
+
+// Registers the makers of the clip editors that are built with the main window's editor
+// hosting (MainWndController::editorWindows), so that its commands open them.
+void installClipEditorMakers(MainWndController& controller);
