@@ -265,6 +265,12 @@ void CropViewWndCtrl::localizeAndColour()
         setTextColour(matrixCell(column), colour);
     for (ImageButton* button : {_btnReset, _btnCancel, _btnDone})
         button->setTitleStyle(colour, font);
+    // The light titles need a dark field under them.
+    for (QLineEdit* field : {_txtWidth, _txtHeight}) {
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Base, QColor(0x2A, 0x2E, 0x35));
+        field->setPalette(palette);
+    }
     setTextColour(_lblMessage, colour);
 }
 
