@@ -21,16 +21,14 @@
 #include "model/project/TQCustomUndoManager.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
+#include "support/LookCamera.h"
 #include "support/TestEnvironment.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <cstdio>
 
 namespace {
 
@@ -55,15 +53,6 @@ std::shared_ptr<VideoClip> mainTrackClip(const QString& path)
     return clip;
 }
 
-bool photograph(const QString& folder, const char* name)
-{
-    QTest::qWait(1200);
-    const QString file = QDir(folder).filePath(QLatin1String(name));
-    const bool saved = QGuiApplication::primaryScreen()->grabWindow(0).save(file);
-    std::printf("%s\n", qPrintable(file));
-    return saved;
-}
-
 void dragCorner(CropView* view, QPointF to)
 {
     const QRectF c = view->cropRect();
@@ -82,8 +71,6 @@ int main(int argc, char** argv)
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/crop-look-home-XXXXXX"));
     testsupport::usePrivateHome(home.path());
     QApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("SCREENSHOT_DIR", ".");
-    QDir().mkpath(folder);
     InitAppSetting();
     SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
     render::StreamSource::attach();
@@ -91,16 +78,16 @@ int main(int argc, char** argv)
     g_CommonUndoManager = new TQCustomUndoManager;
 
     auto wide = mainTrackClip(testPicture({640, 360}));
-    bool written = true;
+    testsupport::LookCamera camera;
     {
         CropViewWndCtrl window;
         window.setEditResource(wide, 1.0);
         window.move(60, 40);
         window.show();
-        written = photograph(folder, "crop-16x9.png") && written;
+        camera.photograph(QStringLiteral("crop-16x9"), 1200);
         window.matrixCell(CropViewWndCtrl::Column4_3)->click();
         dragCorner(window.cropView(), window.cropView()->maxRect().center() + QPointF(80, -40));
-        written = photograph(folder, "crop-4x3.png") && written;
+        camera.photograph(QStringLiteral("crop-4x3"), 1200);
         window.cancelAction();
     }
     auto classic = mainTrackClip(testPicture({480, 360}));
@@ -111,8 +98,8 @@ int main(int argc, char** argv)
         window.show();
         window.matrixCell(CropViewWndCtrl::ColumnFree)->click();
         dragCorner(window.cropView(), window.cropView()->maxRect().center() + QPointF(60, -20));
-        written = photograph(folder, "crop-free.png") && written;
+        camera.photograph(QStringLiteral("crop-free"), 1200);
         window.cancelAction();
     }
-    return written ? 0 : 1;
+    return camera.exitCode();
 }
