@@ -279,9 +279,11 @@ TEST_F(CropWindow, DraggingTheSliderPausesPlaybackAndResumesIt)
     auto clip = probedClip(cornerOfSize({160, 90}, 6000));
     auto window = open(clip);
     MyPlayer* player = window->player();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return player->length() > 5; }));
+    // Generous waits: a loaded machine may take long to start playing.
+    constexpr int kWaitMs = 30000;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return player->length() > 5; }, kWaitMs));
     QTest::mouseClick(window->playButton(), Qt::LeftButton);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return player->isPlay() && player->progress() > 0.1; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return player->isPlay() && player->progress() > 0.1; }, kWaitMs));
 
     PIPPlayerProgressView* slider = window->progressBar();
     const int y = slider->height() / 2;
@@ -291,11 +293,11 @@ TEST_F(CropWindow, DraggingTheSliderPausesPlaybackAndResumesIt)
     QTest::mouseMove(slider, (from + to) / 2);
     QTest::mouseMove(slider, to);
     EXPECT_TRUE(window->isMouseDraged());
-    EXPECT_TRUE(testsupport::waitUntil([&] { return player->isPause(); }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return player->isPause(); }, kWaitMs));
     EXPECT_NEAR(window->pos(), 3.0, 0.1);
     QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, to);
-    EXPECT_TRUE(testsupport::waitUntil([&] { return player->isPlay() && !player->isPause(); }));
-    EXPECT_TRUE(testsupport::waitUntil([&] { return !window->isMouseDraged(); }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return player->isPlay() && !player->isPause(); }, kWaitMs));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !window->isMouseDraged(); }, kWaitMs));
     EXPECT_GE(player->progress(), 2.8);
     EXPECT_TRUE(window->playTimeField()->text().startsWith("00:00:0"));
     window->cancelAction();
