@@ -2,6 +2,7 @@
 
 #include "dialogs/OpenPanel.h"
 #include "library/InspectorWindowController.h"
+#include "library/LibraryPages.h"
 #include "library/MediaResourceSorting.h"
 #include "library/ResourceViewController.h"
 #include "library/VEResourceBrowserView.h"
@@ -175,15 +176,9 @@ void MediaResourceViewDateSource::buildPage()
     page->addWidget(_scrollArea, 1);
 
     // Colours of the application settings: the filter's text and the captions' grey.
-    const QVariantMap listText = g_dicAppSetting.value(QStringLiteral("ResourceListTextColors")).toMap();
-    if (!listText.isEmpty())
-        _popupFilterButton->setTextColor(QColor::fromRgbF(listText.value(QStringLiteral("Red")).toFloat(),
-                                                          listText.value(QStringLiteral("Green")).toFloat(),
-                                                          listText.value(QStringLiteral("Blue")).toFloat(),
-                                                          listText.value(QStringLiteral("Alpha"), 1.0).toFloat()));
-    bool isNumber = false;
-    const double grey = g_dicAppSetting.value(QStringLiteral("ResourceViewItemTitleColor")).toDouble(&isNumber);
-    const QColor titleColour = isNumber ? QColor::fromRgbF(grey, grey, grey) : QColor(0xE8, 0xEA, 0xED);
+    if (const auto text = LibraryPages::filterTextColour())
+        _popupFilterButton->setTextColor(*text);
+    const QColor titleColour = LibraryPages::captionColour().value_or(QColor(0xE8, 0xEA, 0xED));
     _mediaResourceBrowserView->setTitleColor(titleColour);
     QPalette colours = _mediaTitle->palette();
     colours.setColor(QPalette::WindowText, titleColour);
@@ -568,11 +563,7 @@ void MediaResourceViewDateSource::timelineAddingFilesComplete()
 
 void MediaResourceViewDateSource::postSelectedToPlay(const std::shared_ptr<CommonResource>& resource, bool startPlay)
 {
-    QVariantMap info;
-    if (startPlay)
-        info.insert(QStringLiteral("StartPlay"), true);
-    platform::NotificationCenter::defaultCenter().postNotificationName(
-        ResourceDidSelectedToPlayNotification, resource ? QVariant::fromValue(resource) : QVariant(), info);
+    LibraryPages::postSelectedToPlay(resource, startPlay);
 }
 
 void MediaResourceViewDateSource::addResources(const QList<int>& indexes, int trackType)

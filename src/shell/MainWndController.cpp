@@ -1,7 +1,12 @@
 #include "shell/MainWndController.h"
 
+#include "library/EffectResourceViewDateSource.h"
+#include "library/IntroResourceViewDateSource.h"
 #include "library/MediaResourceViewDateSource.h"
+#include "library/PIPResourceViewDateSource.h"
 #include "library/ResourceViewController.h"
+#include "library/TitleResourceViewDateSource.h"
+#include "library/TransitionResourceViewDateSource.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
 #include "model/clips/CommonClip.h"
@@ -213,6 +218,11 @@ MainWndController::~MainWndController()
     // The media page leaves the window first: its data source deletes it along with itself.
     _mediaResourceDataSource->mediaResourceView()->setParent(nullptr);
     delete _mediaResourceDataSource;
+    for (auto& category : _categoryDataSources) {
+        if (category)
+            category->pageView()->setParent(nullptr);
+        category.reset();
+    }
     delete _window;
     timeline().clearTimeline(g_projectType);
     delete g_CommonUndoManager;
@@ -276,16 +286,22 @@ void MainWndController::buildTimeline()
     _window->timelineView()->layout()->addWidget(_timelineViewCtrl);
 }
 
-// The library's pages, in the order of the category buttons; the media page is the media
-// list's, the other categories' pages are empty until their data sources exist.
+// The library's pages, in the order of the category buttons: the media list's page, then
+// the built-in categories'.
 void MainWndController::buildLibrary()
 {
     _resourceViewController = std::make_unique<ResourceViewController>();
+    ResourceViewController* owner = _resourceViewController.get();
     _resourceViewController->setDelegate(this);
-    _mediaResourceDataSource = new MediaResourceViewDateSource(_resourceViewController.get());
+    _mediaResourceDataSource = new MediaResourceViewDateSource(owner);
+    _categoryDataSources[MainWindow::Title] = std::make_unique<TitleResourceViewDateSource>(owner);
+    _categoryDataSources[MainWindow::Effect] = std::make_unique<EffectResourceViewDateSource>(owner);
+    _categoryDataSources[MainWindow::PIP] = std::make_unique<PIPResourceViewDateSource>(owner);
+    _categoryDataSources[MainWindow::Transition] = std::make_unique<TransitionResourceViewDateSource>(owner);
+    _categoryDataSources[MainWindow::Intro] = std::make_unique<IntroResourceViewDateSource>(owner);
     _window->resourceBox()->addWidget(_mediaResourceDataSource->mediaResourceView());
     for (int category = MainWindow::Media + 1; category < MainWindow::CategoryCount; ++category)
-        _window->resourceBox()->addWidget(new QWidget(_window->resourceBox()));
+        _window->resourceBox()->addWidget(_categoryDataSources[category]->pageView());
 }
 
 void MainWndController::connectControls()
@@ -523,13 +539,16 @@ void MainWndController::showResourcePage(MainWindow::Category category)
     _window->resourceBox()->setCurrentIndex(category);
     if (category == MainWindow::Media)
         _mediaResourceDataSource->reloadData();
+    else
+        _categoryDataSources[category]->reloadData();
 }
 
-// Only the media category has a page with a selection so far.
 void MainWndController::clearCategorySelection(MainWindow::Category category)
 {
     if (category == MainWindow::Media)
         _mediaResourceDataSource->removeAllSelectedState();
+    else
+        _categoryDataSources[category]->removeAllSelectedState();
 }
 
 // ---- media browser ---------------------------------------------------------------------------
@@ -825,6 +844,10 @@ void MainWndController::clearPlayer()
 void MainWndController::clearAllResouseWhenExit()
 {
     _mediaResourceDataSource->clearAllResouces();
+    for (auto& category : _categoryDataSources) {
+        if (category)
+            category->clearAllResouces();
+    }
     timeline().deleteResourcesFromResourceManager(timeline().allResourcesByType(1), false);
 }
 

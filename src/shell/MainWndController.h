@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -23,6 +24,7 @@ class DocumentSheets;
 class MainMenu;
 class PlayerViewController;
 class MediaBrowserHost;
+class CategoryResourceViewDateSource;
 class MediaResourceViewDateSource;
 class PIPOverlayHost;
 class PreviewForTimeline;
@@ -59,6 +61,11 @@ public:
     TimelineViewController* timelineViewController() const { return _timelineViewCtrl; }
     ResourceViewController* resourceViewController() const { return _resourceViewController.get(); }
     MediaResourceViewDateSource* mediaResourceDataSource() const { return _mediaResourceDataSource; }
+    // The data source of a category's page other than the media page (null for Media).
+    CategoryResourceViewDateSource* categoryDataSource(MainWindow::Category category) const
+    {
+        return _categoryDataSources[category].get();
+    }
 
     // ---- library pages -------------------------------------------------------------------
     // Each shows its category's page; a click on the lit button keeps it lit. `sender` is the
@@ -335,6 +342,7 @@ private:
     std::unique_ptr<PreviewForTimeline> _timelinePreview;
     std::unique_ptr<ResourceViewController> _resourceViewController;
     MediaResourceViewDateSource* _mediaResourceDataSource = nullptr;
+    std::array<std::unique_ptr<CategoryResourceViewDateSource>, MainWindow::CategoryCount> _categoryDataSources;
     MediaBrowserHost* _mediaBrowser = nullptr;
     WindowWillCloseFilter* _closeFilter = nullptr;
     DisableMouseActionView* _resListDisableView = nullptr;

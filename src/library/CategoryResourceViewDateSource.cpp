@@ -1,0 +1,365 @@
+#include "library/CategoryResourceViewDateSource.h"
+
+#include "library/LibraryPages.h"
+#include "library/ResourceViewController.h"
+#include "library/VEResourceBrowserView.h"
+#include "library/VEResourceItem.h"
+#include "model/core/GlobalKeys.h"
+#include "model/core/StringHelpers.h"
+#include "model/project/CommonTimeline.h"
+#include "platform/Bundle.h"
+#include "platform/UsageStatistics.h"
+#include "player/ResourceListPreviewPlayerViewController.h"
+#include "toolkit/CustomPopUpButton.h"
+#include "toolkit/CustomizeScroller.h"
+#include "toolkit/EditMenu.h"
+#include "toolkit/EditMenuItem.h"
+#include "toolkit/ResourceBackgroundView.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kFavorite = QStringLiteral("Favorite");
+
+QString localized(const char* key)
+{
+    return platform::LocalizedString(QString::fromLatin1(key));
+}
+
+}  // namespace
+
+CategoryResourceViewDateSource::CategoryResourceViewDateSource(LibraryCategory category,
+                                                               ResourceViewController* owner, QObject* parent)
+    : QObject(parent), _category(std::move(category)), _ownerView(owner)
+{
+    buildPage();
+    buildContextMenu();
+}
+
+CategoryResourceViewDateSource::~CategoryResourceViewDateSource()
+{
+    if (_pageView && !_pageView->parent())
+        delete _pageView;
+}
+
+// --- Page -----------------------------------------------------------------------------------
+
+void CategoryResourceViewDateSource::buildPage()
+{
+    _pageView = new ResourceBackgroundView;
+    _pageView->setSliceName(QStringLiteral("resource_browse_background"));
+    _pageView->setImageName(QStringLiteral("mainform"));
+    _pageView->setDrawType(0);
+
+    _titleField = new QLabel(localized(_category.pageTitle));
+    _filterButton = new CustomPopUpButton;
+    _filterButton->setFixedSize(110, 24);
+    for (const LibraryCategory::Filter& filter : _category.filters)
+        _filterButton->addItem(localized(filter.title), QByteArray(filter.action));
+    connect(_filterButton, &QComboBox::activated, this, &CategoryResourceViewDateSource::chooseFilter);
+
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(12, 6, 10, 4);
+    bar->addWidget(_titleField);
+    bar->addStretch();
+    bar->addWidget(_filterButton);
+
+    _scrollArea = new QScrollArea;
+    _scrollArea->setFrameShape(QFrame::NoFrame);
+    _scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scrollArea->setVerticalScrollBar(new CustomizeScroller);
+    _scrollArea->viewport()->setAutoFillBackground(false);
+    _browserView = new VEResourceBrowserView;
+    _browserView->setDataSource(this);
+    _browserView->setDelegate(this);
+    _browserView->setIsMultiSelecte(false);
+    _scrollArea->setWidget(_browserView);
+    // The page's background shows through the area and the grid (setWidget turned filling on).
+    _scrollArea->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    _browserView->setAutoFillBackground(false);
+
+    auto* page = new QVBoxLayout(_pageView);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addLayout(bar);
+    page->addWidget(_scrollArea, 1);
+
+    if (const auto text = LibraryPages::filterTextColour())
+        _filterButton->setTextColor(*text);
+    const QColor titleColour = LibraryPages::captionColour().value_or(QColor(0xE8, 0xEA, 0xED));
+    _browserView->setTitleColor(titleColour);
+    QPalette colours = _titleField->palette();
+    colours.setColor(QPalette::WindowText, titleColour);
+    _titleField->setPalette(colours);
+}
+
+void CategoryResourceViewDateSource::buildContextMenu()
+{
+    _editMenu = std::make_unique<EditMenu>();
+    _editMenu->setDelegate(this);
+    _editMenu->addItemWithTitle(localized("Apply"), this, _category.applyAction);
+    _editMenu->addItemWithTitle(localized("Remove from favorite"), this, _category.favoriteAction);
+    if (!_category.isTransition)
+        return;
+    _editMenu->addSeparator();
+    _editMenu->addItemWithTitle(localized("Apply to All"), this, "clickApplyToAll");
+    _editMenu->addSeparator();
+    _editMenu->addItemWithTitle(localized("Random"), this, "clickRandomTransitionToTimeline");
+}
+
+// --- List -----------------------------------------------------------------------------------
+
+void CategoryResourceViewDateSource::reloadData()
+{
+    const int row = _filterButton->currentIndex();
+    fillList(row >= 0 ? _category.filters[row].value : nullptr);
+    _browserView->setHasAddButton(true);
+    _browserView->reloadData();
+    reselectByName();
+    if (_category.clearsPreviewOnReload)
+        clearPreview();
+}
+
+// With a value, the model's resources of the category's type in the model's order that are
+// favourites ("Favorite") or of that source category; without one, all of them.
+void CategoryResourceViewDateSource::fillList(const char* value)
+{
+    const CommonResourceList all = CommonTimeline::defaultCommonTimeline().allResourcesByType(_category.type);
+    if (!value) {
+        _items = all;
+        return;
+    }
+    const QString filter = QString::fromLatin1(value);
+    _items.clear();
+    for (const std::shared_ptr<CommonResource>& resource : all) {
+        if (filter == kFavorite ? isFavoriteResource(resource->name()) : resource->resourceCategory() == filter)
+            _items.append(resource);
+    }
+}
+
+void CategoryResourceViewDateSource::filterBySourceForType(const QString& value)
+{
+    fillList(value.toLatin1().constData());
+    _browserView->reloadData();
+}
+
+void CategoryResourceViewDateSource::setSelectedMenuState(int index)
+{
+    if (index >= 0 && index < _filterButton->count())
+        _filterButton->setCurrentIndex(index);
+}
+
+void CategoryResourceViewDateSource::chooseFilter(int index)
+{
+    if (index < 0 || index >= int(_category.filters.size()))
+        return;
+    setSelectedMenuState(index);
+    if (const char* value = _category.filters[index].value)
+        filterBySourceForType(QString::fromLatin1(value));
+    else
+        reloadData();
+    reselectByName();
+    clearPreview();
+}
+
+void CategoryResourceViewDateSource::reselectByName()
+{
+    for (int i = 0; i < _items.size(); ++i) {
+        if (!_selectedResourceName.isEmpty() && _items[i]->name() == _selectedResourceName) {
+            _browserView->setResourceSelectedIndexs({i});
+            return;
+        }
+    }
+    _browserView->setResourceSelectedIndexs({});
+}
+
+void CategoryResourceViewDateSource::clearAllResouces()
+{
+    _items.clear();
+    _browserView->reloadData();
+}
+
+void CategoryResourceViewDateSource::removeAllSelectedState()
+{
+    _browserView->deleteAllSelectedItem();
+}
+
+void CategoryResourceViewDateSource::clearPreview() const
+{
+    ResourceListPreviewPlayerViewController::controller().clearPlayer();
+}
+
+// --- Favourites -----------------------------------------------------------------------------
+
+QStringList* CategoryResourceViewDateSource::favoriteList() const
+{
+    return _ownerView ? &(_ownerView->*_category.favorites)() : nullptr;
+}
+
+bool CategoryResourceViewDateSource::isFavoriteResource(const QString& name) const
+{
+    const QStringList* favorites = favoriteList();
+    return favorites && favorites->contains(name);
+}
+
+int CategoryResourceViewDateSource::firstSelectedIndex() const
+{
+    const QList<int> selection = _browserView->resourceSelectedIndexs();
+    return selection.isEmpty() ? -1 : selection.first();
+}
+
+bool CategoryResourceViewDateSource::isSelectedFavorite() const
+{
+    const int index = firstSelectedIndex();
+    return isValidIndex(index) && isFavoriteResource(_items[index]->name());
+}
+
+void CategoryResourceViewDateSource::clickAddToFavorite(EditMenuItem* sender)
+{
+    const int index = firstSelectedIndex();
+    QStringList* favorites = favoriteList();
+    if (!isValidIndex(index) || !favorites) {
+        reloadData();
+        return;
+    }
+    const QString name = _items[index]->name();
+    if (sender && sender->tag() != 0) {
+        favorites->removeAll(name);
+    } else if (!favorites->contains(name)) {
+        favorites->append(name);
+        if (_category.favoriteUsageKey)
+            platform::UsageStatistics::current().autoCreatedIncreaseDataCollect(
+                QString::fromLatin1(_category.favoriteUsageKey), name);
+    }
+    (_ownerView->*_category.saveFavorites)();
+    reloadData();
+}
+
+// --- Context menu ---------------------------------------------------------------------------
+
+void CategoryResourceViewDateSource::editMenuWillOpen(EditMenu* menu)
+{
+    const bool hasSelection = !_browserView->resourceSelectedIndexs().isEmpty();
+    for (int i = 0; i < menu->menuItemCount(); ++i) {
+        EditMenuItem* item = menu->menuItemAtIndex(i);
+        const QByteArray action = item->action();
+        if (action == _category.favoriteAction) {
+            item->setTag(isSelectedFavorite() ? 1 : 0);
+            item->setTitle(localized(item->tag() ? "Remove from favorite" : "Add to favorite"));
+            item->setIsEnable(hasSelection);
+        } else if (action == _category.applyAction || action == "clickApplyToAll") {
+            item->setIsEnable(hasSelection);
+        } else {
+            item->setIsEnable(!_category.isTransition || action == "clickRandomTransitionToTimeline");
+        }
+    }
+}
+
+void CategoryResourceViewDateSource::clickApplyToTimeline()
+{
+    addResources(_browserView->resourceSelectedIndexs());
+}
+
+void CategoryResourceViewDateSource::addResources(const QList<int>& indexes)
+{
+    CommonResourceList resources;
+    for (int index : indexes) {
+        if (isValidIndex(index))
+            resources.append(_items[index]);
+    }
+    if (!resources.isEmpty() && _ownerView)
+        _ownerView->addResourcesToTimeLine(resources, 0);
+}
+
+void CategoryResourceViewDateSource::clickApplyToAll()
+{
+    const int index = firstSelectedIndex();
+    if (isValidIndex(index) && _ownerView)
+        _ownerView->addTransitionApplyToAllTimeLine(_items[index], false);
+}
+
+void CategoryResourceViewDateSource::clickRandomTransitionToTimeline()
+{
+    if (_ownerView)
+        _ownerView->addTransitionApplyToAllTimeLine(nullptr, true);
+}
+
+// --- Grid data source and delegate ----------------------------------------------------------
+
+int CategoryResourceViewDateSource::numberOfRowsInBrowserView(VEResourceBrowserView*)
+{
+    return int(_items.size());
+}
+
+std::unique_ptr<VEResourceItem> CategoryResourceViewDateSource::mediaBrowserObjectValueForRow(VEResourceBrowserView*,
+                                                                                              int row)
+{
+    if (!isValidIndex(row))
+        return nullptr;
+    const std::shared_ptr<CommonResource>& resource = _items[row];
+    auto item = std::make_unique<VEResourceItem>(resource->name(), resource->image());
+    item->setCommonResoure(resource);
+    item->setIsFavorite(isFavoriteResource(resource->name()));
+    const qint64 seconds = qint64(resource->property().value(kMediaDurationKey).toDouble());
+    item->setResourceTip(QStringLiteral("%1\n%2").arg(resource->name(), timeFormat(seconds)));
+    return item;
+}
+
+bool CategoryResourceViewDateSource::mediaBrowserWillClickResourceItem(VEResourceBrowserView*, int index)
+{
+    if (index == -1 && _ownerView)
+        _ownerView->resourceViewBrowserLossFocus();
+    return true;
+}
+
+void CategoryResourceViewDateSource::mediaBrowserDidSelectedRowAtIndex(VEResourceBrowserView*, int index)
+{
+    if (!isValidIndex(index))
+        return;
+    _selectedResourceName = _items[index]->name();
+    LibraryPages::postSelectedToPlay(_items[index]);
+}
+
+void CategoryResourceViewDateSource::mediaBrowserDoubleClickResourceItem(VEResourceBrowserView*, int index)
+{
+    if (isValidIndex(index))
+        LibraryPages::postSelectedToPlay(_items[index], true);
+}
+
+void CategoryResourceViewDateSource::mediaBrowserRightMouseHitSelectedItems(VEResourceBrowserView*,
+                                                                           const QPoint& globalPos,
+                                                                           const QList<int>& hitItems)
+{
+    LibraryPages::postSelectedToPlay(nullptr);
+    if (!hitItems.isEmpty() && isValidIndex(hitItems.last()))
+        LibraryPages::postSelectedToPlay(_items[hitItems.last()]);
+    _editMenu->popUpAtPoint(globalPos);
+}
+
+void CategoryResourceViewDateSource::mediaBrowserAddResourcesAtIndexToTimeLine(VEResourceBrowserView*,
+                                                                              const QList<int>& indexes)
+{
+    addResources(indexes);
+}
+
+void CategoryResourceViewDateSource::mediaBrowserStartPlayRect(VEResourceBrowserView* view, const QRect& rect,
+                                                               int index)
+{
+    ResourceListPreviewPlayerViewController& preview = ResourceListPreviewPlayerViewController::controller();
+    preview.stop();
+    preview.setSuperview(nullptr, QRect());
+    if (!isValidIndex(index))
+        return;
+    preview.setResource(_items[index]->resourceStream());
+    preview.play();
+    preview.setSuperview(view, rect);
+}
+
+void CategoryResourceViewDateSource::mediaBrowserStopPlayResourceAtIndex(VEResourceBrowserView*, int)
+{
+    clearPreview();
+}

@@ -1,0 +1,38 @@
+#include "library/LibraryPages.h"
+
+#include "model/core/GlobalData.h"
+#include "model/core/GlobalKeys.h"
+#include "platform/NotificationCenter.h"
+
+namespace LibraryPages {
+
+std::optional<QColor> filterTextColour()
+{
+    const QVariantMap listText = g_dicAppSetting.value(QStringLiteral("ResourceListTextColors")).toMap();
+    if (listText.isEmpty())
+        return std::nullopt;
+    return QColor::fromRgbF(listText.value(QStringLiteral("Red")).toFloat(),
+                            listText.value(QStringLiteral("Green")).toFloat(),
+                            listText.value(QStringLiteral("Blue")).toFloat(),
+                            listText.value(QStringLiteral("Alpha"), 1.0).toFloat());
+}
+
+std::optional<QColor> captionColour()
+{
+    bool isNumber = false;
+    const double grey = g_dicAppSetting.value(QStringLiteral("ResourceViewItemTitleColor")).toDouble(&isNumber);
+    if (!isNumber)
+        return std::nullopt;
+    return QColor::fromRgbF(grey, grey, grey);
+}
+
+void postSelectedToPlay(const std::shared_ptr<CommonResource>& resource, bool startPlay)
+{
+    QVariantMap info;
+    if (startPlay)
+        info.insert(QStringLiteral("StartPlay"), true);
+    platform::NotificationCenter::defaultCenter().postNotificationName(
+        ResourceDidSelectedToPlayNotification, resource ? QVariant::fromValue(resource) : QVariant(), info);
+}
+
+}  // namespace LibraryPages

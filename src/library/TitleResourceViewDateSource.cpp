@@ -1,0 +1,21 @@
+#include "library/TitleResourceViewDateSource.h"
+
+#include "library/CategoryFilters.h"
+#include "library/ResourceViewController.h"
+
+TitleResourceViewDateSource::TitleResourceViewDateSource(ResourceViewController* owner, QObject* parent)
+    : CategoryResourceViewDateSource(LibraryCategory{
+                                       .type = ResourceTypeTitle,
+                                       .pageTitle = "Title",
+                                       .filters = CategoryFilters::kFavoriteFilters,
+                                       .favorites = &ResourceViewController::textFavoriteArray,
+                                       .saveFavorites = &ResourceViewController::saveTextFavoriteArr,
+                                       .favoriteUsageKey = "title_favorite",
+                                       .applyAction = "clickApplyTitle",
+                                       .favoriteAction = "clickAddToFavoriteTitle",
+                                       .isTransition = false,
+                                       .clearsPreviewOnReload = false,
+                                   },
+                                   owner, parent)
+{
+}
