@@ -1,9 +1,11 @@
 // Pictures of the media page and the information window over the real resource library, for a
 // person to look at (not a test): the page empty, filled with generated media and a selection,
 // its context menu, its sort menu, and the information window of a video, a sound file and a
-// picture.
+// picture; and each built-in category's page with two favourites marked, and the transition
+// page's context menu.
 //
-//   library_look [FOLDER]    writes FOLDER/media-page-*.png and FOLDER/inspector-*.png
+//   library_look [FOLDER]    writes FOLDER/media-page-*.png, FOLDER/inspector-*.png and
+//                            FOLDER/category-*.png
 //                            (FOLDER defaults to $SCREENSHOT_DIR, else the current folder)
 //
 // Run it on a display: scripts/screenshots.sh FOLDER library_look
@@ -11,9 +13,14 @@
 #include "MediaFixtures.h"
 
 #include "engine/EngineFactories.h"
+#include "library/EffectResourceViewDateSource.h"
 #include "library/InspectorWindowController.h"
+#include "library/IntroResourceViewDateSource.h"
 #include "library/MediaResourceViewDateSource.h"
+#include "library/PIPResourceViewDateSource.h"
 #include "library/ResourceViewController.h"
+#include "library/TitleResourceViewDateSource.h"
+#include "library/TransitionResourceViewDateSource.h"
 #include "library/VEResourceBrowserView.h"
 #include "model/core/GlobalData.h"
 #include "model/project/CommonTimeline.h"
@@ -37,6 +44,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -78,6 +86,41 @@ QString copyOf(enginetest::Media media, const QString& name)
     const QString path = testsupport::makeScratchFolder(QStringLiteral("look")) + QLatin1Char('/') + name;
     QFile::copy(enginetest::mediaFile(media), path);
     return path;
+}
+
+// Each category's page with its second and fourth resources as favourites, the second
+// selected; the transition page also with its context menu open.
+void lookAtCategories(ResourceViewController& owner)
+{
+    std::unique_ptr<CategoryResourceViewDateSource> pages[] = {
+        std::make_unique<EffectResourceViewDateSource>(&owner), std::make_unique<TitleResourceViewDateSource>(&owner),
+        std::make_unique<TransitionResourceViewDateSource>(&owner),
+        std::make_unique<IntroResourceViewDateSource>(&owner), std::make_unique<PIPResourceViewDateSource>(&owner)};
+    const char* const names[] = {"category-effect", "category-title", "category-transition", "category-intro",
+                                 "category-pip"};
+    QStringList* favorites[] = {&owner.effectFavoriteArray(), &owner.textFavoriteArray(),
+                                &owner.transitionFavoriteArray(), &owner.introFavoriteArray(),
+                                &owner.pipFavoriteArray()};
+    for (int i = 0; i < 5; ++i) {
+        CategoryResourceViewDateSource& page = *pages[i];
+        page.reloadData();
+        *favorites[i] = {page.items()[1]->name(), page.items()[3]->name()};
+        page.reloadData();
+        page.browserView()->setResourceSelectedIndexs({1});
+        QWidget* view = page.pageView();
+        view->resize(530, 420);
+        view->move(40, 40);
+        view->show();
+        save(screenOf(view), names[i]);
+        if (page.category().isTransition) {
+            VEResourceBrowserView* grid = page.browserView();
+            const QPoint onTile = grid->widgetRect(grid->items()[1]->resourceItemFrame()).center().toPoint();
+            QTest::mouseClick(grid, Qt::RightButton, Qt::NoModifier, onTile);
+            save(screenOf(view, page.contextMenu()), "category-transition-menu");
+            page.contextMenu()->dropDown();
+        }
+        view->hide();
+    }
 }
 
 }  // namespace
@@ -139,6 +182,8 @@ int main(int argc, char** argv)
         inspector.show();
         save(screenOf(&inspector), kinds[i]);
     }
+    view->hide();
+    lookAtCategories(owner);
     page.clearAllResouces();
     timeline.releaseObjects();
     return 0;
