@@ -353,14 +353,14 @@ TEST_F(CategoryPageTest, TransitionApplyToAllNeedsASelectionAndRandomDoesNot)
 
 TEST_F(CategoryPageTest, RestingOnATilePlaysItInTheSharedPreviewAndLeavingStopsIt)
 {
-    open(maker<PIPResourceViewDateSource>());
+    open(maker<TransitionResourceViewDateSource>());
     ResourceListPreviewPlayerViewController& preview = ResourceListPreviewPlayerViewController::controller();
     VEResourceBrowserView* grid = page->browserView();
-    const QPoint at = thumbnailOf(indexOf(QStringLiteral("Smile")));
+    const QPoint at = thumbnailOf(indexOf(QStringLiteral("Dissolve")));
     QCursor::setPos(grid->mapToGlobal(at));
     QTest::mouseMove(grid, at);
     ASSERT_TRUE(testsupport::waitUntil([&] { return preview.superview() == grid; }, 2000));
-    const QRect thumbnail = grid->widgetRect(grid->items()[indexOf(QStringLiteral("Smile"))]->resourceItemFrame()).toRect();
+    const QRect thumbnail = grid->widgetRect(grid->items()[indexOf(QStringLiteral("Dissolve"))]->resourceItemFrame()).toRect();
     EXPECT_TRUE(thumbnail.contains(preview.view()->geometry().center()));
 
     const QPoint away(grid->width() - 2, grid->height() - 2);
