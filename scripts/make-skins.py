@@ -559,6 +559,46 @@ def crop_editor():
     return files
 
 
+# The media inspector's pictures: page buttons (two halves of one segmented control), the
+# rows' − and + buttons (also in "mainform", where the photo and audio pages
+# take them) and the fade and pitch decorations.
+INSPECTOR_VALUES = ("brightness", "contrast", "hue", "saturation", "speed", "volume")
+
+
+def step_button(plus):
+    glyph = f'<rect x="5" y="8.25" width="8" height="1.5" fill="{TEXT}"/>'
+    if plus:
+        glyph += f'<rect x="8.25" y="5" width="1.5" height="8" fill="{TEXT}"/>'
+    return svg(18, 18, f'<circle cx="9" cy="9" r="8.5" fill="{CONTROL}" stroke="{LINE}"/>' + glyph)
+
+
+def inspector_steps():
+    files = {}
+    for value in INSPECTOR_VALUES:
+        files[f"mediaEdit_{value}_dec"] = step_button(False)
+        files[f"mediaEdit_{value}_inc"] = step_button(True)
+    return files
+
+
+def segment(left, face, border):
+    if left:
+        path = "M5.5 0.5 H89.5 V24.5 H5.5 A5 5 0 0 1 0.5 19.5 V5.5 A5 5 0 0 1 5.5 0.5 Z"
+    else:
+        path = "M0.5 0.5 H84.5 A5 5 0 0 1 89.5 5.5 V19.5 A5 5 0 0 1 84.5 24.5 H0.5 Z"
+    return svg(90, 25, f'<path d="{path}" fill="{face}" stroke="{border}"/>')
+
+
+def media_inspector():
+    files = inspector_steps()
+    for side, left in (("left", True), ("right", False)):
+        files[f"mediaEdit_{side}MainBtn_normal"] = segment(left, CONTROL, LINE)
+        files[f"mediaEdit_{side}MainBtn_down"] = segment(left, ACCENT, ACCENT)
+    # A ramp up (fade-in, also the pitch row's mark) and a ramp down ("&" left out of the file).
+    files["mediaEdit_pitchfadeIn"] = svg(18, 18, f'<path d="M2 15 L16 3 V15 Z" fill="{TEXT_DIM}"/>')
+    files["mediaEdit_fadeOut"] = svg(18, 18, f'<path d="M2 3 L16 15 H2 Z" fill="{TEXT_DIM}"/>')
+    return files
+
+
 def edit_cursors():
     """The preview's direct-manipulation cursors (files named after their slices, "&" left
     out): two-headed arrows along each direction, moving, turning and picking a colour."""
@@ -883,6 +923,8 @@ def main():
         (SKINS / "exportWnd", share_window()),
         (SKINS / "MultiImage", share_window_multi()),
         (RESOURCES / "images", export_page_images()),
+        (SKINS / "EditImage", media_inspector()),
+        (SKINS / "mainform", inspector_steps()),
     ):
         folder.mkdir(parents=True, exist_ok=True)
         for name, text in files.items():

@@ -1,6 +1,7 @@
 #include "shell/ClipEditorMakers.h"
 
 #include "editors/CropViewWndCtrl.h"
+#include "editors/MedieEditWndCtrl.h"
 #include "shell/EditorWindows.h"
 #include "shell/MainWndController.h"
 
@@ -18,9 +19,18 @@ QWidget* makeCropEditor(const EditorWindows::Request& request)
     return editor;
 }
 
+// The media inspector on the selected clip, with the main preview.
+QWidget* makeMediaInspector(const EditorWindows::Request& request)
+{
+    auto* inspector = new MedieEditWndCtrl(request.mainWindow);
+    inspector->setPlayerCtrl(request.preview);
+    return inspector;
+}
+
 }  // namespace
 
 void installClipEditorMakers(MainWndController& controller)
 {
     controller.editorWindows().setMaker(EditorWindows::Crop, makeCropEditor);
+    controller.editorWindows().setMaker(EditorWindows::MediaEdit, makeMediaInspector);
 }

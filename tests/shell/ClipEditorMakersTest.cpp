@@ -1,11 +1,15 @@
 // The clip editors the program registers with the main window: its Crop command opens the
-// real crop window on the selected clip, modally, and the window given back frees it.
+// real crop window on the selected clip, modally, and the window given back frees it; its
+// Edit command opens the media inspector with the preview, and closing it frees the window.
 
 #include "MainWindowFixture.h"
 
 #include "editors/CropViewWndCtrl.h"
+#include "editors/MedieEditWndCtrl.h"
 #include "model/core/GlobalData.h"
+#include "player/PlayerViewController.h"
 #include "shell/ClipEditorMakers.h"
+#include "support/TestEnvironment.h"
 #include "toolkit/ImageButton.h"
 
 #include <QApplication>
@@ -35,4 +39,29 @@ TEST_F(MainWindowFixture, TheCropCommandOpensTheCropWindowOnTheSelectedClip)
     EXPECT_TRUE(blocked);
     EXPECT_FALSE(window().isBlocked());
     EXPECT_EQ(std::static_pointer_cast<VideoClip>(clip)->getCropRect(), NLECropRect{});
+}
+
+TEST_F(MainWindowFixture, TheEditButtonOpensTheMediaInspectorOnTheSelectedClip)
+{
+    installClipEditorMakers(controller());
+    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 3000));
+    timeline().setClipFocus(clip, true, true);
+    postProjectChanged(true);
+    controller().updateButtonState();
+    ASSERT_TRUE(window().editButton()->isEnabled());
+    EXPECT_TRUE(window().rotateButton()->isEnabled());
+    QTest::mouseClick(window().editButton(), Qt::LeftButton);
+
+    auto* inspector = qobject_cast<MedieEditWndCtrl*>(controller().editorWindows().window(EditorWindows::MediaEdit));
+    ASSERT_NE(inspector, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(inspector));
+    EXPECT_EQ(inspector->playerCtrl(), controller().playerViewController());
+    EXPECT_EQ(inspector->videoClip(), clip);
+    EXPECT_TRUE(window().isBlocked());
+    QTest::mouseClick(inspector->colourRow(MedieEditWndCtrl::Brightness)->increaseButton(), Qt::LeftButton);
+    EXPECT_EQ(clip->getBrightness(), 1);
+
+    inspector->close();
+    EXPECT_FALSE(window().isBlocked());
+    EXPECT_TRUE(testsupport::waitUntil([] { return !controller().editorWindows().window(EditorWindows::MediaEdit); }));
 }

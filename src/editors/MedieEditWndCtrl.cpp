@@ -1,0 +1,856 @@
+#include "editors/MedieEditWndCtrl.h"
+
+#include "editors/InspectorSlider.h"
+#include "engine/program/ClipSettings.h"
+#include "model/clips/AudioClip.h"
+#include "model/clips/VideoClip.h"
+#include "model/core/GlobalData.h"
+#include "model/project/ChangeNotifications.h"
+#include "model/project/CommonTimeline.h"
+#include "model/project/TQCustomUndoManager.h"
+#include "platform/Bundle.h"
+#include "platform/UsageStatistics.h"
+#include "player/MyPlayer.h"
+#include "player/PlayerViewController.h"
+#include "toolkit/EditBackgroundView.h"
+#include "toolkit/ImageButton.h"
+#include "toolkit/MyCustomButton.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+namespace Settings = engine::ClipSettings;
+
+const QString kEditImage = QStringLiteral("EditImage");
+const QString kMainform = QStringLiteral("mainform");
+constexpr int kPageButtonsHeight = 25;
+constexpr int kButtonWidth = 71;
+
+struct ColourInfo {
+    const char* title;
+    const char* slices;  // the − and + pictures are <slices>_dec and <slices>_inc
+    const char* usageKey;
+    int minimum, maximum;
+};
+
+const ColourInfo kColours[MedieEditWndCtrl::ColourCount] = {
+    {"Brightness", "mediaEdit_brightness", "video_brightness", Settings::kMinColour, Settings::kMaxColour},
+    {"Contrast", "mediaEdit_contrast", "video_contrast", Settings::kMinColour, Settings::kMaxColour},
+    {"Hue", "mediaEdit_hue", "video_Hue", Settings::kMinHue, Settings::kMaxHue},
+    {"Saturation", "mediaEdit_saturation", "video_saturation", Settings::kMinColour, Settings::kMaxColour},
+};
+
+bool isSoundType(int type)
+{
+    return type == ClipTypeAudio || type == ClipTypeRecord || type == ClipTypeMusic;
+}
+
+// The value halfway along a slider, truncated: the neutral value of every range we use.
+double midpoint(const InspectorSlider& slider)
+{
+    return double(int((slider.minValue() + slider.maxValue()) * 0.5));
+}
+
+// "EditViewTextColor" as an opaque grey; white without the setting.
+QColor editTextColour()
+{
+    bool isNumber = false;
+    const double grey = g_dicAppSetting.value(QStringLiteral("EditViewTextColor")).toDouble(&isNumber);
+    return isNumber ? QColor::fromRgbF(grey, grey, grey) : QColor(Qt::white);
+}
+
+MyCustomButton* textButton(const QString& title, const QString& slice, QWidget* parent)
+{
+    auto* button = new MyCustomButton(parent);
+    button->setSliceName(slice + QStringLiteral("_normal"), kEditImage);
+    button->setAlternateImageName(slice + QStringLiteral("_down"), kEditImage);
+    button->setTitle(platform::LocalizedString(title));
+    button->setTextColor(editTextColour());
+    button->setFixedSize(kButtonWidth, kPageButtonsHeight);
+    return button;
+}
+
+}  // namespace
+
+MedieEditWndCtrl::MedieEditWndCtrl(QWidget* mainWindow) : QWidget(mainWindow, Qt::Tool)
+{
+    if (g_dicAppSetting.value(QStringLiteral("BrandType")).toInt() == 1)
+        setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    _editClip = CommonTimeline::defaultCommonTimeline().selectedClip();
+    _clipType = _editClip ? _editClip->clipType() : ClipTypeVideo;
+    if (_clipType == ClipTypeVideo) {
+        setWindowTitle(platform::LocalizedString(QStringLiteral("Video Inspector")));
+        placePage(buildVideoPage());
+        initVideoInspectorViewState();
+        btnVideoAction();
+    } else if (isSoundType(_clipType)) {
+        setWindowTitle(platform::LocalizedString(QStringLiteral("Audio Inspector")));
+        placePage(buildVideoPage());
+        selectTab(1);
+        initAudioInspectorViewState();
+        changeAudioEditFrame();
+    } else if (_clipType == ClipTypeImage) {
+        setWindowTitle(platform::LocalizedString(QStringLiteral("Photo Inspector")));
+        placePage(buildImagePage());
+        initImageInspectorViewState();
+        btnPhotoAction();
+    }
+
+    // What the set-up wrote is neither counted nor part of the visit's undo step.
+    _dictForDataCollect.clear();
+    if (TQCustomUndoManager* undo = commonUndoManager()) {
+        undo->beginUndoGrouping();
+        _undoGroupOpen = true;
+    }
+}
+
+MedieEditWndCtrl::~MedieEditWndCtrl()
+{
+    closeUndoGroup();
+}
+
+// ---- the clip ----------------------------------------------------------------------------
+
+int MedieEditWndCtrl::getClipType() const
+{
+    return _editClip ? _editClip->clipType() : ClipTypeVideo;
+}
+
+std::shared_ptr<VideoClip> MedieEditWndCtrl::videoClip() const
+{
+    return std::dynamic_pointer_cast<VideoClip>(_editClip);
+}
+
+std::shared_ptr<VideoClip> MedieEditWndCtrl::imageClip() const
+{
+    const std::shared_ptr<VideoClip> clip = videoClip();
+    return clip && clip->clipType() == ClipTypeImage ? clip : nullptr;
+}
+
+std::shared_ptr<AudioClip> MedieEditWndCtrl::audioClip() const
+{
+    return std::dynamic_pointer_cast<AudioClip>(_editClip);
+}
+
+// ---- building the pages ------------------------------------------------------------------
+
+QWidget* MedieEditWndCtrl::buildPageButtons(const QString& left, const QString& right, MyCustomButton*& leftButton,
+                                            MyCustomButton*& rightButton)
+{
+    auto* bar = new QWidget;
+    bar->setFixedHeight(kPageButtonsHeight);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    leftButton = new MyCustomButton(bar);
+    leftButton->setProperty("sliceBase", QStringLiteral("mediaEdit_leftMainBtn"));
+    rightButton = new MyCustomButton(bar);
+    rightButton->setProperty("sliceBase", QStringLiteral("mediaEdit_rightMainBtn"));
+    for (auto [button, title] : {std::pair{leftButton, left}, std::pair{rightButton, right}}) {
+        button->setTitle(platform::LocalizedString(title));
+        button->setFixedSize(90, kPageButtonsHeight);
+    }
+    layout->addStretch();
+    layout->addWidget(leftButton);
+    layout->addWidget(rightButton);
+    layout->addStretch();
+    _pageButtons = bar;
+    return bar;
+}
+
+QWidget* MedieEditWndCtrl::buildTab(int index, const QList<QWidget*>& rows)
+{
+    auto* tab = new QWidget;
+    auto* layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(0, 10, 0, 0);
+    layout->setSpacing(8);
+    for (QWidget* row : rows)
+        layout->addWidget(row);
+    layout->addStretch();
+    auto* bar = new QHBoxLayout;
+    _resetButtons[index] = textButton(QStringLiteral("Reset"), QStringLiteral("mediaEdit_restBtn"), tab);
+    _doneButtons[index] = textButton(QStringLiteral("Done"), QStringLiteral("mediaEdit_returnBtn"), tab);
+    bar->addWidget(_resetButtons[index]);
+    bar->addStretch();
+    bar->addWidget(_doneButtons[index]);
+    layout->addLayout(bar);
+    connect(_resetButtons[index], &QAbstractButton::clicked, this, &MedieEditWndCtrl::ResetAction);
+    connect(_doneButtons[index], &QAbstractButton::clicked, this, &MedieEditWndCtrl::doneAction);
+    _tabs[index] = tab;
+    return tab;
+}
+
+void MedieEditWndCtrl::connectRow(AdjustRow* row, void (MedieEditWndCtrl::*change)(), void (MedieEditWndCtrl::*dec)(),
+                                  void (MedieEditWndCtrl::*inc)())
+{
+    connect(row->slider(), &InspectorSlider::valueChangedByUser, this, change);
+    if (row->increaseButton()) {
+        connect(row->decreaseButton(), &QAbstractButton::clicked, this, dec);
+        connect(row->increaseButton(), &QAbstractButton::clicked, this, inc);
+    }
+}
+
+AdjustRow* MedieEditWndCtrl::colourRowFor(Colour colour, const QString& set)
+{
+    const ColourInfo& info = kColours[colour];
+    auto* slider = new InspectorSlider(info.minimum, info.maximum, 1);
+    slider->setDoubleValue(midpoint(*slider));
+    const QString slices = QString::fromLatin1(info.slices);
+    auto* row = new AdjustRow(QString::fromLatin1(info.title), slider, AdjustRow::ReadOut::Integer,
+                              {slices + QStringLiteral("_dec"), slices + QStringLiteral("_inc"), set});
+    connect(slider, &InspectorSlider::valueChangedByUser, this, [this, colour] { colourChangeAction(colour); });
+    connect(row->decreaseButton(), &QAbstractButton::clicked, this, [this, colour] { decColour(colour); });
+    connect(row->increaseButton(), &QAbstractButton::clicked, this, [this, colour] { incColour(colour); });
+    _colourRows[colour] = row;
+    return row;
+}
+
+AdjustRow* MedieEditWndCtrl::speedRowFor(const QString& set)
+{
+    auto* row = new AdjustRow(QStringLiteral("Speed"), new InspectorSlider(Settings::kMinSpeed, Settings::kMaxSpeed, 10),
+                              AdjustRow::ReadOut::OneDecimal,
+                              {QStringLiteral("mediaEdit_speed_dec"), QStringLiteral("mediaEdit_speed_inc"), set});
+    row->slider()->setDoubleValue(1.0);
+    connectRow(row, &MedieEditWndCtrl::speedChangeAction, &MedieEditWndCtrl::decSpeed, &MedieEditWndCtrl::incSpeed);
+    return row;
+}
+
+void MedieEditWndCtrl::buildSoundRows(const QString& set)
+{
+    _volumeRow = new AdjustRow(QStringLiteral("Volume"), new InspectorSlider(Settings::kMinVolume, Settings::kMaxVolume, 1),
+                               AdjustRow::ReadOut::Integer,
+                               {QStringLiteral("mediaEdit_volume_dec"), QStringLiteral("mediaEdit_volume_inc"), set});
+    connectRow(_volumeRow, &MedieEditWndCtrl::volumnChangeAction, &MedieEditWndCtrl::decVomume,
+               &MedieEditWndCtrl::incVolume);
+    const QString fadeInPicture = QStringLiteral("mediaEdit_pitch&fadeIn");
+    _fadeInRow = new AdjustRow(QStringLiteral("Fade In"), new InspectorSlider(0, 0, 10), AdjustRow::ReadOut::Seconds,
+                               {fadeInPicture, {}, kEditImage});
+    connectRow(_fadeInRow, &MedieEditWndCtrl::fadeInChangeAction, nullptr, nullptr);
+    _fadeOutRow = new AdjustRow(QStringLiteral("Fade Out"), new InspectorSlider(0, 0, 10), AdjustRow::ReadOut::Seconds,
+                                {QStringLiteral("mediaEdit_fadeOut"), {}, kEditImage});
+    connectRow(_fadeOutRow, &MedieEditWndCtrl::fadeOutChangeAction, nullptr, nullptr);
+    _pitchRow = new AdjustRow(QStringLiteral("Pitch"), new InspectorSlider(Settings::kMinPitch, Settings::kMaxPitch, 1),
+                              AdjustRow::ReadOut::Integer, {fadeInPicture, {}, kEditImage});
+    connectRow(_pitchRow, &MedieEditWndCtrl::pitchChangeAction, nullptr, nullptr);
+    _pitchRow->slider()->setDoubleValue(0);
+}
+
+QWidget* MedieEditWndCtrl::buildVideoPage()
+{
+    const bool sound = isSoundType(_clipType);
+    // The video page's pictures are the clip editors'; the audio page's speed and volume
+    // buttons come from the main window's set.
+    const QString set = sound ? kMainform : kEditImage;
+    auto* page = new EditBackgroundView;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(14, 10, 14, 12);
+    layout->setSpacing(0);
+    layout->addWidget(buildPageButtons(QStringLiteral("Video"), QStringLiteral("Audio"), _btnVideo, _btnAudio));
+    QList<QWidget*> pictureRows;
+    for (int colour = 0; colour < ColourCount; ++colour)
+        pictureRows.append(colourRowFor(Colour(colour), kEditImage));
+    _videoSpeedRow = speedRowFor(kEditImage);
+    pictureRows.append(_videoSpeedRow);
+    buildSoundRows(set);
+    _audioSpeedRow = speedRowFor(set);
+    layout->addWidget(buildTab(0, pictureRows));
+    layout->addWidget(buildTab(1, {_audioSpeedRow, _volumeRow, _fadeInRow, _fadeOutRow, _pitchRow}));
+    // The video tab is tall enough that the audio page (the sound tab with its speed row)
+    // still fits once the page buttons are gone and the window has shrunk.
+    _tabs[0]->setMinimumHeight(_tabs[1]->sizeHint().height() + kAudioPageShrink - kPageButtonsHeight);
+    _tabs[1]->hide();
+    connect(_btnVideo, &QAbstractButton::clicked, this, &MedieEditWndCtrl::btnVideoAction);
+    connect(_btnAudio, &QAbstractButton::clicked, this, &MedieEditWndCtrl::btnAudioAction);
+    return page;
+}
+
+QWidget* MedieEditWndCtrl::buildImagePage()
+{
+    auto* page = new EditBackgroundView;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(14, 10, 14, 12);
+    layout->setSpacing(0);
+    layout->addWidget(buildPageButtons(QStringLiteral("Photo"), QStringLiteral("Motion"), _btnPhoto, _btnMotion));
+    QList<QWidget*> rows;
+    for (int colour = 0; colour < ColourCount; ++colour)
+        rows.append(colourRowFor(Colour(colour), kMainform));
+    layout->addWidget(buildTab(0, rows));
+    layout->addWidget(buildTab(1, {}));
+    _tabs[1]->hide();
+    // The motion list is not part of the photo page yet.
+    _btnMotion->hide();
+    connect(_btnPhoto, &QAbstractButton::clicked, this, &MedieEditWndCtrl::btnPhotoAction);
+    connect(_btnMotion, &QAbstractButton::clicked, this, &MedieEditWndCtrl::btnMotionAction);
+    return page;
+}
+
+void MedieEditWndCtrl::placePage(QWidget* page)
+{
+    _pageView = page;
+    QPalette colours = page->palette();
+    colours.setColor(QPalette::WindowText, editTextColour());
+    page->setPalette(colours);
+    layout()->addWidget(page);
+    setWindowHeight(page->sizeHint().height());
+    _originRect = QRect(pos(), size());
+}
+
+// ---- page set-up -------------------------------------------------------------------------
+
+void MedieEditWndCtrl::initVideoInspectorViewState()
+{
+    _pageButtons->show();
+    _audioSpeedRow->hide();
+    if (const std::shared_ptr<VideoClip> clip = videoClip()) {
+        for (int colour = 0; colour < ColourCount; ++colour)
+            _colourRows[colour]->slider()->setDoubleValue(colourValue(Colour(colour)));
+    }
+    initSpeed();
+    initSoundControls();
+    updateViedoAndAudioInspectorTxtState();
+}
+
+void MedieEditWndCtrl::initAudioInspectorViewState()
+{
+    _pageButtons->hide();
+    _audioSpeedRow->show();
+    initSpeed();
+    initSoundControls();
+    updateViedoAndAudioInspectorTxtState();
+}
+
+void MedieEditWndCtrl::initImageInspectorViewState()
+{
+    selectTab(1);
+    if (imageClip()) {
+        for (int colour = 0; colour < ColourCount; ++colour)
+            _colourRows[colour]->slider()->setDoubleValue(colourValue(Colour(colour)));
+    }
+    updateImageInspectorTxtState();
+}
+
+void MedieEditWndCtrl::initSpeed()
+{
+    AdjustRow* row = speedRow();
+    if (!_editClip || !row)
+        return;
+    // A speed off the 0.5 grid is snapped, and only then written: opening the window alone
+    // changes nothing.
+    const double speed = clipSpeed();
+    row->slider()->setDoubleValue(adjustFloatValue(speed));
+    if (row->slider()->doubleValue() != speed)
+        speedChangeAction();
+}
+
+void MedieEditWndCtrl::initSoundControls()
+{
+    const std::shared_ptr<VideoClip> video = videoClip();
+    const std::shared_ptr<AudioClip> audio = audioClip();
+    if (!video && !audio)
+        return;
+    _volumeRow->slider()->setDoubleValue(video ? video->getAudioVolume() : audio->getAudioVolume());
+    _pitchRow->slider()->setDoubleValue(video ? video->getPitchSemitones() : audio->getPitchSemitones());
+    flushFadeInFadeOutState();
+}
+
+void MedieEditWndCtrl::changeAudioEditFrame()
+{
+    if (height() < _originRect.height())
+        return;
+    // Without the page buttons the sound rows move up by their bar's height.
+    _pageButtons->hide();
+    setWindowHeight(height() - kAudioPageShrink);
+}
+
+// ---- page buttons ------------------------------------------------------------------------
+
+void MedieEditWndCtrl::selectTab(int index)
+{
+    _selectedTab = index;
+    _tabs[index]->show();
+    _tabs[1 - index]->hide();
+}
+
+void MedieEditWndCtrl::setPageButtonState(MyCustomButton* selected, MyCustomButton* other)
+{
+    const QString down = QStringLiteral("_down");
+    const QString selectedBase = selected->property("sliceBase").toString();
+    selected->setSliceName(selectedBase + down, kEditImage);
+    selected->setAlternateImageName(selectedBase + down, kEditImage);
+    selected->setTextColor(Qt::white);
+    const QString otherBase = other->property("sliceBase").toString();
+    other->setSliceName(otherBase + QStringLiteral("_normal"), kEditImage);
+    other->setAlternateImageName(otherBase + down, kEditImage);
+    other->setTextColor(editTextColour());
+}
+
+void MedieEditWndCtrl::setWindowHeight(int height)
+{
+    // A fixed size: the window is laid out for these heights only. The top left stays.
+    setFixedSize(kWidth, height);
+}
+
+void MedieEditWndCtrl::btnVideoAction()
+{
+    if (!_btnVideo)
+        return;
+    selectTab(0);
+    setPageButtonState(_btnVideo, _btnAudio);
+    if (size() != _originRect.size())
+        setWindowHeight(_originRect.height());
+}
+
+void MedieEditWndCtrl::btnAudioAction()
+{
+    if (!_btnAudio)
+        return;
+    selectTab(1);
+    setPageButtonState(_btnAudio, _btnVideo);
+    if (height() < _originRect.height())
+        return;
+    setWindowHeight(height() - kSoundTabShrink);
+    const std::shared_ptr<VideoClip> clip = videoClip();
+    enableSoundControls(clip && clip->audioClip());
+}
+
+void MedieEditWndCtrl::btnPhotoAction()
+{
+    if (!_btnPhoto)
+        return;
+    selectTab(0);
+    setPageButtonState(_btnPhoto, _btnMotion);
+}
+
+void MedieEditWndCtrl::btnMotionAction()
+{
+    if (!_btnMotion)
+        return;
+    selectTab(1);
+    setPageButtonState(_btnMotion, _btnPhoto);
+    if (size() != _originRect.size())
+        setWindowHeight(_originRect.height());
+}
+
+void MedieEditWndCtrl::enableSoundControls(bool enable)
+{
+    for (AdjustRow* row : {_volumeRow, _fadeInRow, _fadeOutRow, _pitchRow})
+        row->slider()->setEnabled(enable);
+    _volumeRow->decreaseButton()->setEnabled(enable);
+    _volumeRow->increaseButton()->setEnabled(enable);
+}
+
+// ---- Reset, Done, closing ----------------------------------------------------------------
+
+void MedieEditWndCtrl::ResetAction()
+{
+    if (isSoundType(_clipType)) {
+        resetAudioAttribute();
+    } else if (_clipType == ClipTypeVideo) {
+        if (_selectedTab == 0)
+            resetVideoAttribute();
+        else
+            resetAudioAttribute();
+    } else if (_clipType == ClipTypeImage && _selectedTab == 0) {
+        resetPhotoAttribute();
+    }
+}
+
+void MedieEditWndCtrl::resetColours()
+{
+    for (int colour = 0; colour < ColourCount; ++colour) {
+        _colourRows[colour]->slider()->setDoubleValue(midpoint(*_colourRows[colour]->slider()));
+        colourChangeAction(Colour(colour));
+    }
+}
+
+void MedieEditWndCtrl::resetPhotoAttribute()
+{
+    resetColours();
+    updateImageInspectorTxtState();
+}
+
+void MedieEditWndCtrl::doneAction()
+{
+    close();
+}
+
+void MedieEditWndCtrl::closeEvent(QCloseEvent* event)
+{
+    const QString category = _clipType == ClipTypeImage   ? QStringLiteral("photo_edit")
+                             : _clipType == ClipTypeVideo ? QStringLiteral("video_edit")
+                                                          : QStringLiteral("audio_edit");
+    for (const QString& key : std::as_const(_dictForDataCollect))
+        platform::UsageStatistics::current().commIncreaseDataCollect(category, key);
+    _dictForDataCollect.clear();
+    _editClip.reset();
+    closeUndoGroup();
+    event->accept();
+}
+
+void MedieEditWndCtrl::closeUndoGroup()
+{
+    if (!_undoGroupOpen)
+        return;
+    _undoGroupOpen = false;
+    if (TQCustomUndoManager* undo = commonUndoManager())
+        undo->endUndoGrouping();
+}
+
+void MedieEditWndCtrl::recordKey(const QString& key)
+{
+    _dictForDataCollect.insert(key);
+}
+
+// ---- colour ------------------------------------------------------------------------------
+
+int MedieEditWndCtrl::colourValue(Colour colour) const
+{
+    const std::shared_ptr<VideoClip> clip = videoClip();
+    if (!clip)
+        return 0;
+    switch (colour) {
+    case Brightness: return clip->getBrightness();
+    case Contrast: return clip->getContrast();
+    case Hue: return clip->getHue();
+    case Saturation: return clip->getSaturation();
+    case ColourCount: break;
+    }
+    return 0;
+}
+
+void MedieEditWndCtrl::writeColour(Colour colour, int value)
+{
+    const std::shared_ptr<VideoClip> clip = videoClip();
+    if (!clip)
+        return;
+    switch (colour) {
+    case Brightness: clip->setBrightness(value); break;
+    case Contrast: clip->setContrast(value); break;
+    case Hue: clip->setHue(value); break;
+    case Saturation: clip->setSaturation(value); break;
+    case ColourCount: break;
+    }
+}
+
+void MedieEditWndCtrl::colourChangeAction(Colour colour)
+{
+    AdjustRow* row = _colourRows[colour];
+    if (row && (_clipType == ClipTypeImage || _clipType == ClipTypeVideo) && videoClip()) {
+        writeColour(colour, row->slider()->intValue());
+        row->showValue();
+        if (_clipType == ClipTypeVideo)
+            recordKey(QString::fromLatin1(kColours[colour].usageKey));
+    }
+    notificationPlayerUpdate();
+}
+
+void MedieEditWndCtrl::decColour(Colour colour)
+{
+    AdjustRow* row = _colourRows[colour];
+    if (row && videoClip()) {
+        const int value = colourValue(colour);
+        if (value > row->slider()->minValue())
+            row->slider()->setDoubleValue(value - 1);
+    }
+    colourChangeAction(colour);
+}
+
+void MedieEditWndCtrl::incColour(Colour colour)
+{
+    AdjustRow* row = _colourRows[colour];
+    if (row && videoClip()) {
+        const int value = colourValue(colour);
+        if (row->slider()->maxValue() > value)
+            row->slider()->setDoubleValue(value + 1);
+    }
+    colourChangeAction(colour);
+}
+
+void MedieEditWndCtrl::updateViedoAndAudioInspectorTxtState()
+{
+    for (AdjustRow* row : _colourRows)
+        row->showValue();
+    for (AdjustRow* row : {_videoSpeedRow, _audioSpeedRow, _volumeRow, _fadeInRow, _fadeOutRow, _pitchRow})
+        row->showValue();
+}
+
+void MedieEditWndCtrl::updateImageInspectorTxtState()
+{
+    for (AdjustRow* row : _colourRows)
+        row->showValue();
+}
+
+void MedieEditWndCtrl::resetRotation()
+{
+    const std::shared_ptr<VideoClip> clip = videoClip();
+    if (!clip)
+        return;
+    if (clip->getRotation() != 0)
+        clip->setRotation(0);
+    if (clip->getFlipFlag() != 0)
+        clip->setFlipFlag(0);
+    notificationPlayerUpdate();
+}
+
+void MedieEditWndCtrl::resetVideoAttribute()
+{
+    resetRotation();
+    resetColours();
+    _videoSpeedRow->slider()->setDoubleValue(1.0);
+    speedChangeAction();
+    updateViedoAndAudioInspectorTxtState();
+}
+
+// ---- speed -------------------------------------------------------------------------------
+
+double MedieEditWndCtrl::adjustFloatValue(double value)
+{
+    const double whole = std::trunc(value);
+    double snapped = whole + 1;
+    if (value < whole + 0.25)
+        snapped = whole;
+    else if (value < whole + 0.75)
+        snapped = whole + 0.5;
+    return std::max(Settings::kMinSpeed, snapped);
+}
+
+AdjustRow* MedieEditWndCtrl::speedRow() const
+{
+    if (_clipType == ClipTypeVideo)
+        return _videoSpeedRow;
+    return isSoundType(_clipType) ? _audioSpeedRow : nullptr;
+}
+
+double MedieEditWndCtrl::clipSpeed() const
+{
+    if (const std::shared_ptr<VideoClip> clip = videoClip())
+        return clip->getSpeedValue();
+    const std::shared_ptr<AudioClip> clip = audioClip();
+    return clip ? clip->getSpeedValue() : 1.0;
+}
+
+void MedieEditWndCtrl::pausePlayingPreview()
+{
+    if (_playerCtrl && _playerCtrl->player() && _playerCtrl->player()->isPlay())
+        _playerCtrl->play(this);
+}
+
+void MedieEditWndCtrl::speedChangeAction()
+{
+    pausePlayingPreview();
+    AdjustRow* row = speedRow();
+    if (!row)
+        return;
+    InspectorSlider& slider = *row->slider();
+    slider.setDoubleValue(std::clamp(adjustFloatValue(slider.doubleValue()), slider.minValue(), slider.maxValue()));
+    row->showValue();
+    applySpeed(slider.doubleValue());
+}
+
+void MedieEditWndCtrl::applySpeed(double speed)
+{
+    if (!_editClip || clipSpeed() == speed)
+        return;
+    if (const std::shared_ptr<VideoClip> clip = videoClip()) {
+        clip->setSpeedValue(speed);
+        recordKey(QStringLiteral("video_speed"));
+    } else if (const std::shared_ptr<AudioClip> clip = audioClip()) {
+        clip->setSpeedValue(speed);
+    }
+    // The clip's new length bounds its fades.
+    updateFadeRange();
+    _fadeInRow->slider()->setDoubleValue(fadeIn() / 1000.0);
+    _fadeOutRow->slider()->setDoubleValue(fadeOut() / 1000.0);
+    setFadeIn(int(filterAudioFadeValue(fadeIn())));
+    setFadeOut(int(filterAudioFadeValue(fadeOut())));
+    flushFadeInFadeOutState();
+    needFlushTimelineViewOnMainthread();
+    notificationPlayerUpdate();
+}
+
+void MedieEditWndCtrl::decSpeed()
+{
+    AdjustRow* row = speedRow();
+    if (row && _editClip) {
+        InspectorSlider& slider = *row->slider();
+        const double speed = clipSpeed() - 0.5;
+        slider.setDoubleValue(speed >= slider.minValue() ? speed : slider.minValue());
+    }
+    speedChangeAction();
+}
+
+void MedieEditWndCtrl::incSpeed()
+{
+    AdjustRow* row = speedRow();
+    if (row && _editClip) {
+        InspectorSlider& slider = *row->slider();
+        const double speed = clipSpeed() + 0.5;
+        slider.setDoubleValue(speed <= slider.maxValue() ? speed : slider.maxValue());
+    }
+    speedChangeAction();
+}
+
+// ---- sound -------------------------------------------------------------------------------
+
+void MedieEditWndCtrl::volumnChangeAction()
+{
+    const int volume = _volumeRow->slider()->intValue();
+    if (isSoundType(_clipType)) {
+        if (const std::shared_ptr<AudioClip> clip = audioClip()) {
+            clip->setAudioVolume(volume);
+            recordKey(QStringLiteral("audio_volume"));
+        }
+    } else if (_clipType == ClipTypeVideo) {
+        if (const std::shared_ptr<VideoClip> clip = videoClip())
+            clip->setAudioVolume(volume);
+    }
+    _volumeRow->showValue();
+}
+
+void MedieEditWndCtrl::decVomume()
+{
+    const std::shared_ptr<VideoClip> video = videoClip();
+    const std::shared_ptr<AudioClip> audio = audioClip();
+    if (video || audio) {
+        const int volume = video ? video->getAudioVolume() : audio->getAudioVolume();
+        if (volume > _volumeRow->slider()->minValue())
+            _volumeRow->slider()->setDoubleValue(volume - 1);
+    }
+    volumnChangeAction();
+}
+
+void MedieEditWndCtrl::incVolume()
+{
+    const std::shared_ptr<VideoClip> video = videoClip();
+    const std::shared_ptr<AudioClip> audio = audioClip();
+    if (video || audio) {
+        const int volume = video ? video->getAudioVolume() : audio->getAudioVolume();
+        if (_volumeRow->slider()->maxValue() > volume)
+            _volumeRow->slider()->setDoubleValue(volume + 1);
+    }
+    volumnChangeAction();
+}
+
+double MedieEditWndCtrl::filterAudioFadeValue(double milliseconds) const
+{
+    return _editClip ? std::min(milliseconds, double(_editClip->duration())) : milliseconds;
+}
+
+int MedieEditWndCtrl::fadeIn() const
+{
+    if (const std::shared_ptr<VideoClip> clip = videoClip())
+        return clip->getFadeIn();
+    const std::shared_ptr<AudioClip> clip = audioClip();
+    return clip ? clip->getFadeIn() : 0;
+}
+
+int MedieEditWndCtrl::fadeOut() const
+{
+    if (const std::shared_ptr<VideoClip> clip = videoClip())
+        return clip->getFadeOut();
+    const std::shared_ptr<AudioClip> clip = audioClip();
+    return clip ? clip->getFadeOut() : 0;
+}
+
+void MedieEditWndCtrl::setFadeIn(int milliseconds)
+{
+    if (const std::shared_ptr<VideoClip> clip = videoClip())
+        clip->setFadeIn(milliseconds);
+    else if (const std::shared_ptr<AudioClip> clip = audioClip())
+        clip->setFadeIn(milliseconds);
+}
+
+void MedieEditWndCtrl::setFadeOut(int milliseconds)
+{
+    if (const std::shared_ptr<VideoClip> clip = videoClip())
+        clip->setFadeOut(milliseconds);
+    else if (const std::shared_ptr<AudioClip> clip = audioClip())
+        clip->setFadeOut(milliseconds);
+}
+
+void MedieEditWndCtrl::updateFadeRange()
+{
+    const double seconds = _editClip ? _editClip->duration() / 1000.0 : 0;
+    _fadeInRow->slider()->setRange(0, seconds);
+    _fadeOutRow->slider()->setRange(0, seconds);
+}
+
+void MedieEditWndCtrl::fadeInChangeAction()
+{
+    if (_clipType == ClipTypeVideo || isSoundType(_clipType)) {
+        const int64_t length = _editClip ? _editClip->duration() : 0;
+        const int in = int(filterAudioFadeValue(_fadeInRow->slider()->doubleValue() * 1000));
+        setFadeIn(in);
+        // The fade that was not moved gives way.
+        if (fadeOut() + in >= length)
+            setFadeOut(int(length - in));
+        if (isSoundType(_clipType))
+            recordKey(QStringLiteral("audio_fade_in"));
+    }
+    flushFadeInFadeOutState();
+}
+
+void MedieEditWndCtrl::fadeOutChangeAction()
+{
+    if (_clipType == ClipTypeVideo || isSoundType(_clipType)) {
+        const int64_t length = _editClip ? _editClip->duration() : 0;
+        const int out = int(filterAudioFadeValue(_fadeOutRow->slider()->doubleValue() * 1000));
+        setFadeOut(out);
+        if (fadeIn() + out >= length)
+            setFadeIn(int(length - out));
+        if (isSoundType(_clipType))
+            recordKey(QStringLiteral("audio_fade_out"));
+    }
+    flushFadeInFadeOutState();
+}
+
+void MedieEditWndCtrl::flushFadeInFadeOutState()
+{
+    updateFadeRange();
+    _fadeInRow->slider()->setDoubleValue(filterAudioFadeValue(fadeIn()) / 1000.0);
+    _fadeOutRow->slider()->setDoubleValue(filterAudioFadeValue(fadeOut()) / 1000.0);
+    _fadeInRow->showValue();
+    _fadeOutRow->showValue();
+}
+
+void MedieEditWndCtrl::pitchChangeAction()
+{
+    const int semitones = _pitchRow->slider()->intValue();
+    if (_clipType == ClipTypeVideo) {
+        if (const std::shared_ptr<VideoClip> clip = videoClip())
+            clip->setPitchSemiTones(semitones);
+    } else if (isSoundType(_clipType)) {
+        if (const std::shared_ptr<AudioClip> clip = audioClip())
+            clip->setPitchSemiTones(semitones);
+    }
+    _pitchRow->showValue();
+}
+
+void MedieEditWndCtrl::resetAudioAttribute()
+{
+    resetRotation();
+    _volumeRow->slider()->setDoubleValue(midpoint(*_volumeRow->slider()));
+    volumnChangeAction();
+    _fadeInRow->slider()->setDoubleValue(0);
+    fadeInChangeAction();
+    _fadeOutRow->slider()->setDoubleValue(0);
+    fadeOutChangeAction();
+    _pitchRow->slider()->setDoubleValue(midpoint(*_pitchRow->slider()));
+    pitchChangeAction();
+    if (isSoundType(_clipType)) {
+        _audioSpeedRow->slider()->setDoubleValue(1.0);
+        speedChangeAction();
+    }
+    updateViedoAndAudioInspectorTxtState();
+}
