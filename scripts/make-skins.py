@@ -752,6 +752,28 @@ def glyph_button(size, glyph, face, colour):
     return svg(size, size, body + f'<g transform="translate({offset} {offset})">' + glyph.format(glyph=colour) + "</g>")
 
 
+TITLE_GLYPHS = {
+    "Bold": stroke("M6 3 H11 A3.5 3.5 0 0 1 11 10 H6 Z M6 10 H12 A3.5 3.5 0 0 1 12 17 H6 Z", 2.25),
+    "ital": stroke("M9 3 H15 M5 17 H11 M12 3 L8 17", 1.75),
+    "Left_Position": stroke("M3 4 H17 M3 8 H12 M3 12 H17 M3 16 H12"),
+    "Middle": stroke("M3 4 H17 M5.5 8 H14.5 M3 12 H17 M5.5 16 H14.5"),
+    "Right_Position": stroke("M3 4 H17 M8 8 H17 M3 12 H17 M8 16 H17"),
+}
+
+
+def title_editor():
+    """The title editor: bold, italic and the three alignments (lit while on) and its grids'
+    scroll bar (its page tabs are the media inspector's, its Reset the crop editor's)."""
+    files = {}
+    for name, glyph in TITLE_GLYPHS.items():
+        files[f"Capture_{name}_Normal"] = glyph_button(24, glyph, CONTROL, TEXT)
+        files[f"Capture_{name}_Down"] = glyph_button(24, glyph, ACCENT, "#FFFFFF")
+    files["mediaEdit_scroller_bk"] = svg(11, 21, f'<rect width="11" height="21" fill="{PANEL}"/>')
+    files["mediaEdit_scroller_knob"] = svg(
+        11, 21, f'<rect x="2" y="0.5" width="7" height="20" rx="3.5" fill="{CONTROL_HOVER}"/>')
+    return files
+
+
 def main_window():
     """The main window: the library's category bar, the tool bar's buttons and zoom buttons,
     the export button's face (its title is drawn by the button)."""
@@ -916,6 +938,7 @@ def main():
         (RESOURCES / "images", startup_background()),
         (SKINS / "EditImage", edit_image()),
         (SKINS / "EditImage", crop_editor()),
+        (SKINS / "EditImage", title_editor()),
         (SKINS / "mainform", popover()),
         (SKINS / "EditImage", accordion()),
         (SKINS / "mainform", about()),

@@ -2,6 +2,10 @@
 
 #include "editors/CropViewWndCtrl.h"
 #include "editors/MedieEditWndCtrl.h"
+#include "pip_title/CaptionEditorWindowController.h"
+#include "player/PlayerBackgroundView.h"
+#include "player/PlayerSurface.h"
+#include "player/PlayerViewController.h"
 #include "shell/EditorWindows.h"
 #include "shell/MainWndController.h"
 
@@ -27,10 +31,26 @@ QWidget* makeMediaInspector(const EditorWindows::Request& request)
     return inspector;
 }
 
+// The title inspector on the selected title clip, its line overlays on the preview's picture
+// (the player's surface in the preview's player view); its close gives the title track back.
+QWidget* makeCaptionEditor(const EditorWindows::Request& request)
+{
+    if (!request.preview)
+        return nullptr;
+    QWidget* picture =
+        request.preview->playerView()->findChild<playback::PlayerSurface*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* editor = CaptionEditorWindowController::create(request.clip, picture, request.mainWindow);
+    if (editor && request.host)
+        QObject::connect(editor, &CaptionEditorWindowController::captionEditorOver, request.host,
+                         [host = request.host] { host->changeCaptionEditorOver(); });
+    return editor;
+}
+
 }  // namespace
 
 void installClipEditorMakers(MainWndController& controller)
 {
     controller.editorWindows().setMaker(EditorWindows::Crop, makeCropEditor);
     controller.editorWindows().setMaker(EditorWindows::MediaEdit, makeMediaInspector);
+    controller.editorWindows().setMaker(EditorWindows::Caption, makeCaptionEditor);
 }

@@ -1,16 +1,21 @@
 // The clip editors the program registers with the main window: its Crop command opens the
 // real crop window on the selected clip, modally, and the window given back frees it; its
-// Edit command opens the media inspector with the preview, and closing it frees the window.
+// Edit command opens the media inspector with the preview, and closing it frees the window;
+// for a selected title clip it opens the title inspector over the preview.
 
 #include "MainWindowFixture.h"
 
 #include "editors/CropViewWndCtrl.h"
 #include "editors/MedieEditWndCtrl.h"
 #include "model/core/GlobalData.h"
+#include "pip_title/CaptionEditView.h"
+#include "pip_title/CaptionEditorWindowController.h"
+#include "player/PlayerBackgroundView.h"
 #include "player/PlayerViewController.h"
 #include "shell/ClipEditorMakers.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/ImageButton.h"
+#include "toolkit/MyCustomButton.h"
 
 #include <QApplication>
 #include <QTest>
@@ -64,4 +69,37 @@ TEST_F(MainWindowFixture, TheEditButtonOpensTheMediaInspectorOnTheSelectedClip)
     inspector->close();
     EXPECT_FALSE(window().isBlocked());
     EXPECT_TRUE(testsupport::waitUntil([] { return !controller().editorWindows().window(EditorWindows::MediaEdit); }));
+TEST_F(MainWindowFixture, TheTitleInspectorOpensOverThePreviewAndGivesTheTitleTrackBack)
+{
+    installClipEditorMakers(controller());
+    PlayerViewController& preview = *controller().playerViewController();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return preview.currentPlayResourceType() == 1; }));
+    timeline().clearTimeline(g_projectType);
+    const std::shared_ptr<CommonClip> clip = place(ClipTypeTitle, 3000);
+    clip->setFocus(true);
+    postProjectChanged(true);
+    controller().updateButtonState();
+    controller().performEditClip();
+    auto* editor = qobject_cast<CaptionEditorWindowController*>(controller().editorWindows().window(EditorWindows::Caption));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    const QList<CaptionEditView*> overlays = preview.playerView()->findChildren<CaptionEditView*>();
+    ASSERT_EQ(overlays.size(), 1);
+    EXPECT_TRUE(overlays.first()->isVisible());
+    EXPECT_FALSE(timeline().isTrackEnableByTrackType(TrackTypeTitle, 0));
+
+    controller().playerWillStart();
+    EXPECT_TRUE(timeline().isTrackEnableByTrackType(TrackTypeTitle, 0));
+    EXPECT_FALSE(overlays.first()->isVisible());
+    controller().playerWillPaused();
+    EXPECT_FALSE(timeline().isTrackEnableByTrackType(TrackTypeTitle, 0));
+    EXPECT_TRUE(overlays.first()->isVisible());
+
+    QTest::mouseClick(editor->doneButton(), Qt::LeftButton);
+    EXPECT_TRUE(timeline().isTrackEnableByTrackType(TrackTypeTitle, 0));
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        return !controller().editorWindows().window(EditorWindows::Caption)
+               && preview.playerView()->findChildren<CaptionEditView*>().isEmpty();
+    }));
+    EXPECT_FALSE(window().isBlocked());
 }
