@@ -337,8 +337,6 @@ void CaptionEditorWindowController::showPage(bool animation)
                                      kEditImage);
     _animationButton->setTextColor(animation ? kWhite : _greyText);
     _presetStyleButton->setTextColor(animation ? _greyText : kWhite);
-    _animationButton->setChecked(animation);
-    _presetStyleButton->setChecked(!animation);
     _captionViewBox->setCurrentWidget(animation ? _animationView : _presetStyleView);
     if (animation)
         animationReloadData();
