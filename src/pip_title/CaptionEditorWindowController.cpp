@@ -120,40 +120,8 @@ CaptionEditorWindowController::CaptionEditorWindowController(std::shared_ptr<Tit
     auto* columns = new QHBoxLayout(this);
     columns->setContentsMargins(14, 14, 14, 14);
     columns->setSpacing(18);
-    auto* left = new QWidget(this);
-    columns->addWidget(left);
     buildControls();
-    auto* form = new QGridLayout(left);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->setHorizontalSpacing(10);
-    form->setVerticalSpacing(10);
-    form->addWidget(_controls.text, 0, 0, 1, 2);
-    const char* labels[] = {"Font:", "Size:", nullptr, "Border Color:", nullptr, nullptr};
-    const char* colonLabels[] = {nullptr, nullptr, "Text Color", nullptr, "Style", "Alignment"};
-    auto* styleRow = new QHBoxLayout;
-    styleRow->setSpacing(4);
-    styleRow->addWidget(_controls.bold);
-    styleRow->addWidget(_controls.italic);
-    styleRow->addStretch();
-    auto* alignmentRow = new QHBoxLayout;
-    alignmentRow->setSpacing(4);
-    for (QAbstractButton* button : _controls.alignment)
-        alignmentRow->addWidget(button);
-    alignmentRow->addStretch();
-    for (int row = 0; row < 6; ++row) {
-        auto* label = new QLabel(labels[row] ? localized(labels[row]) : withColon(colonLabels[row]), left);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        _labels.push_back(label);
-        form->addWidget(label, row + 1, 0);
-    }
-    form->addWidget(_controls.fontFamily, 1, 1);
-    form->addWidget(_controls.fontSize, 2, 1, Qt::AlignLeft);
-    form->addWidget(_controls.textColor, 3, 1, Qt::AlignLeft);
-    form->addWidget(_controls.borderColor, 4, 1, Qt::AlignLeft);
-    form->addLayout(styleRow, 5, 1);
-    form->addLayout(alignmentRow, 6, 1);
-    form->setRowStretch(7, 1);
-    form->setColumnStretch(1, 1);
+    columns->addWidget(buildForm());
     columns->addWidget(buildPages(), 1);
 
     for (QLabel* label : _labels) {
@@ -203,6 +171,44 @@ void CaptionEditorWindowController::buildControls()
         pictureButton(QStringLiteral("Capture_Left_Position_Normal"), QStringLiteral("Capture_Left_Position_Down"), "Left", this),
         pictureButton(QStringLiteral("Capture_Middle_Normal"), QStringLiteral("Capture_Middle_Down"), "Center", this),
         pictureButton(QStringLiteral("Capture_Right_Position_Normal"), QStringLiteral("Capture_Right_Position_Down"), "Right", this)};
+}
+
+// The controls with their labels, the text above them.
+QWidget* CaptionEditorWindowController::buildForm()
+{
+    auto* left = new QWidget(this);
+    auto* form = new QGridLayout(left);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setHorizontalSpacing(10);
+    form->setVerticalSpacing(10);
+    form->addWidget(_controls.text, 0, 0, 1, 2);
+    const char* labels[] = {"Font:", "Size:", nullptr, "Border Color:", nullptr, nullptr};
+    const char* colonLabels[] = {nullptr, nullptr, "Text Color", nullptr, "Style", "Alignment"};
+    auto* styleRow = new QHBoxLayout;
+    styleRow->setSpacing(4);
+    styleRow->addWidget(_controls.bold);
+    styleRow->addWidget(_controls.italic);
+    styleRow->addStretch();
+    auto* alignmentRow = new QHBoxLayout;
+    alignmentRow->setSpacing(4);
+    for (QAbstractButton* button : _controls.alignment)
+        alignmentRow->addWidget(button);
+    alignmentRow->addStretch();
+    for (int row = 0; row < 6; ++row) {
+        auto* label = new QLabel(labels[row] ? localized(labels[row]) : withColon(colonLabels[row]), left);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        _labels.push_back(label);
+        form->addWidget(label, row + 1, 0);
+    }
+    form->addWidget(_controls.fontFamily, 1, 1);
+    form->addWidget(_controls.fontSize, 2, 1, Qt::AlignLeft);
+    form->addWidget(_controls.textColor, 3, 1, Qt::AlignLeft);
+    form->addWidget(_controls.borderColor, 4, 1, Qt::AlignLeft);
+    form->addLayout(styleRow, 5, 1);
+    form->addLayout(alignmentRow, 6, 1);
+    form->setRowStretch(7, 1);
+    form->setColumnStretch(1, 1);
+    return left;
 }
 
 QWidget* CaptionEditorWindowController::buildPages()

@@ -88,6 +88,7 @@ private:
     CaptionEditorWindowController(std::shared_ptr<TitleClip> clip, QWidget* playerView, QWidget* parent);
 
     void buildControls();
+    QWidget* buildForm();
     QWidget* buildPages();
     void buildLineEditors();
     void showPage(bool animation);
