@@ -69,6 +69,8 @@ TEST_F(MainWindowFixture, TheEditButtonOpensTheMediaInspectorOnTheSelectedClip)
     inspector->close();
     EXPECT_FALSE(window().isBlocked());
     EXPECT_TRUE(testsupport::waitUntil([] { return !controller().editorWindows().window(EditorWindows::MediaEdit); }));
+}
+
 TEST_F(MainWindowFixture, TheTitleInspectorOpensOverThePreviewAndGivesTheTitleTrackBack)
 {
     installClipEditorMakers(controller());
