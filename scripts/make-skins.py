@@ -599,6 +599,42 @@ def media_inspector():
     return files
 
 
+# The inspector's rotation buttons (26 points square), and the duration fields' backdrop and
+# step buttons.
+ROTATION_GLYPHS = {
+    # Three quarters of a circle with its head at the end: clockwise, and mirrored.
+    "mediaEdit_forward90Btn": '<path d="M13 6.5 A6.5 6.5 0 1 1 6.5 13" fill="none" stroke="{glyph}" stroke-width="2"/>'
+    '<path d="M13 3 L17 6.5 L13 10 Z" fill="{glyph}"/>',
+    "mediaEdit_bckward90Btn": '<path d="M13 6.5 A6.5 6.5 0 1 0 19.5 13" fill="none" stroke="{glyph}" stroke-width="2"/>'
+    '<path d="M13 3 L9 6.5 L13 10 Z" fill="{glyph}"/>',
+    "mediaEdit_oppositeBtn": '<path d="M11 7 V19 L5 19 Z M15 7 V19 L21 19 Z" fill="{glyph}"/>'
+    '<rect x="12.5" y="5" width="1" height="16" fill="{glyph}"/>',
+    "mediaEdit_flipBtn": '<path d="M7 11 H19 L19 5 Z M7 15 H19 L19 21 Z" fill="{glyph}"/>'
+    '<rect x="5" y="12.5" width="16" height="1" fill="{glyph}"/>',
+}
+
+
+def rotation_buttons():
+    files = {}
+    for name, glyph in ROTATION_GLYPHS.items():
+        for state, (face, colour, border) in (("normal", (CONTROL, TEXT, LINE)), ("selected", (ACCENT, "#FFFFFF", ACCENT))):
+            files[f"{name}_{state}"] = svg(
+                26, 26, f'<rect x="0.5" y="0.5" width="25" height="25" rx="5" fill="{face}" stroke="{border}"/>'
+                + glyph.format(glyph=colour)
+            )
+    return files
+
+
+def time_fields():
+    files = {"editTimeReveal_bkgImage": svg(
+        21, 21, f'<rect x="0.5" y="0.5" width="20" height="20" rx="4" fill="{SHADOW}" stroke="{LINE}"/>'
+    )}
+    for name, points in (("editTimeReveal_btnUp", "M4 7.5 L7 4.5 L10 7.5"), ("editTimeReveal_btnDown", "M4 3.5 L7 6.5 L10 3.5")):
+        for state, (face, colour) in (("normal", (CONTROL, TEXT)), ("down", (ACCENT, "#FFFFFF"))):
+            files[f"{name}_{state}"] = svg(14, 11, f'<rect width="14" height="11" rx="2" fill="{face}"/>' + chevron(points, colour))
+    return files
+
+
 def edit_cursors():
     """The preview's direct-manipulation cursors (files named after their slices, "&" left
     out): two-headed arrows along each direction, moving, turning and picking a colour."""
@@ -948,6 +984,8 @@ def main():
         (RESOURCES / "images", export_page_images()),
         (SKINS / "EditImage", media_inspector()),
         (SKINS / "mainform", inspector_steps()),
+        (SKINS / "EditImage", rotation_buttons()),
+        (SKINS / "EditImage", time_fields()),
     ):
         folder.mkdir(parents=True, exist_ok=True)
         for name, text in files.items():

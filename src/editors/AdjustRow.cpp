@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kTitleWidth = 84;
 constexpr int kReadOutWidth = 52;
 constexpr int kButtonSize = 18;
 

@@ -40,6 +40,7 @@ public:
     static QString formatted(double value, ReadOut readOut);
 
     static constexpr int kHeight = 28;
+    static constexpr int kTitleWidth = 84;
 
 private:
     QLabel* _label;

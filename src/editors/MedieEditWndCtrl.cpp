@@ -1,24 +1,34 @@
 #include "editors/MedieEditWndCtrl.h"
 
+#include "editors/DurationFields.h"
 #include "editors/InspectorSlider.h"
+#include "editors/RotationRow.h"
 #include "engine/program/ClipSettings.h"
+#include "library/ResourceListView.h"
 #include "model/clips/AudioClip.h"
 #include "model/clips/VideoClip.h"
 #include "model/core/GlobalData.h"
 #include "model/project/ChangeNotifications.h"
 #include "model/project/CommonTimeline.h"
+#include "model/project/CommonTrack.h"
 #include "model/project/TQCustomUndoManager.h"
+#include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
 #include "platform/UsageStatistics.h"
 #include "player/MyPlayer.h"
 #include "player/PlayerViewController.h"
+#include "toolkit/CustomizeScroller.h"
 #include "toolkit/EditBackgroundView.h"
 #include "toolkit/ImageButton.h"
 #include "toolkit/MyCustomButton.h"
+#include "toolkit/SettingColors.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -33,6 +43,8 @@ const QString kEditImage = QStringLiteral("EditImage");
 const QString kMainform = QStringLiteral("mainform");
 constexpr int kPageButtonsHeight = 25;
 constexpr int kButtonWidth = 71;
+constexpr int kPageMargin = 14;
+constexpr int kScrollerWidth = 15;
 
 struct ColourInfo {
     const char* title;
@@ -103,8 +115,10 @@ MedieEditWndCtrl::MedieEditWndCtrl(QWidget* mainWindow) : QWidget(mainWindow, Qt
     } else if (_clipType == ClipTypeImage) {
         setWindowTitle(platform::LocalizedString(QStringLiteral("Photo Inspector")));
         placePage(buildImagePage());
+        initMotionSource();
         initImageInspectorViewState();
         btnPhotoAction();
+        _durationFields->setTimeValue(_editClip ? _editClip->duration() : 0);
     }
 
     // What the set-up wrote is neither counted nor part of the visit's undo step.
@@ -254,7 +268,7 @@ QWidget* MedieEditWndCtrl::buildVideoPage()
     const QString set = sound ? kMainform : kEditImage;
     auto* page = new EditBackgroundView;
     auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(14, 10, 14, 12);
+    layout->setContentsMargins(kPageMargin, 10, kPageMargin, 12);
     layout->setSpacing(0);
     layout->addWidget(buildPageButtons(QStringLiteral("Video"), QStringLiteral("Audio"), _btnVideo, _btnAudio));
     QList<QWidget*> pictureRows;
@@ -262,6 +276,7 @@ QWidget* MedieEditWndCtrl::buildVideoPage()
         pictureRows.append(colourRowFor(Colour(colour), kEditImage));
     _videoSpeedRow = speedRowFor(kEditImage);
     pictureRows.append(_videoSpeedRow);
+    pictureRows.append(buildRotationRow());
     buildSoundRows(set);
     _audioSpeedRow = speedRowFor(set);
     layout->addWidget(buildTab(0, pictureRows));
@@ -279,20 +294,84 @@ QWidget* MedieEditWndCtrl::buildImagePage()
 {
     auto* page = new EditBackgroundView;
     auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(14, 10, 14, 12);
+    layout->setContentsMargins(kPageMargin, 10, kPageMargin, 12);
     layout->setSpacing(0);
     layout->addWidget(buildPageButtons(QStringLiteral("Photo"), QStringLiteral("Motion"), _btnPhoto, _btnMotion));
     QList<QWidget*> rows;
     for (int colour = 0; colour < ColourCount; ++colour)
         rows.append(colourRowFor(Colour(colour), kMainform));
+    rows.append(buildRotationRow());
+    rows.append(buildDurationRow());
     layout->addWidget(buildTab(0, rows));
-    layout->addWidget(buildTab(1, {}));
+    layout->addWidget(buildTab(1, {buildMotionList()}));
     _tabs[1]->hide();
-    // The motion list is not part of the photo page yet.
-    _btnMotion->hide();
     connect(_btnPhoto, &QAbstractButton::clicked, this, &MedieEditWndCtrl::btnPhotoAction);
     connect(_btnMotion, &QAbstractButton::clicked, this, &MedieEditWndCtrl::btnMotionAction);
     return page;
+}
+
+RotationRow* MedieEditWndCtrl::buildRotationRow()
+{
+    _rotationRow = new RotationRow;
+    connect(_rotationRow->back90(), &QAbstractButton::clicked, this, &MedieEditWndCtrl::rotateBack90);
+    connect(_rotationRow->forward90(), &QAbstractButton::clicked, this, &MedieEditWndCtrl::rotateForward90);
+    connect(_rotationRow->opposite(), &QAbstractButton::clicked, this, &MedieEditWndCtrl::rotateOpposite);
+    connect(_rotationRow->flip(), &QAbstractButton::clicked, this, &MedieEditWndCtrl::rotateFlip);
+    return _rotationRow;
+}
+
+QWidget* MedieEditWndCtrl::buildDurationRow()
+{
+    auto* row = new QWidget;
+    auto* layout = new QGridLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setHorizontalSpacing(6);
+    auto* title = new QLabel(platform::LocalizedString(QStringLiteral("Duration")), row);
+    title->setFixedWidth(AdjustRow::kTitleWidth);
+    _durationFields = new DurationFields(row);
+    _checkApplyToAll = new QCheckBox(platform::LocalizedString(QStringLiteral("Apply duration to all")), row);
+    // "EditViewTitleColors" colours the fields and the box's title; white without it.
+    const QColor text = g_dicAppSetting.contains(QStringLiteral("EditViewTitleColors"))
+                            ? settingRgbColor(QStringLiteral("EditViewTitleColors"))
+                            : QColor(Qt::white);
+    _durationFields->setTextColor(text);
+    QPalette colours = _checkApplyToAll->palette();
+    colours.setColor(QPalette::WindowText, text);
+    _checkApplyToAll->setPalette(colours);
+    layout->addWidget(title, 0, 0);
+    layout->addWidget(_durationFields, 0, 1);
+    layout->addWidget(_checkApplyToAll, 1, 1);
+    layout->setColumnStretch(1, 1);
+    connect(_durationFields, &DurationFields::editingEnded, this, [this] {
+        if (_clipType != ClipTypeVideo)
+            btnApplyToAll();
+    });
+    return row;
+}
+
+QWidget* MedieEditWndCtrl::buildMotionList()
+{
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    _scroller = new CustomizeScroller;
+    SlicesManager& slices = SlicesManager::defaultManager();
+    _scroller->setBkImage(slices.sliceNamed(QStringLiteral("mediaEdit_scroller_bk"), kEditImage));
+    _scroller->setKnobImage(slices.sliceNamed(QStringLiteral("mediaEdit_scroller_knob"), kEditImage));
+    area->setVerticalScrollBar(_scroller);
+    _motionView = new ResourceListView;
+    _motionView->setItemSize(QSizeF(83, 77));
+    _motionView->setInterSize(QSizeF(2, 15));
+    _motionView->setDataSource(this);
+    _motionView->setDelegate(this);
+    // The list lays its columns out for its width when it loads: the page's width less the
+    // margins and the scroll bar.
+    _motionView->resize(kWidth - 2 * kPageMargin - kScrollerWidth, 0);
+    area->setWidget(_motionView);
+    area->setMinimumHeight(2 * 77 + 15);
+    return area;
 }
 
 void MedieEditWndCtrl::placePage(QWidget* page)
@@ -461,8 +540,11 @@ void MedieEditWndCtrl::ResetAction()
             resetVideoAttribute();
         else
             resetAudioAttribute();
-    } else if (_clipType == ClipTypeImage && _selectedTab == 0) {
-        resetPhotoAttribute();
+    } else if (_clipType == ClipTypeImage) {
+        if (_selectedTab == 0)
+            resetPhotoAttribute();
+        else
+            resetMotionAttribute();
     }
 }
 
@@ -476,12 +558,22 @@ void MedieEditWndCtrl::resetColours()
 
 void MedieEditWndCtrl::resetPhotoAttribute()
 {
+    setRotation(0, 0);
     resetColours();
     updateImageInspectorTxtState();
+    // This photo only, whatever "Apply duration to all" says.
+    if (const std::shared_ptr<VideoClip> photo = imageClip()) {
+        photo->rightTrimTime(kPhotoResetLength - photo->duration());
+        _durationFields->setTimeValue(photo->duration());
+        needFlushTimelineViewOnMainthread();
+        notificationPlayerUpdate();
+    }
 }
 
 void MedieEditWndCtrl::doneAction()
 {
+    if (_clipType == ClipTypeImage && _selectedTab == 0)
+        btnApplyToAll();
     close();
 }
 
@@ -494,6 +586,7 @@ void MedieEditWndCtrl::closeEvent(QCloseEvent* event)
         platform::UsageStatistics::current().commIncreaseDataCollect(category, key);
     _dictForDataCollect.clear();
     _editClip.reset();
+    _motionSourceArr.clear();
     closeUndoGroup();
     event->accept();
 }
@@ -591,21 +684,9 @@ void MedieEditWndCtrl::updateImageInspectorTxtState()
         row->showValue();
 }
 
-void MedieEditWndCtrl::resetRotation()
-{
-    const std::shared_ptr<VideoClip> clip = videoClip();
-    if (!clip)
-        return;
-    if (clip->getRotation() != 0)
-        clip->setRotation(0);
-    if (clip->getFlipFlag() != 0)
-        clip->setFlipFlag(0);
-    notificationPlayerUpdate();
-}
-
 void MedieEditWndCtrl::resetVideoAttribute()
 {
-    resetRotation();
+    setRotation(0, 0);
     resetColours();
     _videoSpeedRow->slider()->setDoubleValue(1.0);
     speedChangeAction();
@@ -839,7 +920,7 @@ void MedieEditWndCtrl::pitchChangeAction()
 
 void MedieEditWndCtrl::resetAudioAttribute()
 {
-    resetRotation();
+    setRotation(0, 0);
     _volumeRow->slider()->setDoubleValue(midpoint(*_volumeRow->slider()));
     volumnChangeAction();
     _fadeInRow->slider()->setDoubleValue(0);
@@ -853,4 +934,139 @@ void MedieEditWndCtrl::resetAudioAttribute()
         speedChangeAction();
     }
     updateViedoAndAudioInspectorTxtState();
+}
+
+// ---- rotation and mirror -----------------------------------------------------------------
+
+void MedieEditWndCtrl::rotateForward90()
+{
+    rotation(false);
+}
+
+void MedieEditWndCtrl::rotateBack90()
+{
+    rotation(true);
+}
+
+void MedieEditWndCtrl::rotateOpposite()
+{
+    const std::shared_ptr<VideoClip> clip = videoClip();
+    setRotation(clip ? clip->getRotation() : 0, (clip ? clip->getFlipFlag() : 0) ^ 1);
+}
+
+void MedieEditWndCtrl::rotateFlip()
+{
+    const std::shared_ptr<VideoClip> clip = videoClip();
+    setRotation(clip ? clip->getRotation() : 0, (clip ? clip->getFlipFlag() : 0) ^ 2);
+}
+
+void MedieEditWndCtrl::rotation(bool back)
+{
+    const std::shared_ptr<VideoClip> clip = videoClip();
+    const int turn = clip ? clip->getRotation() : 0;
+    const int flip = clip ? clip->getFlipFlag() : 0;
+    const bool mirrored = flip == 1 || flip == 2;
+    const int step = back != mirrored ? 90 : -90;
+    int next = turn + step;
+    int nextFlip = flip;
+    if (turn == 180 || next == 180)
+        nextFlip = flip ^ 3;
+    if (next < 0)
+        next = 270;
+    else if (next > 270)
+        next = 0;
+    setRotation(next, nextFlip);
+}
+
+void MedieEditWndCtrl::setRotation(int rotation, int flip)
+{
+    if (_clipType == ClipTypeImage)
+        recordKey(QStringLiteral("photo_rotate"));
+    else if (_clipType == ClipTypeVideo)
+        recordKey(QStringLiteral("video_rotate"));
+    if (const std::shared_ptr<VideoClip> clip = videoClip()) {
+        clip->setRotation(rotation);
+        clip->setFlipFlag(flip);
+    }
+    notificationPlayerUpdate();
+}
+
+// ---- motion ------------------------------------------------------------------------------
+
+void MedieEditWndCtrl::initMotionSource()
+{
+    _motionSourceArr = CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceTypeMotion);
+    _motionView->reloadData();
+    _originClipMotionIndex = 0;
+    const std::shared_ptr<VideoClip> photo = imageClip();
+    const std::shared_ptr<CommonResource> motion = photo ? photo->motion() : nullptr;
+    if (motion) {
+        for (int index = 0; index < _motionSourceArr.size(); ++index) {
+            if (_motionSourceArr[index]->name() == motion->name()) {
+                _originClipMotionIndex = index;
+                break;
+            }
+        }
+    }
+    _motionView->refreshAndSelectNewIndex(_originClipMotionIndex);
+    _motionView->scrollToIndex(_originClipMotionIndex);
+}
+
+int MedieEditWndCtrl::numberOfItemsInResourceListView(ResourceListView* list)
+{
+    return list == _motionView ? int(_motionSourceArr.size()) : 0;
+}
+
+std::shared_ptr<CommonResource> MedieEditWndCtrl::resourceListViewResourceObjectAtIndex(ResourceListView* list,
+                                                                                         int index)
+{
+    if (list != _motionView || index < 0 || index >= _motionSourceArr.size())
+        return nullptr;
+    return _motionSourceArr[index];
+}
+
+void MedieEditWndCtrl::selectedViewOfIndex(ResourceListView* list, int index)
+{
+    const std::shared_ptr<VideoClip> photo = imageClip();
+    if (list != _motionView || !photo || index < 0 || index >= _motionSourceArr.size())
+        return;
+    photo->setMotion(_motionSourceArr[index]);
+    recordKey(QStringLiteral("photo_motion"));
+    needFlushTimelineViewOnMainthread();
+    notificationPlayerUpdate();
+}
+
+void MedieEditWndCtrl::resetMotionAttribute()
+{
+    const std::shared_ptr<VideoClip> photo = imageClip();
+    if (!photo || _motionSourceArr.isEmpty())
+        return;
+    photo->setMotion(_motionSourceArr.first());
+    _motionView->refreshAndSelectNewIndex(0);
+    needFlushTimelineViewOnMainthread();
+    notificationPlayerUpdate();
+}
+
+// ---- the photo's length ------------------------------------------------------------------
+
+void MedieEditWndCtrl::btnApplyToAll()
+{
+    if (!imageClip())
+        return;
+    // A length of nothing would make a clip without a picture: one frame at least.
+    const int64_t length = std::max(_durationFields->timeValue(), DurationFields::kFrameMs);
+    ClipList photos;
+    if (_checkApplyToAll->isChecked()) {
+        for (const std::shared_ptr<CommonClip>& clip : CommonTimeline::defaultCommonTimeline().allClipByTrackType(TrackTypeVideo, 0)) {
+            if (clip->clipType() == ClipTypeImage)
+                photos.append(clip);
+        }
+    } else {
+        photos.append(_editClip);
+    }
+    for (const std::shared_ptr<CommonClip>& photo : photos)
+        photo->rightTrimTime(length - photo->duration());
+    needFlushTimelineViewOnMainthread();
+    notificationPlayerUpdate();
+    _durationFields->setTimeValue(length);
 }

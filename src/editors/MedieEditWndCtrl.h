@@ -1,6 +1,9 @@
 #pragma once
 
 #include "editors/AdjustRow.h"
+#include "library/ResourceListViewDataSource.h"
+#include "library/ResourceListViewDelegate.h"
+#include "model/resources/CommonResource.h"
 
 #include <QRect>
 #include <QSet>
@@ -11,8 +14,13 @@
 
 class AudioClip;
 class CommonClip;
+class CustomizeScroller;
+class DurationFields;
 class MyCustomButton;
 class PlayerViewController;
+class QCheckBox;
+class ResourceListView;
+class RotationRow;
 class VideoClip;
 
 // The media inspector: a tool window over the main window in which the user adjusts the
@@ -20,12 +28,13 @@ class VideoClip;
 // "Video Inspector" (a video tab with colour and speed, a sound tab with volume, fades and
 // pitch of its linked sound), a sound clip (audio, recorded voice, music) the "Audio
 // Inspector" (the sound tab with a speed row, no page buttons), a photo the "Photo
-// Inspector" (its colours). Every control writes the clip at once through the model's
+// Inspector" (colours, rotation and on-screen length on one tab, the library's motions on
+// another). A video clip's video tab also turns and mirrors it. Every control writes the clip at once through the model's
 // undoable setters, and everything done while the window is open is one undo group, opened
 // after the page's set-up and closed when the window closes; closing also counts the usage
 // keys touched (once each). A new window is made for every opening; with no single
 // selected clip, the controls reach nothing.
-class MedieEditWndCtrl : public QWidget {
+class MedieEditWndCtrl : public QWidget, public ResourceListViewDataSource, public ResourceListViewDelegate {
     Q_OBJECT
 public:
     enum Colour { Brightness, Contrast, Hue, Saturation, ColourCount };
@@ -75,7 +84,7 @@ public:
     void incSpeed();
     void decSpeed();
     void resetVideoAttribute();
-    // The photo page's Reset: its colours back to neutral.
+    // The photo page's Reset: colours neutral, no rotation or mirror, this photo 5 s long.
     void resetPhotoAttribute();
     void updateViedoAndAudioInspectorTxtState();
     void updateImageInspectorTxtState();
@@ -91,6 +100,32 @@ public:
     double filterAudioFadeValue(double milliseconds) const;
     void flushFadeInFadeOutState();
     void resetAudioAttribute();
+
+    // ---- rotation, mirror and motion -----------------------------------------------------
+    void rotateForward90();
+    void rotateBack90();
+    void rotateOpposite();
+    void rotateFlip();
+    // A quarter turn (`back`: counter-clockwise); a single mirror turns the other way, and a
+    // half turn is stored as 180 with the mirror mask toggled by 3.
+    void rotation(bool back);
+    // Writes rotation and mask to the clip, counts the usage key, refreshes the preview.
+    void setRotation(int rotation, int flip);
+    // The photo's motion back to the list's first.
+    void resetMotionAttribute();
+    int originClipMotionIndex() const { return _originClipMotionIndex; }
+    CommonResourceList motionSource() const { return _motionSourceArr; }
+
+    int numberOfItemsInResourceListView(ResourceListView* list) override;
+    std::shared_ptr<CommonResource> resourceListViewResourceObjectAtIndex(ResourceListView* list, int index) override;
+    void selectedViewOfIndex(ResourceListView* list, int index) override;
+
+    // ---- the photo's length ---------------------------------------------------------------
+    // Gives the typed length (at least one frame) to the photo, or with "Apply duration to
+    // all" to every photo of the main video track.
+    void btnApplyToAll();
+    // A photo's length after Reset.
+    static constexpr int64_t kPhotoResetLength = 5000;
 
     // ---- the views, for the opener and tests ---------------------------------------------
     QWidget* pageView() const { return _pageView; }
@@ -114,6 +149,10 @@ public:
     AdjustRow* fadeInRow() const { return _fadeInRow; }
     AdjustRow* fadeOutRow() const { return _fadeOutRow; }
     AdjustRow* pitchRow() const { return _pitchRow; }
+    RotationRow* rotationRow() const { return _rotationRow; }
+    ResourceListView* motionView() const { return _motionView; }
+    DurationFields* durationFields() const { return _durationFields; }
+    QCheckBox* applyToAllBox() const { return _checkApplyToAll; }
 
     // Snaps a speed to a step of 0.5 (a quarter up rounds up), never below 0.5.
     static double adjustFloatValue(double value);
@@ -130,6 +169,9 @@ private:
     QWidget* buildTab(int index, const QList<QWidget*>& rows);
     AdjustRow* colourRowFor(Colour colour, const QString& set);
     AdjustRow* speedRowFor(const QString& set);
+    RotationRow* buildRotationRow();
+    QWidget* buildDurationRow();
+    QWidget* buildMotionList();
     void buildSoundRows(const QString& set);
     void placePage(QWidget* page);
     void connectRow(AdjustRow* row, void (MedieEditWndCtrl::*change)(), void (MedieEditWndCtrl::*dec)(),
@@ -140,6 +182,7 @@ private:
     void initAudioInspectorViewState();
     void initImageInspectorViewState();
     void initSoundControls();
+    void initMotionSource();
     void initSpeed();
     void changeAudioEditFrame();
 
@@ -164,8 +207,6 @@ private:
     void pausePlayingPreview();
     // Each colour slider at its midpoint, written to the clip.
     void resetColours();
-    // Rotation and mirror back to none (written only when they differ).
-    void resetRotation();
     void recordKey(const QString& key);
     void closeUndoGroup();
 
@@ -193,4 +234,11 @@ private:
     AdjustRow* _fadeInRow = nullptr;
     AdjustRow* _fadeOutRow = nullptr;
     AdjustRow* _pitchRow = nullptr;
+    RotationRow* _rotationRow = nullptr;
+    ResourceListView* _motionView = nullptr;
+    CustomizeScroller* _scroller = nullptr;
+    CommonResourceList _motionSourceArr;
+    int _originClipMotionIndex = 0;
+    DurationFields* _durationFields = nullptr;
+    QCheckBox* _checkApplyToAll = nullptr;
 };

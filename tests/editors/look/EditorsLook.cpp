@@ -1,5 +1,6 @@
 // Pictures of the clip editors' windows for a person to look at (not a test): the media
-// inspector on a video clip (its video and sound tabs), on a music clip and on a photo.
+// inspector on a video clip (its video and sound tabs), on a music clip and on a photo (its
+// Photo and Motion tabs).
 //
 //   clip_editors_look [FOLDER]    writes FOLDER/inspector-*.png
 //                            (FOLDER defaults to $SCREENSHOT_DIR, else the current folder)
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
     SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
     Stage stage;
     stage.SetUp();
+    LibraryFixture::startResourceLibrary();
     QWidget mainWindow;
 
     auto video = std::static_pointer_cast<VideoClip>(stage.place(ClipTypeVideo, 4000));
@@ -78,6 +80,8 @@ int main(int argc, char** argv)
     photo->setSaturation(-60);
     window = inspectorOn(mainWindow, photo);
     save(*window, "inspector-photo");
+    window->btnMotion()->click();
+    save(*window, "inspector-photo-motion");
     delete window;
     return g_camera.exitCode();
 }
