@@ -17,6 +17,8 @@ packages=(
   libopencv-imgproc-dev libopencv-objdetect-dev opencv-data opencv-doc
   # property lists
   libplist-dev libplist++-dev
+  # resource packs (zip archives)
+  libarchive-dev
   # tests and benchmarks (locales: the sources a test builds a decimal-comma locale from)
   libgtest-dev libgmock-dev libbenchmark-dev locales
   # the private session bus the desktop-service tests start

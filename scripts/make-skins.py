@@ -339,6 +339,23 @@ def media_page():
     return files
 
 
+def download_tile():
+    """The library's download tile (the size of a grid thumbnail): a tray with an arrow into it;
+    the progress picture fills the tray's slot (26 points in, 17 down) from its top."""
+    files = {}
+    for state, (face, line, glyph) in (("Normal", (CONTROL, LINE, TEXT_DIM)), ("Selected", (CONTROL_HOVER, ACCENT, TEXT))):
+        files[f"Resource_Download_{state}"] = svg(
+            80, 60,
+            f'<rect x="0.5" y="0.5" width="79" height="59" rx="6" fill="{face}" stroke="{line}"/>'
+            f'<rect x="25.5" y="16.5" width="29" height="27" rx="2" fill="{PANEL}" stroke="{glyph}"/>'
+            f'<path d="M40 4 V13 M36 9.5 L40 13.5 L44 9.5" fill="none" stroke="{glyph}" stroke-width="1.5" '
+            'stroke-linecap="round" stroke-linejoin="round"/>'
+            f'<path d="M18 50.5 H62" stroke="{glyph}" stroke-linecap="round"/>'
+        )
+    files["Resource_Progress_Current"] = svg(28, 26, f'<rect width="28" height="26" fill="{ACCENT}"/>')
+    return files
+
+
 def mainform():
     files = {
         # Background of the main window's panes (the timeline's, behind its rows and heads).
@@ -967,6 +984,7 @@ def startup_background():
 def main():
     for folder, files in (
         (SKINS / "mainform", mainform()),
+        (SKINS / "mainform", download_tile()),
         (SKINS / "mainform", edit_cursors()),
         (SKINS / "mainform", main_window()),
         (SKINS / "MultiImage", export_button()),

@@ -1,12 +1,15 @@
 #include "library/CategoryResourceViewDateSource.h"
 
 #include "library/LibraryPages.h"
+#include "library/ResourceListDownloadItemView.h"
 #include "library/ResourceViewController.h"
 #include "library/VEResourceBrowserView.h"
 #include "library/VEResourceItem.h"
 #include "model/core/GlobalKeys.h"
 #include "model/core/StringHelpers.h"
 #include "model/project/CommonTimeline.h"
+#include "model/resources/DownloadResInfo.h"
+#include "model/core/GlobalData.h"
 #include "platform/Bundle.h"
 #include "platform/UsageStatistics.h"
 #include "player/ResourceListPreviewPlayerViewController.h"
@@ -38,6 +41,12 @@ CategoryResourceViewDateSource::CategoryResourceViewDateSource(LibraryCategory c
 {
     buildPage();
     buildContextMenu();
+    if (_category.pack) {
+        const platform::Bundle& bundle = platform::Bundle::mainBundle();
+        const QString key = QString::fromLatin1(_category.pack->addressKey);
+        setDownloadAddress(bundle.objectForLocalizedInfoDictionaryKey(key).toString(),
+                           bundle.objectForLocalizedInfoDictionaryKey(key + QStringLiteral("SHA256")).toByteArray());
+    }
 }
 
 CategoryResourceViewDateSource::~CategoryResourceViewDateSource()
@@ -362,4 +371,65 @@ void CategoryResourceViewDateSource::mediaBrowserStartPlayRect(VEResourceBrowser
 void CategoryResourceViewDateSource::mediaBrowserStopPlayResourceAtIndex(VEResourceBrowserView*, int)
 {
     clearPreview();
+}
+
+// --- Download tile --------------------------------------------------------------------------
+
+void CategoryResourceViewDateSource::setDownloadAddress(const QString& address, const QByteArray& digest)
+{
+    _downloadAddress = address;
+    _downloadDigest = digest;
+}
+
+QString CategoryResourceViewDateSource::downloadFolder() const
+{
+    if (!_category.pack)
+        return {};
+    return ApplicationSupportFolder() + QLatin1Char('/') + QLatin1String(_category.pack->folder) + QLatin1Char('/')
+           + QLatin1String(_category.pack->subfolder);
+}
+
+bool CategoryResourceViewDateSource::isPackDownloaded() const
+{
+    return _category.pack && IsDownloadResFlagSet(QString::fromLatin1(_category.pack->downloadedFlag));
+}
+
+// A category without a configured address shows no tile that could only fail.
+bool CategoryResourceViewDateSource::mediaBrowserIsDisplayDownloadResourceView(VEResourceBrowserView*)
+{
+    return _category.pack && !_downloadAddress.isEmpty() && !isPackDownloaded();
+}
+
+void CategoryResourceViewDateSource::mediaBrowserAddDownloadResourceView(VEResourceBrowserView* view, const QRect& rect)
+{
+    if (!mediaBrowserIsDisplayDownloadResourceView(view))
+        return;
+    if (!_resourceListDownloadItemView) {
+        _resourceListDownloadItemView = new ResourceListDownloadItemView(rect, view);
+        _resourceListDownloadItemView->setResType(_category.type);
+        _resourceListDownloadItemView->setDownloadOnlineUrlPath(_downloadAddress);
+        _resourceListDownloadItemView->setDownloadDigest(_downloadDigest);
+        _resourceListDownloadItemView->setDownloadDstPath(downloadFolder());
+        _resourceListDownloadItemView->setDelegate(this);
+        if (const auto colour = LibraryPages::captionColour())
+            _resourceListDownloadItemView->setTitleColor(*colour);
+    } else {
+        _resourceListDownloadItemView->setParent(view);
+        _resourceListDownloadItemView->setGeometry(rect);
+    }
+    _resourceListDownloadItemView->show();
+}
+
+void CategoryResourceViewDateSource::resourceListDownloadDidFinished(ResourceListDownloadItemView* item)
+{
+    if (!_category.pack || item != _resourceListDownloadItemView)
+        return;
+    SetDownloadResFlag(QString::fromLatin1(_category.pack->downloadedFlag));
+    _resourceListDownloadItemView = nullptr;
+    item->hide();
+    item->deleteLater();  // it is still telling us
+    if (_category.pack->rerunsFilter)
+        chooseFilter(_filterButton->currentIndex());
+    CommonTimeline::defaultCommonTimeline().reInitResourceWithResourceType(_category.type);
+    reloadData();
 }

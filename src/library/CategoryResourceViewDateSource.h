@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/ResourceListDownloadItemViewDelegate.h"
 #include "library/VEResourceBrowserViewDataSource.h"
 #include "library/VEResourceBrowserViewDelegate.h"
 #include "model/resources/CommonResource.h"
@@ -18,6 +19,7 @@ class EditMenuItem;
 class QLabel;
 class QScrollArea;
 class ResourceBackgroundView;
+class ResourceListDownloadItemView;
 class ResourceViewController;
 class VEResourceBrowserView;
 
@@ -30,6 +32,14 @@ struct LibraryCategory {
         const char* action;
         const char* title;
         const char* value;
+    };
+    // The extra resource pack a category may download.
+    struct Pack {
+        const char* downloadedFlag;  // flag of DownloadResInfo
+        const char* addressKey;      // key of the bundle's localised Info dictionary
+        const char* folder;          // below the support folder,
+        const char* subfolder;       // then the folder the pack is unpacked into
+        bool rerunsFilter;           // the filter's action runs again after the download
     };
 
     int type;
@@ -46,6 +56,8 @@ struct LibraryCategory {
     bool isTransition;
     // Whether a reload and a filter change clear the shared tile preview.
     bool clearsPreviewOnReload;
+    // The downloadable pack; nullptr: none.
+    const Pack* pack = nullptr;
 };
 
 // The page of one built-in library category (effects, titles, transitions, intros and
@@ -55,12 +67,15 @@ struct LibraryCategory {
 // (ResourceDidSelectedToPlayNotification; a double click asks to start playing), resting the
 // pointer on a thumbnail plays the resource there in the shared tile preview, and the
 // context menu applies the selection to the timeline through the owner or toggles it as a
-// favourite. The members of the family differ only by their LibraryCategory. Main thread
-// only.
+// favourite. A category with a pack whose address is configured shows the download tile in
+// the grid's last cell until the pack is installed; then it records the pack
+// (DownloadResInfo), drops the tile and shows the new resources. The members of the family
+// differ only by their LibraryCategory. Main thread only.
 class CategoryResourceViewDateSource : public QObject,
                                        public VEResourceBrowserViewDataSource,
                                        public VEResourceBrowserViewDelegate,
-                                       public EditMenuDelegate {
+                                       public EditMenuDelegate,
+                                       public ResourceListDownloadItemViewDelegate {
     Q_OBJECT
 public:
     ~CategoryResourceViewDateSource() override;
@@ -102,6 +117,18 @@ public:
     void mediaBrowserAddResourcesAtIndexToTimeLine(VEResourceBrowserView* view, const QList<int>& indexes) override;
     void mediaBrowserStartPlayRect(VEResourceBrowserView* view, const QRect& rect, int index) override;
     void mediaBrowserStopPlayResourceAtIndex(VEResourceBrowserView* view, int index) override;
+    bool mediaBrowserIsDisplayDownloadResourceView(VEResourceBrowserView* view) override;
+    void mediaBrowserAddDownloadResourceView(VEResourceBrowserView* view, const QRect& rect) override;
+
+    // The pack's address and SHA-256 digest (hexadecimal, may be empty); read from the
+    // bundle's Info dictionary (the digest under the address key followed by "SHA256").
+    QString downloadAddress() const { return _downloadAddress; }
+    void setDownloadAddress(const QString& address, const QByteArray& digest);
+    // The folder the pack is unpacked into.
+    QString downloadFolder() const;
+    // The tile while it is shown, else null.
+    ResourceListDownloadItemView* downloadItemView() const { return _resourceListDownloadItemView; }
+    void resourceListDownloadDidFinished(ResourceListDownloadItemView* item) override;
 
     void editMenuWillOpen(EditMenu* menu) override;
 
@@ -136,6 +163,11 @@ private:
     QScrollArea* _scrollArea = nullptr;
     VEResourceBrowserView* _browserView = nullptr;
     std::unique_ptr<EditMenu> _editMenu;
+    bool isPackDownloaded() const;
+
     CommonResourceList _items;
     QString _selectedResourceName;
+    QString _downloadAddress;
+    QByteArray _downloadDigest;
+    ResourceListDownloadItemView* _resourceListDownloadItemView = nullptr;
 };

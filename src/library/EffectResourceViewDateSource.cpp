@@ -3,6 +3,12 @@
 #include "library/CategoryFilters.h"
 #include "library/ResourceViewController.h"
 
+namespace {
+
+const LibraryCategory::Pack kPack{"IsEffectDownloaded", "VideoEffectResourceDownloadURL", "EffectPlug", "Merge", true};
+
+}  // namespace
+
 EffectResourceViewDateSource::EffectResourceViewDateSource(ResourceViewController* owner, QObject* parent)
     : CategoryResourceViewDateSource(LibraryCategory{
                                        .type = ResourceTypeEffect,
@@ -15,6 +21,7 @@ EffectResourceViewDateSource::EffectResourceViewDateSource(ResourceViewControlle
                                        .favoriteAction = "clickAddToFavorite",
                                        .isTransition = false,
                                        .clearsPreviewOnReload = true,
+                                       .pack = &kPack,
                                    },
                                    owner, parent)
 {

@@ -3,6 +3,12 @@
 #include "library/CategoryFilters.h"
 #include "library/ResourceViewController.h"
 
+namespace {
+
+const LibraryCategory::Pack kPack{"IsPIPResourceDownloaded", "PIPResourceDownloadURL", "OtherAVFiles", "stills", false};
+
+}  // namespace
+
 PIPResourceViewDateSource::PIPResourceViewDateSource(ResourceViewController* owner, QObject* parent)
     : CategoryResourceViewDateSource(LibraryCategory{
                                        .type = ResourceTypePIPObject,
@@ -15,6 +21,7 @@ PIPResourceViewDateSource::PIPResourceViewDateSource(ResourceViewController* own
                                        .favoriteAction = "clickAddToFavorite",
                                        .isTransition = false,
                                        .clearsPreviewOnReload = true,
+                                       .pack = &kPack,
                                    },
                                    owner, parent)
 {

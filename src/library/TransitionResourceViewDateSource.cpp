@@ -3,6 +3,12 @@
 #include "library/CategoryFilters.h"
 #include "library/ResourceViewController.h"
 
+namespace {
+
+const LibraryCategory::Pack kPack{"IsTransitionDownloaded", "TransitionResourceDownloadURL", "Transitions", "Merge", false};
+
+}  // namespace
+
 TransitionResourceViewDateSource::TransitionResourceViewDateSource(ResourceViewController* owner, QObject* parent)
     : CategoryResourceViewDateSource(LibraryCategory{
                                        .type = ResourceTypeTransition,
@@ -15,6 +21,7 @@ TransitionResourceViewDateSource::TransitionResourceViewDateSource(ResourceViewC
                                        .favoriteAction = "clickAddToFavorite",
                                        .isTransition = true,
                                        .clearsPreviewOnReload = true,
+                                       .pack = &kPack,
                                    },
                                    owner, parent)
 {

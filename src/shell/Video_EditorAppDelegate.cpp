@@ -3,12 +3,14 @@
 #include "dialogs/IMHostInfo.h"
 #include "dialogs/OpenPanel.h"
 #include "dialogs/SharedLinkManager.h"
+#include "library/QueueDownloaderCtl.h"
 #include "shell/ExportWndInterface.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
 #include "model/core/MultiMediaSetup.h"
 #include "model/import/RepairedCopies.h"
 #include "model/project/CommonTimeline.h"
+#include "model/resources/DownloadResInfo.h"
 #include "model/resources/ResourceFolderCopy.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
@@ -169,6 +171,7 @@ void Video_EditorAppDelegate::initTimeline()
         this);
     RepairedCopies::removeUnusedAtStartUp();
     CopyNLEPlatformResourceToResFolder();
+    InitDownloadResInfo();
     _libraryStartRequested = true;
     CommonTimeline::defaultCommonTimeline().startInitNLEResourceLib();
 }
@@ -359,6 +362,7 @@ void Video_EditorAppDelegate::applicationWillTerminate()
     _terminated = true;
     _openTimer.stop();
     waitForResourceLibrary();
+    QueueDownloaderCtl::sharedQueueDownloaderCtl().shutDown();
     if (_usageStatistics)
         _usageStatistics->stopHelper();
     platform::NotificationCenter::defaultCenter().removeObserversOf(this);

@@ -1,15 +1,22 @@
 // The built-in library categories' pages over the real project model and resource library.
 #include "GridStage.h"
+#include "PackServer.h"
 #include "TimelineFixture.h"
 #include "library/EffectResourceViewDateSource.h"
 #include "library/IntroResourceViewDateSource.h"
 #include "library/PIPResourceViewDateSource.h"
+#include "library/QueueDownloaderCtl.h"
+#include "library/ResourceListDownloadItemView.h"
 #include "library/ResourceViewController.h"
 #include "library/TitleResourceViewDateSource.h"
 #include "library/TransitionResourceViewDateSource.h"
 #include "library/VEResourceBrowserView.h"
 #include "library/VEResourceItem.h"
+#include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
+#include "model/resources/DownloadResInfo.h"
+#include "platform/Bundle.h"
+#include "platform/PropertyList.h"
 #include "platform/NotificationCenter.h"
 #include "player/ResourceListPreviewPlayerViewController.h"
 #include "support/TestEnvironment.h"
@@ -20,6 +27,7 @@
 #include "toolkit/ResourceBackgroundView.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QLabel>
 #include <QTest>
 
@@ -60,6 +68,7 @@ protected:
     {
         LibraryFixture::SetUp();
         librarytest::loadSkins();
+        InitDownloadResInfo();
         owner = std::make_unique<ResourceViewController>();
         owner->setDelegate(&host);
         observer = platform::NotificationCenter::defaultCenter().addObserver(
@@ -368,6 +377,93 @@ TEST_F(CategoryPageTest, RestingOnATilePlaysItInTheSharedPreviewAndLeavingStopsI
     QTest::mouseMove(grid, away);
     QApplication::processEvents();
     EXPECT_EQ(preview.superview(), nullptr);
+}
+
+// --- Download tile --------------------------------------------------------------------------
+
+TEST_F(CategoryPageTest, OnlyCategoriesWithAConfiguredPackAddressShowTheDownloadCell)
+{
+    // The bundle configures no address: no tile that could only fail.
+    open(maker<EffectResourceViewDateSource>());
+    EXPECT_TRUE(page->downloadAddress().isEmpty());
+    EXPECT_FALSE(page->mediaBrowserIsDisplayDownloadResourceView(page->browserView()));
+    EXPECT_EQ(page->downloadItemView(), nullptr);
+
+    for (const PageMaker& make : {maker<TitleResourceViewDateSource>(), maker<IntroResourceViewDateSource>()}) {
+        open(make);
+        page->setDownloadAddress(QStringLiteral("https://example.invalid/pack.zip"), {});
+        page->reloadData();
+        EXPECT_EQ(page->downloadItemView(), nullptr);
+    }
+
+    // With an address, the tile takes the cell after the last tile, also in an empty
+    // "Favorite" list, and moves along when the list changes.
+    open(maker<PIPResourceViewDateSource>());
+    page->setDownloadAddress(QStringLiteral("https://example.invalid/pack.zip"), {});
+    page->reloadData();
+    ResourceListDownloadItemView* tile = page->downloadItemView();
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(tile->isVisible());
+    EXPECT_EQ(tile->parentWidget(), page->browserView());
+    EXPECT_EQ(tile->resType(), int(ResourceTypePIPObject));
+    EXPECT_EQ(tile->downloadDstPath(), ApplicationSupportFolder() + QStringLiteral("/OtherAVFiles/stills"));
+    const QRect afterAll = tile->geometry();
+    chooseFilter(QStringLiteral("Favorite"));
+    EXPECT_EQ(names(), QString());
+    EXPECT_EQ(page->downloadItemView(), tile);  // made once, moved afterwards
+    EXPECT_NE(tile->geometry(), afterAll);
+    chooseFilter(QStringLiteral("All"));
+    const QRect firstCell = page->browserView()->widgetRect(page->browserView()->items()[0]->resourceBoundsFrame()).toRect();
+    chooseFilter(QStringLiteral("Favorite"));
+    EXPECT_EQ(tile->geometry().topLeft(), firstCell.topLeft());
+}
+
+// An effect pack made from a built-in effect's files under a new name and identifier.
+QByteArray effectPack()
+{
+    const QString wave = platform::Bundle::mainBundle().resourcePath() + QStringLiteral("/library/EffectPlug/Merge/Wave/");
+    QByteArray descriptor = testsupport::readFile(wave + QStringLiteral("resource.json"));
+    descriptor.replace("\"effect.wave\"", "\"effect.ripple\"").replace("\"Wave\"", "\"Ripple\"");
+    return librarytest::makeZip({{QStringLiteral("Ripple/"), {}, librarytest::ZipEntry::Folder},
+                                 {QStringLiteral("Ripple/resource.json"), descriptor},
+                                 {QStringLiteral("Ripple/thumbnail.png"), testsupport::readFile(wave + QStringLiteral("thumbnail.png"))}});
+}
+
+TEST_F(CategoryPageTest, ADownloadedPackShowsAtOnceAndTheCellIsGoneForGood)
+{
+    librarytest::PackServer server;
+    const QByteArray pack = effectPack();
+    server.script(QStringLiteral("/effects.zip"), {200, pack});
+    const QByteArray digest = QCryptographicHash::hash(pack, QCryptographicHash::Sha256).toHex();
+    open(maker<EffectResourceViewDateSource>());
+    page->setDownloadAddress(server.url(QStringLiteral("/effects.zip")), digest);
+    chooseFilter(QStringLiteral("Fashion"));
+    const qsizetype fashion = page->items().size();
+    ResourceListDownloadItemView* tile = page->downloadItemView();
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(indexOf(QStringLiteral("Ripple")), -1);
+
+    QTest::mouseClick(tile, Qt::LeftButton, Qt::NoModifier, QPoint(40, 30));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->downloadItemView() == nullptr; }, 10000));
+    EXPECT_EQ(page->filterButton()->currentText(), QStringLiteral("Fashion"));
+    EXPECT_EQ(page->items().size(), fashion + 1);
+    EXPECT_GE(indexOf(QStringLiteral("Ripple")), 0);
+    EXPECT_FALSE(page->mediaBrowserIsDisplayDownloadResourceView(page->browserView()));
+    const QVariantMap record =
+        platform::PropertyList::readDictionary(ApplicationSupportFolder() + QStringLiteral("/pelvaroRes.plist"));
+    EXPECT_EQ(record.value(QStringLiteral("IsEffectDownloaded")), QVariant(true));
+    EXPECT_EQ(record.value(QStringLiteral("NLEResourceVersion")).toInt(), 2);
+
+    // The next start reads the record: no cell.
+    QTest::qWait(50);
+    page.reset();
+    InitDownloadResInfo();
+    open(maker<EffectResourceViewDateSource>());
+    page->setDownloadAddress(server.url(QStringLiteral("/effects.zip")), digest);
+    page->reloadData();
+    EXPECT_EQ(page->downloadItemView(), nullptr);
+    EXPECT_GE(indexOf(QStringLiteral("Ripple")), 0);
+    QueueDownloaderCtl::sharedQueueDownloaderCtl().shutDown();
 }
 
 // --- Intros and credits ---------------------------------------------------------------------

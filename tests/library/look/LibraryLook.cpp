@@ -1,11 +1,12 @@
 // Pictures of the media page and the information window over the real resource library, for a
 // person to look at (not a test): the page empty, filled with generated media and a selection,
 // its context menu, its sort menu, and the information window of a video, a sound file and a
-// picture; and each built-in category's page with two favourites marked, and the transition
-// page's context menu.
+// picture; each built-in category's page with two favourites marked (the effect page with its
+// download tile), the transition page's context menu, and the download tile idle, pressed and
+// at 50 %.
 //
 //   library_look [FOLDER]    writes FOLDER/media-page-*.png, FOLDER/inspector-*.png and
-//                            FOLDER/category-*.png
+//                            FOLDER/category-*.png and FOLDER/download-tile-*.png
 //                            (FOLDER defaults to $SCREENSHOT_DIR, else the current folder)
 //
 // Run it on a display: scripts/screenshots.sh FOLDER library_look
@@ -18,6 +19,7 @@
 #include "library/IntroResourceViewDateSource.h"
 #include "library/MediaResourceViewDateSource.h"
 #include "library/PIPResourceViewDateSource.h"
+#include "library/ResourceListDownloadItemView.h"
 #include "library/ResourceViewController.h"
 #include "library/TitleResourceViewDateSource.h"
 #include "library/TransitionResourceViewDateSource.h"
@@ -103,6 +105,8 @@ void lookAtCategories(ResourceViewController& owner)
                                 &owner.pipFavoriteArray()};
     for (int i = 0; i < 5; ++i) {
         CategoryResourceViewDateSource& page = *pages[i];
+        if (page.category().type == ResourceTypeEffect)  // an address for the picture; nothing is fetched
+            page.setDownloadAddress(QStringLiteral("https://example.invalid/effects.zip"), {});
         page.reloadData();
         *favorites[i] = {page.items()[1]->name(), page.items()[3]->name()};
         page.reloadData();
@@ -120,6 +124,27 @@ void lookAtCategories(ResourceViewController& owner)
             page.contextMenu()->dropDown();
         }
         view->hide();
+    }
+}
+
+// The tile idle, pressed (the press is never released: nothing is queued) and at 50 %, on the
+// library's background.
+void lookAtDownloadTile()
+{
+    const char* const names[] = {"download-tile-idle", "download-tile-pressed", "download-tile-half"};
+    for (int i = 0; i < 3; ++i) {
+        ResourceBackgroundView background;
+        background.setSliceName(QStringLiteral("resource_browse_background"));
+        background.setImageName(QStringLiteral("mainform"));
+        background.setGeometry(40, 40, 120, 120);
+        auto* tile = new ResourceListDownloadItemView(QRect(20, 16, 80, 86), &background);
+        tile->setTitleColor(QColor(0xE8, 0xEA, 0xED));
+        background.show();
+        if (i == 1)
+            QTest::mousePress(tile, Qt::LeftButton, Qt::NoModifier, QPoint(40, 30));
+        if (i == 2)
+            tile->setDownloadingProgress(0.5);
+        save(screenOf(&background), names[i]);
     }
 }
 
@@ -184,6 +209,7 @@ int main(int argc, char** argv)
     }
     view->hide();
     lookAtCategories(owner);
+    lookAtDownloadTile();
     page.clearAllResouces();
     timeline.releaseObjects();
     return 0;

@@ -1,0 +1,134 @@
+#include "library/ResourceDownloader.h"
+
+#include "library/ResourceDownloaderDelegate.h"
+#include "model/core/GlobalData.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+ResourceDownloader::ResourceDownloader(const QUrl& urlSource, const QString& destPath,
+                                       const QByteArray& expectedSha256, QObject* parent)
+    : QObject(parent), _urlSource(urlSource), _destPath(destPath), _expectedSha256(expectedSha256.toLower())
+{
+}
+
+ResourceDownloader::~ResourceDownloader()
+{
+    stopDownload();
+}
+
+void ResourceDownloader::startDownload()
+{
+    const QString scheme = _urlSource.scheme().toLower();
+    const bool allowed = _urlSource.isValid() && !_urlSource.host().isEmpty()
+                         && (scheme == QLatin1String("https") || (scheme == QLatin1String("http") && !_expectedSha256.isEmpty()));
+    if (!allowed) {
+        fail(QStringLiteral("The address %1 is not allowed (https, or http with a digest)").arg(_urlSource.toString()));
+        return;
+    }
+    _file.setFileName(_destPath);
+    if (!_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        fail(QStringLiteral("%1 cannot be written: %2").arg(_destPath, _file.errorString()));
+        return;
+    }
+    _manager = new QNetworkAccessManager(this);
+    QNetworkRequest request(_urlSource);
+    request.setTransferTimeout(_timeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    _reply = _manager->get(request);
+    connect(_reply, &QNetworkReply::metaDataChanged, this, &ResourceDownloader::didReceiveResponse);
+    connect(_reply, &QIODevice::readyRead, this, &ResourceDownloader::didReceiveData);
+    connect(_reply, &QNetworkReply::finished, this, &ResourceDownloader::didFinish);
+}
+
+void ResourceDownloader::stopDownload()
+{
+    if (_reply) {
+        WriteLog(QStringLiteral("Download stopped: %1").arg(_urlSource.toString()));
+        disconnect(_reply, nullptr, this, nullptr);
+        _reply->abort();
+        _reply->deleteLater();
+        _reply = nullptr;
+    }
+    if (_file.isOpen())
+        _file.close();
+}
+
+bool ResourceDownloader::statusIsSuccess() const
+{
+    const int status = _reply ? _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
+    return status >= 200 && status < 300;
+}
+
+// The final response's headers (a redirect's are passed over).
+void ResourceDownloader::didReceiveResponse()
+{
+    const int status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (_started || status == 0 || (status >= 300 && status < 400))
+        return;
+    _started = true;
+    bool stated = false;
+    const qint64 length = _reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&stated);
+    _dExpectedFileBytes = stated ? double(length) : 0;
+    if (_delegate)
+        _delegate->resourceDownloaderDidStartDownload(this);
+}
+
+void ResourceDownloader::didReceiveData()
+{
+    didReceiveResponse();
+    const QByteArray data = _reply->readAll();
+    if (!statusIsSuccess())
+        return;  // an error page: dropped, the finish reports the status
+    if (_file.write(data) != data.size()) {
+        fail(QStringLiteral("%1 cannot be written: %2").arg(_destPath, _file.errorString()));
+        return;
+    }
+    _hash.addData(data);
+    _dDownloadedBytes += double(data.size());
+    if (_dExpectedFileBytes > 0 && _dDownloadedBytes > _dExpectedFileBytes) {
+        fail(QStringLiteral("The server sent more than the %1 bytes it stated").arg(qint64(_dExpectedFileBytes)));
+        return;
+    }
+    if (_dExpectedFileBytes > 0)
+        _dCompletedProgress = double(float(_dDownloadedBytes) / float(_dExpectedFileBytes)) * 100.0;
+    if (_delegate)
+        _delegate->resourceDownloaderDidRecieveProgress(this, _dCompletedProgress);
+}
+
+void ResourceDownloader::didFinish()
+{
+    if (_reply->bytesAvailable() > 0)
+        didReceiveData();
+    if (!_reply)
+        return;  // that failed
+    const int status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (_reply->error() == QNetworkReply::OperationCanceledError)
+        fail(QStringLiteral("%1 sent nothing for %2 s").arg(_urlSource.host()).arg(_timeoutMs / 1000.0));
+    else if (_reply->error() != QNetworkReply::NoError)
+        fail(_reply->errorString());
+    else if (!statusIsSuccess())
+        fail(QStringLiteral("The server answered with status %1").arg(status));
+    else if (_dExpectedFileBytes > 0 && _dDownloadedBytes != _dExpectedFileBytes)
+        fail(QStringLiteral("The download ended after %1 of %2 bytes")
+                 .arg(qint64(_dDownloadedBytes))
+                 .arg(qint64(_dExpectedFileBytes)));
+    else if (!_file.flush())
+        fail(QStringLiteral("%1 cannot be written: %2").arg(_destPath, _file.errorString()));
+    else if (!_expectedSha256.isEmpty() && _hash.result().toHex() != _expectedSha256)
+        fail(QStringLiteral("The download's SHA-256 digest is not the expected one"));
+    else {
+        stopDownload();
+        if (_delegate)
+            _delegate->resourceDownloaderDidFinished(this);
+    }
+}
+
+void ResourceDownloader::fail(const QString& error)
+{
+    stopDownload();
+    WriteLog(QStringLiteral("Download of %1 failed: %2").arg(_urlSource.toString(), error));
+    if (_delegate)
+        _delegate->resourceDownloaderDidFailedWithError(this, error);
+}

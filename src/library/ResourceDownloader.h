@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class ResourceDownloaderDelegate;
+
+// Fetches one address into a file and reports to its delegate, on the thread it lives in
+// (which runs an event loop). It succeeds only when the server answers with a 2xx status,
+// the body is as long as a stated Content-Length, and its SHA-256 digest is the expected one
+// when one is given. Addresses must be https, or http with an expected digest; redirects
+// from https to http are refused. A transfer that receives nothing for the time-out fails.
+class ResourceDownloader : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultTimeoutMs = 60000;
+
+    // `expectedSha256`: the digest in hexadecimal, or empty for none.
+    ResourceDownloader(const QUrl& urlSource, const QString& destPath, const QByteArray& expectedSha256 = {},
+                       QObject* parent = nullptr);
+    ~ResourceDownloader() override;
+
+    QUrl urlSource() const { return _urlSource; }
+    QString destPath() const { return _destPath; }
+    ResourceDownloaderDelegate* delegate() const { return _delegate; }
+    void setDelegate(ResourceDownloaderDelegate* delegate) { _delegate = delegate; }
+    // Stall time-out in milliseconds.
+    void setTimeoutMs(int timeout) { _timeoutMs = timeout; }
+
+    // Starts the transfer; an address that is not allowed, or a file that cannot be written,
+    // fails at once (before this returns), fetching nothing.
+    void startDownload();
+    // Ends a running transfer without telling the delegate anything more.
+    void stopDownload();
+
+    double expectedFileBytes() const { return _dExpectedFileBytes; }
+    double downloadedBytes() const { return _dDownloadedBytes; }
+    double completedProgress() const { return _dCompletedProgress; }
+
+private:
+    void didReceiveResponse();
+    void didReceiveData();
+    void didFinish();
+    void fail(const QString& error);
+    bool statusIsSuccess() const;
+
+    QUrl _urlSource;
+    QString _destPath;
+    QByteArray _expectedSha256;
+    ResourceDownloaderDelegate* _delegate = nullptr;
+    int _timeoutMs = kDefaultTimeoutMs;
+    QNetworkAccessManager* _manager = nullptr;
+    QPointer<QNetworkReply> _reply;
+    QFile _file;
+    QCryptographicHash _hash{QCryptographicHash::Sha256};
+    bool _started = false;
+    double _dExpectedFileBytes = 0;
+    double _dDownloadedBytes = 0;
+    double _dCompletedProgress = 0;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+class ResourceListDownloadItemView;
+
+// What a download tile tells its owner (the category's data source), on the main thread.
+class ResourceListDownloadItemViewDelegate {
+public:
+    virtual ~ResourceListDownloadItemViewDelegate() = default;
+
+    // The pack was downloaded and installed; the owner records it and removes the tile.
+    virtual void resourceListDownloadDidFinished(ResourceListDownloadItemView* item) {}
+};
