@@ -981,6 +981,45 @@ def startup_background():
     }
 
 
+def record_toggle(size, recording):
+    """A recording window's Record/Stop switch: a round face with the record dot, or, while it
+    records, the stop square on the record colour."""
+    c = size / 2
+    if recording:
+        side = round(size * 0.3)
+        glyph = f'<rect x="{c - side / 2}" y="{c - side / 2}" width="{side}" height="{side}" rx="2" fill="#FFFFFF"/>'
+        face = PLAYHEAD
+    else:
+        glyph = f'<circle cx="{c}" cy="{c}" r="{round(size * 0.2)}" fill="{PLAYHEAD}"/>'
+        face = CONTROL
+    return svg(size, size, f'<circle cx="{c}" cy="{c}" r="{c - 1}" fill="{face}" stroke="{LINE}"/>' + glyph)
+
+
+def countdown_digit(digit):
+    """The voice-over countdown's digit: a seven-segment digit, three times its strip size, in
+    a ring of 64 points."""
+    body = f'<circle cx="32" cy="32" r="30" fill="{RAISED}" fill-opacity="0.9" stroke="{ACCENT}" stroke-width="3"/>'
+    body += '<g transform="translate(18.5 11) scale(3)">'
+    for segment in DIGIT_SEGMENTS[digit]:
+        x, y, w, h = SEGMENTS[segment]
+        body += f'<rect x="{x}" y="{y}" width="{w}" height="{h}" fill="{TEXT}"/>'
+    return svg(64, 64, body + "</g>")
+
+
+def recording_windows():
+    """The voice-over and camera windows: their Record/Stop switches and the countdown."""
+    return {
+        "Audio_Record_Normal": record_toggle(48, False),
+        "Audio_Record_Selected": record_toggle(48, True),
+        "Video_Record_Button_Normal": record_toggle(44, False),
+        "Video_Record_Button_Down": record_toggle(44, True),
+    }
+
+
+def recording_countdown():
+    return {f"Record_Audio_{name}": countdown_digit(digit) for digit, name in ((3, "Three"), (2, "Two"), (1, "One"))}
+
+
 def main():
     for folder, files in (
         (SKINS / "mainform", mainform()),
@@ -1004,6 +1043,8 @@ def main():
         (SKINS / "mainform", inspector_steps()),
         (SKINS / "EditImage", rotation_buttons()),
         (SKINS / "EditImage", time_fields()),
+        (SKINS / "EditImage", recording_windows()),
+        (SKINS / "mainform", recording_countdown()),
     ):
         folder.mkdir(parents=True, exist_ok=True)
         for name, text in files.items():

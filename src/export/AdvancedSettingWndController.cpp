@@ -6,8 +6,8 @@
 #include "export/ExportKeys.h"
 #include "export/ExportTextButton.h"
 #include "export/FormatPageViewController.h"
+#include "model/core/SystemHelpers.h"
 #include "platform/Bundle.h"
-#include "platform/UserDefaults.h"
 #include "toolkit/MyCustomButton.h"
 
 #include <QCloseEvent>
@@ -15,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 
 namespace {
 
@@ -69,15 +68,6 @@ int rowTop(int row)
     return kRowTop + row * kRowStep + (row >= 4 ? kAudioGap : 0);
 }
 
-// The user's first preferred language ("AppleLanguages", else the system's).
-QString firstLanguage()
-{
-    const QStringList languages = platform::UserDefaults::standardUserDefaults()
-                                      .objectForKey(QStringLiteral("AppleLanguages"))
-                                      .toStringList();
-    return languages.isEmpty() ? QLocale::system().uiLanguages().value(0) : languages.first();
-}
-
 // Languages whose long captions wrap to two lines.
 bool wantsTallCaptions(const QString& language)
 {
@@ -119,7 +109,7 @@ AdvancedSettingWndController::AdvancedSettingWndController(QWidget* parent)
          &_strAudioBitRate},
     };
     buildWindow();
-    if (wantsTallCaptions(firstLanguage()))
+    if (wantsTallCaptions(firstPreferredLanguage()))
         makeLongCaptionsTall();
     _exportForApple = true;
     setHiddenCustomParameter();

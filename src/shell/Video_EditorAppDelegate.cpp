@@ -26,6 +26,7 @@
 #include "shell/MainWndController.h"
 #include "shell/PreferencesWndController.h"
 #include "shell/RecentProjects.h"
+#include "shell/RecorderMakers.h"
 #include "shell/StartupWndController.h"
 #include "shell/WindowWillCloseFilter.h"
 #include "toolkit/ImageButton.h"
@@ -218,6 +219,8 @@ void Video_EditorAppDelegate::initWindows()
     installClipEditorMakers(*_mainWndController);
     _mainWndController->setTerminateReply([this](bool terminate) { replyToApplicationShouldTerminate(terminate); });
     _exportSession = std::make_unique<ExportWndSession>(*_mainWndController);
+    installRecorderMakers(*_mainWndController);
+    _mainWndController->updateButtonState();
     initAndLocalizedMainMenu();
     removeUpdateMenuItemsWhenDisabled();
     registerMenuItems();

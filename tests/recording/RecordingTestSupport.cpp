@@ -36,6 +36,12 @@ CaptureDevice camcorder(const QString& name)
                                 name);
 }
 
+CaptureDevice microphoneAt(int frequency, const QString& name)
+{
+    return CaptureDevice::lavfi(CaptureMediaType::Sound,
+                                QStringLiteral("sine=frequency=%1:sample_rate=44100,arealtime").arg(frequency), name);
+}
+
 CaptureDevice endingCamera(double seconds)
 {
     return CaptureDevice::lavfi(CaptureMediaType::Video,
@@ -77,6 +83,29 @@ void DelegateSpy::finishRecordingVideoForError(const std::optional<recording::Re
     note();
     finished.push_back(error);
     finishedAtMs = _clock.elapsed();
+}
+
+void HostSpy::startAudioRecordingToOutputFile(const QString& path)
+{
+    audioStarted.append(path);
+    events().append(QStringLiteral("start ") + path);
+}
+
+void HostSpy::recordingAudioProgress(qint64 milliseconds, const QString&)
+{
+    progress.push_back(milliseconds);
+}
+
+void HostSpy::finishRecordingAudioToOutputFile(const QString& path)
+{
+    audioFinished.append(path);
+    events().append(QStringLiteral("audio ") + path);
+}
+
+void HostSpy::finishRecordingVideoToOutputFile(const QString& path)
+{
+    videoFinished.append(path);
+    events().append(QStringLiteral("video ") + path);
 }
 
 Recorded recordFor(recording::MediaRecord& engine, DelegateSpy& spy, int milliseconds)

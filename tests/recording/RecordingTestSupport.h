@@ -2,6 +2,7 @@
 
 #include "recording/CaptureDevice.h"
 #include "recording/MediaRecordDelegate.h"
+#include "recording/RecordingWindowDelegate.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -20,6 +21,8 @@ namespace recordingtest {
 recording::CaptureDevice camera(const QString& name = QStringLiteral("Test Camera"));           // 320x240, 25 fps
 recording::CaptureDevice microphone(const QString& name = QStringLiteral("Test Microphone"));   // 44.1 kHz mono
 recording::CaptureDevice camcorder(const QString& name = QStringLiteral("Test Camcorder"));     // 320x180 with 48 kHz sound
+// A microphone of its own sound (`frequency` Hz), for lists of several with the same name.
+recording::CaptureDevice microphoneAt(int frequency, const QString& name);
 // A camera whose pictures end after `seconds`, as if it were unplugged.
 recording::CaptureDevice endingCamera(double seconds);
 // A device that cannot be opened, as a busy one.
@@ -46,6 +49,26 @@ public:
 private:
     void note();
     QElapsedTimer _clock;
+};
+
+// A stand-in for the main window: what the recording windows told it; starts and finished
+// files also in order as lines "start <path>", "audio <path>", "video <path>" of `events`,
+// which may be shared with other observers to see what came first.
+class HostSpy : public recording::RecordingWindowDelegate {
+public:
+    explicit HostSpy(QStringList* events = nullptr) : _events(events) {}
+    void startAudioRecordingToOutputFile(const QString& path) override;
+    void recordingAudioProgress(qint64 milliseconds, const QString& path) override;
+    void finishRecordingAudioToOutputFile(const QString& path) override;
+    void finishRecordingVideoToOutputFile(const QString& path) override;
+
+    QStringList audioStarted, audioFinished, videoFinished;
+    std::vector<qint64> progress;
+    QStringList& events() { return _events ? *_events : _own; }
+
+private:
+    QStringList _own;
+    QStringList* _events = nullptr;
 };
 
 // Records for about `milliseconds` (and at least until the start report) and waits for the

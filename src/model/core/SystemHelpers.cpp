@@ -2,12 +2,22 @@
 
 #include "platform/Bundle.h"
 #include "platform/SystemPower.h"
+#include "platform/UserDefaults.h"
 
+#include <QLocale>
 #include <QWindow>
 
 #include <unistd.h>
 
 #include <algorithm>
+
+QString firstPreferredLanguage()
+{
+    const QStringList languages = platform::UserDefaults::standardUserDefaults()
+                                      .objectForKey(QStringLiteral("AppleLanguages"))
+                                      .toStringList();
+    return languages.isEmpty() ? QLocale::system().uiLanguages().value(0) : languages.first();
+}
 
 QString documentExtensions()
 {

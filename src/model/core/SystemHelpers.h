@@ -15,6 +15,10 @@ QString documentExtensions();
 QVariant ValueForKeyInInfoPlist(const QString& key);
 QVariant ValueForKeyInLocalizedInfoDictionary(const QString& key);
 
+// The user's first preferred language: the user default "AppleLanguages", else the system's
+// first interface language ("fr-FR", "ja", ...).
+QString firstPreferredLanguage();
+
 // The number of processors the system reports; -1 when it cannot tell.
 int getCPUNumber();
 // Every system this editor runs on has the features the newer code paths need.
