@@ -69,7 +69,7 @@ void RecordVideoWindowController::layOut()
     _captureView->setGeometry(20, 20, 600, 338);
     _videoDeviceField->setGeometry(20, 374, 86 + shift.cameraCaptionWidth, 20);
     _videoDevicesBtn->setGeometry(110 + shift.cameraMenuX, 372, 170, 24);
-    _audioDeviceField->setGeometry(360 + shift.microphoneCaptionX, 374, 80 + shift.microphoneCaptionWidth, 20);
+    _audioDeviceField->setGeometry(336 + shift.microphoneCaptionX, 374, 104 + shift.microphoneCaptionWidth, 20);
     _audioDeviceField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     _audioDevicesBtn->setGeometry(450, 372, 170, 24);
     recordButton()->setGeometry(298 + shift.recordX, 410, 44, 44);

@@ -39,6 +39,7 @@ RecordingWindow::RecordingWindow(CaptureDeviceProvider* provider, bool onlyAudio
     _engine->setDelegate(this);
     _background->lower();
     _recordButton->setCheckable(true);
+    _recordButton->setFocusPolicy(Qt::TabFocus);
     _recordButton->setToolTip(localized("Start"));
     _okButton->setSliceName(QStringLiteral("mediaEdit_returnBtn_normal"), QStringLiteral("EditImage"));
     _okButton->setAlternateImageName(QStringLiteral("mediaEdit_returnBtn_down"), QStringLiteral("EditImage"));
