@@ -10,6 +10,7 @@
 #include "recording/MovieFileWriter.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace recording {
 namespace {
@@ -25,6 +26,14 @@ QList<CaptureDevice> devicesOfType(const QList<CaptureDevice>& devices, CaptureM
             found.append(device);
     }
     return found;
+}
+
+// `size` made to fit in `maximum`, the aspect kept, never enlarged; an empty maximum limits nothing.
+QSize fitted(const QSize& size, const QSize& maximum)
+{
+    if (maximum.isEmpty() || size.boundedTo(maximum) == size)
+        return size;
+    return size.scaled(maximum, Qt::KeepAspectRatio);
 }
 
 }  // namespace
@@ -166,13 +175,21 @@ void MediaRecord::setRecording(bool recording)
         stopRecording();
 }
 
-void MediaRecord::startRecording()
+void MediaRecord::startRecordingToFile(const QString& path)
+{
+    if (!_isRecording)
+        startRecording(path);
+}
+
+void MediaRecord::startRecording(const QString& chosenPath)
 {
     const int64_t start = CaptureInput::clockNow();
-    const MovieFormat format = _session.movieFormat();
+    MovieFormat format = _session.movieFormat();
     if (!format.pictures && !format.sound)
         return refuseRecording(RecordingError::NoRecordingDevice);
-    const QString path = makeRecordingFile();
+    if (format.pictures)
+        format.pictureSize = fitted(format.pictureSize, _maximumPictureSize);
+    const QString path = chosenPath.isEmpty() ? makeRecordingFile() : makeChosenFile(chosenPath);
     if (path.isEmpty())
         return refuseRecording(RecordingError::FolderNotWritable);
 
@@ -245,6 +262,14 @@ QString MediaRecord::makeRecordingFile() const
             return {};
     }
     return {};
+}
+
+QString MediaRecord::makeChosenFile(const QString& path)
+{
+    QFile file(path);
+    if (!MakeSureFolderExist(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return {};
+    return path;
 }
 
 void MediaRecord::inputEnded(const CaptureDevice& device)

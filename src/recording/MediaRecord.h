@@ -68,6 +68,13 @@ public:
     // Starts a new recording, or stops the current one; a request equal to isRecording() does
     // nothing.
     void setRecording(bool recording);
+    // Starts a new recording into `path` (its folder made, a file there replaced) instead of a
+    // file named by the time; nothing while recording.
+    void startRecordingToFile(const QString& path);
+    // Recordings' pictures fit in `size`, the aspect kept and never enlarged; an empty size
+    // leaves them at the camera's (HD 720 at most).
+    void setMaximumPictureSize(const QSize& size) { _maximumPictureSize = size; }
+    QSize maximumPictureSize() const { return _maximumPictureSize; }
 
     // Stops a recording, deselects both devices, stops the session and waits until every
     // recording's file is closed.
@@ -84,10 +91,12 @@ signals:
 
 private:
     void buildDeviceLists();
-    void startRecording();
+    // Into `chosenPath`, or a file named by the time when it is empty.
+    void startRecording(const QString& chosenPath = {});
     void stopRecording(std::optional<RecordingError::Code> error = std::nullopt);
     void refuseRecording(RecordingError::Code code);
     QString makeRecordingFile() const;
+    static QString makeChosenFile(const QString& path);
     std::optional<CaptureDevice> selectedDevice(CaptureSession::Kind kind) const;
     void inputEnded(const CaptureDevice& device);
     void recordingStarted(int number, const QString& path);
@@ -100,6 +109,7 @@ private:
     CaptureSession _session;
     MediaRecordDelegate* _delegate = nullptr;
     bool _isOnlyAudio = false;
+    QSize _maximumPictureSize;
 
     std::atomic<bool> _isRecording = false;
     // Recordings whose files are not closed yet, by number; the current one has _current.
