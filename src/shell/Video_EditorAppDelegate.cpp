@@ -217,10 +217,10 @@ void Video_EditorAppDelegate::initWindows()
 {
     _mainWndController = &MainWndController::shareMainWndController();
     installClipEditorMakers(*_mainWndController);
-    _mainWndController->setTerminateReply([this](bool terminate) { replyToApplicationShouldTerminate(terminate); });
-    _exportSession = std::make_unique<ExportWndSession>(*_mainWndController);
     installRecorderMakers(*_mainWndController);
     _mainWndController->updateButtonState();
+    _mainWndController->setTerminateReply([this](bool terminate) { replyToApplicationShouldTerminate(terminate); });
+    _exportSession = std::make_unique<ExportWndSession>(*_mainWndController);
     initAndLocalizedMainMenu();
     removeUpdateMenuItemsWhenDisabled();
     registerMenuItems();
