@@ -25,6 +25,7 @@ VideoRecord::VideoRecord(CaptureDeviceProvider* provider, QObject* parent)
     if (const QList<CaptureDevice> cameras = videoInputDevices(); !cameras.isEmpty())
         setSelectedVideoInputDeviceName(cameras.first().localizedDisplayName);
     _startTimer.setSingleShot(true);
+    _startTimer.setTimerType(Qt::PreciseTimer);
     connect(&_startTimer, &QTimer::timeout, this, [this] { _engine->startRecordingToFile(_pendingPath); });
 }
 
