@@ -377,6 +377,9 @@ TEST_F(CategoryPageTest, RestingOnATilePlaysItInTheSharedPreviewAndLeavingStopsI
     QTest::mouseMove(grid, away);
     QApplication::processEvents();
     EXPECT_EQ(preview.superview(), nullptr);
+    // As the program does when it quits: a player whose engine threads are still at work
+    // when the test program ends can abort it.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
 }
 
 // --- Download tile --------------------------------------------------------------------------
