@@ -903,6 +903,25 @@ def emblem(cx, cy, size, opacity=1.0):
     )
 
 
+def dvd_page():
+    """The DVD page's capacity bar (empty track, used part, frame drawn over both) and the TV
+    standard help button."""
+    width, height = 401, 13
+    return {
+        "DVDCapacityBkg": svg(width, height, f'<rect x="0" y="0" width="{width}" height="{height}" rx="3" fill="{DISABLED_FACE}"/>'),
+        "DVDCapacityAbove": svg(width, height, f'<rect x="0" y="0" width="{width}" height="{height}" rx="3" fill="{ACCENT}"/>'),
+        "DVDCapacityMiddle": svg(
+            width, height,
+            f'<rect x="0.5" y="0.5" width="{width - 1}" height="{height - 1}" rx="3" fill="none" stroke="{LINE}"/>'
+            f'<rect x="2" y="1" width="{width - 4}" height="1" fill="#FFFFFF" fill-opacity="0.12"/>'),
+        "DVDTVStandardHelp": svg(
+            21, 21,
+            f'<circle cx="10.5" cy="10.5" r="9.5" fill="{CONTROL}" stroke="{LINE}"/>'
+            + stroke("M8 8.5 A2.5 2.5 0 1 1 10.5 11 V12.5").replace("{glyph}", TEXT)
+            + f'<rect x="9.75" y="14.5" width="1.5" height="1.5" fill="{TEXT}"/>'),
+    }
+
+
 def about():
     """The About box's two looks: backgrounds that carry the window's labels (no words)."""
     gradients = (
@@ -1037,6 +1056,7 @@ def main():
         (SKINS / "mainform", about()),
         (RESOURCES / "images", images()),
         (SKINS / "exportWnd", share_window()),
+        (SKINS / "exportWnd", dvd_page()),
         (SKINS / "MultiImage", share_window_multi()),
         (RESOURCES / "images", export_page_images()),
         (SKINS / "EditImage", media_inspector()),

@@ -34,6 +34,9 @@ int openDevice(const QString& path)
 
 SysfsDiscDriveMonitor::SysfsDiscDriveMonitor(QObject* parent) : DiscDriveMonitor(parent)
 {
+    // Set by the test environment, so that no test ever touches a real drive.
+    if (qEnvironmentVariableIsSet("EDITOR_NO_DISC_DRIVES"))
+        _sysfsFolder.clear();
     connect(&_poll, &QTimer::timeout, this, &SysfsDiscDriveMonitor::scan);
     _poll.start(kPollMs);
     QTimer::singleShot(0, this, &SysfsDiscDriveMonitor::scan);
@@ -42,6 +45,8 @@ SysfsDiscDriveMonitor::SysfsDiscDriveMonitor(QObject* parent) : DiscDriveMonitor
 QStringList SysfsDiscDriveMonitor::driveNamesInSysfs() const
 {
     QStringList names;
+    if (_sysfsFolder.isEmpty())
+        return names;
     for (const QString& name : QDir(_sysfsFolder).entryList({QStringLiteral("sr*")}, QDir::Dirs | QDir::System | QDir::NoDotAndDotDot)) {
         // SCSI type 5: a CD/DVD drive.
         if (readLine(_sysfsFolder + QLatin1Char('/') + name + QStringLiteral("/device/type")) == QStringLiteral("5"))

@@ -33,6 +33,9 @@ extern const QString DVDPageSaveAsDVDFolderKey;
 extern const QString DVDPageSaveAsDVDMediaKey;
 extern const QString DVDPageSaveAsISOKey;
 extern const QString DVDPageBurningDVDKey;
+// The burn's drive (a QPointer<DiscDrive>) and speed (multiples of DVD 1x; -1 the fastest).
+extern const QString DVDPageBurningDeviceKey;
+extern const QString DVDPageBurningSpeedKey;
 // The disc's name.
 extern const QString DVDPageDVDNameKey;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QWidget;
 
 // What the export window asks of each of its pages (Formats, Devices, YouTube, Facebook,
@@ -23,4 +25,10 @@ public:
     // Disc page: listen for disc changes, and read the disc status again.
     virtual void setListenDeviceMediaStatusNotification(bool listen) { (void)listen; }
     virtual void deviceMediaStatusChanged() {}
+    // Disc page: the start button's checks (the disc holds the movie; the output folders can
+    // be written, else the text for the user; missing folders made again, false when one cannot
+    // be).
+    virtual bool isCanExport() { return true; }
+    virtual QString makeOutputFolderWritable() const { return {}; }
+    virtual bool makeSureOutputFolderExist() { return true; }
 };

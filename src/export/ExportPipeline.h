@@ -65,6 +65,8 @@ public:
     bool isStopping() const { return _stopping; }
     // The request the current (or last) export built.
     QVariantMap request() const { return _request; }
+    // Sets one entry of the request (the DVD steps' task index, start and paths).
+    void setRequestValue(const QString& key, const QVariant& value) { _request.insert(key, value); }
     ExportProgressWndController& progressWindow() const { return *_progressWindow; }
     MediaConverterControl* converterControl() const { return _converterControl.get(); }
 

@@ -2,6 +2,7 @@
 
 #include "export/AdvancedSettingWindow.h"
 #include "export/AdvancedSettingWndController.h"
+#include "export/ExportDVDSteps.h"
 #include "export/ExportDelegate.h"
 #include "export/ExportKeys.h"
 #include "export/ExportPage.h"
@@ -335,6 +336,8 @@ void ExportWndController::showDVDPage(QObject*)
         showPage(_dvdPageCtl->pageView());
     }
     _dvdPageCtl->deviceMediaStatusChanged();
+    if (auto* sizePage = dynamic_cast<ExportSizePage*>(_dvdPageCtl))
+        freshEstimatedSizeOfDiscPage(*sizePage);
     setBtnSignInHidden(true);
 }
 
@@ -368,8 +371,11 @@ void ExportWndController::showPage(QWidget* page)
 
 void ExportWndController::freshUI()
 {
-    if (exportType() == ExportTypeDVD && _dvdPageCtl)
+    if (exportType() == ExportTypeDVD && _dvdPageCtl) {
         _dvdPageCtl->deviceMediaStatusChanged();
+        if (auto* sizePage = dynamic_cast<ExportSizePage*>(_dvdPageCtl))
+            freshEstimatedSizeOfDiscPage(*sizePage);
+    }
     freshEstimatedSizeOfPage(*_formatPageCtl);
     freshEstimatedSizeOfPage(*_devicesPageCtl);
 }
@@ -379,6 +385,11 @@ void ExportWndController::freshEstimatedSizeOfPage(FormatPageViewController& pag
     const QVariantMap streams = CommonTimeline::defaultCommonTimeline().timelineStream();
     sizeCheckOf(streams).freshEstimatedSizeOfPage(
         page, &page == _devicesPageCtl ? ExportSizeCheck::Kind::Devices : ExportSizeCheck::Kind::Formats);
+}
+
+void ExportWndController::freshEstimatedSizeOfDiscPage(ExportSizePage& page)
+{
+    sizeCheckOf(CommonTimeline::defaultCommonTimeline().timelineStream()).freshEstimatedSizeOfPage(page, ExportSizeCheck::Kind::DVD);
 }
 
 void ExportWndController::setCanStartExport(bool enable)
@@ -506,14 +517,30 @@ QString ExportWndController::currentFormatName() const
 
 QString ExportWndController::makeOutputFolderWritable()
 {
-    const FormatPageViewController* page = currentFormatPage();
+    const ExportPage* page = currentExportPage();
     return page ? page->makeOutputFolderWritable() : QString();
 }
 
 void ExportWndController::makeSureOutputFolderExist()
 {
-    if (FormatPageViewController* page = currentFormatPage())
+    if (ExportPage* page = currentExportPage())
         page->makeSureOutputFolderExist();
+}
+
+bool ExportWndController::isCanExport() const
+{
+    ExportPage* page = currentExportPage();
+    return !page || page->isCanExport();
+}
+
+QString ExportWndController::dvdTemporaryFolder() const
+{
+    return _dvdSteps ? _dvdSteps->temporaryFolder() : QString();
+}
+
+bool ExportWndController::startDVDSteps(const QVariantMap& request)
+{
+    return _dvdSteps && _dvdSteps->start(*_exportPipeline, request);
 }
 
 void ExportWndController::exportDidStart()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/AdvancedSettingDelegate.h"
+#include "export/DiscPageDelegate.h"
 #include "export/ExportPipelineHost.h"
 #include "export/ExportTaskRules.h"
 #include "export/FormatPageDelegate.h"
@@ -17,6 +18,7 @@ struct MediaParameter;
 
 class AdvancedSettingWindow;
 class ExportDelegate;
+class ExportDVDSteps;
 class ExportPage;
 class ExportPipeline;
 class FormatPageViewController;
@@ -34,6 +36,7 @@ class QToolBar;
 class ExportWndController : public QMainWindow,
                             public FormatPageDelegate,
                             public AdvancedSettingDelegate,
+                            public DiscPageDelegate,
                             public ExportPipelineHost {
     Q_OBJECT
 public:
@@ -65,6 +68,8 @@ public:
     void setYoutubePage(ExportPage* page);
     void setFacebookPage(ExportPage* page);
     void setDVDPage(ExportPage* page);
+    // The DVD steps that follow a DVD export's conversion (not owned).
+    void setDVDSteps(ExportDVDSteps* steps) { _dvdSteps = steps; }
 
     // Page switching; `sender` is the toolbar item when the user clicked it.
     void showFormatPage(QObject* sender = nullptr);
@@ -97,7 +102,7 @@ public:
 
     // Start button and Sign-in.
     void setCanStartExport(bool enable);
-    void freshCanStartExport();
+    void freshCanStartExport() override;
     void setBtnSignInHidden(bool hidden);
     void signIn();
     void flushSignInTitle();
@@ -119,11 +124,16 @@ public:
     QString currentFormatName() const override;
     QString makeOutputFolderWritable() override;
     void makeSureOutputFolderExist() override;
+    bool isCanExport() const override;
+    QString dvdTemporaryFolder() const override;
+    bool startDVDSteps(const QVariantMap& request) override;
     void exportDidStart() override;
     void exportDidFinish() override;
 
     // FormatPageDelegate.
     void freshEstimatedSizeOfPage(FormatPageViewController& page) override;
+    // DiscPageDelegate.
+    void freshEstimatedSizeOfDiscPage(ExportSizePage& page) override;
 
     // AdvancedSettingDelegate: the advanced settings of the Formats or Devices page, run
     // modally (made on first use by the installed maker; nothing opens without one).
@@ -189,6 +199,7 @@ private:
     ExportPage* _youtubePageCtl = nullptr;
     ExportPage* _facebookPageCtl = nullptr;
     ExportPage* _dvdPageCtl = nullptr;
+    ExportDVDSteps* _dvdSteps = nullptr;
     FormatPageViewController* _devicesPageCtl;
     std::unique_ptr<AdvancedSettingWindow> _advancedSettingWndCtl;
     QPointer<QWidget> _exportProgressWndCtl;

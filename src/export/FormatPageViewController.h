@@ -77,8 +77,8 @@ public:
 
     // The output folder: made again (the default one) when it is missing or not writable;
     // false when that fails. A message when the folder exists but cannot be written to.
-    bool makeSureOutputFolderExist();
-    QString makeOutputFolderWritable() const;
+    bool makeSureOutputFolderExist() override;
+    QString makeOutputFolderWritable() const override;
     QString outputFolder() const;
     static QString defaultOutputFolder();
 

@@ -1,5 +1,7 @@
 #include "shell/ExportWndAdapter.h"
 
+#include "dvd/DVDExportSteps.h"
+#include "dvd/DVDPageViewController.h"
 #include "export/ExportWndController.h"
 #include "shell/ExportWndDelegate.h"
 
@@ -12,14 +14,21 @@ static_assert(ExportWndInterface::kFormats == ExportWndController::ExportTypeFor
               ExportWndInterface::kDVD == ExportWndController::ExportTypeDVD &&
               ExportWndInterface::kNone == ExportWndController::ExportTypeNone);
 
-ExportWndAdapter::ExportWndAdapter() : _controller(std::make_unique<ExportWndController>())
+ExportWndAdapter::ExportWndAdapter()
+    : _controller(std::make_unique<ExportWndController>()), _dvdSteps(std::make_unique<DVDExportSteps>(_controller.get()))
 {
     _controller->setExportDelegate(this);
+    auto* dvdPage = new DVDPageViewController(_controller.get());
+    dvdPage->setDelegate(_controller.get());
+    dvdPage->hide();
+    _controller->setDVDPage(dvdPage);
+    _controller->setDVDSteps(_dvdSteps.get());
 }
 
 ExportWndAdapter::~ExportWndAdapter()
 {
     _controller->setExportDelegate(nullptr);
+    _controller->setDVDSteps(nullptr);
 }
 
 QWidget* ExportWndAdapter::window() const

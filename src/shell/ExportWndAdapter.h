@@ -5,10 +5,11 @@
 
 #include <memory>
 
+class DVDExportSteps;
 class ExportWndController;
 
-// The Share window of src/export as the shell's export window: its calls passed on, and what it
-// tells its delegate passed to the session.
+// The Share window of src/export as the shell's export window: its calls passed on, what it
+// tells its delegate passed to the session, and the DVD page and steps plugged in.
 class ExportWndAdapter : public ExportWndInterface, private ExportDelegate {
 public:
     ExportWndAdapter();
@@ -37,5 +38,7 @@ private:
     void endExportWndModalSession() override;
 
     std::unique_ptr<ExportWndController> _controller;
+    // The DVD page belongs to the window; the steps go before it.
+    std::unique_ptr<DVDExportSteps> _dvdSteps;
     ExportWndDelegate* _delegate = nullptr;
 };

@@ -25,6 +25,8 @@ void usePrivateHome(const QString& root)
     // No session bus: the desktop's screen saver and file manager are out of reach; tests
     // that need a bus start a private one (SessionBus).
     setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + path + "/runtime/no-bus").constData(), 1);
+    // No optical drive is looked at: tests that need drives install a monitor of pseudo-drives.
+    setenv("EDITOR_NO_DISC_DRIVES", "1", 1);
 }
 
 QString homeFolder()

@@ -1,15 +1,18 @@
 // Pictures of the DVD windows, for a person to look at (not a test): the burn-more window
 // as the first-burn prompt (Burn on the right, no disc) and as the offer of another copy
-// after a burn (No-thanks on the right, a blank disc in), on a test drive.
+// after a burn (No-thanks on the right, a blank disc in), on a test drive; the DVD page with
+// its burn pane, with the double-layer warning, with its file pane, and its country sheet.
 //
-//   dvd_look [FOLDER]    writes FOLDER/burn-first.png and burn-more.png (FOLDER defaults to
-//                        $SCREENSHOT_DIR, else the current folder)
+//   dvd_look [FOLDER]    writes FOLDER/burn-first.png, burn-more.png, dvd-page-burn.png,
+//                        dvd-page-dl.png, dvd-page-files.png and dvd-page-countries.png
+//                        (FOLDER defaults to $SCREENSHOT_DIR, else the current folder)
 //
 // Run it on a display: scripts/screenshots.sh FOLDER dvd_look
 
 #include "FakeDiscDriveMonitor.h"
 
 #include "dvd/BurnMoreDiscWndController.h"
+#include "dvd/DVDPageViewController.h"
 #include "model/core/GlobalData.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
@@ -63,5 +66,19 @@ int main(int argc, char** argv)
     window.setNoThanksButtonTitle(localized("NoThanksButtonTitle", "No,thanks"));
     drive->setStatus(dvdtest::FakeDiscDriveMonitor::blankDisc(4'700'000'000));
     g_camera.photograph(QStringLiteral("burn-more"));
+    window.hide();
+
+    DVDPageViewController page;
+    page.move(200, 160);
+    page.setEstimatedSize(1800);
+    page.show();
+    g_camera.photograph(QStringLiteral("dvd-page-burn"));
+    page.setEstimatedSize(9000);
+    g_camera.photograph(QStringLiteral("dvd-page-dl"));
+    page.setEstimatedSize(1800);
+    page.selectOutputType(DVDPageViewController::FolderOutput);
+    g_camera.photograph(QStringLiteral("dvd-page-files"));
+    page.helpDown();
+    g_camera.photograph(QStringLiteral("dvd-page-countries"));
     return g_camera.exitCode();
 }

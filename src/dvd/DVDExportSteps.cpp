@@ -1,0 +1,499 @@
+#include "dvd/DVDExportSteps.h"
+
+#include "dialogs/InfoAlertController.h"
+#include "dvd/BurnMoreDiscWndController.h"
+#include "dvd/DVDBurnController.h"
+#include "dvd/DiscDrive.h"
+#include "dvd/DiscDriveMonitor.h"
+#include "dvd/MakeISOControl.h"
+#include "dvd/TSFolderController.h"
+#include "export/EncodeParamFill.h"
+#include "export/ExportKeys.h"
+#include "export/ExportModalRunner.h"
+#include "export/ExportPipeline.h"
+#include "export/ExportProgressWndController.h"
+#include "export/ExportTaskRules.h"
+#include "model/core/FileHelpers.h"
+#include "model/core/GlobalData.h"
+#include "model/core/GlobalKeys.h"
+#include "platform/Bundle.h"
+#include "platform/NotificationCenter.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+QString localized(const char* key, const char* fallback = "")
+{
+    return platform::LocalizedString(QString::fromLatin1(key), QString::fromUtf8(fallback));
+}
+
+constexpr double kFurtherDiscBurnShare = 98;
+
+}  // namespace
+
+DVDExportSteps::DVDExportSteps(QWidget* window)
+    : _window(window), _burnMoreDiscWndCtl(std::make_unique<BurnMoreDiscWndController>(window))
+{
+    platform::NotificationCenter& centre = platform::NotificationCenter::defaultCenter();
+    centre.addObserver(ExportDVDCreateTSFolderProgressNotification, {},
+                       [this](const platform::Notification& notification) { createTSFolderProgress(notification); }, this);
+    centre.addObserver(ExportDVDBurnProgressNotification, {},
+                       [this](const platform::Notification& notification) { burnDVDProgress(notification); }, this);
+    centre.addObserver(ExportDVDBurnDidFinishNotification, {},
+                       [this](const platform::Notification& notification) { burnDVDDidFinished(notification); }, this);
+    centre.addObserver(ExportDVDBurnDidFaildNotification, {},
+                       [this](const platform::Notification& notification) {
+                           if (_burning)
+                               burnDVDDidFailed(notification.userInfo);
+                       },
+                       this);
+}
+
+DVDExportSteps::~DVDExportSteps()
+{
+    platform::NotificationCenter::defaultCenter().removeObserversOf(this);
+}
+
+QString DVDExportSteps::temporaryFolder() const
+{
+    return TSFolderController::tmpFolder();
+}
+
+QVariantMap DVDExportSteps::request() const
+{
+    return _pipeline ? _pipeline->request() : QVariantMap();
+}
+
+void DVDExportSteps::setRequestValue(const QString& key, const QVariant& value)
+{
+    if (_pipeline)
+        _pipeline->setRequestValue(key, value);
+}
+
+double DVDExportSteps::share(const QString& key) const
+{
+    return request().value(key).toDouble();
+}
+
+void DVDExportSteps::addShareToStart(const QString& key)
+{
+    if (_pipeline)
+        _pipeline->generateTaskStartProgress(share(key));
+}
+
+// The bar at the step's start plus `fraction` (0 to 1) of the step's share.
+void DVDExportSteps::setProgressWithin(const QString& shareKey, double fraction)
+{
+    _pipeline->progressWindow().setProgress(share(ExportTaskStartProgressKey) + fraction * share(shareKey));
+}
+
+void DVDExportSteps::beginTask(quint32 task, const char* descriptionKey, const char* fallback)
+{
+    setRequestValue(ExportCurrentTaskIndexKey, request().value(ExportCurrentTaskIndexKey).toInt() + 1);
+    if (descriptionKey)
+        _pipeline->progressWindow().setTaskDescription(_pipeline->computeTaskDescription(localized(descriptionKey, fallback)));
+    _pipeline->setTaskType(task);
+}
+
+QString DVDExportSteps::outputName(const QString& text)
+{
+    QString name = text.trimmed();
+    name.replace(QLatin1Char('/'), QLatin1Char('_')).remove(QChar(0));
+    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))
+        return QStringLiteral("Untitled");
+    return name;
+}
+
+QString DVDExportSteps::dvdName() const
+{
+    return request().value(DVDPageDVDNameKey).toString();
+}
+
+DiscDrive* DVDExportSteps::requestDevice() const
+{
+    return request().value(DVDPageBurningDeviceKey).value<QPointer<DiscDrive>>();
+}
+
+bool DVDExportSteps::start(ExportPipeline& pipeline, const QVariantMap& request)
+{
+    const bool anyOutput = request.value(DVDPageBurningDVDKey).toBool() || request.value(DVDPageSaveAsDVDFolderKey).toBool()
+                           || request.value(DVDPageSaveAsDVDMediaKey).toBool() || request.value(DVDPageSaveAsISOKey).toBool();
+    if (!anyOutput)
+        return false;
+    _pipeline = &pipeline;
+    if (!_tsfolderCtl)
+        _tsfolderCtl = std::make_unique<TSFolderController>();
+    createTSFolder();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The VIDEO_TS folder and its copies
+
+void DVDExportSteps::createTSFolder()
+{
+    EncodeParam param{};
+    flushDVDEncodeParam(&param, request());
+    const bool pal = request().value(DVDPageTVSystemKey).toInt() == 1;
+    _tsfolderCtl->setEmptyMenuPath(platform::Bundle::mainBundle().pathForResource(
+        pal ? QStringLiteral("blank720*576") : QStringLiteral("blank720*480"), QStringLiteral("mpg")));
+    _tsfolderCtl->setVideoPaths({request().value(ExportConvertedFileActualPathKey).toString()});
+    _tsfolderCtl->setParamEncode(param);
+    _tsfolderCtl->setEumMenuType(2);
+    _tsfolderCtl->setEumRatio(request().value(DVDPageAspectRatioKey).toInt() == 0 ? 0 : 1);
+    const QString output = AutoRenameItem(temporaryFolder() + QStringLiteral("/Untitled"));
+    setRequestValue(ExportTSFolderActualPathKey, output);
+    _buildingTSFolder = true;
+    beginTask(TaskMakeTSFolder, "TaskTypeMakingTSFolderDescription", "Making DVD folder...");
+    _tsfolderCtl->createTSfold(output);
+}
+
+void DVDExportSteps::createTSFolderProgress(const platform::Notification& notification)
+{
+    if (!_buildingTSFolder || !_pipeline || _pipeline->progressWindow().taskCanceled())
+        return;
+    const QVariantMap& info = notification.userInfo;
+    setProgressWithin(ExportMakeTSFolderTaskProportionKey, info.value(QStringLiteral("progress")).toInt() / 100.0);
+    const int result = info.value(QStringLiteral("Result")).toInt();
+    if (result == DFBuildFailed || result == DFBuildInputMissing || result == DFBuildStopped) {
+        _buildingTSFolder = false;
+        createTSFolderDidFailed();
+    } else if (result == DFBuildFinished) {
+        _buildingTSFolder = false;
+        createTSFolderDidFinished();
+    }
+}
+
+void DVDExportSteps::createTSFolderDidFailed()
+{
+    WriteLog(QStringLiteral("create tsFolder failed!\n"));
+    if (!_pipeline->progressWindow().taskCanceled())
+        dvdExportFinished();
+}
+
+void DVDExportSteps::createTSFolderDidFinished()
+{
+    if (_pipeline->progressWindow().taskCanceled())
+        return;
+    WriteLog(QStringLiteral("create tsFolder succeed!\n"));
+    QFile::remove(request().value(ExportConvertedFileActualPathKey).toString());
+    addShareToStart(ExportMakeTSFolderTaskProportionKey);
+    copyTSFolder([this] {
+        addShareToStart(ExportCopyTSFolderTaskProportionKey);
+        copyDVDMedia([this] {
+            addShareToStart(ExportCopyDVDMediaTaskProportionKey);
+            if (request().value(DVDPageSaveAsISOKey).toBool() || request().value(DVDPageBurningDVDKey).toBool())
+                createISO();
+            else
+                dvdExportFinished();
+        });
+    });
+}
+
+void DVDExportSteps::copyInBackground(std::function<bool()> copy, std::function<void(bool)> done)
+{
+    auto* watcher = new QFutureWatcher<bool>(this);
+    ++_copiesRunning;
+    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, done = std::move(done)] {
+        --_copiesRunning;
+        watcher->deleteLater();
+        done(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(std::move(copy)));
+}
+
+bool DVDExportSteps::copyFolder(const QString& source, const QString& target)
+{
+    const QDir from(source);
+    if (!from.exists() || QFileInfo::exists(target) || !QDir().mkpath(target)) {
+        return false;
+    }
+    bool copied = true;
+    QDirIterator it(source, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (copied && it.hasNext()) {
+        const QFileInfo item(it.next());
+        const QString destination = target + QLatin1Char('/') + from.relativeFilePath(item.filePath());
+        copied = item.isDir() && !item.isSymLink() ? QDir().mkpath(destination) : QFile::copy(item.filePath(), destination);
+    }
+    if (!copied)
+        QDir(target).removeRecursively();
+    return copied;
+}
+
+void DVDExportSteps::copyTSFolder(std::function<void()> next)
+{
+    const QVariantMap req = request();
+    const QString folder = req.value(DVDPageDVDFolderPathKey).toString();
+    if (!req.value(DVDPageSaveAsDVDFolderKey).toBool() || !FolderExist(folder)) {
+        next();
+        return;
+    }
+    _pipeline->setTaskType(TaskCopyTSFolder);
+    const QString source = req.value(ExportTSFolderActualPathKey).toString();
+    const QString target = AutoRenameItem(folder + QLatin1Char('/') + outputName(dvdName()));
+    copyInBackground([source, target] { return copyFolder(source, target); },
+                     [this, target, next](bool copied) {
+                         if (copied) {
+                             _pipeline->progressWindow().addFinishedTaskFilePath(target);
+                             _pipeline->progressWindow().addTask(localized("SaveAsDVDFolderTaskMsg", "Creating DVD Folder is "), true);
+                         } else {
+                             WriteLog(QStringLiteral("Copy TSFolder Failed"));
+                         }
+                         next();
+                     });
+}
+
+void DVDExportSteps::copyDVDMedia(std::function<void()> next)
+{
+    const QVariantMap req = request();
+    const QString folder = req.value(DVDPageDVDMediaPathKey).toString();
+    if (!req.value(DVDPageSaveAsDVDMediaKey).toBool()) {
+        next();
+        return;
+    }
+    _pipeline->progressWindow().setProgressDescription(localized("TaskTypeCopyingDVDMediaDescription", "Copying DVD media..."));
+    _pipeline->setTaskType(TaskCopyDVDMedia);
+    if (!FolderExist(folder)) {
+        next();
+        return;
+    }
+    const QString source = req.value(ExportTSFolderActualPathKey).toString();
+    const QString target = AutoRenameItem(folder + QLatin1Char('/') + outputName(dvdName()) + QStringLiteral(".dvdmedia"));
+    copyInBackground([source, target] { return copyFolder(source, target); },
+                     [this, target, next](bool copied) {
+                         if (copied) {
+                             WriteLog(QStringLiteral("Copy DVDMedia Succeed"));
+                             _pipeline->progressWindow().addFinishedTaskFilePath(target);
+                             _pipeline->progressWindow().addTask(localized("SaveAsDVDMediaTaskMsg", "Creating DVDMedia is "), true);
+                         } else {
+                             WriteLog(QStringLiteral("Copy DVDMedia Failed"));
+                         }
+                         next();
+                     });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The image and its copy
+
+void DVDExportSteps::createISO()
+{
+    if (!_isoCtl) {
+        _isoCtl = std::make_unique<MakeISOControl>(this);
+        if (!_isoMakerPath.isEmpty())
+            _isoCtl->setMkisoPath(_isoMakerPath);
+    }
+    beginTask(TaskMakeISO, "TaskTypeMakingISODescription", "Making ISO image...");
+    const QString image = AutoRenameItem(temporaryFolder() + QStringLiteral("/Untitled.iso"));
+    setRequestValue(ExportISOActualPathKey, image);
+    WriteLog(QStringLiteral("begin create iso!\n"));
+    const QFileInfo info(image);
+    _isoCtl->translateToIso(request().value(ExportTSFolderActualPathKey).toString(), info.absolutePath(), info.fileName(), dvdName());
+}
+
+void DVDExportSteps::taskDidProgress(DCTask*, float percent)
+{
+    if (!_pipeline || _pipeline->progressWindow().taskCanceled())
+        return;
+    setProgressWithin(ExportMakeISOTaskProportionKey, static_cast<int>(percent) / 100.0);
+}
+
+// A failed image ends the road: its line stays failed, its copy and the burn are skipped.
+void DVDExportSteps::taskDidFinish(DCTask*, const std::optional<DCError>& error)
+{
+    if (!_pipeline || _pipeline->progressWindow().taskCanceled())
+        return;
+    if (error) {
+        WriteLog(QStringLiteral("create iso failed: %1").arg(error->userInfo.value(DCErrorLogKey).toString()));
+        _pipeline->progressWindow().addTask(localized("SaveAsISOTaskMsg", "Creating ISO is "), false);
+        dvdExportFinished();
+        return;
+    }
+    WriteLog(QStringLiteral("create iso succeed!\n"));
+    copyISO();
+}
+
+void DVDExportSteps::copyISO()
+{
+    addShareToStart(ExportMakeISOTaskProportionKey);
+    const QVariantMap req = request();
+    const QString folder = req.value(DVDPageISOPathKey).toString();
+    if (!req.value(DVDPageSaveAsISOKey).toBool() || !FolderExist(folder)) {
+        addShareToStart(ExportCopyISOTaskProportionKey);
+        copyISOFinished();
+        return;
+    }
+    _pipeline->setTaskType(TaskCopyISO);
+    const QString source = req.value(ExportISOActualPathKey).toString();
+    const QString target = AutoRenameItem(folder + QLatin1Char('/') + outputName(dvdName()) + QStringLiteral(".iso"));
+    copyInBackground(
+        [source, target] {
+            const bool copied = QFile::copy(source, target);
+            if (!copied)
+                QFile::remove(target);  // a full disk leaves a partial copy
+            return copied;
+        },
+        [this, target](bool copied) {
+            if (copied) {
+                _pipeline->progressWindow().addFinishedTaskFilePath(target);
+                _pipeline->progressWindow().addTask(localized("SaveAsISOTaskMsg", "Creating ISO is "), true);
+            } else {
+                WriteLog(QStringLiteral("Copy ISO Failed"));
+            }
+            addShareToStart(ExportCopyISOTaskProportionKey);
+            copyISOFinished();
+        });
+}
+
+void DVDExportSteps::copyISOFinished()
+{
+    const QString image = request().value(ExportISOActualPathKey).toString();
+    WriteLog(QStringLiteral("actual iso file size:%1 bytes").arg(QFileInfo(image).size()));
+    if (!request().value(DVDPageBurningDVDKey).toBool()) {
+        dvdExportFinished();
+        return;
+    }
+    _pipeline->progressWindow().setTaskCanceled(true);  // until the burn starts
+    BurnMoreDiscWndController& prompt = *_burnMoreDiscWndCtl;
+    prompt.setDevice(requestDevice());
+    prompt.setBurnSpace(static_cast<double>(QFileInfo(image).size()));
+    prompt.setAutoFreshTip(false);
+    if (prompt.freshMoreButtonState())
+        burnISOToDisc();
+    else
+        showBurnPrompt(true);
+}
+
+// The prompt for a first disc (Cancel at the left, Burn) or a further one (More, No-thanks
+// at the right).
+void DVDExportSteps::showBurnPrompt(bool first)
+{
+    BurnMoreDiscWndController& prompt = *_burnMoreDiscWndCtl;
+    prompt.setAutoFreshTip(false);
+    if (first) {
+        prompt.setMessageTip(localized("BurnMoreWindowFirstBurnDiscTip"));
+        prompt.setNoThanksButtonAtRight(false);
+        prompt.setNoThanksButtonTitle(localized("FirstBurnNoThanksButtonTitle", "Cancel"));
+        prompt.setMoreButtonTitle(localized("FirstBurnMoreButtonTitle", "Burn"));
+        prompt.setMoreButtonAction([this] { burnISOToDisc(); });
+    } else {
+        prompt.setMessageTip(localized("BurnMoreSecondBurnDiscTip"));
+        prompt.setNoThanksButtonAtRight(true);
+        prompt.setNoThanksButtonTitle(localized("NoThanksButtonTitle", "No,thanks"));
+        prompt.setMoreButtonTitle(localized("BurnMoreButtonTitle", "More"));
+        prompt.setMoreButtonAction([this] { burnMoreDisc(); });
+        prompt.setDevice(requestDevice());
+    }
+    prompt.setNoThanksButtonAction([this] { cancelBurn(); });
+    prompt.freshMoreButtonState();
+    _pipeline->progressWindow().closeProgressWindow();
+    prompt.show();
+    prompt.raise();
+    prompt.activateWindow();
+    prompt.freshMoreButtonState();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Burning
+
+void DVDExportSteps::burnISOToDisc()
+{
+    WriteLog(QStringLiteral("start burn iso to disc"));
+    _bBurnDVDStarted = false;
+    _pipeline->progressWindow().setTaskCanceled(false);
+    if (!_dvdBurnCtl) {
+        _dvdBurnCtl = std::make_unique<DVDBurnController>();
+        if (!_burnerPath.isEmpty())
+            _dvdBurnCtl->setBurnerPath(_burnerPath);
+    }
+    _burnMoreDiscWndCtl->hide();
+    _pipeline->progressWindow().showProgressWindow();
+    beginTask(TaskBurnDVD, "TaskTypeBurningDescription", "Burning DVD...");
+    _burning = true;
+    const QVariantMap req = request();
+    if (!_dvdBurnCtl->beginBurn(req.value(ExportISOActualPathKey).toString(), dvdName(), req.value(DVDPageBurningSpeedKey).toInt(),
+                                requestDevice())) {
+        burnDVDDidFailed({{QStringLiteral("ErrorTitle"), localized("Burn Failed",
+                                                                   "Unsupported ISO disc image, please select a standard DVD Video image file.")}});
+    }
+}
+
+void DVDExportSteps::burnDVDProgress(const platform::Notification& notification)
+{
+    if (!_burning)
+        return;
+    double fraction = notification.userInfo.value(QStringLiteral("progress")).toDouble();
+    qInfo("burn progress:%f", fraction);
+    if (fraction >= 0 && fraction <= 1)
+        _bBurnDVDStarted = true;
+    else if (!_bBurnDVDStarted)
+        return;
+    else
+        fraction = 1;
+    setProgressWithin(ExportBurnDVDTaskProportionKey, fraction);
+}
+
+void DVDExportSteps::burnDVDDidFinished(const platform::Notification&)
+{
+    if (!_burning)
+        return;
+    _burning = false;
+    WriteLog(QStringLiteral("burn did succeed"));
+    ExportProgressWndController& progress = _pipeline->progressWindow();
+    progress.doSleepOperation();
+    addShareToStart(ExportBurnDVDTaskProportionKey);
+    progress.addTask(localized("BurningDVDTaskMsg", "Burning DVD is "), true);
+    progress.setProgress(100);
+    if (!progress.isShutDownWhenFinishTask())
+        showBurnPrompt(false);
+    else
+        dvdExportFinished();
+}
+
+void DVDExportSteps::burnDVDDidFailed(const QVariantMap& userInfo)
+{
+    _burning = false;
+    qInfo().noquote() << "burnDidFailed,status:" << userInfo;
+    InfoAlertController alert(_window);
+    alert.setAlertPanelMessage(userInfo.value(QStringLiteral("ErrorTitle")).toString(), userInfo.value(QStringLiteral("ErrorTip")).toString(),
+                               {}, {}, localized("OK", "OK"), {}, {});
+    ExportModalRunner::current().runModal(alert);
+    _pipeline->progressWindow().addTask(localized("BurningDVDTaskMsg", "Burning DVD is "), false);
+    dvdExportFinished();
+}
+
+void DVDExportSteps::burnMoreDisc()
+{
+    setRequestValue(ExportTaskStartProgressKey, 0.0);
+    _pipeline->progressWindow().setProgress(0);
+    setRequestValue(ExportBurnDVDTaskProportionKey, kFurtherDiscBurnShare);
+    _burnMoreDiscWndCtl->hide();
+    _pipeline->progressWindow().showProgressWindow();
+    burnISOToDisc();
+}
+
+void DVDExportSteps::cancelBurn()
+{
+    _pipeline->progressWindow().setShowTaskResultAlert(false);
+    dvdExportFinished();
+}
+
+void DVDExportSteps::dvdExportFinished()
+{
+    if (!_pipeline)
+        return;
+    DiscDrive* drive = requestDevice();
+    if (drive && drive->status().present() && drive->status().blank)
+        DiscDriveMonitor::shared().eject(drive);
+    _burnMoreDiscWndCtl->hide();
+    ExportPipeline* pipeline = std::exchange(_pipeline, nullptr);
+    _buildingTSFolder = false;
+    _burning = false;
+    pipeline->exportFinished();
+    TSFolderController::removeTmpFolder();
+}

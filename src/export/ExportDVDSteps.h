@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+class ExportPipeline;
+
+// The DVD steps of an export (VIDEO_TS folder, copies, ISO image, burning), which the DVD
+// folder implements and the shell plugs into the Share window with setDVDSteps.
+class ExportDVDSteps {
+public:
+    virtual ~ExportDVDSteps() = default;
+
+    // The export's private work folder, where the conversion's file goes.
+    virtual QString temporaryFolder() const = 0;
+    // Takes over once a DVD export's conversion has ended, with the export's request; true
+    // when the steps run (they end the export through `pipeline`), false to end it now.
+    virtual bool start(ExportPipeline& pipeline, const QVariantMap& request) = 0;
+};
