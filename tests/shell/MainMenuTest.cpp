@@ -195,7 +195,8 @@ TEST_F(MainMenuTest, TheShareWindowsPagesThatAreNotThereKeepTheirItemsDisabled)
     place(ClipTypeVideo, 3000);
     EXPECT_TRUE(allowed("exportVideo:"));
     EXPECT_TRUE(allowed("exportDeviceVideo:"));
-    for (const char* selector : {"exportYoutube:", "exportFacebook:", "exportDVD:"})
+    EXPECT_TRUE(allowed("exportDVD:"));  // the DVD folder plugs its page in
+    for (const char* selector : {"exportYoutube:", "exportFacebook:"})
         EXPECT_FALSE(allowed(selector)) << selector;
 
     ExportWindowStandIn& exportWindow = addExportWindow();
