@@ -1,7 +1,9 @@
 #include "shell/ClipEditorMakers.h"
 
 #include "editors/CropViewWndCtrl.h"
+#include "editors/EffectViewWndCtrl.h"
 #include "editors/MedieEditWndCtrl.h"
+#include "model/clips/EffectClip.h"
 #include "pip_title/CaptionEditorWindowController.h"
 #include "player/PlayerBackgroundView.h"
 #include "player/PlayerSurface.h"
@@ -46,6 +48,15 @@ QWidget* makeCaptionEditor(const EditorWindows::Request& request)
     return editor;
 }
 
+// The effect inspector on the selected effect clip.
+QWidget* makeEffectEditor(const EditorWindows::Request& request)
+{
+    const auto clip = std::dynamic_pointer_cast<EffectClip>(request.clip);
+    if (!clip || clip->clipType() != ClipTypeEffect)
+        return nullptr;
+    return new EffectViewWndCtrl(clip, request.mainWindow);
+}
+
 }  // namespace
 
 void installClipEditorMakers(MainWndController& controller)
@@ -53,4 +64,5 @@ void installClipEditorMakers(MainWndController& controller)
     controller.editorWindows().setMaker(EditorWindows::Crop, makeCropEditor);
     controller.editorWindows().setMaker(EditorWindows::MediaEdit, makeMediaInspector);
     controller.editorWindows().setMaker(EditorWindows::Caption, makeCaptionEditor);
+    controller.editorWindows().setMaker(EditorWindows::Effect, makeEffectEditor);
 }

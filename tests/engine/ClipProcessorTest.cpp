@@ -4,6 +4,7 @@
 #include "EngineTestSupport.h"
 
 #include "engine/program/Clip.h"
+#include "engine/program/ClipRenderKeys.h"
 #include "engine/program/ClipSettings.h"
 #include "engine/interfaces/IAudioClipProcessor.h"
 #include "engine/interfaces/IEffectResource.h"
@@ -219,6 +220,12 @@ TEST(ClipProcessors, AnEffectClipKeepsItsOwnValuesAndLeavesTheLibraryEffectAlone
     block.values[0] = std::nan("");
     EXPECT_EQ(first.as<IEffectResource>()->SetValues(block), NLE_INVALID_ARG);
     EXPECT_EQ(valuesOf(first.get()), (std::vector<double>{100, 0.25}));
+
+    // Set back to the effect's own, the clip stores nothing again (its file is a fresh clip's).
+    block.values[0] = 10;
+    block.values[1] = 0.5;
+    ASSERT_EQ(first.as<IEffectResource>()->SetValues(block), NLE_OK);
+    EXPECT_FALSE(static_cast<engine::Clip*>(first.get())->setting(QString::fromLatin1(engine::kEffectValuesKey)).isValid());
 }
 
 TEST(ClipProcessors, AnImageClipKeepsItsOwnCopyOfItsMotion)

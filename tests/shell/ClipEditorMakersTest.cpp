@@ -1,12 +1,15 @@
 // The clip editors the program registers with the main window: its Crop command opens the
 // real crop window on the selected clip, modally, and the window given back frees it; its
 // Edit command opens the media inspector with the preview, and closing it frees the window;
-// for a selected title clip it opens the title inspector over the preview.
+// for a selected title clip it opens the title inspector over the preview; editing an effect
+// clip opens the effect inspector.
 
 #include "MainWindowFixture.h"
 
 #include "editors/CropViewWndCtrl.h"
+#include "editors/EffectViewWndCtrl.h"
 #include "editors/MedieEditWndCtrl.h"
+#include "model/clips/EffectClip.h"
 #include "model/core/GlobalData.h"
 #include "pip_title/CaptionEditView.h"
 #include "pip_title/CaptionEditorWindowController.h"
@@ -103,5 +106,23 @@ TEST_F(MainWindowFixture, TheTitleInspectorOpensOverThePreviewAndGivesTheTitleTr
         return !controller().editorWindows().window(EditorWindows::Caption)
                && preview.playerView()->findChildren<CaptionEditView*>().isEmpty();
     }));
+}
+
+TEST_F(MainWindowFixture, EditingASelectedEffectClipOpensTheEffectInspector)
+{
+    installClipEditorMakers(controller());
+    timeline().clearTimeline(g_projectType);
+    const std::shared_ptr<CommonClip> clip = place(ClipTypeEffect, 3000);
+    clip->setFocus(true);
+    postProjectChanged(true);
+    controller().updateButtonState();
+    ASSERT_TRUE(window().editButton()->isEnabled());
+    QTest::mouseClick(window().editButton(), Qt::LeftButton);
+    auto* inspector = qobject_cast<EffectViewWndCtrl*>(controller().editorWindows().window(EditorWindows::Effect));
+    ASSERT_NE(inspector, nullptr);
+    EXPECT_TRUE(inspector->isVisible());
+    EXPECT_EQ(inspector->editClip(), std::dynamic_pointer_cast<EffectClip>(clip));
+    inspector->returnAction();
+    EXPECT_FALSE(inspector->isVisible());
     EXPECT_FALSE(window().isBlocked());
 }

@@ -53,7 +53,7 @@ int32_t ClipEffectValues::GetParamInfo(int32_t index, NLEEffectParamInfo* info)
 
 int32_t ClipEffectValues::SetValues(const NLEEffectValueBlock& values)
 {
-    QVariantList accepted;
+    QVariantList accepted, defaults;
     for (int32_t i = 0; i < count(); ++i) {
         NLEEffectParamInfo info{};
         if (_effect->GetParamInfo(i, &info) != NLE_OK)
@@ -62,8 +62,10 @@ int32_t ClipEffectValues::SetValues(const NLEEffectValueBlock& values)
         if (!value)
             return NLE_INVALID_ARG;
         accepted << *value;
+        defaults << info.value;
     }
-    return _clip->setSetting(QString::fromLatin1(kEffectValuesKey), accepted) ? NLE_OK : NLE_INVALID_ARG;
+    // Values set back to the effect's own leave the clip as a fresh one (and its file as it was).
+    return _clip->setSetting(QString::fromLatin1(kEffectValuesKey), accepted, defaults) ? NLE_OK : NLE_INVALID_ARG;
 }
 
 }  // namespace engine

@@ -19,11 +19,17 @@ int EffectClip::paramsCount() const
 
 EffectParamInfo EffectClip::getParamsInfoAtIndex(int index) const
 {
+    return paramInfoAtIndex(index).value_or(EffectParamInfo{});
+}
+
+std::optional<EffectParamInfo> EffectClip::paramInfoAtIndex(int index) const
+{
     NLEEffectParamInfo info{};
     const ComPtr<IEffectResource> effect = effectResourcePointer();
     if (!effect || effect->GetParamInfo(index, &info) != NLE_OK)
-        return {};
-    return {stringWithWCharString(info.name, std::size(info.name)), info.kind, info.minimum, info.value, info.maximum};
+        return std::nullopt;
+    return EffectParamInfo{stringWithWCharString(info.name, std::size(info.name)), info.kind, info.minimum, info.value,
+                           info.maximum};
 }
 
 QList<double> EffectClip::getEffectParams() const

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // How an effect describes one of its parameters.
 struct EffectParamInfo {
     QString name;
@@ -34,6 +36,8 @@ public:
     int paramsCount() const;
     // Parameter `index`, or an empty description when there is no such parameter.
     EffectParamInfo getParamsInfoAtIndex(int index) const;
+    // Parameter `index`, or nothing when the effect does not describe it.
+    std::optional<EffectParamInfo> paramInfoAtIndex(int index) const;
     // The values of the first paramsCount() parameters (at most kMaxParams).
     QList<double> getEffectParams() const;
     // Undoable: gives the parameters these values in order (the engine keeps each in its
