@@ -181,10 +181,11 @@ TEST_F(EffectInspector, TheWindowShrinksThirtyOnePointsForEachRowUnderEight)
     // The message is drawn in the window's lower half.
     const QImage shown = none->grab().toImage();
     const QRect message = none->scrollArea()->geometry();
+    const int background = shown.pixelColor(message.topLeft()).lightness();
     bool drawn = false;
     for (int y = message.top(); y < message.bottom() && !drawn; ++y) {
         for (int x = message.left(); x < message.right() && !drawn; ++x)
-            drawn = shown.pixelColor(x, y).lightness() > 150;
+            drawn = std::abs(shown.pixelColor(x, y).lightness() - background) > 40;
     }
     EXPECT_TRUE(drawn);
 
