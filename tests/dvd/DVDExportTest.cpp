@@ -4,22 +4,18 @@
 
 #include "ExportFakes.h"
 #include "FakeDiscDriveMonitor.h"
-#include "RenderFixtures.h"
-#include "ShareWindowFixture.h"
+#include "TimelineExportFixture.h"
 
 #include "dvd/BurnMoreDiscWndController.h"
 #include "dvd/DVDExportSteps.h"
 #include "dvd/DVDPageViewController.h"
 #include "dvd/DvdImageCheck.h"
-#include "engine/render/StreamSource.h"
 #include "export/ExportKeys.h"
 #include "export/ExportPipeline.h"
 #include "export/ExportProgressWndController.h"
 #include "export/ExportWndController.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
-#include "model/project/CommonTimeline.h"
-#include "model/project/CommonTrack.h"
 #include "platform/Bundle.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/MyCustomButton.h"
@@ -37,24 +33,11 @@ namespace {
 
 constexpr int kExportTimeoutMs = 180'000;
 
-class DVDExport : public ShareWindowFixture {
+class DVDExport : public TimelineExportFixture {
 protected:
     void SetUp() override
     {
-        ShareWindowFixture::SetUp();
-        render::StreamSource::attach();
-        CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
-        timeline.initService();
-        const QString file = rendertest::mediaFile(QStringLiteral("red"), 440, 2000);
-        const auto main = timeline.CommonTrackByType(0, 0);
-        for (const auto& [track, kind] : {std::pair{main->trackPointerValue(), NLE_CLIP_VIDEO},
-                                          std::pair{main->audioITrack(), NLE_CLIP_AUDIO}}) {
-            ComPtr<IClip> clip;
-            ASSERT_EQ(timeline.service()->CreateClip(NLEClipDescriptor{kind, rendertest::fileResource(file, 2000).get()},
-                                                     clip.put()),
-                      NLE_OK);
-            ASSERT_EQ(track->AddClip(clip.get(), 0), NLE_OK);
-        }
+        TimelineExportFixture::SetUp();
         g_dicPreferences.insert(PreOpenOutputFolderKey, false);
         window = std::make_unique<ExportWndController>();
         steps = std::make_unique<DVDExportSteps>(window.get());
@@ -70,8 +53,7 @@ protected:
     {
         steps.reset();
         window.reset();
-        CommonTimeline::defaultCommonTimeline().initService();
-        ShareWindowFixture::TearDown();
+        TimelineExportFixture::TearDown();
     }
 
     // Chooses the one output `type` in the page, going to `outputs`.

@@ -3,10 +3,8 @@
 // and shown in its folder, the success alert comes, and the delegate hears of the end once.
 
 #include "ExportFakes.h"
-#include "RenderFixtures.h"
-#include "ShareWindowFixture.h"
+#include "TimelineExportFixture.h"
 
-#include "engine/render/StreamSource.h"
 #include "export/ConvertedFilesList.h"
 #include "export/ExportDelegate.h"
 #include "export/ExportPipeline.h"
@@ -14,8 +12,6 @@
 #include "export/FormatPageViewController.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
-#include "model/project/CommonTimeline.h"
-#include "model/project/CommonTrack.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/MyCustomButton.h"
 
@@ -33,30 +29,12 @@ public:
     QStringList calls;
 };
 
-class ShareWindowExport : public ShareWindowFixture {
+class ShareWindowExport : public TimelineExportFixture {
 protected:
     void SetUp() override
     {
-        ShareWindowFixture::SetUp();
-        render::StreamSource::attach();
-        CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
-        timeline.initService();
-        const QString file = rendertest::mediaFile(QStringLiteral("red"), 440, 2000);
-        const auto main = timeline.CommonTrackByType(0, 0);
-        for (const auto& [track, kind] : {std::pair{main->trackPointerValue(), NLE_CLIP_VIDEO},
-                                          std::pair{main->audioITrack(), NLE_CLIP_AUDIO}}) {
-            ComPtr<IClip> clip;
-            ASSERT_EQ(timeline.service()->CreateClip(NLEClipDescriptor{kind, rendertest::fileResource(file, 2000).get()},
-                                                     clip.put()),
-                      NLE_OK);
-            ASSERT_EQ(track->AddClip(clip.get(), 0), NLE_OK);
-        }
+        TimelineExportFixture::SetUp();
         g_dicPreferences.insert(PreOpenOutputFolderKey, true);
-    }
-    void TearDown() override
-    {
-        CommonTimeline::defaultCommonTimeline().initService();
-        ShareWindowFixture::TearDown();
     }
 
     FakePower power;

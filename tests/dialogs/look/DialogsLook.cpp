@@ -19,40 +19,20 @@
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
 #include "support/LookCamera.h"
+#include "support/MainWindowStandIn.h"
 #include "support/TestEnvironment.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
 testsupport::LookCamera g_camera;
-
-// A window standing in for the main window.
-QWidget* mainWindow()
-{
-    auto* window = new QWidget;
-    window->setWindowTitle(QStringLiteral("Dravonix Video Editor"));
-    window->setAutoFillBackground(true);
-    QPalette colours = window->palette();
-    colours.setColor(QPalette::Window, QColor(0x2A, 0x2E, 0x35));
-    colours.setColor(QPalette::WindowText, QColor(0xC8, 0xCC, 0xD2));
-    window->setPalette(colours);
-    auto* layout = new QVBoxLayout(window);
-    auto* label = new QLabel(QStringLiteral("main window"));
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    window->setGeometry(80, 60, 960, 600);
-    window->show();
-    return window;
-}
 
 // Photographs the panel the alert shows next (after `prepare` on it), then answers it.
 void photographNextPanel(const QString& name, const std::function<void(InfoAlertController*)>& prepare = {})
@@ -101,7 +81,7 @@ int main(int argc, char** argv)
         {}, lost.join(QLatin1Char('\n')), QStringLiteral("Show details"), QStringLiteral("Continue"),
         QStringLiteral("Cancel"), support);
 
-    QWidget* window = mainWindow();
+    QWidget* window = testsupport::showMainWindowStandIn();
     QTest::qWait(300);
     int owner = 0;
     const QVariant sender = platform::notificationObject(&owner);

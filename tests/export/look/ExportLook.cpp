@@ -31,39 +31,20 @@
 #include "platform/Bundle.h"
 #include "platform/PropertyList.h"
 #include "support/LookCamera.h"
+#include "support/MainWindowStandIn.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
 testsupport::LookCamera g_camera;
-
-QWidget* mainWindow()
-{
-    auto* window = new QWidget;
-    window->setWindowTitle(QStringLiteral("Dravonix Video Editor"));
-    window->setAutoFillBackground(true);
-    QPalette colours = window->palette();
-    colours.setColor(QPalette::Window, QColor(0x2A, 0x2E, 0x35));
-    colours.setColor(QPalette::WindowText, QColor(0xC8, 0xCC, 0xD2));
-    window->setPalette(colours);
-    auto* layout = new QVBoxLayout(window);
-    auto* label = new QLabel(QStringLiteral("main window"));
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    window->setGeometry(80, 60, 960, 600);
-    window->show();
-    return window;
-}
 
 class LookPage : public ExportSizePage {
 public:
@@ -141,7 +122,7 @@ int main(int argc, char** argv)
     g_dicPreferences.insert(OutputPlistFilePathKey, home.filePath(QStringLiteral("Output.plist")));
     g_dicPreferences.insert(PreOpenOutputFolderKey, true);
 
-    QWidget* window = mainWindow();
+    QWidget* window = testsupport::showMainWindowStandIn();
     buildTimeline();
     LookHost host;
     host.page.outputPath = home.filePath(QStringLiteral("out/My Video.mp4"));

@@ -11,6 +11,7 @@
 //
 // Run it on a display: scripts/screenshots.sh FOLDER library_look
 
+#include "LookProject.h"
 #include "MediaFixtures.h"
 
 #include "engine/EngineFactories.h"
@@ -155,14 +156,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("SCREENSHOT_DIR", QStringLiteral("."));
     QDir().mkpath(g_folder);
-    InitGlobalData();
-    SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
+    if (!startLookProject())
+        return 1;
     CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
-    timeline.initService();
-    CopyNLEPlatformResourceToResFolder();
-    QFile::remove(ApplicationSupportFolder() + QStringLiteral("/AVFileResource.xml"));
-    CommonTimeline::setResourceLibFactory(CreateNLEResourceLibInstance);
-    timeline.initNLEResourceLib();
 
     ResourceViewController owner;
     MediaResourceViewDateSource page(&owner);

@@ -8,14 +8,9 @@
 //
 // Run it on a display: scripts/screenshots.sh FOLDER player_views_look
 
-#include "RenderFixtures.h"
+#include "LookTimeline.h"
 
-#include "engine/interfaces/IMediaStream.h"
-#include "engine/render/StreamSource.h"
-#include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
-#include "model/skins/SlicesManager.h"
-#include "platform/Bundle.h"
 #include "player/CustomPlayerProgressTimeField.h"
 #include "player/CustomSliderBarDelegate.h"
 #include "player/FullScreenControlView.h"
@@ -36,14 +31,6 @@
 namespace {
 
 // A moving test picture with a tone, 6 s.
-QString generatedClip()
-{
-    return rendertest::ffmpegFile(QStringLiteral("look-testsrc.mkv"),
-                                  {"-f", "lavfi", "-i", "testsrc=size=640x360:rate=25:duration=6", "-f", "lavfi", "-i",
-                                   "sine=frequency=440:sample_rate=48000:duration=6", "-ac", "2", "-c:v", "ffv1", "-c:a",
-                                   "pcm_s16le", "-shortest"});
-}
-
 QString clock(double seconds)
 {
     const int frames = int(seconds * 25 + 0.5);
@@ -130,21 +117,12 @@ int main(int argc, char** argv)
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/player-look-home-XXXXXX"));
     testsupport::usePrivateHome(home.path());
     QApplication app(argc, argv);
-    InitAppSetting();
-    SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
-    render::StreamSource::attach();
-
-    rendertest::Timeline timeline;
-    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, generatedClip())->SetSourceEnd(6000);
-    timeline.addFile(timeline.linkedSound.get(), NLE_CLIP_AUDIO, generatedClip())->SetSourceEnd(6000);
-    ComPtr<IMediaStream> video, audio;
-    timeline.program->GetVideoStream(video.put());
-    timeline.program->GetAudioStream(audio.put());
+    LookTimeline timeline;
 
     Preview preview;
     preview.move(80, 60);
     preview.show();
-    preview.load(video.get(), audio.get());
+    preview.load(timeline.video(), timeline.audio());
     preview.player.play();
     QTest::qWait(2200);
     testsupport::LookCamera camera;

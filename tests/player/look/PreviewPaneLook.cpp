@@ -8,14 +8,9 @@
 //
 // Run it on a display: scripts/screenshots.sh FOLDER preview_pane_look
 
-#include "RenderFixtures.h"
+#include "LookTimeline.h"
 
-#include "engine/interfaces/IMediaStream.h"
-#include "engine/render/StreamSource.h"
-#include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
-#include "model/skins/SlicesManager.h"
-#include "platform/Bundle.h"
 #include "player/MyPlayer.h"
 #include "player/PlayerBackgroundView.h"
 #include "player/PlayerViewController.h"
@@ -30,14 +25,6 @@
 namespace {
 
 // A moving test picture with a tone, 6 s.
-QString generatedClip()
-{
-    return rendertest::ffmpegFile(QStringLiteral("look-testsrc.mkv"),
-                                  {"-f", "lavfi", "-i", "testsrc=size=640x360:rate=25:duration=6", "-f", "lavfi", "-i",
-                                   "sine=frequency=440:sample_rate=48000:duration=6", "-ac", "2", "-c:v", "ffv1", "-c:a",
-                                   "pcm_s16le", "-shortest"});
-}
-
 QVariantMap streams(IMediaStream* video, IMediaStream* audio)
 {
     QVariantMap map{{kStreamTypeKey, 1}};
@@ -63,16 +50,7 @@ int main(int argc, char** argv)
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/preview-look-home-XXXXXX"));
     testsupport::usePrivateHome(home.path());
     QApplication app(argc, argv);
-    InitAppSetting();
-    SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
-    render::StreamSource::attach();
-
-    rendertest::Timeline timeline;
-    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, generatedClip())->SetSourceEnd(6000);
-    timeline.addFile(timeline.linkedSound.get(), NLE_CLIP_AUDIO, generatedClip())->SetSourceEnd(6000);
-    ComPtr<IMediaStream> video, audio;
-    timeline.program->GetVideoStream(video.put());
-    timeline.program->GetAudioStream(audio.put());
+    LookTimeline timeline;
 
     PlayerViewController pane;
     pane.setWindowTitle(QStringLiteral("Preview"));
@@ -80,7 +58,7 @@ int main(int argc, char** argv)
     pane.move(80, 60);
     pane.show();
 
-    load(pane, streams(video.get(), audio.get()), 2.0, false);
+    load(pane, streams(timeline.video(), timeline.audio()), 2.0, false);
     QTest::qWait(1000);
     testsupport::LookCamera camera;
     camera.photograph(QStringLiteral("preview-pane-paused"), 300);
@@ -89,11 +67,11 @@ int main(int argc, char** argv)
     QTest::qWait(1500);
     camera.photograph(QStringLiteral("preview-pane-playing"), 300);
 
-    load(pane, streams(nullptr, audio.get()), 1.0, false);
+    load(pane, streams(nullptr, timeline.audio()), 1.0, false);
     camera.photograph(QStringLiteral("preview-pane-sound"), 300);
 
     // Paused: a loaded machine may not keep up with playing at the screen's size.
-    load(pane, streams(video.get(), audio.get()), 3.0, false);
+    load(pane, streams(timeline.video(), timeline.audio()), 3.0, false);
     pane.fullscreen(nullptr);
     QTest::qWait(2000);
     camera.photograph(QStringLiteral("preview-pane-fullscreen"), 300);

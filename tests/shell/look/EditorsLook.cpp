@@ -19,6 +19,7 @@
 #include "platform/Bundle.h"
 #include "shell/MainWndController.h"
 #include "shell/PIPOverlayHost.h"
+#include "LookProject.h"
 #include "support/LookCamera.h"
 #include "support/TestEnvironment.h"
 #include "timeline/TimelineViewController.h"
@@ -95,14 +96,9 @@ QDialog* standInEditor(QWidget* parent, std::function<void(QDialog*)> whileUp)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    InitGlobalData();
-    SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
+    if (!startLookProject())
+        return 1;
     CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
-    timeline.initService();
-    CopyNLEPlatformResourceToResFolder();
-    QFile::remove(ApplicationSupportFolder() + QStringLiteral("/AVFileResource.xml"));
-    CommonTimeline::setResourceLibFactory(CreateNLEResourceLibInstance);
-    timeline.initNLEResourceLib();
 
     MainWndController& controller = MainWndController::shareMainWndController();
     controller.editorWindows().setMaker(EditorWindows::Crop, [](const EditorWindows::Request& request) {

@@ -25,6 +25,7 @@
 #include "shell/MainMenu.h"
 #include "shell/MainWndController.h"
 #include "shell/Video_EditorAppDelegate.h"
+#include "LookProject.h"
 #include "support/LookCamera.h"
 #include "support/TestEnvironment.h"
 
@@ -89,14 +90,9 @@ void saveMenus(MainWindow* window)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    InitGlobalData();
-    SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
+    if (!startLookProject())
+        return 1;
     CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
-    timeline.initService();
-    CopyNLEPlatformResourceToResFolder();
-    QFile::remove(ApplicationSupportFolder() + QStringLiteral("/AVFileResource.xml"));
-    CommonTimeline::setResourceLibFactory(CreateNLEResourceLibInstance);
-    timeline.initNLEResourceLib();
 
     MainWndController& controller = MainWndController::shareMainWndController();
     Video_EditorAppDelegate delegate;

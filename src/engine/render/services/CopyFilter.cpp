@@ -1,5 +1,7 @@
 #include "CopyFilter.h"
 
+#include "ImageFilter.h"
+
 namespace mltservices {
 namespace {
 
@@ -22,21 +24,11 @@ int getImage(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* wi
     return error;
 }
 
-mlt_frame process(mlt_filter filter, mlt_frame frame)
-{
-    mlt_frame_push_service(frame, filter);
-    mlt_frame_push_get_image(frame, getImage);
-    return frame;
-}
-
 }  // namespace
 
 mlt_filter createCopyFilter(mlt_profile, mlt_service_type, const char*, char*)
 {
-    mlt_filter filter = mlt_filter_new();
-    if (filter)
-        filter->process = process;
-    return filter;
+    return newImageFilter<getImage>();
 }
 
 void setCopySink(mlt_filter filter, std::shared_ptr<PictureCopySink> sink)

@@ -1,6 +1,7 @@
 #include "PictureFilter.h"
 
 #include "AnimatedProperty.h"
+#include "ImageFilter.h"
 #include "PowerTools.h"
 
 #include <QImage>
@@ -183,21 +184,11 @@ int getImage(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* wi
     return 0;
 }
 
-mlt_frame process(mlt_filter filter, mlt_frame frame)
-{
-    mlt_frame_push_service(frame, filter);
-    mlt_frame_push_get_image(frame, getImage);
-    return frame;
-}
-
 }  // namespace
 
 mlt_filter createPictureFilter(mlt_profile, mlt_service_type, const char*, char*)
 {
-    mlt_filter filter = mlt_filter_new();
-    if (filter)
-        filter->process = process;
-    return filter;
+    return newImageFilter<getImage>();
 }
 
 }  // namespace mltservices

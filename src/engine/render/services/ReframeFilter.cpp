@@ -1,5 +1,7 @@
 #include "ReframeFilter.h"
 
+#include "ImageFilter.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QRectF>
@@ -104,21 +106,11 @@ int getImage(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* wi
     return 0;
 }
 
-mlt_frame process(mlt_filter filter, mlt_frame frame)
-{
-    mlt_frame_push_service(frame, filter);
-    mlt_frame_push_get_image(frame, getImage);
-    return frame;
-}
-
 }  // namespace
 
 mlt_filter createReframeFilter(mlt_profile, mlt_service_type, const char*, char*)
 {
-    mlt_filter filter = mlt_filter_new();
-    if (filter)
-        filter->process = process;
-    return filter;
+    return newImageFilter<getImage>();
 }
 
 }  // namespace mltservices

@@ -1,5 +1,7 @@
 #include "TextFilter.h"
 
+#include "ImageFilter.h"
+
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
@@ -42,21 +44,11 @@ int getImage(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* wi
     return 0;
 }
 
-mlt_frame process(mlt_filter filter, mlt_frame frame)
-{
-    mlt_frame_push_service(frame, filter);
-    mlt_frame_push_get_image(frame, getImage);
-    return frame;
-}
-
 }  // namespace
 
 mlt_filter createTextFilter(mlt_profile, mlt_service_type, const char*, char*)
 {
-    mlt_filter filter = mlt_filter_new();
-    if (filter)
-        filter->process = process;
-    return filter;
+    return newImageFilter<getImage>();
 }
 
 }  // namespace mltservices

@@ -1,0 +1,68 @@
+#include "editors/SliderEffectParamView.h"
+
+#include "editors/VECustomSlider.h"
+#include "model/clips/EffectClip.h"
+
+#include <QLabel>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kNameWidth = 100;
+
+}  // namespace
+
+SliderEffectParamView::SliderEffectParamView(const QRect& frame, QWidget* parent, Format format)
+    : EffectParamView(frame, parent), _format(format)
+{
+    infoLabel()->setGeometry(fromBottom(0, base() + 2, kNameWidth, _format.labelHeight));
+    _editSlider = new VECustomSlider(this);
+    _valLabel = makeLabel(QRect(), Qt::AlignLeft | Qt::AlignVCenter);
+    placeControls();
+    connect(_editSlider, &VECustomSlider::doubleValueChanged, this, [this](double value) {
+        flushWithValue(value);
+        emit changed(this);
+    });
+}
+
+void SliderEffectParamView::resizeEvent(QResizeEvent*)
+{
+    placeControls();
+}
+
+void SliderEffectParamView::placeControls()
+{
+    const int valueWidth = _format.valueWidth;
+    _editSlider->setGeometry(fromBottom(104, base(), width() - 112 - valueWidth, 20));
+    _valLabel->setGeometry(fromBottom(width() - valueWidth, base() + 2, valueWidth, _format.labelHeight));
+}
+
+double SliderEffectParamView::kept(double value) const
+{
+    return _format.wholeNumbers ? std::trunc(value) : value;
+}
+
+void SliderEffectParamView::initParameValue(const EffectParamInfo& info)
+{
+    setName(info.name);
+    _editSlider->setDoubleRange(info.minimum, info.maximum, _format.wholeNumbers);
+    flushViewInterface(info.value);
+}
+
+void SliderEffectParamView::flushViewInterface(double value)
+{
+    _editSlider->setDoubleValue(kept(value));
+    flushWithValue(_editSlider->doubleValue());
+}
+
+void SliderEffectParamView::flushWithValue(double value)
+{
+    _valLabel->setText(_format.wholeNumbers ? QString::asprintf("%d", static_cast<int>(kept(value)))
+                                            : QString::asprintf("%lf", value));
+}
+
+double SliderEffectParamView::value() const
+{
+    return _editSlider->doubleValue();
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ShareWindowFixture.h"
+
+namespace exporttest {
+
+// The export windows over a project whose main track holds a 2 s red clip with its sound,
+// rendered for real; the timeline is emptied again afterwards.
+class TimelineExportFixture : public ShareWindowFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+}  // namespace exporttest

@@ -1,0 +1,24 @@
+#include "LookProject.h"
+
+#include "engine/EngineFactories.h"
+#include "model/core/GlobalData.h"
+#include "model/project/CommonTimeline.h"
+#include "model/resources/ResourceFolderCopy.h"
+#include "model/skins/SlicesManager.h"
+#include "platform/Bundle.h"
+
+#include <QFile>
+
+bool startLookProject()
+{
+    InitGlobalData();
+    SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
+    CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
+    timeline.initService();
+    if (!CopyNLEPlatformResourceToResFolder())
+        return false;
+    QFile::remove(ApplicationSupportFolder() + QStringLiteral("/AVFileResource.xml"));
+    CommonTimeline::setResourceLibFactory(CreateNLEResourceLibInstance);
+    timeline.initNLEResourceLib();
+    return timeline.resource() != nullptr;
+}

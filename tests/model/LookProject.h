@@ -1,0 +1,6 @@
+#pragma once
+
+// Starts the project a look program shows: the global data, the bundle's skins, a fresh
+// timeline and the built-in resource library, with the library record of an earlier run
+// forgotten. False when the library cannot be copied or loaded.
+bool startLookProject();
