@@ -1,6 +1,7 @@
 #include "dialogs/IMHostInfo.h"
 #include "platform/Bundle.h"
 #include "platform/PropertyList.h"
+#include "support/MapChanges.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <memory>
 
 namespace {
+
+using testsupport::with;
 
 // Every link getter with its fallback code.
 const std::pair<QString (*)(), const char*> kLinks[] = {
@@ -29,17 +32,6 @@ const QVariantMap kProduct = {
     {"PID", "700"},
 };
 const QString kRedirect = "http://www.maker.com/go.php?pid=700&vid=2.1";
-
-QVariantMap with(QVariantMap info, const QVariantMap& more)
-{
-    for (auto it = more.begin(); it != more.end(); ++it) {
-        if (it.value().isValid())
-            info.insert(it.key(), it.value());
-        else
-            info.remove(it.key());
-    }
-    return info;
-}
 
 class HostInfo : public ::testing::Test {
 protected:

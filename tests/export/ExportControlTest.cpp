@@ -1,10 +1,11 @@
 // The export pages' shared checks of typed values, the profile-list sums and the copy of an
 // export setting.
 
+#include "ExportFakes.h"
+
 #include "export/ExportControl.h"
 #include "export/ExportKeys.h"
 #include "export/LeadingNumber.h"
-#include "platform/DesktopServices.h"
 
 #include <gtest/gtest.h>
 
@@ -168,26 +169,9 @@ TEST(ExportControl, CopiesTheEightExportSettings)
     EXPECT_EQ(target.value(VideoEncodeKey), source.value(VideoEncodeKey));
 }
 
-// Records what the export asks of the desktop.
-class RecordedDesktop : public platform::DesktopServices {
-public:
-    RecordedDesktop() { install(this); }
-    ~RecordedDesktop() override { install(nullptr); }
-    void revealFile(const QString& path) override { revealed.append(path); }
-    QStringList revealed;
-    QList<QUrl> opened;
-
-protected:
-    bool openWebLink(const QUrl& url) override
-    {
-        opened.append(url);
-        return true;
-    }
-};
-
 TEST(ExportControl, ShowsFilesAndOpensOnlyWebLinksThroughTheDesktop)
 {
-    RecordedDesktop desktop;
+    exporttest::FakeDesktop desktop;
     ExportControl::openFile(QStringLiteral("/videos/My Video.mp4"));
     EXPECT_EQ(desktop.revealed, QStringList{QStringLiteral("/videos/My Video.mp4")});
 

@@ -6,6 +6,7 @@
 #include "platform/Bundle.h"
 #include "platform/DesktopServices.h"
 #include "platform/PropertyList.h"
+#include "support/MapChanges.h"
 #include "support/RecordingDesktop.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/MyCustomButton.h"
@@ -21,6 +22,7 @@
 namespace {
 
 using testsupport::RecordingDesktop;
+using testsupport::with;
 
 const QVariantMap kProduct = {
     {"CFBundleName", "Dravonix Video Editor"},
@@ -29,17 +31,6 @@ const QVariantMap kProduct = {
     {"NSHumanReadableCopyright", "(c) Quillmere"},
     {"HomePageURL", "https://example.com/home"},
 };
-
-QVariantMap with(QVariantMap info, const QVariantMap& more)
-{
-    for (auto it = more.begin(); it != more.end(); ++it) {
-        if (it.value().isValid())
-            info.insert(it.key(), it.value());
-        else
-            info.remove(it.key());
-    }
-    return info;
-}
 
 // An About box over a private product description, brand and strings table.
 class AboutWindow : public ::testing::Test {

@@ -2,7 +2,10 @@
 
 #include "TimelineTestSupport.h"
 
+#include "model/core/GlobalKeys.h"
 #include "model/project/CommonTimeline.h"
+#include "platform/Notification.h"
+#include "platform/NotificationCenter.h"
 #include "timeline/ClipView.h"
 #include "timeline/TimelineGeometry.h"
 #include "timeline/TimelineView.h"
@@ -41,6 +44,17 @@ void ControllerFixture::TearDown()
     settle();
     g_noteFlushTimelineInterface = true;
     TimelineFixture::TearDown();
+}
+
+void ControllerFixture::rebuildOnChangeNotices()
+{
+    platform::NotificationCenter::defaultCenter().addObserver(
+        ProjectContentDidChangedNotification, {},
+        [this](const platform::Notification&) {
+            if (g_noteFlushTimelineInterface)
+                controller().reloadDataFromTimeline();
+        },
+        &_changeObserver);
 }
 
 TimelineView& ControllerFixture::trackArea() const

@@ -66,6 +66,9 @@ protected:
     // The preview shows the timeline at `time` and says so.
     void previewShowsTimelineAt(qint64 time);
     int playheadPixel() const;
+    // Plays the main window's part: a project change notice rebuilds the views while the
+    // rebuild gate is open.
+    void rebuildOnChangeNotices();
 
     QWidget window;
     FakePreview preview;
@@ -73,6 +76,7 @@ protected:
 
 private:
     TimelineViewController* _controller = nullptr;
+    QObject _changeObserver;
 };
 
 }  // namespace timelinetest

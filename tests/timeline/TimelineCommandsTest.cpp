@@ -8,8 +8,6 @@
 
 #include "model/clips/PIPClip.h"
 #include "model/core/GlobalKeys.h"
-#include "platform/Notification.h"
-#include "platform/NotificationCenter.h"
 #include "timeline/ClipView.h"
 #include "timeline/TimelineGeometry.h"
 #include "timeline/TimelineMenus.h"
@@ -40,14 +38,7 @@ protected:
     {
         ControllerFixture::SetUp();
         controller().setTimelineScaleValue(560);
-        // The main window's part: a change notice rebuilds the views while the gate is open.
-        platform::NotificationCenter::defaultCenter().addObserver(
-            ProjectContentDidChangedNotification, {},
-            [this](const platform::Notification&) {
-                if (g_noteFlushTimelineInterface)
-                    controller().reloadDataFromTimeline();
-            },
-            &observerContext);
+        rebuildOnChangeNotices();
     }
     void TearDown() override
     {
@@ -111,7 +102,6 @@ protected:
         return {first, second};
     }
 
-    QObject observerContext;
 };
 
 // ---- selection --------------------------------------------------------------------------------

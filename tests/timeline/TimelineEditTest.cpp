@@ -9,7 +9,6 @@
 
 #include "model/core/GlobalKeys.h"
 #include "model/project/TimelineRuler.h"
-#include "platform/Notification.h"
 #include "platform/NotificationCenter.h"
 #include "timeline/ClipView.h"
 #include "timeline/ScaleAndVernierView.h"
@@ -46,14 +45,7 @@ protected:
     {
         ControllerFixture::SetUp();
         controller().setTimelineScaleValue(560);
-        // The main window's part: a change notice rebuilds the views while the gate is open.
-        platform::NotificationCenter::defaultCenter().addObserver(
-            ProjectContentDidChangedNotification, {},
-            [this](const platform::Notification&) {
-                if (g_noteFlushTimelineInterface)
-                    controller().reloadDataFromTimeline();
-            },
-            &observerContext);
+        rebuildOnChangeNotices();
     }
 
     ScaleAndVernierView& ruler() { return *controller().scaleAndVernierView(); }
@@ -91,7 +83,6 @@ protected:
     // The time the preview shows (ms).
     qint64 previewMs() const { return std::llround(preview.position * 1000); }
 
-    QObject observerContext;
 };
 
 }  // namespace

@@ -1,0 +1,16 @@
+#include "support/MapChanges.h"
+
+namespace testsupport {
+
+QVariantMap with(QVariantMap map, const QVariantMap& changes)
+{
+    for (auto it = changes.begin(); it != changes.end(); ++it) {
+        if (it.value().isValid())
+            map.insert(it.key(), it.value());
+        else
+            map.remove(it.key());
+    }
+    return map;
+}
+
+}  // namespace testsupport
