@@ -7,6 +7,7 @@
 //   build/bench/clip_editors_bench     (media is made with ffmpeg)
 
 #include "BenchApplication.h"
+#include "BenchEvents.h"
 #include "BenchProject.h"
 
 #include "editors/MedieEditWndCtrl.h"
@@ -38,14 +39,6 @@ namespace {
 
 constexpr int kClips = 20;
 constexpr int64_t kClipLength = 2000;
-
-void pumpEvents(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 // Twenty 2 s clips with their sound on the main track of the project.
 std::shared_ptr<VideoClip> fillTimeline()
@@ -86,10 +79,9 @@ void BM_ColourChangeToRedrawnPausedFrame(benchmark::State& state)
     bool loaded = false;
     QObject::connect(&pane, &PlayerViewController::resourceLoaded, [&loaded](bool) { loaded = true; });
     pane.setPlayerResource(PlayerViewController::getPlayResourceFromTimeline(), 0, -1, 1.0, false);
-    while (!loaded)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    bench::runEventsUntil([&] { return loaded; });
     const auto* surface = pane.findChild<playback::PlayerSurface*>();
-    pumpEvents(1000);
+    bench::runEventsFor(1000);
 
     CommonTimeline::defaultCommonTimeline().setClipFocus(clip, true, true);
     MedieEditWndCtrl inspector(&mainWindow);
@@ -105,8 +97,7 @@ void BM_ColourChangeToRedrawnPausedFrame(benchmark::State& state)
             brighter->click();
         else
             pane.player()->update();
-        while (surface->picturesShown() <= before)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        bench::runEventsUntil([&] { return surface->picturesShown() > before; });
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
     }
     state.counters["picture_width"] = surface->picture().width();

@@ -7,6 +7,7 @@
 //                                        silent driver unless SDL_AUDIODRIVER names another)
 
 #include "BenchApplication.h"
+#include "BenchEvents.h"
 #include "BenchProject.h"
 #include "engine/interfaces/IMediaStream.h"
 #include "player/MyPlayer.h"
@@ -27,14 +28,6 @@ constexpr int kSeconds = 10;
 constexpr double kFramesPerSecond = 25.0;
 const QSize kPreviewSize(544, 306);
 
-void pumpEvents(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 // Plays `project`'s timeline for kSeconds, once per iteration.
 void play(benchmark::State& state, const bench::Project* project)
 {
@@ -50,8 +43,7 @@ void play(benchmark::State& state, const bench::Project* project)
         player.setMediaStream(video.get(), audio.get());
         player.seek(0);  // opens the media and shows the first frame
         playback::PlayerSurface* surface = player.playerView(view);
-        while (surface->picture().isNull())
-            pumpEvents(10);
+        bench::runEventsUntil([surface] { return !surface->picture().isNull(); });
         QElapsedTimer timer;
         int reports = 0;
         qint64 first = -1;
@@ -62,7 +54,7 @@ void play(benchmark::State& state, const bench::Project* project)
         const int paintedBefore = surface->picturesShown();
         timer.start();
         player.resume();
-        pumpEvents(kSeconds * 1000);
+        bench::runEventsFor(kSeconds * 1000);
         const int painted = surface->picturesShown() - paintedBefore;
         const double seconds = (timer.nsecsElapsed() - first) / 1e9;  // from the first frame on
         player.pause();

@@ -7,6 +7,7 @@
 //                                        silent driver unless SDL_AUDIODRIVER names another)
 
 #include "BenchApplication.h"
+#include "BenchEvents.h"
 #include "BenchProject.h"
 #include "engine/com/ComObject.h"
 #include "engine/interfaces/IMediaStream.h"
@@ -30,19 +31,10 @@ namespace {
 constexpr int kBurst = 30;
 constexpr int kBurstGapMs = 10;
 
-void pumpEvents(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 // Pumps events until the surface has shown a picture more than `before`; nanoseconds of `clock`.
 qint64 untilNewPicture(const playback::PlayerSurface& surface, int before, const QElapsedTimer& clock)
 {
-    while (surface.picturesShown() <= before)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    bench::runEventsUntil([&] { return surface.picturesShown() > before; });
     return clock.nsecsElapsed();
 }
 
@@ -66,7 +58,7 @@ void BM_PaneFirstPictureAfterTheWait(benchmark::State& state)
         PlayerViewController pane;
         pane.resize(620, 390);
         pane.show();
-        pumpEvents(50);
+        bench::runEventsFor(50);
         const auto* surface = pane.playerView()->findChild<playback::PlayerSurface*>();
         const int before = surface->picturesShown();
         QElapsedTimer clock;
@@ -89,7 +81,7 @@ void BM_TileFirstPicture(benchmark::State& state)
     auto& preview = ResourceListPreviewPlayerViewController::controller();
     for (auto _ : state) {
         preview.clearPlayer();
-        pumpEvents(50);
+        bench::runEventsFor(50);
         QElapsedTimer clock;
         clock.start();
         preview.stop();
@@ -122,12 +114,11 @@ void BM_BurstOfRequests(benchmark::State& state)
         for (int i = 0; i < kBurst; ++i) {
             pane.setPlayerResource(streams[i % 2], 0, -1, i * 0.1, false);
             clock.start();
-            pumpEvents(kBurstGapMs);
+            bench::runEventsFor(kBurstGapMs);
         }
-        while (loads == 0)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        bench::runEventsUntil([&] { return loads != 0; });
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
-        pumpEvents(500);
+        bench::runEventsFor(500);
         state.counters["loads"] = loads;
     }
 }
