@@ -26,6 +26,7 @@
 #include "shell/MainWndController.h"
 #include "shell/PreferencesWndController.h"
 #include "shell/RecentProjects.h"
+#include "shell/PIPRotateZoomOverlay.h"
 #include "shell/RecorderMakers.h"
 #include "shell/StartupWndController.h"
 #include "shell/WindowWillCloseFilter.h"
@@ -218,6 +219,7 @@ void Video_EditorAppDelegate::initWindows()
     _mainWndController = &MainWndController::shareMainWndController();
     installClipEditorMakers(*_mainWndController);
     installRecorderMakers(*_mainWndController);
+    installPIPOverlayMaker(*_mainWndController);
     _mainWndController->updateButtonState();
     _mainWndController->setTerminateReply([this](bool terminate) { replyToApplicationShouldTerminate(terminate); });
     _exportSession = std::make_unique<ExportWndSession>(*_mainWndController);

@@ -1,6 +1,6 @@
 // Pictures of the main window hosting editors, for a person to look at (not a test): a
-// stand-in modal editor over the blocked window, and the stand-in picture-in-picture overlay
-// over the preview while a picture-in-picture clip is selected.
+// stand-in modal editor over the blocked window, and the picture-in-picture handles over the
+// preview while a picture-in-picture clip is selected.
 //
 //   editors_look [FOLDER]    writes FOLDER/modal-editor.png and FOLDER/pip-overlay.png
 //                            (FOLDER defaults to $SCREENSHOT_DIR, else the current folder)
@@ -18,7 +18,7 @@
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
 #include "shell/MainWndController.h"
-#include "shell/PIPOverlayHost.h"
+#include "shell/PIPRotateZoomOverlay.h"
 #include "LookProject.h"
 #include "support/LookCamera.h"
 #include "support/TestEnvironment.h"
@@ -29,7 +29,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QPainter>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -42,39 +41,6 @@ class ImportEnd : public CommonTimelineDelegate {
 public:
     void timelineAddingFilesComplete() override { done = true; }
     bool done = false;
-};
-
-// A dashed box with corner handles and the room around it the turned box needs.
-class OutlineView : public QWidget {
-public:
-    explicit OutlineView(const QMargins& room) : _room(room) { setAttribute(Qt::WA_TransparentForMouseEvents); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
-        const QRect box = rect().marginsRemoved(_room).adjusted(40, 30, -40, -30);
-        painter.drawRect(box);
-        painter.setPen(Qt::white);
-        for (const QPoint& corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
-            painter.fillRect(QRect(corner - QPoint(4, 4), QSize(9, 9)), Qt::white);
-    }
-
-private:
-    QMargins _room;
-};
-
-class StandInOverlay : public PIPOverlay {
-public:
-    StandInOverlay() : _view(new OutlineView(QMargins(20, 20, 20, 20))) {}
-    ~StandInOverlay() override { delete _view; }
-    QWidget* view() override { return _view; }
-    void setMainWndPIPParamFromPlayerCurrentTime(qint64, const QRectF&) override { _view->update(); }
-    QMargins extraRoom() const override { return QMargins(20, 20, 20, 20); }
-
-private:
-    QWidget* _view;
 };
 
 QDialog* standInEditor(QWidget* parent, std::function<void(QDialog*)> whileUp)
@@ -104,7 +70,7 @@ int main(int argc, char** argv)
     controller.editorWindows().setMaker(EditorWindows::Crop, [](const EditorWindows::Request& request) {
         return standInEditor(request.mainWindow, [](QDialog*) { g_camera.photograph(QStringLiteral("modal-editor"), 300); });
     });
-    controller.pipOverlay().setMaker([](MainWndController&) { return std::make_unique<StandInOverlay>(); });
+    installPIPOverlayMaker(controller);
     controller.showMainWndAfterStartWndClosed();
     MainWindow* window = controller.window();
     window->move(0, 0);
