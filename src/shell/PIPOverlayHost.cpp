@@ -14,14 +14,12 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 // The preview's kind of streams that are the timeline's.
 constexpr int kTimelineStreams = 1;
-constexpr int kPictureWidth16x9 = 544;
-constexpr int kPictureWidth4x3 = 408;
-constexpr int kProjectType4x3 = 1;
 
 bool isPIPClip(const CommonClip& clip)
 {
@@ -56,11 +54,6 @@ QRect PIPOverlayHost::overlayFrame(const QRectF& picture, const QMargins& room)
     return QRectF(picture.x() - room.left(), picture.y() - room.top(), picture.width() + room.left() + room.right(),
                   picture.height() + room.top() + room.bottom())
         .toRect();
-}
-
-int PIPOverlayHost::referencePictureWidth(int projectType)
-{
-    return projectType == kProjectType4x3 ? kPictureWidth4x3 : kPictureWidth16x9;
 }
 
 PIPOverlayHost::PIPOverlayHost(MainWndController& host, PlayerViewController& preview, TimelineViewController& timeline)
@@ -183,7 +176,9 @@ void PIPOverlayHost::needToChangeRotateZoomViewAndSuperViewFrameFrame()
     if (!_overlay || !_overlay->view()->parentWidget())
         return;
     const QMargins room = _overlay->extraRoom();
-    const int pictureWidth = referencePictureWidth(CommonTimeline::defaultCommonTimeline().curProjectType());
+    // The picture's own width: the preview fits it to its pane, so it is seldom the size the
+    // box's margins would be measured against otherwise.
+    const int pictureWidth = int(std::ceil(_preview.playerFrameRect().width()));
     _preview.changePlayerViewFrame(grownArea(scrollBounds(), pictureWidth, room));
     const QPoint shift = pictureShift(_preview.playerFrameRect(), room);
     _preview.updateMPlayerView(shift.x(), shift.y());

@@ -26,8 +26,8 @@ public:
     static bool isWanted(const Situation& situation);
 
     // Growing the player area for a box that needs `room` beyond the picture: `bounds` is the
-    // preview's scroll view size, `pictureWidth` the project's reference picture width (544
-    // for 16:9, 408 for 4:3). The area is wide enough for the room on each side (at least the
+    // preview's scroll view size, `pictureWidth` the width of the picture the preview fitted
+    // into it (whole pixels, rounded up). The area is wide enough for the room on each side (at least the
     // margins the picture has anyway) and tall enough for the room above and below plus the
     // horizontal scroller's. Top-down coordinates: the picture moves right when it lies closer
     // to the left edge than the left room, and down by the room above.
@@ -35,7 +35,6 @@ public:
     static QSize grownArea(const QSize& bounds, int pictureWidth, const QMargins& room);
     static QPoint pictureShift(const QRectF& picture, const QMargins& room);
     static QRect overlayFrame(const QRectF& picture, const QMargins& room);
-    static int referencePictureWidth(int projectType);
 
     PIPOverlayHost(MainWndController& host, PlayerViewController& preview, TimelineViewController& timeline);
     ~PIPOverlayHost();

@@ -308,6 +308,16 @@ TEST_F(PIPHandlesTest, ClicksAndDragsThatChangeNothingWriteNothing)
     EXPECT_EQ(selectionChanges, 0);
 }
 
+TEST_F(PIPHandlesTest, ADragWhoseShrinkStepsAreAllRefusedWritesNothing)
+{
+    selectedBox(placement(0.5, 0.5, 80.0 / 544, 45.0 / 306));  // its own minimum
+    const SavedProject before(timeline());
+    const QPointF corner = overlay->handlePoint(V::RightBottom);
+    drag(corner, steps(corner, {-4, 2}, 5));
+    EXPECT_NEAR(overlay->areaSize().height(), 45, 1e-3);
+    EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
+}
+
 TEST_F(PIPHandlesTest, AClickOnAnotherClipsBoxSelectsItTheLowerTrackFirst)
 {
     const auto left = pipClip(placement(0.25, 0.5, 0.3, 0.3), 0);

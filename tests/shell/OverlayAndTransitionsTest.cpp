@@ -4,7 +4,6 @@
 #include "MainWindowFixture.h"
 
 #include "model/clips/VideoClip.h"
-#include "model/core/GlobalData.h"
 #include "model/project/CommonTrack.h"
 #include "platform/DialogService.h"
 #include "player/PlayerBackgroundView.h"
@@ -16,6 +15,8 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -74,22 +75,24 @@ TEST(PIPOverlayRules, TheAreaGrowsForTheTurnedBoxAndTheOverlayCoversPictureAndRo
     // 16:9: a picture 600 wide at the left edge of a 600 by 340 view; room left 60, top 20,
     // right 10, bottom 30.
     const QMargins room(60, 20, 10, 30);
-    EXPECT_EQ(PIPOverlayHost::referencePictureWidth(0), 544);
-    EXPECT_EQ(PIPOverlayHost::grownArea(QSize(600, 340), 544, room), QSize(544 + 60 + 28, 340 + 50 + 15));
+    EXPECT_EQ(PIPOverlayHost::grownArea(QSize(600, 340), 600, room), QSize(600 + 60 + 10, 340 + 50 + 15));
     const QRectF picture(0, 1.25, 600, 337.5);
     EXPECT_EQ(PIPOverlayHost::pictureShift(picture, room), QPoint(60, 20));
     const QRectF moved = picture.translated(60, 20);
     EXPECT_EQ(PIPOverlayHost::overlayFrame(moved, room), QRectF(0, 1.25, 670, 387.5).toRect());
 
     // 4:3: the picture stands 73 pixels in, more than the left room; nothing above or below.
+    // The area holds the picture and the overlay over it and its room.
     const QMargins wide(60, 0, 120, 0);
-    EXPECT_EQ(PIPOverlayHost::referencePictureWidth(1), 408);
-    EXPECT_EQ(PIPOverlayHost::grownArea(QSize(600, 340), 408, wide), QSize(408 + 96 + 120, 340));
+    EXPECT_EQ(PIPOverlayHost::grownArea(QSize(600, 340), 454, wide), QSize(454 + 73 + 120, 340));
     const QRectF narrow(73.3, 0, 453.3, 340);
     EXPECT_EQ(PIPOverlayHost::pictureShift(narrow, wide), QPoint(0, 0));
     EXPECT_EQ(PIPOverlayHost::overlayFrame(narrow, wide), QRectF(13.3, 0, 633.3, 340).toRect());
+    EXPECT_GE(PIPOverlayHost::grownArea(QSize(600, 340), 454, wide).width(),
+              PIPOverlayHost::overlayFrame(narrow, wide).right());
     // No room at all: the area stays as it is.
-    EXPECT_EQ(PIPOverlayHost::grownArea(QSize(600, 340), 544, QMargins()), QSize(600, 340));
+    EXPECT_EQ(PIPOverlayHost::grownArea(QSize(600, 340), 600, QMargins()), QSize(600, 340));
+    EXPECT_EQ(PIPOverlayHost::grownArea(QSize(600, 340), 454, QMargins()), QSize(600, 340));
 }
 
 class OverlayHostingTest : public MainWindowFixture {
@@ -154,7 +157,7 @@ TEST_F(OverlayHostingTest, ThePlayerAreaGrowsForTheTurnedBoxAndShrinksWhenTheOve
     host.needCheckScrollViewVisibleRect();
     host.needToChangeRotateZoomViewAndSuperViewFrameFrame();
 
-    const QSize area = PIPOverlayHost::grownArea(bounds, PIPOverlayHost::referencePictureWidth(g_projectType), room);
+    const QSize area = PIPOverlayHost::grownArea(bounds, int(std::ceil(before.width())), room);
     EXPECT_EQ(preview().playerView()->size(), area);
     const QPoint shift = PIPOverlayHost::pictureShift(before, room);
     EXPECT_EQ(preview().playerFrameRect(), before.translated(shift));

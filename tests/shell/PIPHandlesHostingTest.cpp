@@ -129,6 +129,8 @@ TEST_F(PIPHandlesHostingTest, ABoxTurnedOverThePicturesEdgeGrowsThePlayerAreaAnd
     EXPECT_GT(room.left(), 0);
     EXPECT_EQ(handles()->geometry(), PIPOverlayHost::overlayFrame(preview().playerFrameRect(), room));
     EXPECT_GE(preview().playerFrameRect().left(), room.left());
+    // The player area holds the overlay, whatever size the preview gave the picture.
+    EXPECT_TRUE(preview().playerView()->rect().contains(handles()->geometry()));
 
     commonUndoManager()->removeAllActions();
     drag(inPicture(0.07, 0.5), {0, 10}, 3);
