@@ -9,6 +9,7 @@
 // Run it on a display: scripts/screenshots.sh FOLDER pip_handles_look
 
 #include "EngineTestSupport.h"
+#include "LookProject.h"
 
 #include "engine/interfaces/INLEService.h"
 #include "model/clips/PIPClip.h"
@@ -17,10 +18,8 @@
 #include "model/project/CommonTimeline.h"
 #include "model/project/CommonTrack.h"
 #include "model/project/TQCustomUndoManager.h"
-#include "model/skins/SlicesManager.h"
 #include "pip_title/PIPRotateZoomView.h"
 #include "pip_title/PIPRotateZoomViewDelegate.h"
-#include "platform/Bundle.h"
 #include "player/MyPlayer.h"
 #include "player/PlayerSurface.h"
 #include "support/LookCamera.h"
@@ -103,9 +102,8 @@ QVariantMap placement(double x, double y, double width, double height, double an
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    InitGlobalData();
-    SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
-    CommonTimeline::defaultCommonTimeline().initService();
+    if (!startLookProject())
+        return 1;
     g_CommonUndoManager = new TQCustomUndoManager;
 
     Host host;
