@@ -3,6 +3,7 @@
 #include "editors/CropViewWndCtrl.h"
 #include "editors/EffectViewWndCtrl.h"
 #include "editors/MedieEditWndCtrl.h"
+#include "editors/TransitionEditViewCtrl.h"
 #include "model/clips/EffectClip.h"
 #include "pip_title/CaptionEditorWindowController.h"
 #include "player/PlayerBackgroundView.h"
@@ -57,6 +58,20 @@ QWidget* makeEffectEditor(const EditorWindows::Request& request)
     return new EffectViewWndCtrl(clip, request.mainWindow);
 }
 
+// The transition chooser on the selected clip's transition, above its box. The window kept is
+// the chooser's popover; the chooser goes with it.
+QWidget* makeTransitionChooser(const EditorWindows::Request& request)
+{
+    auto* chooser = new TransitionEditViewCtrl(request.mainWindow);
+    TQPopoverWindow* popover = chooser->popoverWindow();
+    if (!chooser->initTransitionRes()) {
+        delete popover;
+        return nullptr;
+    }
+    chooser->openDurationWindow(request.anchor);
+    return popover;
+}
+
 }  // namespace
 
 void installClipEditorMakers(MainWndController& controller)
@@ -65,4 +80,5 @@ void installClipEditorMakers(MainWndController& controller)
     controller.editorWindows().setMaker(EditorWindows::MediaEdit, makeMediaInspector);
     controller.editorWindows().setMaker(EditorWindows::Caption, makeCaptionEditor);
     controller.editorWindows().setMaker(EditorWindows::Effect, makeEffectEditor);
+    controller.editorWindows().setMaker(EditorWindows::Transition, makeTransitionChooser);
 }

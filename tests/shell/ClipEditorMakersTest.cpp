@@ -2,13 +2,16 @@
 // real crop window on the selected clip, modally, and the window given back frees it; its
 // Edit command opens the media inspector with the preview, and closing it frees the window;
 // for a selected title clip it opens the title inspector over the preview; editing an effect
-// clip opens the effect inspector.
+// clip opens the effect inspector; editing a selected transition opens the transition chooser
+// above it.
 
 #include "MainWindowFixture.h"
 
 #include "editors/CropViewWndCtrl.h"
 #include "editors/EffectViewWndCtrl.h"
 #include "editors/MedieEditWndCtrl.h"
+#include "editors/TransitionEditViewCtrl.h"
+#include "library/ResourceListView.h"
 #include "model/clips/EffectClip.h"
 #include "model/core/GlobalData.h"
 #include "pip_title/CaptionEditView.h"
@@ -17,8 +20,12 @@
 #include "player/PlayerViewController.h"
 #include "shell/ClipEditorMakers.h"
 #include "support/TestEnvironment.h"
+#include "timeline/TimelineViewController.h"
+#include "timeline/TransitionView.h"
 #include "toolkit/ImageButton.h"
 #include "toolkit/MyCustomButton.h"
+#include "toolkit/PopoverContentView.h"
+#include "toolkit/TQPopoverWindow.h"
 
 #include <QApplication>
 #include <QTest>
@@ -125,4 +132,50 @@ TEST_F(MainWindowFixture, EditingASelectedEffectClipOpensTheEffectInspector)
     inspector->returnAction();
     EXPECT_FALSE(inspector->isVisible());
     EXPECT_FALSE(window().isBlocked());
+}
+
+TEST_F(LibraryWindowFixture, EditingASelectedTransitionOpensTheChooserAboveIt)
+{
+    installClipEditorMakers(controller());
+    timeline().clearTimeline(g_projectType);
+    const auto first = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 3000));
+    place(ClipTypeVideo, 3000, 3000);
+    const CommonResourceList transitions = timeline().allResourcesByType(ResourceTypeTransition);
+    ASSERT_GE(transitions.size(), 2);
+    first->setTransitionResource(transitions[0]);
+    first->setTransitionDuration(1000);
+    timeline().sortVideoTrackClips();
+    timeline().resetAllFocusClips();
+    first->setTransFocus(true);
+    postProjectChanged(true);
+    controller().updateButtonState();
+    ASSERT_TRUE(window().editButton()->isEnabled());
+    QTest::mouseClick(window().editButton(), Qt::LeftButton);
+
+    auto* popover = qobject_cast<TQPopoverWindow*>(controller().editorWindows().window(EditorWindows::Transition));
+    ASSERT_NE(popover, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(popover));
+    auto* chooser = qobject_cast<TransitionEditViewCtrl*>(popover->contentViewController());
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->videoClip(), first);
+    EXPECT_EQ(chooser->transListView()->focusIndex(), 0);
+    EXPECT_TRUE(window().isBlocked());
+    const TransitionView* box = controller().timelineViewController()->focus().foucsTransView();
+    ASSERT_NE(box, nullptr);
+    // The arrow is on the popover's bottom edge, pointing down at the box.
+    EXPECT_EQ(popover->backgroundView()->popType(), 3);
+    const qreal tip = popover->geometry().x() + popover->backgroundView()->popoverPt().x();
+    const QRect boxOnScreen(box->mapToGlobal(QPoint(0, 0)), box->size());
+    EXPECT_GE(tip, boxOnScreen.left());
+    EXPECT_LE(tip, boxOnScreen.right() + 1);
+
+    ResourceListView* grid = chooser->transListView();
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->rectOfIndex(1).center().toPoint());
+    QTest::mouseClick(chooser->doneButton(), Qt::LeftButton);
+    EXPECT_FALSE(popover->isVisible());
+    EXPECT_FALSE(window().isBlocked());
+    EXPECT_EQ(first->transitionResource()->name(), transitions[1]->name());
+    EXPECT_EQ(first->transitionDuration(), 1000);
+    undoManager().undo();
+    EXPECT_EQ(first->transitionResource()->name(), transitions[0]->name());
 }

@@ -1,19 +1,21 @@
 // Pictures of the clip editors' windows for a person to look at (not a test): the media
 // inspector on a video clip (its video and sound tabs), on a music clip and on a photo (its
-// Photo and Motion tabs).
+// Photo and Motion tabs), and the transition chooser above a transition.
 //
-//   clip_editors_look [FOLDER]    writes FOLDER/inspector-*.png
+//   clip_editors_look [FOLDER]    writes FOLDER/inspector-*.png and transition-chooser.png
 //                            (FOLDER defaults to $SCREENSHOT_DIR, else the current folder)
 //
 // Run it on a display: scripts/editor-screenshots.sh FOLDER
 #include "TimelineFixture.h"
 
 #include "editors/MedieEditWndCtrl.h"
+#include "editors/TransitionEditViewCtrl.h"
 #include "model/core/GlobalData.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
 #include "support/LookCamera.h"
 #include "toolkit/MyCustomButton.h"
+#include "toolkit/TQPopoverWindow.h"
 
 #include <QApplication>
 #include <QTest>
@@ -83,5 +85,28 @@ int main(int argc, char** argv)
     window->btnMotion()->click();
     save(*window, "inspector-photo-motion");
     delete window;
+
+    // The chooser above a 1 s transition at the foot of the screen, as over the timeline.
+    mainWindow.setGeometry(0, 0, 1200, 900);
+    mainWindow.show();
+    auto next = std::static_pointer_cast<VideoClip>(stage.place(ClipTypeVideo, 4000, 9000));
+    const CommonResourceList transitions =
+        CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceTypeTransition);
+    if (transitions.size() > 2) {
+        video->setTransitionResource(transitions[2]);
+        video->setTransitionDuration(1000);
+    }
+    CommonTimeline::defaultCommonTimeline().resetAllFocusClips();
+    CommonTimeline::defaultCommonTimeline().setClipFocus(video, true, true);
+    auto* chooser = new TransitionEditViewCtrl(&mainWindow);
+    if (chooser->initTransitionRes()) {
+        chooser->openDurationWindow(QRect(mainWindow.mapToGlobal(QPoint(400, 700)), QSize(24, 60)));
+        if (!QTest::qWaitForWindowExposed(chooser->popoverWindow()))
+            std::fprintf(stderr, "clip_editors_look: the transition chooser was not shown\n");
+        save(*chooser->popoverWindow(), "transition-chooser");
+    } else {
+        std::fprintf(stderr, "clip_editors_look: the transition chooser refused the clip\n");
+    }
+    delete chooser->popoverWindow();
     return g_camera.exitCode();
 }
