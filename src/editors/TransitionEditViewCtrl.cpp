@@ -109,6 +109,7 @@ TransitionEditViewCtrl::TransitionEditViewCtrl(QWidget* mainWindow)
     // The popover goes away in ways that do not tell its delegate (Done, Random, another
     // window): its hiding is the one sure sign.
     _popoverWnd->installEventFilter(this);
+    // The popover hands the view back without a parent when it goes; the view goes with it.
     connect(_popoverWnd, &QObject::destroyed, this, [this] { delete this; });
 }
 

@@ -32,7 +32,8 @@ class TransitionEditViewCtrl : public QWidget,
 public:
     static constexpr int64_t kMinDuration = 40;
 
-    // The view and its popover, a window of `mainWindow`.
+    // The view and its popover, a window of `mainWindow`. The popover is the window to keep:
+    // the view is deleted with it.
     explicit TransitionEditViewCtrl(QWidget* mainWindow = nullptr);
     ~TransitionEditViewCtrl() override;
 
