@@ -874,6 +874,22 @@ def share_window():
             for name, glyph in SHARE_GLYPHS.items() if name != "Facebook"}
 
 
+# The media browser window's page glyphs, drawn in 20 x 20 points.
+MEDIA_BROWSER_GLYPHS = {
+    "Movies": stroke("M3 4 H17 V16 H3 Z M6 4 V16 M14 4 V16 M3 8 H6 M3 12 H6 M14 8 H17 M14 12 H17"),
+    "Audios": stroke("M8 15 V4 L16 2.5 V13") + stroke("M8 15 A2.5 2 0 1 1 3 15 A2.5 2 0 1 1 8 15 Z")
+    + stroke("M16 13 A2.5 2 0 1 1 11 13 A2.5 2 0 1 1 16 13 Z"),
+    "Images": stroke("M3 4 H17 V16 H3 Z") + stroke("M3 14 L8 9 L12 13 L14 11 L17 14")
+    + stroke("M13 6.5 A1.5 1.5 0 1 0 13 9.5 A1.5 1.5 0 1 0 13 6.5"),
+}
+
+
+def media_browser_window():
+    """The media browser window's toolbar pictures."""
+    return {f"MediaBrowser_{name}Item_normal": glyph_button(32, glyph, None, TEXT)
+            for name, glyph in MEDIA_BROWSER_GLYPHS.items()}
+
+
 def share_window_multi():
     return {"ExportWndFacebookItemNormal": glyph_button(32, SHARE_GLYPHS["Facebook"], None, TEXT)}
 
@@ -1057,6 +1073,7 @@ def main():
         (RESOURCES / "images", images()),
         (SKINS / "exportWnd", share_window()),
         (SKINS / "exportWnd", dvd_page()),
+        (SKINS / "exportWnd", media_browser_window()),
         (SKINS / "MultiImage", share_window_multi()),
         (RESOURCES / "images", export_page_images()),
         (SKINS / "EditImage", media_inspector()),

@@ -215,6 +215,7 @@ MainWndController::~MainWndController()
     _playerViewCtl->cancelPlayerResource();
     _playerViewCtl->setDelegate(nullptr);
     _resourceViewController->setDelegate(nullptr);
+    _mediaBrowserWndCtl.reset();
     // The media page leaves the window first: its data source deletes it along with itself.
     _mediaResourceDataSource->mediaResourceView()->setParent(nullptr);
     delete _mediaResourceDataSource;
@@ -244,6 +245,9 @@ void MainWndController::setUp()
     updateTimelineLengthLabel(0);
     _window->playerRevealTime()->drawTime(0, kTimeDisplayPoint, true, kTimeDisplayFrameRate);
     _mediaBrowser = new MediaBrowserHost(_window, _window->mediabrowserButton(), this);
+    _mediaBrowserWndCtl = std::make_unique<MediaBrowserWndController>();
+    _mediaBrowserWndCtl->setDelegate(this);
+    _mediaBrowser->setWindow(_mediaBrowserWndCtl.get());
     buildLibrary();
     _window->initMainWndControlsImage();
     connectControls();
@@ -566,6 +570,16 @@ void MainWndController::clickShowMediaBrowser()
 void MainWndController::closeMediaBrowser()
 {
     _mediaBrowser->close();
+}
+
+void MainWndController::mediabrowserAddFilesButtonClicked(MediaBrowserWndController*, const QStringList& files)
+{
+    addFilesToTimeline(files);
+}
+
+void MainWndController::playerOfPlayerViewControllerIsUsed(PlayerViewController*)
+{
+    _mediaBrowserWndCtl->stopMediaBrowserPlayer();
 }
 
 void MainWndController::restoreMediaBrowserBeforeExport()

@@ -3,6 +3,7 @@
 #include "library/ResourceViewControllerDelegate.h"
 #include "model/project/CommonTimelineDelegate.h"
 #include "platform/Notification.h"
+#include "library/MediaBrowserWndController.h"
 #include "player/PlayerViewControllerDelegate.h"
 #include "shell/CodecPermissions.h"
 #include "shell/EditorWindows.h"
@@ -46,6 +47,7 @@ class MainWndController : public QObject,
                           public PlayerViewControllerDelegate,
                           public TimelineViewControllerDelegate,
                           public ResourceViewControllerDelegate,
+                          public MediaBrowserWndDelegate,
                           public MenuResponder,
                           public CommonTimelineDelegate {
     Q_OBJECT
@@ -97,6 +99,10 @@ public:
 
     // ---- media browser -------------------------------------------------------------------
     MediaBrowserHost& mediaBrowser() const { return *_mediaBrowser; }
+    // The media browser window the host opens.
+    MediaBrowserWndController* mediaBrowserWindow() const { return _mediaBrowserWndCtl.get(); }
+    // The browser's chosen files go to the end of the main track.
+    void mediabrowserAddFilesButtonClicked(MediaBrowserWndController* window, const QStringList& files) override;
     void clickMediaBrowerWnd();
     void clickShowMediaBrowser();
     void closeMediaBrowser();
@@ -273,6 +279,8 @@ public:
     void timelineAddingFilesComplete() override;
 
     // ---- the preview's reports -------------------------------------------------------------
+    // The preview is about to play: the media browser's preview stops.
+    void playerOfPlayerViewControllerIsUsed(PlayerViewController* pane) override;
     void playerWillStart() override;
     void playerWillPaused() override;
     void playerPaused() override;
@@ -344,6 +352,7 @@ private:
     MediaResourceViewDateSource* _mediaResourceDataSource = nullptr;
     std::array<std::unique_ptr<CategoryResourceViewDateSource>, MainWindow::CategoryCount> _categoryDataSources;
     MediaBrowserHost* _mediaBrowser = nullptr;
+    std::unique_ptr<MediaBrowserWndController> _mediaBrowserWndCtl;
     WindowWillCloseFilter* _closeFilter = nullptr;
     DisableMouseActionView* _resListDisableView = nullptr;
     DisableMouseActionView* _timelineDisableView = nullptr;

@@ -70,6 +70,7 @@ EDITOR_KEY(SnapshotDidFinishedNotification);
 EDITOR_KEY(PlaySliderBarDidChangeValueNotification);
 EDITOR_KEY(MediaBrowserPlayerStateChangedNotification);
 EDITOR_KEY(AllowMediaBrowserUseCodecNotification);
+EDITOR_KEY(VideoRecorderDidFinishedNotification);
 
 EDITOR_KEY(ConvertProgressNotification);
 EDITOR_KEY(ConvertDidEndNotification);

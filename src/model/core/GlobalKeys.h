@@ -101,6 +101,8 @@ extern const QString ResourceDidSelectedToPlayNotification;
 extern const QString SnapshotDidFinishedNotification;
 extern const QString MediaBrowserPlayerStateChangedNotification;
 extern const QString AllowMediaBrowserUseCodecNotification;
+// A video recorder finished a recording (any object); the media browser shows its recordings.
+extern const QString VideoRecorderDidFinishedNotification;
 
 // The toolkit's play slider bar moved by the user (object: the bar); user info "value" (float).
 extern const QString PlaySliderBarDidChangeValueNotification;
