@@ -67,6 +67,8 @@ IM_MediaBrowserController::IM_MediaBrowserController(QObject* parent) : QObject(
     _workers.setMaxThreadCount(1);
     buildView();
     fillSources();
+    // The Movies page's first source, searched once the view is shown.
+    _sourceList->setCurrentRow(0);
 }
 
 IM_MediaBrowserController::~IM_MediaBrowserController()
@@ -100,8 +102,9 @@ void IM_MediaBrowserController::buildView()
     _view->setStyleSheet(QStringLiteral(
         "#MediaBrowserView { background: #17191D; }"
         "QListWidget, QListView { background: #1F2227; color: #E8EAED; border: 1px solid #3A3F48; }"
-        "QListWidget::item { padding: 5px 8px; }"
-        "QListWidget::item:selected, QListView::item:selected { background: #3B8EEA; color: #FFFFFF; }"
+        "QListWidget::item { padding: 5px 8px; border: 0px; }"
+        "QListWidget::item:selected { padding: 5px 8px; border: 0px; background: #3B8EEA; color: #FFFFFF; }"
+        "QListView::item:selected { background: #3B8EEA; color: #FFFFFF; }"
         "QLabel { color: #9AA0A9; }"));
     auto* layout = new QHBoxLayout(_view);
     layout->setContentsMargins(8, 8, 8, 8);
@@ -109,6 +112,7 @@ void IM_MediaBrowserController::buildView()
     layout->addWidget(buildSidePanel());
     layout->addWidget(buildFilePanel(), 1);
     _view->installEventFilter(this);
+    updateStatus();
 }
 
 QWidget* IM_MediaBrowserController::buildSidePanel()
@@ -181,11 +185,9 @@ QWidget* IM_MediaBrowserController::buildFilePanel()
     auto* bar = new QHBoxLayout;
     _statusLabel = new QLabel;
     _addButton = new MyCustomButton;
-    _addButton->setSliceName(QStringLiteral("button_export_normal"), QStringLiteral("MultiImage"));
     _addButton->setAlternateImageName(QStringLiteral("button_export_alter"), QStringLiteral("MultiImage"));
     _addButton->setTitle(localized(QStringLiteral("Add")));
     _addButton->setFixedSize(96, 28);
-    _addButton->setEnabled(false);
     connect(_addButton, &QAbstractButton::clicked, this, &IM_MediaBrowserController::addSelection);
     bar->addWidget(_statusLabel, 1);
     bar->addWidget(_addButton);
@@ -366,10 +368,15 @@ void IM_MediaBrowserController::updateStatus()
     const int count = _files->rowCount();
     const int chosen = int(_fileView->selectionModel()->selectedIndexes().size());
     _addButton->setEnabled(chosen > 0);
+    _addButton->setSliceName(chosen > 0 ? QStringLiteral("button_export_normal") : QStringLiteral("button_export_disable"),
+                             QStringLiteral("MultiImage"));
+    _addButton->setTextColor(chosen > 0 ? QColor(Qt::white) : QColor(0x5A, 0x60, 0x6A));
     if (_listing)
         _statusLabel->setText(localized(QStringLiteral("Searching...")));
     else if (chosen > 0)
         _statusLabel->setText(localized(QStringLiteral("%1 of %2 selected")).arg(chosen).arg(count));
+    else if (count == 1)
+        _statusLabel->setText(localized(QStringLiteral("1 item")));
     else
         _statusLabel->setText(localized(QStringLiteral("%1 items")).arg(count));
     _emptyLabel->setText(localized(QStringLiteral("No files here")));

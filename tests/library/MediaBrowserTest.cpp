@@ -309,9 +309,8 @@ TEST_F(MediaBrowserWindowTest, ToolbarPagesAndTheirSources)
     EXPECT_EQ(window->imagesItem()->text(), QStringLiteral("Images"));
     EXPECT_FALSE(window->moviesItem()->icon().isNull());
     EXPECT_TRUE(window->moviesItem()->isChecked());
-    // Nothing is searched before a page is asked for; the Movies page lists the user's movies
-    // with those of subfolders, hidden ones and other kinds left out.
-    window->showMoviesPage();
+    // The Movies page lists the user's movies with those of subfolders, hidden ones and other
+    // kinds left out.
     ASSERT_TRUE(testsupport::waitUntil([&] { return browser().files()->rowCount() == 2; }, 10000));
     EXPECT_EQ(browser().files()->files(),
               QStringList({videos + QStringLiteral("/b.mp4"), videos + QStringLiteral("/trip/a.mov")}));
@@ -431,19 +430,20 @@ TEST_F(MediaBrowserWindowTest, FilesDragOutAsLocalFileUrlsThatTheLibraryGridTake
     }
     auto* drag = files()->findChild<QDrag*>();
     ASSERT_NE(drag, nullptr);
+    QMimeData dragged;  // a copy: the view lets go of its drag
+    for (const QString& format : drag->mimeData()->formats())
+        dragged.setData(format, drag->mimeData()->data(format));
     QTest::mouseRelease(files()->viewport(), Qt::LeftButton, Qt::NoModifier, to);
     const QStringList both{videos + QStringLiteral("/b.mp4"), videos + QStringLiteral("/trip/a.mov")};
-    ASSERT_EQ(drag->mimeData()->urls().size(), 2);
-    EXPECT_EQ(drag->mimeData()->urls()[0], QUrl::fromLocalFile(both[0]));
-    EXPECT_EQ(drag->mimeData()->urls()[1], QUrl::fromLocalFile(both[1]));
+    EXPECT_EQ(dragged.urls(), QList<QUrl>({QUrl::fromLocalFile(both[0]), QUrl::fromLocalFile(both[1])}));
 
     // The library's grid (and so the media page) takes the same data as dropped files.
     librarytest::GridStage stage(3);
     const QPoint at = stage.thumbnailCentre(1).toPoint();
-    QDragEnterEvent enter(at, Qt::CopyAction, drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(stage.grid(), &enter);
     ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(at, Qt::CopyAction, drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(stage.grid(), &drop);
     EXPECT_EQ(stage.takeCalls(), std::vector<std::string>({"files " + both.join(QLatin1Char('|')).toStdString()}));
 }
