@@ -7,19 +7,15 @@
 //
 // Run it on a display: SCREENSHOT_DELAY=90 scripts/screenshots.sh FOLDER media_browser_look
 
+#include "LookProject.h"
 #include "MediaFixtures.h"
 
-#include "engine/EngineFactories.h"
 #include "library/IM_MediaBrowserController.h"
 #include "library/IM_Player.h"
 #include "library/MediaBrowserFileModel.h"
 #include "library/MediaBrowserWndController.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
-#include "model/project/CommonTimeline.h"
-#include "model/resources/ResourceFolderCopy.h"
-#include "model/skins/SlicesManager.h"
-#include "platform/Bundle.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
 #include "support/LookCamera.h"
@@ -68,13 +64,8 @@ int main(int argc, char** argv)
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/media-browser-look-home-XXXXXX"));
     testsupport::usePrivateHome(home.path());
     QApplication app(argc, argv);
-    InitGlobalData();
-    SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
-    CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
-    timeline.initService();
-    CopyNLEPlatformResourceToResFolder();
-    CommonTimeline::setResourceLibFactory(CreateNLEResourceLibInstance);
-    timeline.initNLEResourceLib();
+    if (!startLookProject())
+        return 1;
 
     const QString videos = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
     place(Media::Movie, videos, QStringLiteral("Harbour at dawn.mp4"));
