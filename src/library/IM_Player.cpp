@@ -13,7 +13,8 @@
 
 IM_Player::IM_Player(QObject* parent) : MyPlayer(parent)
 {
-    // Probing one file at a time: a superseded probe is told to stop and its result dropped.
+    // A superseded probe is told to stop and its result is dropped; a second thread lets the
+    // newer file start while a slow probe winds down.
     _probes.setMaxThreadCount(2);
     platform::NotificationCenter::defaultCenter().addObserver(
         kPlayerDidStopKey, platform::notificationObject(static_cast<MyPlayer*>(this)),

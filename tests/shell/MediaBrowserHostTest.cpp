@@ -2,8 +2,13 @@
 // closing, minimising and the button.
 
 #include "MainWindowFixture.h"
+#include "MediaFixtures.h"
 
+#include "library/IM_MediaBrowserController.h"
+#include "library/MediaBrowserWndController.h"
 #include "platform/UserDefaults.h"
+#include "support/TestEnvironment.h"
+#include "timeline/TimelineViewController.h"
 #include "shell/MediaBrowserHost.h"
 #include "toolkit/ImageButton.h"
 
@@ -104,6 +109,29 @@ TEST_F(MediaBrowserHostTest, TheMediaBrowserLeavesTheTimelineWorkable)
     controller().clickMediaBrowerWnd();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
     EXPECT_TRUE(controller().canOperationTimeline());
+}
+
+// The editor's own media browser window, as the main window makes it.
+class MediaBrowserWindowHostingTest : public LibraryWindowFixture {};
+
+TEST_F(MediaBrowserWindowHostingTest, TheButtonOpensTheBrowserWhoseFilesGoToTheMainTrack)
+{
+    MediaBrowserWndController* browser = controller().mediaBrowserWindow();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(controller().mediaBrowser().window(), browser);
+    ASSERT_TRUE(window().mediabrowserButton()->isEnabled());
+    QTest::mouseClick(window().mediabrowserButton(), Qt::LeftButton);
+    EXPECT_TRUE(browser->isVisible());
+    ASSERT_NE(browser->browser(), nullptr);
+    EXPECT_TRUE(browser->browser()->view()->isVisible());
+    EXPECT_EQ(browser->browser()->page(), 1);
+
+    EXPECT_TRUE(browser->addMedias({enginetest::mediaFile(enginetest::Media::Movie)}, nullptr));
+    ASSERT_TRUE(testsupport::waitUntil([] { return spans(TrackTypeVideo) == "0-2000"; }, 60'000));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [] { return !controller().timelineViewController()->importer().isImporting(); }, 60'000));
+    QTest::mouseClick(window().mediabrowserButton(), Qt::LeftButton);
+    EXPECT_FALSE(browser->isVisible());
 }
 
 }  // namespace
