@@ -5,7 +5,9 @@
 #include "editors/MedieEditWndCtrl.h"
 #include "editors/TransitionEditViewCtrl.h"
 #include "model/clips/EffectClip.h"
+#include "model/clips/PIPClip.h"
 #include "pip_title/CaptionEditorWindowController.h"
+#include "pip_title/PIPWndController.h"
 #include "player/PlayerBackgroundView.h"
 #include "player/PlayerSurface.h"
 #include "player/PlayerViewController.h"
@@ -72,6 +74,20 @@ QWidget* makeTransitionChooser(const EditorWindows::Request& request)
     return popover;
 }
 
+// The picture-in-picture inspector on the selected picture-in-picture clip, at the page asked
+// for (the green screen page from its own command); the host ends the edit after its modal run.
+QWidget* makePIPEditor(const EditorWindows::Request& request)
+{
+    const auto clip = std::dynamic_pointer_cast<PIPClip>(request.clip);
+    if (!clip || (clip->clipType() != ClipTypePIPVideo && clip->clipType() != ClipTypePIPImage))
+        return nullptr;
+    auto* editor = new PIPWndController(request.mainWindow);
+    editor->editPIP(clip);
+    if (request.page == EditorWindows::kPIPGreenScreenPage)
+        editor->setTabViewDisplayIndex(request.page);
+    return editor;
+}
+
 }  // namespace
 
 void installClipEditorMakers(MainWndController& controller)
@@ -81,4 +97,5 @@ void installClipEditorMakers(MainWndController& controller)
     controller.editorWindows().setMaker(EditorWindows::Caption, makeCaptionEditor);
     controller.editorWindows().setMaker(EditorWindows::Effect, makeEffectEditor);
     controller.editorWindows().setMaker(EditorWindows::Transition, makeTransitionChooser);
+    controller.editorWindows().setMaker(EditorWindows::PIP, makePIPEditor);
 }

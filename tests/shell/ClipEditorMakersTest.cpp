@@ -3,7 +3,8 @@
 // Edit command opens the media inspector with the preview, and closing it frees the window;
 // for a selected title clip it opens the title inspector over the preview; editing an effect
 // clip opens the effect inspector; editing a selected transition opens the transition chooser
-// above it.
+// above it; editing a picture-in-picture clip opens its inspector modally, at the green screen
+// page from that command.
 
 #include "MainWindowFixture.h"
 
@@ -16,6 +17,7 @@
 #include "model/core/GlobalData.h"
 #include "pip_title/CaptionEditView.h"
 #include "pip_title/CaptionEditorWindowController.h"
+#include "pip_title/PIPWndController.h"
 #include "player/PlayerBackgroundView.h"
 #include "player/PlayerViewController.h"
 #include "shell/ClipEditorMakers.h"
@@ -23,6 +25,7 @@
 #include "timeline/TimelineViewController.h"
 #include "timeline/TransitionView.h"
 #include "toolkit/ImageButton.h"
+#include "toolkit/KZTabView.h"
 #include "toolkit/MyCustomButton.h"
 #include "toolkit/PopoverContentView.h"
 #include "toolkit/TQPopoverWindow.h"
@@ -178,4 +181,35 @@ TEST_F(LibraryWindowFixture, EditingASelectedTransitionOpensTheChooserAboveIt)
     EXPECT_EQ(first->transitionDuration(), 1000);
     undoManager().undo();
     EXPECT_EQ(first->transitionResource()->name(), transitions[0]->name());
+}
+
+TEST_F(MainWindowFixture, EditingAPictureInPictureClipOpensItsInspectorModally)
+{
+    installClipEditorMakers(controller());
+    timeline().clearTimeline(g_projectType);
+    const std::shared_ptr<CommonClip> clip = place(ClipTypePIPVideo, 3000);
+    for (const bool greenScreen : {false, true}) {
+        timeline().setClipFocus(clip, true, true);
+        postProjectChanged(true);
+        controller().updateButtonState();
+        PIPWndController* opened = nullptr;
+        int page = -1;
+        bool blocked = false;
+        QTimer::singleShot(200, [&] {
+            opened = qobject_cast<PIPWndController*>(QApplication::activeModalWidget());
+            blocked = window().isBlocked();
+            if (opened) {
+                page = opened->tabView()->indexOfSelectedView();
+                opened->ok();
+            }
+        });
+        if (greenScreen)
+            controller().showPIPWndThenShowGreenScreen();
+        else
+            controller().performEditClip();
+        ASSERT_NE(opened, nullptr);
+        EXPECT_TRUE(blocked);
+        EXPECT_EQ(page, greenScreen ? PIPWndController::GreenScreenPage : PIPWndController::MotionPage);
+        EXPECT_FALSE(window().isBlocked());
+    }
 }

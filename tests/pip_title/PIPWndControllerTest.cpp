@@ -1,0 +1,311 @@
+// The picture-in-picture inspector on a project with a generated blue main clip and a red
+// picture-in-picture clip over its top-left quarter, opened the way the main window opens it.
+
+#include "RenderFixtures.h"
+#include "SavedProject.h"
+#include "TimelineFixture.h"
+
+#include "engine/render/StreamSource.h"
+#include "library/ResourceListView.h"
+#include "model/clips/PIPClip.h"
+#include "model/core/GlobalKeys.h"
+#include "model/skins/SlicesManager.h"
+#include "pip_title/ATPopupWindow.h"
+#include "pip_title/PIPEditView.h"
+#include "pip_title/PIPWndController.h"
+#include "platform/Bundle.h"
+#include "platform/UsageStatistics.h"
+#include "player/MyPlayer.h"
+#include "player/PlayerBackgroundView.h"
+#include "player/PlayerSurface.h"
+#include "support/TestEnvironment.h"
+#include "toolkit/ImageButton.h"
+#include "toolkit/KZTabView.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTest>
+
+using namespace rendertest;
+
+namespace {
+
+constexpr int kRenderTimeout = 20'000;
+
+struct RecordedUsage : platform::UsageStatistics {
+    RecordedUsage() { install(this); }
+    ~RecordedUsage() override { install(nullptr); }
+    void commIncreaseDataCollect(const QString& item, const QString& key) override { counted << item + '/' + key; }
+    void autoCreatedIncreaseDataCollect(const QString&, const QString&) override {}
+    QStringList counted;
+};
+
+QVariantMap placement(double x, double y, double width, double height)
+{
+    return {{kPIPPointXKey, x}, {kPIPPointYKey, y}, {kPIPScaleWidthKey, width}, {kPIPScaleHeightKey, height},
+            {kPIPAngleKey, 0.0}};
+}
+
+class PIPInspector : public LibraryFixture {
+protected:
+    void SetUp() override
+    {
+        static const bool slices = SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
+        ASSERT_TRUE(slices);
+        LibraryFixture::SetUp();
+        render::StreamSource::attach();
+        ComPtr<IClip> blue;
+        timeline().service()->CreateClip({NLE_CLIP_VIDEO, fileResource(mediaFile("blue", 0)).get()}, blue.put());
+        auto main = std::make_shared<VideoClip>(blue.get());
+        main->setClipType(ClipTypeVideo);
+        ASSERT_TRUE(track(TrackTypeVideo)->addClip(main, 0));
+        ComPtr<IClip> red;
+        // Through the media list, so that the clip knows its picture's size.
+        const auto redMedia = mediaResource(mediaFile("red", 0));
+        ASSERT_TRUE(redMedia);
+        timeline().service()->CreateClip({NLE_CLIP_PIP_VIDEO, redMedia->resource()}, red.put());
+        clip = PIPClip::clipWithPointer(red.get());
+        clip->setClipType(ClipTypePIPVideo);
+        ASSERT_TRUE(track(TrackTypePIP)->addClip(clip, 0));
+        timeline().autoAdjustPIPTracks();
+        clip->setPIPPositionConfig(placement(0.25, 0.25, 0.5, 0.5), 0);
+    }
+    void TearDown() override
+    {
+        delete window;
+        timeline().setCurProjectType(0);
+        LibraryFixture::TearDown();
+    }
+
+    PIPWndController& open()
+    {
+        window = new PIPWndController;
+        window->editPIP(clip);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.data()));
+        return *window;
+    }
+
+    static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); }
+
+    QColor previewAt(double x, double y) const
+    {
+        auto* surface = window->playerView()->findChild<playback::PlayerSurface*>();
+        return surface ? colourAt(surface->picture(), x, y) : QColor();
+    }
+    bool previewShows(double x, double y, const QColor& colour) const
+    {
+        return testsupport::waitUntil([&] { return near(previewAt(x, y), colour); }, kRenderTimeout);
+    }
+
+    void clickPreset(int index)
+    {
+        ResourceListView* grid = window->motionView();
+        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->rectOfIndex(index).center().toPoint());
+    }
+
+    std::shared_ptr<PIPClip> clip;
+    QPointer<PIPWndController> window;
+};
+
+}  // namespace
+
+TEST_F(PIPInspector, OpensOnTheMotionPageWithTheRectangleOfTheClip)
+{
+    PIPWndController& inspector = open();
+    EXPECT_EQ(inspector.windowTitle(), QStringLiteral("PiP Inspector"));
+    EXPECT_EQ(inspector.tabView()->indexOfSelectedView(), PIPWndController::MotionPage);
+    // Top-left quarter of 544 x 306, y upwards.
+    EXPECT_EQ(inspector.editView()->dragRect(), QRectF(0, 153, 272, 153));
+    EXPECT_EQ(inspector.player()->volume(), 50);
+    EXPECT_TRUE(previewShows(0.1, 0.1, Qt::red));
+    EXPECT_TRUE(previewShows(0.9, 0.9, Qt::blue));
+    inspector.setTabViewDisplayIndex(PIPWndController::GreenScreenPage);
+    EXPECT_EQ(inspector.tabView()->indexOfSelectedView(), PIPWndController::GreenScreenPage);
+    inspector.setTabViewDisplayIndex(3);
+    inspector.setTabViewDisplayIndex(-1);
+    EXPECT_EQ(inspector.tabView()->indexOfSelectedView(), PIPWndController::GreenScreenPage);
+}
+
+TEST_F(PIPInspector, RotationTable)
+{
+    PIPWndController& inspector = open();
+    struct Step {
+        QAbstractButton* button;
+        int rotation;
+        int flips;
+    };
+    const std::vector<Step> steps = {
+        {inspector.anticlockwiseButton(), 90, 0},
+        {inspector.anticlockwiseButton(), 0, 3},   // a half turn: both mirrors
+        {inspector.anticlockwiseButton(), 90, 3},  // flips kept
+        {inspector.clockwiseButton(), 0, 3},
+        {inspector.horizontalButton(), 0, 2},
+        {inspector.verticalButton(), 0, 0},
+        {inspector.horizontalButton(), 0, 1},
+        {inspector.anticlockwiseButton(), 270, 1},  // one mirror turns the other way
+        {inspector.clockwiseButton(), 0, 1},
+        {inspector.clockwiseButton(), 90, 1},
+    };
+    for (size_t index = 0; index < steps.size(); ++index) {
+        click(steps[index].button);
+        EXPECT_EQ(clip->getRotation(), steps[index].rotation) << "step " << index;
+        EXPECT_EQ(clip->getFlipFlag(), steps[index].flips) << "step " << index;
+    }
+}
+
+TEST_F(PIPInspector, TheFirstPresetTakesTheSourceShapeAndOthersKeepTheirScale)
+{
+    clip->setPIPPositionConfig(placement(0.5, 0.5, 0.6, 0.3), 0);
+    // What the second preset gives by itself, without any rescaling.
+    const auto presets = timeline().allResourcesByType(PIPWndController::kMotionResourceType);
+    ASSERT_GE(presets.size(), 2);
+    clip->setMotionResource(presets[1]);
+    const QVariantMap secondAlone = clip->getMotionConfig();
+    undoManager().undo();
+
+    PIPWndController& inspector = open();
+    clickPreset(1);
+    EXPECT_EQ(clip->getMotionConfig(), secondAlone);
+    EXPECT_EQ(inspector.motionView()->focusIndex(), 1);
+
+    clickPreset(0);
+    // A 16:9 source in the 16:9 preview: equal fractions of the frame.
+    const QVariantMap first = clip->getMotionConfig();
+    EXPECT_NEAR(first.value(kPIPScaleWidthKey).toDouble(), first.value(kPIPScaleHeightKey).toDouble(), 0.01);
+    EXPECT_EQ(inspector.editView()->dragRect(), inspector.getPIPPosition());
+}
+
+TEST_F(PIPInspector, InAFourThreeProjectTheFirstPresetKeepsTheWideSourceShape)
+{
+    timeline().setCurProjectType(1);
+    PIPWndController& inspector = open();
+    clickPreset(1);
+    clickPreset(0);
+    // 160 x 90 in a 408 x 306 preview: the height is three quarters of the width's fraction.
+    const QVariantMap first = clip->getMotionConfig();
+    EXPECT_NEAR(first.value(kPIPScaleHeightKey).toDouble() / first.value(kPIPScaleWidthKey).toDouble(), 0.75, 0.01);
+    const QRectF rect = inspector.editView()->dragRect();
+    EXPECT_NEAR(rect.width() / rect.height(), 16.0 / 9.0, 0.01);
+}
+
+TEST_F(PIPInspector, DraggingTheOverlayMovesThePictureInThePreview)
+{
+    PIPWndController& inspector = open();
+    ASSERT_TRUE(previewShows(0.1, 0.1, Qt::red));
+    ASSERT_TRUE(previewShows(0.7, 0.7, Qt::blue));
+    PIPEditView* overlay = inspector.editView();
+    QPoint pointer(136, 77);  // the rectangle's middle, in the overlay's top-down points
+    QTest::mouseMove(overlay, pointer);
+    QTest::mousePress(overlay, Qt::LeftButton, {}, pointer);
+    for (int step = 0; step < 4; ++step) {
+        pointer += QPoint(34, 19);
+        QTest::mouseMove(overlay, pointer);
+    }
+    QTest::mouseRelease(overlay, Qt::LeftButton, {}, pointer);
+    const QVariantMap config = clip->getMotionConfig();
+    EXPECT_NEAR(config.value(kPIPPointXKey).toDouble(), 0.5, 0.002);
+    EXPECT_NEAR(config.value(kPIPPointYKey).toDouble(), 0.25 + 76.0 / 306, 0.002);
+    EXPECT_NEAR(config.value(kPIPScaleWidthKey).toDouble(), 0.5, 0.002);
+    EXPECT_TRUE(previewShows(0.7, 0.7, Qt::red));
+    EXPECT_TRUE(previewShows(0.1, 0.1, Qt::blue));
+}
+
+TEST_F(PIPInspector, TheSliderDroppedOutsideSeeksToTheEnds)
+{
+    PIPWndController& inspector = open();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return inspector.length() > 1.5; }, kRenderTimeout));
+    inspector.customSliderBarDragStateChanged(nullptr, true, 0);
+    inspector.customSliderBarChangePosValue(nullptr, 99'000);
+    EXPECT_DOUBLE_EQ(inspector.pos(), inspector.length());
+    inspector.customSliderBarDragStateChanged(nullptr, false, 99'000);
+    EXPECT_TRUE(inspector.isMouseDrag());
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !inspector.isMouseDrag(); }, 5000));
+    EXPECT_NEAR(inspector.player()->progress(), inspector.length(), 0.25);
+
+    inspector.customSliderBarDragStateChanged(nullptr, true, 0);
+    inspector.customSliderBarChangePosValue(nullptr, -5'000);
+    EXPECT_DOUBLE_EQ(inspector.pos(), 0);
+    inspector.customSliderBarDragStateChanged(nullptr, false, -5'000);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !inspector.isMouseDrag(); }, 5000));
+    EXPECT_NEAR(inspector.player()->progress(), 0, 0.25);
+}
+
+TEST_F(PIPInspector, AFourThreeProjectNarrowsTheWindowByThePreviewDifference)
+{
+    const int wide = open().width();
+    delete window;
+    timeline().setCurProjectType(1);
+    PIPWndController& narrow = open();
+    EXPECT_EQ(narrow.playerView()->size(), QSize(408, 306));
+    EXPECT_EQ(narrow.editView()->size(), QSize(408, 306));
+    EXPECT_EQ(narrow.width(), wide - 136);
+    EXPECT_EQ(narrow.editView()->dragRect(), QRectF(0, 153, 204, 153));
+    EXPECT_LE(narrow.okButton()->geometry().right(), narrow.width());
+}
+
+TEST_F(PIPInspector, ClosingCountsEachKeyOnceAndOneUndoRestoresTheProject)
+{
+    RecordedUsage usage;
+    const SavedProject before(timeline());
+    PIPWndController& inspector = open();
+    clickPreset(1);
+    clickPreset(2);
+    click(inspector.anticlockwiseButton());
+    click(inspector.horizontalButton());
+    bool told = false;
+    QObject::connect(&inspector, &PIPWndController::PIPWindowWillClose, [&] { told = true; });
+    click(inspector.okButton());
+    EXPECT_TRUE(told);
+    EXPECT_FALSE(inspector.isVisible());
+    EXPECT_EQ(usage.counted, QStringList{QStringLiteral("pip_edit/pip_motion")});
+    inspector.close();
+    EXPECT_EQ(usage.counted.size(), 1);
+
+    undoManager().undo();
+    EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
+}
+
+TEST_F(PIPInspector, TheSnapshotFolderIsPrivateAndGoesWithTheWindow)
+{
+    PIPWndController& inspector = open();
+    const QString folder = inspector.snapshotFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    ASSERT_TRUE(previewShows(0.1, 0.1, Qt::red));
+    EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                                 QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+              QFile::Permissions());
+    EXPECT_FALSE(inspector.getPlayerSnapshot().isNull());
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("chromaPic.png"))));
+    click(inspector.okButton());
+    delete window;
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+TEST_F(PIPInspector, AClipThatIsNotPictureInPictureIsNeverWritten)
+{
+    const SavedProject before(timeline());
+    window = new PIPWndController;
+    window->editPIP(track(TrackTypeVideo)->getClipByPosition(100));
+    window->show();
+    click(window->anticlockwiseButton());
+    click(window->resetButton());
+    EXPECT_TRUE(window->getPIPPosition().isEmpty());
+    window->close();
+    EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
+}
+
+TEST_F(PIPInspector, TheHelpButtonPopsABalloonAndASecondPressReplacesIt)
+{
+    PIPWndController& inspector = open();
+    inspector.setTabViewDisplayIndex(PIPWndController::GreenScreenPage);
+    click(inspector.helpButton());
+    QPointer<ATPopupWindow> first = inspector.popupWindow();
+    ASSERT_TRUE(first);
+    EXPECT_DOUBLE_EQ(first->windowOpacity(), 0.6);
+    click(inspector.helpButton());
+    EXPECT_TRUE(inspector.popupWindow());
+    EXPECT_NE(inspector.popupWindow(), first.data());
+    EXPECT_FALSE(first);
+}
