@@ -27,6 +27,9 @@ packages=(
   fonts-dejavu-core fonts-liberation2 fontconfig
   # disc authoring
   dvdauthor genisoimage xorriso
+  # web pages of the sharing services' sign-in (WebEngine, WebChannel) and the desktop keyring
+  # the tokens are kept in
+  qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin qtkeychain-qt6-dev
   # a display for the program on machines without one
   xvfb xauth
   # the desktop's tools the install test checks the desktop entry and project type with

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "sharing/OAuthClient.h"
+#include "sharing/OAuthSignIn.h"
+#include "sharing/SignInParameters.h"
+#include "sharing/SignInSheet.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace sharing {
+
+// The sign-in a web page (YouTube, Facebook) runs, one class for both, told apart by their
+// SignInParameters. Signing in is OAuth 2.0 with PKCE (OAuthSignIn): the provider's page
+// opens in the sign-in sheet, or in the user's browser with the sheet waiting. The result is
+// the user-defaults record under the page's key ("status", "social", "oauth_uid", "name",
+// "email", "avatar"), the tokens go to the keyring (SignInTokens), never to the defaults.
+// Signing out revokes the token (RFC 7009).
+class ShareAuthorization : public QObject, public SignInSheetDelegate {
+    Q_OBJECT
+public:
+    ShareAuthorization(const SignInParameters& parameters, const OAuthEndpoints& endpoints,
+                       QObject* parent = nullptr);
+    ~ShareAuthorization() override;
+
+    // The Share window (not owned).
+    void setDelegate(ShareAuthorDelegate* delegate) { _delegate = delegate; }
+    // The sheet the sign-in shows in (not owned; null: none is shown).
+    void setSheet(SignInSheet* sheet) { _sheet = sheet; }
+    // The page's refresh of its sign-in display.
+    void setDisplayRefresher(std::function<void()> refresh) { _flushDisplay = std::move(refresh); }
+
+    const SignInParameters& parameters() const { return _parameters; }
+    // A record under the page's key with the page's "social" value.
+    bool isAuthorized() const;
+    // The access token while signed in (empty otherwise or when it is not kept any more).
+    QString getAccessToken() const;
+    // The record's "oauth_uid".
+    QString getUserID() const;
+    // The stored record (empty when none).
+    QVariantMap authorInfo() const;
+    // false removes the record and the tokens; the delegate is told in both cases.
+    void setAuthorInfoToUserDefault(bool authorized);
+    // Signed out (the service refused the token), the display refreshed.
+    void reAuthor();
+    // The sign-in button: signs out when signed in, else starts a sign-in over `window`.
+    void authorButtonClicked(QWidget* window);
+    // The outcome of our own sign-in as the record shows it: 200 with the page's "social"
+    // stores the record, 411/478, 471 and other statuses show their alert; the display is
+    // refreshed last.
+    void authorizeDidFinishWithRecord(const QVariantMap& record);
+    // Revokes the token and signs out; a refused or failed revocation keeps the sign-in and
+    // shows the "DeauthorizeFailedTitle" alert. Without a token or revocation address only
+    // the local sign-in ends.
+    bool cancelAuthorize();
+    // The page leaves the sheet and the sheet closes.
+    void closeAuthorWnd();
+    // A fresh access token for an upload: the kept one while it has not run out, else one
+    // refresh; empty when there is none (the caller then signs out with reAuthor).
+    void withFreshAccessToken(std::function<void(const QString& accessToken)> done);
+    // One refresh of the access token (the service refused it); empty when that fails.
+    void refreshAccessToken(std::function<void(const QString& accessToken)> done);
+    bool isSigningIn() const { return _signIn != nullptr; }
+
+    // SignInSheetDelegate.
+    void setPageEnable(bool enable) override;
+    void authorizeDidFinishWithInfo(const QVariantMap& info) override;
+    void sheetDidEnd() override;
+
+private:
+    void signInFinished(int status, const OAuthTokens& tokens, const QVariantMap& account);
+    void revocationFinished(const OAuthClient::Reply& reply);
+    void endSignIn();
+    void flushDisplay();
+    static void showAlert(const QString& titleKey, const QString& titleFallback, const QString& message);
+
+    SignInParameters _parameters;
+    OAuthEndpoints _endpoints;
+    OAuthClient _client;
+    std::unique_ptr<OAuthSignIn> _signIn;
+    ShareAuthorDelegate* _delegate = nullptr;
+    SignInSheet* _sheet = nullptr;
+    std::function<void()> _flushDisplay;
+};
+
+}  // namespace sharing

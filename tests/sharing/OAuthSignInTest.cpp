@@ -1,0 +1,114 @@
+#include "FakeOAuthProvider.h"
+#include "sharing/OAuthSignIn.h"
+#include "sharing/Pkce.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrlQuery>
+
+using namespace sharing;
+using sharingtest::FakeOAuthProvider;
+
+TEST(Pkce, ChallengeIsTheBase64UrlOfTheVerifiersSha256)
+{
+    // The worked example of RFC 7636, appendix B.
+    EXPECT_EQ(Pkce::challengeFor("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk"),
+              QByteArray("E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM"));
+    const Pkce first = Pkce::make();
+    const Pkce second = Pkce::make();
+    EXPECT_EQ(first.verifier.size(), 43);
+    EXPECT_NE(first.verifier, second.verifier);
+    EXPECT_EQ(first.challenge, Pkce::challengeFor(first.verifier));
+}
+
+TEST(OAuthSignIn, RequestsACodeWithChallengeAndStateAndReturnsTokensForTheRightVerifier)
+{
+    FakeOAuthProvider provider;
+    OAuthSignIn signIn(provider.endpoints());
+    QSignalSpy finished(&signIn, &OAuthSignIn::finished);
+    const QUrl page = signIn.start();
+    const QUrlQuery query(page);
+    EXPECT_EQ(page.path(), QStringLiteral("/authorize"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("response_type")), QStringLiteral("code"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("client_id")), QStringLiteral("editor-test-client"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("code_challenge_method")), QStringLiteral("S256"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("code_challenge")).size(), 43);
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("state")).size(), 43);
+    EXPECT_TRUE(query.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded)
+                    .startsWith(QStringLiteral("http://127.0.0.1:")));
+
+    EXPECT_EQ(FakeOAuthProvider::follow(provider.approve(page)), 200);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
+    EXPECT_EQ(finished[0][0].toInt(), 200);
+    const auto tokens = finished[0][1].value<OAuthTokens>();
+    EXPECT_EQ(tokens.access, QStringLiteral("access-1"));
+    EXPECT_EQ(tokens.refresh, QStringLiteral("refresh-1"));
+    EXPECT_TRUE(tokens.expiry.isValid());
+    const QVariantMap account = finished[0][2].toMap();
+    EXPECT_EQ(account.value(QStringLiteral("oauth_uid")), QStringLiteral("uid-7"));
+    EXPECT_EQ(account.value(QStringLiteral("name")), QStringLiteral("Ada Test"));
+    EXPECT_TRUE(provider.refusals.isEmpty()) << provider.refusals.join(u',').toStdString();
+}
+
+TEST(OAuthSignIn, TheListenerTakesOneRedirectOnly)
+{
+    FakeOAuthProvider provider;
+    OAuthSignIn signIn(provider.endpoints());
+    QSignalSpy finished(&signIn, &OAuthSignIn::finished);
+    const QUrl page = signIn.start();
+    const QString back = provider.approve(page);
+    // A stray request on another path leaves the listener waiting.
+    EXPECT_EQ(FakeOAuthProvider::follow(signIn.redirectUri().replace(QStringLiteral("/callback"), QStringLiteral("/favicon.ico"))), 404);
+    EXPECT_EQ(FakeOAuthProvider::follow(back), 200);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
+    EXPECT_EQ(FakeOAuthProvider::follow(back), 0);
+    QTest::qWait(50);
+    EXPECT_EQ(finished.size(), 1);
+}
+
+TEST(OAuthSignIn, FailuresGiveTheirStatus)
+{
+    struct Case {
+        const char* name;
+        int status;
+    };
+    for (const Case& c : {Case{"denied", 471}, {"wrong state", 500}, {"no code", 500}, {"garbage tokens", 500},
+                          {"token server down", 411}}) {
+        SCOPED_TRACE(c.name);
+        FakeOAuthProvider provider;
+        OAuthSignIn signIn(provider.endpoints());
+        QSignalSpy finished(&signIn, &OAuthSignIn::finished);
+        const QUrl page = signIn.start();
+        QString back = provider.approve(page);
+        const QString name = QLatin1String(c.name);
+        if (name == QLatin1String("denied"))
+            back = provider.deny(page);
+        else if (name == QLatin1String("wrong state"))
+            back.replace(QStringLiteral("state="), QStringLiteral("state=x"));
+        else if (name == QLatin1String("no code"))
+            back.replace(QStringLiteral("code="), QStringLiteral("nocode="));
+        else if (name == QLatin1String("garbage tokens"))
+            provider.tokenReplyOverride = "<html>not json";
+        else
+            provider.server.close();
+        EXPECT_EQ(FakeOAuthProvider::follow(back), 200);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
+        EXPECT_EQ(finished[0][0].toInt(), c.status);
+        EXPECT_TRUE(finished[0][1].value<OAuthTokens>().isEmpty());
+    }
+}
+
+TEST(OAuthSignIn, DoesNotStartWithoutClientIdOrOverPlainHttpToAnotherMachine)
+{
+    FakeOAuthProvider provider;
+    OAuthEndpoints noClient = provider.endpoints();
+    noClient.clientId.clear();
+    EXPECT_TRUE(OAuthSignIn(noClient).start().isEmpty());
+    OAuthEndpoints remote = provider.endpoints();
+    remote.token = QUrl(QStringLiteral("http://example.org/token"));
+    EXPECT_TRUE(OAuthSignIn(remote).start().isEmpty());
+    EXPECT_TRUE(OAuthEndpoints::isSafeEndpoint(QUrl(QStringLiteral("https://example.org/token"))));
+    EXPECT_FALSE(OAuthEndpoints::isSafeEndpoint(QUrl(QStringLiteral("file:///etc/passwd"))));
+}

@@ -1,0 +1,127 @@
+#include "support/LoopbackHttpServer.h"
+
+#include <QTcpSocket>
+#include <QUrl>
+
+namespace testsupport {
+
+namespace {
+
+QByteArray reasonOf(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 201: return "Created";
+    case 308: return "Resume Incomplete";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 404: return "Not Found";
+    default: return "Status";
+    }
+}
+
+// The parts of a socket's request read so far.
+struct Pending {
+    QByteArray head;
+    HttpRequest request;
+    qint64 length = -1;
+};
+
+}  // namespace
+
+HttpResponse HttpResponse::json(const QByteArray& body, int status)
+{
+    HttpResponse response;
+    response.status = status;
+    response.body = body;
+    response.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
+    return response;
+}
+
+LoopbackHttpServer::LoopbackHttpServer()
+{
+    _server.listen(QHostAddress::LocalHost);
+    _port = _server.serverPort();
+    connect(&_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = _server.nextPendingConnection()) {
+            auto* pending = new Pending;
+            connect(socket, &QObject::destroyed, [pending] { delete pending; });
+            socket->setProperty("pending", QVariant::fromValue<void*>(pending));
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequest(socket); });
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+}
+
+QString LoopbackHttpServer::origin() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(_port);
+}
+
+QString LoopbackHttpServer::url(const QString& path) const
+{
+    return origin() + path;
+}
+
+void LoopbackHttpServer::readRequest(QTcpSocket* socket)
+{
+    auto* pending = static_cast<Pending*>(socket->property("pending").value<void*>());
+    if (pending->length < 0) {
+        pending->head += socket->readAll();
+        const qsizetype end = pending->head.indexOf("\r\n\r\n");
+        if (end < 0)
+            return;
+        const QList<QByteArray> lines = pending->head.left(end).split('\n');
+        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+        const QUrl target(QString::fromLatin1(requestLine.value(1)));
+        pending->request.method = requestLine.value(0);
+        pending->request.path = target.path();
+        pending->request.query = QUrlQuery(target);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const qsizetype colon = lines[i].indexOf(':');
+            if (colon > 0)
+                pending->request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+        }
+        pending->length = pending->request.header("content-length").toLongLong();
+        pending->request.body = pending->head.mid(end + 4);
+        pending->head.clear();
+    } else {
+        pending->request.body += socket->readAll();
+    }
+    if (pending->request.body.size() < pending->length)
+        return;
+    socket->disconnect(this);
+    answer(socket, pending->request);
+}
+
+void LoopbackHttpServer::answer(QTcpSocket* socket, const HttpRequest& request)
+{
+    auto handler = _handlers.constFind(request.path);
+    HttpResponse response;
+    if (handler != _handlers.constEnd()) {
+        response = (*handler)(request);
+    } else {
+        response.status = 404;
+        response.body = "no such page";
+    }
+    if (keepBodies) {
+        requests.append(request);
+    } else {
+        HttpRequest kept = request;
+        kept.body.clear();
+        requests.append(kept);
+    }
+    if (response.drop) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonOf(response.status)
+                      + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    for (const auto& [name, value] : response.headers)
+        head += name + ": " + value + "\r\n";
+    socket->write(head + "\r\n" + response.body);
+    socket->disconnectFromHost();
+}
+
+}  // namespace testsupport

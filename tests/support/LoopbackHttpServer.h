@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTcpServer>
+#include <QUrlQuery>
+
+#include <functional>
+
+class QTcpSocket;
+
+namespace testsupport {
+
+// A request as the loopback server read it (header names in lower case).
+struct HttpRequest {
+    QByteArray method;
+    QString path;
+    QUrlQuery query;
+    QHash<QByteArray, QByteArray> headers;
+    QByteArray body;
+
+    QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
+    // The body read as a form (application/x-www-form-urlencoded).
+    QUrlQuery form() const { return QUrlQuery(QString::fromUtf8(body)); }
+};
+
+struct HttpResponse {
+    int status = 200;
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    // The connection is dropped without an answer.
+    bool drop = false;
+
+    static HttpResponse json(const QByteArray& body, int status = 200);
+};
+
+// An HTTP/1.1 server on 127.0.0.1 for the network clients' tests: each request (a body of
+// Content-Length bytes) goes to the handler of its path, and the answer closes the connection.
+// Unknown paths get 404. Every request is kept in `requests` unless keepBodies is false.
+class LoopbackHttpServer : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<HttpResponse(const HttpRequest&)>;
+
+    LoopbackHttpServer();
+
+    void handle(const QString& path, Handler handler) { _handlers.insert(path, std::move(handler)); }
+    // "http://127.0.0.1:<port><path>".
+    QString url(const QString& path) const;
+    // "http://127.0.0.1:<port>".
+    QString origin() const;
+    quint16 port() const { return _port; }
+    // Stops listening: later requests cannot connect.
+    void close() { _server.close(); }
+
+    QList<HttpRequest> requests;
+    bool keepBodies = true;
+
+private:
+    void readRequest(QTcpSocket* socket);
+    void answer(QTcpSocket* socket, const HttpRequest& request);
+
+    QTcpServer _server;
+    quint16 _port = 0;
+    QHash<QString, Handler> _handlers;
+};
+
+}  // namespace testsupport
