@@ -938,6 +938,18 @@ def dvd_page():
     }
 
 
+def youtube_page():
+    """The YouTube page's category refresh button: a circling arrow on a round face, normal and
+    pressed."""
+    def button(face, glyph):
+        return svg(
+            21, 21,
+            f'<circle cx="10.5" cy="10.5" r="9.5" fill="{face}" stroke="{LINE}"/>'
+            + stroke("M15 10.5 A4.5 4.5 0 1 1 13.2 6.9").replace("{glyph}", glyph)
+            + f'<path d="M11.6 4.6 L15.4 5.4 L14.2 9 Z" fill="{glyph}"/>')
+    return {"FlushCategoryBtn_N": button(CONTROL, TEXT), "FlushCategoryBtn_P": button(ACCENT, "#FFFFFF")}
+
+
 def about():
     """The About box's two looks: backgrounds that carry the window's labels (no words)."""
     gradients = (
@@ -1074,6 +1086,7 @@ def main():
         (SKINS / "exportWnd", share_window()),
         (SKINS / "exportWnd", dvd_page()),
         (SKINS / "exportWnd", media_browser_window()),
+        (SKINS / "exportWnd", youtube_page()),
         (SKINS / "MultiImage", share_window_multi()),
         (RESOURCES / "images", export_page_images()),
         (SKINS / "EditImage", media_inspector()),

@@ -94,14 +94,15 @@ void ShareAuthorization::authorButtonClicked(QWidget* window)
         authorizeDidFinishWithRecord({{kStatusKey, OAuthSignIn::kStatusServerError}, {kSocialKey, _parameters.social}});
         return;
     }
-    if (_sheet)
-        _sheet->setAuthorDelegate(this);
+    SignInSheet* shownIn = sheet();
+    if (shownIn)
+        shownIn->setAuthorDelegate(this);
     if (_endpoints.openInBrowser) {
         platform::DesktopServices::current().openLink(page.toString(QUrl::FullyEncoded));
-        if (_sheet)
-            _sheet->showWaitingPage(window);
-    } else if (_sheet) {
-        _sheet->loadWebViewInWindow(window, page);
+        if (shownIn)
+            shownIn->showWaitingPage(window);
+    } else if (shownIn) {
+        shownIn->loadWebViewInWindow(window, page);
     }
 }
 
@@ -240,6 +241,13 @@ void ShareAuthorization::endSignIn()
         return;
     _signIn->cancel();
     _signIn.release()->deleteLater();
+}
+
+SignInSheet* ShareAuthorization::sheet()
+{
+    if (!_sheet && _sheetMaker)
+        _sheet = _sheetMaker();
+    return _sheet;
 }
 
 void ShareAuthorization::flushDisplay()

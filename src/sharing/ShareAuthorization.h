@@ -32,8 +32,10 @@ public:
 
     // The Share window (not owned).
     void setDelegate(ShareAuthorDelegate* delegate) { _delegate = delegate; }
-    // The sheet the sign-in shows in (not owned; null: none is shown).
+    // The sheet the sign-in shows in (not owned; null: none is shown), or what makes it when
+    // it is first needed.
     void setSheet(SignInSheet* sheet) { _sheet = sheet; }
+    void setSheetMaker(std::function<SignInSheet*()> maker) { _sheetMaker = std::move(maker); }
     // The page's refresh of its sign-in display.
     void setDisplayRefresher(std::function<void()> refresh) { _flushDisplay = std::move(refresh); }
 
@@ -79,6 +81,7 @@ private:
     void revocationFinished(const OAuthClient::Reply& reply);
     void endSignIn();
     void flushDisplay();
+    SignInSheet* sheet();
     static void showAlert(const QString& titleKey, const QString& titleFallback, const QString& message);
 
     SignInParameters _parameters;
@@ -87,6 +90,7 @@ private:
     std::unique_ptr<OAuthSignIn> _signIn;
     ShareAuthorDelegate* _delegate = nullptr;
     SignInSheet* _sheet = nullptr;
+    std::function<SignInSheet*()> _sheetMaker;
     std::function<void()> _flushDisplay;
 };
 

@@ -1,0 +1,235 @@
+#include "sharing/ResumableUpload.h"
+
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+namespace sharing {
+
+namespace {
+
+constexpr int kTransferTimeoutMs = 120000;
+constexpr qint64 kLargestReply = 1 << 20;
+
+int statusOf(QNetworkReply* reply)
+{
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+bool isTransient(int status)
+{
+    return status == 0 || status >= 500;
+}
+
+}  // namespace
+
+ResumableUpload::ResumableUpload(Settings settings, QObject* parent)
+    : QObject(parent)
+    , _settings(std::move(settings))
+{
+}
+
+ResumableUpload::~ResumableUpload()
+{
+    stop();
+}
+
+QNetworkRequest ResumableUpload::request(const QUrl& url) const
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(kTransferTimeoutMs);
+    request.setRawHeader("Authorization", "Bearer " + _settings.accessToken);
+    return request;
+}
+
+void ResumableUpload::start(const QString& path)
+{
+    _file.setFileName(path);
+    if (!_file.open(QIODevice::ReadOnly)) {
+        _running = true;
+        fail(-1, _file.errorString());
+        return;
+    }
+    _total = _file.size();
+    _offset = 0;
+    _reported = -1;
+    _retries = 0;
+    _paused = false;
+    _running = true;
+    openSession();
+}
+
+void ResumableUpload::openSession()
+{
+    QNetworkRequest post = request(_settings.sessionUrl);
+    post.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json; charset=UTF-8"));
+    post.setRawHeader("X-Upload-Content-Length", QByteArray::number(_total));
+    post.setRawHeader("X-Upload-Content-Type", _settings.contentType);
+    _busy = true;
+    _reply = _network.post(post, _settings.metadata);
+    connect(_reply, &QNetworkReply::finished, this, [this, reply = _reply.data()] {
+        reply->deleteLater();
+        const int status = statusOf(reply);
+        const QUrl session = QUrl(QString::fromLatin1(reply->rawHeader("Location")));
+        if (status == 200 && session.isValid() && !session.isRelative()) {
+            _session = session;
+            _retries = 0;
+            sendChunk();
+        } else if (isTransient(status)) {
+            retryOrFail(status, reply->errorString());
+        } else {
+            fail(status, reply->errorString());
+        }
+    });
+}
+
+void ResumableUpload::sendChunk()
+{
+    if (_paused) {
+        _busy = false;
+        return;
+    }
+    const qint64 size = qMin(_settings.chunkSize, _total - _offset);
+    QByteArray chunk;
+    if (size > 0) {
+        if (!_file.seek(_offset)) {
+            fail(-1, _file.errorString());
+            return;
+        }
+        chunk = _file.read(size);
+        if (chunk.size() != size) {
+            fail(-1, _file.errorString());
+            return;
+        }
+    }
+    QNetworkRequest put = request(_session);
+    put.setHeader(QNetworkRequest::ContentTypeHeader, QString::fromLatin1(_settings.contentType));
+    put.setRawHeader("Content-Range", size > 0 ? "bytes " + QByteArray::number(_offset) + '-'
+                                                     + QByteArray::number(_offset + size - 1) + '/'
+                                                     + QByteArray::number(_total)
+                                               : "bytes */" + QByteArray::number(_total));
+    _busy = true;
+    const qint64 start = _offset;
+    _reply = _network.put(put, chunk);
+    connect(_reply, &QNetworkReply::uploadProgress, this, [this, start](qint64 sent, qint64) { report(start + sent); });
+    connect(_reply, &QNetworkReply::finished, this, [this, reply = _reply.data()] { chunkFinished(reply, false); });
+}
+
+void ResumableUpload::report(qint64 sent)
+{
+    if (sent <= _reported)
+        return;
+    _reported = sent;
+    emit progress(sent, _total);
+}
+
+void ResumableUpload::askOffset()
+{
+    if (!_running)
+        return;
+    if (_session.isEmpty()) {
+        openSession();
+        return;
+    }
+    QNetworkRequest put = request(_session);
+    put.setRawHeader("Content-Range", "bytes */" + QByteArray::number(_total));
+    _busy = true;
+    _reply = _network.put(put, QByteArray());
+    connect(_reply, &QNetworkReply::finished, this, [this, reply = _reply.data()] { chunkFinished(reply, true); });
+}
+
+void ResumableUpload::chunkFinished(QNetworkReply* reply, bool statusQuery)
+{
+    reply->deleteLater();
+    const int status = statusOf(reply);
+    if (status == 200 || status == 201) {
+        _running = false;
+        _busy = false;
+        _file.close();
+        report(_total);
+        emit finished(reply->read(kLargestReply));
+        return;
+    }
+    if (status == 308) {
+        const qint64 offset = offsetOfRange(reply->rawHeader("Range"));
+        if (offset < 0 || offset > _total) {
+            fail(status, QStringLiteral("the server asked for a place outside the file"));
+            return;
+        }
+        if (offset > _offset) {
+            _retries = 0;
+        } else if (!statusQuery && ++_retries > _settings.maxRetries) {
+            fail(status, QStringLiteral("the upload does not move on"));
+            return;
+        }
+        _offset = offset;
+        sendChunk();
+        return;
+    }
+    if (isTransient(status))
+        retryOrFail(status, reply->errorString());
+    else
+        fail(status, reply->errorString());
+}
+
+void ResumableUpload::retryOrFail(int code, const QString& message)
+{
+    if (++_retries > _settings.maxRetries) {
+        fail(code, message);
+        return;
+    }
+    _busy = true;
+    QTimer::singleShot(_settings.retryDelayMs * _retries, this, &ResumableUpload::askOffset);
+}
+
+void ResumableUpload::fail(int code, const QString& message)
+{
+    if (!_running)
+        return;
+    _running = false;
+    _busy = false;
+    _file.close();
+    emit failed(code, message);
+}
+
+qint64 ResumableUpload::offsetOfRange(const QByteArray& range)
+{
+    if (range.isEmpty())
+        return 0;
+    if (!range.startsWith("bytes=0-"))
+        return -1;
+    bool ok = false;
+    const qint64 last = range.mid(8).toLongLong(&ok);
+    return ok && last >= 0 ? last + 1 : -1;
+}
+
+void ResumableUpload::pause()
+{
+    if (_running)
+        _paused = true;
+}
+
+void ResumableUpload::resume()
+{
+    if (!_running || !_paused)
+        return;
+    _paused = false;
+    if (!_busy)
+        askOffset();
+}
+
+void ResumableUpload::stop()
+{
+    if (!_running)
+        return;
+    _running = false;
+    _busy = false;
+    if (_reply) {
+        _reply->disconnect(this);
+        _reply->abort();
+        _reply->deleteLater();
+    }
+    _file.close();
+}
+
+}  // namespace sharing

@@ -1,0 +1,151 @@
+#include "sharing/ShareViewController.h"
+
+#include "dialogs/WindowSheet.h"
+#include "platform/Bundle.h"
+#include "sharing/DistributeJSMsg.h"
+#include "sharing/JS_Communicate_OC.h"
+#include "sharing/KZWebView.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+Q_LOGGING_CATEGORY(lcSheet, "editor.sharing.sheet")
+constexpr int kWebWidth = 800;
+constexpr int kWebHeight = 560;
+}
+
+ShareViewController& ShareViewController::sharedShareViewController()
+{
+    static ShareViewController* shared = new ShareViewController;  // lives to the end of the process
+    return *shared;
+}
+
+ShareViewController::ShareViewController()
+    : _authorWebView(new KZWebView(this))
+    , _quitShareViewBtn(new QPushButton(platform::LocalizedString(QStringLiteral("Quit"), QStringLiteral("Quit")), this))
+{
+    setObjectName(QStringLiteral("ShareViewController"));
+    _authorWebView->setFixedSize(kWebWidth, kWebHeight);
+    auto* bar = new QHBoxLayout;
+    bar->addStretch();
+    bar->addWidget(_quitShareViewBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 8);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(_authorWebView);
+    layout->addLayout(bar);
+    bar->setContentsMargins(0, 0, 12, 0);
+    connect(_quitShareViewBtn, &QPushButton::clicked, this, &ShareViewController::closeShareViewWindow);
+    connect(_authorWebView, &KZWebView::closeRequested, this, &ShareViewController::closeShareViewWindow);
+    connect(this, &QDialog::finished, this, &ShareViewController::sheetWindowDidEnd);
+    DistributeJSMsg::sharedDistributeJSMsg().setDistributeDelegate(this);
+}
+
+ShareViewController::~ShareViewController()
+{
+    DistributeJSMsg::sharedDistributeJSMsg().removeDistributeDelegate(this);
+}
+
+void ShareViewController::setAuthorDelegate(sharing::SignInSheetDelegate* delegate)
+{
+    if (delegate && !_delegates.contains(delegate))
+        _delegates.append(delegate);
+}
+
+void ShareViewController::removeAuthorDelegate(sharing::SignInSheetDelegate* delegate)
+{
+    _delegates.removeAll(delegate);
+}
+
+QString ShareViewController::bundlePagesFolder()
+{
+    return QUrl::fromLocalFile(QDir(platform::Bundle::mainBundle().resourcePath()).filePath(QStringLiteral("html")) + u'/')
+        .toString();
+}
+
+void ShareViewController::loadWebViewInWindow(QWidget* parent, const QUrl& url)
+{
+    JS_Communicate_OC::sharedJS_Communicate_OC().setAllowedOrigins(
+        {JS_Communicate_OC::originOf(url), bundlePagesFolder()});
+    DistributeJSMsg::sharedDistributeJSMsg().loadWebView(_authorWebView, url.toString(QUrl::FullyEncoded));
+    for (sharing::SignInSheetDelegate* delegate : QList(_delegates))
+        delegate->setPageEnable(false);
+    beginSheet(parent);
+}
+
+void ShareViewController::showWaitingPage(QWidget* parent)
+{
+    loadWebViewInWindow(parent, QUrl(bundlePagesFolder() + QStringLiteral("waiting.html")));
+}
+
+void ShareViewController::beginSheet(QWidget* parent)
+{
+    if (isVisible())
+        return;
+    if (parent)
+        WindowSheet::beginSheet(this, parent);
+    else
+        show();
+}
+
+void ShareViewController::closeShareViewWindow()
+{
+    if (!isVisible())
+        return;
+    if (WindowSheet::isSheet(this))
+        WindowSheet::endSheet(this, 0);
+    else
+        done(0);
+}
+
+void ShareViewController::reject()
+{
+    closeShareViewWindow();
+}
+
+void ShareViewController::sheetWindowDidEnd(int returnCode)
+{
+    _authorWebView->stop();
+    _authorWebView->setUrl(QUrl(QStringLiteral("about:blank")));
+    const QList<sharing::SignInSheetDelegate*> ending = _delegates;
+    _delegates.clear();
+    for (sharing::SignInSheetDelegate* delegate : ending) {
+        delegate->setPageEnable(true);
+        delegate->sheetDidEnd();
+    }
+    qCInfo(lcSheet) << "sheetWindowDidEnd:" << objectName() << "returnCode:" << returnCode;
+}
+
+JSMsgListener::Reply ShareViewController::getVersion(const QVariant& paras)
+{
+    qCInfo(lcSheet) << "getVersion" << paras.toMap().keys();
+    const QString version =
+        platform::Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("FullVersion")).toString();
+    return QVariantMap{{QStringLiteral("status"), QStringLiteral("200")},
+                       {QStringLiteral("msg"), QStringLiteral("OK")},
+                       {QStringLiteral("result"),
+                        QVariantMap{{QStringLiteral("platform"), QStringLiteral("mac")}, {QStringLiteral("version"), version}}}};
+}
+
+JSMsgListener::Reply ShareViewController::authCallback(const QVariant& paras)
+{
+    for (sharing::SignInSheetDelegate* delegate : QList(_delegates))
+        delegate->authorizeDidFinishWithInfo(paras.toMap());
+    return QVariantMap{{QStringLiteral("status"), QStringLiteral("200")}};
+}
+
+JSMsgListener::Reply ShareViewController::closeWebWindow(const QVariant&)
+{
+    closeShareViewWindow();
+    return QVariantMap{{QStringLiteral("status"), QStringLiteral("200")}};
+}
+
+void ShareViewController::webViewDidFinishLoad(KZWebView*)
+{
+    for (sharing::SignInSheetDelegate* delegate : QList(_delegates))
+        delegate->webViewDidFinishLoad();
+}

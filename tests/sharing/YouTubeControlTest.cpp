@@ -1,0 +1,240 @@
+#include "sharing/YouTubeControl.h"
+#include "sharing/YouTubeControlDelegate.h"
+#include "support/ResumableUploadServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace sharing;
+using testsupport::HttpRequest;
+using testsupport::HttpResponse;
+using testsupport::ResumableUploadServer;
+
+namespace {
+
+class RecordingYouTubeDelegate : public YouTubeControlDelegate {
+public:
+    QStringList calls;
+    QList<int> progress;
+    QString link;
+    int failure = 1;  // none yet
+
+    void setPopUpCategory(const QStringList& labels, const QStringList& terms) override
+    {
+        calls << QStringLiteral("categories ") + labels.join(u',') + QStringLiteral(" / ") + terms.join(u',');
+    }
+    void YouTubeError(int code) override { calls << QStringLiteral("error %1").arg(code); }
+    void linkingYoutube() override { calls << QStringLiteral("linking"); }
+    void upLoadProcess(int percent) override { progress << percent; }
+    void upLoadSuccess(const QString& address) override
+    {
+        link = address;
+        calls << QStringLiteral("success");
+    }
+    void upLoadFailed(int code, const QString&) override
+    {
+        failure = code;
+        calls << QStringLiteral("failed %1").arg(code);
+    }
+};
+
+class YouTubeControlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        _service.server.handle(QStringLiteral("/categories"), [this](const HttpRequest& request) {
+            _categoryTokens << QString::fromLatin1(request.header("Authorization"));
+            return HttpResponse::json(_categories);
+        });
+        _control = std::make_unique<YouTubeControl>(
+            YouTubeControl::Endpoints{QUrl(_service.server.url(QStringLiteral("/categories"))), QUrl(_service.uploadUrl()),
+                                      QStringLiteral("https://www.example.org/watch?v=%@")});
+        _control->setDelegate(&_delegate);
+        _control->setAccessToken(QStringLiteral("access-1"));
+        _control->setRetryDelayMs(10);
+    }
+
+    // A file of `size` random bytes.
+    QString makeFile(qint64 size)
+    {
+        const QString path = _dir.filePath(QStringLiteral("movie.mp4"));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        QByteArray block(1 << 20, '\0');
+        for (qint64 left = size; left > 0; left -= block.size()) {
+            QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(block.data()), block.size() / 4);
+            file.write(block.constData(), qMin<qint64>(left, block.size()));
+        }
+        return path;
+    }
+    static QByteArray sha256Of(const QString& path)
+    {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        hash.addData(&file);
+        return hash.result().toHex();
+    }
+    bool ended() const { return !_delegate.link.isEmpty() || _delegate.failure != 1; }
+
+    QTemporaryDir _dir;
+    ResumableUploadServer _service;
+    QByteArray _categories;
+    QStringList _categoryTokens;
+    RecordingYouTubeDelegate _delegate;
+    std::unique_ptr<YouTubeControl> _control;
+};
+
+TEST_F(YouTubeControlTest, CategoriesAreTheAssignableItemsOfTheList)
+{
+    struct Case {
+        QByteArray reply;
+        QStringList calls;
+    };
+    const Case cases[] = {
+        {R"({"items":[{"id":"1","snippet":{"title":"Film & Animation","assignable":true}},
+                      {"id":"18","snippet":{"title":"Short Movies","assignable":false}},
+                      {"id":"22","snippet":{"assignable":true}}]})",
+         {"categories Film & Animation,22 / 1,22", "error 2"}},
+        {R"({"items":[{"id":"18","snippet":{"title":"Short Movies","assignable":false}}]})", {"error 1", "error 2"}},
+        {"<html>rate limited</html>", {"error 0", "error 2"}},
+    };
+    for (const Case& c : cases) {
+        _delegate.calls.clear();
+        _categories = c.reply;
+        _control->getYouTubeCategories();
+        QTRY_COMPARE_WITH_TIMEOUT(_delegate.calls.size(), 2, 5000);
+        EXPECT_EQ(_delegate.calls, c.calls) << c.reply.constData();
+    }
+    EXPECT_EQ(_categoryTokens.value(0), QStringLiteral("Bearer access-1"));
+
+    _delegate.calls.clear();
+    _control->isLinkYouTube();
+    QTRY_COMPARE_WITH_TIMEOUT(_delegate.calls, QStringList{"linking"}, 5000);
+    _service.server.close();
+    _control->isLinkYouTube();
+    QTRY_COMPARE_WITH_TIMEOUT(_delegate.calls.size(), 2, 5000);
+    EXPECT_EQ(_delegate.calls.last(), QStringLiteral("error 4"));
+}
+
+TEST_F(YouTubeControlTest, A20MegabyteFileArrivesWholeIn4MegabyteChunks)
+{
+    const QString path = makeFile(20 * 1000 * 1000);
+    _control->setVideoTitle(QString());
+    _control->setVideoDescription(QStringLiteral("A trip"));
+    _control->setkeyWord(QStringLiteral(" sea, , boats ,sun"));
+    _control->setCategory(QStringLiteral("22"));
+    _control->setPrivate(true);
+    _control->upLoadVideo(path);
+    QTRY_VERIFY_WITH_TIMEOUT(ended(), 30000);
+    ASSERT_EQ(_delegate.calls, QStringList{"success"});
+    EXPECT_EQ(_delegate.link, QStringLiteral("https://www.example.org/watch?v=vid123"));
+    EXPECT_EQ(_service.receivedSha256(), sha256Of(path));
+    EXPECT_EQ(_service.chunkSizes, QList<qint64>({4194304, 4194304, 4194304, 4194304, 3222784}));
+    EXPECT_TRUE(_service.faults.isEmpty()) << _service.faults.join(u'\n').toStdString();
+    EXPECT_TRUE(std::is_sorted(_delegate.progress.begin(), _delegate.progress.end()));
+    EXPECT_EQ(_delegate.progress.last(), 100);
+
+    const QJsonObject metadata = QJsonDocument::fromJson(_service.metadata).object();
+    const QJsonObject snippet = metadata.value("snippet").toObject();
+    EXPECT_EQ(snippet.value("title").toString(), QStringLiteral("My Video"));
+    EXPECT_EQ(snippet.value("description").toString(), QStringLiteral("A trip"));
+    EXPECT_EQ(snippet.value("tags").toArray(), QJsonArray({"sea", "boats", "sun"}));
+    EXPECT_EQ(snippet.value("categoryId").toString(), QStringLiteral("22"));
+    EXPECT_EQ(metadata.value("status").toObject().value("privacyStatus").toString(), QStringLiteral("private"));
+}
+
+TEST_F(YouTubeControlTest, PauseHoldsBetweenChunksAndResumeAsksTheSession)
+{
+    const QString path = makeFile(12 * 1024 * 1024);
+    _control->setChunkSize(1024 * 1024);
+    _control->upLoadVideo(path);
+    QTRY_VERIFY_WITH_TIMEOUT(!_service.chunkSizes.isEmpty(), 10000);
+    _control->pauseUploadClicked();
+    QTest::qWait(300);
+    const qint64 held = _service.receivedSize;
+    QTest::qWait(300);
+    EXPECT_EQ(_service.receivedSize, held);
+    EXPECT_LT(held, 12 * 1024 * 1024);
+    EXPECT_FALSE(ended());
+
+    _control->pauseUploadClicked();
+    QTRY_VERIFY_WITH_TIMEOUT(ended(), 30000);
+    EXPECT_EQ(_delegate.calls, QStringList{"success"});
+    EXPECT_EQ(_service.statusQueries, 1);
+    EXPECT_EQ(_service.receivedSha256(), sha256Of(path));
+    EXPECT_TRUE(_service.faults.isEmpty()) << _service.faults.join(u'\n').toStdString();
+}
+
+TEST_F(YouTubeControlTest, StopReportsNothing)
+{
+    _control->setChunkSize(256 * 1024);
+    _control->upLoadVideo(makeFile(8 * 1024 * 1024));
+    QTRY_VERIFY_WITH_TIMEOUT(!_service.chunkSizes.isEmpty(), 10000);
+    _control->stopUpload();
+    const int reports = _delegate.progress.size();
+    QTest::qWait(300);
+    EXPECT_FALSE(ended());
+    EXPECT_EQ(_delegate.progress.size(), reports);
+    EXPECT_LT(_service.receivedSize, 8 * 1024 * 1024);
+}
+
+TEST_F(YouTubeControlTest, LostConnectionsAndServerErrorsResumeFromTheServersRange)
+{
+    const QString path = makeFile(3 * 1024 * 1024);
+    _control->setChunkSize(1024 * 1024);
+    _service.dropChunks = 1;
+    _service.failChunksWith503 = 2;
+    _control->upLoadVideo(path);
+    QTRY_VERIFY_WITH_TIMEOUT(ended(), 30000);
+    EXPECT_EQ(_delegate.calls, QStringList{"success"});
+    EXPECT_EQ(_service.receivedSha256(), sha256Of(path));
+    EXPECT_GE(_service.statusQueries, 1);
+}
+
+TEST_F(YouTubeControlTest, FailuresEndTheUpload)
+{
+    struct Case {
+        const char* name;
+        int code;
+    };
+    for (const Case& c : {Case{"token refused", 401}, {"server keeps failing", 503}, {"file gone", -1}}) {
+        SCOPED_TRACE(c.name);
+        ResumableUploadServer service;
+        YouTubeControl control({QUrl(), QUrl(service.uploadUrl()), QStringLiteral("%@")});
+        RecordingYouTubeDelegate delegate;
+        control.setDelegate(&delegate);
+        control.setAccessToken(QStringLiteral("access-1"));
+        control.setRetryDelayMs(5);
+        QString path = makeFile(1024 * 1024);
+        const QString name = QLatin1String(c.name);
+        if (name == QLatin1String("token refused"))
+            service.refuseToken = true;
+        else if (name == QLatin1String("server keeps failing"))
+            service.failChunksWith503 = 100;
+        else
+            QFile::remove(path);
+        control.upLoadVideo(path);
+        QTRY_VERIFY_WITH_TIMEOUT(delegate.failure != 1, 10000);
+        EXPECT_EQ(delegate.failure, c.code);
+        EXPECT_EQ(delegate.calls.size(), 1);
+        // A bounded number of tries.
+        EXPECT_GE(service.failChunksWith503, name == QLatin1String("server keeps failing") ? 90 : 0);
+    }
+}
+
+TEST(YouTubeControl, KeywordsAreSplitAtCommas)
+{
+    EXPECT_EQ(YouTubeControl::keywordsWithString(QStringLiteral(" a , b,,c ")), QStringList({"a", "b", "c"}));
+    EXPECT_TRUE(YouTubeControl::keywordsWithString(QStringLiteral(" ")).isEmpty());
+}
+
+}  // namespace

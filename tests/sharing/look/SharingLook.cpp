@@ -1,0 +1,91 @@
+// Pictures of the sharing windows, for a person to look at (not a test): the sign-in sheet
+// over a window with a sign-in page served from 127.0.0.1, the sheet waiting for a sign-in in
+// the browser, and the YouTube page signed out and signed in with its categories.
+//
+//   sharing_look [FOLDER]    writes FOLDER/signin-sheet.png, signin-waiting.png,
+//                            youtube-page-out.png and youtube-page-in.png
+//
+// Run it on a display: SCREENSHOT_DELAY=40 scripts/screenshots.sh FOLDER sharing_look
+
+#include "model/core/GlobalData.h"
+#include "model/skins/SlicesManager.h"
+#include "platform/Bundle.h"
+#include "platform/UserDefaults.h"
+#include "sharing/ShareViewController.h"
+#include "sharing/YoutubePageViewController.h"
+#include "support/LookCamera.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdlib>
+
+namespace {
+
+testsupport::LookCamera g_camera;
+
+const char* kSignInPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Sign in</title>
+<style>body{font-family:"DejaVu Sans",sans-serif;background:#fff;margin:0}
+main{width:360px;margin:80px auto;border:1px solid #ddd;border-radius:8px;padding:32px}
+h1{font-size:22px;font-weight:normal}input{width:100%;padding:8px;margin:8px 0;box-sizing:border-box}
+button{background:#3b8eea;color:#fff;border:0;padding:10px 24px;border-radius:4px;float:right}</style></head>
+<body><main><h1>Sign in</h1><p>to continue to the video service</p>
+<input placeholder="Email or phone"><button>Next</button></main></body></html>)";
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu", 0);
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/sharing-look-home-XXXXXX"));
+    testsupport::usePrivateHome(home.path());
+    QApplication app(argc, argv);
+    SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
+    InitGlobalData();
+
+    testsupport::LoopbackHttpServer server;
+    server.handle(QStringLiteral("/authorize"), [](const testsupport::HttpRequest&) {
+        testsupport::HttpResponse response;
+        response.body = kSignInPage;
+        response.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/html; charset=utf-8")));
+        return response;
+    });
+
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Share"));
+    window.resize(900, 720);
+    window.move(120, 60);
+    window.show();
+    ShareViewController& sheet = ShareViewController::sharedShareViewController();
+    sheet.loadWebViewInWindow(&window, QUrl(server.url(QStringLiteral("/authorize"))));
+    QTest::qWait(4000);
+    g_camera.photograph(QStringLiteral("signin-sheet"));
+    sheet.closeShareViewWindow();
+    sheet.showWaitingPage(&window);
+    QTest::qWait(3000);
+    g_camera.photograph(QStringLiteral("signin-waiting"));
+    sheet.closeShareViewWindow();
+    window.hide();
+
+    platform::UserDefaults::standardUserDefaults().setObject(QStringList{"ann@example.org"}, QStringLiteral("YoutubeAccountKey"));
+    platform::UserDefaults::standardUserDefaults().setObject(QStringLiteral("ann@example.org"),
+                                                             QStringLiteral("YoutubeAccountNameKey"));
+    YoutubePageViewController page;
+    page.move(200, 160);
+    page.show();
+    g_camera.photograph(QStringLiteral("youtube-page-out"));
+    platform::UserDefaults::standardUserDefaults().setObject(
+        QVariantMap{{"status", 200}, {"social", "google"}, {"name", "Ann"}}, QStringLiteral("YoutubeAuthorInfoKey"));
+    page.setYoutubeVideoCategory({"Film & Animation", "Music", "Travel & Events"}, {"1", "10", "19"});
+    page.titleField()->setText(QStringLiteral("Summer at the sea"));
+    page.flushAuthorBtn();
+    g_camera.photograph(QStringLiteral("youtube-page-in"));
+    return g_camera.exitCode();
+}
