@@ -3,7 +3,9 @@
 #include "sharing/YoutubePageDelegate.h"
 #include "sharing/YoutubePageViewController.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,17 @@ public:
     int categoryRequests = 0;
     void requestYoutubeVideoCategory() override { ++categoryRequests; }
 };
+
+// Types `text` into `field` one key event per character (QTest's key clicks take ASCII only).
+void typeText(QWidget* field, const QString& text)
+{
+    for (const QChar character : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(field, &release);
+    }
+}
 
 class YoutubePageTest : public SharingFixture {
 protected:
@@ -44,12 +57,12 @@ TEST_F(YoutubePageTest, TypingBeyondAByteLimitRemovesWholeCharacters)
 {
     QLineEdit* title = _page->titleField();
     QTest::keyClicks(title, QString(99, u'a'));
-    QTest::keyClicks(title, QStringLiteral("é"));
+    typeText(title, QStringLiteral("é"));
     EXPECT_EQ(title->text(), QString(99, u'a'));
     QTest::keyClicks(title, QStringLiteral("bc"));
     EXPECT_EQ(title->text(), QString(99, u'a') + u'b');
 
-    QTest::keyClicks(_page->tagsField(), QString(16, QChar(0x00FC)));
+    typeText(_page->tagsField(), QString(16, QChar(0x00FC)));
     EXPECT_EQ(_page->tagsField()->text(), QString(15, QChar(0x00FC)));
     _page->tagsField()->setText(QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaaaaaaa") + QString::fromUtf8("\U0001F600"));
     EXPECT_EQ(_page->tagsField()->text(), QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaaaaaaa"));
