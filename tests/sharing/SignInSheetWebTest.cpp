@@ -127,7 +127,7 @@ TEST_F(SignInSheetWebTest, AFailedLoadShowsTheLocalErrorPage)
     open(gone);
     QTRY_VERIFY_WITH_TIMEOUT(_view->isErrorHtml() && _view->url().toLocalFile() == _view->errorPagePath(), kLoadTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(_view->title(), QStringLiteral("Page not available"), kLoadTimeoutMs);
-    EXPECT_FALSE(_view->spinner()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!_view->spinner()->isVisible(), kLoadTimeoutMs);
 }
 
 TEST_F(SignInSheetWebTest, ThePagesWindowCloseEndsTheSheet)
