@@ -549,6 +549,8 @@ def crop_editor():
     transport = {
         "crop_play": PLAY_GLYPH,
         "pip_pause": PAUSE_GLYPH,
+        "pip_play": PLAY_GLYPH,
+        "pip_stop": '<rect x="11" y="11" width="10" height="10" rx="1" fill="{glyph}"/>',
         "crop_preFrame": TRANSPORT_GLYPHS["player_PreFrameBtn"],
         "crop_nextFrame": TRANSPORT_GLYPHS["player_NextFrameBtn"],
     }

@@ -3,6 +3,7 @@
 #include "editors/CropViewWndCtrl.h"
 #include "editors/EffectViewWndCtrl.h"
 #include "editors/MedieEditWndCtrl.h"
+#include "editors/PowerToolWndCtrl.h"
 #include "editors/TransitionEditViewCtrl.h"
 #include "model/clips/EffectClip.h"
 #include "model/clips/PIPClip.h"
@@ -25,6 +26,18 @@ QWidget* makeCropEditor(const EditorWindows::Request& request)
     editor->setEditResource(request.clip, 0);
     if (request.host)
         QObject::connect(editor, &CropViewWndCtrl::editDidEnd, request.host, &MainWndController::editDidEnd);
+    return editor;
+}
+
+// The power tools window on the selected clip, from its start; its end is the host's editDidEnd.
+QWidget* makePowerTool(const EditorWindows::Request& request)
+{
+    if (!request.clip)
+        return nullptr;
+    auto* editor = new PowerToolWndCtrl(request.mainWindow);
+    editor->setEditResource(request.clip, 0);
+    if (request.host)
+        QObject::connect(editor, &PowerToolWndCtrl::editDidEnd, request.host, &MainWndController::editDidEnd);
     return editor;
 }
 
@@ -94,6 +107,7 @@ void installClipEditorMakers(MainWndController& controller)
 {
     controller.editorWindows().setMaker(EditorWindows::Crop, makeCropEditor);
     controller.editorWindows().setMaker(EditorWindows::MediaEdit, makeMediaInspector);
+    controller.editorWindows().setMaker(EditorWindows::PowerTool, makePowerTool);
     controller.editorWindows().setMaker(EditorWindows::Caption, makeCaptionEditor);
     controller.editorWindows().setMaker(EditorWindows::Effect, makeEffectEditor);
     controller.editorWindows().setMaker(EditorWindows::Transition, makeTransitionChooser);

@@ -1,5 +1,6 @@
 // The clip editors the program registers with the main window: its Crop command opens the
-// real crop window on the selected clip, modally, and the window given back frees it; its
+// real crop window on the selected clip, modally, and the window given back frees it (the
+// power tools button the power tools window, alike); its
 // Edit command opens the media inspector with the preview, and closing it frees the window;
 // for a selected title clip it opens the title inspector over the preview; editing an effect
 // clip opens the effect inspector; editing a selected transition opens the transition chooser
@@ -11,6 +12,7 @@
 #include "editors/CropViewWndCtrl.h"
 #include "editors/EffectViewWndCtrl.h"
 #include "editors/MedieEditWndCtrl.h"
+#include "editors/PowerToolWndCtrl.h"
 #include "editors/TransitionEditViewCtrl.h"
 #include "library/ResourceListView.h"
 #include "model/clips/EffectClip.h"
@@ -212,4 +214,28 @@ TEST_F(MainWindowFixture, EditingAPictureInPictureClipOpensItsInspectorModally)
         EXPECT_EQ(page, greenScreen ? PIPWndController::GreenScreenPage : PIPWndController::MotionPage);
         EXPECT_FALSE(window().isBlocked());
     }
+}
+
+TEST_F(MainWindowFixture, ThePowerToolsButtonOpensThePowerToolsWindowOnTheSelectedClip)
+{
+    installClipEditorMakers(controller());
+    timeline().clearTimeline(g_projectType);
+    const std::shared_ptr<CommonClip> clip = place(ClipTypeVideo, 3000);
+    clip->setFocus(true);
+    postProjectChanged(true);
+    controller().updateButtonState();
+    ASSERT_TRUE(window().powertoolButton()->isEnabled());
+
+    PowerToolWndCtrl* opened = nullptr;
+    bool blocked = false;
+    QTimer::singleShot(200, [&] {
+        opened = qobject_cast<PowerToolWndCtrl*>(QApplication::activeModalWidget());
+        blocked = window().isBlocked();
+        if (opened)
+            opened->okAction();
+    });
+    QTest::mouseClick(window().powertoolButton(), Qt::LeftButton);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(blocked);
+    EXPECT_FALSE(window().isBlocked());
 }

@@ -487,3 +487,26 @@ std::shared_ptr<VideoClip> VideoClip::cloneClipForCropping() const
         image->SetMotion(nullptr);
     return clone;
 }
+
+std::shared_ptr<VideoClip> VideoClip::cloneClipForPowerTools() const
+{
+    const auto clone = std::static_pointer_cast<VideoClip>(CommonClip::copy());
+    if (!clone)
+        return nullptr;
+    if (const ComPtr<IImageClipProcessor> image = clone->imageClipPointer())
+        image->SetMotion(nullptr);
+    return clone;
+}
+
+void VideoClip::copyPowerToolsTo(VideoClip& clone) const
+{
+    const ComPtr<IVideoClipProcessor> processor = clone.videoClipProcesspointer();
+    if (!processor)
+        return;
+    const TiltShiftParam tiltShift = getTiltShiftParam();
+    processor->SetTiltShift(tiltShift.enabled, &tiltShift.band);
+    const NLEStaticMosaic mosaic = getStaticMosaic();
+    processor->SetStaticMosaic(&mosaic);
+    const FaceOffParam faceOff = getFaceDetectStyleParam();
+    processor->SetFaceOff(faceOff.style, faceOff.blockSize, getWCharString(faceOff.imagePath).c_str());
+}

@@ -178,6 +178,13 @@ public:
     // A copy of the clip without its crop and motion (and without undo records), for the crop
     // editor to play.
     std::shared_ptr<VideoClip> cloneClipForCropping() const;
+    // A copy of the clip without its motion and transition (and without undo records), crop,
+    // turn and mirror kept, for the power tools window to play; copyPowerToolsTo() keeps it
+    // in step.
+    std::shared_ptr<VideoClip> cloneClipForPowerTools() const;
+    // Gives `clone` this clip's tilt-shift, static mosaic and face-off, without undo records or
+    // notices.
+    void copyPowerToolsTo(VideoClip& clone) const;
 
 private:
     // Runs `write` with the picture processor, when there is one.

@@ -33,16 +33,6 @@ namespace {
 const QSize kPreview(544, 306);
 const QString kFacePhotograph = QStringLiteral("/usr/share/doc/opencv-doc/opencv4/html/face_swapped.jpg");
 
-// A checkerboard of 4 pixel squares at the preview's size: full contrast everywhere.
-QString checkerFile()
-{
-    return ffmpegFile(QStringLiteral("checker.mkv"),
-                      {"-f", "lavfi", "-i",
-                       "nullsrc=s=136x77:r=25:d=2,geq=lum='255*mod(X+Y,2)':cb=128:cr=128,scale=544:308:flags=neighbor,"
-                       "crop=544:306:0:0",
-                       "-c:v", "ffv1"});
-}
-
 // A moving test pattern at the preview's size.
 QString patternFile()
 {
@@ -161,21 +151,6 @@ double meanDifference(const QImage& a, const QImage& b, const QRect& area)
     return sum / std::max(1LL, qint64(area.width()) * area.height());
 }
 
-// Darkest to lightest grey in the 9 by 9 pixels around (x, y) given as fractions.
-int contrastAround(const QImage& picture, double x, double y)
-{
-    const int cx = int(x * picture.width());
-    const int cy = int(y * picture.height());
-    int low = 255, high = 0;
-    for (int py = cy - 4; py <= cy + 4; ++py) {
-        for (int px = cx - 4; px <= cx + 4; ++px) {
-            const int grey = qGray(picture.pixel(px, py));
-            low = std::min(low, grey);
-            high = std::max(high, grey);
-        }
-    }
-    return high - low;
-}
 
 // How much neighbouring pixels of `area` differ, on average.
 double detail(const QImage& picture, const QRect& area)

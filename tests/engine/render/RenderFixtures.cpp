@@ -83,6 +83,15 @@ QString gradientFile()
                        "-c:v", "ffv1"});
 }
 
+QString checkerFile()
+{
+    return ffmpegFile(QStringLiteral("checker.mkv"),
+                      {"-f", "lavfi", "-i",
+                       "nullsrc=s=136x77:r=25:d=2,geq=lum='255*mod(X+Y,2)':cb=128:cr=128,scale=544:308:flags=neighbor,"
+                       "crop=544:306:0:0",
+                       "-c:v", "ffv1"});
+}
+
 QString turnedCornerFile()
 {
     const QString source = QStringLiteral("color=c=red:s=160x90:r=25:d=2,drawbox=x=0:y=0:w=80:h=45:color=blue:t=fill");
@@ -170,6 +179,21 @@ QColor colourAt(const QImage& picture, double x, double y)
         return QColor();
     return picture.pixelColor(std::min(picture.width() - 1, int(x * picture.width())),
                               std::min(picture.height() - 1, int(y * picture.height())));
+}
+
+int contrastAround(const QImage& picture, double x, double y)
+{
+    const int cx = int(x * picture.width());
+    const int cy = int(y * picture.height());
+    int low = 255, high = 0;
+    for (int py = std::max(0, cy - 4); py <= std::min(picture.height() - 1, cy + 4); ++py) {
+        for (int px = std::max(0, cx - 4); px <= std::min(picture.width() - 1, cx + 4); ++px) {
+            const int grey = qGray(picture.pixel(px, py));
+            low = std::min(low, grey);
+            high = std::max(high, grey);
+        }
+    }
+    return high - low;
 }
 
 bool near(const QColor& actual, const QColor& expected, int tolerance)

@@ -32,6 +32,9 @@ QString cornerFile(bool still = false, int milliseconds = 2000);
 // wide (so that blurring and sharpening show).
 QString gradientFile();
 
+// A checkerboard of 4 pixel squares at 544 by 306, 2 s at 25 fps: full contrast everywhere.
+QString checkerFile();
+
 // The corner picture as a phone stores an upright video: 160 by 90 pixels (MPEG-4 in MP4,
 // 2 s) and a display rotation of a quarter turn, so it shows 90 by 160 with the blue quarter
 // at the bottom left.
@@ -60,6 +63,8 @@ QImage meltFrame(const QString& graphFile, int frame, QSize size);
 
 // The colour at (x, y) given as fractions of the picture.
 QColor colourAt(const QImage& picture, double x, double y);
+// Darkest to lightest grey in the 9 by 9 pixels around (x, y) given as fractions.
+int contrastAround(const QImage& picture, double x, double y);
 // True when every channel of `actual` is within `tolerance` of `expected`.
 bool near(const QColor& actual, const QColor& expected, int tolerance = 24);
 // Root mean square of the samples.
