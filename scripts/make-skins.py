@@ -719,6 +719,17 @@ def accordion():
     }
 
 
+def pip_inspector():
+    """The picture-in-picture inspector's help button: a question mark on a round face."""
+    return {
+        "pip_helpInfo": svg(
+            20, 20,
+            f'<circle cx="10" cy="10" r="9.5" fill="{CONTROL}" stroke="{LINE}"/>'
+            + stroke("M7.5 8 A2.5 2.5 0 1 1 10 10.5 V12").replace("{glyph}", TEXT)
+            + f'<rect x="9.25" y="14" width="1.5" height="1.5" fill="{TEXT}"/>'),
+    }
+
+
 def box_corner(outline, closing):
     """An 8-point box corner: the panel inside the rounded outline, the line along it only."""
     return svg(
@@ -1083,6 +1094,7 @@ def main():
         (SKINS / "EditImage", title_editor()),
         (SKINS / "mainform", popover()),
         (SKINS / "EditImage", accordion()),
+        (SKINS / "EditImage", pip_inspector()),
         (SKINS / "mainform", about()),
         (RESOURCES / "images", images()),
         (SKINS / "exportWnd", share_window()),

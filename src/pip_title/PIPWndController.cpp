@@ -181,7 +181,7 @@ void PIPWndController::buildTransport()
     _playProgressButtonBackView->setGeometry(strip);
     _playProgressButtonBackView->setBackImage(SlicesManager::defaultManager().sliceNamed(
         QStringLiteral("player_controlbar_background"), QStringLiteral("mainform")));
-    _playBtn = skinnedButton(_playProgressButtonBackView, QStringLiteral("crop_play_normal"), QStringLiteral("crop_play_down"));
+    _playBtn = skinnedButton(_playProgressButtonBackView, QStringLiteral("pip_play_normal"), QStringLiteral("pip_play_down"));
     _playBtn->setGeometry(8, 2, 32, 32);
     _stopBtn = skinnedButton(_playProgressButtonBackView, QStringLiteral("pip_stop_normal"), QStringLiteral("pip_stop_down"));
     _stopBtn->setGeometry(44, 2, 32, 32);
@@ -253,11 +253,6 @@ void PIPWndController::initUIImage()
     _horizontalBtn->setToolTip(localized("Horizontal Flip"));
     _verticalBtn->setToolTip(localized("Vertical Filp"));
     _stopBtn->setToolTip(localized("Stop"));
-    // The skins have no pictures for these two yet: a sign in their place.
-    if (editSlice(QStringLiteral("pip_stop_normal")).isNull())
-        _stopBtn->setTitle(QStringLiteral("\u25A0"));
-    if (editSlice(QStringLiteral("pip_helpInfo")).isNull())
-        _helpBtn->setTitle(QStringLiteral("?"));
 }
 
 void PIPWndController::modifyResetButtonOriginAndWidth()
@@ -585,8 +580,8 @@ void PIPWndController::updateInterface()
 void PIPWndController::updatePlayerButtonState()
 {
     const bool playing = _pipPlayer->isPlay();
-    _playBtn->setImage(editSlice(playing ? QStringLiteral("pip_pause_normal") : QStringLiteral("crop_play_normal")));
-    _playBtn->setAlternateImage(editSlice(playing ? QStringLiteral("pip_pause_down") : QStringLiteral("crop_play_down")));
+    _playBtn->setImage(editSlice(playing ? QStringLiteral("pip_pause_normal") : QStringLiteral("pip_play_normal")));
+    _playBtn->setAlternateImage(editSlice(playing ? QStringLiteral("pip_pause_down") : QStringLiteral("pip_play_down")));
     _playBtn->setToolTip(localized(playing ? "Pause" : "Play"));
     _pipPlayer->update();
 }

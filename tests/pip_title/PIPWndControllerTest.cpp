@@ -119,6 +119,11 @@ TEST_F(PIPInspector, OpensOnTheMotionPageWithTheRectangleOfTheClip)
     // Top-left quarter of 544 x 306, y upwards.
     EXPECT_EQ(inspector.editView()->dragRect(), QRectF(0, 153, 272, 153));
     EXPECT_EQ(inspector.player()->volume(), 50);
+    // The transport and help buttons are pictures of the skin, without a text in their place.
+    for (ImageButton* button : {inspector.playButton(), inspector.stopButton(), inspector.helpButton()}) {
+        EXPECT_FALSE(button->image().isNull());
+        EXPECT_TRUE(button->title().isEmpty());
+    }
     EXPECT_TRUE(previewShows(0.1, 0.1, Qt::red));
     EXPECT_TRUE(previewShows(0.9, 0.9, Qt::blue));
     inspector.setTabViewDisplayIndex(PIPWndController::GreenScreenPage);
