@@ -47,10 +47,6 @@ constexpr double kFrame = 0.04;
 constexpr double kNextFrameRoom = 0.02;
 // The slider's catch-up wait after a drag: first 0.1 s, then every 25 ms up to 41 times,
 // until the player is within 0.25 s of the dragged position.
-constexpr int kDragEndDelayMs = 100;
-constexpr int kDragEndPollMs = 25;
-constexpr int kDragEndPolls = 41;
-constexpr double kDragCaughtUp = 0.25;
 // A rectangle this close to a ratio takes that ratio.
 constexpr double kRatioTolerance = 0.05;
 
@@ -106,8 +102,6 @@ CropViewWndCtrl::CropViewWndCtrl(QWidget* parent) : LocalizableWindow<QDialog>(p
             QMetaObject::invokeMethod(this, &CropViewWndCtrl::playerDidStop, Qt::QueuedConnection);
         },
         this);
-    _dragEndTimer.setSingleShot(true);
-    connect(&_dragEndTimer, &QTimer::timeout, this, &CropViewWndCtrl::sliderBarDidEndDrag);
 
     if (TQCustomUndoManager* undo = commonUndoManager()) {
         undo->beginUndoGrouping();
@@ -498,7 +492,7 @@ void CropViewWndCtrl::next(QObject*)
 
 double CropViewWndCtrl::pos() const
 {
-    return _isMouseDraged ? _dDragPosition : _player->progress();
+    return _sliderDrag.position();
 }
 
 double CropViewWndCtrl::length() const
@@ -545,10 +539,7 @@ void CropViewWndCtrl::updateTransportState()
 
 void CropViewWndCtrl::customSliderBarChangePosValue(CustomSliderBar*, qint64 ms)
 {
-    _player->setFakeStop(false);
-    const double time = std::clamp(ms / 1000.0, 0.0, std::max(0.0, length()));
-    _player->seek(time);
-    _dDragPosition = time;
+    const double time = _sliderDrag.moveTo(ms);
     _progressBar->setPos(static_cast<qint64>(time * 1000));
     updatePlayTime(time);
 }
@@ -556,30 +547,12 @@ void CropViewWndCtrl::customSliderBarChangePosValue(CustomSliderBar*, qint64 ms)
 void CropViewWndCtrl::customSliderBarDragStateChanged(CustomSliderBar*, bool began, qint64 ms)
 {
     if (began) {
-        _isMouseDraged = true;
-        if (_player->isPlay()) {
-            _player->pause();
-            _isPauseSeek = true;
-        }
+        _sliderDrag.began();
         updateTransportState();
         return;
     }
-    _dDragPosition = std::clamp(ms / 1000.0, 0.0, std::max(0.0, length()));
-    if (_isPauseSeek)
-        _player->resume();
-    _isPauseSeek = false;
-    _dragEndChecks = 0;
-    _dragEndTimer.start(kDragEndDelayMs);
+    _sliderDrag.ended(ms);
     updateTransportState();
-}
-
-void CropViewWndCtrl::sliderBarDidEndDrag()
-{
-    if (std::abs(_player->progress() - _dDragPosition) > kDragCaughtUp && _dragEndChecks++ < kDragEndPolls) {
-        _dragEndTimer.start(kDragEndPollMs);
-        return;
-    }
-    _isMouseDraged = false;
 }
 
 void CropViewWndCtrl::playerDidStop()
@@ -662,7 +635,7 @@ void CropViewWndCtrl::finish(bool commit)
 
     disconnect(_player.get(), nullptr, this, nullptr);
     platform::NotificationCenter::defaultCenter().removeObserver(std::exchange(_stopObserver, 0));
-    _dragEndTimer.stop();
+    _sliderDrag.cancel();
     _player->releasePlayer();
     _editClip.reset();
     _videoClip.reset();

@@ -4,11 +4,11 @@
 #include "engine/interfaces/IVideoClipProcessor.h"
 #include "player/CustomSliderBarDelegate.h"
 #include "player/PlayerBackgroundViewDelegate.h"
+#include "player/PlayerSliderDrag.h"
 #include "toolkit/LocalizableWindow.h"
 
 #include <QDialog>
 #include <QSizeF>
-#include <QTimer>
 
 #include <memory>
 
@@ -72,7 +72,7 @@ public:
     ImageButton* resetButton() const { return _btnReset; }
     ImageButton* cancelButton() const { return _btnCancel; }
     ImageButton* doneButton() const { return _btnDone; }
-    bool isMouseDraged() const { return _isMouseDraged; }
+    bool isMouseDraged() const { return _sliderDrag.isDragging(); }
     bool cropHadChanged() const { return _cropHadChanged; }
 
     // Actions.
@@ -123,7 +123,6 @@ private:
     void playerLengthChanged();
     void updatePlayTime(double seconds);
     void updateTransportState();
-    void sliderBarDidEndDrag();
     void playerDidStop();
     // Writes the rectangle when it changed; true when it wrote.
     bool saveCropOperation();
@@ -133,17 +132,13 @@ private:
     std::shared_ptr<VideoClip> _videoClip;
     std::shared_ptr<VideoClip> _cloneEditClip;
     std::unique_ptr<MyPlayer> _player;
+    PlayerSliderDrag _sliderDrag{*_player};
     QSizeF _videoSize;
     NLECropRect _storedCrop{};
     bool _storedOutside = false;
-    bool _isMouseDraged = false;
-    bool _isPauseSeek = false;
-    double _dDragPosition = 0;
     bool _cropHadChanged = false;
     bool _undoGroupOpen = false;
     bool _finished = false;
-    QTimer _dragEndTimer;
-    int _dragEndChecks = 0;
     quint64 _stopObserver = 0;
 
     EditBackgroundView* _background = nullptr;

@@ -55,10 +55,6 @@ constexpr QSize kFaceOffIcon(56, 56);
 
 // The slider's catch-up wait after a drag: first 0.1 s, then every 25 ms up to 41 times,
 // until the player is within 0.25 s of the dragged position.
-constexpr int kDragEndDelayMs = 100;
-constexpr int kDragEndPollMs = 25;
-constexpr int kDragEndPolls = 41;
-constexpr double kDragCaughtUp = 0.25;
 
 const QString kEditImage = QStringLiteral("EditImage");
 const QString kUsageCategory = QStringLiteral("powertool_edit");
@@ -140,8 +136,6 @@ PowerToolWndCtrl::PowerToolWndCtrl(QWidget* parent)
             QMetaObject::invokeMethod(this, &PowerToolWndCtrl::playerDidStop, Qt::QueuedConnection);
         },
         this);
-    _dragEndTimer.setSingleShot(true);
-    connect(&_dragEndTimer, &QTimer::timeout, this, &PowerToolWndCtrl::sliderBarDidEndDrag);
 
     if (TQCustomUndoManager* undo = commonUndoManager()) {
         undo->beginUndoGrouping();
@@ -855,7 +849,7 @@ void PowerToolWndCtrl::flushPlayerBtnState()
 
 double PowerToolWndCtrl::pos() const
 {
-    return _isMouseDraged ? _dDragPosition : _player->progress();
+    return _sliderDrag.position();
 }
 
 double PowerToolWndCtrl::length() const
@@ -881,40 +875,19 @@ void PowerToolWndCtrl::playerLengthChanged()
 
 void PowerToolWndCtrl::customSliderBarChangePosValue(CustomSliderBar*, qint64 ms)
 {
-    _player->setFakeStop(false);
-    const double time = std::clamp(ms / 1000.0, 0.0, std::max(0.0, length()));
-    _player->seek(time);
-    _dDragPosition = time;
+    const double time = _sliderDrag.moveTo(ms);
     _progressBar->setPos(static_cast<qint64>(time * 1000));
 }
 
 void PowerToolWndCtrl::customSliderBarDragStateChanged(CustomSliderBar*, bool began, qint64 ms)
 {
     if (began) {
-        _isMouseDraged = true;
-        if (_player->isPlay()) {
-            _player->pause();
-            _isPauseSeek = true;
-        }
+        _sliderDrag.began();
         flushPlayerBtnState();
         return;
     }
-    _dDragPosition = std::clamp(ms / 1000.0, 0.0, std::max(0.0, length()));
-    if (_isPauseSeek)
-        _player->resume();
-    _isPauseSeek = false;
-    _dragEndChecks = 0;
-    _dragEndTimer.start(kDragEndDelayMs);
+    _sliderDrag.ended(ms);
     flushPlayerBtnState();
-}
-
-void PowerToolWndCtrl::sliderBarDidEndDrag()
-{
-    if (std::abs(_player->progress() - _dDragPosition) > kDragCaughtUp && _dragEndChecks++ < kDragEndPolls) {
-        _dragEndTimer.start(kDragEndPollMs);
-        return;
-    }
-    _isMouseDraged = false;
 }
 
 void PowerToolWndCtrl::playerDidStop()
@@ -960,7 +933,7 @@ void PowerToolWndCtrl::finish()
 
     disconnect(_player.get(), nullptr, this, nullptr);
     platform::NotificationCenter::defaultCenter().removeObserver(std::exchange(_stopObserver, 0));
-    _dragEndTimer.stop();
+    _sliderDrag.cancel();
     _player->releasePlayer();
     _editClip.reset();
     _playedClip.reset();

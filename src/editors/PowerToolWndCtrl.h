@@ -8,6 +8,7 @@
 #include "model/clips/VideoClip.h"
 #include "player/CustomSliderBarDelegate.h"
 #include "player/PlayerBackgroundViewDelegate.h"
+#include "player/PlayerSliderDrag.h"
 #include "toolkit/KZTabViewDataSource.h"
 #include "toolkit/KZTabViewDelegate.h"
 #include "toolkit/LocalizableWindow.h"
@@ -15,7 +16,6 @@
 #include <QDialog>
 #include <QSet>
 #include <QStringList>
-#include <QTimer>
 
 #include <memory>
 
@@ -209,25 +209,20 @@ private:
     void playerProgressChanged();
     void playerLengthChanged();
     void flushPlayerBtnState();
-    void sliderBarDidEndDrag();
     void playerDidStop();
     void finish();
 
     std::shared_ptr<VideoClip> _editClip;
     std::shared_ptr<VideoClip> _playedClip;
     std::unique_ptr<MyPlayer> _player;
+    PlayerSliderDrag _sliderDrag{*_player};
     mutable int _selectedMosaicIndex = -1;  // the overlay's question takes −1 as 0
     QStringList _faceOffPictures;
     bool _faceDetectionAvailable = false;
-    bool _isMouseDraged = false;
-    bool _isPauseSeek = false;
-    double _dDragPosition = 0;
     QSet<QString> _dataCollect;
     bool _changed = false;
     bool _undoGroupOpen = false;
     bool _finished = false;
-    QTimer _dragEndTimer;
-    int _dragEndChecks = 0;
     quint64 _stopObserver = 0;
 
     EditBackgroundView* _background = nullptr;

@@ -55,12 +55,6 @@ constexpr QSize kHelpBalloonSize(260, 95);
 constexpr QSizeF kMotionItemSize(100, 90);
 constexpr QSizeF kMotionItemSpacing(2, 20);
 
-// The slider's catch-up wait after a drag: first 0.1 s, then every 25 ms up to 41 times,
-// until the player is within 0.25 s of the dropped position.
-constexpr int kDragEndDelayMs = 100;
-constexpr int kDragEndPollMs = 25;
-constexpr int kDragEndPolls = 41;
-constexpr double kDragCaughtUp = 0.25;
 constexpr double kFirstFrame = 0.000001;
 constexpr int kPreviewVolume = 50;
 
@@ -121,8 +115,6 @@ PIPWndController::PIPWndController(QWidget* parent)
             QMetaObject::invokeMethod(this, &PIPWndController::playerDidStop, Qt::QueuedConnection);
         },
         this);
-    _dragEndTimer.setSingleShot(true);
-    connect(&_dragEndTimer, &QTimer::timeout, this, &PIPWndController::sliderBarDidEndDrag);
 
     if (_tempDir.isValid())
         _picPath = _tempDir.filePath(QStringLiteral("chromaPic.png"));
@@ -588,7 +580,7 @@ void PIPWndController::updatePlayerButtonState()
 
 double PIPWndController::pos() const
 {
-    return _isMouseDrag ? _dDragPosition : _pipPlayer->progress();
+    return _sliderDrag.position();
 }
 
 double PIPWndController::length() const
@@ -608,10 +600,7 @@ void PIPWndController::playerLengthChanged()
 
 void PIPWndController::customSliderBarChangePosValue(CustomSliderBar*, qint64 ms)
 {
-    _pipPlayer->setFakeStop(false);
-    const double time = std::clamp(ms / 1000.0, 0.0, std::max(0.0, length()));
-    _pipPlayer->seek(time);
-    _dDragPosition = time;
+    const double time = _sliderDrag.moveTo(ms);
     _playViewProcess->setPos(static_cast<qint64>(time * 1000));
     if (_isPlay) {
         _pipEditView->hide();
@@ -626,31 +615,11 @@ void PIPWndController::customSliderBarChangePosValue(CustomSliderBar*, qint64 ms
 void PIPWndController::customSliderBarDragStateChanged(CustomSliderBar*, bool began, qint64 ms)
 {
     if (began) {
-        _isMouseDrag = true;
-        if (_pipPlayer->isPlay()) {
-            _pipPlayer->pause();
-            _isPauseSeek = true;
-        }
+        _sliderDrag.began();
         return;
     }
-    _dDragPosition = std::clamp(ms / 1000.0, 0.0, std::max(0.0, length()));
-    if (_isPauseSeek) {
-        _pipPlayer->resume();
+    if (_sliderDrag.ended(ms))
         updateInterface();
-    }
-    _isPauseSeek = false;
-    _dragEndChecks = 0;
-    _dragEndTimer.start(kDragEndDelayMs);
-}
-
-void PIPWndController::sliderBarDidEndDrag()
-{
-    // Polled on a timer, so the window keeps answering while the player catches up.
-    if (std::abs(_pipPlayer->progress() - _dDragPosition) > kDragCaughtUp && _dragEndChecks++ < kDragEndPolls) {
-        _dragEndTimer.start(kDragEndPollMs);
-        return;
-    }
-    _isMouseDrag = false;
 }
 
 void PIPWndController::playerDidStop()
@@ -737,7 +706,7 @@ void PIPWndController::finish()
         platform::UsageStatistics::current().commIncreaseDataCollect(QStringLiteral("pip_edit"), key);
     disconnect(_pipPlayer.get(), nullptr, this, nullptr);
     platform::NotificationCenter::defaultCenter().removeObserver(std::exchange(_stopObserver, 0));
-    _dragEndTimer.stop();
+    _sliderDrag.cancel();
     _pipPlayer->releasePlayer();
     delete _popupWindow;
     ColorWell::closeSharedPanel();

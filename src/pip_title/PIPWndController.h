@@ -6,6 +6,7 @@
 #include "pip_title/ATPopupWindow.h"
 #include "pip_title/PIPEditViewDelegate.h"
 #include "player/CustomSliderBarDelegate.h"
+#include "player/PlayerSliderDrag.h"
 #include "toolkit/KZTabViewDataSource.h"
 #include "toolkit/KZTabViewDelegate.h"
 #include "toolkit/LocalizableWindow.h"
@@ -14,7 +15,6 @@
 #include <QPointer>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -113,7 +113,7 @@ public:
     ImageButton* helpButton() const { return _helpBtn; }
     ATPopupWindow* popupWindow() const { return _popupWindow; }
     QString snapshotFolder() const { return _tempDir.path(); }
-    bool isMouseDrag() const { return _isMouseDrag; }
+    bool isMouseDrag() const { return _sliderDrag.isDragging(); }
 
     // Sources and delegates.
     int numberOfViewsInTabView(KZTabView* tabView) override;
@@ -156,25 +156,20 @@ private:
     void updatePlayerButtonState();
     void playerProgressChanged();
     void playerLengthChanged();
-    void sliderBarDidEndDrag();
     void playerDidStop();
     void recordKey(const QString& key);
     void finish();
 
     std::shared_ptr<PIPClip> _pipClip;
     std::unique_ptr<MyPlayer> _pipPlayer;
+    PlayerSliderDrag _sliderDrag{*_pipPlayer};
     CommonResourceList _motionSourceArr;
     QSet<QString> _dataCollectDic;
     QTemporaryDir _tempDir;
     QString _picPath;
-    double _dDragPosition = 0;
-    bool _isMouseDrag = false;
-    bool _isPauseSeek = false;
     bool _isPlay = false;
     bool _undoGroupOpen = false;
     bool _finished = false;
-    QTimer _dragEndTimer;
-    int _dragEndChecks = 0;
     quint64 _stopObserver = 0;
 
     PlayerBackgroundView* _pipPlayerView = nullptr;

@@ -7,8 +7,6 @@
 
 #include "editors/CropView.h"
 #include "editors/CropViewWndCtrl.h"
-#include "engine/com/WideString.h"
-#include "engine/library/MediaFileManager.h"
 #include "engine/render/StreamSource.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
@@ -59,17 +57,8 @@ protected:
     // A main-track clip of the probed file (so that it knows its picture size).
     static std::shared_ptr<VideoClip> probedClip(const QString& path, int clipType = ClipTypeVideo)
     {
-        ComPtr<INLEResource> probed;
-        EXPECT_EQ(makeCom<engine::MediaFileManager>(false)->CreateResource(getWCharString(path).c_str(), probed.put()),
-                  NLE_OK);
-        ComPtr<IClip> picture;
-        timeline().service()->CreateClip({clipType == ClipTypeImage ? NLE_CLIP_IMAGE : NLE_CLIP_VIDEO, probed.get()},
-                                         picture.put());
-        if (clipType == ClipTypeImage)
-            picture->SetSourceEnd(2000);
-        auto clip = VideoClip::clipWithPointer(picture.get());
-        clip->setClipType(clipType);
-        EXPECT_TRUE(track(TrackTypeVideo)->addClip(clip, 0));
+        auto clip = probedMainTrackClip(path, clipType);
+        EXPECT_NE(clip, nullptr);
         undoManager().removeAllActions();
         return clip;
     }

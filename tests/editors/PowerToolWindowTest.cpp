@@ -11,8 +11,6 @@
 #include "editors/MosaicEditView.h"
 #include "editors/PowerToolWndCtrl.h"
 #include "editors/TiltShiftEditView.h"
-#include "engine/com/WideString.h"
-#include "engine/library/MediaFileManager.h"
 #include "engine/render/StreamSource.h"
 #include "engine/render/services/FaceDetector.h"
 #include "model/skins/SlicesManager.h"
@@ -75,17 +73,8 @@ protected:
     // A main-track clip of the probed file at `position`, with nothing to undo.
     static std::shared_ptr<VideoClip> probedClip(const QString& path, int clipType = ClipTypeVideo, int64_t position = 0)
     {
-        ComPtr<INLEResource> probed;
-        EXPECT_EQ(makeCom<engine::MediaFileManager>(false)->CreateResource(getWCharString(path).c_str(), probed.put()),
-                  NLE_OK);
-        ComPtr<IClip> picture;
-        Project::timeline().service()->CreateClip(
-            {clipType == ClipTypeImage ? NLE_CLIP_IMAGE : NLE_CLIP_VIDEO, probed.get()}, picture.put());
-        if (clipType == ClipTypeImage)
-            picture->SetSourceEnd(2000);
-        auto clip = VideoClip::clipWithPointer(picture.get());
-        clip->setClipType(clipType);
-        EXPECT_TRUE(Project::track(TrackTypeVideo)->addClip(clip, position));
+        auto clip = probedMainTrackClip(path, clipType, position);
+        EXPECT_NE(clip, nullptr);
         Project::undoManager().removeAllActions();
         return clip;
     }

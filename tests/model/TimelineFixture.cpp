@@ -4,6 +4,7 @@
 
 #include "engine/EngineFactories.h"
 #include "engine/interfaces/INLEService.h"
+#include "engine/library/MediaFileManager.h"
 #include "engine/program/MediaResource.h"
 #include "engine/com/WideString.h"
 #include "model/clips/EffectClip.h"
@@ -118,6 +119,24 @@ std::shared_ptr<VideoClip> TimelineFixture::placeMediaFile(const QString& path, 
     clip->setClipType(ClipTypeVideo);
     EXPECT_TRUE(timeline().addClip(clip, track(TrackTypeVideo), position));
     return clip;
+}
+
+std::shared_ptr<VideoClip> probedMainTrackClip(const QString& path, int clipType, int64_t position)
+{
+    CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
+    ComPtr<INLEResource> probed;
+    if (makeCom<engine::MediaFileManager>(false)->CreateResource(getWCharString(path).c_str(), probed.put()) != NLE_OK)
+        return nullptr;
+    ComPtr<IClip> picture;
+    timeline.service()->CreateClip({clipType == ClipTypeImage ? NLE_CLIP_IMAGE : NLE_CLIP_VIDEO, probed.get()},
+                                   picture.put());
+    if (!picture)
+        return nullptr;
+    if (clipType == ClipTypeImage)
+        picture->SetSourceEnd(2000);
+    auto clip = VideoClip::clipWithPointer(picture.get());
+    clip->setClipType(clipType);
+    return timeline.CommonTrackByType(TrackTypeVideo, 0)->addClip(clip, position) ? clip : nullptr;
 }
 
 std::string TimelineFixture::spans(const CommonTrack& track)

@@ -66,6 +66,12 @@ protected:
     static std::vector<std::pair<int32_t, int32_t>> engineTracks(ITrackGroup* group);
 };
 
+// The real file at `path`, probed, as a main-track clip of `clipType` (ClipTypeVideo, or
+// ClipTypeImage two seconds long) at `position` of the current project; null when the file cannot
+// be probed or the clip not placed.
+std::shared_ptr<VideoClip> probedMainTrackClip(const QString& path, int clipType = ClipTypeVideo,
+                                               int64_t position = 0);
+
 // A fresh project whose resource library is the built-in one, copied into the support folder
 // of the private home, with an empty media list.
 class LibraryFixture : public TimelineFixture {

@@ -36,6 +36,28 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
+namespace {
+
+// Runs `open`, which shows a modal window; once it is up, notes whether the main window is
+// blocked and lets `close` end it. The window that was up, or null.
+template <typename Window>
+Window* whileModal(const std::function<void()>& open, const std::function<void(Window&)>& close, bool& blocked)
+{
+    Window* opened = nullptr;
+    QTimer::singleShot(200, [&] {
+        opened = qobject_cast<Window*>(QApplication::activeModalWidget());
+        blocked = MainWndController::shareMainWndController().window()->isBlocked();
+        if (opened)
+            close(*opened);
+    });
+    open();
+    return opened;
+}
+
+}  // namespace
+
 TEST_F(MainWindowFixture, TheCropCommandOpensTheCropWindowOnTheSelectedClip)
 {
     installClipEditorMakers(controller());
@@ -46,15 +68,10 @@ TEST_F(MainWindowFixture, TheCropCommandOpensTheCropWindowOnTheSelectedClip)
     controller().updateButtonState();
     ASSERT_TRUE(window().cropButton()->isEnabled());
 
-    CropViewWndCtrl* opened = nullptr;
     bool blocked = false;
-    QTimer::singleShot(200, [&] {
-        opened = qobject_cast<CropViewWndCtrl*>(QApplication::activeModalWidget());
-        blocked = window().isBlocked();
-        if (opened)
-            opened->cancelAction();
-    });
-    QTest::mouseClick(window().cropButton(), Qt::LeftButton);
+    CropViewWndCtrl* opened = whileModal<CropViewWndCtrl>(
+        [] { QTest::mouseClick(window().cropButton(), Qt::LeftButton); },
+        [](CropViewWndCtrl& crop) { crop.cancelAction(); }, blocked);
     ASSERT_NE(opened, nullptr);
     EXPECT_TRUE(blocked);
     EXPECT_FALSE(window().isBlocked());
@@ -194,21 +211,20 @@ TEST_F(MainWindowFixture, EditingAPictureInPictureClipOpensItsInspectorModally)
         timeline().setClipFocus(clip, true, true);
         postProjectChanged(true);
         controller().updateButtonState();
-        PIPWndController* opened = nullptr;
         int page = -1;
         bool blocked = false;
-        QTimer::singleShot(200, [&] {
-            opened = qobject_cast<PIPWndController*>(QApplication::activeModalWidget());
-            blocked = window().isBlocked();
-            if (opened) {
-                page = opened->tabView()->indexOfSelectedView();
-                opened->ok();
-            }
-        });
-        if (greenScreen)
-            controller().showPIPWndThenShowGreenScreen();
-        else
-            controller().performEditClip();
+        PIPWndController* opened = whileModal<PIPWndController>(
+            [greenScreen] {
+                if (greenScreen)
+                    controller().showPIPWndThenShowGreenScreen();
+                else
+                    controller().performEditClip();
+            },
+            [&page](PIPWndController& inspector) {
+                page = inspector.tabView()->indexOfSelectedView();
+                inspector.ok();
+            },
+            blocked);
         ASSERT_NE(opened, nullptr);
         EXPECT_TRUE(blocked);
         EXPECT_EQ(page, greenScreen ? PIPWndController::GreenScreenPage : PIPWndController::MotionPage);
@@ -226,15 +242,10 @@ TEST_F(MainWindowFixture, ThePowerToolsButtonOpensThePowerToolsWindowOnTheSelect
     controller().updateButtonState();
     ASSERT_TRUE(window().powertoolButton()->isEnabled());
 
-    PowerToolWndCtrl* opened = nullptr;
     bool blocked = false;
-    QTimer::singleShot(200, [&] {
-        opened = qobject_cast<PowerToolWndCtrl*>(QApplication::activeModalWidget());
-        blocked = window().isBlocked();
-        if (opened)
-            opened->okAction();
-    });
-    QTest::mouseClick(window().powertoolButton(), Qt::LeftButton);
+    PowerToolWndCtrl* opened = whileModal<PowerToolWndCtrl>(
+        [] { QTest::mouseClick(window().powertoolButton(), Qt::LeftButton); },
+        [](PowerToolWndCtrl& tools) { tools.okAction(); }, blocked);
     ASSERT_NE(opened, nullptr);
     EXPECT_TRUE(blocked);
     EXPECT_FALSE(window().isBlocked());

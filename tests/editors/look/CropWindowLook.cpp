@@ -8,12 +8,10 @@
 // Run it on a display: scripts/screenshots.sh FOLDER crop_window_look
 
 #include "RenderFixtures.h"
+#include "TimelineFixture.h"
 
 #include "editors/CropView.h"
 #include "editors/CropViewWndCtrl.h"
-#include "engine/com/WideString.h"
-#include "engine/interfaces/INLEService.h"
-#include "engine/library/MediaFileManager.h"
 #include "engine/render/StreamSource.h"
 #include "model/clips/VideoClip.h"
 #include "model/core/GlobalData.h"
@@ -40,19 +38,6 @@ QString testPicture(QSize size)
                                    "-c:v", "ffv1"});
 }
 
-std::shared_ptr<VideoClip> mainTrackClip(const QString& path)
-{
-    CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
-    ComPtr<INLEResource> probed;
-    makeCom<engine::MediaFileManager>(false)->CreateResource(getWCharString(path).c_str(), probed.put());
-    ComPtr<IClip> picture;
-    timeline.service()->CreateClip({NLE_CLIP_VIDEO, probed.get()}, picture.put());
-    auto clip = VideoClip::clipWithPointer(picture.get());
-    clip->setClipType(ClipTypeVideo);
-    timeline.CommonTrackByType(TrackTypeVideo, 0)->addClip(clip, 0);
-    return clip;
-}
-
 void dragCorner(CropView* view, QPointF to)
 {
     const QRectF c = view->cropRect();
@@ -77,7 +62,7 @@ int main(int argc, char** argv)
     CommonTimeline::defaultCommonTimeline().initService();
     g_CommonUndoManager = new TQCustomUndoManager;
 
-    auto wide = mainTrackClip(testPicture({640, 360}));
+    auto wide = probedMainTrackClip(testPicture({640, 360}));
     testsupport::LookCamera camera;
     {
         CropViewWndCtrl window;
@@ -90,7 +75,7 @@ int main(int argc, char** argv)
         camera.photograph(QStringLiteral("crop-4x3"), 1200);
         window.cancelAction();
     }
-    auto classic = mainTrackClip(testPicture({480, 360}));
+    auto classic = probedMainTrackClip(testPicture({480, 360}));
     {
         CropViewWndCtrl window;
         window.setEditResource(classic, 2.0);

@@ -9,12 +9,10 @@
 // Run it on a display: scripts/screenshots.sh FOLDER power_tool_look
 
 #include "RenderFixtures.h"
+#include "TimelineFixture.h"
 
 #include "editors/MosaicEditView.h"
 #include "editors/PowerToolWndCtrl.h"
-#include "engine/com/WideString.h"
-#include "engine/interfaces/INLEService.h"
-#include "engine/library/MediaFileManager.h"
 #include "engine/render/StreamSource.h"
 #include "model/clips/VideoClip.h"
 #include "model/core/GlobalData.h"
@@ -30,23 +28,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-namespace {
-
-std::shared_ptr<VideoClip> mainTrackClip(const QString& path)
-{
-    CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
-    ComPtr<INLEResource> probed;
-    makeCom<engine::MediaFileManager>(false)->CreateResource(getWCharString(path).c_str(), probed.put());
-    ComPtr<IClip> picture;
-    timeline.service()->CreateClip({NLE_CLIP_VIDEO, probed.get()}, picture.put());
-    auto clip = VideoClip::clipWithPointer(picture.get());
-    clip->setClipType(ClipTypeVideo);
-    timeline.CommonTrackByType(TrackTypeVideo, 0)->addClip(clip, 0);
-    return clip;
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/power-tool-look-home-XXXXXX"));
@@ -61,7 +42,7 @@ int main(int argc, char** argv)
 
     const QString path = rendertest::ffmpegFile(
         QStringLiteral("look-powertool.mkv"), {"-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=4", "-c:v", "ffv1"});
-    auto clip = mainTrackClip(path);
+    auto clip = probedMainTrackClip(path);
     testsupport::LookCamera camera;
     PowerToolWndCtrl window;
     window.setEditResource(clip, 1.0);
