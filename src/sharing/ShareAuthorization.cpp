@@ -230,6 +230,12 @@ void ShareAuthorization::authorizeDidFinishWithInfo(const QVariantMap& info)
                      << info.value(kStatusKey).toString().left(10);
 }
 
+void ShareAuthorization::webViewDidFinishLoad()
+{
+    if (_pageLoaded)
+        _pageLoaded();
+}
+
 void ShareAuthorization::sheetDidEnd()
 {
     endSignIn();

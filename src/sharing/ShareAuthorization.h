@@ -38,6 +38,8 @@ public:
     void setSheetMaker(std::function<SignInSheet*()> maker) { _sheetMaker = std::move(maker); }
     // The page's refresh of its sign-in display.
     void setDisplayRefresher(std::function<void()> refresh) { _flushDisplay = std::move(refresh); }
+    // What the page does when a page has loaded in the sign-in sheet.
+    void setPageLoadedHandler(std::function<void()> loaded) { _pageLoaded = std::move(loaded); }
 
     const SignInParameters& parameters() const { return _parameters; }
     // A record under the page's key with the page's "social" value.
@@ -75,6 +77,7 @@ public:
     void setPageEnable(bool enable) override;
     void authorizeDidFinishWithInfo(const QVariantMap& info) override;
     void sheetDidEnd() override;
+    void webViewDidFinishLoad() override;
 
 private:
     void signInFinished(int status, const OAuthTokens& tokens, const QVariantMap& account);
@@ -92,6 +95,7 @@ private:
     SignInSheet* _sheet = nullptr;
     std::function<SignInSheet*()> _sheetMaker;
     std::function<void()> _flushDisplay;
+    std::function<void()> _pageLoaded;
 };
 
 }  // namespace sharing

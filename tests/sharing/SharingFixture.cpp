@@ -2,9 +2,22 @@
 
 #include "sharing/SignInTokens.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QWidget>
 
 namespace sharingtest {
+
+void typeText(QWidget* field, const QString& text)
+{
+    for (const QChar character : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(field, &release);
+    }
+}
 
 void FakeSheet::loadWebViewInWindow(QWidget*, const QUrl& url)
 {

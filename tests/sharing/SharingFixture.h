@@ -56,6 +56,9 @@ public:
     void closeShareViewWindow() override;
 };
 
+// Types `text` into `field` one key event per character (QTest's key clicks take ASCII only).
+void typeText(QWidget* field, const QString& text);
+
 // A private user-defaults file, the fake keyring, desktop and alerts for each test.
 class SharingFixture : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 
 #include "SharingFixture.h"
 #include "sharing/DistributeJSMsg.h"
+#include "sharing/FacebookViewController.h"
 #include "sharing/KZWebView.h"
 #include "sharing/ShareViewController.h"
 
@@ -14,6 +15,7 @@
 #include "dialogs/ProgressSpinner.h"
 
 #include <cstdlib>
+#include <memory>
 
 using namespace sharingtest;
 using testsupport::HttpRequest;
@@ -135,6 +137,28 @@ TEST_F(SignInSheetWebTest, ThePagesWindowCloseEndsTheSheet)
     open(_server.url(QStringLiteral("/close")));
     QTRY_VERIFY_WITH_TIMEOUT(!_sheet.isVisible(), kLoadTimeoutMs);
     EXPECT_EQ(_delegate.calls, QStringList({"enable 0", "enable 1", "end"}));
+}
+
+TEST_F(SignInSheetWebTest, TheFacebookSignInPageIsScrolledAThirdToTheRight)
+{
+    _server.handle(QStringLiteral("/wide"), [](const HttpRequest&) {
+        return page("<div style=\"width:3000px;height:20px;background:#ccc\"></div>");
+    });
+    FacebookViewController facebook(FakeOAuthProvider().endpoints());
+    _sheet.setAuthorDelegate(&facebook.authorization());
+    open(_server.url(QStringLiteral("/wide")));
+    // [scrolled, page width, view width]; answers may come after the test.
+    auto place = std::make_shared<QVariantList>();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            _view->page()->runJavaScript(
+                QStringLiteral("[window.scrollX, document.documentElement.scrollWidth, window.innerWidth]"),
+                [place](const QVariant& result) { *place = result.toList(); });
+            return place->value(0).toDouble() > 0;
+        }(),
+        kLoadTimeoutMs);
+    EXPECT_NEAR(place->at(0).toDouble(), (place->at(1).toDouble() - place->at(2).toDouble()) / 3, 1.0);
+    _sheet.removeAuthorDelegate(&facebook.authorization());
 }
 
 }  // namespace

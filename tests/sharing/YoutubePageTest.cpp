@@ -3,9 +3,7 @@
 #include "sharing/YoutubePageDelegate.h"
 #include "sharing/YoutubePageViewController.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,17 +21,6 @@ public:
     int categoryRequests = 0;
     void requestYoutubeVideoCategory() override { ++categoryRequests; }
 };
-
-// Types `text` into `field` one key event per character (QTest's key clicks take ASCII only).
-void typeText(QWidget* field, const QString& text)
-{
-    for (const QChar character : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
-        QApplication::sendEvent(field, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(character));
-        QApplication::sendEvent(field, &release);
-    }
-}
 
 class YoutubePageTest : public SharingFixture {
 protected:

@@ -1,9 +1,11 @@
 // Pictures of the sharing windows, for a person to look at (not a test): the sign-in sheet
 // over a window with a sign-in page served from 127.0.0.1, the sheet waiting for a sign-in in
-// the browser, and the YouTube page signed out and signed in with its categories.
+// the browser, the YouTube page signed out and signed in with its categories, and the
+// Facebook page signed out and signed in.
 //
 //   sharing_look [FOLDER]    writes FOLDER/signin-sheet.png, signin-waiting.png,
-//                            youtube-page-out.png and youtube-page-in.png
+//                            youtube-page-out.png, youtube-page-in.png,
+//                            facebook-page-out.png and facebook-page-in.png
 //
 // Run it on a display: SCREENSHOT_DELAY=40 scripts/screenshots.sh FOLDER sharing_look
 
@@ -11,6 +13,7 @@
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
 #include "platform/UserDefaults.h"
+#include "sharing/FacebookViewController.h"
 #include "sharing/ShareViewController.h"
 #include "sharing/YoutubePageViewController.h"
 #include "support/LookCamera.h"
@@ -21,6 +24,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -87,5 +91,17 @@ int main(int argc, char** argv)
     page.titleField()->setText(QStringLiteral("Summer at the sea"));
     page.flushAuthorBtn();
     g_camera.photograph(QStringLiteral("youtube-page-in"));
+    page.hide();
+
+    FacebookViewController facebook;
+    facebook.move(200, 160);
+    facebook.show();
+    g_camera.photograph(QStringLiteral("facebook-page-out"));
+    platform::UserDefaults::standardUserDefaults().setObject(
+        QVariantMap{{"status", 200}, {"social", "facebook"}, {"name", "Ann"}}, QStringLiteral("FacebookAuthorInfoKey"));
+    facebook.titleField()->setText(QStringLiteral("Summer at the sea"));
+    facebook.descriptionField()->setPlainText(QStringLiteral("Boats, the harbour and a long swim."));
+    facebook.flushAuthorStatus();
+    g_camera.photograph(QStringLiteral("facebook-page-in"));
     return g_camera.exitCode();
 }

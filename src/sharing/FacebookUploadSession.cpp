@@ -1,0 +1,224 @@
+#include "sharing/FacebookUploadSession.h"
+
+#include "sharing/OAuthEndpoints.h"
+
+#include <QHttpMultiPart>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QUrlQuery>
+
+namespace sharing {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcFacebookUpload, "editor.sharing.facebook")
+
+constexpr int kTransferTimeoutMs = 120000;
+constexpr qint64 kLargestReply = 1 << 20;
+// The largest part of the file the server may ask for at once (it is read into memory).
+constexpr qint64 kLargestChunk = 256 << 20;
+// The graph API's codes for a token that is not (or no longer) valid.
+constexpr int kInvalidTokenCodes[] = {102, 190};
+
+// An offset as the graph API writes it (a decimal string, or a number); -1 when it is neither.
+qint64 offsetOf(const QJsonValue& value)
+{
+    if (value.isDouble())
+        return value.toDouble() >= 0 && value.toDouble() == qint64(value.toDouble()) ? qint64(value.toDouble()) : -1;
+    bool ok = false;
+    const qint64 offset = value.toString().toLongLong(&ok);
+    return ok && offset >= 0 ? offset : -1;
+}
+
+bool isTokenRefused(int httpStatus, const QJsonObject& answer)
+{
+    const int code = answer.value(QLatin1String("error")).toObject().value(QLatin1String("code")).toInt();
+    return httpStatus == 401 || std::find(std::begin(kInvalidTokenCodes), std::end(kInvalidTokenCodes), code)
+                                    != std::end(kInvalidTokenCodes);
+}
+
+}  // namespace
+
+FacebookUploadSession::FacebookUploadSession(Job job, std::shared_ptr<Shared> shared)
+    : _job(std::move(job))
+    , _shared(std::move(shared))
+{
+}
+
+FacebookUploadSession::~FacebookUploadSession()
+{
+    if (_reply) {
+        _reply->disconnect(this);
+        _reply->abort();
+    }
+}
+
+void FacebookUploadSession::begin()
+{
+    _network = std::make_unique<QNetworkAccessManager>();
+    if (!OAuthEndpoints::isSafeEndpoint(_job.url)) {
+        fail(UploadFailed, QStringLiteral("no safe upload address"));
+        return;
+    }
+    _file.setFileName(_job.path);
+    if (!_file.open(QIODevice::ReadOnly)) {
+        fail(UploadFailed, _file.errorString());
+        return;
+    }
+    _total = _file.size();
+    post({{QStringLiteral("upload_phase"), QStringLiteral("start")},
+          {QStringLiteral("file_size"), QString::number(_total)}});
+}
+
+QNetworkRequest FacebookUploadSession::request() const
+{
+    QNetworkRequest request(_job.url);
+    request.setTransferTimeout(kTransferTimeoutMs);
+    request.setRawHeader("Authorization", "Bearer " + _job.accessToken);
+    return request;
+}
+
+void FacebookUploadSession::post(const QList<QPair<QString, QString>>& fields)
+{
+    QNetworkRequest form = request();
+    form.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    QUrlQuery query;
+    for (const auto& [name, value] : fields)
+        query.addQueryItem(name, QString::fromLatin1(QUrl::toPercentEncoding(value)));
+    _reply = _network->post(form, query.query(QUrl::FullyEncoded).toLatin1());
+    connect(_reply, &QNetworkReply::finished, this, [this, reply = _reply.data()] { answered(reply); });
+}
+
+void FacebookUploadSession::sendChunk()
+{
+    const qint64 size = _end - _start;
+    QByteArray chunk;
+    if (!_file.seek(_start) || (chunk = _file.read(size)).size() != size) {
+        fail(UploadFailed, _file.errorString());
+        return;
+    }
+    auto* multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    const auto field = [multiPart](const QByteArray& name, const QByteArray& value) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(QLatin1String(name)));
+        part.setBody(value);
+        multiPart->append(part);
+    };
+    field("upload_phase", "transfer");
+    field("upload_session_id", _sessionId.toUtf8());
+    field("start_offset", QByteArray::number(_start));
+    QHttpPart file;
+    file.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QStringLiteral("form-data; name=\"video_file_chunk\"; filename=\"chunk\""));
+    file.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
+    file.setBody(chunk);
+    multiPart->append(file);
+    _reply = _network->post(request(), multiPart);
+    multiPart->setParent(_reply);
+    const qint64 start = _start;
+    connect(_reply, &QNetworkReply::uploadProgress, this, [this, start, size](qint64 sent, qint64 body) {
+        if (body > 0)
+            report(UploadProgress, double(start) + double(size) * double(qMin(sent, body)) / double(body));
+    });
+    connect(_reply, &QNetworkReply::finished, this, [this, reply = _reply.data()] { answered(reply); });
+}
+
+void FacebookUploadSession::answered(QNetworkReply* reply)
+{
+    reply->deleteLater();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QJsonObject answer = QJsonDocument::fromJson(reply->read(kLargestReply)).object();
+    if (isTokenRefused(status, answer)) {
+        fail(UploadTokenRefused, QStringLiteral("the access token was refused"));
+        return;
+    }
+    if (reply->error() != QNetworkReply::NoError || status != 200 || answer.contains(QLatin1String("error"))) {
+        fail(UploadFailed, QStringLiteral("HTTP %1: %2").arg(status).arg(reply->errorString()));
+        return;
+    }
+    switch (_phase) {
+    case Phase::Start: started(answer); break;
+    case Phase::Transfer: transferred(answer); break;
+    case Phase::Finish: finished(answer); break;
+    case Phase::Ended: break;
+    }
+}
+
+void FacebookUploadSession::started(const QJsonObject& answer)
+{
+    _sessionId = answer.value(QLatin1String("upload_session_id")).toString();
+    {
+        const std::lock_guard<std::mutex> lock(_shared->mutex);
+        _shared->videoId = answer.value(QLatin1String("video_id")).toString().toStdString();
+    }
+    if (_sessionId.isEmpty()) {
+        fail(UploadFailed, QStringLiteral("the server opened no upload session"));
+        return;
+    }
+    _phase = Phase::Transfer;
+    transferred(answer);
+}
+
+void FacebookUploadSession::transferred(const QJsonObject& answer)
+{
+    if (!takeOffsets(answer))
+        return;
+    report(UploadProgress, double(_start));
+    if (_start < _end) {
+        sendChunk();
+        return;
+    }
+    _file.close();
+    _phase = Phase::Finish;
+    post({{QStringLiteral("upload_phase"), QStringLiteral("finish")},
+          {QStringLiteral("upload_session_id"), _sessionId},
+          {QStringLiteral("title"), _job.title},
+          {QStringLiteral("description"), _job.description}});
+}
+
+bool FacebookUploadSession::takeOffsets(const QJsonObject& answer)
+{
+    const qint64 start = offsetOf(answer.value(QLatin1String("start_offset")));
+    const qint64 end = offsetOf(answer.value(QLatin1String("end_offset")));
+    const bool done = start == _total && end == _total;
+    if (start < 0 || end < start || end > _total || start <= _start || (start == end && !done)
+        || end - start > kLargestChunk) {
+        fail(UploadFailed, QStringLiteral("the server asked for %1 to %2 of %3 bytes after %4")
+                               .arg(start).arg(end).arg(_total).arg(_start));
+        return false;
+    }
+    _start = start;
+    _end = end;
+    return true;
+}
+
+void FacebookUploadSession::finished(const QJsonObject& answer)
+{
+    if (!answer.value(QLatin1String("success")).toBool()) {
+        fail(UploadFailed, QStringLiteral("the server did not publish the video"));
+        return;
+    }
+    _phase = Phase::Ended;
+    report(UploadFinished, double(_total));
+}
+
+void FacebookUploadSession::report(int32_t status, double done)
+{
+    const std::lock_guard<std::mutex> lock(_shared->mutex);
+    if (_shared->cancelled || !_shared->callback)
+        return;
+    CallBackArgs args{UploadReportKind, status, done, double(_total)};
+    _shared->callback(_shared->context, &args);
+}
+
+void FacebookUploadSession::fail(int32_t status, const QString& why)
+{
+    qCInfo(lcFacebookUpload) << "upload failed:" << why;
+    _phase = Phase::Ended;
+    _file.close();
+    report(status, 0);
+}
+
+}  // namespace sharing

@@ -1,0 +1,150 @@
+#include "sharing/FacebookViewController.h"
+
+#include "platform/Bundle.h"
+#include "sharing/KZWebView.h"
+#include "sharing/ShareViewController.h"
+#include "sharing/TextByteLimit.h"
+#include "sharing/UploadMediaParameter.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+
+namespace {
+
+constexpr int kCaptionWidth = 110;
+constexpr int kFieldX = 130;
+constexpr int kFieldWidth = 470;
+// The sign-in page has settled a moment after it has loaded.
+constexpr int kScrollDelayMs = 100;
+
+QString localized(const char* key, const char* fallback)
+{
+    return platform::LocalizedString(QLatin1String(key), QString::fromUtf8(fallback));
+}
+
+// Each tip text is its own key.
+QString localizedText(const char* text)
+{
+    return localized(text, text);
+}
+
+QLabel* caption(QWidget* parent, const QString& text, int y)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(10, y, kCaptionWidth, 24);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+bool isBlank(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' ' || c == u'\t'; });
+}
+
+}  // namespace
+
+FacebookViewController::FacebookViewController(const sharing::OAuthEndpoints& endpoints, QWidget* parent)
+    : QWidget(parent)
+    , _authorization(std::make_unique<sharing::ShareAuthorization>(sharing::SignInParameters::facebook(), endpoints))
+    , _lblFacebookSignStatus(new QLabel(this))
+    , _btnSignIn(new QPushButton(this))
+    , _edtFacebookTitle(new QLineEdit(this))
+    , _edtFacebookDescription(new QPlainTextEdit(this))
+    , _slideQuality(new QSlider(Qt::Horizontal, this))
+{
+    setObjectName(QStringLiteral("FacebookView"));
+    setFixedSize(kPageWidth, kPageHeight);
+    _authorization->setSheetMaker([] { return &ShareViewController::sharedShareViewController(); });
+    _authorization->setDisplayRefresher([this] { flushAuthorStatus(); });
+    _authorization->setPageLoadedHandler(
+        [this] { QTimer::singleShot(kScrollDelayMs, this, &FacebookViewController::webViewDidFinishLoadForFrame); });
+    buildControls();
+    flushAuthorStatus();
+}
+
+FacebookViewController::~FacebookViewController() = default;
+
+void FacebookViewController::buildControls()
+{
+    _lblFacebookSignStatus->setGeometry(kFieldX, 10, kFieldWidth, 36);
+    _lblFacebookSignStatus->setWordWrap(true);
+    _btnSignIn->setGeometry(kFieldX, 54, 100, 26);
+    connect(_btnSignIn, &QPushButton::clicked, this, &FacebookViewController::authodFacebook);
+
+    caption(this, localized("Title:", "Title"), 92);
+    _edtFacebookTitle->setGeometry(kFieldX, 92, kFieldWidth, 26);
+    connect(_edtFacebookTitle, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const QString limited = sharing::textWithinByteLimit(text, kTitleLimit);
+        if (limited != text)
+            _edtFacebookTitle->setText(limited);
+    });
+    caption(this, localized("Description:", "Description"), 130);
+    _edtFacebookDescription->setGeometry(kFieldX, 130, kFieldWidth, 200);
+    connect(_edtFacebookDescription, &QPlainTextEdit::textChanged, this, &FacebookViewController::limitDescription);
+
+    caption(this, localized("Quality:", "Quality:"), 348);
+    _slideQuality->setGeometry(kFieldX, 350, 200, 22);
+    _slideQuality->setRange(0, 2);
+    _slideQuality->setPageStep(1);
+    _slideQuality->setTickPosition(QSlider::TicksBelow);
+    _slideQuality->setValue(1);
+}
+
+void FacebookViewController::limitDescription()
+{
+    const QString text = _edtFacebookDescription->toPlainText();
+    const QString limited = sharing::textWithinByteLimit(text, kDescriptionLimit);
+    if (limited == text)
+        return;
+    _edtFacebookDescription->setPlainText(limited);
+    _edtFacebookDescription->moveCursor(QTextCursor::End);
+}
+
+void FacebookViewController::enablePage(bool enable)
+{
+    _edtFacebookTitle->setEnabled(enable);
+    _edtFacebookDescription->setEnabled(enable);
+    _lblFacebookSignStatus->setVisible(!enable);
+}
+
+MediaParameter FacebookViewController::getEncodeParam() const
+{
+    return sharing::uploadMediaParameter(_slideQuality->value());
+}
+
+QVariantMap FacebookViewController::getUploadParam() const
+{
+    const QString title = _edtFacebookTitle->text();
+    return {{QStringLiteral("UploadVideoTitleKey"), isBlank(title) ? QStringLiteral("My Video") : title},
+            {QStringLiteral("UploadVideoDescriptionKey"), _edtFacebookDescription->toPlainText()}};
+}
+
+void FacebookViewController::authodFacebook()
+{
+    _authorization->authorButtonClicked(window());
+}
+
+void FacebookViewController::flushAuthorStatus()
+{
+    if (isAuthorized()) {
+        _btnSignIn->setText(localized("AuthBtnTitle_Authed", "Sign out"));
+        _lblFacebookSignStatus->setText(localizedText("Your movie will be properly formated and publish to Facebook directly"));
+    } else {
+        _btnSignIn->setText(localized("AuthBtnTitle_NotAuth", "Sign in"));
+        _lblFacebookSignStatus->setText(localizedText(
+            "You have canceled sign in, please make sure you can access your Facebook account before uploading your movie"));
+    }
+}
+
+void FacebookViewController::webViewDidFinishLoadForFrame()
+{
+    KZWebView* view = ShareViewController::sharedShareViewController().authorWebView();
+    if (!view || !view->page())
+        return;
+    view->page()->runJavaScript(QStringLiteral(
+        "window.scrollTo(Math.max(0, (document.documentElement.scrollWidth - window.innerWidth) / 3), window.scrollY);"));
+}

@@ -1,0 +1,207 @@
+#include "sharing/FacebookControl.h"
+#include "sharing/FacebookControlDelegate.h"
+#include "support/FacebookUploadServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <thread>
+
+using namespace sharing;
+using testsupport::FacebookUploadServer;
+
+namespace {
+
+class RecordingFacebookDelegate : public FacebookControlDelegate {
+public:
+    QStringList calls;
+    QList<int> progress;
+    bool offMainThread = false;
+
+    void upLoadFacebookProcess(int percent) override
+    {
+        note();
+        progress << percent;
+    }
+    void uploadFacebookSuccess() override { end(QStringLiteral("success")); }
+    void uploadFacebookFailed() override { end(QStringLiteral("failed")); }
+    void uploadFacebookAccessTokenExpired() override { end(QStringLiteral("expired")); }
+
+private:
+    void note() { offMainThread |= QThread::currentThread() != QCoreApplication::instance()->thread(); }
+    void end(const QString& call)
+    {
+        note();
+        calls << call;
+    }
+};
+
+class FacebookControlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        _control = std::make_unique<FacebookControl>(FacebookControl::Endpoints{QUrl(_service.uploadUrl())});
+        _control->setDelegate(&_delegate);
+        _control->setAccessToken(QStringLiteral("fb-access-1"));
+        _control->setTitle(QStringLiteral("Summer & sea"));
+        _control->setDescription(QStringLiteral("Boats, sun + a dog = 100%"));
+    }
+
+    QString makeFile(qint64 size)
+    {
+        _bytes.resize(size);
+        for (qint64 i = 0; i < size; ++i)
+            _bytes[i] = char(QRandomGenerator::global()->generate());
+        const QString path = _dir.filePath(QStringLiteral("movie.mp4"));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(_bytes);
+        return path;
+    }
+    // Waits for the end of the upload, then a little more for anything that should not come.
+    void waitForTheEnd()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!_delegate.calls.isEmpty(), 10000);
+        QTest::qWait(100);
+    }
+    // Runs the callback as the uploader's thread would.
+    void callBack(int32_t kind, int32_t status, double done = 0, double total = 0)
+    {
+        CallBackArgs args{kind, status, done, total};
+        std::thread([&] { FacebookControl::uploadCallBack(_control.get(), &args); }).join();
+    }
+
+    QTemporaryDir _dir;
+    QByteArray _bytes;
+    FacebookUploadServer _service;
+    RecordingFacebookDelegate _delegate;
+    std::unique_ptr<FacebookControl> _control;
+};
+
+TEST_F(FacebookControlTest, TheBytesArriveUnchangedInTheRangesTheServerAsksFor)
+{
+    _control->upLoadVideo(makeFile(300 * 1024 + 7));
+    waitForTheEnd();
+    EXPECT_EQ(_delegate.calls, QStringList{"success"});
+    EXPECT_EQ(_control->resourceID(), QStringLiteral("fbvid123"));
+    EXPECT_TRUE(_service.received == _bytes);
+    EXPECT_EQ(_service.phases, QStringList({"start", "transfer", "transfer", "transfer", "transfer", "transfer", "finish"}));
+    EXPECT_EQ(_service.title, QStringLiteral("Summer & sea"));
+    EXPECT_EQ(_service.description, QStringLiteral("Boats, sun + a dog = 100%"));
+    EXPECT_TRUE(_service.faults.isEmpty()) << _service.faults.join(u'\n').toStdString();
+    ASSERT_FALSE(_delegate.progress.isEmpty());
+    EXPECT_TRUE(std::is_sorted(_delegate.progress.begin(), _delegate.progress.end()));
+    EXPECT_EQ(_delegate.progress.last(), 100);
+    EXPECT_FALSE(_delegate.offMainThread);
+}
+
+TEST_F(FacebookControlTest, ARefusedTokenEndsTheUploadAsExpired)
+{
+    _service.refuseTokenAtTransfer = 2;
+    _control->upLoadVideo(makeFile(200 * 1024));
+    waitForTheEnd();
+    EXPECT_EQ(_delegate.calls, QStringList{"expired"});
+    EXPECT_EQ(_service.phases.count(QStringLiteral("transfer")), 2);
+
+    _delegate.calls.clear();
+    _control->setAccessToken(QStringLiteral("someone else's"));
+    _control->upLoadVideo(makeFile(10));
+    waitForTheEnd();
+    EXPECT_EQ(_delegate.calls, QStringList{"expired"});
+}
+
+TEST_F(FacebookControlTest, NothingIsReportedAfterStopUpload)
+{
+    // The server's answer to the finish comes after the stop.
+    _service.beforeFinish = [this] { _control->stopUpload(); };
+    _control->upLoadVideo(makeFile(100 * 1024));
+    QTRY_VERIFY_WITH_TIMEOUT(_service.phases.contains(QStringLiteral("finish")), 10000);
+    const qsizetype reports = _delegate.progress.size();
+    QTest::qWait(300);
+    EXPECT_TRUE(_delegate.calls.isEmpty());
+    EXPECT_EQ(_delegate.progress.size(), reports);
+    EXPECT_TRUE(_control->stopSendUploadProcess());
+
+    // A report already on its way to the main thread is dropped too, and a later upload
+    // reports again.
+    _service.beforeFinish = nullptr;
+    _service.received.clear();
+    _control->upLoadVideo(makeFile(10));
+    waitForTheEnd();
+    EXPECT_EQ(_delegate.calls, QStringList{"success"});
+    _delegate.calls.clear();
+    callBack(UploadReportKind, UploadFinished);
+    _control->stopUpload();
+    QTest::qWait(100);
+    EXPECT_TRUE(_delegate.calls.isEmpty());
+}
+
+TEST_F(FacebookControlTest, BadAnswersAndFilesFailOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void(FacebookUploadServer&)> set;
+        QString path;
+    };
+    const QString missing = _dir.filePath(QStringLiteral("gone.mp4"));
+    const Case cases[] = {
+        {"server error", [](FacebookUploadServer& s) { s.failTransfersWith = 500; }, {}},
+        {"offset backwards", [](FacebookUploadServer& s) { s.nextRange = [](qint64 a, qint64 b) { return qMakePair(a > 100000 ? a - 100000 : a, b); }; }, {}},
+        {"negative offset", [](FacebookUploadServer& s) { s.nextRange = [](qint64 a, qint64 b) { return qMakePair(a - 100000, b); }; }, {}},
+        {"same offset again", [](FacebookUploadServer& s) { s.nextRange = [](qint64, qint64 b) { return qMakePair(qint64(0), b); }; }, {}},
+        {"past the file", [](FacebookUploadServer& s) { s.nextRange = [](qint64 a, qint64 b) { return qMakePair(a, b + 1000000); }; }, {}},
+        {"empty range inside", [](FacebookUploadServer& s) { s.nextRange = [](qint64 a, qint64) { return qMakePair(a, a); }; }, {}},
+        {"no video id", [](FacebookUploadServer& s) { s.videoId.clear(); }, {}},
+        {"not published", [](FacebookUploadServer& s) { s.publish = false; }, {}},
+        {"file removed", [](FacebookUploadServer&) {}, missing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FacebookUploadServer service;
+        c.set(service);
+        FacebookControl control(FacebookControl::Endpoints{QUrl(service.uploadUrl())});
+        RecordingFacebookDelegate delegate;
+        control.setDelegate(&delegate);
+        control.setAccessToken(QStringLiteral("fb-access-1"));
+        control.upLoadVideo(c.path.isEmpty() ? makeFile(150 * 1024) : c.path);
+        QTRY_VERIFY_WITH_TIMEOUT(!delegate.calls.isEmpty(), 10000);
+        QTest::qWait(100);
+        EXPECT_EQ(delegate.calls, QStringList{"failed"});
+        EXPECT_LE(service.phases.size(), 5);
+    }
+}
+
+TEST_F(FacebookControlTest, AnAddressThatIsNotSafeGetsNoToken)
+{
+    FacebookControl control(FacebookControl::Endpoints{QUrl(QStringLiteral("http://example.org/videos"))});
+    control.setDelegate(&_delegate);
+    control.setAccessToken(QStringLiteral("fb-access-1"));
+    control.upLoadVideo(makeFile(10));
+    waitForTheEnd();
+    EXPECT_EQ(_delegate.calls, QStringList{"failed"});
+}
+
+TEST_F(FacebookControlTest, ProgressIsTheWholePercentOfTheTotal)
+{
+    EXPECT_EQ(FacebookControl::percentOf(5, 0), -1);
+    EXPECT_EQ(FacebookControl::percentOf(50, 200), 25);
+    EXPECT_EQ(FacebookControl::percentOf(1, 3), 33);
+
+    callBack(UploadReportKind, UploadProgress, 5, 0);
+    callBack(2, UploadFinished);
+    // Reports that pile up before the main thread gets to them arrive as the latest one.
+    callBack(UploadReportKind, UploadProgress, 1, 3);
+    callBack(UploadReportKind, UploadProgress, 50, 200);
+    QCoreApplication::processEvents();
+    QTest::qWait(50);
+    EXPECT_EQ(_delegate.progress, QList<int>{25});
+    EXPECT_TRUE(_delegate.calls.isEmpty());
+}
+
+}  // namespace
