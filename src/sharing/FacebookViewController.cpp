@@ -13,6 +13,8 @@
 #include <QSlider>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kCaptionWidth = 110;
