@@ -3,9 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-// The list of files the export has made (a property-list array of paths), which the media
-// browser shows as the user's outputs. It lives at the path of the preference
-// OutputPlistFilePathKey.
+// A list of files the editor has made (a property-list array of paths), which the media browser
+// shows: the export's outputs at the path of the preference OutputPlistFilePathKey, the camera's
+// recordings at RecordedVideoPlistFilePathKey.
 class ConvertedFilesList {
 public:
     ConvertedFilesList() = delete;

@@ -1,5 +1,6 @@
 #include "shell/MainWndController.h"
 
+#include "export/ConvertedFilesList.h"
 #include "library/EffectResourceViewDateSource.h"
 #include "library/IntroResourceViewDateSource.h"
 #include "library/MediaResourceViewDateSource.h"
@@ -1262,6 +1263,7 @@ void MainWndController::waitPlayerChangeMediaStreams()
 
 void MainWndController::finishRecordingVideoToOutputFile(const QString& path)
 {
+    ConvertedFilesList::add(g_dicPreferences.value(RecordedVideoPlistFilePathKey).toString(), path);
     _mediaResourceDataSource->setRecordResourceFile(path);
     timeline().setDelegate(this);
     timeline().addFilesToFileResourceManager({path});

@@ -6,9 +6,11 @@
 #include "MainWindowFixture.h"
 #include "MediaFixtures.h"
 
+#include "export/ConvertedFilesList.h"
 #include "model/clips/AudioClip.h"
 #include "model/clips/VideoClip.h"
 #include "model/core/GlobalData.h"
+#include "model/core/GlobalKeys.h"
 #include "model/project/CommonTrack.h"
 #include "library/MediaResourceViewDateSource.h"
 #include "library/VEResourceBrowserView.h"
@@ -24,6 +26,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -471,6 +474,9 @@ TEST_F(RecorderHostingTest, ACameraRecordingJoinsTheMediaListAndIsShownSelected)
 {
     editors.install(controller(), {EditorWindows::VideoRecorder});
     const QString movie = enginetest::mediaFile(enginetest::Media::Movie);
+    QTemporaryDir lists;
+    const QString recordings = lists.filePath(QStringLiteral("MediaBrowser/RecordedVideo.plist"));
+    g_dicPreferences.insert(RecordedVideoPlistFilePathKey, recordings);
     editors.whileModal = [&] { controller().finishRecordingVideoToOutputFile(movie); };
     QTest::mouseClick(window().videoRecordButton(), Qt::LeftButton);
     ASSERT_EQ(editors.opened.size(), 1);
@@ -484,6 +490,7 @@ TEST_F(RecorderHostingTest, ACameraRecordingJoinsTheMediaListAndIsShownSelected)
         return controller().playerViewController()->currentPlayResourceType() == 0;
     }));
     EXPECT_EQ(timeline().delegate(), nullptr);
+    EXPECT_EQ(ConvertedFilesList::read(recordings), QStringList{movie});
 }
 
 }  // namespace
