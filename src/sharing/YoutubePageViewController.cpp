@@ -164,7 +164,7 @@ void YoutubePageViewController::enablePage(bool enable)
                                                              _edtVideoDescription, _edtVideoTags, _popCategory,
                                                              _chkMakePersonal, _chkSendTwitterMsg, _chkSendFacebookMsg})
         control->setEnabled(enable);
-    _lblVerifyingInternetConnectionTip->setVisible(enable);
+    _lblVerifyingInternetConnectionTip->setVisible(!enable);
     refreshRemoveButton();
 }
 

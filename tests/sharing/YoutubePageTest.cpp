@@ -153,17 +153,17 @@ TEST_F(YoutubePageTest, CategoriesKeepTheSelectionAndGateTheStart)
     EXPECT_FALSE(_page->isCanStartExport());
 }
 
-TEST_F(YoutubePageTest, APageDisabledWhileTheSheetIsUpHidesItsTip)
+TEST_F(YoutubePageTest, ADisabledPageShowsItsTipAndAnEnabledOneHidesIt)
 {
     _page->show();
     _page->enablePage(false);
     for (QWidget* control : std::initializer_list<QWidget*>{_page->signInButton(), _page->accountBox(), _page->titleField(),
                                                              _page->categoryPopUp(), _page->privateCheckBox()})
         EXPECT_FALSE(control->isEnabled());
-    EXPECT_FALSE(_page->signInTip()->isVisible());
+    EXPECT_TRUE(_page->signInTip()->isVisible());
     _page->enablePage(true);
     EXPECT_TRUE(_page->titleField()->isEnabled());
-    EXPECT_TRUE(_page->signInTip()->isVisible());
+    EXPECT_FALSE(_page->signInTip()->isVisible());
 }
 
 }  // namespace
