@@ -10,6 +10,8 @@
 #include "pip_title/ATPopupWindow.h"
 #include "pip_title/ColorWell.h"
 #include "pip_title/PIPEditView.h"
+#include "pip_title/PIPMaskPage.h"
+#include "pip_title/PIPResourceGrid.h"
 #include "platform/Bundle.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UsageStatistics.h"
@@ -27,7 +29,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QScrollArea>
-#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -50,10 +51,6 @@ constexpr int kButtonHeight = 25;
 constexpr QSize kWindowSize(854, 455);
 constexpr int kHelpButtonSize = 20;
 constexpr QSize kHelpBalloonSize(260, 95);
-
-// The motion grid.
-constexpr QSizeF kMotionItemSize(100, 90);
-constexpr QSizeF kMotionItemSpacing(2, 20);
 
 constexpr double kFirstFrame = 0.000001;
 constexpr int kPreviewVolume = 50;
@@ -149,7 +146,8 @@ void PIPWndController::buildWindow()
     _tabView = new KZTabView(this);
     _tabView->setGeometry(kTabViewLeft, kPreviewFrame.y(), kTabViewWidth, kTabViewHeight);
     _motionScrollView = static_cast<QScrollArea*>(buildMotionPage());
-    _maskScrollerView = emptyPage();
+    _maskPage = new PIPMaskPage(this, kTabViewWidth);
+    connect(_maskPage, &PIPMaskPage::maskChanged, this, [this] { _pipPlayer->update(); });
     _effectScrollView = emptyPage();
     _helpBtn = skinnedButton(_effectScrollView, QStringLiteral("pip_helpInfo"), QStringLiteral("pip_helpInfo"));
     _helpBtn->setGeometry(kTabViewWidth - 12 - kHelpButtonSize, 10, kHelpButtonSize, kHelpButtonSize);
@@ -212,22 +210,10 @@ void PIPWndController::buildTransport()
 QWidget* PIPWndController::buildMotionPage()
 {
     auto* area = new QScrollArea;
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    area->setAutoFillBackground(true);
-    QPalette colours = area->palette();
-    colours.setColor(QPalette::Window, QColor(65, 65, 65));
-    area->setPalette(colours);
-    area->setStyleSheet(QStringLiteral("QScrollArea > QWidget > QWidget { background: transparent; }"));
     _motionView = new ResourceListView;
-    _motionView->setItemSize(kMotionItemSize);
-    _motionView->setInterSize(kMotionItemSpacing);
     _motionView->setDataSource(this);
     _motionView->setDelegate(this);
-    // The grid lays its columns out for its width when it loads: the page less a scroll bar.
-    _motionView->resize(kTabViewWidth - 1 - area->verticalScrollBar()->sizeHint().width(), 0);
-    area->setWidget(_motionView);
+    placeResourceGrid(area, _motionView, kTabViewWidth);
     return area;
 }
 
@@ -286,7 +272,7 @@ QWidget* PIPWndController::pageView(int index) const
 {
     switch (index) {
     case MotionPage: return _motionScrollView;
-    case MaskPage: return _maskScrollerView;
+    case MaskPage: return _maskPage;
     case GreenScreenPage: return _effectScrollView;
     default: return nullptr;
     }
@@ -312,6 +298,7 @@ void PIPWndController::editPIP(const std::shared_ptr<CommonClip>& clip)
     _pipPlayer->stopToFirstFrame();
     updateDrawPIPPostion();
     setSelectMotionIndex();
+    _maskPage->setClip(_pipClip);
     updatePlayerButtonState();
     updateInterface();
 }
@@ -442,6 +429,7 @@ void PIPWndController::tabViewDidChangeOldIndex(KZTabView*, int, int newIndex)
         _pipEditView->setIsAbsorbColor(false);
         _pipEditView->setDragRect(rect);
     }
+    _maskPage->pageChanged(newIndex == MaskPage);
 }
 
 int PIPWndController::numberOfItemsInResourceListView(ResourceListView* list)
@@ -512,6 +500,8 @@ void PIPWndController::resetValue()
 {
     if (!_pipClip)
         return;
+    _maskPage->resetMaskPanelParameter();
+    _maskPage->hidePanel();
     if (!_motionSourceArr.isEmpty()) {
         _pipClip->setMotionResource(_motionSourceArr.first());
         _motionView->refreshAndSelectNewIndex(0);
@@ -708,6 +698,7 @@ void PIPWndController::finish()
     platform::NotificationCenter::defaultCenter().removeObserver(std::exchange(_stopObserver, 0));
     _sliderDrag.cancel();
     _pipPlayer->releasePlayer();
+    _maskPage->hidePanel();
     delete _popupWindow;
     ColorWell::closeSharedPanel();
     done(QDialog::Accepted);

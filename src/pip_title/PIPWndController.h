@@ -25,6 +25,7 @@ class KZTabView;
 class MyPlayer;
 class PIPClip;
 class PIPEditView;
+class PIPMaskPage;
 class PIPPlayerProgressView;
 class PlayControlBarBackgroundView;
 class PlayerBackgroundView;
@@ -35,11 +36,11 @@ class ResourceListView;
 // The modal "PiP Inspector": edits one picture-in-picture clip of the timeline. A player of
 // its own plays the timeline without sound over the clip's span, with the edit overlay
 // (PIPEditView) on it through which the picture is moved and resized; the "Motion" page
-// gives the clip a motion preset; the rotate and flip buttons turn it; the "Mask" and
-// "Green Screen" pages are the mask and key editors' place. Every change goes to the clip at
-// once through its undoable setters and shows in the preview; the whole visit is one undo
-// group, opened by editPIP and closed when the window closes (OK or the close box; there is
-// no Cancel). Closing counts each usage key touched once under "pip_edit".
+// gives the clip a motion preset; the rotate and flip buttons turn it; the "Mask" page
+// (PIPMaskPage) gives it a mask, placed in a floating panel; the "Green Screen" page is the
+// key editor's place. Every change goes to the clip at once through its undoable setters
+// and shows in the preview; the whole visit is one undo group, opened by editPIP and closed
+// when the window closes (OK or the close box; there is no Cancel). Closing counts each usage key touched once under "pip_edit".
 //
 // Geometry between the clip and the overlay: the overlay's rectangle (y upwards) over the
 // preview host of W by H points and the clip's placement (centre and size as fractions of
@@ -101,6 +102,7 @@ public:
     PIPPlayerProgressView* progressBar() const { return _playViewProcess; }
     KZTabView* tabView() const { return _tabView; }
     ResourceListView* motionView() const { return _motionView; }
+    PIPMaskPage* maskPage() const { return _maskPage; }
     QWidget* pageView(int index) const;
     ImageButton* playButton() const { return _playBtn; }
     ImageButton* stopButton() const { return _stopBtn; }
@@ -188,7 +190,7 @@ private:
     KZTabView* _tabView = nullptr;
     QScrollArea* _motionScrollView = nullptr;
     ResourceListView* _motionView = nullptr;
-    QWidget* _maskScrollerView = nullptr;
+    PIPMaskPage* _maskPage = nullptr;
     QWidget* _effectScrollView = nullptr;
     QLabel* _helpInfoLabel = nullptr;
     QPointer<ATPopupWindow> _popupWindow;

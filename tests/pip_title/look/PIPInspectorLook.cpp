@@ -1,20 +1,63 @@
 // Pictures of the picture-in-picture inspector's window for a person to look at (not a test):
 // its three pages and the help balloon, in a 16:9 and a 4:3 project (an empty timeline, so
-// the preview stays dark).
+// the preview stays dark), and the Mask page with its floating panel for a clip over stand-in
+// media whose mask is not the first.
 //
 //   pip_inspector_look [FOLDER]    writes FOLDER/pip-inspector-*.png
 //
 // Run it on a display: scripts/screenshots.sh FOLDER pip_inspector_look
 
+#include "EngineTestSupport.h"
 #include "LookProject.h"
 
+#include "engine/interfaces/INLEService.h"
+#include "library/ResourceListView.h"
+#include "model/clips/PIPClip.h"
 #include "model/project/CommonTimeline.h"
+#include "model/project/CommonTrack.h"
+#include "pip_title/PIPMaskPage.h"
 #include "pip_title/PIPWndController.h"
 #include "support/LookCamera.h"
 #include "toolkit/ImageButton.h"
 
 #include <QApplication>
 #include <QTest>
+
+namespace {
+
+std::shared_ptr<PIPClip> pipClip()
+{
+    CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
+    ComPtr<IClip> engineClip;
+    timeline.service()->CreateClip(
+        {NLE_CLIP_PIP_VIDEO, enginetest::makeResource(NLE_RESOURCE_VIDEO, QStringLiteral("/media/pip.mov"), 4000).get()},
+        engineClip.put());
+    auto clip = PIPClip::clipWithPointer(engineClip.get());
+    clip->setClipType(ClipTypePIPVideo);
+    timeline.CommonTrackByType(TrackTypePIP, 0)->addClip(clip, 0);
+    return clip;
+}
+
+// The Mask page after a click on its fourth mask, the panel placing it off-centre.
+void photographMaskPanel(testsupport::LookCamera& camera)
+{
+    CommonTimeline::defaultCommonTimeline().setCurProjectType(0);
+    const std::shared_ptr<PIPClip> clip = pipClip();
+    PIPWndController window;
+    window.editPIP(clip);
+    window.move(40, 40);
+    window.show();
+    window.setTabViewDisplayIndex(PIPWndController::MaskPage);
+    ResourceListView* grid = window.maskPage()->maskView();
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->rectOfIndex(3).center().toPoint());
+    PIPMaskPanel* panel = window.maskPage()->maskPanel();
+    panel->setPlacement({{0, 0}, 0.4f, 0.45f, 0.6f, 0.7f});
+    camera.photograph(QStringLiteral("pip-inspector-16x9-mask-panel"), 500,
+                      window.frameGeometry().united(panel->frameGeometry()));
+    window.ok();
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -40,5 +83,6 @@ int main(int argc, char** argv)
         camera.photograph(prefix + QStringLiteral("help"), 100, area.adjusted(0, -120, 0, 0));
         window.ok();
     }
+    photographMaskPanel(camera);
     return camera.exitCode();
 }
