@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 
 class QWidget;
 
@@ -22,6 +23,8 @@ public:
     virtual bool isAuthorized() const { return false; }
     virtual void signIn() {}
     virtual void enablePage(bool enable) { (void)enable; }
+    // Web pages: the upload's request entries (UploadVideoTitleKey and the service's own).
+    virtual QVariantMap getUploadParam() const { return {}; }
     // Disc page: listen for disc changes, and read the disc status again.
     virtual void setListenDeviceMediaStatusNotification(bool listen) { (void)listen; }
     virtual void deviceMediaStatusChanged() {}

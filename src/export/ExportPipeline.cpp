@@ -230,7 +230,7 @@ void ExportPipeline::preprocessExport()
     _request.insert(ExportMakeISOTaskProportionKey, shares.makeISO);
     _request.insert(ExportCopyISOTaskProportionKey, shares.copyISO);
     _request.insert(ExportBurnDVDTaskProportionKey, shares.burnDVD);
-    if (!checkUploadLimits()) {
+    if (!checkUploadLimits() || (type == ExportTypeYouTube && !_host.verifyYoutubeIsAuthorized())) {
         exportFinished();
         return;
     }
@@ -367,7 +367,7 @@ void ExportPipeline::convertProgress(const platform::Notification& notification)
         return;
     const double start = _request.value(ExportTaskStartProgressKey).toDouble();
     const double share = _request.value(ExportConvertTaskProportionKey).toDouble();
-    _progressWindow->setProgress(start + notification.userInfo.value(ConverterProcessKey).toDouble() * share / 100.0);
+    _progressWindow->setProgress(taskProgress(start, share, notification.userInfo.value(ConverterProcessKey).toDouble()));
 }
 
 void ExportPipeline::convertDidEnd(const platform::Notification& notification)
@@ -426,13 +426,14 @@ void ExportPipeline::pauseTask(ExportProgressWndController* sender)
 {
     (void)sender;
     qInfo() << "pause task";
-    if (_taskType != TaskConverting || !_converterControl)
-        return;
-    if (_progressWindow->taskPaused())
-        _converterControl->Resume();
+    const bool paused = _progressWindow->taskPaused();
+    if (_taskType == TaskUploading)
+        _host.pauseUpload(!paused);
+    else if (_taskType == TaskConverting && _converterControl)
+        paused ? _converterControl->Resume() : _converterControl->Pause();
     else
-        _converterControl->Pause();
-    _progressWindow->setTaskPaused(!_progressWindow->taskPaused());
+        return;
+    _progressWindow->setTaskPaused(!paused);
 }
 
 void ExportPipeline::cancelTask(ExportProgressWndController* sender)
@@ -477,6 +478,13 @@ void ExportPipeline::handleDeferred()
 
 void ExportPipeline::cancelTaskInBackground(quint32 task)
 {
+    if (task == TaskUploading) {
+        // Stopping an upload only aborts its request: nothing to wait for.
+        qInfo() << "Cancel Upload";
+        _host.stopUpload();
+        exportFinished();
+        return;
+    }
     if (task != TaskConverting || !_converterControl) {
         exportFinished();
         return;

@@ -24,7 +24,8 @@ struct MediaParameter;
 // the progress window, and the end with its after-task action. The display is kept awake
 // meanwhile. A confirmed cancel stops the converter on a thread of its own; the export ends
 // once the stop has finished (the partial file deleted, nothing listed), and no export starts
-// meanwhile. Main thread only.
+// meanwhile. An upload after the conversion is the host's upload steps' (paused, resumed and
+// stopped through the host); a cancelled upload ends the export at once. Main thread only.
 class ExportPipeline : public QObject, public ExportProgressDelegate {
     Q_OBJECT
 public:
@@ -61,6 +62,8 @@ public:
     // Idle: no export runs or is stopping.
     bool isExportFinished() const { return _exportFinished && !_stopping; }
     bool isExportTaskFailed() const { return _exportTaskFailed; }
+    // A step after the conversion failed (the export is not counted as a success).
+    void setExportTaskFailed() { _exportTaskFailed = true; }
     // A cancelled export's stop is still running.
     bool isStopping() const { return _stopping; }
     // The request the current (or last) export built.

@@ -33,6 +33,9 @@ public:
     virtual bool isCanExport() const { return true; }
     // The upload page's request entries (UploadVideoTitleKey and the service's own).
     virtual QVariantMap getUploadParam() const { return {}; }
+    // Before a YouTube export's conversion: whether the page is signed in (the user is told
+    // when it is not, and the export ends).
+    virtual bool verifyYoutubeIsAuthorized() { return true; }
     // The folder the DVD steps work in (the conversion's output goes there).
     virtual QString dvdTemporaryFolder() const { return {}; }
 
@@ -47,4 +50,7 @@ public:
     // took over (and will end the export); false ends the export now.
     virtual bool uploadConvertedFile(const QString& path) { (void)path; return false; }
     virtual bool startDVDSteps(const QVariantMap& request) { (void)request; return false; }
+    // The running upload paused or resumed, or stopped for a confirmed cancel.
+    virtual void pauseUpload(bool paused) { (void)paused; }
+    virtual void stopUpload() {}
 };

@@ -83,6 +83,11 @@ bool isOverFacebookLimit(double seconds, double megabytes)
     return std::trunc(seconds) > 600 || megabytes > 100.0;
 }
 
+double taskProgress(double start, double share, double percent)
+{
+    return start + percent * share / 100.0;
+}
+
 int progressPercent(double value)
 {
     const double rounded = std::trunc(value + 0.5);

@@ -65,6 +65,10 @@ TaskShares dvdTaskShares(bool folder, bool media, bool iso, bool burn);
 bool isTooLongForYouTube(double seconds);
 bool isOverFacebookLimit(double seconds, double megabytes);
 
+// Where the bar stands `percent` of the way through a task that starts at `start` and covers
+// `share` of the bar.
+double taskProgress(double start, double share, double percent);
+
 // The whole percent a bar of `value` shows: rounded half up, at most 100.
 int progressPercent(double value);
 // "%d%%" of it.

@@ -1,14 +1,17 @@
 #include "export/ExportWndController.h"
 
+#include "dialogs/InfoAlertController.h"
 #include "export/AdvancedSettingWindow.h"
 #include "export/AdvancedSettingWndController.h"
 #include "export/ExportDVDSteps.h"
 #include "export/ExportDelegate.h"
 #include "export/ExportKeys.h"
+#include "export/ExportModalRunner.h"
 #include "export/ExportPage.h"
 #include "export/ExportPipeline.h"
 #include "export/ExportSizeCheck.h"
 #include "export/ExportTextButton.h"
+#include "export/ExportUploadSteps.h"
 #include "export/FormatPageViewController.h"
 #include "export/ProfileList.h"
 #include "export/SuspensionWindow.h"
@@ -541,6 +544,46 @@ QString ExportWndController::dvdTemporaryFolder() const
 bool ExportWndController::startDVDSteps(const QVariantMap& request)
 {
     return _dvdSteps && _dvdSteps->start(*_exportPipeline, request);
+}
+
+QVariantMap ExportWndController::getUploadParam() const
+{
+    const ExportPage* page = currentExportPage();
+    return page ? page->getUploadParam() : QVariantMap();
+}
+
+bool ExportWndController::verifyYoutubeIsAuthorized()
+{
+    if (_youtubePageCtl && _youtubePageCtl->isAuthorized())
+        return true;
+    verfyUserFailed();
+    return false;
+}
+
+void ExportWndController::verfyUserFailed()
+{
+    enablePage(true);
+    InfoAlertController alert(this);
+    alert.setAlertPanelMessage(localized("YoutubeUserNameInvalidMsg", "Please sign in to your YouTube account first."), {},
+                               {}, {}, localized("OK", "OK"), {}, {});
+    ExportModalRunner::current().runModal(alert);
+}
+
+bool ExportWndController::uploadConvertedFile(const QString& path)
+{
+    return _uploadSteps && _uploadSteps->start(*_exportPipeline, exportType(), path);
+}
+
+void ExportWndController::pauseUpload(bool paused)
+{
+    if (_uploadSteps)
+        _uploadSteps->pause(paused);
+}
+
+void ExportWndController::stopUpload()
+{
+    if (_uploadSteps)
+        _uploadSteps->stop();
 }
 
 void ExportWndController::exportDidStart()

@@ -19,6 +19,7 @@ struct MediaParameter;
 class AdvancedSettingWindow;
 class ExportDelegate;
 class ExportDVDSteps;
+class ExportUploadSteps;
 class ExportPage;
 class ExportPipeline;
 class FormatPageViewController;
@@ -70,6 +71,8 @@ public:
     void setDVDPage(ExportPage* page);
     // The DVD steps that follow a DVD export's conversion (not owned).
     void setDVDSteps(ExportDVDSteps* steps) { _dvdSteps = steps; }
+    // The upload steps that follow a YouTube or Facebook export's conversion (not owned).
+    void setUploadSteps(ExportUploadSteps* steps) { _uploadSteps = steps; }
 
     // Page switching; `sender` is the toolbar item when the user clicked it.
     void showFormatPage(QObject* sender = nullptr);
@@ -127,6 +130,14 @@ public:
     bool isCanExport() const override;
     QString dvdTemporaryFolder() const override;
     bool startDVDSteps(const QVariantMap& request) override;
+    QVariantMap getUploadParam() const override;
+    // A YouTube export needs the page signed in: otherwise the user is told
+    // ("YoutubeUserNameInvalidMsg") and the export ends before its conversion.
+    bool verifyYoutubeIsAuthorized() override;
+    void verfyUserFailed();
+    bool uploadConvertedFile(const QString& path) override;
+    void pauseUpload(bool paused) override;
+    void stopUpload() override;
     void exportDidStart() override;
     void exportDidFinish() override;
 
@@ -200,6 +211,7 @@ private:
     ExportPage* _facebookPageCtl = nullptr;
     ExportPage* _dvdPageCtl = nullptr;
     ExportDVDSteps* _dvdSteps = nullptr;
+    ExportUploadSteps* _uploadSteps = nullptr;
     FormatPageViewController* _devicesPageCtl;
     std::unique_ptr<AdvancedSettingWindow> _advancedSettingWndCtl;
     QPointer<QWidget> _exportProgressWndCtl;

@@ -153,8 +153,9 @@ void YouTubeControl::upLoadVideo(const QString& path)
     settings.retryDelayMs = _retryDelayMs;
     _upload = std::make_unique<ResumableUpload>(settings);
     connect(_upload.get(), &ResumableUpload::progress, this, [this](qint64 sent, qint64 total) {
-        if (_delegate && total > 0)
-            _delegate->upLoadProcess(int(double(sent) * 100.0 / double(total)));
+        const std::optional<int> percent = uploadPercent(sent, total);
+        if (_delegate && percent)
+            _delegate->upLoadProcess(*percent);
     });
     connect(_upload.get(), &ResumableUpload::finished, this, &YouTubeControl::uploadFinished);
     connect(_upload.get(), &ResumableUpload::failed, this, [this](int code, const QString& message) {
@@ -179,6 +180,13 @@ void YouTubeControl::uploadFinished(const QByteArray& reply)
         _delegate->upLoadFailed(200, QStringLiteral("the service gave no video id"));
     else
         _delegate->upLoadSuccess(watchLink(id));
+}
+
+std::optional<int> YouTubeControl::uploadPercent(qint64 sent, qint64 total)
+{
+    if (total <= 0)
+        return std::nullopt;
+    return int(double(sent) * 100.0 / double(total));
 }
 
 QString YouTubeControl::watchLink(const QString& videoId) const

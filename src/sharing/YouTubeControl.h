@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 class YouTubeControlDelegate;
 
@@ -66,6 +67,8 @@ public:
     // The assignable categories of a data API reply (label: the title, else the id).
     // 0: not a JSON object with items; 1: none assignable; -1: the lists are filled.
     static int readCategories(const QByteArray& reply, QStringList& labels, QStringList& terms);
+    // The whole percent of `sent` bytes of `total`, truncated; none without a total.
+    static std::optional<int> uploadPercent(qint64 sent, qint64 total);
     // The watch address of `videoId` by the format.
     QString watchLink(const QString& videoId) const;
 

@@ -208,6 +208,13 @@ void YoutubePageViewController::setYoutubeVideoCategory(const QStringList& label
         _delegate->freshCanStartExport();
 }
 
+void YoutubePageViewController::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (_btnRefreshCategory->isEnabled())
+        flushVideoCategory();
+}
+
 void YoutubePageViewController::categoryFetchEnded()
 {
     _btnRefreshCategory->setEnabled(true);

@@ -60,7 +60,7 @@ public:
     // "UploadVideoTagsKey" (trimmed; one character c becomes "c_Video Editor"),
     // "UploadMakePersonalKey", "UploadSendTwitterMessageKey", "UploadSendFacebookMessageKey",
     // "UploadVideoCategoryKey".
-    QVariantMap getUploadParam() const;
+    QVariantMap getUploadParam() const override;
     bool isVideoCategoryEmpty() const;
     // Fills the category pop-up (a missing label shows the term), keeping the selected title
     // when the new list has it, else selecting the first item.
@@ -92,6 +92,10 @@ public:
     QCheckBox* facebookCheckBox() const { return _chkSendFacebookMsg; }
     QSlider* qualitySlider() const { return _sliderQuality; }
     QLabel* signInTip() const { return _lblVerifyingInternetConnectionTip; }
+
+protected:
+    // A page shown with an empty category pop-up asks for the list.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildControls();

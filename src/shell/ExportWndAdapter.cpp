@@ -3,6 +3,9 @@
 #include "dvd/DVDExportSteps.h"
 #include "dvd/DVDPageViewController.h"
 #include "export/ExportWndController.h"
+#include "sharing/UploadExportSteps.h"
+#include "sharing/YouTubeControl.h"
+#include "sharing/YoutubePageViewController.h"
 #include "shell/ExportWndDelegate.h"
 
 #include <QAction>
@@ -23,12 +26,20 @@ ExportWndAdapter::ExportWndAdapter()
     dvdPage->hide();
     _controller->setDVDPage(dvdPage);
     _controller->setDVDSteps(_dvdSteps.get());
+
+    auto* youtubePage = new YoutubePageViewController(
+        sharing::OAuthEndpoints::fromSettings(sharing::SignInParameters::youtube().settingsPrefix), _controller.get());
+    youtubePage->hide();
+    _controller->setYoutubePage(youtubePage);
+    _uploadSteps = std::make_unique<UploadExportSteps>(*_controller, youtubePage, std::make_unique<sharing::YouTubeControl>());
+    _controller->setUploadSteps(_uploadSteps.get());
 }
 
 ExportWndAdapter::~ExportWndAdapter()
 {
     _controller->setExportDelegate(nullptr);
     _controller->setDVDSteps(nullptr);
+    _controller->setUploadSteps(nullptr);
 }
 
 QWidget* ExportWndAdapter::window() const

@@ -231,6 +231,17 @@ TEST_F(YouTubeControlTest, FailuresEndTheUpload)
     }
 }
 
+TEST(YouTubeControl, ProgressIsTheTruncatedPercentOfTheBytesSent)
+{
+    const struct {
+        qint64 sent;
+        qint64 total;
+        std::optional<int> percent;
+    } cases[] = {{0, 0, std::nullopt}, {50, 200, 25}, {1, 3, 33}, {2, 3, 66}, {200, 200, 100}};
+    for (const auto& c : cases)
+        EXPECT_EQ(YouTubeControl::uploadPercent(c.sent, c.total), c.percent) << c.sent << " of " << c.total;
+}
+
 TEST(YouTubeControl, KeywordsAreSplitAtCommas)
 {
     EXPECT_EQ(YouTubeControl::keywordsWithString(QStringLiteral(" a , b,,c ")), QStringList({"a", "b", "c"}));

@@ -1,0 +1,291 @@
+#include "sharing/UploadExportSteps.h"
+
+#include "export/ExportKeys.h"
+#include "export/ExportPipeline.h"
+#include "export/ExportProgressWndController.h"
+#include "export/ExportSharingWindow.h"
+#include "export/ExportTaskRules.h"
+#include "export/ExportWndController.h"
+#include "model/core/GlobalData.h"
+#include "model/core/GlobalKeys.h"
+#include "platform/Bundle.h"
+#include "platform/UsageStatistics.h"
+#include "sharing/YouTubeControl.h"
+#include "sharing/YoutubePageViewController.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QUrl>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcUploadSteps, "editor.sharing.upload")
+
+QString localized(const char* key, const char* fallback = "")
+{
+    return platform::LocalizedString(QString::fromLatin1(key), QString::fromUtf8(fallback));
+}
+
+QString text(const QVariantMap& request, const char* key)
+{
+    return request.value(QLatin1String(key)).toString();
+}
+
+bool flag(const QVariantMap& request, const char* key)
+{
+    return request.value(QLatin1String(key)).toBool();
+}
+
+// A link a service handed over is shown (and opened) only over http or https.
+QString webLinkOrNothing(const QString& link)
+{
+    const QUrl url(link, QUrl::StrictMode);
+    if (url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"))
+        && !url.host().isEmpty())
+        return link;
+    qCWarning(lcUploadSteps) << "the service's link is not a web link and is not shown:" << link;
+    return {};
+}
+
+// The settings a successful upload expects; a missing one is logged, the success still shown.
+void checkShareCodes()
+{
+    for (const QString& key : {AppSettingURLCodeKey, AppSettingMessageCodeKey}) {
+        if (!g_dicAppSetting.contains(key))
+            qCWarning(lcUploadSteps) << "the application settings have no" << key;
+    }
+}
+
+}  // namespace
+
+UploadExportSteps::UploadExportSteps(ExportWndController& window, YoutubePageViewController* youtubePage,
+                                     std::unique_ptr<sharing::YouTubeControl> youtubeCtl)
+    : _window(window), _youtubePage(youtubePage), _youtubeCtl(std::move(youtubeCtl))
+{
+    _youtubeCtl->setDelegate(this);
+    if (_youtubePage) {
+        _youtubePage->setDelegate(this);
+        _youtubePage->authorization().setDelegate(this);
+    }
+}
+
+UploadExportSteps::~UploadExportSteps()
+{
+    _youtubeCtl->setDelegate(nullptr);
+    _youtubeCtl->stopUpload();
+    if (_youtubePage) {
+        _youtubePage->setDelegate(nullptr);
+        _youtubePage->authorization().setDelegate(nullptr);
+    }
+}
+
+bool UploadExportSteps::start(ExportPipeline& pipeline, quint32 exportType, const QString& path)
+{
+    if (exportType != ExportTypeYouTube || !_youtubePage)
+        return false;
+    _pipeline = &pipeline;
+    _exportType = exportType;
+    uploadVideoToYoutube(path);
+    return true;
+}
+
+void UploadExportSteps::pause(bool paused)
+{
+    if (_exportType != ExportTypeYouTube)
+        return;
+    if (paused)
+        _youtubeCtl->pauseClicked();
+    else
+        _youtubeCtl->resumeClicked();
+}
+
+void UploadExportSteps::stop()
+{
+    ++_generation;
+    _youtubeCtl->stopUpload();
+    _pipeline = nullptr;
+}
+
+bool UploadExportSteps::isActive() const
+{
+    return _pipeline && !_pipeline->isExportFinished() && !_pipeline->progressWindow().taskCanceled();
+}
+
+void UploadExportSteps::uploadVideoToYoutube(const QString& path)
+{
+    ++_generation;
+    _path = path;
+    if (!QFileInfo(path).isFile()) {
+        missingFile();
+        return;
+    }
+    const QVariantMap request = _pipeline->request();
+    _youtubeCtl->setCategory(text(request, "UploadVideoCategoryKey"));
+    _youtubeCtl->setVideoTitle(text(request, "UploadVideoTitleKey"));
+    _youtubeCtl->setVideoDescription(text(request, "UploadVideoDescriptionKey"));
+    _youtubeCtl->setkeyWord(text(request, "UploadVideoTagsKey"));
+    _youtubeCtl->setPrivate(flag(request, "UploadMakePersonalKey"));
+    _pipeline->setTaskType(TaskUploading);
+    // The page's sign-in gives a token that has not run out (refreshed once when it has).
+    const int generation = _generation;
+    _youtubePage->authorization().withFreshAccessToken([self = QPointer(this), generation](const QString& token) {
+        if (!self || generation != self->_generation || !self->isActive())
+            return;
+        if (token.isEmpty()) {
+            self->tokenRefused();
+            return;
+        }
+        self->_youtubeCtl->setAccessToken(token);
+        self->_youtubeCtl->isLinkYouTube();
+    });
+}
+
+void UploadExportSteps::linkingYoutube()
+{
+    if (!isActive() || _pipeline->taskType() != TaskUploading)
+        return;
+    const QVariantMap request = _pipeline->request();
+    _pipeline->setRequestValue(ExportCurrentTaskIndexKey, request.value(ExportCurrentTaskIndexKey).toInt() + 1);
+    _pipeline->progressWindow().setProgress(request.value(ExportTaskStartProgressKey).toDouble());
+    _pipeline->progressWindow().setTaskDescription(
+        _pipeline->computeTaskDescription(localized("TaskTypeUploadingDescription", "Uploading")));
+    _youtubeCtl->upLoadVideo(_path);
+}
+
+void UploadExportSteps::upLoadProcess(int percent)
+{
+    if (!isActive())
+        return;
+    const QVariantMap request = _pipeline->request();
+    _pipeline->progressWindow().setProgress(taskProgress(request.value(ExportTaskStartProgressKey).toDouble(),
+                                                         request.value(ExportUploadTaskProportionKey).toDouble(), percent));
+}
+
+void UploadExportSteps::upLoadSuccess(const QString& link)
+{
+    if (!isActive())
+        return;
+    checkShareCodes();
+    const QVariantMap request = _pipeline->request();
+    const bool messageSent = flag(request, "UploadSendFacebookMessageKey") || flag(request, "UploadSendTwitterMessageKey");
+    const QString message = messageSent
+        ? localized("YoutubeUploadSucceedAndSendMsg")
+        : localized("The file has been successfully uploaded to YouTube.", "The file has been successfully uploaded to YouTube.");
+    ExportProgressWndController& progress = _pipeline->progressWindow();
+    progress.setProgress(100);
+    progress.setBYoutobeUpload(true);
+    progress.setYoutubeFinishedDic({{WatchURLKey, webLinkOrNothing(link)},
+                                    {WatchURLTitleKey, localized("Watch it on YouTube now", "Watch it on YouTube now")},
+                                    {SuccessTitleInfoKey, message}});
+    finishWith(std::nullopt);
+}
+
+void UploadExportSteps::upLoadFailed(int code, const QString& message)
+{
+    if (!isActive())
+        return;
+    qCInfo(lcUploadSteps).noquote() << QStringLiteral("upload failed:%1 %2!").arg(code).arg(message);
+    if (code == 401) {
+        tokenRefused();
+        return;
+    }
+    failWith({localized("YoutubeUploadFailedButConvertSucceed"), QString(), true});
+}
+
+void UploadExportSteps::tokenRefused()
+{
+    _youtubeCtl->stopUpload();
+    _youtubePage->authorization().reAuthor();
+    failWith({localized("Authorization expired", "AccessToken is out of date"),
+              localized("AccessTokenErrorInfo",
+                        "Upload failure, The Authorized failure or You have not yet created ‘My Channel‘ in Youtube."),
+              true});
+}
+
+void UploadExportSteps::missingFile()
+{
+    failWith({localized("YoutubeUploadFailedBecauseCanNotFindMP4File"), localized("ExportFailedAlertMessage"), false});
+}
+
+void UploadExportSteps::failWith(const ExportResultAlert& alert)
+{
+    platform::UsageStatistics::current().commIncreaseDataCollect(QStringLiteral("Output_fail_rate"),
+                                                                 QStringLiteral("outport_fail_count"));
+    _pipeline->setExportTaskFailed();
+    finishWith(alert);
+}
+
+void UploadExportSteps::finishWith(const std::optional<ExportResultAlert>& alert)
+{
+    ExportPipeline* pipeline = std::exchange(_pipeline, nullptr);
+    ++_generation;
+    pipeline->progressWindow().setInformationAlert(alert);
+    pipeline->exportFinished();
+}
+
+void UploadExportSteps::YouTubeError(int code)
+{
+    if (code == 2 && _youtubePage)
+        _youtubePage->categoryFetchEnded();
+    else if (code == 3 || code == 4)
+        linkYoutubeFailed();
+    else
+        qCInfo(lcUploadSteps) << "the YouTube category list could not be read, code" << code;
+}
+
+void UploadExportSteps::linkYoutubeFailed()
+{
+    if (isActive() && _pipeline->taskType() == TaskUploading) {
+        const int generation = _generation;
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation] {
+                if (generation == _generation)
+                    upLoadFailed(0, QStringLiteral("the service could not be reached"));
+            },
+            Qt::QueuedConnection);
+    }
+    _window.enablePage(true);
+    _window.freshCanStartExport();
+}
+
+void UploadExportSteps::requestYoutubeVideoCategory()
+{
+    if (!_youtubePage || !_youtubePage->isVideoCategoryEmpty())
+        return;
+    // The list is asked for with the account's token when there is one.
+    _youtubePage->authorization().withFreshAccessToken([self = QPointer(this)](const QString& token) {
+        if (!self)
+            return;
+        self->_youtubeCtl->setAccessToken(token);
+        self->_youtubeCtl->getYouTubeCategories();
+    });
+}
+
+void UploadExportSteps::setPopUpCategory(const QStringList& labels, const QStringList& terms)
+{
+    if (!_youtubePage)
+        return;
+    if (_youtubePage->isVideoCategoryEmpty())
+        _youtubePage->setYoutubeVideoCategory(labels, terms);
+    if (_window.currentPage() == _youtubePage)
+        _window.setCanStartExport(_youtubePage->isCanStartExport());
+}
+
+void UploadExportSteps::freshCanStartExport()
+{
+    _window.freshCanStartExport();
+}
+
+void UploadExportSteps::youtubeAuthrizeDidChanged(bool signedIn)
+{
+    _window.freshCanStartExport();
+    _window.flushSignInTitle();
+    if (signedIn)
+        requestYoutubeVideoCategory();
+}
+
+void UploadExportSteps::setPageEnable(bool enable)
+{
+    _window.setPageEnable(enable);
+}

@@ -1,0 +1,268 @@
+// YouTube exports of the project's 2 s timeline from the Share window's YouTube page, end to end:
+// the real conversion, then the resumable upload to a service on 127.0.0.1, the bar's share of
+// the upload, and the end (the sharing window with the watch link, or the failure alerts).
+
+#include "ExportFakes.h"
+#include "FakeKeyring.h"
+#include "FakeOAuthProvider.h"
+#include "TimelineExportFixture.h"
+
+#include "export/ExportKeys.h"
+#include "export/ExportPipeline.h"
+#include "export/ExportProgressWndController.h"
+#include "export/ExportSharingWindow.h"
+#include "export/ExportTaskRules.h"
+#include "export/ExportWndController.h"
+#include "export/KZURLTextField.h"
+#include "export/MediaConverterControl.h"
+#include "model/core/GlobalData.h"
+#include "model/core/GlobalKeys.h"
+#include "platform/Bundle.h"
+#include "platform/NotificationCenter.h"
+#include "sharing/SignInTokens.h"
+#include "sharing/UploadExportSteps.h"
+#include "sharing/YouTubeControl.h"
+#include "sharing/YoutubePageViewController.h"
+#include "support/ResumableUploadServer.h"
+#include "support/TestEnvironment.h"
+#include "toolkit/MyCustomButton.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTest>
+
+using namespace exporttest;
+using testsupport::HttpRequest;
+using testsupport::HttpResponse;
+
+namespace {
+
+constexpr int kExportTimeoutMs = 180'000;
+
+QString line(const char* key, const char* fallback = "")
+{
+    return platform::LocalizedString(QString::fromLatin1(key), QString::fromUtf8(fallback));
+}
+
+// What the sharing window showed at the end of an upload.
+struct SharingContent {
+    QString info;
+    QString link;
+    QString linkTitle;
+};
+
+class UploadExport : public TimelineExportFixture {
+protected:
+    void SetUp() override
+    {
+        TimelineExportFixture::SetUp();
+        g_dicPreferences.insert(PreYoutubeUploadFolderKey, folder(QStringLiteral("upload")));
+        sharing::TokenKeyring::install(&keyring);
+        sharing::SignInTokens::shared().forget(QStringLiteral("google"));
+        service.server.handle(QStringLiteral("/categories"), [](const HttpRequest&) {
+            return HttpResponse::json(
+                R"({"items": [{"id": "22", "snippet": {"title": "People", "assignable": true}}]})");
+        });
+        runner.answer = [this](QDialog& dialog) {
+            if (auto* sharingWindow = qobject_cast<ExportSharingWindow*>(&dialog))
+                shared = {sharingWindow->youtubeFinishedWndInfo()->text(), sharingWindow->youtubeLink()->linkString(),
+                          sharingWindow->youtubeLink()->titleString()};
+            return 1;
+        };
+    }
+    void TearDown() override
+    {
+        steps.reset();
+        window.reset();
+        sharing::SignInTokens::shared().forget(QStringLiteral("google"));
+        sharing::TokenKeyring::install(nullptr);
+        TimelineExportFixture::TearDown();
+    }
+
+    // The Share window with the YouTube page and the upload steps, the page signed in and shown
+    // with its categories; `watchFormat` is the service's watch address.
+    void openYoutubePage(const QString& watchFormat = QStringLiteral("https://www.example.org/watch?v=%@"))
+    {
+        _defaults->setObject(QVariantMap{{"status", 200}, {"social", "google"}}, QStringLiteral("YoutubeAuthorInfoKey"));
+        sharing::SignInTokens::shared().store(QStringLiteral("google"), {QStringLiteral("access-1"), {}, {}});
+        window = std::make_unique<ExportWndController>();
+        page = new YoutubePageViewController(provider.endpoints(), window.get());
+        window->setYoutubePage(page);
+        auto control = std::make_unique<sharing::YouTubeControl>(sharing::YouTubeControl::Endpoints{
+            QUrl(service.server.url(QStringLiteral("/categories"))), QUrl(service.uploadUrl()), watchFormat});
+        control->setChunkSize(256 * 1024);
+        steps = std::make_unique<UploadExportSteps>(*window, page, std::move(control));
+        window->setUploadSteps(steps.get());
+        window->show();
+        window->showYoutubePage();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return window->okButton()->isEnabled(); }));
+        EXPECT_EQ(page->categoryPopUp()->currentText(), QStringLiteral("People"));
+    }
+    bool exportAndWait()
+    {
+        QTest::mouseClick(window->okButton(), Qt::LeftButton);
+        return testsupport::waitUntil([&] { return window->isExportFinished(); }, kExportTimeoutMs);
+    }
+    ExportProgressWndController& progress() const { return window->exportPipeline().progressWindow(); }
+    QString convertedFile() const
+    {
+        return window->exportPipeline().request().value(ExportConvertedFileActualPathKey).toString();
+    }
+    static QByteArray sha256Of(const QString& path)
+    {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    }
+    QList<ShownDialog> alerts() const
+    {
+        QList<ShownDialog> shown;
+        for (const ShownDialog& dialog : runner.shown) {
+            if (dialog.className == QLatin1String("InfoAlertController"))
+                shown << dialog;
+        }
+        return shown;
+    }
+
+    FakePower power;
+    FakeDesktop desktop;
+    FakeSound sound;
+    FakeModalRunner runner;
+    sharingtest::FakeKeyring keyring;
+    sharingtest::FakeOAuthProvider provider;
+    testsupport::ResumableUploadServer service;
+    std::unique_ptr<ExportWndController> window;
+    YoutubePageViewController* page = nullptr;
+    std::unique_ptr<UploadExportSteps> steps;
+    std::optional<SharingContent> shared;
+};
+
+TEST_F(UploadExport, ConvertsThenUploadsAndShowsTheWatchLink)
+{
+    ASSERT_NO_FATAL_FAILURE(openYoutubePage());
+    QTest::keyClicks(page->titleField(), QStringLiteral("Red day"));
+    // The moment the upload's bar starts, a report of 40 % of the upload is given.
+    bool reported = false;
+    std::optional<double> atForty;
+    QList<double> bar;
+    QObject::connect(progress().progProgress(), &QProgressBar::valueChanged, [&] {
+        bar << progress().progress();
+        if (!reported && window->exportPipeline().taskType() == TaskUploading) {
+            reported = true;
+            steps->upLoadProcess(40);
+            atForty = progress().progress();
+        }
+    });
+
+    ASSERT_TRUE(exportAndWait());
+    ASSERT_TRUE(atForty);
+    EXPECT_DOUBLE_EQ(*atForty, 70.0);
+    const QVariantMap request = window->exportPipeline().request();
+    EXPECT_DOUBLE_EQ(request.value(ExportTaskStartProgressKey).toDouble(), 50.0);
+    EXPECT_EQ(request.value(ExportCurrentTaskIndexKey).toInt(), 2);
+    EXPECT_FALSE(window->exportPipeline().isExportTaskFailed());
+    EXPECT_DOUBLE_EQ(bar.last(), 100.0);
+
+    // The converted file arrived unchanged, with the page's title and category.
+    ASSERT_TRUE(QFile::exists(convertedFile()));
+    EXPECT_TRUE(convertedFile().endsWith(QStringLiteral("/Red day.mp4"))) << convertedFile().toStdString();
+    EXPECT_EQ(service.received.size(), QFileInfo(convertedFile()).size());
+    EXPECT_EQ(service.receivedSha256(), sha256Of(convertedFile()).toHex());
+    EXPECT_TRUE(service.faults.isEmpty()) << service.faults.join(u'\n').toStdString();
+    const QJsonObject snippet = QJsonDocument::fromJson(service.metadata).object().value("snippet").toObject();
+    EXPECT_EQ(snippet.value("title").toString(), QStringLiteral("Red day"));
+    EXPECT_EQ(snippet.value("categoryId").toString(), QStringLiteral("22"));
+
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->info, line("The file has been successfully uploaded to YouTube."));
+    EXPECT_EQ(shared->link, QStringLiteral("https://www.example.org/watch?v=vid123"));
+    EXPECT_EQ(shared->linkTitle, line("Watch it on YouTube now"));
+    EXPECT_TRUE(alerts().isEmpty());
+    EXPECT_FALSE(steps->isUploading());
+}
+
+TEST_F(UploadExport, ATickedMessageBoxChangesTheSuccessTextAndOnlyWebLinksAreShown)
+{
+    ASSERT_NO_FATAL_FAILURE(openYoutubePage(QStringLiteral("file:///tmp/%@")));
+    QTest::mouseClick(page->twitterCheckBox(), Qt::LeftButton);
+    ASSERT_TRUE(exportAndWait());
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->info, line("YoutubeUploadSucceedAndSendMsg"));
+    EXPECT_TRUE(shared->link.isEmpty()) << shared->link.toStdString();
+}
+
+TEST_F(UploadExport, ARefusedTokenSignsThePageOutWithTheSupportLink)
+{
+    ASSERT_NO_FATAL_FAILURE(openYoutubePage());
+    service.refuseToken = true;
+    ASSERT_TRUE(exportAndWait());
+
+    EXPECT_FALSE(page->isAuthorized());
+    EXPECT_TRUE(sharing::SignInTokens::shared().tokens(QStringLiteral("google")).isEmpty());
+    EXPECT_FALSE(shared);
+    ASSERT_EQ(alerts().size(), 1);
+    EXPECT_EQ(alerts().front().message, line("Authorization expired"));
+    EXPECT_EQ(alerts().front().informative, line("AccessTokenErrorInfo"));
+    ASSERT_TRUE(progress().informationAlert());
+    EXPECT_TRUE(progress().informationAlert()->supportLink);
+    EXPECT_TRUE(window->exportPipeline().isExportTaskFailed());
+    // The file stays where the conversion left it.
+    EXPECT_TRUE(QFile::exists(convertedFile()));
+    // The start button follows the page, now signed out.
+    EXPECT_FALSE(window->okButton()->isEnabled());
+}
+
+TEST_F(UploadExport, AConvertedFileRemovedBeforeTheUploadEndsWithItsMessage)
+{
+    // Heard before the export's own handler of the conversion's end.
+    QObject listener;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        ConvertDidEndNotification, QVariant(),
+        [this](const platform::Notification&) { QFile::remove(convertedFile()); }, &listener);
+    ASSERT_NO_FATAL_FAILURE(openYoutubePage());
+    ASSERT_TRUE(exportAndWait());
+    platform::NotificationCenter::defaultCenter().removeObserversOf(&listener);
+
+    EXPECT_TRUE(service.metadata.isEmpty());
+    EXPECT_FALSE(shared);
+    ASSERT_EQ(alerts().size(), 1);
+    EXPECT_EQ(alerts().front().message, line("YoutubeUploadFailedBecauseCanNotFindMP4File"));
+    EXPECT_EQ(alerts().front().informative, line("ExportFailedAlertMessage"));
+    EXPECT_FALSE(alerts().front().supportLink);
+    EXPECT_TRUE(page->isAuthorized());
+}
+
+TEST_F(UploadExport, ACancelledUploadEndsTheExportAndReportsNothingMore)
+{
+    ASSERT_NO_FATAL_FAILURE(openYoutubePage());
+    bool cancelled = false;
+    QObject::connect(progress().progProgress(), &QProgressBar::valueChanged, [&] {
+        if (!cancelled && window->exportPipeline().taskType() == TaskUploading) {
+            cancelled = true;
+            QMetaObject::invokeMethod(
+                &progress(), [&] { window->exportPipeline().cancelTask(&progress()); }, Qt::QueuedConnection);
+        }
+    });
+    ASSERT_TRUE(exportAndWait());
+    ASSERT_TRUE(cancelled);
+    EXPECT_FALSE(steps->isUploading());
+    const double bar = progress().progress();
+    // Late reports of the stopped upload move nothing.
+    steps->upLoadProcess(90);
+    steps->upLoadSuccess(QStringLiteral("https://www.example.org/watch?v=late"));
+    QTest::qWait(200);
+    EXPECT_DOUBLE_EQ(progress().progress(), bar);
+    EXPECT_FALSE(shared);
+    EXPECT_FALSE(window->exportPipeline().isExportTaskFailed());
+    ASSERT_EQ(alerts().size(), 1);
+    EXPECT_EQ(alerts().front().message, line("Warning:"));
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// Pictures of a YouTube export's end, for a person to look at (not a test): the Share window's
+// YouTube page exports a 2 s timeline (a real conversion) and uploads it to a service on
+// 127.0.0.1; the sharing window with the watch link ends it. A second export meets a service
+// that refuses the token: the failure alert with its support link, and the page signed out.
+//
+//   upload_export_look [FOLDER]    writes FOLDER/upload-youtube-page.png,
+//                                  upload-sharing-window.png, upload-token-refused.png and
+//                                  upload-signed-out.png
+//
+// Run it on a display: SCREENSHOT_DELAY=90 scripts/screenshots.sh FOLDER upload_export_look
+
+#include "ExportFakes.h"
+#include "FakeKeyring.h"
+#include "RenderFixtures.h"
+
+#include "dialogs/IMHostInfo.h"
+#include "dialogs/InfoAlertController.h"
+#include "engine/render/StreamSource.h"
+#include "export/ExportPipeline.h"
+#include "export/ExportSharingWindow.h"
+#include "export/ExportWndController.h"
+#include "model/core/GlobalData.h"
+#include "model/core/GlobalKeys.h"
+#include "model/project/CommonTimeline.h"
+#include "model/project/CommonTrack.h"
+#include "model/skins/SlicesManager.h"
+#include "platform/Bundle.h"
+#include "platform/PropertyList.h"
+#include "platform/UserDefaults.h"
+#include "sharing/SignInTokens.h"
+#include "sharing/UploadExportSteps.h"
+#include "sharing/YouTubeControl.h"
+#include "sharing/YoutubePageViewController.h"
+#include "support/LookCamera.h"
+#include "support/MainWindowStandIn.h"
+#include "support/ResumableUploadServer.h"
+#include "support/TestEnvironment.h"
+#include "toolkit/MyCustomButton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+testsupport::LookCamera g_camera;
+
+// Runs every dialog for real, photographing it first, then pressing OK.
+class PhotographingRunner : public ExportModalRunner {
+public:
+    PhotographingRunner() { install(this); }
+    ~PhotographingRunner() override { install(nullptr); }
+    int runModal(QDialog& dialog) override
+    {
+        const QString name = names.isEmpty() ? QStringLiteral("dialog") : names.takeFirst();
+        QTimer::singleShot(500, &dialog, [&dialog, name] {
+            g_camera.photograph(name);
+            if (auto* alert = qobject_cast<InfoAlertController*>(&dialog))
+                alert->btnFirst()->click();
+            else if (auto* sharing = qobject_cast<ExportSharingWindow*>(&dialog))
+                sharing->youtubeFinishedWndOkBtn()->click();
+        });
+        return dialog.exec();
+    }
+    QStringList names;
+};
+
+void buildTimeline()
+{
+    render::StreamSource::attach();
+    CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
+    timeline.initService();
+    const QString file = rendertest::mediaFile(QStringLiteral("green"), 440, 2000);
+    const auto main = timeline.CommonTrackByType(0, 0);
+    for (const auto& [track, kind] :
+         {std::pair{main->trackPointerValue(), NLE_CLIP_VIDEO}, std::pair{main->audioITrack(), NLE_CLIP_AUDIO}}) {
+        ComPtr<IClip> clip;
+        timeline.service()->CreateClip(NLEClipDescriptor{kind, rendertest::fileResource(file, 2000).get()}, clip.put());
+        track->AddClip(clip.get(), 0);
+    }
+}
+
+void signIn()
+{
+    platform::UserDefaults::standardUserDefaults().setObject(
+        QVariantMap{{"status", 200}, {"social", "google"}, {"name", "Ann"}}, QStringLiteral("YoutubeAuthorInfoKey"));
+    sharing::SignInTokens::shared().store(QStringLiteral("google"), {QStringLiteral("access-1"), {}, {}});
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/upload-look-home-XXXXXX"));
+    testsupport::usePrivateHome(home.path());
+    QApplication app(argc, argv);
+    SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
+    InitGlobalData();
+    platform::PropertyList::write(QVariantMap{{QStringLiteral("CFBundleName"), QStringLiteral("Dravonix Video Editor")},
+                                              {QStringLiteral("SupportURL"), QStringLiteral("https://example.com/support")}},
+                                  home.filePath(QStringLiteral("Info.plist")));
+    platform::Bundle bundle(home.path());
+    IMHostInfo::setBundle(&bundle);
+    sharingtest::FakeKeyring keyring;
+    sharing::TokenKeyring::install(&keyring);
+    exporttest::FakePower power;
+    exporttest::FakeDesktop desktop;
+    exporttest::FakeSound sound;
+    PhotographingRunner runner;
+    g_dicPreferences.insert(OutputPlistFilePathKey, home.filePath(QStringLiteral("Output.plist")));
+    QDir(home.path()).mkpath(QStringLiteral("upload"));
+    g_dicPreferences.insert(PreYoutubeUploadFolderKey, home.filePath(QStringLiteral("upload")));
+
+    testsupport::ResumableUploadServer service;
+    service.server.handle(QStringLiteral("/categories"), [](const testsupport::HttpRequest&) {
+        return testsupport::HttpResponse::json(
+            R"({"items": [{"id": "22", "snippet": {"title": "People & Blogs", "assignable": true}},
+                          {"id": "19", "snippet": {"title": "Travel & Events", "assignable": true}}]})");
+    });
+
+    QWidget* mainWindow = testsupport::showMainWindowStandIn();
+    buildTimeline();
+    signIn();
+    ExportWndController window;
+    auto* page = new YoutubePageViewController(sharing::OAuthEndpoints{}, &window);
+    window.setYoutubePage(page);
+    auto control = std::make_unique<sharing::YouTubeControl>(sharing::YouTubeControl::Endpoints{
+        QUrl(service.server.url(QStringLiteral("/categories"))), QUrl(service.uploadUrl()),
+        QStringLiteral("https://video.example/watch?v=%@")});
+    control->setChunkSize(256 * 1024);
+    UploadExportSteps steps(window, page, std::move(control));
+    window.setUploadSteps(&steps);
+    window.move(300, 120);
+    window.show();
+    window.showYoutubePage();
+    testsupport::waitUntil([&] { return window.okButton()->isEnabled(); }, 10'000);
+    page->titleField()->setText(QStringLiteral("A green afternoon"));
+    g_camera.photograph(QStringLiteral("upload-youtube-page"));
+
+    runner.names = {QStringLiteral("upload-sharing-window")};
+    window.okButton()->click();
+    testsupport::waitUntil([&] { return window.isExportFinished(); }, 120'000);
+
+    window.show();
+    service.refuseToken = true;
+    runner.names = {QStringLiteral("upload-token-refused")};
+    window.okButton()->click();
+    testsupport::waitUntil([&] { return window.isExportFinished(); }, 120'000);
+    window.show();
+    g_camera.photograph(QStringLiteral("upload-signed-out"));
+
+    sharing::TokenKeyring::install(nullptr);
+    delete mainWindow;
+    return g_camera.exitCode();
+}
