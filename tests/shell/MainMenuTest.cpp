@@ -195,9 +195,9 @@ TEST_F(MainMenuTest, TheShareWindowsPagesThatAreNotThereKeepTheirItemsDisabled)
     place(ClipTypeVideo, 3000);
     EXPECT_TRUE(allowed("exportVideo:"));
     EXPECT_TRUE(allowed("exportDeviceVideo:"));
-    EXPECT_TRUE(allowed("exportDVD:"));  // the DVD folder plugs its page in
-    for (const char* selector : {"exportYoutube:", "exportFacebook:"})
-        EXPECT_FALSE(allowed(selector)) << selector;
+    EXPECT_TRUE(allowed("exportDVD:"));      // the DVD folder plugs its page in
+    EXPECT_TRUE(allowed("exportYoutube:"));  // and the sharing folder the YouTube page
+    EXPECT_FALSE(allowed("exportFacebook:"));
 
     ExportWindowStandIn& exportWindow = addExportWindow();
     exportWindow.missingPages = {ExportWndInterface::kDevices};
