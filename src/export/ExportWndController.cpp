@@ -563,6 +563,7 @@ bool ExportWndController::verifyYoutubeIsAuthorized()
 void ExportWndController::verfyUserFailed()
 {
     enablePage(true);
+    freshCanStartExport();
     InfoAlertController alert(this);
     alert.setAlertPanelMessage(localized("YoutubeUserNameInvalidMsg", "Please sign in to your YouTube account first."), {},
                                {}, {}, localized("OK", "OK"), {}, {});
