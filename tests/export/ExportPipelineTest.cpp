@@ -73,12 +73,15 @@ public:
     void exportDidStart() override { ++started; }
     void exportDidFinish() override { ++finished; }
     bool uploadConvertedFile(const QString& path) override { return uploaded.append(path), false; }
+    bool verifyYoutubeIsAuthorized() override { return ++verified, signedIn; }
 
     quint32 type = ExportTypeFormats;
     FakePage page;
     QString folderMessage;
     QString title;
     QStringList uploaded;
+    bool signedIn = true;
+    int verified = 0;
     int started = 0;
     int finished = 0;
 };
@@ -274,6 +277,24 @@ TEST_F(Pipeline, UploadTitleBecomesASafeNameInTheUploadFolder)
     EXPECT_EQ(listed(), QStringList{path});
     EXPECT_EQ(pipeline->request().value(ExportTaskCountKey).toInt(), 2);
     EXPECT_EQ(pipeline->progressWindow().progress(), 50.0);
+}
+
+TEST_F(Pipeline, ASignedOutYoutubePageEndsTheExportBeforeItsConversion)
+{
+    host.type = ExportTypeYouTube;
+    host.signedIn = false;
+    pipeline->ok();
+    EXPECT_EQ(host.verified, 1);
+    EXPECT_EQ(host.started, 0);
+    EXPECT_EQ(host.finished, 1);
+    EXPECT_TRUE(pipeline->isExportFinished());
+    EXPECT_TRUE(QDir(folder + QStringLiteral("/upload")).isEmpty());
+
+    host.type = ExportTypeFacebook;
+    pipeline->ok();
+    EXPECT_EQ(host.verified, 1);  // only YouTube exports ask
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(host.uploaded.size(), 1);
 }
 
 TEST_F(Pipeline, UnwritableOutputFolderStopsTheStart)
