@@ -1,12 +1,14 @@
-// Saving and loading a project of 1,000 clips through the project model: the engine's file,
-// and on load the model's tracks and clips rebuilt, the picture-in-picture list tidied and a
-// fresh undo manager.
+// The project model at scale: saving and loading projects of 1,000 and 10,000 clips (the load
+// includes the rebuild of the model's tracks and clips, the picture-in-picture list tidied and a
+// fresh undo manager), and single edits of the main track (insert, move, split, delete) and
+// their undo on such projects.
 
 #include "engine/program/Clip.h"
 #include "engine/interfaces/INLEService.h"
 #include "engine/program/MediaResource.h"
 #include "model/clips/AudioClip.h"
 #include "model/project/CommonTimeline.h"
+#include "model/project/TQCustomUndoManager.h"
 #include "model/clips/EffectClip.h"
 #include "model/clips/PIPClip.h"
 #include "model/clips/TitleClip.h"
@@ -19,6 +21,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -60,10 +64,11 @@ void add(int trackType, int trackIndex, const std::shared_ptr<CommonClip>& clip,
     timeline().CommonTrackByType(trackType, trackIndex)->addClip(clip, position);
 }
 
-// A fresh project of 1,000 model clips over 100 existing media files: 300 video clips (each
-// with its sound, every third with a transition) and 100 images on the main track, 100 effects,
-// 100 titles, 100 overlays on each of two picture-in-picture tracks, 100 sounds and 100 songs.
-void fillProject(const QString& mediaFolder)
+// A fresh project of `clips` model clips (a multiple of 1,000) over 100 existing media files.
+// Per 1,000: 300 video clips (each with its sound, every third with a transition) and 100
+// images on the main track, 100 effects, 100 titles, 100 overlays on each of two
+// picture-in-picture tracks, 100 sounds and 100 songs. The layout runs once at the end.
+void fillProject(const QString& mediaFolder, int clips)
 {
     timeline().initService();
     std::vector<ComPtr<INLEResource>> media;
@@ -74,9 +79,10 @@ void fillProject(const QString& mediaFolder)
             engine::MediaResource::Description{NLE_RESOURCE_VIDEO, QStringLiteral("clip%1").arg(i), path, {}, 60'000})));
     }
     const auto mediaAt = [&media](int i) { return media[i % kMediaFiles].get(); };
+    const int hundreds = clips / 10;
     timeline().setDisabledSortVideoTracks(true);
     int index = 0;
-    for (int i = 0; i < 400; ++i, ++index) {
+    for (int i = 0; i < 4 * hundreds; ++i, ++index) {
         const bool image = i % 4 == 3;
         const ComPtr<IClip> picture = engineClip(image ? NLE_CLIP_IMAGE : NLE_CLIP_VIDEO, image ? nullptr : mediaAt(i), 4000, index);
         std::shared_ptr<AudioClip> sound;
@@ -89,9 +95,7 @@ void fillProject(const QString& mediaFolder)
         if (i % 3 == 0)
             clip->setTransitionClip(engineClip(NLE_CLIP_TRANSITION, nullptr, 1000, index).get());
     }
-    timeline().setDisabledSortVideoTracks(false);
-    timeline().sortVideoTrackClips();
-    for (int i = 0; i < 100; ++i, index += 6) {
+    for (int i = 0; i < hundreds; ++i, index += 6) {
         const int64_t at = int64_t(i) * 5000;
         add(TrackTypeEffect, 0, EffectClip::clipWithPointer(engineClip(NLE_CLIP_EFFECT, nullptr, 3000, index).get()),
             ClipTypeEffect, at);
@@ -107,6 +111,8 @@ void fillProject(const QString& mediaFolder)
         add(TrackTypeMusic, 0, AudioClip::clipWithPointer(engineClip(NLE_CLIP_AUDIO, mediaAt(i), 4000, index).get()),
             ClipTypeMusic, at);
     }
+    timeline().setDisabledSortVideoTracks(false);
+    timeline().sortVideoTrackClips();
 }
 
 int modelClips()
@@ -117,36 +123,147 @@ int modelClips()
     return count;
 }
 
+// A project of `clips` clips saved in the workspace and loaded, so that it has its undo
+// manager; kept for the next benchmark of the same size (edits are undone after each run).
+struct BenchProject {
+    std::unique_ptr<Workspace> workspace;
+    QString document;
+    int clips = 0;
+};
+
+BenchProject& project(int clips)
+{
+    static BenchProject current;
+    if (current.clips != clips || modelClips() != clips) {
+        current = {};
+        current.workspace = std::make_unique<Workspace>();
+        fillProject(current.workspace->folder.path(), clips);
+        current.document = current.workspace->folder.filePath(QStringLiteral("Bench.dvproj"));
+        QDir().mkpath(current.document);
+        timeline().saveToFile(current.document);
+        timeline().loadFromFile(current.document);
+        current.clips = clips;
+    }
+    return current;
+}
+
 void BM_ModelSaveProject(benchmark::State& state)
 {
-    Workspace workspace;
-    fillProject(workspace.folder.path());
-    const QString document = workspace.folder.filePath(QStringLiteral("Bench.dvproj"));
-    QDir().mkpath(document);
+    const BenchProject& bench = project(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        if (!timeline().saveToFile(document))
+        if (!timeline().saveToFile(bench.document))
             state.SkipWithError("save failed");
     }
     state.counters["clips"] = modelClips();
-    state.counters["bytes"] = double(QFile(document + QStringLiteral("/project.xml")).size());
+    state.counters["bytes"] = double(QFile(bench.document + QStringLiteral("/project.xml")).size());
 }
-BENCHMARK(BM_ModelSaveProject)->Unit(benchmark::kMillisecond);
 
 void BM_ModelLoadProject(benchmark::State& state)
 {
-    Workspace workspace;
-    fillProject(workspace.folder.path());
-    const QString document = workspace.folder.filePath(QStringLiteral("Bench.dvproj"));
-    QDir().mkpath(document);
-    timeline().saveToFile(document);
+    const BenchProject& bench = project(static_cast<int>(state.range(0)));
+    timeline().saveToFile(bench.document);
     for (auto _ : state) {
-        if (!timeline().loadFromFile(document))
+        if (!timeline().loadFromFile(bench.document))
             state.SkipWithError("load failed");
     }
     state.counters["clips"] = modelClips();
 }
-BENCHMARK(BM_ModelLoadProject)->Unit(benchmark::kMillisecond);
+
+enum Edit { Insert, Move, Split, Delete };
+const std::pair<Edit, std::string> kEdits[] = {{Insert, "insert"}, {Move, "move"}, {Split, "split"}, {Delete, "delete"}};
+
+// A main-track clip in the middle of the project.
+std::shared_ptr<CommonClip> middleClip()
+{
+    const ClipList clips = timeline().CommonTrackByType(TrackTypeVideo, 0)->getAllClips();
+    return clips[clips.size() / 2];
+}
+
+std::shared_ptr<CommonClip> newVideoClip()
+{
+    ComPtr<IClip> picture;
+    middleClip()->clipPointerValue()->Clone(picture.put());
+    ComPtr<INLEResource> resource;
+    picture->GetResource(resource.put());
+    const auto sound = AudioClip::clipWithPointer(engineClip(NLE_CLIP_AUDIO, resource.get(), 4000, 0).get());
+    sound->setClipType(ClipTypeAudio);
+    const auto clip = std::make_shared<VideoClip>(picture.get(), sound);
+    clip->setClipType(ClipTypeVideo);
+    return clip;
+}
+
+// One user action, as the timeline does it: one undo group.
+void editOnce(Edit edit)
+{
+    const std::shared_ptr<CommonClip> clip = middleClip();
+    const std::shared_ptr<CommonTrack> main = timeline().CommonTrackByType(TrackTypeVideo, 0);
+    std::shared_ptr<CommonClip> added = edit == Insert ? newVideoClip() : nullptr;
+    g_CommonUndoManager->beginUndoGrouping();
+    switch (edit) {
+    case Insert:
+        timeline().addClip(added, main, clip->position());
+        break;
+    case Move:  // dragged three clips later
+        timeline().resetAllFocusClips();
+        clip->setFocus(true);
+        timeline().removeFocusClipsFromTimeline();
+        timeline().moveFocusClipsOffSetTime(0, 3 * 3600);
+        break;
+    case Split:
+        timeline().spliteClip(clip, main, clip->position() + clip->duration() / 2, true);
+        break;
+    case Delete:
+        timeline().resetAllFocusClips();
+        clip->setFocus(true);
+        timeline().deleteFocusClips();
+        break;
+    }
+    g_CommonUndoManager->endUndoGrouping();
+}
+
+// The edit timed, then undone untimed, on a project of argument 0 clips.
+void BM_ModelEdit(benchmark::State& state, Edit edit)
+{
+    project(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        editOnce(edit);
+        state.PauseTiming();
+        g_CommonUndoManager->undo();
+        state.ResumeTiming();
+    }
+    state.counters["clips"] = modelClips();
+}
+
+// The edit done untimed, then its undo timed.
+void BM_ModelUndoEdit(benchmark::State& state, Edit edit)
+{
+    project(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        editOnce(edit);
+        state.ResumeTiming();
+        g_CommonUndoManager->undo();
+    }
+    state.counters["clips"] = modelClips();
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Registered size by size, so that each project is made once.
+int main(int argc, char** argv)
+{
+    for (const int clips : {1000, 10'000}) {
+        benchmark::RegisterBenchmark("BM_ModelSaveProject", BM_ModelSaveProject)->Arg(clips)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_ModelLoadProject", BM_ModelLoadProject)->Arg(clips)->Unit(benchmark::kMillisecond);
+        for (const auto& [edit, name] : kEdits) {
+            benchmark::RegisterBenchmark(("BM_ModelEdit/" + name).c_str(), BM_ModelEdit, edit)->Arg(clips)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("BM_ModelUndoEdit/" + name).c_str(), BM_ModelUndoEdit, edit)->Arg(clips)->Unit(benchmark::kMillisecond);
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

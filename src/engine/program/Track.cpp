@@ -7,6 +7,15 @@
 
 namespace engine {
 
+namespace {
+
+bool startsBefore(int64_t position, const TrackEntry& entry)
+{
+    return position < entry.position;
+}
+
+}  // namespace
+
 Track::Track(std::shared_ptr<EngineContext> context, const NLETrackDescriptor& descriptor)
     : _context(std::move(context)), _descriptor(descriptor)
 {
@@ -18,6 +27,8 @@ Track::Track(std::shared_ptr<EngineContext> context, const NLETrackDescriptor& d
 {
     std::stable_sort(_entries.begin(), _entries.end(),
                      [](const TrackEntry& a, const TrackEntry& b) { return a.position < b.position; });
+    for (const TrackEntry& entry : _entries)
+        _positions.emplace(entry.clip.get(), entry.position);
 }
 
 bool Track::isValidKind(int32_t kind)
@@ -59,16 +70,35 @@ int64_t Track::end() const
 
 std::vector<TrackEntry>::iterator Track::find(IClip* clip)
 {
-    Clip* own = engineClip(clip, _context.get());
-    return std::find_if(_entries.begin(), _entries.end(),
-                        [own](const TrackEntry& entry) { return own && entry.clip.get() == own; });
+    // A layout places clips in track order: look beside the clip found last first.
+    const size_t from = _lastFound > 2 ? _lastFound - 2 : 0;
+    for (size_t i = from; i < std::min(_entries.size(), _lastFound + 4); ++i) {
+        if (_entries[i].clip.get() == clip) {
+            _lastFound = i;
+            return _entries.begin() + static_cast<std::ptrdiff_t>(i);
+        }
+    }
+    // Only this track's own clips are in the index, so a clip of another kind or engine is
+    // simply not found.
+    const auto known = _positions.find(clip);
+    if (known == _positions.end())
+        return _entries.end();
+    const int64_t position = known->second;
+    auto it = std::lower_bound(_entries.begin(), _entries.end(), position,
+                               [](const TrackEntry& entry, int64_t at) { return entry.position < at; });
+    for (; it != _entries.end() && it->position == position; ++it) {
+        if (it->clip.get() == clip) {
+            _lastFound = static_cast<size_t>(it - _entries.begin());
+            return it;
+        }
+    }
+    return _entries.end();
 }
 
 void Track::insertSorted(TrackEntry entry)
 {
-    const auto at = std::upper_bound(
-        _entries.begin(), _entries.end(), entry.position,
-        [](int64_t position, const TrackEntry& other) { return position < other.position; });
+    _positions[entry.clip.get()] = entry.position;
+    const auto at = std::upper_bound(_entries.begin(), _entries.end(), entry.position, startsBefore);
     _entries.insert(at, std::move(entry));
 }
 
@@ -128,6 +158,7 @@ int32_t Track::RemoveClip(IClip* clip)
     const auto it = find(clip);
     if (it == _entries.end())
         return NLE_NOT_FOUND;
+    _positions.erase(it->clip.get());
     _entries.erase(it);
     _context->changed();
     return NLE_OK;
@@ -141,10 +172,19 @@ int32_t Track::SetClipPosition(IClip* clip, int64_t position)
     const auto it = find(clip);
     if (it == _entries.end())
         return NLE_NOT_FOUND;
-    TrackEntry entry = std::move(*it);
-    _entries.erase(it);
-    entry.position = position;
-    insertSorted(std::move(entry));
+    // The clip goes where taking it out and inserting it by position would put it: after every
+    // other clip at or before `position`. Only the entries in between shift.
+    if (position == it->position && (it + 1 == _entries.end() || (it + 1)->position > position))
+        return NLE_OK;  // already there: nothing changes
+    const bool later = position >= it->position;
+    const auto to = later ? std::upper_bound(it + 1, _entries.end(), position, startsBefore)
+                          : std::upper_bound(_entries.begin(), it, position, startsBefore);
+    it->position = position;
+    _positions[it->clip.get()] = position;
+    if (later)
+        std::rotate(it, it + 1, to);
+    else
+        std::rotate(to, it, it + 1);
     _context->changed();
     return NLE_OK;
 }
@@ -154,10 +194,10 @@ int32_t Track::GetClipPosition(IClip* clip, int64_t* position)
     if (!position)
         return NLE_INVALID_ARG;
     std::lock_guard guard(_context->mutex());
-    const auto it = find(clip);
-    if (it == _entries.end())
+    const auto known = _positions.find(clip);
+    if (known == _positions.end())
         return NLE_NOT_FOUND;
-    *position = it->position;
+    *position = known->second;
     return NLE_OK;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/interfaces/ITrack.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -18,7 +19,9 @@ struct TrackEntry {
     int64_t position = 0;
 };
 
-// The engine's track: clips kept in position order (equal positions in the order added).
+// The engine's track: clips kept in position order (equal positions in the order added or
+// last placed). Each clip's position is also kept by identity, so a clip is found by a binary
+// search within its position, and placing a clip where it already is costs next to nothing.
 // Every method takes the program lock of its context.
 class Track final : public ComBase<ITrack> {
 public:
@@ -57,6 +60,8 @@ private:
     const NLETrackDescriptor _descriptor;
     bool _enabled = true;
     std::vector<TrackEntry> _entries;
+    std::unordered_map<const IClip*, int64_t> _positions;  // the position of each entry's clip
+    size_t _lastFound = 0;                                 // where find() last found a clip
 };
 
 }  // namespace engine

@@ -12,6 +12,9 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -53,6 +56,40 @@ int64_t positionOn(ITrack* track, IClip* clip)
     if (!track || track->GetClipPosition(clip, &position) != NLE_OK)
         return 0;
     return position;
+}
+
+struct PlacedClip {
+    ComPtr<IClip> clip;
+    int64_t position;
+};
+
+// The clips of the engine track with their positions, in engine order.
+std::vector<PlacedClip> placedClips(ITrack* track)
+{
+    std::vector<PlacedClip> placed;
+    findEngineClip(track, [track, &placed](IClip* clip) {
+        placed.push_back({ComPtr<IClip>(clip), positionOn(track, clip)});
+        return false;
+    });
+    return placed;
+}
+
+// A main-track clip over `clip` (a video or image clip at `position`) with its linked sound
+// (taken for a video clip only) and transition.
+std::shared_ptr<VideoClip> makeVideoClip(IClip* clip, int64_t position, IClip* sound, IClip* transition)
+{
+    const int32_t kind = kindOf(clip);
+    std::shared_ptr<AudioClip> audio;
+    if (kind == NLE_CLIP_VIDEO) {
+        audio = AudioClip::clipWithPointer(sound);
+        if (audio) {
+            audio->setClipType(ClipTypeAudio);
+            audio->setPosition(position);
+        }
+    }
+    auto result = std::make_shared<VideoClip>(clip, audio, transition);
+    result->setClipType(kind == NLE_CLIP_IMAGE ? ClipTypeImage : ClipTypeVideo);
+    return result;
 }
 
 }  // namespace
@@ -100,11 +137,42 @@ ClipList CommonTrack::getAllClips() const
     return _arrClips;
 }
 
+const void* CommonTrack::identity(const CommonClip* clip)
+{
+    if (IClip* engineClip = clip->clipPointerValue())
+        return engineClip;
+    return clip;
+}
+
+bool CommonTrack::containsClip(const CommonClip* clip) const
+{
+    std::lock_guard guard(_arrClipCondition);
+    return clip && _identities.count(identity(clip)) > 0;
+}
+
 int CommonTrack::indexOfClip(const CommonClip* clip) const
 {
     std::lock_guard guard(_arrClipCondition);
-    const auto it = std::find_if(_arrClips.cbegin(), _arrClips.cend(),
-                                 [clip](const std::shared_ptr<CommonClip>& entry) { return entry->isSameClip(clip); });
+    if (!clip || _identities.count(identity(clip)) == 0)
+        return -1;
+    const auto same = [clip](const std::shared_ptr<CommonClip>& entry) { return entry->isSameClip(clip); };
+    // The list is in position order (but for the moments while positions are being set): look
+    // among the clips at the clip's position first, then through the whole list.
+    const int64_t position = clip->position();
+    qsizetype low = 0;
+    qsizetype high = _arrClips.size();
+    while (low < high) {
+        const qsizetype middle = low + (high - low) / 2;
+        if (_arrClips[middle]->position() < position)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    for (qsizetype i = low; i < _arrClips.size() && _arrClips[i]->position() == position; ++i) {
+        if (same(_arrClips[i]))
+            return static_cast<int>(i);
+    }
+    const auto it = std::find_if(_arrClips.cbegin(), _arrClips.cend(), same);
     return it == _arrClips.cend() ? -1 : static_cast<int>(it - _arrClips.cbegin());
 }
 
@@ -119,10 +187,12 @@ bool startsEarlier(const std::shared_ptr<CommonClip>& a, const std::shared_ptr<C
 
 void CommonTrack::sortClipsByPosition(const ClipList& tieOrder)
 {
-    const auto rank = [&tieOrder](const CommonClip* clip) {
-        const auto it = std::find_if(tieOrder.cbegin(), tieOrder.cend(),
-                                     [clip](const std::shared_ptr<CommonClip>& entry) { return entry->isSameClip(clip); });
-        return it - tieOrder.cbegin();
+    std::unordered_map<const void*, qsizetype> ranks;  // the first place of each identity in tieOrder
+    for (qsizetype i = 0; i < tieOrder.size(); ++i)
+        ranks.emplace(identity(tieOrder[i].get()), i);
+    const auto rank = [&ranks, &tieOrder](const CommonClip* clip) {
+        const auto it = ranks.find(identity(clip));
+        return it == ranks.end() ? tieOrder.size() : it->second;
     };
     std::lock_guard guard(_arrClipCondition);
     std::stable_sort(_arrClips.begin(), _arrClips.end(), [&rank](const auto& a, const auto& b) {
@@ -133,18 +203,34 @@ void CommonTrack::sortClipsByPosition(const ClipList& tieOrder)
 void CommonTrack::insertClip(const std::shared_ptr<CommonClip>& clip)
 {
     std::lock_guard guard(_arrClipCondition);
-    std::stable_sort(_arrClips.begin(), _arrClips.end(), startsEarlier);
+    if (!std::is_sorted(_arrClips.begin(), _arrClips.end(), startsEarlier))
+        std::stable_sort(_arrClips.begin(), _arrClips.end(), startsEarlier);
     // A clip put on the main track at a clip's start goes before that clip (an undone removal
     // comes back in its place); elsewhere clips at one time keep the order they came in.
     const auto at = _trackType == TrackTypeVideo ? std::lower_bound(_arrClips.begin(), _arrClips.end(), clip, startsEarlier)
                                                  : std::upper_bound(_arrClips.begin(), _arrClips.end(), clip, startsEarlier);
     _arrClips.insert(at, clip);
+    _identities.insert(identity(clip.get()));
+}
+
+void CommonTrack::fillClips(ClipList clips)
+{
+    // insertClip() puts a main-track clip before the clips at its time, any other after them.
+    if (_trackType == TrackTypeVideo)
+        std::reverse(clips.begin(), clips.end());
+    std::stable_sort(clips.begin(), clips.end(), startsEarlier);
+    std::lock_guard guard(_arrClipCondition);
+    _arrClips = std::move(clips);
+    _identities.clear();
+    for (const std::shared_ptr<CommonClip>& clip : std::as_const(_arrClips))
+        _identities.insert(identity(clip.get()));
 }
 
 void CommonTrack::eraseClip(const CommonClip* clip)
 {
     std::lock_guard guard(_arrClipCondition);
     _arrClips.removeIf([clip](const std::shared_ptr<CommonClip>& entry) { return entry->isSameClip(clip); });
+    _identities.erase(identity(clip));
 }
 
 int64_t CommonTrack::enginePosition(IClip* clip) const
@@ -154,17 +240,43 @@ int64_t CommonTrack::enginePosition(IClip* clip) const
 
 void CommonTrack::initClipsFromNLESevice()
 {
-    {
-        std::lock_guard guard(_arrClipCondition);
-        _arrClips.clear();
-    }
-    findEngineClip(trackPointerValue(), [this](IClip* engineClip) {
-        if (const std::shared_ptr<CommonClip> clip = createAutoreleaseClipWithPointer(engineClip)) {
-            clip->setPosition(enginePosition(engineClip));
-            insertClip(clip);
+    ClipList clips;
+    const std::vector<PlacedClip> placed = placedClips(trackPointerValue());
+    if (_trackType == TrackTypeVideo) {
+        // The linked sounds and the transitions are looked up in one pass over each track, not
+        // one per clip: the first sound at each position, the transitions in engine order.
+        const std::vector<PlacedClip> soundClips = placedClips(_audioITrack.get());
+        std::unordered_map<int64_t, IClip*> sounds;
+        for (const PlacedClip& sound : soundClips)
+            sounds.emplace(sound.position, sound.clip.get());
+        std::vector<const PlacedClip*> transitions;
+        for (const PlacedClip& entry : placed) {
+            if (kindOf(entry.clip.get()) == NLE_CLIP_TRANSITION)
+                transitions.push_back(&entry);
         }
-        return false;
-    });
+        for (const PlacedClip& entry : placed) {
+            const int32_t kind = kindOf(entry.clip.get());
+            if (kind != NLE_CLIP_VIDEO && kind != NLE_CLIP_IMAGE)
+                continue;
+            // The first transition that starts inside the clip (after its start, by its end).
+            const int64_t end = entry.position + entry.clip->GetDuration();
+            const auto next = std::upper_bound(transitions.cbegin(), transitions.cend(), entry.position,
+                                               [](int64_t start, const PlacedClip* transition) { return start < transition->position; });
+            IClip* transition = next != transitions.cend() && (*next)->position <= end ? (*next)->clip.get() : nullptr;
+            const auto sound = sounds.find(entry.position);
+            const auto clip = makeVideoClip(entry.clip.get(), entry.position, sound == sounds.end() ? nullptr : sound->second, transition);
+            clip->setPosition(entry.position);
+            clips.append(clip);
+        }
+    } else {
+        for (const PlacedClip& entry : placed) {
+            if (const std::shared_ptr<CommonClip> clip = createAutoreleaseClipWithPointer(entry.clip.get())) {
+                clip->setPosition(entry.position);
+                clips.append(clip);
+            }
+        }
+    }
+    fillClips(std::move(clips));
 }
 
 std::shared_ptr<CommonClip> CommonTrack::createAutoreleaseClipWithPointer(IClip* clip) const
@@ -205,19 +317,9 @@ std::shared_ptr<VideoClip> CommonTrack::createAutoreleaseVideoClipWithPointer(IC
     if (!clip)
         return nullptr;
     const int64_t position = enginePosition(clip);
-    const int32_t kind = kindOf(clip);
-    std::shared_ptr<AudioClip> audio;
-    if (kind == NLE_CLIP_VIDEO) {
-        audio = AudioClip::clipWithPointer(getIAudioClipByPosition(position).get());
-        if (audio) {
-            audio->setClipType(ClipTypeAudio);
-            audio->setPosition(position);
-        }
-    }
+    const ComPtr<IClip> sound = kindOf(clip) == NLE_CLIP_VIDEO ? getIAudioClipByPosition(position) : nullptr;
     const ComPtr<IClip> transition = getTransitionClipBetweenStartTime(position, position + clip->GetDuration());
-    auto result = std::make_shared<VideoClip>(clip, audio, transition.get());
-    result->setClipType(kind == NLE_CLIP_IMAGE ? ClipTypeImage : ClipTypeVideo);
-    return result;
+    return makeVideoClip(clip, position, sound.get(), transition.get());
 }
 
 ComPtr<IClip> CommonTrack::getIAudioClipByPosition(int64_t position) const
@@ -381,8 +483,9 @@ bool CommonTrack::isEnabled() const
 ClipList CommonTrack::focusClips() const
 {
     ClipList result;
-    for (const std::shared_ptr<CommonClip>& clip : getAllClips()) {
-        const auto video = std::dynamic_pointer_cast<VideoClip>(clip);
+    std::lock_guard guard(_arrClipCondition);
+    for (const std::shared_ptr<CommonClip>& clip : _arrClips) {
+        const auto* video = clip->focus() ? nullptr : dynamic_cast<const VideoClip*>(clip.get());
         if (clip->focus() || (video && video->transFocus()))
             result.append(clip);
     }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <unordered_set>
 
 class VideoClip;
 class AudioClip;
@@ -33,7 +34,8 @@ enum TrackType : int {
 //
 // The clip list changes under the track's lock (an import places clips on its own thread);
 // getAllClips() hands out a copy taken under it, so readers never see a list being changed.
-// Clips are found by identity (the engine clip, CommonClip::isSameClip), not by wrapper.
+// Clips are found by identity (the engine clip, CommonClip::isSameClip), not by wrapper; a set
+// of those identities beside the list answers containsClip() at once.
 class CommonTrack : public ComObject, public std::enable_shared_from_this<CommonTrack> {
 public:
     CommonTrack(ITrack* track, ITrack* audioTrack);
@@ -58,7 +60,7 @@ public:
     void sortClipsByPosition(const ClipList& tieOrder);
     // Index of `clip` (by identity) in the list, or -1.
     int indexOfClip(const CommonClip* clip) const;
-    bool containsClip(const CommonClip* clip) const { return indexOfClip(clip) >= 0; }
+    bool containsClip(const CommonClip* clip) const;
 
     // Fills the list with wrappers of the engine track's clips (transitions are not clips).
     void initClipsFromNLESevice();
@@ -116,16 +118,21 @@ public:
     std::shared_ptr<VideoClip> createAutoreleaseVideoClipWithPointer(IClip* clip) const;
 
 private:
+    // What identifies a clip on a track: its engine clip, or the wrapper when it has none.
+    static const void* identity(const CommonClip* clip);
     void insertClip(const std::shared_ptr<CommonClip>& clip);
+    // Fills the empty list with `clips` (in the order insertClip() one by one would give), sorted once.
+    void fillClips(ClipList clips);
     void eraseClip(const CommonClip* clip);
     int64_t enginePosition(IClip* clip) const;
 
     int _trackType = TrackTypeVideo;
     ClipList _arrClips;
+    std::unordered_set<const void*> _identities;  // identity() of each clip in _arrClips
     ComPtr<ITrack> _audioITrack;
     std::optional<ClipList> _arrCopiedClips;
     std::optional<ClipList> _arrMovedClips;
-    mutable std::mutex _arrClipCondition;  // guards _arrClips
+    mutable std::mutex _arrClipCondition;  // guards _arrClips and _identities
 };
 
 using TrackList = QList<std::shared_ptr<CommonTrack>>;
