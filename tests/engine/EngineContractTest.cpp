@@ -19,7 +19,9 @@
 #include <QDateTime>
 #include <QDir>
 
+#include <algorithm>
 #include <atomic>
+#include <random>
 #include <thread>
 
 using namespace enginetest;
@@ -254,6 +256,66 @@ TEST_F(EngineContract, TrackKeepsClipsInPositionOrder)
     ComPtr<IClip> outside;
     track->GetClip(5, outside.put());
     EXPECT_EQ(track->GetClip(5, outside.put()), NLE_OUT_OF_RANGE);
+}
+
+// Random adds, moves and removals on one track against the rule written out plainly: a clip
+// placed (added or moved) goes after every other clip at or before its time. The order, the
+// positions read by clip, and the revision (which moves on every real change and only then)
+// must agree after each step.
+TEST_F(EngineContract, APlacedClipGoesAfterTheClipsAtItsTime)
+{
+    auto* program = dynamic_cast<engine::Program*>(engine.program.get());
+    ComPtr<ITrack> track = engine.addTrack(false, NLE_TRACK_AUDIO, 1);
+    std::vector<ComPtr<IClip>> clips;
+    for (int i = 0; i < 12; ++i) {
+        ComPtr<IClip> clip;
+        engine.service->CreateClip(NLEClipDescriptor{NLE_CLIP_AUDIO, movie.get()}, clip.put());
+        clips.push_back(clip);
+    }
+    struct Placed {
+        IClip* clip;
+        int64_t position;
+    };
+    std::vector<Placed> expected;
+    const auto place = [&expected](IClip* clip, int64_t position) {
+        std::erase_if(expected, [clip](const Placed& entry) { return entry.clip == clip; });
+        const auto at = std::upper_bound(expected.begin(), expected.end(), position,
+                                         [](int64_t time, const Placed& entry) { return time < entry.position; });
+        expected.insert(at, {clip, position});
+    };
+    std::mt19937 random(7);
+    for (int step = 0; step < 2000; ++step) {
+        IClip* clip = clips[std::uniform_int_distribution<size_t>(0, clips.size() - 1)(random)].get();
+        const int64_t position = std::uniform_int_distribution<int64_t>(0, 5)(random) * 1000;
+        const bool onTrack = std::any_of(expected.begin(), expected.end(), [clip](const Placed& entry) { return entry.clip == clip; });
+        const std::vector<Placed> before = expected;
+        const uint64_t revision = program->revision();
+        SCOPED_TRACE(step);
+        if (!onTrack) {
+            ASSERT_EQ(track->AddClip(clip, position), NLE_OK);
+            place(clip, position);
+        } else if (std::uniform_int_distribution<int>(0, 5)(random) == 0) {
+            ASSERT_EQ(track->RemoveClip(clip), NLE_OK);
+            std::erase_if(expected, [clip](const Placed& entry) { return entry.clip == clip; });
+        } else {
+            ASSERT_EQ(track->SetClipPosition(clip, position), NLE_OK);
+            place(clip, position);
+        }
+        int32_t count = 0;
+        track->GetClipCount(&count);
+        ASSERT_EQ(count, static_cast<int32_t>(expected.size()));
+        for (int32_t i = 0; i < count; ++i) {
+            ComPtr<IClip> at;
+            track->GetClip(i, at.put());
+            int64_t found = -1;
+            track->GetClipPosition(expected[i].clip, &found);
+            ASSERT_EQ(at.get(), expected[i].clip) << "at " << i;
+            ASSERT_EQ(found, expected[i].position) << "at " << i;
+        }
+        const bool changed = !std::equal(before.begin(), before.end(), expected.begin(), expected.end(),
+                                         [](const Placed& a, const Placed& b) { return a.clip == b.clip && a.position == b.position; });
+        EXPECT_EQ(program->revision() != revision, changed);
+    }
 }
 
 TEST_F(EngineContract, AClipMovesToAnotherTrackByBeingAddedThereFirst)
