@@ -121,7 +121,8 @@ private:
     // What identifies a clip on a track: its engine clip, or the wrapper when it has none.
     static const void* identity(const CommonClip* clip);
     void insertClip(const std::shared_ptr<CommonClip>& clip);
-    // Fills the empty list with `clips` (in the order insertClip() one by one would give), sorted once.
+    // Replaces the list with `clips`, in the order that inserting them one by one into an
+    // empty list would give, with one sort.
     void fillClips(ClipList clips);
     void eraseClip(const CommonClip* clip);
     int64_t enginePosition(IClip* clip) const;
