@@ -51,13 +51,13 @@ GraphBuilder::GraphBuilder(Mlt::Profile& profile, ResourceServices& services)
 }
 
 std::unique_ptr<Mlt::Producer> GraphBuilder::cut(const ClipSnapshot& clip, Streams streams, int64_t frames,
-                                                 int64_t skip)
+                                                 int64_t skip, int64_t at)
 {
     // At another speed the producer's frames are the clip's frames: the source start moves too.
     const double speed = ClipFilters::speedOf(clip);
     std::shared_ptr<Mlt::Producer> parent = clip.data.kind == NLE_CLIP_TITLE ? titleClipProducer(_profile, clip) : nullptr;
     if (!parent)
-        parent = _services.producer(clip.data.resource.get(), streams, speed);
+        parent = _services.producer(clip.data.resource.get(), streams, speed, {at, at + frames});
     if (!parent || frames <= 0)
         return nullptr;
     const int64_t start = engine::Clip::isMediaKind(clip.data.kind)
@@ -99,7 +99,7 @@ std::vector<GraphBuilder::Placed> GraphBuilder::layTrack(Mlt::Playlist& playlist
             const bool mixable = lastClipIndex >= 0 && lastClipIndex == segment->count() - 1
                                  && overlap < lastClipFrames && overlap < end - start;
             std::unique_ptr<Mlt::Transition> transition = mixable ? mixer(start, cursor) : nullptr;
-            std::unique_ptr<Mlt::Producer> made = transition ? cut(clip, streams, end - start, 0) : nullptr;
+            std::unique_ptr<Mlt::Producer> made = transition ? cut(clip, streams, end - start, 0, start) : nullptr;
             if (made) {
                 segment->append(*made);
                 if (segment->mix(lastClipIndex, static_cast<int>(overlap), transition.get()) == 0) {
@@ -119,7 +119,7 @@ std::vector<GraphBuilder::Placed> GraphBuilder::layTrack(Mlt::Playlist& playlist
             lastClipIndex = -1;
         }
         const int64_t skip = start - framesFromMilliseconds(clip.position);
-        std::unique_ptr<Mlt::Producer> made = cut(clip, streams, end - start, skip);
+        std::unique_ptr<Mlt::Producer> made = cut(clip, streams, end - start, skip, start);
         if (!made)
             continue;
         if (start > cursor)
@@ -255,6 +255,7 @@ void GraphBuilder::addOverlayTrack(Mlt::Tractor& tractor, const TrackSnapshot& t
 
 std::unique_ptr<Mlt::Tractor> GraphBuilder::build(const TimelineSnapshot& snapshot)
 {
+    _services.beginGraph();
     auto tractor = std::make_unique<Mlt::Tractor>(_profile);
     addMainTrack(*tractor, findTrack(snapshot, true, NLE_TRACK_VIDEO, -1), framesFromMilliseconds(snapshot.length));
     for (const TrackSnapshot* effects : enabledTracks(snapshot, true, NLE_TRACK_EFFECT))
@@ -273,8 +274,9 @@ std::unique_ptr<Mlt::Tractor> GraphBuilder::build(const TimelineSnapshot& snapsh
 
 std::unique_ptr<Mlt::Producer> GraphBuilder::buildClip(const ClipSnapshot& clip)
 {
+    _services.beginGraph();
     const Streams streams = clip.data.kind == NLE_CLIP_AUDIO ? Streams::Sound : Streams::Both;
-    return cut(clip, streams, framesFromMilliseconds(clip.duration), 0);
+    return cut(clip, streams, framesFromMilliseconds(clip.duration), 0, 0);
 }
 
 }  // namespace render

@@ -51,8 +51,10 @@ private:
 
     std::vector<Placed> layTrack(Mlt::Playlist& playlist, const TrackSnapshot& track,
                                  ResourceServices::Streams streams, const Mixer& mixer);
+    // The clip's cut of `frames` frames from `skip` frames into it, played from frame `at` of
+    // the graph.
     std::unique_ptr<Mlt::Producer> cut(const ClipSnapshot& clip, ResourceServices::Streams streams,
-                                       int64_t frames, int64_t skip);
+                                       int64_t frames, int64_t skip, int64_t at);
     void addMainTrack(Mlt::Tractor& tractor, const TrackSnapshot* track, int64_t frames);
     void addEffects(Mlt::Tractor& tractor, const TrackSnapshot& track);
     void addSoundTrack(Mlt::Tractor& tractor, const TrackSnapshot& track);

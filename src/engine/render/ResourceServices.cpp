@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QtDebug>
 
+#include <iterator>
+
 namespace render {
 namespace {
 
@@ -111,6 +113,30 @@ ResourceServices::ResourceServices(Mlt::Profile& profile) : _profile(profile) {}
 
 ResourceServices::~ResourceServices() = default;
 
+void ResourceServices::beginGraph()
+{
+    _decoderSpans.clear();
+}
+
+QString ResourceServices::freeDecoder(const QString& key, Span span)
+{
+    if (span.end <= span.start)
+        return key;
+    std::vector<std::map<int64_t, int64_t>>& decoders = _decoderSpans[key];
+    for (std::size_t decoder = 0;; ++decoder) {
+        if (decoder == decoders.size())
+            decoders.emplace_back();
+        std::map<int64_t, int64_t>& spans = decoders[decoder];
+        // The spans are apart, so only the last one that starts before this span ends can
+        // reach into it.
+        const auto after = spans.lower_bound(span.end);
+        if (after == spans.begin() || std::prev(after)->second <= span.start) {
+            spans.emplace(span.start, span.end);
+            return decoder == 0 ? key : key + QStringLiteral("#%1").arg(decoder);
+        }
+    }
+}
+
 std::unique_ptr<Mlt::Producer> ResourceServices::normalised(Mlt::Profile& profile, const char* service,
                                                             const QString& resource)
 {
@@ -155,7 +181,8 @@ QString ResourceServices::mediaProblem(const QString& path)
     return problem;
 }
 
-std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource, Streams streams, double speed)
+std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource, Streams streams, double speed,
+                                                          Span span)
 {
     const int32_t kind = mediaKindOf(resource);
     NLERenderRecipe recipe;
@@ -185,9 +212,9 @@ std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource
         if (still)
             made = open(key, "pixbuf", path);
         else if (warped)
-            made = open(key, "timewarp", QStringLiteral("%1:avformat:").arg(QString::number(speed, 'g', 17)) + path);
+            made = open(freeDecoder(key, span), "timewarp", QStringLiteral("%1:avformat:").arg(QString::number(speed, 'g', 17)) + path);
         else
-            made = open(key, "avformat", path);
+            made = open(freeDecoder(key, span), "avformat", path);
         if (!made)
             problem = QStringLiteral("MLT cannot open it");
     }

@@ -26,20 +26,35 @@ namespace render {
 // effects render as their descriptor says (ILibraryResource); every other resource renders
 // through the recipe it offers (IRenderRecipe); a transition without either is a dissolve.
 // Producers are kept between graph rebuilds, so an edit reopens no file.
+//
+// A media file's decoder is shared by the cuts that play apart in time; cuts of one file that
+// play at the same time (both sides of a dissolve, two overlays of the same footage) each get
+// a decoder of their own, so that none has to seek back and forth between them on every frame.
 class ResourceServices {
 public:
     // Which of a media file's streams a producer gives.
     enum class Streams { Both, Picture, Sound };
+    // Where a cut of a producer plays in the graph being built: frames [start, end).
+    struct Span {
+        int64_t start;
+        int64_t end;
+    };
 
     explicit ResourceServices(Mlt::Profile& profile);
     ~ResourceServices();
+
+    // Starts a new graph: the spans that earlier graphs' cuts played in are forgotten.
+    void beginGraph();
 
     // The (uncut) producer of `resource`, or nullptr when it has nothing to show or sound.
     // A media file that cannot be opened gives a black, silent stand-in, so the rest of the
     // timeline still renders.
     // A media file at a `speed` other than 1 plays faster or slower, its sound with it (at a
     // pitch moved by the speed); other resources ignore the speed.
-    std::shared_ptr<Mlt::Producer> producer(INLEResource* resource, Streams streams, double speed = 1.0);
+    // A decoded media file's producer is one that no other cut of this graph plays during
+    // `span` (an empty span: the first one).
+    std::shared_ptr<Mlt::Producer> producer(INLEResource* resource, Streams streams, double speed = 1.0,
+                                            Span span = {});
     // The transition that mixes two clips of the main track; never null.
     std::unique_ptr<Mlt::Transition> transition(INLEResource* resource);
     // The filter of an effect resource with its parameters at `values` (a built-in effect's
@@ -58,12 +73,17 @@ public:
 
 private:
     std::shared_ptr<Mlt::Producer> open(const QString& key, const char* service, const QString& resource);
+    // The key of the first of `key`'s decoders that plays nothing else of this graph during
+    // `span`, which it then plays.
+    QString freeDecoder(const QString& key, Span span);
     // Why the media list would refuse the file at `path`, or an empty text when it takes it
     // (checked once per existing file).
     QString mediaProblem(const QString& path);
 
     Mlt::Profile& _profile;
     std::map<QString, std::shared_ptr<Mlt::Producer>> _producers;
+    // Per producer key, the spans each of its decoders plays in this graph (start to end, apart).
+    std::map<QString, std::vector<std::map<int64_t, int64_t>>> _decoderSpans;
     std::map<QString, QString> _mediaProblems;
     std::set<QString> _missing;  // files already reported as missing
 };

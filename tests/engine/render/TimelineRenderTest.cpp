@@ -6,9 +6,13 @@
 #include "engine/interfaces/ISerialize.h"
 #include "engine/interfaces/IStreamInfo.h"
 #include "engine/com/WideString.h"
+#include "engine/program/Program.h"
+#include "engine/render/GraphBuilder.h"
+#include "engine/render/MltRuntime.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <mlt++/Mlt.h>
 
 #include <QFile>
 
@@ -23,6 +27,34 @@ const QColor kBlue(0, 0, 255);
 const QColor kBlack(0, 0, 0);
 
 using TimelineRender = RenderTest;
+
+// Two seconds at 160 by 90: red for the first second, blue for the second.
+QString redThenBlueFile()
+{
+    return ffmpegFile(QStringLiteral("red-then-blue.mkv"),
+                      {"-f", "lavfi", "-i", "color=c=red:s=160x90:r=25:d=2", "-vf",
+                       "drawbox=x=0:y=0:w=iw:h=ih:color=blue:t=fill:enable='gte(t,1)'", "-c:v", "ffv1"});
+}
+
+// A clip of `path` from `sourceStart` for `length` ms at `position` on `track`.
+ComPtr<IClip> addPiece(Timeline& t, ITrack* track, int32_t kind, const QString& path, int64_t sourceStart,
+                       int64_t length, int64_t position)
+{
+    ComPtr<IClip> clip = t.addFile(track, kind, path, position);
+    clip->SetSourceStart(sourceStart);
+    clip->SetSourceEnd(sourceStart + length);
+    return clip;
+}
+
+// The producers the program's graph holds once built.
+std::size_t producersOfGraph(IProgram* program)
+{
+    const auto profile = render::MltRuntime::profile(render::ProjectShape::Wide);
+    render::ResourceServices services(*profile);
+    render::GraphBuilder builder(*profile, services);
+    const std::unique_ptr<Mlt::Tractor> tractor = builder.build(render::TimelineSnapshot::of(*dynamic_cast<engine::Program*>(program)));
+    return services.cachedProducers();
+}
 
 }  // namespace
 
@@ -70,6 +102,51 @@ TEST_F(TimelineRender, ATransitionMixesTheOverlapOfTwoClips)
         EXPECT_TRUE(near(colourAt(middle, 0.1, 0.5), c.left, 40)) << colourAt(middle, 0.1, 0.5).name().toStdString();
         EXPECT_TRUE(near(colourAt(middle, 0.9, 0.5), c.right, 40)) << colourAt(middle, 0.9, 0.5).name().toStdString();
         EXPECT_TRUE(near(colourAt(after, 0.5, 0.5), kBlue));
+    }
+}
+
+// Clips of one file that play at the same time each decode their own frames (a decoder each),
+// while cuts of it that play one after the other share one.
+TEST_F(TimelineRender, TwoOverlappingClipsOfOneFileShowTheirOwnFrames)
+{
+    const QString file = redThenBlueFile();
+    {
+        SCOPED_TRACE("a dissolve from the red second into the blue second");
+        Timeline t;
+        addPiece(t, t.main.get(), NLE_CLIP_VIDEO, file, 0, 1000, 0);
+        addPiece(t, t.main.get(), NLE_CLIP_VIDEO, file, 1000, 1000, 600);
+        ComPtr<IClip> transition = t.addClip(t.main.get(), NLE_CLIP_TRANSITION, nullptr, 600);
+        transition->SetSourceEnd(400);
+        EXPECT_TRUE(near(colourAt(timelinePicture(t.program.get(), 560), 0.5, 0.5), kRed));
+        const QColor middle = colourAt(timelinePicture(t.program.get(), 800), 0.5, 0.5);
+        EXPECT_TRUE(near(middle, QColor(128, 0, 128), 40)) << middle.name().toStdString();
+        EXPECT_TRUE(near(colourAt(timelinePicture(t.program.get(), 1000), 0.5, 0.5), kBlue));
+        EXPECT_EQ(producersOfGraph(t.program.get()), 2u);
+    }
+    {
+        SCOPED_TRACE("two overlays of the file side by side, a second apart in it");
+        Timeline t;
+        t.addFile(t.main.get(), NLE_CLIP_VIDEO, mediaFile("black", 0), 0);
+        ComPtr<ITrack> upper = t.addTrack(true, NLE_TRACK_PIP, 5);
+        ComPtr<IClip> left = addPiece(t, t.pip.get(), NLE_CLIP_PIP_VIDEO, file, 0, 1000, 0);
+        ComPtr<IClip> right = addPiece(t, upper.get(), NLE_CLIP_PIP_VIDEO, file, 1000, 1000, 0);
+        placeOverlay(left.get(), 0.25, 0.5, 0.5, 1.0);
+        placeOverlay(right.get(), 0.75, 0.5, 0.5, 1.0);
+        for (int64_t time = 0; time < 1000; time += 120) {
+            const QImage picture = timelinePicture(t.program.get(), time);
+            EXPECT_TRUE(near(colourAt(picture, 0.25, 0.5), kRed)) << time;
+            EXPECT_TRUE(near(colourAt(picture, 0.75, 0.5), kBlue)) << time;
+        }
+        EXPECT_EQ(producersOfGraph(t.program.get()), 3u);  // the black clip's and the file's two
+    }
+    {
+        SCOPED_TRACE("the same cuts one after the other");
+        Timeline t;
+        addPiece(t, t.main.get(), NLE_CLIP_VIDEO, file, 1000, 1000, 0);
+        addPiece(t, t.main.get(), NLE_CLIP_VIDEO, file, 0, 1000, 1000);
+        EXPECT_TRUE(near(colourAt(timelinePicture(t.program.get(), 960), 0.5, 0.5), kBlue));
+        EXPECT_TRUE(near(colourAt(timelinePicture(t.program.get(), 1000), 0.5, 0.5), kRed));
+        EXPECT_EQ(producersOfGraph(t.program.get()), 1u);
     }
 }
 
