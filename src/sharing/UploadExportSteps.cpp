@@ -10,6 +10,8 @@
 #include "model/core/GlobalKeys.h"
 #include "platform/Bundle.h"
 #include "platform/UsageStatistics.h"
+#include "sharing/FacebookControl.h"
+#include "sharing/FacebookViewController.h"
 #include "sharing/YouTubeControl.h"
 #include "sharing/YoutubePageViewController.h"
 
@@ -77,15 +79,38 @@ UploadExportSteps::~UploadExportSteps()
         _youtubePage->setDelegate(nullptr);
         _youtubePage->authorization().setDelegate(nullptr);
     }
+    setFacebook(nullptr, nullptr);
+}
+
+void UploadExportSteps::setFacebook(FacebookViewController* facebookPage,
+                                    std::unique_ptr<sharing::FacebookControl> facebookCtl)
+{
+    if (_facebookCtl) {
+        _facebookCtl->setDelegate(nullptr);
+        _facebookCtl->stopUpload();
+    }
+    if (_facebookPage)
+        _facebookPage->authorization().setDelegate(nullptr);
+    _facebookPage = facebookPage;
+    _facebookCtl = std::move(facebookCtl);
+    if (_facebookCtl)
+        _facebookCtl->setDelegate(this);
+    if (_facebookPage)
+        _facebookPage->authorization().setDelegate(this);
 }
 
 bool UploadExportSteps::start(ExportPipeline& pipeline, quint32 exportType, const QString& path)
 {
-    if (exportType != ExportTypeYouTube || !_youtubePage)
+    const bool youtube = exportType == ExportTypeYouTube && _youtubePage;
+    const bool facebook = exportType == ExportTypeFacebook && _facebookPage && _facebookCtl;
+    if (!youtube && !facebook)
         return false;
     _pipeline = &pipeline;
     _exportType = exportType;
-    uploadVideoToYoutube(path);
+    if (youtube)
+        uploadVideoToYoutube(path);
+    else
+        uploadVideoToFacebook(path);
     return true;
 }
 
@@ -103,6 +128,8 @@ void UploadExportSteps::stop()
 {
     ++_generation;
     _youtubeCtl->stopUpload();
+    if (_facebookCtl)
+        _facebookCtl->stopUpload();
     _pipeline = nullptr;
 }
 
@@ -140,16 +167,48 @@ void UploadExportSteps::uploadVideoToYoutube(const QString& path)
     });
 }
 
+void UploadExportSteps::uploadVideoToFacebook(const QString& path)
+{
+    ++_generation;
+    _path = path;
+    if (!QFileInfo(path).isFile()) {
+        missingFile();
+        return;
+    }
+    const QVariantMap request = _pipeline->request();
+    _facebookCtl->setTitle(text(request, "UploadVideoTitleKey"));
+    _facebookCtl->setDescription(text(request, "UploadVideoDescriptionKey"));
+    _pipeline->setTaskType(TaskUploading);
+    const int generation = _generation;
+    _facebookPage->authorization().withFreshAccessToken([self = QPointer(this), generation](const QString& token) {
+        if (!self || generation != self->_generation || !self->isActive())
+            return;
+        if (token.isEmpty()) {
+            self->uploadFacebookAccessTokenExpired();
+            return;
+        }
+        self->_facebookCtl->setAccessToken(token);
+        self->enterUploadTask();
+        if (self->_facebookCtl->upLoadVideo(self->_path) != 0)
+            self->uploadFacebookFailed();
+    });
+}
+
 void UploadExportSteps::linkingYoutube()
 {
     if (!isActive() || _pipeline->taskType() != TaskUploading)
         return;
+    enterUploadTask();
+    _youtubeCtl->upLoadVideo(_path);
+}
+
+void UploadExportSteps::enterUploadTask()
+{
     const QVariantMap request = _pipeline->request();
     _pipeline->setRequestValue(ExportCurrentTaskIndexKey, request.value(ExportCurrentTaskIndexKey).toInt() + 1);
     _pipeline->progressWindow().setProgress(request.value(ExportTaskStartProgressKey).toDouble());
     _pipeline->progressWindow().setTaskDescription(
         _pipeline->computeTaskDescription(localized("TaskTypeUploadingDescription", "Uploading")));
-    _youtubeCtl->upLoadVideo(_path);
 }
 
 void UploadExportSteps::upLoadProcess(int percent)
@@ -178,6 +237,54 @@ void UploadExportSteps::upLoadSuccess(const QString& link)
                                     {WatchURLTitleKey, localized("Watch it on YouTube now", "Watch it on YouTube now")},
                                     {SuccessTitleInfoKey, message}});
     finishWith(std::nullopt);
+}
+
+void UploadExportSteps::upLoadFacebookProcess(int percent)
+{
+    upLoadProcess(percent);
+}
+
+QString UploadExportSteps::facebookWatchLink(const QString& videoId)
+{
+    const QString format =
+        platform::Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("FacebookWatchUrlFormat")).toString();
+    return QString(format).replace(QLatin1String("$$$"), QString::fromLatin1(QUrl::toPercentEncoding(videoId)));
+}
+
+void UploadExportSteps::uploadFacebookSuccess()
+{
+    if (!isActive())
+        return;
+    const QString link = facebookWatchLink(_facebookCtl->resourceID());
+    _facebookCtl->stopUpload();
+    ExportProgressWndController& progress = _pipeline->progressWindow();
+    progress.setProgress(100);
+    progress.setBYoutobeUpload(true);
+    progress.setYoutubeFinishedDic(
+        {{WatchURLKey, webLinkOrNothing(link)},
+         {WatchURLTitleKey, localized("Watch it on Facebook now", "Watch it on Facebook now")},
+         {SuccessTitleInfoKey,
+          localized("The file has been successfully uploaded to Facebook.", "The file has been successfully uploaded to Facebook.")}});
+    finishWith(std::nullopt);
+}
+
+void UploadExportSteps::uploadFacebookFailed()
+{
+    if (!isActive())
+        return;
+    qCInfo(lcUploadSteps) << "the Facebook upload failed";
+    failWith({localized("YoutubeUploadFailedButConvertSucceed"), QString(), true});
+}
+
+void UploadExportSteps::uploadFacebookAccessTokenExpired()
+{
+    if (!isActive())
+        return;
+    _facebookCtl->stopUpload();
+    if (_facebookPage)
+        _facebookPage->authorization().reAuthor();
+    failWith({localized("Authorization expired", "AccessToken is out of date"),
+              localized("Upload failure, The Authorized failure.", "Upload failure, The Authorized failure."), true});
 }
 
 void UploadExportSteps::upLoadFailed(int code, const QString& message)
@@ -283,6 +390,12 @@ void UploadExportSteps::youtubeAuthrizeDidChanged(bool signedIn)
     _window.flushSignInTitle();
     if (signedIn)
         requestYoutubeVideoCategory();
+}
+
+void UploadExportSteps::facebookAuthrizeDidChanged(bool)
+{
+    _window.freshCanStartExport();
+    _window.flushSignInTitle();
 }
 
 void UploadExportSteps::setPageEnable(bool enable)

@@ -2,6 +2,7 @@
 
 #include "export/ExportResultAlert.h"
 #include "export/ExportUploadSteps.h"
+#include "sharing/FacebookControlDelegate.h"
 #include "sharing/ShareAuthorDelegate.h"
 #include "sharing/YouTubeControlDelegate.h"
 #include "sharing/YoutubePageDelegate.h"
@@ -13,21 +14,25 @@
 #include <memory>
 
 class ExportWndController;
+class FacebookViewController;
 class YoutubePageViewController;
 
 namespace sharing {
+class FacebookControl;
 class YouTubeControl;
 }
 
-// The steps of a YouTube export after its conversion, and the Share window's side of the
-// YouTube page and client: the upload of the converted file with the page's title,
-// description, tags, category and privacy and a fresh token of its sign-in, the upload's
-// progress as its share of the export's bar, and the end: the sharing window with the watch
-// link, or a failure with the support link (a refused token signs the page out). It also
-// feeds the page's category pop-up and follows the sign-in for the start button. Main thread.
+// The steps of a YouTube or Facebook export after its conversion, and the Share window's side
+// of the two pages and clients: the upload of the converted file with the page's title,
+// description (and for YouTube tags, category and privacy) and a fresh token of its sign-in,
+// the upload's progress as its share of the export's bar, and the end: the sharing window with
+// the watch link, or a failure with the support link (a refused token signs the page out). It
+// also feeds the YouTube page's category pop-up and follows both sign-ins for the start
+// button. Main thread.
 class UploadExportSteps : public QObject,
                           public ExportUploadSteps,
                           public YouTubeControlDelegate,
+                          public FacebookControlDelegate,
                           public YoutubePageDelegate,
                           public ShareAuthorDelegate {
     Q_OBJECT
@@ -36,6 +41,9 @@ public:
     UploadExportSteps(ExportWndController& window, YoutubePageViewController* youtubePage,
                       std::unique_ptr<sharing::YouTubeControl> youtubeCtl);
     ~UploadExportSteps() override;
+    // The window's Facebook page (not owned) and its client; without them a Facebook export
+    // has no upload steps.
+    void setFacebook(FacebookViewController* facebookPage, std::unique_ptr<sharing::FacebookControl> facebookCtl);
 
     // ExportUploadSteps.
     bool start(ExportPipeline& pipeline, quint32 exportType, const QString& path) override;
@@ -43,6 +51,10 @@ public:
     void stop() override;
 
     void uploadVideoToYoutube(const QString& path);
+    void uploadVideoToFacebook(const QString& path);
+    // The video's page on Facebook: the id put in place of "$$$" in the Info.plist setting
+    // "FacebookWatchUrlFormat".
+    static QString facebookWatchLink(const QString& videoId);
 
     // YoutubePageDelegate: the category list when the pop-up is empty; the start button.
     void requestYoutubeVideoCategory() override;
@@ -50,6 +62,7 @@ public:
 
     // ShareAuthorDelegate.
     void youtubeAuthrizeDidChanged(bool signedIn) override;
+    void facebookAuthrizeDidChanged(bool signedIn) override;
     void setPageEnable(bool enable) override;
 
     // YouTubeControlDelegate.
@@ -62,13 +75,22 @@ public:
     // The connection test failed: the upload fails with the general message.
     void linkYoutubeFailed();
 
+    // FacebookControlDelegate.
+    void upLoadFacebookProcess(int percent) override;
+    void uploadFacebookSuccess() override;
+    void uploadFacebookFailed() override;
+    void uploadFacebookAccessTokenExpired() override;
+
     sharing::YouTubeControl& youtubeCtl() const { return *_youtubeCtl; }
+    sharing::FacebookControl* facebookCtl() const { return _facebookCtl.get(); }
     // An upload is under way (from its start until its end or cancel).
     bool isUploading() const { return _pipeline != nullptr; }
 
 private:
     // The upload runs and was neither cancelled nor ended.
     bool isActive() const;
+    // The upload task's place on the bar and its description.
+    void enterUploadTask();
     // The result of a failed upload, the export counted failed and ended.
     void failWith(const ExportResultAlert& alert);
     void finishWith(const std::optional<ExportResultAlert>& alert);
@@ -79,6 +101,8 @@ private:
     ExportWndController& _window;
     QPointer<YoutubePageViewController> _youtubePage;
     std::unique_ptr<sharing::YouTubeControl> _youtubeCtl;
+    QPointer<FacebookViewController> _facebookPage;
+    std::unique_ptr<sharing::FacebookControl> _facebookCtl;
     ExportPipeline* _pipeline = nullptr;
     quint32 _exportType = 0;
     QString _path;

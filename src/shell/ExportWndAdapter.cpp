@@ -3,6 +3,8 @@
 #include "dvd/DVDExportSteps.h"
 #include "dvd/DVDPageViewController.h"
 #include "export/ExportWndController.h"
+#include "sharing/FacebookControl.h"
+#include "sharing/FacebookViewController.h"
 #include "sharing/UploadExportSteps.h"
 #include "sharing/YouTubeControl.h"
 #include "sharing/YoutubePageViewController.h"
@@ -33,6 +35,12 @@ ExportWndAdapter::ExportWndAdapter()
     _controller->setYoutubePage(youtubePage);
     _uploadSteps = std::make_unique<UploadExportSteps>(*_controller, youtubePage, std::make_unique<sharing::YouTubeControl>());
     _controller->setUploadSteps(_uploadSteps.get());
+
+    auto* facebookPage = new FacebookViewController(
+        sharing::OAuthEndpoints::fromSettings(sharing::SignInParameters::facebook().settingsPrefix), _controller.get());
+    facebookPage->hide();
+    _controller->setFacebookPage(facebookPage);
+    _uploadSteps->setFacebook(facebookPage, std::make_unique<sharing::FacebookControl>());
 }
 
 ExportWndAdapter::~ExportWndAdapter()

@@ -10,8 +10,8 @@ class UploadExportSteps;
 class ExportWndController;
 
 // The Share window of src/export as the shell's export window: its calls passed on, what it
-// tells its delegate passed to the session, and the YouTube and DVD pages and their steps
-// plugged in.
+// tells its delegate passed to the session, and the YouTube, Facebook and DVD pages and their
+// steps plugged in.
 class ExportWndAdapter : public ExportWndInterface, private ExportDelegate {
 public:
     ExportWndAdapter();
@@ -42,7 +42,7 @@ private:
     std::unique_ptr<ExportWndController> _controller;
     // The DVD page belongs to the window; the steps go before it.
     std::unique_ptr<DVDExportSteps> _dvdSteps;
-    // The upload steps hold the YouTube page (the window's) and go before the window.
+    // The upload steps hold the YouTube and Facebook pages (the window's) and go before the window.
     std::unique_ptr<UploadExportSteps> _uploadSteps;
     ExportWndDelegate* _delegate = nullptr;
 };

@@ -1,5 +1,5 @@
-// YouTube exports of the project's 2 s timeline from the Share window's YouTube page, end to end:
-// the real conversion, then the resumable upload to a service on 127.0.0.1, the bar's share of
+// YouTube and Facebook exports of the project's 2 s timeline from the Share window's pages, end
+// to end: the real conversion, then the upload to a service on 127.0.0.1, the bar's share of
 // the upload, and the end (the sharing window with the watch link, or the failure alerts).
 
 #include "ExportFakes.h"
@@ -19,10 +19,13 @@
 #include "model/core/GlobalKeys.h"
 #include "platform/Bundle.h"
 #include "platform/NotificationCenter.h"
+#include "sharing/FacebookControl.h"
+#include "sharing/FacebookViewController.h"
 #include "sharing/SignInTokens.h"
 #include "sharing/UploadExportSteps.h"
 #include "sharing/YouTubeControl.h"
 #include "sharing/YoutubePageViewController.h"
+#include "support/FacebookUploadServer.h"
 #include "support/ResumableUploadServer.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/MyCustomButton.h"
@@ -82,6 +85,7 @@ protected:
         steps.reset();
         window.reset();
         sharing::SignInTokens::shared().forget(QStringLiteral("google"));
+        sharing::SignInTokens::shared().forget(QStringLiteral("facebook"));
         sharing::TokenKeyring::install(nullptr);
         TimelineExportFixture::TearDown();
     }
@@ -263,6 +267,85 @@ TEST_F(UploadExport, ACancelledUploadEndsTheExportAndReportsNothingMore)
     EXPECT_FALSE(window->exportPipeline().isExportTaskFailed());
     ASSERT_EQ(alerts().size(), 1);
     EXPECT_EQ(alerts().front().message, line("Warning:"));
+}
+
+TEST(FacebookWatchLink, PutsTheVideoIdIntoTheSettingsAddress)
+{
+    EXPECT_EQ(UploadExportSteps::facebookWatchLink(QStringLiteral("123")),
+              QStringLiteral("https://www.facebook.com/video/video.php?v=123&saved"));
+}
+
+// The same Share window with the Facebook page, signed in, and its client sending to the
+// loopback Facebook service.
+class FacebookUploadExport : public UploadExport {
+protected:
+    void openFacebookPage()
+    {
+        _defaults->setObject(QVariantMap{{"status", 200}, {"social", "facebook"}}, QStringLiteral("FacebookAuthorInfoKey"));
+        sharing::SignInTokens::shared().store(QStringLiteral("facebook"), {QString::fromLatin1(facebook.token), {}, {}});
+        window = std::make_unique<ExportWndController>();
+        facebookPage = new FacebookViewController(provider.endpoints(), window.get());
+        window->setFacebookPage(facebookPage);
+        steps = std::make_unique<UploadExportSteps>(
+            *window, nullptr,
+            std::make_unique<sharing::YouTubeControl>(sharing::YouTubeControl::Endpoints{QUrl(), QUrl(), QString()}));
+        steps->setFacebook(facebookPage, std::make_unique<sharing::FacebookControl>(
+                                             sharing::FacebookControl::Endpoints{QUrl(facebook.uploadUrl())}));
+        window->setUploadSteps(steps.get());
+        window->show();
+        window->showFacebookPage();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return window->okButton()->isEnabled(); }));
+    }
+
+    testsupport::FacebookUploadServer facebook;
+    FacebookViewController* facebookPage = nullptr;
+};
+
+TEST_F(FacebookUploadExport, ConvertsThenUploadsAndShowsTheVideosPageAndLateProgressMovesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(openFacebookPage());
+    QTest::keyClicks(facebookPage->titleField(), QStringLiteral("Red day"));
+    ASSERT_TRUE(exportAndWait());
+
+    EXPECT_FALSE(window->exportPipeline().isExportTaskFailed());
+    EXPECT_DOUBLE_EQ(progress().progress(), 100.0);
+    ASSERT_TRUE(QFile::exists(convertedFile()));
+    QFile converted(convertedFile());
+    ASSERT_TRUE(converted.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(facebook.received == converted.readAll()) << facebook.received.size();
+    EXPECT_TRUE(facebook.faults.isEmpty()) << facebook.faults.join(u'\n').toStdString();
+    EXPECT_EQ(facebook.title, QStringLiteral("Red day"));
+
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->info, line("The file has been successfully uploaded to Facebook."));
+    EXPECT_EQ(shared->link, QStringLiteral("https://www.facebook.com/video/video.php?v=fbvid123&saved"));
+    EXPECT_EQ(shared->linkTitle, line("Watch it on Facebook now"));
+    EXPECT_TRUE(alerts().isEmpty());
+    EXPECT_FALSE(steps->isUploading());
+
+    // A progress report that arrives after the end does not move the bar.
+    steps->upLoadFacebookProcess(30);
+    QTest::qWait(200);
+    EXPECT_DOUBLE_EQ(progress().progress(), 100.0);
+}
+
+TEST_F(FacebookUploadExport, ARefusedTokenSignsThePageOutWithTheSupportLink)
+{
+    ASSERT_NO_FATAL_FAILURE(openFacebookPage());
+    facebook.refuseTokenAtTransfer = 1;
+    ASSERT_TRUE(exportAndWait());
+
+    EXPECT_FALSE(facebookPage->isAuthorized());
+    EXPECT_TRUE(sharing::SignInTokens::shared().tokens(QStringLiteral("facebook")).isEmpty());
+    EXPECT_FALSE(shared);
+    ASSERT_EQ(alerts().size(), 1);
+    EXPECT_EQ(alerts().front().message, line("Authorization expired"));
+    EXPECT_EQ(alerts().front().informative, line("Upload failure, The Authorized failure."));
+    ASSERT_TRUE(progress().informationAlert());
+    EXPECT_TRUE(progress().informationAlert()->supportLink);
+    EXPECT_TRUE(window->exportPipeline().isExportTaskFailed());
+    EXPECT_TRUE(QFile::exists(convertedFile()));
+    EXPECT_FALSE(window->okButton()->isEnabled());
 }
 
 }  // namespace

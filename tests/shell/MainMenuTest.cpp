@@ -196,8 +196,8 @@ TEST_F(MainMenuTest, TheShareWindowsPagesThatAreNotThereKeepTheirItemsDisabled)
     EXPECT_TRUE(allowed("exportVideo:"));
     EXPECT_TRUE(allowed("exportDeviceVideo:"));
     EXPECT_TRUE(allowed("exportDVD:"));      // the DVD folder plugs its page in
-    EXPECT_TRUE(allowed("exportYoutube:"));  // and the sharing folder the YouTube page
-    EXPECT_FALSE(allowed("exportFacebook:"));
+    EXPECT_TRUE(allowed("exportYoutube:"));  // and the sharing folder the YouTube
+    EXPECT_TRUE(allowed("exportFacebook:")); // and Facebook pages
 
     ExportWindowStandIn& exportWindow = addExportWindow();
     exportWindow.missingPages = {ExportWndInterface::kDevices};
