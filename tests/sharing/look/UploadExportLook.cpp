@@ -1,11 +1,13 @@
-// Pictures of a YouTube export's end, for a person to look at (not a test): the Share window's
-// YouTube page exports a 2 s timeline (a real conversion) and uploads it to a service on
-// 127.0.0.1; the sharing window with the watch link ends it. A second export meets a service
-// that refuses the token: the failure alert with its support link, and the page signed out.
+// Pictures of a YouTube and a Facebook export's end, for a person to look at (not a test): the
+// Share window's YouTube page exports a 2 s timeline (a real conversion) and uploads it to a
+// service on 127.0.0.1; the sharing window with the watch link ends it. A second export meets a
+// service that refuses the token: the failure alert with its support link, and the page signed
+// out. The Facebook page then does the same against a loopback Facebook service.
 //
 //   upload_export_look [FOLDER]    writes FOLDER/upload-youtube-page.png,
-//                                  upload-sharing-window.png, upload-token-refused.png and
-//                                  upload-signed-out.png
+//                                  upload-sharing-window.png, upload-token-refused.png,
+//                                  upload-signed-out.png, upload-facebook-sharing-window.png and
+//                                  upload-facebook-token-refused.png
 //
 // Run it on a display: SCREENSHOT_DELAY=90 scripts/screenshots.sh FOLDER upload_export_look
 
@@ -27,10 +29,13 @@
 #include "platform/Bundle.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
+#include "sharing/FacebookControl.h"
+#include "sharing/FacebookViewController.h"
 #include "sharing/SignInTokens.h"
 #include "sharing/UploadExportSteps.h"
 #include "sharing/YouTubeControl.h"
 #include "sharing/YoutubePageViewController.h"
+#include "support/FacebookUploadServer.h"
 #include "support/LookCamera.h"
 #include "support/MainWindowStandIn.h"
 #include "support/ResumableUploadServer.h"
@@ -152,6 +157,27 @@ int main(int argc, char** argv)
     testsupport::waitUntil([&] { return window.isExportFinished(); }, 120'000);
     window.show();
     g_camera.photograph(QStringLiteral("upload-signed-out"));
+
+    testsupport::FacebookUploadServer facebook;
+    platform::UserDefaults::standardUserDefaults().setObject(
+        QVariantMap{{"status", 200}, {"social", "facebook"}, {"name", "Ann"}}, QStringLiteral("FacebookAuthorInfoKey"));
+    sharing::SignInTokens::shared().store(QStringLiteral("facebook"), {QString::fromLatin1(facebook.token), {}, {}});
+    auto* facebookPage = new FacebookViewController(sharing::OAuthEndpoints{}, &window);
+    window.setFacebookPage(facebookPage);
+    steps.setFacebook(facebookPage, std::make_unique<sharing::FacebookControl>(
+                                        sharing::FacebookControl::Endpoints{QUrl(facebook.uploadUrl())}));
+    window.showFacebookPage();
+    testsupport::waitUntil([&] { return window.okButton()->isEnabled(); }, 10'000);
+    facebookPage->titleField()->setText(QStringLiteral("A green afternoon"));
+    runner.names = {QStringLiteral("upload-facebook-sharing-window")};
+    window.okButton()->click();
+    testsupport::waitUntil([&] { return window.isExportFinished(); }, 120'000);
+
+    window.show();
+    facebook.refuseTokenAtTransfer = 1;
+    runner.names = {QStringLiteral("upload-facebook-token-refused")};
+    window.okButton()->click();
+    testsupport::waitUntil([&] { return window.isExportFinished(); }, 120'000);
 
     sharing::TokenKeyring::install(nullptr);
     delete mainWindow;
