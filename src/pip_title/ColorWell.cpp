@@ -80,6 +80,10 @@ void ColorWell::activate()
     if (!isEnabled())
         return;
     QColorDialog* dialog = sharedPanel();
+    // The panel belongs to the well's window, so that a modal window does not block it (it
+    // goes with that window and is made again on the next use).
+    if (dialog->parentWidget() != window())
+        dialog->setParent(window(), dialog->windowFlags());
     activeWell() = nullptr;  // showing this well's colour is no pick
     dialog->show();
     dialog->raise();

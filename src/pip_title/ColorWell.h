@@ -7,7 +7,8 @@
 class QColorDialog;
 
 // A colour well: a framed swatch of its colour. A click (or Space) makes it the active well of
-// the one shared colour panel and shows the panel with the well's colour; while it is active,
+// the one shared colour panel and shows the panel, as a window of the well's window (so that a
+// modal window does not block it), with the well's colour; while it is active,
 // every colour the user picks in the panel becomes the well's colour and is reported with
 // colorPicked. setColor only shows a colour and reports nothing. A disabled well ignores
 // clicks and lets go of the panel.

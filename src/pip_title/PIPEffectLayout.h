@@ -31,7 +31,8 @@ public:
     static int displayState(bool borderOpen, bool borderChosen, bool shadowOpen, bool shadowChosen);
 
     // The page's items as laid out once: their heights and the border button's frame (top-down
-    // points inside the panel) and the bottom of the shadow button as first placed.
+    // points inside the panel), and how far above the bottom of the panel (kPanelHeight) the
+    // shadow button's bottom edge lies as first placed.
     struct Items {
         QRect borderButton;
         int shadowButtonHeight = 0;

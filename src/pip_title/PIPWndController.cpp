@@ -12,6 +12,7 @@
 #include "pip_title/PIPEditView.h"
 #include "pip_title/PIPMaskPage.h"
 #include "pip_title/PIPResourceGrid.h"
+#include "pip_title/PIPGreenScreenPage.h"
 #include "platform/Bundle.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UsageStatistics.h"
@@ -49,7 +50,6 @@ constexpr int kButtonsTop = 414;
 constexpr int kButtonWidth = 71;
 constexpr int kButtonHeight = 25;
 constexpr QSize kWindowSize(854, 455);
-constexpr int kHelpButtonSize = 20;
 constexpr QSize kHelpBalloonSize(260, 95);
 
 constexpr double kFirstFrame = 0.000001;
@@ -74,17 +74,6 @@ ImageButton* skinnedButton(QWidget* parent, const QString& normal, const QString
     button->setAlternateImage(editSlice(down));
     button->setFocusPolicy(Qt::NoFocus);
     return button;
-}
-
-// A page waiting for its controls: the panel colour of the pages.
-QWidget* emptyPage()
-{
-    auto* page = new QWidget;
-    page->setAutoFillBackground(true);
-    QPalette colours = page->palette();
-    colours.setColor(QPalette::Window, QColor(65, 65, 65));
-    page->setPalette(colours);
-    return page;
 }
 
 }  // namespace
@@ -148,9 +137,11 @@ void PIPWndController::buildWindow()
     _motionScrollView = static_cast<QScrollArea*>(buildMotionPage());
     _maskPage = new PIPMaskPage(this, kTabViewWidth);
     connect(_maskPage, &PIPMaskPage::maskChanged, this, [this] { _pipPlayer->update(); });
-    _effectScrollView = emptyPage();
+    _greenScreenPage = new PIPGreenScreenPage(kTabViewWidth - 1, _pipEditView, _pipPlayer.get(), this);
+    _effectScrollView = _greenScreenPage;
+    _pipPlayerView->setDelegate(_greenScreenPage);
     _helpBtn = skinnedButton(_effectScrollView, QStringLiteral("pip_helpInfo"), QStringLiteral("pip_helpInfo"));
-    _helpBtn->setGeometry(kTabViewWidth - 12 - kHelpButtonSize, 10, kHelpButtonSize, kHelpButtonSize);
+    _greenScreenPage->setHelpButton(_helpBtn);
     connect(_helpBtn, &QAbstractButton::clicked, this, &PIPWndController::helpInfo);
     _tabView->setDataSource(this);
     _tabView->setDelegate(this);
@@ -299,6 +290,7 @@ void PIPWndController::editPIP(const std::shared_ptr<CommonClip>& clip)
     updateDrawPIPPostion();
     setSelectMotionIndex();
     _maskPage->setClip(_pipClip);
+    _greenScreenPage->initAboutEffectValue(_pipClip);
     updatePlayerButtonState();
     updateInterface();
 }
@@ -511,10 +503,42 @@ void PIPWndController::resetValue()
     updateDrawPIPPostion();
     _pipEditView->setIsAbsorbColor(false);
     _pipEditView->setDragRect(getPIPPosition());
+    _greenScreenPage->resetEffectValue();
+    _greenScreenPage->resetSections();
     _pipClip->setRotation(0);
     _pipClip->setFlipFlag(0);
     _pipPlayer->update();
     needFlushTimelineViewOnMainthread();
+}
+
+// ---- The eyedropper --------------------------------------------------------------------------
+
+void PIPWndController::needResetIntensity()
+{
+    _greenScreenPage->needResetIntensity();
+}
+
+void PIPWndController::getCurrentColor(const QColor& color)
+{
+    _greenScreenPage->getCurrentColor(color);
+}
+
+void PIPWndController::needChangeIntensity(int radius)
+{
+    _greenScreenPage->needChangeIntensity(radius);
+}
+
+bool PIPWndController::greenScreenPageIsShown()
+{
+    return _tabView->indexOfSelectedView() == GreenScreenPage;
+}
+
+void PIPWndController::greenScreenPausePlayback()
+{
+    _isPlay = false;
+    _pipPlayer->pause();
+    updatePlayerButtonState();
+    updateInterface();
 }
 
 // ---- Playback -------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "model/resources/CommonResource.h"
 #include "pip_title/ATPopupWindow.h"
 #include "pip_title/PIPEditViewDelegate.h"
+#include "pip_title/PIPGreenScreenPageDelegate.h"
 #include "player/CustomSliderBarDelegate.h"
 #include "player/PlayerSliderDrag.h"
 #include "toolkit/KZTabViewDataSource.h"
@@ -26,6 +27,7 @@ class MyPlayer;
 class PIPClip;
 class PIPEditView;
 class PIPMaskPage;
+class PIPGreenScreenPage;
 class PIPPlayerProgressView;
 class PlayControlBarBackgroundView;
 class PlayerBackgroundView;
@@ -52,7 +54,8 @@ class PIPWndController : public LocalizableWindow<QDialog>,
                          public ResourceListViewDataSource,
                          public ResourceListViewDelegate,
                          public CustomSliderBarDelegate,
-                         public PIPEditViewDelegate {
+                         public PIPEditViewDelegate,
+                         public PIPGreenScreenPageDelegate {
     Q_OBJECT
 
 public:
@@ -103,6 +106,7 @@ public:
     KZTabView* tabView() const { return _tabView; }
     ResourceListView* motionView() const { return _motionView; }
     PIPMaskPage* maskPage() const { return _maskPage; }
+    PIPGreenScreenPage* greenScreenPage() const { return _greenScreenPage; }
     QWidget* pageView(int index) const;
     ImageButton* playButton() const { return _playBtn; }
     ImageButton* stopButton() const { return _stopBtn; }
@@ -130,6 +134,14 @@ public:
     void customSliderBarDragStateChanged(CustomSliderBar* slider, bool began, qint64 pos) override;
     std::optional<double> progressViewLength() const override { return length(); }
     void showPIPRectIsChange(const QRectF& rect) override;
+    void needResetIntensity() override;
+    void getCurrentColor(const QColor& color) override;
+    void needChangeIntensity(int radius) override;
+    QRectF greenScreenPictureRect() override { return getPIPPosition(); }
+    QImage greenScreenSnapshot() override { return getPlayerSnapshot(); }
+    bool greenScreenPageIsShown() override;
+    void greenScreenPausePlayback() override;
+    void greenScreenUsed(const QString& key) override { recordKey(key); }
 
 signals:
     // The window is closing (after the modal run ended, before the undo group closes).
@@ -192,6 +204,7 @@ private:
     ResourceListView* _motionView = nullptr;
     PIPMaskPage* _maskPage = nullptr;
     QWidget* _effectScrollView = nullptr;
+    PIPGreenScreenPage* _greenScreenPage = nullptr;
     QLabel* _helpInfoLabel = nullptr;
     QPointer<ATPopupWindow> _popupWindow;
 };

@@ -1,7 +1,8 @@
 // Pictures of the picture-in-picture inspector's window for a person to look at (not a test):
 // its three pages and the help balloon, in a 16:9 and a 4:3 project (an empty timeline, so
-// the preview stays dark), and the Mask page with its floating panel for a clip over stand-in
-// media whose mask is not the first.
+// the preview stays dark), the Mask page with its floating panel for a clip over stand-in
+// media whose mask is not the first, and the Green Screen page with its border and shadow
+// sections open (at the top and scrolled to the end).
 //
 //   pip_inspector_look [FOLDER]    writes FOLDER/pip-inspector-*.png
 //
@@ -16,11 +17,14 @@
 #include "model/project/CommonTimeline.h"
 #include "model/project/CommonTrack.h"
 #include "pip_title/PIPMaskPage.h"
+#include "pip_title/PIPGreenScreenPage.h"
 #include "pip_title/PIPWndController.h"
 #include "support/LookCamera.h"
+#include "toolkit/CustomPopUpButton.h"
 #include "toolkit/ImageButton.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -78,6 +82,16 @@ int main(int argc, char** argv)
             window.setTabViewDisplayIndex(page);
             camera.photograph(prefix + QLatin1String(pages[page]), 500, area);
         }
+        PIPGreenScreenPage* greenScreen = window.greenScreenPage();
+        greenScreen->border();
+        greenScreen->borderPopup()->setCurrentIndex(1);
+        greenScreen->enableBorder();
+        greenScreen->shadow();
+        greenScreen->shadowPopup()->setCurrentIndex(1);
+        greenScreen->enableShadow();
+        camera.photograph(prefix + QStringLiteral("green-screen-open"), 300, area);
+        greenScreen->verticalScrollBar()->setValue(greenScreen->verticalScrollBar()->maximum());
+        camera.photograph(prefix + QStringLiteral("green-screen-open-end"), 300, area);
         QTest::mouseClick(window.helpButton(), Qt::LeftButton);
         QTest::qWait(700);
         camera.photograph(prefix + QStringLiteral("help"), 100, area.adjusted(0, -120, 0, 0));
