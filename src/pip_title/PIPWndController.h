@@ -39,10 +39,12 @@ class ResourceListView;
 // its own plays the timeline without sound over the clip's span, with the edit overlay
 // (PIPEditView) on it through which the picture is moved and resized; the "Motion" page
 // gives the clip a motion preset; the rotate and flip buttons turn it; the "Mask" page
-// (PIPMaskPage) gives it a mask, placed in a floating panel; the "Green Screen" page is the
-// key editor's place. Every change goes to the clip at once through its undoable setters
-// and shows in the preview; the whole visit is one undo group, opened by editPIP and closed
-// when the window closes (OK or the close box; there is no Cancel). Closing counts each usage key touched once under "pip_edit".
+// (PIPMaskPage) gives it a mask, placed in a floating panel; the "Green Screen" page
+// (PIPGreenScreenPage) edits the key, border and shadow, and the overlay's eyedropper reports
+// pass through to it. Every change goes to the clip at once through its undoable setters and
+// shows in the preview; the whole visit is one undo group, opened by editPIP and closed when
+// the window closes (OK or the close box; there is no Cancel). Closing counts each usage key
+// touched once under "pip_edit".
 //
 // Geometry between the clip and the overlay: the overlay's rectangle (y upwards) over the
 // preview host of W by H points and the clip's placement (centre and size as fractions of
