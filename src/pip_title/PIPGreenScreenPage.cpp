@@ -416,41 +416,36 @@ void PIPGreenScreenPage::needChangeIntensity(int radius)
 void PIPGreenScreenPage::enableBorder()
 {
     const bool chosen = borderTag() != NoBorderTag;
-    const PIPEffectLayout::Visibility shown = PIPEffectLayout::visibility(_displayState);
-    const int state = PIPEffectLayout::displayState(true, chosen, shown.shadowPopup, shadowTag() != NoShadowTag);
-    if (chosen) {
-        if (keyOn())
-            _overlay->setDragRect(_delegate->greenScreenPictureRect());
-        setBorderParamValue();
-    } else {
-        resetBorder();
-    }
-    _player->update();
-    updateEffectDisplayState(state);
-    verticalScrollBar()->setValue(0);
-    if (keyOn())
-        _overlay->setDragRect(_delegate->greenScreenPictureRect(), _delegate->greenScreenSnapshot());
-    used("pip_Border");
+    const bool shadowOpen = PIPEffectLayout::visibility(_displayState).shadowPopup;
+    sectionChoiceChanged(chosen, PIPEffectLayout::displayState(true, chosen, shadowOpen, shadowTag() != NoShadowTag),
+                         &PIPGreenScreenPage::setBorderParamValue, &PIPGreenScreenPage::resetBorder, "pip_Border");
 }
 
 void PIPGreenScreenPage::enableShadow()
 {
     const bool chosen = shadowTag() != NoShadowTag;
-    const PIPEffectLayout::Visibility shown = PIPEffectLayout::visibility(_displayState);
-    const int state = PIPEffectLayout::displayState(shown.borderPopup, borderTag() != NoBorderTag, true, chosen);
+    const bool borderOpen = PIPEffectLayout::visibility(_displayState).borderPopup;
+    sectionChoiceChanged(chosen, PIPEffectLayout::displayState(borderOpen, borderTag() != NoBorderTag, true, chosen),
+                         &PIPGreenScreenPage::setShadowParamValue, &PIPGreenScreenPage::resetShadow, "pip_Shadow");
+}
+
+void PIPGreenScreenPage::sectionChoiceChanged(bool chosen, int state, void (PIPGreenScreenPage::*write)(),
+                                              void (PIPGreenScreenPage::*reset)(), const char* usageKey)
+{
     if (chosen) {
         if (keyOn())
             _overlay->setDragRect(_delegate->greenScreenPictureRect());
-        setShadowParamValue();
+        (this->*write)();
     } else {
-        resetShadow();
+        // "None" drops the user's values: the next choice starts from the defaults.
+        (this->*reset)();
     }
     _player->update();
     updateEffectDisplayState(state);
     verticalScrollBar()->setValue(0);
     if (keyOn())
         _overlay->setDragRect(_delegate->greenScreenPictureRect(), _delegate->greenScreenSnapshot());
-    used("pip_Shadow");
+    used(usageKey);
 }
 
 void PIPGreenScreenPage::border()

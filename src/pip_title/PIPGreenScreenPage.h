@@ -138,6 +138,10 @@ private:
     void setBorderParamValue();
     void setShadowParamValue();
     void updateEffectBtnState();
+    // A section's pop-up chose (a border or shadow) or not ("none", which puts the section's
+    // controls back to their defaults): the record written, the layout state applied.
+    void sectionChoiceChanged(bool chosen, int state, void (PIPGreenScreenPage::*write)(),
+                              void (PIPGreenScreenPage::*reset)(), const char* usageKey);
     // The border's and the shadow's controls at their defaults (nothing written).
     void borderDefaults();
     void shadowDefaults();

@@ -3,24 +3,17 @@
 // green square in its middle, opened the way the main window opens it.
 
 #include "CaptionEditFixture.h"
-#include "RenderFixtures.h"
-#include "TimelineFixture.h"
+#include "PIPInspectorFixture.h"
 
-#include "engine/render/StreamSource.h"
 #include "model/clips/PIPClip.h"
 #include "model/core/GlobalFunction.h"
-#include "model/core/GlobalKeys.h"
-#include "model/skins/SlicesManager.h"
 #include "pip_title/ColorWell.h"
 #include "pip_title/PIPEditView.h"
 #include "pip_title/PIPGreenScreenPage.h"
 #include "pip_title/PIPSliderRow.h"
 #include "pip_title/PIPWndController.h"
-#include "platform/Bundle.h"
-#include "platform/UsageStatistics.h"
 #include "player/MyPlayer.h"
 #include "player/PlayerBackgroundView.h"
-#include "player/PlayerSurface.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/CustomPopUpButton.h"
 #include "toolkit/ImageButton.h"
@@ -30,23 +23,13 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTest>
 
 using namespace rendertest;
 
 namespace {
 
-constexpr int kRenderTimeout = 20'000;
 constexpr int kWhite = 16777215;
-
-struct RecordedUsage : platform::UsageStatistics {
-    RecordedUsage() { install(this); }
-    ~RecordedUsage() override { install(nullptr); }
-    void commIncreaseDataCollect(const QString& item, const QString& key) override { counted << item + '/' + key; }
-    void autoCreatedIncreaseDataCollect(const QString&, const QString&) override {}
-    QStringList counted;
-};
 
 // A red picture of 160 x 90 with a pure green square of 80 x 46 in its middle.
 QString greenSquareFile()
@@ -64,50 +47,17 @@ std::vector<int> keyOf(const PIPClip& clip)
     return {key.enabled, key.color, key.intensity};
 }
 
-class PIPGreenScreen : public LibraryFixture {
+class PIPGreenScreen : public PIPInspectorFixture {
 protected:
-    void SetUp() override
-    {
-        static const bool slices = SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
-        ASSERT_TRUE(slices);
-        LibraryFixture::SetUp();
-        render::StreamSource::attach();
-        ComPtr<IClip> blue;
-        timeline().service()->CreateClip({NLE_CLIP_VIDEO, fileResource(mediaFile("blue", 0)).get()}, blue.put());
-        auto main = std::make_shared<VideoClip>(blue.get());
-        main->setClipType(ClipTypeVideo);
-        ASSERT_TRUE(track(TrackTypeVideo)->addClip(main, 0));
-        const auto square = mediaResource(greenSquareFile());
-        ASSERT_TRUE(square);
-        ComPtr<IClip> overlay;
-        timeline().service()->CreateClip({NLE_CLIP_PIP_VIDEO, square->resource()}, overlay.put());
-        clip = PIPClip::clipWithPointer(overlay.get());
-        clip->setClipType(ClipTypePIPVideo);
-        ASSERT_TRUE(track(TrackTypePIP)->addClip(clip, 0));
-        timeline().autoAdjustPIPTracks();
-        clip->setPIPPositionConfig({{kPIPPointXKey, 0.25}, {kPIPPointYKey, 0.25}, {kPIPScaleWidthKey, 0.5},
-                                    {kPIPScaleHeightKey, 0.5}, {kPIPAngleKey, 0.0}},
-                                   0);
-    }
-    void TearDown() override
-    {
-        delete window;
-        LibraryFixture::TearDown();
-    }
+    PIPGreenScreen() : PIPInspectorFixture(greenSquareFile) {}
 
+    // The inspector opened on its Green Screen page.
     PIPGreenScreenPage& open(bool modal = false)
     {
-        window = new PIPWndController;
-        window->editPIP(clip);
-        if (modal)
-            window->setWindowModality(Qt::ApplicationModal);
-        window->setTabViewDisplayIndex(PIPWndController::GreenScreenPage);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.data()));
+        PIPInspectorFixture::open(modal).setTabViewDisplayIndex(PIPWndController::GreenScreenPage);
         return *window->greenScreenPage();
     }
 
-    static void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
     // Types a value into a row's field and presses Enter.
     static void type(PIPSliderRow* row, int value)
     {
@@ -118,19 +68,8 @@ protected:
         QTest::keyClick(field, Qt::Key_Return);
     }
 
-    // Whether the inspector's preview comes to show `colour` at (x, y), fractions of the picture.
-    bool previewShows(double x, double y, const QColor& colour) const
-    {
-        auto* surface = window->playerView()->findChild<playback::PlayerSurface*>();
-        return surface && testsupport::waitUntil([&] { return near(colourAt(surface->picture(), x, y), colour); },
-                                                 kRenderTimeout);
-    }
-
     // The timeline's rendered picture at 160 x 90, half a second in.
     static QColor renderedAt(double x, double y) { return colourAt(timelinePicture(timeline().program(), 500), x, y); }
-
-    std::shared_ptr<PIPClip> clip;
-    QPointer<PIPWndController> window;
 };
 
 // The square's middle in the inspector's preview (the picture covers its top-left quarter of

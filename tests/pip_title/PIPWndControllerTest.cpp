@@ -1,112 +1,38 @@
 // The picture-in-picture inspector on a project with a generated blue main clip and a red
 // picture-in-picture clip over its top-left quarter, opened the way the main window opens it.
 
-#include "RenderFixtures.h"
+#include "PIPInspectorFixture.h"
 #include "SavedProject.h"
-#include "TimelineFixture.h"
 
-#include "engine/render/StreamSource.h"
 #include "library/ResourceListView.h"
 #include "model/clips/PIPClip.h"
 #include "model/core/GlobalKeys.h"
-#include "model/skins/SlicesManager.h"
 #include "pip_title/ATPopupWindow.h"
 #include "pip_title/PIPEditView.h"
 #include "pip_title/PIPWndController.h"
-#include "platform/Bundle.h"
-#include "platform/UsageStatistics.h"
 #include "player/MyPlayer.h"
 #include "player/PlayerBackgroundView.h"
-#include "player/PlayerSurface.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/ImageButton.h"
 #include "toolkit/KZTabView.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPointer>
 #include <QTest>
 
 using namespace rendertest;
 
 namespace {
 
-constexpr int kRenderTimeout = 20'000;
-
-struct RecordedUsage : platform::UsageStatistics {
-    RecordedUsage() { install(this); }
-    ~RecordedUsage() override { install(nullptr); }
-    void commIncreaseDataCollect(const QString& item, const QString& key) override { counted << item + '/' + key; }
-    void autoCreatedIncreaseDataCollect(const QString&, const QString&) override {}
-    QStringList counted;
-};
-
-QVariantMap placement(double x, double y, double width, double height)
-{
-    return {{kPIPPointXKey, x}, {kPIPPointYKey, y}, {kPIPScaleWidthKey, width}, {kPIPScaleHeightKey, height},
-            {kPIPAngleKey, 0.0}};
-}
-
-class PIPInspector : public LibraryFixture {
+class PIPInspector : public PIPInspectorFixture {
 protected:
-    void SetUp() override
-    {
-        static const bool slices = SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
-        ASSERT_TRUE(slices);
-        LibraryFixture::SetUp();
-        render::StreamSource::attach();
-        ComPtr<IClip> blue;
-        timeline().service()->CreateClip({NLE_CLIP_VIDEO, fileResource(mediaFile("blue", 0)).get()}, blue.put());
-        auto main = std::make_shared<VideoClip>(blue.get());
-        main->setClipType(ClipTypeVideo);
-        ASSERT_TRUE(track(TrackTypeVideo)->addClip(main, 0));
-        ComPtr<IClip> red;
-        // Through the media list, so that the clip knows its picture's size.
-        const auto redMedia = mediaResource(mediaFile("red", 0));
-        ASSERT_TRUE(redMedia);
-        timeline().service()->CreateClip({NLE_CLIP_PIP_VIDEO, redMedia->resource()}, red.put());
-        clip = PIPClip::clipWithPointer(red.get());
-        clip->setClipType(ClipTypePIPVideo);
-        ASSERT_TRUE(track(TrackTypePIP)->addClip(clip, 0));
-        timeline().autoAdjustPIPTracks();
-        clip->setPIPPositionConfig(placement(0.25, 0.25, 0.5, 0.5), 0);
-    }
-    void TearDown() override
-    {
-        delete window;
-        timeline().setCurProjectType(0);
-        LibraryFixture::TearDown();
-    }
-
-    PIPWndController& open()
-    {
-        window = new PIPWndController;
-        window->editPIP(clip);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.data()));
-        return *window;
-    }
-
-    static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); }
-
-    QColor previewAt(double x, double y) const
-    {
-        auto* surface = window->playerView()->findChild<playback::PlayerSurface*>();
-        return surface ? colourAt(surface->picture(), x, y) : QColor();
-    }
-    bool previewShows(double x, double y, const QColor& colour) const
-    {
-        return testsupport::waitUntil([&] { return near(previewAt(x, y), colour); }, kRenderTimeout);
-    }
+    PIPInspector() : PIPInspectorFixture([] { return mediaFile("red", 0); }) {}
 
     void clickPreset(int index)
     {
         ResourceListView* grid = window->motionView();
         QTest::mouseClick(grid, Qt::LeftButton, {}, grid->rectOfIndex(index).center().toPoint());
     }
-
-    std::shared_ptr<PIPClip> clip;
-    QPointer<PIPWndController> window;
 };
 
 }  // namespace
@@ -162,7 +88,7 @@ TEST_F(PIPInspector, RotationTable)
 
 TEST_F(PIPInspector, TheFirstPresetTakesTheSourceShapeAndOthersKeepTheirScale)
 {
-    clip->setPIPPositionConfig(placement(0.5, 0.5, 0.6, 0.3), 0);
+    clip->setPIPPositionConfig(pipPlacement(0.5, 0.5, 0.6, 0.3), 0);
     // What the second preset gives by itself, without any rescaling.
     const auto presets = timeline().allResourcesByType(PIPWndController::kMotionResourceType);
     ASSERT_GE(presets.size(), 2);
