@@ -383,10 +383,13 @@ void PIPWndController::changeLook(const std::function<void()>& change)
 QImage PIPWndController::getPlayerSnapshot()
 {
     if (_picPath.isEmpty())
-        return {};
+        return _lastSnapshot;
     QFile::remove(_picPath);
     _pipPlayer->snapshot(_picPath);
-    return QImage(_picPath);
+    // A still that cannot be written or read leaves the eyedropper its last picture.
+    if (const QImage still(_picPath); !still.isNull())
+        _lastSnapshot = still;
+    return _lastSnapshot;
 }
 
 // ---- Pages and presets ----------------------------------------------------------------------

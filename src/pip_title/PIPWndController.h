@@ -13,6 +13,7 @@
 #include "toolkit/LocalizableWindow.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QPointer>
 #include <QSet>
 #include <QTemporaryDir>
@@ -91,7 +92,8 @@ public:
     void stopPlay();
     // The overlay is hidden while the player plays.
     void updateInterface();
-    // The picture the player shows, through the snapshot file; null when there is none.
+    // The picture the player shows, through the snapshot file; the last one made when the file
+    // cannot be written or read (null before the first).
     QImage getPlayerSnapshot();
     // Shows the help balloon above the help button (a new one each time).
     void helpInfo();
@@ -183,6 +185,7 @@ private:
     QSet<QString> _dataCollectDic;
     QTemporaryDir _tempDir;
     QString _picPath;
+    QImage _lastSnapshot;
     bool _isPlay = false;
     bool _undoGroupOpen = false;
     bool _finished = false;

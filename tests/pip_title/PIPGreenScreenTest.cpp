@@ -22,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 
@@ -250,4 +251,21 @@ TEST_F(PIPGreenScreen, APressOnThePreviewDuringPlaybackPausesAndPicks)
     QTest::mouseRelease(window->playerView(), Qt::LeftButton, {}, kSquareInPreview);
     EXPECT_TRUE(near(page.chromaColorWell()->color(), QColor(0, 255, 0), 8)) << page.chromaColorWell()->color().name().toStdString();
     EXPECT_EQ(clip->keyParam().color, GlobalFunction::getColorInt(page.chromaColorWell()->color()));
+}
+
+TEST_F(PIPGreenScreen, AStillThatCannotBeWrittenLeavesTheEyedropperItsLastPicture)
+{
+    PIPGreenScreenPage& page = open();
+    ASSERT_TRUE(previewShows(0.25, 0.25, Qt::green));
+    click(page.applyChroma());
+    ASSERT_EQ(page.tolerance(), 1);  // a still of the picture was made
+    type(page.intensityRow(), 30);
+    ASSERT_TRUE(QDir(window->snapshotFolder()).removeRecursively());
+
+    // The press resets the tolerance and asks for a new still, which cannot be written.
+    QTest::mouseMove(window->editView(), kSquareInPreview);
+    QTest::mousePress(window->editView(), Qt::LeftButton, {}, kSquareInPreview);
+    QTest::mouseRelease(window->editView(), Qt::LeftButton, {}, kSquareInPreview);
+    EXPECT_EQ(page.tolerance(), 1);
+    EXPECT_TRUE(near(page.chromaColorWell()->color(), QColor(0, 255, 0), 8)) << page.chromaColorWell()->color().name().toStdString();
 }
