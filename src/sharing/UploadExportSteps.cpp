@@ -12,6 +12,7 @@
 #include "platform/UsageStatistics.h"
 #include "sharing/FacebookControl.h"
 #include "sharing/FacebookViewController.h"
+#include "sharing/ShareAuthorization.h"
 #include "sharing/YouTubeControl.h"
 #include "sharing/YoutubePageViewController.h"
 
@@ -154,16 +155,9 @@ void UploadExportSteps::uploadVideoToYoutube(const QString& path)
     _youtubeCtl->setPrivate(flag(request, "UploadMakePersonalKey"));
     _pipeline->setTaskType(TaskUploading);
     // The page's sign-in gives a token that has not run out (refreshed once when it has).
-    const int generation = _generation;
-    _youtubePage->authorization().withFreshAccessToken([self = QPointer(this), generation](const QString& token) {
-        if (!self || generation != self->_generation || !self->isActive())
-            return;
-        if (token.isEmpty()) {
-            self->tokenRefused();
-            return;
-        }
-        self->_youtubeCtl->setAccessToken(token);
-        self->_youtubeCtl->isLinkYouTube();
+    withUploadToken(_youtubePage->authorization(), &UploadExportSteps::tokenRefused, [this](const QString& token) {
+        _youtubeCtl->setAccessToken(token);
+        _youtubeCtl->isLinkYouTube();
     });
 }
 
@@ -179,19 +173,28 @@ void UploadExportSteps::uploadVideoToFacebook(const QString& path)
     _facebookCtl->setTitle(text(request, "UploadVideoTitleKey"));
     _facebookCtl->setDescription(text(request, "UploadVideoDescriptionKey"));
     _pipeline->setTaskType(TaskUploading);
+    withUploadToken(_facebookPage->authorization(), &UploadExportSteps::uploadFacebookAccessTokenExpired,
+                    [this](const QString& token) {
+                        _facebookCtl->setAccessToken(token);
+                        enterUploadTask();
+                        if (_facebookCtl->upLoadVideo(_path) != 0)
+                            uploadFacebookFailed();
+                    });
+}
+
+void UploadExportSteps::withUploadToken(sharing::ShareAuthorization& authorization, void (UploadExportSteps::*refused)(),
+                                        std::function<void(const QString&)> use)
+{
     const int generation = _generation;
-    _facebookPage->authorization().withFreshAccessToken([self = QPointer(this), generation](const QString& token) {
-        if (!self || generation != self->_generation || !self->isActive())
-            return;
-        if (token.isEmpty()) {
-            self->uploadFacebookAccessTokenExpired();
-            return;
-        }
-        self->_facebookCtl->setAccessToken(token);
-        self->enterUploadTask();
-        if (self->_facebookCtl->upLoadVideo(self->_path) != 0)
-            self->uploadFacebookFailed();
-    });
+    authorization.withFreshAccessToken(
+        [self = QPointer(this), generation, refused, use = std::move(use)](const QString& token) {
+            if (!self || generation != self->_generation || !self->isActive())
+                return;
+            if (token.isEmpty())
+                (self->*refused)();
+            else
+                use(token);
+        });
 }
 
 void UploadExportSteps::linkingYoutube()

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 class ExportWndController;
@@ -19,6 +20,7 @@ class YoutubePageViewController;
 
 namespace sharing {
 class FacebookControl;
+class ShareAuthorization;
 class YouTubeControl;
 }
 
@@ -96,6 +98,10 @@ private:
     void finishWith(const std::optional<ExportResultAlert>& alert);
     // The token was refused: signed out, "Authorization expired".
     void tokenRefused();
+    // Runs `use` with a token of `authorization` that has not run out, or `refused` when there is
+    // none; neither when a newer upload has begun or this one has ended meanwhile.
+    void withUploadToken(sharing::ShareAuthorization& authorization, void (UploadExportSteps::*refused)(),
+                         std::function<void(const QString&)> use);
     void missingFile();
 
     ExportWndController& _window;
