@@ -720,8 +720,10 @@ def accordion():
 
 
 def pip_inspector():
-    """The picture-in-picture inspector's help button: a question mark on a round face."""
+    """The picture-in-picture inspector's help button (a question mark on a round face) and the
+    arrow between the border's start and end colours."""
     return {
+        "pip_color_change": svg(20, 22, stroke("M4 11 H15 M11 7 L15 11 L11 15").replace("{glyph}", TEXT_DIM)),
         "pip_helpInfo": svg(
             20, 20,
             f'<circle cx="10" cy="10" r="9.5" fill="{CONTROL}" stroke="{LINE}"/>'

@@ -194,8 +194,6 @@ void PIPGreenScreenPage::buildBorderSection()
         SlicesManager::defaultManager().sliceNamed(QStringLiteral("pip_color_change"), QStringLiteral("EditImage"));
     _colorChangeBtn->setImage(change);
     _colorChangeBtn->setAlternateImage(change);
-    if (change.isNull())
-        _colorChangeBtn->setTitle(QStringLiteral("\u2192"));  // no picture in the skins yet: an arrow
     _endColorWell = buildWell(_borderView, _colorChangeBtn->geometry().right() + 4, colourTop);
 
     const auto writeBorder = [this] { changeLook([this] { setBorderParamValue(); }); };
