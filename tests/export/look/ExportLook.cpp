@@ -11,6 +11,7 @@
 // Run it on a display: scripts/screenshots.sh FOLDER export_look
 
 #include "ExportFakes.h"
+#include "PhotographingRunner.h"
 #include "RenderFixtures.h"
 
 #include "dialogs/IMHostInfo.h"
@@ -67,41 +68,6 @@ public:
     LookPage page;
 };
 
-// Runs every dialog for real, photographing it first and then pressing `button` of an alert
-// (or OK of the sharing window).
-class PhotographingRunner : public ExportModalRunner {
-public:
-    PhotographingRunner() { install(this); }
-    ~PhotographingRunner() override { install(nullptr); }
-    int runModal(QDialog& dialog) override
-    {
-        const QString name = names.isEmpty() ? QStringLiteral("dialog") : names.takeFirst();
-        QTimer::singleShot(300, &dialog, [&dialog, name] {
-            g_camera.photograph(name);
-            if (auto* alert = qobject_cast<InfoAlertController*>(&dialog))
-                (alert->btnSecond()->isHidden() ? alert->btnFirst() : alert->btnSecond())->click();
-            else if (auto* sharing = qobject_cast<ExportSharingWindow*>(&dialog))
-                sharing->youtubeFinishedWndOkBtn()->click();
-        });
-        return dialog.exec();
-    }
-    QStringList names;
-};
-
-void buildTimeline()
-{
-    render::StreamSource::attach();
-    CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
-    timeline.initService();
-    const QString file = rendertest::mediaFile(QStringLiteral("blue"), 440, 2000);
-    const auto main = timeline.CommonTrackByType(0, 0);
-    for (const auto& [track, kind] :
-         {std::pair{main->trackPointerValue(), NLE_CLIP_VIDEO}, std::pair{main->audioITrack(), NLE_CLIP_AUDIO}}) {
-        ComPtr<IClip> clip;
-        timeline.service()->CreateClip(NLEClipDescriptor{kind, rendertest::fileResource(file, 2000).get()}, clip.put());
-        track->AddClip(clip.get(), 0);
-    }
-}
 
 }  // namespace
 
@@ -118,12 +84,12 @@ int main(int argc, char** argv)
     exporttest::FakePower power;
     exporttest::FakeDesktop desktop;
     exporttest::FakeSound sound;
-    PhotographingRunner runner;
+    PhotographingRunner runner(g_camera, 300, true);
     g_dicPreferences.insert(OutputPlistFilePathKey, home.filePath(QStringLiteral("Output.plist")));
     g_dicPreferences.insert(PreOpenOutputFolderKey, true);
 
     QWidget* window = testsupport::showMainWindowStandIn();
-    buildTimeline();
+    buildLookTimeline(QStringLiteral("blue"));
     LookHost host;
     host.page.outputPath = home.filePath(QStringLiteral("out/My Video.mp4"));
     ExportPipeline pipeline(host, window);

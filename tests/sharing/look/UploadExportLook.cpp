@@ -13,6 +13,7 @@
 
 #include "ExportFakes.h"
 #include "FakeKeyring.h"
+#include "PhotographingRunner.h"
 #include "RenderFixtures.h"
 
 #include "dialogs/IMHostInfo.h"
@@ -54,40 +55,6 @@ namespace {
 
 testsupport::LookCamera g_camera;
 
-// Runs every dialog for real, photographing it first, then pressing OK.
-class PhotographingRunner : public ExportModalRunner {
-public:
-    PhotographingRunner() { install(this); }
-    ~PhotographingRunner() override { install(nullptr); }
-    int runModal(QDialog& dialog) override
-    {
-        const QString name = names.isEmpty() ? QStringLiteral("dialog") : names.takeFirst();
-        QTimer::singleShot(500, &dialog, [&dialog, name] {
-            g_camera.photograph(name);
-            if (auto* alert = qobject_cast<InfoAlertController*>(&dialog))
-                alert->btnFirst()->click();
-            else if (auto* sharing = qobject_cast<ExportSharingWindow*>(&dialog))
-                sharing->youtubeFinishedWndOkBtn()->click();
-        });
-        return dialog.exec();
-    }
-    QStringList names;
-};
-
-void buildTimeline()
-{
-    render::StreamSource::attach();
-    CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
-    timeline.initService();
-    const QString file = rendertest::mediaFile(QStringLiteral("green"), 440, 2000);
-    const auto main = timeline.CommonTrackByType(0, 0);
-    for (const auto& [track, kind] :
-         {std::pair{main->trackPointerValue(), NLE_CLIP_VIDEO}, std::pair{main->audioITrack(), NLE_CLIP_AUDIO}}) {
-        ComPtr<IClip> clip;
-        timeline.service()->CreateClip(NLEClipDescriptor{kind, rendertest::fileResource(file, 2000).get()}, clip.put());
-        track->AddClip(clip.get(), 0);
-    }
-}
 
 void signIn()
 {
@@ -115,7 +82,7 @@ int main(int argc, char** argv)
     exporttest::FakePower power;
     exporttest::FakeDesktop desktop;
     exporttest::FakeSound sound;
-    PhotographingRunner runner;
+    PhotographingRunner runner(g_camera, 500, false);
     g_dicPreferences.insert(OutputPlistFilePathKey, home.filePath(QStringLiteral("Output.plist")));
     QDir(home.path()).mkpath(QStringLiteral("upload"));
     g_dicPreferences.insert(PreYoutubeUploadFolderKey, home.filePath(QStringLiteral("upload")));
@@ -128,7 +95,7 @@ int main(int argc, char** argv)
     });
 
     QWidget* mainWindow = testsupport::showMainWindowStandIn();
-    buildTimeline();
+    buildLookTimeline(QStringLiteral("green"));
     signIn();
     ExportWndController window;
     auto* page = new YoutubePageViewController(sharing::OAuthEndpoints{}, &window);
