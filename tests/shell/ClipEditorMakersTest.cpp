@@ -58,14 +58,31 @@ Window* whileModal(const std::function<void()>& open, const std::function<void(W
 
 }  // namespace
 
-TEST_F(MainWindowFixture, TheCropCommandOpensTheCropWindowOnTheSelectedClip)
+// The main window with the clip editors' makers installed.
+class ClipEditorMakers : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        installClipEditorMakers(controller());
+    }
+
+    // The only clip on an emptied timeline, of `clipType` and 3 s long, selected, with the
+    // main window's buttons brought up to date.
+    static std::shared_ptr<CommonClip> placeOnlySelected(int clipType)
+    {
+        timeline().clearTimeline(g_projectType);
+        const std::shared_ptr<CommonClip> clip = place(clipType, 3000);
+        clip->setFocus(true);
+        postProjectChanged(true);
+        controller().updateButtonState();
+        return clip;
+    }
+};
+
+TEST_F(ClipEditorMakers, TheCropCommandOpensTheCropWindowOnTheSelectedClip)
 {
-    installClipEditorMakers(controller());
-    timeline().clearTimeline(g_projectType);
-    const std::shared_ptr<CommonClip> clip = place(ClipTypeVideo, 3000);
-    clip->setFocus(true);
-    postProjectChanged(true);
-    controller().updateButtonState();
+    const std::shared_ptr<CommonClip> clip = placeOnlySelected(ClipTypeVideo);
     ASSERT_TRUE(window().cropButton()->isEnabled());
 
     bool blocked = false;
@@ -78,9 +95,8 @@ TEST_F(MainWindowFixture, TheCropCommandOpensTheCropWindowOnTheSelectedClip)
     EXPECT_EQ(std::static_pointer_cast<VideoClip>(clip)->getCropRect(), NLECropRect{});
 }
 
-TEST_F(MainWindowFixture, TheEditButtonOpensTheMediaInspectorOnTheSelectedClip)
+TEST_F(ClipEditorMakers, TheEditButtonOpensTheMediaInspectorOnTheSelectedClip)
 {
-    installClipEditorMakers(controller());
     const auto clip = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 3000));
     timeline().setClipFocus(clip, true, true);
     postProjectChanged(true);
@@ -103,16 +119,11 @@ TEST_F(MainWindowFixture, TheEditButtonOpensTheMediaInspectorOnTheSelectedClip)
     EXPECT_TRUE(testsupport::waitUntil([] { return !controller().editorWindows().window(EditorWindows::MediaEdit); }));
 }
 
-TEST_F(MainWindowFixture, TheTitleInspectorOpensOverThePreviewAndGivesTheTitleTrackBack)
+TEST_F(ClipEditorMakers, TheTitleInspectorOpensOverThePreviewAndGivesTheTitleTrackBack)
 {
-    installClipEditorMakers(controller());
     PlayerViewController& preview = *controller().playerViewController();
     ASSERT_TRUE(testsupport::waitUntil([&] { return preview.currentPlayResourceType() == 1; }));
-    timeline().clearTimeline(g_projectType);
-    const std::shared_ptr<CommonClip> clip = place(ClipTypeTitle, 3000);
-    clip->setFocus(true);
-    postProjectChanged(true);
-    controller().updateButtonState();
+    const std::shared_ptr<CommonClip> clip = placeOnlySelected(ClipTypeTitle);
     controller().performEditClip();
     auto* editor = qobject_cast<CaptionEditorWindowController*>(controller().editorWindows().window(EditorWindows::Caption));
     ASSERT_NE(editor, nullptr);
@@ -137,14 +148,9 @@ TEST_F(MainWindowFixture, TheTitleInspectorOpensOverThePreviewAndGivesTheTitleTr
     }));
 }
 
-TEST_F(MainWindowFixture, EditingASelectedEffectClipOpensTheEffectInspector)
+TEST_F(ClipEditorMakers, EditingASelectedEffectClipOpensTheEffectInspector)
 {
-    installClipEditorMakers(controller());
-    timeline().clearTimeline(g_projectType);
-    const std::shared_ptr<CommonClip> clip = place(ClipTypeEffect, 3000);
-    clip->setFocus(true);
-    postProjectChanged(true);
-    controller().updateButtonState();
+    const std::shared_ptr<CommonClip> clip = placeOnlySelected(ClipTypeEffect);
     ASSERT_TRUE(window().editButton()->isEnabled());
     QTest::mouseClick(window().editButton(), Qt::LeftButton);
     auto* inspector = qobject_cast<EffectViewWndCtrl*>(controller().editorWindows().window(EditorWindows::Effect));
@@ -202,9 +208,8 @@ TEST_F(LibraryWindowFixture, EditingASelectedTransitionOpensTheChooserAboveIt)
     EXPECT_EQ(first->transitionResource()->name(), transitions[0]->name());
 }
 
-TEST_F(MainWindowFixture, EditingAPictureInPictureClipOpensItsInspectorModally)
+TEST_F(ClipEditorMakers, EditingAPictureInPictureClipOpensItsInspectorModally)
 {
-    installClipEditorMakers(controller());
     timeline().clearTimeline(g_projectType);
     const std::shared_ptr<CommonClip> clip = place(ClipTypePIPVideo, 3000);
     for (const bool greenScreen : {false, true}) {
@@ -232,14 +237,9 @@ TEST_F(MainWindowFixture, EditingAPictureInPictureClipOpensItsInspectorModally)
     }
 }
 
-TEST_F(MainWindowFixture, ThePowerToolsButtonOpensThePowerToolsWindowOnTheSelectedClip)
+TEST_F(ClipEditorMakers, ThePowerToolsButtonOpensThePowerToolsWindowOnTheSelectedClip)
 {
-    installClipEditorMakers(controller());
-    timeline().clearTimeline(g_projectType);
-    const std::shared_ptr<CommonClip> clip = place(ClipTypeVideo, 3000);
-    clip->setFocus(true);
-    postProjectChanged(true);
-    controller().updateButtonState();
+    const std::shared_ptr<CommonClip> clip = placeOnlySelected(ClipTypeVideo);
     ASSERT_TRUE(window().powertoolButton()->isEnabled());
 
     bool blocked = false;
