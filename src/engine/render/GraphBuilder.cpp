@@ -57,7 +57,7 @@ std::unique_ptr<Mlt::Producer> GraphBuilder::cut(const ClipSnapshot& clip, Strea
     const double speed = ClipFilters::speedOf(clip);
     std::shared_ptr<Mlt::Producer> parent = clip.data.kind == NLE_CLIP_TITLE ? titleClipProducer(_profile, clip) : nullptr;
     if (!parent)
-        parent = _services.producer(clip.data.resource.get(), streams, speed, {at, at + frames});
+        parent = segmentParent(_services.producer(clip.data.resource.get(), streams, speed, {at, at + frames}));
     if (!parent || frames <= 0)
         return nullptr;
     const int64_t start = engine::Clip::isMediaKind(clip.data.kind)
@@ -67,6 +67,19 @@ std::unique_ptr<Mlt::Producer> GraphBuilder::cut(const ClipSnapshot& clip, Strea
     std::unique_ptr<Mlt::Producer> made(parent->cut(static_cast<int>(in), static_cast<int>(in + frames - 1)));
     return ClipFilters::withFilters(_profile, std::move(made), clip, start, streams != Streams::Sound,
                                     streams != Streams::Picture);
+}
+
+std::shared_ptr<Mlt::Producer> GraphBuilder::segmentParent(const std::shared_ptr<Mlt::Producer>& producer)
+{
+    if (!producer)
+        return nullptr;
+    std::shared_ptr<Mlt::Producer>& parent = _segmentParents[producer];
+    if (!parent) {
+        auto whole = std::make_shared<Mlt::Playlist>(_profile);
+        whole->append(*producer);
+        parent = whole;
+    }
+    return parent;
 }
 
 std::vector<GraphBuilder::Placed> GraphBuilder::layTrack(Mlt::Playlist& playlist, const TrackSnapshot& track,
@@ -81,6 +94,7 @@ std::vector<GraphBuilder::Placed> GraphBuilder::layTrack(Mlt::Playlist& playlist
         if (segment->count() > 0)
             playlist.append(*segment);
         segment = std::make_unique<Mlt::Playlist>(_profile);
+        _segmentParents.clear();
     };
 
     std::vector<Placed> placed;

@@ -4,6 +4,7 @@
 #include "engine/render/TimelineSnapshot.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,14 @@ private:
     // the graph.
     std::unique_ptr<Mlt::Producer> cut(const ClipSnapshot& clip, ResourceServices::Streams streams,
                                        int64_t frames, int64_t skip, int64_t at);
+    // What the cuts of the segment being laid take `producer` through: a one-entry playlist
+    // holding all of it, made once per segment (nullptr for nullptr). MLT has every playlist
+    // holding a cut of a producer listen to that producer, and walks all the listeners on
+    // each append and on each filter attached to one of the cuts; straight from a media file's
+    // producer, which the whole graph shares, that would grow with the square of the clips.
+    // Through these playlists the producer, and its decoder, stay shared, while each one is
+    // seen by the cuts of a single segment.
+    std::shared_ptr<Mlt::Producer> segmentParent(const std::shared_ptr<Mlt::Producer>& producer);
     void addMainTrack(Mlt::Tractor& tractor, const TrackSnapshot* track, int64_t frames);
     void addEffects(Mlt::Tractor& tractor, const TrackSnapshot& track);
     void addSoundTrack(Mlt::Tractor& tractor, const TrackSnapshot& track);
@@ -63,6 +72,8 @@ private:
 
     Mlt::Profile& _profile;
     ResourceServices& _services;
+    // The segment's parents by the producer they hold (see segmentParent).
+    std::map<std::shared_ptr<Mlt::Producer>, std::shared_ptr<Mlt::Producer>> _segmentParents;
 };
 
 }  // namespace render

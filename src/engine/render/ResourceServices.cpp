@@ -155,13 +155,16 @@ std::unique_ptr<Mlt::Producer> ResourceServices::normalised(Mlt::Profile& profil
     return producer;
 }
 
-std::shared_ptr<Mlt::Producer> ResourceServices::open(const QString& key, const char* service, const QString& resource)
+std::shared_ptr<Mlt::Producer> ResourceServices::open(const QString& key, const char* service, const QString& resource,
+                                                      const std::function<void(Mlt::Producer&)>& ready)
 {
     if (const auto known = _producers.find(key); known != _producers.end())
         return known->second;
     std::shared_ptr<Mlt::Producer> producer = normalised(_profile, service, resource);
-    if (producer)
+    if (producer) {
+        ready(*producer);
         _producers[key] = producer;
+    }
     return producer;
 }
 
@@ -192,12 +195,10 @@ std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource
         QString key = QStringLiteral("recipe:") + recipe.service + QLatin1Char(':') + recipe.resource;
         for (auto it = recipe.properties.begin(); it != recipe.properties.end(); ++it)
             key += QLatin1Char('\n') + it.key() + QLatin1Char('=') + QString::fromUtf8(propertyText(it.value()));
-        std::shared_ptr<Mlt::Producer> made = open(key, recipe.service.toUtf8().constData(), recipe.resource);
-        if (made) {
-            makeEndless(*made);
-            applyProperties(*made, recipe.properties);
-        }
-        return made;
+        return open(key, recipe.service.toUtf8().constData(), recipe.resource, [&](Mlt::Producer& made) {
+            makeEndless(made);
+            applyProperties(made, recipe.properties);
+        });
     }
 
     const QString path = filePathOf(resource);
@@ -206,15 +207,24 @@ std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource
     const QString key = QStringLiteral("file:%1:%2:%3").arg(int(streams)).arg(warped ? speed : 1.0, 0, 'g', 17).arg(path);
     // Each file through a service named for its kind (stills through the picture reader, the
     // rest through FFmpeg), never through MLT's loader, which guesses a service from the name.
+    const auto ready = [&](Mlt::Producer& made) {
+        if (still)
+            makeEndless(made);
+        else if (streams == Streams::Picture)
+            made.set("audio_index", -1);
+        else if (streams == Streams::Sound)
+            made.set("video_index", -1);
+    };
     QString problem = mediaProblem(path);
     std::shared_ptr<Mlt::Producer> made;
     if (problem.isEmpty()) {
         if (still)
-            made = open(key, "pixbuf", path);
+            made = open(key, "pixbuf", path, ready);
         else if (warped)
-            made = open(freeDecoder(key, span), "timewarp", QStringLiteral("%1:avformat:").arg(QString::number(speed, 'g', 17)) + path);
+            made = open(freeDecoder(key, span), "timewarp",
+                        QStringLiteral("%1:avformat:").arg(QString::number(speed, 'g', 17)) + path, ready);
         else
-            made = open(freeDecoder(key, span), "avformat", path);
+            made = open(freeDecoder(key, span), "avformat", path, ready);
         if (!made)
             problem = QStringLiteral("MLT cannot open it");
     }
@@ -225,13 +235,6 @@ std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource
         if (standIn)
             makeEndless(*standIn);
         return standIn;
-    }
-    if (still) {
-        makeEndless(*made);
-    } else if (streams == Streams::Picture) {
-        made->set("audio_index", -1);
-    } else if (streams == Streams::Sound) {
-        made->set("video_index", -1);
     }
     return made;
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -72,7 +73,11 @@ public:
     std::size_t cachedProducers() const { return _producers.size(); }
 
 private:
-    std::shared_ptr<Mlt::Producer> open(const QString& key, const char* service, const QString& resource);
+    // The producer kept under `key`, opened and made `ready` on first use. A kept producer is
+    // never changed again: a change of its length would make every playlist holding a cut of
+    // it recount its entries.
+    std::shared_ptr<Mlt::Producer> open(const QString& key, const char* service, const QString& resource,
+                                        const std::function<void(Mlt::Producer&)>& ready);
     // The key of the first of `key`'s decoders that plays nothing else of this graph during
     // `span`, which it then plays.
     QString freeDecoder(const QString& key, Span span);

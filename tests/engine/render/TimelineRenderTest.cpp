@@ -5,6 +5,7 @@
 #include "engine/interfaces/IMediaStream.h"
 #include "engine/interfaces/ISerialize.h"
 #include "engine/interfaces/IStreamInfo.h"
+#include "engine/interfaces/IVideoClipProcessor.h"
 #include "engine/com/WideString.h"
 #include "engine/program/Program.h"
 #include "engine/render/GraphBuilder.h"
@@ -148,6 +149,35 @@ TEST_F(TimelineRender, TwoOverlappingClipsOfOneFileShowTheirOwnFrames)
         EXPECT_TRUE(near(colourAt(timelinePicture(t.program.get(), 1000), 0.5, 0.5), kRed));
         EXPECT_EQ(producersOfGraph(t.program.get()), 1u);
     }
+}
+
+TEST_F(TimelineRender, EveryClipOfALongTrackOfOneFileShowsItsOwnFrames)
+{
+    // 150 clips of one file, far more than one segment of the track holds: the even ones from
+    // its red second, the odd ones from its blue second, every third one mirrored (a filter on
+    // its cut, which shows nothing on a plain colour), and a dissolve after every tenth.
+    const QString file = redThenBlueFile();
+    Timeline t;
+    int64_t position = 0;
+    std::vector<int64_t> middles;
+    for (int i = 0; i < 150; ++i) {
+        ComPtr<IClip> clip = addPiece(t, t.main.get(), NLE_CLIP_VIDEO, file, i % 2 ? 1000 : 0, 400, position);
+        if (i % 3 == 0)
+            clip.as<IVideoClipProcessor>()->SetMirrorFlags(1);
+        middles.push_back(position + 200);
+        if (i % 10 == 9) {
+            ComPtr<IClip> transition = t.addClip(t.main.get(), NLE_CLIP_TRANSITION, nullptr, position + 320);
+            transition->SetSourceEnd(80);
+            position += 320;
+        } else {
+            position += 400;
+        }
+    }
+    for (int i = 0; i < 150; i += 7) {
+        const QColor shown = colourAt(timelinePicture(t.program.get(), middles[i]), 0.5, 0.5);
+        EXPECT_TRUE(near(shown, i % 2 ? kBlue : kRed)) << "clip " << i << " shows " << shown.name().toStdString();
+    }
+    EXPECT_EQ(producersOfGraph(t.program.get()), 2u);  // both sides of a dissolve play at once
 }
 
 TEST_F(TimelineRender, TransitionsInARowKeepEveryClipInPlace)
