@@ -7,8 +7,10 @@
 
 #include "BenchApplication.h"
 #include "BenchProject.h"
+#include "engine/interfaces/IAudioClipProcessor.h"
 #include "engine/interfaces/ISubPicResource.h"
 #include "engine/interfaces/ITrack.h"
+#include "engine/interfaces/IVideoClipProcessor.h"
 #include "engine/program/MediaResource.h"
 #include "engine/program/MediaStream.h"
 #include "engine/program/Program.h"
@@ -28,26 +30,40 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+#include <chrono>
+
 #include <unistd.h>
 
 using bench::Project;
 
 namespace {
 
-// 1,000 clips: 500 on the main track (with their linked sound and a dissolve after every
-// other clip), 250 on each of two picture-in-picture tracks.
-void fillThousandClips(Project& project)
+// `clips` clips over two files: half of them on the main track (with their linked sound,
+// each second one with its colour changed, each sound faded in and out, and a dissolve after
+// every other clip), a quarter on each of two picture-in-picture tracks. The main-track clip
+// in the middle is returned, and its position in `middleAt`.
+ComPtr<IClip> fillClips(Project& project, int clips, int64_t* middleAt = nullptr)
 {
     const QString a = bench::mediaFile(QStringLiteral("testsrc2"), 10);
     const QString b = bench::mediaFile(QStringLiteral("smptebars"), 10);
     ComPtr<ITrack> main = project.track(true, NLE_TRACK_VIDEO, 0);
     ComPtr<ITrack> sound = project.track(false, NLE_TRACK_AUDIO, 0);
     ComPtr<ITrack> pips[] = {project.track(true, NLE_TRACK_PIP, 2), project.track(true, NLE_TRACK_PIP, 3)};
+    ComPtr<IClip> middle;
     int64_t position = 0;
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < clips / 2; ++i) {
         const QString& path = i % 2 ? b : a;
-        project.clip(main.get(), NLE_CLIP_VIDEO, path, NLE_RESOURCE_VIDEO, position, 2000);
-        project.clip(sound.get(), NLE_CLIP_AUDIO, path, NLE_RESOURCE_VIDEO, position, 2000);
+        ComPtr<IClip> picture = project.clip(main.get(), NLE_CLIP_VIDEO, path, NLE_RESOURCE_VIDEO, position, 2000);
+        if (i % 2)
+            picture.as<IVideoClipProcessor>()->SetBrightness(10);
+        if (i == clips / 4) {
+            middle = picture;
+            if (middleAt)
+                *middleAt = position;
+        }
+        project.clip(sound.get(), NLE_CLIP_AUDIO, path, NLE_RESOURCE_VIDEO, position, 2000)
+            .as<IAudioClipProcessor>()
+            ->SetFades(200, 200);
         if (i % 2 == 0) {
             project.clip(main.get(), NLE_CLIP_TRANSITION, QString(), NLE_RESOURCE_TRANSITION, position + 1600, 400);
             position += 1600;
@@ -55,16 +71,17 @@ void fillThousandClips(Project& project)
             position += 2000;
         }
     }
-    for (int i = 0; i < 250; ++i) {
+    for (int i = 0; i < clips / 4; ++i) {
         for (ComPtr<ITrack>& pip : pips)
             project.clip(pip.get(), NLE_CLIP_PIP_VIDEO, i % 2 ? a : b, NLE_RESOURCE_VIDEO, i * 3000, 2000);
     }
+    return middle;
 }
 
-void BM_BuildGraphOf1000Clips(benchmark::State& state)
+void BM_BuildGraph(benchmark::State& state)
 {
     Project project;
-    fillThousandClips(project);
+    fillClips(project, int(state.range(0)));
     const auto profile = render::MltRuntime::profile(render::ProjectShape::Wide);
     render::ResourceServices services(*profile);  // kept: producers are reused between builds
     for (auto _ : state) {
@@ -75,7 +92,7 @@ void BM_BuildGraphOf1000Clips(benchmark::State& state)
     }
     state.counters["producers"] = double(services.cachedProducers());
 }
-BENCHMARK(BM_BuildGraphOf1000Clips)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildGraph)->ArgName("clips")->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 std::shared_ptr<render::StreamGraph> graphOf(Project& project)
 {
@@ -85,6 +102,30 @@ std::shared_ptr<render::StreamGraph> graphOf(Project& project)
 }
 
 constexpr int kFrames = 250;
+
+// One edit and what follows it until the preview can show it: a main-track clip in the
+// middle of the timeline gets a new source start, the program's graph follows (`graph_ms`,
+// the old graph released, a new one built) and the picture one second into the clip is
+// drawn at the preview's size.
+void BM_GraphUpdateAfterEdit(benchmark::State& state)
+{
+    Project project;
+    int64_t position = 0;
+    const ComPtr<IClip> clip = fillClips(project, int(state.range(0)), &position);
+    auto graph = graphOf(project);
+    graph->picture(position + 1000, render::StreamGraph::kPreviewSize);
+    double graphSeconds = 0;
+    int64_t round = 0;
+    for (auto _ : state) {
+        clip->SetSourceStart(++round % 2 ? 40 : 0);
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(graph->frames());
+        graphSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(graph->picture(position + 1000, render::StreamGraph::kPreviewSize).constBits());
+    }
+    state.counters["graph_ms"] = graphSeconds * 1000 / double(round);
+}
+BENCHMARK(BM_GraphUpdateAfterEdit)->ArgName("clips")->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PreviewFramesInProcess(benchmark::State& state)
 {
