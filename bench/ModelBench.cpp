@@ -1,7 +1,8 @@
 // The project model at scale: saving and loading projects of 1,000 and 10,000 clips (the load
 // includes the rebuild of the model's tracks and clips, the picture-in-picture list tidied and a
 // fresh undo manager), and single edits of the main track (insert, move, split, delete) and
-// their undo on such projects.
+// their undo on such projects, and building such a project clip by clip with the layout that
+// follows each add.
 
 #include "engine/program/Clip.h"
 #include "engine/interfaces/INLEService.h"
@@ -67,8 +68,9 @@ void add(int trackType, int trackIndex, const std::shared_ptr<CommonClip>& clip,
 // A fresh project of `clips` model clips (a multiple of 1,000) over 100 existing media files.
 // Per 1,000: 300 video clips (each with its sound, every third with a transition) and 100
 // images on the main track, 100 effects, 100 titles, 100 overlays on each of two
-// picture-in-picture tracks, 100 sounds and 100 songs. The layout runs once at the end.
-void fillProject(const QString& mediaFolder, int clips)
+// picture-in-picture tracks, 100 sounds and 100 songs. The layout runs once at the end, or
+// after every add when `layoutEachClip` (as clips placed one at a time are laid out).
+void fillProject(const QString& mediaFolder, int clips, bool layoutEachClip = false)
 {
     timeline().initService();
     std::vector<ComPtr<INLEResource>> media;
@@ -80,7 +82,7 @@ void fillProject(const QString& mediaFolder, int clips)
     }
     const auto mediaAt = [&media](int i) { return media[i % kMediaFiles].get(); };
     const int hundreds = clips / 10;
-    timeline().setDisabledSortVideoTracks(true);
+    timeline().setDisabledSortVideoTracks(!layoutEachClip);
     int index = 0;
     for (int i = 0; i < 4 * hundreds; ++i, ++index) {
         const bool image = i % 4 == 3;
@@ -221,6 +223,22 @@ void editOnce(Edit edit)
     g_CommonUndoManager->endUndoGrouping();
 }
 
+// A fresh project of argument 0 clips built clip by clip, each add laid out, with an undo
+// manager recording every add as a user's adds are.
+void BM_ModelBuildProject(benchmark::State& state)
+{
+    const int clips = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Workspace workspace;
+        delete g_CommonUndoManager;
+        g_CommonUndoManager = new TQCustomUndoManager;
+        state.ResumeTiming();
+        fillProject(workspace.folder.path(), clips, true);
+    }
+    state.counters["clips"] = modelClips();
+}
+
 // The edit timed, then undone untimed, on a project of argument 0 clips.
 void BM_ModelEdit(benchmark::State& state, Edit edit)
 {
@@ -249,7 +267,8 @@ void BM_ModelUndoEdit(benchmark::State& state, Edit edit)
 
 }  // namespace
 
-// Registered size by size, so that each project is made once.
+// Registered size by size, so that each project is made once; the builds come last, as they
+// leave a project that the others would not recognise as theirs.
 int main(int argc, char** argv)
 {
     for (const int clips : {1000, 10'000}) {
@@ -260,6 +279,8 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark(("BM_ModelUndoEdit/" + name).c_str(), BM_ModelUndoEdit, edit)->Arg(clips)->Unit(benchmark::kMillisecond);
         }
     }
+    for (const int clips : {1000, 10'000})
+        benchmark::RegisterBenchmark("BM_ModelBuildProject", BM_ModelBuildProject)->Arg(clips)->Iterations(1)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
