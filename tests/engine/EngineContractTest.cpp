@@ -260,8 +260,8 @@ TEST_F(EngineContract, TrackKeepsClipsInPositionOrder)
 
 // Random adds, moves and removals on one track against the rule written out plainly: a clip
 // placed (added or moved) goes after every other clip at or before its time. The order, the
-// positions read by clip, and the revision (which moves on every real change and only then)
-// must agree after each step.
+// positions read by clip, and the revisions of the program and of the track (which move on
+// every real change and only then) must agree after each step.
 TEST_F(EngineContract, APlacedClipGoesAfterTheClipsAtItsTime)
 {
     auto* program = dynamic_cast<engine::Program*>(engine.program.get());
@@ -290,6 +290,8 @@ TEST_F(EngineContract, APlacedClipGoesAfterTheClipsAtItsTime)
         const bool onTrack = std::any_of(expected.begin(), expected.end(), [clip](const Placed& entry) { return entry.clip == clip; });
         const std::vector<Placed> before = expected;
         const uint64_t revision = program->revision();
+        uint64_t trackRevision = 0;
+        ASSERT_EQ(track->GetClipsRevision(&trackRevision), NLE_OK);
         SCOPED_TRACE(step);
         if (!onTrack) {
             ASSERT_EQ(track->AddClip(clip, position), NLE_OK);
@@ -315,6 +317,9 @@ TEST_F(EngineContract, APlacedClipGoesAfterTheClipsAtItsTime)
         const bool changed = !std::equal(before.begin(), before.end(), expected.begin(), expected.end(),
                                          [](const Placed& a, const Placed& b) { return a.clip == b.clip && a.position == b.position; });
         EXPECT_EQ(program->revision() != revision, changed);
+        uint64_t trackRevisionAfter = 0;
+        track->GetClipsRevision(&trackRevisionAfter);
+        EXPECT_EQ(trackRevisionAfter != trackRevision, changed);
     }
 }
 

@@ -148,7 +148,7 @@ int32_t Track::AddClip(IClip* clip, int64_t position)
     if (find(clip) != _entries.end())
         return NLE_INVALID_ARG;
     insertSorted({ComPtr<Clip>(own), position});
-    _context->changed();
+    clipsChanged();
     return NLE_OK;
 }
 
@@ -160,7 +160,7 @@ int32_t Track::RemoveClip(IClip* clip)
         return NLE_NOT_FOUND;
     _positions.erase(it->clip.get());
     _entries.erase(it);
-    _context->changed();
+    clipsChanged();
     return NLE_OK;
 }
 
@@ -185,7 +185,7 @@ int32_t Track::SetClipPosition(IClip* clip, int64_t position)
         std::rotate(it, it + 1, to);
     else
         std::rotate(to, it, it + 1);
-    _context->changed();
+    clipsChanged();
     return NLE_OK;
 }
 
@@ -199,6 +199,21 @@ int32_t Track::GetClipPosition(IClip* clip, int64_t* position)
         return NLE_NOT_FOUND;
     *position = known->second;
     return NLE_OK;
+}
+
+int32_t Track::GetClipsRevision(uint64_t* revision)
+{
+    if (!revision)
+        return NLE_INVALID_ARG;
+    std::lock_guard guard(_context->mutex());
+    *revision = _clipsRevision;
+    return NLE_OK;
+}
+
+void Track::clipsChanged()
+{
+    ++_clipsRevision;
+    _context->changed();
 }
 
 int32_t Track::SetEnabled(bool enabled)

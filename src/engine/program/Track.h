@@ -49,12 +49,15 @@ public:
     int32_t RemoveClip(IClip* clip) override;
     int32_t SetClipPosition(IClip* clip, int64_t position) override;
     int32_t GetClipPosition(IClip* clip, int64_t* position) override;
+    int32_t GetClipsRevision(uint64_t* revision) override;
     int32_t SetEnabled(bool enabled) override;
     int32_t GetEnabled(bool* enabled) override;
 
 private:
     std::vector<TrackEntry>::iterator find(IClip* clip);
     void insertSorted(TrackEntry entry);
+    // Moves this track's clips revision and the context's revision.
+    void clipsChanged();
 
     const std::shared_ptr<EngineContext> _context;
     const NLETrackDescriptor _descriptor;
@@ -62,6 +65,7 @@ private:
     std::vector<TrackEntry> _entries;
     std::unordered_map<const IClip*, int64_t> _positions;  // the position of each entry's clip
     size_t _lastFound = 0;                                 // where find() last found a clip
+    uint64_t _clipsRevision = 0;
 };
 
 }  // namespace engine
