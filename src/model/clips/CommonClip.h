@@ -99,6 +99,8 @@ public:
     void setClipType(int type) { _clipType = type; }
     bool focus() const { return _focus; }
     void setFocus(bool focus) { _focus = focus; }
+    // Whether the transition after this clip is selected; only a video clip has one.
+    virtual bool transFocus() const { return false; }
 
     // Types 0, 1, 2, 3, 7 show a stretch of a media file; 4, 5, 6, 8 have a free length.
     bool isSourceBound() const;

@@ -56,7 +56,7 @@ public:
     std::shared_ptr<AudioClip> audioClip() const { return _audioClip; }
     void setAudioClip(std::shared_ptr<AudioClip> audioClip) { _audioClip = std::move(audioClip); }
     // The transition after this clip is selected (not the clip).
-    bool transFocus() const { return _transFocus; }
+    bool transFocus() const override { return _transFocus; }
     void setTransFocus(bool focus) { _transFocus = focus; }
 
     // The engine clip's picture processor and (image clips) motion interface, or null.

@@ -785,8 +785,7 @@ void CommonTimeline::sortVideoTrackClips()
             layMainTrack(*track);
             continue;
         }
-        for (const std::shared_ptr<CommonClip>& clip : track->getAllClips())
-            track->trackPointerValue()->SetClipPosition(clip->clipPointerValue(), clip->position());
+        track->sendPositionsToEngine();
     }
 }
 

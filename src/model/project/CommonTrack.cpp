@@ -461,6 +461,39 @@ int64_t CommonTrack::lastClipEnd() const
     return clips.isEmpty() ? 0 : clips.last()->position() + clips.last()->duration();
 }
 
+void CommonTrack::sendPositionsToEngine()
+{
+    ITrack* track = trackPointerValue();
+    const ClipList clips = getAllClips();
+    if (!track || positionsSent(track, clips))
+        return;
+    _sentPositions.clear();
+    _sentPositions.reserve(static_cast<size_t>(clips.size()));
+    for (const std::shared_ptr<CommonClip>& clip : clips) {
+        const int64_t position = clip->position();
+        track->SetClipPosition(clip->clipPointerValue(), position);
+        _sentPositions.push_back({clip->clipPointerValue(), position});
+    }
+    uint64_t revision = 0;
+    _sentRevision.reset();
+    if (track->GetClipsRevision(&revision) == NLE_OK)
+        _sentRevision = revision;
+}
+
+bool CommonTrack::positionsSent(ITrack* track, const ClipList& clips) const
+{
+    uint64_t revision = 0;
+    if (!_sentRevision || track->GetClipsRevision(&revision) != NLE_OK || revision != *_sentRevision
+        || static_cast<size_t>(clips.size()) != _sentPositions.size())
+        return false;
+    for (qsizetype i = 0; i < clips.size(); ++i) {
+        const SentPosition& sent = _sentPositions[static_cast<size_t>(i)];
+        if (clips[i]->clipPointerValue() != sent.clip || clips[i]->position() != sent.position)
+            return false;
+    }
+    return true;
+}
+
 void CommonTrack::setClip(const std::shared_ptr<CommonClip>& clip, int64_t position)
 {
     if (clip)
@@ -485,8 +518,7 @@ ClipList CommonTrack::focusClips() const
     ClipList result;
     std::lock_guard guard(_arrClipCondition);
     for (const std::shared_ptr<CommonClip>& clip : _arrClips) {
-        const auto* video = clip->focus() ? nullptr : dynamic_cast<const VideoClip*>(clip.get());
-        if (clip->focus() || (video && video->transFocus()))
+        if (clip->focus() || clip->transFocus())
             result.append(clip);
     }
     return result;

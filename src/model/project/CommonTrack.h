@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <unordered_set>
+#include <vector>
 
 class VideoClip;
 class AudioClip;
@@ -88,6 +89,10 @@ public:
     std::shared_ptr<CommonClip> getClipByPosition(int64_t time) const;
     // Where the last clip of the list ends (the main track's end); 0 for an empty track.
     int64_t lastClipEnd() const;
+    // Tells the engine track every clip's model position, in list order (which also puts clips
+    // at one time in list order there); nothing when neither the list, nor a position, nor the
+    // engine track changed since the last time. For every track but the main one.
+    void sendPositionsToEngine();
     // Sets the clip's model position only.
     void setClip(const std::shared_ptr<CommonClip>& clip, int64_t position);
     void setEnable(bool enabled);
@@ -126,6 +131,16 @@ private:
     void fillClips(ClipList clips);
     void eraseClip(const CommonClip* clip);
     int64_t enginePosition(IClip* clip) const;
+    // Whether the engine track and the list are as sendPositionsToEngine() left them.
+    bool positionsSent(ITrack* track, const ClipList& clips) const;
+
+    // What sendPositionsToEngine() sent last, and the engine track's clips revision after it.
+    struct SentPosition {
+        const IClip* clip;
+        int64_t position;
+    };
+    std::vector<SentPosition> _sentPositions;
+    std::optional<uint64_t> _sentRevision;
 
     int _trackType = TrackTypeVideo;
     ClipList _arrClips;
