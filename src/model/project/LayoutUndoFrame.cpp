@@ -3,14 +3,23 @@
 #include "model/project/CommonTimeline.h"
 #include "model/clips/VideoClip.h"
 
+#include <algorithm>
+
+namespace {
+
+int g_heldLayouts = 0;               // replayed end steps whose beginning step has not come yet
+bool g_layoutDisabledBefore = false;  // the timeline's own hold when the first one came
+
+}  // namespace
+
 LayoutUndoFrame::LayoutUndoFrame()
 {
-    registerRestore(current());
+    registerRestore(current(), Edge::Begin);
 }
 
 LayoutUndoFrame::~LayoutUndoFrame()
 {
-    registerRestore(current());
+    registerRestore(current(), Edge::End);
 }
 
 LayoutUndoFrame::Arrangement LayoutUndoFrame::current()
@@ -26,16 +35,61 @@ LayoutUndoFrame::Arrangement LayoutUndoFrame::current()
     return arrangement;
 }
 
-void LayoutUndoFrame::registerRestore(Arrangement arrangement)
+bool LayoutUndoFrame::holds(const Arrangement& arrangement, const TrackArrangement& entry)
 {
-    registerProjectUndo([arrangement = std::move(arrangement)] { restore(arrangement); },
+    const auto same = [](const Placed& a, const Placed& b) {
+        return a.clip == b.clip && a.position == b.position && a.transitionLength == b.transitionLength;
+    };
+    return std::any_of(arrangement.cbegin(), arrangement.cend(), [&](const TrackArrangement& track) {
+        return track.track == entry.track && std::equal(track.clips.cbegin(), track.clips.cend(), entry.clips.cbegin(),
+                                                        entry.clips.cend(), same);
+    });
+}
+
+void LayoutUndoFrame::registerRestore(Arrangement arrangement, Edge edge)
+{
+    registerProjectUndo([arrangement = std::move(arrangement), edge] { restore(arrangement, edge); },
                         &CommonTimeline::defaultCommonTimeline());
 }
 
-void LayoutUndoFrame::restore(const Arrangement& arrangement)
+void LayoutUndoFrame::holdLayout()
 {
-    registerRestore(current());
-    for (const TrackArrangement& entry : arrangement) {
+    CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
+    if (g_heldLayouts++ == 0) {
+        g_layoutDisabledBefore = timeline.disabledSortVideoTracks();
+        timeline.setDisabledSortVideoTracks(true);
+    }
+}
+
+void LayoutUndoFrame::releaseLayout()
+{
+    if (g_heldLayouts > 0 && --g_heldLayouts == 0)
+        CommonTimeline::defaultCommonTimeline().setDisabledSortVideoTracks(g_layoutDisabledBefore);
+}
+
+void LayoutUndoFrame::releaseHeldLayout()
+{
+    if (g_heldLayouts == 0)
+        return;
+    g_heldLayouts = 1;
+    releaseLayout();
+    CommonTimeline::defaultCommonTimeline().sortVideoTrackClips();
+}
+
+void LayoutUndoFrame::restore(const Arrangement& arrangement, Edge edge)
+{
+    // The inverse is met at the other edge when its own replay comes.
+    Arrangement now = current();
+    std::vector<bool> alreadyThere;  // putting such a track back would change nothing
+    for (const TrackArrangement& entry : arrangement)
+        alreadyThere.push_back(holds(now, entry));
+    registerRestore(std::move(now), edge == Edge::Begin ? Edge::End : Edge::Begin);
+    if (edge == Edge::End)
+        holdLayout();
+    for (size_t i = 0; i < arrangement.size(); ++i) {
+        const TrackArrangement& entry = arrangement[i];
+        if (alreadyThere[i])
+            continue;
         ClipList order;
         for (const Placed& placed : entry.clips) {
             if (!entry.track->containsClip(placed.clip.get()))
@@ -48,5 +102,7 @@ void LayoutUndoFrame::restore(const Arrangement& arrangement)
         }
         entry.track->sortClipsByPosition(order);
     }
-    CommonTimeline::defaultCommonTimeline().sortVideoTrackClips();
+    if (edge == Edge::Begin)
+        releaseLayout();
+    CommonTimeline::defaultCommonTimeline().sortVideoTrackClips();  // nothing while still held
 }

@@ -18,6 +18,12 @@ class CommonTrack;
 // the main track's with that moment's positions and transition lengths, and lays the tracks
 // out (which also tells the engine the positions other steps set in the model only). Each
 // such step records its own inverse the same way.
+//
+// A replay meets the frame's end step first and its beginning step last, and the beginning
+// step puts every track in order and lays it out whatever the steps between left. So the
+// layout is held from the end step on and done once by the outermost beginning step (or at
+// the end of the replay, should a replay hold only the end step): the steps between run on the
+// arrangement the end step put back, not on a layout of their own.
 class LayoutUndoFrame {
 public:
     LayoutUndoFrame();
@@ -25,7 +31,14 @@ public:
     LayoutUndoFrame(const LayoutUndoFrame&) = delete;
     LayoutUndoFrame& operator=(const LayoutUndoFrame&) = delete;
 
+    // Ends a layout still held by a replayed end step, and lays out. Called when an undo, a
+    // redo or a rollback has replayed all its steps.
+    static void releaseHeldLayout();
+
 private:
+    // Which edge of a frame a step puts back: replays meet the end first.
+    enum class Edge { Begin, End };
+
     struct Placed {
         std::shared_ptr<CommonClip> clip;
         int64_t position;
@@ -38,6 +51,10 @@ private:
     using Arrangement = std::vector<TrackArrangement>;
 
     static Arrangement current();
-    static void registerRestore(Arrangement arrangement);
-    static void restore(const Arrangement& arrangement);
+    // Whether `arrangement` has `entry`'s track exactly as `entry` has it.
+    static bool holds(const Arrangement& arrangement, const TrackArrangement& entry);
+    static void registerRestore(Arrangement arrangement, Edge edge);
+    static void restore(const Arrangement& arrangement, Edge edge);
+    static void holdLayout();
+    static void releaseLayout();
 };

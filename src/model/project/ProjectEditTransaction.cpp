@@ -1,5 +1,6 @@
 #include "model/project/ProjectEditTransaction.h"
 
+#include "model/project/LayoutUndoFrame.h"
 #include "model/project/ProjectChangeHook.h"
 
 namespace {
@@ -28,6 +29,7 @@ void ProjectEditTransaction::rollback()
     ++t_rollingBack;
     for (auto it = steps.rbegin(); it != steps.rend(); ++it)
         it->undo();
+    LayoutUndoFrame::releaseHeldLayout();
     --t_rollingBack;
 }
 

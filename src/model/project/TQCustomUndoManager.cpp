@@ -1,6 +1,7 @@
 #include "model/project/TQCustomUndoManager.h"
 
 #include "model/project/ChangeNotifications.h"
+#include "model/project/LayoutUndoFrame.h"
 
 TQCustomUndoManager* g_CommonUndoManager = nullptr;
 
@@ -18,6 +19,9 @@ void TQCustomUndoManager::beginUndoGrouping()
 
 void TQCustomUndoManager::endUndoGrouping()
 {
+    // A replayed step's layout still held ends inside the step, with its undo steps.
+    if (groupingLevel() == 1)
+        LayoutUndoFrame::releaseHeldLayout();
     UndoManager::endUndoGrouping();
     _isGroupUndoingEnded = true;
     if (!_isNotificatePorjectFileChanged)
