@@ -120,22 +120,40 @@ void placeOverlay(IClip* clip, NLEPointF center, NLESizeF size, int32_t angle)
     motion->SetSegment(0, engine::PipSettings::stillMotion(center, size, angle).front());
 }
 
+namespace {
+
+// The main track of `project` over the test patterns `a` and `b`: one 10 s clip of `a`, or
+// with `dissolve` 6 s of `a` and 6 s of `b` joined by a 0.4 s dissolve.
+void layMainTrack(Project& project, const QString& a, const QString& b, bool dissolve)
+{
+    ComPtr<ITrack> main = project.track(true, NLE_TRACK_VIDEO, 0);
+    if (dissolve) {
+        project.clip(main.get(), NLE_CLIP_VIDEO, a, NLE_RESOURCE_VIDEO, 0, 6000);
+        project.clip(main.get(), NLE_CLIP_TRANSITION, QString(), NLE_RESOURCE_TRANSITION, 5600, 400);
+        project.clip(main.get(), NLE_CLIP_VIDEO, b, NLE_RESOURCE_VIDEO, 5600, 6000);
+    } else {
+        project.clip(main.get(), NLE_CLIP_VIDEO, a, NLE_RESOURCE_VIDEO, 0, 10'000);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Project> dissolveProject()
+{
+    auto project = std::make_unique<Project>();
+    layMainTrack(*project, mediaFile(QStringLiteral("testsrc2"), 10), mediaFile(QStringLiteral("smptebars"), 10), true);
+    return project;
+}
+
 std::unique_ptr<Project> overlayProject(bool dissolve)
 {
     auto project = std::make_unique<Project>();
-    ComPtr<ITrack> main = project->track(true, NLE_TRACK_VIDEO, 0);
+    const QString a = mediaFile(QStringLiteral("testsrc2"), 10);
+    const QString b = mediaFile(QStringLiteral("smptebars"), 10);
+    layMainTrack(*project, a, b, dissolve);
     ComPtr<ITrack> pipA = project->track(true, NLE_TRACK_PIP, 2);
     ComPtr<ITrack> pipB = project->track(true, NLE_TRACK_PIP, 3);
     ComPtr<ITrack> title = project->track(true, NLE_TRACK_TITLE, 100);
-    const QString a = mediaFile(QStringLiteral("testsrc2"), 10);
-    const QString b = mediaFile(QStringLiteral("smptebars"), 10);
-    if (dissolve) {
-        project->clip(main.get(), NLE_CLIP_VIDEO, a, NLE_RESOURCE_VIDEO, 0, 6000);
-        project->clip(main.get(), NLE_CLIP_TRANSITION, QString(), NLE_RESOURCE_TRANSITION, 5600, 400);
-        project->clip(main.get(), NLE_CLIP_VIDEO, b, NLE_RESOURCE_VIDEO, 5600, 6000);
-    } else {
-        project->clip(main.get(), NLE_CLIP_VIDEO, a, NLE_RESOURCE_VIDEO, 0, 10'000);
-    }
     ComPtr<IClip> first = project->clip(pipA.get(), NLE_CLIP_PIP_VIDEO, b, NLE_RESOURCE_VIDEO, 0, 10'000);
     ComPtr<IClip> second = project->clip(pipB.get(), NLE_CLIP_PIP_VIDEO, a, NLE_RESOURCE_VIDEO, 0, 10'000);
     placeOverlay(first.get(), {0.25f, 0.3f}, {0.4f, 0.4f});

@@ -1,10 +1,12 @@
-// Playback speed: a timeline with a dissolve, two picture-in-picture tracks and a title track,
-// and a clip with its power tools, played in real time at the preview size (544 by 306) for
-// 10 seconds, the way the preview pane plays it: the time to the first frame, then the frames
-// the player shows per second and the frames it dropped.
+// Playback speed: a timeline with a dissolve, two picture-in-picture tracks (one turned) and
+// a title track, the dissolve alone, and a clip with its power tools, played in real time at
+// 640 by 360 for 10 seconds, the way the preview pane plays it: the time to the first frame,
+// then the frames the player shows per second, the frames it dropped, and how far the
+// position it reports fell behind the wall clock ("late_ms": 0 when the clock is kept).
 //
 //   build/bench/player_bench            (media is made with ffmpeg; the sound goes to SDL's
 //                                        silent driver unless SDL_AUDIODRIVER names another)
+//   taskset -c 2,3 build/bench/player_bench     (on two processors)
 
 #include "BenchApplication.h"
 #include "BenchEvents.h"
@@ -26,7 +28,7 @@ namespace {
 
 constexpr int kSeconds = 10;
 constexpr double kFramesPerSecond = 25.0;
-const QSize kPreviewSize(544, 306);
+const QSize kPreviewSize(640, 360);
 
 // Plays `project`'s timeline for kSeconds, once per iteration.
 void play(benchmark::State& state, const bench::Project* project)
@@ -47,9 +49,14 @@ void play(benchmark::State& state, const bench::Project* project)
         QElapsedTimer timer;
         int reports = 0;
         qint64 first = -1;
-        QObject::connect(&player, &MyPlayer::progressChanged, [&] {
-            if (reports++ == 0)
+        double firstPosition = 0.0;
+        double lastPosition = 0.0;
+        QObject::connect(&player, &MyPlayer::progressChanged, [&](double position) {
+            if (reports++ == 0) {
                 first = timer.nsecsElapsed();
+                firstPosition = position;
+            }
+            lastPosition = position;
         });
         const int paintedBefore = surface->picturesShown();
         timer.start();
@@ -63,6 +70,7 @@ void play(benchmark::State& state, const bench::Project* project)
         state.counters["fps"] = (reports - 1) / seconds;
         state.counters["dropped"] = std::max(0.0, std::round(seconds * kFramesPerSecond) + 1 - reports);
         state.counters["widget_fps"] = (painted - 1) / seconds;
+        state.counters["late_ms"] = std::max(0.0, seconds - (lastPosition - firstPosition)) * 1000;
     }
 }
 void BM_PlayTimelineAtPreviewSize(benchmark::State& state)
@@ -70,6 +78,13 @@ void BM_PlayTimelineAtPreviewSize(benchmark::State& state)
     play(state, bench::overlayProject(true).get());
 }
 BENCHMARK(BM_PlayTimelineAtPreviewSize)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// The dissolve alone: two clips of the main track and the 0.4 s between them.
+void BM_PlayDissolveAtPreviewSize(benchmark::State& state)
+{
+    play(state, bench::dissolveProject().get());
+}
+BENCHMARK(BM_PlayDissolveAtPreviewSize)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // A clip with tilt-shift, ten mosaic areas and face-off, which must hold 25 frames a second.
 void BM_PlayPowerToolsAtPreviewSize(benchmark::State& state)
