@@ -46,6 +46,7 @@ void play(benchmark::State& state, const bench::Project* project)
         player.seek(0);  // opens the media and shows the first frame
         playback::PlayerSurface* surface = player.playerView(view);
         bench::runEventsUntil([surface] { return !surface->picture().isNull(); });
+        bench::runEventsFor(200);  // the report of the paused picture, before counting starts
         QElapsedTimer timer;
         int reports = 0;
         qint64 first = -1;
