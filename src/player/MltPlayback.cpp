@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace playback {
 
@@ -30,12 +31,19 @@ namespace {
 // time by the consumer instead of cut short by MLT's end-of-producer handling.
 constexpr int64_t kPaddingFrames = 50;
 
-// The consumer's render threads: half the processors, at most four. Frames are rendered in
-// parallel and dropped when they would come too late, so that the sound keeps real time.
+// The consumer's render threads: one per processor, at least two and at most four. With two
+// or more, MLT renders pictures on threads of their own, ahead of the sound, and a picture
+// not made by the time its sound plays is dropped: the sound, and the clock with it, never
+// waits for a picture. (With one, MLT makes each picture before its sound, and a timeline
+// too slow to render plays slower than real time.)
 int renderThreads()
 {
-    return std::clamp(QThread::idealThreadCount() / 2, 1, 4);
+    return std::clamp(QThread::idealThreadCount(), 2, 4);
 }
+
+// How far ahead of the sound the render threads may work, in frames: pictures that take
+// longer than a frame still come in time when they are started early enough.
+constexpr int kLookAheadFrames = 25;
 
 // Seconds (any double) as milliseconds inside the engine's time range.
 int64_t milliseconds(double seconds)
@@ -471,7 +479,15 @@ void MltPlayback::makeConsumer()
         qWarning() << "MLT has no sdl2_audio consumer; the player cannot play";
         return;
     }
-    consumer->set("real_time", renderThreads());
+    const int threads = renderThreads();
+    consumer->set("real_time", threads);
+    consumer->set("buffer", kLookAheadFrames);
+    // Start once each render thread has made a picture and begun the next (so that the first
+    // picture is there when its sound plays), instead of once the whole look-ahead is made.
+    consumer->set("prefill", 2 * threads);
+    // Never make a late picture anyway after a run of dropped ones: that would make it on the
+    // thread that shows pictures, while its render thread may still be making it.
+    consumer->set("drop_max", std::numeric_limits<int>::max());
     consumer->set("mlt_image_format", "rgba");
     consumer->set("rescale", "bilinear");
     consumer->set("terminate_on_pause", 0);
@@ -524,8 +540,13 @@ void MltPlayback::frameShown(Mlt::Frame& frame)
     }
     const int64_t last = built.window.frames - 1;
     const int64_t position = frame.get_position();
+    // A frame whose picture was not made in time (the consumer lets those out when it stops)
+    // is not made here: it is dropped.
+    const bool pictured = built.videoGraph && frame.get_int("rendered") == 1;
     if (position < last) {
-        const QImage picture = built.videoGraph ? render::framePicture(&frame, built.pictureSize) : QImage();
+        if (built.videoGraph && !pictured)
+            return;
+        const QImage picture = pictured ? render::framePicture(&frame, built.pictureSize) : QImage();
         // Checked again under the transport lock: a pause or stop either comes after this
         // report or drops it, so the position it holds is the last one reported.
         std::lock_guard guard(_transportMutex);
@@ -541,7 +562,7 @@ void MltPlayback::frameShown(Mlt::Frame& frame)
     if (!endRun())
         return;
     const int64_t end = std::max<int64_t>(last, 0);
-    if (position == last && built.videoGraph)
+    if (position == last && pictured)
         show(render::framePicture(&frame, built.pictureSize), end);
     _position = end;
     report(kPlayerPositionReport, seconds(end));

@@ -1,10 +1,12 @@
 // Real playback of generated media through MLT, with SDL's silent sound driver and the
 // offscreen platform: reports, the end of a stream, pictures shown while paused, snapshots,
-// and streams that are empty or whose file is gone. No assertion depends on speed.
+// streams that are empty or whose file is gone, and the clock kept when pictures come too
+// late. No assertion depends on speed beyond bounds several times wider than needed.
 
 #include "RenderFixtures.h"
 
 #include "engine/interfaces/IMediaStream.h"
+#include "engine/render/MltRuntime.h"
 #include "model/core/GlobalKeys.h"
 #include "platform/NotificationCenter.h"
 #include "player/MyPlayer.h"
@@ -14,12 +16,19 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 #include <QWidget>
 
+#include <framework/mlt.h>
+#include <sched.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 using namespace rendertest;
 
@@ -32,6 +41,73 @@ constexpr int kPlayTimeout = 20'000;
 constexpr int kResourceStreams = 0;
 constexpr int kTimelineStreams = 1;
 constexpr int kClipStreams = 2;
+
+// A picture filter that takes 1.5 s to make each picture: two render threads make fewer
+// than 2 a second, so a player whose sound waited for its pictures would play 2 s of
+// timeline in many times 2 s.
+constexpr auto kSlowPicture = std::chrono::milliseconds(1500);
+
+int slowPicture(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* width, int* height, int writable)
+{
+    std::this_thread::sleep_for(kSlowPicture);
+    return mlt_frame_get_image(frame, image, format, width, height, writable);
+}
+
+mlt_frame slowProcess(mlt_filter, mlt_frame frame)
+{
+    mlt_frame_push_get_image(frame, slowPicture);
+    return frame;
+}
+
+mlt_filter createSlowFilter(mlt_profile, mlt_service_type, const char*, const void*)
+{
+    mlt_filter filter = mlt_filter_new();
+    if (filter)
+        filter->process = slowProcess;
+    return filter;
+}
+
+// Keeps every thread of the process on two of its processors while it lives, as on a machine
+// with two: the player then renders on as few threads as it ever does. Threads started
+// meanwhile inherit the two from the thread that starts them.
+class OnTwoProcessors {
+public:
+    OnTwoProcessors()
+    {
+        sched_getaffinity(0, sizeof(_saved), &_saved);
+        cpu_set_t two;
+        CPU_ZERO(&two);
+        for (int cpu = 0, kept = 0; cpu < CPU_SETSIZE && kept < 2; ++cpu) {
+            if (CPU_ISSET(cpu, &_saved)) {
+                CPU_SET(cpu, &two);
+                ++kept;
+            }
+        }
+        applyToEveryThread(two);
+    }
+    ~OnTwoProcessors() { applyToEveryThread(_saved); }
+    OnTwoProcessors(const OnTwoProcessors&) = delete;
+    OnTwoProcessors& operator=(const OnTwoProcessors&) = delete;
+
+private:
+    static void applyToEveryThread(const cpu_set_t& set)
+    {
+        for (const QString& thread : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            sched_setaffinity(thread.toInt(), sizeof(set), &set);
+    }
+
+    cpu_set_t _saved;
+};
+
+// An effect whose pictures are slow to make, through the slow filter.
+ComPtr<INLEResource> slowEffect()
+{
+    render::MltRuntime::initialise();
+    mlt_repository_register(mlt_factory_repository(), mlt_service_filter_type, "test_slow_picture",
+                            reinterpret_cast<mlt_register_callback>(createSlowFilter));
+    return recipeResource(NLE_RESOURCE_EFFECT,
+                          NLERenderRecipe{NLERenderRecipe::Role::Filter, QStringLiteral("test_slow_picture"), QString(), {}});
+}
 
 class Playback : public ::testing::Test {
 protected:
@@ -329,4 +405,28 @@ TEST_F(Playback, AClipStreamPlaysTheClipAlone)
     ASSERT_TRUE(shows(kBlue));
     player->resume();
     ASSERT_TRUE(stopped(1));
+}
+
+TEST_F(Playback, PicturesMadeTooSlowlyAreDroppedAndTheClockKeepsTime)
+{
+    const OnTwoProcessors twoProcessors;
+    addClip(mediaFile("red", 440, 2000), 0, 2000);
+    ComPtr<IClip> effect = timeline.addClip(timeline.effect.get(), NLE_CLIP_EFFECT, slowEffect().get(), 0);
+    effect->SetSourceEnd(2000);
+    load();
+    player->setAutoSeekTo0(false);
+    std::vector<double> positions;
+    QObject::connect(player.get(), &MyPlayer::progressChanged, [&](double progress) { positions.push_back(progress); });
+    QElapsedTimer timer;
+    timer.start();
+    player->play();
+    ASSERT_TRUE(stopped(1));
+    const double seconds = timer.elapsed() / 1000.0;
+
+    // 2 s of timeline and the time to start (about one picture), not the 15 s or so it takes
+    // when the sound waits for the pictures.
+    EXPECT_LT(seconds, 9.0) << positions.size() << " pictures shown";
+    EXPECT_DOUBLE_EQ(player->progress(), 2.0);
+    EXPECT_LT(positions.size(), 40u);  // most of the 50 frames dropped
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
 }
