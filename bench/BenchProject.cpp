@@ -16,6 +16,9 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
+#include <ctime>
 #include <iterator>
 
 namespace bench {
@@ -35,32 +38,64 @@ QString scratchPath(const QString& name)
     return folder().filePath(name);
 }
 
-double runMelt(const QStringList& arguments)
+namespace {
+
+// The processor time of the finished child processes this process has waited for.
+double childrenCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+Timing run(QProcess& process, const QString& program, const QStringList& arguments)
+{
+    const double cpuBefore = childrenCpuSeconds();
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    process.waitForFinished(600'000);
+    return {timer.nsecsElapsed() / 1e9, childrenCpuSeconds() - cpuBefore};
+}
+
+}  // namespace
+
+double ownCpuSeconds()
+{
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return double(time.tv_sec) + time.tv_nsec / 1e9;
+}
+
+Timing runProgram(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    return run(process, program, arguments);
+}
+
+Timing runMelt(const QStringList& arguments)
 {
     QProcess melt;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("MLT_REPOSITORY"), QStringLiteral(EDITOR_MLT_REPOSITORY));
     melt.setProcessEnvironment(environment);
-    QElapsedTimer timer;
-    timer.start();
-    melt.start(QStringLiteral("melt"), arguments);
-    melt.waitForFinished(600'000);
-    return timer.nsecsElapsed() / 1e9;
+    return run(melt, QStringLiteral("melt"), arguments);
 }
 
-QString mediaFile(const QString& pattern, int seconds)
+QString mediaFile(const QString& pattern, int seconds, QSize size)
 {
-    const QString path = scratchPath(QStringLiteral("%1-%2.mp4").arg(pattern).arg(seconds));
+    const QString path = scratchPath(QStringLiteral("%1-%2-%3x%4.mp4").arg(pattern).arg(seconds).arg(size.width()).arg(size.height()));
     if (!QFile::exists(path))
         QProcess::execute(QStringLiteral("ffmpeg"),
-                          {"-v", "error", "-y", "-f", "lavfi", "-i", QStringLiteral("%1=s=1280x720:r=25:d=%2").arg(pattern).arg(seconds),
+                          {"-v", "error", "-y", "-f", "lavfi", "-i",
+                           QStringLiteral("%1=s=%2x%3:r=25:d=%4").arg(pattern).arg(size.width()).arg(size.height()).arg(seconds),
                            "-f", "lavfi", "-i", QStringLiteral("sine=frequency=440:sample_rate=48000:duration=%1").arg(seconds),
                            "-ac", "2", "-c:v", "libx264", "-preset", "veryfast", "-g", "25", "-pix_fmt", "yuv420p", "-c:a", "aac", path});
     return path;
 }
 
-// A library caption of one white line with a border and a shadow.
-ComPtr<INLEResource> captionResource()
+// A library caption of two white lines with a border and a shadow, `duration` ms long.
+ComPtr<INLEResource> captionResource(int64_t duration)
 {
     engine::CaptionTitleData title;
     title.text = QStringLiteral("Benchmark title\nsecond line");
@@ -74,7 +109,7 @@ ComPtr<INLEResource> captionResource()
     descriptor->kind = NLE_RESOURCE_TITLE;
     descriptor->identifier = QStringLiteral("caption.bench");
     descriptor->name = QStringLiteral("Bench");
-    descriptor->duration = 10'000;
+    descriptor->duration = duration;
     descriptor->caption.titles = {title};
     return ComPtr<INLEResource>(makeCom<engine::CaptionResource>(std::move(descriptor)));
 }
@@ -96,15 +131,23 @@ ComPtr<ITrack> Project::track(bool video, int32_t kind, int32_t level)
 }
 
 ComPtr<IClip> Project::clip(ITrack* track, int32_t kind, const QString& path, int32_t resourceKind, int64_t position,
-                            int64_t length)
+                            int64_t length, int64_t mediaLength)
 {
     const auto resource = makeCom<engine::MediaResource>(
-        engine::MediaResource::Description{resourceKind, QString(), path, QString(), 10'000});
+        engine::MediaResource::Description{resourceKind, QString(), path, QString(), mediaLength});
     ComPtr<IClip> made;
     service->CreateClip(NLEClipDescriptor{kind, resource.get()}, made.put());
     made->SetSourceEnd(length);
     track->AddClip(made.get(), position);
     return made;
+}
+
+void Project::caption(ITrack* track, int64_t length)
+{
+    ComPtr<IClip> made;
+    service->CreateClip(NLEClipDescriptor{NLE_CLIP_TITLE, captionResource(length).get()}, made.put());
+    made->SetSourceEnd(length);
+    track->AddClip(made.get(), 0);
 }
 
 engine::Program& Project::own()
@@ -158,10 +201,37 @@ std::unique_ptr<Project> overlayProject(bool dissolve)
     ComPtr<IClip> second = project->clip(pipB.get(), NLE_CLIP_PIP_VIDEO, a, NLE_RESOURCE_VIDEO, 0, 10'000);
     placeOverlay(first.get(), {0.25f, 0.3f}, {0.4f, 0.4f});
     placeOverlay(second.get(), {0.7f, 0.6f}, {0.4f, 0.4f}, 10);
-    ComPtr<IClip> caption;
-    project->service->CreateClip(NLEClipDescriptor{NLE_CLIP_TITLE, captionResource().get()}, caption.put());
-    caption->SetSourceEnd(10'000);
-    title->AddClip(caption.get(), 0);
+    project->caption(title.get(), 10'000);
+    return project;
+}
+
+QStringList exportMedia()
+{
+    constexpr QSize kFullHd(1920, 1080);
+    return {mediaFile(QStringLiteral("testsrc2"), 11, kFullHd), mediaFile(QStringLiteral("smptebars"), 11, kFullHd)};
+}
+
+std::unique_ptr<Project> exportProject(bool overlays)
+{
+    constexpr int64_t kMedia = 11'000, kClip = 10'200, kDissolve = 400, kOverlay = 10'000;
+    auto project = std::make_unique<Project>();
+    ComPtr<ITrack> main = project->track(true, NLE_TRACK_VIDEO, 0);
+    const QStringList media = exportMedia();
+    project->clip(main.get(), NLE_CLIP_VIDEO, media[0], NLE_RESOURCE_VIDEO, 0, kClip, kMedia);
+    project->clip(main.get(), NLE_CLIP_TRANSITION, QString(), NLE_RESOURCE_TRANSITION, kClip - kDissolve, kDissolve);
+    project->clip(main.get(), NLE_CLIP_VIDEO, media[1], NLE_RESOURCE_VIDEO, kClip - kDissolve, kClip, kMedia);
+    if (!overlays)
+        return project;
+    ComPtr<ITrack> pipA = project->track(true, NLE_TRACK_PIP, 2);
+    ComPtr<ITrack> pipB = project->track(true, NLE_TRACK_PIP, 3);
+    ComPtr<ITrack> title = project->track(true, NLE_TRACK_TITLE, 100);
+    for (int64_t position : {int64_t(0), kOverlay}) {
+        ComPtr<IClip> first = project->clip(pipA.get(), NLE_CLIP_PIP_VIDEO, media[1], NLE_RESOURCE_VIDEO, position, kOverlay, kMedia);
+        ComPtr<IClip> second = project->clip(pipB.get(), NLE_CLIP_PIP_VIDEO, media[0], NLE_RESOURCE_VIDEO, position, kOverlay, kMedia);
+        placeOverlay(first.get(), {0.25f, 0.3f}, {0.4f, 0.4f});
+        placeOverlay(second.get(), {0.7f, 0.6f}, {0.4f, 0.4f}, 10);
+    }
+    project->caption(title.get(), 2 * kOverlay);
     return project;
 }
 

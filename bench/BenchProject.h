@@ -11,6 +11,7 @@
 #include "engine/interfaces/ITrack.h"
 #include "engine/interfaces/ITrackGroup.h"
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -22,21 +23,35 @@ class Program;
 
 namespace bench {
 
-// A 1280 by 720 ffmpeg test pattern (`pattern`: testsrc2, smptebars, ...) with a tone,
-// `seconds` long, made once per run in a temporary folder.
-QString mediaFile(const QString& pattern, int seconds);
+// An ffmpeg test pattern (`pattern`: testsrc2, smptebars, ...) of `size` (1280 by 720 unless
+// told) with a tone, `seconds` long, in H.264/AAC, made once per run in a temporary folder.
+QString mediaFile(const QString& pattern, int seconds, QSize size = {1280, 720});
 // A path named `name` in the benchmarks' temporary folder.
 QString scratchPath(const QString& name);
-// Runs melt with `arguments`, the editor's own MLT services loaded; its wall time in seconds.
-double runMelt(const QStringList& arguments);
+
+// The time a piece of work took: wall and processor seconds.
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
+// Runs `program` with `arguments` to its end; its wall time and the processor time of the
+// process (all its threads).
+Timing runProgram(const QString& program, const QStringList& arguments);
+// Runs melt with `arguments`, the editor's own MLT services loaded.
+Timing runMelt(const QStringList& arguments);
+// The processor time this process has used so far, all threads, in seconds.
+double ownCpuSeconds();
 
 // A fresh editing service and its program, with helpers to lay out tracks and clips.
 struct Project {
     Project();
     ComPtr<ITrack> track(bool video, int32_t kind, int32_t level);
-    // A clip of `kind` over a media resource of `path`, the first `length` ms at `position`.
+    // A clip of `kind` over a media resource of `path` (`mediaLength` ms long), the first
+    // `length` ms at `position`.
     ComPtr<IClip> clip(ITrack* track, int32_t kind, const QString& path, int32_t resourceKind, int64_t position,
-                       int64_t length);
+                       int64_t length, int64_t mediaLength = 10'000);
+    // A two-line caption with a border and a shadow on `track`, `length` ms from 0.
+    void caption(ITrack* track, int64_t length);
     engine::Program& own();
 
     ComPtr<INLEService> service;
@@ -54,6 +69,13 @@ std::unique_ptr<Project> dissolveProject();
 // Two picture-in-picture tracks (one turned by 10 degrees) and a title track over a main
 // track: one 10 s clip, or with `dissolve` two 6 s clips joined by a 0.4 s dissolve.
 std::unique_ptr<Project> overlayProject(bool dissolve = false);
+
+// The export comparison's 20 s timeline over 1920 by 1080 media of 11 s: a main track of two
+// 10.2 s clips joined by a 0.4 s dissolve; with `overlays` also two picture-in-picture tracks
+// (one turned by 10 degrees) of two 10 s clips each and a 20 s title.
+std::unique_ptr<Project> exportProject(bool overlays);
+// The media of exportProject: the main track's first and second file.
+QStringList exportMedia();
 
 // A main track of one 10 s test-pattern clip; with `tools` it has a tilt-shift band, ten
 // mosaic areas and face-off (faces pixelated: detection runs on every frame, since the

@@ -1,11 +1,13 @@
-// Export speed: the timeline with a dissolve, two picture-in-picture tracks and a title, 1280x720
-// at 25 fps, encoded to H.264/AAC in MP4 by the converter (through MediaConverterControl, as
-// an export does) against melt rendering the same graph, written as MLT XML, with the same
-// consumer settings and render threads. The target: the converter within 5 % of melt's time.
+// Export speed: a timeline encoded to H.264/AAC in MP4 by the converter (through
+// MediaConverterControl, as an export does) against melt rendering the same graph, written as
+// MLT XML, with the same consumer settings and render threads. The targets: the converter
+// within 5 % of melt's time; for the 1080p dissolve also within 10 % of ffmpeg's time with its
+// "xfade" and "acrossfade" filters doing the same dissolve.
 //
-//   build/bench/export_bench            (melt must be installed; media is made with ffmpeg)
+//   build/bench/export_bench            (melt and ffmpeg must be installed; media is made with ffmpeg)
 
 #include "BenchApplication.h"
+#include "BenchEvents.h"
 #include "BenchProject.h"
 #include "engine/program/MediaStream.h"
 #include "engine/render/MltRuntime.h"
@@ -17,7 +19,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -26,12 +27,14 @@
 namespace {
 
 const MediaParameter kBlock{"MP4 "_fcc, {"H264"_fcc, 1280, 720, 25.0, 5'000'000}, {"AAC "_fcc, 48000, 2, 128'000}};
+const MediaParameter kFullHdBlock{"MP4 "_fcc, {"H264"_fcc, 1920, 1080, 25.0, 8'000'000}, {"AAC "_fcc, 48000, 2, 128'000}};
 
 // The render threads the converter gives MLT's consumer.
 int renderThreads() { return std::max(1, QThread::idealThreadCount() / 2); }
 
-// Converts the project's timeline to `path`; the wall time in seconds, or -1 when it failed.
-double convertSeconds(bench::Project& project, const QString& path)
+// Converts the project's timeline to `path` with `block`; wall and processor time in seconds
+// (the wall time -1 when it failed).
+bench::Timing convert(bench::Project& project, const QString& path, const MediaParameter& block)
 {
     ComPtr<IMediaStream> video, audio;
     project.program->GetVideoStream(video.put());
@@ -42,27 +45,56 @@ double convertSeconds(bench::Project& project, const QString& path)
     const auto failId = center.addObserver(ConvertDidFailedNotification, QVariant(), [&](const platform::Notification&) { failed = true; });
     QElapsedTimer timer;
     timer.start();
+    const double cpuBefore = bench::ownCpuSeconds();
     MediaConverterControl control;
     control.setConverterStream(video.get(), audio.get());
-    control.start(path, convertMediaParameterToEncodeParam(kBlock));
-    while (!ended && !failed)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    const double seconds = timer.nsecsElapsed() / 1e9;
+    control.start(path, convertMediaParameterToEncodeParam(block));
+    bench::runEventsUntil([&] { return ended || failed; }, 20);
+    const bench::Timing timing{timer.nsecsElapsed() / 1e9, bench::ownCpuSeconds() - cpuBefore};
     center.removeObserver(endId);
     center.removeObserver(failId);
-    return failed ? -1.0 : seconds;
+    return failed ? bench::Timing{-1.0, timing.cpu} : timing;
 }
 
-// melt renders the graph file to `path` with the converter's consumer settings.
-double meltSeconds(const QString& graphFile, const QString& path)
+// Writes the MLT XML of the project's timeline graph to `graphFile`.
+void writeGraph(bench::Project& project, const QString& graphFile)
+{
+    ComPtr<IMediaStream> video;
+    project.program->GetVideoStream(video.put());
+    render::StreamGraph::of(*dynamic_cast<engine::MediaStream*>(video.get()))->writeXml(graphFile);
+}
+
+// melt renders the graph file to `path` with the converter's consumer settings for `block`, at
+// the block's picture size (the graph's profile stays the project's, as in the converter).
+bench::Timing melt(const QString& graphFile, const QString& path, const MediaParameter& block)
 {
     QStringList arguments{graphFile, QStringLiteral("-consumer"), QStringLiteral("avformat:") + path};
-    const std::optional<ConsumerProperties> properties = CodecTable::consumerProperties(convertMediaParameterToEncodeParam(kBlock));
+    const std::optional<ConsumerProperties> properties = CodecTable::consumerProperties(convertMediaParameterToEncodeParam(block));
     for (const ConsumerProperties::Property& property : properties->properties())
         arguments << QString::fromUtf8(property.first + '=' + property.second);
-    arguments << QStringLiteral("real_time=%1").arg(-renderThreads()) << QStringLiteral("terminate_on_pause=1")
+    arguments << QStringLiteral("width=%1").arg(block.video.nWidth) << QStringLiteral("height=%1").arg(block.video.nHeight)
+              << QStringLiteral("real_time=%1").arg(-renderThreads()) << QStringLiteral("terminate_on_pause=1")
               << QStringLiteral("rescale=bilinear");
     return bench::runMelt(arguments);
+}
+
+// ffmpeg makes the dissolve of exportProject(false) from its two files: the first 10.2 s of
+// each, the pictures crossing in "xfade" and the sound in "acrossfade" over 0.4 s, encoded
+// with the converter's encoder settings for `block`.
+bench::Timing ffmpegDissolve(const QString& path, const MediaParameter& block)
+{
+    const QStringList media = bench::exportMedia();
+    const QString graph = QStringLiteral(
+        "[0:v]trim=0:10.2,setpts=PTS-STARTPTS[a];[1:v]trim=0:10.2,setpts=PTS-STARTPTS[b];"
+        "[a][b]xfade=transition=fade:duration=0.4:offset=9.8,format=yuv420p[v];"
+        "[0:a]atrim=0:10.2,asetpts=PTS-STARTPTS[s];[1:a]atrim=0:10.2,asetpts=PTS-STARTPTS[t];"
+        "[s][t]acrossfade=d=0.4[m]");
+    return bench::runProgram(QStringLiteral("ffmpeg"),
+                             {"-nostdin", "-v", "error", "-y", "-i", media[0], "-i", media[1], "-filter_complex", graph,
+                              "-map", "[v]", "-map", "[m]", "-c:v", "libx264", "-profile:v", "main", "-b:v",
+                              QString::number(block.video.nBitrate), "-c:a", "aac", "-b:a", QString::number(block.audio.nBitrate),
+                              "-ar", QString::number(block.audio.nSampleRate), "-ac", QString::number(block.audio.nChannels),
+                              "-f", "mp4", path});
 }
 
 void BM_ExportToH264(benchmark::State& state)
@@ -70,7 +102,7 @@ void BM_ExportToH264(benchmark::State& state)
     auto project = bench::overlayProject(true);
     const QString path = bench::scratchPath(QStringLiteral("export.mp4"));
     for (auto _ : state) {
-        const double seconds = convertSeconds(*project, path);
+        const double seconds = convert(*project, path, kBlock).wall;
         if (seconds < 0) {
             state.SkipWithError("the conversion failed");
             break;
@@ -84,16 +116,59 @@ BENCHMARK(BM_ExportToH264)->Unit(benchmark::kMillisecond)->UseManualTime()->Iter
 void BM_MeltToH264(benchmark::State& state)
 {
     auto project = bench::overlayProject(true);
-    ComPtr<IMediaStream> video;
-    project->program->GetVideoStream(video.put());
     const QString graphFile = bench::scratchPath(QStringLiteral("export.mlt"));
-    render::StreamGraph::of(*dynamic_cast<engine::MediaStream*>(video.get()))->writeXml(graphFile);
+    writeGraph(*project, graphFile);
     const QString path = bench::scratchPath(QStringLiteral("melt.mp4"));
     for (auto _ : state)
-        state.SetIterationTime(meltSeconds(graphFile, path));
+        state.SetIterationTime(melt(graphFile, path, kBlock).wall);
     state.counters["file_kb"] = double(QFile(path).size()) / 1024.0;
 }
 BENCHMARK(BM_MeltToH264)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The 20 s 1080p timeline of exportProject (`overlays` 0: the dissolve alone, 1: with two
+// picture-in-picture tracks and a title) through the converter, and in each iteration right
+// after it the same graph through melt and, for the dissolve, the same dissolve through
+// ffmpeg. The iteration time is the converter's; the counters hold each program's wall and
+// processor seconds per run and the converter's ratios to its peers.
+void BM_Export1080p(benchmark::State& state)
+{
+    const bool overlays = state.range(0) != 0;
+    auto project = bench::exportProject(overlays);
+    const QString graphFile = bench::scratchPath(QStringLiteral("export-1080p.mlt"));
+    writeGraph(*project, graphFile);
+    const QString ours = bench::scratchPath(QStringLiteral("export-1080p.mp4"));
+    bench::Timing converter, melted, ffmpeg;
+    const auto add = [](bench::Timing& sum, bench::Timing run) {
+        sum.wall += run.wall;
+        sum.cpu += run.cpu;
+    };
+    for (auto _ : state) {
+        const bench::Timing run = convert(*project, ours, kFullHdBlock);
+        if (run.wall < 0) {
+            state.SkipWithError("the conversion failed");
+            return;
+        }
+        state.SetIterationTime(run.wall);
+        add(converter, run);
+        add(melted, melt(graphFile, bench::scratchPath(QStringLiteral("melt-1080p.mp4")), kFullHdBlock));
+        if (!overlays)
+            add(ffmpeg, ffmpegDissolve(bench::scratchPath(QStringLiteral("ffmpeg-1080p.mp4")), kFullHdBlock));
+    }
+    const double runs = double(state.iterations());
+    state.counters["cpu_s"] = converter.cpu / runs;
+    state.counters["melt_s"] = melted.wall / runs;
+    state.counters["melt_cpu_s"] = melted.cpu / runs;
+    state.counters["vs_melt"] = converter.wall / melted.wall;
+    state.counters["vs_melt_cpu"] = converter.cpu / melted.cpu;
+    if (!overlays) {
+        state.counters["ffmpeg_s"] = ffmpeg.wall / runs;
+        state.counters["ffmpeg_cpu_s"] = ffmpeg.cpu / runs;
+        state.counters["vs_ffmpeg"] = converter.wall / ffmpeg.wall;
+        state.counters["vs_ffmpeg_cpu"] = converter.cpu / ffmpeg.cpu;
+    }
+    state.counters["file_kb"] = double(QFile(ours).size()) / 1024.0;
+}
+BENCHMARK(BM_Export1080p)->ArgName("overlays")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
 }  // namespace
 

@@ -297,7 +297,8 @@ double meltSeconds(const QString& graphFile, int frames, int realTime)
     return bench::runMelt({graphFile, QStringLiteral("out=%1").arg(frames - 1), QStringLiteral("-consumer"),
                            QStringLiteral("avformat:/dev/null"), QStringLiteral("f=rawvideo"), QStringLiteral("pix_fmt=rgba"),
                            QStringLiteral("an=1"), QStringLiteral("width=544"), QStringLiteral("height=306"),
-                           QStringLiteral("real_time=%1").arg(realTime), QStringLiteral("terminate_on_pause=1")});
+                           QStringLiteral("real_time=%1").arg(realTime), QStringLiteral("terminate_on_pause=1")})
+        .wall;
 }
 
 void BM_PreviewFramesInMelt(benchmark::State& state)
