@@ -132,6 +132,21 @@ TEST_F(EffectMembers, AResizerSetsThePicturesSize)
     EXPECT_TRUE(near(colourAt(square, 0.25, 0.4), kBlue));
 }
 
+// An export's chain holds a crop, a rotation and a resizer that change nothing: the picture
+// comes through them pixel for pixel.
+TEST_F(EffectMembers, ACropRotationAndResizerThatChangeNothingKeepEveryPixel)
+{
+    open(cornerFile());
+    ASSERT_TRUE(videoChain.add(videoChain.copy, CLSID_CVideoCopy));
+    const QImage plain = picture();
+    ASSERT_FALSE(plain.isNull());
+    ASSERT_TRUE(videoChain.add(videoChain.crop, CLSID_CVideoCrop));
+    ASSERT_TRUE(videoChain.add(videoChain.rotation, CLSID_CVideoRotation));
+    ASSERT_TRUE(videoChain.add(videoChain.resizer, CLSID_CVideoResizer));
+    ASSERT_EQ(videoChain.resizer->SetOutputSize(160, 90), NLE_OK);
+    EXPECT_EQ(picture(), plain);
+}
+
 TEST_F(EffectMembers, TextIsDrawnAndFollowsItsChanges)
 {
     open(mediaFile("red", 0, 1000));

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace mltservices {
 namespace {
@@ -62,6 +63,17 @@ QSizeF drawnSize(const Frame& frame, double aspect, QSize canvas)
     return QSizeF(shape * canvas.height(), canvas.height());
 }
 
+// Whether every pixel of the RGBA picture is opaque.
+bool opaque(const uint8_t* pixels, int width, int height)
+{
+    const uint8_t* end = pixels + std::size_t(width) * height * 4;
+    for (const uint8_t* alpha = pixels + 3; alpha < end; alpha += 4) {
+        if (*alpha != 255)
+            return false;
+    }
+    return true;
+}
+
 int getImage(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* width, int* height, int writable)
 {
     auto filter = static_cast<mlt_filter>(mlt_frame_pop_service(frame));
@@ -79,11 +91,22 @@ int getImage(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* wi
     const double shrink = std::max({sourceWidth / kMaxSourceSide, sourceHeight / kMaxSourceSide, 1.0});
     int askedWidth = std::max(1, int(std::lround(sourceWidth / shrink)));
     int askedHeight = std::max(1, int(std::lround(sourceHeight / shrink)));
+    // Whole, unturned and unmirrored, at the canvas's own size, the picture would be drawn
+    // on black pixel for pixel: an opaque one goes through as it is.
+    const bool oneToOne = look.crop.x() == 0 && look.crop.y() == 0 && look.crop.width() == 1 && look.crop.height() == 1
+                          && look.turn == 0 && look.mirror == 0
+                          && part.width() == *width && part.height() == *height && askedWidth == *width
+                          && askedHeight == *height;
     mlt_image_format askedFormat = mlt_image_rgba;
     uint8_t* pixels = nullptr;
-    const int error = mlt_frame_get_image(frame, &pixels, &askedFormat, &askedWidth, &askedHeight, 0);
+    const int error = mlt_frame_get_image(frame, &pixels, &askedFormat, &askedWidth, &askedHeight, oneToOne ? writable : 0);
     if (error || !pixels || askedFormat != mlt_image_rgba)
         return error ? error : 1;
+    if (oneToOne && askedWidth == *width && askedHeight == *height && opaque(pixels, askedWidth, askedHeight)) {
+        *image = pixels;
+        *format = mlt_image_rgba;
+        return 0;
+    }
 
     const int size = mlt_image_format_size(mlt_image_rgba, *width, *height, nullptr);
     auto* result = static_cast<uint8_t*>(mlt_pool_alloc(size));

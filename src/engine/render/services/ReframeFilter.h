@@ -10,7 +10,8 @@ namespace mltservices {
 // right and bottom edges as fractions of the picture, "0 0 1 1" the whole), turned by "turn"
 // quarter turns clockwise, mirrored by "mirror" (bit 1 left to right, bit 2 top to bottom)
 // and laid into the frame by "fit": 0 whole with black bars, 1 filling it (the overflow cut
-// off), 2 stretched. Drawn with QPainter.
+// off), 2 stretched. Drawn with QPainter on black; an opaque picture that would land on the
+// frame pixel for pixel (whole, unturned, unmirrored, at the frame's shape) goes through as it is.
 mlt_filter createReframeFilter(mlt_profile profile, mlt_service_type type, const char* id, char* arg);
 
 }  // namespace mltservices
