@@ -43,6 +43,30 @@ std::vector<const TrackSnapshot*> enabledTracks(const TimelineSnapshot& snapshot
     return found;
 }
 
+bool sameData(const engine::ClipData& a, const engine::ClipData& b)
+{
+    return a.kind == b.kind && a.resource == b.resource && a.sourceStart == b.sourceStart
+           && a.sourceEnd == b.sourceEnd && a.originalDuration == b.originalDuration && a.speed == b.speed
+           && a.thumbnailWidth == b.thumbnailWidth && a.thumbnailHeight == b.thumbnailHeight
+           && a.settings == b.settings;
+}
+
+int64_t startOf(const ClipSnapshot& clip)
+{
+    return framesFromMilliseconds(clip.position);
+}
+
+int64_t endOf(const ClipSnapshot& clip)
+{
+    return framesFromMilliseconds(clip.position + clip.duration);
+}
+
+// Whether a track lays the clip at all (transition clips lie over the clips they mix).
+bool isLaid(const ClipSnapshot& clip)
+{
+    return clip.data.kind != NLE_CLIP_TRANSITION && endOf(clip) > startOf(clip);
+}
+
 }  // namespace
 
 GraphBuilder::GraphBuilder(Mlt::Profile& profile, ResourceServices& services)
@@ -55,9 +79,13 @@ std::unique_ptr<Mlt::Producer> GraphBuilder::cut(const ClipSnapshot& clip, Strea
 {
     // At another speed the producer's frames are the clip's frames: the source start moves too.
     const double speed = ClipFilters::speedOf(clip);
-    std::shared_ptr<Mlt::Producer> parent = clip.data.kind == NLE_CLIP_TITLE ? titleClipProducer(_profile, clip) : nullptr;
+    std::shared_ptr<Mlt::Producer> parent;
+    if (clip.data.kind == NLE_CLIP_TITLE) {
+        _laying.reset();  // its titles can change behind the same clip data
+        parent = titleClipProducer(_profile, clip);
+    }
     if (!parent)
-        parent = segmentParent(_services.producer(clip.data.resource.get(), streams, speed, {at, at + frames}));
+        parent = segmentParent(mediaProducer(clip.data.resource.get(), streams, speed, {at, at + frames}));
     if (!parent || frames <= 0)
         return nullptr;
     const int64_t start = engine::Clip::isMediaKind(clip.data.kind)
@@ -82,6 +110,114 @@ std::shared_ptr<Mlt::Producer> GraphBuilder::segmentParent(const std::shared_ptr
     return parent;
 }
 
+std::shared_ptr<Mlt::Producer> GraphBuilder::mediaProducer(INLEResource* resource, Streams streams, double speed,
+                                                           ResourceServices::Span span)
+{
+    std::shared_ptr<Mlt::Producer> made;
+    if (_prefetched.empty()) {
+        made = _services.producer(resource, streams, speed, span);
+    } else {
+        made = std::move(_prefetched.front());
+        _prefetched.pop_front();
+    }
+    if (_laying && ResourceServices::rendersFixedProducer(resource))
+        _laying->producers.push_back({resource, speed, {span.start - _origin, span.end - _origin}, made});
+    else
+        _laying.reset();
+    return made;
+}
+
+std::optional<INLEResource*> GraphBuilder::mixOf(const Mixer& mixer, int64_t end)
+{
+    const std::optional<INLEResource*> found = mixer(end);
+    if (_laying && (!found || ResourceServices::rendersFixedTransition(*found)))
+        _laying->mixes.emplace_back(end - _origin, found);
+    else
+        _laying.reset();
+    return found;
+}
+
+bool GraphBuilder::laysAsBefore(const Segment& kept, const std::vector<ClipSnapshot>& clips, std::size_t index,
+                                int64_t origin, const Mixer& mixer) const
+{
+    const std::size_t next = index + kept.clips.size();
+    if (next > clips.size())
+        return false;
+    for (std::size_t offset = 0; offset < kept.clips.size(); ++offset) {
+        const ClipSnapshot& clip = clips[index + offset];
+        const Segment::Clip& was = kept.clips[offset];
+        if (startOf(clip) - origin != was.start || endOf(clip) - origin != was.end || !sameData(clip.data, was.data))
+            return false;
+    }
+    // The clip after it must close it again: a new segment starts only at a clip laid after
+    // a full one.
+    if (next < clips.size() && (!kept.full || !isLaid(clips[next]) || startOf(clips[next]) < origin + kept.length))
+        return false;
+    return std::all_of(kept.mixes.begin(), kept.mixes.end(), [&](const auto& mix) {
+        return mixer && mixer(mix.first + origin) == mix.second;
+    });
+}
+
+bool GraphBuilder::reuseSegment(Mlt::Playlist& playlist, const std::vector<ClipSnapshot>& clips, std::size_t& index,
+                                int64_t& cursor, Streams streams, const Mixer& mixer, std::vector<Placed>& placed)
+{
+    if (index >= clips.size())
+        return false;
+    const auto [from, to] =
+        _previousSegments.equal_range({int(streams), clips[index].data.resource.get(), startOf(clips[index]) - cursor});
+    const auto found = std::find_if(from, to, [&](const auto& entry) {
+        return laysAsBefore(entry.second, clips, index, cursor, mixer);
+    });
+    if (found == to)
+        return false;
+    // Its cuts must get the decoders they had: ask for them as laying it would.
+    const Segment& kept = found->second;
+    std::vector<std::shared_ptr<Mlt::Producer>> made;
+    for (const Segment::ProducerCall& call : kept.producers)
+        made.push_back(_services.producer(call.resource, streams, call.speed,
+                                          {call.span.start + cursor, call.span.end + cursor}));
+    if (!std::equal(made.begin(), made.end(), kept.producers.begin(),
+                    [](const auto& producer, const Segment::ProducerCall& call) { return producer == call.made; })) {
+        _prefetched.assign(made.begin(), made.end());
+        return false;
+    }
+    playlist.append(*kept.playlist);
+    for (const Segment::Item& item : kept.placed)
+        placed.push_back({&clips[index + item.clip], item.start + cursor, item.end + cursor});
+    index += kept.clips.size();
+    cursor += kept.length;
+    _segments.insert(_previousSegments.extract(found));
+    ++_kept;
+    return true;
+}
+
+void GraphBuilder::beginSegment(std::size_t index, int64_t cursor, std::size_t placedSoFar)
+{
+    _laying.emplace();
+    _origin = cursor;
+    _first = index;
+    _firstPlaced = placedSoFar;
+}
+
+void GraphBuilder::keepSegment(const std::shared_ptr<Mlt::Playlist>& segment, Streams streams,
+                               const std::vector<ClipSnapshot>& clips, std::size_t next, int64_t cursor,
+                               const std::vector<Placed>& placed, bool full)
+{
+    if (!_laying || next <= _first)
+        return;
+    Segment& kept = *_laying;
+    kept.playlist = segment;
+    for (std::size_t index = _first; index < next; ++index)
+        kept.clips.push_back({clips[index].data, startOf(clips[index]) - _origin, endOf(clips[index]) - _origin});
+    for (std::size_t item = _firstPlaced; item < placed.size(); ++item)
+        kept.placed.push_back({static_cast<std::size_t>(placed[item].clip - &clips[_first]),
+                               placed[item].start - _origin, placed[item].end - _origin});
+    kept.length = cursor - _origin;
+    kept.full = full;
+    _segments.emplace(SegmentKey{int(streams), clips[_first].data.resource.get(), startOf(clips[_first]) - _origin},
+                      std::move(kept));
+}
+
 std::vector<GraphBuilder::Placed> GraphBuilder::layTrack(Mlt::Playlist& playlist, const TrackSnapshot& track,
                                                          Streams streams, const Mixer& mixer)
 {
@@ -89,30 +225,48 @@ std::vector<GraphBuilder::Placed> GraphBuilder::layTrack(Mlt::Playlist& playlist
     // row of segments of a few dozen entries each, closed at a clean cut (never inside a
     // mix); that keeps building linear in the number of clips as long as there are cuts.
     constexpr int kSegmentEntries = 48;
-    auto segment = std::make_unique<Mlt::Playlist>(_profile);
-    const auto closeSegment = [&] {
-        if (segment->count() > 0)
-            playlist.append(*segment);
-        segment = std::make_unique<Mlt::Playlist>(_profile);
-        _segmentParents.clear();
-    };
-
+    const std::vector<ClipSnapshot>& clips = track.clips;
     std::vector<Placed> placed;
     int64_t cursor = 0;         // where the track ends so far, in frames
     int lastClipIndex = -1;     // the segment entry of the last clip, while nothing follows it
     int64_t lastClipFrames = 0;  // what is left of that entry after its own mixes
-    for (const ClipSnapshot& clip : track.clips) {
-        if (clip.data.kind == NLE_CLIP_TRANSITION)
-            continue;
-        int64_t start = framesFromMilliseconds(clip.position);
-        const int64_t end = framesFromMilliseconds(clip.position + clip.duration);
-        if (end <= start)
+    bool opening = true;        // the next clip opens a segment
+    auto segment = std::make_shared<Mlt::Playlist>(_profile);
+    const auto closeSegment = [&](std::size_t next) {
+        if (segment->count() > 0) {
+            playlist.append(*segment);
+            keepSegment(segment, streams, clips, next, cursor, placed, segment->count() >= kSegmentEntries);
+        }
+        _laying.reset();
+        segment = std::make_shared<Mlt::Playlist>(_profile);
+        _segmentParents.clear();
+        opening = true;
+    };
+
+    for (std::size_t index = 0; index < clips.size();) {
+        const ClipSnapshot& clip = clips[index];
+        const bool laid = isLaid(clip);
+        int64_t start = startOf(clip);
+        const int64_t end = endOf(clip);
+        if (laid && start >= cursor && segment->count() >= kSegmentEntries) {
+            closeSegment(index);
+            lastClipIndex = -1;
+        }
+        if (opening) {
+            if (reuseSegment(playlist, clips, index, cursor, streams, mixer, placed))
+                continue;
+            opening = false;
+            beginSegment(index, cursor, placed.size());
+        }
+        ++index;
+        if (!laid)
             continue;
         if (start < cursor) {
             const int64_t overlap = cursor - start;
             const bool mixable = lastClipIndex >= 0 && lastClipIndex == segment->count() - 1
                                  && overlap < lastClipFrames && overlap < end - start;
-            std::unique_ptr<Mlt::Transition> transition = mixable ? mixer(start, cursor) : nullptr;
+            const std::optional<INLEResource*> mixing = mixable && mixer ? mixOf(mixer, cursor) : std::nullopt;
+            std::unique_ptr<Mlt::Transition> transition = mixing ? _services.transition(*mixing) : nullptr;
             std::unique_ptr<Mlt::Producer> made = transition ? cut(clip, streams, end - start, 0, start) : nullptr;
             if (made) {
                 segment->append(*made);
@@ -128,11 +282,8 @@ std::vector<GraphBuilder::Placed> GraphBuilder::layTrack(Mlt::Playlist& playlist
             if (end <= cursor)
                 continue;  // wholly under the earlier clip
             start = cursor;  // the earlier clip keeps the overlap; this one loses its head
-        } else if (segment->count() >= kSegmentEntries) {
-            closeSegment();
-            lastClipIndex = -1;
         }
-        const int64_t skip = start - framesFromMilliseconds(clip.position);
+        const int64_t skip = start - startOf(clip);
         std::unique_ptr<Mlt::Producer> made = cut(clip, streams, end - start, skip, start);
         if (!made)
             continue;
@@ -149,7 +300,7 @@ std::vector<GraphBuilder::Placed> GraphBuilder::layTrack(Mlt::Playlist& playlist
         placed.push_back({&clip, start, end});
         cursor = end;
     }
-    closeSegment();
+    closeSegment(clips.size());
     return placed;
 }
 
@@ -163,9 +314,9 @@ void GraphBuilder::addMainTrack(Mlt::Tractor& tractor, const TrackSnapshot* trac
             if (clip.data.kind == NLE_CLIP_TRANSITION && clip.duration > 0)
                 transitionsByEnd[framesFromMilliseconds(clip.position + clip.duration)] = clip.data.resource.get();
         }
-        layTrack(playlist, *track, Streams::Picture, [&](int64_t, int64_t end) -> std::unique_ptr<Mlt::Transition> {
+        layTrack(playlist, *track, Streams::Picture, [&](int64_t end) -> std::optional<INLEResource*> {
             const auto found = transitionsByEnd.find(end);
-            return found == transitionsByEnd.end() ? nullptr : _services.transition(found->second);
+            return found == transitionsByEnd.end() ? std::nullopt : std::optional<INLEResource*>(found->second);
         });
     }
     // The main track spans the whole timeline, so the tractor's length is the project's. Its
@@ -237,7 +388,7 @@ void GraphBuilder::addSoundTrack(Mlt::Tractor& tractor, const TrackSnapshot& tra
     }
     for (std::size_t lane = 0; lane < lanes.size(); ++lane) {
         Mlt::Playlist playlist(_profile);
-        layTrack(playlist, lanes[lane], Streams::Sound, [](int64_t, int64_t) { return nullptr; });
+        layTrack(playlist, lanes[lane], Streams::Sound, Mixer());
         for (const Crossfade& crossfade : crossfades) {
             if (crossfade.lane == lane)
                 ClipFilters::crossfade(_profile, playlist, crossfade.start, crossfade.end, crossfade.fadingIn);
@@ -252,8 +403,7 @@ void GraphBuilder::addSoundTrack(Mlt::Tractor& tractor, const TrackSnapshot& tra
 void GraphBuilder::addOverlayTrack(Mlt::Tractor& tractor, const TrackSnapshot& track, bool withSound, bool fullFrame)
 {
     Mlt::Playlist playlist(_profile);
-    const std::vector<Placed> placed = layTrack(playlist, track, withSound ? Streams::Both : Streams::Picture,
-                                                [](int64_t, int64_t) { return nullptr; });
+    const std::vector<Placed> placed = layTrack(playlist, track, withSound ? Streams::Both : Streams::Picture, Mixer());
     const int index = tractor.count();
     tractor.set_track(playlist, index);
     for (const Placed& item : placed) {
@@ -270,6 +420,9 @@ void GraphBuilder::addOverlayTrack(Mlt::Tractor& tractor, const TrackSnapshot& t
 std::unique_ptr<Mlt::Tractor> GraphBuilder::build(const TimelineSnapshot& snapshot)
 {
     _services.beginGraph();
+    _previousSegments = std::move(_segments);
+    _segments.clear();
+    _kept = 0;
     auto tractor = std::make_unique<Mlt::Tractor>(_profile);
     addMainTrack(*tractor, findTrack(snapshot, true, NLE_TRACK_VIDEO, -1), framesFromMilliseconds(snapshot.length));
     for (const TrackSnapshot* effects : enabledTracks(snapshot, true, NLE_TRACK_EFFECT))
@@ -283,6 +436,7 @@ std::unique_ptr<Mlt::Tractor> GraphBuilder::build(const TimelineSnapshot& snapsh
         addOverlayTrack(*tractor, *overlay, true, false);
     for (const TrackSnapshot* titles : enabledTracks(snapshot, true, NLE_TRACK_TITLE))
         addOverlayTrack(*tractor, *titles, false, true);
+    _previousSegments.clear();
     return tractor;
 }
 

@@ -3,9 +3,12 @@
 #include "engine/render/ResourceServices.h"
 #include "engine/render/TimelineSnapshot.h"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 namespace Mlt {
@@ -32,6 +35,14 @@ namespace render {
 // Every clip's cut carries the clip's own settings (speed, colour, crop, turn, mirror,
 // motion, volume, fades, pitch: ClipFilters.h). Times in milliseconds become 40 ms frames
 // through framesFromMilliseconds (FrameTime.h).
+//
+// A builder remembers the segments (see layTrack) of the graph it built last. The next build
+// takes over every segment whose clips are laid exactly as before, relative to the segment's
+// start: the same clip data, the same decoders for its cuts and the same transitions for its
+// mixes. So an edit rebuilds only the segments it touched, the track playlists around them and
+// the picture-in-picture transitions. A segment with a title clip, a recipe's producer or a
+// recipe's transition is never taken over: what those render can change behind the same
+// resource.
 class GraphBuilder {
 public:
     GraphBuilder(Mlt::Profile& profile, ResourceServices& services);
@@ -39,6 +50,10 @@ public:
     std::unique_ptr<Mlt::Tractor> build(const TimelineSnapshot& snapshot);
     // One clip alone, as its own stream plays it; nullptr when it shows and sounds nothing.
     std::unique_ptr<Mlt::Producer> buildClip(const ClipSnapshot& clip);
+    // How many segments the last build took over from the one before it, and how many it
+    // keeps for the next; for tests and measurements.
+    std::size_t keptSegments() const { return _kept; }
+    std::size_t segments() const { return _segments.size(); }
 
 private:
     struct Placed {
@@ -46,9 +61,40 @@ private:
         int64_t start;  // frames
         int64_t end;
     };
-    // The transition that mixes two clips overlapping on [start, end) frames, or nullptr
-    // to let the earlier clip keep the overlap.
-    using Mixer = std::function<std::unique_ptr<Mlt::Transition>(int64_t start, int64_t end)>;
+    // The resource of the transition that mixes two clips overlapping up to frame `end`, or
+    // nothing to let the earlier clip keep the overlap; an empty Mixer mixes nothing.
+    using Mixer = std::function<std::optional<INLEResource*>(int64_t end)>;
+    // A segment as it was laid, for the next build to take over. Times are frames from where
+    // the segment starts on its track.
+    struct Segment {
+        struct Clip {
+            engine::ClipData data;
+            int64_t start;
+            int64_t end;
+        };
+        struct ProducerCall {
+            INLEResource* resource;
+            double speed;
+            ResourceServices::Span span;
+            std::shared_ptr<Mlt::Producer> made;
+        };
+        struct Item {
+            std::size_t clip;  // in `clips`
+            int64_t start;
+            int64_t end;
+        };
+        std::shared_ptr<Mlt::Playlist> playlist;
+        // Every clip of the track from the one that opened the segment up to the one that
+        // closed it (or the track's end).
+        std::vector<Clip> clips;
+        std::vector<ProducerCall> producers;  // in the order they were asked for
+        std::vector<std::pair<int64_t, std::optional<INLEResource*>>> mixes;  // Mixer answers
+        std::vector<Item> placed;
+        int64_t length = 0;  // where the track's cursor was when it closed
+        bool full = false;   // closed because it held enough entries
+    };
+    // Streams, the first clip's resource and its start.
+    using SegmentKey = std::tuple<int, INLEResource*, int64_t>;
 
     std::vector<Placed> layTrack(Mlt::Playlist& playlist, const TrackSnapshot& track,
                                  ResourceServices::Streams streams, const Mixer& mixer);
@@ -64,6 +110,25 @@ private:
     // Through these playlists the producer, and its decoder, stay shared, while each one is
     // seen by the cuts of a single segment.
     std::shared_ptr<Mlt::Producer> segmentParent(const std::shared_ptr<Mlt::Producer>& producer);
+    // The services' producer for a cut, noted in the segment being laid.
+    std::shared_ptr<Mlt::Producer> mediaProducer(INLEResource* resource, ResourceServices::Streams streams,
+                                                 double speed, ResourceServices::Span span);
+    // The mixer's answer for an overlap ending at frame `end`, noted in the segment being laid.
+    std::optional<INLEResource*> mixOf(const Mixer& mixer, int64_t end);
+    // Appends the previous build's segment that lays `clips` from `index` on, at `cursor`,
+    // exactly as a new one would, and moves `index` and `cursor` past it; false when there
+    // is none.
+    bool reuseSegment(Mlt::Playlist& playlist, const std::vector<ClipSnapshot>& clips, std::size_t& index,
+                      int64_t& cursor, ResourceServices::Streams streams, const Mixer& mixer,
+                      std::vector<Placed>& placed);
+    bool laysAsBefore(const Segment& kept, const std::vector<ClipSnapshot>& clips, std::size_t index, int64_t origin,
+                      const Mixer& mixer) const;
+    // Starts noting the segment opened by clips[index] at `cursor`.
+    void beginSegment(std::size_t index, int64_t cursor, std::size_t placedSoFar);
+    // Keeps the segment being laid, closed before clips[next], for the next build.
+    void keepSegment(const std::shared_ptr<Mlt::Playlist>& segment, ResourceServices::Streams streams,
+                     const std::vector<ClipSnapshot>& clips, std::size_t next, int64_t cursor,
+                     const std::vector<Placed>& placed, bool full);
     void addMainTrack(Mlt::Tractor& tractor, const TrackSnapshot* track, int64_t frames);
     void addEffects(Mlt::Tractor& tractor, const TrackSnapshot& track);
     void addSoundTrack(Mlt::Tractor& tractor, const TrackSnapshot& track);
@@ -74,6 +139,19 @@ private:
     ResourceServices& _services;
     // The segment's parents by the producer they hold (see segmentParent).
     std::map<std::shared_ptr<Mlt::Producer>, std::shared_ptr<Mlt::Producer>> _segmentParents;
+    // The segments of the last build, and of the one being built.
+    std::multimap<SegmentKey, Segment> _previousSegments;
+    std::multimap<SegmentKey, Segment> _segments;
+    std::size_t _kept = 0;
+    // The segment being laid while it may still be kept, where it starts and its first clip
+    // and placed item.
+    std::optional<Segment> _laying;
+    int64_t _origin = 0;
+    std::size_t _first = 0;
+    std::size_t _firstPlaced = 0;
+    // Producers already asked for a segment that could not be taken over, for the cuts laid
+    // in its place (asking twice would take a further decoder).
+    std::deque<std::shared_ptr<Mlt::Producer>> _prefetched;
 };
 
 }  // namespace render

@@ -239,6 +239,19 @@ std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource
     return made;
 }
 
+bool ResourceServices::rendersFixedProducer(INLEResource* resource)
+{
+    return mediaKindOf(resource) >= 0;
+}
+
+bool ResourceServices::rendersFixedTransition(INLEResource* resource)
+{
+    if (const auto descriptor = descriptorOf(resource); descriptor && descriptor->kind == NLE_RESOURCE_TRANSITION)
+        return true;
+    NLERenderRecipe recipe;
+    return !recipeOf(resource, recipe) || recipe.role != NLERenderRecipe::Role::Transition;
+}
+
 std::unique_ptr<Mlt::Transition> ResourceServices::transition(INLEResource* resource)
 {
     NLERenderRecipe recipe;

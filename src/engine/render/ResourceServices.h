@@ -69,6 +69,12 @@ public:
     static std::unique_ptr<Mlt::Producer> normalised(Mlt::Profile& profile, const char* service,
                                                      const QString& resource);
 
+    // True when what renders `resource` cannot change while the resource stays the same: a
+    // media file's producer, a built-in transition or the dissolve; false for a recipe,
+    // whose properties may change behind the same resource.
+    static bool rendersFixedProducer(INLEResource* resource);
+    static bool rendersFixedTransition(INLEResource* resource);
+
     // Producers opened so far and still kept.
     std::size_t cachedProducers() const { return _producers.size(); }
 

@@ -54,6 +54,7 @@ StreamGraph::~StreamGraph()
 {
     // The graph goes before the producers it cuts from and before its profile.
     _producer.reset();
+    _builder.reset();
     _services.reset();
 }
 
@@ -121,17 +122,18 @@ void StreamGraph::rebuild()
     const ProjectShape shape = MltRuntime::shapeOfProjectType(snapshot.projectType);
     if (!_profile || shape != _shape) {
         _producer.reset();
+        _builder.reset();
         _services.reset();
         _shape = shape;
         _profile = MltRuntime::profile(shape);
         _services = std::make_unique<ResourceServices>(*_profile);
+        _builder = std::make_unique<GraphBuilder>(*_profile, *_services);
     }
-    GraphBuilder builder(*_profile, *_services);
     std::shared_ptr<Mlt::Producer> built;
     if (_program)
-        built = std::shared_ptr<Mlt::Producer>(builder.build(snapshot));
+        built = std::shared_ptr<Mlt::Producer>(_builder->build(snapshot));
     else
-        built = std::shared_ptr<Mlt::Producer>(builder.buildClip(alone));
+        built = std::shared_ptr<Mlt::Producer>(_builder->buildClip(alone));
     _producer = built ? built : emptyProducer(*_profile, framesFromMilliseconds(alone.duration));
     _revision = snapshot.revision;
     ++_builds;

@@ -25,6 +25,7 @@ class Program;
 
 namespace render {
 
+class GraphBuilder;
 class ResourceServices;
 
 // The MLT graph behind an engine stream: the whole timeline of a program, one clip, or one
@@ -95,6 +96,7 @@ private:
     ProjectShape _shape = ProjectShape::Wide;
     std::unique_ptr<Mlt::Profile> _profile;
     std::unique_ptr<ResourceServices> _services;
+    std::unique_ptr<GraphBuilder> _builder;  // keeps the last graph's segments for the next
     std::shared_ptr<Mlt::Producer> _producer;
     uint64_t _revision = 0;
     int _builds = 0;

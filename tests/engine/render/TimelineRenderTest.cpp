@@ -7,9 +7,11 @@
 #include "engine/interfaces/IStreamInfo.h"
 #include "engine/interfaces/IVideoClipProcessor.h"
 #include "engine/com/WideString.h"
+#include "engine/program/MediaStream.h"
 #include "engine/program/Program.h"
 #include "engine/render/GraphBuilder.h"
 #include "engine/render/MltRuntime.h"
+#include "engine/render/StreamGraph.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +19,9 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace rendertest;
 
@@ -45,6 +49,53 @@ ComPtr<IClip> addPiece(Timeline& t, ITrack* track, int32_t kind, const QString& 
     clip->SetSourceStart(sourceStart);
     clip->SetSourceEnd(sourceStart + length);
     return clip;
+}
+
+// 150 clips of one file on the main track, far more than one segment of the track holds: the
+// even ones from its red second, the odd ones from its blue second, every third one mirrored
+// (a filter on its cut, which shows nothing on a plain colour), and a dissolve after every tenth.
+std::vector<ComPtr<IClip>> addLongTrackOfOneFile(Timeline& t, const QString& file)
+{
+    std::vector<ComPtr<IClip>> clips;
+    int64_t position = 0;
+    for (int i = 0; i < 150; ++i) {
+        ComPtr<IClip> clip = addPiece(t, t.main.get(), NLE_CLIP_VIDEO, file, i % 2 ? 1000 : 0, 400, position);
+        if (i % 3 == 0)
+            clip.as<IVideoClipProcessor>()->SetMirrorFlags(1);
+        clips.push_back(clip);
+        if (i % 10 == 9) {
+            ComPtr<IClip> transition = t.addClip(t.main.get(), NLE_CLIP_TRANSITION, nullptr, position + 320);
+            transition->SetSourceEnd(80);
+            position += 320;
+        } else {
+            position += 400;
+        }
+    }
+    return clips;
+}
+
+int64_t positionOf(Timeline& t, IClip* clip)
+{
+    int64_t position = -1;
+    t.main->GetClipPosition(clip, &position);
+    return position;
+}
+
+// The timeline's picture at a time, as the program's stream draws it.
+std::function<QImage(int64_t)> timelinePictureSource(IProgram* program)
+{
+    return [program](int64_t time) { return timelinePicture(program, time); };
+}
+
+// A clip of red-then-blue file from its red or blue second shows that colour in its middle.
+void expectOwnFrames(Timeline& t, IClip* clip, const std::function<QImage(int64_t)>& picture)
+{
+    int64_t sourceStart = 0;
+    clip->GetSourceStart(&sourceStart);
+    const int64_t middle = positionOf(t, clip) + clip->GetDuration() / 2;
+    const QColor shown = colourAt(picture(middle), 0.5, 0.5);
+    EXPECT_TRUE(near(shown, sourceStart < 1000 ? kRed : kBlue))
+        << "the clip at " << middle - clip->GetDuration() / 2 << " ms shows " << shown.name().toStdString();
 }
 
 // The producers the program's graph holds once built.
@@ -153,31 +204,65 @@ TEST_F(TimelineRender, TwoOverlappingClipsOfOneFileShowTheirOwnFrames)
 
 TEST_F(TimelineRender, EveryClipOfALongTrackOfOneFileShowsItsOwnFrames)
 {
-    // 150 clips of one file, far more than one segment of the track holds: the even ones from
-    // its red second, the odd ones from its blue second, every third one mirrored (a filter on
-    // its cut, which shows nothing on a plain colour), and a dissolve after every tenth.
     const QString file = redThenBlueFile();
     Timeline t;
-    int64_t position = 0;
-    std::vector<int64_t> middles;
-    for (int i = 0; i < 150; ++i) {
-        ComPtr<IClip> clip = addPiece(t, t.main.get(), NLE_CLIP_VIDEO, file, i % 2 ? 1000 : 0, 400, position);
-        if (i % 3 == 0)
-            clip.as<IVideoClipProcessor>()->SetMirrorFlags(1);
-        middles.push_back(position + 200);
-        if (i % 10 == 9) {
-            ComPtr<IClip> transition = t.addClip(t.main.get(), NLE_CLIP_TRANSITION, nullptr, position + 320);
-            transition->SetSourceEnd(80);
-            position += 320;
-        } else {
-            position += 400;
-        }
-    }
-    for (int i = 0; i < 150; i += 7) {
-        const QColor shown = colourAt(timelinePicture(t.program.get(), middles[i]), 0.5, 0.5);
-        EXPECT_TRUE(near(shown, i % 2 ? kBlue : kRed)) << "clip " << i << " shows " << shown.name().toStdString();
-    }
+    const std::vector<ComPtr<IClip>> clips = addLongTrackOfOneFile(t, file);
+    for (std::size_t i = 0; i < clips.size(); i += 7)
+        expectOwnFrames(t, clips[i].get(), timelinePictureSource(t.program.get()));
     EXPECT_EQ(producersOfGraph(t.program.get()), 2u);  // both sides of a dissolve play at once
+}
+
+// A rebuild after an edit takes over the segments of the graph before that the edit left as
+// they were: every clip still shows its own frames, those the edit left in place and those it
+// moved, edit after edit.
+TEST_F(TimelineRender, EveryClipShowsItsOwnFramesAfterEditsThatLeaveMostSegmentsAsTheyWere)
+{
+    const QString file = redThenBlueFile();
+    Timeline t;
+    const std::vector<ComPtr<IClip>> clips = addLongTrackOfOneFile(t, file);
+    ComPtr<IMediaStream> stream;
+    t.program->GetVideoStream(stream.put());
+    const std::shared_ptr<render::StreamGraph> graph =
+        render::StreamGraph::of(*dynamic_cast<engine::MediaStream*>(stream.get()));
+    const auto profile = render::MltRuntime::profile(render::ProjectShape::Wide);
+    render::ResourceServices services(*profile);
+    render::GraphBuilder builder(*profile, services);
+    const auto expectEveryClipsOwnFrames = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const auto picture = [&](int64_t time) { return graph->picture(time, QSize(160, 90)); };
+        for (const ComPtr<IClip>& clip : clips)
+            expectOwnFrames(t, clip.get(), picture);
+        builder.build(render::TimelineSnapshot::of(*dynamic_cast<engine::Program*>(t.program.get())));
+    };
+    expectEveryClipsOwnFrames("as laid");
+    const int64_t movedBefore = positionOf(t, clips[120].get());
+
+    clips[75]->SetSourceStart(0);  // from its blue second to its red one
+    clips[75]->SetSourceEnd(400);
+    expectEveryClipsOwnFrames("after a clip in the middle took other frames");
+    EXPECT_GT(builder.keptSegments(), 0u);
+    EXPECT_LT(builder.keptSegments(), builder.segments());
+
+    // The 40th 200 ms shorter, and every clip and transition after it 200 ms earlier, the
+    // first first.
+    clips[40]->SetSourceEnd(200);
+    std::vector<std::pair<int64_t, ComPtr<IClip>>> later;
+    int32_t count = 0;
+    t.main->GetClipCount(&count);
+    for (int32_t index = 0; index < count; ++index) {
+        ComPtr<IClip> clip;
+        t.main->GetClip(index, clip.put());
+        if (positionOf(t, clip.get()) > positionOf(t, clips[40].get()))
+            later.emplace_back(positionOf(t, clip.get()), clip);
+    }
+    std::sort(later.begin(), later.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [position, clip] : later)
+        t.main->SetClipPosition(clip.get(), position - 200);
+    EXPECT_EQ(positionOf(t, clips[120].get()), movedBefore - 200);
+    expectEveryClipsOwnFrames("after every clip after one moved");
+    EXPECT_GT(builder.keptSegments(), 0u);
+    EXPECT_LT(builder.keptSegments(), builder.segments());
+    EXPECT_EQ(graph->builds(), 3);
 }
 
 TEST_F(TimelineRender, TransitionsInARowKeepEveryClipInPlace)
