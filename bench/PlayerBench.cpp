@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -57,7 +58,7 @@ void play(benchmark::State& state, const bench::Project* project)
                 first = timer.nsecsElapsed();
                 firstPosition = position;
             }
-            lastPosition = position;
+            lastPosition = std::max(lastPosition, position);  // the end of the clip may report a rewind
         });
         const int paintedBefore = surface->picturesShown();
         timer.start();
