@@ -139,14 +139,20 @@ bool UploadExportSteps::isActive() const
     return _pipeline && !_pipeline->isExportFinished() && !_pipeline->progressWindow().taskCanceled();
 }
 
-void UploadExportSteps::uploadVideoToYoutube(const QString& path)
+bool UploadExportSteps::beginUpload(const QString& path)
 {
     ++_generation;
     _path = path;
-    if (!QFileInfo(path).isFile()) {
-        missingFile();
+    if (QFileInfo(path).isFile())
+        return true;
+    missingFile();
+    return false;
+}
+
+void UploadExportSteps::uploadVideoToYoutube(const QString& path)
+{
+    if (!beginUpload(path))
         return;
-    }
     const QVariantMap request = _pipeline->request();
     _youtubeCtl->setCategory(text(request, "UploadVideoCategoryKey"));
     _youtubeCtl->setVideoTitle(text(request, "UploadVideoTitleKey"));
@@ -163,12 +169,8 @@ void UploadExportSteps::uploadVideoToYoutube(const QString& path)
 
 void UploadExportSteps::uploadVideoToFacebook(const QString& path)
 {
-    ++_generation;
-    _path = path;
-    if (!QFileInfo(path).isFile()) {
-        missingFile();
+    if (!beginUpload(path))
         return;
-    }
     const QVariantMap request = _pipeline->request();
     _facebookCtl->setTitle(text(request, "UploadVideoTitleKey"));
     _facebookCtl->setDescription(text(request, "UploadVideoDescriptionKey"));

@@ -102,6 +102,8 @@ private:
     // none; neither when a newer upload has begun or this one has ended meanwhile.
     void withUploadToken(sharing::ShareAuthorization& authorization, void (UploadExportSteps::*refused)(),
                          std::function<void(const QString&)> use);
+    // A new upload of `path`: false, with the missing-file alert, when there is no such file.
+    bool beginUpload(const QString& path);
     void missingFile();
 
     ExportWndController& _window;
