@@ -1,9 +1,9 @@
 #pragma once
 
+#include "RecordedUsage.h"
 #include "TimelineFixture.h"
 
 #include "editors/MedieEditWndCtrl.h"
-#include "platform/UsageStatistics.h"
 #include "toolkit/MyCustomButton.h"
 
 #include <QAbstractButton>
@@ -11,15 +11,6 @@
 #include <QPointer>
 #include <QTest>
 #include <QStringList>
-
-// Counts what is reported to the usage statistics, as "category/key".
-struct RecordedUsage : platform::UsageStatistics {
-    RecordedUsage() { install(this); }
-    ~RecordedUsage() override { install(nullptr); }
-    void commIncreaseDataCollect(const QString& item, const QString& key) override { counted << item + '/' + key; }
-    void autoCreatedIncreaseDataCollect(const QString&, const QString&) override {}
-    QStringList counted;
-};
 
 // What the editors' tests share (InspectorFixture.cpp).
 namespace editorstest {

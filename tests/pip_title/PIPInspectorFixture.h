@@ -1,25 +1,16 @@
 #pragma once
 
+#include "RecordedUsage.h"
 #include "RenderFixtures.h"
 #include "TimelineFixture.h"
 
 #include "model/clips/PIPClip.h"
 #include "pip_title/PIPWndController.h"
-#include "platform/UsageStatistics.h"
 
 #include <QPointer>
 #include <QStringList>
 
 #include <functional>
-
-// Counts what is reported to the usage statistics, as "category/key".
-struct RecordedUsage : platform::UsageStatistics {
-    RecordedUsage() { install(this); }
-    ~RecordedUsage() override { install(nullptr); }
-    void commIncreaseDataCollect(const QString& item, const QString& key) override { counted << item + '/' + key; }
-    void autoCreatedIncreaseDataCollect(const QString&, const QString&) override {}
-    QStringList counted;
-};
 
 // A still placement: centre (x, y) and size as fractions of the frame, y from the top.
 QVariantMap pipPlacement(double x, double y, double width, double height);

@@ -8,15 +8,13 @@
 //
 // Run it on a display: scripts/screenshots.sh FOLDER pip_handles_look
 
-#include "EngineTestSupport.h"
 #include "LookProject.h"
+#include "PIPLookClip.h"
 
-#include "engine/interfaces/INLEService.h"
 #include "model/clips/PIPClip.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
 #include "model/project/CommonTimeline.h"
-#include "model/project/CommonTrack.h"
 #include "model/project/TQCustomUndoManager.h"
 #include "pip_title/PIPRotateZoomView.h"
 #include "pip_title/PIPRotateZoomViewDelegate.h"
@@ -77,20 +75,6 @@ QImage previewPicture(const QVariantMap& place)
     return picture;
 }
 
-std::shared_ptr<PIPClip> pipClip()
-{
-    CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
-    ComPtr<IClip> engineClip;
-    timeline.service()->CreateClip(
-        {NLE_CLIP_PIP_VIDEO, enginetest::makeResource(NLE_RESOURCE_VIDEO, QStringLiteral("/media/pip.mov"), 4000).get()},
-        engineClip.put());
-    auto clip = PIPClip::clipWithPointer(engineClip.get());
-    clip->setClipType(ClipTypePIPVideo);
-    timeline.CommonTrackByType(TrackTypePIP, 0)->addClip(clip, 0);
-    clip->setFocus(true);
-    return clip;
-}
-
 QVariantMap placement(double x, double y, double width, double height, double angle)
 {
     return {{kPIPPointXKey, x}, {kPIPPointYKey, y}, {kPIPScaleWidthKey, width}, {kPIPScaleHeightKey, height},
@@ -123,7 +107,8 @@ int main(int argc, char** argv)
                           QRect(host.mapToGlobal(QPoint()), host.size()));
     };
 
-    const auto clip = pipClip();
+    const auto clip = placeLookPipClip();
+    clip->setFocus(true);
     clip->setPIPPositionConfig(placement(0.55, 0.45, 0.4, 0.4, 0), 0);
     host.bind();
     photograph("upright");

@@ -8,14 +8,12 @@
 //
 // Run it on a display: scripts/screenshots.sh FOLDER pip_inspector_look
 
-#include "EngineTestSupport.h"
 #include "LookProject.h"
+#include "PIPLookClip.h"
 
-#include "engine/interfaces/INLEService.h"
 #include "library/ResourceListView.h"
 #include "model/clips/PIPClip.h"
 #include "model/project/CommonTimeline.h"
-#include "model/project/CommonTrack.h"
 #include "pip_title/PIPMaskPage.h"
 #include "pip_title/PIPGreenScreenPage.h"
 #include "pip_title/PIPWndController.h"
@@ -29,24 +27,11 @@
 
 namespace {
 
-std::shared_ptr<PIPClip> pipClip()
-{
-    CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
-    ComPtr<IClip> engineClip;
-    timeline.service()->CreateClip(
-        {NLE_CLIP_PIP_VIDEO, enginetest::makeResource(NLE_RESOURCE_VIDEO, QStringLiteral("/media/pip.mov"), 4000).get()},
-        engineClip.put());
-    auto clip = PIPClip::clipWithPointer(engineClip.get());
-    clip->setClipType(ClipTypePIPVideo);
-    timeline.CommonTrackByType(TrackTypePIP, 0)->addClip(clip, 0);
-    return clip;
-}
-
 // The Mask page after a click on its fourth mask, the panel placing it off-centre.
 void photographMaskPanel(testsupport::LookCamera& camera)
 {
     CommonTimeline::defaultCommonTimeline().setCurProjectType(0);
-    const std::shared_ptr<PIPClip> clip = pipClip();
+    const std::shared_ptr<PIPClip> clip = placeLookPipClip();
     PIPWndController window;
     window.editPIP(clip);
     window.move(40, 40);
