@@ -103,7 +103,9 @@ std::shared_ptr<Mlt::Producer> EffectGraph::layerOf(IMediaStream* stream, Effect
     std::shared_ptr<render::StreamGraph>& graph = _layerGraphs[source->base().get()];
     if (!graph)
         graph = render::StreamGraph::separate(*source->base());
-    EffectBuild build(graph->profile(), graph->producer(), describedSize(source->base().get(), *graph),
+    // The producer first: the profile is the one of the producer last taken.
+    const std::shared_ptr<Mlt::Producer> input = graph->producer();
+    EffectBuild build(graph->profile(), input, describedSize(source->base().get(), *graph),
                       [this](IMediaStream* inner, EffectBuild& layer) { return layerOf(inner, layer); });
     for (const std::shared_ptr<const EffectStage>& stage : source->stages()) {
         if (stage->kind() == EffectStage::Kind::Picture)
@@ -141,7 +143,8 @@ std::shared_ptr<Mlt::Producer> EffectGraph::producer()
 Mlt::Profile& EffectGraph::profile()
 {
     std::lock_guard guard(_mutex);
-    producer();
+    if (!_producer)
+        rebuild();
     return _base->profile();
 }
 

@@ -46,6 +46,9 @@ public:
     // The current producer (built first when needed, its settings following the stages' values).
     // Holding it keeps that build alive, and profile() with it until the next build.
     std::shared_ptr<Mlt::Producer> producer();
+    // The profile of the producer producer() gave last (built first when there is none). It
+    // never builds again, so that isCurrent() keeps judging the producer taken: a model that
+    // moved between the two calls is seen by the next isCurrent().
     Mlt::Profile& profile();
     // Sets the properties of what was built from the stages' values as they are now; cheap
     // when nothing changed. A player calls it while it plays, so that changes show at once.

@@ -122,6 +122,27 @@ INSTANTIATE_TEST_SUITE_P(
                     {0.5, 0.05}, kRed}),
     testsupport::RowName());
 
+// A player takes the producer and then the profile to lay it out in. When the model moves
+// in between, the graph still says that the producer taken is behind, so that the next
+// picture comes from a new build instead of the old placement.
+TEST_F(EffectMembers, TheModelMovingAfterTheProducerWasTakenLeavesTheGraphBehind)
+{
+    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
+    const ComPtr<IClip> overlay = timeline.addFile(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, mediaFile("blue", 0), 0);
+    placeOverlay(overlay.get(), 0.25, 0.25, 0.5, 0.5);
+    ComPtr<IMediaStream> stream;
+    ASSERT_EQ(timeline.program->GetVideoStream(stream.put()), NLE_OK);
+    playback::EffectGraph graph(std::make_shared<const playback::PlaybackSource>(stream.get()), nullptr);
+    const std::shared_ptr<Mlt::Producer> taken = graph.producer();
+    placeOverlay(overlay.get(), 0.75, 0.75, 0.5, 0.5);
+    graph.profile();
+    EXPECT_FALSE(graph.isCurrent());
+    EXPECT_NE(graph.producer(), taken);
+    const QImage shown = graph.picture(0, QSize(160, 90));
+    EXPECT_TRUE(near(colourAt(shown, 0.75, 0.75), kBlue));
+    EXPECT_TRUE(near(colourAt(shown, 0.25, 0.25), kRed));
+}
+
 TEST_F(EffectMembers, AResizerSetsThePicturesSize)
 {
     open(cornerFile());

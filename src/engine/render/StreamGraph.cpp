@@ -149,7 +149,8 @@ std::shared_ptr<Mlt::Producer> StreamGraph::producer()
 Mlt::Profile& StreamGraph::profile()
 {
     std::lock_guard guard(_mutex);
-    refresh();
+    if (!_producer)
+        rebuild();
     return *_profile;
 }
 

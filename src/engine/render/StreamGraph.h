@@ -57,6 +57,10 @@ public:
     // that version alive. Its profile is profile(); frames come at another size when
     // "consumer.rescale" is set on them.
     std::shared_ptr<Mlt::Producer> producer();
+    // The profile of the producer producer() gave last (built first when there is none). It
+    // never rebuilds: asked for after the model moved, it is still the profile of the producer
+    // taken, and isCurrent() still says that producer is behind. It lives until producer()
+    // builds for another project shape.
     Mlt::Profile& profile();
     // Length in frames of the current graph.
     int64_t frames();

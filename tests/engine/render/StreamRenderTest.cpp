@@ -104,8 +104,14 @@ TEST_F(StreamRender, TheGraphIsRebuiltOnlyWhenTheModelMoved)
     graph->samples(0, 200);
     EXPECT_EQ(graph->builds(), builds);
     timeline.title->SetEnabled(false);
+    // The profile is the one of the producer taken: asking for it builds nothing, and the
+    // graph still says it is behind.
+    graph->profile();
+    EXPECT_EQ(graph->builds(), builds);
+    EXPECT_FALSE(graph->isCurrent());
     graph->picture(40);
     EXPECT_EQ(graph->builds(), builds + 1);
+    EXPECT_TRUE(graph->isCurrent());
 }
 
 TEST_F(StreamRender, NumbersStayInTheCLocaleUnderADecimalCommaLocale)
