@@ -181,13 +181,6 @@ void layMainTrack(Project& project, const QString& a, const QString& b, bool dis
 
 }  // namespace
 
-std::unique_ptr<Project> dissolveProject()
-{
-    auto project = std::make_unique<Project>();
-    layMainTrack(*project, mediaFile(QStringLiteral("testsrc2"), 10), mediaFile(QStringLiteral("smptebars"), 10), true);
-    return project;
-}
-
 std::unique_ptr<Project> overlayProject(bool dissolve)
 {
     auto project = std::make_unique<Project>();

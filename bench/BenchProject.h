@@ -63,9 +63,6 @@ struct Project {
 // angle in degrees clockwise.
 void placeOverlay(IClip* clip, NLEPointF center, NLESizeF size, int32_t angle = 0);
 
-// A main track of two 6 s clips joined by a 0.4 s dissolve, nothing over it.
-std::unique_ptr<Project> dissolveProject();
-
 // Two picture-in-picture tracks (one turned by 10 degrees) and a title track over a main
 // track: one 10 s clip, or with `dissolve` two 6 s clips joined by a 0.4 s dissolve.
 std::unique_ptr<Project> overlayProject(bool dissolve = false);

@@ -1,8 +1,10 @@
-// Playback speed: a timeline with a dissolve, two picture-in-picture tracks (one turned) and
-// a title track, the dissolve alone, and a clip with its power tools, played in real time at
-// 640 by 360 for 10 seconds, the way the preview pane plays it: the time to the first frame,
-// then the frames the player shows per second, the frames it dropped, and how far the
-// position it reports fell behind the wall clock ("late_ms": 0 when the clock is kept).
+// Playback speed: the export comparison's 20 s timeline over 1920 by 1080 media, with two
+// picture-in-picture tracks (one turned) and a title over its dissolve, the dissolve alone,
+// and a clip with its power tools, played in real time at 640 by 360 for 10 seconds (the
+// 20 s timelines from 5 s, so that the dissolve at 9.8 s is in the middle), the way the
+// preview pane plays it: the time to the first frame, then the frames the player shows per
+// second, the frames it dropped, and how far the position it reports fell behind the wall
+// clock ("late_ms": 0 when the clock is kept).
 //
 //   build/bench/player_bench            (media is made with ffmpeg; the sound goes to SDL's
 //                                        silent driver unless SDL_AUDIODRIVER names another)
@@ -31,8 +33,8 @@ constexpr int kSeconds = 10;
 constexpr double kFramesPerSecond = 25.0;
 const QSize kPreviewSize(640, 360);
 
-// Plays `project`'s timeline for kSeconds, once per iteration.
-void play(benchmark::State& state, const bench::Project* project)
+// Plays `project`'s timeline from `start` seconds on for kSeconds, once per iteration.
+void play(benchmark::State& state, const bench::Project* project, double start = 0.0)
 {
     ComPtr<IMediaStream> video, audio;
     project->program->GetVideoStream(video.put());
@@ -44,7 +46,7 @@ void play(benchmark::State& state, const bench::Project* project)
         MyPlayer player;
         const uint32_t view = player.createOriginPlayer(QRect(QPoint(0, 0), kPreviewSize), &host);
         player.setMediaStream(video.get(), audio.get());
-        player.seek(0);  // opens the media and shows the first frame
+        player.seek(start);  // opens the media and shows the first frame
         playback::PlayerSurface* surface = player.playerView(view);
         bench::runEventsUntil([surface] { return !surface->picture().isNull(); });
         bench::runEventsFor(200);  // the report of the paused picture, before counting starts
@@ -75,16 +77,19 @@ void play(benchmark::State& state, const bench::Project* project)
         state.counters["late_ms"] = std::max(0.0, seconds - (lastPosition - firstPosition)) * 1000;
     }
 }
+// Where the 20 s timelines start playing.
+constexpr double kTimelineStart = 5.0;
+
 void BM_PlayTimelineAtPreviewSize(benchmark::State& state)
 {
-    play(state, bench::overlayProject(true).get());
+    play(state, bench::exportProject(true).get(), kTimelineStart);
 }
 BENCHMARK(BM_PlayTimelineAtPreviewSize)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // The dissolve alone: two clips of the main track and the 0.4 s between them.
 void BM_PlayDissolveAtPreviewSize(benchmark::State& state)
 {
-    play(state, bench::dissolveProject().get());
+    play(state, bench::exportProject(false).get(), kTimelineStart);
 }
 BENCHMARK(BM_PlayDissolveAtPreviewSize)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
