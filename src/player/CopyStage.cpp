@@ -1,5 +1,6 @@
 #include "player/CopyStage.h"
 
+#include "engine/render/services/CopiedPicture.h"
 #include "engine/render/services/CopyFilter.h"
 #include "player/EffectBuild.h"
 
@@ -9,14 +10,14 @@ namespace playback {
 
 // The sink of the filters this stage builds; they may outlive the stage.
 struct CopyStage::Kept final : mltservices::PictureCopySink {
-    void keep(const QImage& copy) override
+    void keep(mlt_frame frame, const uint8_t* image, mlt_image_format format, int width, int height) override
     {
         std::lock_guard guard(mutex);
-        picture = copy;
+        picture.take(frame, image, format, width, height);
     }
 
     mutable std::mutex mutex;
-    QImage picture;
+    mltservices::CopiedPicture picture;
 };
 
 CopyStage::CopyStage() : _kept(std::make_shared<Kept>()) {}
@@ -24,7 +25,7 @@ CopyStage::CopyStage() : _kept(std::make_shared<Kept>()) {}
 QImage CopyStage::picture() const
 {
     std::lock_guard guard(_kept->mutex);
-    return _kept->picture;
+    return _kept->picture.rgba();
 }
 
 void CopyStage::apply(EffectBuild& build) const

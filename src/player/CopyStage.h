@@ -10,7 +10,7 @@
 namespace playback {
 
 // Lets a picture stream through and keeps the last picture rendered through it
-// ("editor_copy").
+// ("editor_copy"), in the format it was rendered in until it is read.
 class CopyStage final : public EffectStage {
 public:
     CopyStage();

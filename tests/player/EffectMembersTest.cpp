@@ -12,7 +12,9 @@
 #include "player/PlaybackSource.h"
 
 #include <gtest/gtest.h>
+#include <mlt++/Mlt.h>
 
+#include <QByteArray>
 #include <QImage>
 
 #include <functional>
@@ -46,6 +48,22 @@ protected:
         return std::make_unique<playback::EffectGraph>(nullptr, std::make_shared<const playback::PlaybackSource>(out.get()));
     }
     QImage picture(QSize size = QSize(160, 90)) { return pictureGraph()->picture(400, size); }
+    // The bytes of the chain's picture at frame 10 asked for in yuv420p at its own size, as an
+    // export's encoder asks for it; empty when it does not come so.
+    QByteArray encoderPicture()
+    {
+        const std::unique_ptr<playback::EffectGraph> graph = pictureGraph();
+        const std::shared_ptr<Mlt::Producer> producer = graph->producer();
+        producer->seek(10);
+        const std::unique_ptr<Mlt::Frame> frame(producer->get_frame());
+        mlt_image_format format = mlt_image_yuv420p;
+        int width = 160;
+        int height = 90;
+        const uint8_t* image = frame->get_image(format, width, height);
+        if (!image || format != mlt_image_yuv420p || width != 160 || height != 90)
+            return {};
+        return QByteArray(reinterpret_cast<const char*>(image), mlt_image_format_size(format, width, height, nullptr));
+    }
 
     ComPtr<INLEResource> resource;
     ComPtr<IMediaStream> video, audio;
@@ -166,6 +184,31 @@ TEST_F(EffectMembers, ACropRotationAndResizerThatChangeNothingKeepEveryPixel)
     ASSERT_TRUE(videoChain.add(videoChain.resizer, CLSID_CVideoResizer));
     ASSERT_EQ(videoChain.resizer->SetOutputSize(160, 90), NLE_OK);
     EXPECT_EQ(picture(), plain);
+}
+
+// An export's encoder asks for yuv420p: the copy, crop, rotation and resizer that change
+// nothing let a yuv420p file's picture through byte for byte, never converted to RGBA and back,
+// and the copy gives it in RGBA when it is read.
+TEST_F(EffectMembers, AnEncodersPictureGoesThroughAnExportsChainInItsOwnFormat)
+{
+    open(ffmpegFile(QStringLiteral("testsrc-yuv420p.mkv"),
+                    {"-f", "lavfi", "-i", "testsrc2=s=160x90:r=25:d=1", "-c:v", "ffv1", "-pix_fmt", "yuv420p"}));
+    ASSERT_TRUE(videoChain.add(videoChain.copy, CLSID_CVideoCopy));
+    const QImage shown = picture();
+    const QByteArray plain = encoderPicture();
+    ASSERT_FALSE(plain.isEmpty());
+    ASSERT_TRUE(videoChain.add(videoChain.crop, CLSID_CVideoCrop));
+    ASSERT_TRUE(videoChain.add(videoChain.rotation, CLSID_CVideoRotation));
+    ASSERT_TRUE(videoChain.add(videoChain.resizer, CLSID_CVideoResizer));
+    ASSERT_EQ(videoChain.resizer->SetOutputSize(160, 90), NLE_OK);
+    EXPECT_EQ(encoderPicture(), plain);
+
+    QImage kept;
+    ASSERT_EQ(videoChain.copy->GetPicture(&kept), NLE_OK);
+    ASSERT_EQ(kept.size(), shown.size());
+    EXPECT_EQ(kept.format(), QImage::Format_RGBA8888);
+    for (const QPointF at : {QPointF(0.1, 0.2), QPointF(0.5, 0.5), QPointF(0.8, 0.3), QPointF(0.3, 0.9)})
+        EXPECT_TRUE(near(colourAt(kept, at.x(), at.y()), colourAt(shown, at.x(), at.y()), 12)) << at.x() << " " << at.y();
 }
 
 TEST_F(EffectMembers, TextIsDrawnAndFollowsItsChanges)

@@ -15,12 +15,11 @@ void destroySink(void* sink)
 int getImage(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* width, int* height, int writable)
 {
     auto filter = static_cast<mlt_filter>(mlt_frame_pop_service(frame));
-    *format = mlt_image_rgba;
     const int error = mlt_frame_get_image(frame, image, format, width, height, writable);
     const auto* sink =
         static_cast<std::shared_ptr<PictureCopySink>*>(mlt_properties_get_data(MLT_FILTER_PROPERTIES(filter), kSinkProperty, nullptr));
-    if (!error && sink && *sink && *image && *format == mlt_image_rgba && *width > 0 && *height > 0)
-        (*sink)->keep(QImage(*image, *width, *height, *width * 4, QImage::Format_RGBA8888).copy());
+    if (!error && sink && *sink && *image && *width > 0 && *height > 0)
+        (*sink)->keep(frame, *image, *format, *width, *height);
     return error;
 }
 

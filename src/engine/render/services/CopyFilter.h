@@ -2,8 +2,6 @@
 
 #include <framework/mlt.h>
 
-#include <QImage>
-
 #include <memory>
 
 namespace mltservices {
@@ -12,11 +10,12 @@ namespace mltservices {
 class PictureCopySink {
 public:
     virtual ~PictureCopySink() = default;
-    virtual void keep(const QImage& picture) = 0;
+    // `image` is the picture of `frame` in `format`, valid for the call only.
+    virtual void keep(mlt_frame frame, const uint8_t* image, mlt_image_format format, int width, int height) = 0;
 };
 
-// "editor_copy": lets the picture through unchanged and hands a copy of it (RGBA, the size it
-// was asked at) to the sink set with setCopySink(). Without a sink it only lets it through.
+// "editor_copy": lets the picture through unchanged, in the format and at the size it was asked
+// in, and hands it to the sink set with setCopySink(). Without a sink it only lets it through.
 mlt_filter createCopyFilter(mlt_profile profile, mlt_service_type type, const char* id, char* arg);
 
 // Gives `filter` (an "editor_copy") its sink; the filter holds it as long as it lives.

@@ -63,15 +63,26 @@ QSizeF drawnSize(const Frame& frame, double aspect, QSize canvas)
     return QSizeF(shape * canvas.height(), canvas.height());
 }
 
-// Whether every pixel of the RGBA picture is opaque.
-bool opaque(const uint8_t* pixels, int width, int height)
+// Whether every one of `count` alpha values `step` bytes apart is opaque.
+bool opaque(const uint8_t* alpha, std::size_t count, std::size_t step)
 {
-    const uint8_t* end = pixels + std::size_t(width) * height * 4;
-    for (const uint8_t* alpha = pixels + 3; alpha < end; alpha += 4) {
+    const uint8_t* end = alpha + count * step;
+    for (; alpha < end; alpha += step) {
         if (*alpha != 255)
             return false;
     }
     return true;
+}
+
+// Whether every pixel of the frame's picture in `format` is opaque: the alpha of an RGBA
+// picture, else the frame's alpha plane (none: opaque).
+bool opaque(mlt_frame frame, const uint8_t* pixels, mlt_image_format format, int width, int height)
+{
+    const std::size_t count = std::size_t(width) * height;
+    if (format == mlt_image_rgba)
+        return opaque(pixels + 3, count, 4);
+    const uint8_t* alpha = mlt_frame_get_alpha(frame);
+    return !alpha || opaque(alpha, count, 1);
 }
 
 int getImage(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* width, int* height, int writable)
@@ -92,21 +103,29 @@ int getImage(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* wi
     int askedWidth = std::max(1, int(std::lround(sourceWidth / shrink)));
     int askedHeight = std::max(1, int(std::lround(sourceHeight / shrink)));
     // Whole, unturned and unmirrored, at the canvas's own size, the picture would be drawn
-    // on black pixel for pixel: an opaque one goes through as it is.
+    // on black pixel for pixel: an opaque one goes through as it is. Asked in another format
+    // than RGBA (an export's encoder asks for its own), it is asked for in the format it is
+    // made in, so that it is not converted to RGBA and back on its way to the encoder.
     const bool oneToOne = look.crop.x() == 0 && look.crop.y() == 0 && look.crop.width() == 1 && look.crop.height() == 1
                           && look.turn == 0 && look.mirror == 0
                           && part.width() == *width && part.height() == *height && askedWidth == *width
                           && askedHeight == *height;
-    mlt_image_format askedFormat = mlt_image_rgba;
+    mlt_image_format askedFormat = oneToOne && *format != mlt_image_rgba ? mlt_image_none : mlt_image_rgba;
     uint8_t* pixels = nullptr;
-    const int error = mlt_frame_get_image(frame, &pixels, &askedFormat, &askedWidth, &askedHeight, oneToOne ? writable : 0);
-    if (error || !pixels || askedFormat != mlt_image_rgba)
-        return error ? error : 1;
-    if (oneToOne && askedWidth == *width && askedHeight == *height && opaque(pixels, askedWidth, askedHeight)) {
+    int error = mlt_frame_get_image(frame, &pixels, &askedFormat, &askedWidth, &askedHeight, oneToOne ? writable : 0);
+    if (!error && pixels && oneToOne && askedWidth == *width && askedHeight == *height
+        && opaque(frame, pixels, askedFormat, askedWidth, askedHeight)) {
         *image = pixels;
-        *format = mlt_image_rgba;
+        *format = askedFormat;
         return 0;
     }
+    if (!error && pixels && askedFormat != mlt_image_rgba) {
+        // To be drawn below: the picture made already, converted.
+        askedFormat = mlt_image_rgba;
+        error = mlt_frame_get_image(frame, &pixels, &askedFormat, &askedWidth, &askedHeight, 0);
+    }
+    if (error || !pixels || askedFormat != mlt_image_rgba)
+        return error ? error : 1;
 
     const int size = mlt_image_format_size(mlt_image_rgba, *width, *height, nullptr);
     auto* result = static_cast<uint8_t*>(mlt_pool_alloc(size));
