@@ -116,6 +116,7 @@ ResourceServices::~ResourceServices() = default;
 void ResourceServices::beginGraph()
 {
     _decoderSpans.clear();
+    _filesOfGraph.clear();
 }
 
 QString ResourceServices::freeDecoder(const QString& key, Span span)
@@ -170,8 +171,12 @@ std::shared_ptr<Mlt::Producer> ResourceServices::open(const QString& key, const 
 
 QString ResourceServices::mediaProblem(const QString& path)
 {
-    if (!QFileInfo(path).isFile())
-        return QStringLiteral("there is no such file");  // not kept: it may come back
+    // Looked for once per graph, not once per cut: a missing file may come back by the next.
+    const auto [found, first] = _filesOfGraph.try_emplace(path, false);
+    if (first)
+        found->second = QFileInfo(path).isFile();
+    if (!found->second)
+        return QStringLiteral("there is no such file");
     if (const auto known = _mediaProblems.find(path); known != _mediaProblems.end())
         return known->second;
     // The media list's own check: a file it would refuse (a playlist, a graph of another

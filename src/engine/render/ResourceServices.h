@@ -44,7 +44,8 @@ public:
     explicit ResourceServices(Mlt::Profile& profile);
     ~ResourceServices();
 
-    // Starts a new graph: the spans that earlier graphs' cuts played in are forgotten.
+    // Starts a new graph: the spans that earlier graphs' cuts played in, and which files were
+    // there, are forgotten.
     void beginGraph();
 
     // The (uncut) producer of `resource`, or nullptr when it has nothing to show or sound.
@@ -96,6 +97,7 @@ private:
     // Per producer key, the spans each of its decoders plays in this graph (start to end, apart).
     std::map<QString, std::vector<std::map<int64_t, int64_t>>> _decoderSpans;
     std::map<QString, QString> _mediaProblems;
+    std::map<QString, bool> _filesOfGraph;  // whether each file looked for in this graph is there
     std::set<QString> _missing;  // files already reported as missing
 };
 
