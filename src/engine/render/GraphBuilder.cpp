@@ -67,6 +67,34 @@ bool isLaid(const ClipSnapshot& clip)
     return clip.data.kind != NLE_CLIP_TRANSITION && endOf(clip) > startOf(clip);
 }
 
+// A long track is laid as a row of segments (see layTrack). A segment closes before a clip
+// picked by the clip's own data once it holds kMinSegmentClips clips, and before any clip once
+// it holds kMaxSegmentClips: boundaries follow the clips, not their count, so an edit that
+// adds or removes a clip moves no boundary past the next picked clip, and the later segments
+// are laid as before. Small segments keep what an edit rebuilds small: every change of an MLT
+// playlist walks all its entries.
+constexpr std::size_t kMinSegmentClips = 6;
+constexpr std::size_t kMaxSegmentClips = 16;
+constexpr uint64_t kBoundarySpread = 8;  // one clip in this many is picked
+
+bool picked(const ClipSnapshot& clip)
+{
+    // The clip's times in its source and on the timeline, never where it lies.
+    uint64_t hash = uint64_t(clip.data.kind);
+    for (const int64_t value : {clip.data.sourceStart, clip.data.sourceEnd, clip.duration}) {
+        hash = (hash ^ uint64_t(value)) * 0x9E3779B97F4A7C15ull;
+        hash ^= hash >> 31;
+    }
+    return hash % kBoundarySpread == 0;
+}
+
+// Whether a segment that holds `clips` clips closes before `next`, a clip laid at or after
+// its end.
+bool closesBefore(std::size_t clips, const ClipSnapshot& next)
+{
+    return clips >= kMaxSegmentClips || (clips >= kMinSegmentClips && picked(next));
+}
+
 }  // namespace
 
 GraphBuilder::GraphBuilder(Mlt::Profile& profile, ResourceServices& services)
@@ -149,9 +177,10 @@ bool GraphBuilder::laysAsBefore(const Segment& kept, const std::vector<ClipSnaps
         if (startOf(clip) - origin != was.start || endOf(clip) - origin != was.end || !sameData(clip.data, was.data))
             return false;
     }
-    // The clip after it must close it again: a new segment starts only at a clip laid after
-    // a full one.
-    if (next < clips.size() && (!kept.full || !isLaid(clips[next]) || startOf(clips[next]) < origin + kept.length))
+    // The clip after it must close it again.
+    if (next < clips.size()
+        && (!isLaid(clips[next]) || startOf(clips[next]) < origin + kept.length
+            || !closesBefore(kept.placed.size(), clips[next])))
         return false;
     return std::all_of(kept.mixes.begin(), kept.mixes.end(), [&](const auto& mix) {
         return mixer && mixer(mix.first + origin) == mix.second;
@@ -201,7 +230,7 @@ void GraphBuilder::beginSegment(std::size_t index, int64_t cursor, std::size_t p
 
 void GraphBuilder::keepSegment(const std::shared_ptr<Mlt::Playlist>& segment, Streams streams,
                                const std::vector<ClipSnapshot>& clips, std::size_t next, int64_t cursor,
-                               const std::vector<Placed>& placed, bool full)
+                               const std::vector<Placed>& placed)
 {
     if (!_laying || next <= _first)
         return;
@@ -213,7 +242,6 @@ void GraphBuilder::keepSegment(const std::shared_ptr<Mlt::Playlist>& segment, St
         kept.placed.push_back({static_cast<std::size_t>(placed[item].clip - &clips[_first]),
                                placed[item].start - _origin, placed[item].end - _origin});
     kept.length = cursor - _origin;
-    kept.full = full;
     _segments.emplace(SegmentKey{int(streams), clips[_first].data.resource.get(), startOf(clips[_first]) - _origin},
                       std::move(kept));
 }
@@ -222,9 +250,8 @@ std::vector<GraphBuilder::Placed> GraphBuilder::layTrack(Mlt::Playlist& playlist
                                                          Streams streams, const Mixer& mixer)
 {
     // Every change of an MLT playlist walks all its entries, so a long track is laid as a
-    // row of segments of a few dozen entries each, closed at a clean cut (never inside a
-    // mix); that keeps building linear in the number of clips as long as there are cuts.
-    constexpr int kSegmentEntries = 48;
+    // row of segments of a few clips each, closed at a clean cut (never inside a mix); that
+    // keeps building linear in the number of clips as long as there are cuts.
     const std::vector<ClipSnapshot>& clips = track.clips;
     std::vector<Placed> placed;
     int64_t cursor = 0;         // where the track ends so far, in frames
@@ -235,7 +262,7 @@ std::vector<GraphBuilder::Placed> GraphBuilder::layTrack(Mlt::Playlist& playlist
     const auto closeSegment = [&](std::size_t next) {
         if (segment->count() > 0) {
             playlist.append(*segment);
-            keepSegment(segment, streams, clips, next, cursor, placed, segment->count() >= kSegmentEntries);
+            keepSegment(segment, streams, clips, next, cursor, placed);
         }
         _laying.reset();
         segment = std::make_shared<Mlt::Playlist>(_profile);
@@ -248,7 +275,7 @@ std::vector<GraphBuilder::Placed> GraphBuilder::layTrack(Mlt::Playlist& playlist
         const bool laid = isLaid(clip);
         int64_t start = startOf(clip);
         const int64_t end = endOf(clip);
-        if (laid && start >= cursor && segment->count() >= kSegmentEntries) {
+        if (!opening && laid && start >= cursor && closesBefore(placed.size() - _firstPlaced, clip)) {
             closeSegment(index);
             lastClipIndex = -1;
         }

@@ -91,7 +91,6 @@ private:
         std::vector<std::pair<int64_t, std::optional<INLEResource*>>> mixes;  // Mixer answers
         std::vector<Item> placed;
         int64_t length = 0;  // where the track's cursor was when it closed
-        bool full = false;   // closed because it held enough entries
     };
     // Streams, the first clip's resource and its start.
     using SegmentKey = std::tuple<int, INLEResource*, int64_t>;
@@ -128,7 +127,7 @@ private:
     // Keeps the segment being laid, closed before clips[next], for the next build.
     void keepSegment(const std::shared_ptr<Mlt::Playlist>& segment, ResourceServices::Streams streams,
                      const std::vector<ClipSnapshot>& clips, std::size_t next, int64_t cursor,
-                     const std::vector<Placed>& placed, bool full);
+                     const std::vector<Placed>& placed);
     void addMainTrack(Mlt::Tractor& tractor, const TrackSnapshot* track, int64_t frames);
     void addEffects(Mlt::Tractor& tractor, const TrackSnapshot& track);
     void addSoundTrack(Mlt::Tractor& tractor, const TrackSnapshot& track);

@@ -1,5 +1,6 @@
 #include "engine/render/TimelineSnapshot.h"
 
+#include "engine/interfaces/INLEService.h"
 #include "engine/program/Program.h"
 
 #include <algorithm>
@@ -14,6 +15,13 @@ void addGroup(const engine::TrackGroup& group, bool video, TimelineSnapshot& sna
         TrackSnapshot copy{video, descriptor.kind, descriptor.level, track->isEnabled(), {}};
         for (const engine::TrackEntry& entry : track->entries())
             copy.clips.push_back({entry.clip->data(), entry.position, entry.clip->duration()});
+        // A transition and the clip it mixes into start together, in whichever order the edits
+        // left them; one order for both keeps a rebuild's segments comparable with the last.
+        std::stable_sort(copy.clips.begin(), copy.clips.end(), [](const ClipSnapshot& a, const ClipSnapshot& b) {
+            return a.position < b.position
+                   || (a.position == b.position && a.data.kind != NLE_CLIP_TRANSITION
+                       && b.data.kind == NLE_CLIP_TRANSITION);
+        });
         snapshot.tracks.push_back(std::move(copy));
     }
 }

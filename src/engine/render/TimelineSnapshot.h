@@ -22,7 +22,7 @@ struct TrackSnapshot {
     int32_t kind = 0;  // NLETrackKind
     int32_t level = 0;
     bool enabled = true;
-    std::vector<ClipSnapshot> clips;  // in position order
+    std::vector<ClipSnapshot> clips;  // in position order, a transition after a clip starting with it
 };
 
 // A copy of everything the graph is built from, taken under the program lock in one go, so

@@ -74,10 +74,10 @@ std::vector<ComPtr<IClip>> addLongTrackOfOneFile(Timeline& t, const QString& fil
     return clips;
 }
 
-int64_t positionOf(Timeline& t, IClip* clip)
+int64_t positionOf(Timeline& t, IClip* clip, ITrack* track = nullptr)
 {
     int64_t position = -1;
-    t.main->GetClipPosition(clip, &position);
+    (track ? track : t.main.get())->GetClipPosition(clip, &position);
     return position;
 }
 
@@ -87,13 +87,15 @@ std::function<QImage(int64_t)> timelinePictureSource(IProgram* program)
     return [program](int64_t time) { return timelinePicture(program, time); };
 }
 
-// A clip of red-then-blue file from its red or blue second shows that colour in its middle.
-void expectOwnFrames(Timeline& t, IClip* clip, const std::function<QImage(int64_t)>& picture)
+// A clip of red-then-blue file from its red or blue second shows that colour in its middle,
+// at `x` across the picture (a clip of `track`, the main track when none).
+void expectOwnFrames(Timeline& t, IClip* clip, const std::function<QImage(int64_t)>& picture,
+                     ITrack* track = nullptr, double x = 0.5)
 {
     int64_t sourceStart = 0;
     clip->GetSourceStart(&sourceStart);
-    const int64_t middle = positionOf(t, clip) + clip->GetDuration() / 2;
-    const QColor shown = colourAt(picture(middle), 0.5, 0.5);
+    const int64_t middle = positionOf(t, clip, track) + clip->GetDuration() / 2;
+    const QColor shown = colourAt(picture(middle), x, 0.5);
     EXPECT_TRUE(near(shown, sourceStart < 1000 ? kRed : kBlue))
         << "the clip at " << middle - clip->GetDuration() / 2 << " ms shows " << shown.name().toStdString();
 }
@@ -107,6 +109,62 @@ std::size_t producersOfGraph(IProgram* program)
     const std::unique_ptr<Mlt::Tractor> tractor = builder.build(render::TimelineSnapshot::of(*dynamic_cast<engine::Program*>(program)));
     return services.cachedProducers();
 }
+
+// Every main-track clip and transition from `from` ms on moved by `by` ms, in an order that
+// never lays one over another.
+void moveClipsFrom(Timeline& t, int64_t from, int64_t by)
+{
+    std::vector<std::pair<int64_t, ComPtr<IClip>>> later;
+    int32_t count = 0;
+    t.main->GetClipCount(&count);
+    for (int32_t index = 0; index < count; ++index) {
+        ComPtr<IClip> clip;
+        t.main->GetClip(index, clip.put());
+        if (positionOf(t, clip.get()) >= from)
+            later.emplace_back(positionOf(t, clip.get()), clip);
+    }
+    std::sort(later.begin(), later.end(), [by](const auto& a, const auto& b) {
+        return by < 0 ? a.first < b.first : a.first > b.first;
+    });
+    for (const auto& [position, clip] : later)
+        t.main->SetClipPosition(clip.get(), position + by);
+}
+
+// The clips of one track, probed at `x` across the picture.
+struct ProbedClips {
+    ITrack* track;
+    const std::vector<ComPtr<IClip>>& clips;
+    double x;
+};
+
+// The program's own graph, rebuilt after each edit, and a builder beside it that builds the
+// same snapshots, to count the segments each rebuild takes over.
+struct Rebuilds {
+    explicit Rebuilds(Timeline& timeline) : t(timeline)
+    {
+        ComPtr<IMediaStream> stream;
+        t.program->GetVideoStream(stream.put());
+        graph = render::StreamGraph::of(*dynamic_cast<engine::MediaStream*>(stream.get()));
+    }
+
+    // Every probed clip shows its own frames through the graph; then the builder builds.
+    void expectEveryClipsOwnFrames(const char* when, std::initializer_list<ProbedClips> groups)
+    {
+        SCOPED_TRACE(when);
+        const auto picture = [&](int64_t time) { return graph->picture(time, QSize(160, 90)); };
+        for (const ProbedClips& group : groups) {
+            for (const ComPtr<IClip>& clip : group.clips)
+                expectOwnFrames(t, clip.get(), picture, group.track, group.x);
+        }
+        builder.build(render::TimelineSnapshot::of(*dynamic_cast<engine::Program*>(t.program.get())));
+    }
+
+    Timeline& t;
+    std::shared_ptr<render::StreamGraph> graph;
+    const std::unique_ptr<Mlt::Profile> profile = render::MltRuntime::profile(render::ProjectShape::Wide);
+    render::ResourceServices services{*profile};
+    render::GraphBuilder builder{*profile, services};
+};
 
 }  // namespace
 
@@ -220,19 +278,10 @@ TEST_F(TimelineRender, EveryClipShowsItsOwnFramesAfterEditsThatLeaveMostSegments
     const QString file = redThenBlueFile();
     Timeline t;
     const std::vector<ComPtr<IClip>> clips = addLongTrackOfOneFile(t, file);
-    ComPtr<IMediaStream> stream;
-    t.program->GetVideoStream(stream.put());
-    const std::shared_ptr<render::StreamGraph> graph =
-        render::StreamGraph::of(*dynamic_cast<engine::MediaStream*>(stream.get()));
-    const auto profile = render::MltRuntime::profile(render::ProjectShape::Wide);
-    render::ResourceServices services(*profile);
-    render::GraphBuilder builder(*profile, services);
+    Rebuilds rebuilds(t);
+    const render::GraphBuilder& builder = rebuilds.builder;
     const auto expectEveryClipsOwnFrames = [&](const char* when) {
-        SCOPED_TRACE(when);
-        const auto picture = [&](int64_t time) { return graph->picture(time, QSize(160, 90)); };
-        for (const ComPtr<IClip>& clip : clips)
-            expectOwnFrames(t, clip.get(), picture);
-        builder.build(render::TimelineSnapshot::of(*dynamic_cast<engine::Program*>(t.program.get())));
+        rebuilds.expectEveryClipsOwnFrames(when, {{t.main.get(), clips, 0.5}});
     };
     expectEveryClipsOwnFrames("as laid");
     const int64_t movedBefore = positionOf(t, clips[120].get());
@@ -246,23 +295,64 @@ TEST_F(TimelineRender, EveryClipShowsItsOwnFramesAfterEditsThatLeaveMostSegments
     // The 40th 200 ms shorter, and every clip and transition after it 200 ms earlier, the
     // first first.
     clips[40]->SetSourceEnd(200);
-    std::vector<std::pair<int64_t, ComPtr<IClip>>> later;
-    int32_t count = 0;
-    t.main->GetClipCount(&count);
-    for (int32_t index = 0; index < count; ++index) {
-        ComPtr<IClip> clip;
-        t.main->GetClip(index, clip.put());
-        if (positionOf(t, clip.get()) > positionOf(t, clips[40].get()))
-            later.emplace_back(positionOf(t, clip.get()), clip);
-    }
-    std::sort(later.begin(), later.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [position, clip] : later)
-        t.main->SetClipPosition(clip.get(), position - 200);
+    moveClipsFrom(t, positionOf(t, clips[40].get()) + 1, -200);
     EXPECT_EQ(positionOf(t, clips[120].get()), movedBefore - 200);
     expectEveryClipsOwnFrames("after every clip after one moved");
     EXPECT_GT(builder.keptSegments(), 0u);
     EXPECT_LT(builder.keptSegments(), builder.segments());
-    EXPECT_EQ(graph->builds(), 3);
+    EXPECT_EQ(rebuilds.graph->builds(), 3);
+}
+
+// An insert in the middle of a long track moves every clip after it; the rebuild still takes
+// over the segments laid after the next boundary, and every clip shows its own frames, before
+// the insert and after it. An overlay edited once its segment was taken over shows its new
+// frames.
+TEST_F(TimelineRender, EveryClipShowsItsOwnFramesAfterAnInsertInTheMiddleOfALongTrack)
+{
+    const QString file = redThenBlueFile();
+    Timeline t;
+    // 120 clips on the main track, from the red and the blue second in turn, each from a
+    // point and for a length of its own, with a dissolve after every tenth; 40 overlays on
+    // the right half, 400 ms every 600 ms, red and blue in turn.
+    std::vector<ComPtr<IClip>> clips;
+    int64_t position = 0;
+    for (int i = 0; i < 120; ++i) {
+        const int64_t length = 400 + 40 * (i % 5);
+        clips.push_back(addPiece(t, t.main.get(), NLE_CLIP_VIDEO, file, (i % 2 ? 1000 : 0) + (i * 40) % 440, length,
+                                 position));
+        position += length;
+        if (i % 10 == 9) {
+            position -= 80;
+            t.addClip(t.main.get(), NLE_CLIP_TRANSITION, nullptr, position)->SetSourceEnd(80);
+        }
+    }
+    std::vector<ComPtr<IClip>> overlays;
+    for (int i = 0; i < 40; ++i) {
+        overlays.push_back(
+            addPiece(t, t.pip.get(), NLE_CLIP_PIP_VIDEO, file, (i % 2 ? 1000 : 0) + (i * 40) % 440, 400, i * 600));
+        placeOverlay(overlays.back().get(), 0.75, 0.5, 0.5, 1.0);
+    }
+    Rebuilds rebuilds(t);
+    const render::GraphBuilder& builder = rebuilds.builder;
+    const auto expectEveryClipsOwnFrames = [&](const char* when) {
+        rebuilds.expectEveryClipsOwnFrames(when, {{t.main.get(), clips, 0.25}, {t.pip.get(), overlays, 0.75}});
+    };
+    expectEveryClipsOwnFrames("as laid");
+
+    // 400 ms of the red second after the 60th clip, every clip and transition after it
+    // 400 ms later, the last first.
+    const int64_t at = positionOf(t, clips[61].get());
+    moveClipsFrom(t, at, 400);
+    clips.insert(clips.begin() + 61, addPiece(t, t.main.get(), NLE_CLIP_VIDEO, file, 300, 400, at));
+    expectEveryClipsOwnFrames("after a clip was inserted in the middle");
+    // Only the segments around the insert are laid anew; the overlays' are all taken over.
+    EXPECT_GE(builder.keptSegments() + 2, builder.segments());
+
+    overlays[21]->SetSourceStart(200);  // from its blue second to its red one
+    overlays[21]->SetSourceEnd(600);
+    expectEveryClipsOwnFrames("after an overlay took other frames");
+    EXPECT_LT(builder.keptSegments(), builder.segments());
+    EXPECT_EQ(rebuilds.graph->builds(), 3);
 }
 
 TEST_F(TimelineRender, TransitionsInARowKeepEveryClipInPlace)
