@@ -8,9 +8,17 @@
 #include "player/PlayerSurface.h"
 #include "support/TestEnvironment.h"
 
+#include <QCursor>
 #include <QTest>
 
 using namespace rendertest;
+
+namespace {
+
+// Left of and above every window.
+constexpr QPoint kPointerAway(-100, -100);
+
+}  // namespace
 
 QVariantMap pipPlacement(double x, double y, double width, double height)
 {
@@ -22,6 +30,11 @@ void PIPInspectorFixture::SetUp()
 {
     static const bool slices = SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
     ASSERT_TRUE(slices);
+    // The pointer starts off every window, wherever a test before it in the process left it:
+    // moved onto a widget where it already is, it would send no move, and the overlay would
+    // never see the hover that picks what a drag does.
+    QCursor::setPos(kPointerAway);
+    QCoreApplication::processEvents();
     LibraryFixture::SetUp();
     render::StreamSource::attach();
     ComPtr<IClip> blue;

@@ -125,6 +125,8 @@ protected:
         return widget;
     }
     MyPlayer& player() { return *pane.player(); }
+    // The pane's player view. (Its id is 1 only in a process of its own: ids count per process.)
+    playback::PlayerSurface* surface() { return pane.playerView()->findChild<playback::PlayerSurface*>(); }
     bool playing() { return testsupport::waitUntil([&] { return player().isPlay() && player().progress() > 0; }, kPlayTimeout); }
 
     Timeline timeline;
@@ -223,7 +225,7 @@ TEST_F(PreviewPane, PlayWindowsAndSeeks)
         EXPECT_EQ(loadBroadcast.value(kPlayerNewPosKey).toLongLong(), c.shownMs) << c.seek;
         EXPECT_EQ(loadBroadcast.value(kPlayTypeKey).toInt(), kTimelineStreams);
     }
-    EXPECT_TRUE(player().playerView(1)->isBlackFrame());
+    EXPECT_TRUE(surface()->isBlackFrame());
     EXPECT_FALSE(child("btnForPlay")->isEnabled());
 }
 
@@ -338,7 +340,7 @@ TEST_F(PreviewPane, ThePictureTakesThePaneSizeAndAZeroPaneKeepsIt)
     EXPECT_EQ(g_PreviewVideoWidth, int(before.width()));
     EXPECT_EQ(g_PreviewVideoHeight, int(before.height()));
     EXPECT_NEAR(before.width() / before.height(), 16.0 / 9, 0.01);
-    EXPECT_EQ(player().playerView(1)->geometry().size(), before.toRect().size());
+    EXPECT_EQ(surface()->geometry().size(), before.toRect().size());
     pane.resize(640, pane.minimumSizeHint().height());  // only the control bar is left
     QCoreApplication::processEvents();
     ASSERT_EQ(pane.findChild<QScrollArea*>()->viewport()->height(), 0);
@@ -415,7 +417,7 @@ TEST_F(PreviewPane, FullScreenShowsTheBarAndHidesItWhenThePointerLeavesIt)
     EXPECT_EQ(bar->parentWidget(), view);
     EXPECT_EQ(bar->x(), (view->width() - bar->width()) / 2);
     EXPECT_EQ(bar->geometry().bottom() + 1, view->height() - PlayerViewController::kFullScreenBarBottom);
-    EXPECT_EQ(player().playerView(1)->geometry(),
+    EXPECT_EQ(surface()->geometry(),
               PlayerViewController::fitPicture(view->rect(), 0).toRect());
 
     QCursor::setPos(bar->mapToGlobal(bar->rect().center()));
@@ -428,7 +430,7 @@ TEST_F(PreviewPane, FullScreenShowsTheBarAndHidesItWhenThePointerLeavesIt)
     QTest::keyClick(view, Qt::Key_Escape);
     EXPECT_FALSE(view->isInFullScreenMode());
     EXPECT_EQ(delegate.calls, (QStringList{"enter", "exit"}));
-    EXPECT_EQ(player().playerView(1)->geometry(), pane.playerFrameRect().toRect());
+    EXPECT_EQ(surface()->geometry(), pane.playerFrameRect().toRect());
 }
 
 // --- Snapshots ----------------------------------------------------------------------------
@@ -486,7 +488,7 @@ TEST_F(Snapshots, ASnapshotIsWrittenListedOnceAndAnnounced)
     for (const char* taken : {"/picture_00000.png", "/picture_00001.png"})
         ASSERT_TRUE(testsupport::writeFile(folder + QLatin1String(taken), "x"));
     load(clip, 0, -1, 0.5);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !player().playerView(1)->picture().isNull(); }, kPlayTimeout));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !surface()->picture().isNull(); }, kPlayTimeout));
     QTest::mouseClick(child("btnForSnapshot"), Qt::LeftButton);
     const QString path = folder + QStringLiteral("/picture_00002.png");
     EXPECT_FALSE(QImage(path).isNull());
