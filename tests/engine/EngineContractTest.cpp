@@ -251,6 +251,8 @@ TEST_F(EngineContract, TrackKeepsClipsInPositionOrder)
     EXPECT_EQ(track->RemoveClip(same.get()), NLE_NOT_FOUND);
     int64_t position = 0;
     EXPECT_EQ(track->GetClipPosition(same.get(), &position), NLE_NOT_FOUND);
+    int32_t index = 0;
+    EXPECT_EQ(track->GetClipIndex(same.get(), &index), NLE_NOT_FOUND);
     EXPECT_EQ(positions(track.get()), (std::vector<int64_t>{9000, 20'000}));
 
     ComPtr<IClip> outside;
@@ -311,8 +313,11 @@ TEST_F(EngineContract, APlacedClipGoesAfterTheClipsAtItsTime)
             track->GetClip(i, at.put());
             int64_t found = -1;
             track->GetClipPosition(expected[i].clip, &found);
+            int32_t index = -1;
+            track->GetClipIndex(expected[i].clip, &index);
             ASSERT_EQ(at.get(), expected[i].clip) << "at " << i;
             ASSERT_EQ(found, expected[i].position) << "at " << i;
+            ASSERT_EQ(index, i);
         }
         const bool changed = !std::equal(before.begin(), before.end(), expected.begin(), expected.end(),
                                          [](const Placed& a, const Placed& b) { return a.clip == b.clip && a.position == b.position; });
@@ -537,6 +542,15 @@ TEST_F(EngineContract, EveryChangeMovesTheRevisionAndReadersSeeWholeStates)
     int64_t ignored = 0;
     clip->GetSourceEnd(&ignored);
     EXPECT_EQ(program->revision(), revision);
+    // Setting a time to what it is changes nothing, so the revision stays.
+    int64_t start = -1;
+    clip->GetSourceStart(&start);
+    EXPECT_EQ(clip->SetSourceEnd(4000), NLE_OK);
+    EXPECT_EQ(clip->SetSourceStart(start), NLE_OK);
+    EXPECT_EQ(program->revision(), revision);
+    clip->SetSourceStart(start + 40);
+    EXPECT_GT(program->revision(), revision);
+    revision = program->revision();
 
     // A reader that holds the lock sees the track's clip count and the timeline length agree:
     // every clip added is 1000 ms long and laid end to end.

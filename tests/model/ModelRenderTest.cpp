@@ -6,8 +6,11 @@
 #include "engine/interfaces/INLEService.h"
 #include "engine/library/LibraryResourceFactory.h"
 #include "engine/library/MediaFileManager.h"
+#include "engine/program/MediaStream.h"
 #include "engine/program/MotionPath.h"
+#include "engine/program/Program.h"
 #include "engine/com/WideString.h"
+#include "engine/render/StreamGraph.h"
 #include "engine/render/StreamSource.h"
 #include "model/clips/EffectClip.h"
 #include "support/TestEnvironment.h"
@@ -73,6 +76,16 @@ protected:
     {
         return loudness(timelineSound(timeline().program(), start, length));
     }
+
+    // The graph the program's pictures are drawn from.
+    static std::shared_ptr<render::StreamGraph> programGraph()
+    {
+        ComPtr<IMediaStream> stream;
+        timeline().program()->GetVideoStream(stream.put());
+        return render::StreamGraph::of(*dynamic_cast<engine::MediaStream*>(stream.get()));
+    }
+
+    static uint64_t revision() { return dynamic_cast<engine::Program*>(timeline().program())->revision(); }
 };
 
 }  // namespace
@@ -113,6 +126,51 @@ TEST_F(ModelRender, TheLaidOutMainTrackPlaysWhereTheModelPutsIt)
     EXPECT_GT(middle.blue(), 60);
     EXPECT_TRUE(near(shownAt(2500), kBlue));
     EXPECT_TRUE(timelinePicture(timeline().program(), 3000).isNull());  // nothing after the model's end
+}
+
+TEST_F(ModelRender, ALayoutThatChangesNothingKeepsTheGraphAndEveryRealEditIsShown)
+{
+    auto red = fileClip("red", 2000);
+    auto blue = fileClip("blue", 2000);
+    auto lime = fileClip("lime", 2000);
+    ASSERT_TRUE(track(TrackTypeVideo)->addClip(red, 0));
+    ASSERT_TRUE(track(TrackTypeVideo)->addClip(blue, 2000));
+    ASSERT_TRUE(track(TrackTypeVideo)->addClip(lime, 4000));
+    giveTransition(*red, 1000);
+    giveTransition(*blue, 600);
+    const std::shared_ptr<render::StreamGraph> graph = programGraph();
+    EXPECT_TRUE(near(shownAt(2000), kBlue));
+    const int builds = graph->builds();
+
+    // Laid out again with nothing to move (every clip, sound and transition is set to what it
+    // has): the program stays at its revision and the graph is kept.
+    const uint64_t before = revision();
+    timeline().sortVideoTrackClips();
+    EXPECT_EQ(revision(), before);
+    EXPECT_TRUE(graph->isCurrent());
+    EXPECT_TRUE(near(shownAt(2000), kBlue));
+    EXPECT_EQ(graph->builds(), builds);
+
+    // Real edits, each followed by the layout as the timeline does: each one moves the
+    // revision and shows in the next picture.
+    red->setClipEndTime(1600);  // its transition is cut to 800: blue from 800, lime from 2200
+    timeline().sortVideoTrackClips();
+    EXPECT_GT(revision(), before);
+    EXPECT_FALSE(graph->isCurrent());
+    EXPECT_TRUE(near(shownAt(1900), kBlue));
+    EXPECT_TRUE(near(shownAt(2900), kGreen));
+
+    uint64_t edited = revision();
+    blue->setTransitionDuration(200);  // lime from 2600, after the dissolve from 2800
+    timeline().sortVideoTrackClips();
+    EXPECT_GT(revision(), edited);
+    EXPECT_TRUE(near(shownAt(2500), kBlue));
+    EXPECT_TRUE(near(shownAt(2850), kGreen));
+
+    edited = revision();
+    timeline().sortVideoTrackClips();
+    EXPECT_EQ(revision(), edited);
+    expectConsistent();
 }
 
 TEST_F(ModelRender, BothPiecesOfASplitPlayTheirOwnPartOfTheSource)

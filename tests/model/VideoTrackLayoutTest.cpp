@@ -1,5 +1,6 @@
 #include "TimelineFixture.h"
 
+#include "engine/program/Program.h"
 #include "platform/NotificationCenter.h"
 #include "model/core/GlobalKeys.h"
 
@@ -40,9 +41,12 @@ TEST_P(Layout, ClampsTransitionsThenPlacesTheClipsEndToEnd)
     }
     expectConsistent();
 
-    timeline().sortVideoTrackClips();  // a fixed point: nothing moves
+    const auto* program = dynamic_cast<engine::Program*>(timeline().program());
+    const uint64_t revision = program->revision();
+    timeline().sortVideoTrackClips();  // a fixed point: nothing moves, not even the revision
     for (size_t i = 0; i < clips.size(); ++i)
         EXPECT_EQ(clips[i]->position(), c.positions[i]) << i;
+    EXPECT_EQ(program->revision(), revision);
 }
 
 INSTANTIATE_TEST_SUITE_P(

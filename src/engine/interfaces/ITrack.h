@@ -22,6 +22,8 @@ public:
     virtual int32_t RemoveClip(IClip* clip) = 0;
     virtual int32_t SetClipPosition(IClip* clip, int64_t position) = 0;
     virtual int32_t GetClipPosition(IClip* clip, int64_t* position) = 0;
+    // The clip's place in the track's order (NLE_NOT_FOUND when it is not on this track).
+    virtual int32_t GetClipIndex(IClip* clip, int32_t* index) = 0;
     // A count that moves whenever a clip is added to, removed from or moved on this track (a
     // call that changes nothing leaves it), so a caller can tell the track is as it left it.
     virtual int32_t GetClipsRevision(uint64_t* revision) = 0;

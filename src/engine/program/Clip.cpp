@@ -158,6 +158,8 @@ int32_t Clip::setTime(int64_t ClipData::*field, int64_t value)
     if (!isValidTime(value))
         return NLE_INVALID_ARG;
     std::lock_guard guard(_context->mutex());
+    if (_data.*field == value)
+        return NLE_OK;  // unchanged: readers have nothing to rebuild
     _data.*field = value;
     _context->changed();
     return NLE_OK;

@@ -201,6 +201,18 @@ int32_t Track::GetClipPosition(IClip* clip, int64_t* position)
     return NLE_OK;
 }
 
+int32_t Track::GetClipIndex(IClip* clip, int32_t* index)
+{
+    if (!index)
+        return NLE_INVALID_ARG;
+    std::lock_guard guard(_context->mutex());
+    const auto it = find(clip);
+    if (it == _entries.end())
+        return NLE_NOT_FOUND;
+    *index = static_cast<int32_t>(it - _entries.begin());
+    return NLE_OK;
+}
+
 int32_t Track::GetClipsRevision(uint64_t* revision)
 {
     if (!revision)

@@ -49,6 +49,7 @@ public:
     int32_t RemoveClip(IClip* clip) override;
     int32_t SetClipPosition(IClip* clip, int64_t position) override;
     int32_t GetClipPosition(IClip* clip, int64_t* position) override;
+    int32_t GetClipIndex(IClip* clip, int32_t* index) override;
     int32_t GetClipsRevision(uint64_t* revision) override;
     int32_t SetEnabled(bool enabled) override;
     int32_t GetEnabled(bool* enabled) override;

@@ -27,6 +27,27 @@ int64_t lengthOf(IClip* clip)
     return clip ? clip->GetDuration() : 0;
 }
 
+int64_t positionOn(ITrack& track, IClip* clip)
+{
+    int64_t position = -1;
+    return clip && track.GetClipPosition(clip, &position) == NLE_OK ? position : -1;
+}
+
+// True when `clip` is at `time` on `track` and `next` comes right after it there, with nothing
+// else at that time after `next`.
+bool leadsOnlyInto(ITrack& track, IClip* clip, IClip* next, int64_t time)
+{
+    int32_t index = -1;
+    int32_t count = 0;
+    if (positionOn(track, clip) != time || positionOn(track, next) != time
+        || track.GetClipIndex(clip, &index) != NLE_OK || track.GetClipCount(&count) != NLE_OK)
+        return false;
+    ComPtr<IClip> after, further;
+    if (index + 1 >= count || track.GetClip(index + 1, after.put()) != NLE_OK || after.get() != next)
+        return false;
+    return index + 2 >= count || (track.GetClip(index + 2, further.put()) == NLE_OK && positionOn(track, further.get()) > time);
+}
+
 INLEResource* resourceOf(IClip* clip)
 {
     ComPtr<INLEResource> resource;
@@ -59,6 +80,22 @@ void VideoClip::setPosition(int64_t position)
     if (_audioClip)
         _audioClip->setPosition(position);
     sortTransClipPosition(transitionDuration());
+}
+
+void VideoClip::layAt(int64_t position, IClip* next)
+{
+    if (!next || !_transitionClip) {
+        setPosition(position);
+        return;
+    }
+    CommonClip::setPosition(position);
+    if (_audioClip)
+        _audioClip->setPosition(position);
+    const int64_t length = transitionDuration();
+    _transitionClip->SetSourceEnd(length);
+    ITrack* track = mainEngineTrackOf(this);
+    if (track && !leadsOnlyInto(*track, _transitionClip.get(), next, position + duration() - length))
+        track->SetClipPosition(_transitionClip.get(), position + duration() - length);
 }
 
 void VideoClip::setTransitionClip(IClip* transition)

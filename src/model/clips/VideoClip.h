@@ -66,6 +66,11 @@ public:
     // Moves the linked sound with the clip and re-places the transition (no undo, no notice;
     // setPositionWithUndoRedo() comes here too, so its one undo step moves both back).
     void setPosition(int64_t position) override;
+    // The same, for the main-track layout, which places `next` (the clip after this one, or
+    // null) where the transition ends right after. A transition already there and followed
+    // there by `next` alone stays as it is: placing it again would move it after `next`, and
+    // placing `next` would move it back, moving the revision twice for nothing.
+    void layAt(int64_t position, IClip* next);
 
     // The base trims, with the linked sound trimmed (and its fades fitted) too. The transition
     // lengths they may cut (this clip's, and on a right trim the previous clip's) are recorded

@@ -811,10 +811,16 @@ void CommonTimeline::layMainTrack(const CommonTrack& track) const
     ITrack* engineTrack = track.trackPointerValue();
     ITrack* sound = track.audioITrack();
     int64_t start = 0;
-    for (const std::shared_ptr<CommonClip>& clip : track.getAllClips()) {
-        clip->setPosition(start);  // a video clip takes its sound and its transition along
-        engineTrack->SetClipPosition(clip->clipPointerValue(), start);
+    const ClipList clips = track.getAllClips();
+    for (qsizetype i = 0; i < clips.size(); ++i) {
+        const std::shared_ptr<CommonClip>& clip = clips[i];
         const auto video = std::dynamic_pointer_cast<VideoClip>(clip);
+        // A video clip takes its sound and its transition along.
+        if (video)
+            video->layAt(start, i + 1 < clips.size() ? clips[i + 1]->clipPointerValue() : nullptr);
+        else
+            clip->setPosition(start);
+        engineTrack->SetClipPosition(clip->clipPointerValue(), start);
         const std::shared_ptr<AudioClip> audio = video ? video->audioClip() : nullptr;
         if (audio) {
             if (sound)
