@@ -264,6 +264,46 @@ TEST_F(EngineContract, TrackKeepsClipsInPositionOrder)
 // placed (added or moved) goes after every other clip at or before its time. The order, the
 // positions read by clip, and the revisions of the program and of the track (which move on
 // every real change and only then) must agree after each step.
+TEST_F(EngineContract, ATracksContentRevisionMovesWithEveryChangeOfAClipOnIt)
+{
+    ComPtr<ITrack> track = engine.addTrack(true, NLE_TRACK_VIDEO, 0);
+    ComPtr<ITrack> other = engine.addTrack(true, NLE_TRACK_PIP, 2);
+    ComPtr<IClip> clip = engine.addClip(track.get(), NLE_CLIP_VIDEO, movie.get(), 0);
+    ComPtr<IClip> elsewhere = engine.addClip(other.get(), NLE_CLIP_PIP_VIDEO, movie.get(), 0);
+    const auto revisions = [&track] {
+        uint64_t clips = 0;
+        uint64_t content = 0;
+        track->GetClipsRevision(&clips);
+        track->GetContentRevision(&content);
+        return std::pair{clips, content};
+    };
+    auto before = revisions();
+    const auto expectMoved = [&](bool clipsMoved, bool contentMoved) {
+        const auto now = revisions();
+        EXPECT_EQ(now.first != before.first, clipsMoved);
+        EXPECT_EQ(now.second != before.second, contentMoved);
+        before = now;
+    };
+    clip->SetSourceEnd(3000);
+    expectMoved(false, true);
+    clip->SetSourceEnd(3000);  // unchanged
+    expectMoved(false, false);
+    dynamic_cast<engine::Clip*>(clip.get())->setSetting(QStringLiteral("volume"), 50);
+    expectMoved(false, true);
+    elsewhere->SetSourceStart(500);  // a clip of another track
+    expectMoved(false, false);
+    track->SetClipPosition(clip.get(), 2000);
+    expectMoved(true, true);
+    track->RemoveClip(clip.get());
+    expectMoved(true, true);
+    clip->SetSourceEnd(2000);  // no longer on the track
+    expectMoved(false, false);
+    track->AddClip(clip.get(), 0);
+    expectMoved(true, true);
+    clip->SetSourceStart(40);
+    expectMoved(false, true);
+}
+
 TEST_F(EngineContract, APlacedClipGoesAfterTheClipsAtItsTime)
 {
     auto* program = dynamic_cast<engine::Program*>(engine.program.get());
@@ -293,7 +333,9 @@ TEST_F(EngineContract, APlacedClipGoesAfterTheClipsAtItsTime)
         const std::vector<Placed> before = expected;
         const uint64_t revision = program->revision();
         uint64_t trackRevision = 0;
+        uint64_t contentRevision = 0;
         ASSERT_EQ(track->GetClipsRevision(&trackRevision), NLE_OK);
+        ASSERT_EQ(track->GetContentRevision(&contentRevision), NLE_OK);
         SCOPED_TRACE(step);
         if (!onTrack) {
             ASSERT_EQ(track->AddClip(clip, position), NLE_OK);
@@ -323,8 +365,11 @@ TEST_F(EngineContract, APlacedClipGoesAfterTheClipsAtItsTime)
                                          [](const Placed& a, const Placed& b) { return a.clip == b.clip && a.position == b.position; });
         EXPECT_EQ(program->revision() != revision, changed);
         uint64_t trackRevisionAfter = 0;
+        uint64_t contentRevisionAfter = 0;
         track->GetClipsRevision(&trackRevisionAfter);
+        track->GetContentRevision(&contentRevisionAfter);
         EXPECT_EQ(trackRevisionAfter != trackRevision, changed);
+        EXPECT_EQ(contentRevisionAfter != contentRevision, changed);
     }
 }
 

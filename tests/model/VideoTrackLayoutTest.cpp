@@ -4,6 +4,7 @@
 #include "platform/NotificationCenter.h"
 #include "model/core/GlobalKeys.h"
 
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -62,6 +63,83 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"OddHalf", {1500, 3000}, {1000, 0}, {0, 750}, {750, -1}},
         LayoutCase{"ThreeClips", {4000, 4000, 4000}, {1000, 800, 0}, {0, 3000, 6200}, {1000, 800, -1}}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+
+namespace {
+
+// A change made behind the layout's back after three main-track clips were laid out, and
+// the model positions the next layout gives.
+struct ChangeCase {
+    const char* name;
+    std::function<void(const std::vector<std::shared_ptr<VideoClip>>&)> change;
+    std::vector<int64_t> positions;
+
+    friend void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class LayoutAfterChange : public TimelineFixture, public ::testing::WithParamInterface<ChangeCase> {};
+
+ITrack* mainEngineTrack()
+{
+    return CommonTimeline::defaultCommonTimeline().CommonTrackByType(TrackTypeVideo, 0)->trackPointerValue();
+}
+
+ITrack* soundEngineTrack()
+{
+    return CommonTimeline::defaultCommonTimeline().CommonTrackByType(TrackTypeVideo, 0)->audioITrack();
+}
+
+}  // namespace
+
+// The layout skips a main track that is as it left it; whatever changed since, in the model
+// or straight in the engine, is laid out all the same.
+TEST_P(LayoutAfterChange, IsLaidOutAllTheSame)
+{
+    const ChangeCase& c = GetParam();
+    std::vector<std::shared_ptr<VideoClip>> clips;
+    for (const int64_t transition : {1000, 800, 0}) {
+        clips.push_back(videoClip(4000));
+        ASSERT_TRUE(track(TrackTypeVideo)->addClip(clips.back(), 1'000'000));
+        if (transition > 0)
+            clips.back()->setTransitionClip(engineClip(NLE_CLIP_TRANSITION, transition).get());
+    }
+    timeline().sortVideoTrackClips();
+    ASSERT_EQ(clips[2]->position(), 6200);
+
+    c.change(clips);
+    timeline().sortVideoTrackClips();
+    for (size_t i = 0; i < clips.size(); ++i) {
+        const std::shared_ptr<VideoClip>& clip = clips[i];
+        const std::shared_ptr<AudioClip> sound = clip->audioClip();
+        EXPECT_EQ(clip->position(), c.positions[i]) << i;
+        EXPECT_EQ(enginePosition(mainEngineTrack(), clip->clipPointerValue()), c.positions[i]) << i;
+        EXPECT_EQ(enginePosition(soundEngineTrack(), sound->clipPointerValue()), c.positions[i]) << i;
+        EXPECT_EQ(sound->clipStartTime(), clip->clipStartTime()) << i;
+        EXPECT_EQ(sound->clipEndTime(), clip->clipEndTime()) << i;
+    }
+    expectConsistent();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, LayoutAfterChange,
+    ::testing::Values(
+        ChangeCase{"NothingChanged", [](const auto&) {}, {0, 3000, 6200}},
+        // The first clip 1000 ms shorter in the engine: the second starts 1000 ms earlier.
+        ChangeCase{"ClipTrimmedInTheEngine", [](const auto& clips) { clips[0]->clipPointerValue()->SetSourceEnd(3000); },
+                   {0, 2000, 5200}},
+        ChangeCase{"TransitionShortenedInTheEngine",
+                   [](const auto& clips) { clips[1]->getTransitionClip()->SetSourceEnd(400); }, {0, 3000, 6600}},
+        ChangeCase{"ModelPositionChanged", [](const auto& clips) { clips[2]->CommonClip::setPosition(50); },
+                   {0, 3000, 6200}},
+        ChangeCase{"ClipMovedInTheEngine",
+                   [](const auto& clips) { mainEngineTrack()->SetClipPosition(clips[1]->clipPointerValue(), 100); },
+                   {0, 3000, 6200}},
+        ChangeCase{"SoundMovedInTheEngine",
+                   [](const auto& clips) { soundEngineTrack()->SetClipPosition(clips[1]->audioClip()->clipPointerValue(), 10); },
+                   {0, 3000, 6200}},
+        ChangeCase{"SoundTrimmedInTheEngine",
+                   [](const auto& clips) { clips[2]->audioClip()->clipPointerValue()->SetSourceStart(700); },
+                   {0, 3000, 6200}}),
+    [](const ::testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
 
 TEST_F(TimelineFixture, AnEmptyMainTrackStillPushesTheOtherTracks)
 {

@@ -27,6 +27,10 @@ public:
     // A count that moves whenever a clip is added to, removed from or moved on this track (a
     // call that changes nothing leaves it), so a caller can tell the track is as it left it.
     virtual int32_t GetClipsRevision(uint64_t* revision) = 0;
+    // A count that moves with the clips revision and also whenever a clip on this track changes
+    // (its times, speed or settings), so a caller can tell that nothing it read from the track
+    // or its clips has changed since.
+    virtual int32_t GetContentRevision(uint64_t* revision) = 0;
     virtual int32_t SetEnabled(bool enabled) = 0;
     virtual int32_t GetEnabled(bool* enabled) = 0;
 

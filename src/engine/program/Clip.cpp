@@ -12,6 +12,7 @@
 #include "engine/program/ImageClipProcessor.h"
 #include "engine/program/MediaStream.h"
 #include "engine/program/SettingValue.h"
+#include "engine/program/Track.h"
 #include "engine/program/VideoClipProcessor.h"
 
 #include <QPainter>
@@ -99,6 +100,23 @@ bool Clip::isMediaKind(int32_t kind)
     return kind == NLE_CLIP_VIDEO || kind == NLE_CLIP_AUDIO || kind == NLE_CLIP_PIP_VIDEO;
 }
 
+void Clip::changed()
+{
+    _context->changed();
+    for (Track* track : _tracks)
+        track->clipChanged();
+}
+
+void Clip::placedOn(Track* track)
+{
+    _tracks.push_back(track);
+}
+
+void Clip::takenOff(Track* track)
+{
+    std::erase(_tracks, track);
+}
+
 ClipData Clip::data() const
 {
     std::lock_guard guard(_context->mutex());
@@ -118,7 +136,7 @@ bool Clip::setSpeed(double speed)
         return false;
     std::lock_guard guard(_context->mutex());
     _data.speed = speed;
-    _context->changed();
+    changed();
     return true;
 }
 
@@ -134,7 +152,7 @@ bool Clip::setSetting(const QString& key, const QVariant& value)
         return false;
     std::lock_guard guard(_context->mutex());
     _data.settings.insert(key, value);
-    _context->changed();
+    changed();
     return true;
 }
 
@@ -150,7 +168,7 @@ void Clip::removeSetting(const QString& key)
 {
     std::lock_guard guard(_context->mutex());
     if (_data.settings.remove(key) > 0)
-        _context->changed();
+        changed();
 }
 
 int32_t Clip::setTime(int64_t ClipData::*field, int64_t value)
@@ -161,7 +179,7 @@ int32_t Clip::setTime(int64_t ClipData::*field, int64_t value)
     if (_data.*field == value)
         return NLE_OK;  // unchanged: readers have nothing to rebuild
     _data.*field = value;
-    _context->changed();
+    changed();
     return NLE_OK;
 }
 
@@ -217,7 +235,7 @@ int32_t Clip::SetThumbnailSize(int32_t width, int32_t height)
     std::lock_guard guard(_context->mutex());
     _data.thumbnailWidth = width;
     _data.thumbnailHeight = height;
-    _context->changed();
+    changed();
     return NLE_OK;
 }
 

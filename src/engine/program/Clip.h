@@ -6,10 +6,12 @@
 #include "engine/interfaces/IClip.h"
 
 #include <memory>
+#include <vector>
 
 namespace engine {
 
 class EngineContext;
+class Track;
 
 // The engine's clip. Every method takes the program lock of its context.
 class Clip final : public ComBase<IClip> {
@@ -43,6 +45,10 @@ public:
     // clip changes, and the revision does not move (the caller moves it once). False when
     // the clip uses another resource by now.
     bool replaceResource(INLEResource* old, ComPtr<INLEResource> resource);
+    // A track holding the clip hears of its every change from placedOn() to takenOff()
+    // (Track::clipChanged). Called by the track under the program lock.
+    void placedOn(Track* track);
+    void takenOff(Track* track);
 
     int32_t GetKind(int32_t* kind) override;
     int32_t SetSourceStart(int64_t start) override;
@@ -66,6 +72,8 @@ protected:
     void* queryTearOff(const GUID& iid) override;
 
 private:
+    // Moves the context's revision and the content revision of every track holding the clip.
+    void changed();
     int32_t setTime(int64_t ClipData::*field, int64_t value);
     template <class T>
     int32_t read(T ClipData::*field, T* out) const;
@@ -73,6 +81,7 @@ private:
     const std::shared_ptr<EngineContext> _context;
     ClipData _data;
     Bitmap _thumbnail;  // the last one handed out
+    std::vector<Track*> _tracks;  // the tracks holding the clip
 };
 
 }  // namespace engine

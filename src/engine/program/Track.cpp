@@ -27,8 +27,17 @@ Track::Track(std::shared_ptr<EngineContext> context, const NLETrackDescriptor& d
 {
     std::stable_sort(_entries.begin(), _entries.end(),
                      [](const TrackEntry& a, const TrackEntry& b) { return a.position < b.position; });
-    for (const TrackEntry& entry : _entries)
+    for (const TrackEntry& entry : _entries) {
         _positions.emplace(entry.clip.get(), entry.position);
+        entry.clip->placedOn(this);
+    }
+}
+
+Track::~Track()
+{
+    std::lock_guard guard(_context->mutex());
+    for (const TrackEntry& entry : _entries)
+        entry.clip->takenOff(this);
 }
 
 bool Track::isValidKind(int32_t kind)
@@ -148,6 +157,7 @@ int32_t Track::AddClip(IClip* clip, int64_t position)
     if (find(clip) != _entries.end())
         return NLE_INVALID_ARG;
     insertSorted({ComPtr<Clip>(own), position});
+    own->placedOn(this);
     clipsChanged();
     return NLE_OK;
 }
@@ -159,6 +169,7 @@ int32_t Track::RemoveClip(IClip* clip)
     if (it == _entries.end())
         return NLE_NOT_FOUND;
     _positions.erase(it->clip.get());
+    it->clip->takenOff(this);
     _entries.erase(it);
     clipsChanged();
     return NLE_OK;
@@ -222,9 +233,19 @@ int32_t Track::GetClipsRevision(uint64_t* revision)
     return NLE_OK;
 }
 
+int32_t Track::GetContentRevision(uint64_t* revision)
+{
+    if (!revision)
+        return NLE_INVALID_ARG;
+    std::lock_guard guard(_context->mutex());
+    *revision = _contentRevision;
+    return NLE_OK;
+}
+
 void Track::clipsChanged()
 {
     ++_clipsRevision;
+    ++_contentRevision;
     _context->changed();
 }
 

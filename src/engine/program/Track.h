@@ -29,6 +29,7 @@ public:
     // A track as a project file describes it; the entries are put in position order.
     Track(std::shared_ptr<EngineContext> context, const NLETrackDescriptor& descriptor, bool enabled,
           std::vector<TrackEntry> entries);
+    ~Track() override;
 
     static bool isValidKind(int32_t kind);
     // The engine clip behind `clip` when it belongs to `context`, else nullptr.
@@ -51,13 +52,17 @@ public:
     int32_t GetClipPosition(IClip* clip, int64_t* position) override;
     int32_t GetClipIndex(IClip* clip, int32_t* index) override;
     int32_t GetClipsRevision(uint64_t* revision) override;
+    int32_t GetContentRevision(uint64_t* revision) override;
     int32_t SetEnabled(bool enabled) override;
     int32_t GetEnabled(bool* enabled) override;
+
+    // Moves the content revision: a clip on this track changed (called by the clip).
+    void clipChanged() { ++_contentRevision; }
 
 private:
     std::vector<TrackEntry>::iterator find(IClip* clip);
     void insertSorted(TrackEntry entry);
-    // Moves this track's clips revision and the context's revision.
+    // Moves this track's clips and content revisions and the context's revision.
     void clipsChanged();
 
     const std::shared_ptr<EngineContext> _context;
@@ -67,6 +72,7 @@ private:
     std::unordered_map<const IClip*, int64_t> _positions;  // the position of each entry's clip
     size_t _lastFound = 0;                                 // where find() last found a clip
     uint64_t _clipsRevision = 0;
+    uint64_t _contentRevision = 0;
 };
 
 }  // namespace engine

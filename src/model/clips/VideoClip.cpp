@@ -82,20 +82,22 @@ void VideoClip::setPosition(int64_t position)
     sortTransClipPosition(transitionDuration());
 }
 
-void VideoClip::layAt(int64_t position, IClip* next)
+bool VideoClip::layAt(int64_t position, IClip* next)
 {
-    if (!next || !_transitionClip) {
-        setPosition(position);
-        return;
-    }
     CommonClip::setPosition(position);
     if (_audioClip)
         _audioClip->setPosition(position);
+    if (!_transitionClip)
+        return true;
     const int64_t length = transitionDuration();
     _transitionClip->SetSourceEnd(length);
     ITrack* track = mainEngineTrackOf(this);
-    if (track && !leadsOnlyInto(*track, _transitionClip.get(), next, position + duration() - length))
-        track->SetClipPosition(_transitionClip.get(), position + duration() - length);
+    if (!track)
+        return false;
+    const int64_t at = position + duration() - length;
+    const bool placed = (next && leadsOnlyInto(*track, _transitionClip.get(), next, at))
+                        || track->SetClipPosition(_transitionClip.get(), at) == NLE_OK;
+    return placed && transitionDuration() == length;
 }
 
 void VideoClip::setTransitionClip(IClip* transition)

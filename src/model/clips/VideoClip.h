@@ -69,8 +69,10 @@ public:
     // The same, for the main-track layout, which places `next` (the clip after this one, or
     // null) where the transition ends right after. A transition already there and followed
     // there by `next` alone stays as it is: placing it again would move it after `next`, and
-    // placing `next` would move it back, moving the revision twice for nothing.
-    void layAt(int64_t position, IClip* next);
+    // placing `next` would move it back, moving the revision twice for nothing. False when the
+    // clip has a transition that is not on the main engine track or whose length the layout
+    // changed (a transition that does not start at its source's start).
+    bool layAt(int64_t position, IClip* next);
 
     // The base trims, with the linked sound trimmed (and its fades fitted) too. The transition
     // lengths they may cut (this clip's, and on a right trim the previous clip's) are recorded

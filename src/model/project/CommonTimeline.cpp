@@ -778,11 +778,14 @@ void CommonTimeline::sortVideoTrackClips()
     if (_disabledSortVideoTracks)
         return;
     DisableNoteProjectFileChanged quiet;
-    if (_videoTrack)
+    // A main track that is as the last layout left it is clamped and laid out already.
+    const bool mainLaidOut = _videoTrack && _videoTrack->isAsLaidOut(_videoTrack->getAllClips());
+    if (_videoTrack && !mainLaidOut)
         clampTransitions();
     for (const std::shared_ptr<CommonTrack>& track : allTrack()) {
         if (track->trackType() == TrackTypeVideo) {
-            layMainTrack(*track);
+            if (track != _videoTrack || !mainLaidOut)
+                layMainTrack(*track);
             continue;
         }
         track->sendPositionsToEngine();
@@ -806,30 +809,36 @@ void CommonTimeline::clampTransitions() const
     }
 }
 
-void CommonTimeline::layMainTrack(const CommonTrack& track) const
+void CommonTimeline::layMainTrack(CommonTrack& track) const
 {
     ITrack* engineTrack = track.trackPointerValue();
     ITrack* sound = track.audioITrack();
     int64_t start = 0;
+    bool complete = true;  // every clip, sound and transition met is on its engine track
     const ClipList clips = track.getAllClips();
+    std::vector<CommonTrack::LaidOutClip> laidOut;
+    laidOut.reserve(static_cast<size_t>(clips.size()));
     for (qsizetype i = 0; i < clips.size(); ++i) {
         const std::shared_ptr<CommonClip>& clip = clips[i];
         const auto video = std::dynamic_pointer_cast<VideoClip>(clip);
         // A video clip takes its sound and its transition along.
         if (video)
-            video->layAt(start, i + 1 < clips.size() ? clips[i + 1]->clipPointerValue() : nullptr);
+            complete = video->layAt(start, i + 1 < clips.size() ? clips[i + 1]->clipPointerValue() : nullptr) && complete;
         else
             clip->setPosition(start);
-        engineTrack->SetClipPosition(clip->clipPointerValue(), start);
+        complete = engineTrack->SetClipPosition(clip->clipPointerValue(), start) == NLE_OK && complete;
         const std::shared_ptr<AudioClip> audio = video ? video->audioClip() : nullptr;
         if (audio) {
-            if (sound)
-                sound->SetClipPosition(audio->clipPointerValue(), start);
+            complete = sound && sound->SetClipPosition(audio->clipPointerValue(), start) == NLE_OK && complete;
             audio->setClipStartTime(video->clipStartTime());
             audio->setClipEndTime(video->clipEndTime());
         }
+        laidOut.push_back({clip, clip->clipPointerValue(), clip->position(), video.get(), audio.get(),
+                           audio ? audio->clipPointerValue() : nullptr, audio ? audio->position() : 0,
+                           video ? video->getTransitionClip() : nullptr});
         start += clip->duration() - (video ? video->transitionDuration() : 0);
     }
+    track.keepLayout(std::move(laidOut), complete);
 }
 
 // --- Moving, deleting, copy and paste --------------------------------------------------------

@@ -400,7 +400,7 @@ private:
     // The clip `step` places after `clip` on trackOfClip(clip), or nullptr.
     std::shared_ptr<CommonClip> neighbourOfClip(const CommonClip* clip, int step) const;
     void clampTransitions() const;
-    void layMainTrack(const CommonTrack& track) const;
+    void layMainTrack(CommonTrack& track) const;
 
     ComPtr<INLEService> _service;
     ComPtr<IProgram> _program;

@@ -494,6 +494,45 @@ bool CommonTrack::positionsSent(ITrack* track, const ClipList& clips) const
     return true;
 }
 
+std::pair<uint64_t, uint64_t> CommonTrack::contentRevisions() const
+{
+    uint64_t track = 0;
+    uint64_t sound = 0;
+    if (ITrack* engineTrack = trackPointerValue())
+        engineTrack->GetContentRevision(&track);
+    if (_audioITrack)
+        _audioITrack->GetContentRevision(&sound);
+    return {track, sound};
+}
+
+bool CommonTrack::isAsLaidOut(const ClipList& clips) const
+{
+    if (!_laidOutRevisions || static_cast<size_t>(clips.size()) != _laidOut.size()
+        || contentRevisions() != *_laidOutRevisions)
+        return false;
+    for (qsizetype i = 0; i < clips.size(); ++i) {
+        const LaidOutClip& kept = _laidOut[static_cast<size_t>(i)];
+        if (clips[i] != kept.clip || clips[i]->clipPointerValue() != kept.engineClip
+            || clips[i]->position() != kept.position)
+            return false;
+        if (kept.video && (kept.video->audioClip().get() != kept.audio || kept.video->getTransitionClip() != kept.transition))
+            return false;
+        if (kept.audio && (kept.audio->clipPointerValue() != kept.audioEngineClip || kept.audio->position() != kept.audioPosition))
+            return false;
+    }
+    return true;
+}
+
+void CommonTrack::keepLayout(std::vector<LaidOutClip> clips, bool complete)
+{
+    _laidOut = std::move(clips);
+    _laidOutRevisions.reset();
+    if (complete)
+        _laidOutRevisions = contentRevisions();
+    else
+        _laidOut.clear();
+}
+
 void CommonTrack::setClip(const std::shared_ptr<CommonClip>& clip, int64_t position)
 {
     if (clip)

@@ -93,6 +93,25 @@ public:
     // at one time in list order there); nothing when neither the list, nor a position, nor the
     // engine track changed since the last time. For every track but the main one.
     void sendPositionsToEngine();
+    // For the main track's layout: whether `clips` is the list, and every clip's position, linked
+    // sound, sound position and transition, and the engine track and sound track with all their
+    // clips' content (ITrack::GetContentRevision) are as keepLayout() found them, so that laying
+    // the track out again would change nothing.
+    bool isAsLaidOut(const ClipList& clips) const;
+    // One clip of the list as the layout left it.
+    struct LaidOutClip {
+        std::shared_ptr<CommonClip> clip;
+        const IClip* engineClip;
+        int64_t position;
+        const VideoClip* video;  // the clip as a video clip, or null
+        const AudioClip* audio;  // its linked sound, or null
+        const IClip* audioEngineClip;
+        int64_t audioPosition;
+        const IClip* transition;
+    };
+    // Keeps the list as a layout left it; `complete` is false when the layout met a clip, sound
+    // or transition off its engine track, whose changes those tracks would not show.
+    void keepLayout(std::vector<LaidOutClip> clips, bool complete);
     // Sets the clip's model position only.
     void setClip(const std::shared_ptr<CommonClip>& clip, int64_t position);
     void setEnable(bool enabled);
@@ -141,6 +160,11 @@ private:
     };
     std::vector<SentPosition> _sentPositions;
     std::optional<uint64_t> _sentRevision;
+
+    // What keepLayout() kept, and the engine track's and sound track's content revisions.
+    std::pair<uint64_t, uint64_t> contentRevisions() const;
+    std::vector<LaidOutClip> _laidOut;
+    std::optional<std::pair<uint64_t, uint64_t>> _laidOutRevisions;
 
     int _trackType = TrackTypeVideo;
     ClipList _arrClips;
