@@ -42,12 +42,11 @@ std::pair<const void*, int64_t> graphKey(const engine::MediaStream& stream)
 }  // namespace
 
 StreamGraph::StreamGraph(ComPtr<engine::Program> program, ComPtr<engine::Clip> clip, ComPtr<INLEResource> resource,
-                         int64_t resourceDuration, ResourceServices::Pictures pictures)
+                         int64_t resourceDuration)
     : _program(std::move(program)),
       _clip(std::move(clip)),
       _resource(std::move(resource)),
-      _resourceDuration(resourceDuration),
-      _pictures(pictures)
+      _resourceDuration(resourceDuration)
 {
 }
 
@@ -74,10 +73,10 @@ std::shared_ptr<StreamGraph> StreamGraph::of(const engine::MediaStream& stream)
     return made;
 }
 
-std::shared_ptr<StreamGraph> StreamGraph::separate(const engine::MediaStream& stream, ResourceServices::Pictures pictures)
+std::shared_ptr<StreamGraph> StreamGraph::separate(const engine::MediaStream& stream)
 {
     return std::shared_ptr<StreamGraph>(
-        new StreamGraph(stream.program(), stream.clip(), stream.resource(), stream.duration(), pictures));
+        new StreamGraph(stream.program(), stream.clip(), stream.resource(), stream.duration()));
 }
 
 bool StreamGraph::sameGraph(const engine::MediaStream& a, const engine::MediaStream& b)
@@ -127,7 +126,7 @@ void StreamGraph::rebuild()
         _services.reset();
         _shape = shape;
         _profile = MltRuntime::profile(shape);
-        _services = std::make_unique<ResourceServices>(*_profile, _pictures);
+        _services = std::make_unique<ResourceServices>(*_profile);
         _builder = std::make_unique<GraphBuilder>(*_profile, *_services);
     }
     std::shared_ptr<Mlt::Producer> built;
