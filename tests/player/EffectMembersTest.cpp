@@ -65,6 +65,15 @@ protected:
         return QByteArray(reinterpret_cast<const char*>(image), mlt_image_format_size(format, width, height, nullptr));
     }
 
+    // An export's crop, rotation and resizer, changing nothing to the 160 x 90 picture.
+    void addExportReframes()
+    {
+        ASSERT_TRUE(videoChain.add(videoChain.crop, CLSID_CVideoCrop));
+        ASSERT_TRUE(videoChain.add(videoChain.rotation, CLSID_CVideoRotation));
+        ASSERT_TRUE(videoChain.add(videoChain.resizer, CLSID_CVideoResizer));
+        ASSERT_EQ(videoChain.resizer->SetOutputSize(160, 90), NLE_OK);
+    }
+
     ComPtr<INLEResource> resource;
     ComPtr<IMediaStream> video, audio;
     CVideoEffectStream videoChain;
@@ -179,10 +188,7 @@ TEST_F(EffectMembers, ACropRotationAndResizerThatChangeNothingKeepEveryPixel)
     ASSERT_TRUE(videoChain.add(videoChain.copy, CLSID_CVideoCopy));
     const QImage plain = picture();
     ASSERT_FALSE(plain.isNull());
-    ASSERT_TRUE(videoChain.add(videoChain.crop, CLSID_CVideoCrop));
-    ASSERT_TRUE(videoChain.add(videoChain.rotation, CLSID_CVideoRotation));
-    ASSERT_TRUE(videoChain.add(videoChain.resizer, CLSID_CVideoResizer));
-    ASSERT_EQ(videoChain.resizer->SetOutputSize(160, 90), NLE_OK);
+    ASSERT_NO_FATAL_FAILURE(addExportReframes());
     EXPECT_EQ(picture(), plain);
 }
 
@@ -197,10 +203,7 @@ TEST_F(EffectMembers, AnEncodersPictureGoesThroughAnExportsChainInItsOwnFormat)
     const QImage shown = picture();
     const QByteArray plain = encoderPicture();
     ASSERT_FALSE(plain.isEmpty());
-    ASSERT_TRUE(videoChain.add(videoChain.crop, CLSID_CVideoCrop));
-    ASSERT_TRUE(videoChain.add(videoChain.rotation, CLSID_CVideoRotation));
-    ASSERT_TRUE(videoChain.add(videoChain.resizer, CLSID_CVideoResizer));
-    ASSERT_EQ(videoChain.resizer->SetOutputSize(160, 90), NLE_OK);
+    ASSERT_NO_FATAL_FAILURE(addExportReframes());
     EXPECT_EQ(encoderPicture(), plain);
 
     QImage kept;
