@@ -4,6 +4,7 @@
 // hidden while playing, one undo step per visit, a project left as it was by a visit that
 // changed nothing, and what it refuses.
 
+#include "RecordedUsage.h"
 #include "RenderFixtures.h"
 #include "SavedProject.h"
 #include "TimelineFixture.h"
@@ -15,7 +16,6 @@
 #include "engine/render/services/FaceDetector.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
-#include "platform/UsageStatistics.h"
 #include "player/MyPlayer.h"
 #include "player/PlayerBackgroundView.h"
 #include "player/PlayerSurface.h"
@@ -42,14 +42,6 @@ struct FixedFaceDetector : mltservices::FaceDetector {
     bool available() const override { return _available; }
     std::vector<QRectF> faces(const QImage&) override { return {}; }
     bool _available;
-};
-
-struct CountedUsage : platform::UsageStatistics {
-    CountedUsage() { install(this); }
-    ~CountedUsage() override { install(nullptr); }
-    void commIncreaseDataCollect(const QString& item, const QString& key) override { counted << item + "/" + key; }
-    void autoCreatedIncreaseDataCollect(const QString&, const QString&) override {}
-    QStringList counted;
 };
 
 template <class Project>
@@ -280,7 +272,7 @@ TEST_F(PowerToolWindow, ChangesAndAResetAreOneUndoStepAfterClosing)
 {
     const auto clip = probedClip(checkerFile());
     const SavedProject before(timeline());
-    CountedUsage usage;
+    RecordedUsage usage;
     PowerToolWndCtrl& tools = open(clip);
     QTest::mouseClick(tools.tiltShiftBox(), Qt::LeftButton);
     tools.tabView()->selectTabViewAtIndex(PowerToolWndCtrl::MosaicPage, false);
