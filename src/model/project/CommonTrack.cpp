@@ -525,12 +525,12 @@ bool CommonTrack::isAsLaidOut(const ClipList& clips) const
 
 void CommonTrack::keepLayout(std::vector<LaidOutClip> clips, bool complete)
 {
-    _laidOut = std::move(clips);
+    _laidOut.clear();
     _laidOutRevisions.reset();
-    if (complete)
-        _laidOutRevisions = contentRevisions();
-    else
-        _laidOut.clear();
+    if (!complete)
+        return;
+    _laidOut = std::move(clips);
+    _laidOutRevisions = contentRevisions();
 }
 
 void CommonTrack::setClip(const std::shared_ptr<CommonClip>& clip, int64_t position)
