@@ -177,7 +177,8 @@ TEST_F(MediaBrowserPlayerFixture, PlaysAFileAndEmptiesAgain)
     ASSERT_TRUE(testsupport::waitUntil([&] { return player.aspectRatio() == QSizeF(320, 240); }, 20000));
     EXPECT_NEAR(player.length(), 2.0, 0.1);
     ASSERT_TRUE(testsupport::waitUntil([&] { return player.isPlay() && hasColour(surface()->picture()); }, 20000));
-    EXPECT_GT(reports.progressReports, 0);
+    // Progress is posted to the main thread while playing: it may arrive after the first picture.
+    EXPECT_TRUE(testsupport::waitUntil([&] { return reports.progressReports > 0; }, 20000));
     EXPECT_FALSE(reports.offMainThread);
 
     player.setPlayFile({});
