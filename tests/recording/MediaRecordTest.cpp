@@ -219,7 +219,9 @@ TEST_F(MediaRecordTest, RecordingsStartedInOneMillisecondGetTwoFiles)
     engine->setRecording(true);
     engine->setRecording(false);
     engine->setRecording(true);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return spy.started.size() == 2 && !spy.progress.empty(); }));
+    // Only the current recording reports progress: the second is stopped once it wrote 0.2 s.
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return spy.started.size() == 2 && !spy.progress.empty() && spy.progress.back() >= 0.2; }));
     engine->setRecording(false);
     ASSERT_TRUE(testsupport::waitUntil([&] { return spy.finished.size() == 2; }));
     EXPECT_NE(spy.started[0], spy.started[1]);
