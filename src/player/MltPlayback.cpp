@@ -394,7 +394,12 @@ void MltPlayback::renderPicture(uint64_t generation, bool force)
         const std::unique_ptr<Mlt::Frame> picture(built.tractor->get_frame());
         show(render::framePicture(picture.get(), pictureSize()), frame);
     }
-    report(kPlayerPositionReport, seconds(frame));
+    // A seek, play or pause asked for while the picture was made leaves its position stale:
+    // shown (a drag still sees pictures go by) but not reported, so a slow picture never moves
+    // the position back behind a later seek.
+    std::lock_guard guard(_transportMutex);
+    if (generation == _pictureGeneration && _state != State::Playing)
+        report(kPlayerPositionReport, seconds(frame));
 }
 
 bool MltPlayback::prepare()

@@ -246,6 +246,23 @@ TEST_F(Playback, ASeekWhilePausedShowsTheFrameThere)
     EXPECT_TRUE(player->isPause());
 }
 
+TEST_F(Playback, APictureStillBeingMadeWhenTheNextSeekComesNeverMovesThePositionBack)
+{
+    addClip(mediaFile("red", 440, 2000), 0, 2000);
+    ComPtr<IClip> effect = timeline.addClip(timeline.effect.get(), NLE_CLIP_EFFECT, slowEffect().get(), 0);
+    effect->SetSourceEnd(2000);
+    load();
+    player->stopToFirstFrame();
+    ASSERT_TRUE(shows(kRed));
+    player->seek(1.2);
+    testsupport::waitUntil([] { return false; }, 300);  // the slow picture at 1.2 s is being made
+    player->seek(0.4);
+    std::vector<double> positions;
+    QObject::connect(player.get(), &MyPlayer::progressChanged, [&](double progress) { positions.push_back(progress); });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !positions.empty() && positions.back() == 0.4; }, kPlayTimeout));
+    EXPECT_EQ(positions, std::vector<double>{0.4});  // the picture at 1.2 s came first, unreported
+}
+
 TEST_F(Playback, ASnapshotWritesTheShownPicture)
 {
     loadRedThenBlue();
