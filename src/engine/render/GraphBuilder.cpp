@@ -374,10 +374,61 @@ void GraphBuilder::addEffects(Mlt::Tractor& tractor, const TrackSnapshot& track)
 
 void GraphBuilder::mixSound(Mlt::Tractor& tractor, int trackIndex)
 {
-    Mlt::Transition mix(_profile, "mix");
-    mix.set("always_active", 1);
-    mix.set("sum", 1);
-    tractor.plant_transition(mix, 0, trackIndex);
+    std::shared_ptr<Mlt::Transition> mix = std::move(_lastMixes[trackIndex]);
+    if (mix) {
+        ++_keptTransitions;
+    } else {
+        mix = std::make_shared<Mlt::Transition>(_profile, "mix");
+        mix->set("always_active", 1);
+        mix->set("sum", 1);
+    }
+    tractor.plant_transition(*mix, 0, trackIndex);
+    _mixes[trackIndex] = std::move(mix);
+}
+
+void GraphBuilder::takeOverTransitions(bool lastGraphFree)
+{
+    _lastMixes.clear();
+    _lastOverlays.clear();
+    if (lastGraphFree) {
+        _lastMixes = std::move(_mixes);
+        _lastOverlays = std::move(_overlays);
+    }
+    _mixes.clear();
+    _overlays.clear();
+    _keptTransitions = 0;
+    // Cut each from what it was planted on: planting it again connects it to the new graph,
+    // which MLT refuses when it is still connected to the service planted before it.
+    const auto cut = [](Mlt::Transition& transition) {
+        mlt_service_connect_producer(transition.get_service(), nullptr, 0);
+    };
+    for (auto& [track, mix] : _lastMixes)
+        cut(*mix);
+    for (auto& [key, overlays] : _lastOverlays) {
+        for (Overlay& overlay : overlays)
+            cut(*overlay.transition);
+    }
+}
+
+std::shared_ptr<Mlt::Transition> GraphBuilder::overlayTransition(int trackIndex,
+                                                                 const std::optional<QVariantMap>& settings)
+{
+    // The clips of a track come in the same order as last time, give or take the few an
+    // edit inserted or removed.
+    constexpr std::size_t kLookAhead = 4;
+    std::deque<Overlay>& last = _lastOverlays[trackIndex];
+    for (std::size_t index = 0; index < std::min(last.size(), kLookAhead); ++index) {
+        if (last[index].settings == settings) {
+            std::shared_ptr<Mlt::Transition> kept = std::move(last[index].transition);
+            last.erase(last.begin(), last.begin() + std::ptrdiff_t(index) + 1);
+            ++_keptTransitions;
+            return kept;
+        }
+    }
+    auto made = std::make_shared<Mlt::Transition>(_profile, "editor_pip");  // full frame unless told otherwise
+    if (settings)
+        PipProperties::set(*made, *settings);
+    return made;
 }
 
 void GraphBuilder::addSoundTrack(Mlt::Tractor& tractor, const TrackSnapshot& track)
@@ -434,19 +485,24 @@ void GraphBuilder::addOverlayTrack(Mlt::Tractor& tractor, const TrackSnapshot& t
     const int index = tractor.count();
     tractor.set_track(playlist, index);
     for (const Placed& item : placed) {
-        Mlt::Transition overlay(_profile, "editor_pip");  // full frame unless told otherwise
-        if (!fullFrame)
-            PipProperties::set(overlay, item.clip->data.settings);
-        tractor.plant_transition(overlay, 0, index);
-        overlay.set_in_and_out(static_cast<int>(item.start), static_cast<int>(item.end - 1));  // planting resets them
+        const std::optional<QVariantMap> settings =
+            fullFrame ? std::nullopt : std::optional<QVariantMap>(item.clip->data.settings);
+        std::shared_ptr<Mlt::Transition> overlay = overlayTransition(index, settings);
+        tractor.plant_transition(*overlay, 0, index);
+        overlay->set_in_and_out(static_cast<int>(item.start), static_cast<int>(item.end - 1));  // planting resets them
+        // A mask is read from its file once per transition: one with a mask is not kept, so
+        // that a mask changed on disk is seen by the next graph.
+        if (!settings || !settings->contains(QLatin1String(engine::kPipMaskKey)))
+            _overlays[index].push_back({settings, std::move(overlay)});
     }
     if (withSound)
         mixSound(tractor, index);
 }
 
-std::unique_ptr<Mlt::Tractor> GraphBuilder::build(const TimelineSnapshot& snapshot)
+std::unique_ptr<Mlt::Tractor> GraphBuilder::build(const TimelineSnapshot& snapshot, bool lastGraphFree)
 {
     _services.beginGraph();
+    takeOverTransitions(lastGraphFree);
     _previousSegments = std::move(_segments);
     _segments.clear();
     _kept = 0;
@@ -464,6 +520,8 @@ std::unique_ptr<Mlt::Tractor> GraphBuilder::build(const TimelineSnapshot& snapsh
     for (const TrackSnapshot* titles : enabledTracks(snapshot, true, NLE_TRACK_TITLE))
         addOverlayTrack(*tractor, *titles, false, true);
     _previousSegments.clear();
+    _lastMixes.clear();
+    _lastOverlays.clear();
     return tractor;
 }
 

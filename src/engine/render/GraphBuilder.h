@@ -43,17 +43,26 @@ namespace render {
 // the picture-in-picture transitions. A segment with a title clip, a recipe's producer or a
 // recipe's transition is never taken over: what those render can change behind the same
 // resource.
+//
+// When nothing reads the last graph any more (see build), the next build also plants that
+// graph's sound mixes and overlay transitions again instead of making new ones: every mix is
+// alike, and an overlay transition is taken for a clip laid over with the same settings.
 class GraphBuilder {
 public:
     GraphBuilder(Mlt::Profile& profile, ResourceServices& services);
 
-    std::unique_ptr<Mlt::Tractor> build(const TimelineSnapshot& snapshot);
+    // `lastGraphFree`: nothing reads the graph of the last build any more (no frame, consumer
+    // or holder of it is left) and it goes once this build is done, so this build may take
+    // its transitions over (MLT's mix clears 9 MB of sample buffers when it is made).
+    std::unique_ptr<Mlt::Tractor> build(const TimelineSnapshot& snapshot, bool lastGraphFree = false);
     // One clip alone, as its own stream plays it; nullptr when it shows and sounds nothing.
     std::unique_ptr<Mlt::Producer> buildClip(const ClipSnapshot& clip);
     // How many segments the last build took over from the one before it, and how many it
     // keeps for the next; for tests and measurements.
     std::size_t keptSegments() const { return _kept; }
     std::size_t segments() const { return _segments.size(); }
+    // How many transitions the last build planted again from the one before it.
+    std::size_t keptTransitions() const { return _keptTransitions; }
 
 private:
     struct Placed {
@@ -133,6 +142,13 @@ private:
     void addSoundTrack(Mlt::Tractor& tractor, const TrackSnapshot& track);
     void addOverlayTrack(Mlt::Tractor& tractor, const TrackSnapshot& track, bool withSound, bool fullFrame);
     void mixSound(Mlt::Tractor& tractor, int trackIndex);
+    // Hands the last build's transitions to this one when `lastGraphFree`, cut from what they
+    // were planted on, and forgets them otherwise.
+    void takeOverTransitions(bool lastGraphFree);
+    // The overlay transition for a clip laid with `settings` (unset for full-frame overlays)
+    // on the tractor's track `trackIndex`: one the last graph planted there for the same
+    // settings, else a new one.
+    std::shared_ptr<Mlt::Transition> overlayTransition(int trackIndex, const std::optional<QVariantMap>& settings);
 
     Mlt::Profile& _profile;
     ResourceServices& _services;
@@ -142,12 +158,26 @@ private:
     std::multimap<SegmentKey, Segment> _previousSegments;
     std::multimap<SegmentKey, Segment> _segments;
     std::size_t _kept = 0;
+    std::size_t _keptTransitions = 0;
     // The segment being laid while it may still be kept, where it starts and its first clip
     // and placed item.
     std::optional<Segment> _laying;
     int64_t _origin = 0;
     std::size_t _first = 0;
     std::size_t _firstPlaced = 0;
+    // The transitions planted by the last build, and by the one being built, by the tractor
+    // track they lie on: the sound mixes, and the overlay transitions in their order. MLT
+    // sizes a transition's frames for its track when it first runs, so a transition is only
+    // planted again on the same track.
+    struct Overlay {
+        std::optional<QVariantMap> settings;
+        std::shared_ptr<Mlt::Transition> transition;
+    };
+    using Overlays = std::map<int, std::deque<Overlay>>;
+    std::map<int, std::shared_ptr<Mlt::Transition>> _lastMixes;
+    std::map<int, std::shared_ptr<Mlt::Transition>> _mixes;
+    Overlays _lastOverlays;
+    Overlays _overlays;
     // Producers already asked for a segment that could not be taken over, for the cuts laid
     // in its place (asking twice would take a further decoder).
     std::deque<std::shared_ptr<Mlt::Producer>> _prefetched;

@@ -129,9 +129,12 @@ void StreamGraph::rebuild()
         _services = std::make_unique<ResourceServices>(*_profile);
         _builder = std::make_unique<GraphBuilder>(*_profile, *_services);
     }
+    // Nothing but this graph holds the last producer: no reader, consumer or frame of it is
+    // left, so the build may take its transitions over.
+    const bool lastFree = _producer && _producer.use_count() == 1 && _producer->ref_count() == 1;
     std::shared_ptr<Mlt::Producer> built;
     if (_program)
-        built = std::shared_ptr<Mlt::Producer>(_builder->build(snapshot));
+        built = std::shared_ptr<Mlt::Producer>(_builder->build(snapshot, lastFree));
     else
         built = std::shared_ptr<Mlt::Producer>(_builder->buildClip(alone));
     _producer = built ? built : emptyProducer(*_profile, framesFromMilliseconds(alone.duration));

@@ -11,6 +11,7 @@
 #include "engine/program/Program.h"
 #include "engine/render/GraphBuilder.h"
 #include "engine/render/MltRuntime.h"
+#include "engine/render/ProducerFrames.h"
 #include "engine/render/StreamGraph.h"
 #include "support/TestEnvironment.h"
 
@@ -406,6 +407,88 @@ TEST_F(TimelineRender, APictureInPictureClipShowsInItsRectangleUntilItsTrackIsSw
     picture = timelinePicture(timeline.program.get(), 400);
     EXPECT_TRUE(near(colourAt(picture, 0.5, 0.5), kRed));
     EXPECT_TRUE(near(colourAt(picture, 0.5, 0.2), kRed));
+}
+
+// A rebuild after nothing reads the last graph any more plants that graph's sound mixes and
+// the transitions of overlays laid with the same settings again. What it shows and sounds is
+// what a graph built afresh shows and sounds, and follows each edit: an overlay moved, then a
+// sound clip cut short while the overlay's transition was kept.
+TEST_F(TimelineRender, TransitionsTakenOverByARebuildShowAndSoundAsNewOnes)
+{
+    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
+    ComPtr<IClip> overlay = timeline.addFile(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, mediaFile("blue", 0), 0);
+    placeOverlay(overlay.get(), 0.25, 0.25, 0.5, 0.5);
+    ComPtr<IClip> tone = timeline.addFile(timeline.audio.get(), NLE_CLIP_AUDIO, mediaFile("black", 440), 0);
+    timeline.addFile(timeline.music.get(), NLE_CLIP_AUDIO, mediaFile("black", 1000), 0);
+
+    const std::unique_ptr<Mlt::Profile> profile = render::MltRuntime::profile(render::ProjectShape::Wide);
+    render::ResourceServices services(*profile);
+    render::GraphBuilder builder(*profile, services);
+    const auto snapshot = [&] {
+        return render::TimelineSnapshot::of(*dynamic_cast<engine::Program*>(timeline.program.get()));
+    };
+    const QSize size(160, 90);
+    std::unique_ptr<Mlt::Tractor> graph = builder.build(snapshot());
+    const auto rebuild = [&] {
+        std::unique_ptr<Mlt::Tractor> next = builder.build(snapshot(), true);
+        graph = std::move(next);  // the last graph goes after the build, as in a stream's graph
+    };
+    const auto expectAsAFreshGraph = [&](const char* when) {
+        SCOPED_TRACE(when);
+        render::ResourceServices freshServices(*profile);
+        render::GraphBuilder freshBuilder(*profile, freshServices);
+        const std::unique_ptr<Mlt::Tractor> fresh = freshBuilder.build(snapshot());
+        for (const int64_t time : {400, 1200})
+            EXPECT_EQ(render::ProducerFrames::pictureAt(*graph, time, size),
+                      render::ProducerFrames::pictureAt(*fresh, time, size)) << time << " ms";
+        EXPECT_EQ(render::ProducerFrames::samplesOf(*graph, 200, 800, 48000, 2),
+                  render::ProducerFrames::samplesOf(*fresh, 200, 800, 48000, 2));
+    };
+    const std::vector<int16_t> bothTones = render::ProducerFrames::samplesOf(*graph, 600, 200, 48000, 2);
+
+    placeOverlay(overlay.get(), 0.75, 0.75, 0.5, 0.5);
+    rebuild();
+    EXPECT_EQ(builder.keptTransitions(), 3u);  // the three sound mixes: two tracks and the overlay's
+    QImage picture = render::ProducerFrames::pictureAt(*graph, 400, size);
+    EXPECT_TRUE(near(colourAt(picture, 0.75, 0.75), kBlue));
+    EXPECT_TRUE(near(colourAt(picture, 0.25, 0.25), kRed));
+    expectAsAFreshGraph("after the overlay moved");
+
+    tone->SetSourceEnd(500);
+    rebuild();
+    EXPECT_EQ(builder.keptTransitions(), 4u);  // and the overlay's own
+    picture = render::ProducerFrames::pictureAt(*graph, 400, size);
+    EXPECT_TRUE(near(colourAt(picture, 0.75, 0.75), kBlue));
+    EXPECT_TRUE(near(colourAt(picture, 0.25, 0.25), kRed));
+    const std::vector<int16_t> musicOnly = render::ProducerFrames::samplesOf(*graph, 600, 200, 48000, 2);
+    EXPECT_NE(musicOnly, bothTones);
+    EXPECT_NEAR(toneFrequency(musicOnly), 1000.0, 50.0);
+    expectAsAFreshGraph("after the sound clip was cut short");
+}
+
+// A stream's graph whose producer someone still holds (a player playing it) makes new
+// transitions for its next build: the graph held still shows what it showed.
+TEST_F(TimelineRender, AGraphStillHeldKeepsItsPicturesWhenTheStreamRebuilds)
+{
+    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
+    ComPtr<IClip> overlay = timeline.addFile(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, mediaFile("blue", 0), 0);
+    placeOverlay(overlay.get(), 0.25, 0.25, 0.5, 0.5);
+    ComPtr<IMediaStream> stream;
+    timeline.program->GetVideoStream(stream.put());
+    const std::shared_ptr<render::StreamGraph> graph =
+        render::StreamGraph::separate(*dynamic_cast<engine::MediaStream*>(stream.get()));
+    const QSize size(160, 90);
+
+    const std::shared_ptr<Mlt::Producer> held = graph->producer();
+    placeOverlay(overlay.get(), 0.75, 0.75, 0.5, 0.5);
+    const std::shared_ptr<Mlt::Producer> next = graph->producer();
+    ASSERT_NE(next, held);
+    const QImage before = render::ProducerFrames::pictureAt(*held, 400, size);
+    EXPECT_TRUE(near(colourAt(before, 0.25, 0.25), kBlue));
+    EXPECT_TRUE(near(colourAt(before, 0.75, 0.75), kRed));
+    const QImage after = render::ProducerFrames::pictureAt(*next, 400, size);
+    EXPECT_TRUE(near(colourAt(after, 0.75, 0.75), kBlue));
+    EXPECT_TRUE(near(colourAt(after, 0.25, 0.25), kRed));
 }
 
 TEST_F(TimelineRender, AnEffectChangesTheMainPictureForItsSpanBelowTheOverlays)
