@@ -84,12 +84,6 @@ QVariantMap placement(double x, double y, double width, double height, double an
 // Without the resource library: every library item here is made by the test.
 class PIPClipTest : public TimelineFixture {
 protected:
-    void SetUp() override
-    {
-        timeline().releaseObjects();  // the library too, when an earlier test started it
-        TimelineFixture::SetUp();
-    }
-
     std::shared_ptr<PIPClip> overlay(int64_t position = 0, int64_t length = 4000)
     {
         return std::static_pointer_cast<PIPClip>(place(ClipTypePIPVideo, length, position));

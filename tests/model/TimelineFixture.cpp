@@ -18,6 +18,11 @@
 
 void TimelineFixture::SetUp()
 {
+    // Nothing of an earlier test in the same program stays: its resource library, and the
+    // preview size a preview it showed set, go back to how the program starts.
+    timeline().releaseObjects();
+    g_PreviewVideoWidth = 544;
+    g_PreviewVideoHeight = 306;
     timeline().initService();
     g_disableAutoAjustPIPTrack = false;
     timeline().setDisabledSortVideoTracks(false);

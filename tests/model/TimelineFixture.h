@@ -17,8 +17,9 @@
 #include <utility>
 #include <vector>
 
-// A fresh project (a new editing service) and a fresh shared undo manager for every test,
-// with makers of clips over stand-in media of a given length.
+// A fresh project (a new editing service; no resource library or preview size an earlier
+// test of the same program left) and a fresh shared undo manager for every test, with makers
+// of clips over stand-in media of a given length.
 class TimelineFixture : public ::testing::Test {
 protected:
     void SetUp() override;
