@@ -1,8 +1,8 @@
 // Test main shared by every test program: the run gets a private home and XDG folders,
 // so nothing a test writes reaches the real home folder, and a headless Qt application.
 // EDITOR_TEST_HOME names a private home to use instead of a new one (a test that starts its
-// own program again on the home of its first run). A test that ends the program does not
-// end the event loops of the tests after it (QuitLowered).
+// own program again on the home of its first run). Tests run in one process run as they do
+// alone (AsIfAlone).
 
 #include "support/TestEnvironment.h"
 
@@ -16,15 +16,24 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
-// A test that ends the program (its quit) leaves Qt's application-wide quit raised: every
-// later event loop, a modal dialog's or a menu's included, returns at once. After such a
-// test the application's own loop runs once more, which lowers it again, so the tests after
-// it in the same process run as they do alone.
-class QuitLowered : public ::testing::EmptyTestEventListener {
+// Tests run in one process (a whole program, --gtest_repeat) as they do each in a process of
+// its own. A repeat gets a private home of its own below the first. A test that ends the
+// program (its quit) leaves Qt's application-wide quit raised: every later event loop, a
+// modal dialog's or a menu's included, returns at once; after such a test the application's
+// own loop runs once more, which lowers it again.
+class AsIfAlone : public ::testing::EmptyTestEventListener {
 public:
+    explicit AsIfAlone(QString home) : _home(std::move(home)) {}
+
+    void OnTestIterationStart(const ::testing::UnitTest&, int iteration) override
+    {
+        if (iteration > 0)
+            testsupport::usePrivateHome(_home + QStringLiteral("/repeat-%1").arg(iteration));
+    }
     void OnTestEnd(const ::testing::TestInfo&) override
     {
         if (!loopsReturnAtOnce())
@@ -41,6 +50,8 @@ private:
         QTimer::singleShot(0, &loop, [&loop] { loop.exit(0); });
         return loop.exec() == -1;
     }
+
+    QString _home;
 };
 
 }  // namespace
@@ -49,7 +60,8 @@ int main(int argc, char** argv)
 {
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/editor-test-home-XXXXXX"));
     const QString givenHome = qEnvironmentVariable("EDITOR_TEST_HOME");
-    testsupport::usePrivateHome(givenHome.isEmpty() ? home.path() : givenHome);
+    const QString privateHome = givenHome.isEmpty() ? home.path() : givenHome;
+    testsupport::usePrivateHome(privateHome);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
@@ -57,6 +69,6 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Quillmere"));
     QCoreApplication::setApplicationName(QStringLiteral("Dravonix Video Editor"));
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new QuitLowered);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new AsIfAlone(privateHome));
     return RUN_ALL_TESTS();
 }
