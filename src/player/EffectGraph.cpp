@@ -26,10 +26,11 @@ QSize describedSize(IMediaStream* stream, render::StreamGraph& graph)
 
 }  // namespace
 
-EffectGraph::EffectGraph(std::shared_ptr<const PlaybackSource> picture, std::shared_ptr<const PlaybackSource> sound)
-    : _picture(std::move(picture)), _sound(std::move(sound))
+EffectGraph::EffectGraph(std::shared_ptr<const PlaybackSource> picture, std::shared_ptr<const PlaybackSource> sound,
+                         render::ResourceServices::Pictures pictures)
+    : _picture(std::move(picture)), _sound(std::move(sound)), _pictures(pictures)
 {
-    _base = render::StreamGraph::separate(*origin().base());
+    _base = render::StreamGraph::separate(*origin().base(), _pictures);
 }
 
 EffectGraph::~EffectGraph()
@@ -102,7 +103,7 @@ std::shared_ptr<Mlt::Producer> EffectGraph::layerOf(IMediaStream* stream, Effect
     _building.push_back(stream);
     std::shared_ptr<render::StreamGraph>& graph = _layerGraphs[source->base().get()];
     if (!graph)
-        graph = render::StreamGraph::separate(*source->base());
+        graph = render::StreamGraph::separate(*source->base(), _pictures);
     // The producer first: the profile is the one of the producer last taken.
     const std::shared_ptr<Mlt::Producer> input = graph->producer();
     EffectBuild build(graph->profile(), input, describedSize(source->base().get(), *graph),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/ResourceServices.h"
 #include "player/EffectBuild.h"
 #include "player/PlaybackSource.h"
 
@@ -30,10 +31,12 @@ namespace playback {
 //
 // Each use follows the model and the effects: the graph is built again when an engine graph
 // moved or a stage's layout changed, and the filters built follow the stages' values. Not
-// for concurrent use; the calls are serialised by the graph's own lock.
+// for concurrent use; the calls are serialised by the graph's own lock. `pictures` says how
+// the engine graphs make media pictures at another size (a player's: for the preview).
 class EffectGraph {
 public:
-    EffectGraph(std::shared_ptr<const PlaybackSource> picture, std::shared_ptr<const PlaybackSource> sound);
+    EffectGraph(std::shared_ptr<const PlaybackSource> picture, std::shared_ptr<const PlaybackSource> sound,
+                render::ResourceServices::Pictures pictures = render::ResourceServices::Pictures::Exact);
     ~EffectGraph();
     EffectGraph(const EffectGraph&) = delete;
     EffectGraph& operator=(const EffectGraph&) = delete;
@@ -77,6 +80,7 @@ private:
 
     const std::shared_ptr<const PlaybackSource> _picture;
     const std::shared_ptr<const PlaybackSource> _sound;
+    const render::ResourceServices::Pictures _pictures;
 
     std::recursive_mutex _mutex;
     std::shared_ptr<render::StreamGraph> _base;

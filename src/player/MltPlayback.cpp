@@ -418,15 +418,17 @@ bool MltPlayback::prepare()
     if (built.sources != wanted.sources) {
         built.video = wanted.video;
         built.audio = wanted.audio;
-        // One graph for both when it can give both: the engine graph decodes once.
+        // One graph for both when it can give both: the engine graph decodes once. Media
+        // pictures are made for the preview.
+        constexpr auto kPictures = render::ResourceServices::Pictures::Preview;
         const bool shared = wanted.video && wanted.audio && EffectGraph::canShare(*wanted.video, *wanted.audio);
-        built.videoGraph = wanted.video ? std::make_shared<EffectGraph>(wanted.video, shared ? wanted.audio : nullptr) : nullptr;
+        built.videoGraph = wanted.video ? std::make_shared<EffectGraph>(wanted.video, shared ? wanted.audio : nullptr, kPictures) : nullptr;
         if (!wanted.audio)
             built.audioGraph = nullptr;
         else if (shared)
             built.audioGraph = built.videoGraph;
         else
-            built.audioGraph = std::make_shared<EffectGraph>(nullptr, wanted.audio);
+            built.audioGraph = std::make_shared<EffectGraph>(nullptr, wanted.audio, kPictures);
         built.sources = wanted.sources;
     }
     if (!built.videoGraph && !built.audioGraph)

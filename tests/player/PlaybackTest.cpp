@@ -7,6 +7,7 @@
 
 #include "engine/interfaces/IMediaStream.h"
 #include "engine/render/MltRuntime.h"
+#include "engine/render/StreamSource.h"
 #include "model/core/GlobalKeys.h"
 #include "platform/NotificationCenter.h"
 #include "player/MyPlayer.h"
@@ -291,6 +292,74 @@ TEST_F(Playback, ASnapshotOfAPortraitPictureHasOpaqueBlackBars)
         const QColor bar = colourAt(written, x, 0.5);
         EXPECT_EQ(bar.alpha(), 255) << x;
         EXPECT_TRUE(near(bar, kBlack, 4)) << x << " " << bar.name().toStdString();
+    }
+}
+
+// A red picture of `width` by `height` whose top left quarter is blue, 4:2:0 as most media.
+QString cornerFileOfSize(int width, int height)
+{
+    return ffmpegFile(QStringLiteral("corner-%1x%2.mkv").arg(width).arg(height),
+                      {"-f", "lavfi", "-i",
+                       QStringLiteral("color=c=red:s=%1x%2:r=25:d=1,drawbox=x=0:y=0:w=%3:h=%4:color=blue:t=fill")
+                           .arg(width)
+                           .arg(height)
+                           .arg(width / 2)
+                           .arg(height / 2),
+                       "-pix_fmt", "yuv420p", "-c:v", "ffv1"});
+}
+
+TEST_F(Playback, APictureLargerThanItsMediaShowsTheWholeFrameAsAnExportWould)
+{
+    // Media wide, four by three and portrait in the wide project, on the main track or laid
+    // over a blue one whole or in a quarter, drawn larger than the media: the preview makes
+    // these pictures its own way, and must place them as the exact pictures do.
+    struct Case {
+        QSize media;
+        QRectF overlay;  // none: on the main track
+    };
+    const Case cases[] = {{{160, 90}, {}},
+                          {{160, 120}, {}},
+                          {{90, 160}, {}},
+                          {{160, 90}, {0.5, 0.5, 1.0, 1.0}},
+                          {{160, 120}, {0.3, 0.3, 0.5, 0.5}},
+                          {{90, 160}, {0.6, 0.5, 0.4, 0.8}}};
+    render::StreamSource::attach();  // for the exact pictures
+    const QSize size(480, 270);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.media.width() << "x" << test.media.height() << " over "
+                                        << test.overlay.width());
+        Timeline shown;
+        const QString path = cornerFileOfSize(test.media.width(), test.media.height());
+        if (test.overlay.isEmpty()) {
+            shown.addFile(shown.main.get(), NLE_CLIP_VIDEO, path)->SetSourceEnd(1000);
+        } else {
+            shown.addFile(shown.main.get(), NLE_CLIP_VIDEO, mediaFile("blue", 660, 1000))->SetSourceEnd(1000);
+            ComPtr<IClip> cover = shown.addFile(shown.pip.get(), NLE_CLIP_PIP_VIDEO, path);
+            cover->SetSourceEnd(1000);
+            placeOverlay(cover.get(), test.overlay.x(), test.overlay.y(), test.overlay.width(), test.overlay.height());
+        }
+        const QImage exact = timelinePicture(shown.program.get(), 400, size);
+        ComPtr<IMediaStream> video, audio;
+        shown.program->GetVideoStream(video.put());
+        shown.program->GetAudioStream(audio.put());
+        MyPlayer shower;
+        playback::PlayerSurface* view = shower.playerView(shower.createOriginPlayer(QRect(QPoint(0, 0), size), &host));
+        shower.setResource(streams(video.get(), audio.get(), kTimelineStreams));
+        shower.seek(0.4);
+        // A grid of points, each well inside one colour of the exact picture.
+        const auto matches = [&] {
+            const QImage picture = view->picture();
+            if (picture.size() != size)
+                return false;
+            for (double y = 0.05; y < 1.0; y += 0.1) {
+                for (double x = 0.05; x < 1.0; x += 0.1) {
+                    if (!near(colourAt(picture, x, y), colourAt(exact, x, y), 32))
+                        return false;
+                }
+            }
+            return true;
+        };
+        EXPECT_TRUE(testsupport::waitUntil(matches, kPlayTimeout));
     }
 }
 

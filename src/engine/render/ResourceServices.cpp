@@ -25,13 +25,18 @@ constexpr const char* kBlack = "0x000000ff";
 // order, cropping, scaling to the asked size, letterboxing, channels and sample rate, image
 // and sound formats), in its order, less its "resample": the channel filter already converts
 // the rate, and "resample" never frees itself when it is closed (about 7 KB lost with every
-// producer released).
+// producer released). The scaler (null here) is the one the pictures' use asks for.
 constexpr struct {
     const char* service;
     const char* argument;
 } kNormalisers[] = {{"deinterlace", nullptr}, {"fieldorder", nullptr}, {"crop", "1"},
-                    {"swscale", nullptr},     {"resize", nullptr},     {"swresample", nullptr},
+                    {nullptr, nullptr},       {"resize", nullptr},     {"swresample", nullptr},
                     {"avcolor_space", nullptr}, {"audioconvert", nullptr}};
+
+const char* scalerFor(ResourceServices::Pictures pictures)
+{
+    return pictures == ResourceServices::Pictures::Preview ? "editor_preview_scale" : "swscale";
+}
 
 // MLT reads every property as text; numbers go in the C locale whatever the process uses.
 QByteArray propertyText(const QVariant& value)
@@ -109,7 +114,9 @@ void makeEndless(Mlt::Producer& producer)
 
 }  // namespace
 
-ResourceServices::ResourceServices(Mlt::Profile& profile) : _profile(profile) {}
+ResourceServices::ResourceServices(Mlt::Profile& profile, Pictures pictures) : _profile(profile), _pictures(pictures)
+{
+}
 
 ResourceServices::~ResourceServices() = default;
 
@@ -139,7 +146,7 @@ QString ResourceServices::freeDecoder(const QString& key, Span span)
 }
 
 std::unique_ptr<Mlt::Producer> ResourceServices::normalised(Mlt::Profile& profile, const char* service,
-                                                            const QString& resource)
+                                                            const QString& resource, Pictures pictures)
 {
     // Never a null argument: MLT would then take the service's name for a file to guess from.
     const QByteArray argument = resource.toUtf8();
@@ -147,7 +154,7 @@ std::unique_ptr<Mlt::Producer> ResourceServices::normalised(Mlt::Profile& profil
     if (!producer->is_valid())
         return nullptr;
     for (const auto& normaliser : kNormalisers) {
-        Mlt::Filter filter(profile, normaliser.service, normaliser.argument);
+        Mlt::Filter filter(profile, normaliser.service ? normaliser.service : scalerFor(pictures), normaliser.argument);
         if (!filter.is_valid())
             continue;
         filter.set("_loader", 1);  // MLT XML leaves such filters out, as it does the loader's
@@ -161,7 +168,7 @@ std::shared_ptr<Mlt::Producer> ResourceServices::open(const QString& key, const 
 {
     if (const auto known = _producers.find(key); known != _producers.end())
         return known->second;
-    std::shared_ptr<Mlt::Producer> producer = normalised(_profile, service, resource);
+    std::shared_ptr<Mlt::Producer> producer = normalised(_profile, service, resource, _pictures);
     if (producer) {
         ready(*producer);
         _producers[key] = producer;
@@ -213,9 +220,13 @@ std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource
     // Each file through a service named for its kind (stills through the picture reader, the
     // rest through FFmpeg), never through MLT's loader, which guesses a service from the name.
     const auto ready = [&](Mlt::Producer& made) {
-        if (still)
+        if (still) {
             makeEndless(made);
-        else if (streams == Streams::Picture)
+            return;
+        }
+        if (_pictures == Pictures::Preview)
+            made.set("noimagecache", 1);  // a player asks each picture once
+        if (streams == Streams::Picture)
             made.set("audio_index", -1);
         else if (streams == Streams::Sound)
             made.set("video_index", -1);

@@ -40,8 +40,13 @@ public:
         int64_t start;
         int64_t end;
     };
+    // How a media file's pictures are made at another size than its own. Exact: converted to
+    // RGBA at the media's size, then scaled (what exports and the program's pictures show).
+    // Preview: for a player, converted and scaled in one pass from the decoded picture
+    // ("editor_preview_scale"), and the decoder keeps no cache of its converted pictures.
+    enum class Pictures { Exact, Preview };
 
-    explicit ResourceServices(Mlt::Profile& profile);
+    explicit ResourceServices(Mlt::Profile& profile, Pictures pictures = Pictures::Exact);
     ~ResourceServices();
 
     // Starts a new graph: the spans that earlier graphs' cuts played in, and which files were
@@ -66,9 +71,9 @@ public:
     // A producer of MLT service `service` over `resource` with the filters that normalise its
     // pictures and sound (as MLT's loader would attach them, see kNormalisers), or nullptr when
     // the service cannot open it. Never through the loader, which falls back on guessing a
-    // service from the resource's name.
+    // service from the resource's name. `pictures` chooses the scaler among them.
     static std::unique_ptr<Mlt::Producer> normalised(Mlt::Profile& profile, const char* service,
-                                                     const QString& resource);
+                                                     const QString& resource, Pictures pictures = Pictures::Exact);
 
     // True when what renders `resource` cannot change while the resource stays the same: a
     // media file's producer, a built-in transition or the dissolve; false for a recipe,
@@ -93,6 +98,7 @@ private:
     QString mediaProblem(const QString& path);
 
     Mlt::Profile& _profile;
+    const Pictures _pictures;
     std::map<QString, std::shared_ptr<Mlt::Producer>> _producers;
     // Per producer key, the spans each of its decoders plays in this graph (start to end, apart).
     std::map<QString, std::vector<std::map<int64_t, int64_t>>> _decoderSpans;

@@ -42,11 +42,12 @@ std::pair<const void*, int64_t> graphKey(const engine::MediaStream& stream)
 }  // namespace
 
 StreamGraph::StreamGraph(ComPtr<engine::Program> program, ComPtr<engine::Clip> clip, ComPtr<INLEResource> resource,
-                         int64_t resourceDuration)
+                         int64_t resourceDuration, ResourceServices::Pictures pictures)
     : _program(std::move(program)),
       _clip(std::move(clip)),
       _resource(std::move(resource)),
-      _resourceDuration(resourceDuration)
+      _resourceDuration(resourceDuration),
+      _pictures(pictures)
 {
 }
 
@@ -73,10 +74,10 @@ std::shared_ptr<StreamGraph> StreamGraph::of(const engine::MediaStream& stream)
     return made;
 }
 
-std::shared_ptr<StreamGraph> StreamGraph::separate(const engine::MediaStream& stream)
+std::shared_ptr<StreamGraph> StreamGraph::separate(const engine::MediaStream& stream, ResourceServices::Pictures pictures)
 {
     return std::shared_ptr<StreamGraph>(
-        new StreamGraph(stream.program(), stream.clip(), stream.resource(), stream.duration()));
+        new StreamGraph(stream.program(), stream.clip(), stream.resource(), stream.duration(), pictures));
 }
 
 bool StreamGraph::sameGraph(const engine::MediaStream& a, const engine::MediaStream& b)
@@ -126,7 +127,7 @@ void StreamGraph::rebuild()
         _services.reset();
         _shape = shape;
         _profile = MltRuntime::profile(shape);
-        _services = std::make_unique<ResourceServices>(*_profile);
+        _services = std::make_unique<ResourceServices>(*_profile, _pictures);
         _builder = std::make_unique<GraphBuilder>(*_profile, *_services);
     }
     // Nothing but this graph holds the last producer: no reader, consumer or frame of it is

@@ -3,6 +3,7 @@
 #include "engine/com/ComPtr.h"
 #include "engine/interfaces/INLEResource.h"
 #include "engine/render/MltRuntime.h"
+#include "engine/render/ResourceServices.h"
 
 #include <QImage>
 #include <QSize>
@@ -26,7 +27,6 @@ class Program;
 namespace render {
 
 class GraphBuilder;
-class ResourceServices;
 
 // The MLT graph behind an engine stream: the whole timeline of a program, one clip, or one
 // library resource. It follows the model: every use first compares the model's revision
@@ -42,8 +42,10 @@ public:
     // The graph of what `stream` shows, shared with every other holder.
     static std::shared_ptr<StreamGraph> of(const engine::MediaStream& stream);
     // A graph of its own, for a consumer that plays its producer on another thread while
-    // pictures are asked from the shared one (MLT producers serve one reader at a time).
-    static std::shared_ptr<StreamGraph> separate(const engine::MediaStream& stream);
+    // pictures are asked from the shared one (MLT producers serve one reader at a time). A
+    // player's graph makes its media pictures for the preview (ResourceServices::Pictures).
+    static std::shared_ptr<StreamGraph> separate(const engine::MediaStream& stream,
+                                                 ResourceServices::Pictures pictures = ResourceServices::Pictures::Exact);
     // True when `a` and `b` show the same program, clip or resource, so that one graph
     // serves both.
     static bool sameGraph(const engine::MediaStream& a, const engine::MediaStream& b);
@@ -84,7 +86,7 @@ public:
 
 private:
     StreamGraph(ComPtr<engine::Program> program, ComPtr<engine::Clip> clip, ComPtr<INLEResource> resource,
-                int64_t resourceDuration);
+                int64_t resourceDuration, ResourceServices::Pictures pictures);
 
     // The revision of the model the graph follows now (0 for a resource, which never changes).
     uint64_t modelRevision() const;
@@ -95,6 +97,7 @@ private:
     const ComPtr<engine::Clip> _clip;
     const ComPtr<INLEResource> _resource;
     const int64_t _resourceDuration;
+    const ResourceServices::Pictures _pictures;
 
     std::recursive_mutex _mutex;
     ProjectShape _shape = ProjectShape::Wide;

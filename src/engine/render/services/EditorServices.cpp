@@ -3,6 +3,7 @@
 #include "CopyFilter.h"
 #include "PictureFilter.h"
 #include "PipTransition.h"
+#include "PreviewScaleFilter.h"
 #include "ReframeFilter.h"
 #include "SoundFilter.h"
 #include "TextFilter.h"
@@ -26,6 +27,8 @@ void registerEditorServices(mlt_repository repository)
                             reinterpret_cast<mlt_register_callback>(createCopyFilter));
     mlt_repository_register(repository, mlt_service_filter_type, "editor_text",
                             reinterpret_cast<mlt_register_callback>(createTextFilter));
+    mlt_repository_register(repository, mlt_service_filter_type, "editor_preview_scale",
+                            reinterpret_cast<mlt_register_callback>(createPreviewScaleFilter));
 }
 
 }  // namespace mltservices

@@ -1,0 +1,215 @@
+#include "PreviewScaleFilter.h"
+
+#include "DecodeOrder.h"
+
+extern "C" {
+#include <libavutil/imgutils.h>
+#include <libavutil/pixfmt.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cstdint>
+#include <cstring>
+
+namespace mltservices {
+namespace {
+
+constexpr const char* kStockScaler = "_stock_scaler";
+constexpr const char* kOrder = "_decode_order";
+
+AVPixelFormat pixelFormatOf(mlt_image_format format)
+{
+    switch (format) {
+    case mlt_image_rgb: return AV_PIX_FMT_RGB24;
+    case mlt_image_rgba: return AV_PIX_FMT_RGBA;
+    case mlt_image_yuv422: return AV_PIX_FMT_YUYV422;
+    case mlt_image_yuv420p: return AV_PIX_FMT_YUV420P;
+    case mlt_image_yuv422p16: return AV_PIX_FMT_YUV422P16LE;
+    default: return AV_PIX_FMT_NONE;
+    }
+}
+
+// The YUV matrix of MLT's colorspace numbers, as MLT's own conversions read them.
+int matrixOf(int colorspace)
+{
+    switch (colorspace) {
+    case 240: return SWS_CS_SMPTE240M;
+    case 709: return SWS_CS_ITU709;
+    case 2020: return SWS_CS_BT2020;
+    default: return SWS_CS_ITU601;
+    }
+}
+
+// A conversion of a decoded picture to RGBA at another size.
+struct Conversion {
+    int width = 0;
+    int height = 0;
+    AVPixelFormat format = AV_PIX_FMT_NONE;
+    int colorspace = 0;
+    int fullRange = 0;
+    int toWidth = 0;
+    int toHeight = 0;
+    friend bool operator==(const Conversion&, const Conversion&) = default;
+};
+
+// The scaler of the calling thread for `conversion` (a render thread scales one picture at a
+// time, and a player asks the same conversion frame after frame), made again when it changes.
+SwsContext* scalerFor(const Conversion& conversion)
+{
+    struct Kept {
+        ~Kept() { sws_freeContext(context); }
+        SwsContext* context = nullptr;
+        Conversion conversion;
+    };
+    thread_local Kept kept;
+    if (kept.context && kept.conversion == conversion)
+        return kept.context;
+    sws_freeContext(kept.context);
+    kept.conversion = conversion;
+    kept.context = sws_getContext(conversion.width, conversion.height, conversion.format, conversion.toWidth,
+                                  conversion.toHeight, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    const bool yuv = conversion.format != AV_PIX_FMT_RGB24 && conversion.format != AV_PIX_FMT_RGBA;
+    if (kept.context && yuv) {
+        int* inverse = nullptr;
+        int* table = nullptr;
+        int sourceRange = 0, targetRange = 0, brightness = 0, contrast = 0, saturation = 0;
+        sws_getColorspaceDetails(kept.context, &inverse, &sourceRange, &table, &targetRange, &brightness, &contrast,
+                                 &saturation);
+        sws_setColorspaceDetails(kept.context, sws_getCoefficients(matrixOf(conversion.colorspace)),
+                                 conversion.fullRange, table, 1, brightness, contrast, saturation);
+    }
+    return kept.context;
+}
+
+// True when the media has a display rotation, which its producer applies to the pictures it
+// converts (those go the stock way).
+bool turned(mlt_properties frame)
+{
+    for (int index = 0; index < mlt_properties_count(frame); ++index) {
+        const char* name = mlt_properties_get_name(frame, index);
+        if (name && std::strstr(name, ".codec.rotate") && mlt_properties_get_double(frame, name) != 0.0)
+            return true;
+    }
+    return false;
+}
+
+// True when the picture asked is RGBA at another size than the media's, which this filter
+// makes itself.
+bool scalesItself(mlt_properties frame, mlt_image_format format, int width, int height)
+{
+    const int mediaWidth = mlt_properties_get_int(frame, "meta.media.width");
+    const int mediaHeight = mlt_properties_get_int(frame, "meta.media.height");
+    const char* interpolation = mlt_properties_get(frame, "consumer.rescale");
+    return format == mlt_image_rgba && width > 0 && height > 0 && mediaWidth > 0 && mediaHeight > 0
+           && (width != mediaWidth || height != mediaHeight) && !(interpolation && !std::strcmp(interpolation, "none"))
+           && !turned(frame);
+}
+
+// The decoded picture converted and scaled to RGBA at width x height.
+int scaleDecoded(mlt_frame frame, uint8_t** image, int width, int height)
+{
+    mlt_properties properties = MLT_FRAME_PROPERTIES(frame);
+    uint8_t* decoded = nullptr;
+    mlt_image_format format = mlt_image_none;  // as decoded
+    int decodedWidth = mlt_properties_get_int(properties, "meta.media.width");
+    int decodedHeight = mlt_properties_get_int(properties, "meta.media.height");
+    if (mlt_frame_get_image(frame, &decoded, &format, &decodedWidth, &decodedHeight, 0) != 0 || !decoded)
+        return 1;
+    // A format this filter does not read, a 4:2:0 picture of an odd size (whose chroma MLT may
+    // lay out otherwise than FFmpeg) or a separate alpha mask: to RGBA at its own size first.
+    const bool odd = format == mlt_image_yuv420p && (decodedWidth % 2 || decodedHeight % 2);
+    if (pixelFormatOf(format) == AV_PIX_FMT_NONE || odd || (format != mlt_image_rgba && mlt_frame_get_alpha(frame))) {
+        if (!frame->convert_image || frame->convert_image(frame, &decoded, &format, mlt_image_rgba) != 0)
+            return 1;
+    }
+    const Conversion conversion{decodedWidth,
+                                decodedHeight,
+                                pixelFormatOf(format),
+                                mlt_properties_get_int(properties, "colorspace"),
+                                mlt_properties_get_int(properties, "full_range"),
+                                width,
+                                height};
+    SwsContext* scaler = scalerFor(conversion);
+    if (!scaler)
+        return 1;
+    // MLT lays planes one after the other, unpadded, as FFmpeg does with an alignment of 1
+    // (mlt_image_format_planes misplaces the third plane of 4:2:0 pictures).
+    uint8_t* planes[4] = {};
+    int strides[4] = {};
+    if (av_image_fill_arrays(planes, strides, decoded, conversion.format, decodedWidth, decodedHeight, 1) < 0)
+        return 1;
+    const int size = mlt_image_format_size(mlt_image_rgba, width, height, nullptr);
+    auto* scaled = static_cast<uint8_t*>(mlt_pool_alloc(size));
+    uint8_t* target[4] = {scaled};
+    int targetStrides[4] = {width * 4};
+    sws_scale(scaler, planes, strides, 0, decodedHeight, target, targetStrides);
+    mlt_frame_set_image(frame, scaled, size, mlt_pool_release);
+    mlt_frame_set_alpha(frame, nullptr, 0, nullptr);  // RGBA holds its own
+    *image = scaled;
+    return 0;
+}
+
+DecodeOrder& orderOf(mlt_filter filter)
+{
+    return *static_cast<DecodeOrder*>(mlt_properties_get_data(MLT_FILTER_PROPERTIES(filter), kOrder, nullptr));
+}
+
+int getImage(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* width, int* height, int writable)
+{
+    auto filter = static_cast<mlt_filter>(mlt_frame_pop_service(frame));
+    const auto ticket = static_cast<int64_t>(reinterpret_cast<intptr_t>(mlt_frame_pop_service(frame)));
+    const auto stockSteps = reinterpret_cast<intptr_t>(mlt_frame_pop_service(frame));
+    const bool scales = scalesItself(MLT_FRAME_PROPERTIES(frame), *format, *width, *height);
+    if (scales) {
+        for (intptr_t step = 0; step < stockSteps; ++step)
+            mlt_frame_pop_service(frame);  // the stock scaler is passed over
+    }
+    DecodeOrder& order = orderOf(filter);
+    order.enter(ticket);
+    const int error = scales ? scaleDecoded(frame, image, *width, *height)
+                             : mlt_frame_get_image(frame, image, format, width, height, writable);
+    order.leave(ticket);
+    return error;
+}
+
+mlt_frame process(mlt_filter filter, mlt_frame frame)
+{
+    // The stock scaler's steps go on the frame first; getImage runs them, or passes them over.
+    auto stock = static_cast<mlt_filter>(mlt_properties_get_data(MLT_FILTER_PROPERTIES(filter), kStockScaler, nullptr));
+    mlt_deque steps = MLT_FRAME_IMAGE_STACK(frame);
+    const int before = mlt_deque_count(steps);
+    stock->process(stock, frame);
+    mlt_frame_push_service(frame, reinterpret_cast<void*>(intptr_t(mlt_deque_count(steps) - before)));
+    mlt_frame_push_service(frame, reinterpret_cast<void*>(intptr_t(orderOf(filter).issue())));
+    mlt_frame_push_service(frame, filter);
+    mlt_frame_push_get_image(frame, getImage);
+    return frame;
+}
+
+void destroyOrder(void* order)
+{
+    delete static_cast<DecodeOrder*>(order);
+}
+
+}  // namespace
+
+mlt_filter createPreviewScaleFilter(mlt_profile profile, mlt_service_type, const char*, char*)
+{
+    mlt_filter stock = mlt_factory_filter(profile, "swscale", nullptr);
+    if (!stock || !stock->process) {
+        mlt_filter_close(stock);
+        return nullptr;
+    }
+    mlt_filter filter = mlt_filter_new();
+    if (!filter) {
+        mlt_filter_close(stock);
+        return nullptr;
+    }
+    mlt_properties_set_data(MLT_FILTER_PROPERTIES(filter), kStockScaler, stock, 0,
+                            reinterpret_cast<mlt_destructor>(mlt_filter_close), nullptr);
+    mlt_properties_set_data(MLT_FILTER_PROPERTIES(filter), kOrder, new DecodeOrder, 0, destroyOrder, nullptr);
+    filter->process = process;
+    return filter;
+}
+
+}  // namespace mltservices

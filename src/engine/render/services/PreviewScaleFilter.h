@@ -1,0 +1,16 @@
+#pragma once
+
+#include <framework/mlt.h>
+
+namespace mltservices {
+
+// "editor_preview_scale": a player's scaler, in place of MLT's "swscale" normaliser. Asked for
+// an RGBA picture at another size than the media's, it takes the picture in the format it was
+// decoded in and converts and scales it to RGBA in one pass (bilinear, with the media's YUV
+// matrix and range), instead of converting the whole decoded picture to RGBA and scaling that.
+// Every other request goes through the "swscale" filter it holds, as it would without it.
+// Either way the pictures of its producer are asked in the order of their frames (see
+// DecodeOrder), so that a player's render threads do not make the decoder seek back.
+mlt_filter createPreviewScaleFilter(mlt_profile profile, mlt_service_type type, const char* id, char* arg);
+
+}  // namespace mltservices

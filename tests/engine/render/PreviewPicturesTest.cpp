@@ -1,0 +1,113 @@
+// A player's media pictures: converted and scaled in one pass by "editor_preview_scale", with
+// no picture cache in the decoder, against the exact pictures exports and the program show.
+
+#include "RenderFixtures.h"
+
+#include "engine/render/MltRuntime.h"
+#include "engine/render/ProducerFrames.h"
+#include "engine/render/ResourceServices.h"
+
+#include <gtest/gtest.h>
+
+#include <mlt++/Mlt.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+using namespace rendertest;
+using Pictures = render::ResourceServices::Pictures;
+
+namespace {
+
+class PreviewPictures : public RenderTest {
+protected:
+    // The producer `services` gives for a 2 s video file.
+    std::shared_ptr<Mlt::Producer> producerOf(render::ResourceServices& services, const QString& path)
+    {
+        std::shared_ptr<Mlt::Producer> made = services.producer(fileResource(path).get(), render::ResourceServices::Streams::Picture);
+        EXPECT_TRUE(made && made->is_valid());
+        return made;
+    }
+
+    std::vector<QString> filterServices(Mlt::Producer& producer)
+    {
+        std::vector<QString> services;
+        for (int index = 0; index < producer.filter_count(); ++index)
+            services.push_back(QString::fromUtf8(std::unique_ptr<Mlt::Filter>(producer.filter(index))->get("mlt_service")));
+        return services;
+    }
+
+    std::unique_ptr<Mlt::Profile> profile = render::MltRuntime::profile(render::ProjectShape::Wide);
+    render::ResourceServices exact{*profile, Pictures::Exact};
+    render::ResourceServices preview{*profile, Pictures::Preview};
+};
+
+// The largest difference of any channel between two pictures of one size, and the mean one,
+// over areas a tenth of the pictures wide and high: the two scalers sample fine stripes at
+// slightly different places, but the colours they give an area must agree.
+struct Difference {
+    int largest = 0;
+    double mean = 0.0;
+};
+
+Difference areaDifferenceOf(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return {255, 255.0};
+    const auto areas = [](const QImage& picture) {
+        return picture.scaled(picture.size() / 10, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGBA8888);
+    };
+    const QImage left = areas(a);
+    const QImage right = areas(b);
+    Difference difference;
+    long long sum = 0;
+    for (int y = 0; y < left.height(); ++y) {
+        for (int x = 0; x < left.width() * 4; ++x) {
+            const int channel = std::abs(int(left.constScanLine(y)[x]) - int(right.constScanLine(y)[x]));
+            difference.largest = std::max(difference.largest, channel);
+            sum += channel;
+        }
+    }
+    difference.mean = double(sum) / (left.width() * left.height() * 4);
+    return difference;
+}
+
+}  // namespace
+
+TEST_F(PreviewPictures, APlayersMediaFileHasThePreviewScalerAndNoPictureCache)
+{
+    const QString path = gradientFile();
+    const std::shared_ptr<Mlt::Producer> played = producerOf(preview, path);
+    const std::shared_ptr<Mlt::Producer> exported = producerOf(exact, path);
+    EXPECT_EQ(played->get_int("noimagecache"), 1);
+    EXPECT_EQ(exported->get_int("noimagecache"), 0);
+    // The same normalisers, the scaler replaced.
+    std::vector<QString> normalisers = filterServices(*exported);
+    EXPECT_EQ(std::count(normalisers.begin(), normalisers.end(), QStringLiteral("swscale")), 1);
+    std::replace(normalisers.begin(), normalisers.end(), QStringLiteral("swscale"), QStringLiteral("editor_preview_scale"));
+    EXPECT_EQ(filterServices(*played), normalisers);
+}
+
+TEST_F(PreviewPictures, AreTheExactPicturesAtTheMediasSizeAndCloseToThemWhenScaled)
+{
+    // Fine stripes and gradients (544 by 306) and a checkerboard of 4 pixel squares: colour and
+    // scaling errors show in both.
+    for (const QString& path : {gradientFile(), checkerFile()}) {
+        SCOPED_TRACE(path.toStdString());
+        const std::shared_ptr<Mlt::Producer> played = producerOf(preview, path);
+        const std::shared_ptr<Mlt::Producer> exported = producerOf(exact, path);
+        for (int64_t time : {0, 1000}) {
+            const QImage own = render::ProducerFrames::pictureAt(*played, time, QSize(544, 306));
+            EXPECT_EQ(own, render::ProducerFrames::pictureAt(*exported, time, QSize(544, 306)));
+            for (const QSize size : {QSize(272, 153), QSize(160, 90), QSize(640, 360)}) {
+                const Difference difference = areaDifferenceOf(render::ProducerFrames::pictureAt(*played, time, size),
+                                                               render::ProducerFrames::pictureAt(*exported, time, size));
+                EXPECT_LT(difference.mean, 2.5) << size.width() << "x" << size.height();
+                EXPECT_LT(difference.largest, 12) << size.width() << "x" << size.height();
+            }
+        }
+    }
+}
