@@ -415,6 +415,11 @@ bool MltPlayback::prepare()
     // Nothing of ours may hold a graph's producer while the graph is asked again: a graph
     // that rebuilds replaces its producers, and its profile when the project's shape changed.
     built.releaseGraph();
+    {
+        // The picture shown came from what is built again now: no position shows it any more.
+        std::lock_guard guard(_shownMutex);
+        _shownPosition = -1;
+    }
     if (built.sources != wanted.sources) {
         built.video = wanted.video;
         built.audio = wanted.audio;

@@ -264,6 +264,21 @@ TEST_F(Playback, APictureStillBeingMadeWhenTheNextSeekComesNeverMovesThePosition
     EXPECT_EQ(positions, std::vector<double>{0.4});  // the picture at 1.2 s came first, unreported
 }
 
+TEST_F(Playback, ANewTimelineSoughtToThePositionShownShowsItsOwnPicture)
+{
+    loadRedThenBlue();
+    player->stopToFirstFrame();
+    ASSERT_TRUE(shows(kRed));
+    Timeline blue;
+    ComPtr<IClip> clip = blue.addClip(blue.main.get(), NLE_CLIP_VIDEO, fileResource(mediaFile("blue", 660, 1000), 1000).get(), 0);
+    clip->SetSourceEnd(400);
+    ComPtr<IMediaStream> video;
+    blue.program->GetVideoStream(video.put());
+    player->setResource(streams(video.get(), nullptr, kTimelineStreams));
+    player->seek(0);
+    EXPECT_TRUE(shows(kBlue));
+}
+
 TEST_F(Playback, ASnapshotWritesTheShownPicture)
 {
     loadRedThenBlue();
