@@ -104,15 +104,18 @@ std::shared_ptr<render::StreamGraph> graphOf(Project& project)
 constexpr int kFrames = 250;
 
 // One edit and what follows it until the preview can show it: a main-track clip in the
-// middle of the timeline gets a new source start, the program's graph follows (`graph_ms`,
-// the old graph released, a new one built) and the picture one second into the clip is
-// drawn at the preview's size.
+// middle of the timeline gets a new source start, a player's graph of the program follows
+// (`graph_ms`, the old graph released, a new one built) and the picture one second into the
+// clip is drawn at the preview's size, as the player makes it.
 void BM_GraphUpdateAfterEdit(benchmark::State& state)
 {
     Project project;
     int64_t position = 0;
     const ComPtr<IClip> clip = fillClips(project, int(state.range(0)), &position);
-    auto graph = graphOf(project);
+    ComPtr<IMediaStream> stream;
+    project.program->GetVideoStream(stream.put());
+    auto graph = render::StreamGraph::separate(*dynamic_cast<engine::MediaStream*>(stream.get()),
+                                               render::ResourceServices::Pictures::Preview);
     graph->picture(position + 1000, render::StreamGraph::kPreviewSize);
     double graphSeconds = 0;
     int64_t round = 0;
