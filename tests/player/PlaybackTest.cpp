@@ -270,8 +270,7 @@ TEST_F(Playback, ANewTimelineSoughtToThePositionShownShowsItsOwnPicture)
     player->stopToFirstFrame();
     ASSERT_TRUE(shows(kRed));
     Timeline blue;
-    ComPtr<IClip> clip = blue.addClip(blue.main.get(), NLE_CLIP_VIDEO, fileResource(mediaFile("blue", 660, 1000), 1000).get(), 0);
-    clip->SetSourceEnd(400);
+    blue.addFile(blue.main.get(), NLE_CLIP_VIDEO, mediaFile("blue", 660, 1000))->SetSourceEnd(400);
     ComPtr<IMediaStream> video;
     blue.program->GetVideoStream(video.put());
     player->setResource(streams(video.get(), nullptr, kTimelineStreams));
