@@ -140,6 +140,8 @@ int scaleDecoded(mlt_frame frame, uint8_t** image, int width, int height)
         return 1;
     const int size = mlt_image_format_size(mlt_image_rgba, width, height, nullptr);
     auto* scaled = static_cast<uint8_t*>(mlt_pool_alloc(size));
+    if (!scaled)
+        return 1;
     uint8_t* target[4] = {scaled};
     int targetStrides[4] = {width * 4};
     sws_scale(scaler, planes, strides, 0, decodedHeight, target, targetStrides);
