@@ -66,7 +66,7 @@ std::vector<double> valuesOf(IClip* clip)
 {
     NLEEffectValueBlock block{};
     ComPtr<IClip>(clip).as<IEffectResource>()->GetValues(&block);
-    return {block.values[0], block.values[1]};
+    return {effectValue(block, 0), effectValue(block, 1)};
 }
 
 }  // namespace
@@ -215,7 +215,7 @@ TEST(ClipProcessors, AnEffectClipKeepsItsOwnValuesAndLeavesTheLibraryEffectAlone
     EXPECT_EQ(valuesOf(second.get()), (std::vector<double>{10, 0.5}));
     NLEEffectValueBlock shared{};
     effect.as<IEffectResource>()->GetValues(&shared);
-    EXPECT_EQ(shared.values[0], 10);
+    EXPECT_EQ(effectValue(shared, 0), 10);
 
     block.values[0] = std::nan("");
     EXPECT_EQ(first.as<IEffectResource>()->SetValues(block), NLE_INVALID_ARG);

@@ -246,8 +246,8 @@ TEST_F(PipOverlay, TheLookIsSavedLoadedAndCloned)
 
     const QString path = testsupport::makeScratchFolder(QStringLiteral("pip")) + QStringLiteral("/look.nle");
     ASSERT_EQ(ComPtr<IProgram>(engine.program).as<ISerialize>()->Save(getWCharString(path).c_str()), NLE_OK);
+    LibraryResolver resolver({zigzag, heart});  // outlives the reader, which releases it
     Engine reader;
-    LibraryResolver resolver({zigzag, heart});
     reader.service->SetResourceResolver(&resolver);
     ASSERT_EQ(ComPtr<IProgram>(reader.program).as<ISerialize>()->Load(getWCharString(path).c_str()), NLE_OK);
     ComPtr<ITrackGroup> group;

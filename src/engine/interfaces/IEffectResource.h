@@ -2,7 +2,9 @@
 
 #include "engine/com/ComTypes.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 enum NLEEffectParamKind : int32_t {
     NLE_EFFECT_PARAM_INTEGER = 0,
@@ -28,6 +30,25 @@ struct NLEEffectValueBlock {
 };
 #pragma pack(pop)
 static_assert(sizeof(NLEEffectValueBlock) == 100);
+inline constexpr std::size_t kEffectValueCount = 12;
+
+// Writes the first `count` of `values` (at most kEffectValueCount) into the block. Its values
+// are packed to 4 bytes, so no double reference may bind to them: they are copied as bytes.
+inline void setEffectValues(NLEEffectValueBlock& block, const double* values, std::size_t count)
+{
+    if (count > 0)
+        std::memcpy(reinterpret_cast<char*>(&block) + offsetof(NLEEffectValueBlock, values), values,
+                    std::min(count, kEffectValueCount) * sizeof(double));
+}
+
+// The value at `index` (below kEffectValueCount), copied out as bytes for the same reason.
+inline double effectValue(const NLEEffectValueBlock& block, std::size_t index)
+{
+    double value = 0;
+    std::memcpy(&value, reinterpret_cast<const char*>(&block) + offsetof(NLEEffectValueBlock, values) + index * sizeof(double),
+                sizeof(double));
+    return value;
+}
 
 inline constexpr GUID IID_IEffectResource = {0x1c9066e1, 0xf54a, 0x4aa0, {0x84, 0xb8, 0x11, 0x56, 0xa2, 0xc7, 0x1b, 0x6d}};
 

@@ -35,7 +35,7 @@ int32_t EffectResource::GetValues(NLEEffectValueBlock* values)
         return NLE_INVALID_ARG;
     *values = {};
     std::lock_guard guard(_mutex);
-    std::copy_n(_values.begin(), std::min(_values.size(), std::size(values->values)), values->values);
+    setEffectValues(*values, _values.data(), _values.size());
     return NLE_OK;
 }
 
@@ -71,7 +71,7 @@ int32_t EffectResource::SetValues(const NLEEffectValueBlock& values)
     std::lock_guard guard(_mutex);
     std::vector<double> accepted = _values;
     // A block holds values for the first 12 parameters; any further ones keep theirs.
-    for (std::size_t i = 0; i < std::min(parameters.size(), std::size(values.values)); ++i) {
+    for (std::size_t i = 0; i < std::min(parameters.size(), kEffectValueCount); ++i) {
         const auto value = fitted(parameters[i].kind, parameters[i].minimum, parameters[i].maximum, values.values[i]);
         if (!value)
             return NLE_INVALID_ARG;

@@ -6,7 +6,6 @@
 #include "engine/library/EffectResource.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace engine {
 
@@ -20,7 +19,7 @@ int32_t ClipEffectValues::count()
     int32_t count = 0;
     if (_effect->GetParamCount(&count) != NLE_OK)
         return 0;
-    return std::clamp<int32_t>(count, 0, std::size(NLEEffectValueBlock{}.values));
+    return std::clamp<int32_t>(count, 0, static_cast<int32_t>(kEffectValueCount));
 }
 
 int32_t ClipEffectValues::GetValues(NLEEffectValueBlock* values)
@@ -31,7 +30,7 @@ int32_t ClipEffectValues::GetValues(NLEEffectValueBlock* values)
     if (result != NLE_OK)
         return result;
     const std::vector<double> own = ClipSettings::effectValuesOf(_clip->data().settings);
-    std::copy_n(own.begin(), std::min<std::size_t>(own.size(), std::size(values->values)), values->values);
+    setEffectValues(*values, own.data(), own.size());
     return NLE_OK;
 }
 

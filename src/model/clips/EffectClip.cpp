@@ -42,7 +42,7 @@ QList<double> EffectClip::getEffectParams() const
     const int count = std::min(paramsCount(), kMaxParams);
     for (int i = 0; i < count; ++i) {
         NLEEffectParamInfo info{};
-        values.append(effect->GetParamInfo(i, &info) == NLE_OK ? info.value : block.values[i]);
+        values.append(effect->GetParamInfo(i, &info) == NLE_OK ? info.value : effectValue(block, std::size_t(i)));
     }
     return values;
 }
@@ -54,7 +54,7 @@ void EffectClip::setEffectParams(QList<double> values)
         NLEEffectValueBlock block{};
         if (!effect || effect->GetValues(&block) != NLE_OK)
             return;
-        std::copy_n(values.cbegin(), std::min<qsizetype>(values.size(), kMaxParams), block.values);
+        setEffectValues(block, values.constData(), static_cast<std::size_t>(values.size()));
         effect->SetValues(block);
     });
 }
