@@ -212,8 +212,8 @@ QVariant PropertyList::read(const QString& path)
         qWarning().noquote() << "property list cannot be read:" << path << file.errorString();
         return {};
     }
-    QString problem;
-    QVariant root = fromData(file.readAll(), &problem);
+    QString problem = PropertyListCheck::sizeProblem(file.size());
+    QVariant root = problem.isEmpty() ? fromData(file.readAll(), &problem) : QVariant();
     if (!root.isValid())
         qWarning().noquote() << "property list is damaged:" << path << "-" << problem;
     return root;
@@ -231,6 +231,11 @@ QVariantMap PropertyList::readUserDictionary(const QString& path)
         return {};
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning().noquote() << "property list cannot be read:" << path << file.errorString();
+        return {};
+    }
+    if (const QString tooLarge = PropertyListCheck::sizeProblem(file.size()); !tooLarge.isEmpty()) {
+        file.close();
+        setAside(path, tooLarge);
         return {};
     }
     const QByteArray data = file.readAll();

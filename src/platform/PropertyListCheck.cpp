@@ -149,8 +149,17 @@ private:
 
 }  // namespace
 
+QString PropertyListCheck::sizeProblem(qint64 bytes)
+{
+    if (bytes <= kMaxBytes)
+        return {};
+    return QStringLiteral("it is larger than %1 MB").arg(kMaxBytes / (1024 * 1024));
+}
+
 QString PropertyListCheck::problem(const QByteArray& data)
 {
+    if (QString tooLarge = sizeProblem(data.size()); !tooLarge.isEmpty())
+        return tooLarge;
     return data.startsWith("bplist00") ? binaryProblem(data) : xmlProblem(data);
 }
 

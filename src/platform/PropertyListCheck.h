@@ -16,6 +16,11 @@ public:
     static constexpr int kMaxDepth = 256;
     // The most values taken, counting a binary object once for each reference to it.
     static constexpr qint64 kMaxValues = 250'000;
+    // The largest list taken, in bytes: a larger file is refused before it is read.
+    static constexpr qint64 kMaxBytes = 16 * 1024 * 1024;
+
+    // Why a list of `bytes` bytes must not be read at all, or an empty text when it may.
+    static QString sizeProblem(qint64 bytes);
 
     // Why libplist must not read `data` (XML or binary), or an empty text when it may.
     static QString problem(const QByteArray& data);

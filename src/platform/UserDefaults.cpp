@@ -1,6 +1,7 @@
 #include "platform/UserDefaults.h"
 
 #include "platform/PropertyList.h"
+#include "platform/PropertyListCheck.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,6 +14,8 @@ UserDefaults* g_replacement = nullptr;
 
 bool readPropertyList(QIODevice& device, QSettings::SettingsMap& map)
 {
+    if (!PropertyListCheck::sizeProblem(device.size()).isEmpty())
+        return false;  // not read at all: the constructor sets the file aside
     const QByteArray data = device.readAll();
     if (data.trimmed().isEmpty())
         return true;
@@ -48,9 +51,9 @@ UserDefaults::UserDefaults(const std::function<std::unique_ptr<QSettings>()>& op
     if (_settings->status() != QSettings::FormatError)
         return;
     const QString path = _settings->fileName();
-    QString problem;
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
+    QString problem = PropertyListCheck::sizeProblem(file.size());
+    if (problem.isEmpty() && file.open(QIODevice::ReadOnly))
         PropertyList::fromData(file.readAll(), &problem);
     file.close();
     _settings.reset();

@@ -78,6 +78,9 @@ std::vector<HostilePropertyList> hostilePropertyLists()
         doubling.push_back(QByteArray(1, char(0xA2)) + reference(quint32(level + 1)) + reference(quint32(level + 1)));
     doubling.push_back(QByteArray(1, char(0xA0)));
     lists.push_back({"binary-billion-values", binaryList(doubling)});
+    // A well-formed list, only larger than any the editor writes.
+    lists.push_back({"xml-over-16-mb", xmlList("<dict><key>a</key><string>" + QByteArray(16 * 1024 * 1024, 'a') +
+                                               "</string></dict>")});
     return lists;
 }
 

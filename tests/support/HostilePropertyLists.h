@@ -14,7 +14,8 @@ struct HostilePropertyList {
 };
 
 // NUL characters in a string and in a key, 100,000 nested arrays, a binary list that refers
-// to itself and one whose shared objects stand for a billion values, in XML and binary form.
+// to itself and one whose shared objects stand for a billion values, in XML and binary form,
+// and a list over 16 MB.
 std::vector<HostilePropertyList> hostilePropertyLists();
 
 }  // namespace testsupport
