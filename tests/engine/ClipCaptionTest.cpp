@@ -212,3 +212,17 @@ TEST(TitleData, DamagedSettingsGiveAPlainTitle)
     EXPECT_TRUE(TitleData::fromJson("not json").empty());
     EXPECT_TRUE(TitleData::fromJson("{\"a\": 1}").empty());
 }
+
+TEST_F(ClipCaptionTest, ATitlesTextIsCutAtWhatATitleCanShowWhenSetAndWhenRead)
+{
+    const ComPtr<INLETitle> title = titleAt(titleClip(library.get()).as<ICaptionResource>().get(), 0);
+    const QString huge = QString(TitleData::kMaxTextLength - 1, QLatin1Char('a')) + QStringLiteral("\U0001F600 and more");
+    ASSERT_EQ(itemOf(title.get())->SetText(getWCharString(huge).c_str()), NLE_OK);
+    EXPECT_EQ(textOf(title.get()), huge.left(TitleData::kMaxTextLength - 1)) << "never half of a surrogate pair";
+
+    const QString million(1'000'000, QLatin1Char('b'));
+    ASSERT_EQ(itemOf(title.get())->SetText(getWCharString(million).c_str()), NLE_OK);
+    EXPECT_EQ(textOf(title.get()), million.left(TitleData::kMaxTextLength));
+    EXPECT_EQ(TitleData::fromSetting({{"text", million}}).text, million.left(TitleData::kMaxTextLength));
+    EXPECT_EQ(TitleData::fromSetting({{"text", QStringLiteral("short")}}).text, QStringLiteral("short"));
+}

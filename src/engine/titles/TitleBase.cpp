@@ -91,7 +91,7 @@ int32_t TitleBase::SetText(const wchar_t* text)
 {
     if (!text)
         return NLE_INVALID_ARG;
-    return change([&](TitleData& title) { title.text = stringWithWCharString(text); });
+    return change([&](TitleData& title) { title.text = TitleData::keptText(stringWithWCharString(text)); });
 }
 
 int32_t TitleBase::SetFont(const sVanFont& font)

@@ -229,10 +229,18 @@ QVariantMap TitleData::toSetting() const
     return setting;
 }
 
+QString TitleData::keptText(const QString& text)
+{
+    if (text.size() <= kMaxTextLength)
+        return text;
+    const qsizetype cut = text.at(kMaxTextLength - 1).isHighSurrogate() ? kMaxTextLength - 1 : kMaxTextLength;
+    return text.left(cut);
+}
+
 TitleData TitleData::fromSetting(const QVariantMap& setting)
 {
     TitleData data;
-    data.text = setting.value(kText).toString();
+    data.text = keptText(setting.value(kText).toString());
     const QVariantMap font = setting.value(kFont).toMap();
     if (font.contains(kName)) {
         std::fill(std::begin(data.font.name), std::end(data.font.name), L'\0');

@@ -24,6 +24,10 @@ struct CaptionTitleData;
 // Title clips keep their titles in the clip's settings (toSetting / fromSetting), so that
 // they are saved, loaded and cloned with the clip; the title renderer gets them as JSON.
 struct TitleData {
+    // The most characters of text a title keeps: more than a picture can show at any size the
+    // title editor offers. Longer text, set or read from a file, is cut there.
+    static constexpr qsizetype kMaxTextLength = 10'000;
+
     QString text;
     sVanFont font = defaultFont();
     sVanFace face{1, 255, 255, {0, 255, 0}};
@@ -37,6 +41,8 @@ struct TitleData {
     QString motionIdentifier;
     std::vector<NLEMotionSegment> motion;
 
+    // `text` cut to kMaxTextLength characters (never between the halves of a surrogate pair).
+    static QString keptText(const QString& text);
     static sVanFont defaultFont();
     QString fontFamily() const;
 
