@@ -3,6 +3,7 @@
 #include "model/core/FileHelpers.h"
 #include "model/core/GlobalData.h"
 #include "model/project/CommonTimeline.h"
+#include "model/project/ProjectFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -68,11 +69,11 @@ DocumentSaver::Result DocumentSaver::save(const QString& path)
     const QString scratch = scratchFolder.filePath(target.fileName());
     if (!QDir().mkdir(scratch))
         return Result::WriteFailed;
-    _timeline.setRealDocmentPath(target.absoluteFilePath());
-    const bool written = _timeline.saveToFile(scratch);
+    ProjectFile file(_timeline);
+    const bool written = file.save(scratch, target.absoluteFilePath()).isEmpty();
     WriteLog(QStringLiteral("file save successful:%1").arg(written ? 1 : 0));
     if (!written)
-        return Result::WriteFailed;
+        return file.lackedSpace() ? Result::NotEnoughSpace : Result::WriteFailed;
     if (!_steps.freeSpaceEnough(folder, contentSize(scratch)))
         return Result::NotEnoughSpace;
     return moveIntoPlace(scratchFolder, scratch, target.absoluteFilePath());

@@ -18,9 +18,9 @@ void openProjectOnWorker(CommonTimeline& timeline, const QString& path, QObject*
     QThread* worker = QThread::create([&timeline, resolved, error] { *error = ProjectFile(timeline).read(resolved); });
     // The thread object lives on the main thread: its finished signal arrives there queued.
     QObject::connect(worker, &QThread::finished, worker,
-                     [worker, &timeline, error, guard = QPointer<QObject>(context), done = std::move(done)] {
-                         if (error->isEmpty())
-                             ProjectFile(timeline).takeOver();  // the engine holds the new project already
+                     [worker, &timeline, resolved, error, guard = QPointer<QObject>(context), done = std::move(done)] {
+                         if (error->isEmpty())  // the engine holds the new project already
+                             *error = ProjectFile(timeline).takeOver(resolved);
                          if (guard)
                              done(*error);
                          worker->deleteLater();

@@ -18,6 +18,8 @@
 #include <memory>
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray readFile(const QString& path)
@@ -334,7 +336,10 @@ TEST_F(ProjectFileTest, AFileThatCannotBeOpenedSaysWhyAndLeavesTheProjectAsItWas
         {"newer-format.xml", variant("<nle-project version=\"1\"", "<nle-project version=\"2\""), "newer version"},
         {"newer-project.xml", variant("name=\"ProjectVersion\" value=\"3\"", "name=\"ProjectVersion\" value=\"4\""),
          "newer version"},
+        {"pipe.xml", std::nullopt, "is neither a project file nor a project folder"},
+        {"over-32-mb.xml", text + QByteArray(ProjectFile::kMaxFileBytes, ' '), "larger than 32 MB"},
     };
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + "/pipe.xml").constData(), 0600), 0);
 
     ASSERT_TRUE(timeline().clearTimeline(1));
     fillProject();
@@ -480,7 +485,7 @@ TEST_F(ProjectFileTest, AProjectReadOnAWorkerAndTakenOverOnTheMainThreadComesBac
     worker->start();
     ASSERT_TRUE(worker->wait(30'000));
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    ProjectFile(timeline()).takeOver();
+    EXPECT_TRUE(ProjectFile(timeline()).takeOver(file).isEmpty());
     const Snapshot after = snapshot();
     EXPECT_EQ(after.tracks, before.tracks);
     EXPECT_EQ(after.saved, before.saved);
@@ -497,4 +502,72 @@ TEST_F(ProjectFileTest, AProjectReadOnAWorkerAndTakenOverOnTheMainThreadComesBac
     ASSERT_TRUE(second->wait(30'000));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(snapshot().saved, before.saved);
+}
+
+// Hand-made and damaged project files: each is refused with its reason, leaving the project
+// as it was, or mended the same way every time into a project the model holds (its
+// consistency check passes), which a save and a load then bring back unchanged.
+TEST_F(ProjectFileTest, AHostileProjectIsRefusedWithItsReasonOrMendedIntoOneThatRoundTrips)
+{
+    fillProject();
+    const QString good = folder + "/good.xml";
+    ASSERT_TRUE(timeline().saveToFile(good));
+    const QByteArray text = readFile(good);
+    const auto variant = [&text](std::vector<std::pair<const char*, const char*>> changes) {
+        QByteArray changed = text;
+        for (const auto& [from, to] : changes) {
+            EXPECT_TRUE(changed.contains(from)) << from;
+            const qsizetype at = changed.indexOf(from);
+            changed.replace(at, qsizetype(qstrlen(from)), to);
+        }
+        return changed;
+    };
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* error;  // nullptr: the file is mended
+    };
+    const std::vector<Case> cases = {
+        {"image-over-the-movie.xml", variant({{"position=\"4000\"", "position=\"1500\""}}), nullptr},
+        {"image-at-the-start.xml", variant({{"position=\"4000\"", "position=\"0\""}}), nullptr},
+        {"transition-inside-the-movie.xml", variant({{"position=\"4000\"", "position=\"2008\""}}), nullptr},
+        {"both-moved.xml", variant({{"position=\"4000\"", "position=\"4008\""}, {"position=\"4000\"", "position=\"2008\""}}), nullptr},
+        {"no-length.xml", variant({{"source-start=\"0\" source-end=\"5000\"", "source-start=\"0\" source-end=\"-0\""}}),
+         nullptr},
+        {"317-years.xml", variant({{"position=\"4000\"", "position=\"10000000000000\""}}), "is damaged"},
+        {"past-the-longest.xml",  // the image, 3 s long, from 1,000 hours less 1 s on
+         variant({{"position=\"4000\"", "position=\"X\""}, {"position=\"4000\"", "position=\"3599999000\""},
+                  {"position=\"X\"", "position=\"4000\""}}),
+         "is damaged"},
+        {"version-minus-five.xml", variant({{"name=\"ProjectVersion\" value=\"3\"", "name=\"ProjectVersion\" value=\"-5\""}}),
+         "unknown project version -5"},
+        {"type-seven.xml", variant({{"name=\"ProjectType\" value=\"0\"", "name=\"ProjectType\" value=\"7\""}}),
+         "unknown project type 7"},
+    };
+    ASSERT_TRUE(timeline().loadFromFile(good));
+    for (const Case& file : cases) {
+        SCOPED_TRACE(file.name);
+        const QString path = folder + "/" + file.name;
+        ASSERT_TRUE(testsupport::writeFile(path, file.bytes));
+        const Snapshot before = snapshot();
+        const bool loaded = timeline().loadFromFile(path);
+        EXPECT_EQ(loaded, file.error == nullptr) << timeline().lastProjectFileError().toStdString();
+        expectConsistent();
+        if (file.error) {
+            EXPECT_TRUE(timeline().lastProjectFileError().contains(file.error)) << timeline().lastProjectFileError().toStdString();
+            EXPECT_EQ(snapshot().saved, before.saved) << "a refused file changes nothing";
+            continue;
+        }
+        const QString once = folder + "/once.xml", twice = folder + "/twice.xml";
+        ASSERT_TRUE(timeline().saveToFile(once));
+        const Snapshot mended = snapshot();
+        ASSERT_TRUE(timeline().loadFromFile(once)) << timeline().lastProjectFileError().toStdString();
+        expectConsistent();
+        ASSERT_TRUE(timeline().saveToFile(twice));
+        EXPECT_EQ(snapshot().tracks, mended.tracks);
+        EXPECT_EQ(readFile(twice), readFile(once)) << "the mended project comes back unchanged";
+        ASSERT_TRUE(timeline().loadFromFile(path)) << "mended the same way again";
+        EXPECT_EQ(snapshot().saved, mended.saved);
+    }
 }

@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include <sys/mount.h>
 
 namespace {
 
@@ -131,6 +135,32 @@ TEST_F(DocumentSaverTest, AMissingFolderIsNotWritableAndEachFailureHasItsMessage
     EXPECT_EQ(DocumentSaver::messageKey(DocumentSaver::Result::NotWritable), "SaveDocumentFailedNotWritableMsg");
     EXPECT_EQ(DocumentSaver::messageKey(DocumentSaver::Result::NotEnoughSpace), "SaveDocumentFailedSpaceNotEnoughMsg");
     EXPECT_EQ(DocumentSaver::messageKey(DocumentSaver::Result::SwapFailed), "SaveDocumentFailedCopyFailedMsg");
+}
+
+// A real full disk: a small file system of the test's own (tmpfs), filled up but for 8 KB.
+TEST_F(DocumentSaverTest, OnAFullDiskTheSaveSaysTheDiskIsFullAndKeepsTheOldDocument)
+{
+    const QString disk = folder + "/disk";
+    ASSERT_TRUE(QDir().mkpath(disk));
+    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=512k"), 0) << std::strerror(errno);
+    const std::shared_ptr<void> unmount(nullptr, [&disk](void*) { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
+    document = disk + "/Trip.dvproj";
+    for (int i = 0; i < 40; ++i)
+        place(ClipTypeVideo, 1000, i * 1000);
+    ASSERT_EQ(DocumentSaver(timeline()).save(document), DocumentSaver::Result::Saved);
+    const QByteArray old = readFile(document + "/project.xml");
+    ASSERT_GT(old.size(), 16 * 1024);
+    QFile filler(disk + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size()) {
+    }
+    ASSERT_TRUE(filler.resize(filler.size() / 4096 * 4096 - 8192));
+    filler.close();
+
+    place(ClipTypeVideo, 1000, 40'000);
+    EXPECT_EQ(DocumentSaver(timeline()).save(document), DocumentSaver::Result::NotEnoughSpace);
+    EXPECT_EQ(readFile(document + "/project.xml"), old);
 }
 
 TEST_F(DocumentSaverTest, NamesWithQuotesAndLettersBeyondAsciiAreSavedAndOpened)

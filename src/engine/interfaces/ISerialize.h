@@ -2,6 +2,9 @@
 
 #include "engine/com/ComTypes.h"
 
+// The answer of a Save whose disk has no room for the file.
+inline constexpr int32_t NLE_DISK_FULL = 10;
+
 inline constexpr GUID IID_ISerialize = {0x8a624ff6, 0x76b3, 0x427c, {0x9d, 0xdc, 0x33, 0xa4, 0x18, 0xe9, 0xb1, 0xce}};
 
 // Saving and loading a program as a project file (QueryInterface on the program).
@@ -11,7 +14,8 @@ public:
 
     // Writes the project atomically: beside the target first, then renamed over it. Media paths
     // are also stored relative to the folder of the document path (setDocmentPath, where the
-    // file will live once in its place) or, before one is set, of `path`.
+    // file will live once in its place) or, before one is set, of `path`. A failed write
+    // answers NLE_DISK_FULL when the disk has no room for the file, else NLE_FILE_ERROR.
     virtual int32_t Save(const wchar_t* path) = 0;
     // Reads the project into a new program and takes it over only when the whole file was read;
     // on failure the program keeps its content. A media file missing at its stored path is

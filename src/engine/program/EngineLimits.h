@@ -4,9 +4,10 @@
 
 namespace engine {
 
-// The longest time the engine takes, in milliseconds (about 317 years). Bounding every time
-// keeps sums of positions and lengths far from overflowing.
-inline constexpr int64_t kMaxTime = 10'000'000'000'000;
+// The longest time the engine takes, in milliseconds: 1,000 hours. Players and exports count
+// pictures in 32-bit numbers, which reach far beyond this at any frame rate, and bounding
+// every time keeps sums of positions and lengths far from overflowing.
+inline constexpr int64_t kMaxTime = 3'600'000'000;
 
 // The largest side of a rendered picture and of a thumbnail, in pixels.
 inline constexpr int32_t kMaxPictureSide = 16384;

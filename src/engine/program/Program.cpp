@@ -17,12 +17,24 @@
 #include <QSaveFile>
 #include <QtDebug>
 
+#include <sys/statvfs.h>
+
 #include <map>
 #include <utility>
 #include <vector>
 
 namespace engine {
 namespace {
+
+// Whether the file system of `target` has room for `bytes` more (asked of the file system
+// itself: the mount table may not list it).
+bool roomFor(const QString& target, qint64 bytes)
+{
+    struct statvfs info {};
+    if (::statvfs(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), &info) != 0)
+        return true;
+    return static_cast<qint64>(info.f_bavail) * static_cast<qint64>(info.f_frsize) >= bytes;
+}
 
 // Where a file saved to `target` will live: the document path once one is set (a save may
 // write elsewhere first and move the file into place), else `target` itself.
@@ -142,7 +154,7 @@ int32_t Program::Save(const wchar_t* path)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(document) != document.size()
         || !file.commit()) {
         qWarning().noquote() << "Cannot save the project to" << target << ":" << file.errorString();
-        return NLE_FILE_ERROR;
+        return roomFor(target, document.size()) ? NLE_FILE_ERROR : NLE_DISK_FULL;
     }
     return NLE_OK;
 }

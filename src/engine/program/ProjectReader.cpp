@@ -286,7 +286,10 @@ bool ProjectReader::readClip(std::vector<TrackEntry>& entries)
     });
     if (!settingsRead)
         return false;
-    entries.push_back({makeCom<Clip>(_context, std::move(clip)), *position});
+    const auto made = makeCom<Clip>(_context, std::move(clip));
+    if (*position + made->duration() > kMaxTime)
+        return fail(QStringLiteral("a clip that ends after %1 hours, the longest a project lasts").arg(kMaxTime / 3'600'000));
+    entries.push_back({made, *position});
     return true;
 }
 

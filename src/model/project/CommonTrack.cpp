@@ -254,15 +254,22 @@ void CommonTrack::initClipsFromNLESevice()
             if (kindOf(entry.clip.get()) == NLE_CLIP_TRANSITION)
                 transitions.push_back(&entry);
         }
+        // Transitions before this are taken: in a file laid out by hand two overlapping clips
+        // may both reach one, which only the first of them gets.
+        auto untaken = transitions.cbegin();
         for (const PlacedClip& entry : placed) {
             const int32_t kind = kindOf(entry.clip.get());
             if (kind != NLE_CLIP_VIDEO && kind != NLE_CLIP_IMAGE)
                 continue;
-            // The first transition that starts inside the clip (after its start, by its end).
+            // The first transition not taken that starts inside the clip (after its start, by its end).
             const int64_t end = entry.position + entry.clip->GetDuration();
-            const auto next = std::upper_bound(transitions.cbegin(), transitions.cend(), entry.position,
-                                               [](int64_t start, const PlacedClip* transition) { return start < transition->position; });
+            const auto next = std::max(untaken, std::upper_bound(transitions.cbegin(), transitions.cend(), entry.position,
+                                                                 [](int64_t start, const PlacedClip* transition) {
+                                                                     return start < transition->position;
+                                                                 }));
             IClip* transition = next != transitions.cend() && (*next)->position <= end ? (*next)->clip.get() : nullptr;
+            if (transition)
+                untaken = next + 1;
             const auto sound = sounds.find(entry.position);
             const auto clip = makeVideoClip(entry.clip.get(), entry.position, sound == sounds.end() ? nullptr : sound->second, transition);
             clip->setPosition(entry.position);

@@ -57,6 +57,8 @@ private:
                 fail(what + QStringLiteral(" has type %1").arg(clip.clipType()));
             if (i > 0 && clips[i - 1]->position() > clip.position())
                 fail(what + QStringLiteral(" is out of position order"));
+            if (clip.duration() <= 0)
+                fail(what + QStringLiteral(" has no length"));
             expectEnginePosition(engineTrack, clip.clipPointerValue(), clip.position(), what);
             if (const auto* video = dynamic_cast<const VideoClip*>(&clip); video && video->hasTransition())
                 ++expectedCount;

@@ -5,8 +5,8 @@
 class CommonTimeline;
 
 // A check of the whole project model against itself and the engine, for tests (run it after
-// every edit) and for diagnosing a damaged project: every track's clips in position order and
-// of the types the track holds; the engine holding exactly the model's clips at the model's
+// every edit) and for diagnosing a damaged project: every track's clips in position order,
+// of the types the track holds and of some length; the engine holding exactly the model's clips at the model's
 // positions; the main track laid end to end from 0 with each linked sound beside its clip
 // (same position, same source range) and each transition at the end of its clip, no longer
 // than its neighbours allow; and the picture-in-picture list in level order within the limit.

@@ -7,6 +7,7 @@
 #include "model/core/FileHelpers.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
+#include "model/project/ModelConsistency.h"
 #include "model/project/ProjectChangeHook.h"
 #include "model/project/ProjectUpgrade.h"
 #include "model/project/TQCustomUndoManager.h"
@@ -54,9 +55,21 @@ QString unreadable(const QString& path, const QString& file)
         return QStringLiteral("The project %1 does not exist.").arg(quoted(path));
     if (document.isDir() && !QFileInfo::exists(file))
         return QStringLiteral("The folder %1 holds no project.").arg(quoted(path));
-    if (QFileInfo(file).isFile() && QFileInfo(file).size() == 0)
+    // A pipe or a device would keep the reader waiting, or reading, for ever.
+    if (!QFileInfo(file).isFile())
+        return QStringLiteral("%1 is neither a project file nor a project folder.").arg(quoted(path));
+    if (QFileInfo(file).size() == 0)
         return QStringLiteral("The project file %1 is empty.").arg(quoted(path));
+    if (QFileInfo(file).size() > ProjectFile::kMaxFileBytes)
+        return QStringLiteral("The project %1 is larger than %2 MB, the most a project holds.")
+            .arg(quoted(path))
+            .arg(ProjectFile::kMaxFileBytes / (1024 * 1024));
     return {};
+}
+
+QString damaged(const QString& path, const QString& why)
+{
+    return QStringLiteral("The project %1 is damaged: %2.").arg(quoted(path), why);
 }
 
 // What an engine result of reading the document at `path` means for the user. `header` is
@@ -121,6 +134,9 @@ QString ProjectFile::save(const QString& path, const QString& documentPath)
     const QString finalFile = intoFolder ? QDir(document).filePath(kDocumentFileName) : document;
     setDocmentPath(getWCharString(finalFile).c_str());
     const int32_t saved = serialize->Save(getWCharString(projectFilePath(path)).c_str());
+    _lackedSpace = saved == NLE_DISK_FULL;
+    if (_lackedSpace)
+        return logged(QStringLiteral("The disk of %1 is full: the project could not be saved there.").arg(quoted(path)));
     if (saved != NLE_OK)
         return logged(QStringLiteral("The project could not be saved to %1 (error %2).").arg(quoted(path)).arg(saved));
     return {};
@@ -128,10 +144,9 @@ QString ProjectFile::save(const QString& path, const QString& documentPath)
 
 QString ProjectFile::load(const QString& path)
 {
-    const QString error = read(getPathStoreBookmark(path, DefaultBookMarkKeyValue));
-    if (error.isEmpty())
-        takeOver();
-    return error;
+    const QString resolved = getPathStoreBookmark(path, DefaultBookMarkKeyValue);
+    const QString error = read(resolved);
+    return error.isEmpty() ? takeOver(resolved) : error;
 }
 
 QString ProjectFile::read(const QString& path)
@@ -143,12 +158,18 @@ QString ProjectFile::read(const QString& path)
     if (const QString error = unreadable(path, file); !error.isEmpty())
         return logged(error);
     const std::wstring wideFile = getWCharString(file);
-    int32_t version = 0;
-    const int32_t looked = serialize->GetFileIntProperty(wideFile.c_str(), kProjectVersionName, &version);
+    int32_t version = 0, type = 0;
+    int32_t looked = serialize->GetFileIntProperty(wideFile.c_str(), kProjectVersionName, &version);
+    if (looked == NLE_OK || looked == NLE_NOT_FOUND)
+        looked = serialize->GetFileIntProperty(wideFile.c_str(), kProjectTypeName, &type);
     if (looked != NLE_OK && looked != NLE_NOT_FOUND)
         return logged(readFailure(looked, path, true));
     if (version > kProjectVersion)
         return logged(readFailure(NLE_VERSION_ERROR, path, true));
+    if (version < 0)
+        return logged(damaged(path, QStringLiteral("it names the unknown project version %1").arg(version)));
+    if (type != 0 && type != 1)
+        return logged(damaged(path, QStringLiteral("it names the unknown project type %1").arg(type)));
 
     DisableNoteProjectFileChanged quiet;
     const QStringList earlierMissing = _timeline.missFiles();
@@ -163,12 +184,20 @@ QString ProjectFile::read(const QString& path)
     return {};
 }
 
-void ProjectFile::takeOver()
+QString ProjectFile::takeOver(const QString& path)
 {
     DisableNoteProjectFileChanged quiet;
     IProgram* program = _timeline.program();
-    takeNewContent(intProperty(program, kProjectTypeName) != 0 ? 1 : 0,
-                   intProperty(program, kProjectVersionName) < kProjectVersion);
+    const int projectType = intProperty(program, kProjectTypeName) != 0 ? 1 : 0;
+    takeNewContent(projectType, intProperty(program, kProjectVersionName) < kProjectVersion);
+    // What the layout could not mend the model cannot hold: an empty project instead.
+    const QStringList problems = ModelConsistency::problems(_timeline);
+    if (problems.isEmpty())
+        return {};
+    for (const QString& problem : problems)
+        WriteLog(QStringLiteral("Project load: %1").arg(problem));
+    clear(projectType);
+    return logged(damaged(path, problems.first()));
 }
 
 QString ProjectFile::clear(int projectType)
@@ -204,6 +233,26 @@ void ProjectFile::dropUnheldMainTrackClips()
     removeClipsNotIn(main->audioITrack(), sounds, "linked sound");
 }
 
+void ProjectFile::dropClipsOfNoLength()
+{
+    for (const int groupType : {0, 1}) {
+        for (const ComPtr<ITrack>& track : CommonTimeline::tracksOfGroup(_timeline.trackGroupWithType(groupType).get())) {
+            int32_t count = 0;
+            for (int32_t index = track->GetClipCount(&count) == NLE_OK ? count - 1 : -1; index >= 0; --index) {
+                ComPtr<IClip> clip;
+                int32_t kind = NLE_CLIP_TRANSITION;
+                int64_t position = 0;
+                if (track->GetClip(index, clip.put()) != NLE_OK || clip->GetKind(&kind) != NLE_OK
+                    || kind == NLE_CLIP_TRANSITION || clip->GetDuration() > 0)
+                    continue;
+                track->GetClipPosition(clip.get(), &position);
+                if (track->RemoveClip(clip.get()) == NLE_OK)
+                    WriteLog(QStringLiteral("Project load: dropped a clip of no length at %1 ms").arg(position));
+            }
+        }
+    }
+}
+
 void ProjectFile::takeNewContent(int projectType, bool upgrade)
 {
     delete g_CommonUndoManager;
@@ -212,6 +261,7 @@ void ProjectFile::takeNewContent(int projectType, bool upgrade)
     _timeline.setStreamRenderSize(QSizeF(g_PreviewVideoWidth, g_PreviewVideoHeight));
     if (upgrade)
         ProjectUpgrade(_timeline).run();
+    dropClipsOfNoLength();
     _timeline.initDatasFromNLESevice();
     // A file laid out by hand (or damaged) gets the main track's own layout: clips end to end
     // from the start, transitions as long as their neighbours allow, and nothing on the main

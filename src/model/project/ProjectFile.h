@@ -18,6 +18,9 @@ class ProjectFile {
 public:
     // The track layout this editor writes; older projects are upgraded, newer ones refused.
     static constexpr int32_t kProjectVersion = 3;
+    // The largest project file opened (some 50,000 clips), so that an open always ends in
+    // seconds; a larger one is refused with that reason before it is read.
+    static constexpr qint64 kMaxFileBytes = 32 * 1024 * 1024;
     // The project file inside a document folder.
     static const QString kDocumentFileName;
     // The program properties the model keeps.
@@ -34,6 +37,8 @@ public:
     // empty, is where the document will live once moved into place (a save may go to a scratch
     // folder first); media paths are stored relative to it. The model does not change.
     QString save(const QString& path, const QString& documentPath);
+    // Whether the last save() failed because the disk had no room for the file.
+    bool lackedSpace() const { return _lackedSpace; }
     // Replaces the project by the document at `path`. Nothing changes when the file cannot be
     // read, is not a project, is damaged or comes from a newer version. On success the tracks
     // are rebuilt (upgraded first when the file is older), the project type is the file's,
@@ -43,9 +48,12 @@ public:
     // neither the model's tracks nor the user defaults (`path` is already resolved): it checks
     // the file and has the engine read it whole and take it over, or leaves everything as it
     // was; missFiles() then lists the missing media. takeOver(), on the main thread after a
-    // successful read(), rebuilds the model's tracks from it with a fresh undo manager.
+    // successful read(), rebuilds the model's tracks from it with a fresh undo manager, laid
+    // out as the model lays its tracks (a file laid out by hand is mended the same way every
+    // time). The model's consistency check then runs; should anything remain that the model
+    // cannot hold, the project becomes an empty one and takeOver() says why.
     QString read(const QString& path);
-    void takeOver();
+    QString takeOver(const QString& path);
     // Replaces the project by a clean empty project of `projectType` (0 16:9, 1 4:3) with a
     // fresh undo manager.
     QString clear(int projectType);
@@ -58,6 +66,10 @@ private:
     // Removes the engine's transitions and linked sounds that no main track clip took when the
     // tracks were rebuilt (a damaged file: a clip too short to reach its transition).
     void dropUnheldMainTrackClips();
+    // Removes the engine's clips of no length (a transition may be as short as its neighbours
+    // make it): the model's clips last a frame at least. Each is logged.
+    void dropClipsOfNoLength();
 
     CommonTimeline& _timeline;
+    bool _lackedSpace = false;
 };
