@@ -56,9 +56,9 @@ ProjectDocument::Host DocumentSheets::host()
     host.openPanel = [this] { openDocument(); };
     host.openDocumentByPath = [this](const QString& path) { openDocumentByPath(path); };
     host.alert = [this](const QString& key) { showAlert(platform::LocalizedString(key), {}, {}, {}, localized("OK"), {}); };
+    // The model's reason says what happened (missing, empty, not a project, damaged, newer).
     host.openFailedAlert = [this](const QString& reason) {
-        showAlert(localized("OpenDocumentFailedTitle"), localized("OpenDocumentFailedMsg"), reason,
-                  localized("LoadFailedShowDetail"), localized("OK"), {});
+        showAlert(localized("OpenDocumentFailedTitle"), reason, {}, {}, localized("OK"), {});
     };
     host.missingFilesAlert = [this](const QString& key, const QStringList& files, std::function<void(bool)> answer) {
         showAlert(platform::LocalizedString(key), {}, files.join(QLatin1Char('\n')), localized("SourceLostShowDetail"),

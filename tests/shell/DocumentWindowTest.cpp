@@ -16,12 +16,17 @@
 #include "support/TestEnvironment.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+
+#include <vector>
 
 namespace {
 
@@ -257,20 +262,37 @@ TEST_F(DocumentWindowTest, AFailedOpenAlertsWithTheReasonAndKeepsTheDocument)
     const QString good = folder.filePath("Good.dvproj");
     ASSERT_TRUE(waitUntil([&] { return document().projectPath() == good; }));
     const SavedProject before(timeline());
-    const QString damaged = folder.filePath("Damaged.dvproj");
-    ASSERT_TRUE(testsupport::writeFile(damaged + "/project.xml", "<project version=\"3\"><tracks"));
+    ASSERT_TRUE(testsupport::writeFile(folder.filePath("Damaged.dvproj/project.xml"), "<project version=\"3\"><tracks"));
+    ASSERT_TRUE(testsupport::writeFile(folder.filePath("Empty.dvproj"), QByteArray()));
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("Holiday photos")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("Pipe.dvproj")).constData(), 0600), 0);
 
-    controller().openDocumentWithPath(damaged);
-    waitForOpen();
-    InfoAlertController* alert = sheets().alert();
-    ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->txtMessage()->text(), "The project could not be opened.");
-    EXPECT_TRUE(alert->textvDetails()->toPlainText().contains("Damaged.dvproj"));
-    QTest::keyClick(alert, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([] { return !sheets().alert(); }));
-    EXPECT_EQ(document().projectPath(), good);
-    EXPECT_EQ(window().windowTitle(), title("Good"));
-    EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
+    struct Case {
+        const char* name;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"Damaged.dvproj", "is not a project file, or it is damaged"},
+        {"Gone.dvproj", "does not exist"},
+        {"Holiday photos", "holds no project"},
+        {"Empty.dvproj", "is empty"},
+        {"Pipe.dvproj", "is neither a project file nor a project folder"},
+    };
+    for (const Case& opened : cases) {
+        SCOPED_TRACE(opened.name);
+        controller().openDocumentWithPath(folder.filePath(opened.name));
+        waitForOpen();
+        InfoAlertController* alert = sheets().alert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->txtMessage()->text(), "The project could not be opened.");
+        EXPECT_TRUE(alert->txtInformative()->text().contains(opened.reason)) << alert->txtInformative()->text().toStdString();
+        EXPECT_TRUE(alert->txtInformative()->text().contains(opened.name));
+        QTest::keyClick(alert, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([] { return !sheets().alert(); }));
+        EXPECT_EQ(document().projectPath(), good);
+        EXPECT_EQ(window().windowTitle(), title("Good"));
+        EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
+    }
 }
 
 TEST_F(DocumentWindowTest, TheCloseBoxAsksAndAWaitingQuitIsAnswered)
