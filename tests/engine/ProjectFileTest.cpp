@@ -303,8 +303,8 @@ TEST_F(ProjectFile, ResolverRecreatesResourcesAndAPlaceholderStandsInWhenItCanno
     const QString path = folder + "/project.nle";
     ASSERT_EQ(saveProgram(engine.program.get(), path), NLE_OK);
 
+    RecordingResolver resolver;  // outlives the reader, which releases it
     Engine reader;
-    RecordingResolver resolver;
     reader.service->SetResourceResolver(&resolver);
     ASSERT_EQ(loadProgram(reader.program.get(), path), NLE_OK);
     EXPECT_EQ(resolver.asked, (QStringList{QString(), "transitions/wipe"}));

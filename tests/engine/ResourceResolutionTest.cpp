@@ -91,11 +91,11 @@ protected:
 
 TEST_F(ResourceResolution, AResolverThatComesAfterTheLoadResolvesTheStandInsAndTheFileStaysTheSame)
 {
+    LibraryResolver library;  // outlives the reader, which releases it
     Engine reader;
     ASSERT_EQ(loadProgram(reader.program.get(), project), NLE_OK);
     ASSERT_TRUE(dynamic_cast<engine::MediaResource*>(transitionOf(reader.program.get()).get()));
 
-    LibraryResolver library;
     const QStringList before = dumpProgram(reader.program.get());
     reader.service->SetResourceResolver(&library);
     EXPECT_EQ(transitionOf(reader.program.get()).get(), library.wipe.get());
@@ -109,8 +109,8 @@ TEST_F(ResourceResolution, AResolverThatComesAfterTheLoadResolvesTheStandInsAndT
 
 TEST_F(ResourceResolution, AResolverThatComesWhileTheFileIsReadResolvesWhatCameBefore)
 {
+    LibraryResolver early, library;  // outlive the reader, which releases them
     Engine reader;
-    LibraryResolver early, library;
     early.knows = false;  // answers as a service without a library does
     early.onResolve = [&](const NLEResourceReference& reference) {
         if (reference.kind == NLE_RESOURCE_TRANSITION)  // the library starts meanwhile
