@@ -486,7 +486,10 @@ void MltPlayback::buildTractor(const Setup& setup)
 void MltPlayback::makeConsumer()
 {
     Built& built = *_built;
-    auto consumer = std::make_unique<Mlt::Consumer>(*built.tractor->profile(), "sdl2_audio");
+    // The tractor's own profile, the graph's (the tractor's profile() would hand out a new
+    // wrapper object each time).
+    Mlt::Profile& profile = (built.videoGraph ? built.videoGraph : built.audioGraph)->profile();
+    auto consumer = std::make_unique<Mlt::Consumer>(profile, "sdl2_audio");
     if (!consumer->is_valid()) {
         qWarning() << "MLT has no sdl2_audio consumer; the player cannot play";
         return;
