@@ -1,0 +1,165 @@
+// Memory across edits of a 300-clip project, made as a user makes them: each round either
+// trims a main-track clip (`edit` 0) or deletes one and undoes the delete (`edit` 1) through
+// the project model, one undo group each; then the preview player shows the picture at the
+// edited clip (its graph is rebuilt from the changed program) and plays a moment from there.
+// The resident size after 20 rounds (the decoders' and allocator's pools filled) and after
+// 200 more, and the growth per round, which stays near zero.
+//
+//   build/bench/memory_bench            (media is made with ffmpeg)
+
+#include "BenchApplication.h"
+#include "BenchEvents.h"
+#include "BenchProject.h"
+#include "engine/interfaces/IMediaStream.h"
+#include "engine/program/MediaResource.h"
+#include "model/clips/AudioClip.h"
+#include "model/clips/VideoClip.h"
+#include "model/project/CommonTimeline.h"
+#include "model/project/TQCustomUndoManager.h"
+#include "platform/UserDefaults.h"
+#include "player/MyPlayer.h"
+#include "player/PlayerSurface.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kClips = 300;
+constexpr int kWarmRounds = 20;
+constexpr int64_t kClipLength = 2000;
+
+CommonTimeline& timeline()
+{
+    return CommonTimeline::defaultCommonTimeline();
+}
+
+// Resident memory of the process, in MB (Linux).
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/statm"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> pages = status.readAll().split(' ');
+    return pages.size() > 1 ? pages[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+ComPtr<IClip> engineClip(int32_t kind, INLEResource* resource, int64_t start)
+{
+    ComPtr<IClip> clip;
+    timeline().service()->CreateClip({kind, resource}, clip.put());
+    clip->SetSourceStart(start);
+    clip->SetSourceEnd(start + kClipLength);
+    return clip;
+}
+
+// A fresh project: kClips clips of 2 s with their sound on the main track over three
+// generated files, every third with a dissolve into the next.
+void fillProject()
+{
+    timeline().initService();
+    std::vector<ComPtr<INLEResource>> media;
+    for (const char* pattern : {"testsrc2", "smptebars", "rgbtestsrc"}) {
+        const QString path = bench::mediaFile(QString::fromLatin1(pattern), 8, {320, 180});
+        media.push_back(ComPtr<INLEResource>(makeCom<engine::MediaResource>(
+            engine::MediaResource::Description{NLE_RESOURCE_VIDEO, QString::fromLatin1(pattern), path, {}, 8000})));
+    }
+    const std::shared_ptr<CommonTrack> main = timeline().CommonTrackByType(TrackTypeVideo, 0);
+    timeline().setDisabledSortVideoTracks(true);
+    for (int i = 0; i < kClips; ++i) {
+        INLEResource* resource = media[i % media.size()].get();
+        const int64_t start = (i % 3) * 2000;
+        const auto sound = AudioClip::clipWithPointer(engineClip(NLE_CLIP_AUDIO, resource, start).get());
+        sound->setClipType(ClipTypeAudio);
+        const auto clip = std::make_shared<VideoClip>(engineClip(NLE_CLIP_VIDEO, resource, start).get(), sound);
+        clip->setClipType(ClipTypeVideo);
+        main->addClip(clip, int64_t(i) * kClipLength);
+        if (i % 3 == 0)
+            clip->setTransitionClip(engineClip(NLE_CLIP_TRANSITION, nullptr, 0).get());
+    }
+    timeline().setDisabledSortVideoTracks(false);
+    timeline().sortVideoTrackClips();
+}
+
+// One round's edit on the clip at `index` of the main track, as one undo group.
+void edit(int index, bool deleteAndUndo, int round)
+{
+    const std::shared_ptr<CommonClip> clip = timeline().CommonTrackByType(TrackTypeVideo, 0)->getAllClips().at(index);
+    g_CommonUndoManager->beginUndoGrouping();
+    if (deleteAndUndo) {
+        timeline().resetAllFocusClips();
+        clip->setFocus(true);
+        timeline().deleteFocusClips();
+    } else {
+        clip->rightTrimTime(round % 2 ? 40 : -40);
+        timeline().sortVideoTrackClips();
+    }
+    g_CommonUndoManager->endUndoGrouping();
+    if (deleteAndUndo)
+        g_CommonUndoManager->undo();
+}
+
+void BM_MemoryAfterProjectEditRounds(benchmark::State& state)
+{
+    const bool deleteAndUndo = state.range(0) != 0;
+    const int rounds = int(state.range(1));
+    QTemporaryDir home;
+    platform::UserDefaults defaults(home.filePath(QStringLiteral("defaults.plist")));
+    platform::UserDefaults::setStandardUserDefaults(&defaults);
+    fillProject();
+    delete g_CommonUndoManager;
+    g_CommonUndoManager = new TQCustomUndoManager;
+    ComPtr<IMediaStream> video, audio;
+    timeline().program()->GetVideoStream(video.put());
+    timeline().program()->GetAudioStream(audio.put());
+    QWidget host;
+    host.resize(320, 180);
+    host.show();
+    double before = 0, after = 0;
+    for (auto _ : state) {
+        MyPlayer player;
+        const uint32_t view = player.createOriginPlayer(QRect(0, 0, 320, 180), &host);
+        player.setMediaStream(video.get(), audio.get());
+        playback::PlayerSurface* surface = player.playerView(view);
+        for (int round = 0; round < kWarmRounds + rounds; ++round) {
+            if (round == kWarmRounds)
+                before = residentMegabytes();
+            const int index = (round * 37) % (kClips - 1);
+            edit(index, deleteAndUndo, round);
+            const int shown = surface->picturesShown();
+            player.seek(double(index * kClipLength + 500) / 1000.0);
+            QElapsedTimer waited;
+            waited.start();
+            bench::runEventsUntil([&] { return surface->picturesShown() > shown || waited.elapsed() > 2000; });
+            player.resume();
+            bench::runEventsFor(80);
+            player.pause();
+        }
+        after = residentMegabytes();
+    }
+    platform::UserDefaults::setStandardUserDefaults(nullptr);
+    state.counters["rss_before_mb"] = before;
+    state.counters["rss_after_mb"] = after;
+    state.counters["growth_kb_per_round"] = (after - before) * 1024.0 / rounds;
+}
+BENCHMARK(BM_MemoryAfterProjectEditRounds)
+    ->ArgNames({"delete_and_undo", "rounds"})
+    ->Args({0, 200})
+    ->Args({1, 200})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return bench::runInApplication<QApplication>(argc, argv, [] {});
+}
