@@ -16,7 +16,8 @@ function(editor_add_library name)
 endfunction()
 
 # editor_add_test(<name> SOURCES ... LIBS ...): one GoogleTest program per tested folder,
-# run headless with a private home folder (see tests/support/TestMain.cpp).
+# run headless with a private home folder (see tests/support/TestMain.cpp). Its tests carry
+# the program's name as their label (ctest -L engine_tests).
 function(editor_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -25,7 +26,7 @@ function(editor_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;${EDITOR_SANITIZER_TEST_ENVIRONMENT}"
-               TIMEOUT 300)
+               TIMEOUT 300 LABELS ${name})
 endfunction()
 
 # editor_add_benchmark(<name> SOURCES ... LIBS ...): Google Benchmark program, never run by CTest.

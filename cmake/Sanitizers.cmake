@@ -19,8 +19,10 @@ if(EDITOR_SANITIZE)
   add_link_options(${sanitizer_flags})
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${sanitizer_runtime}
                   OUTPUT_VARIABLE EDITOR_SANITIZER_RUNTIME OUTPUT_STRIP_TRAILING_WHITESPACE)
-  # Third-party libraries (MLT, fontconfig, Qt) keep memory until exit: leaks are measured by
-  # bench/ instead.
-  set(EDITOR_SANITIZER_TEST_ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
-                                        "TSAN_OPTIONS=halt_on_error=1")
+  # Leaks are reported; sanitizers/leaks.supp names only third-party allocations made once
+  # per process, each with its reason.
+  set(EDITOR_SANITIZER_TEST_ENVIRONMENT
+      "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
+      "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/sanitizers/leaks.supp:print_suppressions=0"
+      "TSAN_OPTIONS=halt_on_error=1")
 endif()

@@ -2,9 +2,10 @@
 # Installs what is missing, then configures and builds the editor, its tests and benchmarks
 # into ./build (or $BUILD_DIR). SANITIZE=address (AddressSanitizer and UndefinedBehaviorSanitizer)
 # or SANITIZE=thread (ThreadSanitizer) builds instrumented into ./build-address or ./build-thread.
+# BUILD_TARGETS="a b" builds only those targets (and what they need).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 source scripts/build-dir.sh
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEDITOR_SANITIZE="${SANITIZE:-}" >/dev/null
-cmake --build "$build_dir" --parallel "$(nproc)"
+cmake --build "$build_dir" --parallel "$(nproc)" ${BUILD_TARGETS:+--target $BUILD_TARGETS}
