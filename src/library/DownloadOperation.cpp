@@ -22,7 +22,10 @@ const QString kPackFileName = QStringLiteral("1111.zip");
 }  // namespace
 
 DownloadOperation::DownloadOperation(const QUrl& url, const QString& localPath)
-    : _url(url), _localPath(localPath), _timeoutMs(ResourceDownloader::kDefaultTimeoutMs)
+    : _url(url)
+    , _localPath(localPath)
+    , _timeoutMs(ResourceDownloader::kDefaultTimeoutMs)
+    , _maxBytes(ResourceDownloader::kDefaultMaxBytes)
 {
 }
 
@@ -77,6 +80,7 @@ void DownloadOperation::main()
         QEventLoop loop;
         ResourceDownloader downloader(_url, temporary.fileName(), _digest);
         downloader.setTimeoutMs(_timeoutMs);
+        downloader.setMaxBytes(_maxBytes);
         downloader.setDelegate(this);
         {
             QMutexLocker lock(&_loopLock);
@@ -98,7 +102,7 @@ void DownloadOperation::main()
     if (_transferred)
         finishOnWorker(temporary.fileName());
     else
-        failOnWorker(_error);
+        failOnWorker(_error, _diskFull);
 }
 
 void DownloadOperation::resourceDownloaderDidRecieveProgress(ResourceDownloader*, double percent)
@@ -120,9 +124,10 @@ void DownloadOperation::resourceDownloaderDidFinished(ResourceDownloader*)
     stopLoop();
 }
 
-void DownloadOperation::resourceDownloaderDidFailedWithError(ResourceDownloader*, const QString& error)
+void DownloadOperation::resourceDownloaderDidFailedWithError(ResourceDownloader* downloader, const QString& error)
 {
     _error = error;
+    _diskFull = downloader->failedForFullDisk();
     _bIsDownloading = false;
     stopLoop();
 }
@@ -139,9 +144,10 @@ void DownloadOperation::finishOnWorker(const QString& temporaryFile)
 {
     if (_eumTypeOperation == Zip) {
         QString error;
-        if (!PackInstaller().install(temporaryFile, _destinationFolder, &error, &_cancelled)) {
+        bool diskFull = false;
+        if (!PackInstaller().install(temporaryFile, _destinationFolder, &error, &_cancelled, &diskFull)) {
             if (!_cancelled)
-                failOnWorker(error);
+                failOnWorker(error, diskFull);
             return;
         }
         WriteLog(QStringLiteral("Resource pack %1 installed into %2").arg(_url.toString(), _destinationFolder));
@@ -169,17 +175,17 @@ void DownloadOperation::finishOnWorker(const QString& temporaryFile)
     });
 }
 
-void DownloadOperation::failOnWorker(const QString& error)
+void DownloadOperation::failOnWorker(const QString& error, bool diskFull)
 {
     WriteLog(QStringLiteral("Download of %1 failed: %2").arg(_url.toString(), error));
-    onMainThread([error = error.isEmpty() ? QStringLiteral("Download failed") : error](DownloadOperation& operation) {
+    onMainThread([error = error.isEmpty() ? QStringLiteral("Download failed") : error, diskFull](DownloadOperation& operation) {
         if (operation._cancelled)
             return;
         if (operation._eumTypeOperation == Profiles && operation._delegate)
             operation._delegate->downloadOperationDownloadProfilesFaild(&operation);
         if (operation._eumTypeOperation == Zip && operation._itemDownloading) {
             operation._itemDownloading->setEmStatus(ResourceListDownloadItemView::Idle);
-            operation._itemDownloading->cancelDownloadingWithError(error);
+            operation._itemDownloading->cancelDownloadingWithError(error, diskFull);
         }
     });
 }

@@ -41,6 +41,7 @@ public:
     // Main thread.
     ResourceListDownloadItemView* itemDownloading() const;
     void setTimeoutMs(int timeout) { _timeoutMs = timeout; }
+    void setMaxBytes(qint64 bytes) { _maxBytes = bytes; }
     QUrl url() const { return _url; }
     QString localPath() const { return _localPath; }
     bool isDownloading() const { return _bIsDownloading; }
@@ -66,7 +67,8 @@ private:
     DownloadOperation(const QUrl& url, const QString& localPath);
 
     void finishOnWorker(const QString& temporaryFile);
-    void failOnWorker(const QString& error);
+    // `diskFull`: the tile says the disk is full instead of blaming the connection.
+    void failOnWorker(const QString& error, bool diskFull = false);
     // Runs `work` on the main thread later, keeping this operation alive until then.
     void onMainThread(std::function<void(DownloadOperation&)> work);
     void stopLoop();
@@ -77,6 +79,7 @@ private:
     QByteArray _digest;
     QString _destinationFolder;
     int _timeoutMs;
+    qint64 _maxBytes;
     QPointer<ResourceListDownloadItemView> _itemDownloading;
     DownloadOperationDelegate* _delegate = nullptr;
     std::atomic<bool> _bIsDownloading{false};
@@ -87,4 +90,5 @@ private:
     // The transfer's outcome, written on the worker.
     bool _transferred = false;
     QString _error;
+    bool _diskFull = false;
 };

@@ -1,5 +1,7 @@
 #include "library/PackInstaller.h"
 
+#include "library/FileWrite.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -57,8 +59,12 @@ struct Move {
 }  // namespace
 
 bool PackInstaller::install(const QString& archivePath, const QString& destination, QString* error,
-                            const std::atomic<bool>* cancelled) const
+                            const std::atomic<bool>* cancelled, bool* diskFull) const
 {
+    bool full = false;
+    if (!diskFull)
+        diskFull = &full;
+    *diskFull = false;
     const QString parent = QFileInfo(destination).absolutePath();
     if (!QDir().mkpath(parent)) {
         *error = QStringLiteral("%1 cannot be made").arg(parent);
@@ -69,12 +75,12 @@ bool PackInstaller::install(const QString& archivePath, const QString& destinati
         *error = QStringLiteral("No temporary folder can be made in %1").arg(parent);
         return false;
     }
-    return unpack(archivePath, staging.path() + QStringLiteral("/pack"), error, cancelled)
+    return unpack(archivePath, staging.path() + QStringLiteral("/pack"), error, cancelled, diskFull)
            && moveIn(staging.path(), destination, error);
 }
 
 bool PackInstaller::unpack(const QString& archivePath, const QString& target, QString* error,
-                           const std::atomic<bool>* cancelled) const
+                           const std::atomic<bool>* cancelled, bool* diskFull) const
 {
     std::unique_ptr<archive, ArchiveCloser> reader(archive_read_new());
     archive_read_support_format_zip(reader.get());
@@ -120,7 +126,8 @@ bool PackInstaller::unpack(const QString& archivePath, const QString& target, QS
             continue;
         }
         QFile out(path);
-        if (!QDir().mkpath(QFileInfo(path).path()) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const auto mode = QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered;
+        if (!QDir().mkpath(QFileInfo(path).path()) || !out.open(mode)) {
             *error = QStringLiteral("%1 cannot be written").arg(path);
             return false;
         }
@@ -133,19 +140,16 @@ bool PackInstaller::unpack(const QString& archivePath, const QString& target, QS
             if (read == 0)
                 break;
             total += read;
-            if (total > _maxBytes || total > room) {
-                *error = QStringLiteral("The pack unpacks to more than %1 bytes, or more than the free space")
-                             .arg(qMin(_maxBytes, room));
+            if (total > _maxBytes) {
+                *error = QStringLiteral("The pack unpacks to more than %1 bytes").arg(_maxBytes);
                 return false;
             }
-            if (out.write(buffer.data(), read) != read) {
-                *error = QStringLiteral("%1 cannot be written: %2").arg(path, out.errorString());
+            if (total > room || !FileWrite::writeAll(out, buffer.data(), read, diskFull)) {
+                *diskFull = *diskFull || total > room;
+                *error = QStringLiteral("%1 cannot be written: %2")
+                             .arg(path, *diskFull ? QStringLiteral("the disk is full") : out.errorString());
                 return false;
             }
-        }
-        if (!out.flush()) {
-            *error = QStringLiteral("%1 cannot be written: %2").arg(path, out.errorString());
-            return false;
         }
     }
 }

@@ -18,13 +18,14 @@ public:
     explicit PackInstaller(qint64 maxUnpackedBytes = kDefaultMaxUnpackedBytes) : _maxBytes(maxUnpackedBytes) {}
 
     // False, with the reason in `error`, when the pack was refused, could not be installed or
-    // `cancelled` was set while unpacking.
+    // `cancelled` was set while unpacking; `diskFull` (when given) then says whether the disk
+    // had no room for it.
     bool install(const QString& archivePath, const QString& destination, QString* error,
-                 const std::atomic<bool>* cancelled = nullptr) const;
+                 const std::atomic<bool>* cancelled = nullptr, bool* diskFull = nullptr) const;
 
 private:
     bool unpack(const QString& archivePath, const QString& staging, QString* error,
-                const std::atomic<bool>* cancelled) const;
+                const std::atomic<bool>* cancelled, bool* diskFull) const;
     static bool moveIn(const QString& staging, const QString& destination, QString* error);
 
     qint64 _maxBytes;

@@ -9,11 +9,17 @@ QueueDownloaderCtl& QueueDownloaderCtl::sharedQueueDownloaderCtl()
     return *shared;
 }
 
+void QueueDownloaderCtl::configure(DownloadOperation& operation) const
+{
+    operation.setTimeoutMs(_timeoutMs);
+    operation.setMaxBytes(_maxBytes);
+}
+
 void QueueDownloaderCtl::addToQueueWithItem(ResourceListDownloadItemView* item)
 {
     auto operation = DownloadOperation::operationWithSrcItem(item);
     operation->setEumTypeOperation(DownloadOperation::Zip);
-    operation->setTimeoutMs(_timeoutMs);
+    configure(*operation);
     _queueZipDownloader.addOperation(operation);
 }
 
@@ -21,7 +27,7 @@ void QueueDownloaderCtl::addThumbRes(const QUrl& url, const QString& localPath)
 {
     auto operation = DownloadOperation::operationWithSrcURL(url, localPath);
     operation->setEumTypeOperation(DownloadOperation::Thumbnail);
-    operation->setTimeoutMs(_timeoutMs);
+    configure(*operation);
     _queueThumbDownloader.addOperation(operation);
 }
 
@@ -30,7 +36,7 @@ void QueueDownloaderCtl::downloadThumbs(const QList<ResourceListDownloadItemView
     for (ResourceListDownloadItemView* item : items) {
         auto operation = DownloadOperation::operationWithSrcItem(item);
         operation->setEumTypeOperation(DownloadOperation::Thumbnail);
-        operation->setTimeoutMs(_timeoutMs);
+        configure(*operation);
         _queueThumbDownloader.addOperation(operation);
     }
 }
@@ -41,7 +47,7 @@ void QueueDownloaderCtl::downloadProfiles(const QString& url, const QString& pat
         return;
     auto operation = DownloadOperation::operationWithSrcURL(QUrl(url), path);
     operation->setEumTypeOperation(DownloadOperation::Profiles);
-    operation->setTimeoutMs(_timeoutMs);
+    configure(*operation);
     _queueProfilesDownloader.addOperation(operation);
 }
 

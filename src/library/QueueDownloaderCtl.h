@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 
+class DownloadOperation;
 class ResourceListDownloadItemView;
 
 // The one set of download queues of the process: profile lists (one at a time), resource
@@ -35,6 +36,8 @@ public:
     // The stall time-out of the downloads queued from now on.
     void setTimeoutMs(int timeout) { _timeoutMs = timeout; }
     int timeoutMs() const { return _timeoutMs; }
+    // The most bytes a download queued from now on may have.
+    void setMaxBytes(qint64 bytes) { _maxBytes = bytes; }
 
     DownloadOperationQueue& profilesQueue() { return _queueProfilesDownloader; }
     DownloadOperationQueue& zipQueue() { return _queueZipDownloader; }
@@ -42,9 +45,12 @@ public:
 
 private:
     QueueDownloaderCtl() = default;
+    // The queue's time-out and largest size given to an operation.
+    void configure(DownloadOperation& operation) const;
 
     DownloadOperationQueue _queueProfilesDownloader{1};
     DownloadOperationQueue _queueZipDownloader{1};
     DownloadOperationQueue _queueThumbDownloader{10};
     int _timeoutMs = ResourceDownloader::kDefaultTimeoutMs;
+    qint64 _maxBytes = ResourceDownloader::kDefaultMaxBytes;
 };

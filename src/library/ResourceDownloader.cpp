@@ -1,11 +1,14 @@
 #include "library/ResourceDownloader.h"
 
+#include "library/FileWrite.h"
 #include "library/ResourceDownloaderDelegate.h"
 #include "model/core/GlobalData.h"
 
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QStorageInfo>
 
 ResourceDownloader::ResourceDownloader(const QUrl& urlSource, const QString& destPath,
                                        const QByteArray& expectedSha256, QObject* parent)
@@ -27,8 +30,9 @@ void ResourceDownloader::startDownload()
         fail(QStringLiteral("The address %1 is not allowed (https, or http with a digest)").arg(_urlSource.toString()));
         return;
     }
+    _diskFull = false;
     _file.setFileName(_destPath);
-    if (!_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         fail(QStringLiteral("%1 cannot be written: %2").arg(_destPath, _file.errorString()));
         return;
     }
@@ -70,19 +74,43 @@ void ResourceDownloader::didReceiveResponse()
     _started = true;
     bool stated = false;
     const qint64 length = _reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&stated);
+    if (stated && statusIsSuccess() && !statedLengthFits(length))
+        return;
     _dExpectedFileBytes = stated ? double(length) : 0;
     if (_delegate)
         _delegate->resourceDownloaderDidStartDownload(this);
 }
 
+bool ResourceDownloader::statedLengthFits(qint64 length)
+{
+    const qint64 room = QStorageInfo(QFileInfo(_destPath).absolutePath()).bytesAvailable();
+    if (room >= 0 && length > room) {
+        fail(QStringLiteral("The download's %1 bytes do not fit into the %2 bytes free").arg(length).arg(room), true);
+        return false;
+    }
+    if (length > _maxBytes) {
+        fail(QStringLiteral("The download's %1 bytes are more than the %2 allowed").arg(length).arg(_maxBytes));
+        return false;
+    }
+    return true;
+}
+
 void ResourceDownloader::didReceiveData()
 {
     didReceiveResponse();
+    if (!_reply)
+        return;  // refused at its headers
     const QByteArray data = _reply->readAll();
     if (!statusIsSuccess())
         return;  // an error page: dropped, the finish reports the status
-    if (_file.write(data) != data.size()) {
-        fail(QStringLiteral("%1 cannot be written: %2").arg(_destPath, _file.errorString()));
+    if (_dDownloadedBytes + double(data.size()) > double(_maxBytes)) {
+        fail(QStringLiteral("The server sent more than the %1 bytes allowed").arg(_maxBytes));
+        return;
+    }
+    bool diskFull = false;
+    if (!FileWrite::writeAll(_file, data.constData(), data.size(), &diskFull)) {
+        const QString why = diskFull ? QStringLiteral("the disk is full") : _file.errorString();
+        fail(QStringLiteral("%1 cannot be written: %2").arg(_destPath, why), diskFull);
         return;
     }
     _hash.addData(data);
@@ -99,7 +127,7 @@ void ResourceDownloader::didReceiveData()
 
 void ResourceDownloader::didFinish()
 {
-    if (_reply->bytesAvailable() > 0)
+    if (_reply && _reply->bytesAvailable() > 0)
         didReceiveData();
     if (!_reply)
         return;  // that failed
@@ -125,8 +153,9 @@ void ResourceDownloader::didFinish()
     }
 }
 
-void ResourceDownloader::fail(const QString& error)
+void ResourceDownloader::fail(const QString& error, bool diskFull)
 {
+    _diskFull = diskFull;
     stopDownload();
     WriteLog(QStringLiteral("Download of %1 failed: %2").arg(_urlSource.toString(), error));
     if (_delegate)

@@ -56,13 +56,14 @@ void ResourceListDownloadItemView::setEndDownloadStatus()
         _delegate->resourceListDownloadDidFinished(this);
 }
 
-void ResourceListDownloadItemView::cancelDownloadingWithError(const QString& error)
+void ResourceListDownloadItemView::cancelDownloadingWithError(const QString& error, bool diskFull)
 {
     if (!error.isEmpty())
         platform::DialogService::current().showAlert(
             QString(),
             platform::LocalizedString(
-                QStringLiteral("Download failed.Please check your Internet connection and try again later.")),
+                diskFull ? QStringLiteral("DownloadDiskFull")
+                         : QStringLiteral("Download failed.Please check your Internet connection and try again later.")),
             platform::LocalizedString(QStringLiteral("OK")));
     _emStatus = Idle;
     _progress = 0;

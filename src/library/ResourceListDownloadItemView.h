@@ -28,8 +28,9 @@ public:
     double downloadingProgress() const { return _progress; }
     // The pack is installed: tells the delegate.
     void setEndDownloadStatus();
-    // Back to idle with no progress; with an error, after the failure alert.
-    void cancelDownloadingWithError(const QString& error = {});
+    // Back to idle with no progress; with an error, after the failure alert (which says the
+    // disk is full when it is).
+    void cancelDownloadingWithError(const QString& error = {}, bool diskFull = false);
 
     int emStatus() const { return _emStatus; }
     void setEmStatus(int status);

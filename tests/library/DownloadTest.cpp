@@ -9,6 +9,7 @@
 #include "library/ResourceListDownloadItemViewDelegate.h"
 #include "model/core/GlobalData.h"
 #include "platform/DialogService.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,7 @@ protected:
     {
         QueueDownloaderCtl::sharedQueueDownloaderCtl().shutDown();
         QueueDownloaderCtl::sharedQueueDownloaderCtl().setTimeoutMs(ResourceDownloader::kDefaultTimeoutMs);
+        QueueDownloaderCtl::sharedQueueDownloaderCtl().setMaxBytes(ResourceDownloader::kDefaultMaxBytes);
         tiles.clear();
     }
 
@@ -205,6 +207,66 @@ TEST_F(DownloadTest, EveryFailureLeavesTheDestinationAsItWasWithOneAlertAndAnIdl
     }
 }
 
+TEST_F(DownloadTest, ADownloadLargerThanTheCapOrTheDiskStopsWithoutFillingIt)
+{
+    constexpr qint64 kCap = 1 << 20;
+    QueueDownloaderCtl::sharedQueueDownloaderCtl().setMaxBytes(kCap);
+    const QByteArray pack = goodPack();
+    const QString network = QStringLiteral("|Download failed. Please check your Internet connection and try again later.|OK");
+    const QString diskFull = QStringLiteral("|Download failed: the disk is full. Please free some space and try again.|OK");
+    // Bodies without end, as far as a download may go: 64 times the cap.
+    PackServer::Script endless{200, QByteArray(64 * 1024, 'z'), false};
+    endless.repeatUpTo = 64 * kCap;
+    PackServer::Script stated = endless;
+    stated.statesLength = true;
+    stated.statedLength = endless.repeatUpTo;
+    struct Case {
+        const char* name;
+        PackServer::Script script;
+        QString alert;
+    };
+    const Case cases[] = {
+        {"a body without end or length", endless, network},
+        {"a stated length past the cap", stated, network},
+        {"a stated length past the free space", {200, pack, true, qint64(1) << 60}, diskFull},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QStringLiteral("/large%1.zip").arg(index++);
+        server.script(path, c.script);
+        alerts.alerts.clear();
+        ResourceListDownloadItemView* item = tile(path, sha256(pack));
+        click(item);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !alerts.alerts.isEmpty(); }, 20000));
+        ASSERT_TRUE(testsupport::waitUntil(queueIsEmpty));
+        EXPECT_EQ(alerts.alerts, QStringList{c.alert});
+        EXPECT_EQ(item->emStatus(), ResourceListDownloadItemView::Idle);
+        EXPECT_EQ(librarytest::listingWithDigests(destination), before);
+        EXPECT_EQ(temporaryFiles(), QStringList());
+        // The download stopped at the cap, not at the server's end.
+        EXPECT_LT(server.sent.value(path), 16 * kCap);
+    }
+}
+
+TEST_F(DownloadTest, AFullDiskIsToldAsAFullDisk)
+{
+    const QByteArray pack = librarytest::makeZip({{QStringLiteral("big.bin"), QByteArray(400 * 1024, 'b')}});
+    server.script(QStringLiteral("/big.zip"), {200, pack});
+    ResourceListDownloadItemView* item = tile(QStringLiteral("/big.zip"), sha256(pack));
+    {
+        const testsupport::FileSizeLimit limit(100 * 1024);
+        click(item);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !alerts.alerts.isEmpty(); }, 10000));
+        ASSERT_TRUE(testsupport::waitUntil(queueIsEmpty));
+    }
+    EXPECT_EQ(alerts.alerts,
+              QStringList{QStringLiteral("|Download failed: the disk is full. Please free some space and try again.|OK")});
+    EXPECT_EQ(item->emStatus(), ResourceListDownloadItemView::Idle);
+    EXPECT_EQ(librarytest::listingWithDigests(destination), before);
+    EXPECT_EQ(temporaryFiles(), QStringList());
+}
+
 TEST_F(DownloadTest, AddressesMustBeHttpsOrHttpWithADigest)
 {
     server.script(QStringLiteral("/pack.zip"), {200, goodPack()});
@@ -318,6 +380,30 @@ TEST(DownloadTileTest, HalfwayFillsHalfTheBarBelowItsLine)
 }
 
 // --- Installer ------------------------------------------------------------------------------
+
+TEST(PackInstallerTest, AFullDiskLeavesTheDestinationAsItWasAndIsToldApart)
+{
+    const QString folder = testsupport::makeScratchFolder(QStringLiteral("installer-full"));
+    const QString zip = folder + QStringLiteral("/pack.zip");
+    ASSERT_TRUE(testsupport::writeFile(zip, librarytest::makeZip({{QStringLiteral("big.bin"), QByteArray(400 * 1024, 'b')}})));
+    const QString destination = folder + QStringLiteral("/Merge");
+    ASSERT_TRUE(testsupport::writeFile(destination + QStringLiteral("/old.txt"), "old"));
+    const QStringList before = librarytest::listingWithDigests(destination);
+    QString error;
+    bool diskFull = false;
+    bool installed = true;
+    {
+        const testsupport::FileSizeLimit limit(100 * 1024);
+        installed = PackInstaller().install(zip, destination, &error, nullptr, &diskFull);
+    }
+    EXPECT_FALSE(installed);
+    EXPECT_TRUE(diskFull) << error.toStdString();
+    EXPECT_EQ(librarytest::listingWithDigests(destination), before);
+
+    // A pack refused for another reason is not a full disk.
+    EXPECT_FALSE(PackInstaller(1000).install(zip, destination, &error, nullptr, &diskFull));
+    EXPECT_FALSE(diskFull);
+}
 
 TEST(PackInstallerTest, APackPastTheCapIsRefusedWhole)
 {

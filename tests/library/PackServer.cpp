@@ -44,6 +44,10 @@ void PackServer::answer(QTcpSocket* socket)
                 + QByteArray::number(script.statedLength >= 0 ? script.statedLength : script.body.size()) + "\r\n";
     socket->write(head + "\r\n");
     QByteArray body = script.body;
+    if (script.repeatUpTo >= 0) {
+        sendAgainAndAgain(socket, path, body, script.repeatUpTo);
+        return;
+    }
     if (script.stallAfter >= 0) {
         socket->write(body.left(script.stallAfter));
         _stalled.push_back(socket);
@@ -69,6 +73,21 @@ void PackServer::sendPieces(QTcpSocket* socket, const QString& path, QByteArray 
     socket->flush();
     socket->disconnectFromHost();
     log << QStringLiteral("done ") + path;
+}
+
+void PackServer::sendAgainAndAgain(QTcpSocket* socket, const QString& path, const QByteArray& block, qint64 upTo)
+{
+    auto* pump = new QTimer(socket);
+    connect(pump, &QTimer::timeout, socket, [this, socket, path, block, upTo, pump] {
+        if (socket->state() != QAbstractSocket::ConnectedState || sent.value(path) >= upTo) {
+            pump->stop();
+            socket->disconnectFromHost();
+            return;
+        }
+        if (socket->bytesToWrite() < 4 * block.size())
+            sent[path] += socket->write(block);
+    });
+    pump->start(1);
 }
 
 QByteArray makeZip(const std::vector<ZipEntry>& entries)

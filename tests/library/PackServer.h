@@ -29,6 +29,9 @@ public:
         qint64 stallAfter = -1;
         // The body is sent in this many pieces, 40 ms apart.
         int pieces = 1;
+        // The body is sent again and again, as fast as it is taken, up to this many bytes in
+        // all (a body without end, as far as a download may go) (-1: once).
+        qint64 repeatUpTo = -1;
     };
 
     PackServer();
@@ -37,10 +40,13 @@ public:
     // The address of a path.
     QString url(const QString& path) const;
     QStringList log;
+    // The bytes of body sent for each path.
+    QHash<QString, qint64> sent;
 
 private:
     void answer(QTcpSocket* socket);
     void sendPieces(QTcpSocket* socket, const QString& path, QByteArray rest, int pieces, qint64 pieceSize);
+    void sendAgainAndAgain(QTcpSocket* socket, const QString& path, const QByteArray& block, qint64 upTo);
 
     QTcpServer _server;
     QHash<QString, Script> _scripts;
