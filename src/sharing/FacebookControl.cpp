@@ -42,6 +42,12 @@ FacebookControl::~FacebookControl()
         FBDestroyUploader(_uploaderObj);
 }
 
+void FacebookControl::setRetryDelayMs(int delay)
+{
+    if (_uploaderObj)
+        _uploaderObj->setRetryDelayMs(delay);
+}
+
 int FacebookControl::upLoadVideo(const QString& path)
 {
     if (!_uploaderObj)

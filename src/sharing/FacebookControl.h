@@ -34,6 +34,8 @@ public:
     void setDescription(const QString& description) { _strDescription = description; }
     QString title() const { return _title; }
     void setTitle(const QString& title) { _title = title; }
+    // The wait before a part is sent again after a lost connection or a server error.
+    void setRetryDelayMs(int delay);
     // Once true, every report of the uploader is dropped (until the next upload).
     bool stopSendUploadProcess() const { return _bStopSendUploadProcess.load(); }
 

@@ -1,15 +1,18 @@
 #include "sharing/FacebookUploadSession.h"
 
 #include "sharing/OAuthEndpoints.h"
+#include "sharing/TokenRequest.h"
 
 #include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <cmath>
 
 namespace sharing {
 
@@ -23,12 +26,17 @@ constexpr qint64 kLargestReply = 1 << 20;
 constexpr qint64 kLargestChunk = 256 << 20;
 // The graph API's codes for a token that is not (or no longer) valid.
 constexpr int kInvalidTokenCodes[] = {102, 190};
+// The largest whole number a JSON number (a double) holds exactly.
+constexpr double kLargestExactNumber = 9007199254740992.0;
 
-// An offset as the graph API writes it (a decimal string, or a number); -1 when it is neither.
+// An offset as the graph API writes it (a decimal string, or a whole number); -1 when it is
+// neither, negative, or too large to be one.
 qint64 offsetOf(const QJsonValue& value)
 {
-    if (value.isDouble())
-        return value.toDouble() >= 0 && value.toDouble() == qint64(value.toDouble()) ? qint64(value.toDouble()) : -1;
+    if (value.isDouble()) {
+        const double number = value.toDouble();
+        return number >= 0 && number <= kLargestExactNumber && number == std::floor(number) ? qint64(number) : -1;
+    }
     bool ok = false;
     const qint64 offset = value.toString().toLongLong(&ok);
     return ok && offset >= 0 ? offset : -1;
@@ -76,10 +84,7 @@ void FacebookUploadSession::begin()
 
 QNetworkRequest FacebookUploadSession::request() const
 {
-    QNetworkRequest request(_job.url);
-    request.setTransferTimeout(kTransferTimeoutMs);
-    request.setRawHeader("Authorization", "Bearer " + _job.accessToken);
-    return request;
+    return TokenRequest::make(_job.url, kTransferTimeoutMs, _job.accessToken);
 }
 
 void FacebookUploadSession::post(const QList<QPair<QString, QString>>& fields)
@@ -98,7 +103,9 @@ void FacebookUploadSession::sendChunk()
     const qint64 size = _end - _start;
     QByteArray chunk;
     if (!_file.seek(_start) || (chunk = _file.read(size)).size() != size) {
-        fail(UploadFailed, _file.errorString());
+        fail(UploadFailed, _file.error() != QFileDevice::NoError
+                               ? _file.errorString()
+                               : QStringLiteral("the file is shorter than its %1 bytes").arg(_total));
         return;
     }
     auto* multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
@@ -136,6 +143,9 @@ void FacebookUploadSession::answered(QNetworkReply* reply)
         fail(UploadTokenRefused, QStringLiteral("the access token was refused"));
         return;
     }
+    const bool lostOrBusy = status >= 500 || (status == 0 && reply->error() != QNetworkReply::NoError);
+    if (_phase == Phase::Transfer && lostOrBusy && retryTransfer(answer))
+        return;
     if (reply->error() != QNetworkReply::NoError || status != 200 || answer.contains(QLatin1String("error"))) {
         fail(UploadFailed, QStringLiteral("HTTP %1: %2").arg(status).arg(reply->errorString()));
         return;
@@ -167,6 +177,26 @@ void FacebookUploadSession::transferred(const QJsonObject& answer)
 {
     if (!takeOffsets(answer))
         return;
+    _retries = 0;
+    sendNext();
+}
+
+bool FacebookUploadSession::retryTransfer(const QJsonObject& answer)
+{
+    if (++_retries > _job.maxRetries)
+        return false;
+    const QJsonObject error = answer.value(QLatin1String("error")).toObject();
+    const QJsonObject named = error.value(QLatin1String("error_data")).toObject();
+    if (named.contains(QLatin1String("start_offset")) && !takeOffsets(named, true))
+        return true;  // failed already
+    const int delay = _job.retryDelayMs << (_retries - 1);
+    qCInfo(lcFacebookUpload) << "transfer" << _start << "sent again in" << delay << "ms, try" << _retries;
+    QTimer::singleShot(delay, this, &FacebookUploadSession::sendNext);
+    return true;
+}
+
+void FacebookUploadSession::sendNext()
+{
     report(UploadProgress, double(_start));
     if (_start < _end) {
         sendChunk();
@@ -180,12 +210,13 @@ void FacebookUploadSession::transferred(const QJsonObject& answer)
           {QStringLiteral("description"), _job.description}});
 }
 
-bool FacebookUploadSession::takeOffsets(const QJsonObject& answer)
+bool FacebookUploadSession::takeOffsets(const QJsonObject& answer, bool again)
 {
     const qint64 start = offsetOf(answer.value(QLatin1String("start_offset")));
     const qint64 end = offsetOf(answer.value(QLatin1String("end_offset")));
     const bool done = start == _total && end == _total;
-    if (start < 0 || end < start || end > _total || start <= _start || (start == end && !done)
+    const bool backwards = again ? start < _start : start <= _start;
+    if (start < 0 || end < start || end > _total || backwards || (start == end && !done)
         || end - start > kLargestChunk) {
         fail(UploadFailed, QStringLiteral("the server asked for %1 to %2 of %3 bytes after %4")
                                .arg(start).arg(end).arg(_total).arg(_start));

@@ -22,8 +22,10 @@ namespace sharing {
 // file's size opens a session and names the video; "transfer" sends the part of the file the
 // server asks for (start_offset to end_offset) until it asks for nothing more; "finish"
 // publishes it with the title and description. The server's offsets must move forward and
-// stay inside the file, or the upload fails; nothing is retried. The bearer token goes only
-// to https or to this machine.
+// stay inside the file, or the upload fails. A transfer that meets a lost connection or a
+// 5xx answer is sent again a few times, waiting longer each time, from the offsets the error
+// names when it names them. The bearer token goes only to https or to this machine, and never
+// follows a redirect to another origin.
 class FacebookUploadSession : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +44,10 @@ public:
         QString path;
         QString title;
         QString description;
+        // Transfers sent again after a lost connection or a 5xx answer, the first after this
+        // delay, each next one after twice the one before.
+        int maxRetries = 3;
+        int retryDelayMs = 1000;
     };
 
     FacebookUploadSession(Job job, std::shared_ptr<Shared> shared);
@@ -57,9 +63,15 @@ private:
     void answered(QNetworkReply* reply);
     void started(const QJsonObject& answer);
     void transferred(const QJsonObject& answer);
+    // Sends the current range again later (a lost connection or a 5xx answer); false when
+    // the tries are used up or the error names a range the upload cannot take.
+    bool retryTransfer(const QJsonObject& answer);
+    // Goes on with the range taken: the next transfer, or the finish when nothing is left.
+    void sendNext();
     void finished(const QJsonObject& answer);
-    // Takes the server's next range; false when it is outside the file or does not move on.
-    bool takeOffsets(const QJsonObject& answer);
+    // Takes the server's next range; false when it is outside the file or does not move on
+    // (`again`: it may name the range that was just sent).
+    bool takeOffsets(const QJsonObject& answer, bool again = false);
     void report(int32_t status, double done);
     void fail(int32_t status, const QString& why);
 
@@ -75,6 +87,7 @@ private:
     qint64 _total = 0;
     qint64 _start = -1;
     qint64 _end = 0;
+    int _retries = 0;
 };
 
 }  // namespace sharing

@@ -39,6 +39,7 @@ int FacebookUploader::start()
     FacebookUploadSession::Job job{QUrl(QString::fromStdString(_uploadUrl)), QByteArray::fromStdString(_accessToken),
                                    QString::fromStdString(_path), QString::fromStdString(_title),
                                    QString::fromStdString(_description)};
+    job.retryDelayMs = _retryDelayMs;
     _session = new FacebookUploadSession(std::move(job), _shared);
     _session->moveToThread(&_thread);
     QMetaObject::invokeMethod(_session, &FacebookUploadSession::begin, Qt::QueuedConnection);

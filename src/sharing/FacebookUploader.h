@@ -25,6 +25,7 @@ public:
     void stop() override;
     const char* resourceId() override;
     void setUploadUrl(const std::string& url) override { _uploadUrl = url; }
+    void setRetryDelayMs(int delay) override { _retryDelayMs = delay; }
 
 private:
     QThread _thread;
@@ -38,6 +39,7 @@ private:
     std::string _title;
     std::string _uploadUrl;
     std::string _resourceId;
+    int _retryDelayMs = 1000;
 };
 
 }  // namespace sharing

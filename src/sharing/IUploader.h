@@ -39,6 +39,9 @@ public:
     virtual const char* resourceId() = 0;
     // Where the upload goes (the service's video upload address).
     virtual void setUploadUrl(const std::string& url) = 0;
+    // The wait before a part is sent again after a lost connection or a server error (it
+    // doubles with each try).
+    virtual void setRetryDelayMs(int delay) = 0;
 };
 
 }  // namespace sharing

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
 namespace sharing {
@@ -9,17 +10,46 @@ namespace sharing {
 namespace {
 constexpr qsizetype kLargestHead = 16 * 1024;
 const QByteArray kRequestKey = "request";
+const QString kIdleTimerName = QStringLiteral("idle");
 }
 
 LoopbackRedirectListener::LoopbackRedirectListener(QObject* parent)
     : QObject(parent)
 {
     connect(&_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket* socket = _server.nextPendingConnection()) {
-            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequest(socket); });
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        }
+        while (QTcpSocket* socket = _server.nextPendingConnection())
+            accept(socket);
     });
+}
+
+void LoopbackRedirectListener::accept(QTcpSocket* socket)
+{
+    if (_waiting.size() >= kMaxConnections)
+        drop(_waiting.first());
+    _waiting.append(socket);
+    auto* idle = new QTimer(socket);
+    idle->setObjectName(kIdleTimerName);
+    idle->setSingleShot(true);
+    connect(idle, &QTimer::timeout, this, [this, socket] { drop(socket); });
+    idle->start(_idleTimeoutMs);
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequest(socket); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] { release(socket); });
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+}
+
+void LoopbackRedirectListener::drop(QTcpSocket* socket)
+{
+    _waiting.removeOne(socket);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void LoopbackRedirectListener::release(QTcpSocket* socket)
+{
+    _waiting.removeOne(socket);
+    socket->disconnect(this);
+    delete socket->findChild<QTimer*>(kIdleTimerName, Qt::FindDirectChildrenOnly);
 }
 
 bool LoopbackRedirectListener::listen()
@@ -50,7 +80,7 @@ void LoopbackRedirectListener::readRequest(QTcpSocket* socket)
             socket->setProperty(kRequestKey, head);
         return;
     }
-    socket->disconnect(this);
+    release(socket);
     const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
     const QUrl target(QString::fromLatin1(requestLine.value(1)));
     if (requestLine.value(0) != "GET" || target.path() != QLatin1String("/callback") || !_server.isListening()) {
@@ -69,6 +99,7 @@ void LoopbackRedirectListener::answer(QTcpSocket* socket, const QByteArray& stat
     const QByteArray body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Sign-in</title></head><body><p>"
                             + page + "</p></body></html>";
     // The answer outlives the listener, which may go as soon as the redirect is reported.
+    release(socket);
     socket->setParent(nullptr);
     socket->write("HTTP/1.1 " + status + "\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n"
                   "Cache-Control: no-store\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);

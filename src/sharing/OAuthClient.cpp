@@ -1,5 +1,7 @@
 #include "sharing/OAuthClient.h"
 
+#include "sharing/TokenRequest.h"
+
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -53,10 +55,8 @@ void OAuthClient::userInfo(const QString& accessToken, Callback done)
         done(Reply{});
         return;
     }
-    QNetworkRequest request(_endpoints.userInfo);
-    request.setTransferTimeout(kTransferTimeoutMs);
-    request.setRawHeader("Authorization", "Bearer " + accessToken.toUtf8());
-    track(_network.get(request), true, std::move(done));
+    track(_network.get(TokenRequest::make(_endpoints.userInfo, kTransferTimeoutMs, accessToken.toUtf8())), true,
+          std::move(done));
 }
 
 void OAuthClient::post(const QUrl& url, const QUrlQuery& form, bool wantsJson, Callback done)
@@ -65,8 +65,7 @@ void OAuthClient::post(const QUrl& url, const QUrlQuery& form, bool wantsJson, C
         done(Reply{});
         return;
     }
-    QNetworkRequest request(url);
-    request.setTransferTimeout(kTransferTimeoutMs);
+    QNetworkRequest request = TokenRequest::make(url, kTransferTimeoutMs);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     request.setRawHeader("Accept", "application/json");
     track(_network.post(request, form.toString(QUrl::FullyEncoded).toUtf8()), wantsJson, std::move(done));

@@ -15,7 +15,8 @@ namespace sharing {
 
 // The requests of an OAuth 2.0 client without a secret: the code exchange with its PKCE
 // verifier, a token refresh, revocation (RFC 7009) and the account's details. Forms are built
-// with QUrlQuery; each answer reaches its callback on this object's thread.
+// with QUrlQuery; each request goes only to a safe address and follows no redirect to another
+// origin (TokenRequest); each answer reaches its callback on this object's thread.
 class OAuthClient : public QObject {
     Q_OBJECT
 public:

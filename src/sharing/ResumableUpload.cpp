@@ -1,5 +1,9 @@
 #include "sharing/ResumableUpload.h"
 
+#include "sharing/OAuthEndpoints.h"
+#include "sharing/TokenRequest.h"
+
+#include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
@@ -7,6 +11,8 @@
 namespace sharing {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcUpload, "editor.sharing.upload")
 
 constexpr int kTransferTimeoutMs = 120000;
 constexpr qint64 kLargestReply = 1 << 20;
@@ -20,6 +26,13 @@ bool isTransient(int status)
 {
     return status == 0 || status >= 500;
 }
+
+bool isRedirectRefused(QNetworkReply* reply)
+{
+    return reply->error() == QNetworkReply::InsecureRedirectError;
+}
+
+const QString kRedirectRefused = QStringLiteral("the service redirected the upload to another address");
 
 }  // namespace
 
@@ -36,24 +49,24 @@ ResumableUpload::~ResumableUpload()
 
 QNetworkRequest ResumableUpload::request(const QUrl& url) const
 {
-    QNetworkRequest request(url);
-    request.setTransferTimeout(kTransferTimeoutMs);
-    request.setRawHeader("Authorization", "Bearer " + _settings.accessToken);
-    return request;
+    return TokenRequest::make(url, kTransferTimeoutMs, _settings.accessToken);
 }
 
 void ResumableUpload::start(const QString& path)
 {
+    ++_run;
+    _session.clear();
     _file.setFileName(path);
     if (!_file.open(QIODevice::ReadOnly)) {
         _running = true;
-        fail(-1, _file.errorString());
+        fail(kFileUnreadable, _file.errorString());
         return;
     }
     _total = _file.size();
     _offset = 0;
     _reported = -1;
     _retries = 0;
+    _renewedSinceProgress = false;
     _paused = false;
     _running = true;
     openSession();
@@ -70,11 +83,21 @@ void ResumableUpload::openSession()
     connect(_reply, &QNetworkReply::finished, this, [this, reply = _reply.data()] {
         reply->deleteLater();
         const int status = statusOf(reply);
-        const QUrl session = QUrl(QString::fromLatin1(reply->rawHeader("Location")));
-        if (status == 200 && session.isValid() && !session.isRelative()) {
+        const QUrl session = QUrl(QString::fromLatin1(reply->rawHeader("Location")), QUrl::StrictMode);
+        if (isRedirectRefused(reply)) {
+            fail(kAddressRefused, kRedirectRefused);
+        } else if (status == 200 && !isOwnAddress(session)) {
+            qCWarning(lcUpload) << "the upload session's address is refused: scheme" << session.scheme().left(20)
+                                << "host" << session.host().left(100);
+            fail(kAddressRefused, QStringLiteral("the service named an upload address that is not its own"));
+        } else if (status == 200) {
             _session = session;
             _retries = 0;
+            _renewedSinceProgress = false;
             sendChunk();
+        } else if (status == 401) {
+            if (!renewToken())
+                fail(status, reply->errorString());
         } else if (isTransient(status)) {
             retryOrFail(status, reply->errorString());
         } else {
@@ -93,12 +116,14 @@ void ResumableUpload::sendChunk()
     QByteArray chunk;
     if (size > 0) {
         if (!_file.seek(_offset)) {
-            fail(-1, _file.errorString());
+            fail(kFileUnreadable, _file.errorString());
             return;
         }
         chunk = _file.read(size);
         if (chunk.size() != size) {
-            fail(-1, _file.errorString());
+            fail(kFileUnreadable, _file.error() != QFileDevice::NoError
+                                      ? _file.errorString()
+                                      : QStringLiteral("the file is shorter than its %1 bytes").arg(_total));
             return;
         }
     }
@@ -142,6 +167,10 @@ void ResumableUpload::chunkFinished(QNetworkReply* reply, bool statusQuery)
 {
     reply->deleteLater();
     const int status = statusOf(reply);
+    if (isRedirectRefused(reply)) {
+        fail(kAddressRefused, kRedirectRefused);
+        return;
+    }
     if (status == 200 || status == 201) {
         _running = false;
         _busy = false;
@@ -151,13 +180,14 @@ void ResumableUpload::chunkFinished(QNetworkReply* reply, bool statusQuery)
         return;
     }
     if (status == 308) {
-        const qint64 offset = offsetOfRange(reply->rawHeader("Range"));
-        if (offset < 0 || offset > _total) {
+        const qint64 offset = offsetOfRange(reply->rawHeader("Range"), _total);
+        if (offset < 0) {
             fail(status, QStringLiteral("the server asked for a place outside the file"));
             return;
         }
         if (offset > _offset) {
             _retries = 0;
+            _renewedSinceProgress = false;
         } else if (!statusQuery && ++_retries > _settings.maxRetries) {
             fail(status, QStringLiteral("the upload does not move on"));
             return;
@@ -166,10 +196,39 @@ void ResumableUpload::chunkFinished(QNetworkReply* reply, bool statusQuery)
         sendChunk();
         return;
     }
+    if (status == 401 && renewToken())
+        return;
     if (isTransient(status))
         retryOrFail(status, reply->errorString());
     else
         fail(status, reply->errorString());
+}
+
+bool ResumableUpload::renewToken()
+{
+    if (!_settings.renewToken || _renewedSinceProgress)
+        return false;
+    _renewedSinceProgress = true;
+    _busy = true;
+    qCInfo(lcUpload) << "the service refused the token: it is renewed once";
+    _settings.renewToken([self = QPointer<ResumableUpload>(this), run = _run](const QByteArray& token, bool refused) {
+        if (!self || run != self->_run || !self->_running)
+            return;
+        if (token.isEmpty()) {
+            self->fail(refused ? 401 : 0, refused ? QStringLiteral("the sign-in was refused")
+                                                  : QStringLiteral("no new token could be had"));
+            return;
+        }
+        self->_settings.accessToken = token;
+        self->askOffset();
+    });
+    return true;
+}
+
+bool ResumableUpload::isOwnAddress(const QUrl& session) const
+{
+    return session.isValid() && !session.isRelative() && OAuthEndpoints::isSafeEndpoint(session)
+           && TokenRequest::isSameOrigin(session, _settings.sessionUrl);
 }
 
 void ResumableUpload::retryOrFail(int code, const QString& message)
@@ -192,7 +251,7 @@ void ResumableUpload::fail(int code, const QString& message)
     emit failed(code, message);
 }
 
-qint64 ResumableUpload::offsetOfRange(const QByteArray& range)
+qint64 ResumableUpload::offsetOfRange(const QByteArray& range, qint64 total)
 {
     if (range.isEmpty())
         return 0;
@@ -200,7 +259,7 @@ qint64 ResumableUpload::offsetOfRange(const QByteArray& range)
         return -1;
     bool ok = false;
     const qint64 last = range.mid(8).toLongLong(&ok);
-    return ok && last >= 0 ? last + 1 : -1;
+    return ok && last >= 0 && last < total ? last + 1 : -1;
 }
 
 void ResumableUpload::pause()

@@ -183,10 +183,10 @@ void ShareAuthorization::closeAuthorWnd()
         _sheet->closeShareViewWindow();
 }
 
-void ShareAuthorization::withFreshAccessToken(std::function<void(const QString&)> done)
+void ShareAuthorization::withFreshAccessToken(TokenCallback done)
 {
     if (!isAuthorized()) {
-        done({});
+        done({}, true);
         return;
     }
     const OAuthTokens tokens = SignInTokens::shared().tokens(_parameters.social);
@@ -195,25 +195,25 @@ void ShareAuthorization::withFreshAccessToken(std::function<void(const QString&)
     if (tokens.isEmpty() || expired)
         refreshAccessToken(std::move(done));
     else
-        done(tokens.access);
+        done(tokens.access, false);
 }
 
-void ShareAuthorization::refreshAccessToken(std::function<void(const QString&)> done)
+void ShareAuthorization::refreshAccessToken(TokenCallback done)
 {
     const OAuthTokens tokens = SignInTokens::shared().tokens(_parameters.social);
     if (tokens.refresh.isEmpty()) {
-        done({});
+        done({}, true);
         return;
     }
     _client.refresh(tokens.refresh, [this, tokens, done = std::move(done)](const OAuthClient::Reply& reply) {
         const OAuthTokens fresh = OAuthTokens::fromTokenReply(reply.json, QDateTime::currentDateTimeUtc(), tokens.refresh);
         if (reply.outcome != OAuthClient::Outcome::Ok || fresh.isEmpty()) {
             qCInfo(lcAuthor) << _parameters.social << "token refresh failed, HTTP" << reply.httpStatus;
-            done({});
+            done({}, reply.outcome == OAuthClient::Outcome::Refused);
             return;
         }
         SignInTokens::shared().store(_parameters.social, fresh);
-        done(fresh.access);
+        done(fresh.access, false);
     });
 }
 

@@ -66,11 +66,15 @@ public:
     bool cancelAuthorize();
     // The page leaves the sheet and the sheet closes.
     void closeAuthorWnd();
+    // Given an access token, or an empty one with `refused` true when the sign-in is gone or
+    // was refused (the caller then signs out with reAuthor), false when the token server could
+    // not give one just now (the sign-in stays).
+    using TokenCallback = std::function<void(const QString& accessToken, bool refused)>;
     // A fresh access token for an upload: the kept one while it has not run out, else one
-    // refresh; empty when there is none (the caller then signs out with reAuthor).
-    void withFreshAccessToken(std::function<void(const QString& accessToken)> done);
-    // One refresh of the access token (the service refused it); empty when that fails.
-    void refreshAccessToken(std::function<void(const QString& accessToken)> done);
+    // refresh.
+    void withFreshAccessToken(TokenCallback done);
+    // One refresh of the access token (the service refused it).
+    void refreshAccessToken(TokenCallback done);
     bool isSigningIn() const { return _signIn != nullptr; }
 
     // SignInSheetDelegate.

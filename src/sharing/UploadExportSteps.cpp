@@ -189,13 +189,15 @@ void UploadExportSteps::withUploadToken(sharing::ShareAuthorization& authorizati
 {
     const int generation = _generation;
     authorization.withFreshAccessToken(
-        [self = QPointer(this), generation, refused, use = std::move(use)](const QString& token) {
+        [self = QPointer(this), generation, refused, use = std::move(use)](const QString& token, bool signInRefused) {
             if (!self || generation != self->_generation || !self->isActive())
                 return;
-            if (token.isEmpty())
+            if (!token.isEmpty())
+                use(token);
+            else if (signInRefused)
                 (self->*refused)();
             else
-                use(token);
+                self->failWith({localized("YoutubeUploadFailedButConvertSucceed"), localized("UploadTokenUnavailable"), true});
         });
 }
 
@@ -301,7 +303,21 @@ void UploadExportSteps::upLoadFailed(int code, const QString& message)
         tokenRefused();
         return;
     }
-    failWith({localized("YoutubeUploadFailedButConvertSucceed"), QString(), true});
+    QString why;
+    if (code == sharing::ResumableUpload::kAddressRefused)
+        why = localized("UploadAddressRefused");
+    else if (code == sharing::ResumableUpload::kFileUnreadable)
+        why = localized("UploadFileUnreadable");
+    failWith({localized("YoutubeUploadFailedButConvertSucceed"), why, true});
+}
+
+void UploadExportSteps::renewUploadToken(std::function<void(const QString&, bool)> done)
+{
+    if (!_youtubePage) {
+        done({}, true);
+        return;
+    }
+    _youtubePage->authorization().refreshAccessToken(std::move(done));
 }
 
 void UploadExportSteps::tokenRefused()
@@ -366,7 +382,7 @@ void UploadExportSteps::requestYoutubeVideoCategory()
     if (!_youtubePage || !_youtubePage->isVideoCategoryEmpty())
         return;
     // The list is asked for with the account's token when there is one.
-    _youtubePage->authorization().withFreshAccessToken([self = QPointer(this)](const QString& token) {
+    _youtubePage->authorization().withFreshAccessToken([self = QPointer(this)](const QString& token, bool) {
         if (!self)
             return;
         self->_youtubeCtl->setAccessToken(token);

@@ -74,6 +74,8 @@ public:
     void upLoadProcess(int percent) override;
     void upLoadSuccess(const QString& link) override;
     void upLoadFailed(int code, const QString& message) override;
+    // The upload's token was refused: it is refreshed once with the page's sign-in.
+    void renewUploadToken(std::function<void(const QString& token, bool refused)> done) override;
     // The connection test failed: the upload fails with the general message.
     void linkYoutubeFailed();
 

@@ -2,6 +2,7 @@
 
 #include "platform/Bundle.h"
 #include "sharing/OAuthEndpoints.h"
+#include "sharing/TokenRequest.h"
 #include "sharing/YouTubeControlDelegate.h"
 
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QNetworkReply>
+#include <QPointer>
 
 namespace sharing {
 
@@ -47,11 +49,9 @@ void YouTubeControl::setVideoTitle(const QString& title)
 
 QNetworkReply* YouTubeControl::getCategories()
 {
-    QNetworkRequest request(_endpoints.categories);
-    request.setTransferTimeout(kTransferTimeoutMs);
-    if (!_strAccessToken.isEmpty() && OAuthEndpoints::isSafeEndpoint(_endpoints.categories))
-        request.setRawHeader("Authorization", "Bearer " + _strAccessToken.toUtf8());
-    return _network.get(request);
+    const bool withToken = OAuthEndpoints::isSafeEndpoint(_endpoints.categories);
+    return _network.get(TokenRequest::make(_endpoints.categories, kTransferTimeoutMs,
+                                           withToken ? _strAccessToken.toUtf8() : QByteArray()));
 }
 
 void YouTubeControl::getYouTubeCategories()
@@ -151,6 +151,19 @@ void YouTubeControl::upLoadVideo(const QString& path)
     settings.metadata = uploadMetadata();
     settings.chunkSize = _chunkSize;
     settings.retryDelayMs = _retryDelayMs;
+    settings.renewToken = [this](const ResumableUpload::TokenRenewed& done) {
+        if (!_delegate) {
+            done({}, true);
+            return;
+        }
+        _delegate->renewUploadToken([self = QPointer<YouTubeControl>(this), done](const QString& token, bool refused) {
+            if (!self)
+                return;
+            if (!token.isEmpty())
+                self->_strAccessToken = token;
+            done(token.toUtf8(), refused);
+        });
+    };
     _upload = std::make_unique<ResumableUpload>(settings);
     connect(_upload.get(), &ResumableUpload::progress, this, [this](qint64 sent, qint64 total) {
         const std::optional<int> percent = uploadPercent(sent, total);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // What the YouTube client reports to the Share window (every call has an empty default).
 class YouTubeControlDelegate {
 public:
@@ -20,7 +22,11 @@ public:
     virtual void upLoadProcess(int percent) { (void)percent; }
     // The watch address of the uploaded video.
     virtual void upLoadSuccess(const QString& link) { (void)link; }
-    // `code`: the HTTP status (401: the token was refused), 0 when the server could not be
-    // reached, -1 when the file could not be read.
+    // `code`: the HTTP status (401: the token was refused and could not be renewed), 0 when
+    // the server could not be reached, ResumableUpload::kFileUnreadable when the file could not
+    // be read, ResumableUpload::kAddressRefused when the service named another address.
     virtual void upLoadFailed(int code, const QString& message) { (void)code, (void)message; }
+    // The service refused the upload's token: `done` gets a new one, or an empty one
+    // (`refused`: the sign-in itself was refused; else none could be had just now).
+    virtual void renewUploadToken(std::function<void(const QString& token, bool refused)> done) { done({}, true); }
 };

@@ -1,6 +1,7 @@
 #include "sharing/FacebookControl.h"
 #include "sharing/FacebookControlDelegate.h"
 #include "support/FacebookUploadServer.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -169,11 +170,70 @@ TEST_F(FacebookControlTest, BadAnswersAndFilesFailOnce)
         RecordingFacebookDelegate delegate;
         control.setDelegate(&delegate);
         control.setAccessToken(QStringLiteral("fb-access-1"));
+        control.setRetryDelayMs(5);
         control.upLoadVideo(c.path.isEmpty() ? makeFile(150 * 1024) : c.path);
         QTRY_VERIFY_WITH_TIMEOUT(!delegate.calls.isEmpty(), 10000);
         QTest::qWait(100);
         EXPECT_EQ(delegate.calls, QStringList{"failed"});
         EXPECT_LE(service.phases.size(), 5);
+    }
+}
+
+TEST_F(FacebookControlTest, LostConnectionsAndServerErrorsAreSentAgainFromTheServersRange)
+{
+    struct Case {
+        const char* name;
+        std::function<void(FacebookUploadServer&)> set;
+        int transfersAfterTheFirst;
+    };
+    const Case cases[] = {
+        {"two 503s", [](FacebookUploadServer& s) { s.failNextTransfers = 2; }, 2},
+        {"a 503 naming the range", [](FacebookUploadServer& s) {
+             s.failNextTransfers = 1;
+             s.namesRangeInErrors = true;
+         }, 2},
+        {"a lost connection", [](FacebookUploadServer& s) { s.dropNextTransfers = 1; }, 1},
+    };
+    const QString path = makeFile(100 * 1024);
+    const QByteArray bytes = _bytes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FacebookUploadServer service;
+        c.set(service);
+        FacebookControl control(FacebookControl::Endpoints{QUrl(service.uploadUrl())});
+        RecordingFacebookDelegate delegate;
+        control.setDelegate(&delegate);
+        control.setAccessToken(QStringLiteral("fb-access-1"));
+        control.setRetryDelayMs(5);
+        control.upLoadVideo(path);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !delegate.calls.isEmpty(); }, 10000));
+        QTest::qWait(50);
+        EXPECT_EQ(delegate.calls, QStringList{"success"});
+        EXPECT_TRUE(service.received == bytes);
+        EXPECT_TRUE(service.faults.isEmpty()) << service.faults.join(u'\n').toStdString();
+        // 100 KiB in 64 KiB ranges: two transfers, and those sent again.
+        EXPECT_EQ(service.phases.count(QStringLiteral("transfer")), 2 + c.transfersAfterTheFirst);
+    }
+}
+
+TEST_F(FacebookControlTest, OffsetsTooLargeForANumberAreRefused)
+{
+    for (const char* answer : {R"({"start_offset":1e300,"end_offset":1e300})", R"({"start_offset":65536,"end_offset":1e300})",
+                               R"({"start_offset":-1e300,"end_offset":0})", R"({"start_offset":9.3e18,"end_offset":9.3e18})",
+                               R"({"start_offset":"99999999999999999999","end_offset":"99999999999999999999"})",
+                               R"({"start_offset":65536.5,"end_offset":70000})"}) {
+        SCOPED_TRACE(answer);
+        FacebookUploadServer service;
+        service.transferAnswer = answer;
+        FacebookControl control(FacebookControl::Endpoints{QUrl(service.uploadUrl())});
+        RecordingFacebookDelegate delegate;
+        control.setDelegate(&delegate);
+        control.setAccessToken(QStringLiteral("fb-access-1"));
+        control.upLoadVideo(makeFile(100 * 1024));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !delegate.calls.isEmpty(); }, 10000));
+        QTest::qWait(50);
+        EXPECT_EQ(delegate.calls, QStringList{"failed"});
+        EXPECT_EQ(service.phases, QStringList({"start", "transfer"}));
     }
 }
 

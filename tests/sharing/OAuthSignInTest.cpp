@@ -1,12 +1,19 @@
 #include "FakeOAuthProvider.h"
 #include "sharing/OAuthSignIn.h"
 #include "sharing/Pkce.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTest>
 #include <QUrlQuery>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
 
 using namespace sharing;
 using sharingtest::FakeOAuthProvider;
@@ -111,4 +118,67 @@ TEST(OAuthSignIn, DoesNotStartWithoutClientIdOrOverPlainHttpToAnotherMachine)
     EXPECT_TRUE(OAuthSignIn(remote).start().isEmpty());
     EXPECT_TRUE(OAuthEndpoints::isSafeEndpoint(QUrl(QStringLiteral("https://example.org/token"))));
     EXPECT_FALSE(OAuthEndpoints::isSafeEndpoint(QUrl(QStringLiteral("file:///etc/passwd"))));
+}
+
+TEST(OAuthClient, NoGrantOrTokenFollowsARedirectToAnotherOrigin)
+{
+    FakeOAuthProvider provider;
+    testsupport::LoopbackHttpServer elsewhere;
+    for (const char* path : {"/token", "/revoke", "/userinfo"}) {
+        provider.server.handle(QLatin1String(path), [&elsewhere](const testsupport::HttpRequest& request) {
+            return testsupport::HttpResponse::redirect(elsewhere.url(request.path), 307);
+        });
+    }
+    OAuthClient client(provider.endpoints());
+    struct Case {
+        const char* name;
+        std::function<void(OAuthClient&, OAuthClient::Callback)> send;
+    };
+    const Case cases[] = {
+        {"code exchange", [](OAuthClient& c, OAuthClient::Callback done) {
+             c.exchangeCode(QStringLiteral("code-1"), "verifier", QStringLiteral("http://127.0.0.1:1/callback"), done);
+         }},
+        {"refresh", [](OAuthClient& c, OAuthClient::Callback done) { c.refresh(QStringLiteral("refresh-1"), done); }},
+        {"revocation", [](OAuthClient& c, OAuthClient::Callback done) {
+             c.revoke(QStringLiteral("refresh-1"), QStringLiteral("refresh_token"), done);
+         }},
+        {"account details", [](OAuthClient& c, OAuthClient::Callback done) { c.userInfo(QStringLiteral("access-1"), done); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<OAuthClient::Reply> reply;
+        c.send(client, [&reply](const OAuthClient::Reply& answer) { reply = answer; });
+        ASSERT_TRUE(testsupport::waitUntil([&reply] { return reply.has_value(); }));
+        EXPECT_NE(reply->outcome, OAuthClient::Outcome::Ok);
+        EXPECT_TRUE(elsewhere.requests.isEmpty());
+    }
+}
+
+TEST(LoopbackRedirectListener, IdleConnectionsAreCappedAndClosedAndTheRedirectStillArrives)
+{
+    LoopbackRedirectListener listener;
+    listener.setIdleTimeoutMs(3000);
+    QSignalSpy redirected(&listener, &LoopbackRedirectListener::redirected);
+    ASSERT_TRUE(listener.listen());
+    const QUrl redirect(listener.redirectUri());
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    const auto open = [&idle] {
+        return std::count_if(idle.begin(), idle.end(),
+                             [](const auto& socket) { return socket->state() == QAbstractSocket::ConnectedState; });
+    };
+    // One after the other, each taken by the listener before the next comes.
+    for (int i = 0; i < 200; ++i) {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->connectToHost(QHostAddress::LocalHost, quint16(redirect.port()));
+        ASSERT_TRUE(idle.back()->waitForConnected(2000)) << i;
+        QCoreApplication::processEvents();
+    }
+    // All but the newest few were let go again at once.
+    EXPECT_TRUE(testsupport::waitUntil([&] { return open() <= LoopbackRedirectListener::kMaxConnections; })) << open();
+    EXPECT_GT(open(), 0);
+    // The browser's redirect gets through all the same.
+    EXPECT_EQ(FakeOAuthProvider::follow(listener.redirectUri() + QStringLiteral("?code=c&state=s")), 200);
+    EXPECT_EQ(redirected.size(), 1);
+    // The idle ones are closed after the time-out.
+    EXPECT_TRUE(testsupport::waitUntil([&] { return open() == 0; }, 10000));
 }

@@ -1,6 +1,7 @@
 #include "SharingFixture.h"
 #include "sharing/ShareAuthorization.h"
 #include "sharing/SignInTokens.h"
+#include "support/TestEnvironment.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -166,20 +167,32 @@ TEST_F(ShareAuthorizationTest, AnExpiredTokenIsRefreshedOnce)
     expired.expiry = QDateTime::currentDateTimeUtc().addSecs(-5);
     SignInTokens::shared().store(QStringLiteral("google"), expired);
     QString token;
-    _author->withFreshAccessToken([&token](const QString& access) { token = access; });
+    _author->withFreshAccessToken([&token](const QString& access, bool) { token = access; });
     QTRY_COMPARE_WITH_TIMEOUT(token, QStringLiteral("access-2"), 5000);
     EXPECT_EQ(_author->getAccessToken(), QStringLiteral("access-2"));
 
-    // A refresh the server refuses gives nothing; the caller then signs out.
+    // A refresh the server refuses gives nothing and says so; the caller then signs out. One
+    // the server cannot answer says it was not refused.
+    bool answered = false;
+    bool refused = false;
+    const auto refresh = [&] {
+        answered = false;
+        _author->refreshAccessToken([&](const QString& access, bool refusal) {
+            answered = true;
+            token = access;
+            refused = refusal;
+        });
+        ASSERT_TRUE(testsupport::waitUntil([&answered] { return answered; }));
+    };
     expired.refresh = QStringLiteral("revoked");
     SignInTokens::shared().store(QStringLiteral("google"), expired);
-    bool answered = false;
-    _author->refreshAccessToken([&](const QString& access) {
-        answered = true;
-        token = access;
-    });
-    QTRY_VERIFY_WITH_TIMEOUT(answered, 5000);
+    refresh();
     EXPECT_TRUE(token.isEmpty());
+    EXPECT_TRUE(refused);
+    _provider.server.close();
+    refresh();
+    EXPECT_TRUE(token.isEmpty());
+    EXPECT_FALSE(refused);
     _author->reAuthor();
     EXPECT_FALSE(_author->isAuthorized());
 }

@@ -223,6 +223,86 @@ TEST_F(UploadExport, ARefusedTokenSignsThePageOutWithTheSupportLink)
     EXPECT_FALSE(window->okButton()->isEnabled());
 }
 
+TEST_F(UploadExport, ATokenRefusedDuringTheUploadIsRefreshedAndTheUploadGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(openYoutubePage());
+    sharing::SignInTokens::shared().store(QStringLiteral("google"), {QStringLiteral("old-access"), QStringLiteral("refresh-1"),
+                                                                     QDateTime::currentDateTimeUtc().addSecs(3600)});
+    service.token = "old-access";
+    // The session opens; from the first chunk on only the refreshed token is taken.
+    service.intercept = [this](const HttpRequest& request) -> std::optional<HttpResponse> {
+        if (request.method == "PUT")
+            service.token = "access-1";
+        return std::nullopt;
+    };
+    ASSERT_TRUE(exportAndWait());
+
+    EXPECT_FALSE(window->exportPipeline().isExportTaskFailed());
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->link, QStringLiteral("https://www.example.org/watch?v=vid123"));
+    EXPECT_TRUE(alerts().isEmpty());
+    EXPECT_EQ(service.receivedSha256(), sha256Of(convertedFile()).toHex());
+    EXPECT_TRUE(service.faults.isEmpty()) << service.faults.join(u'\n').toStdString();
+    EXPECT_EQ(provider.issuedAccessTokens, 1);
+    EXPECT_TRUE(page->isAuthorized());
+    EXPECT_EQ(sharing::SignInTokens::shared().tokens(QStringLiteral("google")).access, QStringLiteral("access-1"));
+}
+
+TEST_F(UploadExport, ARefusedRefreshSignsOutAndAnUnreachableOneDoesNot)
+{
+    struct Case {
+        const char* name;
+        bool signedIn;
+        const char* message;
+        const char* informative;
+    };
+    for (const Case& c : {Case{"refresh refused", false, "Authorization expired", "AccessTokenErrorInfo"},
+                          Case{"token server unreachable", true, "YoutubeUploadFailedButConvertSucceed", ""}}) {
+        SCOPED_TRACE(c.name);
+        runner.shown.clear();
+        steps.reset();
+        window.reset();
+        ASSERT_NO_FATAL_FAILURE(openYoutubePage());
+        const bool refused = QLatin1String(c.name) == QLatin1String("refresh refused");
+        sharing::SignInTokens::shared().store(QStringLiteral("google"),
+                                              {QStringLiteral("old-access"), refused ? QStringLiteral("revoked") : QStringLiteral("refresh-1"),
+                                               QDateTime::currentDateTimeUtc().addSecs(3600)});
+        service.token = "old-access";
+        service.intercept = [this](const HttpRequest& request) -> std::optional<HttpResponse> {
+            if (request.method == "PUT")
+                service.token = "access-1";
+            return std::nullopt;
+        };
+        if (!refused)
+            provider.server.close();
+        ASSERT_TRUE(exportAndWait());
+
+        EXPECT_TRUE(window->exportPipeline().isExportTaskFailed());
+        EXPECT_EQ(page->isAuthorized(), c.signedIn);
+        ASSERT_EQ(alerts().size(), 1);
+        EXPECT_EQ(alerts().front().message, line(c.message));
+        EXPECT_EQ(alerts().front().informative, *c.informative ? line(c.informative) : QString());
+        ASSERT_TRUE(progress().informationAlert());
+        EXPECT_TRUE(progress().informationAlert()->supportLink);
+    }
+}
+
+TEST_F(UploadExport, ASessionAddressOfAnotherOriginEndsTheUploadWithItsReason)
+{
+    ASSERT_NO_FATAL_FAILURE(openYoutubePage());
+    const QString notes = folder(QStringLiteral("home")) + QStringLiteral("/notes.txt");
+    ASSERT_TRUE(testsupport::writeFile(notes, "my notes"));
+    service.sessionLocation = QUrl::fromLocalFile(notes).toEncoded();
+    ASSERT_TRUE(exportAndWait());
+
+    EXPECT_EQ(testsupport::readFile(notes), "my notes");
+    EXPECT_TRUE(service.chunkSizes.isEmpty());
+    ASSERT_EQ(alerts().size(), 1);
+    EXPECT_EQ(alerts().front().message, line("YoutubeUploadFailedButConvertSucceed"));
+    EXPECT_EQ(alerts().front().informative, line("UploadAddressRefused"));
+    EXPECT_TRUE(page->isAuthorized());
+}
+
 TEST_F(UploadExport, AConvertedFileRemovedBeforeTheUploadEndsWithItsMessage)
 {
     // Heard before the export's own handler of the conversion's end.

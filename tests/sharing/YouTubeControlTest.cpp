@@ -1,6 +1,7 @@
 #include "sharing/YouTubeControl.h"
 #include "sharing/YouTubeControlDelegate.h"
 #include "support/ResumableUploadServer.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,18 @@ public:
         failure = code;
         calls << QStringLiteral("failed %1").arg(code);
     }
+    void renewUploadToken(std::function<void(const QString&, bool)> done) override
+    {
+        ++renewals;
+        if (renew)
+            renew(done);
+        else
+            done({}, true);
+    }
+
+    int renewals = 0;
+    // How a refused token is renewed (none: the sign-in is refused).
+    std::function<void(std::function<void(const QString&, bool)>)> renew;
 };
 
 class YouTubeControlTest : public ::testing::Test {
@@ -228,6 +241,177 @@ TEST_F(YouTubeControlTest, FailuresEndTheUpload)
         EXPECT_EQ(delegate.calls.size(), 1);
         // A bounded number of tries.
         EXPECT_GE(service.failChunksWith503, name == QLatin1String("server keeps failing") ? 90 : 0);
+    }
+}
+
+TEST_F(YouTubeControlTest, ASessionAddressThatIsNotTheUploadsOwnIsRefusedAndWritesNoFile)
+{
+    testsupport::LoopbackHttpServer elsewhere;
+    const QString notes = _dir.filePath(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(testsupport::writeFile(notes, "my notes"));
+    const QString missing = _dir.filePath(QStringLiteral("missing.txt"));
+    const QString port = QString::number(_service.server.port());
+    struct Case {
+        const char* name;
+        QString location;
+    };
+    const Case cases[] = {
+        {"a file to overwrite", QUrl::fromLocalFile(notes).toString()},
+        {"a file to make", QUrl::fromLocalFile(missing).toString()},
+        {"another port", elsewhere.url(QStringLiteral("/session"))},
+        {"another scheme", QStringLiteral("https://127.0.0.1:%1/session").arg(port)},
+        {"another host name", QStringLiteral("http://localhost:%1/session").arg(port)},
+        {"ftp", QStringLiteral("ftp://127.0.0.1:%1/session").arg(port)},
+        {"a script", QStringLiteral("javascript:alert(1)")},
+        {"relative", QStringLiteral("/session")},
+    };
+    const QString path = makeFile(300 * 1024);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResumableUploadServer service;
+        service.sessionLocation = c.location.toUtf8();
+        YouTubeControl control({QUrl(), QUrl(service.uploadUrl()), QStringLiteral("%@")});
+        RecordingYouTubeDelegate delegate;
+        control.setDelegate(&delegate);
+        control.setAccessToken(QStringLiteral("access-1"));
+        control.setRetryDelayMs(5);
+        control.upLoadVideo(path);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return delegate.failure != 1; }, 10000));
+        QTest::qWait(50);
+        EXPECT_EQ(delegate.calls, QStringList{QStringLiteral("failed %1").arg(ResumableUpload::kAddressRefused)});
+        EXPECT_TRUE(service.chunkSizes.isEmpty());
+        EXPECT_TRUE(elsewhere.requests.isEmpty());
+        EXPECT_EQ(testsupport::readFile(notes), "my notes");
+        EXPECT_FALSE(QFileInfo::exists(missing));
+    }
+}
+
+TEST_F(YouTubeControlTest, NoRequestWithTheTokenFollowsARedirectToAnotherOrigin)
+{
+    testsupport::LoopbackHttpServer elsewhere;
+    const auto away = [&elsewhere](const HttpRequest& request) {
+        return HttpResponse::redirect(elsewhere.url(request.path), 307);
+    };
+    struct Case {
+        const char* name;
+        // Which request is redirected.
+        std::function<bool(const HttpRequest&)> redirected;
+        int failChunksWith503 = 0;
+    };
+    const Case cases[] = {
+        {"the session's opening", [](const HttpRequest& r) { return r.method == "POST"; }},
+        {"a chunk", [](const HttpRequest& r) { return r.method == "PUT" && !r.header("Content-Range").contains('*'); }},
+        {"the question what the session holds", [](const HttpRequest& r) { return r.header("Content-Range").contains('*'); }, 1},
+    };
+    const QString path = makeFile(600 * 1024);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResumableUploadServer service;
+        service.failChunksWith503 = c.failChunksWith503;
+        service.intercept = [&](const HttpRequest& request) -> std::optional<HttpResponse> {
+            if (c.redirected(request))
+                return away(request);
+            return std::nullopt;
+        };
+        YouTubeControl control({QUrl(), QUrl(service.uploadUrl()), QStringLiteral("%@")});
+        RecordingYouTubeDelegate delegate;
+        control.setDelegate(&delegate);
+        control.setAccessToken(QStringLiteral("access-1"));
+        control.setChunkSize(256 * 1024);
+        control.setRetryDelayMs(5);
+        control.upLoadVideo(path);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return delegate.failure != 1; }, 10000));
+        QTest::qWait(50);
+        EXPECT_EQ(delegate.calls, QStringList{QStringLiteral("failed %1").arg(ResumableUpload::kAddressRefused)});
+        EXPECT_TRUE(elsewhere.requests.isEmpty());
+    }
+
+    // The category list, asked for with the token.
+    _service.server.handle(QStringLiteral("/categories"), [&](const HttpRequest& request) {
+        return HttpResponse::redirect(elsewhere.url(request.path), 302);
+    });
+    _control->isLinkYouTube();
+    ASSERT_TRUE(testsupport::waitUntil([this] { return !_delegate.calls.isEmpty(); }));
+    EXPECT_EQ(_delegate.calls, QStringList{"error 4"});
+    EXPECT_TRUE(elsewhere.requests.isEmpty());
+}
+
+TEST_F(YouTubeControlTest, ARefusedTokenIsRenewedOnceAndTheUploadGoesOnFromTheSessionsRange)
+{
+    const QString path = makeFile(2 * 1024 * 1024);
+    _control->setChunkSize(512 * 1024);
+    // After the first chunk the service takes only the renewed token.
+    _service.intercept = [this](const HttpRequest&) -> std::optional<HttpResponse> {
+        if (!_service.chunkSizes.isEmpty())
+            _service.token = "access-2";
+        return std::nullopt;
+    };
+    _delegate.renew = [](std::function<void(const QString&, bool)> done) { done(QStringLiteral("access-2"), false); };
+    _control->upLoadVideo(path);
+    ASSERT_TRUE(testsupport::waitUntil([this] { return ended(); }, 30000));
+    EXPECT_EQ(_delegate.calls, QStringList{"success"});
+    EXPECT_EQ(_delegate.renewals, 1);
+    EXPECT_EQ(_service.receivedSha256(), sha256Of(path));
+    EXPECT_EQ(_service.chunkSizes.size(), 4);  // no chunk sent twice
+    EXPECT_GE(_service.statusQueries, 1);
+    EXPECT_TRUE(_service.faults.isEmpty()) << _service.faults.join(u'\n').toStdString();
+}
+
+TEST_F(YouTubeControlTest, ARenewalThatFailsEndsTheUpload)
+{
+    struct Case {
+        const char* name;
+        // The renewal's answer: a token, and whether the sign-in was refused.
+        QString token;
+        bool refused;
+        int failure;
+    };
+    const Case cases[] = {
+        {"the sign-in is refused", {}, true, 401},
+        {"the token server cannot be reached", {}, false, 0},
+        {"the new token is refused too", QStringLiteral("access-3"), false, 401},
+    };
+    const QString path = makeFile(1024 * 1024);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResumableUploadServer service;
+        service.token = "access-2";
+        YouTubeControl control({QUrl(), QUrl(service.uploadUrl()), QStringLiteral("%@")});
+        RecordingYouTubeDelegate delegate;
+        delegate.renew = [&c](std::function<void(const QString&, bool)> done) { done(c.token, c.refused); };
+        control.setDelegate(&delegate);
+        control.setAccessToken(QStringLiteral("access-1"));
+        control.setRetryDelayMs(5);
+        control.upLoadVideo(path);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return delegate.failure != 1; }, 10000));
+        QTest::qWait(50);
+        EXPECT_EQ(delegate.calls, QStringList{QStringLiteral("failed %1").arg(c.failure)});
+        EXPECT_EQ(delegate.renewals, 1);
+        EXPECT_TRUE(service.chunkSizes.isEmpty());
+    }
+}
+
+TEST_F(YouTubeControlTest, ARangeNearTheLargestNumberIsRefused)
+{
+    for (const QByteArray& range : {QByteArray("bytes=0-9223372036854775807"), QByteArray("bytes=0-9223372036854775806"),
+                                   QByteArray("bytes=0-99999999999999999999"), QByteArray("bytes=0--5")}) {
+        SCOPED_TRACE(range.constData());
+        ResumableUploadServer service;
+        service.intercept = [&range](const HttpRequest& request) -> std::optional<HttpResponse> {
+            if (request.method != "PUT")
+                return std::nullopt;
+            HttpResponse answer;
+            answer.status = 308;
+            answer.headers.append(qMakePair(QByteArray("Range"), range));
+            return answer;
+        };
+        YouTubeControl control({QUrl(), QUrl(service.uploadUrl()), QStringLiteral("%@")});
+        RecordingYouTubeDelegate delegate;
+        control.setDelegate(&delegate);
+        control.setAccessToken(QStringLiteral("access-1"));
+        control.upLoadVideo(makeFile(1000));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return delegate.failure != 1; }, 10000));
+        EXPECT_EQ(delegate.calls, QStringList{"failed 308"});
     }
 }
 

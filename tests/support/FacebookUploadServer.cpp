@@ -81,6 +81,24 @@ HttpResponse FacebookUploadServer::videos(const HttpRequest& request)
             return oauthError();
         if (failTransfersWith)
             return HttpResponse::json(R"({"error":{"message":"Service unavailable","code":2}})", failTransfersWith);
+        if (dropNextTransfers > 0) {
+            --dropNextTransfers;
+            HttpResponse dropped;
+            dropped.drop = true;
+            return dropped;
+        }
+        if (failNextTransfers > 0) {
+            --failNextTransfers;
+            const qint64 start = received.size();
+            // The range named is half a chunk, so that its use shows.
+            const qint64 end = qMin(start + chunkSize / 2, _total);
+            const QByteArray named = namesRangeInErrors ? R"(,"error_data":{"start_offset":")" + QByteArray::number(start)
+                                                              + R"(","end_offset":")" + QByteArray::number(end) + "\"}"
+                                                        : QByteArray();
+            return HttpResponse::json(R"({"error":{"message":"Service unavailable","code":2)" + named + "}}", 503);
+        }
+        if (!transferAnswer.isEmpty())
+            return HttpResponse::json(transferAnswer);
         if (field(QStringLiteral("start_offset")).toLongLong() != received.size())
             faults << QStringLiteral("transfer at ") + field(QStringLiteral("start_offset")) + QStringLiteral(" holding ")
                           + QString::number(received.size());

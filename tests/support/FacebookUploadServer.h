@@ -33,6 +33,14 @@ public:
     int refuseTokenAtTransfer = 0;
     // Transfers are answered with this HTTP status and an error; 0: they are not.
     int failTransfersWith = 0;
+    // The next this many transfers are answered 503, their chunk not kept (the error names
+    // the range to send next, half a chunk, when namesRangeInErrors), or dropped without an
+    // answer.
+    int failNextTransfers = 0;
+    bool namesRangeInErrors = false;
+    int dropNextTransfers = 0;
+    // When set, every transfer is answered with this JSON text instead.
+    QByteArray transferAnswer;
     // Rewrites the range the server asks for after a transfer (start, end).
     std::function<QPair<qint64, qint64>(qint64 start, qint64 end)> nextRange;
     // Runs before the finish is answered.

@@ -12,10 +12,13 @@ QByteArray reasonOf(int status)
     switch (status) {
     case 200: return "OK";
     case 201: return "Created";
+    case 302: return "Found";
+    case 307: return "Temporary Redirect";
     case 308: return "Resume Incomplete";
     case 400: return "Bad Request";
     case 401: return "Unauthorized";
     case 404: return "Not Found";
+    case 503: return "Service Unavailable";
     default: return "Status";
     }
 }
@@ -35,6 +38,14 @@ HttpResponse HttpResponse::json(const QByteArray& body, int status)
     response.status = status;
     response.body = body;
     response.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
+    return response;
+}
+
+HttpResponse HttpResponse::redirect(const QString& location, int status)
+{
+    HttpResponse response;
+    response.status = status;
+    response.headers.append(qMakePair(QByteArray("Location"), location.toUtf8()));
     return response;
 }
 

@@ -35,6 +35,8 @@ struct HttpResponse {
     bool drop = false;
 
     static HttpResponse json(const QByteArray& body, int status = 200);
+    // A redirect to `location`.
+    static HttpResponse redirect(const QString& location, int status = 307);
 };
 
 // An HTTP/1.1 server on 127.0.0.1 for the network clients' tests: each request (a body of

@@ -5,6 +5,10 @@ namespace testsupport {
 ResumableUploadServer::ResumableUploadServer()
 {
     server.handle(QStringLiteral("/upload"), [this](const HttpRequest& request) {
+        if (intercept) {
+            if (std::optional<HttpResponse> answer = intercept(request))
+                return *answer;
+        }
         if (refuseToken || request.header("Authorization") != "Bearer " + token)
             return HttpResponse::json("{\"error\":\"invalid_token\"}", 401);
         if (request.method != "POST")
@@ -12,10 +16,18 @@ ResumableUploadServer::ResumableUploadServer()
         metadata = request.body;
         _total = request.header("X-Upload-Content-Length").toLongLong();
         HttpResponse response;
-        response.headers.append(qMakePair(QByteArray("Location"), server.url(QStringLiteral("/session")).toLatin1()));
+        response.headers.append(qMakePair(QByteArray("Location"), sessionLocation.isEmpty()
+                                                                       ? server.url(QStringLiteral("/session")).toLatin1()
+                                                                       : sessionLocation));
         return response;
     });
-    server.handle(QStringLiteral("/session"), [this](const HttpRequest& request) { return session(request); });
+    server.handle(QStringLiteral("/session"), [this](const HttpRequest& request) {
+        if (intercept) {
+            if (std::optional<HttpResponse> answer = intercept(request))
+                return *answer;
+        }
+        return session(request);
+    });
 }
 
 QByteArray ResumableUploadServer::receivedSha256() const

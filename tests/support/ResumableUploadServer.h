@@ -5,6 +5,9 @@
 #include <QCryptographicHash>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 namespace testsupport {
 
 // A video service's resumable upload on 127.0.0.1: POST "/upload" with the JSON metadata
@@ -28,6 +31,10 @@ public:
     int failChunksWith503 = 0;
     // Every request answered 401.
     bool refuseToken = false;
+    // The session's address the upload is told (empty: its own "/session").
+    QByteArray sessionLocation;
+    // Answers a request instead of the service when it gives an answer (a redirect, say).
+    std::function<std::optional<HttpResponse>(const HttpRequest&)> intercept;
 
     QByteArray metadata;
     QByteArray received;
