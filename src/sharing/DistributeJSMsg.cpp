@@ -6,9 +6,12 @@
 #include "sharing/KZWebView.h"
 
 #include <QHash>
+#include <QLoggingCategory>
 #include <QWebEngineProfile>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcDispatch, "editor.sharing.bridge")
 
 using ListenerCall = JSMsgListener::Reply (JSMsgListener::*)(const QVariant&);
 
@@ -26,9 +29,14 @@ const QHash<QString, ListenerCall>& listenerCalls()
     return calls;
 }
 
+QVariantMap statusReply(const char* status)
+{
+    return {{QStringLiteral("status"), QLatin1String(status)}};
+}
+
 QVariantMap okReply()
 {
-    return {{QStringLiteral("status"), QStringLiteral("200")}};
+    return statusReply("200");
 }
 
 }  // namespace
@@ -58,25 +66,21 @@ void DistributeJSMsg::removeDistributeDelegate(JSMsgListener* listener)
 
 void DistributeJSMsg::loadWebView(KZWebView* view, const QString& url)
 {
-    view->page()->profile()->clearHttpCache();
     _jsComOC.attach(view);
     view->setStrUrlRequest(url);
     const QString version =
         platform::Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("CFBundleVersion")).toString();
     view->page()->profile()->setHttpUserAgent(QWebEngineProfile::defaultProfile()->httpUserAgent()
                                               + QStringLiteral(" video editor mac ") + version);
-    view->load(QUrl(url));
+    view->loadWithTimeout(QUrl(url));
 }
 
-QVariantMap DistributeJSMsg::returnOC_DicAfterGetJS_Dic(const QVariantMap& message)
+QVariantMap DistributeJSMsg::returnOC_DicAfterGetJS_Dic(const QVariantMap& message, KZWebView* from)
 {
     const QString func = message.value(QStringLiteral("func")).toString();
     const QVariant paras = message.value(QStringLiteral("paras"));
-    if (func == QLatin1String("openBrowser")) {
-        if (!_delegateArray.isEmpty())
-            platform::DesktopServices::current().openLink(paras.toMap().value(QStringLiteral("url")).toString());
-        return okReply();
-    }
+    if (func == QLatin1String("openBrowser"))
+        return openBrowser(paras, from);
     QVariantMap reply = okReply();
     const ListenerCall call = listenerCalls().value(func);
     if (!call)
@@ -86,6 +90,18 @@ QVariantMap DistributeJSMsg::returnOC_DicAfterGetJS_Dic(const QVariantMap& messa
             reply = *answer;
     }
     return reply;
+}
+
+QVariantMap DistributeJSMsg::openBrowser(const QVariant& paras, KZWebView* from) const
+{
+    const QString link = paras.toMap().value(QStringLiteral("url")).toString();
+    if (platform::DesktopServices::webLink(link).isEmpty())
+        return statusReply("400");
+    if (_delegateArray.isEmpty() || !from || !from->takeUserGesture()) {
+        qCInfo(lcDispatch) << "a page asked to open a link without a click or key press of the user: refused";
+        return statusReply("403");
+    }
+    return platform::DesktopServices::current().openLink(link) ? okReply() : statusReply("500");
 }
 
 void DistributeJSMsg::returnJS_DicAfterSendOC_Dic(const QVariantMap& dictionary, KZWebView* view)

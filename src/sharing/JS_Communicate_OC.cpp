@@ -53,10 +53,15 @@ QString JS_Communicate_OC::originOf(const QUrl& url)
 
 bool JS_Communicate_OC::isAllowedPage(const QUrl& url) const
 {
+    return isPageOf(url, _allowedOrigins);
+}
+
+bool JS_Communicate_OC::isPageOf(const QUrl& url, const QStringList& origins)
+{
     if (!url.isValid())
         return false;
     const QString origin = originOf(url);
-    for (const QString& allowed : _allowedOrigins) {
+    for (const QString& allowed : origins) {
         const QUrl allowedUrl(allowed);
         if (allowedUrl.scheme() == QLatin1String("file") ? origin.startsWith(allowed) : originOf(allowedUrl) == origin)
             return true;
@@ -66,8 +71,6 @@ bool JS_Communicate_OC::isAllowedPage(const QUrl& url) const
 
 void JS_Communicate_OC::attach(KZWebView* view)
 {
-    if (_view == view)
-        return;
     if (_view && _view->page())
         _view->page()->setWebChannel(nullptr);
     _view = view;
@@ -112,7 +115,7 @@ QString JS_Communicate_OC::TQClientFunction_(const QString& text)
     const QVariantMap message = getTheDeserializerFromString(text);
     if (!_jsocDelegate)
         return getTheSerializerFromDictionary({});
-    return getTheSerializerFromDictionary(_jsocDelegate->returnOC_DicAfterGetJS_Dic(message));
+    return getTheSerializerFromDictionary(_jsocDelegate->returnOC_DicAfterGetJS_Dic(message, _view));
 }
 
 QVariantMap JS_Communicate_OC::getTheDeserializerFromString(const QString& text)

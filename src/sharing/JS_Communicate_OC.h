@@ -30,10 +30,13 @@ public:
     // whose pages may talk to the application.
     void setAllowedOrigins(const QStringList& origins) { _allowedOrigins = origins; }
     bool isAllowedPage(const QUrl& url) const;
+    // `url` is a page of one of `origins` (origins compared whole, folders by their path).
+    static bool isPageOf(const QUrl& url, const QStringList& origins);
     static QString originOf(const QUrl& url);
 
-    // Gives `view`'s page the channel and the script that makes "controller"; a view attached
-    // before loses it.
+    // Gives `view`'s page a new channel and the script that makes "controller"; a view
+    // attached before loses it. Done for every page the sheet loads: a channel kept over a visit
+    // of the local error page stops reaching later pages.
     void attach(KZWebView* view);
 
     // The script-visible entry: the message text in, the reply text out.

@@ -2,7 +2,9 @@
 
 #include "dialogs/ProgressSpinner.h"
 #include "platform/Bundle.h"
+#include "platform/DesktopServices.h"
 #include "sharing/DistributeJSMsg.h"
+#include "sharing/SignInWebPage.h"
 
 #include <QAction>
 #include <QChildEvent>
@@ -11,22 +13,30 @@
 #include <QMenu>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 
 KZWebView::KZWebView(QWidget* parent)
     : QWebEngineView(parent)
     , _profile(new QWebEngineProfile(this))
+    , _page(new SignInWebPage(_profile, this))
     , _progress(new ProgressSpinner(this))
 {
-    _profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    // Nothing is cached, so nothing needs emptying before a page is loaded.
+    _profile->setHttpCacheType(QWebEngineProfile::NoCache);
     _profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    setPage(new QWebEnginePage(_profile, this));
+    setPage(_page);
     setAcceptDrops(false);
     _progress->resize(30, 30);
     _progress->hide();
-    connect(this, &QWebEngineView::loadStarted, this, &KZWebView::loadStarted);
-    connect(this, &QWebEngineView::loadFinished, this, &KZWebView::loadFinished);
-    connect(page(), &QWebEnginePage::windowCloseRequested, this, &KZWebView::closeRequested);
+    _loadTimeout.setSingleShot(true);
+    _loadTimeout.setInterval(kDefaultLoadTimeoutMs);
+    connect(&_loadTimeout, &QTimer::timeout, this, &KZWebView::loadTimedOut);
+    connect(_page, &QWebEnginePage::loadingChanged, this, &KZWebView::loadingChanged);
+    connect(_page, &QWebEnginePage::windowCloseRequested, this, &KZWebView::closeRequested);
+    connect(_page, &SignInWebPage::leftOrigins, this, &KZWebView::openOutside);
+    // A gesture belongs to the page it was made in.
+    connect(this, &QWebEngineView::urlChanged, this, [this] { _gestureTaken = true; });
 }
 
 KZWebView::~KZWebView()
@@ -39,6 +49,45 @@ QString KZWebView::errorPagePath() const
 {
     const QString name = _strErrorHtmlName.isEmpty() ? QStringLiteral("404.html") : _strErrorHtmlName;
     return QDir(platform::Bundle::mainBundle().resourcePath()).filePath(QStringLiteral("html/") + name);
+}
+
+void KZWebView::loadWithTimeout(const QUrl& url)
+{
+    _curReloadPath.clear();
+    _loadTimeout.start();
+    // A navigation still pending (the blank page of the sheet's last end) would stop this load.
+    stop();
+    load(url);
+}
+
+void KZWebView::loadTimedOut()
+{
+    qInfo() << "the sign-in page did not load in" << _loadTimeout.interval() / 1000 << "s: the error page is shown";
+    stop();
+    if (!isErrorHtml())
+        reqeustDefault();
+}
+
+void KZWebView::setAllowedOrigins(const QStringList& origins)
+{
+    _page->setAllowedOrigins(origins);
+}
+
+void KZWebView::openOutside(const QUrl& url, QWebEnginePage::NavigationType type)
+{
+    if (type == QWebEnginePage::NavigationTypeLinkClicked && takeUserGesture())
+        platform::DesktopServices::current().openLink(url.toString(QUrl::FullyEncoded));
+    // A server's redirect of a page being loaded takes the sheet nowhere: the error page shows.
+    if (type == QWebEnginePage::NavigationTypeRedirect && !isErrorHtml())
+        reqeustDefault();
+}
+
+bool KZWebView::takeUserGesture()
+{
+    if (_gestureTaken || !_lastGesture.isValid() || _lastGesture.elapsed() > kGestureLifetimeMs)
+        return false;
+    _gestureTaken = true;
+    return true;
 }
 
 void KZWebView::reqeustDefault()
@@ -107,6 +156,11 @@ void KZWebView::dropEvent(QDropEvent* event)
 bool KZWebView::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+        _lastGesture.start();
+        _gestureTaken = false;
+        return QWebEngineView::eventFilter(watched, event);
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
@@ -129,12 +183,36 @@ void KZWebView::placeSpinner()
     _progress->raise();
 }
 
+void KZWebView::loadingChanged(const QWebEngineLoadingInfo& info)
+{
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadStartedStatus: loadStarted(); break;
+    case QWebEngineLoadingInfo::LoadSucceededStatus: loadFinished(true); break;
+    case QWebEngineLoadingInfo::LoadFailedStatus: loadFinished(false); break;
+    // Stopped by the next navigation, by a step of the page that was refused, or by our stop:
+    // the page stays, and a wanted page that never loads runs into the time-out.
+    case QWebEngineLoadingInfo::LoadStoppedStatus: stopSpinner(); break;
+    }
+}
+
+void KZWebView::stopSpinner()
+{
+    _progress->stopAnimation();
+    _progress->hide();
+}
+
 void KZWebView::loadStarted()
 {
     placeSpinner();
     _progress->show();
     _progress->startAnimation();
-    // The page's inner widget takes the drops WebEngine would accept: it gets none.
+    watchPageWidget();
+}
+
+void KZWebView::watchPageWidget()
+{
+    // The page's inner widget takes the drops WebEngine would accept (it gets none) and the
+    // user's clicks and key presses (noted as gestures).
     if (focusProxy()) {
         focusProxy()->setAcceptDrops(false);
         focusProxy()->installEventFilter(this);
@@ -143,8 +221,9 @@ void KZWebView::loadStarted()
 
 void KZWebView::loadFinished(bool ok)
 {
-    _progress->stopAnimation();
-    _progress->hide();
+    _loadTimeout.stop();
+    stopSpinner();
+    watchPageWidget();
     history()->clear();
     if (!ok) {
         const QUrl failing = page()->requestedUrl();

@@ -8,8 +8,10 @@
 
 #include <QDir>
 #include <QHBoxLayout>
+#include <QHostAddress>
 #include <QLoggingCategory>
 #include <QPushButton>
+#include <QUrlQuery>
 #include <QVBoxLayout>
 
 namespace {
@@ -69,8 +71,12 @@ QString ShareViewController::bundlePagesFolder()
 
 void ShareViewController::loadWebViewInWindow(QWidget* parent, const QUrl& url)
 {
-    JS_Communicate_OC::sharedJS_Communicate_OC().setAllowedOrigins(
-        {JS_Communicate_OC::originOf(url), bundlePagesFolder()});
+    const QStringList pages{JS_Communicate_OC::originOf(url), bundlePagesFolder()};
+    JS_Communicate_OC::sharedJS_Communicate_OC().setAllowedOrigins(pages);
+    // The provider sends the page back to our listener on this machine at the end.
+    const QUrl redirect(QUrlQuery(url).queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
+    const bool loopback = redirect.scheme() == QLatin1String("http") && QHostAddress(redirect.host()).isLoopback();
+    _authorWebView->setAllowedOrigins(loopback ? pages + QStringList{JS_Communicate_OC::originOf(redirect)} : pages);
     DistributeJSMsg::sharedDistributeJSMsg().loadWebView(_authorWebView, url.toString(QUrl::FullyEncoded));
     for (sharing::SignInSheetDelegate* delegate : QList(_delegates))
         delegate->setPageEnable(false);

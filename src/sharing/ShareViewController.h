@@ -14,7 +14,8 @@ class QPushButton;
 // delegates) are disabled; closing it ("Quit", Escape, the page's "close" message or its
 // window.close(), or a caller) enables them again and forgets them. It is the bridge's
 // listener for "getVersion", "authCallback" and "close"; the bridge talks only to pages of
-// the sign-in origin the sheet was opened with and to the bundle's own pages.
+// the sign-in origin the sheet was opened with and to the bundle's own pages, and the page
+// goes only there and to the sign-in's loopback redirect.
 class ShareViewController : public QDialog, public sharing::SignInSheet, public JSMsgListener {
     Q_OBJECT
 public:

@@ -65,17 +65,19 @@ TEST_F(BridgeDispatchTest, TheLastListenerThatAnswersDecidesTheReply)
     EXPECT_EQ(_dispatcher.listeners().count(&_second), 1);
 }
 
-TEST_F(BridgeDispatchTest, OpenBrowserOpensWebLinksOnlyAndOnce)
+TEST_F(BridgeDispatchTest, OpenBrowserOpensNothingWithoutAClickOfTheUserAndSaysSo)
 {
-    EXPECT_EQ(dispatch({{"func", "openBrowser"}, {"paras", QVariantMap{{"url", "https://example.org/a"}}}}),
-              QStringLiteral(R"({"status":"200"})"));
-    EXPECT_TRUE(_desktop.opened.isEmpty());  // nobody listens
+    const auto openBrowser = [this](const QVariant& url) {
+        return dispatch({{"func", "openBrowser"}, {"paras", QVariantMap{{"url", url}}}});
+    };
+    EXPECT_EQ(openBrowser("https://example.org/a"), QStringLiteral(R"({"status":"403"})"));  // nobody listens
     _dispatcher.setDistributeDelegate(&_first);
     _dispatcher.setDistributeDelegate(&_second);
-    dispatch({{"func", "openBrowser"}, {"paras", QVariantMap{{"url", "https://example.org/a"}}}});
-    dispatch({{"func", "openBrowser"}, {"paras", QVariantMap{{"url", "file:///etc/passwd"}}}});
-    dispatch({{"func", "openBrowser"}, {"paras", QVariantMap{{"url", "javascript:alert(1)"}}}});
-    EXPECT_EQ(_desktop.opened, QStringList{"https://example.org/a"});
+    // A page message without a page the user clicked in (the web test clicks).
+    EXPECT_EQ(openBrowser("https://example.org/a"), QStringLiteral(R"({"status":"403"})"));
+    for (const QVariant& link : {QVariant("file:///etc/passwd"), QVariant("javascript:alert(1)"), QVariant(), QVariant(7)})
+        EXPECT_EQ(openBrowser(link), QStringLiteral(R"({"status":"400"})")) << link.toString().toStdString();
+    EXPECT_TRUE(_desktop.opened.isEmpty());
 }
 
 TEST(BridgeMessages, TextIsReadAsAJsonObjectAndRepliesAreJson)

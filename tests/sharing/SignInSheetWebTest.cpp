@@ -6,8 +6,10 @@
 #include "sharing/FacebookViewController.h"
 #include "sharing/KZWebView.h"
 #include "sharing/ShareViewController.h"
+#include "support/TestEnvironment.h"
 
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTest>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
@@ -31,6 +33,9 @@ const bool kWebEngineFlags = [] {
 }();
 
 constexpr int kLoadTimeoutMs = 30000;
+// Where the tests click, on a block of this colour.
+const QPoint kClickAt(200, 100);
+const QColor kPressHere(0x12, 0x56, 0x9a);
 
 HttpResponse page(const QByteArray& body)
 {
@@ -49,6 +54,31 @@ QByteArray sendingPage(const QByteArray& message)
            "if (window.controller) send(); else document.addEventListener('controllerready', send);"
            "setTimeout(function() { if (!window.controller) document.title = 'no bridge'; }, 5000);"
            "</script>";
+}
+
+// A page whose script asks the application 20 times to open a link (`when`: "load" at once,
+// "click" on a click anywhere) and shows the replies, joined, as its title.
+QByteArray openingPage(const QByteArray& when)
+{
+    return "<div style=\"width:100%;height:500px;background:#12569a\">press</div><script>"
+           "function openLinks() { var replies = [];"
+           "  for (var i = 0; i < 20; ++i)"
+           "    controller.TQClientFunction_('{\"func\":\"openBrowser\",\"paras\":{\"url\":\"https://example.org/' + i + '\"}}',"
+           "      function(reply) { replies.push(JSON.parse(reply).status);"
+           "        if (replies.length == 20) document.title = replies.sort().join(','); }); }"
+           "function ready() { document.title = 'ready'; "
+           + (when == "load" ? QByteArray("openLinks(); }") : QByteArray("document.addEventListener('mousedown', openLinks); }"))
+           + "if (window.controller) ready(); else document.addEventListener('controllerready', ready);"
+           "</script>";
+}
+
+// The replies of `opened` links of 20 asked for: "200" for those, "403" for the rest, sorted.
+QString replies(int opened)
+{
+    QStringList statuses;
+    for (int i = 0; i < 20; ++i)
+        statuses << QLatin1String(i < opened ? "200" : "403");
+    return statuses.join(u',');
 }
 
 class PageDelegate : public sharing::SignInSheetDelegate {
@@ -80,12 +110,26 @@ protected:
     void TearDown() override
     {
         _sheet.closeShareViewWindow();
+        _view->setLoadTimeoutMs(KZWebView::kDefaultLoadTimeoutMs);
         SharingFixture::TearDown();
     }
     void open(const QString& url)
     {
         _sheet.setAuthorDelegate(&_delegate);
         _sheet.loadWebViewInWindow(nullptr, QUrl(url));
+    }
+    static bool waitFor(const std::function<bool()>& done) { return testsupport::waitUntil(done, kLoadTimeoutMs); }
+    bool waitForTitle(const QString& title)
+    {
+        return waitFor([&] { return _view->title() == title; });
+    }
+    // A click of the user in the page's upper part, drawn in kPressHere.
+    void clickThePage()
+    {
+        ASSERT_TRUE(_view->focusProxy());
+        // Chromium takes input once the page's picture is on the screen.
+        ASSERT_TRUE(waitFor([this] { return QColor(_view->grab().toImage().pixel(kClickAt)) == kPressHere; }));
+        QTest::mouseClick(_view->focusProxy(), Qt::LeftButton, Qt::NoModifier, kClickAt);
     }
 
     ShareViewController& _sheet = ShareViewController::sharedShareViewController();
@@ -130,6 +174,87 @@ TEST_F(SignInSheetWebTest, AFailedLoadShowsTheLocalErrorPage)
     QTRY_VERIFY_WITH_TIMEOUT(_view->isErrorHtml() && _view->url().toLocalFile() == _view->errorPagePath(), kLoadTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(_view->title(), QStringLiteral("Page not available"), kLoadTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(!_view->spinner()->isVisible(), kLoadTimeoutMs);
+}
+
+TEST_F(SignInSheetWebTest, APageThatNeverAnswersEndsOnTheErrorPage)
+{
+    // A server that takes the connection and never answers.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    _view->setLoadTimeoutMs(1500);
+    open(QStringLiteral("http://127.0.0.1:%1/signin").arg(silent.serverPort()));
+    ASSERT_TRUE(waitFor([this] { return _view->isErrorHtml() && _view->url().toLocalFile() == _view->errorPagePath(); }));
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Page not available")));
+    EXPECT_TRUE(waitFor([this] { return !_view->spinner()->isVisible(); }));
+}
+
+TEST_F(SignInSheetWebTest, EverySheetOpenedLoadsItsPage)
+{
+    // The page shows its own address's query once the bridge has answered it.
+    _server.handle(QStringLiteral("/round"), [](const HttpRequest&) {
+        return page("<script>function send() { controller.TQClientFunction_('{\"func\":\"getVersion\"}',"
+                    " function(reply) { document.title = JSON.parse(reply).status + location.search; }); }"
+                    "if (window.controller) send(); else document.addEventListener('controllerready', send);</script>");
+    });
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        const QString query = QStringLiteral("?round=%1").arg(round);
+        open(_server.url(QStringLiteral("/round") + query));
+        EXPECT_TRUE(waitForTitle(QStringLiteral("200") + query)) << _view->title().toStdString();
+        _sheet.quitButton()->click();
+        EXPECT_FALSE(_sheet.isVisible());
+    }
+}
+
+TEST_F(SignInSheetWebTest, APageOpensOneLinkForEachClickOfTheUserAndIsToldTheTruth)
+{
+    _server.handle(QStringLiteral("/unasked"), [](const HttpRequest&) { return page(openingPage("load")); });
+    _server.handle(QStringLiteral("/clicked"), [](const HttpRequest&) { return page(openingPage("click")); });
+    open(_server.url(QStringLiteral("/unasked")));
+    ASSERT_TRUE(waitForTitle(replies(0))) << _view->title().toStdString();
+    EXPECT_TRUE(_desktop.opened.isEmpty());
+
+    _view->load(QUrl(_server.url(QStringLiteral("/clicked"))));
+    ASSERT_TRUE(waitForTitle(QStringLiteral("ready")));
+    ASSERT_NO_FATAL_FAILURE(clickThePage());
+    ASSERT_TRUE(waitForTitle(replies(1))) << _view->title().toStdString();
+    EXPECT_EQ(_desktop.opened.size(), 1);
+}
+
+TEST_F(SignInSheetWebTest, ThePageStaysWithTheSignInAndOnlyTheUsersClickOpensAnotherSite)
+{
+    const QString away = _foreign.url(QStringLiteral("/away"));
+    _foreign.handle(QStringLiteral("/away"), [](const HttpRequest&) { return page("elsewhere"); });
+    _server.handle(QStringLiteral("/moves"), [away](const HttpRequest&) {
+        return page("<script>document.title = 'moving'; setTimeout(function() { location.href = '" + away.toUtf8()
+                    + "'; document.title = 'moved'; }, 50);</script>");
+    });
+    _server.handle(QStringLiteral("/link"), [away](const HttpRequest&) {
+        return page("<a href=\"" + away.toUtf8() + "\" style=\"display:block;width:100%;height:500px;background:#12569a\">away</a>"
+                    "<script>document.title = 'link';</script>");
+    });
+    _server.handle(QStringLiteral("/hop"), [away](const HttpRequest&) { return HttpResponse::redirect(away, 302); });
+
+    // The page's own move is refused.
+    open(_server.url(QStringLiteral("/moves")));
+    ASSERT_TRUE(waitForTitle(QStringLiteral("moved")));
+    QTest::qWait(300);
+    EXPECT_EQ(_view->url(), QUrl(_server.url(QStringLiteral("/moves")))) << _view->url().toString().toStdString();
+
+    // A link the user clicks opens in the browser; the sheet stays.
+    _view->load(QUrl(_server.url(QStringLiteral("/link"))));
+    ASSERT_TRUE(waitForTitle(QStringLiteral("link")));
+    ASSERT_NO_FATAL_FAILURE(clickThePage());
+    ASSERT_TRUE(waitFor([this] { return !_desktop.opened.isEmpty(); }));
+    QTest::qWait(300);
+    EXPECT_EQ(_desktop.opened, QStringList{away});
+    EXPECT_EQ(_view->url(), QUrl(_server.url(QStringLiteral("/link")))) << _view->url().toString().toStdString();
+
+    // A server's redirect elsewhere is not followed.
+    _view->load(QUrl(_server.url(QStringLiteral("/hop"))));
+    ASSERT_TRUE(waitFor([this] { return _view->isErrorHtml(); }));
+    EXPECT_TRUE(_foreign.requests.isEmpty());
+    EXPECT_EQ(_desktop.opened, QStringList{away});
 }
 
 TEST_F(SignInSheetWebTest, ThePagesWindowCloseEndsTheSheet)
