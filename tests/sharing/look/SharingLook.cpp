@@ -1,10 +1,10 @@
 // Pictures of the sharing windows, for a person to look at (not a test): the sign-in sheet
 // over a window with a sign-in page served from 127.0.0.1, the sheet waiting for a sign-in in
-// the browser, the YouTube page signed out and signed in with its categories, and the
-// Facebook page signed out and signed in.
+// the browser, the sheet whose page never answered, the YouTube page signed out and signed in
+// with its categories, and the Facebook page signed out and signed in.
 //
 //   sharing_look [FOLDER]    writes FOLDER/signin-sheet.png, signin-waiting.png,
-//                            youtube-page-out.png, youtube-page-in.png,
+//                            signin-timed-out.png, youtube-page-out.png, youtube-page-in.png,
 //                            facebook-page-out.png and facebook-page-in.png
 //
 // Run it on a display: SCREENSHOT_DELAY=40 scripts/screenshots.sh FOLDER sharing_look
@@ -14,6 +14,7 @@
 #include "platform/Bundle.h"
 #include "platform/UserDefaults.h"
 #include "sharing/FacebookViewController.h"
+#include "sharing/KZWebView.h"
 #include "sharing/ShareViewController.h"
 #include "sharing/YoutubePageViewController.h"
 #include "support/LookCamera.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -75,6 +77,14 @@ int main(int argc, char** argv)
     sheet.showWaitingPage(&window);
     QTest::qWait(3000);
     g_camera.photograph(QStringLiteral("signin-waiting"));
+    sheet.closeShareViewWindow();
+    // A sign-in page that never answers gives way to the error page.
+    QTcpServer silent;
+    silent.listen(QHostAddress::LocalHost);
+    sheet.authorWebView()->setLoadTimeoutMs(2000);
+    sheet.loadWebViewInWindow(&window, QUrl(QStringLiteral("http://127.0.0.1:%1/authorize").arg(silent.serverPort())));
+    QTest::qWait(4000);
+    g_camera.photograph(QStringLiteral("signin-timed-out"));
     sheet.closeShareViewWindow();
     window.hide();
 
