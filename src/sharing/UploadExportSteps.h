@@ -100,8 +100,9 @@ private:
     void finishWith(const std::optional<ExportResultAlert>& alert);
     // The token was refused: signed out, "Authorization expired".
     void tokenRefused();
-    // Runs `use` with a token of `authorization` that has not run out, or `refused` when there is
-    // none; neither when a newer upload has begun or this one has ended meanwhile.
+    // Runs `use` with a token of `authorization` that has not run out, `refused` when the sign-in
+    // was refused, or ends the upload with "could not be renewed" when the token server did not
+    // answer; none of them when a newer upload has begun or this one has ended meanwhile.
     void withUploadToken(sharing::ShareAuthorization& authorization, void (UploadExportSteps::*refused)(),
                          std::function<void(const QString&)> use);
     // A new upload of `path`: false, with the missing-file alert, when there is no such file.
