@@ -3,6 +3,7 @@
 #include "GridStage.h"
 #include "PackServer.h"
 #include "library/DownloadOperation.h"
+#include "library/FileWrite.h"
 #include "library/PackInstaller.h"
 #include "library/QueueDownloaderCtl.h"
 #include "library/ResourceListDownloadItemView.h"
@@ -380,6 +381,28 @@ TEST(DownloadTileTest, HalfwayFillsHalfTheBarBelowItsLine)
 }
 
 // --- Installer ------------------------------------------------------------------------------
+
+TEST(FileWriteTest, AFullDiskIsToldApartFromOtherFailures)
+{
+    const QByteArray data(64 * 1024, 'd');
+    bool diskFull = false;
+    QFile full(QStringLiteral("/dev/full"));  // every write: no space left on the device
+    ASSERT_TRUE(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    EXPECT_FALSE(FileWrite::writeAll(full, data.constData(), data.size(), &diskFull));
+    EXPECT_TRUE(diskFull);
+
+    const QString path = testsupport::makeScratchFolder(QStringLiteral("file-write")) + QStringLiteral("/read-only");
+    ASSERT_TRUE(testsupport::writeFile(path, "x"));
+    QFile readOnly(path);
+    ASSERT_TRUE(readOnly.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    EXPECT_FALSE(FileWrite::writeAll(readOnly, data.constData(), data.size(), &diskFull));
+    EXPECT_FALSE(diskFull);
+
+    QFile fine(path);
+    ASSERT_TRUE(fine.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    EXPECT_TRUE(FileWrite::writeAll(fine, data.constData(), data.size(), &diskFull));
+    EXPECT_FALSE(diskFull);
+}
 
 TEST(PackInstallerTest, AFullDiskLeavesTheDestinationAsItWasAndIsToldApart)
 {
