@@ -114,12 +114,12 @@ void DocumentSheets::openDocumentByPath(const QString& path)
     _opening = true;
     _steps.willOpen();
     _importSheet->beginSheetForWindow(_window);
-    openProjectOnWorker(_timeline, path, this, [this, path](const QString& error) {
+    openProjectOnWorker(_timeline, path, this, [this, path](const QString& error, bool replaced) {
         _opening = false;
         _importSheet->endSheet();
         _steps.documentReplaced();
         WriteLog(QStringLiteral("project did opened:%1").arg(path));
-        _document.documentOpened(path, error);
+        _document.documentOpened(path, error, replaced);
     });
 }
 

@@ -159,9 +159,11 @@ void ProjectDocument::createNewDocument()
     _host.newDocumentCreated();
 }
 
-void ProjectDocument::documentOpened(const QString& path, const QString& error)
+void ProjectDocument::documentOpened(const QString& path, const QString& error, bool replaced)
 {
     if (!error.isEmpty()) {
+        if (replaced)
+            createNewDocument();
         _host.openFailedAlert(error);
         return;
     }

@@ -73,9 +73,11 @@ public:
     // Replaces the project by an empty one of g_projectType, without a path.
     void createNewDocument();
     // The end of an open of `path` (openProjectOnWorker): a failure alerts and keeps the
-    // previous document (path, title, mark); missing media ask first: "Continue" adopts the
+    // previous document (path, title, mark), or, when the failed open `replaced` the project
+    // (by an empty one), leaves an untitled new document, so that no Save writes the empty
+    // project over the old document; missing media ask first: "Continue" adopts the
     // document as it is (without writing it), "Cancel" starts an empty project.
-    void documentOpened(const QString& path, const QString& error);
+    void documentOpened(const QString& path, const QString& error, bool replaced);
     // The opened document at `path` becomes the document, enters the recent list, unedited.
     void adoptOpenedDocument(const QString& path);
 

@@ -11,7 +11,7 @@
 #include <memory>
 
 void openProjectOnWorker(CommonTimeline& timeline, const QString& path, QObject* context,
-                         std::function<void(const QString& error)> done)
+                         std::function<void(const QString& error, bool replaced)> done)
 {
     const QString resolved = getPathStoreBookmark(path, DefaultBookMarkKeyValue);
     auto error = std::make_shared<QString>();
@@ -19,10 +19,11 @@ void openProjectOnWorker(CommonTimeline& timeline, const QString& path, QObject*
     // The thread object lives on the main thread: its finished signal arrives there queued.
     QObject::connect(worker, &QThread::finished, worker,
                      [worker, &timeline, resolved, error, guard = QPointer<QObject>(context), done = std::move(done)] {
-                         if (error->isEmpty())  // the engine holds the new project already
+                         const bool replaced = error->isEmpty();  // the engine holds the new project already
+                         if (replaced)
                              *error = ProjectFile(timeline).takeOver(resolved);
                          if (guard)
-                             done(*error);
+                             done(*error, replaced);
                          worker->deleteLater();
                      });
     worker->start();

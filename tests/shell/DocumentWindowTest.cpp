@@ -295,6 +295,56 @@ TEST_F(DocumentWindowTest, AFailedOpenAlertsWithTheReasonAndKeepsTheDocument)
     }
 }
 
+// A file read whole that the model cannot hold (two picture-in-picture tracks on one level,
+// which no mending orders) leaves the project emptied: the window then holds an untitled
+// project, so that neither Save nor Save As writes the empty project over the document that
+// was open before, nor over the file that failed.
+TEST_F(DocumentWindowTest, AnOpenTheModelCannotHoldLeavesAnUntitledProjectAndTheFilesAsTheyWere)
+{
+    placeRealClip("red");
+    controller().clickSaveAsDocument();
+    typeIntoPanel("Good");
+    const QString good = folder.filePath("Good.dvproj");
+    ASSERT_TRUE(waitUntil([&] { return document().projectPath() == good; }));
+    const QByteArray goodBytes = testsupport::readFile(good + "/project.xml");
+    const QByteArray pipTrack = "<track kind=\"4\" level=\"2\" thumbnail-width=\"64\" thumbnail-height=\"48\"/>";
+    ASSERT_TRUE(goodBytes.contains(pipTrack));
+    const QByteArray pipClip = "<clip kind=\"6\" resource=\"r1\" position=\"0\" source-start=\"0\" source-end=\"1000\" "
+                               "original-duration=\"1000\" speed=\"1\" thumbnail-width=\"80\" thumbnail-height=\"60\"/>";
+    const QByteArray filledPIPTrack = QByteArray(pipTrack).replace("/>", ">" + pipClip + "</track>");
+    const QString hostile = folder.filePath("Same level.dvproj/project.xml");
+    const QByteArray hostileBytes = QByteArray(goodBytes).replace(pipTrack, filledPIPTrack + filledPIPTrack);
+    ASSERT_TRUE(testsupport::writeFile(hostile, hostileBytes));
+
+    placeRealClip("blue", 1000);  // edited: the open asks first
+    controller().openDocumentWithPath(QFileInfo(hostile).path());
+    ASSERT_NE(sheets().savePrompt(), nullptr);
+    QTest::mouseClick(buttonTitled(sheets().savePrompt(), "Don't Save"), Qt::LeftButton);
+    waitForOpen();
+    InfoAlertController* alert = sheets().alert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->txtMessage()->text(), "The project could not be opened.");
+    EXPECT_TRUE(alert->txtInformative()->text().contains("is damaged: picture-in-picture track"))
+        << alert->txtInformative()->text().toStdString();
+    QTest::keyClick(alert, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([] { return !sheets().alert(); }));
+    EXPECT_TRUE(document().projectPath().isEmpty());
+    EXPECT_EQ(window().windowTitle(), title("Untitled"));
+    EXPECT_FALSE(window().isWindowModified());
+    EXPECT_EQ(timeline().timelineLength(), 0);
+
+    // Save and Save As both ask where; nothing is written until a place is chosen.
+    for (const auto save : {&MainWndController::clickSaveDocument, &MainWndController::clickSaveAsDocument}) {
+        (controller().*save)();
+        ASSERT_TRUE(waitUntil([] { return sheets().panel() && sheets().panel()->isVisible(); }));
+        QTest::keyClick(sheets().panel(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([] { return !sheets().panel(); }));
+    }
+    EXPECT_EQ(testsupport::readFile(good + "/project.xml"), goodBytes);
+    EXPECT_EQ(testsupport::readFile(hostile), hostileBytes);
+    EXPECT_EQ(QDir(folder.path()).entryList({"*.dvproj"}, QDir::Dirs), (QStringList{"Good.dvproj", "Same level.dvproj"}));
+}
+
 TEST_F(DocumentWindowTest, TheCloseBoxAsksAndAWaitingQuitIsAnswered)
 {
     placeRealClip("red");

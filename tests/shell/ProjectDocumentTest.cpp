@@ -93,11 +93,17 @@ protected:
     bool continueOpening = true;
 };
 
+// How an open ended: the reason of a failure, and whether the project was replaced.
+struct Opened {
+    QString error = QStringLiteral("never ended");
+    bool replaced = false;
+};
+
 // Opens `path` as the window does, waiting for the end on the main thread's event loop.
-QString openAndWait(const QString& path, int* longestStallMs = nullptr)
+Opened openAndWait(const QString& path, int* longestStallMs = nullptr)
 {
     QEventLoop loop;
-    QString result = QStringLiteral("never ended");
+    Opened result;
     QElapsedTimer sinceTick;
     QTimer ticks;
     int longest = 0;
@@ -106,8 +112,8 @@ QString openAndWait(const QString& path, int* longestStallMs = nullptr)
     });
     sinceTick.start();
     ticks.start(5);
-    openProjectOnWorker(CommonTimeline::defaultCommonTimeline(), path, &loop, [&](const QString& error) {
-        result = error;
+    openProjectOnWorker(CommonTimeline::defaultCommonTimeline(), path, &loop, [&](const QString& error, bool replaced) {
+        result = {error, replaced};
         loop.quit();
     });
     loop.exec();
@@ -244,8 +250,9 @@ TEST_F(ProjectDocumentTest, AFailedOpenKeepsTheDocumentAndSaveWritesItAsItWas)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(readFile(saved + "/project.xml").left(200));
     file.close();
-    const QString error = openAndWait(damaged);
-    document->documentOpened(damaged, error);
+    const Opened opened = openAndWait(damaged);
+    EXPECT_FALSE(opened.replaced);
+    document->documentOpened(damaged, opened.error, opened.replaced);
     EXPECT_EQ(log, QStringList{"open failed"});
     EXPECT_FALSE(failure.isEmpty());
     EXPECT_EQ(document->projectPath(), saved);
@@ -271,7 +278,8 @@ TEST_F(ProjectDocumentTest, MissingMediaAskFirstContinueAdoptsWithoutWritingCanc
         SCOPED_TRACE(answer ? "Continue" : "Cancel");
         log.clear();
         continueOpening = answer;
-        document->documentOpened(saved, openAndWait(saved));
+        const Opened opened = openAndWait(saved);
+        document->documentOpened(saved, opened.error, opened.replaced);
         ASSERT_FALSE(missing.isEmpty());
         EXPECT_EQ(log.value(0), "missing OpenDocumentSomeFilesLost");
         EXPECT_EQ(readFile(saved + "/project.xml"), stored) << "the document is not written";
@@ -297,7 +305,7 @@ TEST_F(ProjectDocumentTest, TheMainThreadKeepsRunningWhileALargeProjectOpens)
     ASSERT_TRUE(timeline().clearTimeline(0));
 
     int longestStall = 0;
-    ASSERT_EQ(openAndWait(saved, &longestStall), "");
+    ASSERT_EQ(openAndWait(saved, &longestStall).error, "");
     EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
     std::printf("longest main-thread stall while a 1,000-clip project opened: %d ms\n", longestStall);
 }
