@@ -3,6 +3,7 @@
 
 #include "model/project/ProjectFile.h"
 #include "shell/DocumentSaver.h"
+#include "support/PrivateMounts.h"
 
 #include <gtest/gtest.h>
 
@@ -137,9 +138,12 @@ TEST_F(DocumentSaverTest, AMissingFolderIsNotWritableAndEachFailureHasItsMessage
     EXPECT_EQ(DocumentSaver::messageKey(DocumentSaver::Result::SwapFailed), "SaveDocumentFailedCopyFailedMsg");
 }
 
-// A real full disk: a small file system of the test's own (tmpfs), filled up but for 8 KB.
+// A real full disk: a small file system of the test's own (tmpfs), filled up but for 8 KB. It
+// is mounted in a user and mount namespace of the test's own, which needs no privilege.
 TEST_F(DocumentSaverTest, OnAFullDiskTheSaveSaysTheDiskIsFullAndKeepsTheOldDocument)
 {
+    if (testsupport::rerunWithPrivateMounts())
+        return;
     const QString disk = folder + "/disk";
     ASSERT_TRUE(QDir().mkpath(disk));
     ASSERT_EQ(::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=512k"), 0) << std::strerror(errno);
