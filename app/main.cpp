@@ -77,10 +77,7 @@ int main(int argc, char** argv)
         TerminationSignals termination;
         QObject::connect(&termination, &TerminationSignals::terminationRequested, &delegate,
                          &Video_EditorAppDelegate::terminationRequestedFromOutside);
-        delegate.applicationWillFinishLaunching();
-        if (!paths.isEmpty())
-            delegate.openFiles(paths);
-        delegate.applicationDidFinishLaunching();
+        delegate.launchWithDocuments(paths);
         QObject::connect(&instance, &SingleInstance::pathsHandedOver, &delegate, &Video_EditorAppDelegate::openFiles);
         status = app.exec();
         delegate.applicationWillTerminate();

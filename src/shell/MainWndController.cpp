@@ -380,6 +380,8 @@ void MainWndController::addObservers()
     });
     observe(PlayerPosDidChangedNotification, {},
             [this](const platform::Notification& notification) { playerProgressTimeDidChanged(notification); });
+    // A project opened before the resource library had started shows its media once it has.
+    observe(NLEResourceLibInitFinishNotification, {}, [this](const platform::Notification&) { reloadShownResourcePage(); });
     observe(PlayerUpdateNotification, {}, [this](const platform::Notification&) { _playerViewCtl->player()->update(); });
     observe(WindowWillCloseFilter::WindowWillCloseNotification, {}, [this](const platform::Notification& notification) {
         someWindowWillClose(static_cast<const QWidget*>(notification.object.value<const void*>()));
@@ -546,6 +548,11 @@ void MainWndController::showResourcePage(MainWindow::Category category)
         _mediaResourceDataSource->reloadData();
     else
         _categoryDataSources[category]->reloadData();
+}
+
+void MainWndController::reloadShownResourcePage()
+{
+    showResourcePage(MainWindow::Category(_window->resourceBox()->currentIndex()));
 }
 
 void MainWndController::clearCategorySelection(MainWindow::Category category)
@@ -828,10 +835,14 @@ bool MainWndController::windowShouldClose()
     return _documents->document().windowShouldClose();
 }
 
-// A new or opened project is in the model: the window shows it from its start.
+// A new or opened project is in the model (or an open ended): the window shows it from its
+// start, its timeline and library page rebuilt from the model.
 void MainWndController::documentReplaced()
 {
     _playerViewCtl->stop(nullptr);
+    // The load changed the model behind the sheet, with the reload gate closed.
+    _timelineViewCtrl->needReloadTimelineEx();
+    reloadShownResourcePage();
     loadTimelineIntoPreview(0);
     _playerViewCtl->updatePlayViewFrame();
     removeResourceSelectedState();

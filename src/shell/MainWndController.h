@@ -324,6 +324,7 @@ private:
     void observe(const QString& name, const QVariant& sender, std::function<void(const platform::Notification&)> handler);
     void clickResource(MainWindow::Category category, QAbstractButton* sender);
     void showResourcePage(MainWindow::Category category);
+    void reloadShownResourcePage();
     void clearCategorySelection(MainWindow::Category category);
     void connectMenu();
     void undo();
@@ -341,6 +342,8 @@ private:
 
     // The document's steps in the window.
     void buildDocuments();
+    // Every road by which a project replaces the one shown (a new project, an open by any
+    // route) ends here: the window shows the model's project from its start.
     void documentReplaced();
     void closeDocumentWindow();
 

@@ -129,6 +129,14 @@ void Video_EditorAppDelegate::terminateApplication()
 
 // ---- start-up ----------------------------------------------------------------------------------
 
+void Video_EditorAppDelegate::launchWithDocuments(const QStringList& paths)
+{
+    applicationWillFinishLaunching();
+    if (!paths.isEmpty())
+        openFiles(paths);
+    applicationDidFinishLaunching();
+}
+
 void Video_EditorAppDelegate::applicationWillFinishLaunching()
 {
     _isNeedShowStartWndAfterAppLanch = true;

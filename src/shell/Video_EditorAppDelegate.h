@@ -45,6 +45,9 @@ public:
     static void terminateApplication();
 
     // ---- start-up ------------------------------------------------------------------------
+    // The program's start: the two launch steps, with the documents of the command line (if
+    // any) opened between them, in place of the start-up window.
+    void launchWithDocuments(const QStringList& paths);
     void applicationWillFinishLaunching();
     // The start-up window, unless a document is being opened; the export window.
     void applicationDidFinishLaunching();

@@ -1,17 +1,24 @@
-// The editor end to end, as a user works with it: started in this process as main() starts it
-// (offscreen, dummy sound, the test's private home), a new 16:9 project chosen in the start-up
-// window, a clip and a picture added through File ▸ Add Video Files…, played, saved with
-// Save As and the program quit with Ctrl+Q. Then this program runs again as a new process on
-// the same home (its second half, chosen by a filter) and opens the project through
-// File ▸ Open Recent: the clips are where they were, and saving it again writes the same files.
+// Journeys through the editor as a user makes them, each judged by what the windows draw: the
+// timeline's rows and clip boxes (kind and span of each, row by row), the media page's tiles,
+// the total time, the window title and its edited mark.
+//
+// Each journey starts this program twice on one home, each start a process of its own that
+// runs the editor as main() runs the program (offscreen, dummy sound, the test's private
+// home). The first start makes a project through the windows, saves it and quits; the second
+// opens it by one route (File ▸ Open Recent, the start-up window's Open Project…, the command
+// line, or a later start of the program that hands the path to the running one) and must draw
+// what the first drew once it had saved. A start's test is registered only in its own process,
+// whose environment names the journey and the step.
 
 #include "RenderFixtures.h"
 
+#include "dialogs/OpenPanel.h"
+#include "library/MediaResourceViewDateSource.h"
+#include "library/VEResourceBrowserView.h"
+#include "library/VEResourceItem.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
-#include "model/clips/CommonClip.h"
 #include "model/project/CommonTimeline.h"
-#include "model/project/CommonTrack.h"
 #include "platform/Bundle.h"
 #include "platform/DialogService.h"
 #include "platform/NotificationCenter.h"
@@ -23,56 +30,76 @@
 #include "shell/DocumentSheets.h"
 #include "shell/MainMenu.h"
 #include "shell/MainWndController.h"
+#include "shell/SingleInstance.h"
 #include "shell/StartupButton.h"
 #include "shell/StartupWndController.h"
 #include "shell/Video_EditorAppDelegate.h"
 #include "support/ChildProcess.h"
+#include "support/RunningProgram.h"
 #include "support/TestEnvironment.h"
+#include "timeline/ClipView.h"
 #include "timeline/TimelinePlayerSync.h"
+#include "timeline/TimelineView.h"
 #include "timeline/TimelineViewController.h"
+#include "timeline/TrackView.h"
 #include "toolkit/ImageButton.h"
+#include "toolkit/ResourceBackgroundView.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
 namespace {
 
 constexpr int kLongWaitMs = 60000;
-// What the first half leaves for the second: the saved project and the clips as they were.
-const char* const kProjectVariable = "EDITOR_END_TO_END_PROJECT";
-const char* const kSpansVariable = "EDITOR_END_TO_END_SPANS";
+const QChar kLineBreak = QLatin1Char('\n');
 
-// The editor as main() runs it (without the one-copy-per-user claim, which the program's own
-// tests cover), ended as main() ends it.
+// The ways a saved project is opened again: File ▸ Open Recent, the start-up window's
+// Open Project…, the command line, a later start handing the path to the running program.
+enum class Route { OpenRecent, OpenProject, CommandLine, HandedOver };
+
+// The editor as main() runs it: the start-up sequence with the documents of the command line
+// and, for a copy that claims to be the one running (`claim`), the paths later starts hand
+// over.
 class RunningEditor {
 public:
-    RunningEditor()
+    explicit RunningEditor(const QStringList& documents = {}, bool claim = false)
     {
         platform::DialogService::install(&_dialogs);
         platform::NotificationCenter::defaultCenter().addObserver(
             NLEResourceLibInitFinishNotification, {}, [this](const platform::Notification&) { _libraryStarted = true; },
             &_context);
         _delegate = std::make_unique<Video_EditorAppDelegate>();
-        _delegate->applicationWillFinishLaunching();
-        _delegate->applicationDidFinishLaunching();
+        if (claim) {
+            _instance = std::make_unique<SingleInstance>(SingleInstance::defaultBasePath());
+            EXPECT_EQ(_instance->claimOrHandOver({}), SingleInstance::Role::First);
+            QObject::connect(_instance.get(), &SingleInstance::pathsHandedOver, _delegate.get(),
+                             &Video_EditorAppDelegate::openFiles);
+        }
+        _delegate->launchWithDocuments(documents);
     }
     ~RunningEditor()
     {
         _delegate->applicationWillTerminate();
         _delegate.reset();
+        _instance.reset();
         CommonTimeline::defaultCommonTimeline().releaseObjects();
         ReleaseGlobalData();
         platform::DialogService::install(nullptr);
@@ -85,6 +112,7 @@ private:
     platform::WidgetDialogService _dialogs;
     QObject _context;
     std::atomic<bool> _libraryStarted{false};
+    std::unique_ptr<SingleInstance> _instance;
     std::unique_ptr<Video_EditorAppDelegate> _delegate;
 };
 
@@ -98,13 +126,71 @@ MainWindow& mainWindow()
     return *mainWindowController().window();
 }
 
-// The main track's clips as "start-end", in order.
-QString mainTrackSpans()
+DocumentSheets& documents()
 {
-    QStringList spans;
-    for (const auto& clip : CommonTimeline::defaultCommonTimeline().CommonTrackByType(TrackTypeVideo, 0)->getAllClips())
-        spans << QStringLiteral("%1-%2").arg(clip->position()).arg(clip->position() + clip->duration());
-    return spans.join(QLatin1Char(' '));
+    return mainWindowController().documents();
+}
+
+const char* const kClipKinds[] = {"video", "audio", "voice", "music", "image", "effect", "title", "pip video", "pip image"};
+const char* const kTrackKinds[] = {"video", "effect", "pip", "title", "audio", "record", "music"};
+
+// What the main window draws, a line each: the title with a "*" while the project is edited,
+// the total time, the media page's tiles, then every shown row of the timeline, top to bottom,
+// with its clip boxes from left to right, each its clip's kind and its span in pixels.
+QStringList drawnWindow()
+{
+    QStringList lines;
+    lines << QStringLiteral("title: %1%2")
+                 .arg(mainWindow().windowTitle().remove(QStringLiteral("[*]")),
+                      mainWindow().isWindowModified() ? QStringLiteral("*") : QString());
+    lines << mainWindow().timelineLengthLabel()->text();
+    QStringList tiles;
+    MediaResourceViewDateSource* media = mainWindowController().mediaResourceDataSource();
+    if (media->mediaResourceView()->isVisible()) {
+        for (const auto& tile : media->browserView()->items())
+            tiles << tile->name();
+    }
+    lines << QStringLiteral("tiles: ") + tiles.join(QStringLiteral(", "));
+    const TimelineView* tracks = mainWindowController().timelineViewController()->timelineView();
+    for (const TrackView* row : tracks->arrTrackViews()) {
+        if (row->isHidden())
+            continue;
+        QList<const ClipView*> boxes;
+        for (const ClipView* box : tracks->arrClipViews())
+            if (box->parentWidget() == row && box->isVisible())
+                boxes << box;
+        std::sort(boxes.begin(), boxes.end(), [](const ClipView* a, const ClipView* b) { return a->x() < b->x(); });
+        QStringList drawn;
+        for (const ClipView* box : boxes)
+            drawn << QStringLiteral("%1 %2+%3").arg(QLatin1String(kClipKinds[box->clipType()])).arg(box->x()).arg(box->width());
+        lines << QStringLiteral("%1: %2").arg(QLatin1String(kTrackKinds[row->trackType()]), drawn.join(QStringLiteral(", ")));
+    }
+    return lines;
+}
+
+// When the test runs for scripts/screenshots.sh (SCREENSHOT_DIR set), the screen as it is now
+// goes to SCREENSHOT_DIR/NAME.png.
+void photographWhenAsked(const QString& name)
+{
+    const QString folder = qEnvironmentVariable("SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QTest::qWait(500);
+    const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
+    if (QGuiApplication::primaryScreen()->grabWindow(0).save(file))
+        std::printf("%s\n", qPrintable(file));
+}
+
+// The main window becomes the active window, and stays it (a sheet that closed may take the
+// activation with it a moment later).
+void activateMainWindow()
+{
+    EXPECT_TRUE(testsupport::waitUntil([] {
+        if (QApplication::activeWindow() != &mainWindow())
+            mainWindow().activateWindow();
+        return QApplication::activeWindow() == &mainWindow() && QTest::qWaitForWindowActive(&mainWindow(), 100) &&
+               QApplication::activeWindow() == &mainWindow();
+    }));
 }
 
 // The user clicks `item` in the open `menu`.
@@ -160,15 +246,72 @@ QFileDialog* shownPanel()
     return nullptr;
 }
 
-bool isAnyMessageBoxShown()
+// The windows on screen, by class and title (what keeps the main window from taking commands).
+std::string shownWindows()
 {
+    QStringList shown;
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            shown << QStringLiteral("%1 \"%2\"").arg(QLatin1String(window->metaObject()->className()), window->windowTitle());
+    return shown.join(QStringLiteral(", ")).toStdString();
+}
+
+QFileDialog* waitForPanel()
+{
+    QFileDialog* panel = nullptr;
+    EXPECT_TRUE(testsupport::waitUntil([&] { return (panel = shownPanel()) != nullptr; }))
+        << "no file panel; on screen: " << shownWindows();
+    return panel;
+}
+
+// In the open panel's list of the folder `folder`, the user clicks the first of `names` and
+// Ctrl-clicks the others, then clicks the panel's Open button.
+void chooseInPanel(QFileDialog* shown, const QString& folder, const QStringList& names)
+{
+    auto* panel = qobject_cast<OpenPanel*>(shown);
+    ASSERT_NE(panel, nullptr);
+    typeIntoPanel(panel, folder);  // Return on a folder goes into it
+    QAbstractItemView* list = nullptr;
+    for (const char* name : {"listView", "treeView"})
+        if (auto* view = panel->findChild<QAbstractItemView*>(QString::fromLatin1(name)); view && view->isVisible())
+            list = view;
+    ASSERT_NE(list, nullptr);
+    const auto rowOf = [list](const QString& name) {
+        const QAbstractItemModel* model = list->model();
+        for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+            const QModelIndex entry = model->index(row, 0, list->rootIndex());
+            if (entry.data().toString() == name)
+                return entry;
+        }
+        return QModelIndex();
+    };
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return std::all_of(names.begin(), names.end(), [&](const QString& name) { return rowOf(name).isValid(); });
+    }));
+    for (int index = 0; index < names.size(); ++index) {
+        const QModelIndex entry = rowOf(names[index]);
+        list->scrollTo(entry);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, index == 0 ? Qt::NoModifier : Qt::ControlModifier,
+                          list->visualRect(entry).center());
+    }
+    EXPECT_EQ(panel->selectedFiles().size(), names.size()) << "every file chosen at once";
+    QPushButton* open = panel->openButton();
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(open->isEnabled());
+    QTest::mouseClick(open, Qt::LeftButton);
+}
+
+// The text of the message box on screen, or an empty text.
+QString shownMessage()
+{
+    QList<QMessageBox*> boxes = mainWindow().findChildren<QMessageBox*>();
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (qobject_cast<QMessageBox*>(window) && window->isVisible())
-            return true;
-    for (auto* box : mainWindow().findChildren<QMessageBox*>())
+        if (auto* box = qobject_cast<QMessageBox*>(window))
+            boxes << box;
+    for (const QMessageBox* box : boxes)
         if (box->isVisible())
-            return true;
-    return false;
+            return box->text();
+    return {};
 }
 
 // Every file of the document folder `path` with its bytes.
@@ -181,13 +324,6 @@ QMap<QString, QByteArray> documentFiles(const QString& path)
         files.insert(QDir(path).relativeFilePath(file), testsupport::readFile(file));
     }
     return files;
-}
-
-// Copies the document folder `from` to `to`.
-void copyDocument(const QString& from, const QString& to)
-{
-    for (auto [name, bytes] : documentFiles(from).asKeyValueRange())
-        ASSERT_TRUE(testsupport::writeFile(to + QLatin1Char('/') + name, bytes));
 }
 
 // The share of the picture's pixels that are not black.
@@ -203,14 +339,13 @@ double litShare(const QImage& picture)
 // The user presses Ctrl+Q in the main window: the program ends without a question.
 void quitWithKey(RunningEditor& editor)
 {
-    mainWindow().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
+    activateMainWindow();
     QTest::keyClick(&mainWindow(), Qt::Key_Q, Qt::ControlModifier);
-    EXPECT_FALSE(isAnyMessageBoxShown());
+    EXPECT_EQ(shownMessage().toStdString(), "");
     EXPECT_TRUE(editor.delegate().hasTerminated());
 }
 
-// The user clicks the start-up window's new 16:9 project.
+// The user clicks the start-up window's new 16:9 project, and the resource library is up.
 void chooseNewWidescreenProject(RunningEditor& editor)
 {
     StartupWndController* startup = editor.delegate().startupWndController();
@@ -219,11 +354,17 @@ void chooseNewWidescreenProject(RunningEditor& editor)
     ASSERT_TRUE(testsupport::waitUntil([] { return mainWindow().isVisible(); }));
     EXPECT_FALSE(startup->window()->isVisible());
     EXPECT_EQ(g_projectType, 0);
-    mainWindow().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
+    activateMainWindow();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return editor.libraryStarted(); }, kLongWaitMs));
 }
 
-TEST(EndToEnd, ANewProjectWithAClipAndAPictureIsPlayedSavedAndOpenedAgainByTheNextStart)
+bool importEnded()
+{
+    return !mainWindowController().timelineViewController()->importer().isImporting();
+}
+
+// A 3 s movie with sound, a picture and a 4 s song in a folder of their own.
+QString makeMedia()
 {
     const QString media = testsupport::makeScratchFolder(QStringLiteral("end-to-end media"));
     const QString clip = rendertest::ffmpegFile(
@@ -232,99 +373,203 @@ TEST(EndToEnd, ANewProjectWithAClipAndAPictureIsPlayedSavedAndOpenedAgainByTheNe
                                         "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest"});
     const QString picture =
         rendertest::ffmpegFile(QStringLiteral("Sunset.png"), {"-f", "lavfi", "-i", "testsrc2=size=1280x720", "-frames:v", "1"});
-    ASSERT_TRUE(QFile::copy(clip, media + "/Harbour.mp4") && QFile::copy(picture, media + "/Sunset.png"));
-    const QString projects = testsupport::makeScratchFolder(QStringLiteral("end-to-end projects"));
-    QString spans;
-    {
-        RunningEditor editor;
-        chooseNewWidescreenProject(editor);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return editor.libraryStarted(); }, kLongWaitMs));
-
-        chooseFromFileMenu("addVideoFiles:");
-        QFileDialog* panel = nullptr;
-        ASSERT_TRUE(testsupport::waitUntil([&] { return (panel = shownPanel()) != nullptr; }));
-        typeIntoPanel(panel, QStringLiteral("\"%1/Harbour.mp4\" \"%1/Sunset.png\"").arg(media));
-        ASSERT_TRUE(testsupport::waitUntil(
-            [] { return CommonTimeline::defaultCommonTimeline().CommonTrackByType(TrackTypeVideo, 0)->getAllClips().size() == 2 &&
-                        !mainWindowController().timelineViewController()->importer().isImporting(); },
-            kLongWaitMs));
-        spans = mainTrackSpans();
-        EXPECT_TRUE(spans.startsWith(QStringLiteral("0-3000 3000-"))) << spans.toStdString();
-        EXPECT_TRUE(mainWindow().isWindowModified());
-
-        PlayerViewController* preview = mainWindowController().playerViewController();
-        ImageButton* play = nullptr;
-        for (auto* button : preview->findChildren<ImageButton*>())
-            if (button->toolTip() == platform::LocalizedString(QStringLiteral("PlayTip")))
-                play = button;
-        ASSERT_NE(play, nullptr);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return play->isEnabled(); }, kLongWaitMs));
-        QTest::mouseClick(play, Qt::LeftButton);
-        const TimelinePlayerSync& sync = mainWindowController().timelineViewController()->playerSync();
-        EXPECT_TRUE(testsupport::waitUntil([&] { return sync.currentVernierTime() >= 1000; }, kLongWaitMs))
-            << "the playhead moves";
-        EXPECT_GT(litShare(preview->playerView()->grab().toImage()), 0.2) << "the preview shows the clip";
-        // Pause; on a slow machine playback may have reached the end and stopped by itself, and
-        // a click would start it again (it then stops at the end within the long wait).
-        if (preview->player()->isPlay())
-            QTest::mouseClick(play, Qt::LeftButton);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return !preview->player()->isPlay(); }, kLongWaitMs));
-
-        QTest::keyClick(&mainWindow(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return (panel = shownPanel()) != nullptr; }));
-        typeIntoPanel(panel, projects + QStringLiteral("/Trip"));
-        ASSERT_TRUE(testsupport::waitUntil([] { return !mainWindow().isWindowModified(); }, kLongWaitMs));
-        EXPECT_EQ(mainWindowController().documents().document().projectPath(), projects + "/Trip.dvproj");
-        quitWithKey(editor);
+    const QString song = rendertest::ffmpegFile(
+        QStringLiteral("Waves.m4a"), {"-f", "lavfi", "-i", "sine=frequency=330:sample_rate=48000:duration=4", "-c:a", "aac"});
+    for (const QString& file : {clip, picture, song}) {
+        const QString copy = media + QLatin1Char('/') + QFileInfo(file).fileName();
+        if (!QFileInfo::exists(copy)) {
+            EXPECT_TRUE(QFile::copy(file, copy)) << copy.toStdString();
+        }
     }
-    copyDocument(projects + "/Trip.dvproj", projects + "/first save");
-
-    const testsupport::ProcessResult secondStart = testsupport::runProcess(
-        QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=EndToEnd.SecondStartOpensTheProjectFromOpenRecent")},
-        {QStringLiteral("EDITOR_TEST_HOME=") + testsupport::homeFolder(),
-         QString::fromLatin1(kProjectVariable) + QLatin1Char('=') + projects + "/Trip.dvproj",
-         QString::fromLatin1(kSpansVariable) + QLatin1Char('=') + spans},
-        4 * kLongWaitMs);
-    EXPECT_TRUE(secondStart.succeeded()) << secondStart.output.toStdString() << secondStart.errors.toStdString();
-    EXPECT_TRUE(secondStart.output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << secondStart.output.toStdString();
-    const QMap<QString, QByteArray> firstSave = documentFiles(projects + "/first save");
-    EXPECT_FALSE(firstSave.isEmpty());
-    EXPECT_EQ(documentFiles(projects + "/Trip.dvproj"), firstSave)
-        << "saving the opened project again writes what the first save wrote";
+    return media;
 }
 
-// The second half, run by the first as a new process on its home.
-TEST(EndToEnd, SecondStartOpensTheProjectFromOpenRecent)
+// Through File ▸ Add Video Files… the clip and the picture (both chosen at once), through
+// File ▸ Add Audio Files… the song.
+void addTheMedia(const QString& media)
 {
-    const QString project = qEnvironmentVariable(kProjectVariable);
-    if (project.isEmpty())
-        GTEST_SKIP() << "run by the first half of the end-to-end test";
+    chooseFromFileMenu("addVideoFiles:");
+    chooseInPanel(waitForPanel(), media, {QStringLiteral("Harbour.mp4"), QStringLiteral("Sunset.png")});
+    ASSERT_TRUE(testsupport::waitUntil(
+        [] { return CommonTimeline::defaultCommonTimeline().timelineLength() > 3000 && importEnded(); }, kLongWaitMs));
+    chooseFromFileMenu("addAudioFiles:");
+    chooseInPanel(waitForPanel(), media, {QStringLiteral("Waves.m4a")});
+    // The import starts once the panel has gone; the media page lists the song once it ended.
+    ASSERT_TRUE(testsupport::waitUntil(
+        [] {
+            return CommonTimeline::defaultCommonTimeline().CommonTrackByType(TrackTypeMusic, 0)->getAllClips().size() == 1 &&
+                   importEnded() && mainWindowController().mediaResourceDataSource()->items().size() == 3;
+        },
+        kLongWaitMs));
+    EXPECT_TRUE(mainWindow().isWindowModified());
+}
+
+// Save As into `folder` under `name` (Shift+Ctrl+S); the document's path once it is saved.
+QString saveAs(const QString& folder, const QString& name)
+{
+    activateMainWindow();
+    EXPECT_TRUE(testsupport::waitUntil([] { return mainWindowController().canOperationTimeline(); }))
+        << "the main window takes commands; on screen: " << shownWindows();
+    QTest::keyClick(&mainWindow(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QFileDialog* panel = waitForPanel();
+    if (!panel)
+        return {};
+    typeIntoPanel(panel, folder + QLatin1Char('/') + name);
+    EXPECT_TRUE(testsupport::waitUntil([] { return !mainWindow().isWindowModified(); }, kLongWaitMs));
+    const QString saved = folder + QLatin1Char('/') + name + QStringLiteral(".dvproj");
+    EXPECT_EQ(documents().document().projectPath(), saved);
+    return saved;
+}
+
+// The user plays the project from its start with the preview's play button: the playhead moves
+// and the preview is not black; then pauses it.
+void playAndPause()
+{
+    PlayerViewController* preview = mainWindowController().playerViewController();
+    ImageButton* play = nullptr;
+    for (auto* button : preview->findChildren<ImageButton*>())
+        if (button->toolTip() == platform::LocalizedString(QStringLiteral("PlayTip")))
+            play = button;
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return play->isEnabled(); }, kLongWaitMs));
+    QTest::mouseClick(play, Qt::LeftButton);
+    const TimelinePlayerSync& sync = mainWindowController().timelineViewController()->playerSync();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return sync.currentVernierTime() >= 1000; }, kLongWaitMs))
+        << "the playhead moves";
+    EXPECT_GT(litShare(preview->playerView()->grab().toImage()), 0.2) << "the preview shows the clip";
+    // On a slow machine playback may have reached the end and stopped by itself, and a click
+    // would start it again (it then stops at the end within the long wait).
+    if (preview->player()->isPlay())
+        QTest::mouseClick(play, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !preview->player()->isPlay(); }, kLongWaitMs));
+}
+
+// `clips` clips, the movie and the picture by turns: both are added once through
+// File ▸ Add Video Files…, the others from the media page's tiles.
+void addClips(const QString& media, int clips)
+{
+    chooseFromFileMenu("addVideoFiles:");
+    chooseInPanel(waitForPanel(), media, {QStringLiteral("Harbour.mp4"), QStringLiteral("Sunset.png")});
+    MediaResourceViewDateSource& page = *mainWindowController().mediaResourceDataSource();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page.items().size() == 2 && importEnded(); }, kLongWaitMs));
+    CommonResourceList more;
+    for (int clip = 2; clip < clips; ++clip)
+        more << page.items().value(clip % 2);
+    mainWindowController().addResourcesToTimeLine(more, TrackTypeVideo);
+    EXPECT_EQ(CommonTimeline::defaultCommonTimeline().CommonTrackByType(TrackTypeVideo, 0)->getAllClips().size(), clips);
+}
+
+// A journey: how the first start makes its project and by which route the second start opens
+// it. `clips` 0 is the clip, the picture and the song through the File menu.
+struct Journey {
+    const char* name;
+    Route route;
+    int clips;
+    // The first start plays the project before it saves it; the second start saves it over
+    // itself, and the files must be those of the first save.
+    bool playAndSaveAgain;
+    friend void PrintTo(const Journey& journey, std::ostream* out) { *out << journey.name; }
+};
+
+const Journey kJourneys[] = {
+    {"OpenRecentPlayedAndSavedAgainUnchanged", Route::OpenRecent, 0, true},
+    {"StartUpWindowsOpenProject", Route::OpenProject, 0, false},
+    {"CommandLine", Route::CommandLine, 0, false},
+    {"HandedToTheRunningProgram", Route::HandedOver, 0, false},
+    {"TwoHundredClipsFromOpenRecent", Route::OpenRecent, 200, false},
+    {"AThousandClipsOnTheCommandLine", Route::CommandLine, 1000, false},
+};
+
+// What the two starts share (the environment of both): the journey, and the file in which the
+// first start leaves the saved project's path and what its window drew.
+const char* const kJourneyVariable = "EDITOR_END_TO_END_JOURNEY";
+const char* const kStepVariable = "EDITOR_END_TO_END_STEP";
+const char* const kRecordVariable = "EDITOR_END_TO_END_RECORD";
+
+const Journey& journeyNamed(const QString& name)
+{
+    for (const Journey& journey : kJourneys)
+        if (name == QLatin1String(journey.name))
+            return journey;
+    ADD_FAILURE() << "no journey " << name.toStdString();
+    return kJourneys[0];
+}
+
+// The record: the project's path on the first line, what was drawn on the others.
+QStringList readRecord()
+{
+    return QString::fromUtf8(testsupport::readFile(qEnvironmentVariable(kRecordVariable))).split(kLineBreak);
+}
+
+// The first start: a new 16:9 project, made as the journey says, saved and quit.
+void firstStart(const Journey& journey)
+{
+    const QString media = makeMedia();
+    const QString projects = testsupport::makeScratchFolder(QStringLiteral("end-to-end projects"));
     RunningEditor editor;
     chooseNewWidescreenProject(editor);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return editor.libraryStarted(); }, kLongWaitMs));
+    if (journey.clips == 0)
+        addTheMedia(media);
+    else
+        addClips(media, journey.clips);
+    if (journey.playAndSaveAgain)
+        playAndPause();
+    const QString saved = saveAs(projects, QString::fromLatin1(journey.name));
+    const QStringList drawn = drawnWindow();
+    photographWhenAsked(QStringLiteral("%1 saved").arg(QLatin1String(journey.name)));
+    EXPECT_TRUE(testsupport::writeFile(qEnvironmentVariable(kRecordVariable), (QStringList{saved} + drawn).join(kLineBreak).toUtf8()));
+    quitWithKey(editor);
+}
 
-    QMenu* file = openMenu(QStringLiteral("File"));
-    ASSERT_NE(file, nullptr);
-    QMenu* recent = mainWindowController().mainMenu().openRecentMenu();
-    clickItem(file, recent->menuAction());
-    ASSERT_TRUE(testsupport::waitUntil([recent] { return recent->isVisible(); }));
-    ASSERT_FALSE(recent->actions().isEmpty());
-    QAction* entry = recent->actions().first();
-    EXPECT_EQ(entry->text(), QStringLiteral("Trip.dvproj"));
-    clickItem(recent, entry);
+// A later start of the program hands `project` to this running copy, which answers it while
+// its event loop runs.
+void handOverFromAnotherStart(const QString& project)
+{
+    testsupport::RunningProgram later(QStringLiteral(EDITOR_PROGRAM), {project});
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !later.isRunning(); }, kLongWaitMs));
+    EXPECT_TRUE(later.endedWell()) << later.output();
+}
 
-    DocumentSheets& documents = mainWindowController().documents();
-    ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return documents.document().projectPath() == project && !documents.isOpening(); }, kLongWaitMs));
-    EXPECT_EQ(mainTrackSpans(), qEnvironmentVariable(kSpansVariable));
-    EXPECT_TRUE(mainWindow().windowTitle().startsWith(QStringLiteral("Trip"))) << mainWindow().windowTitle().toStdString();
-    EXPECT_FALSE(mainWindow().isWindowModified());
+// The user opens `project` by `route`. The editor is started here as the route needs it: with
+// the project on the command line, or as the copy that later starts hand their paths to.
+std::unique_ptr<RunningEditor> openByRoute(Route route, const QString& project)
+{
+    if (route == Route::CommandLine)
+        return std::make_unique<RunningEditor>(QStringList{project});
+    auto editor = std::make_unique<RunningEditor>(QStringList{}, route == Route::HandedOver);
+    StartupWndController* startup = editor->delegate().startupWndController();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(startup->window()));
+    switch (route) {
+    case Route::HandedOver: handOverFromAnotherStart(project); break;
+    case Route::OpenProject:
+        QTest::mouseClick(startup->btnOpenProject(), Qt::LeftButton);
+        if (QFileDialog* panel = waitForPanel())
+            typeIntoPanel(panel, project);
+        break;
+    case Route::OpenRecent: {
+        chooseNewWidescreenProject(*editor);
+        QMenu* file = openMenu(QStringLiteral("File"));
+        QMenu* recent = mainWindowController().mainMenu().openRecentMenu();
+        clickItem(file, recent->menuAction());
+        EXPECT_TRUE(testsupport::waitUntil([recent] { return recent->isVisible(); }));
+        if (QAction* entry = recent->actions().value(0)) {
+            EXPECT_EQ(entry->text().toStdString(), QFileInfo(project).fileName().toStdString());
+            clickItem(recent, entry);
+        }
+        break;
+    }
+    case Route::CommandLine: break;
+    }
+    return editor;
+}
 
-    mainWindow().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
+// Save As over the opened document itself, confirmed in the panel's question.
+void saveOverItself(const QString& project)
+{
+    activateMainWindow();
     QTest::keyClick(&mainWindow(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-    QFileDialog* panel = nullptr;
-    ASSERT_TRUE(testsupport::waitUntil([&] { return (panel = shownPanel()) != nullptr; }));
+    QFileDialog* panel = waitForPanel();
+    ASSERT_NE(panel, nullptr);
     typeIntoPanel(panel, project);
     auto* savePanel = qobject_cast<DocumentPanel*>(panel);
     ASSERT_NE(savePanel, nullptr);
@@ -336,7 +581,96 @@ TEST(EndToEnd, SecondStartOpensTheProjectFromOpenRecent)
     ASSERT_NE(replace, nullptr);
     QTest::mouseClick(replace, Qt::LeftButton);
     ASSERT_TRUE(testsupport::waitUntil([] { return !shownPanel(); }, kLongWaitMs));
-    quitWithKey(editor);
 }
+
+// The second start: opens the project by the journey's route; the window draws what the first
+// start's window drew once it had saved.
+void secondStart(const Journey& journey)
+{
+    const QStringList record = readRecord();
+    const QString project = record.value(0);
+    ASSERT_FALSE(project.isEmpty());
+    const QStringList drawn = record.mid(1);
+    const std::unique_ptr<RunningEditor> editor = openByRoute(journey.route, project);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return documents().document().projectPath() == project && !documents().isOpening(); }, 4 * kLongWaitMs));
+    testsupport::waitUntil([&] { return drawnWindow() == drawn; }, kLongWaitMs);
+    EXPECT_EQ(drawnWindow().join(kLineBreak).toStdString(), drawn.join(kLineBreak).toStdString());
+    photographWhenAsked(QStringLiteral("%1 opened again").arg(QLatin1String(journey.name)));
+    if (journey.playAndSaveAgain)
+        saveOverItself(project);
+    quitWithKey(*editor);
+}
+
+// One start of a journey, run in a process of its own: registered only there, where the
+// journey and the step are in the environment.
+class JourneyStart : public ::testing::Test {
+protected:
+    void TestBody() override
+    {
+        const Journey& journey = journeyNamed(qEnvironmentVariable(kJourneyVariable));
+        if (qEnvironmentVariable(kStepVariable) == QLatin1String("first"))
+            firstStart(journey);
+        else
+            secondStart(journey);
+    }
+};
+
+[[maybe_unused]] const bool kJourneyStartRegistered = [] {
+    if (!qEnvironmentVariableIsSet(kJourneyVariable))
+        return false;
+    ::testing::RegisterTest("EndToEndStart", "Journey", nullptr, nullptr, __FILE__, __LINE__,
+                            []() -> ::testing::Test* { return new JourneyStart; });
+    return true;
+}();
+
+// The journey's home: a folder of this test's home, so that journeys run in one process meet
+// nothing of each other. Its name is short: the program's socket lies below it, and a socket's
+// path has room for 107 bytes only.
+QString journeyHome(const Journey& journey)
+{
+    const auto index = std::find_if(std::begin(kJourneys), std::end(kJourneys),
+                                    [&](const Journey& known) { return qstrcmp(known.name, journey.name) == 0; }) -
+                       std::begin(kJourneys);
+    return testsupport::homeFolder() + QStringLiteral("/journey-%1").arg(index);
+}
+
+// Runs this program as the journey's start `step` on the journey's home.
+void runStart(const Journey& journey, const char* step, const QString& record)
+{
+    const testsupport::ProcessResult start = testsupport::runProcess(
+        QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=EndToEndStart.Journey")},
+        {QStringLiteral("EDITOR_TEST_HOME=") + journeyHome(journey),
+         QString::fromLatin1(kJourneyVariable) + QLatin1Char('=') + QLatin1String(journey.name),
+         QString::fromLatin1(kStepVariable) + QLatin1Char('=') + QLatin1String(step),
+         QString::fromLatin1(kRecordVariable) + QLatin1Char('=') + record},
+        4 * kLongWaitMs);
+    EXPECT_TRUE(start.succeeded()) << step << " start:\n" << start.output.toStdString() << start.errors.toStdString();
+    EXPECT_TRUE(start.output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << start.output.toStdString();
+}
+
+class EndToEnd : public ::testing::TestWithParam<Journey> {};
+
+// The program started twice on one home: the first start makes a project, saves it and quits;
+// the second opens it by the journey's route and shows what the first showed once it had saved.
+TEST_P(EndToEnd, TheSecondStartShowsTheProjectAsTheFirstSavedIt)
+{
+    const Journey& journey = GetParam();
+    const QString record = testsupport::makeScratchFolder(QStringLiteral("end-to-end records")) + QLatin1Char('/') +
+                           QLatin1String(journey.name);
+    QFile::remove(record);
+    runStart(journey, "first", record);
+    const QString project = QString::fromUtf8(testsupport::readFile(record)).section(kLineBreak, 0, 0);
+    ASSERT_FALSE(project.isEmpty()) << "the first start saved nothing";
+    const QMap<QString, QByteArray> firstSave = documentFiles(project);
+    EXPECT_FALSE(firstSave.isEmpty());
+    runStart(journey, "second", record);
+    if (journey.playAndSaveAgain) {
+        EXPECT_EQ(documentFiles(project), firstSave) << "saving the opened project again writes what the first save wrote";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Journeys, EndToEnd, ::testing::ValuesIn(kJourneys),
+                         [](const ::testing::TestParamInfo<Journey>& info) { return std::string(info.param.name); });
 
 }  // namespace

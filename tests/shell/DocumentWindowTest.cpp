@@ -14,6 +14,10 @@
 #include "shell/DocumentSheets.h"
 #include "shell/RecentProjects.h"
 #include "support/TestEnvironment.h"
+#include "timeline/ClipView.h"
+#include "timeline/TimelineView.h"
+#include "timeline/TimelineViewController.h"
+#include "timeline/TrackView.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +30,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -87,6 +92,37 @@ protected:
     static void waitForOpen() { ASSERT_TRUE(waitUntil([] { return !sheets().isOpening(); }, 30'000)); }
 
     static QString title(const QString& name) { return name + " - Dravonix Video Editor[*]"; }
+
+    // The clip boxes the timeline draws, each "track type: clip type x+width", row by row
+    // from the top and left to right.
+    static QStringList drawnBoxes()
+    {
+        const TimelineView& tracks = *controller().timelineViewController()->timelineView();
+        QStringList boxes;
+        for (const TrackView* row : tracks.arrTrackViews()) {
+            QList<const ClipView*> onRow;
+            for (const ClipView* box : tracks.arrClipViews())
+                if (box->parentWidget() == row)
+                    onRow << box;
+            std::sort(onRow.begin(), onRow.end(), [](const ClipView* a, const ClipView* b) { return a->x() < b->x(); });
+            for (const ClipView* box : onRow)
+                boxes << QStringLiteral("%1: %2 %3+%4").arg(row->trackType()).arg(box->clipType()).arg(box->x()).arg(box->width());
+        }
+        return boxes;
+    }
+    // What a build of the timeline from the model draws, the same way.
+    static QStringList modelBoxes()
+    {
+        const TimelineGeometry& geometry = controller().timelineViewController()->geometry();
+        QStringList boxes;
+        for (const std::shared_ptr<CommonTrack>& track : timeline().allTrack()) {
+            for (const std::shared_ptr<CommonClip>& clip : track->getAllClips()) {
+                const QRect frame = geometry.clipViewFrameByClip(*clip, track->trackType());
+                boxes << QStringLiteral("%1: %2 %3+%4").arg(track->trackType()).arg(clip->clipType()).arg(frame.x()).arg(frame.width());
+            }
+        }
+        return boxes;
+    }
 
     QTemporaryDir folder;
     QList<bool> replies;
@@ -167,9 +203,14 @@ TEST_F(DocumentWindowTest, ARealProjectSavedThroughThePanelOpensAgainBehindTheIm
     EXPECT_EQ(window().windowTitle(), title("Trip"));
     EXPECT_FALSE(window().isWindowModified());
 
+    const QStringList drawnBefore = drawnBoxes();
+    EXPECT_EQ(drawnBefore.size(), 2);
+    EXPECT_EQ(drawnBefore, modelBoxes());
+
     controller().clickNewDocument();  // not edited: no prompt
     EXPECT_EQ(sheets().savePrompt(), nullptr);
     ASSERT_EQ(timeline().timelineLength(), 0);
+    EXPECT_EQ(drawnBoxes(), QStringList()) << "the new project's timeline is drawn empty";
 
     ASSERT_TRUE(QDir().mkpath(MoviesProductFolder()));
     controller().clickOpenDocument();
@@ -188,6 +229,7 @@ TEST_F(DocumentWindowTest, ARealProjectSavedThroughThePanelOpensAgainBehindTheIm
     EXPECT_FALSE(window().isWindowModified());
     EXPECT_EQ(window().timelineLengthLabel()->text(), "Total Time:00:00:02:00");
     EXPECT_EQ(sheets().alert(), nullptr) << "every medium is there";
+    EXPECT_EQ(drawnBoxes(), drawnBefore) << "the opened project's clips are drawn";
 }
 
 TEST_F(DocumentWindowTest, SavingOverAnExistingDocumentAsksFirst)

@@ -1,16 +1,20 @@
 // The timeline and the library's media page in the main window: the timeline rebuilds on
-// project changes while the window is free, its permissions drive Delete and Split, files
-// dropped on it land there and in the media list, a press on empty track space takes the
-// preview and the media selection back, and files dragged onto the media page are taken only
-// while the main window is alone.
+// project changes while the window is free, its permissions drive Delete and Split, the media
+// page shows the media list once the library has started, files dropped on the timeline land
+// there and in the media list, a press on empty track space takes the preview and the media
+// selection back, and files dragged onto the media page are taken only while the main window
+// is alone.
 
 #include "MainWindowFixture.h"
 #include "MediaFixtures.h"
 
+#include "engine/EngineFactories.h"
 #include "library/MediaResourceViewDateSource.h"
 #include "library/VEResourceBrowserView.h"
+#include "library/VEResourceItem.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
+#include "model/resources/ResourceFolderCopy.h"
 #include "player/PlayerViewController.h"
 #include "support/TestEnvironment.h"
 #include "timeline/ClipView.h"
@@ -59,6 +63,28 @@ TEST_F(TimelineHostingTest, TheTimelineRebuildsOnProjectChangesWhileTheWindowIsF
 
     controller().mainWndDidClosed();
     EXPECT_EQ(clipViewCount(), 0);
+}
+
+TEST_F(TimelineHostingTest, TheMediaPageShowsTheMediaListOnceTheLibraryHasStarted)
+{
+    // The window is up before the library has started (a project on the command line): the
+    // media page has nothing to show yet.
+    MediaResourceViewDateSource& page = *controller().mediaResourceDataSource();
+    EXPECT_EQ(window().resourceBox()->currentWidget(), page.mediaResourceView());
+    EXPECT_TRUE(page.browserView()->items().empty());
+    ASSERT_TRUE(CopyNLEPlatformResourceToResFolder());
+    const QString movie = enginetest::mediaFile(enginetest::Media::Movie);
+    ASSERT_TRUE(testsupport::writeFile(ApplicationSupportFolder() + QStringLiteral("/AVFileResource.xml"),
+                                       QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<media-list version=\"1\">\n"
+                                                      "    <media path=\"%1\" name=\"Harbour\"/>\n</media-list>\n")
+                                           .arg(movie.toHtmlEscaped())
+                                           .toUtf8()));
+    CommonTimeline::setResourceLibFactory(CreateNLEResourceLibInstance);
+    timeline().initNLEResourceLib();
+
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page.browserView()->items().size() == 1; }));
+    EXPECT_EQ(page.browserView()->items().front()->name(), QStringLiteral("Harbour"));
+    EXPECT_FALSE(page.startUpButton()->isVisible());
 }
 
 TEST_F(TimelineHostingTest, DeleteAndSplitFollowTheTimelinesPermissions)
