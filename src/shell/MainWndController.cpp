@@ -349,10 +349,10 @@ void MainWndController::connectMenu()
         target(item.selector, [this, perform = item.perform] { (this->*perform)(); });
 }
 
-void MainWndController::observe(const QString& name, const QVariant& sender,
-                                std::function<void(const platform::Notification&)> handler)
+platform::NotificationCenter::ObserverId MainWndController::observe(
+    const QString& name, const QVariant& sender, std::function<void(const platform::Notification&)> handler)
 {
-    platform::NotificationCenter::defaultCenter().addObserver(
+    return platform::NotificationCenter::defaultCenter().addObserver(
         name, sender,
         [this, handler](const platform::Notification& notification) {
             if (platform::isMainThread())
@@ -378,8 +378,7 @@ void MainWndController::addObservers()
     observe(MediaBrowserPlayerStateChangedNotification, {}, [this](const platform::Notification& notification) {
         _playerViewCtl->disableAudioStream(notification.object.toBool());
     });
-    observe(PlayerPosDidChangedNotification, {},
-            [this](const platform::Notification& notification) { playerProgressTimeDidChanged(notification); });
+    addPlayerProgressChangedNotification();
     // A project opened before the resource library had started shows its media once it has.
     observe(NLEResourceLibInitFinishNotification, {}, [this](const platform::Notification&) { reloadShownResourcePage(); });
     observe(PlayerUpdateNotification, {}, [this](const platform::Notification&) { _playerViewCtl->player()->update(); });
@@ -769,12 +768,31 @@ void MainWndController::playerProgressTimeDidChanged(const platform::Notificatio
     QMetaObject::invokeMethod(this, &MainWndController::updateButtonState, Qt::QueuedConnection);
 }
 
+void MainWndController::addPlayerProgressChangedNotification()
+{
+    if (_playerPositionObserver == 0)
+        _playerPositionObserver = observe(PlayerPosDidChangedNotification, {}, [this](const platform::Notification& notification) {
+            playerProgressTimeDidChanged(notification);
+        });
+    _timelineViewCtrl->playerSync().addPlayerProgressChangedNotification();
+}
+
+void MainWndController::removePlayerProgressChangedNotification()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(_playerPositionObserver);
+    _playerPositionObserver = 0;
+    _timelineViewCtrl->playerSync().removePlayerProgressChangedNotification();
+}
+
 // ---- the project document -------------------------------------------------------------------
 
 void MainWndController::buildDocuments()
 {
     DocumentSheets::WindowSteps steps;
-    steps.willOpen = [this] { _playerViewCtl->stop(nullptr); };
+    steps.willOpen = [this] {
+        removePlayerProgressChangedNotification();
+        _playerViewCtl->stop(nullptr);
+    };
     steps.documentReplaced = [this] { documentReplaced(); };
     steps.closeWindow = [this] { closeDocumentWindow(); };
     steps.replyToApplicationShouldTerminate = [this](bool terminate) {
@@ -836,9 +854,10 @@ bool MainWndController::windowShouldClose()
 }
 
 // A new or opened project is in the model (or an open ended): the window shows it from its
-// start, its timeline and library page rebuilt from the model.
+// start, its timeline and library page rebuilt from the model, and follows the player again.
 void MainWndController::documentReplaced()
 {
+    addPlayerProgressChangedNotification();
     _playerViewCtl->stop(nullptr);
     // The load changed the model behind the sheet, with the reload gate closed.
     _timelineViewCtrl->needReloadTimelineEx();

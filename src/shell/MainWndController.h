@@ -3,6 +3,7 @@
 #include "library/ResourceViewControllerDelegate.h"
 #include "model/project/CommonTimelineDelegate.h"
 #include "platform/Notification.h"
+#include "platform/NotificationCenter.h"
 #include "library/MediaBrowserWndController.h"
 #include "player/PlayerViewControllerDelegate.h"
 #include "shell/CodecPermissions.h"
@@ -175,6 +176,10 @@ public:
     void updatePlayerViewFrame();
     // updatePlayerViewFrame one second later.
     void dispatchAsyncUpdatePlayerViewFrame();
+    // The window's time display and the timeline follow the player's position; around a
+    // project load they do not, as the player still reports the project that goes.
+    void addPlayerProgressChangedNotification();
+    void removePlayerProgressChangedNotification();
     bool isPlayerViewFrameUpdatePending() const { return _playerFrameTimer.isActive(); }
 
     // ---- clip tools ---------------------------------------------------------------------------
@@ -321,7 +326,8 @@ private:
     void addObservers();
     // Observes `name` from `sender` (invalid: any object); the handler always runs on the
     // main thread.
-    void observe(const QString& name, const QVariant& sender, std::function<void(const platform::Notification&)> handler);
+    platform::NotificationCenter::ObserverId observe(const QString& name, const QVariant& sender,
+                                                     std::function<void(const platform::Notification&)> handler);
     void clickResource(MainWindow::Category category, QAbstractButton* sender);
     void showResourcePage(MainWindow::Category category);
     void reloadShownResourcePage();
@@ -364,6 +370,7 @@ private:
     CodecPermissions _codecPermissions;
     QTimer _playerFrameTimer;
     QTimer _playResourceTimer;
+    platform::NotificationCenter::ObserverId _playerPositionObserver = 0;
     bool _needUnablePlayer = false;
     DocumentSheets* _documents = nullptr;
     std::function<void(bool)> _terminateReply;

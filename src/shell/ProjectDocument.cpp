@@ -175,7 +175,12 @@ void ProjectDocument::documentOpened(const QString& path, const QString& error, 
     const QString key = _timeline.timelineLength() > 0 ? QStringLiteral("OpenDocumentSomeFilesLost")
                                                  : QStringLiteral("OpenDocumentAllFilesLost");
     _host.missingFilesAlert(key, missing, [this, path](bool continueOpening) {
-        continueOpening ? adoptOpenedDocument(path) : createNewDocument();
+        if (!continueOpening) {
+            createNewDocument();
+            return;
+        }
+        adoptOpenedDocument(path);
+        saveDocumentByPath(path);
     });
 }
 

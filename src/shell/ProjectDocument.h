@@ -76,7 +76,7 @@ public:
     // previous document (path, title, mark), or, when the failed open `replaced` the project
     // (by an empty one), leaves an untitled new document, so that no Save writes the empty
     // project over the old document; missing media ask first: "Continue" adopts the
-    // document as it is (without writing it), "Cancel" starts an empty project.
+    // document and writes it at once as it was opened, "Cancel" starts an empty project.
     void documentOpened(const QString& path, const QString& error, bool replaced);
     // The opened document at `path` becomes the document, enters the recent list, unedited.
     void adoptOpenedDocument(const QString& path);

@@ -9,16 +9,22 @@
 
 #include "dialogs/ImportProjectWndController.h"
 #include "dialogs/WindowSheet.h"
+#include "engine/program/Program.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
+#include "platform/NotificationCenter.h"
+#include "player/PlayerViewController.h"
 #include "shell/DocumentSheets.h"
 #include "shell/RecentProjects.h"
 #include "support/TestEnvironment.h"
 #include "timeline/ClipView.h"
+#include "timeline/ScaleAndVernierView.h"
 #include "timeline/TimelineView.h"
 #include "timeline/TimelineViewController.h"
 #include "timeline/TrackView.h"
+#include "toolkit/TQTimeView.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -123,6 +129,13 @@ protected:
         }
         return boxes;
     }
+    // The preview reports the timeline's player at `ms`.
+    static void postPosition(qint64 ms)
+    {
+        platform::NotificationCenter::defaultCenter().postNotificationName(
+            PlayerPosDidChangedNotification, {}, {{kPlayerNewPosKey, ms}, {kPlayTypeKey, 1}});
+    }
+    static qint64 playheadTime() { return controller().timelineViewController()->playerSync().currentVernierTime(); }
 
     QTemporaryDir folder;
     QList<bool> replies;
@@ -232,6 +245,38 @@ TEST_F(DocumentWindowTest, ARealProjectSavedThroughThePanelOpensAgainBehindTheIm
     EXPECT_EQ(drawnBoxes(), drawnBefore) << "the opened project's clips are drawn";
 }
 
+TEST_F(DocumentWindowTest, WhileAProjectOpensThePlayersPositionIsNotFollowed)
+{
+    placeRealClip("red");
+    placeRealClip("blue", 1000);
+    controller().clickSaveAsDocument();
+    typeIntoPanel("Walk");
+    const QString saved = folder.filePath("Walk.dvproj");
+    ASSERT_TRUE(waitUntil([&] { return document().projectPath() == saved; }));
+    const TQTimeView& timeDisplay = *window().playerRevealTime();
+    const ScaleAndVernierView& ruler = *controller().timelineViewController()->scaleAndVernierView();
+    {
+        // The project's lock keeps the read from ending while the old player still reports.
+        const auto reading = static_cast<engine::Program*>(timeline().program())->lock();
+        controller().openDocumentWithPath(saved);
+        ASSERT_TRUE(sheets().isOpening());
+        postPosition(1000);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(sheets().isOpening());
+        EXPECT_EQ(timeDisplay.time(), 0);
+        EXPECT_EQ(playheadTime(), 0);
+        EXPECT_EQ(ruler.vernierTime(), 0);
+    }
+    waitForOpen();
+    const PlayerViewController& preview = *controller().playerViewController();
+    ASSERT_TRUE(waitUntil([&] { return preview.currentPlayResourceType() == 1 && !preview.hasPendingResource(); }));
+    QTest::qWait(100);
+    postPosition(1000);
+    EXPECT_EQ(timeDisplay.time(), 1000) << "the position is followed again once the project is open";
+    EXPECT_TRUE(waitUntil([] { return playheadTime() == 1000; }));
+    EXPECT_TRUE(waitUntil([&] { return ruler.vernierTime() == 1000; }));
+}
+
 TEST_F(DocumentWindowTest, SavingOverAnExistingDocumentAsksFirst)
 {
     placeRealClip("red");
@@ -269,10 +314,17 @@ TEST_F(DocumentWindowTest, MissingMediaAlertListsTheFilesContinueAdoptsCancelEmp
     const QString saved = folder.filePath("Lost.dvproj");
     ASSERT_TRUE(waitUntil([&] { return document().projectPath() == saved; }));
     ASSERT_TRUE(QFile::remove(red));
+    const QString file = saved + "/project.xml";
+    const QDateTime longAgo(QDate(2001, 1, 1), QTime(12, 0));
 
     for (bool continueOpening : {false, true}) {
         SCOPED_TRACE(continueOpening ? "Continue" : "Cancel");
         controller().clickNewDocument();
+        {
+            QFile document(file);
+            ASSERT_TRUE(document.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(document.setFileTime(longAgo, QFileDevice::FileModificationTime));
+        }
         controller().openDocumentWithPath(saved);
         waitForOpen();
         InfoAlertController* alert = sheets().alert();
@@ -284,14 +336,18 @@ TEST_F(DocumentWindowTest, MissingMediaAlertListsTheFilesContinueAdoptsCancelEmp
         EXPECT_EQ(alert->btnSecond()->text(), "Cancel");
         QTest::mouseClick(continueOpening ? alert->btnFirst() : alert->btnSecond(), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([] { return !sheets().alert(); }));
+        const QDateTime written = QFileInfo(file).lastModified();
         if (continueOpening) {
             EXPECT_EQ(document().projectPath(), saved);
             EXPECT_EQ(window().windowTitle(), title("Lost"));
             EXPECT_GT(timeline().timelineLength(), 0);
+            EXPECT_GT(written, longAgo) << "Continue saves the document as it was opened";
+            EXPECT_FALSE(window().isWindowModified());
         } else {
             EXPECT_TRUE(document().projectPath().isEmpty());
             EXPECT_EQ(window().windowTitle(), title("Untitled"));
             EXPECT_EQ(timeline().timelineLength(), 0);
+            EXPECT_EQ(written, longAgo) << "Cancel leaves the document alone";
         }
     }
 }

@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <QTemporaryDir>
 
@@ -265,31 +267,42 @@ TEST_F(ProjectDocumentTest, AFailedOpenKeepsTheDocumentAndSaveWritesItAsItWas)
     EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
 }
 
-TEST_F(ProjectDocumentTest, MissingMediaAskFirstContinueAdoptsWithoutWritingCancelEmpties)
+TEST_F(ProjectDocumentTest, MissingMediaAskFirstContinueAdoptsAndWritesTheDocumentCancelEmpties)
 {
     // The stand-in media of the fixture's clips are files that do not exist.
     const QString saved = folder.filePath("Trip.dvproj");
+    const QString file = saved + "/project.xml";
     place(ClipTypeVideo, 3000);
     ASSERT_TRUE(document->saveDocumentByPath(saved));
-    const QByteArray stored = readFile(saved + "/project.xml");
+    const SavedProject before(timeline());
     document->createNewDocument();
+    const QDateTime longAgo(QDate(2001, 1, 1), QTime(12, 0));
 
     for (bool answer : {true, false}) {
         SCOPED_TRACE(answer ? "Continue" : "Cancel");
         log.clear();
         continueOpening = answer;
+        {
+            QFile stored(file);
+            ASSERT_TRUE(stored.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(stored.setFileTime(longAgo, QFileDevice::FileModificationTime));
+        }
         const Opened opened = openAndWait(saved);
         document->documentOpened(saved, opened.error, opened.replaced);
         ASSERT_FALSE(missing.isEmpty());
         EXPECT_EQ(log.value(0), "missing OpenDocumentSomeFilesLost");
-        EXPECT_EQ(readFile(saved + "/project.xml"), stored) << "the document is not written";
         if (answer) {
             EXPECT_EQ(document->projectPath(), saved);
             EXPECT_GT(timeline().timelineLength(), 0);
+            EXPECT_GT(QFileInfo(file).lastModified(), longAgo) << "the document is written at once";
+            ASSERT_TRUE(timeline().clearTimeline(0));
+            ASSERT_TRUE(timeline().loadFromFile(saved));
+            EXPECT_TRUE(sameProject(before, SavedProject(timeline()))) << "as it was opened";
         } else {
             EXPECT_EQ(log.value(1), "new");
             EXPECT_TRUE(document->projectPath().isEmpty());
             EXPECT_EQ(timeline().timelineLength(), 0);
+            EXPECT_EQ(QFileInfo(file).lastModified(), longAgo) << "the document is left alone";
         }
         EXPECT_FALSE(document->isEdited());
     }
