@@ -1,5 +1,6 @@
 #include "library/MediaResourceViewDateSource.h"
 
+#include "dialogs/ImportProgressWndController.h"
 #include "dialogs/OpenPanel.h"
 #include "library/InspectorWindowController.h"
 #include "library/LibraryPages.h"
@@ -509,6 +510,7 @@ void MediaResourceViewDateSource::mediaBrowserForDraggingSourceDragDropBrowerVie
             QStringLiteral("import_media_method"), source ? QStringLiteral("browserimport") : QStringLiteral("dragimport"));
         _addMediaArr = files;
     }
+    prepareImportProgressSheet();
     platform::NotificationCenter::defaultCenter().postNotificationName(ImportFileDidStartNotification,
                                                                        senderObject(this));
     QStringList importable;
@@ -517,6 +519,16 @@ void MediaResourceViewDateSource::mediaBrowserForDraggingSourceDragDropBrowerVie
             importable.append(file);
     }
     startImport(importable);
+}
+
+void MediaResourceViewDateSource::prepareImportProgressSheet()
+{
+    if (!_importProgressWndCtl) {
+        _importProgressWndCtl = new ImportProgressWndController(senderObject(this), _mediaResourceView);
+        _importProgressWndCtl->setCancelLoadTarget(
+            [] { CommonTimeline::defaultCommonTimeline().cancelAddingFilesToTrack(); });
+    }
+    _importProgressWndCtl->setModalForWindow(_mediaResourceView->window());
 }
 
 void MediaResourceViewDateSource::startImport(const QStringList& files)

@@ -16,6 +16,7 @@
 class CustomPopUpButton;
 class EditMenu;
 class ImageButton;
+class ImportProgressWndController;
 class InspectorWindowController;
 class QLabel;
 class QLineEdit;
@@ -137,6 +138,10 @@ private:
     void chooseSort(int index);
     void checkSortItem(int index);
     void startImport(const QStringList& files);
+    // The progress sheet of the open panel's and the drop's imports, over the page's window
+    // (made on first use): it comes with the import's start and, at its end, lists the files
+    // that failed.
+    void prepareImportProgressSheet();
     void doSnapshotFinished(const QString& path);
     void postSelectedToPlay(const std::shared_ptr<CommonResource>& resource, bool startPlay = false);
     void addResources(const QList<int>& indexes, int trackType);
@@ -164,6 +169,7 @@ private:
     QList<int> _selectedIndexArr;
     QStringList _selectedPathArr;
     QPointer<InspectorWindowController> _inspectorWindowController;
+    ImportProgressWndController* _importProgressWndCtl = nullptr;
     QString _recordFilePath;
     platform::NotificationCenter::ObserverId _snapshotObserver = 0;
 };

@@ -2,6 +2,10 @@
 #include "GridStage.h"
 #include "MediaFixtures.h"
 #include "TimelineFixture.h"
+#include "dialogs/ImportProgressWndController.h"
+#include "dialogs/InfoAlertController.h"
+#include "dialogs/OpenPanel.h"
+#include "dialogs/WindowSheet.h"
 #include "library/MediaResourceViewDateSource.h"
 #include "library/ResourceViewController.h"
 #include "library/VEResourceBrowserView.h"
@@ -19,10 +23,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
 #include <QUrl>
@@ -184,6 +191,37 @@ TEST_F(MediaPageTest, ImportSelectsExactlyTheNewItemsAndPreviewsTheFirst)
     EXPECT_EQ(page->browserView()->resourceSelectedIndexs(), QList<int>({1, 2}));
     EXPECT_EQ(notes, QStringList({ImportFileDidStartNotification, ImportFileDidEndNotification,
                                   QStringLiteral("play new.wav")}));
+}
+
+TEST_F(MediaPageTest, FilesAddedWithThePlusButtonAreImportedBehindTheSheetAndTheOnesThatFailAreReported)
+{
+    const QString document = folder + QStringLiteral("/notes.doc");
+    ASSERT_TRUE(testsupport::writeFile(document, "not a movie"));
+    const QString clip = copyOf(Media::Movie, QStringLiteral("beach.mp4"));
+    QWidget* window = page->mediaResourceView()->window();
+    QTest::mouseClick(page->addButton(), Qt::LeftButton);
+    OpenPanel* panel = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        panel = window->findChild<OpenPanel*>();
+        return panel && panel->isVisible();
+    }));
+    auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QStringLiteral("\"%1\" \"%2\"").arg(document, clip));
+    QTest::keyClick(name, Qt::Key_Return);
+
+    ASSERT_TRUE(testsupport::waitUntil([&] { return notes.contains(ImportFileDidStartNotification); }));
+    auto* sheet = window->findChild<ImportProgressWndController*>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(WindowSheet::attachedSheet(window), sheet) << "the import runs behind its sheet";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return notes.contains(ImportFileDidEndNotification); }, 60000));
+    InfoAlertController* alert = InfoAlertController::sharedAlertController();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return WindowSheet::attachedSheet(window) == alert; }));
+    EXPECT_EQ(alert->txtMessage()->text(), QStringLiteral("Loading completed. 1 file failed to load!"));
+    EXPECT_EQ(alert->textvDetails()->toPlainText(), QStringLiteral("notes.doc"));
+    QTest::mouseClick(alert->btnFirst(), Qt::LeftButton);
+    EXPECT_EQ(WindowSheet::attachedSheet(window), nullptr);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return names() == "beach.mp4"; })) << names();
 }
 
 TEST_F(MediaPageTest, FilterAndSortAndTheirRestart)
