@@ -54,6 +54,8 @@
 #include <QScreen>
 #include <QStackedWidget>
 
+#include <algorithm>
+
 namespace {
 
 MainWndController* g_sharedController = nullptr;
@@ -416,6 +418,7 @@ void MainWndController::connectToolButtons()
     click(_window->decTimelineScaleButton(), &MainWndController::decTimelineScale);
     TQCustomSliderCell* slider = _window->timelineScaleSlider();
     slider->setRange(int(ScaleAndVernierView::kMinZoom), int(ScaleAndVernierView::kMaxZoom));
+    slider->setPageStep(kTimelineScaleStep);
     slider->setValue(int(_timelineViewCtrl->timelineScaleValue()));
     connect(slider, &QSlider::valueChanged, this, &MainWndController::changeTimelineScale);
 }
@@ -1401,13 +1404,18 @@ void MainWndController::changeTimelineScale()
 
 void MainWndController::incTimelineScale()
 {
-    _timelineViewCtrl->setTimelineScaleValue(_timelineViewCtrl->timelineScaleValue() + 1);
-    timelineScaleValueChanged();
+    stepTimelineScale(kTimelineScaleStep);
 }
 
 void MainWndController::decTimelineScale()
 {
-    _timelineViewCtrl->setTimelineScaleValue(_timelineViewCtrl->timelineScaleValue() - 1);
+    stepTimelineScale(-kTimelineScaleStep);
+}
+
+void MainWndController::stepTimelineScale(int step)
+{
+    _timelineViewCtrl->setTimelineScaleValue(std::clamp(_timelineViewCtrl->timelineScaleValue() + step,
+                                                        ScaleAndVernierView::kMinZoom, ScaleAndVernierView::kMaxZoom));
     timelineScaleValueChanged();
 }
 

@@ -242,6 +242,9 @@ public:
     void changeCaptionEditorOver();
 
     // ---- zoom ----------------------------------------------------------------------------------
+    // What a click on the zoom out or in button moves the zoom (and the slider): a twentieth of
+    // its range, a step the knob and the clips' widths visibly take.
+    static constexpr int kTimelineScaleStep = 39;
     void changeTimelineScale();
     void incTimelineScale();
     void decTimelineScale();
@@ -333,6 +336,7 @@ private:
     void reloadShownResourcePage();
     void clearCategorySelection(MainWindow::Category category);
     void connectMenu();
+    void stepTimelineScale(int step);
     void undo();
     void redo();
 

@@ -18,6 +18,9 @@
 #include "shell/MainMenu.h"
 #include "player/PlayerViewController.h"
 #include "support/TestEnvironment.h"
+#include "timeline/ClipView.h"
+#include "timeline/ScaleAndVernierView.h"
+#include "timeline/TimelineView.h"
 #include "timeline/TimelineViewController.h"
 #include "timeline/TimelineVoiceOver.h"
 #include "toolkit/ImageButton.h"
@@ -299,18 +302,36 @@ TEST_F(EditorHostingTest, ADoubleVoiceOverClickOpensOneRecorder)
     EXPECT_EQ(editorWindow(EditorWindows::AudioRecorder), nullptr);
 }
 
-TEST_F(EditorHostingTest, TheZoomButtonsAndTheSliderFollowTheTimelineBothWays)
+TEST_F(EditorHostingTest, AZoomButtonClickMovesTheSliderOneStepAndTheSliderFollowsTheTimeline)
 {
     TQCustomSliderCell& slider = *window().timelineScaleSlider();
+    place(ClipTypeVideo, 60000);
+    postProjectChanged(true);
+    const auto boxWidth = [] { return timelineArea().timelineView()->arrClipViews().value(0)->width(); };
+    constexpr int step = MainWndController::kTimelineScaleStep;
     timelineArea().setTimelineScaleValue(400);
     EXPECT_EQ(slider.value(), 400);
+    const int width = boxWidth();
+
     QTest::mouseClick(window().incTimelineScaleButton(), Qt::LeftButton);
-    EXPECT_DOUBLE_EQ(timelineArea().timelineScaleValue(), 401);
-    EXPECT_EQ(slider.value(), 401);
+    EXPECT_DOUBLE_EQ(timelineArea().timelineScaleValue(), 400 + step);
+    EXPECT_EQ(slider.value(), 400 + step);
+    EXPECT_GT(boxWidth(), width * 5 / 4) << "one click zooms in visibly";
     QTest::mouseClick(window().decTimelineScaleButton(), Qt::LeftButton);
     QTest::mouseClick(window().decTimelineScaleButton(), Qt::LeftButton);
-    EXPECT_DOUBLE_EQ(timelineArea().timelineScaleValue(), 399);
-    EXPECT_EQ(slider.value(), 399);
+    EXPECT_DOUBLE_EQ(timelineArea().timelineScaleValue(), 400 - step);
+    EXPECT_EQ(slider.value(), 400 - step);
+    EXPECT_LT(boxWidth(), width * 4 / 5) << "one click zooms out visibly";
+
+    // A step that would pass an end stops at it.
+    timelineArea().setTimelineScaleValue(ScaleAndVernierView::kMaxZoom - 1);
+    QTest::mouseClick(window().incTimelineScaleButton(), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(timelineArea().timelineScaleValue(), ScaleAndVernierView::kMaxZoom);
+    timelineArea().setTimelineScaleValue(ScaleAndVernierView::kMinZoom + 1);
+    QTest::mouseClick(window().decTimelineScaleButton(), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(timelineArea().timelineScaleValue(), ScaleAndVernierView::kMinZoom);
+    EXPECT_EQ(slider.value(), int(ScaleAndVernierView::kMinZoom));
+
     slider.setValue(250);
     EXPECT_DOUBLE_EQ(timelineArea().timelineScaleValue(), 250);
 }
