@@ -52,6 +52,7 @@
 #include <QMenuBar>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QShortcut>
 #include <QStackedWidget>
 
 #include <algorithm>
@@ -331,6 +332,7 @@ void MainWndController::connectControls()
     _closeFilter = new WindowWillCloseFilter(this);
     qApp->installEventFilter(_closeFilter);
     connectMenu();
+    addPreviewKeys();
 }
 
 void MainWndController::connectMenu()
@@ -349,6 +351,20 @@ void MainWndController::connectMenu()
     target("clickMediaBrowerWnd:", [this] { clickMediaBrowerWnd(); });
     for (const ToolItem& item : kToolItems)
         target(item.selector, [this, perform = item.perform] { (this->*perform)(); });
+}
+
+void MainWndController::addPreviewKeys()
+{
+    using Step = void (PlayerViewController::*)(QObject*);
+    const std::pair<Qt::Key, Step> keys[] = {
+        {Qt::Key_Space, &PlayerViewController::play},
+        {Qt::Key_Left, &PlayerViewController::back},
+        {Qt::Key_Right, &PlayerViewController::next},
+    };
+    for (const auto& [key, step] : keys) {
+        auto* shortcut = new QShortcut(QKeySequence(key), _window);
+        connect(shortcut, &QShortcut::activated, this, [this, step] { (_playerViewCtl->*step)(nullptr); });
+    }
 }
 
 platform::NotificationCenter::ObserverId MainWndController::observe(

@@ -331,6 +331,9 @@ private:
     // main thread.
     platform::NotificationCenter::ObserverId observe(const QString& name, const QVariant& sender,
                                                      std::function<void(const platform::Notification&)> handler);
+    // Space, Left and Right play or pause and step the preview from anywhere in the window; a
+    // text field with the focus keeps them.
+    void addPreviewKeys();
     void clickResource(MainWindow::Category category, QAbstractButton* sender);
     void showResourcePage(MainWindow::Category category);
     void reloadShownResourcePage();

@@ -1,6 +1,7 @@
 // The preview in the main window on generated media: a resource chosen with playback plays
 // half a second later, and a newer choice replaces a waiting one; no resource gives the
-// preview back to the timeline.
+// preview back to the timeline; Space, Left and Right reach it from anywhere in the window but
+// a text field.
 
 #include "MainWindowFixture.h"
 #include "RenderFixtures.h"
@@ -12,8 +13,12 @@
 #include "player/MyPlayer.h"
 #include "player/PlayerViewController.h"
 #include "support/TestEnvironment.h"
+#include "timeline/ClipView.h"
+#include "timeline/TimelineView.h"
+#include "timeline/TimelineViewController.h"
 
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -60,6 +65,45 @@ TEST_F(PreviewHostingTest, AChoiceWithoutPlaybackOnlyShowsTheResourceAndNoneGive
 
     choose(nullptr, false);
     EXPECT_TRUE(testsupport::waitUntil([] { return preview().currentPlayResourceType() == 1; }));
+}
+
+TEST_F(PreviewHostingTest, SpaceLeftAndRightReachThePreviewFromAnywhereButATextField)
+{
+    placeMediaFile(rendertest::mediaFile(QStringLiteral("red"), 440, 2000), 2000);
+    postProjectChanged(true);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [] { return preview().currentPlayResourceType() == 1 && !preview().hasPendingResource() && preview().length() > 1; }));
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    const auto position = [] { return preview().player()->progress(); };
+
+    QWidget* trackArea = controller().timelineViewController()->timelineView();
+    trackArea->setFocus();
+    ASSERT_TRUE(trackArea->hasFocus());
+    QTest::keyClick(trackArea, Qt::Key_Right);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return position() >= 0.039; })) << "one frame on";
+    QTest::keyClick(trackArea, Qt::Key_Left);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return position() < 0.001; })) << "one frame back";
+    QTest::keyClick(trackArea, Qt::Key_Space);
+    EXPECT_TRUE(testsupport::waitUntil([] { return preview().player()->isPlay(); })) << "Space plays";
+    QTest::keyClick(trackArea, Qt::Key_Space);
+    EXPECT_TRUE(testsupport::waitUntil([] { return !preview().player()->isPlay(); })) << "Space pauses";
+
+    // A text field of the window keeps its keys.
+    const double paused = position();
+    auto* field = new QLineEdit(window().resourceView());
+    field->show();
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    QTest::keyClicks(field, QStringLiteral("a b"));
+    QTest::keyClick(field, Qt::Key_Left);
+    QTest::keyClick(field, Qt::Key_Right);
+    EXPECT_EQ(field->text(), QStringLiteral("a b"));
+    EXPECT_EQ(field->cursorPosition(), 3);
+    QTest::qWait(200);
+    EXPECT_FALSE(preview().player()->isPlay());
+    EXPECT_DOUBLE_EQ(position(), paused);
+    delete field;
 }
 
 }  // namespace
