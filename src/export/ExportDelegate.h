@@ -7,6 +7,8 @@ public:
 
     // An export began.
     virtual void exportDidStart() {}
+    // A conversion starts: what the exported timeline uses is counted (the usage report).
+    virtual void timelineDataCollect() {}
     // The user closed the window (close box, Cancel, Escape) without exporting.
     virtual void exportDidCanceled() {}
     // An export ended, or the window was quit.

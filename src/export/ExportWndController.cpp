@@ -587,6 +587,12 @@ void ExportWndController::stopUpload()
         _uploadSteps->stop();
 }
 
+void ExportWndController::timelineDataCollect()
+{
+    if (_exportDelegate)
+        _exportDelegate->timelineDataCollect();
+}
+
 void ExportWndController::exportDidStart()
 {
     hide();

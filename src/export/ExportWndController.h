@@ -138,6 +138,8 @@ public:
     bool uploadConvertedFile(const QString& path) override;
     void pauseUpload(bool paused) override;
     void stopUpload() override;
+    // Handed to the delegate, which makes the usage report.
+    void timelineDataCollect() override;
     void exportDidStart() override;
     void exportDidFinish() override;
 

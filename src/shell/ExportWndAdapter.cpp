@@ -9,6 +9,7 @@
 #include "sharing/YouTubeControl.h"
 #include "sharing/YoutubePageViewController.h"
 #include "shell/ExportWndDelegate.h"
+#include "shell/VETimeLineDataCollect.h"
 
 #include <QAction>
 
@@ -116,6 +117,11 @@ void ExportWndAdapter::showDVDPage()
 void ExportWndAdapter::showFacebookPage()
 {
     _controller->showFacebookPage();
+}
+
+void ExportWndAdapter::timelineDataCollect()
+{
+    VETimeLineDataCollect::shareTimeLineDataCollect().doTimeLineDataCollect();
 }
 
 void ExportWndAdapter::exportDidStart()

@@ -10,7 +10,8 @@ class UploadExportSteps;
 class ExportWndController;
 
 // The Share window of src/export as the shell's export window: its calls passed on, what it
-// tells its delegate passed to the session, and the YouTube, Facebook and DVD pages and their
+// tells its delegate passed to the session, the timeline's usage report made as each
+// conversion starts (VETimeLineDataCollect), and the YouTube, Facebook and DVD pages and their
 // steps plugged in.
 class ExportWndAdapter : public ExportWndInterface, private ExportDelegate {
 public:
@@ -34,6 +35,7 @@ public:
     void showFacebookPage() override;
 
 private:
+    void timelineDataCollect() override;
     void exportDidStart() override;
     void exportDidCanceled() override;
     void exportDidFinished() override;

@@ -1,6 +1,7 @@
 // The Share window's start button runs a real export of the project's 2 s timeline to the
-// Formats page's file: the window hides and ends its modal session, the file is made, listed
-// and shown in its folder, the success alert comes, and the delegate hears of the end once.
+// Formats page's file: the delegate is asked for the timeline's usage report as the conversion
+// starts, the window hides and ends its modal session, the file is made, listed and shown in
+// its folder, the success alert comes, and the delegate hears of the end once.
 
 #include "ExportFakes.h"
 #include "TimelineExportFixture.h"
@@ -24,6 +25,7 @@ namespace {
 
 class Delegate : public ExportDelegate {
 public:
+    void timelineDataCollect() override { calls.append(QStringLiteral("report")); }
     void exportDidFinished() override { calls.append(QStringLiteral("finished")); }
     void endExportWndModalSession() override { calls.append(QStringLiteral("session ended")); }
     QStringList calls;
@@ -57,7 +59,7 @@ TEST_F(ShareWindowExport, StartButtonExportsTheTimelineToThePagesFile)
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(window.isExportFinished());
     EXPECT_TRUE(window.exportPipeline().progressWindow().isVisible());
-    EXPECT_EQ(delegate.calls, QStringList{QStringLiteral("session ended")});
+    EXPECT_EQ(delegate.calls, (QStringList{QStringLiteral("report"), QStringLiteral("session ended")}));
 
     ASSERT_TRUE(testsupport::waitUntil([&] { return window.isExportFinished(); }, 120'000));
     EXPECT_TRUE(QFileInfo(path).size() > 0);
@@ -65,7 +67,8 @@ TEST_F(ShareWindowExport, StartButtonExportsTheTimelineToThePagesFile)
     ASSERT_EQ(runner.shown.size(), 1);
     EXPECT_EQ(runner.shown.front().message, QStringLiteral("Conversion is successful!"));
     EXPECT_EQ(desktop.revealed, QStringList{path});
-    EXPECT_EQ(delegate.calls, (QStringList{QStringLiteral("session ended"), QStringLiteral("finished")}));
+    EXPECT_EQ(delegate.calls,
+              (QStringList{QStringLiteral("report"), QStringLiteral("session ended"), QStringLiteral("finished")}));
     EXPECT_FALSE(window.exportPipeline().progressWindow().isVisible());
 }
 

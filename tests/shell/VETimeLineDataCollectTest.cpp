@@ -2,6 +2,8 @@
 
 #include "model/clips/VideoClip.h"
 #include "platform/UsageStatistics.h"
+#include "export/ExportWndController.h"
+#include "shell/ExportWndAdapter.h"
 #include "shell/VETimeLineDataCollect.h"
 
 #include <gtest/gtest.h>
@@ -118,4 +120,16 @@ TEST_F(TimelineReport, AClipNameMatchesOnlyAResourceOfExactlyThatName)
     EXPECT_FALSE(VETimeLineDataCollect::isClipName("fade", resources));
     EXPECT_FALSE(VETimeLineDataCollect::isClipName("Fade ", resources));
     EXPECT_FALSE(VETimeLineDataCollect::isClipName("Fade", {}));
+}
+
+TEST_F(TimelineReport, TheShareWindowReportsTheTimelineWhenItsConversionStarts)
+{
+    const auto title = first(ResourceTypeTitle);
+    ASSERT_TRUE(title);
+    timeline().addReourcesToTrack({title}, 0, TrackTypeTitle, 0);
+    ExportWndAdapter shareWindow;
+    // What the export pipeline asks of the Share window as a conversion starts.
+    ExportPipelineHost& pipelineHost = *static_cast<ExportWndController*>(shareWindow.window());
+    pipelineHost.timelineDataCollect();
+    EXPECT_EQ(statistics.counts(), QStringList{"title_used: " + title->name()});
 }
