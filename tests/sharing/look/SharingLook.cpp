@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,8 +71,11 @@ int main(int argc, char** argv)
     window.move(120, 60);
     window.show();
     ShareViewController& sheet = ShareViewController::sharedShareViewController();
+    // The first page starts the web engine, which takes a while on a busy machine.
+    QSignalSpy loaded(sheet.authorWebView(), &QWebEngineView::loadFinished);
     sheet.loadWebViewInWindow(&window, QUrl(server.url(QStringLiteral("/authorize"))));
-    QTest::qWait(4000);
+    loaded.wait(30000);
+    QTest::qWait(1000);
     g_camera.photograph(QStringLiteral("signin-sheet"));
     sheet.closeShareViewWindow();
     sheet.showWaitingPage(&window);
