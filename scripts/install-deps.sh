@@ -25,8 +25,8 @@ packages=(
   dbus-daemon
   # fonts used by titles and pinned by the tests
   fonts-dejavu-core fonts-liberation2 fontconfig
-  # disc authoring
-  dvdauthor genisoimage xorriso
+  # disc authoring; DVD folders and images read with libdvdread
+  dvdauthor genisoimage xorriso libdvdread-dev
   # web pages of the sharing services' sign-in (WebEngine, WebChannel) and the desktop keyring
   # the tokens are kept in
   qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin qtkeychain-qt6-dev

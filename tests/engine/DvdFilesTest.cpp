@@ -1,5 +1,5 @@
-// The title sets of a DVD folder, read from its information files, and the repair of a title
-// file into a checked copy.
+// The title sets of a DVD folder, read from its information files with libdvdread, a title
+// set's title files read as one title, and the repair of a title file into a checked copy.
 
 #include "MediaFixtures.h"
 
@@ -64,8 +64,15 @@ TEST(DvdTitleSets, AuthoredFolderHasItsTitleSet)
     EXPECT_EQ(QFileInfo(sets.front().firstVob).fileName(), QStringLiteral("VTS_01_1.VOB"));
 }
 
-// Each case damages a copy of the authored folder; the title set survives only where the
-// damage leaves its files sound (a broken manager file is passed over).
+// The backup file (.BUP) of an information file (.IFO).
+QString backupOf(const QString& name)
+{
+    return name.endsWith(QStringLiteral(".IFO")) ? name.chopped(4) + QStringLiteral(".BUP") : QString();
+}
+
+// Each case damages a copy of the authored folder, an information file together with its
+// backup; the title set survives only where the damage leaves its files sound (a broken
+// manager file is passed over).
 TEST(DvdTitleSets, DamagedFilesAreNotTrusted)
 {
     REQUIRE_DVD_FOLDER();
@@ -94,36 +101,86 @@ TEST(DvdTitleSets, DamagedFilesAreNotTrusted)
     };
     for (const Case& c : cases) {
         const QString folder = copyOfDvd(authored, QStringLiteral("damaged"));
-        const QString path = folder + QLatin1Char('/') + c.file;
-        if (c.damage) {
-            QByteArray data = readAll(path);
-            c.damage(data);
-            ASSERT_TRUE(testsupport::writeFile(path, data)) << c.name;
-        } else {
-            ASSERT_TRUE(QFile::remove(path)) << c.name;
+        for (const QString& name : {c.file, backupOf(c.file)}) {
+            const QString path = folder + QLatin1Char('/') + name;
+            if (name.isEmpty())
+                continue;
+            if (c.damage) {
+                QByteArray data = readAll(path);
+                c.damage(data);
+                ASSERT_TRUE(testsupport::writeFile(path, data)) << c.name;
+            } else {
+                ASSERT_TRUE(QFile::remove(path)) << c.name;
+            }
         }
         EXPECT_EQ(engine::DvdTitleSets::validTitleSets(folder).size(), c.stillSound ? 1 : 0) << c.name;
     }
 }
 
-// Every byte of the headers and tables set to 0xFF, one at a time: answers, never a crash or
-// a read past the end.
+// A missing information file is read from its backup, as players do; a damaged one is not
+// handed to libdvdread at all, which would read it before its backup.
+TEST(DvdTitleSets, AMissingInformationFileIsReadFromItsBackup)
+{
+    REQUIRE_DVD_FOLDER();
+    const struct {
+        const char* name;
+        bool removeIfo;
+        bool damageIfo;
+        bool removeBackup;
+        bool sound;
+    } cases[] = {
+        {"information file missing", true, false, false, true},
+        {"information file damaged", false, true, false, false},
+        {"both missing", true, false, true, false},
+    };
+    for (const auto& c : cases) {
+        const QString folder = copyOfDvd(authored, QStringLiteral("backup"));
+        const QString ifo = folder + QStringLiteral("/VTS_01_0.IFO");
+        if (c.removeIfo) {
+            ASSERT_TRUE(QFile::remove(ifo));
+        }
+        if (c.damageIfo) {
+            QByteArray data = readAll(ifo);
+            writeNumber(data, kChainTable, 0xFFFF, 2);  // too many chains
+            ASSERT_TRUE(testsupport::writeFile(ifo, data));
+        }
+        if (c.removeBackup) {
+            ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/VTS_01_0.BUP")));
+        }
+        EXPECT_EQ(engine::DvdTitleSets::validTitleSets(folder).size(), c.sound ? 1 : 0) << c.name;
+    }
+}
+
+// Every byte of the headers and of the tables libdvdread reads set, one at a time, to 0x00,
+// 0x80 or 0xFF (in turn), in an information file and its backup: answers, never a crash or a
+// read past the end.
 TEST(DvdTitleSets, AnyDamagedByteIsSafe)
 {
     REQUIRE_DVD_FOLDER();
     const QString folder = copyOfDvd(authored, QStringLiteral("bytes"));
-    for (const QString& name : {QStringLiteral("VIDEO_TS.IFO"), QStringLiteral("VTS_01_0.IFO")}) {
-        const QString path = folder + QLatin1Char('/') + name;
+    const struct {
+        QString name;
+        QList<qint64> spans;  // starts of the 256 bytes damaged
+    } files[] = {
+        {QStringLiteral("VIDEO_TS.IFO"), {0, kTitleTable}},
+        {QStringLiteral("VTS_01_0.IFO"), {0, kChainTable, kChainTable + 0x100}},
+    };
+    const char values[] = {'\x00', '\x80', '\xFF'};
+    for (const auto& file : files) {
+        const QString path = folder + QLatin1Char('/') + file.name;
+        const QString backup = folder + QLatin1Char('/') + backupOf(file.name);
         const QByteArray original = readAll(path);
-        for (qint64 offset : {qint64(0), kTitleTable, kChainTable}) {
-            for (qint64 i = offset; i < offset + 0x100 && i < original.size(); ++i) {
+        for (const qint64 start : file.spans) {
+            for (qint64 i = start; i < start + 0x100 && i < original.size(); ++i) {
                 QByteArray damaged = original;
-                damaged[i] = static_cast<char>(0xFF);
+                damaged[i] = values[i % 3];
                 ASSERT_TRUE(testsupport::writeFile(path, damaged));
+                ASSERT_TRUE(testsupport::writeFile(backup, damaged));
                 EXPECT_LE(engine::DvdTitleSets::validTitleSets(folder).size(), 1);
             }
         }
         ASSERT_TRUE(testsupport::writeFile(path, original));
+        ASSERT_TRUE(testsupport::writeFile(backup, original));
     }
 }
 
@@ -145,6 +202,89 @@ TEST(DvdTitleSets, TitleSetOfAnInformationFileName)
     EXPECT_EQ(engine::DvdTitleSets::titleSetOfIfoName(QStringLiteral("VTS_07_1.VOB")), 0);
     EXPECT_EQ(engine::DvdTitleSets::titleSetOfIfoName(QStringLiteral("VIDEO_TS.IFO")), 0);
     EXPECT_EQ(engine::DvdTitleSets::titleSetOfIfoName(QStringLiteral("VTS_7_0.IFO")), 0);
+}
+
+// The title files a first title file stands for: its title set's parts in order, up to the
+// first that is missing, empty or no plain file; only in a VIDEO_TS folder.
+TEST(DvdTitleSets, TitleFilesOfATitleSet)
+{
+    const QString base = testsupport::makeScratchFolder(QStringLiteral("title-files"));
+    QDir(base).removeRecursively();
+    const QString dvd = base + QStringLiteral("/VIDEO_TS");
+    const QString other = base + QStringLiteral("/clips");
+    QDir().mkpath(dvd);
+    QDir().mkpath(other);
+    for (const char* name : {"VTS_01_1.VOB", "VTS_01_2.VOB", "vts_01_3.vob", "VTS_01_5.VOB", "VTS_02_1.VOB",
+                             "VTS_02_2.VOB", "VTS_03_1.VOB"})
+        ASSERT_TRUE(testsupport::writeFile(dvd + QLatin1Char('/') + QLatin1String(name), "pack"));
+    ASSERT_TRUE(testsupport::writeFile(dvd + QStringLiteral("/VTS_02_3.VOB"), {}));
+    QDir().mkpath(dvd + QStringLiteral("/VTS_03_2.VOB"));
+    ASSERT_TRUE(testsupport::writeFile(other + QStringLiteral("/VTS_01_1.VOB"), "pack"));
+    ASSERT_TRUE(testsupport::writeFile(other + QStringLiteral("/VTS_01_2.VOB"), "pack"));
+    const auto in = [](const QString& folder, const QStringList& names) {
+        QStringList paths;
+        for (const QString& name : names)
+            paths.append(folder + QLatin1Char('/') + name);
+        return paths;
+    };
+    const struct {
+        const char* name;
+        QString path;
+        QStringList files;
+    } cases[] = {
+        {"three parts, one in lower case, none after the gap", dvd + QStringLiteral("/VTS_01_1.VOB"),
+         in(dvd, {"VTS_01_1.VOB", "VTS_01_2.VOB", "vts_01_3.vob"})},
+        {"an empty part ends the set", dvd + QStringLiteral("/VTS_02_1.VOB"), in(dvd, {"VTS_02_1.VOB", "VTS_02_2.VOB"})},
+        {"a folder is no part", dvd + QStringLiteral("/VTS_03_1.VOB"), in(dvd, {"VTS_03_1.VOB"})},
+        {"a later part stands alone", dvd + QStringLiteral("/VTS_01_2.VOB"), in(dvd, {"VTS_01_2.VOB"})},
+        {"outside a VIDEO_TS folder", other + QStringLiteral("/VTS_01_1.VOB"), in(other, {"VTS_01_1.VOB"})},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(engine::DvdTitleSets::titleFiles(c.path), c.files) << c.name;
+}
+
+// A title set's first title file opens as the whole title: the three parts' length, its
+// picture and sound, and a thumbnail; the first part alone is a third of it.
+TEST(DvdTitleSets, AFirstTitleFileOpensAsTheWholeTitle)
+{
+    const QString folder = enginetest::splitTitleSet();
+    ASSERT_FALSE(folder.isEmpty());
+    int32_t result = NLE_FAIL;
+    QString error;
+    const std::unique_ptr<engine::MediaFile> title = engine::MediaFile::open(folder + QStringLiteral("/VTS_01_1.VOB"), &result, &error);
+    ASSERT_TRUE(title) << error.toStdString();
+    EXPECT_NEAR(title->description().duration, 6.0, 0.2);
+    ASSERT_EQ(title->description().videoStreams.size(), 1u);
+    ASSERT_EQ(title->description().audioStreams.size(), 1u);
+    EXPECT_NEAR(title->description().audioStreams.front().duration, 6.0, 0.2);
+    EXPECT_FALSE(title->thumbnail(QSize(160, 90)).isNull());
+
+    const QString alone = testsupport::makeScratchFolder(QStringLiteral("first-part")) + QStringLiteral("/part.vob");
+    QFile::remove(alone);
+    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/VTS_01_1.VOB"), alone));
+    const std::unique_ptr<engine::MediaFile> part = engine::MediaFile::open(alone, &result, &error);
+    ASSERT_TRUE(part) << error.toStdString();
+    EXPECT_NEAR(part->description().duration, 2.0, 0.5);
+}
+
+// FFmpeg separates the parts it joins by '|': a title set in a folder whose path holds one is
+// refused with a reason instead of played in part.
+TEST(DvdTitleSets, ATitleSetThatCannotBeJoinedIsRefused)
+{
+    const QString folder = enginetest::splitTitleSet();
+    ASSERT_FALSE(folder.isEmpty());
+    const QString bar = testsupport::makeScratchFolder(QStringLiteral("a|b")) + QStringLiteral("/VIDEO_TS");
+    QDir(bar).removeRecursively();
+    QDir().mkpath(bar);
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(folder + QLatin1Char('/') + name, bar + QLatin1Char('/') + name));
+    EXPECT_TRUE(engine::MediaFile::inputUrl(bar + QStringLiteral("/VTS_01_1.VOB")).isEmpty());
+    int32_t result = NLE_OK;
+    QString error;
+    EXPECT_FALSE(engine::MediaFile::open(bar + QStringLiteral("/VTS_01_1.VOB"), &result, &error));
+    EXPECT_EQ(result, NLE_FILE_ERROR);
+    EXPECT_TRUE(error.contains(QLatin1Char('|'))) << error.toStdString();
+    EXPECT_TRUE(engine::MediaFile::open(bar + QStringLiteral("/VTS_01_2.VOB"), &result, &error));  // a part alone is a file
 }
 
 // --- Repair ---------------------------------------------------------------------------------

@@ -134,4 +134,43 @@ QString dvdFolder()
     return made;
 }
 
+QString splitTitleSet()
+{
+    static QString made;
+    if (!made.isEmpty())
+        return made;
+    const QString scratch = testsupport::makeScratchFolder(QStringLiteral("title-set"));
+    const QString title = scratch + QStringLiteral("/title.mpg");
+    const QStringList colours = {QStringLiteral("red"), QStringLiteral("green"), QStringLiteral("blue")};
+    QStringList arguments;
+    for (const QString& colour : colours)
+        arguments << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
+                  << QStringLiteral("color=%1:size=720x576:rate=25:duration=2").arg(colour);
+    arguments << split("-f lavfi -i sine=frequency=440:sample_rate=48000:duration=6 -filter_complex [0][1][2]concat=n=3[v] "
+                       "-map [v] -map 3 -target pal-dvd -c:a ac3 -b:a 192k")
+              << title;
+    const QStringList pal = {QStringLiteral("VIDEO_FORMAT=PAL")};
+    const QString disc = scratch + QStringLiteral("/disc");
+    QDir(disc).removeRecursively();
+    if (!ffmpeg(arguments)
+        || !testsupport::runOrFail(QStringLiteral("dvdauthor"), {QStringLiteral("-o"), disc, QStringLiteral("-t"), title}, pal).succeeded()
+        || !testsupport::runOrFail(QStringLiteral("dvdauthor"), {QStringLiteral("-o"), disc, QStringLiteral("-T")}, pal).succeeded())
+        return {};
+    // The title file cut into three at whole sectors, the last taking what is left.
+    const QString folder = disc + QStringLiteral("/VIDEO_TS");
+    QFile whole(folder + QStringLiteral("/VTS_01_1.VOB"));
+    if (!whole.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = whole.readAll();
+    whole.close();
+    const qsizetype part = data.size() / 2048 / 3 * 2048;
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QStringLiteral("/VTS_01_%1.VOB").arg(i + 1);
+        if (!testsupport::writeFile(folder + name, i < 2 ? data.mid(i * part, part) : data.mid(2 * part)))
+            return {};
+    }
+    made = folder;
+    return made;
+}
+
 }  // namespace enginetest

@@ -26,5 +26,11 @@ bool hasDvdAuthor();
 // VTS_01_0.IFO, VTS_01_1.VOB and their backups, made once. Empty without dvdauthor, or (with
 // a test failure) when it cannot be made.
 QString dvdFolder();
+// A VIDEO_TS folder authored with dvdauthor from a 6 s PAL title (red, green and blue for 2 s
+// each, with a 440 Hz tone), whose title file is then cut at 2048-byte sectors into
+// VTS_01_1.VOB, VTS_01_2.VOB and VTS_01_3.VOB of about 2 s each, as a disc stores a long
+// title; made once.
+// Empty (with a test failure) when it cannot be made.
+QString splitTitleSet();
 
 }  // namespace enginetest

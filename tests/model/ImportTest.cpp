@@ -427,6 +427,20 @@ TEST_F(ImportTest, DvdTitlesAreDetectedAndRepairedIntoCopiesOfTheirOwn)
     EXPECT_EQ(QDir(repairs).entryList({"*.VOB"}, QDir::Files | QDir::Hidden), (QStringList{"VTS_01_1-1.VOB", "VTS_01_1.VOB"}));
 }
 
+// A title stored as three title files, imported by its first title file and by its
+// information file: each clip lasts the whole title (LibraryRender plays it across the files).
+TEST_F(ImportTest, ATitleSetOfThreeTitleFilesImportsWhole)
+{
+    const QString dvd = enginetest::splitTitleSet();
+    ASSERT_FALSE(dvd.isEmpty());
+    ASSERT_TRUE(import({dvd + QStringLiteral("/VTS_01_1.VOB"), dvd + QStringLiteral("/VTS_01_0.IFO")}, TrackTypeVideo));
+    EXPECT_TRUE(timeline().missFiles().isEmpty());
+    const QList<std::shared_ptr<CommonClip>> clips = timeline().allClipByTrackType(TrackTypeVideo, 0);
+    ASSERT_EQ(clips.size(), 2);
+    for (const std::shared_ptr<CommonClip>& clip : clips)
+        EXPECT_NEAR(clip->duration(), 6000, 200);
+}
+
 TEST_F(ImportTest, AnUnchangedTitleFileIsRepairedOnce)
 {
     const QString title = copyOf(Media::DvdTitle, "disc/TITLE.VOB");

@@ -2,6 +2,7 @@
 // own stream, in the preview and in the export, every effect visibly changes a picture, and a
 // project opened before the library started gets its items when it starts.
 
+#include "MediaFixtures.h"
 #include "RenderFixtures.h"
 #include "TimelineFixture.h"
 
@@ -204,4 +205,24 @@ TEST_F(LibraryRender, AProjectOpenedBeforeTheLibraryStartedGetsItsItemsWhenItSta
     QFile saved(folder + QStringLiteral("/saved.nleproj")), again(folder + QStringLiteral("/again.nleproj"));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly) && again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), saved.readAll());
+}
+
+// A DVD title stored as three title files, imported by its information file as the import
+// does: it lasts the whole title and plays across the files' boundaries, its picture past the
+// first file's end (about 2 s in) and its sound.
+TEST_F(LibraryRender, ATitleSetPlaysAcrossItsTitleFiles)
+{
+    const QString dvd = enginetest::splitTitleSet();
+    ASSERT_FALSE(dvd.isEmpty());
+    const std::shared_ptr<CommonResource> title = timeline().createMediaResourceByFile(dvd + QStringLiteral("/VTS_01_0.IFO"), nullptr);
+    ASSERT_TRUE(title);
+    timeline().addReourcesToTrack({title}, 0, TrackTypeVideo, 0);
+    const QList<std::shared_ptr<CommonClip>> clips = timeline().allClipByTrackType(TrackTypeVideo, 0);
+    ASSERT_EQ(clips.size(), 1);
+    EXPECT_NEAR(clips.front()->duration(), 6000, 200);
+    for (const auto& [time, colour] : {std::pair{1000, QColor(255, 0, 0)}, {3000, QColor(0, 128, 0)}, {5000, QColor(0, 0, 255)}}) {
+        const QColor shown = colourAt(preview(time), 0.5, 0.5);
+        EXPECT_TRUE(near(shown, colour)) << time << " ms: " << shown.name().toStdString();
+    }
+    EXPECT_GT(loudness(timelineSound(timeline().program(), 4500, 400)), 1000.0);
 }

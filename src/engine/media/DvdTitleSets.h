@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace engine::DvdTitleSets {
 
@@ -13,16 +14,21 @@ struct TitleSet {
     friend bool operator==(const TitleSet&, const TitleSet&) = default;
 };
 
-// The sound title sets of a VIDEO_TS folder, in number order. The information files are
-// read (never trusted): the manager file VIDEO_TS.IFO, when it is present and sound, names
-// the title sets its titles play; without it every VTS_nn_0.IFO counts. A title set is sound
-// when its VTS_nn_0.IFO has the title-set signature, is as long as it says, and holds a
-// program chain table with a chain of at least one cell, all inside the file, and its first
-// title file is there and not empty. Anything out of bounds makes that file unsound; nothing
-// is read past the end of a file. Names are matched without regard to case.
+// The sound title sets of a VIDEO_TS folder, in number order, read with libdvdread (which
+// checks the information files and falls back on their backups, VIDEO_TS.BUP and
+// VTS_nn_0.BUP). The manager file, when it is readable and names only title sets it counts,
+// gives the title sets its titles play; without it every title set counts. A title set is
+// sound when its information file is readable, holds a program chain of at least one cell,
+// and its first title file is there and not empty. Names are matched without regard to case.
 QList<TitleSet> validTitleSets(const QString& folder);
 
 // The title-set number of an information file name "VTS_nn_0.IFO" (any case), else 0.
 int titleSetOfIfoName(const QString& fileName);
+
+// The title files of the title set whose first title file `path` is (VTS_nn_1.VOB in a
+// folder named VIDEO_TS, any case), in order: VTS_nn_1.VOB, VTS_nn_2.VOB, ... up to the first
+// part that is missing, empty or not a plain file (at most 9, as on a disc). Just `path` for
+// any other file.
+QStringList titleFiles(const QString& path);
 
 }  // namespace engine::DvdTitleSets

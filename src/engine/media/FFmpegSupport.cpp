@@ -48,7 +48,7 @@ QByteArray readableFormats()
 void setLocalFileOptions(AVDictionary** options)
 {
     static const QByteArray formats = readableFormats();
-    av_dict_set(options, "protocol_whitelist", "file", 0);
+    av_dict_set(options, "protocol_whitelist", "file,concat", 0);
     av_dict_set(options, "format_whitelist", formats.constData(), 0);
 }
 

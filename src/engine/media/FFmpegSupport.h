@@ -25,10 +25,11 @@ inline QString ffmpegError(int code)
 }
 
 // Sets in `options` what opening a local media file with avformat_open_input needs: the
-// "file" protocol only, and only the demuxers of media held in the file itself. Demuxers that
-// read other files (playlists, concatenations, compositions), text shown as video and devices
-// are left out, so that FFmpeg refuses such a file before it reads anything it names (a
-// playlist naming a pipe would otherwise wait for a writer for ever).
+// "file" protocol, with "concat" for the parts of a DVD title set that MediaFile::inputUrl
+// joins itself, and only the demuxers of media held in the file itself. Demuxers that read
+// other files (playlists, concatenations, compositions), text shown as video and devices are
+// left out, so that FFmpeg refuses such a file before it reads anything it names (a playlist
+// naming a pipe would otherwise wait for a writer for ever).
 void setLocalFileOptions(AVDictionary** options);
 
 struct FFmpegPacketDeleter {

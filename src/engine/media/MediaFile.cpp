@@ -2,6 +2,7 @@
 
 #include "engine/com/ComTypes.h"
 #include "engine/media/DvdScrambling.h"
+#include "engine/media/DvdTitleSets.h"
 #include "engine/program/EngineLimits.h"
 #include "engine/media/FFmpegSupport.h"
 #include "engine/media/FourCC.h"
@@ -165,12 +166,14 @@ std::unique_ptr<MediaFile> MediaFile::open(const QString& path, int32_t* result,
     if (info.size() == 0)
         return refuse(NLE_FILE_ERROR, QStringLiteral("the file is empty"));
 
+    const QByteArray url = inputUrl(info.absoluteFilePath());
+    if (url.isEmpty())
+        return refuse(NLE_FILE_ERROR, QStringLiteral("its title set cannot be read whole: the path of its folder holds a '|'"));
     AVDictionary* options = nullptr;
     setLocalFileOptions(&options);
     // The file itself, even when its name looks like a numbered sequence ("clip%d.png").
     av_dict_set(&options, "pattern_type", "none", 0);
     AVFormatContext* context = nullptr;
-    const QByteArray url = "file:" + info.absoluteFilePath().toUtf8();
     const int opened = avformat_open_input(&context, url.constData(), nullptr, &options);
     av_dict_free(&options);
     if (opened < 0)
@@ -183,6 +186,19 @@ std::unique_ptr<MediaFile> MediaFile::open(const QString& path, int32_t* result,
     if (result)
         *result = NLE_OK;
     return file;
+}
+
+QByteArray MediaFile::inputUrl(const QString& path)
+{
+    const QStringList parts = DvdTitleSets::titleFiles(path);
+    QByteArrayList urls;
+    for (const QString& part : parts) {
+        const QByteArray absolute = QFileInfo(part).absoluteFilePath().toUtf8();
+        if (parts.size() > 1 && absolute.contains('|'))
+            return {};
+        urls.append("file:" + absolute);
+    }
+    return parts.size() > 1 ? "concat:" + urls.join('|') : urls.front();
 }
 
 double MediaFile::streamDuration(int index) const

@@ -2,6 +2,7 @@
 
 #include "engine/media/MediaDescription.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -17,7 +18,8 @@ namespace engine {
 
 // A media file opened with FFmpeg: what it holds (probed once when it is opened) and a
 // picture of it for a thumbnail. Only local files are read; playlists, concatenations and
-// text shown as video are refused.
+// text shown as video are refused. The first title file of a DVD title set stands for the
+// whole title set, its title files read as one (localMediaUrl).
 class MediaFile {
 public:
     ~MediaFile();
@@ -28,6 +30,14 @@ public:
     // empty) or NLE_FORMAT_ERROR (no picture or sound this editor can decode) and `error`
     // saying why.
     static std::unique_ptr<MediaFile> open(const QString& path, int32_t* result, QString* error);
+
+    // What FFmpeg (and MLT's avformat producer) is to open for the local media file `path`:
+    // "file:<absolute path>", or, for the first title file of a DVD title set with further
+    // parts (DvdTitleSets::titleFiles), "concat:file:<part 1>|file:<part 2>|..." so that the
+    // title plays whole, its parts read as one stream. Made from the files on the disk, never
+    // from a name a project or a list gives, so no other protocol is ever named. Empty when
+    // the parts cannot be joined: FFmpeg separates them by '|', which their paths may not hold.
+    static QByteArray inputUrl(const QString& path);
 
     const MediaDescription& description() const { return _description; }
 

@@ -3,6 +3,7 @@
 #include "engine/interfaces/ILibraryResource.h"
 #include "engine/interfaces/IRenderRecipe.h"
 #include "engine/com/WideString.h"
+#include "engine/media/DvdTitleSets.h"
 #include "engine/media/MediaFile.h"
 #include "engine/render/FrameTime.h"
 #include "engine/render/LumaMaps.h"
@@ -104,6 +105,13 @@ NLERenderRecipe transitionRecipe(const engine::TransitionRender& transition)
         recipe.properties.insert(QStringLiteral("invert"), transition.invert);
     }
     return recipe;
+}
+
+// What MLT's avformat producer reads for the media file `path`: the file itself, or a DVD
+// title set's title files joined into one (MediaFile::inputUrl), so that a title plays whole.
+QString avformatResource(const QString& path)
+{
+    return engine::DvdTitleSets::titleFiles(path).size() > 1 ? QString::fromUtf8(engine::MediaFile::inputUrl(path)) : path;
 }
 
 void makeEndless(Mlt::Producer& producer)
@@ -238,9 +246,9 @@ std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource
             made = open(key, "pixbuf", path, ready);
         else if (warped)
             made = open(freeDecoder(key, span), "timewarp",
-                        QStringLiteral("%1:avformat:").arg(QString::number(speed, 'g', 17)) + path, ready);
+                        QStringLiteral("%1:avformat:").arg(QString::number(speed, 'g', 17)) + avformatResource(path), ready);
         else
-            made = open(freeDecoder(key, span), "avformat", path, ready);
+            made = open(freeDecoder(key, span), "avformat", avformatResource(path), ready);
         if (!made)
             problem = QStringLiteral("MLT cannot open it");
     }

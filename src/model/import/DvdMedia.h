@@ -9,7 +9,8 @@ class IMediaInfo;
 // What an import does with files taken from a DVD or a DVD recorder before the engine reads
 // them: a title file (VOB) outside its VIDEO_TS folder and a recorder's VRO file are repaired
 // into a copy first, a title set's information file (VTS_nn_0.IFO) stands for the title set's
-// first title file when the title set is sound, backup files (BUP) are refused, and a
+// first title file when the title set is sound (the engine reads a first title file with the
+// title set's other title files, as one title), backup files (BUP) are refused, and a
 // copy-protected title is recognised by its media information. Safe on any thread.
 class DvdMedia {
 public:

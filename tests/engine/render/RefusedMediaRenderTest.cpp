@@ -1,9 +1,13 @@
 // Files a project may name as media that the media list refuses: an MLT XML graph given as a
-// picture and an HLS playlist given as a video. Loaded from a project file, they render as
-// black and silence, like a missing file; MLT's loader would have shown what they point at.
+// picture, an HLS playlist given as a video, and a join of DVD title files. Loaded from a
+// project file, they render as black and silence, like a missing file; MLT's loader would have
+// shown what they point at.
 
 #include "RenderFixtures.h"
 
+#include "MediaFixtures.h"
+
+#include "engine/media/MediaFile.h"
 #include "engine/render/MltRuntime.h"
 #include "support/TestEnvironment.h"
 
@@ -88,5 +92,21 @@ TEST_P(RefusedMediaRender, RendersBlackAndSilentAfterALoad)
 
 INSTANTIATE_TEST_SUITE_P(GraphAsPictureAndPlaylistAsVideo, RefusedMediaRender,
                          ::testing::Values(NLE_RESOURCE_IMAGE, NLE_RESOURCE_VIDEO));
+
+// The renderer joins a DVD title set's title files itself; a project that names such a join
+// (or any other protocol) as its media path names no file, and gets black. The title set's
+// first title file plays the whole title.
+TEST_F(RenderTest, AJoinOfTitleFilesIsPlayedOnlyFromTheFirstTitleFile)
+{
+    const QString dvd = enginetest::splitTitleSet();
+    ASSERT_FALSE(dvd.isEmpty());
+    const QString first = dvd + QStringLiteral("/VTS_01_1.VOB");
+    const QString join = QString::fromUtf8(engine::MediaFile::inputUrl(first));
+    ASSERT_TRUE(join.startsWith(QStringLiteral("concat:")));
+    timeline.addClip(timeline.main.get(), NLE_CLIP_VIDEO, fileResource(join, 6000).get(), 0);
+    timeline.addClip(timeline.main.get(), NLE_CLIP_VIDEO, fileResource(first, 6000).get(), 6000);
+    EXPECT_TRUE(near(colourAt(timelinePicture(timeline.program.get(), 5000), 0.5, 0.5), Qt::black));
+    EXPECT_TRUE(near(colourAt(timelinePicture(timeline.program.get(), 6000 + 5000), 0.5, 0.5), Qt::blue));
+}
 
 }  // namespace
