@@ -243,6 +243,8 @@ void setVideo(ConsumerProperties& properties, const VideoParam& video, const Vid
         break;
     case VideoBitrateUse::Constrained:
         properties.set("vb", video.nBitrate);
+        if (!video.bIsVBR)
+            properties.set("vminrate", video.nBitrate);
         properties.set("vmaxrate", std::clamp(video.nMaxBitrate, video.nBitrate, std::max(video.nBitrate, entry.maxBitrate)));
         properties.set("vbufsize", entry.bufferSize);
         break;

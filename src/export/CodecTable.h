@@ -37,7 +37,9 @@ struct FixedVideoFormat {
 // How a video encoder is given the block's bit rate.
 enum class VideoBitrateUse {
     Average,     // "vb": the average
-    Constrained, // "vb", and "vmaxrate" from the block's highest rate with a fixed buffer
+    Constrained, // "vb", and "vmaxrate" from the block's highest rate with a fixed buffer; a
+                 // block of constant rate also has "vb" as its least ("vminrate"), so its
+                 // file is as large as its rate says, however simple the pictures
     Unused,      // the encoder sets its own rate (an intermediate codec)
 };
 

@@ -97,10 +97,9 @@ void flushDVDEncodeParam(EncodeParam* param, const QVariantMap& request)
     param->video.dwFourCC = "MP2V"_fcc;
     param->video.nInterpolation = 2;
     param->video.nResizeStyle = 0;
-    param->audio.dwFourCC = "MP2A"_fcc;
+    param->audio.dwFourCC = "AC3 "_fcc;
     param->audio.nSampleRate = 48000;
     param->audio.nChannels = 2;
-    param->audio.nBitrate = 320'000;
 
     param->video.dwAspect = request.value(DVDPageAspectRatioKey).toInt() == 1 ? kAspect4x3 : kAspect16x9;
     const bool pal = request.value(DVDPageTVSystemKey).toInt() == 1;
@@ -111,12 +110,15 @@ void flushDVDEncodeParam(EncodeParam* param, const QVariantMap& request)
     switch (request.value(DVDPageExportQualityKey).toInt()) {
     case 2:
         param->video.nBitrate = 8'000'000;
+        param->audio.nBitrate = 448'000;
         break;
     case 1:
         param->video.nBitrate = 6'000'000;
+        param->audio.nBitrate = 320'000;
         break;
     default:
         param->video.nBitrate = 4'000'000;
+        param->audio.nBitrate = 192'000;
         break;
     }
     param->video.nMaxBitrate = static_cast<int32_t>(param->video.nBitrate * 1.2 + 0.5);

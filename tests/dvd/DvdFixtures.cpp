@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <dvdread/dvd_reader.h>
+#include <dvdread/ifo_read.h>
+
 namespace dvdtest {
 
 QString runTool(const QString& program, const QStringList& arguments)
@@ -32,7 +35,7 @@ bool makeDvdClip(const QString& path, DFVideoFormatType format, DFVideoAspectTyp
                      QStringLiteral("sine=frequency=440:sample_rate=48000:duration=2"),
                      QStringLiteral("-target"), ntsc ? QStringLiteral("ntsc-dvd") : QStringLiteral("pal-dvd"),
                      QStringLiteral("-aspect"), aspect == DFVideoAspect16x9 ? QStringLiteral("16:9") : QStringLiteral("4:3"),
-                     QStringLiteral("-c:a"), QStringLiteral("mp2"), QStringLiteral("-b:a"), QStringLiteral("192k"), path})
+                     QStringLiteral("-c:a"), QStringLiteral("ac3"), QStringLiteral("-b:a"), QStringLiteral("192k"), path})
                 .isEmpty();
 }
 
@@ -65,14 +68,27 @@ QString dvdImage()
     return image;
 }
 
-VideoAttributes titleVideoAttributes(const QString& ifoPath)
+std::optional<DiscAttributes> readBackDisc(const QString& disc)
 {
-    const QByteArray ifo = testsupport::readFile(ifoPath);
-    constexpr int kTitleVideoAttributes = 0x200;
-    if (ifo.size() <= kTitleVideoAttributes || !ifo.startsWith("DVDVIDEO-VTS"))
-        return {};
-    const auto bits = static_cast<uint8_t>(ifo.at(kTitleVideoAttributes));
-    return {(bits >> 4) & 3, (bits >> 2) & 3};
+    const dvd_logger_cb quiet{[](void*, dvd_logger_level_t, const char*, va_list) {}};
+    dvd_reader_t* reader = DVDOpen2(nullptr, &quiet, QFile::encodeName(disc).constData());
+    if (!reader)
+        return std::nullopt;
+    ifo_handle_t* manager = ifoOpen(reader, 0);
+    ifo_handle_t* titleSet = ifoOpen(reader, 1);
+    std::optional<DiscAttributes> read;
+    if (manager && manager->tt_srpt && titleSet && titleSet->vtsi_mat) {
+        const vtsi_mat_t& title = *titleSet->vtsi_mat;
+        read = DiscAttributes{manager->tt_srpt->nr_of_srpts, title.vts_video_attr.video_format,
+                              title.vts_video_attr.display_aspect_ratio, title.nr_of_vts_audio_streams,
+                              title.vts_audio_attr[0].audio_format, title.vts_audio_attr[0].sample_frequency};
+    }
+    if (titleSet)
+        ifoClose(titleSet);
+    if (manager)
+        ifoClose(manager);
+    DVDClose(reader);
+    return read;
 }
 
 }  // namespace dvdtest

@@ -4,9 +4,11 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace dvdtest {
 
-// A 2 s DVD program stream (MPEG-2 video, MP2 sound) of the standard and shape given, made
+// A 2 s DVD program stream (MPEG-2 video, AC-3 sound) of the standard and shape given, made
 // with FFmpeg at `path`; false, with a test failure, when FFmpeg fails.
 bool makeDvdClip(const QString& path, DFVideoFormatType format, DFVideoAspectType aspect);
 
@@ -18,13 +20,20 @@ bool makeDvdFolder(const QString& folder);
 // program; empty, with a test failure, when a tool fails.
 QString dvdImage();
 
-// The title video attributes of a title set's information file (VTS_nn_0.IFO): the standard
-// (0 NTSC, 1 PAL) and the display shape (0 4:3, 3 16:9); -1 for both when unreadable.
-struct VideoAttributes {
+// What libdvdread reads back of a disc (a VIDEO_TS folder, or an ISO image through its UDF
+// file system): the number of titles of the manager file and, of title set 1's information
+// file, the title video's standard (0 NTSC, 1 PAL) and display shape (0 4:3, 3 16:9), its
+// sound streams, and the first one's coding (0 AC-3, 2 MPEG-1, 3 MPEG-2 extended, 4 LPCM)
+// and sampling (0 48 kHz). Nothing when either file cannot be read.
+struct DiscAttributes {
+    int titles = 0;
     int standard = -1;
     int aspect = -1;
+    int soundStreams = 0;
+    int soundCoding = -1;
+    int soundSampling = -1;
 };
-VideoAttributes titleVideoAttributes(const QString& ifoPath);
+std::optional<DiscAttributes> readBackDisc(const QString& disc);
 
 // Runs `program` with `arguments`; its standard output, or an empty text with a test
 // failure when it does not end well.

@@ -145,9 +145,10 @@ TEST(TSFolderController, BuildsAPlayableFolderOfTheStandardAndShapeAsked)
         const QList<engine::DvdTitleSets::TitleSet> sets = engine::DvdTitleSets::validTitleSets(videoTs);
         ASSERT_EQ(sets.size(), 1);
         EXPECT_EQ(sets.first().number, 1);
-        const dvdtest::VideoAttributes video = dvdtest::titleVideoAttributes(videoTs + QStringLiteral("/VTS_01_0.IFO"));
-        EXPECT_EQ(video.standard, c.ifoStandard);
-        EXPECT_EQ(video.aspect, c.ifoAspect);
+        const std::optional<dvdtest::DiscAttributes> disc = dvdtest::readBackDisc(videoTs);
+        ASSERT_TRUE(disc);
+        EXPECT_EQ(disc->standard, c.ifoStandard);
+        EXPECT_EQ(disc->aspect, c.ifoAspect);
         EXPECT_EQ(QFileInfo::exists(videoTs + QStringLiteral("/VTS_01_0.VOB")), c.menuType == 2);  // the menu
         EXPECT_EQ(entries(folder + QStringLiteral("/out")), QStringList{QStringLiteral("Untitled")});
         EXPECT_TRUE(entries(TSFolderController::tmpFolder()).isEmpty());

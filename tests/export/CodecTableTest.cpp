@@ -136,11 +136,12 @@ TEST(CodecTable, GivesTheConsumerPropertiesOfTheDVDBlock)
         EXPECT_EQ(properties->value("vcodec"), "mpeg2video");
         EXPECT_EQ(properties->value("g"), c.gop);
         EXPECT_EQ(properties->value("vb"), "8000000");
+        EXPECT_EQ(properties->value("vminrate"), "8000000");  // a constant rate
         EXPECT_EQ(properties->value("vmaxrate"), "9600000");
         EXPECT_EQ(properties->value("vbufsize"), "1835008");
-        EXPECT_EQ(properties->value("acodec"), "mp2");
+        EXPECT_EQ(properties->value("acodec"), "ac3");
         EXPECT_EQ(properties->value("frequency"), "48000");
-        EXPECT_EQ(properties->value("ab"), "320000");
+        EXPECT_EQ(properties->value("ab"), "448000");
     }
 }
 

@@ -239,14 +239,17 @@ TEST(FillRoutines, FlushTheDVDBlockFromTheRequest)
         Filled filled;
     } cases[] = {
         {"PAL, 4:3, best", 1, 1, 2,
-         {"mpg2"_fcc, "MP2V"_fcc, 720, 576, 25.0, 8'000'000, 9'600'000, 0, 2, kNormPAL, kAspect4x3, "MP2A"_fcc, 48000, 2,
-          320'000}},
+         {"mpg2"_fcc, "MP2V"_fcc, 720, 576, 25.0, 8'000'000, 9'600'000, 0, 2, kNormPAL, kAspect4x3, "AC3 "_fcc, 48000, 2,
+          448'000}},
         {"NTSC, 16:9, good", 0, 0, 0,
-         {"mpg2"_fcc, "MP2V"_fcc, 720, 480, kNtsc, 4'000'000, 4'800'000, 0, 2, kNormNTSC, kAspect16x9, "MP2A"_fcc, 48000, 2,
-          320'000}},
+         {"mpg2"_fcc, "MP2V"_fcc, 720, 480, kNtsc, 4'000'000, 4'800'000, 0, 2, kNormNTSC, kAspect16x9, "AC3 "_fcc, 48000, 2,
+          192'000}},
         {"NTSC, 16:9, better", 0, 0, 1,
-         {"mpg2"_fcc, "MP2V"_fcc, 720, 480, kNtsc, 6'000'000, 7'200'000, 0, 2, kNormNTSC, kAspect16x9, "MP2A"_fcc, 48000, 2,
+         {"mpg2"_fcc, "MP2V"_fcc, 720, 480, kNtsc, 6'000'000, 7'200'000, 0, 2, kNormNTSC, kAspect16x9, "AC3 "_fcc, 48000, 2,
           320'000}},
+        {"PAL, 16:9, good", 0, 1, 0,
+         {"mpg2"_fcc, "MP2V"_fcc, 720, 576, 25.0, 4'000'000, 4'800'000, 0, 2, kNormPAL, kAspect16x9, "AC3 "_fcc, 48000, 2,
+          192'000}},
     };
     for (const auto& c : cases) {
         EncodeParam block;
