@@ -17,6 +17,7 @@
 #include "toolkit/CustomPopUpButton.h"
 
 #include <QCheckBox>
+#include <QCollator>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -52,6 +53,7 @@ constexpr int kSizeTextBelowBar = 19;   // the size text's offset from the bar
 constexpr int kMaxLabelBytes = 31;
 constexpr double kD5Bytes = 6.0 * 1024 * 1024 * 1024;  // a blank disc with more free is a D9
 constexpr double kBytesPerMegabyte = 1e6;
+constexpr double kSingleLayerMegabytes = 4700;  // a DVD (DL: the "DVDDLDiscCapacitySize" setting)
 
 enum FolderTag { MoviesTag = 1, DocumentsTag, DesktopTag, OthersTag, UsersTag };
 
@@ -125,7 +127,7 @@ DVDPageViewController::DVDPageViewController(QWidget* parent)
       _popBurningDevice(new QComboBox(_dvdSettingPage)),
       _lblBurningDeviceTips(new QLabel(_dvdSettingPage)),
       _popBurningSpeed(new QComboBox(_dvdSettingPage)),
-      _popDiscType(new QComboBox(_dvdSettingPage)),
+      _popDiscType(new QComboBox(this)),
       _lblDiscState(new QLabel(_dvdSettingPage)),
       _chkSaveAsDVDFolder(new QCheckBox(localized("DVDDVDFolderTip", "DVD Folder"), _localSettingPage)),
       _chkSaveAsDVDMedia(new QCheckBox(localized("DVDDVDMediaTip", "DVD Media"), _localSettingPage)),
@@ -157,7 +159,7 @@ DVDPageViewController::DVDPageViewController(QWidget* parent)
 {
     buildPage();
 
-    _lblBurningDeviceTips->setText(localized("DVDDeviceIsNoneTips", "Please link optical driver"));
+    _lblBurningDeviceTips->setText(localized("DVDDeviceIsNoneTips", "No disc burner found"));
     DiscDriveMonitor& monitor = DiscDriveMonitor::shared();
     connect(&monitor, &DiscDriveMonitor::driveAppeared, this, &DVDPageViewController::deviceAppeared);
     connect(&monitor, &DiscDriveMonitor::driveDisappeared, this, &DVDPageViewController::deviceDisappeared);
@@ -166,8 +168,8 @@ DVDPageViewController::DVDPageViewController(QWidget* parent)
         deviceAppeared(drive);
     setListenDeviceMediaStatusNotification(true);
 
-    _popDiscType->addItem(localized("SingleLayerDVD", "DVD"));
-    _popDiscType->addItem(localized("DoubleLayerDVD", "DVD DL"));
+    _popDiscType->addItem(localized("SingleLayerDVD", "DVD"), SingleLayerDisc);
+    _popDiscType->addItem(localized("DoubleLayerDVD", "DVD DL"), DoubleLayerDisc);
     _popDiscType->setCurrentIndex(0);
     if (platform::Bundle::mainBundle().objectForLocalizedInfoDictionaryKey(QStringLiteral("langID")).toString() == QStringLiteral("jp"))
         _rgpTVSystem->setCurrentIndex(0);
@@ -204,6 +206,10 @@ void DVDPageViewController::buildPage()
     _exportTypePop->addItem(localized("DVDDVDMediaTip", "DVD Media"), MediaOutput);
     connect(_exportTypePop, &QComboBox::activated, this,
             [this](int index) { selectOutputType(static_cast<OutputType>(_exportTypePop->itemData(index).toInt())); });
+    // The disc type is the room every output is measured against: above both panes.
+    addLabel(this, localized("DVDDiscTypeTip", "Disc Type:"), QRect(330, 16, 100, 18));
+    _popDiscType->setGeometry(435, 12, 120, 26);
+    connect(_popDiscType, &QComboBox::activated, this, &DVDPageViewController::freshDVDCapacity);
 
     buildBurnPane();
     buildFilePane();
@@ -236,9 +242,6 @@ void DVDPageViewController::buildBurnPane()
 
     _burnLabels.append(addLabel(_dvdSettingPage, localized("DVDBurnSpeedTip", "Burn Speed:"), QRect(10, 62, kCaptionWidth - 10, 18)));
     _popBurningSpeed->setGeometry(kFieldX, 58, 120, 26);
-    _burnLabels.append(addLabel(_dvdSettingPage, localized("DVDDiscTypeTip", "Disc Type:"), QRect(250, 62, 90, 18)));
-    _popDiscType->setGeometry(345, 58, 120, 26);
-    connect(_popDiscType, &QComboBox::activated, this, &DVDPageViewController::freshDVDCapacity);
 
     _burnLabels.append(addLabel(_dvdSettingPage, localized("DVDDiscStatusTip", "Status:"), QRect(10, 94, kCaptionWidth - 10, 18)));
     _lblDiscState->setGeometry(kFieldX, 94, 480, 18);
@@ -397,25 +400,60 @@ QString DVDPageViewController::defaultOutputFolder()
     return FormatPageViewController::defaultOutputFolder();
 }
 
+namespace {
+
+struct Country {
+    QString name;
+    bool ntsc;
+};
+
+// The country sheet's rows in the order of their shown names, each with its TV standard.
+const QList<Country>& countryRows()
+{
+    static const QList<Country> rows = [] {
+        const char* const names[] = {
+            "Algeria", "Albania", "Argentina", "Australia", "Austria", "Belgium", "Bolivia", "Brazil", "Bulgaria",
+            "Canada", "Chile", "China (Main land)", "China (Hong Kong)", "China (Macao)", "China (Taiwan)", "Colombia",
+            "Congo", "Cuba", "Cyprus", "Costa Rica", "Czech", "Denmark", "Egypt", "El Salvador", "Finland", "France",
+            "Germany", "Ghana", "Gibraltar", "Greece", "Guatemala", "Haiti", "Hungary", "Iceland", "India", "Indonesia",
+            "Iran", "Iraq", "Ireland", "Israel", "Italy", "Ivory Coast", "Japan", "Jordan", "Kenya", "Korea", "Malaysia",
+            "Malta", "Mexico", "Netherlands", "New Zealand", "Norway", "Oman", "Pakistan", "Panama", "Peru",
+            "Philippines", "Poland", "Portugal", "Puerto Rico", "Qatar", "Romania", "Russia", "Saudi Arabia",
+            "Singapore", "Slovakia", "South Africa", "Spain", "Sweden", "Switzerland", "Syria", "Tanzania", "Thailand",
+            "Trinidad", "Tunisia", "Turkey", "UAE", "United Kingdom", "USA", "Uganda", "Uruguay", "Ukraine",
+            "Venezuela", "Yemen"};
+        // The NTSC countries, by their place in the list above.
+        static constexpr int kNTSCRows[] = {6, 9, 10, 14, 15, 16, 19, 23, 30, 42, 45, 48, 54, 55, 56, 59, 73, 78, 82};
+        QList<Country> list;
+        for (int row = 0; row < int(std::size(names)); ++row) {
+            list.append({localized(names[row], names[row]),
+                         std::find(std::begin(kNTSCRows), std::end(kNTSCRows), row) != std::end(kNTSCRows)});
+        }
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::stable_sort(list.begin(), list.end(),
+                         [&](const Country& a, const Country& b) { return collator.compare(a.name, b.name) < 0; });
+        return list;
+    }();
+    return rows;
+}
+
+}  // namespace
+
 const QStringList& DVDPageViewController::countries()
 {
-    static const QStringList list{
-        "Algeria", "Albania", "Argentina", "Australia", "Austria", "Belgium", "Bolivia", "Brazil", "Bulgaria", "Canada",
-        "Chile", "China (Main land)", "China (Hong Kong)", "China (Macao)", "China (Taiwan)", "Colombia", "Congo", "Cuba",
-        "Cyprus", "Costa Rica", "Czech", "Denmark", "Egypt", "El Salvador", "Finland", "France", "Germany", "Ghana",
-        "Gibraltar", "Greece", "Guatemala", "Haiti", "Hungary", "Iceland", "India", "Indonesia", "Iran", "Iraq", "Ireland",
-        "Israel", "Italy", "Ivory Coast", "Japan", "Jordan", "Kenya", "Korea", "Malaysia", "Malta", "Mexico", "Netherlands",
-        "New Zealand", "Norway", "Oman", "Pakistan", "Panama", "Peru", "Philippines", "Poland", "Portugal", "Puerto Rico",
-        "Qatar", "Romania", "Russia", "Saudi Arabia", "Singapore", "Slovakia", "South Africa", "Spain", "Sweden",
-        "Switzerland", "Syria", "Tanzania", "Thailand", "Trinidad", "Tunisia", "Turkey", "UAE", "United Kingdom", "USA",
-        "Uganda", "Uruguay", "Ukraine", "Venezuela", "Yemen"};
-    return list;
+    static const QStringList names = [] {
+        QStringList list;
+        for (const Country& country : countryRows())
+            list.append(country.name);
+        return list;
+    }();
+    return names;
 }
 
 bool DVDPageViewController::isNTSCCountry(int row)
 {
-    static constexpr int kNTSCRows[] = {6, 9, 10, 14, 15, 16, 19, 23, 30, 42, 45, 48, 54, 55, 56, 59, 73, 78, 82};
-    return std::find(std::begin(kNTSCRows), std::end(kNTSCRows), row) != std::end(kNTSCRows);
+    return row >= 0 && row < countryRows().size() && countryRows().at(row).ntsc;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -455,8 +493,7 @@ void DVDPageViewController::showPane(QWidget* pane)
 void DVDPageViewController::burningDVD()
 {
     const bool on = _chkBurningDVD->isChecked();
-    for (QWidget* control : {static_cast<QWidget*>(_popBurningDevice), static_cast<QWidget*>(_popBurningSpeed),
-                             static_cast<QWidget*>(_popDiscType)})
+    for (QWidget* control : {_popBurningDevice, _popBurningSpeed})
         control->setEnabled(on);
     for (QLabel* label : _burnLabels)
         setTextColour(label, on ? kDimText : kDisabledText);
@@ -532,7 +569,7 @@ void DVDPageViewController::resynchroniseDevices()
 
 void DVDPageViewController::selectDVDDevice()
 {
-    _lblBurningDeviceTips->setText(_arrDVDDeviceList.isEmpty() ? localized("DVDCreateNodevice", "Please connect a DVD burner.") : QString());
+    _lblBurningDeviceTips->setText(_arrDVDDeviceList.isEmpty() ? localized("DVDCreateNodevice", "No disc burner found") : QString());
     deviceMediaStatusChanged();
 }
 
@@ -583,7 +620,9 @@ void DVDPageViewController::deviceMediaStatusChanged()
 {
     DiscDrive* drive = selectedDevice();
     const DiscMediaStatus status = drive ? drive->status() : DiscMediaStatus{};
-    if (!status.present()) {
+    if (_arrDVDDeviceList.isEmpty()) {
+        _lblDiscState->setText(localized("DVDCreateNodevice", "No disc burner found"));  // nothing to insert a disc into
+    } else if (!status.present()) {
         _lblDiscState->setText(localized("DVDCreateNoDisc"));
     } else if (status.blank) {
         _lblDiscState->setText(status.freeBytes() <= kD5Bytes ? localized("ExpDVDReadyTip", "4.7G D5") : localized("ExpDVDDLReadyTip", "8.5G D9"));
@@ -603,9 +642,21 @@ double DVDPageViewController::selectedDiscFreeMegabytes() const
     return drive ? static_cast<double>(drive->mediaSpaceFree() * DiscMediaStatus::kBlockBytes) / kBytesPerMegabyte : 0.0;
 }
 
+double DVDPageViewController::doubleLayerMegabytes()
+{
+    return g_dicAppSetting.value(QStringLiteral("DVDDLDiscCapacitySize")).toDouble();
+}
+
 bool DVDPageViewController::isOverDoubleLayer() const
 {
-    return _estimatedSize > g_dicAppSetting.value(QStringLiteral("DVDDLDiscCapacitySize")).toDouble();
+    return _estimatedSize > doubleLayerMegabytes();
+}
+
+double DVDPageViewController::capacityMegabytes() const
+{
+    if (_chkBurningDVD->isChecked())
+        return selectedDiscFreeMegabytes();
+    return _popDiscType->currentData().toInt() == DoubleLayerDisc ? doubleLayerMegabytes() : kSingleLayerMegabytes;
 }
 
 void DVDPageViewController::freshCanExportState()
@@ -616,10 +667,10 @@ void DVDPageViewController::freshCanExportState()
     freshDVDCapacity();
 }
 
-// No drive or no blank disc: the capacity is 0, the bar empty and nothing remains.
+// Burning without a drive or a blank disc: the capacity is 0, the bar empty and nothing remains.
 void DVDPageViewController::freshDVDCapacity()
 {
-    const double capacity = selectedDiscFreeMegabytes();
+    const double capacity = capacityMegabytes();
     const double remaining = std::max(capacity - _estimatedSize, 0.0);
     _lblBurnEstimatedSize->setText(formatMegabytes(localized("DVDEstimatedTotalSize", "Estimate Total Size: %1.1f MB"), {_estimatedSize}));
     _lblBurnFreeSpaceSize->setText(formatMegabytes(localized("DVDFreeSpaceSize", "Remaining Space: %1.1f MB"), {remaining}));

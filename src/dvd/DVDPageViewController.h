@@ -24,8 +24,9 @@ class QTableWidget;
 // (a burnt disc, a VIDEO_TS folder, a .dvdmedia package, an ISO image) and where; the disc
 // label, the TV standard (directly or from a sheet of countries), the quality and the aspect.
 // It follows the drives of the drive monitor, shows the disc in the chosen one, and compares
-// the estimate with the disc's room in a capacity bar. Sizes are bytes, shown and compared in
-// megabytes of 1,000,000 like the estimate. Main thread only.
+// the estimate with the room in a capacity bar: the disc's free space when burning, the chosen
+// disc type's size (DVD 4,700 MB, DVD DL 8,500 MB) for the file outputs. Sizes are bytes,
+// shown and compared in megabytes of 1,000,000 like the estimate. Main thread only.
 class DVDPageViewController : public QWidget, public ExportPage, public ExportSizePage {
     Q_OBJECT
 public:
@@ -33,6 +34,8 @@ public:
     static constexpr int kPageHeight = 410;
     // Output types, in the order of the output-type pop-up.
     enum OutputType { BurnOutput, FolderOutput, ISOOutput, MediaOutput };
+    // Disc types, in the order of the disc-type pop-up.
+    enum DiscType { SingleLayerDisc, DoubleLayerDisc };
 
     explicit DVDPageViewController(QWidget* parent = nullptr);
     ~DVDPageViewController() override;
@@ -72,7 +75,8 @@ public:
     bool isRefusedLabel(const QString& label) const;
     // `label` cut to at most 31 bytes of UTF-8, never splitting a character.
     static QString shortenedLabel(const QString& label);
-    // The country sheet's rows, and whether a row's country uses NTSC.
+    // The country sheet's rows (84 countries, in the order of their shown names), and whether
+    // a row's country uses NTSC (19 do).
     static const QStringList& countries();
     static bool isNTSCCountry(int row);
     // The folder the outputs go to unless the user chose another.
@@ -139,8 +143,12 @@ private:
     void logDiscInsertAndOutMsg(const DiscDrive* drive);
     void freshCanExportState();
     void freshDVDCapacity();
+    static double doubleLayerMegabytes();
     bool isOverDoubleLayer() const;
     double selectedDiscFreeMegabytes() const;
+    // What the estimate is measured against: the free space of the disc in the chosen drive
+    // when burning, else the size of the chosen disc type.
+    double capacityMegabytes() const;
     void estimateInputsChanged();
     // Output folder.
     void outputFolderActivated(int index);

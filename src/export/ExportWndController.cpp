@@ -341,6 +341,7 @@ void ExportWndController::showDVDPage(QObject*)
     _dvdPageCtl->deviceMediaStatusChanged();
     if (auto* sizePage = dynamic_cast<ExportSizePage*>(_dvdPageCtl))
         freshEstimatedSizeOfDiscPage(*sizePage);
+    _dvdPageCtl->makeSureOutputFolderExist();
     setBtnSignInHidden(true);
 }
 

@@ -1,7 +1,9 @@
 // DVD exports of the project's 2 s timeline from the Share window's DVD page, end to end with
 // the real tools (MLT, dvdauthor, genisoimage, xorriso on a "stdio:" pseudo-drive): the folder
-// and image outputs, a burn with the prompt for another disc, and a failing image tool.
+// and image outputs read back with FFmpeg, libdvdread and xorriso, a burn with the prompt for
+// another disc, and a failing image tool.
 
+#include "DvdFixtures.h"
 #include "ExportFakes.h"
 #include "FakeDiscDriveMonitor.h"
 #include "TimelineExportFixture.h"
@@ -21,10 +23,14 @@
 #include "toolkit/MyCustomButton.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QSlider>
 #include <QTest>
 
 using namespace exporttest;
@@ -100,6 +106,8 @@ TEST_F(DVDExport, FolderOnlyMakesANamedVideoTsFolderNumberedTheSecondTime)
     EXPECT_TRUE(QFileInfo(outputs + QStringLiteral("/Holiday-1/VIDEO_TS/VIDEO_TS.IFO")).isFile());
 }
 
+// The image's ISO 9660 tree lists VIDEO_TS and AUDIO_TS at its root, and its UDF bridge,
+// through which players and libdvdread read a DVD-Video image, reads back the disc.
 TEST_F(DVDExport, IsoOnlyMakesADvdVideoImage)
 {
     chooseOutput(DVDPageViewController::ISOOutput);
@@ -109,6 +117,89 @@ TEST_F(DVDExport, IsoOnlyMakesADvdVideoImage)
     EXPECT_TRUE(isDvdVideoImage(image));
     EXPECT_EQ(results(), (QList<QPair<QString, bool>>{{line("SaveAsISOTaskMsg"), true}}));
     EXPECT_NEAR(progress().progress(), 100.0, 1e-3);
+
+    const QString listing = dvdtest::runTool(QStringLiteral("xorriso"), {QStringLiteral("-indev"), image, QStringLiteral("-ls"), QStringLiteral("/")});
+    EXPECT_TRUE(listing.contains(QStringLiteral("'VIDEO_TS'"))) << listing.toStdString();
+    EXPECT_TRUE(listing.contains(QStringLiteral("'AUDIO_TS'"))) << listing.toStdString();
+    const std::optional<dvdtest::DiscAttributes> disc = dvdtest::readBackDisc(image);
+    ASSERT_TRUE(disc) << "libdvdread cannot read the image through UDF";
+    EXPECT_EQ(disc->titles, 1);
+    EXPECT_EQ(disc->soundCoding, 0);
+}
+
+// The bytes of the files in `folder`, in megabytes of 1,000,000.
+double megabytesIn(const QString& folder)
+{
+    qint64 bytes = 0;
+    for (QDirIterator files(folder, QDir::Files); files.hasNext();)
+        bytes += QFileInfo(files.next()).size();
+    return double(bytes) / 1e6;
+}
+
+// A disc of each TV standard carries AC-3 sound at 48 kHz and the quality's rate, which
+// FFmpeg finds in its title and its information files declare (read back with libdvdread),
+// and its VIDEO_TS folder comes out within a quarter of the page's estimate.
+TEST_F(DVDExport, DiscsOfBothStandardsCarryAc3AtTheEstimatedSize)
+{
+    const struct {
+        const char* label;
+        int standard;  // the TV pop-up's tag: 0 NTSC, 1 PAL
+        int quality;
+        const char* soundRate;
+    } cases[] = {{"NTSC", 0, 0, "192000"}, {"PAL", 1, 2, "448000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        chooseOutput(DVDPageViewController::FolderOutput);
+        page->labelField()->setText(QString::fromLatin1(c.label));
+        choose(page->tvSystemPopUp(), c.standard);
+        page->qualitySlider()->setValue(c.quality);
+        ASSERT_TRUE(exportAndWait());
+        const QString videoTs = outputs + QLatin1Char('/') + QLatin1String(c.label) + QStringLiteral("/VIDEO_TS");
+
+        const QString sound = dvdtest::runTool(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                                                                         QStringLiteral("a"), QStringLiteral("-show_entries"),
+                                                                         QStringLiteral("stream=codec_name,sample_rate,bit_rate"), QStringLiteral("-of"),
+                                                                         QStringLiteral("default=noprint_wrappers=1"), videoTs + QStringLiteral("/VTS_01_1.VOB")});
+        EXPECT_EQ(sound.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                  (QStringList{QStringLiteral("codec_name=ac3"), QStringLiteral("sample_rate=48000"), QStringLiteral("bit_rate=") + QLatin1String(c.soundRate)}));
+
+        const std::optional<dvdtest::DiscAttributes> disc = dvdtest::readBackDisc(videoTs);
+        ASSERT_TRUE(disc);
+        EXPECT_EQ(disc->titles, 1);
+        EXPECT_EQ(disc->standard, c.standard);
+        EXPECT_EQ(disc->soundStreams, 1);
+        EXPECT_EQ(disc->soundCoding, 0);  // AC-3
+        EXPECT_EQ(disc->soundSampling, 0);  // 48 kHz
+
+        const double made = megabytesIn(videoTs);
+        EXPECT_NEAR(page->estimatedSize(), made, made / 4) << "made " << made << " MB";
+    }
+}
+
+// Without a disc burner the Burn button is disabled and the page says why; a file output can
+// still start.
+TEST_F(DVDExport, WithoutABurnerBurnIsDisabledAndThePageSaysWhy)
+{
+    ASSERT_TRUE(monitor.drives().isEmpty());
+    chooseOutput(DVDPageViewController::BurnOutput);
+    EXPECT_EQ(window->okButton()->title(), QStringLiteral("Burn"));
+    EXPECT_FALSE(window->okButton()->isEnabled());
+    EXPECT_TRUE(page->discState()->isVisible());
+    EXPECT_EQ(page->discState()->text(), QStringLiteral("No disc burner found"));
+    EXPECT_TRUE(page->deviceTip()->isVisible());
+    EXPECT_EQ(page->deviceTip()->text(), QStringLiteral("No disc burner found"));
+    chooseOutput(DVDPageViewController::FolderOutput);
+    EXPECT_TRUE(window->okButton()->isEnabled());
+}
+
+// The page's output folder is made when the page is shown, not only when an export starts.
+TEST_F(DVDExport, ShowingThePageMakesItsOutputFolder)
+{
+    const QString output = DVDPageViewController::defaultOutputFolder();
+    EXPECT_EQ(page->folderPathField()->text(), output);
+    ASSERT_TRUE(QDir(output).removeRecursively());
+    window->showDVDPage();
+    EXPECT_TRUE(QFileInfo(output).isDir());
 }
 
 TEST_F(DVDExport, BurnsToAPseudoDriveThenOffersAnotherDisc)

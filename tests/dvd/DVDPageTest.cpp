@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCollator>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -114,9 +115,9 @@ TEST_F(DVDPage, NoOutputCannotStartAndNoDriveSaysSo)
     EXPECT_FALSE(page->isCanStartExport());
     page->isoCheckBox()->setChecked(true);
     EXPECT_TRUE(page->isCanStartExport());
-    EXPECT_EQ(page->deviceTip()->text(), platform::LocalizedString(QStringLiteral("DVDDeviceIsNoneTips"), QStringLiteral("Please link optical driver")));
+    EXPECT_EQ(page->deviceTip()->text(), QStringLiteral("No disc burner found"));
     page->selectOutputType(DVDPageViewController::BurnOutput);
-    EXPECT_EQ(page->discState()->text(), platform::LocalizedString(QStringLiteral("DVDCreateNoDisc")));
+    EXPECT_EQ(page->discState()->text(), QStringLiteral("No disc burner found"));
     EXPECT_EQ(page->freeSpaceSize()->text(), QStringLiteral("Remaining Space: 0.0 MB"));
 }
 
@@ -132,7 +133,8 @@ TEST_F(DVDPage, DrivesFollowTheMonitorAndTheDiscState)
     monitor->unplug(drive);
     EXPECT_EQ(page->devicePopUp()->count(), 0);
     EXPECT_EQ(page->selectedDevice(), nullptr);
-    EXPECT_EQ(page->deviceTip()->text(), platform::LocalizedString(QStringLiteral("DVDCreateNodevice")));
+    EXPECT_EQ(page->deviceTip()->text(), QStringLiteral("No disc burner found"));
+    EXPECT_EQ(page->discState()->text(), QStringLiteral("No disc burner found"));
 }
 
 TEST_F(DVDPage, AWrittenDiscWhileShownIsRefusedAndEjected)
@@ -220,6 +222,17 @@ TEST_F(DVDPage, CountryDoubleClickChoosesTheTVStandard)
     for (int row = 0; row < 84; ++row)
         ntsc += DVDPageViewController::isNTSCCountry(row) ? 1 : 0;
     EXPECT_EQ(ntsc, 19);
+    // The sheet lists the countries in the order of the names it shows.
+    QStringList shown;
+    for (int row = 0; row < page->countryTable()->rowCount(); ++row)
+        shown.append(page->countryTable()->item(row, 0)->text());
+    QStringList sorted = shown;
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(sorted.begin(), sorted.end(), collator);
+    EXPECT_EQ(shown, sorted);
+    EXPECT_EQ(shown.mid(0, 3), (QStringList{"Albania", "Algeria", "Argentina"}));
+    EXPECT_EQ(shown.indexOf("Costa Rica") + 1, shown.indexOf("Cuba"));
     page->show();
     for (const auto& [country, standard] : {std::pair{"Japan", "NTSC"}, {"Germany", "PAL"}, {"USA", "NTSC"}, {"China (Main land)", "PAL"}}) {
         SCOPED_TRACE(country);
@@ -309,6 +322,36 @@ TEST_F(DVDPage, CapacityBarProbes)
     EXPECT_EQ(page->freeSpaceSize()->text(), QStringLiteral("Remaining Space: 2000.0 MB"));
     monitor->unplug(drive);
     EXPECT_EQ(pixel(bar, {w / 4, h}), track);
+}
+
+// Folder, image and media outputs measure the estimate against the chosen disc type: a DVD
+// holds 4,700 MB, a DVD DL the "DVDDLDiscCapacitySize" setting.
+TEST_F(DVDPage, FileOutputsShowTheSizeAgainstTheDiscType)
+{
+    page->show();
+    DVDCapacityView* bar = page->capacityView();
+    const QColor track(0x26, 0x2A, 0x31);
+    const QColor used(0x3B, 0x8E, 0xEA);
+    const int w = bar->width();
+    const int h = bar->height() / 2;
+    page->setEstimatedSize(2350);
+    for (const DVDPageViewController::OutputType type :
+         {DVDPageViewController::FolderOutput, DVDPageViewController::ISOOutput, DVDPageViewController::MediaOutput}) {
+        SCOPED_TRACE(type);
+        choose(page->outputTypePopUp(), type);
+        ASSERT_TRUE(page->discTypePopUp()->isVisible());
+        ASSERT_TRUE(page->discTypePopUp()->isEnabled());
+        choose(page->discTypePopUp(), 0);
+        EXPECT_EQ(page->sizeStatus()->text(), QStringLiteral("2350.0 MB/2350.0 MB"));
+        EXPECT_EQ(page->freeSpaceSize()->text(), QStringLiteral("Remaining Space: 2350.0 MB"));
+        EXPECT_EQ(pixel(bar, {w / 4, h}), used);
+        EXPECT_EQ(pixel(bar, {3 * w / 4, h}), track);
+        choose(page->discTypePopUp(), 1);
+        EXPECT_EQ(page->sizeStatus()->text(), QString::asprintf("2350.0 MB/%.1f MB", dlCapacity() - 2350));
+        EXPECT_EQ(pixel(bar, {w / 2, h}), track);
+    }
+    choose(page->outputTypePopUp(), DVDPageViewController::BurnOutput);  // no drive: no room
+    EXPECT_EQ(page->sizeStatus()->text(), QStringLiteral("2350.0 MB/0.0 MB"));
 }
 
 TEST_F(DVDPage, OutputFoldersAreMadeAgainAndOthersAddsTheUsersFolder)

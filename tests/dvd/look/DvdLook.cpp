@@ -1,10 +1,13 @@
 // Pictures of the DVD windows, for a person to look at (not a test): the burn-more window
 // as the first-burn prompt (Burn on the right, no disc) and as the offer of another copy
 // after a burn (No-thanks on the right, a blank disc in), on a test drive; the DVD page with
-// its burn pane, with the double-layer warning, with its file pane, and its country sheet.
+// its burn pane, with the double-layer warning, with its file pane, and its country sheet;
+// then, with the test drive gone, the Share window on its DVD item: burning without a burner,
+// and an ISO image measured against a DVD DL.
 //
 //   dvd_look [FOLDER]    writes FOLDER/burn-first.png, burn-more.png, dvd-page-burn.png,
-//                        dvd-page-dl.png, dvd-page-files.png and dvd-page-countries.png
+//                        dvd-page-dl.png, dvd-page-files.png, dvd-page-countries.png,
+//                        share-dvd-no-burner.png and share-dvd-iso.png
 //                        (FOLDER defaults to $SCREENSHOT_DIR, else the current folder)
 //
 // Run it on a display: scripts/screenshots.sh FOLDER dvd_look
@@ -12,7 +15,9 @@
 #include "FakeDiscDriveMonitor.h"
 
 #include "dvd/BurnMoreDiscWndController.h"
+#include "dvd/DVDExportSteps.h"
 #include "dvd/DVDPageViewController.h"
+#include "export/ExportWndController.h"
 #include "model/core/GlobalData.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
@@ -20,6 +25,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -80,5 +86,29 @@ int main(int argc, char** argv)
     g_camera.photograph(QStringLiteral("dvd-page-files"));
     page.helpDown();
     g_camera.photograph(QStringLiteral("dvd-page-countries"));
+    page.helpDoneDown();
+    page.hide();
+
+    // The Share window on its DVD item, without a burner.
+    monitor.unplug(drive);
+    {
+        ExportWndController share;
+        DVDExportSteps steps(&share);
+        auto* dvdPage = new DVDPageViewController(&share);
+        dvdPage->setDelegate(&share);
+        share.setDVDPage(dvdPage);
+        share.setDVDSteps(&steps);
+        share.move(120, 120);
+        share.show();
+        share.showDVDPage();
+        share.activateWindow();
+        dvdPage->setEstimatedSize(1800);
+        g_camera.photograph(QStringLiteral("share-dvd-no-burner"));
+        dvdPage->selectOutputType(DVDPageViewController::ISOOutput);
+        dvdPage->discTypePopUp()->setCurrentIndex(DVDPageViewController::DoubleLayerDisc);
+        emit dvdPage->discTypePopUp()->activated(DVDPageViewController::DoubleLayerDisc);
+        share.freshCanStartExport();
+        g_camera.photograph(QStringLiteral("share-dvd-iso"));
+    }
     return g_camera.exitCode();
 }
