@@ -10,6 +10,8 @@
 
 // Makes a DVD-Video ISO image from a folder holding VIDEO_TS, with genisoimage run as
 // "-volid <name> -dvd-video -output <image> <folder>" (an argument list, never a shell).
+// genisoimage, not xorriso: its "-dvd-video" writes the UDF bridge through which DVD players
+// and libdvdread read such an image, which xorriso cannot write (it refuses "-dvd-video").
 // Progress comes from the tool's " 23.26% done, estimate finish …" lines. Success is exit
 // status 0 with a non-empty image; anything else is a DCError of domain "mkisofs" with the
 // exit status as code and the tool's error output under DCErrorLogKey. The image is written
