@@ -50,6 +50,8 @@ constexpr int kFilePaneHeight = 140;
 constexpr int kCapacityGap = 12;        // between a pane and the capacity label
 constexpr int kBarBelowLabel = 2;       // the bar's offset from the capacity label
 constexpr int kSizeTextBelowBar = 19;   // the size text's offset from the bar
+constexpr int kSizeLineHeight = 19;     // the estimate and the room under the size text
+constexpr int kSizeColumnWidth = 240;   // the estimate's and the room's texts, side by side
 constexpr int kMaxLabelBytes = 31;
 constexpr double kD5Bytes = 6.0 * 1024 * 1024 * 1024;  // a blank disc with more free is a D9
 constexpr double kBytesPerMegabyte = 1e6;
@@ -285,9 +287,9 @@ void DVDPageViewController::buildCapacity()
     const QSize bar = _capacityView->sizeHint();
     _lblCapacity->resize(kCaptionWidth - 10, 18);
     _capacityView->resize(bar);
-    _lblBurnSizeStatue->resize(130, 18);
-    _lblBurnEstimatedSize->resize(170, 18);
-    _lblBurnFreeSpaceSize->resize(kPageWidth - kFieldX - 315, 18);
+    _lblBurnSizeStatue->resize(kSizeColumnWidth, 18);
+    _lblBurnEstimatedSize->resize(kSizeColumnWidth, 18);
+    _lblBurnFreeSpaceSize->resize(kSizeColumnWidth, 18);
     _lblBurnSpaceMoreThanD9->setWordWrap(true);
     _lblBurnSpaceMoreThanD9->setText(localized("DVDCreateBurnSpaceMoreThanD9"));
     setTextColour(_lblBurnSpaceMoreThanD9, g_dicAppSetting.value(QStringLiteral("DVDOut8GColor")).value<QColor>());
@@ -484,9 +486,9 @@ void DVDPageViewController::showPane(QWidget* pane)
     _lblCapacity->move(10, y);
     _capacityView->move(kFieldX, y + kBarBelowLabel);
     _lblBurnSizeStatue->move(kFieldX, y + kBarBelowLabel + kSizeTextBelowBar);
-    _lblBurnEstimatedSize->move(kFieldX + 135, _lblBurnSizeStatue->y());
-    _lblBurnFreeSpaceSize->move(kFieldX + 310, _lblBurnSizeStatue->y());
-    _lblBurnSpaceMoreThanD9->setGeometry(kFieldX, _lblBurnSizeStatue->y() + 20, kPageWidth - kFieldX - 20, 36);
+    _lblBurnEstimatedSize->move(kFieldX, _lblBurnSizeStatue->y() + kSizeLineHeight);
+    _lblBurnFreeSpaceSize->move(kFieldX + kSizeColumnWidth + 10, _lblBurnEstimatedSize->y());
+    _lblBurnSpaceMoreThanD9->setGeometry(kFieldX, _lblBurnEstimatedSize->y() + 20, kPageWidth - kFieldX - 20, 36);
     _lblDiscState->setVisible(pane == _dvdSettingPage);
 }
 

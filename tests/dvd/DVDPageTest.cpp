@@ -67,6 +67,15 @@ protected:
         return drive;
     }
     double dlCapacity() const { return g_dicAppSetting.value(QStringLiteral("DVDDLDiscCapacitySize")).toDouble(); }
+    // The capacity bar's colour at `fraction` of its width, halfway down.
+    QColor barAt(double fraction) const
+    {
+        DVDCapacityView* bar = page->capacityView();
+        return pixel(bar, {int(bar->width() * fraction), bar->height() / 2});
+    }
+
+    const QColor track{0x26, 0x2A, 0x31};  // the bar's empty part
+    const QColor used{0x3B, 0x8E, 0xEA};   // its used part
 
     RecordingDelegate delegate;
     std::unique_ptr<FakeDiscDriveMonitor> monitor;
@@ -303,25 +312,20 @@ TEST_F(DVDPage, EachOutputTypeShowsItsPaneWithTheCapacityControlsUnderIt)
 TEST_F(DVDPage, CapacityBarProbes)
 {
     page->show();
-    DVDCapacityView* bar = page->capacityView();
-    const QColor track(0x26, 0x2A, 0x31);
-    const QColor used(0x3B, 0x8E, 0xEA);
-    const int w = bar->width();
-    const int h = bar->height() / 2;
     // No drive: empty bar, nothing remains.
-    EXPECT_EQ(pixel(bar, {w / 4, h}), track);
+    EXPECT_EQ(barAt(0.25), track);
     EXPECT_EQ(page->sizeStatus()->text(), QStringLiteral("0.0 MB/0.0 MB"));
 
     DiscDrive* drive = addDrive(FakeDiscDriveMonitor::blankDisc(4'000'000'000));
     page->setEstimatedSize(0);
-    EXPECT_EQ(pixel(bar, {w / 4, h}), track);
+    EXPECT_EQ(barAt(0.25), track);
     page->setEstimatedSize(2000);
-    EXPECT_EQ(pixel(bar, {w / 4, h}), used);
-    EXPECT_EQ(pixel(bar, {3 * w / 4, h}), track);
+    EXPECT_EQ(barAt(0.25), used);
+    EXPECT_EQ(barAt(0.75), track);
     EXPECT_EQ(page->sizeStatus()->text(), QStringLiteral("2000.0 MB/2000.0 MB"));
     EXPECT_EQ(page->freeSpaceSize()->text(), QStringLiteral("Remaining Space: 2000.0 MB"));
     monitor->unplug(drive);
-    EXPECT_EQ(pixel(bar, {w / 4, h}), track);
+    EXPECT_EQ(barAt(0.25), track);
 }
 
 // Folder, image and media outputs measure the estimate against the chosen disc type: a DVD
@@ -329,11 +333,6 @@ TEST_F(DVDPage, CapacityBarProbes)
 TEST_F(DVDPage, FileOutputsShowTheSizeAgainstTheDiscType)
 {
     page->show();
-    DVDCapacityView* bar = page->capacityView();
-    const QColor track(0x26, 0x2A, 0x31);
-    const QColor used(0x3B, 0x8E, 0xEA);
-    const int w = bar->width();
-    const int h = bar->height() / 2;
     page->setEstimatedSize(2350);
     for (const DVDPageViewController::OutputType type :
          {DVDPageViewController::FolderOutput, DVDPageViewController::ISOOutput, DVDPageViewController::MediaOutput}) {
@@ -344,11 +343,13 @@ TEST_F(DVDPage, FileOutputsShowTheSizeAgainstTheDiscType)
         choose(page->discTypePopUp(), 0);
         EXPECT_EQ(page->sizeStatus()->text(), QStringLiteral("2350.0 MB/2350.0 MB"));
         EXPECT_EQ(page->freeSpaceSize()->text(), QStringLiteral("Remaining Space: 2350.0 MB"));
-        EXPECT_EQ(pixel(bar, {w / 4, h}), used);
-        EXPECT_EQ(pixel(bar, {3 * w / 4, h}), track);
+        EXPECT_EQ(barAt(0.25), used);
+        EXPECT_EQ(barAt(0.75), track);
         choose(page->discTypePopUp(), 1);
         EXPECT_EQ(page->sizeStatus()->text(), QString::asprintf("2350.0 MB/%.1f MB", dlCapacity() - 2350));
-        EXPECT_EQ(pixel(bar, {w / 2, h}), track);
+        EXPECT_EQ(barAt(0.5), track);
+        for (QLabel* text : {page->sizeStatus(), page->estimatedTotalSize(), page->freeSpaceSize()})
+            EXPECT_LE(text->fontMetrics().horizontalAdvance(text->text()), text->width()) << text->text().toStdString();
     }
     choose(page->outputTypePopUp(), DVDPageViewController::BurnOutput);  // no drive: no room
     EXPECT_EQ(page->sizeStatus()->text(), QStringLiteral("2350.0 MB/0.0 MB"));
