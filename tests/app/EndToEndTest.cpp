@@ -431,7 +431,10 @@ void playAndPause()
         if (button->toolTip() == platform::LocalizedString(QStringLiteral("PlayTip")))
             play = button;
     ASSERT_NE(play, nullptr);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return play->isEnabled(); }, kLongWaitMs));
+    // A click while the preview still loads the timeline would be lost.
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return play->isEnabled() && preview->currentPlayResourceType() == 1 && !preview->hasPendingResource(); },
+        kLongWaitMs));
     QTest::mouseClick(play, Qt::LeftButton);
     const TimelinePlayerSync& sync = mainWindowController().timelineViewController()->playerSync();
     EXPECT_TRUE(testsupport::waitUntil([&] { return sync.currentVernierTime() >= 1000; }, kLongWaitMs))
