@@ -201,6 +201,11 @@ QByteArray MediaFile::inputUrl(const QString& path)
     return parts.size() > 1 ? "concat:" + urls.join('|') : urls.front();
 }
 
+int64_t MediaFile::containerDuration() const
+{
+    return _context->duration != AV_NOPTS_VALUE ? _context->duration : -1;
+}
+
 double MediaFile::streamDuration(int index) const
 {
     const AVStream* stream = _context->streams[index];

@@ -40,6 +40,8 @@ public:
     static QByteArray inputUrl(const QString& path);
 
     const MediaDescription& description() const { return _description; }
+    // How long the container says it lasts, in microseconds; -1 when it says nothing.
+    int64_t containerDuration() const;
 
     // The picture that stands for the file, scaled to fit `box` with its shape kept (and
     // turned as the file asks): a frame near the start of a video (a tenth in, at most one

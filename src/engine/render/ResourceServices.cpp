@@ -10,10 +10,17 @@
 
 #include <mlt++/Mlt.h>
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QtDebug>
 
+#include <cmath>
 #include <iterator>
+#include <mutex>
+
+extern "C" {
+#include <libavutil/avutil.h>
+}
 
 namespace render {
 namespace {
@@ -120,6 +127,47 @@ void makeEndless(Mlt::Producer& producer)
     producer.set("out", kEndlessFrames - 1);
 }
 
+// The checks of media files made so far in the process, each with the size and time of change
+// the file had; a file that changed is checked again.
+struct CheckedFile {
+    qint64 size;
+    QDateTime modified;
+    ResourceServices::MediaCheck check;
+};
+std::mutex g_checkedMutex;
+std::map<QString, CheckedFile> g_checked;
+
+ResourceServices::MediaCheck checkFile(const QFileInfo& file)
+{
+    const QString path = file.filePath();
+    const qint64 size = file.size();
+    const QDateTime modified = file.lastModified();
+    {
+        std::lock_guard guard(g_checkedMutex);
+        if (const auto known = g_checked.find(path);
+            known != g_checked.end() && known->second.size == size && known->second.modified == modified)
+            return known->second.check;
+    }
+    // The media list's own check: a file it would refuse (a playlist, a graph of another
+    // program, anything FFmpeg cannot decode) is not handed to MLT either.
+    ResourceServices::MediaCheck check;
+    int32_t result = NLE_OK;
+    if (const std::unique_ptr<engine::MediaFile> media = engine::MediaFile::open(path, &result, &check.problem))
+        check.duration = media->containerDuration();
+    else if (check.problem.isEmpty())
+        check.problem = QStringLiteral("it cannot be read");
+    std::lock_guard guard(g_checkedMutex);
+    g_checked[path] = {size, modified, check};
+    return check;
+}
+
+// MLT's length of a media file whose container lasts `duration` microseconds, as its FFmpeg
+// reader works it out when it opens the file.
+int mediaFrames(int64_t duration, Mlt::Profile& profile)
+{
+    return static_cast<int>(std::lrint(double(duration) * profile.fps() / AV_TIME_BASE));
+}
+
 }  // namespace
 
 ResourceServices::ResourceServices(Mlt::Profile& profile, Pictures pictures) : _profile(profile), _pictures(pictures)
@@ -131,7 +179,7 @@ ResourceServices::~ResourceServices() = default;
 void ResourceServices::beginGraph()
 {
     _decoderSpans.clear();
-    _filesOfGraph.clear();
+    _checksOfGraph.clear();
 }
 
 QString ResourceServices::freeDecoder(const QString& key, Span span)
@@ -184,24 +232,15 @@ std::shared_ptr<Mlt::Producer> ResourceServices::open(const QString& key, const 
     return producer;
 }
 
-QString ResourceServices::mediaProblem(const QString& path)
+ResourceServices::MediaCheck ResourceServices::mediaCheck(const QString& path)
 {
     // Looked for once per graph, not once per cut: a missing file may come back by the next.
-    const auto [found, first] = _filesOfGraph.try_emplace(path, false);
-    if (first)
-        found->second = QFileInfo(path).isFile();
-    if (!found->second)
-        return QStringLiteral("there is no such file");
-    if (const auto known = _mediaProblems.find(path); known != _mediaProblems.end())
-        return known->second;
-    // The media list's own check: a file it would refuse (a playlist, a graph of another
-    // program, anything FFmpeg cannot decode) is not handed to MLT either.
-    int32_t result = NLE_OK;
-    QString problem;
-    if (!engine::MediaFile::open(path, &result, &problem) && problem.isEmpty())
-        problem = QStringLiteral("it cannot be read");
-    _mediaProblems[path] = problem;
-    return problem;
+    const auto [found, first] = _checksOfGraph.try_emplace(path);
+    if (first) {
+        const QFileInfo file(path);
+        found->second = file.isFile() ? checkFile(file) : MediaCheck{QStringLiteral("there is no such file"), -1};
+    }
+    return found->second;
 }
 
 std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource, Streams streams, double speed,
@@ -239,16 +278,29 @@ std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource
         else if (streams == Streams::Sound)
             made.set("video_index", -1);
     };
-    QString problem = mediaProblem(path);
+    const MediaCheck check = mediaCheck(path);
+    QString problem = check.problem;
     std::shared_ptr<Mlt::Producer> made;
     if (problem.isEmpty()) {
-        if (still)
+        const QString resource = still ? path : avformatResource(path);
+        if (still) {
             made = open(key, "pixbuf", path, ready);
-        else if (warped)
+        } else if (warped) {
             made = open(freeDecoder(key, span), "timewarp",
-                        QStringLiteral("%1:avformat:").arg(QString::number(speed, 'g', 17)) + avformatResource(path), ready);
-        else
-            made = open(freeDecoder(key, span), "avformat", avformatResource(path), ready);
+                        QStringLiteral("%1:avformat:").arg(QString::number(speed, 'g', 17)) + resource, ready);
+        } else if (check.duration < 0 || resource != path) {
+            // MLT's deferred reader takes a file only, not a title set's joined title files.
+            made = open(freeDecoder(key, span), "avformat", resource, ready);
+        } else {
+            // The length known, MLT opens the file when a frame is first asked of it, not now:
+            // a graph of many files is built without decoding any of them.
+            const int frames = mediaFrames(check.duration, _profile);
+            made = open(freeDecoder(key, span), "avformat-novalidate", path, [&](Mlt::Producer& producer) {
+                producer.set("length", frames);
+                producer.set("out", frames - 1);
+                ready(producer);
+            });
+        }
         if (!made)
             problem = QStringLiteral("MLT cannot open it");
     }

@@ -46,6 +46,13 @@ public:
     // ("editor_preview_scale"), and the decoder keeps no cache of its converted pictures.
     enum class Pictures { Exact, Preview };
 
+    // What the media list's check says of a file: why it would refuse it (empty when it takes
+    // it), and how long its container says it lasts (microseconds, -1 unknown).
+    struct MediaCheck {
+        QString problem;
+        int64_t duration = -1;
+    };
+
     explicit ResourceServices(Mlt::Profile& profile, Pictures pictures = Pictures::Exact);
     ~ResourceServices();
 
@@ -93,17 +100,16 @@ private:
     // The key of the first of `key`'s decoders that plays nothing else of this graph during
     // `span`, which it then plays.
     QString freeDecoder(const QString& key, Span span);
-    // Why the media list would refuse the file at `path`, or an empty text when it takes it
-    // (checked once per existing file).
-    QString mediaProblem(const QString& path);
+    // The check of the file at `path`: looked for once per graph, and checked once per process
+    // while the file keeps its size and time of change.
+    MediaCheck mediaCheck(const QString& path);
 
     Mlt::Profile& _profile;
     const Pictures _pictures;
     std::map<QString, std::shared_ptr<Mlt::Producer>> _producers;
     // Per producer key, the spans each of its decoders plays in this graph (start to end, apart).
     std::map<QString, std::vector<std::map<int64_t, int64_t>>> _decoderSpans;
-    std::map<QString, QString> _mediaProblems;
-    std::map<QString, bool> _filesOfGraph;  // whether each file looked for in this graph is there
+    std::map<QString, MediaCheck> _checksOfGraph;  // each file looked for in this graph
     std::set<QString> _missing;  // files already reported as missing
 };
 

@@ -1,0 +1,230 @@
+// The project users make (RichProject.h: titles, effects, picture-in-picture clips, motions,
+// fades and volumes), opened, drawn and edited:
+//
+//   BM_OpenAndDraw          the saved project of 1,000 clips opened as the window opens it
+//                           (read on a worker, taken over on the main thread), the timeline's
+//                           views rebuilt from it and painted (1280 x 400 shown), and the
+//                           preview pane asked for the timeline until it shows its first
+//                           picture, its 0.3 s wait included (target: 1.5 s). `load_ms`,
+//                           `views_ms` and `picture_ms` are the three parts.
+//   BM_FirstPicture         the player's part of that alone: a preview graph of the opened
+//                           project built (`graph_ms`) and its first picture drawn, at 1,000
+//                           and 3,000 clips.
+//   BM_UpdateAfterEdit      one edit of that project (of 3,000 clips too) as the timeline or an
+//                           inspector makes it, one undo group: `trim` moves the start of a
+//                           main-track clip in the middle (every later clip moves), `title`
+//                           rewrites a title's text, `overlay` gives a picture-in-picture clip
+//                           another motion; every second round is the undo. The player's graph
+//                           follows (`graph_ms`; target 30 ms, 60 ms at 3,000 clips) and the
+//                           next preview picture of the edited place is drawn (the time of a
+//                           round; target 60 ms).
+//
+//   build/bench/rich_project_bench      (media is made with ffmpeg; the sound goes to SDL's
+//                                         silent driver unless SDL_AUDIODRIVER names another)
+
+#include "BenchApplication.h"
+#include "BenchEvents.h"
+#include "RichProject.h"
+#include "engine/interfaces/IMediaStream.h"
+#include "engine/program/MediaStream.h"
+#include "engine/render/StreamGraph.h"
+#include "model/clips/PIPClip.h"
+#include "model/clips/TitleClip.h"
+#include "model/project/CommonTimeline.h"
+#include "model/project/ProjectFile.h"
+#include "model/project/TQCustomUndoManager.h"
+#include "model/resources/CommonResource.h"
+#include "model/skins/SlicesManager.h"
+#include "platform/Bundle.h"
+#include "player/PlayerBackgroundView.h"
+#include "player/PlayerSurface.h"
+#include "player/PlayerViewController.h"
+#include "support/TestEnvironment.h"
+#include "timeline/ClipView.h"
+#include "timeline/TimelineView.h"
+#include "timeline/TimelineViewController.h"
+#include "timeline/VisibleArea.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdlib>
+
+namespace {
+
+CommonTimeline& timeline()
+{
+    return CommonTimeline::defaultCommonTimeline();
+}
+
+int modelClips()
+{
+    int count = 0;
+    for (const std::shared_ptr<CommonTrack>& track : timeline().allTrack())
+        count += int(track->getAllClips().size());
+    return count;
+}
+
+// The document read on a worker thread and taken over on this one, as the window opens it.
+void open(const QString& document)
+{
+    const QString path = ProjectFile::projectFilePath(document);
+    QString error;
+    QThread* reader = QThread::create([&] { error = ProjectFile(timeline()).read(path); });
+    reader->start();
+    bench::runEventsUntil([reader] { return reader->isFinished(); });
+    delete reader;
+    if (error.isEmpty())
+        error = ProjectFile(timeline()).takeOver(path);
+    if (!error.isEmpty())
+        qFatal("The rich project did not open: %s", qPrintable(error));
+}
+
+void BM_OpenAndDraw(benchmark::State& state)
+{
+    const QString document = bench::richProjectDocument(int(state.range(0)));
+    TimelineViewController controller;
+    controller.show();
+    const QSize outside = controller.size() - VisibleArea::of(*controller.timelineView()).size();
+    controller.resize(outside + QSize(1280, 400));
+    double load = 0, views = 0, picture = 0;
+    for (auto _ : state) {
+        timeline().clearTimeline(0);
+        controller.needReloadTimelineEx();
+        PlayerViewController pane;
+        pane.resize(620, 390);
+        pane.show();
+        bench::runEventsFor(50);
+        const auto* surface = pane.playerView()->findChild<playback::PlayerSurface*>();
+        const int before = surface->picturesShown();
+
+        QElapsedTimer clock;
+        clock.start();
+        open(document);
+        const qint64 loaded = clock.nsecsElapsed();
+        controller.needReloadTimelineEx();
+        controller.timelineView()->parentWidget()->repaint();
+        const qint64 drawn = clock.nsecsElapsed();
+        pane.setPlayerResource(PlayerViewController::getPlayResourceFromTimeline(), 0, -1, 0, false);
+        bench::runEventsUntil([&] { return surface->picturesShown() > before; });
+        const qint64 shown = clock.nsecsElapsed();
+        state.SetIterationTime(shown / 1e9);
+        load += loaded / 1e6;
+        views += (drawn - loaded) / 1e6;
+        picture += (shown - drawn) / 1e6;
+    }
+    const double rounds = double(state.iterations());
+    state.counters["load_ms"] = load / rounds;
+    state.counters["views_ms"] = views / rounds;
+    state.counters["picture_ms"] = picture / rounds;
+    state.counters["clips"] = modelClips();
+}
+BENCHMARK(BM_OpenAndDraw)->ArgName("clips")->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The player's part of the opening alone: a graph of the opened project built for the preview
+// (`graph_ms`) and its first picture drawn.
+void BM_FirstPicture(benchmark::State& state)
+{
+    open(bench::richProjectDocument(int(state.range(0))));
+    ComPtr<IMediaStream> stream;
+    timeline().program()->GetVideoStream(stream.put());
+    const auto& timelineStream = *dynamic_cast<engine::MediaStream*>(stream.get());
+    double graphSeconds = 0;
+    for (auto _ : state) {
+        auto graph = render::StreamGraph::separate(timelineStream, render::ResourceServices::Pictures::Preview);
+        QElapsedTimer clock;
+        clock.start();
+        benchmark::DoNotOptimize(graph->frames());
+        graphSeconds += clock.nsecsElapsed() / 1e9;
+        benchmark::DoNotOptimize(graph->picture(0, render::StreamGraph::kPreviewSize).constBits());
+    }
+    state.counters["graph_ms"] = graphSeconds * 1000 / double(state.iterations());
+    state.counters["clips"] = modelClips();
+}
+BENCHMARK(BM_FirstPicture)->ArgName("clips")->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+enum Edit { Trim, Title, Overlay };
+
+// The clip in the middle of a track.
+template <class Clip>
+std::shared_ptr<Clip> middleOf(int trackType)
+{
+    const ClipList clips = timeline().allClipByTrackType(trackType, 0);
+    return clips.isEmpty() ? nullptr : std::dynamic_pointer_cast<Clip>(clips[clips.size() / 2]);
+}
+
+// A time inside the clip an edit changes.
+int64_t editedPlace(Edit edit)
+{
+    const int trackType = edit == Trim ? TrackTypeVideo : edit == Title ? TrackTypeTitle : TrackTypePIP;
+    return middleOf<CommonClip>(trackType)->position() + 1000;
+}
+
+// The edit of a round (even rounds) or its undo (odd ones).
+void editOrUndo(Edit edit, int64_t round)
+{
+    if (round % 2) {
+        g_CommonUndoManager->undo();
+    } else {
+        g_CommonUndoManager->beginUndoGrouping();
+        switch (edit) {
+        case Trim: middleOf<CommonClip>(TrackTypeVideo)->leftTrimTime(40); break;
+        case Title: middleOf<TitleClip>(TrackTypeTitle)->setString(QStringLiteral("Edited title"), 0); break;
+        case Overlay: {
+            const CommonResourceList motions = timeline().allResourcesByType(ResourceTypeMotion);
+            middleOf<PIPClip>(TrackTypePIP)->setMotionResource(motions[(round / 2) % motions.size()]);
+            break;
+        }
+        }
+        g_CommonUndoManager->endUndoGrouping();
+    }
+}
+
+void BM_UpdateAfterEdit(benchmark::State& state)
+{
+    const Edit edit = Edit(state.range(1));
+    open(bench::richProjectDocument(int(state.range(0))));
+    ComPtr<IMediaStream> stream;
+    timeline().program()->GetVideoStream(stream.put());
+    auto graph = render::StreamGraph::separate(*dynamic_cast<engine::MediaStream*>(stream.get()),
+                                               render::ResourceServices::Pictures::Preview);
+    graph->picture(editedPlace(edit), render::StreamGraph::kPreviewSize);
+    double graphSeconds = 0;
+    int64_t round = 0;
+    for (auto _ : state) {
+        editOrUndo(edit, round++);
+        const int64_t at = editedPlace(edit);
+        QElapsedTimer clock;
+        clock.start();
+        benchmark::DoNotOptimize(graph->frames());
+        graphSeconds += clock.nsecsElapsed() / 1e9;
+        benchmark::DoNotOptimize(graph->picture(at, render::StreamGraph::kPreviewSize).constBits());
+    }
+    if (round % 2)
+        g_CommonUndoManager->undo();
+    state.counters["graph_ms"] = graphSeconds * 1000 / double(round);
+    state.counters["clips"] = modelClips();
+}
+BENCHMARK(BM_UpdateAfterEdit)
+    ->ArgNames({"clips", "edit"})
+    ->ArgsProduct({{1000, 3000}, {Trim, Title, Overlay}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    static QTemporaryDir home;  // the library, the log and the preferences go here, not to the user's home
+    testsupport::usePrivateHome(home.path());
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return bench::runInApplication<QApplication>(argc, argv, [] {
+        SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
+        if (!bench::startRichLibrary())
+            std::abort();
+    });
+}

@@ -1,0 +1,108 @@
+// A media file's producer is made without opening the file (MLT opens it when a frame is first
+// asked), so its length is worked out from the media list's check: it must be the length
+// MLT's reader gives when it opens the file itself, for every container, and its pictures and
+// sound the same, whichever frame is asked first.
+
+#include "RenderFixtures.h"
+
+#include "engine/render/MltRuntime.h"
+#include "engine/render/ResourceServices.h"
+
+#include <gtest/gtest.h>
+#include <mlt++/Mlt.h>
+
+#include <QImage>
+
+#include <memory>
+#include <ostream>
+#include <vector>
+
+using namespace rendertest;
+
+namespace {
+
+struct Container {
+    const char* name;
+    QStringList arguments;  // how ffmpeg makes it from the test pattern and the tone
+};
+
+// Lengths that are no whole number of frames, so that the rounding shows.
+const Container kContainers[] = {
+    {"clip.mp4", {"-t", "2.035", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"}},
+    {"clip.mov", {"-t", "1.99", "-c:v", "mpeg4", "-c:a", "pcm_s16le"}},
+    {"clip.mkv", {"-t", "3.03", "-c:v", "ffv1", "-c:a", "flac"}},
+    {"clip.ts", {"-t", "2.27", "-c:v", "mpeg2video", "-c:a", "mp2"}},
+    {"clip.webm", {"-t", "1.51", "-c:v", "libvpx", "-deadline", "realtime", "-c:a", "libopus"}},
+    {"tone.wav", {"-t", "2.061", "-vn"}},
+    {"tone.mp3", {"-t", "1.317", "-vn"}},
+};
+
+void PrintTo(const Container& container, std::ostream* out)
+{
+    *out << container.name;
+}
+
+QString containerFile(const Container& container)
+{
+    return ffmpegFile(QString::fromLatin1(container.name),
+                      QStringList{"-f", "lavfi", "-i", "testsrc2=s=160x90:r=25", "-f", "lavfi", "-i",
+                                  "sine=frequency=440:sample_rate=48000", "-ac", "2"}
+                          + container.arguments);
+}
+
+class MediaProducer : public RenderTest, public ::testing::WithParamInterface<Container> {};
+
+// The frame at `position` of `producer`: its picture at 160 by 90 and its sound.
+struct Rendered {
+    QImage picture;
+    std::vector<int16_t> sound;
+};
+
+Rendered renderedAt(Mlt::Producer& producer, int position)
+{
+    producer.seek(position);
+    const std::unique_ptr<Mlt::Frame> frame(producer.get_frame());
+    Rendered rendered;
+    mlt_image_format format = mlt_image_rgba;
+    int width = 160, height = 90;
+    if (const uint8_t* image = frame->get_image(format, width, height); image && format == mlt_image_rgba)
+        rendered.picture = QImage(image, width, height, QImage::Format_RGBA8888).copy();
+    mlt_audio_format soundFormat = mlt_audio_s16;
+    int frequency = 48000, channels = 2, samples = 1920;
+    if (const auto* sound = static_cast<const int16_t*>(frame->get_audio(soundFormat, frequency, channels, samples)))
+        rendered.sound.assign(sound, sound + samples * channels);
+    return rendered;
+}
+
+TEST_P(MediaProducer, IsAsLongAndRendersTheSameAsTheFileOpenedAtOnce)
+{
+    const QString path = containerFile(GetParam());
+    const auto profile = render::MltRuntime::profile(render::ProjectShape::Wide);
+    // The reader that opens the file when it is made, with the same normalising filters.
+    const std::unique_ptr<Mlt::Producer> reader = render::ResourceServices::normalised(*profile, "avformat", path);
+    ASSERT_TRUE(reader);
+    render::ResourceServices services(*profile);
+    const std::shared_ptr<Mlt::Producer> made =
+        services.producer(fileResource(path).get(), render::ResourceServices::Streams::Both);
+    ASSERT_TRUE(made);
+    ASSERT_EQ(made->get_length(), reader->get_length());
+    EXPECT_EQ(made->get_out(), reader->get_out());
+
+    // The last frame first (the deferred open then seeks), then the first and the middle.
+    const int length = reader->get_length();
+    for (const int position : {length - 1, 0, length / 2}) {
+        const Rendered expected = renderedAt(*reader, position);
+        const Rendered actual = renderedAt(*made, position);
+        EXPECT_TRUE(GetParam().arguments.contains("-vn") || !expected.picture.isNull()) << "frame " << position;
+        EXPECT_FALSE(expected.sound.empty()) << "frame " << position;
+        EXPECT_EQ(actual.picture, expected.picture) << "frame " << position;
+        EXPECT_EQ(actual.sound, expected.sound) << "frame " << position;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, MediaProducer, ::testing::ValuesIn(kContainers),
+                         [](const auto& info) {
+                             return QString::fromLatin1(info.param.name).replace(QLatin1Char('.'), QLatin1Char('_')).toStdString();
+                         });
+
+}  // namespace
