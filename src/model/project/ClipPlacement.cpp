@@ -2,6 +2,7 @@
 
 #include "model/clips/AudioClip.h"
 #include "model/project/CommonTimeline.h"
+#include "model/project/HoldMainTrackLayout.h"
 #include "model/project/LayoutUndoFrame.h"
 #include "model/project/ProjectEditTransaction.h"
 #include "model/clips/VideoClip.h"
@@ -240,10 +241,15 @@ bool ClipPlacement::splitMainTrackClip(const std::shared_ptr<VideoClip>& clip, c
     if (clip->hasTransition())
         clip->setTransitionResource(nullptr);
     _timeline.sortVideoTrackClips();
-    if (!track->addClip(rest, clip->position() + cut))
-        return false;
-    clip->rightTrimTime(cut - clip->duration());
-    rest->leftTrimTime(cut);
+    {
+        // Laid out once the two pieces have their lengths: the trims of a main-track piece
+        // (and of its sound) depend on its source alone, not on where its neighbours are.
+        HoldMainTrackLayout hold(_timeline);
+        if (!track->addClip(rest, clip->position() + cut))
+            return false;
+        clip->rightTrimTime(cut - clip->duration());
+        rest->leftTrimTime(cut);
+    }
     _timeline.sortVideoTrackClips();
     return true;
 }

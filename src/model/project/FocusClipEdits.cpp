@@ -1,6 +1,7 @@
 #include "model/project/FocusClipEdits.h"
 
 #include "model/project/CommonTimeline.h"
+#include "model/project/HoldMainTrackLayout.h"
 #include "model/project/LayoutUndoFrame.h"
 #include "model/project/ProjectEditTransaction.h"
 #include "model/clips/VideoClip.h"
@@ -30,23 +31,6 @@ public:
     HoldPIPTrackUpkeep& operator=(const HoldPIPTrackUpkeep&) = delete;
 
 private:
-    const bool _before;
-};
-
-// Holds the main-track layout back while a block of clips goes in one by one.
-class HoldMainTrackLayout {
-public:
-    explicit HoldMainTrackLayout(CommonTimeline& timeline)
-        : _timeline(timeline), _before(timeline.disabledSortVideoTracks())
-    {
-        timeline.setDisabledSortVideoTracks(true);
-    }
-    ~HoldMainTrackLayout() { _timeline.setDisabledSortVideoTracks(_before); }
-    HoldMainTrackLayout(const HoldMainTrackLayout&) = delete;
-    HoldMainTrackLayout& operator=(const HoldMainTrackLayout&) = delete;
-
-private:
-    CommonTimeline& _timeline;
     const bool _before;
 };
 
