@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the editor's generated skin pictures (SVG) into resources/skins/<set>/ and the
-bundle pictures named by code into resources/images/.
+"""Writes the editor's generated skin pictures (SVG) into resources/skins/<set>/, the bundle
+pictures named by code into resources/images/ and the palette by role into
+resources/skins/palette.plist (from which the program colours its windows and standard widgets).
 
 The palette and the shapes live here so that every generated slice shares one look; see
 resources/skins/README.md for the style guide. Run it after changing a colour or a shape:
@@ -11,6 +12,7 @@ Hand-written SVG files may sit beside the generated ones; this script only rewri
 it lists.
 """
 
+import plistlib
 from pathlib import Path
 
 RESOURCES = Path(__file__).resolve().parent.parent / "resources"
@@ -31,6 +33,23 @@ DISABLED_FACE = "#262A31"
 ACCENT = "#3B8EEA"
 PLAYHEAD = "#FF5C4D"
 TRANSITION = "#F2A93B"
+
+# The roles the program reads from palette.plist (src/model/skins/SkinPalette.h).
+PALETTE_ROLES = {
+    "canvas": CANVAS,
+    "panel": PANEL,
+    "raised": RAISED,
+    "control": CONTROL,
+    "controlHover": CONTROL_HOVER,
+    "line": LINE,
+    "shadow": SHADOW,
+    "text": TEXT,
+    "dimText": TEXT_DIM,
+    "disabled": DISABLED,
+    "disabledFace": DISABLED_FACE,
+    "accent": ACCENT,
+    "alert": PLAYHEAD,
+}
 
 # Clip bodies by kind: (fill, border). Bodies are the fill at a low opacity over the track
 # area with a border of the same hue; a selected body is brighter.
@@ -1115,6 +1134,8 @@ def main():
         folder.mkdir(parents=True, exist_ok=True)
         for name, text in files.items():
             (folder / f"{name}.svg").write_text(text, encoding="utf-8")
+    with open(SKINS / "palette.plist", "wb") as palette:
+        plistlib.dump(PALETTE_ROLES, palette, sort_keys=False)
 
 
 if __name__ == "__main__":

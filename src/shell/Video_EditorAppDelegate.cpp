@@ -30,6 +30,7 @@
 #include "shell/RecorderMakers.h"
 #include "shell/StartupWndController.h"
 #include "shell/WindowWillCloseFilter.h"
+#include "toolkit/ApplicationLook.h"
 #include "toolkit/ImageButton.h"
 
 #include <QCoreApplication>
@@ -146,6 +147,7 @@ void Video_EditorAppDelegate::applicationWillFinishLaunching()
     initGlobalData();
     initTimeline();
     initSliceImage();
+    initApplicationLook();
     initCheckUpdate();
     startUsageStatistics();
     initWindows();
@@ -190,6 +192,14 @@ void Video_EditorAppDelegate::initSliceImage()
 {
     if (!SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle()))
         WriteLog(QStringLiteral("some skin slices could not be loaded"));
+}
+
+void Video_EditorAppDelegate::initApplicationLook()
+{
+    if (!ApplicationLook::install())
+        WriteLog(QStringLiteral("the skin's palette is incomplete: windows keep the desktop's colours"));
+    QGuiApplication::setWindowIcon(IMHostInfo::icon());
+    QGuiApplication::setDesktopFileName(IMHostInfo::bundleID());
 }
 
 void Video_EditorAppDelegate::initCheckUpdate()

@@ -54,6 +54,10 @@ public:
     // Steps of the start-up sequence.
     void initTimeline();
     void initSliceImage();
+    // The look every window shares (ApplicationLook: the skin's palette and style, windows kept
+    // on screen), the program's own window icon, and the desktop entry that task bars and the
+    // launcher progress match the program's windows with (the bundle identifier).
+    void initApplicationLook();
     void initCheckUpdate();
     // The update settings from a "DisableUpdate" value; when checking is disabled the menus
     // lose their update items.

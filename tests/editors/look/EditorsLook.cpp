@@ -14,6 +14,7 @@
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
 #include "support/LookCamera.h"
+#include "toolkit/ApplicationLook.h"
 #include "toolkit/MyCustomButton.h"
 #include "toolkit/TQPopoverWindow.h"
 
@@ -55,6 +56,7 @@ MedieEditWndCtrl* inspectorOn(QWidget& mainWindow, const std::shared_ptr<CommonC
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    ApplicationLook::install();
     InitGlobalData();
     SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
     Stage stage;

@@ -22,6 +22,7 @@
 #include "platform/Bundle.h"
 #include "support/LookCamera.h"
 #include "support/TestEnvironment.h"
+#include "toolkit/ApplicationLook.h"
 #include "toolkit/KZTabView.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/power-tool-look-home-XXXXXX"));
     testsupport::usePrivateHome(home.path());
     QApplication app(argc, argv);
+    ApplicationLook::install();
     InitAppSetting();
     SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
     render::StreamSource::attach();

@@ -34,6 +34,7 @@
 #include "support/LookCamera.h"
 #include "support/MainWindowStandIn.h"
 #include "support/TestEnvironment.h"
+#include "toolkit/ApplicationLook.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/export-look-home-XXXXXX"));
     testsupport::usePrivateHome(home.path());
     QApplication app(argc, argv);
+    ApplicationLook::install();
     platform::PropertyList::write(QVariantMap{{QStringLiteral("CFBundleName"), QStringLiteral("Dravonix Video Editor")},
                                               {QStringLiteral("SupportURL"), QStringLiteral("https://example.com/support")}},
                                   home.filePath(QStringLiteral("Info.plist")));

@@ -18,6 +18,7 @@
 #include "platform/Bundle.h"
 #include "support/LookCamera.h"
 #include "support/TestEnvironment.h"
+#include "toolkit/ApplicationLook.h"
 #include "toolkit/CustomPopUpButton.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/share-window-look-home-XXXXXX"));
     testsupport::usePrivateHome(home.path());
     QApplication app(argc, argv);
+    ApplicationLook::install();
     SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
     InitGlobalData();
     const QString holiday = home.filePath(QStringLiteral("Videos/Holiday"));

@@ -33,6 +33,7 @@
 #include "platform/NotificationCenter.h"
 #include "model/core/GlobalKeys.h"
 #include "support/TestEnvironment.h"
+#include "toolkit/ApplicationLook.h"
 #include "toolkit/EditMenu.h"
 #include "toolkit/ResourceBackgroundView.h"
 
@@ -154,6 +155,7 @@ void lookAtDownloadTile()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    ApplicationLook::install();
     g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("SCREENSHOT_DIR", QStringLiteral("."));
     QDir().mkpath(g_folder);
     if (!startLookProject())

@@ -20,6 +20,7 @@
 #include "platform/PropertyList.h"
 #include "support/LookCamera.h"
 #include "support/TestEnvironment.h"
+#include "toolkit/ApplicationLook.h"
 
 #include <QApplication>
 #include <QDir>
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/media-browser-look-home-XXXXXX"));
     testsupport::usePrivateHome(home.path());
     QApplication app(argc, argv);
+    ApplicationLook::install();
     if (!startLookProject())
         return 1;
 

@@ -13,6 +13,7 @@
 #include "platform/Bundle.h"
 #include "support/LookCamera.h"
 #include "toolkit/ATBorderView.h"
+#include "toolkit/ApplicationLook.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -56,6 +57,7 @@ private:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    ApplicationLook::install();
     SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
     testsupport::LookCamera camera;
 

@@ -21,6 +21,7 @@
 #include "player/MyPlayer.h"
 #include "player/PlayerSurface.h"
 #include "support/LookCamera.h"
+#include "toolkit/ApplicationLook.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -86,6 +87,7 @@ QVariantMap placement(double x, double y, double width, double height, double an
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    ApplicationLook::install();
     if (!startLookProject())
         return 1;
     g_CommonUndoManager = new TQCustomUndoManager;

@@ -18,6 +18,7 @@
 #include "pip_title/PIPGreenScreenPage.h"
 #include "pip_title/PIPWndController.h"
 #include "support/LookCamera.h"
+#include "toolkit/ApplicationLook.h"
 #include "toolkit/CustomPopUpButton.h"
 #include "toolkit/ImageButton.h"
 
@@ -51,6 +52,7 @@ void photographMaskPanel(testsupport::LookCamera& camera)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    ApplicationLook::install();
     if (!startLookProject())
         return 1;
     testsupport::LookCamera camera;

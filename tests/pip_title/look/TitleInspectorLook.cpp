@@ -17,6 +17,7 @@
 #include "pip_title/CaptionEditorWindowController.h"
 #include "player/PlayerSurface.h"
 #include "support/LookCamera.h"
+#include "toolkit/ApplicationLook.h"
 
 #include <QApplication>
 
@@ -40,6 +41,7 @@ void photographBothPages(testsupport::LookCamera& camera, const std::shared_ptr<
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    ApplicationLook::install();
     if (!startLookProject())
         return 1;
     g_CommonUndoManager = new TQCustomUndoManager;

@@ -21,6 +21,7 @@
 #include "platform/Bundle.h"
 #include "player/PlayerSurface.h"
 #include "support/LookCamera.h"
+#include "toolkit/ApplicationLook.h"
 
 #include <QApplication>
 
@@ -45,6 +46,7 @@ std::vector<std::unique_ptr<CaptionTilteClip>> lineEditors(const std::shared_ptr
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    ApplicationLook::install();
     InitGlobalData();
     SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
     CommonTimeline::defaultCommonTimeline().initService();

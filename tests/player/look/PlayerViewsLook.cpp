@@ -20,6 +20,7 @@
 #include "player/PlayerProgressView.h"
 #include "support/LookCamera.h"
 #include "support/TestEnvironment.h"
+#include "toolkit/ApplicationLook.h"
 
 #include <QApplication>
 #include <QDir>
@@ -117,6 +118,7 @@ int main(int argc, char** argv)
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/player-look-home-XXXXXX"));
     testsupport::usePrivateHome(home.path());
     QApplication app(argc, argv);
+    ApplicationLook::install();
     LookTimeline timeline;
 
     Preview preview;

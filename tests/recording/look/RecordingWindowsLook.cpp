@@ -18,6 +18,7 @@
 #include "recording/ManualDeviceProvider.h"
 #include "recording/RecordVideoWindowController.h"
 #include "support/TestEnvironment.h"
+#include "toolkit/ApplicationLook.h"
 #include "toolkit/ImageButton.h"
 #include "toolkit/MyCustomButton.h"
 
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/recording-look-home-XXXXXX"));
     testsupport::usePrivateHome(home.path());
     QApplication app(argc, argv);
+    ApplicationLook::install();
     g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("SCREENSHOT_DIR", ".");
     QDir().mkpath(g_folder);
     SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());

@@ -41,6 +41,7 @@
 #include "support/MainWindowStandIn.h"
 #include "support/ResumableUploadServer.h"
 #include "support/TestEnvironment.h"
+#include "toolkit/ApplicationLook.h"
 #include "toolkit/MyCustomButton.h"
 
 #include <QApplication>
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/upload-look-home-XXXXXX"));
     testsupport::usePrivateHome(home.path());
     QApplication app(argc, argv);
+    ApplicationLook::install();
     SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
     InitGlobalData();
     platform::PropertyList::write(QVariantMap{{QStringLiteral("CFBundleName"), QStringLiteral("Dravonix Video Editor")},

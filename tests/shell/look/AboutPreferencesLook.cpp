@@ -14,6 +14,7 @@
 #include "platform/Bundle.h"
 #include "shell/AboutWndCtl.h"
 #include "shell/PreferencesWndController.h"
+#include "toolkit/ApplicationLook.h"
 #include "toolkit/CustomPopUpButton.h"
 #include "support/LookCamera.h"
 #include "support/TestEnvironment.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/about-preferences-look-home-XXXXXX"));
     testsupport::usePrivateHome(home.path());
     QApplication app(argc, argv);
+    ApplicationLook::install();
     SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
 
     photographAbout(0, QStringLiteral("about-first"));

@@ -23,6 +23,7 @@
 #include "support/LookCamera.h"
 #include "support/TestEnvironment.h"
 #include "timeline/TimelineViewController.h"
+#include "toolkit/ApplicationLook.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -62,6 +63,7 @@ QDialog* standInEditor(QWidget* parent, std::function<void(QDialog*)> whileUp)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    ApplicationLook::install();
     if (!startLookProject())
         return 1;
     CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();

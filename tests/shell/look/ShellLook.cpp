@@ -28,6 +28,7 @@
 #include "LookProject.h"
 #include "support/LookCamera.h"
 #include "support/TestEnvironment.h"
+#include "toolkit/ApplicationLook.h"
 
 #include <QApplication>
 #include <QDir>
@@ -90,6 +91,7 @@ void saveMenus(MainWindow* window)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    ApplicationLook::install();
     if (!startLookProject())
         return 1;
     CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();

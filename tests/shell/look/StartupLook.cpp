@@ -14,6 +14,7 @@
 #include "shell/StartupWndController.h"
 #include "support/LookCamera.h"
 #include "support/TestEnvironment.h"
+#include "toolkit/ApplicationLook.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/startup-look-home-XXXXXX"));
     testsupport::usePrivateHome(home.path());
     QApplication app(argc, argv);
+    ApplicationLook::install();
     SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
 
     photographStartup(0, QStringLiteral("startup-first"), false);

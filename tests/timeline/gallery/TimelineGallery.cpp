@@ -28,6 +28,7 @@
 #include "timeline/TrackView.h"
 #include "timeline/TransitionView.h"
 #include "timeline/VideoClipView.h"
+#include "toolkit/ApplicationLook.h"
 
 #include <QApplication>
 #include <QDir>
@@ -397,6 +398,7 @@ std::shared_ptr<CommonResource> libraryItem(const char* name, int32_t kind, int 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    ApplicationLook::install();
     if (argc < 2) {
         std::fprintf(stderr, "usage: timeline_gallery <output folder>\n");
         return 2;

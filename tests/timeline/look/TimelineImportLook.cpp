@@ -26,6 +26,7 @@
 #include "support/TestEnvironment.h"
 #include "timeline/TimelineImport.h"
 #include "timeline/TimelineViewController.h"
+#include "toolkit/ApplicationLook.h"
 
 #include <QApplication>
 #include <QDir>
@@ -80,6 +81,7 @@ int main(int argc, char** argv)
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/timeline-import-look-home-XXXXXX"));
     testsupport::usePrivateHome(home.path());
     QApplication app(argc, argv);
+    ApplicationLook::install();
     if (!SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle()) || !startProject()) {
         std::fprintf(stderr, "the skins or the resource library did not load\n");
         return 1;

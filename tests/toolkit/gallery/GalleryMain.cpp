@@ -15,6 +15,7 @@
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
 #include "support/TestEnvironment.h"
+#include "toolkit/ApplicationLook.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/toolkit-gallery-home-XXXXXX"));
     testsupport::usePrivateHome(home.path());
     QApplication app(argc, argv);
+    ApplicationLook::install();
 
     QStringList arguments = app.arguments().mid(1);
     if (arguments.isEmpty())

@@ -1,0 +1,145 @@
+// The application's look: the palette made from the skin's colours, installed for the whole
+// application (and nothing changed by an incomplete palette), and windows kept wholly on
+// their screen when they open.
+
+#include "model/skins/SkinPalette.h"
+#include "toolkit/ApplicationLook.h"
+#include "toolkit/ScreenFitFilter.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+// Puts the application's style and palette back after a test that installs the look, and
+// takes the screen filter out.
+class SavedLook {
+public:
+    SavedLook() : _style(QApplication::style()->name()), _palette(QApplication::palette()) {}
+    ~SavedLook()
+    {
+        ScreenFitFilter::remove();
+        QApplication::setStyle(QStyleFactory::create(_style));
+        QApplication::setPalette(_palette);
+    }
+
+private:
+    QString _style;
+    QPalette _palette;
+};
+
+QRect available()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+}  // namespace
+
+TEST(ApplicationLook, ThePaletteIsMadeOfTheSkinsColours)
+{
+    const SkinPalette& skin = SkinPalette::current();
+    ASSERT_TRUE(skin.isComplete());
+    const QPalette palette = ApplicationLook::palette(skin);
+    const struct {
+        QPalette::ColorGroup group;
+        QPalette::ColorRole role;
+        SkinPalette::Role skinRole;
+    } cases[] = {
+        {QPalette::Active, QPalette::Window, SkinPalette::Canvas},
+        {QPalette::Inactive, QPalette::Window, SkinPalette::Canvas},
+        {QPalette::Active, QPalette::WindowText, SkinPalette::Text},
+        {QPalette::Active, QPalette::Base, SkinPalette::Panel},
+        {QPalette::Active, QPalette::Text, SkinPalette::Text},
+        {QPalette::Active, QPalette::Button, SkinPalette::Control},
+        {QPalette::Active, QPalette::Highlight, SkinPalette::Accent},
+        {QPalette::Active, QPalette::PlaceholderText, SkinPalette::DimText},
+        {QPalette::Disabled, QPalette::Text, SkinPalette::Disabled},
+        {QPalette::Disabled, QPalette::Button, SkinPalette::DisabledFace},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(palette.color(c.group, c.role), skin.color(c.skinRole)) << c.role << " in group " << c.group;
+}
+
+TEST(ApplicationLook, InstallingSetsTheStyleAndPaletteForEveryWidget)
+{
+    const SavedLook saved;
+    ASSERT_TRUE(ApplicationLook::install());
+    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+    QWidget plain;
+    EXPECT_EQ(plain.palette().color(QPalette::Window), SkinPalette::current().color(SkinPalette::Canvas));
+    EXPECT_EQ(plain.palette().color(QPalette::Base), SkinPalette::current().color(SkinPalette::Panel));
+}
+
+TEST(ApplicationLook, AnIncompletePaletteChangesNothing)
+{
+    const SavedLook saved;
+    const QPalette before = QApplication::palette();
+    EXPECT_FALSE(ApplicationLook::install(SkinPalette::fromFile(QStringLiteral("/nonexistent/palette.plist"))));
+    EXPECT_EQ(QApplication::palette(), before);
+}
+
+TEST(ScreenFitFilter, AFrameIsMovedIntoTheAreaAndShrunkToNoLessThanItsMinimum)
+{
+    const QRect area(0, 27, 1366, 741);  // a laptop screen under a top panel
+    const struct {
+        const char* name;
+        QRect frame;
+        QSize minimum;
+        QRect expected;
+    } cases[] = {
+        {"inside", {100, 100, 600, 400}, {}, {100, 100, 600, 400}},
+        {"under the panel", {100, 0, 600, 400}, {}, {100, 27, 600, 400}},
+        {"past the bottom right", {1000, 600, 600, 400}, {}, {766, 368, 600, 400}},
+        {"left of the screen", {-300, 200, 600, 400}, {}, {0, 200, 600, 400}},
+        {"taller than the area", {100, 0, 1280, 832}, {1024, 640}, {86, 27, 1280, 741}},
+        {"minimum taller than the area", {100, 100, 800, 900}, {800, 900}, {100, 27, 800, 900}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ScreenFitFilter::fitted(c.frame, area, c.minimum), c.expected) << c.name;
+}
+
+TEST(ScreenFitFilter, AWindowOpensWhollyOnItsScreen)
+{
+    const SavedLook saved;
+    ScreenFitFilter::install();
+    const QRect area = available();
+
+    QWidget placed;
+    placed.setGeometry(area.right() - 100, area.bottom() - 100, 300, 200);
+    placed.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&placed));
+    EXPECT_TRUE(area.contains(placed.frameGeometry())) << placed.frameGeometry().x() << "," << placed.frameGeometry().y();
+    EXPECT_EQ(placed.size(), QSize(300, 200));
+
+    QWidget large;
+    large.setMinimumSize(200, 150);
+    large.setGeometry(area.x() + 10, area.y() + 40, area.width() * 2, area.height() * 2);
+    large.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&large));
+    EXPECT_TRUE(area.contains(large.frameGeometry()));
+    EXPECT_LE(large.width(), area.width());
+}
+
+TEST(ScreenFitFilter, DialogsThatQtPlacesAndPopUpsAreLeftAlone)
+{
+    const SavedLook saved;
+    ScreenFitFilter::install();
+    QDialog dialog;
+    dialog.resize(300, 200);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_FALSE(dialog.testAttribute(Qt::WA_Moved)) << "Qt centres it";
+    EXPECT_TRUE(available().contains(dialog.frameGeometry()));
+
+    QWidget popUp(nullptr, Qt::Popup);
+    popUp.setGeometry(available().right() - 10, 10, 100, 100);
+    popUp.show();
+    EXPECT_EQ(popUp.x(), available().right() - 10);
+}
