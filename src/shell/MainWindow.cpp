@@ -3,6 +3,7 @@
 #include "model/skins/SkinnableButton.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
+#include "shell/MainWindowPlacement.h"
 #include "toolkit/ImageButton.h"
 #include "toolkit/ResourceBackgroundView.h"
 #include "toolkit/TQCustomSliderCell.h"
@@ -10,6 +11,7 @@
 #include "toolkit/TQTimeView.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSplitter>
@@ -22,6 +24,8 @@ const QString kMainform = QStringLiteral("mainform");
 constexpr int kToolBarHeight = 44;
 constexpr int kCategoryBarHeight = 36;
 constexpr int kButtonSize = 32;
+// The splitters' first sizes are shares of the room, in units of this many points.
+constexpr int kShareUnit = 100;
 
 QPixmap slice(const QString& name)
 {
@@ -60,7 +64,7 @@ QWidget* plainArea(QWidget* parent)
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainWindow"));
-    setMinimumSize(1024, 640);
+    setMinimumSize(kMinimumSize);
     QPalette dark = palette();
     dark.setColor(QPalette::Window, QColor(0x17, 0x19, 0x1D));
     dark.setColor(QPalette::WindowText, QColor(0xE8, 0xEA, 0xED));
@@ -69,7 +73,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     dark.setColor(QPalette::Button, QColor(0x34, 0x39, 0x42));
     dark.setColor(QPalette::ButtonText, QColor(0xE8, 0xEA, 0xED));
     setPalette(dark);
-    resize(1280, 800);
 
     auto* areas = new QSplitter(Qt::Vertical, this);
     areas->setChildrenCollapsible(false);
@@ -80,8 +83,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     _playerView->setObjectName(QStringLiteral("playerView"));
     _playerView->setMinimumSize(400, 260);
     top->addWidget(_playerView);
+    // The library and the preview share the width 4 : 5, the top and the tool bar with the
+    // timeline the height 5 : 4, from the start and as the window grows.
     top->setStretchFactor(0, 4);
     top->setStretchFactor(1, 5);
+    top->setSizes({4 * kShareUnit, 5 * kShareUnit});
 
     _toolAndTimelineBKView = plainArea(areas);
     _toolAndTimelineBKView->setObjectName(QStringLiteral("toolAndTimelineBKView"));
@@ -94,6 +100,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     areas->addWidget(_toolAndTimelineBKView);
     areas->setStretchFactor(0, 5);
     areas->setStretchFactor(1, 4);
+    areas->setSizes({5 * kShareUnit, 4 * kShareUnit});
     setCentralWidget(areas);
 }
 
@@ -227,6 +234,28 @@ void MainWindow::initMainWndControlsImage()
     _myPlayerRevealTime->setImage(slice(QStringLiteral("time-image-norma")));
     _myPlayerRevealTime->setFocusImage(slice(QStringLiteral("time-image-focus")));
     _myPlayerRevealTime->setBackgroundImage(slice(QStringLiteral("player_timeReveal_background")));
+}
+
+MainWindow::~MainWindow()
+{
+    if (isVisible())
+        MainWindowPlacement::save(*this);
+}
+
+void MainWindow::setVisible(bool visible)
+{
+    if (visible && !_placed) {
+        _placed = true;
+        MainWindowPlacement::restore(*this);
+    }
+    QMainWindow::setVisible(visible);
+}
+
+void MainWindow::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    if (!event->spontaneous())
+        MainWindowPlacement::save(*this);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -20,13 +20,20 @@ class TQTimeView;
 // library's pages and runs everything; this class only builds, lays out and skins.
 //
 // While blocked it refuses to close and to be minimised; its close guard may refuse a close too.
+// It opens where MainWindowPlacement puts it (where the user left it, when that fits a screen)
+// and remembers its place when it hides or goes.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // The library's categories, in the order of their buttons.
     enum Category { Media, Title, Effect, PIP, Transition, Intro, CategoryCount };
+    // The smallest window: it fits a 1366 x 768 screen less the desktop's panels and title bar.
+    static constexpr QSize kMinimumSize{1024, 640};
 
     explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    void setVisible(bool visible) override;
 
     QWidget* resourceView() const { return _resourceView; }
     QWidget* playerView() const { return _playerView; }
@@ -67,6 +74,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -98,5 +106,6 @@ private:
     ImageButton* _editButton;
     ImageButton* _exportButton;
     bool _blocked = false;
+    bool _placed = false;
     std::function<bool()> _closeGuard;
 };
