@@ -13,17 +13,19 @@
 #include "model/core/SystemHelpers.h"
 #include "platform/Bundle.h"
 #include "platform/DesktopServices.h"
+#include "platform/LauncherProgress.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
 #include <QtDebug>
+
+#include <algorithm>
 
 namespace {
 
@@ -116,7 +118,7 @@ void ExportProgressWndController::setProgress(double percent)
     _progProgress->setValue(int(std::clamp(percent, 0.0, 100.0) * 10));
     if (_useDefaultProgressDescription)
         _lblProgressDescription->setText(progressPercentText(percent));
-    if (g_dicAppSetting.value(QStringLiteral("DrawProgressOnDock")).toBool())
+    if (isVisible() && drawsProgressOnDock())
         changeDockIcon();
 }
 
@@ -176,12 +178,17 @@ void ExportProgressWndController::showProgressWindow()
     show();
     raise();
     activateWindow();
+    if (drawsProgressOnDock())
+        changeDockIcon();
 }
 
 void ExportProgressWndController::closeProgressWindow()
 {
-    if (isVisible())
-        hide();
+    if (!isVisible())
+        return;
+    hide();
+    if (drawsProgressOnDock())
+        platform::LauncherProgress::current().clear();
 }
 
 void ExportProgressWndController::addFinishedTaskFilePath(const QString& path)
@@ -359,29 +366,12 @@ void ExportProgressWndController::paintEvent(QPaintEvent* event)
     painter.drawLine(border.topLeft(), border.topRight());
 }
 
-QPixmap ExportProgressWndController::progressIcon(double percent)
+bool ExportProgressWndController::drawsProgressOnDock()
 {
-    constexpr int side = 128;
-    QPixmap image(side, side);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.drawPixmap(QRect(0, 0, side, side), IMHostInfo::icon().pixmap(side, side));
-    QFont font = QGuiApplication::font();
-    font.setPointSizeF(30);
-    painter.setFont(font);
-    painter.setPen(Qt::yellow);
-    const QString text = progressPercentText(percent);
-    const QRect box = painter.fontMetrics().boundingRect(QRect(0, 0, side, 50), Qt::TextWordWrap, text);
-    // Laid out as measured from the lower left: text 25 up, an outline 5 up, the bar 6 up.
-    painter.drawText(QRect((side - box.width()) / 2, side - 25 - box.height(), box.width(), box.height()),
-                     Qt::AlignCenter, text);
-    painter.setPen(QPen(Qt::white, 1));
-    painter.drawRect(QRectF(4, side - 5 - 20, 120, 20));
-    painter.fillRect(QRectF(5, side - 6 - 18, std::clamp(percent, 0.0, 100.0) * 120 / 100, 18), Qt::yellow);
-    return image;
+    return g_dicAppSetting.value(QStringLiteral("DrawProgressOnDock")).toBool();
 }
 
 void ExportProgressWndController::changeDockIcon()
 {
-    QGuiApplication::setWindowIcon(QIcon(progressIcon(_progress)));
+    platform::LauncherProgress::current().setProgress(std::clamp(_progress, 0.0, 100.0) / 100);
 }

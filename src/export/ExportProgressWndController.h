@@ -25,8 +25,9 @@ class ShutDownCountDown;
 // It records the files made and the tasks' results, and at the end of an export runs the
 // chosen after-task action: the end sound, the outputs shown in the file manager (each folder
 // once) and the result (sharing window, result alert or task list), or the shutdown countdown.
-// With the "DrawProgressOnDock" setting each progress is drawn onto the application's window
-// icon; the shell puts the plain icon back after the export. Main thread only.
+// With the "DrawProgressOnDock" setting the progress also shows on the program's entry in the
+// desktop's dock or task bar (LauncherProgress) while the window is up, and goes when it
+// closes; the program's window icon stays its own. Main thread only.
 class ExportProgressWndController : public QWidget {
     Q_OBJECT
 public:
@@ -94,9 +95,6 @@ public:
     // The countdown's length in seconds, from the "ShutDownCountDownTime" setting at initUI.
     int countDownLength() const;
 
-    // The application icon with the progress drawn on it (128 x 128).
-    static QPixmap progressIcon(double percent);
-
     QLabel* lblTaskDescription() const { return _lblTaskDescription; }
     QProgressBar* progProgress() const { return _progProgress; }
     QLabel* lblProgressDescription() const { return _lblProgressDescription; }
@@ -114,6 +112,8 @@ protected:
 private:
     void cancel();
     void pause();
+    static bool drawsProgressOnDock();
+    // The progress onto the launcher entry.
     void changeDockIcon();
     void doNothing();
     void sleep();

@@ -3,6 +3,7 @@
 #include "export/ExportModalRunner.h"
 #include "export/SoundPlayer.h"
 #include "platform/DesktopServices.h"
+#include "platform/LauncherProgress.h"
 #include "platform/SystemPower.h"
 
 #include <QList>
@@ -41,6 +42,16 @@ protected:
         opened.append(url);
         return true;
     }
+};
+
+// The progress shown on the dock's entry: each fraction, and -1 for each clearing.
+class FakeLauncher : public platform::LauncherProgress {
+public:
+    FakeLauncher() { install(this); }
+    ~FakeLauncher() override { install(nullptr); }
+    void setProgress(double fraction) override { shown.append(fraction); }
+    void clear() override { shown.append(-1); }
+    QList<double> shown;
 };
 
 class FakeSound : public SoundPlayer {

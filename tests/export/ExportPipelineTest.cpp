@@ -1,11 +1,13 @@
 // The export pipeline over the project's real timeline (a 2 s red clip with a tone) with fakes
-// for power, desktop, sound and dialogs: a formats export end to end, a cancel confirmed
-// during the conversion, a refused cancel, a failed conversion, the upload limit question and
-// the upload file name, and the start's checks.
+// for power, desktop, sound, the dock and dialogs: a formats export end to end, the window
+// icon kept while the dock follows the progress, a cancel confirmed during the conversion, a
+// refused cancel, a failed conversion, the upload limit question and the upload file name,
+// and the start's checks.
 
 #include "ExportFakes.h"
 #include "RenderFixtures.h"
 
+#include "dialogs/IMHostInfo.h"
 #include "engine/render/StreamSource.h"
 #include "export/ConvertedFilesList.h"
 #include "export/ExportKeys.h"
@@ -25,8 +27,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -179,6 +184,35 @@ TEST_F(Pipeline, FormatsExportOfATwoSecondTimelineEndToEnd)
     pipeline->ok();
     ASSERT_TRUE(testsupport::waitUntil([this] { return host.finished == 2; }, kExportTimeout));
     EXPECT_EQ(listed(), (QStringList{path, folder + QStringLiteral("/out/My Video-1.mp4")}));
+}
+
+TEST_F(Pipeline, TheWindowIconStaysTheProgramsWhileTheDockFollowsTheExport)
+{
+    FakeLauncher launcher;
+    const QVariantMap settings = g_dicAppSetting;
+    g_dicAppSetting.insert(QStringLiteral("DrawProgressOnDock"), true);
+    QGuiApplication::setWindowIcon(IMHostInfo::icon());
+    const qint64 programIcon = QGuiApplication::windowIcon().cacheKey();
+    bool iconKept = true;
+    pipeline->ok();
+    const bool ended = testsupport::waitUntil(
+        [&] {
+            iconKept = iconKept && QGuiApplication::windowIcon().cacheKey() == programIcon &&
+                       pipeline->progressWindow().windowIcon().cacheKey() == programIcon;
+            return pipeline->isExportFinished() && host.finished > 0;
+        },
+        kExportTimeout);
+    g_dicAppSetting = settings;
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(iconKept);
+    // Shown from 0 as the window comes up, rising with the conversion, taken off at the end.
+    ASSERT_GE(launcher.shown.size(), 3);
+    EXPECT_EQ(launcher.shown.first(), 0.0);
+    EXPECT_EQ(launcher.shown.last(), -1.0);
+    const QList<double> shown = launcher.shown.mid(0, launcher.shown.size() - 1);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_GT(shown.last(), 0.5);
+    EXPECT_LE(shown.last(), 1.0);
 }
 
 TEST_F(Pipeline, CancelConfirmedDuringAConversionLeavesNothing)

@@ -1,5 +1,5 @@
 // The export's progress window with fakes for power, desktop, sound and its dialogs: the
-// buttons and the close box reach the delegate, the percentage, the window icon, the
+// buttons and the close box reach the delegate, the percentage, the dock's progress, the
 // after-task actions (sound, outputs shown once per folder, result alerts, sleep once, the
 // shutdown countdown in its own modal loop) and the sharing window's links.
 
@@ -117,23 +117,29 @@ TEST_F(ProgressWindow, LabelShowsTheRoundedPercentage)
     EXPECT_EQ(window.progProgress()->value(), 400);
 }
 
-TEST_F(ProgressWindow, WindowIconShowsTheProgressOnlyWhenAsked)
+TEST_F(ProgressWindow, TheProgressShowsOnTheDockWhileTheWindowIsUpAndTheWindowIconStays)
 {
-    const QIcon before = QGuiApplication::windowIcon();
+    FakeLauncher launcher;
+    const QIcon icon = IMHostInfo::icon();
+    QGuiApplication::setWindowIcon(icon);
+    const qint64 programIcon = QGuiApplication::windowIcon().cacheKey();
+
     g_dicAppSetting.insert(QStringLiteral("DrawProgressOnDock"), false);
+    window.showProgressWindow();
     window.setProgress(50);
-    EXPECT_EQ(QGuiApplication::windowIcon().cacheKey(), before.cacheKey());
+    window.closeProgressWindow();
+    EXPECT_TRUE(launcher.shown.isEmpty());
 
     g_dicAppSetting.insert(QStringLiteral("DrawProgressOnDock"), true);
-    window.setProgress(50);
-    const QImage drawn = QGuiApplication::windowIcon().pixmap(128, 128).toImage();
-    QGuiApplication::setWindowIcon(before);
-    ASSERT_EQ(drawn.size(), QSize(128, 128));
-    // The yellow bar covers the left half of its track, not the right.
-    EXPECT_EQ(drawn.pixelColor(30, 113).rgb(), QColor(Qt::yellow).rgb());
-    EXPECT_NE(drawn.pixelColor(100, 113).rgb(), QColor(Qt::yellow).rgb());
-    // The white outline around it.
-    EXPECT_EQ(drawn.pixelColor(64, 103).rgb(), QColor(Qt::white).rgb());
+    window.setProgress(10);  // not up yet: nothing shows
+    EXPECT_TRUE(launcher.shown.isEmpty());
+    window.showProgressWindow();
+    window.setProgress(40);
+    window.setProgress(120);
+    window.closeProgressWindow();
+    EXPECT_EQ(launcher.shown, (QList<double>{0.1, 0.4, 1.0, -1}));
+    EXPECT_EQ(QGuiApplication::windowIcon().cacheKey(), programIcon);
+    EXPECT_EQ(window.windowIcon().cacheKey(), programIcon);
 }
 
 TEST_F(ProgressWindow, EndPlaysTheSoundShowsEachFolderOnceAndTheResult)

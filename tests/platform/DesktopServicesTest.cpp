@@ -1,6 +1,7 @@
 #include "platform/DesktopServices.h"
 #include "platform/FreedesktopServices.h"
 #include "platform/ScreenSaverDisplaySleep.h"
+#include "platform/UnityLauncherProgress.h"
 #include "support/DesktopBusFakes.h"
 #include "support/SessionBus.h"
 #include "support/TestEnvironment.h"
@@ -12,8 +13,11 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QObject>
 #include <QUrl>
+
+#include <utility>
 
 namespace {
 
@@ -45,6 +49,38 @@ QDBusConnection noBus()
     return QDBusConnection::connectToBus(QStringLiteral("unix:path=") + testsupport::homeFolder() + "/no-such-bus",
                                          QStringLiteral("no-bus"));
 }
+
+// Listens on a bus for the launcher entries' "Update" signal, as a dock or task bar does.
+class LauncherListener : public QObject {
+    Q_OBJECT
+public:
+    explicit LauncherListener(QDBusConnection bus) : _bus(std::move(bus))
+    {
+        connected = _bus.connect(QString(), QString(), platform::UnityLauncherProgress::kInterface,
+                                 QStringLiteral("Update"), this, SLOT(update(QString, QVariantMap)));
+    }
+    bool connected = false;
+    QList<std::pair<QString, QVariantMap>> updates;
+
+public slots:
+    void update(const QString& uri, const QVariantMap& properties) { updates.append({uri, properties}); }
+
+private:
+    QDBusConnection _bus;
+};
+
+// The program's desktop entry for one test.
+class DesktopEntryName {
+public:
+    explicit DesktopEntryName(const QString& name) : _saved(QGuiApplication::desktopFileName())
+    {
+        QGuiApplication::setDesktopFileName(name);
+    }
+    ~DesktopEntryName() { QGuiApplication::setDesktopFileName(_saved); }
+
+private:
+    QString _saved;
+};
 
 }  // namespace
 
@@ -162,6 +198,51 @@ TEST(DisplaySleep, WithoutAScreenSaverNothingIsHeld)
         EXPECT_FALSE(sleep.inhibit("Exporting").has_value()) << connection.isConnected();
         sleep.release(1);  // logged only
     }
+}
+
+TEST(LauncherProgress, TheDocksHearTheProgressOfTheProgramsDesktopEntry)
+{
+    testsupport::SessionBus bus;
+    ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+    LauncherListener dock(bus.connect());
+    ASSERT_TRUE(dock.connected);
+    const DesktopEntryName entry(QStringLiteral("com.example.Editor"));
+    platform::UnityLauncherProgress launcher(bus.connect());
+
+    launcher.setProgress(0.42);
+    launcher.setProgress(1.7);
+    launcher.clear();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return dock.updates.size() == 3; })) << dock.updates.size();
+    const QString uri = QStringLiteral("application://com.example.Editor.desktop");
+    const struct {
+        double progress;
+        bool visible;
+    } expected[] = {{0.42, true}, {1.0, true}, {0.0, false}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(dock.updates[i].first, uri);
+        EXPECT_DOUBLE_EQ(dock.updates[i].second.value(QStringLiteral("progress")).toDouble(), expected[i].progress);
+        EXPECT_EQ(dock.updates[i].second.value(QStringLiteral("progress-visible")).toBool(), expected[i].visible);
+    }
+}
+
+TEST(LauncherProgress, WithoutADesktopEntryOrABusNothingIsSent)
+{
+    testsupport::SessionBus bus;
+    ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+    LauncherListener dock(bus.connect());
+    ASSERT_TRUE(dock.connected);
+    {
+        const DesktopEntryName none{QString()};
+        platform::UnityLauncherProgress(bus.connect()).setProgress(0.5);
+    }
+    const DesktopEntryName entry(QStringLiteral("com.example.Editor"));
+    platform::UnityLauncherProgress(noBus()).setProgress(0.5);
+    // A signal sent afterwards arrives; the two before it were never sent.
+    platform::UnityLauncherProgress(bus.connect()).clear();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !dock.updates.isEmpty(); }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dock.updates.size(), 1);
+    EXPECT_FALSE(dock.updates.first().second.value(QStringLiteral("progress-visible")).toBool());
 }
 
 #include "DesktopServicesTest.moc"

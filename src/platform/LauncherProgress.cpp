@@ -1,0 +1,23 @@
+#include "platform/LauncherProgress.h"
+
+#include "platform/UnityLauncherProgress.h"
+
+namespace platform {
+namespace {
+
+LauncherProgress* g_installed = nullptr;
+
+}  // namespace
+
+LauncherProgress& LauncherProgress::current()
+{
+    static UnityLauncherProgress sessionBus;
+    return g_installed ? *g_installed : sessionBus;
+}
+
+void LauncherProgress::install(LauncherProgress* service)
+{
+    g_installed = service;
+}
+
+}  // namespace platform
