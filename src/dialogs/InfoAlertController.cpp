@@ -227,6 +227,7 @@ void InfoAlertController::setAlertPanelMessage(const QString& message, const QSt
     _txtInformative->setText(informativeText);
     _txtShowDetails->setText(detailButtonTitle);
     _textvDetails->setPlainText(detailInfoText);
+    setOffersDetails(!detailInfoText.isEmpty());
     fillButton(_btnFirst, defaultButtonTitle);
     fillButton(_btnSecond, alternateButtonTitle);
     // A link shows only where it leads somewhere: the product's support page when one is
@@ -272,7 +273,9 @@ int InfoAlertController::maxMessageHeight() const
 
 int InfoAlertController::fittedHeight() const
 {
-    int height = kMargin + _messageHeight + kInformativeGap + kInformativeHeight + kToggleGap + kToggleHeight;
+    int height = kMargin + _messageHeight + kInformativeGap + kInformativeHeight;
+    if (_detailsOffered)
+        height += kToggleGap + kToggleHeight;
     if (_detailsShown)
         height += kDetailsGap + kDetailsHeight;
     if (_supportLinkShown)
@@ -299,10 +302,14 @@ void InfoAlertController::relayout()
     _messageScroller->setGeometry(kColumnX, y, kColumnWidth, _messageHeight);
     y += _messageHeight + kInformativeGap;
     _txtInformative->setGeometry(kColumnX, y, kColumnWidth, kInformativeHeight);
-    y += kInformativeHeight + kToggleGap;
-    _btnShowDetails->setGeometry(kColumnX - 4, y, kToggleHeight, kToggleHeight);
-    _txtShowDetails->setGeometry(kColumnX + kToggleHeight, y, kColumnWidth - kToggleHeight, kToggleHeight);
-    y += kToggleHeight + kDetailsGap;
+    y += kInformativeHeight;
+    if (_detailsOffered) {
+        y += kToggleGap;
+        _btnShowDetails->setGeometry(kColumnX - 4, y, kToggleHeight, kToggleHeight);
+        _txtShowDetails->setGeometry(kColumnX + kToggleHeight, y, kColumnWidth - kToggleHeight, kToggleHeight);
+        y += kToggleHeight;
+    }
+    y += kDetailsGap;
     _textvDetails->setGeometry(kColumnX, y, kColumnWidth, kDetailsHeight);
 
     const int buttonsY = height() - kMargin - kButtonHeight;
@@ -356,6 +363,20 @@ void InfoAlertController::finishDetailsAnimation()
     _detailsAnimation->stop();
     setWindowHeight(fittedHeight());
     _textvDetails->setVisible(_detailsShown);
+}
+
+void InfoAlertController::setOffersDetails(bool offer)
+{
+    if (offer == _detailsOffered)
+        return;
+    if (!offer)
+        setShowDetails(false);
+    finishDetailsAnimation();
+    _detailsOffered = offer;
+    _btnShowDetails->setVisible(offer);
+    _txtShowDetails->setVisible(offer);
+    const int row = kToggleGap + kToggleHeight;
+    setWindowHeight(offer ? height() + row : height() - row);
 }
 
 void InfoAlertController::setShowSupportLink(bool show)

@@ -48,7 +48,8 @@ public:
                              const QString& alternateButtonTitle, const QString& supportButtonTitle,
                              QWidget* parentWindow);
 
-    // Fills every text and button; empty button titles hide their buttons. The support text
+    // Fills every text and button; empty button titles hide their buttons, and without a
+    // details text the details toggle is hidden and its row taken out of the window. The support text
     // shows as a link to the product's support page; without a text, or without a configured
     // support page, there is no link.
     void setAlertPanelMessage(const QString& message, const QString& informativeText, const QString& detailInfoText,
@@ -65,6 +66,8 @@ public:
     void setShowSupportLink(bool show);
     bool showsDetails() const { return _detailsShown; }
     bool showsSupportLink() const { return _supportLinkShown; }
+    // The details toggle is shown (there are details to show).
+    bool offersDetails() const { return _detailsOffered; }
 
     // Begins the alert as a sheet on the window of `parentWindow`.
     void beginSheetForWindow(QWidget* parentWindow);
@@ -112,6 +115,8 @@ private:
     void setWindowHeight(int height);
     // Ends a running details animation at its end state.
     void finishDetailsAnimation();
+    // Shows or hides the details toggle with its row.
+    void setOffersDetails(bool offer);
     int maxMessageHeight() const;
 
     QLabel* _txtMessage = nullptr;
@@ -129,6 +134,7 @@ private:
 
     int _nReturnCode = AlternateReturn;
     int _messageHeight;
+    bool _detailsOffered = true;
     bool _detailsShown = false;
     bool _supportLinkShown = false;
 };

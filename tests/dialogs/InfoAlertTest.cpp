@@ -171,6 +171,28 @@ TEST_F(InfoAlert, ShowingTheDetailsTwiceChangesTheWindowOnce)
     EXPECT_FALSE(alert.btnShowDetails()->isChecked());
 }
 
+TEST_F(InfoAlert, WithoutDetailsTheToggleAndItsRowAreGone)
+{
+    InfoAlertController alert;
+    fill(alert, kShort);
+    alert.show();
+    const int withDetails = alert.height();
+    EXPECT_TRUE(alert.btnShowDetails()->isVisible());
+    EXPECT_TRUE(alert.txtShowDetails()->isVisible());
+
+    alert.setAlertPanelMessage(kShort, QStringLiteral("informative"), {}, QStringLiteral("Show details"),
+                               QStringLiteral("OK"), QStringLiteral("Cancel"), {});
+    EXPECT_FALSE(alert.offersDetails());
+    EXPECT_FALSE(alert.btnShowDetails()->isVisible());
+    EXPECT_FALSE(alert.txtShowDetails()->isVisible());
+    EXPECT_EQ(alert.height(), withDetails - alert.txtShowDetails()->height() - 12);
+    EXPECT_GT(alert.btnFirst()->geometry().top(), alert.txtInformative()->geometry().bottom());
+
+    fill(alert, kShort);
+    EXPECT_TRUE(alert.btnShowDetails()->isVisible());
+    EXPECT_EQ(alert.height(), withDetails);
+}
+
 TEST_F(InfoAlert, TheSupportLinkAddsItsRowAndOpensTheSupportPage)
 {
     RecordingDesktop desktop;
