@@ -184,30 +184,42 @@ QColor ClipView::titleAttribute() const
 
 void ClipView::paintEvent(QPaintEvent* event)
 {
+    if (isBodyTrimmed())
+        return;
     QPainter painter(this);
+    drawBody(painter, size(), event->rect());
+}
+
+bool ClipView::isBodyTrimmed() const
+{
+    return _dragTrimmingView && (_dragType == LeftTrim || _dragType == RightTrim);
+}
+
+void ClipView::drawBody(QPainter& painter, const QSize& size, const QRect& exposed)
+{
+    const QRect box(QPoint(), size);
     const int narrowLimit = TimelineSlices::narrowLimit(_trackType);
-    TimelineSlices::drawBox(painter, backgroundImageName(), rect(), event->rect(), narrowLimit);
+    TimelineSlices::drawBox(painter, backgroundImageName(), box, exposed, narrowLimit);
     if (_focus && !_isMouseDragging)
-        TimelineSlices::drawBox(painter, focusBorderImageName(), rect(), event->rect(), narrowLimit);
+        TimelineSlices::drawBox(painter, focusBorderImageName(), box, exposed, narrowLimit);
 
     if (_imgThumb.isNull()) {
-        drawName(painter, 4, static_cast<int>((height() - 20) * 0.5 - 2), 20);
+        drawName(painter, size, 4, static_cast<int>((size.height() - 20) * 0.5 - 2), 20);
         return;
     }
     const int x = thumbnailLeftInset();
-    const QSize box = thumbSize();
-    const int y = static_cast<int>((height() - box.height()) * 0.5);
-    const int drawnWidth = std::min(box.width(), width() - x - transitionReserve() - 4);
+    const QSize thumb = thumbSize();
+    const int y = static_cast<int>((size.height() - thumb.height()) * 0.5);
+    const int drawnWidth = std::min(thumb.width(), size.width() - x - transitionReserve() - 4);
     if (drawnWidth > 0)
-        drawThumbnail(painter, QRect(x, y, box.width(), box.height()), drawnWidth);
-    drawName(painter, x + std::max(drawnWidth, 0) + 4, static_cast<int>(y + (box.height() - 20) * 0.5), 20);
+        drawThumbnail(painter, size.height(), QRect(x, y, thumb.width(), thumb.height()), drawnWidth);
+    drawName(painter, size, x + std::max(drawnWidth, 0) + 4, static_cast<int>(y + (thumb.height() - 20) * 0.5), 20);
 }
 
 // The thumbnail is cropped on the right, never scaled, in a box measured from the bottom left;
 // its frame mark, the sound mark and the motion mark stand on the box's bottom right.
-void ClipView::drawThumbnail(QPainter& painter, const QRect& box, int drawnWidth)
+void ClipView::drawThumbnail(QPainter& painter, int viewHeight, const QRect& box, int drawnWidth)
 {
-    const int viewHeight = height();
     const QRect target = YFlip::rect(QRect(box.x(), box.y(), drawnWidth, box.height()), viewHeight);
     painter.drawPixmap(target, _imgThumb, inPixels(_imgThumb, bottomLeftPart(_imgThumb, drawnWidth, box.height())));
     const QPixmap mark = TimelineSlices::slice(painter, ThumbMarkImage());
@@ -239,16 +251,16 @@ void ClipView::drawThumbnail(QPainter& painter, const QRect& box, int drawnWidth
 
 // The name in an 11-pixel font, elided at the tail, in a box 20 pixels tall whose bottom is
 // `boxY` above the view's bottom edge; nothing when no width is left for it.
-void ClipView::drawName(QPainter& painter, int textX, int boxY, int boxHeight)
+void ClipView::drawName(QPainter& painter, const QSize& size, int textX, int boxY, int boxHeight)
 {
-    const int textWidth = width() - textX - transitionReserve() - 4;
+    const int textWidth = size.width() - textX - transitionReserve() - 4;
     if (textWidth <= 0 || _strName.isEmpty())
         return;
     QFont font = this->font();
     font.setPixelSize(11);
     painter.setFont(font);
     painter.setPen(titleAttribute());
-    const QRect place = YFlip::rect(QRect(textX, boxY, textWidth, boxHeight), height());
+    const QRect place = YFlip::rect(QRect(textX, boxY, textWidth, boxHeight), size.height());
     const QString text = QFontMetrics(font).elidedText(_strName, Qt::ElideRight, textWidth);
     painter.drawText(place, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
 }
@@ -491,6 +503,11 @@ void ClipView::clipViewTrimming()
         _dragTrimmingView = new DragFlagView(row ? row->parentWidget() : nullptr);
         _dragTrimmingView->setDragFlagType(DragFlagView::TrimFlag);
         _dragTrimmingView->setTrackType(_trackType);
+        // A clip's own edge: the flag draws the body at its new length, the view nothing.
+        if (_dragType == LeftTrim || _dragType == RightTrim) {
+            _dragTrimmingView->setBody(this);
+            update();
+        }
         if (_dragTrimmingView->parentWidget())
             _dragTrimmingView->show();
     }

@@ -95,6 +95,13 @@ public:
     // The context click at `point` (`screenPoint` on the screen).
     virtual void rightMouseUp(const QPoint& point, const QPoint& screenPoint);
 
+    // The body (background, focus border, thumbnail with its marks, name) drawn in a box of
+    // `size`; `exposed` is the part to draw.
+    void drawBody(QPainter& painter, const QSize& size, const QRect& exposed);
+    // While one of the clip's own edges is dragged, the trimming flag draws the body at its
+    // new length, live, and the view draws nothing.
+    bool isBodyTrimmed() const;
+
     // The trim machinery.
     bool clipIsTrimming() const { return _dragTrimmingView != nullptr; }
     DragFlagView* trimmingFlag() const { return _dragTrimmingView; }
@@ -139,9 +146,10 @@ protected:
     QPoint _mouseDownPoint;
 
 private:
-    // The name, the thumbnail with its marks: each only what fits.
-    void drawThumbnail(QPainter& painter, const QRect& box, int drawnWidth);
-    void drawName(QPainter& painter, int textX, int boxY, int boxHeight);
+    // The name, the thumbnail with its marks: each only what fits in a body `viewHeight` or
+    // `size` tall.
+    void drawThumbnail(QPainter& painter, int viewHeight, const QRect& box, int drawnWidth);
+    void drawName(QPainter& painter, const QSize& size, int textX, int boxY, int boxHeight);
     // `_curTrimmingTime` from the delegate for pixel `x` of the track on `view` (or any clip).
     bool takeTrimmingTime(ClipView* view);
     bool snapToEdges(const QList<ClipView*>& views, int distance, bool otherTracksOnly);

@@ -1,5 +1,6 @@
 #include "timeline/DragFlagView.h"
 
+#include "timeline/ClipView.h"
 #include "timeline/TimelineSlices.h"
 
 #include <QPaintEvent>
@@ -29,6 +30,17 @@ void DragFlagView::setAttachedView(DragFlagView* view)
     _attachedView = view;
 }
 
+ClipView* DragFlagView::body() const
+{
+    return _body;
+}
+
+void DragFlagView::setBody(ClipView* clip)
+{
+    _body = clip;
+    update();
+}
+
 QString DragFlagView::trimBorderImageName() const
 {
     switch (_trackType) {
@@ -44,6 +56,8 @@ QString DragFlagView::trimBorderImageName() const
 void DragFlagView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    if (_body)
+        _body->drawBody(painter, size(), event->rect());
     TimelineSlices::drawBox(painter, trimBorderImageName(), rect(), event->rect(),
                             TimelineSlices::narrowLimit(_trackType));
 }

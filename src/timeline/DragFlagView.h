@@ -4,9 +4,11 @@
 #include <QPointer>
 #include <QWidget>
 
-// A ghost box that stands for a clip or a resource while it is moved, dropped or trimmed, and
-// the growing bar of a voice recording. It holds no model data and lets every mouse event
-// through to the views under it.
+class ClipView;
+
+// A ghost box that stands for a clip or a resource while it is moved, dropped or trimmed (a
+// trimmed clip's body drawn at its new length inside it), and the growing bar of a voice
+// recording. It holds no model data and lets every mouse event through to the views under it.
 class DragFlagView : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +39,11 @@ public:
     DragFlagView* attachedView() const { return _attachedView; }
     void setAttachedView(DragFlagView* view);
 
+    // The clip whose body the ghost draws under its border, at the ghost's size (a clip whose
+    // edge is dragged); none: the border only.
+    ClipView* body() const;
+    void setBody(ClipView* clip);
+
     // "timeline-vclip-trim" on the video track, "timeline-pipclip-trim" on a
     // picture-in-picture track, "timeline-otherclip-trim" elsewhere.
     QString trimBorderImageName() const;
@@ -50,4 +57,5 @@ private:
     int _pipTrackIndex = 0;
     QPoint _orignPoint;
     QPointer<DragFlagView> _attachedView;
+    QPointer<ClipView> _body;
 };

@@ -211,6 +211,8 @@ int VideoClipView::transitionReserve() const
 void VideoClipView::paintEvent(QPaintEvent* event)
 {
     ClipView::paintEvent(event);
+    if (isBodyTrimmed())
+        return;
     QPainter painter(this);
     QPen pen(Qt::white, 1.0);
     pen.setDashPattern({2.0, 4.0});

@@ -11,6 +11,7 @@
 #include "model/project/TimelineRuler.h"
 #include "platform/NotificationCenter.h"
 #include "timeline/ClipView.h"
+#include "timeline/DragFlagView.h"
 #include "timeline/ScaleAndVernierView.h"
 #include "timeline/TimelineClipEdits.h"
 #include "timeline/TimelineView.h"
@@ -158,6 +159,34 @@ TEST_F(TimelineEditTest, WhileATrimLastsThePlayheadHoldsAndTheLiveSeekStopsAtThe
     postPosition(500);
     EXPECT_EQ(playheadPixel(), px(500)) << "following resumes after the trim";
     EXPECT_EQ(ruler().vernierTime(), 500);
+}
+
+TEST_F(TimelineEditTest, WhileAnEdgeIsDraggedTheClipIsDrawnAtItsTrimmedLength)
+{
+    const auto clip = place(ClipTypeMusic, 3000, 0);
+    select(clip);
+    rebuild();
+    const ClipView* view = viewOf(clip);
+    const int right = onTrackArea(view, QPoint(view->width(), 0)).x();
+    const int y = onTrackArea(view, view->rect().center()).y();
+    const QImage before = grabImage(trackArea());
+    const QColor empty = before.pixelColor(right + px(500), y);
+    ASSERT_NE(before.pixelColor(right - px(500), y), empty);
+
+    const QPoint end = edgePoint(clip, true);
+    pressAndDrag(end, end - QPoint(px(1000), 0));
+    QImage during = grabImage(trackArea());
+    EXPECT_EQ(during.pixelColor(right - px(500), y), empty) << "the part cut off is no longer drawn";
+    EXPECT_NE(during.pixelColor(right - px(1500), y), empty) << "the rest is";
+    EXPECT_EQ(view->trimmingFlag()->body(), view);
+
+    sendMouse(trackArea(), QEvent::MouseMove, end - QPoint(px(250), 0));
+    during = grabImage(trackArea());
+    EXPECT_NE(during.pixelColor(right - px(500), y), empty) << "dragged back, it is drawn longer again";
+    EXPECT_EQ(during.pixelColor(right - px(100), y), empty);
+    release(end - QPoint(px(250), 0));
+    EXPECT_NEAR(clip->duration(), 2750, 40);
+    EXPECT_NEAR(viewOf(clip)->width(), px(2750), 2);
 }
 
 TEST_F(TimelineEditTest, AnAbandonedTrimChangesNothingAndThePlayheadFollowsAgain)
