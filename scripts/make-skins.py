@@ -1036,7 +1036,7 @@ def startup_window():
     for state in ("normal", "hover", "alter"):
         files[f"startup_169_{state}"] = startup_face(196, 51, state, STARTUP_GLYPHS["169"])
         files[f"startup_43_{state}"] = startup_face(196, 51, state, STARTUP_GLYPHS["43"])
-        files[f"startup_open_{state}"] = startup_face(170, 36, state, STARTUP_GLYPHS["open"])
+        files[f"startup_open_{state}"] = startup_face(196, 36, state, STARTUP_GLYPHS["open"])
         files[f"startup_exit_{state}"] = startup_face(90, 36, state)
     return files
 

@@ -205,6 +205,9 @@ void CropViewWndCtrl::buildCropBar()
     _lblSymbol->setAlignment(Qt::AlignCenter);
     _lblSymbol->hide();
     _txtHeight = sizeField(484);
+    _lblCroppingValue = new QLabel(_cropControlBkgImage);
+    _lblCroppingValue->setGeometry(398, 13, 150, 18);
+    _lblCroppingValue->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void CropViewWndCtrl::buildButtons()
@@ -253,7 +256,8 @@ void CropViewWndCtrl::localizeAndColour()
 
     const bool hasColour = g_dicAppSetting.contains(QStringLiteral("EditViewTitleColors"));
     const QColor colour = hasColour ? settingRgbColor(QStringLiteral("EditViewTitleColors")) : QColor(Qt::white);
-    for (QWidget* widget : std::initializer_list<QWidget*>{_lblCroppingSize, _txtWidth, _txtHeight, _lblSymbol, _txtPlayTime})
+    for (QWidget* widget : std::initializer_list<QWidget*>{_lblCroppingSize, _lblCroppingValue, _txtWidth, _txtHeight,
+                                                           _lblSymbol, _txtPlayTime})
         setTextColour(widget, colour);
     for (int column = Column16_9; column <= ColumnFree; ++column)
         setTextColour(matrixCell(column), colour);
@@ -390,6 +394,7 @@ void CropViewWndCtrl::ratioSelecte(int column)
     _txtWidth->setVisible(free);
     _txtHeight->setVisible(free);
     _lblSymbol->setVisible(free);
+    _lblCroppingValue->setVisible(!free);
     _cropView->setCropType(column);
 }
 
@@ -417,6 +422,9 @@ void CropViewWndCtrl::updateSizeFields()
 {
     _txtWidth->setText(typedSizeText(true));
     _txtHeight->setText(typedSizeText(false));
+    const bool known = !_txtWidth->text().isEmpty() && !_txtHeight->text().isEmpty();
+    _lblCroppingValue->setText(known ? QStringLiteral("%1 × %2").arg(_txtWidth->text(), _txtHeight->text())
+                                     : QString());
 }
 
 void CropViewWndCtrl::typedSizeEnded(QLineEdit* field)

@@ -64,6 +64,8 @@ public:
     QLineEdit* widthField() const { return _txtWidth; }
     QLineEdit* heightField() const { return _txtHeight; }
     QLabel* symbolLabel() const { return _lblSymbol; }
+    // The cropped size as text ("1280 × 720") where the fields stand, for the locked ratios.
+    QLabel* sizeValueLabel() const { return _lblCroppingValue; }
     QLabel* playTimeField() const { return _txtPlayTime; }
     QLabel* messageLabel() const { return _lblMessage; }
     ImageButton* playButton() const { return _btnPlay; }
@@ -157,6 +159,7 @@ private:
     QLineEdit* _txtHeight = nullptr;
     QLabel* _lblSymbol = nullptr;
     QLabel* _lblCroppingSize = nullptr;
+    QLabel* _lblCroppingValue = nullptr;
     ImageButton* _btnReset = nullptr;
     ImageButton* _btnCancel = nullptr;
     ImageButton* _btnDone = nullptr;

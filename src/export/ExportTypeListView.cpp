@@ -11,12 +11,19 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 
 const QString kText = QStringLiteral("Text");
 const QString kImage = QStringLiteral("Image");
 const QString kHight = QStringLiteral("Hight");
 constexpr int kSonListRow = 13;
+// The texts start right of the picture and end before the sub-list's arrow, or the row's edge.
+constexpr int kTextLeft = 50;
+constexpr int kTextRight = 297;
+constexpr int kArrowLeft = 257;
+constexpr int kTextMargin = 4;
 
 // Text colours over the list's dark panel, the light highlight and the chosen mark.
 const QColor kName(0xE8, 0xEA, 0xED);
@@ -57,6 +64,7 @@ void ExportTypeListView::setListData(const QVariantMap& row, int index)
 {
     _dicListData = row;
     _nIndex = index;
+    updateToolTip();
     update();
 }
 
@@ -81,6 +89,7 @@ void ExportTypeListView::setIsRightTag(bool right)
 void ExportTypeListView::setShowSonList(bool show)
 {
     _bShowSonList = show;
+    updateToolTip();
     repaint();
 }
 
@@ -179,9 +188,38 @@ void ExportTypeListView::paintEvent(QPaintEvent* event)
     }
 }
 
+QStringList ExportTypeListView::lines() const
+{
+    QStringList texts = _dicListData.value(kText).toStringList();
+    for (qsizetype i = 1; i < texts.size(); ++i)
+        texts[i] = platform::LocalizedString(texts.at(i), texts.at(i));
+    return texts;
+}
+
+QFont ExportTypeListView::lineFont(qsizetype line)
+{
+    return toolkitFont(QStringLiteral("Lucida Grande"), line == 0 ? 12 : 10);
+}
+
+int ExportTypeListView::textWidth() const
+{
+    const int right = _nIndex == kSonListRow && _bShowSonList ? kArrowLeft : std::min(kTextRight, width());
+    return right - kTextMargin - kTextLeft;
+}
+
+// A text cut to fit the row shows the row's whole texts in its tool tip.
+void ExportTypeListView::updateToolTip()
+{
+    const QStringList texts = lines();
+    bool cut = false;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        cut = cut || QFontMetrics(lineFont(i)).horizontalAdvance(texts.at(i)) > textWidth();
+    setToolTip(cut ? texts.join(QLatin1Char('\n')) : QString());
+}
+
 void ExportTypeListView::drawTexts(QPainter& painter, int rowHeight)
 {
-    const QStringList texts = _dicListData.value(kText).toStringList();
+    const QStringList texts = lines();
     const qsizetype n = texts.size();
     if (n == 0)
         return;
@@ -190,15 +228,15 @@ void ExportTypeListView::drawTexts(QPainter& painter, int rowHeight)
     qreal y = 6;  // from the row's bottom, going up from the last line
     for (qsizetype i = n - 1; i >= 0; --i) {
         const qreal lineHeight = (i == 0 ? 4 : 3) * unit;
-        const QRectF rect = fromBottomLeft(QRectF(50, y, 247, lineHeight), rowHeight);
+        const QRectF rect = fromBottomLeft(QRectF(kTextLeft, y, textWidth(), lineHeight), rowHeight);
         QColor colour = i == 0 ? kName : kLine;
         if (_bShowBlueGround && !_bChoosed)
             colour = kOnHighlight;
         if (_bChoosed)
             colour = kOnChosen;
         painter.setPen(colour);
-        painter.setFont(toolkitFont(QStringLiteral("Lucida Grande"), i == 0 ? 12 : 10));
-        const QString text = i == 0 ? texts.at(0) : platform::LocalizedString(texts.at(i), texts.at(i));
+        painter.setFont(lineFont(i));
+        const QString text = painter.fontMetrics().elidedText(texts.at(i), Qt::ElideMiddle, textWidth());
         painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
         y += lineHeight;
     }

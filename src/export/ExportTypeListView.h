@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QStringList>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -60,6 +62,12 @@ private:
     void mouseEntered(const QPoint& pos);
     int stripAt(const QPoint& pos) const;
     void drawTexts(QPainter& painter, int height);
+    // The name and the description lines (through the strings table).
+    QStringList lines() const;
+    static QFont lineFont(qsizetype line);
+    // The width the texts are cut to (in the middle).
+    int textWidth() const;
+    void updateToolTip();
 
     QVariantMap _dicListData;
     int _nIndex = 0;

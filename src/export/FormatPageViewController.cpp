@@ -22,6 +22,7 @@
 #include "toolkit/CustomPopUpButton.h"
 #include "toolkit/CustomizeScroller.h"
 #include "toolkit/MyCustomButton.h"
+#include "toolkit/PathField.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -98,7 +99,7 @@ QPixmap pagePicture(const QString& name, qreal ratio)
 FormatPageViewController::FormatPageViewController(QWidget* parent)
     : QWidget(parent),
       _txtFileName(new QLineEdit(this)),
-      _txtOutputFolder(new QLineEdit(this)),
+      _txtOutputFolder(new PathField(this)),
       _popOutputFolder(new CustomPopUpButton(this)),
       _lblEstimatedSize(new QLabel(this)),
       _lblVideoSummary(new QLabel(this)),
@@ -189,7 +190,6 @@ void FormatPageViewController::buildPage()
     _popOutputFolder->setFontSize(10);
     _popOutputFolder->setIconSize(QSize(16, 16));
     _txtOutputFolder->setGeometry(295, 248, 305, 26);
-    _txtOutputFolder->setReadOnly(true);
     connect(_popOutputFolder, &QComboBox::activated, this, &FormatPageViewController::folderMenuActivated);
 
     addLabel(localized("OutputFormatTip", "Format:"), QRect(10, 289, 100, 18), true);
@@ -602,7 +602,7 @@ QString FormatPageViewController::defaultOutputFolder()
 
 QString FormatPageViewController::outputFolder() const
 {
-    return _txtOutputFolder->text();
+    return _txtOutputFolder->path();
 }
 
 QString FormatPageViewController::folderPreferenceKey() const
@@ -637,8 +637,7 @@ void FormatPageViewController::folderMenuActivated(int index)
 
 void FormatPageViewController::setFolderField(const QString& folder)
 {
-    _txtOutputFolder->setText(folder);
-    _txtOutputFolder->setCursorPosition(0);
+    _txtOutputFolder->setPath(folder);
     _popOutputFolder->setToolTip(folder);
 }
 

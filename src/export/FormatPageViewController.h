@@ -16,6 +16,7 @@ class ExportTypeListView;
 class FormatPageDelegate;
 class QComboBox;
 class QLabel;
+class PathField;
 class QLineEdit;
 class MyCustomButton;
 class QScrollArea;
@@ -115,7 +116,7 @@ public:
 
     // The controls, for the window and for tests.
     QLineEdit* fileNameField() const { return _txtFileName; }
-    QLineEdit* folderField() const { return _txtOutputFolder; }
+    PathField* folderField() const { return _txtOutputFolder; }
     CustomPopUpButton* folderPopUp() const { return _popOutputFolder; }
     MyCustomButton* formatButton() const { return _btnFormat; }
     QComboBox* formatPopUp() const { return _popFormat; }
@@ -171,7 +172,7 @@ private:
     bool isValidFileName(const QString& text) const;
 
     QLineEdit* _txtFileName;
-    QLineEdit* _txtOutputFolder;
+    PathField* _txtOutputFolder;
     CustomPopUpButton* _popOutputFolder;
     QMap<QString, QLabel*> _valueLabels;  // by setting key
     QLabel* _lblEstimatedSize;

@@ -129,9 +129,9 @@ void InspectorWindowController::setInspectProperty(const QString& filePath, int 
     _resourceDuration->setText(timeFormat(qint64(std::trunc(property.value(kMediaDurationKey).toDouble()))));
     _resourceVideo->setText(QStringLiteral("%1, %2").arg(property.value(kMediaVideoTypeKey).toString(),
                                                          property.value(kMediaResolutionKey).toString()));
-    const QString channelsWord = localized("Channels");
     const QString audioType = property.value(kMediaAudioTypeKey).toString();
     const QString channels = property.value(kMediaChannelsKey).toString();
+    const QString channelsWord = localized(channels == QLatin1String("1") ? "Channel" : "Channels");
     const qint64 kbps = property.value(kMediaAudioBitrateKey).toLongLong() / 1000;
     if (audioType.trimmed().length() >= 2)
         _resourceAudio->setText(QStringLiteral("%1, %2 %3, %4kbps").arg(audioType, channels, channelsWord).arg(kbps));

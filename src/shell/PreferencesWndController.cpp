@@ -8,9 +8,9 @@
 #include "platform/Bundle.h"
 #include "platform/DialogService.h"
 #include "platform/UserDefaults.h"
-#include "shell/PreferencePathField.h"
 #include "toolkit/CustomPopUpButton.h"
 #include "toolkit/MyCustomButton.h"
+#include "toolkit/PathField.h"
 #include "toolkit/TQStateExtensionView.h"
 
 #include <QAbstractItemView>
@@ -93,8 +93,8 @@ PreferencesWndController::PreferencesWndController(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       _popSnapshotFolder(popUpButton(this)),
       _popYoutubeUploadFolder(popUpButton(this)),
-      _edtSnapshotFolder(new PreferencePathField(this)),
-      _edtYoutubeFolder(new PreferencePathField(this)),
+      _edtSnapshotFolder(new PathField(this)),
+      _edtYoutubeFolder(new PathField(this)),
       _btnRepickSnapshotFolder(textButton(localized("Choose...", "Choose..."), this)),
       _btnRepickYoutubeFolder(textButton(localized("Choose...", "Choose..."), this)),
       _lblSnapshotFolderLabel(caption("PreVideoSnapshotLabel", this)),

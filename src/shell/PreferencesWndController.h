@@ -4,7 +4,7 @@
 
 class CustomPopUpButton;
 class MyCustomButton;
-class PreferencePathField;
+class PathField;
 class QCheckBox;
 class QLabel;
 class TQStateExtensionView;
@@ -56,8 +56,8 @@ public:
 
     CustomPopUpButton* snapshotFolderPopUp() const { return _popSnapshotFolder; }
     CustomPopUpButton* youtubeUploadFolderPopUp() const { return _popYoutubeUploadFolder; }
-    PreferencePathField* snapshotFolderField() const { return _edtSnapshotFolder; }
-    PreferencePathField* youtubeFolderField() const { return _edtYoutubeFolder; }
+    PathField* snapshotFolderField() const { return _edtSnapshotFolder; }
+    PathField* youtubeFolderField() const { return _edtYoutubeFolder; }
     MyCustomButton* repickSnapshotFolderButton() const { return _btnRepickSnapshotFolder; }
     MyCustomButton* repickYoutubeFolderButton() const { return _btnRepickYoutubeFolder; }
     QCheckBox* echoCancellationCheck() const { return _chkEchoCacellation; }
@@ -79,7 +79,7 @@ private:
         QString title;          // of the default item, "Snapshot" or "Upload"
         int scale;              // 1 for the snapshot menu, 11 for the upload menu
         CustomPopUpButton* popUp;
-        PreferencePathField* field;
+        PathField* field;
         QString userFolder;     // the folder last chosen through "Others..." in this menu
     };
 
@@ -99,8 +99,8 @@ private:
 
     CustomPopUpButton* _popSnapshotFolder;
     CustomPopUpButton* _popYoutubeUploadFolder;
-    PreferencePathField* _edtSnapshotFolder;
-    PreferencePathField* _edtYoutubeFolder;
+    PathField* _edtSnapshotFolder;
+    PathField* _edtYoutubeFolder;
     MyCustomButton* _btnRepickSnapshotFolder;
     MyCustomButton* _btnRepickYoutubeFolder;
     QLabel* _lblSnapshotFolderLabel;

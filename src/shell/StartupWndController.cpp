@@ -23,7 +23,7 @@ namespace {
 
 const QString kImageSet = QStringLiteral("MultiImage");
 // Room kept for the glyph at the left of the project and open buttons' pictures.
-constexpr qreal kGlyphWidth = 48;
+constexpr qreal kGlyphWidth = 42;
 const QColor kTitleColour(0xE8, 0xEA, 0xED);
 const QColor kPromptColour(0x9A, 0xA0, 0xA9);
 

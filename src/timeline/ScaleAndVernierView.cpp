@@ -165,9 +165,14 @@ void ScaleAndVernierView::paintEvent(QPaintEvent* event)
     drawTicks(painter, event->rect());
     if (_vernierBtn.isNull())
         return;
+    painter.drawPixmap(handleRect(), _vernierBtn);
+}
+
+QRect ScaleAndVernierView::handleRect() const
+{
     const QSize size = handleSize();
-    const QRect handle(_vernierPos - static_cast<int>(size.width() * 0.5), 0, size.width(), size.height());
-    painter.drawPixmap(YFlip::rect(handle, height()), _vernierBtn);
+    return YFlip::rect(QRect(_vernierPos - static_cast<int>(size.width() * 0.5), 0, size.width(), size.height()),
+                       height());
 }
 
 // Ticks and labels of the exposed part: a major tick at each unit, four minor ticks between,
@@ -206,7 +211,8 @@ void ScaleAndVernierView::drawTicks(QPainter& painter, const QRect& exposed)
     painter.strokePath(path, pen);
 }
 
-// The label's box stands on 6 pixels above the bottom edge, its shadow 1 pixel lower.
+// The label's box stands on 6 pixels above the bottom edge, its shadow 1 pixel lower, from its
+// tick on (see labelLeft).
 void ScaleAndVernierView::drawTimeString(QPainter& painter, qint64 time, int index) const
 {
     const QString text = timeString(time, index);
@@ -217,12 +223,18 @@ void ScaleAndVernierView::drawTimeString(QPainter& painter, qint64 time, int ind
     painter.setFont(font);
     const QFontMetrics metrics(font);
     const double baseline = YFlip::y(6, height()) - metrics.descent();
-    const double x = ruler().timeToPixel(time);
+    const double x = labelLeft(time);
     const bool brand1 = isBrandType1();
     painter.setPen(grey(brand1 ? 0.784 : 0.196));
     painter.drawText(QPointF(x, baseline + 1), text);
     painter.setPen(grey(brand1 ? 0.392 : 0.784));
     painter.drawText(QPointF(x, baseline), text);
+}
+
+double ScaleAndVernierView::labelLeft(qint64 time) const
+{
+    const double handleRight = std::ceil(handleSize().width() * 0.5) + kLabelGap;
+    return std::max<double>(ruler().timeToPixel(time), handleRight);
 }
 
 bool ScaleAndVernierView::isOverHandle(const QPointF& point, double handleX) const

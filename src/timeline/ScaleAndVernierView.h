@@ -51,6 +51,12 @@ public:
     // The label of the tick at `time`, the `index`-th tick of the timeline; empty when the
     // current zoom leaves that tick without a label.
     QString timeString(qint64 time, int index) const;
+    // Where the label of the tick at `time` starts: at its tick, but never under the
+    // playhead's handle resting at the timeline's start (kLabelGap clear of it).
+    double labelLeft(qint64 time) const;
+    static constexpr double kLabelGap = 2;
+    // The playhead's handle on the ruler.
+    QRect handleRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

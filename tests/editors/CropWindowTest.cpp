@@ -128,6 +128,10 @@ TEST_F(CropWindow, OpensWithTheTypeOfTheSourcesShape)
         EXPECT_EQ(window->symbolLabel()->isVisible(), free);
         EXPECT_EQ(window->widthField()->text(), QString::number(c.size.width()));
         EXPECT_EQ(window->heightField()->text(), QString::number(c.size.height()));
+        // A locked ratio shows the size as text where the fields stand.
+        EXPECT_EQ(window->sizeValueLabel()->isVisible(), !free);
+        EXPECT_EQ(window->sizeValueLabel()->text(),
+                  QStringLiteral("%1 × %2").arg(c.size.width()).arg(c.size.height()));
         // The whole picture, fitted into the 16:9 player frame.
         const QRectF picture = window->cropView()->maxRect();
         EXPECT_NEAR(picture.width() / picture.height(), double(c.size.width()) / c.size.height(), 0.01);

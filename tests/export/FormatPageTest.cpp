@@ -15,6 +15,7 @@
 #include "support/TestEnvironment.h"
 #include "toolkit/CustomPopUpButton.h"
 #include "toolkit/MyCustomButton.h"
+#include "toolkit/PathField.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -283,6 +284,19 @@ TEST_F(FormatPage, AClickOnARowSendsItsIndexAndTheColumnIgnoresClicks)
     EXPECT_EQ(delegate.chosen, (QList<std::pair<int, bool>>{{5, true}}));
 }
 
+TEST_F(FormatPage, ARowWhoseTextsAreCutShowsThemWholeInItsToolTip)
+{
+    const QString longLine = QStringLiteral("A description far too long to stand on one line of the row, ").repeated(2);
+    ExportTypeListView row(QRect(0, 0, 298, 60));
+    row.setListData({{QStringLiteral("Text"), QStringList{QStringLiteral("MP4"), QStringLiteral("H.264 video")}},
+                     {QStringLiteral("Hight"), 60}},
+                    5);
+    EXPECT_TRUE(row.toolTip().isEmpty());
+    row.setListData(
+        {{QStringLiteral("Text"), QStringList{QStringLiteral("MP4"), longLine}}, {QStringLiteral("Hight"), 60}}, 5);
+    EXPECT_EQ(row.toolTip(), QStringLiteral("MP4\n") + longLine);
+}
+
 TEST_F(FormatPage, TheDevicesPageChoosesFromItsOwnList)
 {
     FormatPageViewController& page = open(FormatPageViewController::kDevicesType);
@@ -405,6 +419,19 @@ TEST_F(FormatPage, FormatsAndDevicesKeepSeparateFolders)
     EXPECT_EQ(_defaults->objectForKey("DevicesFomatOutputFolderKey").toString(), dialogs.answer);
     EXPECT_NE(_defaults->objectForKey("QuickTimeFormatOutputFolderKey").toString(), dialogs.answer);
     EXPECT_EQ(formats.outputFolder(), FormatPageViewController::defaultOutputFolder());
+}
+
+TEST_F(FormatPage, ALongOutputFolderIsCutInTheMiddleWithTheWholePathInItsToolTip)
+{
+    FormatPageViewController& page = open(FormatPageViewController::kFormatType);
+    dialogs.answer = folder(QStringLiteral("a-rather-long-folder-name/").repeated(6) + QStringLiteral("Renders"));
+    choose(page.folderPopUp(), FormatPageViewController::OthersTag);
+    EXPECT_EQ(page.outputFolder(), dialogs.answer);
+    const QString shown = page.folderField()->shownText();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("Renders"))) << shown.toStdString();
+    EXPECT_LE(page.folderField()->fontMetrics().horizontalAdvance(shown), page.folderField()->width());
+    EXPECT_EQ(page.folderField()->toolTip(), dialogs.answer);
 }
 
 TEST_F(FormatPage, AFolderRemovedMeanwhileIsMadeAgain)

@@ -76,6 +76,11 @@ TEST(InspectorWindowTest, RowsByKind)
     EXPECT_EQ(window.audioField()->text(), QStringLiteral("2 Channels, 128kbps"));
     EXPECT_FALSE(window.videoField()->isVisible());
     EXPECT_TRUE(window.audioField()->isVisible());
+    // One channel is one "Channel".
+    QVariantMap mono = information("mp3");
+    mono.insert(kMediaChannelsKey, 1);
+    window.setInspectProperty(path, ResourceTypeAudio, mono);
+    EXPECT_EQ(window.audioField()->text(), QStringLiteral("mp3, 1 Channel, 128kbps"));
 
     // A picture: its resolution in the duration row, no video or audio row.
     window.setInspectProperty(path, ResourceTypeImage, information("aac"));

@@ -8,10 +8,10 @@
 #include "platform/DialogService.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
-#include "shell/PreferencePathField.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/CustomPopUpButton.h"
 #include "toolkit/MyCustomButton.h"
+#include "toolkit/PathField.h"
 #include "toolkit/TQStateExtensionView.h"
 
 #include <gtest/gtest.h>

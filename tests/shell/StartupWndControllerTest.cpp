@@ -118,6 +118,18 @@ TEST_F(StartupWndControllerTest, ButtonsTakeTheirPicturesSizeAndTheBrandsPlaces)
     }
 }
 
+TEST_F(StartupWndControllerTest, TitlesStandClearOfTheirButtonsEdges)
+{
+    StartupWndController controller;
+    constexpr int kClearance = 8;  // on either side of a title
+    for (StartupButton* button :
+         {controller.btnCreate169Project(), controller.btnCreate43Project(), controller.btnOpenProject()}) {
+        const int room = button->width() - int(button->titleInset()) - 2 * kClearance;
+        EXPECT_LE(QFontMetrics(button->titleFont()).horizontalAdvance(button->title()), room)
+            << button->title().toStdString();
+    }
+}
+
 TEST_F(StartupWndControllerTest, PictureFillsTheWindowWithTransparentCornersAndButtonsOverIt)
 {
     StartupWndController controller;

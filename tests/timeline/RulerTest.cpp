@@ -87,6 +87,18 @@ TEST_F(RulerTest, LabelsReadHoursMinutesSecondsAndFrames)
     EXPECT_EQ(ScaleAndVernierView::convertTimeToHMS(1500), "00:00:02");
 }
 
+TEST_F(RulerTest, TheFirstLabelStandsClearOfThePlayheadRestingAtTheStart)
+{
+    ruler->setCurrentTime(0);
+    for (const double zoom : {60.0, 380.0, 780.0}) {
+        ruler->changeZoom(zoom);
+        EXPECT_GE(ruler->labelLeft(0), ruler->handleRect().right() + 1 + ScaleAndVernierView::kLabelGap) << zoom;
+        const qint64 second = TimelineRuler::timelineRuler().timeUnit();
+        EXPECT_EQ(ruler->labelLeft(second), TimelineRuler::timelineRuler().timeToPixel(second))
+            << "later labels start at their ticks";
+    }
+}
+
 TEST_F(RulerTest, TheZoomDecidesWhichTicksAreLabelled)
 {
     struct Case {
