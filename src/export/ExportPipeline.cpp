@@ -18,6 +18,7 @@
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
 #include "model/project/CommonTimeline.h"
+#include "model/project/TrackType.h"
 #include "platform/Bundle.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UsageStatistics.h"
@@ -181,7 +182,7 @@ void ExportPipeline::countStart()
 {
     CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
     int pipTracks = timeline.PIPTrackCount();
-    if (pipTracks > 0 && timeline.allClipByTrackType(2, pipTracks - 1).empty())
+    if (pipTracks > 0 && timeline.allClipByTrackType(TrackTypePIP, pipTracks - 1).empty())
         --pipTracks;
     countValue("pip_track_count", QString::number(pipTracks));
     const quint32 type = _host.exportType();

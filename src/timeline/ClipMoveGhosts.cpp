@@ -1,5 +1,6 @@
 #include "timeline/ClipMoveGhosts.h"
 
+#include "model/project/TrackType.h"
 #include "timeline/ClipView.h"
 #include "timeline/DragFlagView.h"
 #include "timeline/HitTest.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr int kVideoTrackType = 0;
-constexpr int kPipTrackType = 2;
 constexpr int kSeparatorHeight = 2;
 
 }  // namespace
@@ -56,13 +55,13 @@ void ClipMoveGhosts::clipViewMovingDidStarted()
             videoReference = clip;
             _minPosVideoDragView = ghost;
         }
-        if (clip->trackType() != kVideoTrackType
+        if (clip->trackType() != TrackTypeVideo
             && (!otherReference || frame.x() < _view.frameInView(*otherReference).x())) {
             otherReference = clip;
             _minPosOtherDragView = ghost;
         }
         smallestX = std::min(smallestX.value_or(frame.x()), frame.x());
-        if (clip->trackType() != kPipTrackType)
+        if (clip->trackType() != TrackTypePIP)
             _canMoveOtherPIPTrack = false;
     }
     _startMovingTime = timeAt(otherReference, otherReference ? _view.frameInView(*otherReference).x() : 0);
@@ -73,7 +72,7 @@ void ClipMoveGhosts::clipViewMovingDidStarted()
     if (_canMoveOtherPIPTrack) {
         const QList<TrackView*>& rows = _view._arrTrackViews;
         _pipTrackCount = static_cast<int>(
-            std::count_if(rows.begin(), rows.end(), [](const TrackView* row) { return row->trackType() == kPipTrackType; }));
+            std::count_if(rows.begin(), rows.end(), [](const TrackView* row) { return row->trackType() == TrackTypePIP; }));
     }
     _isMoving = true;
 }
@@ -83,7 +82,7 @@ void ClipMoveGhosts::closeUpMainTrackGhosts()
 {
     const DragFlagView* previous = nullptr;
     for (DragFlagView* ghost : std::as_const(_view._arrDragfligViews)) {
-        if (ghost->trackType() != kVideoTrackType)
+        if (ghost->trackType() != TrackTypeVideo)
             continue;
         if (previous) {
             const QPoint origin(previous->orignPoint().x() + previous->width(), ghost->orignPoint().y());
@@ -112,11 +111,11 @@ void ClipMoveGhosts::flushDraggingMovingClipViews()
     const int trackEnd = delegate ? delegate->videoTrackLengthPixel().value_or(0) : 0;
     const int distance = static_cast<int>(_view._curMousePoint.x() - _view._mouseDownPoint.x());
     const auto firstMain = std::find_if(ghosts.begin(), ghosts.end(),
-                                        [](const DragFlagView* ghost) { return ghost->trackType() == kVideoTrackType; });
+                                        [](const DragFlagView* ghost) { return ghost->trackType() == TrackTypeVideo; });
     const int blockStart = firstMain == ghosts.end() ? 0 : (*firstMain)->orignPoint().x();
     for (DragFlagView* ghost : ghosts) {
         const QPoint origin = ghost->orignPoint();
-        const int shift = ghost->trackType() == kVideoTrackType ? std::min(distance, trackEnd - blockStart) : distance;
+        const int shift = ghost->trackType() == TrackTypeVideo ? std::min(distance, trackEnd - blockStart) : distance;
         ghost->move(origin.x() + shift, origin.y());
         ghost->show();
     }
@@ -147,7 +146,7 @@ void ClipMoveGhosts::changePipRow()
     }
     const ClipView* pressed = _view._mouseDownClipView;
     const int offset = target ? target->trackIndex() - (pressed ? pressed->piptrackIndex() : 0) : 0;
-    const bool valid = target && target->trackType() == kPipTrackType
+    const bool valid = target && target->trackType() == TrackTypePIP
                        && std::all_of(ghosts.begin(), ghosts.end(), [&](const DragFlagView* ghost) {
                               const int index = ghost->pipTrackIndex() + offset;
                               return index >= 0 && index < _pipTrackCount;

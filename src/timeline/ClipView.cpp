@@ -1,6 +1,7 @@
 #include "timeline/ClipView.h"
 
 #include "model/core/GlobalData.h"
+#include "model/project/TrackType.h"
 #include "model/skins/SlicesManager.h"
 #include "timeline/ClipViewDelegate.h"
 #include "timeline/DragFlagView.h"
@@ -155,7 +156,7 @@ QString ClipView::focusBorderImageName() const
 
 QString ClipView::ThumbMarkImage() const
 {
-    return _trackType == 2 ? QStringLiteral("pip_clipthumb_mark") : QStringLiteral("video_clipthumb_mark");
+    return _trackType == TrackTypePIP ? QStringLiteral("pip_clipthumb_mark") : QStringLiteral("video_clipthumb_mark");
 }
 
 QString ClipView::motionFlagImage()
@@ -535,7 +536,7 @@ bool ClipView::snapToEdges(const QList<ClipView*>& views, int distance, bool oth
 {
     const int edge = x() + _curMousePoint.x();
     for (ClipView* other : views) {
-        if (!other || other == this || (otherTracksOnly && other->trackType() == 0))
+        if (!other || other == this || (otherTracksOnly && other->trackType() == TrackTypeVideo))
             continue;
         for (const int otherEdge : {other->x(), other->x() + other->width()}) {
             if (std::abs(otherEdge - edge) <= distance) {

@@ -1,5 +1,6 @@
 #include "timeline/DragFlagView.h"
 
+#include "model/project/TrackType.h"
 #include "timeline/ClipView.h"
 #include "timeline/TimelineSlices.h"
 
@@ -44,9 +45,9 @@ void DragFlagView::setBody(ClipView* clip)
 QString DragFlagView::trimBorderImageName() const
 {
     switch (_trackType) {
-    case 0:
+    case TrackTypeVideo:
         return QStringLiteral("timeline-vclip-trim");
-    case 2:
+    case TrackTypePIP:
         return QStringLiteral("timeline-pipclip-trim");
     default:
         return QStringLiteral("timeline-otherclip-trim");

@@ -1,6 +1,7 @@
 #include "timeline/ResourceDropTarget.h"
 
 #include "model/core/GlobalKeys.h"
+#include "model/project/TrackType.h"
 #include "model/resources/ResourceDragData.h"
 #include "timeline/ClipView.h"
 #include "timeline/DragFlagView.h"
@@ -23,10 +24,6 @@
 
 namespace {
 
-constexpr int kVideoTrackType = 0;
-constexpr int kPipTrackType = 2;
-constexpr int kTitleTrackType = 3;
-constexpr int kMusicTrackType = 6;
 constexpr qint64 kDefaultTransitionTime = 4000;  // ms
 
 // Moves `ghost` into `row` at `frame` (row coordinates).
@@ -71,15 +68,15 @@ int ResourceDropTarget::defaultTrackTypeByResourceType(int resourceType)
     case ResourceTypeSound:
         return 4;
     case ResourceTypeAudio:
-        return kMusicTrackType;
+        return TrackTypeMusic;
     case ResourceTypeTitle:
-        return kTitleTrackType;
+        return TrackTypeTitle;
     case ResourceTypeEffect:
         return 1;
     case ResourceTypePIPObject:
-        return kPipTrackType;
+        return TrackTypePIP;
     default:
-        return kVideoTrackType;
+        return TrackTypeVideo;
     }
 }
 
@@ -203,7 +200,7 @@ void ResourceDropTarget::flushDraggingResViews()
         const int type = resource->type();
         for (TrackView* row : std::as_const(_view._arrTrackViews)) {
             const bool wanted = row->acceptResourceType(type)
-                                || (row->trackType() == kTitleTrackType && type == ResourceTypeIntroCredit);
+                                || (row->trackType() == TrackTypeTitle && type == ResourceTypeIntroCredit);
             if (wanted && ViewTree::isHiddenView(*row)) {
                 row->show();
                 shown = true;
@@ -243,9 +240,9 @@ void ResourceDropTarget::takeTargetRows()
             }
         }
         if (DragFlagView* title = ghost->attachedView()) {
-            trackType = kVideoTrackType;
+            trackType = TrackTypeVideo;
             trackIndex = 0;
-            title->setTrackType(kTitleTrackType);
+            title->setTrackType(TrackTypeTitle);
             title->setPipTrackIndex(0);
         }
         ghost->setTrackType(trackType);
@@ -259,12 +256,12 @@ void ResourceDropTarget::placeGhosts()
 {
     const QList<TrackView*>& rows = _view._arrTrackViews;
     const auto lastTitle = std::find_if(rows.rbegin(), rows.rend(),
-                                        [](const TrackView* row) { return row->trackType() == kTitleTrackType; });
+                                        [](const TrackView* row) { return row->trackType() == TrackTypeTitle; });
     TrackView* titleRow = lastTitle == rows.rend() ? nullptr : *lastTitle;
     const QList<DragFlagView*>& ghosts = _view._arrDragfligViews;
     for (TrackView* row : rows) {
         int x = static_cast<int>(_view._curMousePoint.x());
-        if (row->trackType() == kVideoTrackType)
+        if (row->trackType() == TrackTypeVideo)
             x = sortVideoClipFlagViewPosByVideoTrackLength(x);
         for (qsizetype i = 0; i < ghosts.size() && i < _arrDraggingResources.size(); ++i) {
             DragFlagView* ghost = ghosts[i];
@@ -362,7 +359,7 @@ void ResourceDropTarget::dropTransition()
 
 void ResourceDropTarget::dropResources()
 {
-    int trackType = kVideoTrackType;
+    int trackType = TrackTypeVideo;
     int trackIndex = 0;
     for (const TrackView* row : std::as_const(_view._arrTrackViews)) {
         if (!ViewTree::isHiddenView(*row) && rowHoldsDropPoint(*row)) {
@@ -373,9 +370,9 @@ void ResourceDropTarget::dropResources()
     }
     const QList<DragFlagView*>& ghosts = _view._arrDragfligViews;
     int position = ghosts.isEmpty() ? 0 : ghosts.first()->x();
-    if (trackType == kVideoTrackType) {
+    if (trackType == TrackTypeVideo) {
         const auto music = std::find_if(ghosts.begin(), ghosts.end(),
-                                        [](const DragFlagView* ghost) { return ghost->trackType() == kMusicTrackType; });
+                                        [](const DragFlagView* ghost) { return ghost->trackType() == TrackTypeMusic; });
         if (music != ghosts.end())
             position = (*music)->x();
     }
@@ -392,7 +389,7 @@ void ResourceDropTarget::dropFiles(const QMimeData* data)
     if (files.isEmpty())
         return;
     const int position = _view.seekPositionView()->x() + 1;
-    int trackType = kVideoTrackType;
+    int trackType = TrackTypeVideo;
     int trackIndex = 0;
     for (const TrackView* row : std::as_const(_view._arrTrackViews)) {
         if (!ViewTree::isHiddenView(*row) && HitTest::holds(row->geometry(), _view._curMousePoint)
@@ -411,7 +408,7 @@ void ResourceDropTarget::tidyRowsAfterDrag()
     _hasShownRows = false;
     for (TrackView* row : std::as_const(_view._arrTrackViews)) {
         const int type = row->trackType();
-        if (type == kVideoTrackType || type == kPipTrackType || type == kMusicTrackType)
+        if (type == TrackTypeVideo || type == TrackTypePIP || type == TrackTypeMusic)
             continue;
         const QList<ClipView*>& clips = _view._arrClipViews;
         const bool hasClips =

@@ -1,5 +1,6 @@
 #include "timeline/TimelineSlices.h"
 
+#include "model/project/TrackType.h"
 #include "model/skins/SliceDrawing.h"
 #include "model/skins/SlicesManager.h"
 
@@ -29,7 +30,7 @@ QCursor TimelineSlices::cursor(const QString& name)
 
 int TimelineSlices::narrowLimit(int trackType)
 {
-    return trackType == 0 || trackType == 2 ? 15 : 7;
+    return trackType == TrackTypeVideo || trackType == TrackTypePIP ? 15 : 7;
 }
 
 void TimelineSlices::drawBox(QPainter& painter, const QString& name, const QRect& bounds, const QRect& exposed,

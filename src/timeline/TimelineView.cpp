@@ -1,6 +1,7 @@
 #include "timeline/TimelineView.h"
 
 #include "model/core/GlobalData.h"
+#include "model/project/TrackType.h"
 #include "model/skins/SliceDrawing.h"
 #include "platform/Bundle.h"
 #include "timeline/AutoScrollZone.h"
@@ -31,8 +32,6 @@
 namespace {
 
 constexpr int kSeparatorHeight = 2;
-constexpr int kRecordTrackType = 5;
-constexpr int kAudioTrackType = 4;
 constexpr int kAutoScrollInterval = 50;  // ms
 constexpr int kMinSnapDistance = 10;
 
@@ -211,7 +210,7 @@ void TimelineView::sortClipViewToAboveAllClipViews(ClipView* clipView)
 TrackView* TimelineView::recordRow() const
 {
     const auto found = std::find_if(_arrTrackViews.begin(), _arrTrackViews.end(),
-                                    [](const TrackView* row) { return row->trackType() == kRecordTrackType; });
+                                    [](const TrackView* row) { return row->trackType() == TrackTypeRecord; });
     return found == _arrTrackViews.end() ? nullptr : *found;
 }
 
@@ -220,7 +219,7 @@ void TimelineView::startAudioRecord()
     removeDraggingFlagViews();
     auto* bar = new DragFlagView(this);
     bar->setDragFlagType(DragFlagView::RecordFlag);
-    bar->setTrackType(kAudioTrackType);
+    bar->setTrackType(TrackTypeAudio);
     _arrDragfligViews.append(bar);
 
     TrackView* row = recordRow();

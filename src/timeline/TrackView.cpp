@@ -1,5 +1,6 @@
 #include "timeline/TrackView.h"
 
+#include "model/project/TrackType.h"
 TrackView::TrackView(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::ClickFocus);
@@ -7,21 +8,21 @@ TrackView::TrackView(QWidget* parent) : QWidget(parent)
 
 bool TrackView::acceptAddDraggingFiles() const
 {
-    return _trackType == 0 || _trackType == 2 || _trackType == 6;
+    return _trackType == TrackTypeVideo || _trackType == TrackTypePIP || _trackType == TrackTypeMusic;
 }
 
 bool TrackView::acceptResourceType(int resourceType) const
 {
     switch (_trackType) {
-    case 0:
+    case TrackTypeVideo:
         return resourceType == 1 || resourceType == 5 || resourceType == 6;
-    case 1:
+    case TrackTypeEffect:
         return resourceType == 10;
-    case 2:
+    case TrackTypePIP:
         return resourceType == 1 || resourceType == 5 || resourceType == 13;
-    case 3:
+    case TrackTypeTitle:
         return resourceType == 7;
-    case 6:
+    case TrackTypeMusic:
         return resourceType == 4;
     default:
         return false;

@@ -1,5 +1,6 @@
 #include "timeline/TransitionView.h"
 
+#include "model/project/TrackType.h"
 #include "model/skins/SliceDrawing.h"
 #include "timeline/ClipView.h"
 #include "timeline/ClipViewDelegate.h"
@@ -13,12 +14,6 @@
 #include <QPolygonF>
 
 #include <algorithm>
-
-namespace {
-
-constexpr int kVideoTrackType = 0;
-
-}  // namespace
 
 TransitionView::TransitionView(QWidget* parent) : QWidget(parent)
 {
@@ -67,7 +62,7 @@ void TransitionView::paintEvent(QPaintEvent* event)
     const int boxHeight = height();
     if (_focus)
         TimelineSlices::drawBox(painter, backgroundImageName(), rect(), event->rect(),
-                                TimelineSlices::narrowLimit(kVideoTrackType));
+                                TimelineSlices::narrowLimit(TrackTypeVideo));
 
     // A light wedge over the lower left half, fading out toward the bottom.
     QPolygonF wedge;

@@ -1,5 +1,6 @@
 #include "timeline/VideoClipView.h"
 
+#include "model/project/TrackType.h"
 #include "timeline/ClipViewDelegate.h"
 #include "timeline/TransitionView.h"
 #include "timeline/YFlip.h"
@@ -12,7 +13,6 @@ namespace {
 
 constexpr int kTrimZone = 10;
 constexpr int kNarrowestTrimmableBox = 20;
-constexpr int kVideoTrackType = 0;
 
 }  // namespace
 
@@ -91,7 +91,7 @@ QRect VideoClipView::previousTransitionArea() const
 
 bool VideoClipView::canAcceptClipMoveAtPoint(const QPoint& point) const
 {
-    return trackType() != kVideoTrackType || acceptMovingArea().contains(point);
+    return trackType() != TrackTypeVideo || acceptMovingArea().contains(point);
 }
 
 void VideoClipView::mouseMovedAction(const QPoint& point)

@@ -1,5 +1,6 @@
 #include "TimelineTestSupport.h"
 
+#include "model/project/TrackType.h"
 #include "model/skins/SlicesManager.h"
 #include "timeline/ClipView.h"
 #include "timeline/ClipViewDelegate.h"
@@ -79,10 +80,10 @@ protected:
         timelinetest::loadSlices();
         area.resize(1000, 10);
         videoRow = new TrackView;
-        videoRow->setTrackType(0);
+        videoRow->setTrackType(TrackTypeVideo);
         videoRow->resize(1000, 69);
         audioRow = new TrackView;
-        audioRow->setTrackType(4);
+        audioRow->setTrackType(TrackTypeAudio);
         audioRow->resize(1000, 26);
         area.setDelegate(&delegate);
         area.setArrTrackViews({videoRow, audioRow});
@@ -170,9 +171,9 @@ TEST_F(ClipViewTest, SlicesFollowTheClipTypeAndFocus)
         }
     }
     EXPECT_FALSE(ClipView().canDetachAudio());
-    view.setTrackType(2);
+    view.setTrackType(TrackTypePIP);
     EXPECT_EQ(view.ThumbMarkImage(), "pip_clipthumb_mark");
-    view.setTrackType(0);
+    view.setTrackType(TrackTypeVideo);
     EXPECT_EQ(view.ThumbMarkImage(), "video_clipthumb_mark");
     EXPECT_EQ(view.thumbSize(), QSize(0, 0)) << "no thumbnail";
     view.setImgThumb(QPixmap(80, 60));

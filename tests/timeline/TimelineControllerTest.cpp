@@ -8,6 +8,7 @@
 #include "model/clips/PIPClip.h"
 #include "model/core/GlobalKeys.h"
 #include "model/project/TimelineRuler.h"
+#include "model/project/TrackType.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/NotificationCenter.h"
 #include "timeline/ClipView.h"
@@ -139,7 +140,7 @@ TEST_F(ControllerTest, ARebuildMakesAViewOfEveryClipFromTheModel)
         SCOPED_TRACE(i);
         EXPECT_EQ(view, viewOf(inTrackOrder[i]));
         const int trackType = CommonTrack::trackTypeOfClipType(clip.clipType());
-        const int height = trackType == 0 ? 69 : trackType == 2 ? 58 : 26;
+        const int height = trackType == TrackTypeVideo ? 69 : trackType == TrackTypePIP ? 58 : 26;
         EXPECT_EQ(view->geometry(), QRect(px(clip.position()), 0, px(clip.position() + clip.duration()) - px(clip.position()), height));
         EXPECT_EQ(view->clipType(), clip.clipType());
         EXPECT_EQ(view->trackType(), trackType);
@@ -147,7 +148,7 @@ TEST_F(ControllerTest, ARebuildMakesAViewOfEveryClipFromTheModel)
         EXPECT_EQ(view->strName(), clip.name());
         EXPECT_EQ(view->minLeftTrimPixel(), px(clip.minLeftTrim()));
         EXPECT_EQ(view->maxRigthTrimPixel(), px(clip.maxRightTrim()));
-        EXPECT_EQ(qobject_cast<VideoClipView*>(view) != nullptr, trackType == 0);
+        EXPECT_EQ(qobject_cast<VideoClipView*>(view) != nullptr, trackType == TrackTypeVideo);
         EXPECT_FALSE(view->motionFlag());
         EXPECT_EQ(view->focus(), inTrackOrder[i] == second);
     }

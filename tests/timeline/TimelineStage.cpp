@@ -1,6 +1,7 @@
 #include "TimelineStage.h"
 
 #include "TimelineTestSupport.h"
+#include "model/project/TrackType.h"
 #include "timeline/ClipView.h"
 #include "timeline/TimelineView.h"
 #include "timeline/TrackView.h"
@@ -66,12 +67,12 @@ TrackView* TimelineStage::row(int trackType, int trackIndex) const
 ClipView* TimelineStage::addClip(int trackType, int trackIndex, const char* name, int x, int width, bool focus)
 {
     TrackView* track = row(trackType, trackIndex);
-    ClipView* clip = trackType == 0 ? new VideoClipView(track) : new ClipView(track);
+    ClipView* clip = trackType == TrackTypeVideo ? new VideoClipView(track) : new ClipView(track);
     clip->setDelegate(&controller);
     clip->setStrName(QString::fromLatin1(name));
     clip->setTrackType(trackType);
     clip->setPiptrackIndex(trackIndex);
-    clip->setClipType(trackType == 0 ? 0 : trackType == 2 ? 7 : 1);
+    clip->setClipType(trackType == TrackTypeVideo ? 0 : trackType == TrackTypePIP ? 7 : 1);
     clip->setClipIndex(static_cast<int>(clips.size()));
     clip->setGeometry(x, 0, width, track->height());
     clip->setFocus(focus);

@@ -4,6 +4,7 @@
 #include "engine/com/ComPtr.h"
 #include "engine/interfaces/ITrack.h"
 #include "model/clips/CommonClip.h"
+#include "model/project/TrackType.h"
 
 #include <QList>
 
@@ -15,17 +16,6 @@
 
 class VideoClip;
 class AudioClip;
-
-// Track type numbers (trackType()).
-enum TrackType : int {
-    TrackTypeVideo = 0,   // the main video track
-    TrackTypeEffect = 1,
-    TrackTypePIP = 2,     // one of the picture-in-picture tracks
-    TrackTypeTitle = 3,
-    TrackTypeAudio = 4,
-    TrackTypeRecord = 5,  // recorded voice
-    TrackTypeMusic = 6,
-};
 
 // One track of the project: a holder of the engine track (ITrack) with the model's clips on
 // it, kept in position order (a strict order: clips at one time keep the order they came in,

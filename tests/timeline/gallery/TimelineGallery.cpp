@@ -10,6 +10,7 @@
 #include "engine/com/ComPtr.h"
 #include "engine/program/MediaResource.h"
 #include "model/project/TimelineRuler.h"
+#include "model/project/TrackType.h"
 #include "model/resources/CommonResource.h"
 #include "model/resources/ResourceDragData.h"
 #include "model/skins/SliceAssistant.h"
@@ -178,7 +179,7 @@ public:
     {
         int end = 0;
         for (const ClipView* view : std::as_const(_clips)) {
-            if (view->trackType() == 0)
+            if (view->trackType() == TrackTypeVideo)
                 end = std::max(end, view->x() + view->width());
         }
         return end;
