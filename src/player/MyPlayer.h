@@ -47,6 +47,8 @@ public:
     uint32_t createOriginPlayer(const QRect& rect, QWidget* view);
     // The surface of the view with `viewId` (any player's), or null.
     playback::PlayerSurface* playerView(uint32_t viewId) const;
+    // The surface of this player's own view, or null (also once the player is released).
+    playback::PlayerSurface* nativeView() const;
     void setFrame(const QRect& rect);
     void fillBlack();
     void setCrop(bool crop);
@@ -130,7 +132,6 @@ signals:
     void lengthChanged(double length);
 
 private:
-    playback::PlayerSurface* nativeView() const;
     void postProgressTimeDidChanged();
 
     uint32_t originIdVPView_ = 0;

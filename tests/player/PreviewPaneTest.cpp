@@ -144,9 +144,9 @@ protected:
 
 }  // namespace
 
-TEST_F(PreviewPane, ItsPlayerViewIsTheProcesssFirst)
+TEST_F(PreviewPane, ItsPlayerViewIsInThePane)
 {
-    playback::PlayerSurface* surface = player().playerView(1);
+    playback::PlayerSurface* surface = player().nativeView();
     ASSERT_TRUE(surface);
     EXPECT_EQ(surface->parentWidget(), pane.playerView());
 }

@@ -120,7 +120,7 @@ TEST_F(TilePreview, AnEmptyStreamIsNotPlayedInALoop)
 TEST_F(TilePreview, ThePlayerIsReleasedWhenTheApplicationQuits)
 {
     preview.setSuperview(&tile, QRect());
-    ASSERT_TRUE(preview.player()->playerView(1));
+    ASSERT_TRUE(preview.player()->nativeView());
     QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
-    EXPECT_FALSE(preview.player()->playerView(1));
+    EXPECT_FALSE(preview.player()->nativeView());
 }
