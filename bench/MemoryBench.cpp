@@ -9,6 +9,7 @@
 
 #include "BenchApplication.h"
 #include "BenchEvents.h"
+#include "BenchMemory.h"
 #include "BenchProject.h"
 #include "engine/interfaces/IMediaStream.h"
 #include "engine/program/MediaResource.h"
@@ -24,11 +25,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
-
-#include <unistd.h>
 
 namespace {
 
@@ -39,16 +37,6 @@ constexpr int64_t kClipLength = 2000;
 CommonTimeline& timeline()
 {
     return CommonTimeline::defaultCommonTimeline();
-}
-
-// Resident memory of the process, in MB (Linux).
-double residentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/statm"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> pages = status.readAll().split(' ');
-    return pages.size() > 1 ? pages[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
 ComPtr<IClip> engineClip(int32_t kind, INLEResource* resource, int64_t start)
@@ -130,7 +118,7 @@ void BM_MemoryAfterProjectEditRounds(benchmark::State& state)
         playback::PlayerSurface* surface = player.playerView(view);
         for (int round = 0; round < kWarmRounds + rounds; ++round) {
             if (round == kWarmRounds)
-                before = residentMegabytes();
+                before = bench::residentMegabytes();
             const int index = (round * 37) % (kClips - 1);
             edit(index, deleteAndUndo, round);
             const int shown = surface->picturesShown();
@@ -142,12 +130,10 @@ void BM_MemoryAfterProjectEditRounds(benchmark::State& state)
             bench::runEventsFor(80);
             player.pause();
         }
-        after = residentMegabytes();
+        after = bench::residentMegabytes();
     }
     platform::UserDefaults::setStandardUserDefaults(nullptr);
-    state.counters["rss_before_mb"] = before;
-    state.counters["rss_after_mb"] = after;
-    state.counters["growth_kb_per_round"] = (after - before) * 1024.0 / rounds;
+    bench::reportMemoryGrowth(state, before, after, rounds);
 }
 BENCHMARK(BM_MemoryAfterProjectEditRounds)
     ->ArgNames({"delete_and_undo", "rounds"})

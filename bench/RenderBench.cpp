@@ -6,6 +6,7 @@
 //   build/bench/render_bench            (melt must be installed; media is made with ffmpeg)
 
 #include "BenchApplication.h"
+#include "BenchMemory.h"
 #include "BenchProject.h"
 #include "engine/interfaces/IAudioClipProcessor.h"
 #include "engine/interfaces/ISubPicResource.h"
@@ -31,8 +32,6 @@
 #include <QPainter>
 
 #include <chrono>
-
-#include <unistd.h>
 
 using bench::Project;
 
@@ -317,16 +316,6 @@ void BM_PreviewFramesInMelt(benchmark::State& state)
 }
 BENCHMARK(BM_PreviewFramesInMelt)->Arg(1)->Arg(-4)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
-// Resident memory of the process, in MB (Linux).
-double residentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/statm"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> pages = status.readAll().split(' ');
-    return pages.size() > 1 ? pages[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
-}
-
 // Memory across edits: each round moves the main clip's source start and renders one
 // picture and its sound, either through the one shared graph of the program (`separate` 0:
 // the edit rebuilds it, media producers come from its cache) or through a graph of its own
@@ -349,17 +338,15 @@ void BM_MemoryAfterEditRounds(benchmark::State& state)
         std::shared_ptr<render::StreamGraph> shared = render::StreamGraph::of(engineStream);
         for (int round = 0; round < rounds + 20; ++round) {
             if (round == 20)  // the first rounds fill the decoders' and allocator's pools
-                before = residentMegabytes();
+                before = bench::residentMegabytes();
             first->SetSourceStart(round % 2 ? 40 : 0);
             const auto graph = separate ? render::StreamGraph::separate(engineStream) : shared;
             benchmark::DoNotOptimize(graph->picture(5000).constBits());
             benchmark::DoNotOptimize(graph->samples(5000, 40).data());
         }
-        after = residentMegabytes();
+        after = bench::residentMegabytes();
     }
-    state.counters["rss_before_mb"] = before;
-    state.counters["rss_after_mb"] = after;
-    state.counters["growth_kb_per_round"] = (after - before) * 1024.0 / rounds;
+    bench::reportMemoryGrowth(state, before, after, rounds);
 }
 BENCHMARK(BM_MemoryAfterEditRounds)
     ->ArgNames({"rounds", "separate"})
