@@ -28,73 +28,72 @@ MainMenu::MainMenu(QMenuBar* bar, QObject* parent) : QObject(parent), _bar(bar)
 void MainMenu::build()
 {
     QMenu* application = addMenu(IMHostInfo::productName());
-    addItem(application, QStringLiteral("About Quillmere Video Editor"), QStringLiteral("showAbout:"), {}, kAboutTag);
-    addItem(application, QStringLiteral("Check for Updates..."), QStringLiteral("checkForUpdates:"));
+    addItem(application, QStringLiteral("About Quillmere Video Editor"), MenuAction::About, {}, kAboutTag);
+    addItem(application, QStringLiteral("Check for Updates..."), MenuAction::CheckForUpdates);
     application->addSeparator();
     // The desktop has no hiding of a whole program: the item is there for its tag and hidden.
-    addItem(application, QStringLiteral("Hide Quillmere Video Editor"), QStringLiteral("hide:"), {}, kHideTag);
-    addItem(application, QStringLiteral("Preferences..."), QStringLiteral("showPreferences:"),
+    addItem(application, QStringLiteral("Hide Quillmere Video Editor"), MenuAction::Hide, {}, kHideTag);
+    addItem(application, QStringLiteral("Preferences..."), MenuAction::Preferences,
             QKeySequence(Qt::CTRL | Qt::Key_Comma));
     application->addSeparator();
-    addItem(application, QStringLiteral("Quit Quillmere Video Editor"), QStringLiteral("terminate:"),
+    addItem(application, QStringLiteral("Quit Quillmere Video Editor"), MenuAction::Quit,
             QKeySequence(Qt::CTRL | Qt::Key_Q), kQuitTag);
 
     QMenu* file = addMenu(QStringLiteral("File"));
-    addItem(file, QStringLiteral("New 16:9 Project"), QStringLiteral("create169project:"),
+    addItem(file, QStringLiteral("New 16:9 Project"), MenuAction::NewWidescreenProject,
             QKeySequence(Qt::CTRL | Qt::Key_N));
-    addItem(file, QStringLiteral("New 4:3 Project"), QStringLiteral("create43project:"),
+    addItem(file, QStringLiteral("New 4:3 Project"), MenuAction::NewStandardProject,
             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
-    addItem(file, QStringLiteral("Open..."), QStringLiteral("clickOpenDocument:"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    addItem(file, QStringLiteral("Open..."), MenuAction::Open, QKeySequence(Qt::CTRL | Qt::Key_O));
     _openRecent = file->addMenu(QStringLiteral("Open Recent"));
     watch(_openRecent);
     file->addSeparator();
-    addItem(file, QStringLiteral("Save"), QStringLiteral("clickSaveDocument:"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    addItem(file, QStringLiteral("Save As..."), QStringLiteral("clickSaveAsDocument:"),
-            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    addItem(file, QStringLiteral("Save"), MenuAction::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
+    addItem(file, QStringLiteral("Save As..."), MenuAction::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     file->addSeparator();
-    addItem(file, QStringLiteral("Add Video Files..."), QStringLiteral("addVideoFiles:"));
-    addItem(file, QStringLiteral("Add Audio Files..."), QStringLiteral("addAudioFiles:"));
+    addItem(file, QStringLiteral("Add Video Files..."), MenuAction::AddVideoFiles);
+    addItem(file, QStringLiteral("Add Audio Files..."), MenuAction::AddAudioFiles);
     file->addSeparator();
-    addItem(file, QStringLiteral("Export Video..."), QStringLiteral("exportVideo:"));
-    addItem(file, QStringLiteral("Export to Device..."), QStringLiteral("exportDeviceVideo:"));
-    addItem(file, QStringLiteral("Upload to YouTube..."), QStringLiteral("exportYoutube:"));
-    addItem(file, QStringLiteral("Share on Facebook..."), QStringLiteral("exportFacebook:"));
-    addItem(file, QStringLiteral("Burn DVD..."), QStringLiteral("exportDVD:"));
+    addItem(file, QStringLiteral("Export Video..."), MenuAction::ExportVideo);
+    addItem(file, QStringLiteral("Export to Device..."), MenuAction::ExportToDevice);
+    addItem(file, QStringLiteral("Upload to YouTube..."), MenuAction::UploadToYouTube);
+    addItem(file, QStringLiteral("Share on Facebook..."), MenuAction::ShareOnFacebook);
+    addItem(file, QStringLiteral("Burn DVD..."), MenuAction::BurnDVD);
 
     QMenu* edit = addMenu(QStringLiteral("Edit"));
-    addItem(edit, QStringLiteral("Undo"), QStringLiteral("undo:"), QKeySequence::Undo);
-    addItem(edit, QStringLiteral("Redo"), QStringLiteral("redo:"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    addItem(edit, QStringLiteral("Undo"), MenuAction::Undo, QKeySequence::Undo);
+    addItem(edit, QStringLiteral("Redo"), MenuAction::Redo, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     edit->addSeparator();
-    showKeyOnly(addItem(edit, QStringLiteral("Cut"), QStringLiteral("cut:"), QKeySequence::Cut));
-    showKeyOnly(addItem(edit, QStringLiteral("Copy"), QStringLiteral("copy:"), QKeySequence::Copy));
-    showKeyOnly(addItem(edit, QStringLiteral("Paste"), QStringLiteral("paste:"), QKeySequence::Paste));
-    showKeyOnly(addItem(edit, QStringLiteral("Delete"), QStringLiteral("delete:"), QKeySequence::Delete));
-    showKeyOnly(addItem(edit, QStringLiteral("Select All"), QStringLiteral("selectAll:"), QKeySequence::SelectAll));
+    showKeyOnly(addItem(edit, QStringLiteral("Cut"), MenuAction::Cut, QKeySequence::Cut));
+    showKeyOnly(addItem(edit, QStringLiteral("Copy"), MenuAction::Copy, QKeySequence::Copy));
+    showKeyOnly(addItem(edit, QStringLiteral("Paste"), MenuAction::Paste, QKeySequence::Paste));
+    showKeyOnly(addItem(edit, QStringLiteral("Delete"), MenuAction::Delete, QKeySequence::Delete));
+    showKeyOnly(addItem(edit, QStringLiteral("Select All"), MenuAction::SelectAll, QKeySequence::SelectAll));
 
     QMenu* tool = addMenu(QStringLiteral("Tool"));
-    addItem(tool, QStringLiteral("Split"), QStringLiteral("clickTrimAction:"));
-    addItem(tool, QStringLiteral("Trim to Playhead"), QStringLiteral("clickTrimToHead:"));
-    addItem(tool, QStringLiteral("Detach Audio"), QStringLiteral("clickDetachAudio:"));
-    addItem(tool, QStringLiteral("Mute"), QStringLiteral("clickMute:"));
+    addItem(tool, QStringLiteral("Split"), MenuAction::Split);
+    addItem(tool, QStringLiteral("Trim to Playhead"), MenuAction::TrimToPlayhead);
+    addItem(tool, QStringLiteral("Detach Audio"), MenuAction::DetachAudio);
+    addItem(tool, QStringLiteral("Mute"), MenuAction::Mute);
     tool->addSeparator();
-    addItem(tool, QStringLiteral("Adjust Speed..."), QStringLiteral("clickAdjustSpeed:"));
-    addItem(tool, QStringLiteral("Adjust Volume..."), QStringLiteral("clickAdjustVolume:"));
-    addItem(tool, QStringLiteral("Edit Duration..."), QStringLiteral("clickEditDuration:"));
+    addItem(tool, QStringLiteral("Adjust Speed..."), MenuAction::AdjustSpeed);
+    addItem(tool, QStringLiteral("Adjust Volume..."), MenuAction::AdjustVolume);
+    addItem(tool, QStringLiteral("Edit Duration..."), MenuAction::EditDuration);
     tool->addSeparator();
-    addItem(tool, QStringLiteral("Crop..."), QStringLiteral("beginCropEditAction:"));
-    addItem(tool, QStringLiteral("Rotate..."), QStringLiteral("clipRotateAction:"));
-    addItem(tool, QStringLiteral("Power Tool..."), QStringLiteral("clickPowertoolAction:"));
+    addItem(tool, QStringLiteral("Crop..."), MenuAction::Crop);
+    addItem(tool, QStringLiteral("Rotate..."), MenuAction::Rotate);
+    addItem(tool, QStringLiteral("Power Tool..."), MenuAction::PowerTool);
     tool->addSeparator();
-    addItem(tool, QStringLiteral("Record Video..."), QStringLiteral("openVideoRecorder:"));
-    addItem(tool, QStringLiteral("Record Voice-over..."), QStringLiteral("clickAudioRecord:"));
+    addItem(tool, QStringLiteral("Record Video..."), MenuAction::RecordVideo);
+    addItem(tool, QStringLiteral("Record Voice-over..."), MenuAction::RecordVoiceOver);
     tool->addSeparator();
-    addItem(tool, QStringLiteral("Media Browser"), QStringLiteral("clickMediaBrowerWnd:"));
+    addItem(tool, QStringLiteral("Media Browser"), MenuAction::MediaBrowser);
 
     QMenu* help = addMenu(QStringLiteral("Help"));
-    addItem(help, QStringLiteral("Online Help"), QStringLiteral("onlineHelp:"), QKeySequence(Qt::Key_F1));
-    addItem(help, QStringLiteral("Guide"), QStringLiteral("guide:"));
-    addItem(help, QStringLiteral("Customer Service"), QStringLiteral("contactCustomerService:"));
-    addItem(help, QStringLiteral("Survey"), QStringLiteral("survey:"));
+    addItem(help, QStringLiteral("Online Help"), MenuAction::OnlineHelp, QKeySequence(Qt::Key_F1));
+    addItem(help, QStringLiteral("Guide"), MenuAction::Guide);
+    addItem(help, QStringLiteral("Customer Service"), MenuAction::CustomerService);
+    addItem(help, QStringLiteral("Survey"), MenuAction::Survey);
 }
 
 QMenu* MainMenu::addMenu(const QString& title)
@@ -104,16 +103,15 @@ QMenu* MainMenu::addMenu(const QString& title)
     return menu;
 }
 
-QAction* MainMenu::addItem(QMenu* menu, const QString& title, const QString& selector, const QKeySequence& key,
-                           int tag)
+QAction* MainMenu::addItem(QMenu* menu, const QString& title, MenuAction menuAction, const QKeySequence& key, int tag)
 {
     QAction* action = menu->addAction(title);
-    action->setObjectName(selector);
     action->setShortcut(key);
     if (tag)
         action->setProperty("tag", tag);
     action->setEnabled(false);
     connect(action, &QAction::triggered, this, [this, action] { perform(action); });
+    _items[static_cast<std::size_t>(menuAction)] = action;
     return action;
 }
 
@@ -123,9 +121,17 @@ void MainMenu::watch(QMenu* menu)
     connect(menu, &QMenu::aboutToHide, this, [this, menu] { enableRegistered(menu); });
 }
 
-QAction* MainMenu::action(const QString& selector) const
+QAction* MainMenu::action(MenuAction menuAction) const
 {
-    return _bar->findChild<QAction*>(selector);
+    return _items[static_cast<std::size_t>(menuAction)];
+}
+
+std::optional<MenuAction> MainMenu::actionOf(const QAction* item) const
+{
+    for (std::size_t index = 0; index < kMenuActionCount; ++index)
+        if (item && _items[index] == item)
+            return static_cast<MenuAction>(index);
+    return std::nullopt;
 }
 
 QMenu* MainMenu::menuTitled(const QString& title) const
@@ -142,41 +148,44 @@ QMenu* MainMenu::applicationMenu() const
     return items.isEmpty() ? nullptr : items.first()->menu();
 }
 
-void MainMenu::setTarget(const QString& selector, MenuResponder* responder, std::function<void()> perform)
+void MainMenu::setTarget(MenuAction menuAction, MenuResponder* responder, std::function<void()> perform)
 {
-    _targets.insert(selector, Target{responder, std::move(perform)});
-    if (QAction* item = action(selector))
+    _targets[static_cast<std::size_t>(menuAction)] = Target{responder, std::move(perform)};
+    if (QAction* item = action(menuAction))
         item->setEnabled(true);
 }
 
 void MainMenu::removeTargetsOf(MenuResponder* responder)
 {
-    for (auto it = _targets.begin(); it != _targets.end();) {
-        if (it->responder != responder) {
-            ++it;
+    for (std::size_t index = 0; index < kMenuActionCount; ++index) {
+        if (_targets[index].responder != responder)
             continue;
-        }
-        if (QAction* item = action(it.key()))
+        if (QAction* item = _items[index])
             item->setEnabled(false);
-        it = _targets.erase(it);
+        _targets[index] = Target{};
     }
 }
 
 bool MainMenu::validate(const QAction* action) const
 {
-    const auto target = _targets.constFind(action->objectName());
-    return target != _targets.constEnd() && target->responder->validateMenuItem(action->objectName());
+    const std::optional<MenuAction> menuAction = actionOf(action);
+    return menuAction && target(*menuAction).responder && target(*menuAction).responder->validateMenuItem(*menuAction);
 }
 
 bool MainMenu::perform(QAction* action)
 {
-    const auto target = _targets.constFind(action->objectName());
-    if (target == _targets.constEnd() || !validate(action))
+    if (!validate(action))
         return false;
     // A copy: the action may register targets anew.
-    const std::function<void()> run = target->perform;
+    const std::function<void()> run = target(*actionOf(action)).perform;
     run();
     return true;
+}
+
+bool MainMenu::isRegistered(const QAction* item) const
+{
+    const std::optional<MenuAction> menuAction = actionOf(item);
+    return menuAction && target(*menuAction).responder;
 }
 
 void MainMenu::updateMenu(QMenu* menu)
@@ -184,13 +193,13 @@ void MainMenu::updateMenu(QMenu* menu)
     if (_menuNeedsUpdate)
         _menuNeedsUpdate(menu);
     for (QAction* item : menu->actions())
-        if (_targets.contains(item->objectName()))
+        if (isRegistered(item))
             item->setEnabled(validate(item));
 }
 
 void MainMenu::enableRegistered(QMenu* menu)
 {
     for (QAction* item : menu->actions())
-        if (_targets.contains(item->objectName()))
+        if (isRegistered(item))
             item->setEnabled(true);
 }

@@ -1,11 +1,15 @@
 #pragma once
 
-#include <QHash>
+#include "shell/MenuAction.h"
+
 #include <QKeySequence>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
+#include <array>
 #include <functional>
+#include <optional>
 
 class MenuResponder;
 class QAction;
@@ -13,9 +17,8 @@ class QMenu;
 class QMenuBar;
 
 // The main window's menu bar: the application menu, File, Edit, Tool and Help, with their
-// standard keys. Every item is a QAction named by its action (its objectName, for example
-// "exportVideo:"); the application menu's About, Hide and Quit items carry the tags 1001 to
-// 1003 (property "tag").
+// standard keys. Every item is a QAction of one MenuAction (action() finds it); the application
+// menu's About, Hide and Quit items carry the tags 1001 to 1003 (property "tag").
 //
 // An item does something only once its owner has registered it with setTarget; until then it
 // stays disabled. Each time a menu opens, menuNeedsUpdate runs for it and then each registered
@@ -35,17 +38,17 @@ public:
     explicit MainMenu(QMenuBar* bar, QObject* parent = nullptr);
 
     QMenuBar* menuBar() const { return _bar; }
-    // The item of `selector`, or null (also once it was removed).
-    QAction* action(const QString& selector) const;
+    // The item of `menuAction`, or null (also once it was removed).
+    QAction* action(MenuAction menuAction) const;
     // The top-level menu whose item is titled `title` (as shown now), or null.
     QMenu* menuTitled(const QString& title) const;
     // The application menu (the first top-level menu).
     QMenu* applicationMenu() const;
     QMenu* openRecentMenu() const { return _openRecent; }
 
-    // The item of `selector` answers to `responder` and runs `perform`. Registering again
+    // The item of `menuAction` answers to `responder` and runs `perform`. Registering again
     // replaces the earlier target.
-    void setTarget(const QString& selector, MenuResponder* responder, std::function<void()> perform);
+    void setTarget(MenuAction menuAction, MenuResponder* responder, std::function<void()> perform);
     // Forgets every target of `responder` (its items are disabled again).
     void removeTargetsOf(MenuResponder* responder);
     // Runs for a menu that is about to open, before its items are validated (the owner may
@@ -66,14 +69,19 @@ private:
     };
     void build();
     QMenu* addMenu(const QString& title);
-    QAction* addItem(QMenu* menu, const QString& title, const QString& selector, const QKeySequence& key = {},
+    QAction* addItem(QMenu* menu, const QString& title, MenuAction menuAction, const QKeySequence& key = {},
                      int tag = 0);
+    // The action of `item` when it is one of the menu's own items.
+    std::optional<MenuAction> actionOf(const QAction* item) const;
+    const Target& target(MenuAction menuAction) const { return _targets[static_cast<std::size_t>(menuAction)]; }
+    bool isRegistered(const QAction* item) const;
     void watch(QMenu* menu);
     // Registered items enabled again once their menu has closed, so their shortcuts are live.
     void enableRegistered(QMenu* menu);
 
     QMenuBar* _bar;
     QMenu* _openRecent = nullptr;
-    QHash<QString, Target> _targets;
+    std::array<QPointer<QAction>, kMenuActionCount> _items;
+    std::array<Target, kMenuActionCount> _targets;
     std::function<void(QMenu*)> _menuNeedsUpdate;
 };

@@ -86,33 +86,12 @@ bool isFocusedVideoOrImageClip()
 }
 
 // Edit's items that are the timeline's commands.
-constexpr std::pair<const char*, TimelineView::EditCommand> kEditCommands[] = {
-    {"cut:", TimelineView::EditCommand::Cut},
-    {"copy:", TimelineView::EditCommand::Copy},
-    {"paste:", TimelineView::EditCommand::Paste},
-    {"delete:", TimelineView::EditCommand::Delete},
-    {"selectAll:", TimelineView::EditCommand::SelectAll},
-};
-
-// Tool's items that are the window's, with their rule (validateMenuItem) and action.
-struct ToolItem {
-    const char* selector;
-    MainWndController::MenuAction rule;
-    void (MainWndController::*perform)();
-};
-constexpr ToolItem kToolItems[] = {
-    {"clickTrimAction:", MainWndController::MenuAction::TrimAction, &MainWndController::clickTrimAction},
-    {"clickTrimToHead:", MainWndController::MenuAction::TrimToHead, &MainWndController::clickTrimToHead},
-    {"clickDetachAudio:", MainWndController::MenuAction::DetachAudio, &MainWndController::clickDetachAudio},
-    {"clickMute:", MainWndController::MenuAction::Mute, &MainWndController::clickMute},
-    {"clickAdjustSpeed:", MainWndController::MenuAction::AdjustSpeed, &MainWndController::clickAdjustSpeed},
-    {"clickAdjustVolume:", MainWndController::MenuAction::AdjustVolume, &MainWndController::clickAdjustVolume},
-    {"clickEditDuration:", MainWndController::MenuAction::EditDuration, &MainWndController::clickEditDuration},
-    {"beginCropEditAction:", MainWndController::MenuAction::CropEdit, &MainWndController::beginCropEditAction},
-    {"clipRotateAction:", MainWndController::MenuAction::Rotate, &MainWndController::clipRotateAction},
-    {"clickPowertoolAction:", MainWndController::MenuAction::Powertool, &MainWndController::clickPowertoolAction},
-    {"openVideoRecorder:", MainWndController::MenuAction::VideoRecorder, &MainWndController::openVideoRecorder},
-    {"clickAudioRecord:", MainWndController::MenuAction::AudioRecord, &MainWndController::clickAudioRecord},
+constexpr std::pair<MenuAction, TimelineView::EditCommand> kEditCommands[] = {
+    {MenuAction::Cut, TimelineView::EditCommand::Cut},
+    {MenuAction::Copy, TimelineView::EditCommand::Copy},
+    {MenuAction::Paste, TimelineView::EditCommand::Paste},
+    {MenuAction::Delete, TimelineView::EditCommand::Delete},
+    {MenuAction::SelectAll, TimelineView::EditCommand::SelectAll},
 };
 
 bool isSoundClipType(int type)
@@ -338,19 +317,32 @@ void MainWndController::connectControls()
 void MainWndController::connectMenu()
 {
     _mainMenu = new MainMenu(_window->menuBar(), this);
-    const auto target = [this](const char* selector, std::function<void()> perform) {
-        _mainMenu->setTarget(QString::fromLatin1(selector), this, std::move(perform));
+    // The items the window runs itself, with their commands.
+    constexpr std::pair<MenuAction, void (MainWndController::*)()> kWindowItems[] = {
+        {MenuAction::Open, &MainWndController::clickOpenDocument},
+        {MenuAction::Save, &MainWndController::clickSaveDocument},
+        {MenuAction::SaveAs, &MainWndController::clickSaveAsDocument},
+        {MenuAction::Undo, &MainWndController::undo},
+        {MenuAction::Redo, &MainWndController::redo},
+        {MenuAction::MediaBrowser, &MainWndController::clickMediaBrowerWnd},
+        {MenuAction::Split, &MainWndController::clickTrimAction},
+        {MenuAction::TrimToPlayhead, &MainWndController::clickTrimToHead},
+        {MenuAction::DetachAudio, &MainWndController::clickDetachAudio},
+        {MenuAction::Mute, &MainWndController::clickMute},
+        {MenuAction::AdjustSpeed, &MainWndController::clickAdjustSpeed},
+        {MenuAction::AdjustVolume, &MainWndController::clickAdjustVolume},
+        {MenuAction::EditDuration, &MainWndController::clickEditDuration},
+        {MenuAction::Crop, &MainWndController::beginCropEditAction},
+        {MenuAction::Rotate, &MainWndController::clipRotateAction},
+        {MenuAction::PowerTool, &MainWndController::clickPowertoolAction},
+        {MenuAction::RecordVideo, &MainWndController::openVideoRecorder},
+        {MenuAction::RecordVoiceOver, &MainWndController::clickAudioRecord},
     };
-    target("clickOpenDocument:", [this] { clickOpenDocument(); });
-    target("clickSaveDocument:", [this] { clickSaveDocument(); });
-    target("clickSaveAsDocument:", [this] { clickSaveAsDocument(); });
-    target("undo:", [this] { undo(); });
-    target("redo:", [this] { redo(); });
-    for (const auto& [selector, command] : kEditCommands)
-        target(selector, [this, command] { _timelineViewCtrl->timelineView()->runEditCommand(command); });
-    target("clickMediaBrowerWnd:", [this] { clickMediaBrowerWnd(); });
-    for (const ToolItem& item : kToolItems)
-        target(item.selector, [this, perform = item.perform] { (this->*perform)(); });
+    for (const auto& [menuAction, perform] : kWindowItems)
+        _mainMenu->setTarget(menuAction, this, [this, perform = perform] { (this->*perform)(); });
+    for (const auto& [menuAction, command] : kEditCommands)
+        _mainMenu->setTarget(menuAction, this,
+                             [this, command = command] { _timelineViewCtrl->timelineView()->runEditCommand(command); });
 }
 
 void MainWndController::addPreviewKeys()
@@ -635,30 +627,25 @@ TQCustomUndoManager* MainWndController::windowWillReturnUndoManager()
     return canOperationTimeline() ? commonUndoManager() : nullptr;
 }
 
-bool MainWndController::validateMenuItem(const QString& selector)
+bool MainWndController::validateMenuItem(MenuAction action)
 {
     if (!canOperationTimeline())
         return false;
-    if (selector == QLatin1String("clickOpenDocument:") || selector == QLatin1String("clickMediaBrowerWnd:"))
-        return true;
-    if (selector == QLatin1String("clickSaveDocument:"))
-        return _window->isWindowModified();
-    if (selector == QLatin1String("clickSaveAsDocument:"))
-        return _window->isWindowModified() || !_documents->document().projectPath().isEmpty();
-    TQCustomUndoManager* manager = commonUndoManager();
-    if (selector == QLatin1String("undo:"))
-        return manager && manager->canUndo();
-    if (selector == QLatin1String("redo:"))
-        return manager && manager->canRedo();
-    for (const auto& [editSelector, command] : kEditCommands)
-        if (selector == QLatin1String(editSelector)) {
+    for (const auto& [editAction, command] : kEditCommands)
+        if (action == editAction) {
             const TimelineView* timelineView = _timelineViewCtrl->timelineView();
             return timelineView->validateUserInterfaceItem(timelineView->editAction(command));
         }
-    for (const ToolItem& item : kToolItems)
-        if (selector == QLatin1String(item.selector))
-            return validateMenuItem(item.rule);
-    return false;
+    TQCustomUndoManager* manager = commonUndoManager();
+    switch (action) {
+    case MenuAction::Open:
+    case MenuAction::MediaBrowser: return true;
+    case MenuAction::Save: return _window->isWindowModified();
+    case MenuAction::SaveAs: return _window->isWindowModified() || !_documents->document().projectPath().isEmpty();
+    case MenuAction::Undo: return manager && manager->canUndo();
+    case MenuAction::Redo: return manager && manager->canRedo();
+    default: return validateToolMenuItem(action);
+    }
 }
 
 void MainWndController::addFilesToTimeline(const QStringList& files)
@@ -1443,8 +1430,6 @@ void MainWndController::timelineScaleValueChanged()
 
 // ---- the Tool menu ---------------------------------------------------------------------------
 
-const QString MainWndController::kMuteActionName = QStringLiteral("clickMute:");
-
 std::shared_ptr<CommonClip> MainWndController::selectedVideoClip() const
 {
     return isFocusedVideoOrImageClip() ? timeline().selectedClip() : nullptr;
@@ -1465,23 +1450,21 @@ std::shared_ptr<AudioClip> soundOf(const std::shared_ptr<CommonClip>& clip)
 
 }  // namespace
 
-bool MainWndController::validateMenuItem(MenuAction action)
+bool MainWndController::validateToolMenuItem(MenuAction action)
 {
-    if (!canOperationTimeline())
-        return false;
     const std::shared_ptr<CommonClip> clip = timeline().selectedClip();
     const bool focused = clip && clip->focus();
     const int type = clip ? clip->clipType() : -1;
     const bool videoHasSound = soundOf(selectedVideoClip()) != nullptr;
     const auto can = [this](EditorWindows::Kind kind) { return _editors.hasMaker(kind); };
     switch (action) {
-    case MenuAction::TrimAction: return _timelineViewCtrl->isPermitSplit();
-    case MenuAction::CropEdit: return selectedClipIsVideoOrImageClip() && can(EditorWindows::Crop);
+    case MenuAction::Split: return _timelineViewCtrl->isPermitSplit();
+    case MenuAction::Crop: return selectedClipIsVideoOrImageClip() && can(EditorWindows::Crop);
     case MenuAction::Rotate: return selectedClipIsVideoOrImageClip() && can(EditorWindows::MediaEdit);
-    case MenuAction::Powertool: return selectedClipIsVideoOrImageClip() && can(EditorWindows::PowerTool);
-    case MenuAction::VideoRecorder: return can(EditorWindows::VideoRecorder);
-    case MenuAction::AudioRecord: return can(EditorWindows::AudioRecorder);
-    case MenuAction::TrimToHead: return _timelineViewCtrl->isPermitTrimToHead();
+    case MenuAction::PowerTool: return selectedClipIsVideoOrImageClip() && can(EditorWindows::PowerTool);
+    case MenuAction::RecordVideo: return can(EditorWindows::VideoRecorder);
+    case MenuAction::RecordVoiceOver: return can(EditorWindows::AudioRecorder);
+    case MenuAction::TrimToPlayhead: return _timelineViewCtrl->isPermitTrimToHead();
     case MenuAction::DetachAudio:
     case MenuAction::Mute: return videoHasSound;
     case MenuAction::AdjustSpeed:
@@ -1489,8 +1472,8 @@ bool MainWndController::validateMenuItem(MenuAction action)
     case MenuAction::AdjustVolume:
         return ((focused && isSoundClipType(type)) || videoHasSound) && can(EditorWindows::MediaEdit);
     case MenuAction::EditDuration: return clip && (!focused || type == ClipTypeImage) && can(editorKindFor(*clip));
+    default: return false;
     }
-    return false;
 }
 
 QString MainWndController::muteItemTitle() const
@@ -1503,8 +1486,7 @@ QString MainWndController::muteItemTitle() const
 
 void MainWndController::toolMenuNeedsUpdate(QMenu* menu)
 {
-    for (QAction* action : menu->actions()) {
-        if (action->objectName() == kMuteActionName)
-            action->setText(muteItemTitle());
-    }
+    QAction* mute = _mainMenu->action(MenuAction::Mute);
+    if (mute && menu->actions().contains(mute))
+        mute->setText(muteItemTitle());
 }

@@ -118,8 +118,9 @@ public:
     MainMenu& mainMenu() const { return *_mainMenu; }
     // The window's items: none unless canOperationTimeline; then Open and Media Browser
     // always, Save when edited, Save As when edited or saved before, Undo and Redo as the undo
-    // manager can, Edit's commands as the timeline permits, any other never.
-    bool validateMenuItem(const QString& selector) override;
+    // manager can, Edit's commands as the timeline permits, Tool's by validateToolMenuItem, any
+    // other never.
+    bool validateMenuItem(MenuAction action) override;
     // Quit may be chosen: the window's close box is enabled (no modal work blocks it).
     bool canQuitApplication() const { return !_window->isBlocked(); }
     // Puts `files` at the end of the main track (one import, one undo step).
@@ -251,21 +252,12 @@ public:
     void timelineScaleValueChanged() override;
 
     // ---- the Tool menu -------------------------------------------------------------------------
-    // The Tool menu's rules; validateMenuItem(selector) asks this one for Tool's items.
-    enum class MenuAction {
-        TrimAction, CropEdit, Rotate, Powertool, VideoRecorder, AudioRecord, TrimToHead, DetachAudio, Mute,
-        AdjustSpeed, AdjustVolume, EditDuration
-    };
-    // Whether the Tool item of `action` may be chosen now: never unless canOperationTimeline;
-    // an editor or recorder that is not there keeps its item off.
-    bool validateMenuItem(MenuAction action);
     // The selected clip when it is focused and a video or picture clip; null otherwise.
     std::shared_ptr<CommonClip> selectedVideoClip() const;
     bool selectedClipIsVideoOrImageClip() const;
     // "Unmute" for a selected video clip whose sound is silent, else "Mute" (localised).
     QString muteItemTitle() const;
-    // The menu's item named kMuteActionName ("clickMute:") is titled muteItemTitle.
-    static const QString kMuteActionName;
+    // Titles the Mute item muteItemTitle when it is in `menu`.
     void toolMenuNeedsUpdate(QMenu* menu);
 
     // ---- recorders ---------------------------------------------------------------------------
@@ -326,6 +318,9 @@ private:
     void buildLibrary();
     void connectControls();
     void connectToolButtons();
+    // Whether the Tool item of `action` may be chosen now (validateMenuItem asks
+    // canOperationTimeline first); an editor or recorder that is not there keeps its item off.
+    bool validateToolMenuItem(MenuAction action);
     void addObservers();
     // Observes `name` from `sender` (invalid: any object); the handler always runs on the
     // main thread.

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QString>
+#include "shell/MenuAction.h"
 
 // What answers for the items of the main menu it registered (MainMenu::setTarget): whether the
-// item with this action may be used now. Asked each time a menu opens and again before a
+// item of this action may be used now. Asked each time a menu opens and again before a
 // shortcut or a click acts.
 class MenuResponder {
 public:
-    virtual bool validateMenuItem(const QString& selector) = 0;
+    virtual bool validateMenuItem(MenuAction action) = 0;
 
 protected:
     ~MenuResponder() = default;

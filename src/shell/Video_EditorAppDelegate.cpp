@@ -56,16 +56,19 @@ platform::UsageStatistics& statistics()
     return platform::UsageStatistics::current();
 }
 
-// The export items of the File menu with their pages.
-const QHash<QString, quint32>& exportPages()
-{
-    static const QHash<QString, quint32> pages{{QStringLiteral("exportVideo:"), ExportWndInterface::kFormats},
-                                               {QStringLiteral("exportDeviceVideo:"), ExportWndInterface::kDevices},
-                                               {QStringLiteral("exportYoutube:"), ExportWndInterface::kYouTube},
-                                               {QStringLiteral("exportFacebook:"), ExportWndInterface::kFacebook},
-                                               {QStringLiteral("exportDVD:"), ExportWndInterface::kDVD}};
-    return pages;
-}
+// The export items of the File menu with their pages and their commands.
+struct ExportItem {
+    MenuAction menuAction;
+    quint32 page;
+    void (ExportWndSession::*perform)();
+};
+constexpr ExportItem kExportItems[] = {
+    {MenuAction::ExportVideo, ExportWndInterface::kFormats, &ExportWndSession::exportVideo},
+    {MenuAction::ExportToDevice, ExportWndInterface::kDevices, &ExportWndSession::exportDeviceVideo},
+    {MenuAction::UploadToYouTube, ExportWndInterface::kYouTube, &ExportWndSession::exportYoutube},
+    {MenuAction::ShareOnFacebook, ExportWndInterface::kFacebook, &ExportWndSession::exportFacebook},
+    {MenuAction::BurnDVD, ExportWndInterface::kDVD, &ExportWndSession::exportDVD},
+};
 
 // `title` through the strings table (the title is its own default).
 QString localizedTitle(const QString& title)
@@ -87,14 +90,12 @@ void openInfoLink(const QString& key)
 }
 
 // The Help menu's items and the product-information keys of the links they open.
-const QHash<QString, QString>& helpLinks()
-{
-    static const QHash<QString, QString> links = {{QStringLiteral("onlineHelp:"), QStringLiteral("HelpOnlineURL")},
-                                                  {QStringLiteral("guide:"), QStringLiteral("GuideURL")},
-                                                  {QStringLiteral("contactCustomerService:"), QStringLiteral("SupportURL")},
-                                                  {QStringLiteral("survey:"), QStringLiteral("SurveyURL")}};
-    return links;
-}
+constexpr std::pair<MenuAction, const char*> kHelpLinks[] = {
+    {MenuAction::OnlineHelp, "HelpOnlineURL"},
+    {MenuAction::Guide, "GuideURL"},
+    {MenuAction::CustomerService, "SupportURL"},
+    {MenuAction::Survey, "SurveyURL"},
+};
 
 }  // namespace
 
@@ -219,8 +220,7 @@ void Video_EditorAppDelegate::removeUpdateMenuItemsWhenDisabled()
     if (_updateCheckingAvailable || !_mainWndController)
         return;
     MainMenu& menu = _mainWndController->mainMenu();
-    while (QAction* item = menu.action(QStringLiteral("checkForUpdates:")))
-        delete item;
+    delete menu.action(MenuAction::CheckForUpdates);
 }
 
 void Video_EditorAppDelegate::startUsageStatistics()
@@ -537,42 +537,46 @@ void Video_EditorAppDelegate::registerMenuItems()
 {
     MainMenu& menu = _mainWndController->mainMenu();
     menu.setMenuNeedsUpdate([this](QMenu* shown) { menuNeedsUpdate(shown); });
-    const auto target = [this, &menu](const QString& selector, void (Video_EditorAppDelegate::*perform)()) {
-        menu.setTarget(selector, this, [this, perform] { (this->*perform)(); });
+    using Delegate = Video_EditorAppDelegate;
+    constexpr std::pair<MenuAction, void (Delegate::*)()> items[] = {
+        {MenuAction::About, &Delegate::showAbout},
+        {MenuAction::Preferences, &Delegate::showPreferences},
+        {MenuAction::CheckForUpdates, &Delegate::checkForUpdates},
+        {MenuAction::Quit, &Delegate::terminate},
+        {MenuAction::NewWidescreenProject, &Delegate::create169project},
+        {MenuAction::NewStandardProject, &Delegate::create43project},
+        {MenuAction::AddVideoFiles, &Delegate::addVideoFiles},
+        {MenuAction::AddAudioFiles, &Delegate::addAudioFiles},
+        {MenuAction::OnlineHelp, &Delegate::onlineHelp},
+        {MenuAction::Guide, &Delegate::guide},
+        {MenuAction::CustomerService, &Delegate::contactCustomerService},
+        {MenuAction::Survey, &Delegate::survey},
     };
-    target(QStringLiteral("showAbout:"), &Video_EditorAppDelegate::showAbout);
-    target(QStringLiteral("showPreferences:"), &Video_EditorAppDelegate::showPreferences);
-    target(QStringLiteral("checkForUpdates:"), &Video_EditorAppDelegate::checkForUpdates);
-    target(QStringLiteral("terminate:"), &Video_EditorAppDelegate::terminate);
-    target(QStringLiteral("create169project:"), &Video_EditorAppDelegate::create169project);
-    target(QStringLiteral("create43project:"), &Video_EditorAppDelegate::create43project);
-    target(QStringLiteral("addVideoFiles:"), &Video_EditorAppDelegate::addVideoFiles);
-    target(QStringLiteral("addAudioFiles:"), &Video_EditorAppDelegate::addAudioFiles);
-    target(QStringLiteral("onlineHelp:"), &Video_EditorAppDelegate::onlineHelp);
-    target(QStringLiteral("guide:"), &Video_EditorAppDelegate::guide);
-    target(QStringLiteral("contactCustomerService:"), &Video_EditorAppDelegate::contactCustomerService);
-    target(QStringLiteral("survey:"), &Video_EditorAppDelegate::survey);
+    for (const auto& [menuAction, perform] : items)
+        menu.setTarget(menuAction, this, [this, perform = perform] { (this->*perform)(); });
 }
 
-bool Video_EditorAppDelegate::validateMenuItem(const QString& selector)
+bool Video_EditorAppDelegate::validateMenuItem(MenuAction action)
 {
     if (!_mainWndController)
         return false;
     const bool mainWindowFree = _mainWndController->canOperationTimeline();
     const bool available = _exportSession->isExportWindowVisible() || mainWindowFree;
-    if (const auto page = exportPages().constFind(selector); page != exportPages().constEnd())
-        return CommonTimeline::defaultCommonTimeline().timelineLength() > 0 && available &&
-               _exportSession->getPageEnable() && _exportSession->exportWindow()->hasPage(*page);
-    if (selector == QLatin1String("showPreferences:") || selector == QLatin1String("checkForUpdates:"))
-        return available;
-    if (selector == QLatin1String("showAbout:"))
-        return true;
+    for (const ExportItem& item : kExportItems)
+        if (action == item.menuAction)
+            return CommonTimeline::defaultCommonTimeline().timelineLength() > 0 && available &&
+                   _exportSession->getPageEnable() && _exportSession->exportWindow()->hasPage(item.page);
     // A help item is there to open its link: without a web link it has nothing to do.
-    if (const auto link = helpLinks().constFind(selector); link != helpLinks().constEnd())
-        return platform::DesktopServices::webLink(IMHostInfo::infoString(*link)).isValid();
-    if (selector == QLatin1String("terminate:"))
-        return _exportSession->isExportFinished() && _mainWndController->canQuitApplication();
-    return mainWindowFree;
+    for (const auto& [helpAction, key] : kHelpLinks)
+        if (action == helpAction)
+            return platform::DesktopServices::webLink(IMHostInfo::infoString(QString::fromLatin1(key))).isValid();
+    switch (action) {
+    case MenuAction::Preferences:
+    case MenuAction::CheckForUpdates: return available;
+    case MenuAction::About: return true;
+    case MenuAction::Quit: return _exportSession->isExportFinished() && _mainWndController->canQuitApplication();
+    default: return mainWindowFree;
+    }
 }
 
 void Video_EditorAppDelegate::showAbout()
@@ -693,14 +697,8 @@ void Video_EditorAppDelegate::setExportWindow(std::unique_ptr<ExportWndInterface
 {
     _exportSession->setExportWindow(std::move(exportWindow));
     MainMenu& menu = _mainWndController->mainMenu();
-    using Session = ExportWndSession;
-    const std::pair<const char*, void (Session::*)()> items[] = {
-        {"exportVideo:", &Session::exportVideo},     {"exportDeviceVideo:", &Session::exportDeviceVideo},
-        {"exportYoutube:", &Session::exportYoutube}, {"exportFacebook:", &Session::exportFacebook},
-        {"exportDVD:", &Session::exportDVD},
-    };
-    for (const auto& [selector, perform] : items)
-        menu.setTarget(QString::fromLatin1(selector), this, [this, perform] { (_exportSession.get()->*perform)(); });
+    for (const ExportItem& item : kExportItems)
+        menu.setTarget(item.menuAction, this, [this, perform = item.perform] { (_exportSession.get()->*perform)(); });
 }
 
 void Video_EditorAppDelegate::setEnterConvertWindow(bool entered)

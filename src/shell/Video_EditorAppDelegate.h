@@ -115,7 +115,7 @@ public:
     // while the export window or the main window may be used; About and the help links always;
     // Quit while no export runs and the main window's close box is enabled; any other while
     // the main window may be used.
-    bool validateMenuItem(const QString& selector) override;
+    bool validateMenuItem(MenuAction action) override;
 
     void showAbout();
     void showPreferences();

@@ -215,12 +215,12 @@ QMenu* openMenu(const QString& title)
     return nullptr;
 }
 
-// The user chooses File ▸ `selector`'s item.
-void chooseFromFileMenu(const char* selector)
+// The user chooses File ▸ `menuAction`'s item.
+void chooseFromFileMenu(MenuAction menuAction)
 {
     QMenu* file = openMenu(QStringLiteral("File"));
     ASSERT_NE(file, nullptr);
-    clickItem(file, mainWindowController().mainMenu().action(QString::fromLatin1(selector)));
+    clickItem(file, mainWindowController().mainMenu().action(menuAction));
 }
 
 // Puts `text` into the name field of the file panel `panel` (as pasted: typing would open the
@@ -388,11 +388,11 @@ QString makeMedia()
 // File ▸ Add Audio Files… the song.
 void addTheMedia(const QString& media)
 {
-    chooseFromFileMenu("addVideoFiles:");
+    chooseFromFileMenu(MenuAction::AddVideoFiles);
     chooseInPanel(waitForPanel(), media, {QStringLiteral("Harbour.mp4"), QStringLiteral("Sunset.png")});
     ASSERT_TRUE(testsupport::waitUntil(
         [] { return CommonTimeline::defaultCommonTimeline().timelineLength() > 3000 && importEnded(); }, kLongWaitMs));
-    chooseFromFileMenu("addAudioFiles:");
+    chooseFromFileMenu(MenuAction::AddAudioFiles);
     chooseInPanel(waitForPanel(), media, {QStringLiteral("Waves.m4a")});
     // The import starts once the panel has gone; the media page lists the song once it ended.
     ASSERT_TRUE(testsupport::waitUntil(
@@ -451,7 +451,7 @@ void playAndPause()
 // File ▸ Add Video Files…, the others from the media page's tiles.
 void addClips(const QString& media, int clips)
 {
-    chooseFromFileMenu("addVideoFiles:");
+    chooseFromFileMenu(MenuAction::AddVideoFiles);
     chooseInPanel(waitForPanel(), media, {QStringLiteral("Harbour.mp4"), QStringLiteral("Sunset.png")});
     MediaResourceViewDateSource& page = *mainWindowController().mediaResourceDataSource();
     ASSERT_TRUE(testsupport::waitUntil([&] { return page.items().size() == 2 && importEnded(); }, kLongWaitMs));

@@ -338,17 +338,21 @@ TEST_F(EditorHostingTest, AZoomButtonClickMovesTheSliderOneStepAndTheSliderFollo
 
 TEST_F(EditorHostingTest, TheToolMenuFollowsTheSelectionAndTheEditorsThereAre)
 {
-    using Action = MainWndController::MenuAction;
+    using Action = MenuAction;
     editors.installAll(controller());
     const auto enabled = [](Action action) { return controller().validateMenuItem(action); };
-    const auto item = [](const char* selector) { return controller().validateMenuItem(QString::fromLatin1(selector)); };
+    // The same rule as the menu bar's item asks it.
+    const auto item = [](Action action) {
+        MainMenu& menu = controller().mainMenu();
+        return menu.validate(menu.action(action));
+    };
     timeline().clearTimeline(g_projectType);
     postProjectChanged(false);
-    EXPECT_TRUE(enabled(Action::VideoRecorder));
-    EXPECT_TRUE(enabled(Action::AudioRecord));
-    EXPECT_TRUE(item("openVideoRecorder:"));
+    EXPECT_TRUE(enabled(Action::RecordVideo));
+    EXPECT_TRUE(enabled(Action::RecordVoiceOver));
+    EXPECT_TRUE(item(MenuAction::RecordVideo));
     EXPECT_FALSE(enabled(Action::EditDuration));
-    EXPECT_FALSE(item("clickEditDuration:"));
+    EXPECT_FALSE(item(MenuAction::EditDuration));
 
     struct Case {
         int type;
@@ -367,27 +371,27 @@ TEST_F(EditorHostingTest, TheToolMenuFollowsTheSelectionAndTheEditorsThereAre)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "clip type " << c.type << (c.transition ? ", its transition" : ""));
         selectOnly(c.type, c.transition);
-        for (Action action : {Action::CropEdit, Action::Rotate, Action::Powertool})
+        for (Action action : {Action::Crop, Action::Rotate, Action::PowerTool})
             EXPECT_EQ(enabled(action), c.crop);
         EXPECT_EQ(enabled(Action::DetachAudio), c.detach);
         EXPECT_EQ(enabled(Action::Mute), c.detach);
         EXPECT_EQ(enabled(Action::AdjustSpeed), c.speed);
         EXPECT_EQ(enabled(Action::AdjustVolume), c.volume);
         EXPECT_EQ(enabled(Action::EditDuration), c.duration);
-        EXPECT_EQ(enabled(Action::TrimAction), timelineArea().isPermitSplit());
-        EXPECT_EQ(item("beginCropEditAction:"), c.crop);
-        EXPECT_EQ(item("clickAdjustVolume:"), c.volume);
+        EXPECT_EQ(enabled(Action::Split), timelineArea().isPermitSplit());
+        EXPECT_EQ(item(MenuAction::Crop), c.crop);
+        EXPECT_EQ(item(MenuAction::AdjustVolume), c.volume);
     }
 
     // Editors that are not there yet leave their items off; another window up turns all off.
     controller().editorWindows().setMaker(EditorWindows::Crop, {});
     selectOnly(ClipTypeVideo);
-    EXPECT_FALSE(enabled(Action::CropEdit));
+    EXPECT_FALSE(enabled(Action::Crop));
     EXPECT_TRUE(enabled(Action::Rotate));
     controller().enableMainWindowAction(false);
     QDialog other;
     other.show();
-    EXPECT_FALSE(enabled(Action::AudioRecord));
+    EXPECT_FALSE(enabled(Action::RecordVoiceOver));
     EXPECT_FALSE(enabled(Action::Rotate));
     other.close();
 }
@@ -397,7 +401,7 @@ TEST_F(EditorHostingTest, TheToolMenusItemsRunTheWindowsCommands)
     editors.installAll(controller());
     selectOnly(ClipTypeImage);
     MainMenu& menu = controller().mainMenu();
-    QAction* duration = menu.action(QStringLiteral("clickEditDuration:"));
+    QAction* duration = menu.action(MenuAction::EditDuration);
     ASSERT_NE(duration, nullptr);
     EXPECT_TRUE(menu.validate(duration));
     EXPECT_TRUE(menu.perform(duration));
@@ -406,7 +410,7 @@ TEST_F(EditorHostingTest, TheToolMenusItemsRunTheWindowsCommands)
     QWidget* editor = editorWindow(EditorWindows::MediaEdit);
     ASSERT_NE(editor, nullptr);
     // While the editor is up, the menu refuses.
-    EXPECT_FALSE(menu.perform(menu.action(QStringLiteral("clickAdjustSpeed:"))));
+    EXPECT_FALSE(menu.perform(menu.action(MenuAction::AdjustSpeed)));
     editor->close();
     EXPECT_EQ(editors.opened.size(), 1);
 
@@ -416,15 +420,16 @@ TEST_F(EditorHostingTest, TheToolMenusItemsRunTheWindowsCommands)
     QMenu* tool = menu.menuTitled(QStringLiteral("Tool"));
     ASSERT_NE(tool, nullptr);
     controller().toolMenuNeedsUpdate(tool);
-    EXPECT_EQ(menu.action(MainWndController::kMuteActionName)->text(), QStringLiteral("Unmute"));
+    EXPECT_EQ(menu.action(MenuAction::Mute)->text(), QStringLiteral("Unmute"));
 }
 
 TEST_F(EditorHostingTest, MuteReadsUnmuteForAVideoClipWhoseSoundIsSilent)
 {
-    QMenu tool;
-    QAction* mute = tool.addAction(QStringLiteral("Mute"));
-    mute->setObjectName(MainWndController::kMuteActionName);
-    QAction* other = tool.addAction(QStringLiteral("Other"));
+    MainMenu& menu = controller().mainMenu();
+    QAction* mute = menu.action(MenuAction::Mute);
+    ASSERT_NE(mute, nullptr);
+    QMenu& tool = *qobject_cast<QMenu*>(mute->parent());
+    QAction* other = menu.action(MenuAction::DetachAudio);
 
     const auto video = std::static_pointer_cast<VideoClip>(selectOnly(ClipTypeVideo));
     ASSERT_NE(video->audioClip(), nullptr);
@@ -433,7 +438,7 @@ TEST_F(EditorHostingTest, MuteReadsUnmuteForAVideoClipWhoseSoundIsSilent)
     video->audioClip()->setAudioVolume(0);
     controller().toolMenuNeedsUpdate(&tool);
     EXPECT_EQ(mute->text(), QStringLiteral("Unmute"));
-    EXPECT_EQ(other->text(), QStringLiteral("Other"));
+    EXPECT_EQ(other->text(), QStringLiteral("Detach Audio"));
     video->setFocus(false);
     controller().toolMenuNeedsUpdate(&tool);
     EXPECT_EQ(mute->text(), QStringLiteral("Mute"));

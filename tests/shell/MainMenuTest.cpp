@@ -83,17 +83,17 @@ protected:
     Video_EditorAppDelegate& delegate() { return *_delegate; }
     MainMenu& menu() { return controller().mainMenu(); }
     QWidget* startupWindow() { return _delegate->startupWndController()->window(); }
-    QAction* item(const char* selector)
+    QAction* item(MenuAction menuAction)
     {
-        QAction* found = menu().action(QString::fromLatin1(selector));
-        EXPECT_NE(found, nullptr) << selector;
+        QAction* found = menu().action(menuAction);
+        EXPECT_NE(found, nullptr) << static_cast<int>(menuAction);
         return found;
     }
-    bool allowed(const char* selector) { return menu().validate(item(selector)); }
+    bool allowed(MenuAction menuAction) { return menu().validate(item(menuAction)); }
     // The item's state while its menu is open.
-    bool enabledInOpenMenu(const char* selector)
+    bool enabledInOpenMenu(MenuAction menuAction)
     {
-        QAction* action = item(selector);
+        QAction* action = item(menuAction);
         QMenu* owner = qobject_cast<QMenu*>(action->parent());
         owner->popup(window().geometry().center());
         const bool enabled = action->isEnabled();
@@ -120,24 +120,32 @@ TEST_F(MainMenuTest, MenusAreTitledAndKeyedAsUsersExpect)
     EXPECT_EQ(titles, QStringList({"Dravonix Video Editor", "File", "Edit", "Tool", "Help"}));
 
     const struct {
-        const char* selector;
+        MenuAction menuAction;
         QKeySequence key;
     } keys[] = {
-        {"showPreferences:", QKeySequence("Ctrl+,")},      {"terminate:", QKeySequence("Ctrl+Q")},
-        {"create169project:", QKeySequence("Ctrl+N")},     {"create43project:", QKeySequence("Ctrl+Shift+N")},
-        {"clickOpenDocument:", QKeySequence("Ctrl+O")},    {"clickSaveDocument:", QKeySequence("Ctrl+S")},
-        {"clickSaveAsDocument:", QKeySequence("Ctrl+Shift+S")}, {"undo:", QKeySequence("Ctrl+Z")},
-        {"redo:", QKeySequence("Ctrl+Shift+Z")},           {"cut:", QKeySequence("Ctrl+X")},
-        {"copy:", QKeySequence("Ctrl+C")},                 {"paste:", QKeySequence("Ctrl+V")},
-        {"delete:", QKeySequence("Del")},                  {"selectAll:", QKeySequence("Ctrl+A")},
-        {"onlineHelp:", QKeySequence("F1")},
+        {MenuAction::Preferences, QKeySequence("Ctrl+,")},
+        {MenuAction::Quit, QKeySequence("Ctrl+Q")},
+        {MenuAction::NewWidescreenProject, QKeySequence("Ctrl+N")},
+        {MenuAction::NewStandardProject, QKeySequence("Ctrl+Shift+N")},
+        {MenuAction::Open, QKeySequence("Ctrl+O")},
+        {MenuAction::Save, QKeySequence("Ctrl+S")},
+        {MenuAction::SaveAs, QKeySequence("Ctrl+Shift+S")},
+        {MenuAction::Undo, QKeySequence("Ctrl+Z")},
+        {MenuAction::Redo, QKeySequence("Ctrl+Shift+Z")},
+        {MenuAction::Cut, QKeySequence("Ctrl+X")},
+        {MenuAction::Copy, QKeySequence("Ctrl+C")},
+        {MenuAction::Paste, QKeySequence("Ctrl+V")},
+        {MenuAction::Delete, QKeySequence("Del")},
+        {MenuAction::SelectAll, QKeySequence("Ctrl+A")},
+        {MenuAction::OnlineHelp, QKeySequence("F1")},
     };
     for (const auto& k : keys)
-        EXPECT_EQ(item(k.selector)->shortcut(), k.key) << k.selector;
-    for (const char* selector : {"exportVideo:", "exportDeviceVideo:", "exportYoutube:", "exportFacebook:",
-                                 "exportDVD:", "addVideoFiles:", "addAudioFiles:", "clickTrimAction:", "guide:",
-                                 "contactCustomerService:", "survey:", "clickMediaBrowerWnd:"})
-        EXPECT_NE(item(selector), nullptr);
+        EXPECT_EQ(item(k.menuAction)->shortcut(), k.key) << static_cast<int>(k.menuAction);
+    for (MenuAction menuAction :
+         {MenuAction::ExportVideo, MenuAction::ExportToDevice, MenuAction::UploadToYouTube, MenuAction::ShareOnFacebook,
+          MenuAction::BurnDVD, MenuAction::AddVideoFiles, MenuAction::AddAudioFiles, MenuAction::Split,
+          MenuAction::Guide, MenuAction::CustomerService, MenuAction::Survey, MenuAction::MediaBrowser})
+        EXPECT_NE(item(menuAction), nullptr);
     EXPECT_NE(menu().openRecentMenu(), nullptr);
 }
 
@@ -150,10 +158,10 @@ TEST_F(MainMenuTest, TheApplicationMenuNamesTheProductAndHidesItsFourthItem)
     ASSERT_NE(hide, nullptr);
     EXPECT_FALSE(hide->isVisible()) << "the fourth item";
     EXPECT_EQ(hide->text(), "Hide Dravonix Video Editor");
-    EXPECT_EQ(item("showAbout:")->text(), "About Dravonix Video Editor");
-    EXPECT_EQ(item("terminate:")->text(), "Quit Dravonix Video Editor");
-    EXPECT_EQ(item("showAbout:")->property("tag").toInt(), MainMenu::kAboutTag);
-    EXPECT_EQ(item("terminate:")->property("tag").toInt(), MainMenu::kQuitTag);
+    EXPECT_EQ(item(MenuAction::About)->text(), "About Dravonix Video Editor");
+    EXPECT_EQ(item(MenuAction::Quit)->text(), "Quit Dravonix Video Editor");
+    EXPECT_EQ(item(MenuAction::About)->property("tag").toInt(), MainMenu::kAboutTag);
+    EXPECT_EQ(item(MenuAction::Quit)->property("tag").toInt(), MainMenu::kQuitTag);
 }
 
 TEST_F(MainMenuTest, TheUpdateItemIsThereOnlyWhenUpdatesAreEnabled)
@@ -169,7 +177,7 @@ TEST_F(MainMenuTest, TheUpdateItemIsThereOnlyWhenUpdatesAreEnabled)
         MainWndController::releaseShareMainWndController();
         ASSERT_TRUE(shelltest::showMainWindow());
         makeDelegate(c.disableUpdate);
-        EXPECT_EQ(menu().action("checkForUpdates:") != nullptr, c.itemKept);
+        EXPECT_EQ(menu().action(MenuAction::CheckForUpdates) != nullptr, c.itemKept);
     }
 }
 
@@ -178,7 +186,7 @@ TEST_F(MainMenuTest, TheEditMenuKeepsItsLastItemWhenNoSystemItemIsThere)
     QMenu* edit = menu().menuTitled("Edit");
     ASSERT_NE(edit, nullptr);
     delegate().removeSomeItemsFromEditMenu();
-    EXPECT_EQ(edit->actions().last()->objectName(), "selectAll:");
+    EXPECT_EQ(edit->actions().last(), item(MenuAction::SelectAll));
 
     for (const char* selector : {"orderFrontCharacterPalette:", "startDictation:"})
         edit->addAction(selector)->setObjectName(selector);
@@ -193,37 +201,38 @@ TEST_F(MainMenuTest, TheEditMenuKeepsItsLastItemWhenNoSystemItemIsThere)
 TEST_F(MainMenuTest, TheShareWindowsPagesThatAreNotThereKeepTheirItemsDisabled)
 {
     place(ClipTypeVideo, 3000);
-    EXPECT_TRUE(allowed("exportVideo:"));
-    EXPECT_TRUE(allowed("exportDeviceVideo:"));
-    EXPECT_TRUE(allowed("exportDVD:"));      // the DVD folder plugs its page in
-    EXPECT_TRUE(allowed("exportYoutube:"));  // and the sharing folder the YouTube
-    EXPECT_TRUE(allowed("exportFacebook:")); // and Facebook pages
+    EXPECT_TRUE(allowed(MenuAction::ExportVideo));
+    EXPECT_TRUE(allowed(MenuAction::ExportToDevice));
+    EXPECT_TRUE(allowed(MenuAction::BurnDVD));          // the DVD folder plugs its page in
+    EXPECT_TRUE(allowed(MenuAction::UploadToYouTube));  // and the sharing folder the YouTube
+    EXPECT_TRUE(allowed(MenuAction::ShareOnFacebook));  // and Facebook pages
 
     ExportWindowStandIn& exportWindow = addExportWindow();
     exportWindow.missingPages = {ExportWndInterface::kDevices};
-    EXPECT_TRUE(allowed("exportDVD:"));
-    EXPECT_FALSE(allowed("exportDeviceVideo:"));
-    EXPECT_TRUE(allowed("terminate:"));
+    EXPECT_TRUE(allowed(MenuAction::BurnDVD));
+    EXPECT_FALSE(allowed(MenuAction::ExportToDevice));
+    EXPECT_TRUE(allowed(MenuAction::Quit));
 }
 
 TEST_F(MainMenuTest, WithoutAnExportWindowTheExportItemsStayDisabled)
 {
     place(ClipTypeVideo, 3000);
     delegate().setExportWindow(nullptr);
-    for (const char* selector : {"exportVideo:", "exportDeviceVideo:", "exportYoutube:", "exportFacebook:", "exportDVD:"})
-        EXPECT_FALSE(allowed(selector)) << selector;
-    EXPECT_TRUE(allowed("terminate:"));
+    for (MenuAction menuAction : {MenuAction::ExportVideo, MenuAction::ExportToDevice, MenuAction::UploadToYouTube,
+                                  MenuAction::ShareOnFacebook, MenuAction::BurnDVD})
+        EXPECT_FALSE(allowed(menuAction)) << static_cast<int>(menuAction);
+    EXPECT_TRUE(allowed(MenuAction::Quit));
 }
 
 TEST_F(MainMenuTest, ExportItemsNeedATimelineAUsableWindowAndAPageThatAllowsIt)
 {
     ExportWindowStandIn& exportWindow = addExportWindow();
-    const char* const exports[] = {"exportVideo:", "exportDeviceVideo:", "exportYoutube:", "exportFacebook:",
-                                   "exportDVD:"};
+    const MenuAction exports[] = {MenuAction::ExportVideo, MenuAction::ExportToDevice, MenuAction::UploadToYouTube,
+                                  MenuAction::ShareOnFacebook, MenuAction::BurnDVD};
     const auto exportAllowed = [&] {
         int count = 0;
-        for (const char* selector : exports)
-            count += allowed(selector) ? 1 : 0;
+        for (MenuAction menuAction : exports)
+            count += allowed(menuAction) ? 1 : 0;
         EXPECT_TRUE(count == 0 || count == 5) << count;
         return count == 5;
     };
@@ -231,39 +240,39 @@ TEST_F(MainMenuTest, ExportItemsNeedATimelineAUsableWindowAndAPageThatAllowsIt)
 
     place(ClipTypeVideo, 3000);
     EXPECT_TRUE(exportAllowed());
-    EXPECT_TRUE(enabledInOpenMenu("exportVideo:"));
+    EXPECT_TRUE(enabledInOpenMenu(MenuAction::ExportVideo));
     exportWindow.pageEnable = false;
     EXPECT_FALSE(exportAllowed()) << "the page does not allow it";
-    EXPECT_FALSE(enabledInOpenMenu("exportVideo:"));
+    EXPECT_FALSE(enabledInOpenMenu(MenuAction::ExportVideo));
     exportWindow.pageEnable = true;
     {
         auto dialog = shown(new QDialog());
         EXPECT_FALSE(exportAllowed()) << "another window is up";
-        EXPECT_FALSE(allowed("showPreferences:"));
-        EXPECT_FALSE(allowed("create169project:"));
-        EXPECT_TRUE(allowed("showAbout:"));
+        EXPECT_FALSE(allowed(MenuAction::Preferences));
+        EXPECT_FALSE(allowed(MenuAction::NewWidescreenProject));
+        EXPECT_TRUE(allowed(MenuAction::About));
     }
     delegate().exportSession().exportVideo();
     ASSERT_TRUE(exportWindow.window()->isVisible());
     EXPECT_TRUE(exportAllowed()) << "the export window is up";
-    EXPECT_TRUE(allowed("showPreferences:"));
-    EXPECT_TRUE(enabledInOpenMenu("showPreferences:"));
-    EXPECT_FALSE(allowed("create169project:"));
-    EXPECT_FALSE(allowed("clickOpenDocument:"));
-    EXPECT_FALSE(allowed("undo:"));
+    EXPECT_TRUE(allowed(MenuAction::Preferences));
+    EXPECT_TRUE(enabledInOpenMenu(MenuAction::Preferences));
+    EXPECT_FALSE(allowed(MenuAction::NewWidescreenProject));
+    EXPECT_FALSE(allowed(MenuAction::Open));
+    EXPECT_FALSE(allowed(MenuAction::Undo));
 }
 
 TEST_F(MainMenuTest, QuitIsDisabledWhileAModalEditorBlocksTheWindowOrAnExportRuns)
 {
     ExportWindowStandIn& exportWindow = addExportWindow();
-    EXPECT_TRUE(allowed("terminate:"));
+    EXPECT_TRUE(allowed(MenuAction::Quit));
     controller().enableMainWindowAction(false);
-    EXPECT_FALSE(allowed("terminate:")) << "a modal editor";
-    EXPECT_FALSE(enabledInOpenMenu("terminate:"));
+    EXPECT_FALSE(allowed(MenuAction::Quit)) << "a modal editor";
+    EXPECT_FALSE(enabledInOpenMenu(MenuAction::Quit));
     controller().enableMainWindowAction(true);
-    EXPECT_TRUE(allowed("terminate:"));
+    EXPECT_TRUE(allowed(MenuAction::Quit));
     exportWindow.exportFinished = false;
-    EXPECT_FALSE(allowed("terminate:")) << "an export runs";
+    EXPECT_FALSE(allowed(MenuAction::Quit)) << "an export runs";
 
     activateMainWindow();
     QTest::keyClick(&window(), Qt::Key_Q, Qt::ControlModifier);
@@ -277,17 +286,17 @@ TEST_F(MainMenuTest, SaveNeedsAnEditedProjectAndItsKeyDoesNothingBefore)
 {
     place(ClipTypeVideo, 3000);
     postProjectChanged(false);
-    EXPECT_FALSE(allowed("clickSaveDocument:"));
-    EXPECT_FALSE(allowed("clickSaveAsDocument:"));
-    EXPECT_FALSE(enabledInOpenMenu("clickSaveDocument:"));
-    EXPECT_TRUE(item("clickSaveDocument:")->isEnabled()) << "live again for its key once the menu closed";
+    EXPECT_FALSE(allowed(MenuAction::Save));
+    EXPECT_FALSE(allowed(MenuAction::SaveAs));
+    EXPECT_FALSE(enabledInOpenMenu(MenuAction::Save));
+    EXPECT_TRUE(item(MenuAction::Save)->isEnabled()) << "live again for its key once the menu closed";
     activateMainWindow();
     QTest::keyClick(&window(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(controller().documents().panel(), nullptr);
 
     postProjectChanged(true);
-    EXPECT_TRUE(allowed("clickSaveDocument:"));
-    EXPECT_TRUE(allowed("clickSaveAsDocument:"));
+    EXPECT_TRUE(allowed(MenuAction::Save));
+    EXPECT_TRUE(allowed(MenuAction::SaveAs));
     QTest::keyClick(&window(), Qt::Key_S, Qt::ControlModifier);
     ASSERT_NE(controller().documents().panel(), nullptr) << "a project never saved asks where";
     controller().documents().panel()->reject();
@@ -296,37 +305,37 @@ TEST_F(MainMenuTest, SaveNeedsAnEditedProjectAndItsKeyDoesNothingBefore)
 TEST_F(MainMenuTest, UndoAndRedoFollowTheUndoManagerThroughTheMenu)
 {
     int undone = 0;
-    EXPECT_FALSE(enabledInOpenMenu("undo:"));
+    EXPECT_FALSE(enabledInOpenMenu(MenuAction::Undo));
     // The undo step registers its redo, as an edit's does.
     undoManager().registerUndo([&undone] {
         ++undone;
         undoManager().registerUndo([] {});
     });
     ASSERT_TRUE(testsupport::waitUntil([] { return undoManager().canUndo(); }));
-    EXPECT_TRUE(enabledInOpenMenu("undo:"));
-    EXPECT_FALSE(enabledInOpenMenu("redo:"));
-    item("undo:")->trigger();
+    EXPECT_TRUE(enabledInOpenMenu(MenuAction::Undo));
+    EXPECT_FALSE(enabledInOpenMenu(MenuAction::Redo));
+    item(MenuAction::Undo)->trigger();
     EXPECT_EQ(undone, 1);
-    EXPECT_TRUE(allowed("redo:"));
+    EXPECT_TRUE(allowed(MenuAction::Redo));
 }
 
 TEST_F(MainMenuTest, EditCommandsAreTheTimelinesAndShowTheirKeysWithoutTakingThem)
 {
-    EXPECT_EQ(item("copy:")->shortcutContext(), Qt::WidgetShortcut);
-    EXPECT_EQ(item("delete:")->shortcutContext(), Qt::WidgetShortcut);
-    EXPECT_EQ(item("undo:")->shortcutContext(), Qt::WindowShortcut);
+    EXPECT_EQ(item(MenuAction::Copy)->shortcutContext(), Qt::WidgetShortcut);
+    EXPECT_EQ(item(MenuAction::Delete)->shortcutContext(), Qt::WidgetShortcut);
+    EXPECT_EQ(item(MenuAction::Undo)->shortcutContext(), Qt::WindowShortcut);
     // Nothing is selected: the timeline permits none of them.
-    for (const char* selector : {"cut:", "copy:", "paste:", "delete:"})
-        EXPECT_FALSE(allowed(selector)) << selector;
+    for (MenuAction menuAction : {MenuAction::Cut, MenuAction::Copy, MenuAction::Paste, MenuAction::Delete})
+        EXPECT_FALSE(allowed(menuAction)) << static_cast<int>(menuAction);
 }
 
 TEST_F(MainMenuTest, ToolItemsWaitForTheirActionsAndTheMediaBrowserIsAlwaysThere)
 {
-    EXPECT_TRUE(allowed("clickMediaBrowerWnd:"));
-    EXPECT_TRUE(allowed("clickOpenDocument:"));
+    EXPECT_TRUE(allowed(MenuAction::MediaBrowser));
+    EXPECT_TRUE(allowed(MenuAction::Open));
     auto dialog = shown(new QDialog());
-    EXPECT_FALSE(allowed("clickMediaBrowerWnd:")) << "only while the main window may be used";
-    EXPECT_FALSE(allowed("clickOpenDocument:"));
+    EXPECT_FALSE(allowed(MenuAction::MediaBrowser)) << "only while the main window may be used";
+    EXPECT_FALSE(allowed(MenuAction::Open));
 }
 
 // ---- the application's actions ----------------------------------------------------------------
@@ -346,22 +355,23 @@ TEST_F(MainMenuTest, HelpItemsOpenOnlyWebLinksOfTheProductInformation)
     platform::DesktopServices::install(&desktop);
     {
         auto dialog = shown(new QDialog());
-        EXPECT_TRUE(allowed("onlineHelp:")) << "help stays at hand while another window is up";
-        EXPECT_TRUE(allowed("survey:"));
-        EXPECT_FALSE(allowed("guide:")) << "no web link to open";
-        EXPECT_FALSE(allowed("contactCustomerService:"));
+        EXPECT_TRUE(allowed(MenuAction::OnlineHelp)) << "help stays at hand while another window is up";
+        EXPECT_TRUE(allowed(MenuAction::Survey));
+        EXPECT_FALSE(allowed(MenuAction::Guide)) << "no web link to open";
+        EXPECT_FALSE(allowed(MenuAction::CustomerService));
     }
-    for (const char* selector : {"onlineHelp:", "guide:", "contactCustomerService:", "survey:"})
-        item(selector)->trigger();
+    for (MenuAction menuAction :
+         {MenuAction::OnlineHelp, MenuAction::Guide, MenuAction::CustomerService, MenuAction::Survey})
+        item(menuAction)->trigger();
     platform::DesktopServices::install(nullptr);
     IMHostInfo::setBundle(nullptr);
     EXPECT_EQ(desktop.opened, QStringList({"https://example.com/help", "http://example.com/survey"}));
-    EXPECT_FALSE(allowed("onlineHelp:")) << "the shipped product information names no help link";
+    EXPECT_FALSE(allowed(MenuAction::OnlineHelp)) << "the shipped product information names no help link";
 }
 
 TEST_F(MainMenuTest, AboutComesUpCentred)
 {
-    item("showAbout:")->trigger();
+    item(MenuAction::About)->trigger();
     AboutWndCtl& about = AboutWndCtl::showAboutWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
     EXPECT_LE((about.geometry().center() - about.screen()->availableGeometry().center()).manhattanLength(), 4);
@@ -383,7 +393,7 @@ TEST_F(MainMenuTest, NewProjectItemsCountSetTheShapeAndStartAnEmptyProject)
     platform::UsageStatistics::install(&statistics);
     place(ClipTypeVideo, 3000);
     postProjectChanged(false);
-    item("create43project:")->trigger();
+    item(MenuAction::NewStandardProject)->trigger();
     EXPECT_EQ(g_projectType, 1);
     EXPECT_EQ(timeline().timelineLength(), 0) << "an unedited project is replaced at once";
     activateMainWindow();
@@ -406,7 +416,7 @@ TEST_F(MainMenuTest, AddFilesPanelsStartInTheLastFolderOrFallBack)
     EXPECT_EQ(Video_EditorAppDelegate::startFolder(LastVideoFolderKey, "/nowhere"), "/");
 
     defaults.setObject(last, LastAudioFolderKey);
-    item("addAudioFiles:")->trigger();
+    item(MenuAction::AddAudioFiles)->trigger();
     auto* panel = window().findChild<OpenPanel*>();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isVisible());
@@ -457,7 +467,7 @@ TEST_F(ExportSessionTest, EnteringBlocksTheMainWindowAndItsPreviewAndACancelGive
     ExportWindowStandIn& exportWindow = addExportWindow();
     place(ClipTypeVideo, 3000);
     postProjectChanged(false);
-    item("exportVideo:")->trigger();
+    item(MenuAction::ExportVideo)->trigger();
 
     EXPECT_EQ(exportWindow.pagesShown, QStringList({"formats"}));
     EXPECT_EQ(exportWindow.freshUICount, 1);
@@ -489,14 +499,14 @@ TEST_F(ExportSessionTest, TheShareWindowOpensOverTheBlockedMainWindowAndItsCance
     place(ClipTypeVideo, 3000);
     postProjectChanged(false);
     activateMainWindow();
-    item("exportDeviceVideo:")->trigger();
+    item(MenuAction::ExportToDevice)->trigger();
     auto* share = qobject_cast<ExportWndController*>(delegate().exportSession().exportWindow()->window());
     ASSERT_NE(share, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(share));
     EXPECT_EQ(share->exportType(), ExportWndInterface::kDevices);
     EXPECT_TRUE(window().isBlocked());
-    EXPECT_TRUE(allowed("exportVideo:")) << "the menus switch its page";
-    item("exportVideo:")->trigger();
+    EXPECT_TRUE(allowed(MenuAction::ExportVideo)) << "the menus switch its page";
+    item(MenuAction::ExportVideo)->trigger();
     EXPECT_EQ(share->exportType(), ExportWndInterface::kFormats);
 
     QTest::mouseClick(share->cancelButton(), Qt::LeftButton);
@@ -516,7 +526,7 @@ TEST_F(ExportSessionTest, TheToolBarButtonReopensThePageLastUsed)
     place(ClipTypeVideo, 3000);
     postProjectChanged(false);
     QTest::mouseClick(window().exportButton(), Qt::LeftButton);
-    item("exportDVD:")->trigger();
+    item(MenuAction::BurnDVD)->trigger();
     EXPECT_EQ(exportWindow.pagesShown, QStringList({"formats", "dvd (shown)"}))
         << "the first time the formats; a menu item switches the page of the window shown";
     exportWindow.cancel();
@@ -526,7 +536,7 @@ TEST_F(ExportSessionTest, TheToolBarButtonReopensThePageLastUsed)
     EXPECT_TRUE(exportWindow.window()->isVisible());
     exportWindow.cancel();
 
-    item("exportDeviceVideo:")->trigger();
+    item(MenuAction::ExportToDevice)->trigger();
     exportWindow.cancel();
     QTest::mouseClick(window().exportButton(), Qt::LeftButton);
     EXPECT_EQ(exportWindow.pagesShown.last(), "devices");
@@ -536,9 +546,9 @@ TEST_F(ExportSessionTest, SharingPagesAreChosenOnTheWindowShown)
 {
     ExportWindowStandIn& exportWindow = addExportWindow();
     place(ClipTypeVideo, 3000);
-    item("exportYoutube:")->trigger();
+    item(MenuAction::UploadToYouTube)->trigger();
     exportWindow.cancel();
-    item("exportFacebook:")->trigger();
+    item(MenuAction::ShareOnFacebook)->trigger();
     EXPECT_EQ(exportWindow.pagesShown, QStringList({"youtube (shown)", "facebook (shown)"}));
 }
 
@@ -546,18 +556,18 @@ TEST_F(ExportSessionTest, AStartedExportEndsTheSessionAndTheWindowStaysBlockedUn
 {
     ExportWindowStandIn& exportWindow = addExportWindow();
     place(ClipTypeVideo, 3000);
-    item("exportVideo:")->trigger();
+    item(MenuAction::ExportVideo)->trigger();
     exportWindow.startExport();
     ExportWndSession& session = delegate().exportSession();
     EXPECT_FALSE(session.isModalSessionRunning());
     EXPECT_TRUE(session.isEnterConvertWindow());
     EXPECT_TRUE(window().isBlocked());
-    EXPECT_FALSE(allowed("terminate:"));
+    EXPECT_FALSE(allowed(MenuAction::Quit));
 
     exportWindow.finishExport();
     EXPECT_FALSE(window().isBlocked());
     EXPECT_FALSE(exportWindow.window()->isVisible());
-    EXPECT_TRUE(allowed("terminate:"));
+    EXPECT_TRUE(allowed(MenuAction::Quit));
 }
 
 TEST_F(ExportSessionTest, QuittingAsksTheExportWindowToStopFirst)

@@ -121,7 +121,7 @@ int main(int argc, char** argv)
     controller.setNeedUnablePlayer(false);
 
     delegate.setExportWindow(std::make_unique<ExportWndAdapter>());
-    controller.mainMenu().action(QStringLiteral("exportVideo:"))->trigger();
+    controller.mainMenu().action(MenuAction::ExportVideo)->trigger();
     QWidget* share = delegate.exportSession().exportWindow()->window();
     share->move(200, 120);
     save(window, "main-window-sharing", share->frameGeometry());

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+
+// Every item of the main menu, named by what it does. Items are registered, asked and run by
+// these values (MainMenu::setTarget, MenuResponder::validateMenuItem), so an item that is not
+// here does not compile.
+enum class MenuAction {
+    // The application's own items
+    About,
+    CheckForUpdates,
+    Hide,
+    Preferences,
+    Quit,
+    // File
+    NewWidescreenProject,
+    NewStandardProject,
+    Open,
+    Save,
+    SaveAs,
+    AddVideoFiles,
+    AddAudioFiles,
+    ExportVideo,
+    ExportToDevice,
+    UploadToYouTube,
+    ShareOnFacebook,
+    BurnDVD,
+    // Edit
+    Undo,
+    Redo,
+    Cut,
+    Copy,
+    Paste,
+    Delete,
+    SelectAll,
+    // Tool
+    Split,
+    TrimToPlayhead,
+    DetachAudio,
+    Mute,
+    AdjustSpeed,
+    AdjustVolume,
+    EditDuration,
+    Crop,
+    Rotate,
+    PowerTool,
+    RecordVideo,
+    RecordVoiceOver,
+    MediaBrowser,
+    // Help
+    OnlineHelp,
+    Guide,
+    CustomerService,
+    Survey,
+};
+
+inline constexpr std::size_t kMenuActionCount = static_cast<std::size_t>(MenuAction::Survey) + 1;
