@@ -10,6 +10,11 @@ namespace bench {
 
 // Resident memory of the process, in MB (Linux).
 double residentMegabytes();
+// Starts the process's peak resident memory afresh (Linux 4.0 and later), so that
+// peakResidentMegabytes() reports the peak of what runs after it.
+void resetPeakResident();
+// The process's peak resident memory since it started or resetPeakResident(), in MB.
+double peakResidentMegabytes();
 // Reports the resident memory before and after `rounds` rounds and the growth per round.
 void reportMemoryGrowth(benchmark::State& state, double before, double after, int rounds);
 

@@ -13,13 +13,17 @@
 #include <QFile>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <iterator>
+#include <vector>
 
 namespace bench {
 
@@ -40,22 +44,46 @@ QString scratchPath(const QString& name)
 
 namespace {
 
-// The processor time of the finished child processes this process has waited for.
-double childrenCpuSeconds()
+double seconds(const timeval& time)
 {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return double(time.tv_sec) + time.tv_usec / 1e6;
 }
 
-Timing run(QProcess& process, const QString& program, const QStringList& arguments)
+// Runs `program` to its end with its output thrown away; `environment` holds NAME=value
+// entries added to this process's own.
+Timing run(const QString& program, const QStringList& arguments, const QStringList& environment = {})
 {
-    const double cpuBefore = childrenCpuSeconds();
+    std::vector<QByteArray> texts{QFile::encodeName(program)};
+    for (const QString& argument : arguments)
+        texts.push_back(argument.toLocal8Bit());
+    std::vector<QByteArray> variables;  // the added ones first: they are the ones found
+    for (const QString& variable : environment)
+        variables.push_back(variable.toLocal8Bit());
+    for (char** variable = environ; *variable; ++variable)
+        variables.emplace_back(*variable);
+    const auto pointers = [](std::vector<QByteArray>& from) {
+        std::vector<char*> made;
+        for (QByteArray& text : from)
+            made.push_back(text.data());
+        made.push_back(nullptr);
+        return made;
+    };
+    std::vector<char*> argv = pointers(texts);
+    std::vector<char*> envp = pointers(variables);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     QElapsedTimer timer;
     timer.start();
-    process.start(program, arguments);
-    process.waitForFinished(600'000);
-    return {timer.nsecsElapsed() / 1e9, childrenCpuSeconds() - cpuBefore};
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    rusage usage{};
+    int status = 0;
+    if (spawned != 0 || wait4(child, &status, 0, &usage) != child)
+        return {-1.0, 0.0, 0.0};
+    return {timer.nsecsElapsed() / 1e9, seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss / 1024.0};
 }
 
 }  // namespace
@@ -69,17 +97,12 @@ double ownCpuSeconds()
 
 Timing runProgram(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    return run(process, program, arguments);
+    return run(program, arguments);
 }
 
 Timing runMelt(const QStringList& arguments)
 {
-    QProcess melt;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("MLT_REPOSITORY"), QStringLiteral(EDITOR_MLT_REPOSITORY));
-    melt.setProcessEnvironment(environment);
-    return run(melt, QStringLiteral("melt"), arguments);
+    return run(QStringLiteral("melt"), arguments, {QStringLiteral("MLT_REPOSITORY=" EDITOR_MLT_REPOSITORY)});
 }
 
 QString mediaFile(const QString& pattern, int seconds, QSize size)

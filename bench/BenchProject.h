@@ -29,13 +29,16 @@ QString mediaFile(const QString& pattern, int seconds, QSize size = {1280, 720})
 // A path named `name` in the benchmarks' temporary folder.
 QString scratchPath(const QString& name);
 
-// The time a piece of work took: wall and processor seconds.
+// The time a piece of work took: wall and processor seconds, and the peak resident memory
+// of the process that did it in MB (0 where not measured).
 struct Timing {
     double wall = 0;
     double cpu = 0;
+    double peakMb = 0;
 };
-// Runs `program` with `arguments` to its end; its wall time and the processor time of the
-// process (all its threads).
+// Runs `program` with `arguments` to its end, its output thrown away; its wall time, the
+// processor time of the process (all its threads) and its peak resident memory (the wall
+// time -1 when it could not be started).
 Timing runProgram(const QString& program, const QStringList& arguments);
 // Runs melt with `arguments`, the editor's own MLT services loaded.
 Timing runMelt(const QStringList& arguments);

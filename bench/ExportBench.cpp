@@ -1,13 +1,15 @@
 // Export speed: a timeline encoded to H.264/AAC in MP4 by the converter (through
 // MediaConverterControl, as an export does) against melt rendering the same graph, written as
-// MLT XML, with the same consumer settings and render threads. The targets: the converter
-// within 5 % of melt's time; for the 1080p dissolve also within 10 % of ffmpeg's time with its
-// "xfade" and "acrossfade" filters doing the same dissolve.
+// MLT XML, with the same consumer settings and render threads, and for the 1080p dissolve
+// against ffmpeg doing the same dissolve with its "xfade" and "acrossfade" filters, its encoders
+// given the very settings the converter gives its own (the x264 settings both files carry are
+// compared: `same_encoder`). Peak memory: the converter's process (`peak_mb`) and melt's.
 //
 //   build/bench/export_bench            (melt and ffmpeg must be installed; media is made with ffmpeg)
 
 #include "BenchApplication.h"
 #include "BenchEvents.h"
+#include "BenchMemory.h"
 #include "BenchProject.h"
 #include "engine/program/MediaStream.h"
 #include "engine/render/MltRuntime.h"
@@ -24,16 +26,19 @@
 #include <QGuiApplication>
 #include <QThread>
 
+#include <algorithm>
+#include <map>
+
 namespace {
 
 const MediaParameter kBlock{"MP4 "_fcc, {"H264"_fcc, 1280, 720, 25.0, 5'000'000}, {"AAC "_fcc, 48000, 2, 128'000}};
-const MediaParameter kFullHdBlock{"MP4 "_fcc, {"H264"_fcc, 1920, 1080, 25.0, 8'000'000}, {"AAC "_fcc, 48000, 2, 128'000}};
+const MediaParameter kFullHdBlock{"MP4 "_fcc, {"H264"_fcc, 1920, 1080, 25.0, 8'000'000}, {"AAC "_fcc, 48000, 2, 192'000}};
 
 // The render threads the converter gives MLT's consumer.
 int renderThreads() { return std::max(1, QThread::idealThreadCount() / 2); }
 
 // Converts the project's timeline to `path` with `block`; wall and processor time in seconds
-// (the wall time -1 when it failed).
+// (the wall time -1 when it failed) and the process's peak memory while it ran.
 bench::Timing convert(bench::Project& project, const QString& path, const MediaParameter& block)
 {
     ComPtr<IMediaStream> video, audio;
@@ -43,6 +48,7 @@ bench::Timing convert(bench::Project& project, const QString& path, const MediaP
     bool ended = false, failed = false;
     const auto endId = center.addObserver(ConvertDidEndNotification, QVariant(), [&](const platform::Notification&) { ended = true; });
     const auto failId = center.addObserver(ConvertDidFailedNotification, QVariant(), [&](const platform::Notification&) { failed = true; });
+    bench::resetPeakResident();
     QElapsedTimer timer;
     timer.start();
     const double cpuBefore = bench::ownCpuSeconds();
@@ -50,10 +56,10 @@ bench::Timing convert(bench::Project& project, const QString& path, const MediaP
     control.setConverterStream(video.get(), audio.get());
     control.start(path, convertMediaParameterToEncodeParam(block));
     bench::runEventsUntil([&] { return ended || failed; }, 20);
-    const bench::Timing timing{timer.nsecsElapsed() / 1e9, bench::ownCpuSeconds() - cpuBefore};
+    const bench::Timing timing{timer.nsecsElapsed() / 1e9, bench::ownCpuSeconds() - cpuBefore, bench::peakResidentMegabytes()};
     center.removeObserver(endId);
     center.removeObserver(failId);
-    return failed ? bench::Timing{-1.0, timing.cpu} : timing;
+    return failed ? bench::Timing{-1.0, timing.cpu, timing.peakMb} : timing;
 }
 
 // Writes the MLT XML of the project's timeline graph to `graphFile`.
@@ -78,10 +84,29 @@ bench::Timing melt(const QString& graphFile, const QString& path, const MediaPar
     return bench::runMelt(arguments);
 }
 
+// ffmpeg's output options for the consumer properties the converter gives MLT for `block`
+// (only those the H.264/AAC/MP4 block sets; empty when there is one more).
+QStringList ffmpegOptions(const MediaParameter& block)
+{
+    static const std::map<QByteArray, QString> kOptions{
+        {"f", "-f"},         {"vcodec", "-c:v"}, {"pix_fmt", "-pix_fmt"}, {"vprofile", "-profile:v"},
+        {"vlevel", "-level:v"}, {"vpreset", "-preset:v"}, {"vb", "-b:v"}, {"acodec", "-c:a"},
+        {"ab", "-b:a"},      {"frequency", "-ar"}, {"channels", "-ac"}, {"movflags", "-movflags"}};
+    QStringList options;
+    const std::optional<ConsumerProperties> properties = CodecTable::consumerProperties(convertMediaParameterToEncodeParam(block));
+    for (const ConsumerProperties::Property& property : properties->properties()) {
+        const auto option = kOptions.find(property.first);
+        if (option == kOptions.end())
+            return {};
+        options << option->second << QString::fromUtf8(property.second);
+    }
+    return options;
+}
+
 // ffmpeg makes the dissolve of exportProject(false) from its two files: the first 10.2 s of
 // each, the pictures crossing in "xfade" and the sound in "acrossfade" over 0.4 s, encoded
 // with the converter's encoder settings for `block`.
-bench::Timing ffmpegDissolve(const QString& path, const MediaParameter& block)
+bench::Timing ffmpegDissolve(const QString& path, const QStringList& options)
 {
     const QStringList media = bench::exportMedia();
     const QString graph = QStringLiteral(
@@ -89,12 +114,20 @@ bench::Timing ffmpegDissolve(const QString& path, const MediaParameter& block)
         "[a][b]xfade=transition=fade:duration=0.4:offset=9.8,format=yuv420p[v];"
         "[0:a]atrim=0:10.2,asetpts=PTS-STARTPTS[s];[1:a]atrim=0:10.2,asetpts=PTS-STARTPTS[t];"
         "[s][t]acrossfade=d=0.4[m]");
-    return bench::runProgram(QStringLiteral("ffmpeg"),
-                             {"-nostdin", "-v", "error", "-y", "-i", media[0], "-i", media[1], "-filter_complex", graph,
-                              "-map", "[v]", "-map", "[m]", "-c:v", "libx264", "-profile:v", "main", "-b:v",
-                              QString::number(block.video.nBitrate), "-c:a", "aac", "-b:a", QString::number(block.audio.nBitrate),
-                              "-ar", QString::number(block.audio.nSampleRate), "-ac", QString::number(block.audio.nChannels),
-                              "-f", "mp4", path});
+    return bench::runProgram(QStringLiteral("ffmpeg"), QStringList{"-nostdin", "-v", "error", "-y", "-i", media[0], "-i", media[1],
+                                                                    "-filter_complex", graph, "-map", "[v]", "-map", "[m]"}
+                                                           + options + QStringList{path});
+}
+
+// The encoder settings x264 writes into the file it makes ("x264 - core ... options: ...").
+QByteArray x264Settings(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    const qsizetype start = bytes.indexOf("x264 - core");
+    return start < 0 ? QByteArray() : QByteArray(bytes.constData() + start);
 }
 
 void BM_ExportToH264(benchmark::State& state)
@@ -137,10 +170,17 @@ void BM_Export1080p(benchmark::State& state)
     const QString graphFile = bench::scratchPath(QStringLiteral("export-1080p.mlt"));
     writeGraph(*project, graphFile);
     const QString ours = bench::scratchPath(QStringLiteral("export-1080p.mp4"));
+    const QString theirs = bench::scratchPath(QStringLiteral("ffmpeg-1080p.mp4"));
+    const QStringList options = ffmpegOptions(kFullHdBlock);
+    if (options.isEmpty()) {
+        state.SkipWithError("a consumer property has no ffmpeg option here");
+        return;
+    }
     bench::Timing converter, melted, ffmpeg;
     const auto add = [](bench::Timing& sum, bench::Timing run) {
         sum.wall += run.wall;
         sum.cpu += run.cpu;
+        sum.peakMb = std::max(sum.peakMb, run.peakMb);
     };
     for (auto _ : state) {
         const bench::Timing run = convert(*project, ours, kFullHdBlock);
@@ -152,15 +192,19 @@ void BM_Export1080p(benchmark::State& state)
         add(converter, run);
         add(melted, melt(graphFile, bench::scratchPath(QStringLiteral("melt-1080p.mp4")), kFullHdBlock));
         if (!overlays)
-            add(ffmpeg, ffmpegDissolve(bench::scratchPath(QStringLiteral("ffmpeg-1080p.mp4")), kFullHdBlock));
+            add(ffmpeg, ffmpegDissolve(theirs, options));
     }
     const double runs = double(state.iterations());
     state.counters["cpu_s"] = converter.cpu / runs;
+    state.counters["peak_mb"] = converter.peakMb;
     state.counters["melt_s"] = melted.wall / runs;
     state.counters["melt_cpu_s"] = melted.cpu / runs;
+    state.counters["melt_peak_mb"] = melted.peakMb;
     state.counters["vs_melt"] = converter.wall / melted.wall;
     state.counters["vs_melt_cpu"] = converter.cpu / melted.cpu;
     if (!overlays) {
+        const QByteArray settings = x264Settings(ours);
+        state.counters["same_encoder"] = !settings.isEmpty() && settings == x264Settings(theirs);
         state.counters["ffmpeg_s"] = ffmpeg.wall / runs;
         state.counters["ffmpeg_cpu_s"] = ffmpeg.cpu / runs;
         state.counters["vs_ffmpeg"] = converter.wall / ffmpeg.wall;
