@@ -1,6 +1,7 @@
 #include "PipPainter.h"
 
 #include "PipLook.h"
+#include "WarpedOverlay.h"
 
 #include <QPainter>
 
@@ -63,6 +64,11 @@ void PipPainter::paint(const QImage& overlay, const PipPlacement& placement, con
     const double width = placement.width * _canvas.width();
     const double height = placement.height * _canvas.height();
     const QPointF center(placement.x * _canvas.width(), placement.y * _canvas.height());
+    // A plain, opaque, turned overlay: the vectorised warp; unturned ones are a plain copy
+    // for QPainter already.
+    if (look.isPlain() && placement.angle != 0.0 && placement.opacity >= 1.0
+        && WarpedOverlay::draw(_canvas, overlay, center, QSizeF(width, height), placement.angle))
+        return;
     QPainter painter(&_canvas);
     painter.setOpacity(placement.opacity);
     if (placement.angle != 0.0 || !look.isPlain()) {
