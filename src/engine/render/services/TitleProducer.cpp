@@ -6,7 +6,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -50,6 +49,23 @@ private:
     std::vector<QImage> _images;
 };
 
+// Turns `count` premultiplied ARGB32 pixels into straight RGBA bytes in place, as
+// QImage::convertToFormat(Format_RGBA8888) does.
+void toStraightRgba(uint8_t* pixels, std::size_t count)
+{
+    auto* words = reinterpret_cast<QRgb*>(pixels);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (words[i] == 0)
+            continue;  // clear: the same four zero bytes either way
+        const QRgb straight = qUnpremultiply(words[i]);
+        uint8_t* bytes = pixels + i * 4;
+        bytes[0] = static_cast<uint8_t>(qRed(straight));
+        bytes[1] = static_cast<uint8_t>(qGreen(straight));
+        bytes[2] = static_cast<uint8_t>(qBlue(straight));
+        bytes[3] = static_cast<uint8_t>(qAlpha(straight));
+    }
+}
+
 void destroyCache(void* cache)
 {
     delete static_cast<TitleCache*>(cache);
@@ -67,19 +83,17 @@ int getImage(mlt_frame frame, uint8_t** buffer, mlt_image_format* format, int* w
     if (*width <= 0 || *height <= 0 || *width > kMaxSide || *height > kMaxSide)
         return 1;
 
-    QImage canvas(*width, *height, QImage::Format_ARGB32_Premultiplied);
+    // Drawn straight into the frame's buffer, then turned into MLT's RGBA (straight alpha,
+    // four bytes a pixel, rows without padding) in place: no picture is made per frame.
+    const int size = mlt_image_format_size(mlt_image_rgba, *width, *height, nullptr);
+    auto* image = static_cast<uint8_t*>(mlt_pool_alloc(size));
+    QImage canvas(image, *width, *height, *width * 4, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
     auto* cache = static_cast<TitleCache*>(mlt_properties_get_data(properties, kCacheProperty, nullptr));
     const int64_t index = mlt_properties_get_int64(MLT_FRAME_PROPERTIES(frame), kPositionProperty);
     cache->draw(mlt_properties_get(properties, "titles"), canvas, index,
                 mlt_properties_get_int64(properties, "frames"));
-
-    // MLT's RGBA is straight alpha, four bytes a pixel, rows without padding.
-    const QImage straight = canvas.convertToFormat(QImage::Format_RGBA8888);
-    const int size = mlt_image_format_size(mlt_image_rgba, *width, *height, nullptr);
-    auto* image = static_cast<uint8_t*>(mlt_pool_alloc(size));
-    for (int y = 0; y < *height; ++y)
-        std::memcpy(image + static_cast<std::size_t>(y) * *width * 4, straight.constScanLine(y), static_cast<std::size_t>(*width) * 4);
+    toStraightRgba(image, static_cast<std::size_t>(*width) * *height);
     mlt_frame_set_image(frame, image, size, mlt_pool_release);
     *buffer = image;
     *format = mlt_image_rgba;
