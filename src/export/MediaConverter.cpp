@@ -640,6 +640,10 @@ bool encode(const Job& job, MediaConverter::Run& run)
     for (const ConsumerProperties::Property& property : properties->properties())
         consumer.set(property.first.constData(), property.second.constData());
     consumer.set("real_time", -encoderThreads());
+    // Frames rendered ahead of the encoder each hold every picture they were made of (tens
+    // of MB at 1080p); the encoder keeps its own look-ahead, so a frame per render thread
+    // and one spare keep the threads busy where MLT's 25 would hold a gigabyte.
+    consumer.set("buffer", encoderThreads() + 1);
     consumer.set("terminate_on_pause", 1);
     consumer.set("rescale", "bilinear");
     {
