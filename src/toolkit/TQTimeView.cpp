@@ -60,6 +60,12 @@ std::array<int, 4> TQTimeView::fields(qint64 milliseconds, double frameRate)
     return {field(hours), field(minutes), field(seconds), field(frames)};
 }
 
+QString TQTimeView::timeText(qint64 milliseconds, double frameRate)
+{
+    const std::array<int, 4> values = fields(milliseconds, frameRate);
+    return QString::asprintf("%02d:%02d:%02d:%02d", values[0], values[1], values[2], values[3]);
+}
+
 int TQTimeView::cellWidth(const QPixmap& strip)
 {
     return int(std::trunc(strip.deviceIndependentSize().width())) / kCells;

@@ -44,6 +44,10 @@ public:
     static std::array<int, 4> fields(qint64 milliseconds, double frameRate);
     // The width of one cell of `strip`: its whole width in points divided by 11.
     static int cellWidth(const QPixmap& strip);
+    // "HH:MM:SS:FF" of the fields shown for `milliseconds`, as assistive tools read it out.
+    static QString timeText(qint64 milliseconds, double frameRate);
+    // The time shown now, as text.
+    QString timeText() const { return timeText(_curTime, _frameRate); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -9,9 +9,12 @@
 #include "toolkit/SliderKnob.h"
 #include "toolkit/TQCustomSliderCell.h"
 #include "toolkit/TQTimeView.h"
+#include "toolkit/ToolkitAccessibility.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTest>
@@ -546,4 +549,49 @@ TEST(PlaySliderBar, TrackAndPlayedSectionWithFivePointCaps)
     EXPECT_EQ(qRed(image.pixel(228, y)), qRed(toolkittest::coded(19, 0))) << "the right cap";
     EXPECT_EQ(qAlpha(image.pixel(231, y)), 0);
     EXPECT_EQ(qAlpha(image.pixel(124, 3)), 0) << "above the track";
+}
+
+// --- Assistive tools ------------------------------------------------------------------------
+
+TEST(ToolkitAccessibility, TheTimeDisplayReadsOutItsTime)
+{
+    installToolkitAccessibility();
+    TQTimeView view;
+    view.setAccessibleName(QStringLiteral("Current Time"));
+    view.drawTime(3'723'040, QPointF(4, 10), true, 25);
+    QAccessibleInterface* time = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->role(), QAccessible::StaticText);
+    EXPECT_EQ(time->text(QAccessible::Name), QStringLiteral("Current Time"));
+    EXPECT_EQ(time->text(QAccessible::Value), QStringLiteral("01:02:03:01"));
+    view.drawTime(30 * 1000 + 990, QPointF(4, 10), true, 30);
+    EXPECT_EQ(time->text(QAccessible::Description), QStringLiteral("00:00:30:30"));
+}
+
+TEST(ToolkitAccessibility, ThePlaySliderBarIsASliderThatAssistiveToolsMove)
+{
+    installToolkitAccessibility();
+    Bar b;
+    b.bar->setMaxValue(200);
+    b.bar->setValue(50);
+    b.bar->setToolTip(QStringLiteral("Volume"));
+    QAccessibleInterface* slider = QAccessible::queryAccessibleInterface(b.bar);
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->role(), QAccessible::Slider);
+    EXPECT_EQ(slider->text(QAccessible::Name), QStringLiteral("Volume")) << "named by its tool tip";
+    QAccessibleValueInterface* value = slider->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->currentValue().toDouble(), 50);
+    EXPECT_EQ(value->maximumValue().toDouble(), 200);
+    EXPECT_EQ(value->minimumValue().toDouble(), 0);
+
+    value->setCurrentValue(120);
+    EXPECT_EQ(b.bar->value(), 120);
+    EXPECT_EQ(b.recorder.events, QStringList({"change 120"})) << "told as a user's change";
+    value->setCurrentValue(900);
+    EXPECT_EQ(b.bar->value(), 200) << "kept within the range";
+
+    b.bar->setEnabled(false);
+    value->setCurrentValue(10);
+    EXPECT_EQ(b.bar->value(), 200) << "a disabled slider does not move";
 }

@@ -1,0 +1,54 @@
+#include "toolkit/AccessibleControl.h"
+
+#include <QWidget>
+
+AccessibleControl::AccessibleControl(QWidget* widget, QAccessible::Role role, Parts parts)
+    : QAccessibleWidget(widget, role), _parts(std::move(parts))
+{
+}
+
+QString AccessibleControl::text(QAccessible::Text text) const
+{
+    switch (text) {
+    case QAccessible::Name:
+        if (_parts.name)
+            return _parts.name();
+        return widget()->accessibleName().isEmpty() ? widget()->toolTip() : widget()->accessibleName();
+    case QAccessible::Value:
+        return _parts.value ? _parts.value() : QString();
+    case QAccessible::Description:
+        if (_parts.description)
+            return _parts.description();
+        return QAccessibleWidget::text(text);
+    default:
+        return QAccessibleWidget::text(text);
+    }
+}
+
+QAccessible::State AccessibleControl::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    if (_parts.state)
+        _parts.state(state);
+    return state;
+}
+
+QStringList AccessibleControl::actionNames() const
+{
+    QStringList names = QAccessibleWidget::actionNames();
+    for (const Action& action : _parts.actions)
+        names.append(action.name);
+    return names;
+}
+
+void AccessibleControl::doAction(const QString& actionName)
+{
+    for (const Action& action : _parts.actions) {
+        if (action.name == actionName) {
+            if (widget()->isEnabled())
+                action.perform();
+            return;
+        }
+    }
+    QAccessibleWidget::doAction(actionName);
+}
