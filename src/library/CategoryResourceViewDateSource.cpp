@@ -90,6 +90,9 @@ void CategoryResourceViewDateSource::buildPage()
     // The page's background shows through the area and the grid (setWidget turned filling on).
     _scrollArea->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     _browserView->setAutoFillBackground(false);
+    // Screen readers name the grid and its scroll bar after the page.
+    _browserView->setAccessibleName(_titleField->text());
+    _scrollArea->verticalScrollBar()->setAccessibleName(_titleField->text());
 
     auto* page = new QVBoxLayout(_pageView);
     page->setContentsMargins(0, 0, 0, 0);

@@ -157,6 +157,9 @@ void MediaResourceViewDateSource::buildPage()
     // The page's background shows through the area and the grid (setWidget turned filling on).
     _scrollArea->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     _mediaResourceBrowserView->setAutoFillBackground(false);
+    // Screen readers name the grid and its scroll bar after the page.
+    _mediaResourceBrowserView->setAccessibleName(_mediaTitle->text());
+    _scrollArea->verticalScrollBar()->setAccessibleName(_mediaTitle->text());
 
     _startUpButton = new ImageButton(_scrollArea->viewport());
     _startUpButton->setImage(slice("Resource_Start_Load_Normal"));

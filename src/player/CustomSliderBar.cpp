@@ -198,6 +198,11 @@ void CustomSliderBar::mouseReleaseEvent(QMouseEvent* event)
         changePosValue(_trackedTime);
 }
 
+void CustomSliderBar::clickAtTime(qint64 pos)
+{
+    changePosValue(std::clamp<qint64>(pos, 0, length()));
+}
+
 void CustomSliderBar::changePosValue(qint64 pos)
 {
     if (_delegate)

@@ -32,6 +32,9 @@ public:
     qint64 pos() const { return _pos; }
     void setPos(qint64 pos);
 
+    // Reports `pos` (within the length) as a click there does: the path of assistive tools.
+    void clickAtTime(qint64 pos);
+
     // Not owned; may be null.
     CustomSliderBarDelegate* delegate() const { return _delegate; }
     virtual void setDelegate(CustomSliderBarDelegate* delegate);

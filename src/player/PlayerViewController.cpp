@@ -193,12 +193,26 @@ void PlayerViewController::buildViews()
         action(button, &PlayerViewController::snapshot);
     action(_btnForFullscreen, &PlayerViewController::fullscreen);
     action(fullScreenBtn_, &PlayerViewController::exitscreen);
+    nameForAssistiveTools();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(_playerScrollView, 1);
     layout->addWidget(bar);
+}
+
+// The names screen readers read for the sliders and the two time labels, whose own text is
+// the time.
+void PlayerViewController::nameForAssistiveTools()
+{
+    for (PlayerProgressView* slider : {_progressBar, _fullProgressBar})
+        slider->setAccessibleName(LocalizedString(QStringLiteral("Playback Position")));
+    for (QLabel* label : {_lblForLostTime, fullLostTimeTxt_})
+        label->setAccessibleDescription(LocalizedString(QStringLiteral("Elapsed Time")));
+    for (QLabel* label : {_lblForLeftTime, fullAllTimeTxt_})
+        label->setAccessibleDescription(LocalizedString(QStringLiteral("Total Time")));
+    _playerView->setAccessibleName(LocalizedString(QStringLiteral("Preview")));
 }
 
 QWidget* PlayerViewController::transportRow(QWidget* bar, ImageButton* back, ImageButton* play, ImageButton* next,

@@ -145,6 +145,7 @@ protected:
 
 private:
     void buildViews();
+    void nameForAssistiveTools();
     QWidget* transportRow(QWidget* bar, ImageButton* back, ImageButton* play, ImageButton* next, QWidget* lost,
                           PlayerProgressView* slider, QWidget* all, ImageButton* snapshot, ImageButton* screen);
     void setPlayerResourceDelay();

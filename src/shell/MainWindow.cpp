@@ -1,14 +1,18 @@
 #include "shell/MainWindow.h"
 
+#include "library/LibraryAccessibility.h"
 #include "model/skins/SkinnableButton.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
+#include "player/PlayerAccessibility.h"
 #include "shell/MainWindowPlacement.h"
+#include "timeline/TimelineAccessibility.h"
 #include "toolkit/ImageButton.h"
 #include "toolkit/ResourceBackgroundView.h"
 #include "toolkit/TQCustomSliderCell.h"
 #include "toolkit/TQStateExtensionView.h"
 #include "toolkit/TQTimeView.h"
+#include "toolkit/ToolkitAccessibility.h"
 
 #include <QCloseEvent>
 #include <QHideEvent>
@@ -102,6 +106,24 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     areas->setStretchFactor(1, 4);
     areas->setSizes({5 * kShareUnit, 4 * kShareUnit});
     setCentralWidget(areas);
+    nameForAssistiveTools();
+}
+
+// Assistive tools read the self-drawn controls through the folders' accessibility factories;
+// the names of the areas and of the controls without a text of their own are set here.
+void MainWindow::nameForAssistiveTools()
+{
+    installToolkitAccessibility();
+    installPlayerAccessibility();
+    installTimelineAccessibility();
+    installLibraryAccessibility();
+    _resourceView->setAccessibleName(platform::LocalizedString(QStringLiteral("Library")));
+    _resourceToolbarBackground->setAccessibleName(platform::LocalizedString(QStringLiteral("Library Categories")));
+    _playerView->setAccessibleName(platform::LocalizedString(QStringLiteral("Preview")));
+    _toolCtrlView->setAccessibleName(platform::LocalizedString(QStringLiteral("Tools")));
+    _timelineView->setAccessibleName(platform::LocalizedString(QStringLiteral("Timeline")));
+    _timelineScaleSlider->setAccessibleName(platform::LocalizedString(QStringLiteral("Zoom")));
+    _myPlayerRevealTime->setAccessibleName(platform::LocalizedString(QStringLiteral("Current Time")));
 }
 
 QWidget* MainWindow::buildLibraryArea()

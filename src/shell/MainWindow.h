@@ -81,6 +81,7 @@ private:
     QWidget* buildLibraryArea();
     QWidget* buildToolBar();
     ImageButton* addToolButton(QWidget* bar);
+    void nameForAssistiveTools();
 
     QWidget* _resourceView;
     QWidget* _playerView;

@@ -6,6 +6,7 @@
 #include "model/skins/SlicesManager.h"
 #include "platform/NotificationCenter.h"
 #include "timeline/ScaleAndVernierViewDelegate.h"
+#include "timeline/TimelineGeometry.h"
 #include "timeline/TimelineSlices.h"
 #include "timeline/VisibleArea.h"
 #include "timeline/YFlip.h"
@@ -81,6 +82,17 @@ void ScaleAndVernierView::setCurrentTime(qint64 time)
     _currentTime = time;
     _vernierPos = ruler().timeToPixel(time);
     update();
+}
+
+void ScaleAndVernierView::movePlayheadTo(qint64 time)
+{
+    const std::optional<qint64> latest = _delegate ? _delegate->maxVernierPosition() : std::nullopt;
+    if (latest)
+        time = std::min(time, *latest);
+    time = std::max<qint64>(0, time);
+    setCurrentTime(time - time % TimelineGeometry::kFrameTime);
+    if (_delegate)
+        _delegate->vernierCurrrentTime(_currentTime, _vernierPos);
 }
 
 void ScaleAndVernierView::changeZoom(double zoom)

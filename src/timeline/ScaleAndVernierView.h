@@ -34,6 +34,9 @@ public:
     void changeZoom(double zoom);
     // Moves the playhead to `time` without telling the delegate.
     void setCurrentTime(qint64 time);
+    // Puts the playhead at `time` (down to a whole frame, within the delegate's limit) and
+    // tells the delegate, as a click on the ruler does: the path of assistive tools.
+    void movePlayheadTo(qint64 time);
     int vernierPosition() const { return _vernierPos; }
     qint64 vernierTime() const { return _currentTime; }
     // While set, the preview's position notices are ignored (voice recording, trims).

@@ -5,6 +5,7 @@
 #include "model/project/CommonTimeline.h"
 #include "model/skins/SlicesManager.h"
 #include "timeline/MarkTrackView.h"
+#include "timeline/TimelineAccessibility.h"
 #include "timeline/TimelineGeometry.h"
 #include "timeline/TimelineSlices.h"
 #include "timeline/TrackView.h"
@@ -122,6 +123,7 @@ MarkTrackView* TimelineViewBuilder::createMarkTrackView(const TrackView& row) co
         head->hide();
     head->setImage(SlicesManager::defaultManager().sliceNamed(headSliceName(row.trackType()),
                                                               TimelineSlices::configuration()));
+    head->setAccessibleName(trackAccessibleName(row.trackType(), row.trackIndex()));
     return head;
 }
 

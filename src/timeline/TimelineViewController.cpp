@@ -13,6 +13,7 @@
 #include "timeline/MarkTrackView.h"
 #include "timeline/ScaleAndVernierView.h"
 #include "timeline/SeekTimePositionView.h"
+#include "timeline/TimelineAccessibility.h"
 #include "timeline/TimelinePreview.h"
 #include "timeline/TimelineSlices.h"
 #include "timeline/TimelineView.h"
@@ -90,6 +91,7 @@ TimelineViewController::TimelineViewController(QWidget* parent)
     _scaleAndVernierView->resize(_scaleAndVernierView->width(), kRulerHeight);
     _scaleAndVernierArea = scrollAreaAround(_scaleAndVernierView, this, Qt::ScrollBarAlwaysOff);
     _timelineArea = scrollAreaAround(_timelineView, this, Qt::ScrollBarAlwaysOn);
+    nameScrollBarsForAssistiveTools(*_timelineArea);
 
     _timelineView->setMinHeight(_timelineView->height());
     _headView->setMinHeight(_headView->height());

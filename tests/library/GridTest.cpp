@@ -1,4 +1,5 @@
 #include "GridStage.h"
+#include "library/LibraryAccessibility.h"
 #include "library/StringTruncating.h"
 #include "library/VEResourceBrowserView.h"
 #include "library/VEResourceItem.h"
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QCursor>
 #include <QDrag>
@@ -435,3 +438,59 @@ TEST(GridPixelTest, NullThumbnailDrawsBlack)
 }
 
 }  // namespace
+
+// --- Assistive tools ------------------------------------------------------------------------
+
+class GridAccessibilityTest : public ::testing::Test {
+protected:
+    void SetUp() override { installLibraryAccessibility(); }
+};
+
+TEST_F(GridAccessibilityTest, TheTilesAreNamedItemsThatAPressSelectsAsAClickDoes)
+{
+    GridStage stage(4);
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(stage.grid());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->role(), QAccessible::List);
+    ASSERT_GE(grid->childCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        QAccessibleInterface* tile = grid->child(i);
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->role(), QAccessible::ListItem);
+        EXPECT_EQ(tile->text(QAccessible::Name), QStringLiteral("Tile %1").arg(i));
+        EXPECT_EQ(grid->indexOfChild(tile), i);
+        EXPECT_EQ(tile->parent(), grid);
+        EXPECT_TRUE(tile->rect().contains(stage.grid()->mapToGlobal(stage.thumbnailCentre(i).toPoint())));
+        EXPECT_EQ(grid->childAt(tile->rect().center().x(), tile->rect().center().y()), tile);
+    }
+
+    QAccessibleInterface* third = grid->child(2);
+    EXPECT_FALSE(third->state().selected);
+    third->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(stage.grid()->resourceSelectedIndexs(), QList<int>({2}));
+    EXPECT_TRUE(third->state().selected);
+    EXPECT_EQ(stage.takeCalls(), Calls({"select 2"}));
+
+    grid->child(1)->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    EXPECT_EQ(stage.takeCalls(), Calls({"right [1]"}));
+}
+
+TEST_F(GridAccessibilityTest, TheItemsFollowTheNumberOfTiles)
+{
+    GridStage stage(4);
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(stage.grid());
+    const int extras = grid->childCount() - 4;  // the grid's own child widgets follow its tiles
+    QAccessibleInterface* first = grid->child(0);
+    ASSERT_NE(grid->child(3), nullptr);
+
+    stage.resources.resize(2);
+    stage.grid()->reloadData();
+    EXPECT_EQ(grid->childCount(), 2 + extras);
+    EXPECT_EQ(grid->child(0), first) << "a tile that stays keeps its interface";
+    EXPECT_EQ(grid->child(1)->text(QAccessible::Name), QStringLiteral("Tile 1"));
+
+    stage.resources.append(librarytest::resource(QStringLiteral("Sunset")));
+    stage.grid()->reloadData();
+    EXPECT_EQ(grid->childCount(), 3 + extras);
+    EXPECT_EQ(grid->child(2)->text(QAccessible::Name), QStringLiteral("Sunset"));
+}

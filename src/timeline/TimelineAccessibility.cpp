@@ -1,0 +1,220 @@
+#include "timeline/TimelineAccessibility.h"
+
+#include "model/clips/CommonClip.h"
+#include "model/clips/VideoClip.h"
+#include "model/project/TrackType.h"
+#include "model/resources/CommonResource.h"
+#include "platform/Bundle.h"
+#include "timeline/ClipView.h"
+#include "timeline/ClipViewDelegate.h"
+#include "timeline/ScaleAndVernierView.h"
+#include "timeline/ScaleAndVernierViewDelegate.h"
+#include "timeline/TimelineGeometry.h"
+#include "timeline/TrackView.h"
+#include "timeline/TransitionView.h"
+#include "timeline/VideoClipView.h"
+#include "toolkit/AccessibleSlider.h"
+#include "toolkit/TQTimeView.h"
+#include "toolkit/ToolkitAccessibility.h"
+
+#include <QAccessibleActionInterface>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+
+constexpr double kFrameRate = 25;
+
+QString text(const char* key)
+{
+    return platform::LocalizedString(QLatin1String(key));
+}
+
+QString timeText(qint64 milliseconds)
+{
+    return TQTimeView::timeText(milliseconds, kFrameRate);
+}
+
+QString clipKindName(int clipType)
+{
+    switch (clipType) {
+    case ClipTypeVideo: return text("Video");
+    case ClipTypeAudio: return text("Audio");
+    case ClipTypeRecord: return text("Voice-over");
+    case ClipTypeMusic: return text("Music");
+    case ClipTypeImage: return text("Image");
+    case ClipTypeEffect: return text("Effect");
+    case ClipTypeTitle: return text("Title");
+    default: return text("PiP");
+    }
+}
+
+std::shared_ptr<VideoClip> videoClipOf(const ClipView& view)
+{
+    return std::dynamic_pointer_cast<VideoClip>(TimelineGeometry::clipOfView(view));
+}
+
+// The transition's name, or the word "Transition" when its resource has none.
+QString transitionName(const VideoClip& clip)
+{
+    const std::shared_ptr<CommonResource> resource = clip.transitionResource();
+    return resource && !resource->name().isEmpty() ? resource->name() : text("Transition");
+}
+
+QString transitionDescription(const VideoClip& clip)
+{
+    const qint64 length = clip.transitionDuration();
+    return text("TransitionAccessibleDescription")
+        .arg(transitionName(clip), timeText(clip.position() + clip.duration() - length), timeText(length));
+}
+
+// Only this clip selected, as a click on it without modifiers does.
+void selectOnly(ClipView* view)
+{
+    if (ClipViewDelegate* delegate = view->delegate())
+        delegate->setFocusView(view);
+}
+
+QAccessibleInterface* clipView(ClipView* view)
+{
+    AccessibleControl::Parts parts;
+    parts.name = [view] { return view->strName().isEmpty() ? clipKindName(view->clipType()) : view->strName(); };
+    parts.description = [view] { return clipAccessibleDescription(*view); };
+    parts.state = [view](QAccessible::State& state) {
+        state.selectable = true;
+        state.selected = view->focus();
+    };
+    parts.actions.append({QAccessibleActionInterface::pressAction(), [view] { selectOnly(view); }});
+    parts.actions.append({QAccessibleActionInterface::showMenuAction(), [view] {
+                              const QPoint centre = view->rect().center();
+                              view->rightMouseUp(centre, view->mapToGlobal(centre));
+                          }});
+    if (auto* video = qobject_cast<VideoClipView*>(view); video && video->transitionView()) {
+        parts.actions.append({text("Select Transition"), [video] { video->mouseDownOnTransitionView(1); }});
+    }
+    return new AccessibleControl(view, QAccessible::ListItem, std::move(parts));
+}
+
+QAccessibleInterface* transitionView(TransitionView* view)
+{
+    auto clipOfTransition = [view]() -> std::shared_ptr<VideoClip> {
+        const auto* clip = qobject_cast<const ClipView*>(view->parentWidget());
+        return clip ? videoClipOf(*clip) : nullptr;
+    };
+    AccessibleControl::Parts parts;
+    parts.name = [clipOfTransition] {
+        const std::shared_ptr<VideoClip> clip = clipOfTransition();
+        return clip ? transitionName(*clip) : text("Transition");
+    };
+    parts.description = [clipOfTransition] {
+        const std::shared_ptr<VideoClip> clip = clipOfTransition();
+        return clip ? transitionDescription(*clip) : QString();
+    };
+    parts.state = [view](QAccessible::State& state) {
+        state.selectable = true;
+        state.selected = view->focus();
+    };
+    parts.actions.append({QAccessibleActionInterface::pressAction(), [view] {
+                              if (auto* clip = qobject_cast<VideoClipView*>(view->parentWidget()))
+                                  clip->mouseDownOnTransitionView(1);
+                          }});
+    return new AccessibleControl(view, QAccessible::ListItem, std::move(parts));
+}
+
+QAccessibleInterface* trackView(TrackView* row)
+{
+    AccessibleControl::Parts parts;
+    parts.name = [row] { return trackAccessibleName(row->trackType(), row->trackIndex()); };
+    return new AccessibleControl(row, QAccessible::List, std::move(parts));
+}
+
+QAccessibleInterface* ruler(ScaleAndVernierView* view)
+{
+    AccessibleSlider::Range range;
+    range.name = [] { return text("Playhead"); };
+    range.value = [view] { return double(view->vernierTime()); };
+    range.maximum = [view] {
+        ScaleAndVernierViewDelegate* delegate = view->delegate();
+        const std::optional<qint64> latest = delegate ? delegate->maxVernierPosition() : std::nullopt;
+        return double(latest.value_or(0));
+    };
+    range.moveTo = [view](double time) { view->movePlayheadTo(qint64(time)); };
+    range.text = [](double time) { return timeText(qint64(time)); };
+    return new AccessibleSlider(view, std::move(range));
+}
+
+// A view whose name is all there is to read.
+QAccessibleInterface* named(QWidget* view, QAccessible::Role role, const char* name)
+{
+    AccessibleControl::Parts parts;
+    parts.name = [name] { return text(name); };
+    return new AccessibleControl(view, role, std::move(parts));
+}
+
+QAccessibleInterface* separator(QWidget* view)
+{
+    return new AccessibleControl(view, QAccessible::Separator, {});
+}
+
+QAccessibleInterface* timelineView(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("ClipView"))
+        return clipView(static_cast<ClipView*>(object));
+    if (className == QLatin1String("TransitionView"))
+        return transitionView(static_cast<TransitionView*>(object));
+    if (className == QLatin1String("TrackView"))
+        return trackView(static_cast<TrackView*>(object));
+    if (className == QLatin1String("ScaleAndVernierView"))
+        return ruler(static_cast<ScaleAndVernierView*>(object));
+    if (className == QLatin1String("LineSeprateView"))
+        return separator(static_cast<QWidget*>(object));
+    if (className == QLatin1String("TimelineView"))
+        return named(static_cast<QWidget*>(object), QAccessible::Pane, "Tracks");
+    if (className == QLatin1String("MarkTimelineView"))
+        return named(static_cast<QWidget*>(object), QAccessible::Pane, "Track Heads");
+    if (className == QLatin1String("SeekTimePositionView"))
+        return named(static_cast<QWidget*>(object), QAccessible::Indicator, "Playhead");
+    if (className == QLatin1String("TimelineViewController"))
+        return named(static_cast<QWidget*>(object), QAccessible::Pane, "Timeline");
+    return nullptr;
+}
+
+}  // namespace
+
+void installTimelineAccessibility()
+{
+    installAccessibilityFactory(timelineView);
+}
+
+void nameScrollBarsForAssistiveTools(QAbstractScrollArea& trackArea)
+{
+    trackArea.horizontalScrollBar()->setAccessibleName(text("Timeline"));
+    trackArea.verticalScrollBar()->setAccessibleName(text("Tracks"));
+}
+
+QString trackAccessibleName(int trackType, int trackIndex)
+{
+    switch (trackType) {
+    case TrackTypeVideo: return text("Video Track");
+    case TrackTypeEffect: return text("Effect Track");
+    case TrackTypePIP: return text("PiP Track %1").arg(trackIndex + 1);
+    case TrackTypeTitle: return text("Title Track");
+    case TrackTypeAudio: return text("Audio Track");
+    case TrackTypeRecord: return text("Voice-over Track");
+    case TrackTypeMusic: return text("Music Track");
+    default: return {};
+    }
+}
+
+QString clipAccessibleDescription(const ClipView& view)
+{
+    const std::shared_ptr<CommonClip> clip = TimelineGeometry::clipOfView(view);
+    if (!clip)
+        return {};
+    QString description = text("ClipAccessibleDescription")
+                              .arg(clipKindName(view.clipType()), timeText(clip->position()), timeText(clip->duration()));
+    const auto* video = dynamic_cast<const VideoClip*>(clip.get());
+    if (video && video->transitionResource())
+        description += QStringLiteral("; ") + transitionDescription(*video);
+    return description;
+}
