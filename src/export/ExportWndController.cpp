@@ -299,11 +299,10 @@ void ExportWndController::showYoutubePage(QObject* sender)
         return;
     setButtonTitle(_btnOK, localized("YoutubePageOKButtonTitle", "OK"));
     setCanStartExport(_youtubePageCtl->isCanStartExport());
-    if (sender == _toolbarYoutubeItem)
-        return;
+    // Nothing else shows the page for its toolbar item; only a menu starts a sign-in at once.
     selectItem(YoutubeItemIdentifier);
     showPage(_youtubePageCtl->pageView());
-    if (!_youtubePageCtl->isAuthorized()) {
+    if (sender != _toolbarYoutubeItem && !_youtubePageCtl->isAuthorized()) {
         setPageEnable(false);  // the close box waits for the sign-in
         _youtubePageCtl->signIn();
     }
@@ -317,11 +316,9 @@ void ExportWndController::showFacebookPage(QObject* sender)
         return;
     setButtonTitle(_btnOK, localized("YoutubePageOKButtonTitle", "OK"));
     setCanStartExport(_facebookPageCtl->isCanStartExport());
-    if (sender == _toolbarFacebookItem)
-        return;
     selectItem(FacebookItemIdentifier);
     showPage(_facebookPageCtl->pageView());
-    if (!_facebookPageCtl->isAuthorized())
+    if (sender != _toolbarFacebookItem && !_facebookPageCtl->isAuthorized())
         _facebookPageCtl->signIn();
     flushSignInTitle();
     setBtnSignInHidden(false);

@@ -191,28 +191,47 @@ TEST_F(ShareWindow, WithoutAPageTheStartButtonIsDisabled)
     EXPECT_FALSE(window.okButton()->isEnabled());
 }
 
-TEST_F(ShareWindow, WebPagesSignInWhenShownFromElsewhere)
+TEST_F(ShareWindow, TheWebPagesToolbarItemsShowTheirPagesAndOnlyAMenuSignsIn)
 {
     ExportWndController& window = open();
-    FakePage youtube(300);
+    FakePage youtube(300), facebook(320);
     window.setYoutubePage(&youtube);
+    window.setFacebookPage(&facebook);
+    const struct {
+        const char* identifier;
+        FakePage* page;
+        uint32_t type;
+    } items[] = {{"TQToolbarYoutubeItem", &youtube, ExportWndController::ExportTypeYoutube},
+                 {"TQToolbarFacebookItem", &facebook, ExportWndController::ExportTypeFacebook}};
+    for (const auto& item : items) {
+        const QString identifier = QString::fromLatin1(item.identifier);
+        clickItem(QStringLiteral("TQToolbarFormatsItem"));
+        clickItem(identifier);
+        EXPECT_EQ(window.exportType(), item.type) << item.identifier;
+        EXPECT_EQ(window.currentPage(), &item.page->view) << item.identifier;
+        EXPECT_TRUE(item.page->view.isVisible()) << item.identifier;
+        EXPECT_FALSE(window.formatPage()->isVisible()) << item.identifier;
+        // One item lit: the page's own.
+        for (QAction* action : window.windowToolbar()->actions())
+            EXPECT_EQ(action->isChecked(), action->objectName() == identifier) << qPrintable(action->objectName());
+        EXPECT_EQ(window.okButton()->title(), QStringLiteral("Upload")) << item.identifier;
+        EXPECT_FALSE(window.signInButton()->isHidden()) << item.identifier;
+        EXPECT_EQ(window.signInButton()->title(), QStringLiteral("Sign In")) << item.identifier;
+        EXPECT_EQ(item.page->signIns, 0) << item.identifier;
+        EXPECT_TRUE(window.getPageEnable()) << item.identifier;
+    }
 
-    // The toolbar item itself only refreshes the start button.
-    clickItem(QStringLiteral("TQToolbarYoutubeItem"));
-    EXPECT_EQ(window.exportType(), ExportWndController::ExportTypeFormats);
-    EXPECT_EQ(youtube.signIns, 0);
-    EXPECT_TRUE(window.itemWithIdentifier(QStringLiteral("TQToolbarFormatsItem"))->isChecked());
-
+    clickItem(QStringLiteral("TQToolbarDevicesItem"));
     window.showYoutubePage();  // from a menu
     EXPECT_EQ(window.exportType(), ExportWndController::ExportTypeYoutube);
     EXPECT_EQ(youtube.signIns, 1);
-    EXPECT_FALSE(window.signInButton()->isHidden());
-    EXPECT_EQ(window.signInButton()->title(), QStringLiteral("Sign In"));
     youtube.authorized = true;
     window.flushSignInTitle();
     EXPECT_EQ(window.signInButton()->title(), QStringLiteral("Sign Out"));
     QTest::mouseClick(window.signInButton(), Qt::LeftButton);
     EXPECT_EQ(youtube.signIns, 2);
+    window.showFacebookPage();
+    EXPECT_EQ(facebook.signIns, 1);
 
     clickItem(QStringLiteral("TQToolbarDevicesItem"));
     EXPECT_TRUE(window.signInButton()->isHidden());
