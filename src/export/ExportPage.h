@@ -19,8 +19,10 @@ public:
     // Ends any editing in the page's fields (the start button was pressed).
     virtual void finishEdit() {}
 
-    // Web pages: whether an account is signed in, starting a sign-in, pages enabled.
+    // Web pages: whether an account is signed in, whether the sign-in button can do anything
+    // (sign out, or sign in when sign-in is set up), starting a sign-in, pages enabled.
     virtual bool isAuthorized() const { return false; }
+    virtual bool canSignIn() const { return true; }
     virtual void signIn() {}
     virtual void enablePage(bool enable) { (void)enable; }
     // Web pages: the upload's request entries (UploadVideoTitleKey and the service's own).

@@ -420,6 +420,8 @@ void ExportWndController::signIn()
 void ExportWndController::flushSignInTitle()
 {
     const ExportPage* page = exportType() == ExportTypeYoutube ? _youtubePageCtl : _facebookPageCtl;
+    // Without a way to sign in the button is off; the page says why.
+    _btnSignIn->setEnabled(page && page->canSignIn());
     if (page && page->isAuthorized())
         setButtonTitle(_btnSignIn, localized("AuthorizedButtonTitle", "Sign Out"));
     else

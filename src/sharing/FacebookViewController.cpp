@@ -110,7 +110,19 @@ void FacebookViewController::enablePage(bool enable)
 {
     _edtFacebookTitle->setEnabled(enable);
     _edtFacebookDescription->setEnabled(enable);
-    _lblFacebookSignStatus->setVisible(!enable);
+    _btnSignIn->setEnabled(enable && !isSignInNotSetUp());
+    _lblFacebookSignStatus->setVisible(!enable || !isAuthorized());
+}
+
+bool FacebookViewController::isSignInNotSetUp() const
+{
+    return !isAuthorized() && !_authorization->isSetUp();
+}
+
+void FacebookViewController::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    flushAuthorStatus();  // the client id may have been entered in Preferences meanwhile
 }
 
 MediaParameter FacebookViewController::getEncodeParam() const
@@ -132,9 +144,16 @@ void FacebookViewController::authodFacebook()
 
 void FacebookViewController::flushAuthorStatus()
 {
+    const bool notSetUp = isSignInNotSetUp();
+    _btnSignIn->setEnabled(_edtFacebookTitle->isEnabled() && !notSetUp);
+    _lblFacebookSignStatus->setVisible(!_edtFacebookTitle->isEnabled() || !isAuthorized());
     if (isAuthorized()) {
         _btnSignIn->setText(localized("AuthBtnTitle_Authed", "Sign out"));
         _lblFacebookSignStatus->setText(localizedText("Your movie will be properly formated and publish to Facebook directly"));
+    } else if (notSetUp) {
+        _btnSignIn->setText(localized("AuthBtnTitle_NotAuth", "Sign in"));
+        _lblFacebookSignStatus->setText(localized(
+            "FacebookSignInNotSetUpTip", "Sign-in with Facebook is not set up: enter an OAuth client id in Preferences"));
     } else {
         _btnSignIn->setText(localized("AuthBtnTitle_NotAuth", "Sign in"));
         _lblFacebookSignStatus->setText(localizedText(

@@ -38,8 +38,10 @@ public:
     // Signed in.
     bool isCanStartExport() const override { return isAuthorized(); }
     bool isAuthorized() const override { return _authorization->isAuthorized(); }
+    bool canSignIn() const override { return !isSignInNotSetUp(); }
     void signIn() override { authodFacebook(); }
-    // The title and description follow `enable`; the sign-in tip shows while they are off.
+    // The title and description follow `enable`; the sign-in tip shows while they are off or
+    // no account is signed in (it says why Upload is off).
     void enablePage(bool enable) override;
 
     // ExportSizePage.
@@ -54,8 +56,10 @@ public:
     QVariantMap getUploadParam() const;
     // The sign-in button: signs in, or out when signed in.
     void authodFacebook();
-    // The sign-in button's title and the tip by the sign-in state.
+    // The sign-in button's title and the tip by the sign-in state; without a client id (and
+    // not signed in) the tip says that sign-in is not set up and the button is off.
     void flushAuthorStatus();
+    bool isSignInNotSetUp() const;
     // Scrolls the sign-in sheet's page a third of its extra width to the right.
     void webViewDidFinishLoadForFrame();
 
@@ -64,6 +68,9 @@ public:
     QPlainTextEdit* descriptionField() const { return _edtFacebookDescription; }
     QSlider* qualitySlider() const { return _slideQuality; }
     QLabel* signInTip() const { return _lblFacebookSignStatus; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildControls();

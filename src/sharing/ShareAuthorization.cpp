@@ -1,5 +1,6 @@
 #include "sharing/ShareAuthorization.h"
 
+#include "model/core/GlobalData.h"
 #include "platform/Bundle.h"
 #include "platform/DesktopServices.h"
 #include "platform/DialogService.h"
@@ -31,7 +32,6 @@ ShareAuthorization::ShareAuthorization(const SignInParameters& parameters, const
     : QObject(parent)
     , _parameters(parameters)
     , _endpoints(endpoints)
-    , _client(endpoints)
 {
 }
 
@@ -39,6 +39,23 @@ ShareAuthorization::~ShareAuthorization()
 {
     if (_sheet)
         _sheet->removeAuthorDelegate(this);
+}
+
+OAuthEndpoints ShareAuthorization::endpoints() const
+{
+    OAuthEndpoints current = _endpoints;
+    const QString configured = g_dicPreferences.value(_parameters.clientIdPreference).toString().trimmed();
+    if (!configured.isEmpty())
+        current.clientId = configured;
+    return current;
+}
+
+OAuthClient& ShareAuthorization::client()
+{
+    const OAuthEndpoints current = endpoints();
+    if (!_client || _client->endpoints().clientId != current.clientId)
+        _client = std::make_unique<OAuthClient>(current);
+    return *_client;
 }
 
 QVariantMap ShareAuthorization::authorInfo() const
@@ -86,18 +103,25 @@ void ShareAuthorization::authorButtonClicked(QWidget* window)
     }
     if (_signIn)
         return;
-    _signIn = std::make_unique<OAuthSignIn>(_endpoints);
+    const OAuthEndpoints current = endpoints();
+    if (!current.isUsable()) {
+        setPageEnable(true);
+        flushDisplay();
+        return;
+    }
+    _signIn = std::make_unique<OAuthSignIn>(current);
     connect(_signIn.get(), &OAuthSignIn::finished, this, &ShareAuthorization::signInFinished);
     const QUrl page = _signIn->start();
     if (page.isEmpty()) {
         _signIn.reset();
+        setPageEnable(true);
         authorizeDidFinishWithRecord({{kStatusKey, OAuthSignIn::kStatusServerError}, {kSocialKey, _parameters.social}});
         return;
     }
     SignInSheet* shownIn = sheet();
     if (shownIn)
         shownIn->setAuthorDelegate(this);
-    if (_endpoints.openInBrowser) {
+    if (current.openInBrowser) {
         platform::DesktopServices::current().openLink(page.toString(QUrl::FullyEncoded));
         if (shownIn)
             shownIn->showWaitingPage(window);
@@ -153,7 +177,7 @@ bool ShareAuthorization::cancelAuthorize()
         reAuthor();
         return true;
     }
-    _client.revoke(token, hasRefresh ? QStringLiteral("refresh_token") : QStringLiteral("access_token"),
+    client().revoke(token, hasRefresh ? QStringLiteral("refresh_token") : QStringLiteral("access_token"),
                    [this](const OAuthClient::Reply& reply) { revocationFinished(reply); });
     return true;
 }
@@ -205,7 +229,7 @@ void ShareAuthorization::refreshAccessToken(TokenCallback done)
         done({}, true);
         return;
     }
-    _client.refresh(tokens.refresh, [this, tokens, done = std::move(done)](const OAuthClient::Reply& reply) {
+    client().refresh(tokens.refresh, [this, tokens, done = std::move(done)](const OAuthClient::Reply& reply) {
         const OAuthTokens fresh = OAuthTokens::fromTokenReply(reply.json, QDateTime::currentDateTimeUtc(), tokens.refresh);
         if (reply.outcome != OAuthClient::Outcome::Ok || fresh.isEmpty()) {
             qCInfo(lcAuthor) << _parameters.social << "token refresh failed, HTTP" << reply.httpStatus;

@@ -22,7 +22,9 @@ namespace sharing {
 // opens in the sign-in sheet, or in the user's browser with the sheet waiting. The result is
 // the user-defaults record under the page's key ("status", "social", "oauth_uid", "name",
 // "email", "avatar"), the tokens go to the keyring (SignInTokens), never to the defaults.
-// Signing out revokes the token (RFC 7009).
+// Signing out revokes the token (RFC 7009). The client id the user entered in Preferences
+// (the page's preference) takes the place of the one the endpoints were made with, as soon
+// as it is entered; without any, sign-in is not set up and none starts.
 class ShareAuthorization : public QObject, public SignInSheetDelegate {
     Q_OBJECT
 public:
@@ -42,6 +44,10 @@ public:
     void setPageLoadedHandler(std::function<void()> loaded) { _pageLoaded = std::move(loaded); }
 
     const SignInParameters& parameters() const { return _parameters; }
+    // The endpoints with the user's client id when the preferences hold one.
+    OAuthEndpoints endpoints() const;
+    // A sign-in can start: a client id and safe addresses.
+    bool isSetUp() const { return endpoints().isUsable(); }
     // A record under the page's key with the page's "social" value.
     bool isAuthorized() const;
     // The access token while signed in (empty otherwise or when it is not kept any more).
@@ -54,7 +60,9 @@ public:
     void setAuthorInfoToUserDefault(bool authorized);
     // Signed out (the service refused the token), the display refreshed.
     void reAuthor();
-    // The sign-in button: signs out when signed in, else starts a sign-in over `window`.
+    // The sign-in button: signs out when signed in, else starts a sign-in over `window`; when
+    // sign-in is not set up, no sign-in starts, the pages are enabled again and the display
+    // refreshed.
     void authorButtonClicked(QWidget* window);
     // The outcome of our own sign-in as the record shows it: 200 with the page's "social"
     // stores the record, 411/478, 471 and other statuses show their alert; the display is
@@ -84,6 +92,8 @@ public:
     void webViewDidFinishLoad() override;
 
 private:
+    // The client of the current endpoints (made again when the client id changed).
+    OAuthClient& client();
     void signInFinished(int status, const OAuthTokens& tokens, const QVariantMap& account);
     void revocationFinished(const OAuthClient::Reply& reply);
     void endSignIn();
@@ -93,7 +103,7 @@ private:
 
     SignInParameters _parameters;
     OAuthEndpoints _endpoints;
-    OAuthClient _client;
+    std::unique_ptr<OAuthClient> _client;
     std::unique_ptr<OAuthSignIn> _signIn;
     ShareAuthorDelegate* _delegate = nullptr;
     SignInSheet* _sheet = nullptr;

@@ -8,11 +8,13 @@ namespace sharing {
 
 // What differs between the YouTube and Facebook pages' sign-in: where the record is kept in
 // the user defaults, the service's "social" value, the prefix of its Info.plist settings
-// (OAuthEndpoints) and the delegate call made when its state changes.
+// (OAuthEndpoints), the preference that holds the user's own OAuth client id and the delegate
+// call made when its state changes.
 struct SignInParameters {
     QString defaultsKey;
     QString social;
     QString settingsPrefix;
+    QString clientIdPreference;
     void (ShareAuthorDelegate::*authorizeDidChange)(bool);
 
     static const SignInParameters& youtube();

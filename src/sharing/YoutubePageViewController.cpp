@@ -160,12 +160,18 @@ bool YoutubePageViewController::isVideoCategoryEmpty() const
 
 void YoutubePageViewController::enablePage(bool enable)
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{_btnAdd, _btnDelete, _cbxAccount, _edtVideoTitle,
+    for (QWidget* control : std::initializer_list<QWidget*>{_btnDelete, _cbxAccount, _edtVideoTitle,
                                                              _edtVideoDescription, _edtVideoTags, _popCategory,
                                                              _chkMakePersonal, _chkSendTwitterMsg, _chkSendFacebookMsg})
         control->setEnabled(enable);
-    _lblVerifyingInternetConnectionTip->setVisible(!enable);
+    _lblVerifyingInternetConnectionTip->setVisible(!enable || !isAuthorized());
+    _btnAdd->setEnabled(enable && !isSignInNotSetUp());
     refreshRemoveButton();
+}
+
+bool YoutubePageViewController::isSignInNotSetUp() const
+{
+    return !isAuthorized() && !_authorization->isSetUp();
 }
 
 MediaParameter YoutubePageViewController::getEncodeParam() const
@@ -211,6 +217,7 @@ void YoutubePageViewController::setYoutubeVideoCategory(const QStringList& label
 void YoutubePageViewController::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    flushAuthorBtn();  // the client id may have been entered in Preferences meanwhile
     if (_btnRefreshCategory->isEnabled())
         flushVideoCategory();
 }
@@ -271,15 +278,22 @@ void YoutubePageViewController::refreshRemoveButton()
 
 void YoutubePageViewController::flushAuthorBtn()
 {
+    const bool notSetUp = isSignInNotSetUp();
+    _btnAdd->setEnabled(_cbxAccount->isEnabled() && !notSetUp);
     if (isAuthorized()) {
         _btnAdd->setText(localized("AuthBtnTitle_Authed", "Sign out"));
         _lblVerifyingInternetConnectionTip->setText(
             localized("YoutubeAuthorizedTip", "Your movie will be properly formated and publish to YouTube directly"));
+    } else if (notSetUp) {
+        _btnAdd->setText(localized("AuthBtnTitle_NotAuth", "Sign in"));
+        _lblVerifyingInternetConnectionTip->setText(localized(
+            "YoutubeSignInNotSetUpTip", "Sign-in with YouTube is not set up: enter an OAuth client id in Preferences"));
     } else {
         _btnAdd->setText(localized("AuthBtnTitle_NotAuth", "Sign in"));
         _lblVerifyingInternetConnectionTip->setText(
             localized("YoutubeUnAuthorizedTip", "Click \"Sign in\" to access your Youtube account before uploading video"));
     }
+    _lblVerifyingInternetConnectionTip->setVisible(!_cbxAccount->isEnabled() || !isAuthorized());
     if (_delegate)
         _delegate->freshCanStartExport();
 }

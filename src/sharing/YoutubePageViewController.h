@@ -46,6 +46,7 @@ public:
     // A category is there and the account is signed in.
     bool isCanStartExport() const override;
     bool isAuthorized() const override { return _authorization->isAuthorized(); }
+    bool canSignIn() const override { return !isSignInNotSetUp(); }
     void signIn() override { addAccount(); }
     void enablePage(bool enable) override;
 
@@ -75,8 +76,10 @@ public:
     void deleteAccount();
     // The refresh button: asks the window for the list while the pop-up is empty.
     void flushVideoCategory();
-    // The sign-in button's title and the tip by the sign-in state.
+    // The sign-in button's title and the tip by the sign-in state; without a client id (and
+    // not signed in) the tip says that sign-in is not set up and the button is off.
     void flushAuthorBtn();
+    bool isSignInNotSetUp() const;
 
     // Controls, for tests and pictures.
     QPushButton* signInButton() const { return _btnAdd; }

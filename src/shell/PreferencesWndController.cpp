@@ -22,6 +22,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
@@ -82,6 +83,13 @@ MyCustomButton* textButton(const QString& title, QWidget* parent)
     return button;
 }
 
+QLineEdit* clientIdField(QWidget* parent)
+{
+    auto* field = new QLineEdit(parent);
+    field->setPlaceholderText(localized("PreClientIdPlaceholder", "OAuth client id"));
+    return field;
+}
+
 bool isSnapshotTag(int tag)
 {
     return tag < 10;
@@ -108,6 +116,10 @@ PreferencesWndController::PreferencesWndController(QWidget* parent)
       _chkTipsVoice(checkBox("PrePlayAlertSound", this)),
       _popUpdateMode(popUpButton(this)),
       _btnResetAllTips(textButton(localized("PreResetAllWarningButton", "Reset"), this)),
+      _lblYoutubeClientIdLabel(caption("PreYoutubeClientIdLabel", this)),
+      _lblFacebookClientIdLabel(caption("PreFacebookClientIdLabel", this)),
+      _edtYoutubeClientId(clientIdField(this)),
+      _edtFacebookClientId(clientIdField(this)),
       _lineSeprateView(new TQStateExtensionView(this)),
       _snapshot{PreSnapshotFolderKey, QStringLiteral("Snapshot"), 1, _popSnapshotFolder, _edtSnapshotFolder, {}},
       _upload{PreYoutubeUploadFolderKey, QStringLiteral("Upload"), 11, _popYoutubeUploadFolder, _edtYoutubeFolder, {}}
@@ -186,6 +198,10 @@ void PreferencesWndController::buildWindow()
     grid->addWidget(_popUpdateMode, row++, 1, 1, 2, Qt::AlignLeft);
     grid->addWidget(_lblResetAllTipsLabel, row, 0, 1, 2);
     grid->addWidget(_btnResetAllTips, row++, 2);
+    grid->addWidget(_lblYoutubeClientIdLabel, row, 0);
+    grid->addWidget(_edtYoutubeClientId, row++, 1, 1, 2);
+    grid->addWidget(_lblFacebookClientIdLabel, row, 0);
+    grid->addWidget(_edtFacebookClientId, row++, 1, 1, 2);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -278,6 +294,8 @@ void PreferencesWndController::initData()
     _chkOpenOutputFolder->setChecked(g_dicPreferences.value(PreOpenOutputFolderKey).toInt() != 0);
     _chkTipsVoice->setChecked(g_dicPreferences.value(PreTipsVoiceKey).toInt() != 0);
     selectItemWithTag(_popUpdateMode, g_dicPreferences.value(PreCheckUpdateModeKey).toInt());
+    _edtYoutubeClientId->setText(g_dicPreferences.value(PreYoutubeClientIdKey).toString());
+    _edtFacebookClientId->setText(g_dicPreferences.value(PreFacebookClientIdKey).toString());
 }
 
 void PreferencesWndController::showFolder(FolderRow& row, const QString& folder)
@@ -387,5 +405,7 @@ void PreferencesWndController::windowWillClose()
     g_dicPreferences.insert(PreOpenOutputFolderKey, _chkOpenOutputFolder->isChecked());
     g_dicPreferences.insert(PreTipsVoiceKey, _chkTipsVoice->isChecked());
     g_dicPreferences.insert(PreCheckUpdateModeKey, _popUpdateMode->currentData().toInt());
+    g_dicPreferences.insert(PreYoutubeClientIdKey, _edtYoutubeClientId->text().trimmed());
+    g_dicPreferences.insert(PreFacebookClientIdKey, _edtFacebookClientId->text().trimmed());
     SavePreferencesData();
 }

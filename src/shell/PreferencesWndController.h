@@ -7,11 +7,12 @@ class MyCustomButton;
 class PathField;
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class TQStateExtensionView;
 
 // The Preferences window: the snapshot and upload folders (each a folder menu, a path field
-// and a chooser button), four switches, the update-check interval and the reset of the
-// recording tip. The controls are filled from the preferences (g_dicPreferences) each time
+// and a chooser button), four switches, the update-check interval, the reset of the
+// recording tip and the OAuth client ids that sign-in to YouTube and Facebook uses. The controls are filled from the preferences (g_dicPreferences) each time
 // the window is shown from hidden and written back, then saved to the user defaults, however
 // it closes (close button, Escape, Ctrl+W). Nothing is written while it is open.
 //
@@ -67,6 +68,8 @@ public:
     CustomPopUpButton* updateModePopUp() const { return _popUpdateMode; }
     QLabel* updateModeLabel() const { return _lblUpdateModeLabel; }
     MyCustomButton* resetAllTipsButton() const { return _btnResetAllTips; }
+    QLineEdit* youtubeClientIdField() const { return _edtYoutubeClientId; }
+    QLineEdit* facebookClientIdField() const { return _edtFacebookClientId; }
     TQStateExtensionView* lineSeprateView() const { return _lineSeprateView; }
 
 protected:
@@ -114,6 +117,10 @@ private:
     QCheckBox* _chkTipsVoice;
     CustomPopUpButton* _popUpdateMode;
     MyCustomButton* _btnResetAllTips;
+    QLabel* _lblYoutubeClientIdLabel;
+    QLabel* _lblFacebookClientIdLabel;
+    QLineEdit* _edtYoutubeClientId;
+    QLineEdit* _edtFacebookClientId;
     TQStateExtensionView* _lineSeprateView;
     FolderRow _snapshot;
     FolderRow _upload;

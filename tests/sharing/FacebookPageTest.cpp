@@ -152,9 +152,10 @@ TEST_F(FacebookPageTest, ARefusedTokenSignsThePageOut)
     EXPECT_EQ(_page->signInTip()->text(), kSignedOutTip);
 }
 
-TEST_F(FacebookPageTest, ADisabledPageShowsItsTip)
+TEST_F(FacebookPageTest, ADisabledOrSignedOutPageShowsItsTip)
 {
     _page->show();
+    EXPECT_TRUE(_page->signInTip()->isVisible()) << "signed out: why Upload is off";
     _page->enablePage(false);
     EXPECT_FALSE(_page->titleField()->isEnabled());
     EXPECT_FALSE(_page->descriptionField()->isEnabled());
@@ -162,6 +163,8 @@ TEST_F(FacebookPageTest, ADisabledPageShowsItsTip)
     _page->enablePage(true);
     EXPECT_TRUE(_page->titleField()->isEnabled());
     EXPECT_TRUE(_page->descriptionField()->isEnabled());
+    EXPECT_TRUE(_page->signInTip()->isVisible());
+    ASSERT_NO_FATAL_FAILURE(signIn());
     EXPECT_FALSE(_page->signInTip()->isVisible());
 }
 

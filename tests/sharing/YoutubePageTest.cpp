@@ -153,9 +153,12 @@ TEST_F(YoutubePageTest, CategoriesKeepTheSelectionAndGateTheStart)
     EXPECT_FALSE(_page->isCanStartExport());
 }
 
-TEST_F(YoutubePageTest, ADisabledPageShowsItsTipAndAnEnabledOneHidesIt)
+TEST_F(YoutubePageTest, ADisabledOrSignedOutPageShowsItsTipAndAnEnabledSignedInOneHidesIt)
 {
     _page->show();
+    EXPECT_TRUE(_page->signInTip()->isVisible()) << "signed out: why Upload is off";
+    signInRecord();
+    _page->flushAuthorBtn();
     _page->enablePage(false);
     for (QWidget* control : std::initializer_list<QWidget*>{_page->signInButton(), _page->accountBox(), _page->titleField(),
                                                              _page->categoryPopUp(), _page->privateCheckBox()})

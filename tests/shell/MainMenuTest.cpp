@@ -9,6 +9,7 @@
 #include "model/project/TQCustomUndoManager.h"
 #include "platform/Bundle.h"
 #include "platform/DesktopServices.h"
+#include "platform/DialogService.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
 #include "shell/AboutWndCtl.h"
@@ -28,6 +29,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -518,6 +520,65 @@ TEST_F(ExportSessionTest, TheShareWindowOpensOverTheBlockedMainWindowAndItsCance
     EXPECT_EQ(share->exportType(), ExportWndInterface::kFormats) << "the page last used";
     share->close();  // the close box is Cancel
     EXPECT_FALSE(window().isBlocked());
+}
+
+TEST_F(ExportSessionTest, WithoutAClientIdTheSharingPagesSaySoWithoutAnAlertAndEveryExportItemStaysUsable)
+{
+    // Alerts written down instead of shown.
+    class Alerts : public platform::DialogService {
+    public:
+        Alerts() { install(this); }
+        ~Alerts() override { install(nullptr); }
+        void showAlert(const QString& message, const QString& informative, const QString&) override
+        {
+            shown << message + QStringLiteral(": ") + informative;
+        }
+        QString chooseFolder(const QString&, const QString&) override { return {}; }
+        QStringList shown;
+    } alerts;
+    place(ClipTypeVideo, 3000);
+    postProjectChanged(false);
+    activateMainWindow();
+    const struct {
+        MenuAction action;
+        quint32 type;
+        const char* tip;
+    } pages[] = {
+        {MenuAction::UploadToYouTube, ExportWndInterface::kYouTube,
+         "Sign-in with YouTube is not set up: enter an OAuth client id in Preferences"},
+        {MenuAction::ShareOnFacebook, ExportWndInterface::kFacebook,
+         "Sign-in with Facebook is not set up: enter an OAuth client id in Preferences"},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(int(page.action));
+        item(page.action)->trigger();
+        auto* share = qobject_cast<ExportWndController*>(delegate().exportSession().exportWindow()->window());
+        ASSERT_NE(share, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(share));
+        EXPECT_EQ(share->exportType(), page.type);
+        EXPECT_TRUE(alerts.shown.isEmpty()) << qPrintable(alerts.shown.join('\n'));
+        bool said = false;
+        for (const QLabel* label : share->currentPage()->findChildren<QLabel*>())
+            said = said || (label->isVisible() && label->text() == QLatin1String(page.tip));
+        EXPECT_TRUE(said);
+        EXPECT_FALSE(share->okButton()->isEnabled());
+        EXPECT_FALSE(share->signInButton()->isEnabled()) << "nothing to sign in with";
+        EXPECT_TRUE(share->getPageEnable());
+
+        QTest::mouseClick(share->cancelButton(), Qt::LeftButton);
+        EXPECT_FALSE(share->isVisible());
+        EXPECT_FALSE(window().isBlocked());
+        for (const MenuAction action : {MenuAction::ExportVideo, MenuAction::ExportToDevice, MenuAction::UploadToYouTube,
+                                        MenuAction::ShareOnFacebook, MenuAction::BurnDVD})
+            EXPECT_TRUE(allowed(action)) << int(action);
+        EXPECT_TRUE(enabledInOpenMenu(MenuAction::ExportVideo));
+        // The toolbar's Export button opens the page again, still without an alert.
+        QTest::mouseClick(window().exportButton(), Qt::LeftButton);
+        EXPECT_EQ(share->exportType(), page.type);
+        EXPECT_TRUE(alerts.shown.isEmpty());
+        share->close();
+        EXPECT_FALSE(window().isBlocked());
+    }
 }
 
 TEST_F(ExportSessionTest, TheToolBarButtonReopensThePageLastUsed)

@@ -73,6 +73,13 @@ QVariant readUpdateMode()
     return kDefaultMode;
 }
 
+// A text setting keeps a stored text, trimmed; anything else reads as empty.
+QString readText(const QString& key)
+{
+    const QVariant stored = userDefaults().objectForKey(key);
+    return stored.typeId() == QMetaType::QString ? stored.toString().trimmed() : QString();
+}
+
 QVariant readRecentFiles()
 {
     const QVariant stored = userDefaults().objectForKey(RecentlyOpenedProjectFilesKey);
@@ -201,6 +208,8 @@ void InitPreferencesData()
                                PreOpenOutputFolderKey, PreTipsVoiceKey})
         preferences.insert(key, readSwitch(key, true));
     preferences.insert(PreCheckUpdateModeKey, readUpdateMode());
+    for (const QString& key : {PreYoutubeClientIdKey, PreFacebookClientIdKey})
+        preferences.insert(key, readText(key));
     folder(LastVideoRecordFolderKey, movies + QStringLiteral("/Record"));
     folder(LastProjectSaveFolderKey, movies);
     folder(OutputFolderKey, output);
@@ -220,7 +229,8 @@ void SavePreferencesData()
     auto& defaults = userDefaults();
     for (const QString& key : {PreSnapshotFolderKey, PreYoutubeUploadFolderKey, PreEchoCancellationKey,
                                PreCheckUpdateModeKey, PreOpenSnapshotFolderKey, PreOpenOutputFolderKey,
-                               PreTipsVoiceKey, LastVideoRecordFolderKey, RecentlyOpenedProjectFilesKey})
+                               PreTipsVoiceKey, PreYoutubeClientIdKey, PreFacebookClientIdKey,
+                               LastVideoRecordFolderKey, RecentlyOpenedProjectFilesKey})
         defaults.setObject(g_dicPreferences.value(key), key);
     if (!defaults.synchronize())
         WriteLog(QStringLiteral("preferences could not be saved to %1").arg(defaults.filePath()));

@@ -119,6 +119,8 @@ EDITOR_KEY(PreOpenSnapshotFolderKey);
 EDITOR_KEY(PreOpenOutputFolderKey);
 EDITOR_KEY(PreTipsVoiceKey);
 EDITOR_KEY(PreCheckUpdateModeKey);
+EDITOR_KEY(PreYoutubeClientIdKey);
+EDITOR_KEY(PreFacebookClientIdKey);
 EDITOR_KEY(LastVideoRecordFolderKey);
 EDITOR_KEY(LastProjectSaveFolderKey);
 EDITOR_KEY(OutputFolderKey);

@@ -157,6 +157,9 @@ extern const QString PreOpenSnapshotFolderKey;
 extern const QString PreOpenOutputFolderKey;
 extern const QString PreTipsVoiceKey;
 extern const QString PreCheckUpdateModeKey;
+// The OAuth client ids of the sharing sign-ins (text; empty when none is configured).
+extern const QString PreYoutubeClientIdKey;
+extern const QString PreFacebookClientIdKey;
 extern const QString LastVideoRecordFolderKey;
 extern const QString LastProjectSaveFolderKey;
 extern const QString OutputFolderKey;
