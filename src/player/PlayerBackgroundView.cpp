@@ -2,10 +2,8 @@
 
 #include "model/core/GlobalData.h"
 #include "player/PlayerBackgroundViewDelegate.h"
-#include "player/PlayerSurface.h"
 
 #include <QBoxLayout>
-#include <QChildEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -151,14 +149,4 @@ void PlayerBackgroundView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (_delegate)
         _delegate->backgroundViewMouseUp(event);
-}
-
-void PlayerBackgroundView::childEvent(QChildEvent* event)
-{
-    // A player's surface is only a picture: clicks on it belong to this view.
-    if (event->type() == QEvent::ChildPolished) {
-        if (auto* surface = qobject_cast<playback::PlayerSurface*>(event->child()))
-            surface->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    QWidget::childEvent(event);
 }

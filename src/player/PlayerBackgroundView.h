@@ -9,9 +9,9 @@ class PlayerBackgroundViewDelegate;
 
 // The host of a player's surface: grey 50/255 behind the picture, keyboard focus when shown,
 // and full screen. Space, Left, Right and Escape become the delegate's play, back, next and
-// exitscreen; presses, drags and releases are forwarded to it (the player surfaces inside let
-// the mouse through to this view). With needFullScreenMode a double click enters or leaves
-// full screen.
+// exitscreen; presses, drags and releases are forwarded to it (a player surface inside passes
+// on what it does not take itself, while overlays placed on the surface, such as the title
+// lines, get their own). With needFullScreenMode a double click enters or leaves full screen.
 //
 // In full screen the view is a window of its own covering the screen it was on, and tracks
 // the mouse (each move: showFullScreenControllerView); leaving puts it back into its parent at
@@ -49,7 +49,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void childEvent(QChildEvent* event) override;
 
 private:
     void enterFullScreen();

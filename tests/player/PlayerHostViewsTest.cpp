@@ -13,9 +13,11 @@
 #include "player/PlayerBackgroundView.h"
 #include "player/PlayerBackgroundViewDelegate.h"
 #include "player/PlayerBkgImageView.h"
+#include "player/PlayerSurface.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -108,12 +110,22 @@ TEST(PlayerBackgroundView, MouseIsForwardedAlsoOverThePlayersSurface)
     MyPlayer player;
     ASSERT_NE(player.createOriginPlayer(QRect(0, 0, 100, 100), shown.host), 0u);
     QCoreApplication::processEvents();
-    QTest::mousePress(shown.host, Qt::LeftButton, {}, QPoint(40, 40));
-    QTest::mouseMove(shown.host, QPoint(50, 40));
-    QTest::mouseRelease(shown.host, Qt::LeftButton, {}, QPoint(50, 40));
-    QTest::mouseDClick(shown.host, Qt::LeftButton, {}, QPoint(30, 30));
+    // Through the window, as the pointer over the surface gives them; a widget laid on the
+    // surface (an editor's overlay) takes its own.
+    auto* surface = shown.host->findChild<playback::PlayerSurface*>();
+    ASSERT_NE(surface, nullptr);
+    QWidget overlay(surface);
+    overlay.setGeometry(60, 60, 20, 20);
+    overlay.show();
+    QWindow* handle = shown.window.windowHandle();
+    const auto at = [&](QPoint point) { return shown.host->mapTo(&shown.window, point); };
+    QTest::mousePress(handle, Qt::LeftButton, {}, at(QPoint(40, 40)));
+    QTest::mouseMove(handle, at(QPoint(50, 40)));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, at(QPoint(50, 40)));
+    QTest::mouseDClick(handle, Qt::LeftButton, {}, at(QPoint(30, 30)));
     EXPECT_EQ(shown.recorder.events.mid(0, 3), QStringList({"down 40", "dragged", "up"}));
     EXPECT_TRUE(shown.recorder.events.contains("down 30"));
+    EXPECT_EQ(QApplication::widgetAt(shown.host->mapToGlobal(QPoint(70, 70))), &overlay);
     EXPECT_FALSE(shown.recorder.events.contains("will enter")) << "without needFullScreenMode";
     EXPECT_FALSE(shown.host->isInFullScreenMode());
     sendMove(shown.host, QPoint(20, 20));

@@ -2,30 +2,43 @@
 // real crop window on the selected clip, modally, and the window given back frees it (the
 // power tools button the power tools window, alike); its
 // Edit command opens the media inspector with the preview, and closing it frees the window;
-// for a selected title clip it opens the title inspector over the preview; editing an effect
-// clip opens the effect inspector; editing a selected transition opens the transition chooser
-// above it; editing a picture-in-picture clip opens its inspector modally, at the green screen
-// page from that command.
+// for a selected title clip it opens the title inspector over the preview, whose title lines
+// take clicks and drags through the main window; editing an effect clip opens the effect
+// inspector; editing a selected transition opens the transition chooser above it, whose pick,
+// length and "Apply duration to all" reach the timeline's transitions; editing a
+// picture-in-picture clip opens its inspector modally, at the green screen page from that
+// command, showing its picture at once and leaving the preview on its frame after OK.
 
 #include "MainWindowFixture.h"
+#include "RenderFixtures.h"
 
 #include "editors/CropViewWndCtrl.h"
+#include "editors/DurationFields.h"
 #include "editors/EffectViewWndCtrl.h"
 #include "editors/MedieEditWndCtrl.h"
 #include "editors/PowerToolWndCtrl.h"
 #include "editors/TransitionEditViewCtrl.h"
 #include "library/ResourceListView.h"
 #include "model/clips/EffectClip.h"
+#include "model/clips/PIPClip.h"
+#include "model/clips/TitleClip.h"
 #include "model/core/GlobalData.h"
+#include "model/core/GlobalKeys.h"
 #include "pip_title/CaptionEditView.h"
 #include "pip_title/CaptionEditorWindowController.h"
+#include "pip_title/CaptionTilteClip.h"
 #include "pip_title/PIPWndController.h"
 #include "player/PlayerBackgroundView.h"
+#include "player/PlayerSurface.h"
 #include "player/PlayerViewController.h"
 #include "shell/ClipEditorMakers.h"
 #include "support/TestEnvironment.h"
+#include "timeline/ClipView.h"
+#include "timeline/TimelineGeometry.h"
+#include "timeline/TimelinePlayerSync.h"
 #include "timeline/TimelineViewController.h"
 #include "timeline/TransitionView.h"
+#include "toolkit/CustomTextView.h"
 #include "toolkit/ImageButton.h"
 #include "toolkit/KZTabView.h"
 #include "toolkit/MyCustomButton.h"
@@ -33,6 +46,8 @@
 #include "toolkit/TQPopoverWindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -146,6 +161,57 @@ TEST_F(ClipEditorMakers, TheTitleInspectorOpensOverThePreviewAndGivesTheTitleTra
         return !controller().editorWindows().window(EditorWindows::Caption)
                && preview.playerView()->findChildren<CaptionEditView*>().isEmpty();
     }));
+}
+
+// The title lines on the preview answer the mouse as the window system delivers it: a click
+// on the second line selects it, a drag of the first moves it.
+TEST_F(LibraryWindowFixture, TheTitleLinesOnThePreviewTakeClicksAndDrags)
+{
+    installClipEditorMakers(controller());
+    PlayerViewController& preview = *controller().playerViewController();
+    timeline().clearTimeline(g_projectType);
+    place(ClipTypeVideo, 5000);
+    timeline().addReourcesToTrack({resourceNamed(ResourceTypeTitle, QStringLiteral("Two Lines"))}, 0, TrackTypeTitle, 0);
+    const ClipList titles = timeline().allClipByTrackType(TrackTypeTitle, 0);
+    ASSERT_EQ(titles.size(), 1);
+    const auto title = std::dynamic_pointer_cast<TitleClip>(titles.front());
+    ASSERT_TRUE(title);
+    ASSERT_EQ(title->titleCount(), 2);
+    timeline().resetAllFocusClips();
+    title->setFocus(true);
+    postProjectChanged(true);
+    controller().updateButtonState();
+    controller().performEditClip();
+    auto* editor = qobject_cast<CaptionEditorWindowController*>(controller().editorWindows().window(EditorWindows::Caption));
+    ASSERT_NE(editor, nullptr);
+    const QList<CaptionEditView*> lines = preview.playerView()->findChildren<CaptionEditView*>();
+    ASSERT_EQ(lines.size(), 2);
+    CaptionEditView* first = editor->lineEditors()[0]->captionEditView();
+    CaptionEditView* second = editor->lineEditors()[1]->captionEditView();
+    ASSERT_TRUE(first && second && second->isVisible());
+    ASSERT_TRUE(first->isSeleted());
+
+    // Through the main window, as a pointer over the preview would.
+    QWindow* shown = window().windowHandle();
+    const auto at = [&](CaptionEditView* line, QPoint offset = {}) {
+        return line->mapTo(&window(), line->rect().center() + offset);
+    };
+    QTest::mouseClick(shown, Qt::LeftButton, {}, at(second));
+    EXPECT_TRUE(second->isSeleted());
+    EXPECT_FALSE(first->isSeleted());
+    EXPECT_EQ(editor->controls().text->toPlainText(), title->getStringAtIndex(1));
+
+    const QPointF before = title->getCenterPointAtIndex(0);
+    const QPoint from = at(first);
+    QTest::mousePress(shown, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(shown, from + QPoint(10 * step, 5 * step));
+    QTest::mouseRelease(shown, Qt::LeftButton, {}, from + QPoint(40, 20));
+    EXPECT_TRUE(first->isSeleted());
+    EXPECT_GT(title->getCenterPointAtIndex(0).x(), before.x());
+    EXPECT_LT(title->getCenterPointAtIndex(0).y(), before.y());  // y upward
+    EXPECT_EQ(at(first), from + QPoint(40, 20));
+    editor->close();
 }
 
 TEST_F(ClipEditorMakers, EditingASelectedEffectClipOpensTheEffectInspector)
