@@ -31,7 +31,8 @@ AudioRecordWindowController::AudioRecordWindowController(CaptureDeviceProvider* 
       _audioRecordTitle(new QLabel(localized("Record Audio from:"), this)),
       _devicePopUpButton(new CustomPopUpButton(this)),
       _imageView(new QLabel(this)),
-      _devices(new RecordingDeviceMenu(_devicePopUpButton, QStringLiteral("RecordAudioSelectedDevice"), this))
+      _devices(new RecordingDeviceMenu(_devicePopUpButton, QStringLiteral("RecordAudioSelectedDevice"),
+                                       localized("No microphone"), this))
 {
     layOut();
     applyLook(localized("Voice Over"), {_audioRecordTitle, timeField(), _devicePopUpButton});
@@ -47,6 +48,7 @@ AudioRecordWindowController::AudioRecordWindowController(CaptureDeviceProvider* 
     _timer.setTimerType(Qt::PreciseTimer);
     connect(&_timer, &QTimer::timeout, this, &AudioRecordWindowController::readyRecordAudio);
     initRecordingDevices();
+    refreshRecordButton();
 }
 
 void AudioRecordWindowController::layOut()
@@ -71,11 +73,23 @@ void AudioRecordWindowController::initRecordingDevices()
     // Sound only: without a camera the recording is a sound track alone.
     engine().setSelectedVideoDevice(std::nullopt);
     follow(_devices->setUp(engine().audioDevices()));
+    refreshDeviceMenu();
 }
 
 void AudioRecordWindowController::resetRecordingDevices()
 {
     follow(_devices->reset(engine().audioDevices(), RecordingDeviceMenu::Match::StoredName));
+    refreshDeviceMenu();
+}
+
+void AudioRecordWindowController::refreshDeviceMenu()
+{
+    _devicePopUpButton->setEnabled(!_devices->isEmpty() && !isCountingDown() && !isAwaitingFinish());
+}
+
+bool AudioRecordWindowController::canStartRecording() const
+{
+    return !isCountingDown() && RecordingWindow::canStartRecording();
 }
 
 void AudioRecordWindowController::follow(const std::optional<CaptureDevice>& microphone)
@@ -88,24 +102,21 @@ void AudioRecordWindowController::clickRecordAudioAction(bool on)
 {
     if (!on)
         return stopEngineRecording();
-    // Without a microphone there is nothing to count down to: the refusal shows at once.
-    if (!engine().hasRecordingDevice())
-        return startEngineRecording();
     startRecordTimer();
 }
 
-void AudioRecordWindowController::setCountingDown(bool counting)
+void AudioRecordWindowController::refreshControls()
 {
-    recordButton()->setEnabled(!counting);
-    _devicePopUpButton->setEnabled(!counting);
+    refreshRecordButton();
+    refreshDeviceMenu();
 }
 
 void AudioRecordWindowController::startRecordTimer()
 {
     if (_timer.isActive())
         return;
-    setCountingDown(true);
     _timer.start(kFirstTickMs);
+    refreshControls();
 }
 
 void AudioRecordWindowController::readyRecordAudio()
@@ -129,12 +140,12 @@ void AudioRecordWindowController::stopCounting()
     _timer.stop();
     _readyTimeCount = 0;
     _imageView->clear();
-    setCountingDown(false);
+    refreshControls();
 }
 
 void AudioRecordWindowController::recordingStarted(const QString& path)
 {
-    _devicePopUpButton->setEnabled(false);
+    refreshDeviceMenu();
     timeField()->setText(QStringLiteral("00:00:00"));
     if (delegate())
         delegate()->startAudioRecordingToOutputFile(path);
@@ -148,7 +159,7 @@ void AudioRecordWindowController::recordingProgressed(double seconds, const QStr
 
 void AudioRecordWindowController::recordingEnded()
 {
-    _devicePopUpButton->setEnabled(true);
+    refreshDeviceMenu();
 }
 
 void AudioRecordWindowController::handOn(const QString& path)

@@ -12,7 +12,8 @@ class CaptureDevice;
 class RecordingDeviceMenu;
 
 // The modal "Voice Over" window: a microphone menu, a Record/Stop switch that counts 3, 2, 1
-// down before the recording starts, the elapsed time and Done. It drives a sound-only capture
+// down before the recording starts, the elapsed time and Done. Without a microphone the menu
+// reads "No microphone" and Record is off. It drives a sound-only capture
 // engine, so every recording is a new movie under "<Movies>/Dravonix Video Editor/Audio"; the
 // delegate starts the muted timeline, grows the recording bar and finally places the file on
 // the record track. The microphone is remembered by name ("RecordAudioSelectedDevice").
@@ -47,6 +48,8 @@ protected:
     void handOn(const QString& path) override;
     void resetRecordingDevices() override;
     void stopCounting() override;
+    // Not while counting down.
+    bool canStartRecording() const override;
     QString errorLogLine() const override { return QStringLiteral(" recording audio error .."); }
 
 private:
@@ -55,7 +58,10 @@ private:
     void follow(const std::optional<CaptureDevice>& microphone);
     void startRecordTimer();
     void readyRecordAudio();
-    void setCountingDown(bool counting);
+    // Record and the menu follow the countdown, the recording and the microphones there are.
+    void refreshControls();
+    // The menu works while it has microphones and nothing counts down or records.
+    void refreshDeviceMenu();
 
     QLabel* _audioRecordTitle;
     CustomPopUpButton* _devicePopUpButton;

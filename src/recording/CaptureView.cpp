@@ -24,16 +24,29 @@ void CaptureView::showPicture(const QImage& picture)
     update();
 }
 
+void CaptureView::setMessage(const QString& message)
+{
+    _message = message;
+    update();
+}
+
 void CaptureView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    if (_picture.isNull())
+    if (!_picture.isNull()) {
+        QRect target(QPoint(), _picture.size().scaled(size(), Qt::KeepAspectRatio));
+        target.moveCenter(rect().center());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, _picture);
+    }
+    if (_message.isEmpty())
         return;
-    QRect target(QPoint(), _picture.size().scaled(size(), Qt::KeepAspectRatio));
-    target.moveCenter(rect().center());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, _picture);
+    QFont font = painter.font();
+    font.setPointSize(16);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, _message);
 }
 
 void CaptureView::resizeEvent(QResizeEvent* event)

@@ -12,8 +12,9 @@ class FrameSink;
 namespace recording {
 
 // The live camera picture of a capture engine: the newest picture, its aspect kept, centred
-// on black. The engine's reading thread hands pictures in through sink(), which delivers at
-// most one at a time on the main thread (the newest wins), sized to fit the widget.
+// on black, and over it a message when one is set ("No camera found"). The engine's reading
+// thread hands pictures in through sink(), which delivers at most one at a time on the main
+// thread (the newest wins), sized to fit the widget.
 class CaptureView : public QWidget {
     Q_OBJECT
 
@@ -26,6 +27,9 @@ public:
     // Shows the picture; a null one shows black.
     void showPicture(const QImage& picture);
     QImage picture() const { return _picture; }
+    // A text drawn over the picture's middle; empty for none.
+    void setMessage(const QString& message);
+    QString message() const { return _message; }
     // How many pictures reached the widget since it was made.
     int picturesShown() const { return _picturesShown; }
 
@@ -36,6 +40,7 @@ protected:
 private:
     const std::shared_ptr<playback::FrameSink> _sink;
     QImage _picture;
+    QString _message;
     int _picturesShown = 0;
 };
 

@@ -40,8 +40,10 @@ RecordVideoWindowController::RecordVideoWindowController(CaptureDeviceProvider* 
       _audioDeviceField(new QLabel(localized("Audio Device:"), this)),
       _videoDevicesBtn(new CustomPopUpButton(this)),
       _audioDevicesBtn(new CustomPopUpButton(this)),
-      _cameras(new RecordingDeviceMenu(_videoDevicesBtn, QStringLiteral("RecordVideoSelectedDevice"), this)),
-      _microphones(new RecordingDeviceMenu(_audioDevicesBtn, QStringLiteral("RecordAudioSelectedDevice"), this))
+      _cameras(new RecordingDeviceMenu(_videoDevicesBtn, QStringLiteral("RecordVideoSelectedDevice"),
+                                       localized("No camera"), this)),
+      _microphones(new RecordingDeviceMenu(_audioDevicesBtn, QStringLiteral("RecordAudioSelectedDevice"),
+                                           localized("No microphone"), this))
 {
     layOut();
     for (CustomPopUpButton* menu : {_videoDevicesBtn, _audioDevicesBtn}) {
@@ -58,6 +60,7 @@ RecordVideoWindowController::RecordVideoWindowController(CaptureDeviceProvider* 
 
     engine().setCaptureView(_captureView);
     initRecordingDevices();
+    refreshRecordButton();
     applyLook(localized("Video Recording"),
               {_videoDeviceField, _audioDeviceField, _videoDevicesBtn, _audioDevicesBtn, timeField()});
 }
@@ -84,12 +87,20 @@ void RecordVideoWindowController::initRecordingDevices()
 {
     followCamera(_cameras->setUp(engine().videoDevices()));
     followMicrophone(_microphones->setUp(engine().audioDevices()));
+    refreshDevices();
 }
 
 void RecordVideoWindowController::resetRecordingDevices()
 {
     followCamera(_cameras->reset(engine().videoDevices(), RecordingDeviceMenu::Match::ShownTitle));
     followMicrophone(_microphones->reset(engine().audioDevices(), RecordingDeviceMenu::Match::StoredName));
+    refreshDevices();
+}
+
+void RecordVideoWindowController::refreshDevices()
+{
+    setMenusEnabled(!isAwaitingFinish());
+    _captureView->setMessage(_cameras->isEmpty() ? localized("No camera found") : QString());
 }
 
 // A camcorder brings its own sound and deselects the microphone; a plain camera chosen after
@@ -118,8 +129,8 @@ void RecordVideoWindowController::clickRecordVideo(bool on)
 
 void RecordVideoWindowController::setMenusEnabled(bool enabled)
 {
-    _videoDevicesBtn->setEnabled(enabled);
-    _audioDevicesBtn->setEnabled(enabled);
+    _videoDevicesBtn->setEnabled(enabled && !_cameras->isEmpty());
+    _audioDevicesBtn->setEnabled(enabled && !_microphones->isEmpty());
 }
 
 void RecordVideoWindowController::recordingStarted(const QString&)

@@ -15,7 +15,8 @@ class RecordingDeviceMenu;
 // recording is a new movie under "<Movies>/Dravonix Video Editor/Record" that the delegate
 // imports into the media library; several can be made in one opening. The devices are
 // remembered by name ("RecordVideoSelectedDevice", and "RecordAudioSelectedDevice" shared with
-// the voice-over window).
+// the voice-over window). Without a camera the picture reads "No camera found"; without any
+// device Record is off.
 class RecordVideoWindowController : public RecordingWindow {
     Q_OBJECT
 
@@ -57,7 +58,10 @@ private:
     void initRecordingDevices();
     void followCamera(const std::optional<CaptureDevice>& camera);
     void followMicrophone(const std::optional<CaptureDevice>& microphone);
+    // A menu works when `enabled` and it has devices.
     void setMenusEnabled(bool enabled);
+    // The menus and the picture's "No camera found" after the devices changed.
+    void refreshDevices();
 
     CaptureView* _captureView;
     QLabel* _videoDeviceField;

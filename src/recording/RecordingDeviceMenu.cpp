@@ -5,9 +5,11 @@
 
 namespace recording {
 
-RecordingDeviceMenu::RecordingDeviceMenu(CustomPopUpButton* button, QString defaultsKey, QObject* parent)
+RecordingDeviceMenu::RecordingDeviceMenu(CustomPopUpButton* button, QString defaultsKey, const QString& noDeviceText,
+                                         QObject* parent)
     : QObject(parent), _button(button), _defaultsKey(std::move(defaultsKey))
 {
+    _button->setPlaceholderText(noDeviceText);
     connect(_button, &QComboBox::activated, this, &RecordingDeviceMenu::userChose);
 }
 

@@ -11,9 +11,10 @@ class CustomPopUpButton;
 namespace recording {
 
 // A recording window's device menu: one item per device of one kind, titled by the device's
-// display name, the choice remembered by name in the user defaults under `defaultsKey`. Where
-// several devices share a name, the last of them is the one the name chooses. It only picks
-// items: the window makes the engine follow. Main thread only.
+// display name, the choice remembered by name in the user defaults under `defaultsKey`; while
+// there is no device it shows `noDeviceText`. Where several devices share a name, the last of
+// them is the one the name chooses. It only picks items: the window makes the engine follow
+// and enables the menu. Main thread only.
 class RecordingDeviceMenu : public QObject {
     Q_OBJECT
 
@@ -22,9 +23,11 @@ public:
     // showed before the change.
     enum class Match { StoredName, ShownTitle };
 
-    RecordingDeviceMenu(CustomPopUpButton* button, QString defaultsKey, QObject* parent = nullptr);
+    RecordingDeviceMenu(CustomPopUpButton* button, QString defaultsKey, const QString& noDeviceText,
+                        QObject* parent = nullptr);
 
     CustomPopUpButton* button() const { return _button; }
+    bool isEmpty() const { return _devices.isEmpty(); }
 
     // Fills the menu and chooses the last item titled as the stored name, else the first, and
     // stores its name. The chosen device; none when the list is empty.

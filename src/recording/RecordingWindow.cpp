@@ -78,6 +78,23 @@ void RecordingWindow::applyLook(const QString& title, const QList<QWidget*>& tex
     }
 }
 
+void RecordingWindow::recordingDevicesDidChanged()
+{
+    resetRecordingDevices();
+    refreshRecordButton();
+}
+
+void RecordingWindow::refreshRecordButton()
+{
+    if (!_awaitingFinish)
+        _recordButton->setEnabled(!_closing && canStartRecording());
+}
+
+bool RecordingWindow::canStartRecording() const
+{
+    return _engine->hasRecordingDevice();
+}
+
 void RecordingWindow::startEngineRecording()
 {
     _awaitingFinish = true;
@@ -137,7 +154,7 @@ void RecordingWindow::finishRecordingVideoForError(const std::optional<Recording
     _recordButton->setToolTip(localized("Start"));
     _timeField->setText(kNoTime);
     _recordButton->setChecked(false);
-    _recordButton->setEnabled(!_closing);
+    refreshRecordButton();
     recordingEnded();
     if (error) {
         WriteLog(QStringLiteral("%1: %2").arg(errorLogLine(), error->localizedDescription));

@@ -53,7 +53,7 @@ public:
     void startRecordingVideoToOutputFile(const QUrl& file) override;
     void recordingVideoProgress(double seconds) override;
     void finishRecordingVideoForError(const std::optional<RecordingError>& error) override;
-    void recordingDevicesDidChanged() override { resetRecordingDevices(); }
+    void recordingDevicesDidChanged() override;
 
     void reject() override { finishAndClose(); }
 
@@ -70,6 +70,10 @@ protected:
     // Asks the engine to stop; Record stays off and disabled until the finish report, so that
     // one recording is finished before the next begins.
     void stopEngineRecording();
+    // Record is on while a recording can start (canStartRecording) or runs: off without a
+    // device to record from (the device menus say so), while a recording stops and closing.
+    void refreshRecordButton();
+    virtual bool canStartRecording() const;
     // Sets the window's title, the frame of "BrandType" 1, and the text colour of "EditViewTextColor"
     // on `texts`; the background takes "EditBackgroundColor".
     void applyLook(const QString& title, const QList<QWidget*>& texts);

@@ -33,7 +33,8 @@ QFont CustomPopUpButton::titleFont() const
 
 QString CustomPopUpButton::elidedTitle() const
 {
-    return QFontMetricsF(titleFont()).elidedText(currentText(), Qt::ElideRight, titleRect().width());
+    const QString title = currentIndex() < 0 ? placeholderText() : currentText();
+    return QFontMetricsF(titleFont()).elidedText(title, Qt::ElideRight, titleRect().width());
 }
 
 void CustomPopUpButton::paintEvent(QPaintEvent*)

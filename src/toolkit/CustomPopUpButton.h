@@ -28,7 +28,8 @@ public:
     QRectF titleRect() const;
     // The title's font at the title size.
     QFont titleFont() const;
-    // The title as drawn: cut to the title rectangle's width with an ellipsis at its end.
+    // The title as drawn: the selected item's, or the placeholder text while none is selected,
+    // cut to the title rectangle's width with an ellipsis at its end.
     QString elidedTitle() const;
 
 protected:

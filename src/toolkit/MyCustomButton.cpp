@@ -90,6 +90,8 @@ void MyCustomButton::paintEvent(QPaintEvent*)
     if (slice.isEmpty() || set.isEmpty())
         return;
     QPainter painter(this);
+    if (!isEnabled())
+        painter.setOpacity(0.5);
     SliceAssistant::draw9PartImage(painter, rect(), slice, set);
     painter.setPen(_textColour);
     painter.setFont(font());

@@ -5,8 +5,8 @@
 
 // A button drawn entirely from a nine-part skin slice, with its title centred over it. It
 // fires on the press, not the release (a double click fires once), and shows its alternate
-// slice while pressed, or, as a switch, exactly while it is on. Without a normal slice it
-// draws nothing, not even its title.
+// slice while pressed, or, as a switch, exactly while it is on. Disabled, it is drawn at half
+// opacity. Without a normal slice it draws nothing, not even its title.
 class MyCustomButton : public QAbstractButton {
     Q_OBJECT
 public:

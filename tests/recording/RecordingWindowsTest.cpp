@@ -207,17 +207,52 @@ TEST_F(RecordingWindowsTest, DoneWhileRecordingHandsTheFileOnOnceBeforeTheWindow
     }
 }
 
-TEST_F(RecordingWindowsTest, WithoutAMicrophoneTheMenuIsEmptyAndRecordEndsAtOnceInASheet)
+TEST_F(RecordingWindowsTest, WithoutADeviceTheWindowsSaySoAndRecordIsOffUntilOneIsPluggedIn)
 {
-    auto window = open<AudioRecordWindowController>({});
-    EXPECT_EQ(window->devicePopUpButton()->count(), 0);
-    QTest::mouseClick(window->recordButton(), Qt::LeftButton);
-    EXPECT_FALSE(window->isCountingDown());
-    ASSERT_TRUE(testsupport::waitUntil([] { return visibleAlert() != nullptr; }, 2000));
-    EXPECT_EQ(visibleAlert()->txtMessage()->text(), RecordingError::make(RecordingError::NoRecordingDevice, false).localizedDescription);
-    EXPECT_EQ(visibleAlert()->windowModality(), Qt::WindowModal);
-    EXPECT_FALSE(window->recordButton()->isChecked());
-    EXPECT_TRUE(host.events().isEmpty());
+    auto voiceOver = open<AudioRecordWindowController>({});
+    CustomPopUpButton* microphones = voiceOver->devicePopUpButton();
+    EXPECT_EQ(microphones->count(), 0);
+    EXPECT_EQ(microphones->elidedTitle(), QStringLiteral("No microphone"));
+    EXPECT_FALSE(microphones->isEnabled());
+    EXPECT_FALSE(voiceOver->recordButton()->isEnabled());
+    QTest::mouseClick(voiceOver->recordButton(), Qt::LeftButton);
+    EXPECT_FALSE(voiceOver->isCountingDown());
+    EXPECT_EQ(visibleAlert(), nullptr);
+    devices->plug(microphone());
+    EXPECT_TRUE(voiceOver->recordButton()->isEnabled());
+    EXPECT_TRUE(microphones->isEnabled());
+    EXPECT_EQ(microphones->elidedTitle(), QStringLiteral("Test Microphone"));
+    devices->unplug(microphone().uniqueID);
+    EXPECT_FALSE(voiceOver->recordButton()->isEnabled());
+    voiceOver.reset();
+
+    auto camera = open<RecordVideoWindowController>({});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(camera.get()));
+    EXPECT_EQ(camera->videoDevicesButton()->elidedTitle(), QStringLiteral("No camera"));
+    EXPECT_EQ(camera->audioDevicesButton()->elidedTitle(), QStringLiteral("No microphone"));
+    EXPECT_FALSE(camera->recordButton()->isEnabled());
+    // The message is written over the black picture.
+    const auto written = [&] {
+        const QImage shown = camera->captureView()->grab().toImage();
+        const QRect middle(shown.width() / 4, shown.height() / 3, shown.width() / 2, shown.height() / 3);
+        for (int y = middle.top(); y <= middle.bottom(); ++y) {
+            for (int x = middle.left(); x <= middle.right(); ++x) {
+                if (shown.pixelColor(x, y).lightness() > 200)
+                    return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_EQ(camera->captureView()->message(), QStringLiteral("No camera found"));
+    EXPECT_TRUE(written());
+    // A microphone alone records sound; a camera takes the message away.
+    devices->plug(microphone());
+    EXPECT_TRUE(camera->recordButton()->isEnabled());
+    EXPECT_TRUE(written());
+    devices->plug(recordingtest::camera());
+    EXPECT_TRUE(camera->captureView()->message().isEmpty());
+    EXPECT_EQ(camera->videoDevicesButton()->elidedTitle(), QStringLiteral("Test Camera"));
+    EXPECT_TRUE(camera->videoDevicesButton()->isEnabled());
 }
 
 // ---- device menus ------------------------------------------------------------------------------

@@ -30,6 +30,7 @@
 #include "support/TestEnvironment.h"
 #include "toolkit/MyCustomButton.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -40,6 +41,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTest>
+#include <QToolBar>
 
 using namespace exporttest;
 using testsupport::HttpRequest;
@@ -380,6 +382,38 @@ protected:
     testsupport::FacebookUploadServer facebook;
     FacebookViewController* facebookPage = nullptr;
 };
+
+// Signed out, Upload is off and looks it, and the page says why; the window's Sign In works.
+TEST_F(FacebookUploadExport, SignedOutUploadIsOffLooksOffAndThePageSaysWhy)
+{
+    window = std::make_unique<ExportWndController>();
+    facebookPage = new FacebookViewController(provider.endpoints(), window.get());
+    window->setFacebookPage(facebookPage);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QAction* item = window->itemWithIdentifier(ExportWndController::FacebookItemIdentifier);
+    QTest::mouseClick(window->windowToolbar()->widgetForAction(item), Qt::LeftButton);
+    ASSERT_EQ(window->exportType(), ExportWndController::ExportTypeFacebook);
+
+    MyCustomButton* upload = window->okButton();
+    EXPECT_FALSE(upload->isEnabled());
+    // Drawn at half strength beside the enabled Cancel of the same skin.
+    const auto meanLightness = [](QWidget* button) {
+        const QImage drawn = button->grab().toImage();
+        qint64 sum = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x)
+                sum += drawn.pixelColor(x, y).lightness();
+        }
+        return double(sum) / (drawn.width() * drawn.height());
+    };
+    EXPECT_LT(meanLightness(upload), 0.8 * meanLightness(window->cancelButton()));
+    EXPECT_TRUE(facebookPage->signInTip()->isVisible());
+    EXPECT_FALSE(facebookPage->signInTip()->text().isEmpty());
+    EXPECT_TRUE(window->signInButton()->isEnabled());
+    QTest::mouseClick(upload, Qt::LeftButton);
+    EXPECT_TRUE(window->isExportFinished()) << "nothing started";
+}
 
 TEST_F(FacebookUploadExport, ConvertsThenUploadsAndShowsTheVideosPageAndLateProgressMovesNothing)
 {
