@@ -448,7 +448,8 @@ void PIPWndController::selectedViewOfIndex(ResourceListView* list, int index)
 {
     if (list != _motionView || !_pipClip || index < 0 || index >= _motionSourceArr.size())
         return;
-    _pipClip->setMotionResource(_motionSourceArr[index]);
+    // The preset moves the picture from where the user put it, in its own shape.
+    _pipClip->setMotionResourceAtPlacement(_motionSourceArr[index]);
     if (index == 0 && !previewSize().isEmpty())
         _pipClip->keepScaleWithTrackSize(previewSize());
     updateDrawPIPPostion();

@@ -89,22 +89,68 @@ TEST_F(PIPInspector, RotationTable)
 TEST_F(PIPInspector, TheFirstPresetTakesTheSourceShapeAndOthersKeepTheirScale)
 {
     clip->setPIPPositionConfig(pipPlacement(0.5, 0.5, 0.6, 0.3), 0);
-    // What the second preset gives by itself, without any rescaling.
-    const auto presets = timeline().allResourcesByType(PIPWndController::kMotionResourceType);
-    ASSERT_GE(presets.size(), 2);
-    clip->setMotionResource(presets[1]);
-    const QVariantMap secondAlone = clip->getMotionConfig();
-    undoManager().undo();
+    const QVariantMap placed = clip->getMotionConfig();
 
     PIPWndController& inspector = open();
     clickPreset(1);
-    EXPECT_EQ(clip->getMotionConfig(), secondAlone);
+    // The second preset starts as its picture fills the frame: where the picture was put.
+    EXPECT_EQ(clip->getMotionConfig(), placed);
     EXPECT_EQ(inspector.motionView()->focusIndex(), 1);
 
     clickPreset(0);
     // A 16:9 source in the 16:9 preview: equal fractions of the frame.
     const QVariantMap first = clip->getMotionConfig();
     EXPECT_NEAR(first.value(kPIPScaleWidthKey).toDouble(), first.value(kPIPScaleHeightKey).toDouble(), 0.01);
+    EXPECT_EQ(inspector.editView()->dragRect(), inspector.getPIPPosition());
+}
+
+namespace {
+
+// The inspector over a square red picture.
+class SquarePIPInspector : public PIPInspectorFixture {
+protected:
+    SquarePIPInspector()
+        : PIPInspectorFixture([] {
+              return ffmpegFile(QStringLiteral("red-square.png"),
+                                {"-f", "lavfi", "-i", "color=c=red:size=90x90", "-frames:v", "1"});
+          })
+    {
+    }
+};
+
+}  // namespace
+
+TEST_F(SquarePIPInspector, AMotionPresetStartsWhereTheUserPutThePictureAndKeepsItsShape)
+{
+    // Small, turned, in the top left corner, square on the 544 x 306 preview.
+    QVariantMap placement = pipPlacement(0.2, 0.3, 0.18, 0.32);
+    placement.insert(kPIPAngleKey, 15.0);
+    clip->setPIPPositionConfig(placement, 0);
+    const QVariantMap placed = clip->getMotionConfig();
+    PIPWndController& inspector = open();
+    const auto presets = timeline().allResourcesByType(PIPWndController::kMotionResourceType);
+    int zoomIn = -1;
+    for (int index = 0; index < presets.size(); ++index)
+        zoomIn = presets[index]->name() == QLatin1String("Zoom In") ? index : zoomIn;
+    ASSERT_GE(zoomIn, 0);
+    ResourceListView* grid = inspector.motionView();
+    grid->scrollToIndex(zoomIn);
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->rectOfIndex(zoomIn).center().toPoint());
+    ASSERT_EQ(inspector.motionView()->focusIndex(), zoomIn);
+
+    const QVariantMap start = clip->getMotionConfig();
+    for (const QString& key : {kPIPPointXKey, kPIPPointYKey, kPIPScaleWidthKey, kPIPScaleHeightKey, kPIPAngleKey})
+        EXPECT_NEAR(start.value(key).toDouble(), placed.value(key).toDouble(), 0.001) << qPrintable(key);
+    // It grows about its own centre in its own shape.
+    const QVariantMap end = clip->getPIPPositionConfigByCurClipTime(clip->duration());
+    EXPECT_NEAR(end.value(kPIPScaleWidthKey).toDouble() / start.value(kPIPScaleWidthKey).toDouble(), 1.3, 0.01);
+    EXPECT_NEAR(end.value(kPIPScaleHeightKey).toDouble() / start.value(kPIPScaleHeightKey).toDouble(), 1.3, 0.01);
+    EXPECT_NEAR(end.value(kPIPPointXKey).toDouble(), 0.2, 0.001);
+    EXPECT_NEAR(end.value(kPIPAngleKey).toDouble(), 15.0, 0.001);
+    // The preview shows the picture where it was put, not stretched over the frame.
+    EXPECT_TRUE(previewShows(0.2, 0.3, Qt::red));
+    EXPECT_TRUE(previewShows(0.5, 0.3, Qt::blue));
+    EXPECT_TRUE(previewShows(0.2, 0.8, Qt::blue));
     EXPECT_EQ(inspector.editView()->dragRect(), inspector.getPIPPosition());
 }
 

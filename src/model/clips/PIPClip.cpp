@@ -47,6 +47,12 @@ std::vector<NLEMotionSegment> segmentsOf(IMotion* motion)
     return motion ? engine::MotionPath::segmentsOf(*motion) : std::vector<NLEMotionSegment>();
 }
 
+// The key points of a library motion; none for anything else.
+std::vector<NLEMotionSegment> segmentsOfLibraryMotion(INLEResource* resource)
+{
+    return segmentsOf(ComPtr<INLEResource>(resource).as<IMotion>().get());
+}
+
 std::shared_ptr<CommonResource> wrap(ComPtr<INLEResource> resource)
 {
     return resource ? CommonResource::resourceWithPointer(resource.get()) : nullptr;
@@ -166,6 +172,41 @@ void PIPClip::setMotionResource(const std::shared_ptr<CommonResource>& motion)
     undoableSet(&PIPClip::setMotionState, motionState(), [&] {
         if (const ComPtr<ISubPicResource> overlay = pipResourcePointer())
             overlay->SetMotion(engineResource(motion));
+    });
+}
+
+void PIPClip::setMotionResourceAtPlacement(const std::shared_ptr<CommonResource>& preset)
+{
+    std::vector<NLEMotionSegment> segments = segmentsOfLibraryMotion(engineResource(preset));
+    const MotionState present = motionState();
+    if (segments.empty() || present.segments.empty()) {
+        setMotionResource(preset);
+        return;
+    }
+    // The picture the present motion was laid over: its start less its own preset's start.
+    NLEMotionSegment reference = engine::PipSettings::stillMotion({0.5f, 0.5f}, {1.0f, 1.0f}, 0).front();
+    if (const std::vector<NLEMotionSegment> own = segmentsOfLibraryMotion(present.resource.get()); !own.empty())
+        reference = own.front();
+    const NLEMotionSegment& start = present.segments.front();
+    const auto share = [](float size, float of) { return of > 0 ? size / of : size; };
+    const float width = share(start.startWidth, reference.startWidth);
+    const float height = share(start.startHeight, reference.startHeight);
+    const float dX = start.points[0].x - reference.points[0].x;
+    const float dY = start.points[0].y - reference.points[0].y;
+    const double dA = double(start.startAngle) - reference.startAngle;
+    for (NLEMotionSegment& segment : segments) {
+        for (NLEPointF& point : segment.points)
+            point = {point.x + dX, point.y + dY};
+        segment.startWidth *= width;
+        segment.endWidth *= width;
+        segment.startHeight *= height;
+        segment.endHeight *= height;
+        segment.startAngle = wholeDegrees(segment.startAngle + dA);
+        segment.endAngle = wholeDegrees(segment.endAngle + dA);
+    }
+    undoableSet(&PIPClip::setMotionState, present, [&] {
+        if (const ComPtr<ISubPicResource> overlay = pipResourcePointer())
+            overlay->SetMotionSegments(engineResource(preset), segments.data(), static_cast<int32_t>(segments.size()));
     });
 }
 

@@ -58,6 +58,13 @@ public:
     std::shared_ptr<CommonResource> getMotionResource() const;
     // Copies a library motion into the clip; null gives it the default still placement.
     void setMotionResource(const std::shared_ptr<CommonResource>& motion);
+    // Copies the library motion `preset` into the clip laid over the picture where the clip's
+    // motion now starts (its own library motion's start taken out): the preset's picture that
+    // fills the frame upright at its centre stands for that picture, so each key point keeps
+    // its offset from the frame's centre as an offset from the picture's centre, its size is
+    // the preset's times the picture's (the picture keeps its shape) and its angle the
+    // preset's plus the picture's. A preset without key points does as setMotionResource.
+    void setMotionResourceAtPlacement(const std::shared_ptr<CommonResource>& preset);
 
     std::shared_ptr<CommonResource> maskResource() const;
     bool hasMaskResource() const;
