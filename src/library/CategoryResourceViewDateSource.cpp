@@ -17,6 +17,7 @@
 #include "toolkit/CustomizeScroller.h"
 #include "toolkit/EditMenu.h"
 #include "toolkit/EditMenuItem.h"
+#include "toolkit/ImageButton.h"
 #include "toolkit/ResourceBackgroundView.h"
 
 #include <QHBoxLayout>
@@ -369,6 +370,7 @@ void CategoryResourceViewDateSource::mediaBrowserStartPlayRect(VEResourceBrowser
     preview.setResource(_items[index]->resourceStream());
     preview.play();
     preview.setSuperview(view, rect);
+    view->addButton()->raise();  // the tile's add button stays over its picture
 }
 
 void CategoryResourceViewDateSource::mediaBrowserStopPlayResourceAtIndex(VEResourceBrowserView*, int)

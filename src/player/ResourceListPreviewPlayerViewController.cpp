@@ -39,6 +39,9 @@ QWidget* ResourceListPreviewPlayerViewController::view()
 {
     if (!_view) {
         _view = new QWidget;
+        // Only a picture over the tile: clicks, rests and drags stay the tile list's, and its
+        // add button under the picture still takes its clicks.
+        _view->setAttribute(Qt::WA_TransparentForMouseEvents);
         _view->setAttribute(Qt::WA_StyledBackground);
         _view->setStyleSheet(QStringLiteral("background: black;"));
         _player->createOriginPlayer(_view->rect(), _view);

@@ -23,8 +23,8 @@ public:
     static ResourceListPreviewPlayerViewController& controller();
 
     MyPlayer* player() const { return _player.get(); }
-    // The controller's view (black, the player's picture over it); made again when a tile took
-    // it along when it went.
+    // The controller's view (black, the player's picture over it; the mouse passes through it
+    // to the tile list); made again when a tile took it along when it went.
     QWidget* view();
 
     // Stops, then loads the stream dictionary.

@@ -18,6 +18,7 @@
 #include "platform/Bundle.h"
 #include "platform/PropertyList.h"
 #include "platform/NotificationCenter.h"
+#include "player/PlayerSurface.h"
 #include "player/ResourceListPreviewPlayerViewController.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/CustomPopUpButton.h"
@@ -379,6 +380,40 @@ TEST_F(CategoryPageTest, RestingOnATilePlaysItInTheSharedPreviewAndLeavingStopsI
     EXPECT_EQ(preview.superview(), nullptr);
     // As the program does when it quits: a player whose engine threads are still at work
     // when the test program ends can abort it.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
+}
+
+// A title's tile, clicked and rested on, plays its title in place (white letters, not a black
+// box), and the add button over the playing tile still takes the click that adds it.
+TEST_F(CategoryPageTest, ARestedTitleTilePlaysItsTitleUnderAnAddButtonThatStillWorks)
+{
+    open(maker<TitleResourceViewDateSource>());
+    ResourceListPreviewPlayerViewController& preview = ResourceListPreviewPlayerViewController::controller();
+    VEResourceBrowserView* grid = page->browserView();
+    const QPoint at = thumbnailOf(indexOf(QStringLiteral("Simple")));
+    QCursor::setPos(grid->mapToGlobal(at));
+    QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseMove(grid, at);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return preview.superview() == grid; }, 2000));
+    auto* surface = preview.view()->findChild<playback::PlayerSurface*>();
+    ASSERT_NE(surface, nullptr);
+    const auto lettersShown = [&] {
+        const QImage shown = surface->picture();
+        int white = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x)
+                white += shown.pixelColor(x, y).lightness() > 160 ? 1 : 0;
+        }
+        return white > 10;
+    };
+    EXPECT_TRUE(testsupport::waitUntil(lettersShown, 10'000));
+
+    ImageButton* add = grid->addButton();
+    ASSERT_TRUE(add->isVisible());
+    host.calls.clear();
+    QWidget* window = grid->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, add->mapTo(window, add->rect().center()));
+    EXPECT_EQ(host.calls, QStringList({"add Simple to 0"}));
     QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
 }
 

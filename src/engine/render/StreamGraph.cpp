@@ -2,6 +2,9 @@
 
 #include "engine/program/Clip.h"
 #include "engine/program/EngineContext.h"
+#include "engine/interfaces/ILibraryResource.h"
+#include "engine/library/ResourceDescriptor.h"
+#include "engine/program/MediaResource.h"
 #include "engine/program/MediaStream.h"
 #include "engine/program/Program.h"
 #include "engine/render/FrameTime.h"
@@ -26,6 +29,33 @@ std::shared_ptr<Mlt::Producer> emptyProducer(Mlt::Profile& profile, int64_t fram
     if (frames > 0)
         playlist->blank(static_cast<int>(frames - 1));
     return playlist;
+}
+
+// A library caption alone, laid out as the timeline lays out an applied one: its titles on the
+// title track over its background media (intros and credits) on the main track, or over black.
+TimelineSnapshot captionSnapshot(const ComPtr<INLEResource>& caption, int64_t duration)
+{
+    TimelineSnapshot snapshot;
+    snapshot.length = duration;
+    TrackSnapshot main{true, NLE_TRACK_VIDEO, 0, true, {}};
+    const auto library = caption.as<ILibraryResource>();
+    const std::shared_ptr<const engine::ResourceDescriptor> descriptor = library ? library->GetDescriptor() : nullptr;
+    if (descriptor && descriptor->caption.subtype == engine::CAPTION_INTRO_STANDARD)
+        snapshot.projectType = 1;
+    if (descriptor && !descriptor->caption.background.isEmpty()) {
+        engine::ClipData background;
+        background.kind = NLE_CLIP_VIDEO;
+        background.resource = makeCom<engine::MediaResource>(
+            engine::MediaResource::Description{NLE_RESOURCE_VIDEO, {}, descriptor->caption.background, {}, duration});
+        background.sourceEnd = duration;
+        main.clips.push_back({std::move(background), 0, duration});
+    }
+    snapshot.tracks.push_back(std::move(main));
+    engine::ClipData titles;
+    titles.kind = NLE_CLIP_TITLE;
+    titles.resource = caption;
+    snapshot.tracks.push_back({true, NLE_TRACK_TITLE, 0, true, {{std::move(titles), 0, duration}}});
+    return snapshot;
 }
 
 // What makes streams share a graph: their program, else their clip, else their resource
@@ -107,16 +137,19 @@ void StreamGraph::rebuild()
     MltRuntime::initialise();
     TimelineSnapshot snapshot;
     ClipSnapshot alone;
+    int32_t resourceKind = -1;
+    if (_resource)
+        _resource->GetKind(&resourceKind);
+    const bool caption = !_program && !_clip && resourceKind == NLE_RESOURCE_TITLE;
     if (_program) {
         snapshot = TimelineSnapshot::of(*_program);
+    } else if (caption) {
+        snapshot = captionSnapshot(_resource, _resourceDuration);
     } else if (_clip) {
         snapshot.revision = _clip->context()->revision();
         alone = ClipSnapshot{_clip->data(), 0, _clip->duration()};
     } else {
-        int32_t kind = -1;
-        if (_resource)
-            _resource->GetKind(&kind);
-        alone.data.kind = kind == NLE_RESOURCE_AUDIO ? NLE_CLIP_AUDIO : NLE_CLIP_VIDEO;
+        alone.data.kind = resourceKind == NLE_RESOURCE_AUDIO ? NLE_CLIP_AUDIO : NLE_CLIP_VIDEO;
         alone.data.resource = _resource;
         alone.duration = _resourceDuration;
     }
@@ -134,7 +167,7 @@ void StreamGraph::rebuild()
     // left, so the build may take its transitions over.
     const bool lastFree = _producer && _producer.use_count() == 1 && _producer->ref_count() == 1;
     std::shared_ptr<Mlt::Producer> built;
-    if (_program)
+    if (_program || caption)
         built = std::shared_ptr<Mlt::Producer>(_builder->build(snapshot, lastFree));
     else
         built = std::shared_ptr<Mlt::Producer>(_builder->buildClip(alone));
