@@ -388,7 +388,7 @@ TEST_F(ImportTest, LibraryResourcesGoOnTheirTracks)
     const ClipList background = timeline().allClipByTrackType(TrackTypeVideo, 0);
     ASSERT_EQ(background.size(), 1);
     EXPECT_EQ(background.front()->clipType(), ClipTypeVideo);
-    EXPECT_EQ(spans(TrackTypeTitle), "0-5000 5000-6000");  // the intro's title overwrites the start of the other
+    EXPECT_EQ(spans(TrackTypeTitle), "0-5000 5000-10000");  // the intro's title moves the other on, whole
     expectConsistent();
 }
 

@@ -9,6 +9,7 @@
 #include "MediaFixtures.h"
 
 #include "engine/EngineFactories.h"
+#include "library/CategoryResourceViewDateSource.h"
 #include "library/MediaResourceViewDateSource.h"
 #include "library/VEResourceBrowserView.h"
 #include "library/VEResourceItem.h"
@@ -18,6 +19,7 @@
 #include "player/PlayerViewController.h"
 #include "support/TestEnvironment.h"
 #include "timeline/ClipView.h"
+#include "timeline/TimelinePlayerSync.h"
 #include "timeline/TimelineView.h"
 #include "timeline/TimelineViewController.h"
 #include "timeline/TrackView.h"
@@ -198,6 +200,40 @@ TEST_F(LibraryHostingTest, APressOnEmptyTrackSpaceTakesThePreviewAndTheMediaSele
     QTest::mouseClick(&trackArea(), Qt::LeftButton, Qt::NoModifier, emptyTrackSpace());
     EXPECT_TRUE(grid().resourceSelectedIndexs().isEmpty());
     EXPECT_TRUE(testsupport::waitUntil([] { return preview().currentPlayResourceType() == 1; }));
+}
+
+// An intro applied from its page with the playhead inside a photo that has a title over it:
+// the photo is split round the intro and the title is split with it, its second part moving
+// after the intro's own title, as the photo's second part moves after the intro's picture.
+TEST_F(LibraryHostingTest, AnIntroAppliedInsideAPhotoUnderATitleMovesTheTitleOnInsteadOfReplacingIt)
+{
+    ASSERT_TRUE(probedMainTrackClip(enginetest::mediaFile(enginetest::Media::Picture), ClipTypeImage));
+    timeline().addReourcesToTrack({resourceNamed(ResourceTypeTitle, QStringLiteral("Simple"))}, 500, TrackTypeTitle, 0);
+    ASSERT_EQ(spans(TrackTypeTitle), "500-5500");
+    postProjectChanged(true);
+    TimelinePlayerSync& playhead = controller().timelineViewController()->playerSync();
+    playhead.seekPlayerToPosition(1000, false);
+    // The playhead stands on a whole pixel near 1 s: the intro goes in where it stands.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return std::abs(playhead.currentVernierTime() - 1000) < 300; }));
+    const qint64 at = playhead.currentVernierTime();
+
+    QTest::mouseClick(window().resourceButton(MainWindow::Intro), Qt::LeftButton);
+    VEResourceBrowserView& intros = *controller().categoryDataSource(MainWindow::Intro)->browserView();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return intros.isVisible() && !intros.items().empty(); }));
+    QTest::mouseClick(&intros, Qt::LeftButton, {},
+                      intros.widgetRect(intros.items()[0]->resourceItemFrame()).center().toPoint());
+    ASSERT_TRUE(intros.addButton()->isVisible());
+    QTest::mouseClick(intros.addButton(), Qt::LeftButton);
+
+    const auto span = [](qint64 from, qint64 to) { return QStringLiteral("%1-%2").arg(from).arg(to); };
+    EXPECT_EQ(QString::fromStdString(spans(TrackTypeVideo)),
+              QStringList({span(0, at), span(at, at + 5000), span(at + 5000, 7000)}).join(' '));
+    EXPECT_EQ(QString::fromStdString(spans(TrackTypeTitle)),
+              QStringList({span(500, at), span(at, at + 5000), span(at + 5000, 10500)}).join(' '));
+    int titleViews = 0;
+    for (const ClipView* view : controller().timelineViewController()->allClipViews().value_or(QList<ClipView*>()))
+        titleViews += view->clipType() == ClipTypeTitle ? 1 : 0;
+    EXPECT_EQ(titleViews, 3);
 }
 
 TEST_F(LibraryHostingTest, OnlyTheShownCategoryLosesItsSelectionWhenTheTimelineTakesOver)

@@ -23,7 +23,8 @@ bool ImportPlacement::place(const std::shared_ptr<CommonResource>& resource, boo
         const std::shared_ptr<CommonTrack> track = trackFor(clip->clipType());
         if (!track)
             continue;
-        if (!addClip(clip, track, running + lengthBefore(clip->clipType()), recordMerge)) {
+        if (!addClip(clip, track, running + lengthBefore(clip->clipType()), recordMerge,
+                     type == ResourceTypeIntroCredit)) {
             transaction.rollback();
             return false;
         }
@@ -60,9 +61,10 @@ int64_t ImportPlacement::lengthBefore(int clipType) const
 }
 
 bool ImportPlacement::addClip(const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonTrack>& track,
-                              int64_t position, bool overwrite)
+                              int64_t position, bool overwrite, bool insertTitle)
 {
     CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
     timeline.setRecordClipMerge(overwrite);
+    timeline.setTitleClipInsert(insertTitle);
     return timeline.addClip(clip, track, position);
 }

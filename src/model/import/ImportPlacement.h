@@ -12,8 +12,9 @@
 // clips this series put there before it. Media with pictures (videos and pictures) start at
 // the drop's media position, which follows the first main-track clip to where it really went
 // (the main track takes clips at its end at the latest); everything else starts at the drop
-// position, which follows the series' first clip. Main thread only; every add records its
-// undo.
+// position, which follows the series' first clip. An intro's or credit's title does not
+// replace the titles in its way: they move on after it, so none is lost when the intro goes in
+// before the picture they were over. Main thread only; every add records its undo.
 class ImportPlacement {
 public:
     ImportPlacement(int trackType, int64_t position, int trackIndex);
@@ -31,9 +32,10 @@ private:
     // The length of the clips placed before on the track where a clip of `clipType` goes.
     int64_t lengthBefore(int clipType) const;
     // Puts one clip on its track: the one place where the series meets the insert and
-    // overwrite rules.
+    // overwrite rules. `insertTitle`: a title clip moves the titles in its way instead of
+    // replacing them.
     static bool addClip(const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonTrack>& track,
-                        int64_t position, bool overwrite);
+                        int64_t position, bool overwrite, bool insertTitle);
 
     const int _trackType;
     const int _trackIndex;

@@ -18,12 +18,13 @@ int64_t endOf(const CommonClip& clip)
     return clip.position() + clip.duration();
 }
 
-// Effect and title clips replace what lies under them, and so do recordings merged into the
-// record track; every other track makes room.
-bool overwrites(const CommonTrack& track, bool recordMerge)
+// Effect and title clips replace what lies under them (but for a title inserted on purpose),
+// and so do recordings merged into the record track; every other track makes room.
+bool overwrites(const CommonTrack& track, bool recordMerge, bool titleInsert)
 {
     const int type = track.trackType();
-    return type == TrackTypeEffect || type == TrackTypeTitle || (type == TrackTypeRecord && recordMerge);
+    return type == TrackTypeEffect || (type == TrackTypeTitle && !titleInsert)
+           || (type == TrackTypeRecord && recordMerge);
 }
 
 // Every clip of the track lies in the engine where the model has it (the engine refuses a
@@ -88,7 +89,7 @@ private:
 }  // namespace
 
 bool ClipPlacement::addClip(const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonTrack>& track,
-                            int64_t position, bool recordMerge)
+                            int64_t position, bool recordMerge, bool titleInsert)
 {
     if (!clip || !track)
         return false;
@@ -98,7 +99,7 @@ bool ClipPlacement::addClip(const std::shared_ptr<CommonClip>& clip, const std::
     {
         DisableNoteProjectFileChanged quiet;
         const bool added = allOrNothing([&] {
-            if (overwrites(*track, recordMerge)) {
+            if (overwrites(*track, recordMerge, titleInsert)) {
                 if (!clearSpan(track, position, clip->duration()))
                     return false;
             } else {

@@ -17,9 +17,10 @@ class ClipPlacement {
 public:
     explicit ClipPlacement(CommonTimeline& timeline) : _timeline(timeline) {}
 
-    // `recordMerge`: the record track overwrites this time instead of inserting.
+    // `recordMerge`: the record track overwrites this time instead of inserting;
+    // `titleInsert`: the title track inserts this time instead of overwriting.
     bool addClip(const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonTrack>& track, int64_t position,
-                 bool recordMerge);
+                 bool recordMerge, bool titleInsert = false);
     bool spliteClip(const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonTrack>& track,
                     int64_t position, bool focus);
     bool splitClipDidntSortPosition(const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonTrack>& track,

@@ -933,7 +933,8 @@ void CommonTimeline::sortTitleAndEffectClipsPosition(int32_t trackKind)
 bool CommonTimeline::addClip(const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonTrack>& track,
                              int64_t position)
 {
-    return ClipPlacement(*this).addClip(clip, track, position, _isRecordClipMerge.exchange(false));
+    return ClipPlacement(*this).addClip(clip, track, position, _isRecordClipMerge.exchange(false),
+                                        _isTitleClipInsert.exchange(false));
 }
 
 bool CommonTimeline::addClip(const std::shared_ptr<CommonClip>& clip, int trackType, int trackIndex, int64_t position)

@@ -302,10 +302,11 @@ public:
     // reaches the first of them, and then that one to its end and every later one as far.
     // The effect and title tracks overwrite, and so does the record track while
     // isRecordClipMerge(): clips inside the new one's span go, clips that reach into it are
-    // cut back to its edges, a clip that covers it is split around it. The new clip ends
-    // focused, all other focus cleared; then the picture-in-picture track list is tidied.
-    // Clears the record-merge flag, whatever the outcome. May run on an import thread that
-    // holds timelineInfoLock().
+    // cut back to its edges, a clip that covers it is split around it; the title track
+    // inserts instead while isTitleClipInsert(). The new clip ends focused, all other focus
+    // cleared; then the picture-in-picture track list is tidied. Clears the record-merge and
+    // title-insert flags, whatever the outcome. May run on an import thread that holds
+    // timelineInfoLock().
     bool addClip(const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonTrack>& track,
                  int64_t position);
     // The same on the track CommonTrackByType(trackType, trackIndex); false when there is none.
@@ -314,6 +315,10 @@ public:
     // sound file imported onto the record track merges with the recordings there).
     void setRecordClipMerge(bool merge) { _isRecordClipMerge = merge; }
     bool isRecordClipMerge() const { return _isRecordClipMerge; }
+    // While set, the next addClip on the title track inserts instead of overwriting (the title
+    // of an intro or credit moves the titles in its way instead of replacing them).
+    void setTitleClipInsert(bool insert) { _isTitleClipInsert = insert; }
+    bool isTitleClipInsert() const { return _isTitleClipInsert; }
     // Cuts `clip` on `track` at `position` (strictly inside it) into the clip up to there and a
     // copy from there, both focused as `focus` says. A sound (or a video clip's sound) does not
     // fade out or in at the cut. On the main track the transition after the clip follows the
@@ -424,6 +429,7 @@ private:
     bool _disabledSortVideoTracks = false;
     QString _realDocumentPath;  // for the next save only
     std::atomic<bool> _isRecordClipMerge{false};  // set by an import thread
+    std::atomic<bool> _isTitleClipInsert{false};
     QString _projectFileError;
 
     // Gives the service the resource library's resolver (none without a library), so that a
