@@ -1,6 +1,6 @@
 #include "editors/SliderEffectParamView.h"
 
-#include "editors/VECustomSlider.h"
+#include "editors/InspectorSlider.h"
 #include "model/clips/EffectClip.h"
 
 #include <QLabel>
@@ -10,6 +10,9 @@
 namespace {
 
 constexpr int kNameWidth = 100;
+// A fractional row's slider steps by a hundredth, as many places as its label shows.
+constexpr int kFractionStepsPerUnit = 100;
+constexpr int kFractionDecimals = 2;
 
 }  // namespace
 
@@ -17,11 +20,12 @@ SliderEffectParamView::SliderEffectParamView(const QRect& frame, QWidget* parent
     : EffectParamView(frame, parent), _format(format)
 {
     infoLabel()->setGeometry(fromBottom(0, base() + 2, kNameWidth, _format.labelHeight));
-    _editSlider = new VECustomSlider(this);
+    _editSlider = new InspectorSlider(0, 1, _format.wholeNumbers ? 1 : kFractionStepsPerUnit, this);
+    _editSlider->setFocusPolicy(Qt::NoFocus);
     _valLabel = makeLabel(QRect(), Qt::AlignLeft | Qt::AlignVCenter);
     placeControls();
-    connect(_editSlider, &VECustomSlider::doubleValueChanged, this, [this](double value) {
-        flushWithValue(value);
+    connect(_editSlider, &InspectorSlider::valueChangedByUser, this, [this] {
+        flushWithValue(_editSlider->doubleValue());
         emit changed(this);
     });
 }
@@ -46,7 +50,7 @@ double SliderEffectParamView::kept(double value) const
 void SliderEffectParamView::initParameValue(const EffectParamInfo& info)
 {
     setName(info.name);
-    _editSlider->setDoubleRange(info.minimum, info.maximum, _format.wholeNumbers);
+    _editSlider->setRange(info.minimum, info.maximum);
     flushViewInterface(info.value);
 }
 
@@ -58,8 +62,8 @@ void SliderEffectParamView::flushViewInterface(double value)
 
 void SliderEffectParamView::flushWithValue(double value)
 {
-    _valLabel->setText(_format.wholeNumbers ? QString::asprintf("%d", static_cast<int>(kept(value)))
-                                            : QString::asprintf("%lf", value));
+    _valLabel->setText(_format.wholeNumbers ? QString::number(static_cast<int>(kept(value)))
+                                            : QString::number(value, 'f', kFractionDecimals));
 }
 
 double SliderEffectParamView::value() const

@@ -2,10 +2,11 @@
 
 #include "editors/EffectParamView.h"
 
-class VECustomSlider;
+class InspectorSlider;
 
-// A row whose control is a slider with its value shown beside it; whole-number rows step by
-// one and show "%d", fractional rows are finely divided and show "%lf".
+// A row whose control is the inspectors' skinned slider with its value shown beside it at the
+// parameter's precision: whole-number rows step by one and show whole numbers, fractional
+// rows step by a hundredth and show two decimals.
 class SliderEffectParamView : public EffectParamView {
     Q_OBJECT
 
@@ -16,7 +17,7 @@ public:
     // Shows `value` in the value label only.
     void flushWithValue(double value);
 
-    VECustomSlider* slider() const { return _editSlider; }
+    InspectorSlider* slider() const { return _editSlider; }
     QLabel* valueLabel() const { return _valLabel; }
 
 protected:
@@ -36,6 +37,6 @@ private:
     double kept(double value) const;
 
     Format _format;
-    VECustomSlider* _editSlider = nullptr;
+    InspectorSlider* _editSlider = nullptr;
     QLabel* _valLabel = nullptr;
 };

@@ -11,8 +11,9 @@
 #include "editors/FilterEditView.h"
 #include "editors/FloatEffectParamView.h"
 #include "editors/IntEffectParamView.h"
+#include "editors/SliderEffectParamView.h"
 #include "editors/VECustomButton.h"
-#include "editors/VECustomSlider.h"
+#include "editors/InspectorSlider.h"
 #include "engine/com/ComBase.h"
 #include "engine/com/WideString.h"
 #include "engine/interfaces/INLEResource.h"
@@ -26,6 +27,7 @@
 #include "support/TestEnvironment.h"
 #include "toolkit/ImageButton.h"
 #include "toolkit/MySeparatorLine.h"
+#include "toolkit/TQCustomSliderCell.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -132,12 +134,12 @@ protected:
         return row->parentWidget()->height() - (row->y() + row->height());
     }
 
-    // Drags a slider's knob from where it is to `fraction` of its track with the mouse.
-    static void dragSlider(VECustomSlider* slider, double fraction)
+    // Drags a slider's knob from its centre to `fraction` of its travel with the mouse.
+    static void dragSlider(InspectorSlider* slider, double fraction)
     {
-        const auto x = [&](double f) { return int(8 + f * (slider->width() - 16)); };
-        const double now = (slider->doubleValue() - slider->minValue()) / (slider->maxValue() - slider->minValue());
-        const QPoint from(x(now), slider->height() / 2), to(x(fraction), slider->height() / 2);
+        const QRectF knob = slider->knobRect();
+        const QPoint from = knob.center().toPoint();
+        const QPoint to(int(knob.width() / 2 + fraction * (slider->width() - knob.width())), from.y());
         QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, from);
         QTest::mouseMove(slider, (from + to) / 2);
         QTest::mouseMove(slider, to);
@@ -206,7 +208,7 @@ TEST_F(EffectInspector, KindsGiveTheirRowsAnUnknownKindAnEmptySlotAndAMissingDes
     ASSERT_NE(fraction, nullptr);
     EXPECT_EQ(fraction->tagVal(), 2);
     EXPECT_EQ(rowY(fraction), view->height() - 93);
-    EXPECT_EQ(fraction->valueLabel()->text(), "0.500000");
+    EXPECT_EQ(fraction->valueLabel()->text(), "0.50");
     EXPECT_EQ(fraction->infoLabel()->text(), "Amount:");
     EXPECT_EQ(fraction->infoLabel()->alignment() & Qt::AlignRight, Qt::AlignRight);
 
@@ -231,9 +233,37 @@ TEST_F(EffectInspector, ASwitchTurnedOnStoresOneAndAFractionKeepsItsExactEnds)
     EXPECT_EQ(fraction->slider()->doubleValue(), 0.5);
     dragSlider(fraction->slider(), 1.2);
     EXPECT_EQ(clip->getEffectParams()[0], 2.0);
-    EXPECT_EQ(fraction->valueLabel()->text(), "2.000000");
+    EXPECT_EQ(fraction->valueLabel()->text(), "2.00");
     dragSlider(fraction->slider(), -0.2);
     EXPECT_EQ(clip->getEffectParams()[0], -1.0);
+}
+
+TEST_F(EffectInspector, RowsShowTheirParametersPrecisionOnTheSkinnedSliderOfTheOtherInspectors)
+{
+    using P = FakeEffect;
+    auto clip = fakeClip({P::param(0, 0, 7, 10), P::param(2, 0, 0.5, 1)});
+    auto window = open(clip);
+    auto* whole = qobject_cast<SliderEffectParamView*>(window->filterEditView()->rowWithTag(0));
+    auto* fraction = qobject_cast<SliderEffectParamView*>(window->filterEditView()->rowWithTag(1));
+    ASSERT_TRUE(whole && fraction);
+    for (SliderEffectParamView* row : {whole, fraction}) {
+        // The slider draws the skin's knob where its value puts it.
+        auto* slider = row->findChild<TQCustomSliderCell*>();
+        ASSERT_NE(slider, nullptr);
+        const QImage knob = slider->knobNormalImage().toImage();
+        ASSERT_FALSE(knob.isNull());
+        const QPoint centre = slider->knobRect().center().toPoint();
+        const QImage drawn = slider->grab().toImage();
+        EXPECT_EQ(drawn.pixelColor(centre).rgb(), knob.pixelColor(knob.width() / 2, knob.height() / 2).rgb());
+    }
+    EXPECT_EQ(whole->valueLabel()->text(), "7");
+    EXPECT_EQ(fraction->valueLabel()->text(), "0.50");
+
+    dragSlider(fraction->slider(), 0.3);
+    const double stored = clip->getEffectParams()[1];
+    EXPECT_NEAR(stored, 0.3, 0.02);
+    EXPECT_DOUBLE_EQ(stored * 100, std::round(stored * 100));
+    EXPECT_EQ(fraction->valueLabel()->text(), QString::number(stored, 'f', 2));
 }
 
 TEST_F(EffectInspector, TwelveRowsScrollAndTheLastOneWorksAndMoreAreLeftOut)
