@@ -274,6 +274,70 @@ TEST_F(LibraryWindowFixture, EditingASelectedTransitionOpensTheChooserAboveIt)
     EXPECT_EQ(first->transitionResource()->name(), transitions[0]->name());
 }
 
+// What the chooser sets lands on the timeline's transitions: the pick and its typed length on
+// the edited one, and "Apply duration to all" on every one of the main track.
+TEST_F(LibraryWindowFixture, TheChoosersPickLengthAndApplyToAllReachTheTimelinesTransitions)
+{
+    installClipEditorMakers(controller());
+    timeline().clearTimeline(g_projectType);
+    std::vector<std::shared_ptr<VideoClip>> clips;
+    for (int index = 0; index < 3; ++index)
+        clips.push_back(std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000, 4000 * index)));
+    const CommonResourceList transitions = timeline().allResourcesByType(ResourceTypeTransition);
+    ASSERT_GE(transitions.size(), 3);
+    for (int index = 0; index < 2; ++index) {
+        clips[index]->setTransitionResource(transitions[0]);
+        clips[index]->setTransitionDuration(1000);
+    }
+    timeline().sortVideoTrackClips();
+    const auto openChooser = [&] {
+        timeline().resetAllFocusClips();
+        clips[0]->setTransFocus(true);
+        postProjectChanged(true);
+        controller().updateButtonState();
+        QTest::mouseClick(window().editButton(), Qt::LeftButton);
+        auto* popover = qobject_cast<TQPopoverWindow*>(controller().editorWindows().window(EditorWindows::Transition));
+        return popover ? qobject_cast<TransitionEditViewCtrl*>(popover->contentViewController()) : nullptr;
+    };
+    // The widths of the main track's transition boxes, and the width a length is drawn at.
+    TimelineViewController& area = *controller().timelineViewController();
+    const auto drawnWidths = [&] {
+        QList<int> widths;
+        for (const ClipView* view : area.allClipViews().value_or(QList<ClipView*>())) {
+            if (const TransitionView* transition = view->transitionView())
+                widths << transition->width();
+        }
+        return widths;
+    };
+    const auto widthOf = [&](qint64 length) { return area.geometry().timeToPixel(length); };
+    const auto type = [](TransitionEditViewCtrl& chooser, DurationFields::Field which, const char* digits) {
+        QLineEdit* field = chooser.durationFields()->field(which);
+        field->selectAll();
+        QTest::keyClicks(field, QLatin1String(digits));
+    };
+
+    TransitionEditViewCtrl* chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    ResourceListView* grid = chooser->transListView();
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->rectOfIndex(2).center().toPoint());
+    type(*chooser, DurationFields::Seconds, "02");
+    QTest::mouseClick(chooser->doneButton(), Qt::LeftButton);
+    EXPECT_EQ(clips[0]->transitionResource()->name(), transitions[2]->name());
+    EXPECT_EQ(clips[0]->transitionDuration(), 2000);
+    EXPECT_EQ(clips[1]->transitionDuration(), 1000);
+    EXPECT_EQ(drawnWidths(), QList<int>({widthOf(2000), widthOf(1000)}));
+
+    chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    type(*chooser, DurationFields::Seconds, "01");
+    type(*chooser, DurationFields::Frames, "10");
+    QTest::mouseClick(chooser->applyToAllBox(), Qt::LeftButton, {}, QPoint(8, chooser->applyToAllBox()->height() / 2));
+    QTest::mouseClick(chooser->doneButton(), Qt::LeftButton);
+    EXPECT_EQ(clips[0]->transitionDuration(), 1400);
+    EXPECT_EQ(clips[1]->transitionDuration(), 1400);
+    EXPECT_EQ(drawnWidths(), QList<int>({widthOf(1400), widthOf(1400)}));
+}
+
 TEST_F(ClipEditorMakers, EditingAPictureInPictureClipOpensItsInspectorModally)
 {
     timeline().clearTimeline(g_projectType);
