@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 #include <memory>
@@ -285,6 +286,27 @@ TEST_F(PreferencesWindow, ClosingWritesEveryControlHoweverTheWindowCloses)
     EXPECT_EQ(saved(PreEchoCancellationKey), true);
     EXPECT_EQ(saved(PreCheckUpdateModeKey), 1);
     EXPECT_EQ(g_dicPreferences.value(PreCheckUpdateModeKey), 1);
+}
+
+TEST_F(PreferencesWindow, TheSignInClientIdsAreTypedSavedTrimmedAndReadBackAtTheNextStart)
+{
+    PreferencesWndController& window = open();
+    EXPECT_TRUE(window.youtubeClientIdField()->text().isEmpty()) << "none configured";
+    EXPECT_TRUE(window.facebookClientIdField()->text().isEmpty());
+    QTest::keyClicks(window.youtubeClientIdField(), QStringLiteral(" yt-client.apps "));
+    QTest::keyClicks(window.facebookClientIdField(), QStringLiteral("1234567890"));
+    window.close();
+    EXPECT_EQ(saved(PreYoutubeClientIdKey), QStringLiteral("yt-client.apps"));
+    EXPECT_EQ(saved(PreFacebookClientIdKey), QStringLiteral("1234567890"));
+
+    // The next start reads them back; a stored value that is not text reads as none.
+    _defaults->setObject(42, PreFacebookClientIdKey);
+    g_dicPreferences.clear();
+    InitPreferencesData();
+    EXPECT_EQ(g_dicPreferences.value(PreYoutubeClientIdKey), QStringLiteral("yt-client.apps"));
+    EXPECT_EQ(g_dicPreferences.value(PreFacebookClientIdKey), QString());
+    PreferencesWndController& again = open();
+    EXPECT_EQ(again.youtubeClientIdField()->text(), QStringLiteral("yt-client.apps"));
 }
 
 TEST_F(PreferencesWindow, WithUpdatesDisabledTheModeIsHiddenAndKept)
