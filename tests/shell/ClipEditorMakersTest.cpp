@@ -367,6 +367,63 @@ TEST_F(ClipEditorMakers, EditingAPictureInPictureClipOpensItsInspectorModally)
     }
 }
 
+// The picture-in-picture inspector shows its clip over the timeline as it opens, without Play,
+// and after OK the main preview shows the frame under the playhead with its effect and title.
+TEST_F(LibraryWindowFixture, ThePictureInPictureInspectorShowsItsPictureAtOnceAndAfterOKThePreviewItsFrame)
+{
+    installClipEditorMakers(controller());
+    PlayerViewController& preview = *controller().playerViewController();
+    timeline().clearTimeline(g_projectType);
+    ASSERT_TRUE(probedMainTrackClip(rendertest::mediaFile(QStringLiteral("blue"), 0, 4000)));
+    timeline().addReourcesToTrack({resourceNamed(ResourceTypeEffect, QStringLiteral("Sepia"))}, 1000, TrackTypeEffect, 0);
+    timeline().addReourcesToTrack({resourceNamed(ResourceTypeTitle, QStringLiteral("Simple"))}, 1000, TrackTypeTitle, 0);
+    ComPtr<IClip> red;
+    const auto media = mediaResource(rendertest::mediaFile(QStringLiteral("red"), 0));
+    ASSERT_TRUE(media);
+    timeline().service()->CreateClip({NLE_CLIP_PIP_VIDEO, media->resource()}, red.put());
+    const auto pip = PIPClip::clipWithPointer(red.get());
+    pip->setClipType(ClipTypePIPVideo);
+    ASSERT_TRUE(timeline().addClip(pip, TrackTypePIP, 0, 1000));
+    pip->setPIPPositionConfig({{kPIPPointXKey, 0.25}, {kPIPPointYKey, 0.25}, {kPIPScaleWidthKey, 0.5},
+                               {kPIPScaleHeightKey, 0.5}, {kPIPAngleKey, 0.0}},
+                              0);
+    timeline().resetAllFocusClips();
+    pip->setFocus(true);
+    postProjectChanged(true);
+    controller().updateButtonState();
+    controller().timelineViewController()->playerSync().seekPlayerToPosition(2000, false);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return std::abs(preview.position() - 2.0) < 0.05; }, 20'000));
+
+    const auto surfaceOf = [](QWidget* host) { return host->findChild<playback::PlayerSurface*>(); };
+    // Red over the top left quarter, sepia (no blue left) elsewhere, the title's white letters
+    // across the middle.
+    const auto showsTheFrame = [](const QImage& picture) {
+        if (picture.isNull())
+            return false;
+        const QColor pictureInPicture = rendertest::colourAt(picture, 0.1, 0.1);
+        const QColor main = rendertest::colourAt(picture, 0.9, 0.9);
+        bool letters = false;
+        for (int x = 0; x < picture.width() && !letters; ++x)
+            letters = picture.pixelColor(x, picture.height() / 2).lightness() > 200;
+        return pictureInPicture.red() > 150 && pictureInPicture.blue() < 100 && main.blue() < main.red() && letters;
+    };
+    bool shownAtOnce = false;
+    bool blocked = false;
+    PIPWndController* opened = whileModal<PIPWndController>(
+        [] { QTest::mouseClick(window().editButton(), Qt::LeftButton); },
+        [&](PIPWndController& inspector) {
+            shownAtOnce = testsupport::waitUntil(
+                [&] { return showsTheFrame(surfaceOf(inspector.playerView())->picture()); }, 20'000);
+            QTest::mouseClick(inspector.okButton(), Qt::LeftButton);
+        },
+        blocked);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(shownAtOnce);
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return showsTheFrame(surfaceOf(preview.playerView())->picture()); }, 20'000));
+    EXPECT_NEAR(preview.position(), 2.0, 0.05);
+}
+
 TEST_F(ClipEditorMakers, ThePowerToolsButtonOpensThePowerToolsWindowOnTheSelectedClip)
 {
     const std::shared_ptr<CommonClip> clip = placeOnlySelected(ClipTypeVideo);
