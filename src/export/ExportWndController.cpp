@@ -363,8 +363,10 @@ void ExportWndController::showPage(QWidget* page)
     _contentView->setFixedSize(page->width(), page->height() + kButtonBarHeight);
     setFixedSize(page->width(), frame.height() - decoration);
     layOutButtonBar(page->width());
-    page->show();
+    // Current before it is shown: what the page's showEvent asks of the window (whether the
+    // export can start) must be answered by this page, not by the one it replaces.
     _currentPage = page;
+    page->show();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -40,6 +40,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 
@@ -96,6 +97,15 @@ protected:
     // with its categories; `watchFormat` is the service's watch address.
     void openYoutubePage(const QString& watchFormat = QStringLiteral("https://www.example.org/watch?v=%@"))
     {
+        makeYoutubeWindow(watchFormat);
+        window->show();
+        window->showYoutubePage();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return window->okButton()->isEnabled(); }));
+        EXPECT_EQ(page->categoryPopUp()->currentText(), QStringLiteral("People"));
+    }
+    // The window of openYoutubePage, the page signed in, not shown yet.
+    void makeYoutubeWindow(const QString& watchFormat = QStringLiteral("https://www.example.org/watch?v=%@"))
+    {
         _defaults->setObject(QVariantMap{{"status", 200}, {"social", "google"}}, QStringLiteral("YoutubeAuthorInfoKey"));
         sharing::SignInTokens::shared().store(QStringLiteral("google"), {QStringLiteral("access-1"), {}, {}});
         window = std::make_unique<ExportWndController>();
@@ -106,10 +116,6 @@ protected:
         control->setChunkSize(256 * 1024);
         steps = std::make_unique<UploadExportSteps>(*window, page, std::move(control));
         window->setUploadSteps(steps.get());
-        window->show();
-        window->showYoutubePage();
-        ASSERT_TRUE(testsupport::waitUntil([&] { return window->okButton()->isEnabled(); }));
-        EXPECT_EQ(page->categoryPopUp()->currentText(), QStringLiteral("People"));
     }
     bool exportAndWait()
     {
@@ -323,6 +329,29 @@ TEST_F(UploadExport, AConvertedFileRemovedBeforeTheUploadEndsWithItsMessage)
     EXPECT_EQ(alerts().front().informative, line("ExportFailedAlertMessage"));
     EXPECT_FALSE(alerts().front().supportLink);
     EXPECT_TRUE(page->isAuthorized());
+}
+
+// The page opened from its toolbar item while the category list cannot be read: OK stays off
+// (the Formats page it replaced could start), and a click on it sends nothing.
+TEST_F(UploadExport, WithoutCategoriesOKStaysOffAndNothingIsSent)
+{
+    service.server.handle(QStringLiteral("/categories"),
+                          [](const HttpRequest&) { return HttpResponse::json(R"({"error": "busy"})", 503); });
+    makeYoutubeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(window->okButton()->isEnabled()) << "the Formats page can start";
+    QAction* item = window->itemWithIdentifier(ExportWndController::YoutubeItemIdentifier);
+    QTest::mouseClick(window->windowToolbar()->widgetForAction(item), Qt::LeftButton);
+    ASSERT_EQ(window->exportType(), ExportWndController::ExportTypeYoutube);
+    // The list was asked for and its failure heard (the refresh button is back).
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->refreshCategoryButton()->isEnabled(); }));
+    EXPECT_EQ(page->categoryPopUp()->count(), 0);
+    EXPECT_FALSE(window->okButton()->isEnabled());
+    QTest::mouseClick(window->okButton(), Qt::LeftButton);
+    QTest::qWait(200);
+    EXPECT_TRUE(window->isExportFinished()) << "nothing started";
+    EXPECT_TRUE(service.metadata.isEmpty());
 }
 
 TEST_F(UploadExport, ACancelledUploadEndsTheExportAndReportsNothingMore)
