@@ -312,9 +312,10 @@ bool buildSource(SourceGraph& source, IMediaStream* video, IMediaStream* audio)
         return false;
     source.milliseconds = pictures->duration();
     const bool shared = playback::EffectGraph::canShare(*pictures, *sound);
-    source.pictures = std::make_shared<playback::EffectGraph>(pictures, shared ? sound : nullptr);
+    constexpr auto kPictures = render::ResourceServices::Pictures::Export;
+    source.pictures = std::make_shared<playback::EffectGraph>(pictures, shared ? sound : nullptr, kPictures);
     if (!sound->isEmpty() && !shared)
-        source.sound = std::make_shared<playback::EffectGraph>(nullptr, sound);
+        source.sound = std::make_shared<playback::EffectGraph>(nullptr, sound, kPictures);
     source.picturesProducer = source.pictures->producer();
     Mlt::Profile& profile = source.pictures->profile();
     const auto track = [&](Mlt::Producer& producer, int hide) {

@@ -271,8 +271,8 @@ std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource
             makeEndless(made);
             return;
         }
-        if (_pictures == Pictures::Preview)
-            made.set("noimagecache", 1);  // a player asks each picture once
+        if (_pictures != Pictures::Exact)
+            made.set("noimagecache", 1);  // a player or an export asks each picture once
         if (streams == Streams::Picture)
             made.set("audio_index", -1);
         else if (streams == Streams::Sound)

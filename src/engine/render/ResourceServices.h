@@ -44,7 +44,9 @@ public:
     // RGBA at the media's size, then scaled (what exports and the program's pictures show).
     // Preview: for a player, converted and scaled in one pass from the decoded picture
     // ("editor_preview_scale"), and the decoder keeps no cache of its converted pictures.
-    enum class Pictures { Exact, Preview };
+    // Export: made as Exact ones, for a consumer that asks each picture once and in order, so
+    // the decoder keeps no cache of its pictures either (a copy of each would be made).
+    enum class Pictures { Exact, Preview, Export };
 
     // What the media list's check says of a file: why it would refuse it (empty when it takes
     // it), and how long its container says it lasts (microseconds, -1 unknown).
