@@ -24,9 +24,9 @@ void resetPeakResident()
         clear.write("5");
 }
 
-double peakResidentMegabytes()
+double peakResidentMegabytes(pid_t pid)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
+    QFile status(pid ? QStringLiteral("/proc/%1/status").arg(pid) : QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : status.readAll().split('\n')) {

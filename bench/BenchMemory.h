@@ -2,6 +2,8 @@
 
 // Memory figures the benchmarks report.
 
+#include <sys/types.h>
+
 namespace benchmark {
 class State;
 }
@@ -13,8 +15,9 @@ double residentMegabytes();
 // Starts the process's peak resident memory afresh (Linux 4.0 and later), so that
 // peakResidentMegabytes() reports the peak of what runs after it.
 void resetPeakResident();
-// The process's peak resident memory since it started or resetPeakResident(), in MB.
-double peakResidentMegabytes();
+// The peak resident memory of this process since it started or resetPeakResident(), or of
+// the process `pid` (0 when it cannot be read), in MB.
+double peakResidentMegabytes(pid_t pid = 0);
 // Reports the resident memory before and after `rounds` rounds and the growth per round.
 void reportMemoryGrowth(benchmark::State& state, double before, double after, int rounds);
 

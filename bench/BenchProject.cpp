@@ -1,5 +1,7 @@
 #include "BenchProject.h"
 
+#include "BenchMemory.h"
+
 #include "engine/library/CaptionResource.h"
 #include "engine/EngineFactories.h"
 #include "engine/interfaces/ISubPicResource.h"
@@ -21,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <iterator>
 #include <vector>
@@ -79,11 +82,23 @@ Timing run(const QString& program, const QStringList& arguments, const QStringLi
     pid_t child = 0;
     const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return {-1.0, 0.0, 0.0};
+    // The child's own peak is read while it runs: the peak wait4 reports includes this
+    // process's, which the child shared until its exec.
+    double peakMb = 0;
     rusage usage{};
     int status = 0;
-    if (spawned != 0 || wait4(child, &status, 0, &usage) != child)
-        return {-1.0, 0.0, 0.0};
-    return {timer.nsecsElapsed() / 1e9, seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss / 1024.0};
+    for (;;) {
+        const pid_t ended = wait4(child, &status, WNOHANG, &usage);
+        if (ended == child)
+            break;
+        if (ended < 0)
+            return {-1.0, 0.0, 0.0};
+        peakMb = std::max(peakMb, peakResidentMegabytes(child));
+        usleep(20'000);
+    }
+    return {timer.nsecsElapsed() / 1e9, seconds(usage.ru_utime) + seconds(usage.ru_stime), peakMb};
 }
 
 }  // namespace

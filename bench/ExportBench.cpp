@@ -3,7 +3,7 @@
 // MLT XML, with the same consumer settings and render threads, and for the 1080p dissolve
 // against ffmpeg doing the same dissolve with its "xfade" and "acrossfade" filters, its encoders
 // given the very settings the converter gives its own (the x264 settings both files carry are
-// compared: `same_encoder`). Peak memory: the converter's process (`peak_mb`) and melt's.
+// compared: `same_encoder`). Peak memory: the converter's process (`peak_mb`) and its peers'.
 //
 //   build/bench/export_bench            (melt and ffmpeg must be installed; media is made with ffmpeg)
 
@@ -207,6 +207,7 @@ void BM_Export1080p(benchmark::State& state)
         state.counters["same_encoder"] = !settings.isEmpty() && settings == x264Settings(theirs);
         state.counters["ffmpeg_s"] = ffmpeg.wall / runs;
         state.counters["ffmpeg_cpu_s"] = ffmpeg.cpu / runs;
+        state.counters["ffmpeg_peak_mb"] = ffmpeg.peakMb;
         state.counters["vs_ffmpeg"] = converter.wall / ffmpeg.wall;
         state.counters["vs_ffmpeg_cpu"] = converter.cpu / ffmpeg.cpu;
     }
