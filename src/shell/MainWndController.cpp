@@ -527,7 +527,10 @@ void MainWndController::loadTimelineIntoPreview(double seconds)
 
 double MainWndController::timelinePosition() const
 {
-    return _timelineViewCtrl->playerSync().currentVernierTime() / 1000.0;
+    // As last set (a seek, a drag, the player's report), not read back from the drawn line,
+    // which moves only once the player reports the frame shown: an editor opened before that
+    // would put the preview back at 0 s when it closes.
+    return _timelineViewCtrl->playerSync().curVernierTime() / 1000.0;
 }
 
 MainWindow::Category MainWndController::shownCategory() const

@@ -391,8 +391,8 @@ TEST_F(LibraryWindowFixture, ThePictureInPictureInspectorShowsItsPictureAtOnceAn
     pip->setFocus(true);
     postProjectChanged(true);
     controller().updateButtonState();
+    // Opened at once, before the preview has shown the frame and moved the playhead's line.
     controller().timelineViewController()->playerSync().seekPlayerToPosition(2000, false);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return std::abs(preview.position() - 2.0) < 0.05; }, 20'000));
 
     const auto surfaceOf = [](QWidget* host) { return host->findChild<playback::PlayerSurface*>(); };
     // Red over the top left quarter, sepia (no blue left) elsewhere, the title's white letters

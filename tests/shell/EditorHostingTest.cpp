@@ -225,7 +225,9 @@ TEST_F(EditorHostingTest, AModalEditorKeepsThePlayheadTakesSoundAndRedrawsAndGiv
     ASSERT_TRUE(testsupport::waitUntil([] {
         return !preview().hasPendingResource() && timelineArea().playerSync().currentVernierTime() > 1000;
     }));
-    const double playhead = timelineArea().playerSync().currentVernierTime() / 1000.0;
+    // The frame the preview shows, which it shows again afterwards (not the time read back
+    // from the playhead's drawn line, a pixel off).
+    const double playhead = preview().position();
 
     bool soundOffWhileUp = false;
     bool redrawsOffWhileUp = false;
