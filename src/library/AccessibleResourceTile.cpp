@@ -2,10 +2,9 @@
 
 #include "library/VEResourceBrowserView.h"
 #include "library/VEResourceItem.h"
+#include "toolkit/AccessibleControl.h"
 
 #include <QAccessible>
-#include <QCoreApplication>
-#include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -83,11 +82,5 @@ void AccessibleResourceTile::doAction(const QString& actionName)
 
 void AccessibleResourceTile::click(Qt::MouseButton button) const
 {
-    const QPointF centre = _grid->widgetRect(_grid->items()[_index]->resourceItemFrame()).center();
-    const QPointF global = _grid->mapToGlobal(centre);
-    QMouseEvent press(QEvent::MouseButtonPress, centre, global, button, button, Qt::NoModifier);
-    QCoreApplication::sendEvent(_grid.data(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, button, Qt::NoButton, Qt::NoModifier);
-    if (_grid)
-        QCoreApplication::sendEvent(_grid.data(), &release);
+    AccessibleControl::click(_grid, _grid->widgetRect(_grid->items()[_index]->resourceItemFrame()).center(), button);
 }

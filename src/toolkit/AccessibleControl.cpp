@@ -1,5 +1,8 @@
 #include "toolkit/AccessibleControl.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
 
 AccessibleControl::AccessibleControl(QWidget* widget, QAccessible::Role role, Parts parts)
@@ -51,4 +54,15 @@ void AccessibleControl::doAction(const QString& actionName)
         }
     }
     QAccessibleWidget::doAction(actionName);
+}
+
+void AccessibleControl::click(QWidget* widget, const QPointF& point, Qt::MouseButton button)
+{
+    QPointer<QWidget> target(widget);
+    const QPointF global = widget->mapToGlobal(point);
+    QMouseEvent press(QEvent::MouseButtonPress, point, global, button, button, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, global, button, Qt::NoButton, Qt::NoModifier);
+    if (target)
+        QCoreApplication::sendEvent(target.data(), &release);
 }

@@ -34,6 +34,10 @@ public:
     QStringList actionNames() const override;
     void doAction(const QString& actionName) override;
 
+    // A press and release of `button` at `point` of `widget`, as a user's click: the path of
+    // an action on a control whose owner takes its clicks.
+    static void click(QWidget* widget, const QPointF& point, Qt::MouseButton button = Qt::LeftButton);
+
 private:
     Parts _parts;
 };

@@ -1,5 +1,6 @@
 #include "GridStage.h"
 #include "library/ItemView.h"
+#include "library/LibraryAccessibility.h"
 #include "library/ResourceListPreview.h"
 #include "library/ResourceListView.h"
 #include "library/ResourceListViewDataSource.h"
@@ -7,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
@@ -105,6 +108,23 @@ TEST(ResourceListViewTest, ClickAppliesOnlyANewCell)
     QTest::mouseClick(stage.list, Qt::LeftButton, Qt::NoModifier, QPoint(200, 130));
     QTest::mouseClick(stage.list, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));  // a gap
     EXPECT_EQ(stage.applied, Calls({"apply 3"}));
+}
+
+TEST(ResourceListViewTest, AssistiveToolsReadTheCellsAndApplyOneWithAPress)
+{
+    installLibraryAccessibility();
+    ListStage stage(5, 300, {100, 90}, {10, 10});
+    QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(stage.list->cellAt(3));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->role(), QAccessible::ListItem);
+    EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("Motion 3"));
+    EXPECT_FALSE(cell->state().selected);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(stage.list->cellAt(0))->state().selected);
+
+    cell->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+
+    EXPECT_EQ(stage.applied, Calls({"apply 3"}));
+    EXPECT_TRUE(cell->state().selected);
 }
 
 TEST(ResourceListViewTest, FocusOperations)
