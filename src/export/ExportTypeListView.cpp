@@ -140,6 +140,14 @@ void ExportTypeListView::leaveEvent(QEvent* event)
     QWidget::leaveEvent(event);
 }
 
+void ExportTypeListView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    for (ExportTypeListView* row : findChildren<ExportTypeListView*>(Qt::FindDirectChildrenOnly))
+        row->resize(width(), row->height());
+    updateToolTip();
+}
+
 void ExportTypeListView::mouseEntered(const QPoint& pos)
 {
     if (!_delegate)

@@ -11,8 +11,8 @@ class QAbstractScrollArea;
 // A profile row of an export page's floating list, and the column that holds the rows: a row
 // draws its profile's picture, name and description lines, a highlight while the pointer is
 // over it and a mark while it is the chosen profile; the column (no row data) draws nothing
-// and follows the pointer in strips 6 points tall, telling the delegate where it is. A click
-// on a row sends the row's index.
+// and follows the pointer in strips 6 points tall, telling the delegate where it is, and keeps
+// its rows as wide as itself. A click on a row sends the row's index.
 class ExportTypeListView : public QWidget {
     Q_OBJECT
 public:
@@ -56,6 +56,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    // A column makes its rows as wide as itself; a row cuts its texts to its new width.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Tells the delegate where the pointer is (`pos` in this view's coordinates).

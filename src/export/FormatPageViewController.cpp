@@ -308,7 +308,9 @@ void FormatPageViewController::buildLists()
     _scrollView->setFrameShape(QFrame::NoFrame);
     _scrollView->setVerticalScrollBar(new CustomizeScroller(_scrollView));
     _scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _scrollView->setWidgetResizable(false);
+    // The list keeps its height and is as wide as the part left of the scroll bar, so that
+    // its rows' texts are cut before the bar rather than hidden under it.
+    _scrollView->setWidgetResizable(true);
 
     if (_bIsFormatPage) {
         const QVariantList son = sonRows();
@@ -343,6 +345,7 @@ ExportTypeListView* FormatPageViewController::buildList(const QVariantList& list
     for (const QVariant& row : listRows)
         total += row.toMap().value(kHight).toInt();
     auto* list = new ExportTypeListView(QRect(0, 0, kListWidth, total));
+    list->setFixedHeight(total);
     list->setDelegate(this);
     list->setTrackingRect(total, sonList ? nullptr : _scrollView);
     list->setIsRightTag(sonList);

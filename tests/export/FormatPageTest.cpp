@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QWindow>
 
@@ -254,7 +255,7 @@ TEST_F(FormatPage, RowsDrawTheirHighlightAndChosenColours)
 {
     FormatPageViewController& page = open(FormatPageViewController::kDevicesType);
     ExportTypeListView* row = page.rowViews().at(3);
-    const QPoint empty(290, 3);  // right of the texts, above the picture
+    const QPoint empty(270, 3);  // above the texts and the picture
     EXPECT_NE(pixel(row, empty).rgb(), ExportTypeListView::highlightColor().rgb());
     row->setShowBlueGround(true);
     EXPECT_EQ(pixel(row, empty).rgb(), ExportTypeListView::highlightColor().rgb());
@@ -295,6 +296,22 @@ TEST_F(FormatPage, ARowWhoseTextsAreCutShowsThemWholeInItsToolTip)
     row.setListData(
         {{QStringLiteral("Text"), QStringList{QStringLiteral("MP4"), longLine}}, {QStringLiteral("Hight"), 60}}, 5);
     EXPECT_EQ(row.toolTip(), QStringLiteral("MP4\n") + longLine);
+}
+
+TEST_F(FormatPage, TheFloatingListsRowsEndWhereItsScrollBarBeginsAndCutTheirTextsThere)
+{
+    FormatPageViewController& page = open(FormatPageViewController::kFormatType);
+    ASSERT_NO_FATAL_FAILURE(openList());
+    const QScrollArea* area = page.listScrollView();
+    const QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    const int barLeft = bar->mapTo(area, QPoint(0, 0)).x();
+    for (const ExportTypeListView* row : page.rowViews())
+        EXPECT_EQ(row->mapTo(area, QPoint(row->width(), 0)).x(), barLeft) << row->index();
+    // The first row's description, which reached under the bar, is cut before it and shown whole
+    // in the tool tip.
+    EXPECT_TRUE(page.rowViews().at(0)->toolTip().endsWith(QStringLiteral("H.264 or Xvid video with AAC sound")))
+        << page.rowViews().at(0)->toolTip().toStdString();
 }
 
 TEST_F(FormatPage, TheDevicesPageChoosesFromItsOwnList)
