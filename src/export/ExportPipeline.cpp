@@ -418,8 +418,12 @@ void ExportPipeline::convertDidFailed(const platform::Notification& notification
     qInfo() << "Convert failed!";
     if (_progressWindow->taskCanceled())
         return;
-    _progressWindow->setInformationAlert(ExportResultAlert{
-        localized("ConvertFailed", "The conversion is failed, please contact the Customer Service."), QString(), true});
+    const ExportResultAlert alert =
+        notification.userInfo.value(ConverterDiskFullKey).toBool()
+            ? ExportResultAlert{localized("ConvertDiskFull", "The conversion failed: the disk is full."), QString(), false}
+            : ExportResultAlert{localized("ConvertFailed", "The conversion is failed, please contact the Customer Service."),
+                                QString(), true};
+    _progressWindow->setInformationAlert(alert);
     exportFinished();
 }
 

@@ -12,11 +12,13 @@ inline constexpr GUID IID_IMediaConverter = {0x8b2f61d4, 0x0c57, 0x4e13, {0xa6, 
 inline constexpr GUID IID_IConverterSettings = {0xc37a90e5, 0x2b64, 0x4f1d, {0x8e, 0x0a, 0x5d, 0x41, 0x96, 0xf2, 0x7c, 0x0b}};
 
 // Message kinds of the callback. Progress carries the progress record; the end and the
-// failure carry none and come once, as the last message of a conversion. A stopped
-// conversion sends nothing more.
+// failures carry none and one of them comes once, as the last message of a conversion (the
+// disk-full failure when the disk holding the file had no room left). A stopped conversion
+// sends nothing more.
 inline constexpr int32_t kConvertMessageProgress = 0;
 inline constexpr int32_t kConvertMessageEnd = 1;
 inline constexpr int32_t kConvertMessageFailed = 2;
+inline constexpr int32_t kConvertMessageDiskFull = 3;
 
 // The progress record: 32-bit words, of which word 4 is the percentage done (0-100), words
 // 7, 8, 9 the elapsed hours, minutes and seconds and words 11, 12, 13 the remaining ones.

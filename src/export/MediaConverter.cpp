@@ -5,6 +5,7 @@
 #include "engine/render/MltRuntime.h"
 #include "export/CodecTable.h"
 #include "export/EncodeParamFill.h"
+#include "model/core/FileHelpers.h"
 #include "player/EffectGraph.h"
 #include "player/IAudioInput.h"
 #include "player/IVideoInput.h"
@@ -31,6 +32,19 @@ extern "C" {
 #include <cstring>
 #include <functional>
 #include <numeric>
+
+namespace {
+
+// A file that could not be finished on a disk with less room than this left filled the disk.
+constexpr qint64 kFullDiskRoom = 1024 * 1024;
+
+bool diskIsFull(const QString& path)
+{
+    const std::optional<qint64> room = freeSpaceForPath(path);
+    return room && *room < kFullDiskRoom;
+}
+
+}  // namespace
 
 struct MediaConverter::Run {
     std::mutex mutex;
@@ -68,7 +82,7 @@ struct MediaConverter::Run {
     }
 
     // Ends the conversion once: a file that is not complete is deleted, then the end or the
-    // failure is reported.
+    // failure is reported (whether its disk is full is seen before the file frees its room).
     void finish(bool complete, const QString& path)
     {
         {
@@ -77,9 +91,12 @@ struct MediaConverter::Run {
                 return;
             finished = true;
         }
-        if (!complete)
+        int32_t kind = kConvertMessageEnd;
+        if (!complete) {
+            kind = diskIsFull(path) ? kConvertMessageDiskFull : kConvertMessageFailed;
             QFile::remove(path);
-        report(complete ? kConvertMessageEnd : kConvertMessageFailed);
+        }
+        report(kind);
     }
 };
 

@@ -16,6 +16,7 @@ const QString ConverterProcessKey = QStringLiteral("ConverterProcess");
 const QString ConverterTagKey = QStringLiteral("ConverterTag");
 const QString ConverterUsedTimeKey = QStringLiteral("ConverterUsedTime");
 const QString ConverterRemainTimeKey = QStringLiteral("ConverterRemainTime");
+const QString ConverterDiskFullKey = QStringLiteral("ConverterDiskFull");
 
 namespace {
 
@@ -227,8 +228,9 @@ int32_t MediaConverterControl::OnEncodeCallBack(void* context, int32_t kind, int
     const int32_t tag = control->getconverterTag();
     if (kind == kConvertMessageEnd) {
         post(ConvertDidEndNotification, {{ConverterTagKey, tag}}, platform::NotificationQueue::NoCoalescing);
-    } else if (kind == kConvertMessageFailed) {
-        post(ConvertDidFailedNotification, {{ConverterTagKey, tag}}, platform::NotificationQueue::NoCoalescing);
+    } else if (kind == kConvertMessageFailed || kind == kConvertMessageDiskFull) {
+        post(ConvertDidFailedNotification, {{ConverterTagKey, tag}, {ConverterDiskFullKey, kind == kConvertMessageDiskFull}},
+             platform::NotificationQueue::NoCoalescing);
     } else if (record) {
         post(ConvertProgressNotification,
              {{ConverterProcessKey, record[ConvertProgressRecord::kPercent]},

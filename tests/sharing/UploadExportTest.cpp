@@ -26,6 +26,7 @@
 #include "sharing/YouTubeControl.h"
 #include "sharing/YoutubePageViewController.h"
 #include "support/FacebookUploadServer.h"
+#include "support/PrivateMounts.h"
 #include "support/ResumableUploadServer.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/MyCustomButton.h"
@@ -43,6 +44,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
+
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace exporttest;
 using testsupport::HttpRequest;
@@ -352,6 +358,39 @@ TEST_F(UploadExport, WithoutCategoriesOKStaysOffAndNothingIsSent)
     QTest::qWait(200);
     EXPECT_TRUE(window->isExportFinished()) << "nothing started";
     EXPECT_TRUE(service.metadata.isEmpty());
+}
+
+// A real full disk: the upload folder is a small file system of the test's own (a tmpfs in a
+// mount namespace of its own, which needs no privilege), filled up once the conversion runs.
+TEST_F(UploadExport, ADiskThatFillsUpDuringTheConversionIsSaidToBeFull)
+{
+    if (testsupport::rerunWithPrivateMounts())
+        return;
+    const QByteArray disk = QFile::encodeName(folder(QStringLiteral("upload")));
+    ASSERT_EQ(::mount("tmpfs", disk.constData(), "tmpfs", 0, "size=16m"), 0) << std::strerror(errno);
+    const std::shared_ptr<void> unmount(nullptr, [&disk](void*) { ::umount2(disk.constData(), MNT_DETACH); });
+    ASSERT_NO_FATAL_FAILURE(openYoutubePage());
+    bool filled = false;
+    QObject::connect(progress().progProgress(), &QProgressBar::valueChanged, [&] {
+        if (filled || window->exportPipeline().taskType() != TaskConverting)
+            return;
+        filled = true;
+        QFile filler(QFile::decodeName(disk) + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+    });
+    ASSERT_TRUE(exportAndWait());
+
+    ASSERT_TRUE(filled);
+    EXPECT_TRUE(window->exportPipeline().isExportTaskFailed());
+    ASSERT_TRUE(progress().informationAlert());
+    EXPECT_EQ(progress().informationAlert()->message, line("ConvertDiskFull"));
+    EXPECT_FALSE(progress().informationAlert()->supportLink);
+    EXPECT_FALSE(QFile::exists(convertedFile()));
+    EXPECT_TRUE(service.metadata.isEmpty());
+    EXPECT_TRUE(page->isAuthorized());
 }
 
 TEST_F(UploadExport, ACancelledUploadEndsTheExportAndReportsNothingMore)
