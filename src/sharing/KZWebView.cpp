@@ -25,24 +25,38 @@ KZWebView::KZWebView(QWidget* parent)
     // Nothing is cached, so nothing needs emptying before a page is loaded.
     _profile->setHttpCacheType(QWebEngineProfile::NoCache);
     _profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    setPage(_page);
+    followPage();
     setAcceptDrops(false);
     _progress->resize(30, 30);
     _progress->hide();
     _loadTimeout.setSingleShot(true);
     _loadTimeout.setInterval(kDefaultLoadTimeoutMs);
     connect(&_loadTimeout, &QTimer::timeout, this, &KZWebView::loadTimedOut);
-    connect(_page, &QWebEnginePage::loadingChanged, this, &KZWebView::loadingChanged);
-    connect(_page, &QWebEnginePage::windowCloseRequested, this, &KZWebView::closeRequested);
-    connect(_page, &SignInWebPage::leftOrigins, this, &KZWebView::openOutside);
     // A gesture belongs to the page it was made in.
     connect(this, &QWebEngineView::urlChanged, this, [this] { _gestureTaken = true; });
 }
 
 KZWebView::~KZWebView()
 {
-    // The page goes before its profile.
-    delete page();
+    // The pages go before their profile.
+    qDeleteAll(findChildren<SignInWebPage*>(Qt::FindDirectChildrenOnly));
+}
+
+void KZWebView::followPage()
+{
+    setPage(_page);
+    connect(_page, &QWebEnginePage::loadingChanged, this, &KZWebView::loadingChanged);
+    connect(_page, &QWebEnginePage::windowCloseRequested, this, &KZWebView::closeRequested);
+    connect(_page, &SignInWebPage::leftOrigins, this, &KZWebView::openOutside);
+}
+
+void KZWebView::renewPage()
+{
+    SignInWebPage* old = _page;
+    _page = new SignInWebPage(_profile, this);
+    followPage();
+    // With it goes its widget, which must not outlive it.
+    delete old;
 }
 
 QString KZWebView::errorPagePath() const

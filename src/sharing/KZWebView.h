@@ -28,6 +28,10 @@ public:
     explicit KZWebView(QWidget* parent = nullptr);
     ~KZWebView() override;
 
+    // Puts a new page in place of the shown one (which is deleted), on the same profile, so that
+    // nothing of the pages shown before (a load stopped by the time-out, the error page) stays
+    // with the view. Not from a call of the page itself.
+    void renewPage();
     // Loads `url`; when it has not finished loading in the time-out, the error page is shown.
     void loadWithTimeout(const QUrl& url);
     void setLoadTimeoutMs(int timeout) { _loadTimeout.setInterval(timeout); }
@@ -74,6 +78,7 @@ private:
     void loadFinished(bool ok);
     void stopSpinner();
     void loadTimedOut();
+    void followPage();
     void watchPageWidget();
     void placeSpinner();
     // A place the page may not go to: the user's browser opens it when the user clicked it.

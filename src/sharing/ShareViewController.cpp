@@ -71,6 +71,10 @@ QString ShareViewController::bundlePagesFolder()
 
 void ShareViewController::loadWebViewInWindow(QWidget* parent, const QUrl& url)
 {
+    // A new sheet starts on a page of its own, which keeps nothing of the last sheet's (after
+    // one that ended on the error page, the bridge would not reach the next sheet's later pages).
+    if (!isVisible())
+        _authorWebView->renewPage();
     const QStringList pages{JS_Communicate_OC::originOf(url), bundlePagesFolder()};
     JS_Communicate_OC::sharedJS_Communicate_OC().setAllowedOrigins(pages);
     // The provider sends the page back to our listener on this machine at the end.

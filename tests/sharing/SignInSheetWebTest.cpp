@@ -206,6 +206,28 @@ TEST_F(SignInSheetWebTest, EverySheetOpenedLoadsItsPage)
     }
 }
 
+TEST_F(SignInSheetWebTest, AfterASheetThatEndedOnTheErrorPageEveryPageOfTheNextOneTalksToTheApplication)
+{
+    // The page shows the bridge's answer and its own address's query.
+    _server.handle(QStringLiteral("/answer"), [](const HttpRequest&) {
+        return page("<script>function send() { controller.TQClientFunction_('{\"func\":\"getVersion\"}',"
+                    " function(reply) { document.title = JSON.parse(reply).status + location.search; }); }"
+                    "if (window.controller) send(); else document.addEventListener('controllerready', send);</script>");
+    });
+    testsupport::LoopbackHttpServer closed;
+    const QString gone = closed.url(QStringLiteral("/signin"));
+    closed.close();
+    open(gone);
+    ASSERT_TRUE(waitFor([this] { return _view->isErrorHtml() && _view->url().toLocalFile() == _view->errorPagePath(); }));
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Page not available")));
+    _sheet.quitButton()->click();
+
+    open(_server.url(QStringLiteral("/answer?first")));
+    ASSERT_TRUE(waitForTitle(QStringLiteral("200?first"))) << _view->title().toStdString();
+    _view->load(QUrl(_server.url(QStringLiteral("/answer?second"))));
+    EXPECT_TRUE(waitForTitle(QStringLiteral("200?second"))) << _view->title().toStdString();
+}
+
 TEST_F(SignInSheetWebTest, APageOpensOneLinkForEachClickOfTheUserAndIsToldTheTruth)
 {
     _server.handle(QStringLiteral("/unasked"), [](const HttpRequest&) { return page(openingPage("load")); });
@@ -215,7 +237,7 @@ TEST_F(SignInSheetWebTest, APageOpensOneLinkForEachClickOfTheUserAndIsToldTheTru
     EXPECT_TRUE(_desktop.opened.isEmpty());
 
     _view->load(QUrl(_server.url(QStringLiteral("/clicked"))));
-    ASSERT_TRUE(waitForTitle(QStringLiteral("ready")));
+    ASSERT_TRUE(waitForTitle(QStringLiteral("ready"))) << _view->title().toStdString() << " at " << _view->url().toString().toStdString();
     ASSERT_NO_FATAL_FAILURE(clickThePage());
     ASSERT_TRUE(waitForTitle(replies(1))) << _view->title().toStdString();
     EXPECT_EQ(_desktop.opened.size(), 1);
