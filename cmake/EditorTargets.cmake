@@ -16,17 +16,22 @@ function(editor_add_library name)
 endfunction()
 
 # editor_add_test(<name> SOURCES ... LIBS ...): one GoogleTest program per tested folder,
-# run headless with a private home folder (see tests/support/TestMain.cpp). Its tests carry
-# the program's name as their label (ctest -L engine_tests).
+# run headless with a private home folder (see tests/support/TestMain.cpp). Each test runs in
+# a process of its own and carries the program's name as its label (ctest -L engine_tests);
+# the whole program also runs once as one process, all its tests in a row, so that a test
+# that leaves something behind for the next one shows (the test "<name>.whole", labelled
+# "whole_programs"; ctest -LE whole_programs leaves these out).
 function(editor_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE editor_test_support ${ARG_LIBS})
   editor_target_defaults(${name})
+  set(environment "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;${EDITOR_SANITIZER_TEST_ENVIRONMENT}")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;${EDITOR_SANITIZER_TEST_ENVIRONMENT}"
-               TIMEOUT 300 LABELS ${name})
+    PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300 LABELS ${name})
+  add_test(NAME ${name}.whole COMMAND ${name})
+  set_tests_properties(${name}.whole PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 3600 LABELS whole_programs COST 1000)
 endfunction()
 
 # editor_add_benchmark(<name> SOURCES ... LIBS ...): Google Benchmark program, never run by CTest.
