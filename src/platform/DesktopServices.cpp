@@ -2,6 +2,7 @@
 
 #include "platform/FreedesktopServices.h"
 
+#include <QFileInfo>
 #include <QtDebug>
 
 namespace platform {
@@ -31,6 +32,26 @@ QUrl DesktopServices::webLink(const QString& link)
         || url.host().isEmpty())
         return {};
     return url;
+}
+
+bool DesktopServices::openGuide(const QString& resourceFolder)
+{
+    const QUrl url = guideLink(resourceFolder);
+    if (url.isEmpty()) {
+        qWarning().noquote() << "no user guide in" << resourceFolder;
+        return false;
+    }
+    return openWebLink(url);
+}
+
+QUrl DesktopServices::guideLink(const QString& resourceFolder)
+{
+    const QString folder = QFileInfo(resourceFolder).canonicalFilePath();
+    const QString pagePath = QFileInfo(resourceFolder + QStringLiteral("/guide/index.html")).canonicalFilePath();
+    if (folder.isEmpty() || pagePath.isEmpty() || !QFileInfo(pagePath).isFile() ||
+        !pagePath.startsWith(folder + QStringLiteral("/guide/")))
+        return {};
+    return QUrl::fromLocalFile(pagePath);
 }
 
 DesktopServices& DesktopServices::current()

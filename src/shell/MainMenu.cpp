@@ -1,6 +1,5 @@
 #include "shell/MainMenu.h"
 
-#include "dialogs/IMHostInfo.h"
 #include "shell/MenuResponder.h"
 
 #include <QAction>
@@ -16,6 +15,14 @@ void showKeyOnly(QAction* action)
     action->setShortcutContext(Qt::WidgetShortcut);
 }
 
+// The desktop's keys for `key`, or `fallback` where the desktop names none (some give Save As
+// and Quit none).
+QList<QKeySequence> standardKeys(QKeySequence::StandardKey key, const QKeySequence& fallback = {})
+{
+    const QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    return keys.isEmpty() && !fallback.isEmpty() ? QList<QKeySequence>{fallback} : keys;
+}
+
 }  // namespace
 
 MainMenu::MainMenu(QMenuBar* bar, QObject* parent) : QObject(parent), _bar(bar)
@@ -23,77 +30,78 @@ MainMenu::MainMenu(QMenuBar* bar, QObject* parent) : QObject(parent), _bar(bar)
     build();
 }
 
-// The menus as a desktop video editor lays them out. Titles are the strings table's keys;
-// the application delegate localises them at launch.
+// The menus where a Linux desktop puts them: Quit last in File, Preferences last in Edit,
+// About in Help. Every menu and item has its access key (no two alike in one menu); the
+// desktop's standard keys where there is one. Titles are the strings table's keys; the
+// application delegate localises them at launch.
 void MainMenu::build()
 {
-    QMenu* application = addMenu(IMHostInfo::productName());
-    addItem(application, QStringLiteral("About Quillmere Video Editor"), MenuAction::About, {}, kAboutTag);
-    addItem(application, QStringLiteral("Check for Updates..."), MenuAction::CheckForUpdates);
-    application->addSeparator();
-    // The desktop has no hiding of a whole program: the item is there for its tag and hidden.
-    addItem(application, QStringLiteral("Hide Quillmere Video Editor"), MenuAction::Hide, {}, kHideTag);
-    addItem(application, QStringLiteral("Preferences..."), MenuAction::Preferences,
-            QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    application->addSeparator();
-    addItem(application, QStringLiteral("Quit Quillmere Video Editor"), MenuAction::Quit,
-            QKeySequence(Qt::CTRL | Qt::Key_Q), kQuitTag);
-
-    QMenu* file = addMenu(QStringLiteral("File"));
-    addItem(file, QStringLiteral("New 16:9 Project"), MenuAction::NewWidescreenProject,
-            QKeySequence(Qt::CTRL | Qt::Key_N));
-    addItem(file, QStringLiteral("New 4:3 Project"), MenuAction::NewStandardProject,
-            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
-    addItem(file, QStringLiteral("Open..."), MenuAction::Open, QKeySequence(Qt::CTRL | Qt::Key_O));
-    _openRecent = file->addMenu(QStringLiteral("Open Recent"));
+    _file = addMenu(QStringLiteral("&File"));
+    addItem(_file, QStringLiteral("&New 16:9 Project"), MenuAction::NewWidescreenProject,
+            standardKeys(QKeySequence::New));
+    addItem(_file, QStringLiteral("New &4:3 Project"), MenuAction::NewStandardProject,
+            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)});
+    addItem(_file, QStringLiteral("&Open..."), MenuAction::Open, standardKeys(QKeySequence::Open));
+    _openRecent = _file->addMenu(QStringLiteral("Open &Recent"));
     watch(_openRecent);
-    file->addSeparator();
-    addItem(file, QStringLiteral("Save"), MenuAction::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
-    addItem(file, QStringLiteral("Save As..."), MenuAction::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    file->addSeparator();
-    addItem(file, QStringLiteral("Add Video Files..."), MenuAction::AddVideoFiles);
-    addItem(file, QStringLiteral("Add Audio Files..."), MenuAction::AddAudioFiles);
-    file->addSeparator();
-    addItem(file, QStringLiteral("Export Video..."), MenuAction::ExportVideo);
-    addItem(file, QStringLiteral("Export to Device..."), MenuAction::ExportToDevice);
-    addItem(file, QStringLiteral("Upload to YouTube..."), MenuAction::UploadToYouTube);
-    addItem(file, QStringLiteral("Share on Facebook..."), MenuAction::ShareOnFacebook);
-    addItem(file, QStringLiteral("Burn DVD..."), MenuAction::BurnDVD);
+    _file->addSeparator();
+    addItem(_file, QStringLiteral("&Save"), MenuAction::Save, standardKeys(QKeySequence::Save));
+    addItem(_file, QStringLiteral("Save &As..."), MenuAction::SaveAs,
+            standardKeys(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
+    _file->addSeparator();
+    addItem(_file, QStringLiteral("Add &Video Files..."), MenuAction::AddVideoFiles);
+    addItem(_file, QStringLiteral("Add A&udio Files..."), MenuAction::AddAudioFiles);
+    _file->addSeparator();
+    addItem(_file, QStringLiteral("&Export Video..."), MenuAction::ExportVideo);
+    addItem(_file, QStringLiteral("Export to &Device..."), MenuAction::ExportToDevice);
+    addItem(_file, QStringLiteral("Upload to &YouTube..."), MenuAction::UploadToYouTube);
+    addItem(_file, QStringLiteral("Share on &Facebook..."), MenuAction::ShareOnFacebook);
+    addItem(_file, QStringLiteral("&Burn DVD..."), MenuAction::BurnDVD);
+    _file->addSeparator();
+    addItem(_file, QStringLiteral("&Quit"), MenuAction::Quit,
+            standardKeys(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)), kQuitTag);
 
-    QMenu* edit = addMenu(QStringLiteral("Edit"));
-    addItem(edit, QStringLiteral("Undo"), MenuAction::Undo, QKeySequence::Undo);
-    addItem(edit, QStringLiteral("Redo"), MenuAction::Redo, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    edit->addSeparator();
-    showKeyOnly(addItem(edit, QStringLiteral("Cut"), MenuAction::Cut, QKeySequence::Cut));
-    showKeyOnly(addItem(edit, QStringLiteral("Copy"), MenuAction::Copy, QKeySequence::Copy));
-    showKeyOnly(addItem(edit, QStringLiteral("Paste"), MenuAction::Paste, QKeySequence::Paste));
-    showKeyOnly(addItem(edit, QStringLiteral("Delete"), MenuAction::Delete, QKeySequence::Delete));
-    showKeyOnly(addItem(edit, QStringLiteral("Select All"), MenuAction::SelectAll, QKeySequence::SelectAll));
+    _edit = addMenu(QStringLiteral("&Edit"));
+    addItem(_edit, QStringLiteral("&Undo"), MenuAction::Undo, standardKeys(QKeySequence::Undo));
+    addItem(_edit, QStringLiteral("&Redo"), MenuAction::Redo, standardKeys(QKeySequence::Redo));
+    _edit->addSeparator();
+    showKeyOnly(addItem(_edit, QStringLiteral("Cu&t"), MenuAction::Cut, standardKeys(QKeySequence::Cut)));
+    showKeyOnly(addItem(_edit, QStringLiteral("&Copy"), MenuAction::Copy, standardKeys(QKeySequence::Copy)));
+    showKeyOnly(addItem(_edit, QStringLiteral("&Paste"), MenuAction::Paste, standardKeys(QKeySequence::Paste)));
+    showKeyOnly(addItem(_edit, QStringLiteral("&Delete"), MenuAction::Delete, standardKeys(QKeySequence::Delete)));
+    showKeyOnly(
+        addItem(_edit, QStringLiteral("Select &All"), MenuAction::SelectAll, standardKeys(QKeySequence::SelectAll)));
+    _edit->addSeparator();
+    addItem(_edit, QStringLiteral("Pr&eferences..."), MenuAction::Preferences,
+            {QKeySequence(Qt::CTRL | Qt::Key_Comma)});
 
-    QMenu* tool = addMenu(QStringLiteral("Tool"));
-    addItem(tool, QStringLiteral("Split"), MenuAction::Split);
-    addItem(tool, QStringLiteral("Trim to Playhead"), MenuAction::TrimToPlayhead);
-    addItem(tool, QStringLiteral("Detach Audio"), MenuAction::DetachAudio);
-    addItem(tool, QStringLiteral("Mute"), MenuAction::Mute);
-    tool->addSeparator();
-    addItem(tool, QStringLiteral("Adjust Speed..."), MenuAction::AdjustSpeed);
-    addItem(tool, QStringLiteral("Adjust Volume..."), MenuAction::AdjustVolume);
-    addItem(tool, QStringLiteral("Edit Duration..."), MenuAction::EditDuration);
-    tool->addSeparator();
-    addItem(tool, QStringLiteral("Crop..."), MenuAction::Crop);
-    addItem(tool, QStringLiteral("Rotate..."), MenuAction::Rotate);
-    addItem(tool, QStringLiteral("Power Tool..."), MenuAction::PowerTool);
-    tool->addSeparator();
-    addItem(tool, QStringLiteral("Record Video..."), MenuAction::RecordVideo);
-    addItem(tool, QStringLiteral("Record Voice-over..."), MenuAction::RecordVoiceOver);
-    tool->addSeparator();
-    addItem(tool, QStringLiteral("Media Browser"), MenuAction::MediaBrowser);
+    _tool = addMenu(QStringLiteral("&Tool"));
+    addItem(_tool, QStringLiteral("&Split"), MenuAction::Split);
+    addItem(_tool, QStringLiteral("&Trim to Playhead"), MenuAction::TrimToPlayhead);
+    addItem(_tool, QStringLiteral("Detach &Audio"), MenuAction::DetachAudio);
+    addItem(_tool, QStringLiteral("&Mute"), MenuAction::Mute);
+    _tool->addSeparator();
+    addItem(_tool, QStringLiteral("Adjust S&peed..."), MenuAction::AdjustSpeed);
+    addItem(_tool, QStringLiteral("Adjust &Volume..."), MenuAction::AdjustVolume);
+    addItem(_tool, QStringLiteral("Edit &Duration..."), MenuAction::EditDuration);
+    _tool->addSeparator();
+    addItem(_tool, QStringLiteral("&Crop..."), MenuAction::Crop);
+    addItem(_tool, QStringLiteral("&Rotate..."), MenuAction::Rotate);
+    addItem(_tool, QStringLiteral("Power T&ool..."), MenuAction::PowerTool);
+    _tool->addSeparator();
+    addItem(_tool, QStringLiteral("Record V&ideo..."), MenuAction::RecordVideo);
+    addItem(_tool, QStringLiteral("R&ecord Voice-over..."), MenuAction::RecordVoiceOver);
+    _tool->addSeparator();
+    addItem(_tool, QStringLiteral("Media &Browser"), MenuAction::MediaBrowser);
 
-    QMenu* help = addMenu(QStringLiteral("Help"));
-    addItem(help, QStringLiteral("Online Help"), MenuAction::OnlineHelp, QKeySequence(Qt::Key_F1));
-    addItem(help, QStringLiteral("Guide"), MenuAction::Guide);
-    addItem(help, QStringLiteral("Customer Service"), MenuAction::CustomerService);
-    addItem(help, QStringLiteral("Survey"), MenuAction::Survey);
+    _help = addMenu(QStringLiteral("&Help"));
+    addItem(_help, QStringLiteral("&Online Help"), MenuAction::OnlineHelp, standardKeys(QKeySequence::HelpContents));
+    addItem(_help, QStringLiteral("&Guide"), MenuAction::Guide);
+    addItem(_help, QStringLiteral("&Customer Service"), MenuAction::CustomerService);
+    addItem(_help, QStringLiteral("&Survey"), MenuAction::Survey);
+    _help->addSeparator();
+    addItem(_help, QStringLiteral("Check for &Updates..."), MenuAction::CheckForUpdates);
+    addItem(_help, QStringLiteral("&About Quillmere Video Editor"), MenuAction::About, {}, kAboutTag);
 }
 
 QMenu* MainMenu::addMenu(const QString& title)
@@ -103,10 +111,11 @@ QMenu* MainMenu::addMenu(const QString& title)
     return menu;
 }
 
-QAction* MainMenu::addItem(QMenu* menu, const QString& title, MenuAction menuAction, const QKeySequence& key, int tag)
+QAction* MainMenu::addItem(QMenu* menu, const QString& title, MenuAction menuAction, const QList<QKeySequence>& keys,
+                           int tag)
 {
     QAction* action = menu->addAction(title);
-    action->setShortcut(key);
+    action->setShortcuts(keys);
     if (tag)
         action->setProperty("tag", tag);
     action->setEnabled(false);
@@ -137,15 +146,9 @@ std::optional<MenuAction> MainMenu::actionOf(const QAction* item) const
 QMenu* MainMenu::menuTitled(const QString& title) const
 {
     for (QAction* item : _bar->actions())
-        if (item->menu() && item->text() == title)
+        if (item->menu() && QString(item->text()).remove(QLatin1Char('&')) == title)
             return item->menu();
     return nullptr;
-}
-
-QMenu* MainMenu::applicationMenu() const
-{
-    const QList<QAction*> items = _bar->actions();
-    return items.isEmpty() ? nullptr : items.first()->menu();
 }
 
 void MainMenu::setTarget(MenuAction menuAction, MenuResponder* responder, std::function<void()> perform)

@@ -16,9 +16,10 @@ class QAction;
 class QMenu;
 class QMenuBar;
 
-// The main window's menu bar: the application menu, File, Edit, Tool and Help, with their
-// standard keys. Every item is a QAction of one MenuAction (action() finds it); the application
-// menu's About, Hide and Quit items carry the tags 1001 to 1003 (property "tag").
+// The main window's menu bar: File, Edit, Tool and Help, laid out as a Linux desktop does (Quit
+// last in File, Preferences last in Edit, About in Help), each menu and item with its access
+// key and the desktop's standard keys. Every item is a QAction of one MenuAction (action()
+// finds it); About and Quit carry the tags 1001 and 1003 (property "tag").
 //
 // An item does something only once its owner has registered it with setTarget; until then it
 // stays disabled. Each time a menu opens, menuNeedsUpdate runs for it and then each registered
@@ -29,9 +30,8 @@ class QMenuBar;
 class MainMenu : public QObject {
     Q_OBJECT
 public:
-    // Tags of the application menu's items whose titles name the product.
+    // Tags of the items whose titles may name the product.
     static constexpr int kAboutTag = 1001;
-    static constexpr int kHideTag = 1002;
     static constexpr int kQuitTag = 1003;
 
     // Fills `bar` (which stays its owner's).
@@ -40,10 +40,12 @@ public:
     QMenuBar* menuBar() const { return _bar; }
     // The item of `menuAction`, or null (also once it was removed).
     QAction* action(MenuAction menuAction) const;
-    // The top-level menu whose item is titled `title` (as shown now), or null.
+    // The top-level menu titled `title` (as shown now, without its access key's marker), or null.
     QMenu* menuTitled(const QString& title) const;
-    // The application menu (the first top-level menu).
-    QMenu* applicationMenu() const;
+    QMenu* fileMenu() const { return _file; }
+    QMenu* editMenu() const { return _edit; }
+    QMenu* toolMenu() const { return _tool; }
+    QMenu* helpMenu() const { return _help; }
     QMenu* openRecentMenu() const { return _openRecent; }
 
     // The item of `menuAction` answers to `responder` and runs `perform`. Registering again
@@ -69,7 +71,7 @@ private:
     };
     void build();
     QMenu* addMenu(const QString& title);
-    QAction* addItem(QMenu* menu, const QString& title, MenuAction menuAction, const QKeySequence& key = {},
+    QAction* addItem(QMenu* menu, const QString& title, MenuAction menuAction, const QList<QKeySequence>& keys = {},
                      int tag = 0);
     // The action of `item` when it is one of the menu's own items.
     std::optional<MenuAction> actionOf(const QAction* item) const;
@@ -80,6 +82,10 @@ private:
     void enableRegistered(QMenu* menu);
 
     QMenuBar* _bar;
+    QMenu* _file = nullptr;
+    QMenu* _edit = nullptr;
+    QMenu* _tool = nullptr;
+    QMenu* _help = nullptr;
     QMenu* _openRecent = nullptr;
     std::array<QPointer<QAction>, kMenuActionCount> _items;
     std::array<Target, kMenuActionCount> _targets;

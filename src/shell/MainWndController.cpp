@@ -1479,17 +1479,22 @@ bool MainWndController::validateToolMenuItem(MenuAction action)
     }
 }
 
-QString MainWndController::muteItemTitle() const
+bool MainWndController::selectedVideoSoundIsSilent() const
 {
     const std::shared_ptr<CommonClip> clip = timeline().selectedClip();
     const std::shared_ptr<AudioClip> sound = clip && clip->clipType() == ClipTypeVideo ? soundOf(clip) : nullptr;
-    return platform::LocalizedString(sound && sound->getAudioVolume() < 1 ? QStringLiteral("Unmute")
-                                                                          : QStringLiteral("Mute"));
+    return sound && sound->getAudioVolume() < 1;
+}
+
+QString MainWndController::muteItemTitle() const
+{
+    return platform::LocalizedString(selectedVideoSoundIsSilent() ? QStringLiteral("Unmute") : QStringLiteral("Mute"));
 }
 
 void MainWndController::toolMenuNeedsUpdate(QMenu* menu)
 {
     QAction* mute = _mainMenu->action(MenuAction::Mute);
     if (mute && menu->actions().contains(mute))
-        mute->setText(muteItemTitle());
+        mute->setText(platform::LocalizedString(selectedVideoSoundIsSilent() ? QStringLiteral("Un&mute")
+                                                                             : QStringLiteral("&Mute")));
 }

@@ -257,7 +257,7 @@ public:
     bool selectedClipIsVideoOrImageClip() const;
     // "Unmute" for a selected video clip whose sound is silent, else "Mute" (localised).
     QString muteItemTitle() const;
-    // Titles the Mute item muteItemTitle when it is in `menu`.
+    // Titles the Mute item as muteItemTitle says (with its access key) when it is in `menu`.
     void toolMenuNeedsUpdate(QMenu* menu);
 
     // ---- recorders ---------------------------------------------------------------------------
@@ -321,6 +321,8 @@ private:
     // Whether the Tool item of `action` may be chosen now (validateMenuItem asks
     // canOperationTimeline first); an editor or recorder that is not there keeps its item off.
     bool validateToolMenuItem(MenuAction action);
+    // The selected clip is a video clip whose sound is at a volume below 1.
+    bool selectedVideoSoundIsSilent() const;
     void addObservers();
     // Observes `name` from `sender` (invalid: any object); the handler always runs on the
     // main thread.

@@ -6,12 +6,6 @@
 // these values (MainMenu::setTarget, MenuResponder::validateMenuItem), so an item that is not
 // here does not compile.
 enum class MenuAction {
-    // The application's own items
-    About,
-    CheckForUpdates,
-    Hide,
-    Preferences,
-    Quit,
     // File
     NewWidescreenProject,
     NewStandardProject,
@@ -25,6 +19,7 @@ enum class MenuAction {
     UploadToYouTube,
     ShareOnFacebook,
     BurnDVD,
+    Quit,
     // Edit
     Undo,
     Redo,
@@ -33,6 +28,7 @@ enum class MenuAction {
     Paste,
     Delete,
     SelectAll,
+    Preferences,
     // Tool
     Split,
     TrimToPlayhead,
@@ -52,6 +48,8 @@ enum class MenuAction {
     Guide,
     CustomerService,
     Survey,
+    CheckForUpdates,
+    About,
 };
 
-inline constexpr std::size_t kMenuActionCount = static_cast<std::size_t>(MenuAction::Survey) + 1;
+inline constexpr std::size_t kMenuActionCount = static_cast<std::size_t>(MenuAction::About) + 1;

@@ -21,6 +21,14 @@ void store(const QStringList& list)
         WriteLog(QStringLiteral("the recent projects could not be saved to %1").arg(defaults.filePath()));
 }
 
+// The menu entry of the `index`th project: its number as its access key (1 to 9), then its name,
+// whose own '&' is shown as it is.
+QString entryTitle(qsizetype index, QString name)
+{
+    name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return index < 9 ? QStringLiteral("&%1 %2").arg(index + 1).arg(name) : name;
+}
+
 }  // namespace
 
 QStringList paths()
@@ -63,11 +71,14 @@ void openRecentSetup(QMenu& menu, const std::function<void(const QString&)>& ope
 {
     menu.clear();
     const QStringList list = existingPaths();
-    for (const QString& path : list)
-        menu.addAction(QFileInfo(path).fileName(), &menu, [openProjectFile, path] { openProjectFile(path); });
+    for (qsizetype index = 0; index < list.size(); ++index) {
+        const QString& path = list[index];
+        menu.addAction(entryTitle(index, QFileInfo(path).fileName()), &menu,
+                       [openProjectFile, path] { openProjectFile(path); });
+    }
     if (!list.isEmpty())
         menu.addSeparator();
-    QAction* clear = menu.addAction(platform::LocalizedString(QStringLiteral("Clear Menu")));
+    QAction* clear = menu.addAction(platform::LocalizedString(QStringLiteral("&Clear Menu")));
     clear->setEnabled(!list.isEmpty());
     QObject::connect(clear, &QAction::triggered, &menu, [] { clearRecentOpenFileMenu(); });
 }

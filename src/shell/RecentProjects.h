@@ -19,9 +19,10 @@ void addPathToRecently(const QString& path);
 void clearRecentOpenFileMenu();
 // Drops the entries whose file or folder is gone and answers the rest.
 QStringList existingPaths();
-// Rebuilds `menu` from existingPaths(): one item per project titled with its last path
-// component, which calls `openProjectFile` with the full path; a separator when there are
-// any; then "Clear Menu", enabled only when the list is not empty.
+// Rebuilds `menu` from existingPaths(): one item per project titled with its number (its
+// access key, 1 to 9) and its last path component, which calls `openProjectFile` with the full
+// path; a separator when there are any; then "Clear Menu", enabled only when the list is not
+// empty.
 void openRecentSetup(QMenu& menu, const std::function<void(const QString&)>& openProjectFile);
 
 }  // namespace RecentProjects

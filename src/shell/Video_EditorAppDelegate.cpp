@@ -89,13 +89,27 @@ void openInfoLink(const QString& key)
     SharedLinkManager::openURL(IMHostInfo::infoString(key));
 }
 
-// The Help menu's items and the product-information keys of the links they open.
+bool hasWebLink(const char* key)
+{
+    return platform::DesktopServices::webLink(IMHostInfo::infoString(QString::fromLatin1(key))).isValid();
+}
+
+// The Help menu's items and the product-information keys of the links they open. Online Help and
+// Guide open the user guide shipped with the program while their key names no web link; the
+// others are hidden then.
 constexpr std::pair<MenuAction, const char*> kHelpLinks[] = {
     {MenuAction::OnlineHelp, "HelpOnlineURL"},
     {MenuAction::Guide, "GuideURL"},
     {MenuAction::CustomerService, "SupportURL"},
     {MenuAction::Survey, "SurveyURL"},
 };
+
+// Online Help and Guide open the shipped guide while their keys name no web link.
+bool opensTheGuide(MenuAction action)
+{
+    return (action == MenuAction::OnlineHelp || action == MenuAction::Guide) &&
+           !platform::DesktopServices::guideLink(platform::Bundle::mainBundle().resourcePath()).isEmpty();
+}
 
 }  // namespace
 
@@ -491,23 +505,25 @@ void Video_EditorAppDelegate::initAndLocalizedMainMenu()
             }
         }
     }
-    QMenu* application = menu.applicationMenu();
     const QString productName =
         platform::Bundle::mainBundle().objectForLocalizedInfoDictionaryKey(QStringLiteral("CFBundleName")).toString();
-    for (QAction* item : application->actions()) {
-        const int tag = item->property("tag").toInt();
-        if (tag >= MainMenu::kAboutTag && tag <= MainMenu::kQuitTag)
+    for (const MenuAction tagged : {MenuAction::About, MenuAction::Quit})
+        if (QAction* item = menu.action(tagged))
             item->setText(item->text().replace(QStringLiteral("Quillmere Video Editor"), productName));
-    }
-    if (application->actions().size() > 3)
-        application->actions().at(3)->setVisible(false);
+    showHelpLinksThatAreConfigured();
+}
+
+void Video_EditorAppDelegate::showHelpLinksThatAreConfigured()
+{
+    MainMenu& menu = _mainWndController->mainMenu();
+    for (const auto& [menuAction, key] : kHelpLinks)
+        if (QAction* item = menu.action(menuAction))
+            item->setVisible(hasWebLink(key) || opensTheGuide(menuAction));
 }
 
 void Video_EditorAppDelegate::removeSomeItemsFromEditMenu()
 {
-    QMenu* edit = _mainWndController->mainMenu().menuTitled(localizedTitle(QStringLiteral("Edit")));
-    if (!edit)
-        return;
+    QMenu* edit = _mainWndController->mainMenu().editMenu();
     const auto removeLastWhen = [edit](const std::function<bool(const QAction*)>& matches) {
         const QList<QAction*> items = edit->actions();
         if (!items.isEmpty() && matches(items.last()))
@@ -520,11 +536,16 @@ void Video_EditorAppDelegate::removeSomeItemsFromEditMenu()
 
 void Video_EditorAppDelegate::menuNeedsUpdate(QMenu* menu)
 {
-    if (menu->title() == localizedTitle(QStringLiteral("Tool"))) {
+    const MainMenu& mainMenu = _mainWndController->mainMenu();
+    if (menu == mainMenu.toolMenu()) {
         _mainWndController->toolMenuNeedsUpdate(menu);
         return;
     }
-    if (menu->title() != localizedTitle(QStringLiteral("Open Recent")))
+    if (menu == mainMenu.helpMenu()) {
+        showHelpLinksThatAreConfigured();
+        return;
+    }
+    if (menu != mainMenu.openRecentMenu())
         return;
     RecentProjects::openRecentSetup(*menu, [this](const QString& path) { openProjectFile(path); });
     // Its items are the application's: usable while the main window is.
@@ -566,10 +587,11 @@ bool Video_EditorAppDelegate::validateMenuItem(MenuAction action)
         if (action == item.menuAction)
             return CommonTimeline::defaultCommonTimeline().timelineLength() > 0 && available &&
                    _exportSession->getPageEnable() && _exportSession->exportWindow()->hasPage(item.page);
-    // A help item is there to open its link: without a web link it has nothing to do.
+    // A help item opens its web link, or else the guide where it may; with neither it has
+    // nothing to do.
     for (const auto& [helpAction, key] : kHelpLinks)
         if (action == helpAction)
-            return platform::DesktopServices::webLink(IMHostInfo::infoString(QString::fromLatin1(key))).isValid();
+            return hasWebLink(key) || opensTheGuide(helpAction);
     switch (action) {
     case MenuAction::Preferences:
     case MenuAction::CheckForUpdates: return available;
@@ -598,7 +620,7 @@ void Video_EditorAppDelegate::survey()
 
 void Video_EditorAppDelegate::onlineHelp()
 {
-    openInfoLink(QStringLiteral("HelpOnlineURL"));
+    openHelpOrGuide("HelpOnlineURL");
 }
 
 void Video_EditorAppDelegate::contactCustomerService()
@@ -608,7 +630,15 @@ void Video_EditorAppDelegate::contactCustomerService()
 
 void Video_EditorAppDelegate::guide()
 {
-    openInfoLink(QStringLiteral("GuideURL"));
+    openHelpOrGuide("GuideURL");
+}
+
+void Video_EditorAppDelegate::openHelpOrGuide(const char* key)
+{
+    if (hasWebLink(key))
+        openInfoLink(QString::fromLatin1(key));
+    else
+        platform::DesktopServices::current().openGuide(platform::Bundle::mainBundle().resourcePath());
 }
 
 // Nothing checks for updates on this system (see UpdateChecker): the item, shown only when

@@ -102,17 +102,21 @@ public:
     void clearAllResouseWhenExit() override;
 
     // ---- the main menu ---------------------------------------------------------------------
-    // Every title through the strings table; the product's name in the application menu's
-    // tagged items; its fourth item hidden.
+    // Every title through the strings table; the product's name in the tagged items (About,
+    // Quit); the help links shown as configured.
     void initAndLocalizedMainMenu();
+    // Customer Service and Survey are shown only while their keys name a web link; Online Help
+    // and Guide also while the shipped guide is there.
+    void showHelpLinksThatAreConfigured();
     // Drops the desktop's character palette and dictation items, and a separator left last,
     // from the end of the Edit menu.
     void removeSomeItemsFromEditMenu();
-    // Open Recent is rebuilt each time it opens.
+    // Open Recent is rebuilt each time it opens, Tool retitled, Help's links shown as configured.
     void menuNeedsUpdate(QMenu* menu);
     // The application's items: the export items while the timeline has some length, the export
     // window or the main window may be used and the page allows it; Preferences and updates
-    // while the export window or the main window may be used; About and the help links always;
+    // while the export window or the main window may be used; About always; a help item while
+    // it has a web link to open, or the guide (Online Help, Guide);
     // Quit while no export runs and the main window's close box is enabled; any other while
     // the main window may be used.
     bool validateMenuItem(MenuAction action) override;
@@ -123,6 +127,9 @@ public:
     void onlineHelp();
     void contactCustomerService();
     void guide();
+    // The web link under `key` when there is one, else the user guide shipped with the program
+    // (its file: link, the one link that is not a web link).
+    void openHelpOrGuide(const char* key);
     void checkForUpdates();
     void create169project();
     void create43project();

@@ -206,7 +206,7 @@ QMenu* openMenu(const QString& title)
 {
     QMenuBar* bar = mainWindow().menuBar();
     for (QAction* top : bar->actions()) {
-        if (top->text() != title)
+        if (QString(top->text()).remove(QLatin1Char('&')) != title)
             continue;
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
         return top->menu();
@@ -556,7 +556,7 @@ std::unique_ptr<RunningEditor> openByRoute(Route route, const QString& project)
         clickItem(file, recent->menuAction());
         EXPECT_TRUE(testsupport::waitUntil([recent] { return recent->isVisible(); }));
         if (QAction* entry = recent->actions().value(0)) {
-            EXPECT_EQ(entry->text().toStdString(), QFileInfo(project).fileName().toStdString());
+            EXPECT_EQ(entry->text().toStdString(), "&1 " + QFileInfo(project).fileName().toStdString());
             clickItem(recent, entry);
         }
         break;

@@ -4,6 +4,7 @@
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
 #include "platform/Bundle.h"
+#include "platform/DesktopServices.h"
 #include "support/ChildProcess.h"
 #include "support/RunningProgram.h"
 #include "support/TestEnvironment.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <csignal>
 
@@ -125,6 +127,18 @@ TEST_F(InstallTest, SavedProjectIsOfTheProjectTypeAndOpensWithTheEditor)
     // The type's description is the document type's name.
     const QByteArray package = testsupport::readFile(mime + QStringLiteral("/packages/") + bundleString(QStringLiteral("CFBundleIdentifier")) + QStringLiteral(".xml"));
     EXPECT_TRUE(package.contains("<comment>" + firstDocumentType().value(QStringLiteral("CFBundleTypeName")).toString().toUtf8() + "</comment>"));
+}
+
+TEST_F(InstallTest, TheUserGuideIsInstalledWhereHelpOpensIt)
+{
+    const QString resources = share() + QStringLiteral("/dravonix-video-editor/resources");
+    const QUrl guide = platform::DesktopServices::guideLink(resources);
+    ASSERT_TRUE(guide.isLocalFile()) << resources.toStdString();
+    QFile page(guide.toLocalFile());
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("<title>Dravonix Video Editor: user guide</title>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Export and share")));
 }
 
 TEST_F(InstallTest, ProgramWithoutItsResourcesSaysSoAndStops)

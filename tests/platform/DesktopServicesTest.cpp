@@ -12,11 +12,13 @@
 #include <QDBusConnection>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QObject>
 #include <QUrl>
 
+#include <functional>
 #include <utility>
 
 namespace {
@@ -118,6 +120,49 @@ TEST(DesktopServices, OnlyWellFormedWebLinksAreOpened)
     }
     EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath("x")));
     EXPECT_FALSE(QFileInfo::exists(QDir(testsupport::homeFolder()).filePath("x")));
+}
+
+TEST(DesktopServices, TheGuideOpensOnlyFromItsOwnFolderInTheResources)
+{
+    // Each case a resource folder laid out by `make` (given the folder and a page elsewhere).
+    const QString outside = testsupport::makeScratchFolder("guide-outside") + "/index.html";
+    ASSERT_TRUE(testsupport::writeFile(outside, "<html>not the guide</html>"));
+    const auto writePage = [](const QString& folder) {
+        return QDir().mkpath(folder + "/guide") &&
+               testsupport::writeFile(folder + "/guide/index.html", "<html></html>");
+    };
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        bool opened;
+    } cases[] = {
+        {"the shipped guide", writePage, true},
+        {"no guide", [](const QString&) { return true; }, false},
+        {"a folder named like the page",
+         [](const QString& folder) { return QDir().mkpath(folder + "/guide/index.html"); }, false},
+        {"the page links outside",
+         [&](const QString& folder) {
+             return QDir().mkpath(folder + "/guide") && QFile::link(outside, folder + "/guide/index.html");
+         },
+         false},
+        {"the guide folder links outside",
+         [&](const QString& folder) { return QFile::link(QFileInfo(outside).path(), folder + "/guide"); }, false},
+    };
+    platform::FreedesktopServices desktop(noBus());
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = testsupport::makeScratchFolder(QStringLiteral("guide-resources-%1").arg(index++));
+        ASSERT_TRUE(c.make(folder));
+        OpenedLinks opened;
+        EXPECT_EQ(desktop.openGuide(folder), c.opened);
+        ASSERT_EQ(opened.links.size(), c.opened ? 1 : 0);
+        if (c.opened) {
+            EXPECT_EQ(opened.links.first(),
+                      QUrl::fromLocalFile(QFileInfo(folder + "/guide/index.html").canonicalFilePath()));
+        }
+    }
+    EXPECT_FALSE(desktop.openLink(QUrl::fromLocalFile(outside).toString())) << "other file: links stay refused";
 }
 
 TEST(DesktopServices, RevealAsksTheFileManagerForTheFilesLink)

@@ -422,7 +422,7 @@ TEST_F(EditorHostingTest, TheToolMenusItemsRunTheWindowsCommands)
     QMenu* tool = menu.menuTitled(QStringLiteral("Tool"));
     ASSERT_NE(tool, nullptr);
     controller().toolMenuNeedsUpdate(tool);
-    EXPECT_EQ(menu.action(MenuAction::Mute)->text(), QStringLiteral("Unmute"));
+    EXPECT_EQ(menu.action(MenuAction::Mute)->text(), QStringLiteral("Un&mute"));
 }
 
 TEST_F(EditorHostingTest, MuteReadsUnmuteForAVideoClipWhoseSoundIsSilent)
@@ -436,18 +436,18 @@ TEST_F(EditorHostingTest, MuteReadsUnmuteForAVideoClipWhoseSoundIsSilent)
     const auto video = std::static_pointer_cast<VideoClip>(selectOnly(ClipTypeVideo));
     ASSERT_NE(video->audioClip(), nullptr);
     controller().toolMenuNeedsUpdate(&tool);
-    EXPECT_EQ(mute->text(), QStringLiteral("Mute"));
+    EXPECT_EQ(mute->text(), QStringLiteral("&Mute"));
     video->audioClip()->setAudioVolume(0);
     controller().toolMenuNeedsUpdate(&tool);
-    EXPECT_EQ(mute->text(), QStringLiteral("Unmute"));
-    EXPECT_EQ(other->text(), QStringLiteral("Detach Audio"));
+    EXPECT_EQ(mute->text(), QStringLiteral("Un&mute"));
+    EXPECT_EQ(other->text(), QStringLiteral("Detach &Audio"));
     video->setFocus(false);
     controller().toolMenuNeedsUpdate(&tool);
-    EXPECT_EQ(mute->text(), QStringLiteral("Mute"));
+    EXPECT_EQ(mute->text(), QStringLiteral("&Mute"));
 
     selectOnly(ClipTypeAudio)->setFocus(true);
     controller().toolMenuNeedsUpdate(&tool);
-    EXPECT_EQ(mute->text(), QStringLiteral("Mute"));
+    EXPECT_EQ(mute->text(), QStringLiteral("&Mute"));
 }
 
 TEST_F(EditorHostingTest, TheVoiceOverRecorderDrivesTheTimelinesRecordingWithTheSoundOff)

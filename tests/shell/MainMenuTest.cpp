@@ -29,11 +29,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSet>
 #include <QTest>
+#include <QUrl>
 
 #include <memory>
 
@@ -114,54 +117,119 @@ protected:
 
 // ---- the menus themselves --------------------------------------------------------------------
 
-TEST_F(MainMenuTest, MenusAreTitledAndKeyedAsUsersExpect)
+// One line per entry of `menu` as the user sees it: its title (with its access key's marker),
+// " >" for a submenu, its keys; "-" for a separator, "(hidden)" after an entry not shown.
+QStringList shownEntries(const QMenu* menu)
 {
-    QStringList titles;
-    for (QAction* top : menu().menuBar()->actions())
-        titles << top->text();
-    EXPECT_EQ(titles, QStringList({"Dravonix Video Editor", "File", "Edit", "Tool", "Help"}));
-
-    const struct {
-        MenuAction menuAction;
-        QKeySequence key;
-    } keys[] = {
-        {MenuAction::Preferences, QKeySequence("Ctrl+,")},
-        {MenuAction::Quit, QKeySequence("Ctrl+Q")},
-        {MenuAction::NewWidescreenProject, QKeySequence("Ctrl+N")},
-        {MenuAction::NewStandardProject, QKeySequence("Ctrl+Shift+N")},
-        {MenuAction::Open, QKeySequence("Ctrl+O")},
-        {MenuAction::Save, QKeySequence("Ctrl+S")},
-        {MenuAction::SaveAs, QKeySequence("Ctrl+Shift+S")},
-        {MenuAction::Undo, QKeySequence("Ctrl+Z")},
-        {MenuAction::Redo, QKeySequence("Ctrl+Shift+Z")},
-        {MenuAction::Cut, QKeySequence("Ctrl+X")},
-        {MenuAction::Copy, QKeySequence("Ctrl+C")},
-        {MenuAction::Paste, QKeySequence("Ctrl+V")},
-        {MenuAction::Delete, QKeySequence("Del")},
-        {MenuAction::SelectAll, QKeySequence("Ctrl+A")},
-        {MenuAction::OnlineHelp, QKeySequence("F1")},
-    };
-    for (const auto& k : keys)
-        EXPECT_EQ(item(k.menuAction)->shortcut(), k.key) << static_cast<int>(k.menuAction);
-    for (MenuAction menuAction :
-         {MenuAction::ExportVideo, MenuAction::ExportToDevice, MenuAction::UploadToYouTube, MenuAction::ShareOnFacebook,
-          MenuAction::BurnDVD, MenuAction::AddVideoFiles, MenuAction::AddAudioFiles, MenuAction::Split,
-          MenuAction::Guide, MenuAction::CustomerService, MenuAction::Survey, MenuAction::MediaBrowser})
-        EXPECT_NE(item(menuAction), nullptr);
-    EXPECT_NE(menu().openRecentMenu(), nullptr);
+    QStringList lines;
+    for (const QAction* entry : menu->actions()) {
+        QString line = entry->isSeparator() ? QStringLiteral("-") : entry->text();
+        if (entry->menu())
+            line += " >";
+        if (!entry->shortcuts().isEmpty())
+            line += " " + QKeySequence::listToString(entry->shortcuts());
+        if (!entry->isVisible())
+            line += " (hidden)";
+        lines << line;
+    }
+    return lines;
 }
 
-TEST_F(MainMenuTest, TheApplicationMenuNamesTheProductAndHidesItsFourthItem)
+// " " and the desktop's keys for `key`, or `fallback` where it names none: a line's keys in
+// shownEntries. The offscreen test desktop and a Linux desktop name different keys (Redo is
+// Ctrl+Y first here, Ctrl+Shift+Z on a Linux desktop).
+QString keys(QKeySequence::StandardKey key, const char* fallback = "")
 {
-    QAction* hide = nullptr;
-    for (QAction* entry : menu().applicationMenu()->actions())
-        if (entry->property("tag").toInt() == MainMenu::kHideTag)
-            hide = entry;
-    ASSERT_NE(hide, nullptr);
-    EXPECT_FALSE(hide->isVisible()) << "the fourth item";
-    EXPECT_EQ(hide->text(), "Hide Dravonix Video Editor");
-    EXPECT_EQ(item(MenuAction::About)->text(), "About Dravonix Video Editor");
-    EXPECT_EQ(item(MenuAction::Quit)->text(), "Quit Dravonix Video Editor");
+    const QList<QKeySequence> bindings = QKeySequence::keyBindings(key);
+    return " " + (bindings.isEmpty() ? QString::fromLatin1(fallback) : QKeySequence::listToString(bindings));
+}
+
+// The access keys of `menu`'s entries (the bar's menus, a menu's items), one per entry that is
+// not a separator; an entry without exactly one yields a space.
+QString accessKeys(const QList<QAction*>& entries)
+{
+    QString keys;
+    for (const QAction* entry : entries) {
+        if (entry->isSeparator())
+            continue;
+        const QString title = QString(entry->text()).replace(QStringLiteral("&&"), QString());
+        keys += title.count(QLatin1Char('&')) == 1 ? title.at(title.indexOf(QLatin1Char('&')) + 1).toLower()
+                                                   : QChar(QLatin1Char(' '));
+    }
+    return keys;
+}
+
+TEST_F(MainMenuTest, TheMenusAreWhereLinuxUsersLookWithAccessKeysAndTheDesktopsKeys)
+{
+    ASSERT_EQ(menu().menuBar(), window().menuBar()) << "the real window's own menu bar";
+    const struct {
+        QMenu* menu;
+        const char* title;
+        QStringList entries;
+    } menus[] = {
+        {menu().fileMenu(),
+         "&File",
+         {"&New 16:9 Project" + keys(QKeySequence::New), "New &4:3 Project Ctrl+Shift+N",
+          "&Open..." + keys(QKeySequence::Open), "Open &Recent >", "-", "&Save" + keys(QKeySequence::Save),
+          "Save &As..." + keys(QKeySequence::SaveAs, "Ctrl+Shift+S"), "-", "Add &Video Files...", "Add A&udio Files...",
+          "-", "&Export Video...", "Export to &Device...", "Upload to &YouTube...", "Share on &Facebook...",
+          "&Burn DVD...", "-", "&Quit" + keys(QKeySequence::Quit, "Ctrl+Q")}},
+        {menu().editMenu(),
+         "&Edit",
+         {"&Undo" + keys(QKeySequence::Undo), "&Redo" + keys(QKeySequence::Redo), "-", "Cu&t" + keys(QKeySequence::Cut),
+          "&Copy" + keys(QKeySequence::Copy), "&Paste" + keys(QKeySequence::Paste),
+          "&Delete" + keys(QKeySequence::Delete), "Select &All" + keys(QKeySequence::SelectAll), "-",
+          "Pr&eferences... Ctrl+,"}},
+        {menu().toolMenu(),
+         "&Tool",
+         {"&Split", "&Trim to Playhead", "Detach &Audio", "&Mute", "-", "Adjust S&peed...", "Adjust &Volume...",
+          "Edit &Duration...", "-", "&Crop...", "&Rotate...", "Power T&ool...", "-", "Record V&ideo...",
+          "R&ecord Voice-over...", "-", "Media &Browser"}},
+        {menu().helpMenu(),
+         "&Help",
+         {"&Online Help" + keys(QKeySequence::HelpContents), "&Guide", "&Customer Service (hidden)", "&Survey (hidden)",
+          "-", "&About Dravonix Video Editor"}},
+    };
+    QList<QMenu*> inOrder;
+    for (QAction* top : menu().menuBar()->actions())
+        inOrder << top->menu();
+    ASSERT_EQ(inOrder.size(), 4) << "File, Edit, Tool and Help: no menu named after the product";
+    for (int index = 0; index < 4; ++index) {
+        SCOPED_TRACE(menus[index].title);
+        EXPECT_EQ(inOrder[index], menus[index].menu);
+        EXPECT_EQ(menus[index].menu->title(), menus[index].title);
+        EXPECT_EQ(shownEntries(menus[index].menu).join('\n').toStdString(),
+                  menus[index].entries.join('\n').toStdString());
+        const QString keys = accessKeys(menus[index].menu->actions());
+        EXPECT_FALSE(keys.contains(QLatin1Char(' '))) << "every item has one access key: " << keys.toStdString();
+        EXPECT_EQ(QSet<QChar>(keys.begin(), keys.end()).size(), keys.size()) << "no two alike: " << keys.toStdString();
+    }
+    EXPECT_EQ(accessKeys(menu().menuBar()->actions()), "feth");
+
+    RecentProjects::addPathToRecently(testsupport::makeScratchFolder("menu-keys/One.dvproj"));
+    RecentProjects::addPathToRecently(testsupport::makeScratchFolder("menu-keys/Two.dvproj"));
+    menu().updateMenu(menu().openRecentMenu());
+    EXPECT_EQ(accessKeys(menu().openRecentMenu()->actions()), "12c") << "Open Recent's projects by number";
+}
+
+TEST_F(MainMenuTest, AccessKeysOpenAMenuAndChooseItsItem)
+{
+    activateMainWindow();
+    QTest::keyClick(&window(), Qt::Key_E, Qt::AltModifier);
+    ASSERT_TRUE(testsupport::waitUntil([this] { return menu().editMenu()->isVisible(); })) << "Alt+E opens Edit";
+    QTest::keyClick(menu().editMenu(), Qt::Key_E);
+    PreferencesWndController& preferences = PreferencesWndController::showPreferencesWindow();
+    EXPECT_TRUE(preferences.isVisible()) << "E chooses Preferences";
+    EXPECT_FALSE(menu().editMenu()->isVisible());
+    preferences.close();
+}
+
+TEST_F(MainMenuTest, AboutAndQuitNameTheProductWhereLinuxPutsThem)
+{
+    EXPECT_EQ(menu().helpMenu()->actions().last(), item(MenuAction::About));
+    EXPECT_EQ(menu().fileMenu()->actions().last(), item(MenuAction::Quit));
+    EXPECT_EQ(menu().editMenu()->actions().last(), item(MenuAction::Preferences));
+    EXPECT_EQ(item(MenuAction::About)->text(), "&About Dravonix Video Editor");
     EXPECT_EQ(item(MenuAction::About)->property("tag").toInt(), MainMenu::kAboutTag);
     EXPECT_EQ(item(MenuAction::Quit)->property("tag").toInt(), MainMenu::kQuitTag);
 }
@@ -188,7 +256,7 @@ TEST_F(MainMenuTest, TheEditMenuKeepsItsLastItemWhenNoSystemItemIsThere)
     QMenu* edit = menu().menuTitled("Edit");
     ASSERT_NE(edit, nullptr);
     delegate().removeSomeItemsFromEditMenu();
-    EXPECT_EQ(edit->actions().last(), item(MenuAction::SelectAll));
+    EXPECT_EQ(edit->actions().last(), item(MenuAction::Preferences));
 
     for (const char* selector : {"orderFrontCharacterPalette:", "startDictation:"})
         edit->addAction(selector)->setObjectName(selector);
@@ -342,7 +410,33 @@ TEST_F(MainMenuTest, ToolItemsWaitForTheirActionsAndTheMediaBrowserIsAlwaysThere
 
 // ---- the application's actions ----------------------------------------------------------------
 
-TEST_F(MainMenuTest, HelpItemsOpenOnlyWebLinksOfTheProductInformation)
+// The guide shipped with the program, as the browser is given it.
+QString shippedGuide()
+{
+    const QString page = platform::Bundle::mainBundle().resourcePath() + "/guide/index.html";
+    return QUrl::fromLocalFile(QFileInfo(page).canonicalFilePath()).toString();
+}
+
+TEST_F(MainMenuTest, HelpAndGuideOpenTheShippedGuideAndTheOtherLinksWaitForAnAddress)
+{
+    ASSERT_TRUE(QFileInfo::exists(QUrl(shippedGuide()).toLocalFile()));
+    RecordingDesktop desktop;
+    platform::DesktopServices::install(&desktop);
+    menu().updateMenu(menu().helpMenu());
+    EXPECT_TRUE(item(MenuAction::OnlineHelp)->isVisible());
+    EXPECT_TRUE(item(MenuAction::Guide)->isVisible());
+    EXPECT_FALSE(item(MenuAction::CustomerService)->isVisible()) << "no address configured";
+    EXPECT_FALSE(item(MenuAction::Survey)->isVisible());
+    EXPECT_FALSE(allowed(MenuAction::CustomerService));
+
+    activateMainWindow();
+    QTest::keyClick(&window(), Qt::Key_F1);
+    item(MenuAction::Guide)->trigger();
+    platform::DesktopServices::install(nullptr);
+    EXPECT_EQ(desktop.opened, QStringList({shippedGuide(), shippedGuide()})) << "F1, then Help > Guide";
+}
+
+TEST_F(MainMenuTest, ConfiguredWebLinksWinAndOnlyWebLinksAreOpened)
 {
     const QString folder = testsupport::makeScratchFolder("menu-links");
     ASSERT_TRUE(platform::PropertyList::write(QVariantMap{{"CFBundleName", "Dravonix Video Editor"},
@@ -355,11 +449,14 @@ TEST_F(MainMenuTest, HelpItemsOpenOnlyWebLinksOfTheProductInformation)
     IMHostInfo::setBundle(&bundle);
     RecordingDesktop desktop;
     platform::DesktopServices::install(&desktop);
+    menu().updateMenu(menu().helpMenu());
+    EXPECT_TRUE(item(MenuAction::Survey)->isVisible()) << "its address is configured";
+    EXPECT_FALSE(item(MenuAction::CustomerService)->isVisible()) << "not a web link";
     {
         auto dialog = shown(new QDialog());
         EXPECT_TRUE(allowed(MenuAction::OnlineHelp)) << "help stays at hand while another window is up";
         EXPECT_TRUE(allowed(MenuAction::Survey));
-        EXPECT_FALSE(allowed(MenuAction::Guide)) << "no web link to open";
+        EXPECT_TRUE(allowed(MenuAction::Guide)) << "the shipped guide instead of a file link";
         EXPECT_FALSE(allowed(MenuAction::CustomerService));
     }
     for (MenuAction menuAction :
@@ -367,8 +464,7 @@ TEST_F(MainMenuTest, HelpItemsOpenOnlyWebLinksOfTheProductInformation)
         item(menuAction)->trigger();
     platform::DesktopServices::install(nullptr);
     IMHostInfo::setBundle(nullptr);
-    EXPECT_EQ(desktop.opened, QStringList({"https://example.com/help", "http://example.com/survey"}));
-    EXPECT_FALSE(allowed(MenuAction::OnlineHelp)) << "the shipped product information names no help link";
+    EXPECT_EQ(desktop.opened, QStringList({"https://example.com/help", shippedGuide(), "http://example.com/survey"}));
 }
 
 TEST_F(MainMenuTest, AboutComesUpCentred)
@@ -442,7 +538,7 @@ TEST_F(MainMenuTest, OpenRecentListsTheProjectsAndIsUsableOnlyWithTheMainWindow)
     QMenu* recent = menu().openRecentMenu();
     menu().updateMenu(recent);
     ASSERT_GE(recent->actions().size(), 3);
-    EXPECT_EQ(recent->actions().first()->text(), "First.dvproj");
+    EXPECT_EQ(recent->actions().first()->text(), "&1 First.dvproj");
     EXPECT_TRUE(recent->actions().first()->isEnabled());
 
     auto dialog = shown(new QDialog());

@@ -78,10 +78,10 @@ TEST_F(RecentProjectsTest, TheMenuListsExistingProjectsAndDropsVanishedOnes)
     RecentProjects::openRecentSetup(menu, [&](const QString& path) { opened.append(path); });
     const QList<QAction*> items = menu.actions();
     ASSERT_EQ(items.size(), 4);
-    EXPECT_EQ(items[0]->text(), "Party.dvproj");
-    EXPECT_EQ(items[1]->text(), "Trip.dvproj");
+    EXPECT_EQ(items[0]->text(), "&1 Party.dvproj") << "its number is its access key";
+    EXPECT_EQ(items[1]->text(), "&2 Trip.dvproj");
     EXPECT_TRUE(items[2]->isSeparator());
-    EXPECT_EQ(items[3]->text(), "Clear Menu");
+    EXPECT_EQ(items[3]->text(), "&Clear Menu");
     EXPECT_TRUE(items[3]->isEnabled());
     EXPECT_EQ(RecentProjects::paths(), (QStringList{party, trip}));
     EXPECT_EQ(stored(), (QStringList{party, trip}));
@@ -93,8 +93,16 @@ TEST_F(RecentProjectsTest, TheMenuListsExistingProjectsAndDropsVanishedOnes)
     EXPECT_TRUE(RecentProjects::paths().isEmpty());
     RecentProjects::openRecentSetup(menu, [](const QString&) {});
     ASSERT_EQ(menu.actions().size(), 1) << "no separator without entries";
-    EXPECT_EQ(menu.actions()[0]->text(), "Clear Menu");
+    EXPECT_EQ(menu.actions()[0]->text(), "&Clear Menu");
     EXPECT_FALSE(menu.actions()[0]->isEnabled());
+}
+
+TEST_F(RecentProjectsTest, AnAmpersandInAProjectsNameIsShownNotTakenAsItsAccessKey)
+{
+    RecentProjects::addPathToRecently(project("Tom & Jerry.dvproj"));
+    QMenu menu;
+    RecentProjects::openRecentSetup(menu, [](const QString&) {});
+    EXPECT_EQ(menu.actions().first()->text(), "&1 Tom && Jerry.dvproj");
 }
 
 }  // namespace

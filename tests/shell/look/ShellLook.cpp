@@ -79,7 +79,7 @@ void saveMenus(MainWindow* window)
         bar->setActiveAction(top);
         QMenu* menu = top->menu();
         testsupport::waitUntil([menu] { return menu->isVisible(); });
-        QString name = top->text().toLower();
+        QString name = top->text().toLower().remove(QLatin1Char('&'));
         name.replace(QLatin1Char(' '), QLatin1Char('-'));
         save(window, QStringLiteral("main-window-menu-") + name, menu->geometry());
         menu->hide();
