@@ -34,6 +34,8 @@ packages=(
   xvfb xauth
   # the desktop's tools the install test checks the desktop entry and project type with
   desktop-file-utils xdg-utils shared-mime-info libfile-mimeinfo-perl
+  # the format check and the static checks (scripts/format-check.sh, scripts/tidy.sh)
+  clang-format-14 clang-tidy-14
 )
 
 # gcc's sanitizer runtimes, for a sanitizer build (SANITIZE=address or thread)
