@@ -19,10 +19,11 @@ if(EDITOR_SANITIZE)
   add_link_options(${sanitizer_flags})
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${sanitizer_runtime}
                   OUTPUT_VARIABLE EDITOR_SANITIZER_RUNTIME OUTPUT_STRIP_TRAILING_WHITESPACE)
-  # Leaks are reported; sanitizers/leaks.supp names only third-party allocations made once
-  # per process, each with its reason.
+  # Leaks are reported; sanitizers/leaks.supp names only third-party allocations, each with its
+  # reason. Allocation stacks are unwound whole (FFmpeg and MLT are built without frame
+  # pointers, which cuts the fast unwinder short), so that the suppressions can name them.
   set(EDITOR_SANITIZER_TEST_ENVIRONMENT
-      "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
+      "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0"
       "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/sanitizers/leaks.supp:print_suppressions=0"
       "TSAN_OPTIONS=halt_on_error=1")
 endif()

@@ -19,6 +19,13 @@ namespace {
 // no Qt and stay: gdk's pixbuf producer reads PNG and JPEG pictures now that qimage is out.
 constexpr const char* kDeniedModules = "libmltqt:libmltglaxnimate:libmltjackrack";
 
+// How many of its media readers MLT keeps with their files and decoders open, across every
+// graph of the process. Its default of 4 is fewer than one frame of a timeline asks of at
+// once (pictures and sound apart, both sides of a dissolve, the overlay and sound tracks), so
+// the least recently used reader was closed and opened again on every frame, and MLT's reader
+// leaves its decoders' contexts behind each time it closes (about 1 KB each).
+constexpr int kOpenMediaReaders = 32;
+
 void start()
 {
     QByteArray denied = qgetenv("MLT_REPOSITORY_DENY");
@@ -26,6 +33,7 @@ void start()
     setenv("MLT_REPOSITORY_DENY", denied.constData(), 1);
     mlt_repository repository = mlt_factory_init(nullptr);
     std::setlocale(LC_NUMERIC, "C");
+    mlt_service_cache_set_size(nullptr, "producer_avformat", kOpenMediaReaders);
     mltservices::registerEditorServices(repository);
 }
 

@@ -18,8 +18,9 @@ enum class ProjectShape { Wide, Standard };
 class MltRuntime {
 public:
     // Starts MLT once per process (later calls return at once): the Qt 5 modules and the
-    // noisy LADSPA host are kept out, numbers go back to the C locale as MLT needs, and the
-    // editor's own services are registered. Every call puts LC_NUMERIC back to "C" if it was
+    // noisy LADSPA host are kept out, numbers go back to the C locale as MLT needs, enough
+    // media readers stay open for every stream a frame plays, and the editor's own services
+    // are registered. Every call puts LC_NUMERIC back to "C" if it was
     // changed since. Safe from any thread; the graphs call it before they build.
     static void initialise();
 

@@ -100,6 +100,41 @@ TEST_P(MediaProducer, IsAsLongAndRendersTheSameAsTheFileOpenedAtOnce)
     }
 }
 
+// True while MLT keeps `producer`'s media reader open (its file and decoders), false once it
+// closed it to make room for others (it opens it again on the next frame asked).
+bool readerKeptOpen(Mlt::Producer& producer)
+{
+    mlt_cache_item item = mlt_service_cache_get(producer.get_service(), "producer_avformat");
+    const bool open = mlt_cache_item_data(item, nullptr) != nullptr;
+    mlt_cache_item_close(item);
+    return open;
+}
+
+// A frame of a timeline asks each of its streams at once: here six files, each read apart for
+// its pictures and its sound, frame after frame. Every reader keeps its decoder from one frame
+// to the next instead of being closed and opened again.
+class MediaReaders : public RenderTest {};
+
+TEST_F(MediaReaders, TwelvePlayingAtOnceStayOpen)
+{
+    const auto profile = render::MltRuntime::profile(render::ProjectShape::Wide);
+    render::ResourceServices services(*profile);
+    std::vector<std::shared_ptr<Mlt::Producer>> readers;
+    for (const char* colour : {"red", "green", "blue", "yellow", "white", "gray"}) {
+        const ComPtr<INLEResource> file = fileResource(mediaFile(QString::fromLatin1(colour), 440));
+        for (const auto streams : {render::ResourceServices::Streams::Picture, render::ResourceServices::Streams::Sound})
+            readers.push_back(services.producer(file.get(), streams));
+    }
+    for (int position = 0; position < 3; ++position) {
+        for (const std::shared_ptr<Mlt::Producer>& reader : readers) {
+            ASSERT_TRUE(reader);
+            renderedAt(*reader, position);
+        }
+    }
+    for (std::size_t index = 0; index < readers.size(); ++index)
+        EXPECT_TRUE(readerKeptOpen(*readers[index])) << "reader " << index;
+}
+
 INSTANTIATE_TEST_SUITE_P(Containers, MediaProducer, ::testing::ValuesIn(kContainers),
                          [](const auto& info) {
                              return QString::fromLatin1(info.param.name).replace(QLatin1Char('.'), QLatin1Char('_')).toStdString();
