@@ -378,9 +378,6 @@ TEST_F(CategoryPageTest, RestingOnATilePlaysItInTheSharedPreviewAndLeavingStopsI
     QTest::mouseMove(grid, away);
     QApplication::processEvents();
     EXPECT_EQ(preview.superview(), nullptr);
-    // As the program does when it quits: a player whose engine threads are still at work
-    // when the test program ends can abort it.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
 }
 
 // A title's tile, clicked and rested on, plays its title in place (white letters, not a black
@@ -414,7 +411,6 @@ TEST_F(CategoryPageTest, ARestedTitleTilePlaysItsTitleUnderAnAddButtonThatStillW
     QWidget* window = grid->window();
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, add->mapTo(window, add->rect().center()));
     EXPECT_EQ(host.calls, QStringList({"add Simple to 0"}));
-    QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
 }
 
 // --- Download tile --------------------------------------------------------------------------

@@ -70,5 +70,9 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("Dravonix Video Editor"));
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new AsIfAlone(privateHome));
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // As the program does when it quits: the shared players end their engine threads while
+    // the application still runs (threads still at work at exit can abort the program).
+    QMetaObject::invokeMethod(&app, "aboutToQuit", Qt::DirectConnection);
+    return result;
 }
