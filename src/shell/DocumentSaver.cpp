@@ -32,12 +32,6 @@ qint64 contentSize(const QString& folder)
     return bytes;
 }
 
-bool exists(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
 }  // namespace
 
 DocumentSaver::Steps DocumentSaver::systemSteps()
@@ -57,7 +51,7 @@ DocumentSaver::Steps DocumentSaver::systemSteps()
 
 DocumentSaver::DocumentSaver(CommonTimeline& timeline, Steps steps) : _timeline(timeline), _steps(std::move(steps)) {}
 
-DocumentSaver::Result DocumentSaver::save(const QString& path)
+DocumentSaver::Result DocumentSaver::save(const QString& path, Form form)
 {
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
@@ -67,7 +61,7 @@ DocumentSaver::Result DocumentSaver::save(const QString& path)
     if (!scratchFolder.isValid())
         return Result::NotWritable;
     const QString scratch = scratchFolder.filePath(target.fileName());
-    if (!QDir().mkdir(scratch))
+    if (form == Form::Folder && !QDir().mkdir(scratch))
         return Result::WriteFailed;
     ProjectFile file(_timeline);
     const bool written = file.save(scratch, target.absoluteFilePath()).isEmpty();
@@ -79,11 +73,25 @@ DocumentSaver::Result DocumentSaver::save(const QString& path)
     return moveIntoPlace(scratchFolder, scratch, target.absoluteFilePath());
 }
 
+DocumentSaver::Form DocumentSaver::formOf(const QString& path)
+{
+    return QFileInfo(path).isDir() ? Form::Folder : Form::File;
+}
+
+// A file takes the place of a file (or of nothing) in one rename; anything else is exchanged.
 DocumentSaver::Result DocumentSaver::moveIntoPlace(QTemporaryDir& scratchFolder, const QString& scratch,
                                                   const QString& path)
 {
-    if (!exists(path))
+    const QFileInfo old(path);
+    const bool nothingThere = !old.exists() && !old.isSymLink();
+    if (nothingThere || (QFileInfo(scratch).isFile() && !old.isDir()))
         return _steps.rename(scratch, path) == 0 ? Result::Saved : Result::SwapFailed;
+    return exchangeWithOld(scratchFolder, scratch, path);
+}
+
+DocumentSaver::Result DocumentSaver::exchangeWithOld(QTemporaryDir& scratchFolder, const QString& scratch,
+                                                    const QString& path)
+{
     const int exchanged = _steps.exchange(scratch, path);
     if (exchanged == 0)
         return Result::Saved;  // the old document is now in the scratch folder, which goes

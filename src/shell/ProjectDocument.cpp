@@ -99,16 +99,16 @@ void ProjectDocument::saveAsChosen(const QString& path, bool thenRunPending)
             dropPendingAction();
         return;
     }
-    const bool saved = saveDocumentByPath(path);
+    const bool saved = saveDocumentByPath(path, DocumentSaver::Form::File);
     g_dicPreferences.insert(LastProjectSaveFolderKey, folder);
     platform::UserDefaults::standardUserDefaults().setObject(folder, LastProjectSaveFolderKey);
     if (thenRunPending)
         saved ? performActionAfterSave() : dropPendingAction();
 }
 
-bool ProjectDocument::saveDocumentByPath(const QString& path)
+bool ProjectDocument::saveDocumentByPath(const QString& path, DocumentSaver::Form form)
 {
-    const DocumentSaver::Result result = DocumentSaver(_timeline, _steps).save(path);
+    const DocumentSaver::Result result = DocumentSaver(_timeline, _steps).save(path, form);
     if (result != DocumentSaver::Result::Saved) {
         _host.alert(DocumentSaver::messageKey(result));
         return false;

@@ -65,9 +65,12 @@ public:
     void setQuitAppAfterSaveProject(bool quitting) { _quitAppAfterSaveProject = quitting; }
     bool quitAppAfterSaveProject() const { return _quitAppAfterSaveProject; }
 
-    // Writes the document to `path`; on success it becomes the document's path, enters the
-    // recent list and the edited mark is cleared. On failure an alert; nothing else changes.
-    bool saveDocumentByPath(const QString& path);
+    // Writes the document to `path` as one file (`form` File) or as a document folder of an
+    // older release (Folder); on success it becomes the document's path, enters the recent
+    // list and the edited mark is cleared. On failure an alert; nothing else changes. Without
+    // a form, the document keeps the one it has at `path` (Save; Save As writes a file).
+    bool saveDocumentByPath(const QString& path, DocumentSaver::Form form);
+    bool saveDocumentByPath(const QString& path) { return saveDocumentByPath(path, DocumentSaver::formOf(path)); }
     // Runs the pending action and returns it to None.
     void performActionAfterSave();
     // Replaces the project by an empty one of g_projectType, without a path.

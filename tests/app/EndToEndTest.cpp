@@ -53,6 +53,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -314,10 +315,13 @@ QString shownMessage()
     return {};
 }
 
-// Every file of the document folder `path` with its bytes.
+// The files of the document `path` with their bytes: the document itself (named "") when it
+// is one file, else every file of the document folder.
 QMap<QString, QByteArray> documentFiles(const QString& path)
 {
     QMap<QString, QByteArray> files;
+    if (QFileInfo(path).isFile())
+        files.insert(QString(), testsupport::readFile(path));
     QDirIterator entries(path, QDir::Files, QDirIterator::Subdirectories);
     while (entries.hasNext()) {
         const QString file = entries.next();
@@ -574,7 +578,7 @@ void saveOverItself(const QString& project)
     QFileDialog* panel = waitForPanel();
     ASSERT_NE(panel, nullptr);
     typeIntoPanel(panel, project);
-    auto* savePanel = qobject_cast<DocumentPanel*>(panel);
+    auto* savePanel = dynamic_cast<DocumentPanel*>(panel);
     ASSERT_NE(savePanel, nullptr);
     ASSERT_TRUE(testsupport::waitUntil([&] { return savePanel->replacePrompt() && savePanel->replacePrompt()->isVisible(); }));
     QAbstractButton* replace = nullptr;

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -25,6 +26,8 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+using Form = DocumentSaver::Form;
+
 class DocumentSaverTest : public TimelineFixture {
 protected:
     void SetUp() override
@@ -35,13 +38,17 @@ protected:
         document = folder + "/Trip.dvproj";
     }
 
-    // A saved document at `document` holding one video clip, and its project file's bytes.
-    QByteArray saveOldDocument()
+    // The project file of the document: the document itself, or the file in a document folder.
+    QString projectFile() const { return ProjectFile::projectFilePath(document); }
+
+    // A saved document at `document` in `form` holding one video clip, and its project file's
+    // bytes.
+    QByteArray saveOldDocument(Form form = Form::File)
     {
         place(ClipTypeVideo, 3000);
-        EXPECT_EQ(DocumentSaver(timeline()).save(document), DocumentSaver::Result::Saved);
+        EXPECT_EQ(DocumentSaver(timeline()).save(document, form), DocumentSaver::Result::Saved);
         place(ClipTypeVideo, 2000, 3000);  // the project moves on from the saved document
-        return readFile(document + "/project.xml");
+        return readFile(projectFile());
     }
 
     // Nothing but the document is left in the folder (no scratch folders).
@@ -56,12 +63,14 @@ protected:
     QString document;
 };
 
-TEST_F(DocumentSaverTest, ANewDocumentIsAFolderThatOpensAsTheProjectWasSaved)
+TEST_F(DocumentSaverTest, ANewDocumentIsOneProjectFileThatOpensAsTheProjectWasSaved)
 {
     place(ClipTypeVideo, 3000);
     ASSERT_EQ(DocumentSaver(timeline()).save(document), DocumentSaver::Result::Saved);
     const SavedProject before(timeline());  // with the properties the save adds
-    EXPECT_EQ(QDir(document).entryList(QDir::Files), QStringList{ProjectFile::kDocumentFileName});
+    EXPECT_TRUE(QFileInfo(document).isFile());
+    EXPECT_TRUE(readFile(document).contains("<nle-project"));
+    EXPECT_EQ(DocumentSaver::formOf(document), Form::File);
     expectOnlyTheDocument();
 
     ASSERT_TRUE(timeline().clearTimeline(0));
@@ -71,23 +80,42 @@ TEST_F(DocumentSaverTest, ANewDocumentIsAFolderThatOpensAsTheProjectWasSaved)
 
 TEST_F(DocumentSaverTest, SavingOverADocumentReplacesItWholeAndLeavesNoScratch)
 {
-    const QByteArray old = saveOldDocument();
-    ASSERT_FALSE(old.isEmpty());
+    for (const Form form : {Form::File, Form::Folder}) {
+        SCOPED_TRACE(form == Form::File ? "file" : "folder");
+        QDir(document).removeRecursively();
+        QFile::remove(document);
+        const QByteArray old = saveOldDocument(form);
+        ASSERT_FALSE(old.isEmpty());
+        const SavedProject now(timeline());
+        ASSERT_EQ(DocumentSaver(timeline()).save(document, form), DocumentSaver::Result::Saved);
+        EXPECT_EQ(DocumentSaver::formOf(document), form);
+        EXPECT_NE(readFile(projectFile()), old);
+        expectOnlyTheDocument();
+        ASSERT_TRUE(timeline().loadFromFile(document));
+        EXPECT_TRUE(sameProject(now, SavedProject(timeline())));
+    }
+}
+
+TEST_F(DocumentSaverTest, ADocumentFolderOfAnOlderReleaseBecomesOneFileWhenSavedAsAFile)
+{
+    saveOldDocument(Form::Folder);
+    ASSERT_EQ(DocumentSaver::formOf(document), Form::Folder);
     const SavedProject now(timeline());
-    ASSERT_EQ(DocumentSaver(timeline()).save(document), DocumentSaver::Result::Saved);
-    EXPECT_NE(readFile(document + "/project.xml"), old);
+    ASSERT_EQ(DocumentSaver(timeline()).save(document, Form::File), DocumentSaver::Result::Saved);
+    EXPECT_TRUE(QFileInfo(document).isFile());
     expectOnlyTheDocument();
     ASSERT_TRUE(timeline().loadFromFile(document));
     EXPECT_TRUE(sameProject(now, SavedProject(timeline())));
 }
 
-TEST_F(DocumentSaverTest, WithoutAnExchangeTheOldDocumentIsMovedAsideAndRemovedAfterwards)
+TEST_F(DocumentSaverTest, WithoutAnExchangeTheOldFolderIsMovedAsideAndRemovedAfterwards)
 {
-    const QByteArray old = saveOldDocument();
+    const QByteArray old = saveOldDocument(Form::Folder);
     DocumentSaver::Steps steps = DocumentSaver::systemSteps();
     steps.exchange = [](const QString&, const QString&) { return EINVAL; };
-    ASSERT_EQ(DocumentSaver(timeline(), steps).save(document), DocumentSaver::Result::Saved);
-    EXPECT_NE(readFile(document + "/project.xml"), old);
+    ASSERT_EQ(DocumentSaver(timeline(), steps).save(document, Form::File), DocumentSaver::Result::Saved);
+    EXPECT_TRUE(QFileInfo(document).isFile());
+    EXPECT_NE(readFile(document), old);
     expectOnlyTheDocument();
 }
 
@@ -95,6 +123,7 @@ TEST_F(DocumentSaverTest, AFailureAtAnyStepLeavesTheOldDocumentByteForByte)
 {
     struct Case {
         const char* name;
+        Form old;  // the form of the document saved over (a file is saved as a file)
         std::function<void(DocumentSaver::Steps&)> fault;
         DocumentSaver::Result result;
     };
@@ -108,22 +137,26 @@ TEST_F(DocumentSaverTest, AFailureAtAnyStepLeavesTheOldDocumentByteForByte)
         };
     };
     const std::vector<Case> cases = {
-        {"not writable", [](auto& s) { s.writable = [](const QString&) { return false; }; },
+        {"not writable", Form::File, [](auto& s) { s.writable = [](const QString&) { return false; }; },
          DocumentSaver::Result::NotWritable},
-        {"no free space", [](auto& s) { s.freeSpaceEnough = [](const QString&, qint64) { return false; }; },
+        {"no free space", Form::File, [](auto& s) { s.freeSpaceEnough = [](const QString&, qint64) { return false; }; },
          DocumentSaver::Result::NotEnoughSpace},
-        {"exchange fails", [](auto& s) { s.exchange = [](const QString&, const QString&) { return EIO; }; },
+        {"the rename over the old file fails", Form::File, failingRename(1), DocumentSaver::Result::SwapFailed},
+        {"exchange fails", Form::Folder, [](auto& s) { s.exchange = [](const QString&, const QString&) { return EIO; }; },
          DocumentSaver::Result::SwapFailed},
-        {"moving the old one aside fails", failingRename(1), DocumentSaver::Result::SwapFailed},
-        {"moving the new one in fails", failingRename(2), DocumentSaver::Result::SwapFailed},
+        {"moving the old folder aside fails", Form::Folder, failingRename(1), DocumentSaver::Result::SwapFailed},
+        {"moving the new file in fails", Form::Folder, failingRename(2), DocumentSaver::Result::SwapFailed},
     };
-    const QByteArray old = saveOldDocument();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        QDir(document).removeRecursively();
+        QFile::remove(document);
+        const QByteArray old = saveOldDocument(c.old);
         DocumentSaver::Steps steps = DocumentSaver::systemSteps();
         c.fault(steps);
-        EXPECT_EQ(DocumentSaver(timeline(), steps).save(document), c.result);
-        EXPECT_EQ(readFile(document + "/project.xml"), old);
+        EXPECT_EQ(DocumentSaver(timeline(), steps).save(document, Form::File), c.result);
+        EXPECT_EQ(DocumentSaver::formOf(document), c.old);
+        EXPECT_EQ(readFile(projectFile()), old);
         expectOnlyTheDocument();
     }
 }
@@ -152,7 +185,7 @@ TEST_F(DocumentSaverTest, OnAFullDiskTheSaveSaysTheDiskIsFullAndKeepsTheOldDocum
     for (int i = 0; i < 40; ++i)
         place(ClipTypeVideo, 1000, i * 1000);
     ASSERT_EQ(DocumentSaver(timeline()).save(document), DocumentSaver::Result::Saved);
-    const QByteArray old = readFile(document + "/project.xml");
+    const QByteArray old = readFile(document);
     ASSERT_GT(old.size(), 16 * 1024);
     QFile filler(disk + "/filler");
     ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
@@ -164,7 +197,7 @@ TEST_F(DocumentSaverTest, OnAFullDiskTheSaveSaysTheDiskIsFullAndKeepsTheOldDocum
 
     place(ClipTypeVideo, 1000, 40'000);
     EXPECT_EQ(DocumentSaver(timeline()).save(document), DocumentSaver::Result::NotEnoughSpace);
-    EXPECT_EQ(readFile(document + "/project.xml"), old);
+    EXPECT_EQ(readFile(document), old);
 }
 
 TEST_F(DocumentSaverTest, NamesWithQuotesAndLettersBeyondAsciiAreSavedAndOpened)

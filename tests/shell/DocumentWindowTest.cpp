@@ -314,7 +314,7 @@ TEST_F(DocumentWindowTest, MissingMediaAlertListsTheFilesContinueAdoptsCancelEmp
     const QString saved = folder.filePath("Lost.dvproj");
     ASSERT_TRUE(waitUntil([&] { return document().projectPath() == saved; }));
     ASSERT_TRUE(QFile::remove(red));
-    const QString file = saved + "/project.xml";
+    const QString file = saved;
     const QDateTime longAgo(QDate(2001, 1, 1), QTime(12, 0));
 
     for (bool continueOpening : {false, true}) {
@@ -404,7 +404,7 @@ TEST_F(DocumentWindowTest, AnOpenTheModelCannotHoldLeavesAnUntitledProjectAndThe
     typeIntoPanel("Good");
     const QString good = folder.filePath("Good.dvproj");
     ASSERT_TRUE(waitUntil([&] { return document().projectPath() == good; }));
-    const QByteArray goodBytes = testsupport::readFile(good + "/project.xml");
+    const QByteArray goodBytes = testsupport::readFile(good);
     const QByteArray pipTrack = "<track kind=\"4\" level=\"2\" thumbnail-width=\"64\" thumbnail-height=\"48\"/>";
     ASSERT_TRUE(goodBytes.contains(pipTrack));
     const QByteArray pipClip = "<clip kind=\"6\" resource=\"r1\" position=\"0\" source-start=\"0\" source-end=\"1000\" "
@@ -438,9 +438,9 @@ TEST_F(DocumentWindowTest, AnOpenTheModelCannotHoldLeavesAnUntitledProjectAndThe
         QTest::keyClick(sheets().panel(), Qt::Key_Escape);
         ASSERT_TRUE(waitUntil([] { return !sheets().panel(); }));
     }
-    EXPECT_EQ(testsupport::readFile(good + "/project.xml"), goodBytes);
+    EXPECT_EQ(testsupport::readFile(good), goodBytes);
     EXPECT_EQ(testsupport::readFile(hostile), hostileBytes);
-    EXPECT_EQ(QDir(folder.path()).entryList({"*.dvproj"}, QDir::Dirs), (QStringList{"Good.dvproj", "Same level.dvproj"}));
+    EXPECT_EQ(QDir(folder.path()).entryList({"*.dvproj"}, QDir::Dirs | QDir::Files), (QStringList{"Good.dvproj", "Same level.dvproj"}));
 }
 
 TEST_F(DocumentWindowTest, TheCloseBoxAsksAndAWaitingQuitIsAnswered)

@@ -173,7 +173,7 @@ TEST_F(ProjectDocumentTest, SaveOnANeverSavedProjectOpensSaveAsAndItsCancelLeave
     saveAsPath = folder.filePath("New.dvproj");
     document->clickNewDocument();
     EXPECT_EQ(log, (QStringList{"prompt SaveDocumentBeforeCreateNew", "save as", "new"}));
-    EXPECT_TRUE(QFile::exists(saveAsPath + "/project.xml"));
+    EXPECT_TRUE(QFileInfo(saveAsPath).isFile());
     EXPECT_EQ(g_dicPreferences.value(LastProjectSaveFolderKey).toString(), folder.path());
 }
 
@@ -182,7 +182,7 @@ TEST_F(ProjectDocumentTest, AQuitBehindAFailedOrCancelledSaveIsAnsweredNo)
     const QString saved = folder.filePath("Trip.dvproj");
     place(ClipTypeVideo, 1000);
     ASSERT_TRUE(document->saveDocumentByPath(saved));
-    const QByteArray old = readFile(saved + "/project.xml");
+    const QByteArray old = readFile(saved);
     place(ClipTypeVideo, 1000, 1000);
     document->setEdited(true);
 
@@ -192,7 +192,7 @@ TEST_F(ProjectDocumentTest, AQuitBehindAFailedOrCancelledSaveIsAnsweredNo)
     document = std::make_unique<ProjectDocument>(timeline(), host(), steps);
     EXPECT_FALSE(document->saveDocumentByPath(saved));
     EXPECT_EQ(log, QStringList{"alert SaveDocumentFailedSpaceNotEnoughMsg"});
-    EXPECT_EQ(readFile(saved + "/project.xml"), old);
+    EXPECT_EQ(readFile(saved), old);
 
     // Never saved under this controller, so Save goes to Save As; cancelling it answers no.
     log.clear();
@@ -211,7 +211,7 @@ TEST_F(ProjectDocumentTest, AQuitBehindAFailedOrCancelledSaveIsAnsweredNo)
     EXPECT_FALSE(document->windowShouldClose());
     EXPECT_EQ(log, (QStringList{"prompt SaveDocumentBeforeQuit", "save as", "alert SaveDocumentFailedSpaceNotEnoughMsg",
                                 "quit no"}));
-    EXPECT_EQ(readFile(saved + "/project.xml"), old);
+    EXPECT_EQ(readFile(saved), old);
     EXPECT_TRUE(document->isEdited());
 
     // "Cancel" answers no as well; "Don't Save" answers yes.
@@ -250,7 +250,7 @@ TEST_F(ProjectDocumentTest, AFailedOpenKeepsTheDocumentAndSaveWritesItAsItWas)
     QDir().mkpath(damaged);
     QFile file(damaged + "/project.xml");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(readFile(saved + "/project.xml").left(200));
+    file.write(readFile(saved).left(200));
     file.close();
     const Opened opened = openAndWait(damaged);
     EXPECT_FALSE(opened.replaced);
@@ -267,11 +267,37 @@ TEST_F(ProjectDocumentTest, AFailedOpenKeepsTheDocumentAndSaveWritesItAsItWas)
     EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
 }
 
+TEST_F(ProjectDocumentTest, SaveKeepsAnOlderDocumentFolderAFolderAndSaveAsWritesOneFile)
+{
+    const QString old = folder.filePath("Old.dvproj");
+    place(ClipTypeVideo, 3000);
+    ASSERT_EQ(DocumentSaver(timeline()).save(old, DocumentSaver::Form::Folder), DocumentSaver::Result::Saved);
+    {
+        const Opened opened = openAndWait(old);
+        document->documentOpened(old, opened.error, opened.replaced);
+    }
+    ASSERT_EQ(document->projectPath(), old);
+
+    place(ClipTypeVideo, 2000, 3000);
+    document->setEdited(true);
+    document->clickSaveDocument();
+    EXPECT_FALSE(document->isEdited());
+    EXPECT_TRUE(QFileInfo(old + "/project.xml").isFile());
+    const SavedProject saved(timeline());
+
+    saveAsPath = old;  // saved over itself as a file
+    document->clickSaveAsDocument();
+    EXPECT_TRUE(QFileInfo(old).isFile());
+    ASSERT_TRUE(timeline().clearTimeline(0));
+    ASSERT_TRUE(timeline().loadFromFile(old));
+    EXPECT_TRUE(sameProject(saved, SavedProject(timeline())));
+}
+
 TEST_F(ProjectDocumentTest, MissingMediaAskFirstContinueAdoptsAndWritesTheDocumentCancelEmpties)
 {
     // The stand-in media of the fixture's clips are files that do not exist.
     const QString saved = folder.filePath("Trip.dvproj");
-    const QString file = saved + "/project.xml";
+    const QString file = saved;
     place(ClipTypeVideo, 3000);
     ASSERT_TRUE(document->saveDocumentByPath(saved));
     const SavedProject before(timeline());

@@ -255,9 +255,9 @@ public:
 
     // --- Project file: save, load, new project, upgrade (done by ProjectFile) --------------
     //
-    // A document is a folder holding the project file (ProjectFile::kDocumentFileName), or a
-    // bare project file. Save and load run on the thread that calls them; nothing else may
-    // edit the project meanwhile.
+    // A document is one project file, or (from an older release) a folder holding the project
+    // file (ProjectFile::kDocumentFileName). Save and load run on the thread that calls them;
+    // nothing else may edit the project meanwhile.
 
     // Where the document of the next saveToFile() will live once in its place (a save may
     // write into a scratch folder that is then moved there); media paths are stored relative

@@ -10,10 +10,11 @@ class CommonTimeline;
 // clearTimeline). Each operation answers why it failed, or an empty text on success; a failure
 // is also written to the log.
 //
-// A project document is a folder that holds the project file kDocumentFileName; a bare
-// project file is read and written as well. The file itself is the engine's (ISerialize), to
-// which the model adds the properties "ProjectType" (1 for 4:3, else 0) and "ProjectVersion"
-// (kProjectVersion). Loading a file of an older version upgrades its tracks (ProjectUpgrade).
+// A project document is one project file; a document of an older release is a folder that
+// holds the project file kDocumentFileName, and is read and written as well. The file itself
+// is the engine's (ISerialize), to which the model adds the properties "ProjectType" (1 for
+// 4:3, else 0) and "ProjectVersion" (kProjectVersion). Loading a file of an older version
+// upgrades its tracks (ProjectUpgrade).
 class ProjectFile {
 public:
     // The track layout this editor writes; older projects are upgraded, newer ones refused.
@@ -21,7 +22,7 @@ public:
     // The largest project file opened (some 50,000 clips), so that an open always ends in
     // seconds; a larger one is refused with that reason before it is read.
     static constexpr qint64 kMaxFileBytes = 32 * 1024 * 1024;
-    // The project file inside a document folder.
+    // The project file inside a document folder of an older release.
     static const QString kDocumentFileName;
     // The program properties the model keeps.
     static constexpr const wchar_t* kProjectTypeName = L"ProjectType";
