@@ -8,6 +8,7 @@
 #include "model/core/GlobalData.h"
 #include "model/project/CommonTimeline.h"
 #include "platform/Bundle.h"
+#include "platform/DesktopPortal.h"
 #include "platform/DialogService.h"
 #include "platform_widgets/WidgetDialogService.h"
 #include "shell/SingleInstance.h"
@@ -46,6 +47,7 @@ QStringList documentPaths(const QApplication& app)
 
 int main(int argc, char** argv)
 {
+    platform::DesktopPortal::preferPortalFileDialogs();
     QApplication app(argc, argv);
     if (!platform::Bundle::mainBundle().isComplete()) {
         std::fprintf(stderr, "The editor cannot start: its resources folder %s is missing or unreadable.\n",

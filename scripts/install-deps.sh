@@ -32,6 +32,8 @@ packages=(
   qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin qtkeychain-qt6-dev
   # a display for the program on machines without one
   xvfb xauth
+  # the desktop's own file dialogs: through the XDG portal where one runs, else GTK's
+  qt6-xdgdesktopportal-platformtheme qt6-gtk-platformtheme
   # the desktop's tools the install test checks the desktop entry and project type with
   desktop-file-utils xdg-utils shared-mime-info libfile-mimeinfo-perl
   # the format check and the static checks (scripts/format-check.sh, scripts/tidy.sh)

@@ -1,22 +1,11 @@
 #include "dialogs/OpenPanel.h"
 
-#include "dialogs/FileShowFilter.h"
-
-#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileSystemModel>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QtDebug>
-
-namespace {
-
-constexpr QSize kAccessorySize(300, 25);
-
-}  // namespace
 
 OpenPanel* OpenPanel::openPanel(QWidget* parent)
 {
@@ -27,43 +16,9 @@ OpenPanel* OpenPanel::openPanel(QWidget* parent)
 
 OpenPanel::OpenPanel(QWidget* parent) : QFileDialog(parent)
 {
-    setOption(QFileDialog::DontUseNativeDialog);
     setFileMode(QFileDialog::ExistingFile);
     setAcceptMode(QFileDialog::AcceptOpen);
-
-    _view = new QWidget(this);
-    _view->setObjectName(QStringLiteral("view"));
-    _view->setFixedSize(kAccessorySize);
-    _popBtnFileTypes = new QComboBox(_view);
-    _popBtnFileTypes->setObjectName(QStringLiteral("popBtnFileTypes"));
-    _popBtnFileTypes->setGeometry(QRect(QPoint(0, 0), kAccessorySize));
-    connect(_popBtnFileTypes, &QComboBox::activated, this, &OpenPanel::clickPopBtnType);
-    placeAccessoryView();
-    _view->hide();
-
-    _filter = new FileShowFilter([this](const QFileInfo& entry) { return shouldShowFilename(entry); }, this);
-    setProxyModel(_filter);
-}
-
-void OpenPanel::placeAccessoryView()
-{
-    auto* grid = qobject_cast<QGridLayout*>(layout());
-    if (!grid) {
-        qWarning("the open panel has no place for its file types");
-        return;
-    }
-    auto* typeChooser = findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-    const int index = typeChooser ? grid->indexOf(typeChooser) : -1;
-    if (index < 0) {
-        grid->addWidget(_view, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignLeft);
-        return;
-    }
-    int row = 0, column = 0, rows = 0, columns = 0;
-    grid->getItemPosition(index, &row, &column, &rows, &columns);
-    typeChooser->hide();
-    if (auto* typeLabel = findChild<QLabel*>(QStringLiteral("fileTypeLabel")))
-        typeLabel->hide();
-    grid->addWidget(_view, row, column, rows, columns, Qt::AlignLeft);
+    connect(this, &QFileDialog::filterSelected, this, &OpenPanel::typeChosen);
 }
 
 int OpenPanel::runModalForDirectory(const QString& folder, const QString& file, const QStringList& types)
@@ -101,11 +56,12 @@ void OpenPanel::setTypes(const QStringList& types)
 {
     if (types.isEmpty())
         return;
-    _popBtnFileTypes->clear();
-    _popBtnFileTypes->addItems(types);
-    _popBtnFileTypes->setCurrentIndex(0);
-    _view->show();
-    _filter->refilter();
+    _titles = types;
+    QStringList filters;
+    for (const QString& title : types)
+        filters.append(nameFilterOfTitle(title));
+    setNameFilters(filters);
+    selectNameFilter(filters.constFirst());
 }
 
 QStringList OpenPanel::extensionsOfTitle(const QString& title)
@@ -125,11 +81,27 @@ QStringList OpenPanel::extensionsOfTitle(const QString& title)
     return extensions;
 }
 
+QString OpenPanel::nameFilterOfTitle(const QString& title)
+{
+    const qsizetype star = title.indexOf(QLatin1Char('*'));
+    QStringList patterns;
+    for (const QString& extension : extensionsOfTitle(title))
+        patterns.append(QStringLiteral("*.") + extension);
+    return QStringLiteral("%1 (%2)").arg(title.left(star).trimmed(),
+                                        patterns.isEmpty() ? QStringLiteral("*") : patterns.join(QLatin1Char(' ')));
+}
+
+QString OpenPanel::chosenTitle() const
+{
+    const qsizetype chosen = nameFilters().indexOf(selectedNameFilter());
+    return _titles.value(chosen < 0 ? 0 : chosen);
+}
+
 bool OpenPanel::shouldShowFilename(const QFileInfo& entry) const
 {
-    if (entry.isDir() || _popBtnFileTypes->count() == 0)
+    if (entry.isDir() || _titles.isEmpty())
         return true;
-    const QStringList extensions = extensionsOfTitle(_popBtnFileTypes->currentText());
+    const QStringList extensions = extensionsOfTitle(chosenTitle());
     return extensions.isEmpty() || extensions.contains(entry.suffix().toLower());
 }
 
@@ -150,23 +122,18 @@ QList<QFileInfo> OpenPanel::selectedEntries() const
     return entries;
 }
 
-void OpenPanel::clickPopBtnType()
+void OpenPanel::typeChosen()
 {
-    const QString folder = directory().absolutePath();
+    QPushButton* open = openButton();
+    if (!open)
+        return;  // a platform dialog looks after its own selection
     const QList<QFileInfo> selected = selectedEntries();
     bool canOpen = !selected.isEmpty();
-    bool selectionHidden = false;
-    for (const QFileInfo& entry : selected) {
-        const bool shown = shouldShowFilename(entry);
-        selectionHidden = selectionHidden || !shown;
-        canOpen = canOpen && shown && !entry.isDir();
-    }
-    _filter->refilter();
-    setDirectory(folder);
-    if (selectionHidden)
+    for (const QFileInfo& entry : selected)
+        canOpen = canOpen && !entry.isDir() && shouldShowFilename(entry);
+    if (!canOpen)
         forgetSelection();
-    if (QPushButton* open = openButton())
-        open->setEnabled(canOpen);
+    open->setEnabled(canOpen);
 }
 
 void OpenPanel::forgetSelection()
@@ -179,12 +146,17 @@ void OpenPanel::forgetSelection()
 
 void OpenPanel::accept()
 {
+    QStringList refused;
     for (const QString& path : selectedFiles()) {
         const QFileInfo entry(directory(), path);
-        if (entry.isFile() && !shouldShowFilename(entry)) {
-            qWarning().noquote() << "the chosen file type does not include" << path;
-            return;
-        }
+        if (entry.isFile() && !shouldShowFilename(entry))
+            refused.append(path);
     }
-    QFileDialog::accept();
+    if (refused.isEmpty()) {
+        QFileDialog::accept();
+        return;
+    }
+    qWarning().noquote() << "the chosen file type does not include" << refused.join(QStringLiteral(", "));
+    if (!openButton())
+        reject();  // a platform dialog has closed already: nothing is opened
 }

@@ -5,16 +5,21 @@
 
 #include <functional>
 
-class FileShowFilter;
-class QComboBox;
 class QPushButton;
 
-// An open panel with a file-type pop-up under the file list. The caller gives filter titles,
-// each a name followed by its extension patterns ("Movies *.mov;*.mp4"; "*.*" alone means
-// every file), and the list shows folders and the files whose extension the chosen title
-// names. Callers end their list with an all-files title ("All Files *.*").
+// An open panel whose file types are named groups of extensions. The caller gives filter
+// titles, each a name followed by its extension patterns ("Video files *.mov;*.mp4"; "*.*"
+// alone means every file), which become the dialog's own file types ("Video files (*.mov
+// *.mp4)"), the first one chosen. Callers end their list with an all-files title ("All files
+// *.*"). The panel is the platform's file dialog (through the XDG desktop portal where one
+// runs), or Qt's own where the platform has none (and in the tests, which set
+// Qt::AA_DontUseNativeDialogs); Qt's shows folders and the files whose extension, in any case,
+// the chosen type names. Whichever dialog it is, a file the chosen type does not name is not
+// opened.
+//
+// There is no Q_OBJECT here on purpose: Qt shows its own dialog in place of the platform's
+// for a subclass with a meta-object of its own.
 class OpenPanel : public QFileDialog {
-    Q_OBJECT
 public:
     // A new panel that deletes itself once it has closed (later, on the event loop, so its
     // results can still be read when runModalForDirectory() returns or `didEnd` runs).
@@ -22,43 +27,42 @@ public:
     // A panel choosing one existing file, owned by the caller.
     explicit OpenPanel(QWidget* parent = nullptr);
 
-    // Shows the panel modally in `folder` with `file` selected; non-empty `types` fill the
-    // pop-up (the first chosen) and show it. QDialog::Accepted when the user opened a file.
+    // Shows the panel modally in `folder` with `file` selected; non-empty `types` become its
+    // file types (the first chosen). QDialog::Accepted when the user opened a file.
     int runModalForDirectory(const QString& folder, const QString& file, const QStringList& types);
     // The same as a sheet over `window` (modal to that window only); `didEnd` gets the panel
     // and the result when it closes.
     void beginSheetForDirectory(const QString& folder, const QString& file, const QStringList& types,
                                 QWidget* window, std::function<void(OpenPanel&, int)> didEnd);
 
-    // Whether the list shows `entry`: folders always, everything while the pop-up is empty
-    // or its title names no extensions, else the files whose extension (any case) it names.
+    // Whether the chosen type lets `entry` be opened: folders always, everything while there
+    // are no titles or the chosen one names no extensions, else the files whose extension
+    // (any case) it names.
     bool shouldShowFilename(const QFileInfo& entry) const;
     // The extensions a filter title names, lower case: the part from its first "*", without
     // "*.", split at ";". Empty (every file) for "*.*" or a title without "*".
     static QStringList extensionsOfTitle(const QString& title);
+    // The file type a title stands for: its name, then its patterns in parentheses
+    // ("Video files (*.mov *.mp4)"; "(*)" for every file).
+    static QString nameFilterOfTitle(const QString& title);
 
-    // The accessory view under the file list (300 x 25) and its pop-up.
-    QWidget* view() const { return _view; }
-    QComboBox* popBtnFileTypes() const { return _popBtnFileTypes; }
+    // Qt's dialog's Open button; null in a platform dialog.
     QPushButton* openButton() const;
 
-    // Refuses a file the chosen filter hides (typed into the name field).
+    // Refuses a file the chosen type does not name (typed into the name field, or given).
     void accept() override;
 
 private:
-    // The pop-up's choice: the list is rebuilt under the new filter, and Open is disabled
-    // when the selection is a folder or a file the filter now hides (which is then no longer
-    // selected).
-    void clickPopBtnType();
+    // The title of the chosen file type; empty without titles.
+    QString chosenTitle() const;
+    // Another file type was chosen in Qt's dialog: Open is disabled when the selection is a
+    // folder or a file the new type hides (which is then no longer selected).
+    void typeChosen();
     void setTypes(const QStringList& types);
-    // The entries selected in the file list (the list and detail views share one selection).
+    // The entries selected in Qt's file list (the list and detail views share one selection).
     QList<QFileInfo> selectedEntries() const;
-    // Clears the list's selection and the name field (after the filter hid what they held).
+    // Clears the list's selection and the name field (after the type hid what they held).
     void forgetSelection();
-    // Puts the accessory view where the dialog's own type chooser was, which it hides.
-    void placeAccessoryView();
 
-    QWidget* _view = nullptr;
-    QComboBox* _popBtnFileTypes = nullptr;
-    FileShowFilter* _filter = nullptr;
+    QStringList _titles;
 };

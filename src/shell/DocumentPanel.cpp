@@ -1,9 +1,9 @@
 #include "shell/DocumentPanel.h"
 
 #include "model/core/SystemHelpers.h"
+#include "model/project/ProjectFile.h"
 #include "platform/Bundle.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -13,10 +13,11 @@
 DocumentPanel::DocumentPanel(Kind kind, const QString& folder, const QString& name, QWidget* parent)
     : QFileDialog(parent), _kind(kind)
 {
-    setOption(QFileDialog::DontUseNativeDialog);
-    setOption(QFileDialog::DontConfirmOverwrite);  // asked here, for documents too
     const QString extension = documentExtensions();
-    setNameFilter(QStringLiteral("%1 (*.%2)").arg(QCoreApplication::applicationName(), extension));
+    const QString patterns = kind == Kind::SaveAs
+                                 ? QStringLiteral("*.%1").arg(extension)
+                                 : QStringLiteral("*.%1 %2").arg(extension, ProjectFile::kDocumentFileName);
+    setNameFilter(QStringLiteral("%1 (%2)").arg(documentTypeName(), patterns));
     if (kind == Kind::SaveAs) {
         setAcceptMode(QFileDialog::AcceptSave);
         setFileMode(QFileDialog::AnyFile);
@@ -34,21 +35,40 @@ DocumentPanel::DocumentPanel(Kind kind, const QString& folder, const QString& na
     connect(this, &QFileDialog::directoryEntered, this, &DocumentPanel::folderEntered);
 }
 
-bool DocumentPanel::isDocument(const QString& path)
+bool DocumentPanel::isDocumentFolder(const QString& path)
 {
     const QFileInfo entry(path);
     return entry.isDir() && entry.suffix().compare(documentExtensions(), Qt::CaseInsensitive) == 0;
 }
 
+QString DocumentPanel::documentOf(const QString& path)
+{
+    const QFileInfo entry(path);
+    if (entry.fileName() == ProjectFile::kDocumentFileName && isDocumentFolder(entry.absolutePath()))
+        return entry.absolutePath();
+    return path;
+}
+
+bool DocumentPanel::usesQtDialog() const
+{
+    return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) != nullptr;
+}
+
 // The name field names one entry: a path of its own, or a name in the folder shown. (The
-// dialog's selection can hold every folder a typed path passes through.)
+// dialog's selection can hold every folder a typed path passes through, the typed path last;
+// of a path typed into another folder, Qt's completer can leave only the name in the field.)
 QString DocumentPanel::typedEntry() const
 {
     const auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     const QString text = field ? field->text().trimmed() : QString();
+    const QStringList selected = selectedFiles();
     if (text.isEmpty())
-        return selectedFiles().value(0);
-    return QDir::cleanPath(QDir(directory()).absoluteFilePath(text));
+        return selected.value(0);
+    const QFileInfo typed(QDir::cleanPath(QDir(directory()).absoluteFilePath(text)));
+    const QFileInfo last(selected.value(selected.size() - 1));
+    if (!typed.exists() && last.exists() && last.fileName() == typed.fileName())
+        return last.absoluteFilePath();
+    return typed.absoluteFilePath();
 }
 
 QString DocumentPanel::typedPath() const
@@ -62,10 +82,10 @@ QString DocumentPanel::typedPath() const
     return path;
 }
 
-// A document is a folder, which the dialog would enter: it is chosen instead.
+// A document folder of an older release, which Qt's dialog would enter, is chosen instead.
 void DocumentPanel::folderEntered(const QString& folder)
 {
-    if (!isDocument(folder))
+    if (!isDocumentFolder(folder) || !usesQtDialog())
         return;
     const QFileInfo document(folder);
     setDirectory(document.absolutePath());
@@ -74,18 +94,31 @@ void DocumentPanel::folderEntered(const QString& folder)
         choose(document.absoluteFilePath());
 }
 
+// A platform dialog has already asked before replacing and hands over a path with the
+// document extension (QFileDialog adds the default suffix).
 void DocumentPanel::accept()
 {
+    if (usesQtDialog()) {
+        acceptInQtDialog();
+        return;
+    }
+    const QString chosen = selectedFiles().value(0);
+    if (!chosen.isEmpty())
+        choose(documentOf(chosen));
+}
+
+void DocumentPanel::acceptInQtDialog()
+{
     const QString typed = typedEntry();
-    if (typed.isEmpty() || (QFileInfo(typed).isDir() && !isDocument(typed))) {
+    if (typed.isEmpty() || (QFileInfo(typed).isDir() && !isDocumentFolder(typed))) {
         QFileDialog::accept();  // a folder: the dialog enters it
         return;
     }
     const QString path = typedPath();
     const QFileInfo entry(path);
     if (_kind == Kind::Open) {
-        if (isDocument(path) || entry.isFile())
-            choose(entry.absoluteFilePath());
+        if (isDocumentFolder(path) || entry.isFile())
+            choose(documentOf(entry.absoluteFilePath()));
         return;
     }
     if (entry.exists())

@@ -111,6 +111,21 @@ bool opensTheGuide(MenuAction action)
            !platform::DesktopServices::guideLink(platform::Bundle::mainBundle().resourcePath()).isEmpty();
 }
 
+// An open panel's title of the files with the extensions of `list` ("mp4;mov").
+QString filesTitle(const char* name, const QString& list)
+{
+    QStringList patterns;
+    for (const QString& extension : list.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        patterns.append(QStringLiteral("*.") + extension);
+    patterns.removeDuplicates();
+    return localizedTitle(QString::fromLatin1(name)) + QLatin1Char(' ') + patterns.join(QLatin1Char(';'));
+}
+
+QString allFilesTitle()
+{
+    return localizedTitle(QStringLiteral("All files")) + QStringLiteral(" *.*");
+}
+
 }  // namespace
 
 Video_EditorAppDelegate::Video_EditorAppDelegate(QObject* parent) : QObject(parent)
@@ -664,14 +679,15 @@ void Video_EditorAppDelegate::create43project()
 
 void Video_EditorAppDelegate::addVideoFiles()
 {
-    addMediaFiles(SupportVideoFileExtensionKey + QLatin1Char(';') + SupportPictureFileExtensionKey,
-                  localizedTitle(QStringLiteral("Video")), LastVideoFolderKey,
-                  QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
+    const QString video = SupportVideoFileExtensionKey, pictures = SupportPictureFileExtensionKey;
+    addMediaFiles({filesTitle("Video and picture files", video + QLatin1Char(';') + pictures),
+                   filesTitle("Video files", video), filesTitle("Picture files", pictures), allFilesTitle()},
+                  LastVideoFolderKey, QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
 }
 
 void Video_EditorAppDelegate::addAudioFiles()
 {
-    addMediaFiles(SupportAudioFileExtensionKey, localizedTitle(QStringLiteral("Audio")), LastAudioFolderKey,
+    addMediaFiles({filesTitle("Audio files", SupportAudioFileExtensionKey), allFilesTitle()}, LastAudioFolderKey,
                   QStandardPaths::writableLocation(QStandardPaths::MusicLocation));
 }
 
@@ -687,12 +703,9 @@ QString Video_EditorAppDelegate::startFolder(const QString& defaultsKey, const Q
 
 // The panel offers the files of the extension list; the chosen folder is remembered and the
 // files are put on the timeline on a later turn of the event loop, after the sheet has gone.
-void Video_EditorAppDelegate::addMediaFiles(const QString& extensions, const QString& typeName,
-                                            const QString& defaultsKey, const QString& fallbackFolder)
+void Video_EditorAppDelegate::addMediaFiles(const QStringList& types, const QString& defaultsKey,
+                                            const QString& fallbackFolder)
 {
-    QStringList patterns;
-    for (const QString& extension : extensions.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        patterns << QStringLiteral("*.") + extension;
     OpenPanel* panel = OpenPanel::openPanel(_mainWndController->window());
     panel->setFileMode(QFileDialog::ExistingFiles);
     const QString load = localizedTitle(QStringLiteral("Load"));
@@ -700,7 +713,7 @@ void Video_EditorAppDelegate::addMediaFiles(const QString& extensions, const QSt
     panel->setLabelText(QFileDialog::Accept, load);
     panel->setLabelText(QFileDialog::FileName, load);
     panel->beginSheetForDirectory(
-        startFolder(defaultsKey, fallbackFolder), {}, {typeName + QLatin1Char(' ') + patterns.join(QLatin1Char(';'))},
+        startFolder(defaultsKey, fallbackFolder), {}, types,
         _mainWndController->window(), [this, defaultsKey](OpenPanel& chosen, int result) {
             const QStringList files = chosen.selectedFiles();
             if (result != QDialog::Accepted || files.isEmpty())

@@ -164,8 +164,8 @@ private:
     void bringProgramToFront();
     void registerMenuItems();
     void removeUpdateMenuItemsWhenDisabled();
-    void addMediaFiles(const QString& extensions, const QString& typeName, const QString& defaultsKey,
-                       const QString& fallbackFolder);
+    // An open panel of the file types `types` (OpenPanel titles) whose files go to the timeline.
+    void addMediaFiles(const QStringList& types, const QString& defaultsKey, const QString& fallbackFolder);
 
     MainWndController* _mainWndController = nullptr;
     std::unique_ptr<StartupWndController> _startupWndCtl;

@@ -269,7 +269,7 @@ QFileDialog* waitForPanel()
 // Ctrl-clicks the others, then clicks the panel's Open button.
 void chooseInPanel(QFileDialog* shown, const QString& folder, const QStringList& names)
 {
-    auto* panel = qobject_cast<OpenPanel*>(shown);
+    auto* panel = dynamic_cast<OpenPanel*>(shown);
     ASSERT_NE(panel, nullptr);
     typeIntoPanel(panel, folder);  // Return on a folder goes into it
     QAbstractItemView* list = nullptr;

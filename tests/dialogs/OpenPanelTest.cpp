@@ -67,10 +67,17 @@ void clickEntry(OpenPanel& panel, const QString& name)
     ADD_FAILURE() << "not listed: " << name.toStdString();
 }
 
-// Chooses pop-up item `index` the way a user does: opens the pop-up and clicks the item.
+// The dialog's chooser of file types.
+QComboBox* typeChooser(const OpenPanel& panel)
+{
+    return panel.findChild<QComboBox*>("fileTypeCombo");
+}
+
+// Chooses file type `index` the way a user does: opens the chooser and clicks the item.
 void chooseType(OpenPanel& panel, int index)
 {
-    QComboBox* types = panel.popBtnFileTypes();
+    QComboBox* types = typeChooser(panel);
+    ASSERT_NE(types, nullptr);
     types->showPopup();
     QAbstractItemView* items = types->view();
     ASSERT_TRUE(testsupport::waitUntil([&] { return items->isVisible(); }));
@@ -108,13 +115,17 @@ TEST_F(OpenPanelTest, TheFirstFilterShowsItsExtensionsInAnyCase)
     begin(kTypes);
     EXPECT_EQ(panel.windowModality(), Qt::WindowModal);
     EXPECT_EQ(panel.parentWidget(), &window);
-    EXPECT_TRUE(panel.view()->isVisible());
-    EXPECT_EQ(panel.view()->size(), QSize(300, 25));
-    EXPECT_EQ(panel.popBtnFileTypes()->size(), QSize(300, 25));
-    EXPECT_EQ(panel.popBtnFileTypes()->currentText(), kTypes.first());
+    QComboBox* types = typeChooser(panel);
+    ASSERT_NE(types, nullptr);
+    EXPECT_TRUE(types->isVisible());
+    QStringList shownTypes;
+    for (int i = 0; i < types->count(); ++i)
+        shownTypes.append(types->itemText(i));
+    EXPECT_EQ(shownTypes, (QStringList{"Movies (*.mov *.mp4)", "Pictures (*.png *.jpg)", "All Files (*)"}));
+    EXPECT_EQ(types->currentIndex(), 0);
     EXPECT_TRUE(waitForNames(panel, {"Sub", "clip.MOV"})) << shownNames(panel).join(',').toStdString();
-    // The pop-up sits under the file list.
-    EXPECT_GT(panel.view()->mapTo(&panel, QPoint(0, 0)).y(),
+    // The chooser sits under the file list.
+    EXPECT_GT(types->mapTo(&panel, QPoint(0, 0)).y(),
               fileList(panel)->mapTo(&panel, QPoint(0, fileList(panel)->height())).y());
 }
 
@@ -131,7 +142,6 @@ TEST_F(OpenPanelTest, TheLastItemShowsEveryFile)
 TEST_F(OpenPanelTest, WithoutTitlesOrPatternsEveryFileIsShown)
 {
     begin({});
-    EXPECT_FALSE(panel.view()->isVisible());
     EXPECT_TRUE(waitForNames(panel, {"Sub", "clip.MOV", "notes.txt", "photo.png"}));
 
     OpenPanel other;
@@ -212,6 +222,18 @@ TEST_F(OpenPanelTest, TheModalFormReturnsTheChosenFile)
     EXPECT_EQ(modal->runModalForDirectory(folder, QString(), kTypes), QDialog::Accepted);
     EXPECT_EQ(modal->selectedFiles(), QStringList{QDir(folder).filePath("clip.MOV")});
     EXPECT_TRUE(testsupport::waitUntil([&] { return alive.isNull(); }));  // deletes itself once closed
+}
+
+TEST(OpenPanelTitles, TheFileTypeOfATitle)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Video files *.mov;*.MP4", "Video files (*.mov *.mp4)"},
+        {"All files *.*", "All files (*)"},
+        {"Everything", "Everything (*)"},
+        {"Sound *.mp3; *.wav", "Sound (*.mp3 *.wav)"},
+    };
+    for (const auto& [title, filter] : cases)
+        EXPECT_EQ(OpenPanel::nameFilterOfTitle(title), filter) << title;
 }
 
 TEST(OpenPanelTitles, ExtensionsOfATitle)

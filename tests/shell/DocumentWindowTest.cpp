@@ -14,6 +14,7 @@
 #include "model/core/GlobalKeys.h"
 #include "platform/NotificationCenter.h"
 #include "player/PlayerViewController.h"
+#include "shell/DocumentSaver.h"
 #include "shell/DocumentSheets.h"
 #include "shell/RecentProjects.h"
 #include "support/TestEnvironment.h"
@@ -177,7 +178,7 @@ TEST_F(DocumentWindowTest, ThePromptIsASheetWithSaveOnEnterAndCancelOnEscape)
     typeIntoPanel("First Cut");
     const QString saved = folder.filePath("First Cut.dvproj");
     ASSERT_TRUE(waitUntil([] { return timeline().timelineLength() == 0; }));
-    EXPECT_TRUE(QFileInfo::exists(saved + "/project.xml"));
+    EXPECT_TRUE(QFileInfo(saved).isFile());
     EXPECT_EQ(RecentProjects::paths().value(0), saved);
     EXPECT_EQ(window().windowTitle(), title("Untitled"));
     EXPECT_FALSE(window().isWindowModified());
@@ -201,7 +202,7 @@ TEST_F(DocumentWindowTest, DontSaveRunsTheActionAndACancelledSaveAsPanelLeavesIt
     QTest::mouseClick(buttonTitled(sheets().savePrompt(), "Don't Save"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([] { return timeline().timelineLength() == 0; }));
     EXPECT_FALSE(window().isWindowModified());
-    EXPECT_EQ(QDir(folder.path()).entryList({"*.dvproj"}, QDir::Dirs), QStringList());
+    EXPECT_EQ(QDir(folder.path()).entryList({"*.dvproj"}, QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 TEST_F(DocumentWindowTest, ARealProjectSavedThroughThePanelOpensAgainBehindTheImportSheet)
@@ -277,6 +278,41 @@ TEST_F(DocumentWindowTest, WhileAProjectOpensThePlayersPositionIsNotFollowed)
     EXPECT_TRUE(waitUntil([&] { return ruler.vernierTime() == 1000; }));
 }
 
+TEST_F(DocumentWindowTest, AnOlderDocumentFolderOpensFromThePanelLikeAFile)
+{
+    placeRealClip("red");
+    const QString old = folder.filePath("Old.dvproj");
+    ASSERT_EQ(DocumentSaver(timeline()).save(old, DocumentSaver::Form::Folder), DocumentSaver::Result::Saved);
+    const SavedProject before(timeline());
+    controller().clickNewDocument();
+    QTest::mouseClick(buttonTitled(sheets().savePrompt(), "Don't Save"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return timeline().timelineLength() == 0; }));
+
+    controller().clickOpenDocument();
+    typeIntoPanel(old);  // the folder is not entered: it is the document
+    waitForOpen();
+    EXPECT_EQ(document().projectPath(), old);
+    EXPECT_EQ(window().windowTitle(), title("Old"));
+    EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
+    EXPECT_TRUE(QFileInfo(old + "/project.xml").isFile()) << "opening changes nothing";
+}
+
+TEST(DocumentPanelChoice, AProjectFileInsideAnOlderDocumentFolderStandsForTheFolder)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(testsupport::writeFile(folder.filePath("Old.dvproj/project.xml"), "x"));
+    ASSERT_TRUE(testsupport::writeFile(folder.filePath("Plain/project.xml"), "x"));
+    ASSERT_TRUE(testsupport::writeFile(folder.filePath("New.dvproj"), "x"));
+    const std::pair<QString, QString> cases[] = {
+        {folder.filePath("Old.dvproj/project.xml"), folder.filePath("Old.dvproj")},
+        {folder.filePath("Old.dvproj"), folder.filePath("Old.dvproj")},
+        {folder.filePath("Plain/project.xml"), folder.filePath("Plain/project.xml")},
+        {folder.filePath("New.dvproj"), folder.filePath("New.dvproj")},
+    };
+    for (const auto& [chosen, document] : cases)
+        EXPECT_EQ(DocumentPanel::documentOf(chosen), document) << chosen.toStdString();
+}
+
 TEST_F(DocumentWindowTest, SavingOverAnExistingDocumentAsksFirst)
 {
     placeRealClip("red");
@@ -284,7 +320,7 @@ TEST_F(DocumentWindowTest, SavingOverAnExistingDocumentAsksFirst)
     typeIntoPanel("Take");
     const QString saved = folder.filePath("Take.dvproj");
     ASSERT_TRUE(waitUntil([&] { return document().projectPath() == saved; }));
-    const QByteArray first = testsupport::readFile(saved + "/project.xml");
+    const QByteArray first = testsupport::readFile(saved);
 
     placeRealClip("blue", 1000);
     controller().clickSaveAsDocument();
@@ -295,15 +331,15 @@ TEST_F(DocumentWindowTest, SavingOverAnExistingDocumentAsksFirst)
     QTest::keyClick(replace, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !sheets().panel()->replacePrompt(); }));
     EXPECT_TRUE(sheets().panel()->isVisible()) << "the panel stays for another name";
-    EXPECT_EQ(testsupport::readFile(saved + "/project.xml"), first);
+    EXPECT_EQ(testsupport::readFile(saved), first);
 
     typeIntoPanel("Take.dvproj");
     replace = sheets().panel()->replacePrompt();
     ASSERT_NE(replace, nullptr);
     QTest::mouseClick(buttonTitled(replace, "Replace"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !window().isWindowModified(); }));
-    EXPECT_NE(testsupport::readFile(saved + "/project.xml"), first);
-    EXPECT_EQ(QDir(folder.path()).entryList({"*.dvproj"}, QDir::Dirs), QStringList{"Take.dvproj"});
+    EXPECT_NE(testsupport::readFile(saved), first);
+    EXPECT_EQ(QDir(folder.path()).entryList({"*.dvproj"}, QDir::Files), QStringList{"Take.dvproj"});
 }
 
 TEST_F(DocumentWindowTest, MissingMediaAlertListsTheFilesContinueAdoptsCancelEmpties)

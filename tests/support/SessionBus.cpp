@@ -22,9 +22,11 @@ QByteArray addressValue(const QString& path)
     return escaped;
 }
 
+}  // namespace
+
 // The session bus's own rules (anyone may own any name, send to anyone and receive anything),
 // but no service folders, so nothing is ever started on demand.
-QByteArray configuration(const QString& folder)
+QByteArray SessionBus::configuration(const QString& folder)
 {
     return QByteArrayLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
                              " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
@@ -34,8 +36,6 @@ QByteArray configuration(const QString& folder)
                             "  <policy context=\"default\">\n    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
                             "    <allow eavesdrop=\"true\"/>\n    <allow own=\"*\"/>\n  </policy>\n</busconfig>\n");
 }
-
-}  // namespace
 
 SessionBus::SessionBus() : _folder(QDir::tempPath() + QStringLiteral("/editor-bus-XXXXXX"))
 {

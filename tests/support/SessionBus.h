@@ -23,6 +23,10 @@ public:
     // A new connection to the bus; closed with the bus.
     QDBusConnection connect();
 
+    // The configuration of such a bus listening in `folder`: the session bus's own rules, but
+    // no services started on demand.
+    static QByteArray configuration(const QString& folder);
+
 private:
     QTemporaryDir _folder;
     QProcess _daemon;

@@ -1,5 +1,6 @@
 // Test main shared by every test program: the run gets a private home and XDG folders,
-// so nothing a test writes reaches the real home folder, and a headless Qt application.
+// so nothing a test writes reaches the real home folder, and a headless Qt application with
+// Qt's own dialogs.
 // EDITOR_TEST_HOME names a private home to use instead of a new one (a test that starts its
 // own program again on the home of its first run). Tests run in one process run as they do
 // alone (AsIfAlone).
@@ -65,6 +66,9 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
+    // The file dialogs are Qt's own, which tests drive through their widgets; the program
+    // uses the platform's where there is one.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Quillmere"));
     QCoreApplication::setApplicationName(QStringLiteral("Dravonix Video Editor"));

@@ -19,13 +19,23 @@ QString firstPreferredLanguage()
     return languages.isEmpty() ? QLocale::system().uiLanguages().value(0) : languages.first();
 }
 
+namespace {
+
+QVariantMap firstDocumentType()
+{
+    return ValueForKeyInInfoPlist(QStringLiteral("CFBundleDocumentTypes")).toList().value(0).toMap();
+}
+
+}  // namespace
+
 QString documentExtensions()
 {
-    const QVariantList types = ValueForKeyInInfoPlist(QStringLiteral("CFBundleDocumentTypes")).toList();
-    if (types.isEmpty())
-        return {};
-    const QVariantList extensions = types.first().toMap().value(QStringLiteral("CFBundleTypeExtensions")).toList();
-    return extensions.isEmpty() ? QString() : extensions.first().toString();
+    return firstDocumentType().value(QStringLiteral("CFBundleTypeExtensions")).toList().value(0).toString();
+}
+
+QString documentTypeName()
+{
+    return firstDocumentType().value(QStringLiteral("CFBundleTypeName")).toString();
 }
 
 QVariant ValueForKeyInInfoPlist(const QString& key)

@@ -10,6 +10,8 @@ class QWindow;
 
 // The project file extension: the first extension of the first document type in Info.plist.
 QString documentExtensions();
+// The name of that document type ("Dravonix Video Project").
+QString documentTypeName();
 // Info.plist values; an empty key gives an invalid QVariant. The localised form prefers the
 // bundle's "InfoPlist.strings".
 QVariant ValueForKeyInInfoPlist(const QString& key);
