@@ -2,7 +2,7 @@
 // files does (movies and pictures on the main track, sound files on the music track), and its
 // parts: making the media resources (probe and thumbnail, on the calling thread) and placing
 // the clips of resources made beforehand (100 and 400 of them). "s_per_file" is the cost of
-// one file. Runs in a private home folder with the built-in library copied into it.
+// one file. Runs in a private home folder; the library is read where it is installed.
 
 #include "BenchApplication.h"
 #include "BenchMedia.h"
@@ -10,7 +10,6 @@
 #include "model/project/CommonTimeline.h"
 #include "model/project/CommonTimelineDelegate.h"
 #include "model/import/ImportPlacement.h"
-#include "model/resources/ResourceFolderCopy.h"
 #include "model/project/TQCustomUndoManager.h"
 
 #include <benchmark/benchmark.h>
@@ -117,7 +116,6 @@ int main(int argc, char** argv)
     setenv("XDG_CACHE_HOME", (root + "/.cache").constData(), 1);
     return bench::runInApplication<QGuiApplication>(argc, argv, [] {
         QCoreApplication::setApplicationName(QStringLiteral("Dravonix Video Editor"));
-        if (CopyNLEPlatformResourceToResFolder())
-            timeline().initNLEResourceLib();
+        timeline().initNLEResourceLib();
     });
 }

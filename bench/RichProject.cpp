@@ -9,7 +9,6 @@
 #include "model/core/GlobalData.h"
 #include "model/import/ResourceClips.h"
 #include "model/project/CommonTimeline.h"
-#include "model/resources/ResourceFolderCopy.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -120,8 +119,6 @@ bool startRichLibrary()
 {
     static const bool started = [] {
         InitGlobalData();
-        if (!CopyNLEPlatformResourceToResFolder())
-            return false;
         CommonTimeline::setResourceLibFactory(CreateNLEResourceLibInstance);
         timeline().initNLEResourceLib();
         return timeline().resource() != nullptr;

@@ -43,7 +43,7 @@ if [ "${1:-}" = "--on-display" ]; then
   trap 'rm -rf "$fresh_home" "$started"' EXIT
   home=${SCREENSHOT_HOME:-$fresh_home}
   HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-    XDG_CACHE_HOME="$home/.cache" SCREENSHOT_DIR="$out" "$@" &
+    XDG_CACHE_HOME="$home/.cache" XDG_STATE_HOME="$home/.local/state" SCREENSHOT_DIR="$out" "$@" &
   pid=$!
   # A program that writes its own pictures may end by itself before the delay.
   deadline=$((SECONDS + ${SCREENSHOT_DELAY:-3}))

@@ -24,6 +24,7 @@
 #include <QEvent>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,9 +78,10 @@ QString formatMegabytes(QString format, std::initializer_list<double> values)
     return format;
 }
 
-QString userFolder(const char* name)
+// The user's folder of `kind` as the desktop names it (xdg-user-dirs), such as Documents.
+QString userFolder(QStandardPaths::StandardLocation kind)
 {
-    return RealHomeDirectory() + QLatin1Char('/') + QString::fromLatin1(name);
+    return QStandardPaths::writableLocation(kind);
 }
 
 QString resolvedFolder(const QString& folder)
@@ -767,8 +769,10 @@ void DVDPageViewController::buildOutputFolderMenu()
 {
     _popExportOutput->clear();
     _popExportOutput->addItem(QIcon(IMHostInfo::icon().pixmap(16, 16)), localized("Video Editor Output", "Video Editor Output"), MoviesTag);
-    _popExportOutput->addItem(smallFolderIcon(userFolder("Documents")), localized("Documents", "Documents"), DocumentsTag);
-    _popExportOutput->addItem(smallFolderIcon(userFolder("Desktop")), localized("Desktop", "Desktop"), DesktopTag);
+    _popExportOutput->addItem(smallFolderIcon(userFolder(QStandardPaths::DocumentsLocation)),
+                              localized("Documents", "Documents"), DocumentsTag);
+    _popExportOutput->addItem(smallFolderIcon(userFolder(QStandardPaths::DesktopLocation)),
+                              localized("Desktop", "Desktop"), DesktopTag);
     _popExportOutput->insertSeparator(_popExportOutput->count());
     _popExportOutput->addItem(localized("Others...", "Others..."), OthersTag);
     _popExportOutput->setCurrentIndex(0);
@@ -777,12 +781,9 @@ void DVDPageViewController::buildOutputFolderMenu()
 void DVDPageViewController::outputFolderActivated(int index)
 {
     switch (_popExportOutput->itemData(index).toInt()) {
-    case MoviesTag:
-        MakeSureFolderExist(defaultOutputFolder());
-        setOutputPathValue(defaultOutputFolder());
-        break;
-    case DocumentsTag: setOutputPathValue(userFolder("Documents")); break;
-    case DesktopTag: setOutputPathValue(userFolder("Desktop")); break;
+    case MoviesTag: setOutputPathValue(defaultOutputFolder()); break;
+    case DocumentsTag: setOutputPathValue(userFolder(QStandardPaths::DocumentsLocation)); break;
+    case DesktopTag: setOutputPathValue(userFolder(QStandardPaths::DesktopLocation)); break;
     case OthersTag: selectOthersOutputFolder(); break;
     case UsersTag:
         if (_userFolder.isEmpty())
@@ -842,10 +843,10 @@ void DVDPageViewController::selectOthersOutputFolder()
     }
     const QString folder = field->text();
     const QString resolved = resolvedFolder(folder);
-    if (resolved == resolvedFolder(userFolder("Documents"))) {
+    if (resolved == resolvedFolder(userFolder(QStandardPaths::DocumentsLocation))) {
         _popExportOutput->setCurrentIndex(_popExportOutput->findData(DocumentsTag));
         setOutputPathValue(folder);
-    } else if (resolved == resolvedFolder(userFolder("Desktop"))) {
+    } else if (resolved == resolvedFolder(userFolder(QStandardPaths::DesktopLocation))) {
         _popExportOutput->setCurrentIndex(_popExportOutput->findData(DesktopTag));
         setOutputPathValue(folder);
     } else if (resolved == resolvedFolder(defaultOutputFolder())) {

@@ -332,7 +332,7 @@ QString ExportPipeline::uploadOutputPath() const
 {
     QString folder = g_dicPreferences.value(PreYoutubeUploadFolderKey).toString();
     if (!FolderExist(folder) || !ItemReadable(folder) || !ItemWritable(folder)) {
-        folder = RealHomeDirectory() + QStringLiteral("/Movies/%1/Upload").arg(ProductFolderName);
+        folder = MoviesProductFolder() + QStringLiteral("/Upload");
         MakeSureFolderExist(folder);
     }
     const QString name = safeUploadFileName(_request.value(UploadVideoTitleKey).toString());

@@ -130,7 +130,7 @@ QString ExportSizeCheck::uploadFolder() const
     const QString stored = g_dicPreferences.value(PreYoutubeUploadFolderKey).toString();
     if (!stored.isEmpty() && QFileInfo(stored).isDir())
         return stored;
-    const QString folder = RealHomeDirectory() + QStringLiteral("/Movies/%1/Upload").arg(ProductFolderName);
+    const QString folder = MoviesProductFolder() + QStringLiteral("/Upload");
     QDir().mkpath(folder);
     g_dicPreferences.insert(PreYoutubeUploadFolderKey, folder);
     qInfo().noquote() << QStringLiteral("save youtube mp4 file to:%1").arg(folder);

@@ -275,7 +275,7 @@ void ExportWndController::prepareFormatPage(FormatPageViewController& page, cons
     setButtonTitle(_btnOK, localized("FormatPageOKButtonTitle", "OK"));
     freshEstimatedSizeOfPage(page);
     setCanStartExport(page.isCanStartExport());
-    page.makeSureOutputFolderExist();
+    page.checkOutputFolder();
     if (_selectedIdentifier == identifier)
         return;
     selectItem(identifier);

@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -79,9 +80,10 @@ QString resolved(const QString& folder)
     return canonical.isEmpty() ? QDir::cleanPath(folder) : canonical;
 }
 
-QString homeFolder(const char* name)
+// The user's folder of `kind` as the desktop names it (xdg-user-dirs), such as Documents.
+QString userFolder(QStandardPaths::StandardLocation kind)
 {
-    return QDir::homePath() + QLatin1Char('/') + QLatin1String(name);
+    return QStandardPaths::writableLocation(kind);
 }
 
 // A row's picture by its bundle path ("export/format_mp4.svg"); "mp4.png" is the bundle's
@@ -116,7 +118,7 @@ FormatPageViewController::FormatPageViewController(QWidget* parent)
     _txtFileName->setText(QStringLiteral("My Video"));
     _strFileName = _txtFileName->text();
     buildFolderMenu();
-    makeSureOutputFolderExist();
+    checkOutputFolder();
     _lblEstimatedSize->setText(QStringLiteral("%1 0 MB").arg(approx()));
     _strPictureName = QStringLiteral("mp4.png");
     _imgFormat->setPixmap(pagePicture(_strPictureName, devicePixelRatioF()));
@@ -618,9 +620,12 @@ void FormatPageViewController::buildFolderMenu()
     _popOutputFolder->clear();
     _popOutputFolder->addItem(QIcon(IMHostInfo::icon().pixmap(16, 16)), localized("Video Editor Output", "Video Editor Output"),
                               MoviesTag);
-    _popOutputFolder->addItem(folderIcon(homeFolder("Documents")), localized("Documents", "Documents"), DocumentsTag);
-    _popOutputFolder->addItem(folderIcon(homeFolder("Downloads")), localized("Downloads", "Downloads"), DownloadsTag);
-    _popOutputFolder->addItem(folderIcon(homeFolder("Desktop")), localized("Desktop", "Desktop"), DesktopTag);
+    _popOutputFolder->addItem(folderIcon(userFolder(QStandardPaths::DocumentsLocation)),
+                              localized("Documents", "Documents"), DocumentsTag);
+    _popOutputFolder->addItem(folderIcon(userFolder(QStandardPaths::DownloadLocation)),
+                              localized("Downloads", "Downloads"), DownloadsTag);
+    _popOutputFolder->addItem(folderIcon(userFolder(QStandardPaths::DesktopLocation)), localized("Desktop", "Desktop"),
+                              DesktopTag);
     _popOutputFolder->insertSeparator(_popOutputFolder->count());
     _popOutputFolder->addItem(localized("Others...", "Others..."), OthersTag);
 }
@@ -647,25 +652,24 @@ void FormatPageViewController::setFolderField(const QString& folder)
 void FormatPageViewController::SelectMoviesOutputFolder()
 {
     setFolderField(defaultOutputFolder());
-    MakeSureFolderExist(defaultOutputFolder());
     _popOutputFolder->setCurrentIndex(_popOutputFolder->findData(MoviesTag));
 }
 
 void FormatPageViewController::SelectDocumentsOutputFolder()
 {
-    setFolderField(homeFolder("Documents"));
+    setFolderField(userFolder(QStandardPaths::DocumentsLocation));
     _popOutputFolder->setCurrentIndex(_popOutputFolder->findData(DocumentsTag));
 }
 
 void FormatPageViewController::SelectDownloadsOutputFolder()
 {
-    setFolderField(homeFolder("Downloads"));
+    setFolderField(userFolder(QStandardPaths::DownloadLocation));
     _popOutputFolder->setCurrentIndex(_popOutputFolder->findData(DownloadsTag));
 }
 
 void FormatPageViewController::SelectDesktopOutputFolder()
 {
-    setFolderField(homeFolder("Desktop"));
+    setFolderField(userFolder(QStandardPaths::DesktopLocation));
     _popOutputFolder->setCurrentIndex(_popOutputFolder->findData(DesktopTag));
 }
 
@@ -685,7 +689,7 @@ void FormatPageViewController::SelectOthersOutputFolder()
     if (!chosen.isEmpty())
         setFolderField(chosen);
     else
-        makeSureOutputFolderExist();
+        checkOutputFolder();
     g_dicPreferences.insert(folderPreferenceKey(), outputFolder());
     platform::UserDefaults::standardUserDefaults().setObject(outputFolder(), folderPreferenceKey());
     flushFolderMenu();
@@ -698,9 +702,11 @@ void FormatPageViewController::flushFolderMenu()
         return;
     const std::pair<QString, void (FormatPageViewController::*)()> known[] = {
         {resolved(defaultOutputFolder()), &FormatPageViewController::SelectMoviesOutputFolder},
-        {resolved(homeFolder("Documents")), &FormatPageViewController::SelectDocumentsOutputFolder},
-        {resolved(homeFolder("Downloads")), &FormatPageViewController::SelectDownloadsOutputFolder},
-        {resolved(homeFolder("Desktop")), &FormatPageViewController::SelectDesktopOutputFolder},
+        {resolved(userFolder(QStandardPaths::DocumentsLocation)),
+         &FormatPageViewController::SelectDocumentsOutputFolder},
+        {resolved(userFolder(QStandardPaths::DownloadLocation)),
+         &FormatPageViewController::SelectDownloadsOutputFolder},
+        {resolved(userFolder(QStandardPaths::DesktopLocation)), &FormatPageViewController::SelectDesktopOutputFolder},
     };
     for (const auto& [path, select] : known) {
         if (path == folder) {
@@ -727,17 +733,22 @@ void FormatPageViewController::setUserFolderItem(const QString& folder)
     storeFileURLWithBookmark(folder, DefaultBookMarkKeyValue);
 }
 
+void FormatPageViewController::checkOutputFolder()
+{
+    const QString folder = outputFolder();
+    if ((FolderExist(folder) && ItemWritable(folder)) || (_nFormatType != kFormatType && _nFormatType != kDevicesType))
+        return;
+    setFolderField(defaultOutputFolder());
+    flushFolderMenu();
+}
+
 bool FormatPageViewController::makeSureOutputFolderExist()
 {
+    checkOutputFolder();
     const QString folder = outputFolder();
     if (FolderExist(folder) && ItemWritable(folder))
         return true;
-    if (_nFormatType != kFormatType && _nFormatType != kDevicesType)
-        return false;
-    setFolderField(defaultOutputFolder());
-    const bool made = MakeSureFolderExist(defaultOutputFolder());
-    flushFolderMenu();
-    return made;
+    return (_nFormatType == kFormatType || _nFormatType == kDevicesType) && MakeSureFolderExist(folder);
 }
 
 QString FormatPageViewController::makeOutputFolderWritable() const

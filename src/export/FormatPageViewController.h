@@ -76,8 +76,11 @@ public:
     // Ends editing of the file name (its rules applied) and selects the whole name.
     void finishEdit() override;
 
-    // The output folder: made again (the default one) when it is missing or not writable;
-    // false when that fails. A message when the folder exists but cannot be written to.
+    // The output folder falls back to the default one (not made yet) when the chosen one is
+    // missing or not writable.
+    void checkOutputFolder();
+    // The same, and the folder made (an export writes into it); false when that fails. A
+    // message when the folder exists but cannot be written to.
     bool makeSureOutputFolderExist() override;
     QString makeOutputFolderWritable() const override;
     QString outputFolder() const;

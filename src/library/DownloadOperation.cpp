@@ -51,7 +51,7 @@ ResourceListDownloadItemView* DownloadOperation::itemDownloading() const
 
 QString DownloadOperation::temporaryFolder()
 {
-    return ApplicationSupportFolder() + QStringLiteral("/.downloads");
+    return CacheFolder() + QStringLiteral("/downloads");
 }
 
 std::optional<double> DownloadOperation::tileProgress(double percent)

@@ -11,7 +11,6 @@
 #include "model/import/RepairedCopies.h"
 #include "model/project/CommonTimeline.h"
 #include "model/resources/DownloadResInfo.h"
-#include "model/resources/ResourceFolderCopy.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
 #include "platform/DesktopServices.h"
@@ -203,8 +202,8 @@ void Video_EditorAppDelegate::initGlobalData()
     WriteLog(QStringLiteral("application started"));
 }
 
-// The project object, and the resource library started on its thread once the bundle's
-// library is in the support folder; nothing waits for it. Repaired copies of DVD titles that
+// The project object, and the resource library started on its thread (the bundle's library
+// read where it is installed); nothing waits for it. Repaired copies of DVD titles that
 // nothing refers to any more go first, before any import can make new ones.
 void Video_EditorAppDelegate::initTimeline()
 {
@@ -212,7 +211,6 @@ void Video_EditorAppDelegate::initTimeline()
         NLEResourceLibInitFinishNotification, {}, [this](const platform::Notification&) { _libraryStarted = true; },
         this);
     RepairedCopies::removeUnusedAtStartUp();
-    CopyNLEPlatformResourceToResFolder();
     InitDownloadResInfo();
     _libraryStartRequested = true;
     CommonTimeline::defaultCommonTimeline().startInitNLEResourceLib();

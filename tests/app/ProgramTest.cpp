@@ -2,14 +2,12 @@
 
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
-#include "platform/Bundle.h"
 #include "shell/SingleInstance.h"
 #include "support/RunningProgram.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -60,22 +58,22 @@ bool waitForAnswer()
 
 QString logText()
 {
-    return QString::fromUtf8(testsupport::readFile(ApplicationSupportFolder() + QStringLiteral("/Logs/") + ProductFolderName +
+    return QString::fromUtf8(testsupport::readFile(StateFolder() + QStringLiteral("/Logs/") + ProductFolderName +
                                                    QStringLiteral(".log")));
 }
 
-// The modification time of each file of the bundle's library as the support folder has it.
-QMap<QString, QDateTime> libraryTimes()
+// The files of the bundle's library that the support folder has a copy of.
+QStringList libraryCopies()
 {
-    const QDir bundleLibrary(platform::Bundle::mainBundle().pathForResource(QStringLiteral("library")));
-    QMap<QString, QDateTime> times;
+    const QDir bundleLibrary(BuiltInLibraryFolder());
+    QStringList copies;
     QDirIterator files(bundleLibrary.path(), QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
-        const QFileInfo copy(ApplicationSupportFolder() + QLatin1Char('/') + bundleLibrary.relativeFilePath(files.next()));
-        if (copy.exists())
-            times.insert(copy.filePath(), copy.lastModified());
+        const QString copy = ApplicationSupportFolder() + QLatin1Char('/') + bundleLibrary.relativeFilePath(files.next());
+        if (QFileInfo::exists(copy))
+            copies.append(copy);
     }
-    return times;
+    return copies;
 }
 
 class ProgramTest : public TimelineFixture {};
@@ -108,21 +106,17 @@ TEST_F(ProgramTest, OfTwoCopiesStartedTogetherOneKeepsRunningAndALaterStartHands
     EXPECT_TRUE(logText().contains(QStringLiteral("application finished")));
 }
 
-TEST_F(ProgramTest, SecondStartCopiesNoLibraryFileAndSignalsEndTheProgramWell)
+TEST_F(ProgramTest, AStartCopiesNoLibraryFileAndSignalsEndTheProgramWell)
 {
     for (int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
-        const QMap<QString, QDateTime> before = libraryTimes();
         Program program;
         ASSERT_TRUE(waitForAnswer()) << program.output();
         program.signal(signal);
         ASSERT_TRUE(program.waitForEnd());
         EXPECT_TRUE(program.endedWell()) << program.output();
-        const QMap<QString, QDateTime> after = libraryTimes();
-        EXPECT_FALSE(after.isEmpty()) << "the first start copies the library";
-        if (!before.isEmpty()) {
-            EXPECT_EQ(after, before) << "a later start copies nothing again";
-        }
+        EXPECT_TRUE(libraryCopies().isEmpty()) << "the installed library is read where it is: "
+                                               << libraryCopies().join(QLatin1Char(' ')).toStdString();
     }
 }
 

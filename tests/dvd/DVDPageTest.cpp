@@ -11,6 +11,7 @@
 #include "export/ExportKeys.h"
 #include "model/core/GlobalData.h"
 #include "platform/Bundle.h"
+#include "support/TestEnvironment.h"
 #include "toolkit/CustomPopUpButton.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <QCollator>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -353,6 +355,20 @@ TEST_F(DVDPage, FileOutputsShowTheSizeAgainstTheDiscType)
     }
     choose(page->outputTypePopUp(), DVDPageViewController::BurnOutput);  // no drive: no room
     EXPECT_EQ(page->sizeStatus()->text(), QStringLiteral("2350.0 MB/0.0 MB"));
+}
+
+TEST_F(DVDPage, DocumentsAndDesktopAreTheFoldersTheDesktopNames)
+{
+    // The folders of xdg-user-dirs, named in another language.
+    const QString dirs = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/user-dirs.dirs");
+    ASSERT_TRUE(testsupport::writeFile(dirs, "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
+                                             "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"));
+    page->selectOutputType(DVDPageViewController::FolderOutput);
+    choose(page->outputFolderPopUp(), 2);  // "Documents"
+    EXPECT_EQ(page->folderPathField()->text(), QDir::homePath() + QStringLiteral("/Dokumente"));
+    choose(page->outputFolderPopUp(), 3);  // "Desktop"
+    EXPECT_EQ(page->folderPathField()->text(), QDir::homePath() + QStringLiteral("/Schreibtisch"));
+    QFile::remove(dirs);
 }
 
 TEST_F(DVDPage, OutputFoldersAreMadeAgainAndOthersAddsTheUsersFolder)

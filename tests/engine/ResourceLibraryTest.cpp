@@ -36,6 +36,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 
 #include <map>
@@ -446,6 +448,56 @@ TEST(ResourceLibrary, ManagersReloadAfterADownload)
     EXPECT_TRUE(resources(transitions.get()).empty());
     EXPECT_EQ(transitions->LoadFolder(getWCharString(root + QStringLiteral("/Transitions")).c_str()), NLE_OK);
     EXPECT_EQ(int(resources(transitions.get()).size()), before + 1);
+}
+
+// A copy of the library item at `source` put at `target` with `identifier` and `name`.
+void copyItem(const QString& source, const QString& target, const QString& identifier, const QString& name)
+{
+    copyFolder(source, target);
+    const QString file = target + QStringLiteral("/resource.json");
+    QJsonObject descriptor = QJsonDocument::fromJson(testsupport::readFile(file)).object();
+    descriptor.insert(QStringLiteral("id"), identifier);
+    descriptor.insert(QStringLiteral("name"), name);
+    ASSERT_TRUE(testsupport::writeFile(file, QJsonDocument(descriptor).toJson()));
+}
+
+TEST(ResourceLibrary, TheBuiltInFolderIsReadFirstAndTheUsersItemsJoinIt)
+{
+    const QString builtIn = testsupport::makeScratchFolder(QStringLiteral("installed-library"));
+    const QString user = testsupport::makeScratchFolder(QStringLiteral("users-library"));
+    for (const char* folder : {"/Transitions", "/OtherAVFiles"})
+        copyFolder(kLibrary + QLatin1String(folder), builtIn + QLatin1String(folder));
+    copyItem(kLibrary + QStringLiteral("/Transitions/Merge/Heart"), user + QStringLiteral("/Transitions/Merge/Comet"),
+             QStringLiteral("transition.comet"), QStringLiteral("Comet"));
+    copyItem(kLibrary + QStringLiteral("/Transitions/Dissolve"), user + QStringLiteral("/Transitions/Imposter"),
+             QStringLiteral("transition.dissolve"), QStringLiteral("Imposter"));
+    ASSERT_TRUE(QDir().mkpath(user + QStringLiteral("/OtherAVFiles/stills/Festival")));
+    ASSERT_TRUE(QFile::copy(kLibrary + QStringLiteral("/OtherAVFiles/stills/Festival/Balloons.png"),
+                            user + QStringLiteral("/OtherAVFiles/stills/Festival/Kites.png")));
+
+    const LoggedLines warnings;
+    ComPtr<INLEResourceLib> lib;
+    ASSERT_EQ(CreateNLEResourceLibInstance(lib.put()), NLE_OK);
+    ASSERT_EQ(lib->SetBuiltInFolder(getWCharString(builtIn).c_str()), NLE_OK);
+    ASSERT_EQ(lib->Initialize(getWCharString(user).c_str()), NLE_OK);
+
+    const auto transitions = manager(lib.get(), NLE_MANAGER_TRANSITIONS);
+    const QStringList listed = names(transitions.get());
+    EXPECT_EQ(listed.size(), filesBelow(builtIn + QStringLiteral("/Transitions"), {"resource.json"}) + 1);
+    EXPECT_TRUE(listed.contains(QStringLiteral("Comet")) && listed.contains(QStringLiteral("Dissolve"))) << listed.join(',').toStdString();
+    EXPECT_FALSE(listed.contains(QStringLiteral("Imposter"))) << "the installed item keeps its identifier";
+    EXPECT_FALSE(LoggedLines::lines().filter(QStringLiteral("is taken")).isEmpty());
+    const auto overlays = manager(lib.get(), NLE_MANAGER_MEDIA_FILES, 1);
+    EXPECT_EQ(int(resources(overlays.get()).size()), filesBelow(builtIn + QStringLiteral("/OtherAVFiles/stills"), {"*.png"}) + 1);
+
+    // Loading the user's folder again (after a download) takes the installed items again too.
+    transitions->Unload();
+    EXPECT_EQ(transitions->LoadFolder(getWCharString(user + QStringLiteral("/Transitions")).c_str()), NLE_OK);
+    EXPECT_EQ(names(transitions.get()), listed);
+    // A user's folder without picture-in-picture objects still has the installed ones.
+    QDir(user + QStringLiteral("/OtherAVFiles")).removeRecursively();
+    EXPECT_EQ(overlays->LoadFolder(getWCharString(user + QStringLiteral("/OtherAVFiles/stills")).c_str()), NLE_OK);
+    EXPECT_EQ(int(resources(overlays.get()).size()), filesBelow(builtIn + QStringLiteral("/OtherAVFiles/stills"), {"*.png"}));
 }
 
 TEST(ResourceLibrary, MediaListAddsOncePerPathAndSurvivesSaveAndReload)

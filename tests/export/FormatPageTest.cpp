@@ -20,6 +20,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -114,7 +116,7 @@ TEST_F(FormatPage, AFreshPageShowsTheFirstProfile)
     EXPECT_EQ(page.videoSummaryLabel()->text(), QStringLiteral("H.264, 1280*720, 29.97 fps"));
     EXPECT_EQ(page.audioSummaryLabel()->text(), QStringLiteral("AAC, Stereo, 128 kbps"));
     EXPECT_EQ(page.outputFolder(), FormatPageViewController::defaultOutputFolder());
-    EXPECT_TRUE(FolderExist(page.outputFolder()));
+    EXPECT_FALSE(FolderExist(page.outputFolder())) << "made when the export writes into it";
     EXPECT_EQ(page.getOutputFullPath(), page.outputFolder() + QStringLiteral("/My Video.mp4"));
     EXPECT_EQ(page.formatPopUp()->count(), 14);
     EXPECT_TRUE(page.isCanStartExport());
@@ -451,8 +453,39 @@ TEST_F(FormatPage, ALongOutputFolderIsCutInTheMiddleWithTheWholePathInItsToolTip
     EXPECT_EQ(page.folderField()->toolTip(), dialogs.answer);
 }
 
+TEST_F(FormatPage, TheUsersFoldersAreTheOnesTheDesktopNames)
+{
+    // The folders of xdg-user-dirs, named in another language.
+    const QString home = QDir::homePath();
+    const QString dirs = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/user-dirs.dirs");
+    ASSERT_TRUE(testsupport::writeFile(dirs, "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
+                                             "XDG_DOWNLOAD_DIR=\"$HOME/Herunterladen\"\n"
+                                             "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"));
+    FormatPageViewController& page = open(FormatPageViewController::kFormatType);
+    const std::pair<int, const char*> choices[] = {{FormatPageViewController::DocumentsTag, "/Dokumente"},
+                                                   {FormatPageViewController::DownloadsTag, "/Herunterladen"},
+                                                   {FormatPageViewController::DesktopTag, "/Schreibtisch"}};
+    for (const auto& [tag, folder] : choices) {
+        choose(page.folderPopUp(), tag);
+        EXPECT_EQ(page.outputFolder(), home + QLatin1String(folder));
+    }
+    QFile::remove(dirs);
+}
+
+TEST_F(FormatPage, TheDefaultFolderIsMadeOnlyWhenAnExportWritesIntoIt)
+{
+    QDir(FormatPageViewController::defaultOutputFolder()).removeRecursively();
+    FormatPageViewController& page = open(FormatPageViewController::kFormatType);
+    choose(page.folderPopUp(), FormatPageViewController::MoviesTag);
+    EXPECT_EQ(page.outputFolder(), FormatPageViewController::defaultOutputFolder());
+    EXPECT_FALSE(QFileInfo::exists(page.outputFolder())) << "shown, not made";
+    EXPECT_TRUE(page.makeSureOutputFolderExist());
+    EXPECT_TRUE(FolderExist(page.outputFolder()));
+}
+
 TEST_F(FormatPage, AFolderRemovedMeanwhileIsMadeAgain)
 {
+    ASSERT_TRUE(QDir(FormatPageViewController::defaultOutputFolder()).removeRecursively());
     FormatPageViewController& page = open(FormatPageViewController::kFormatType);
     dialogs.answer = folder("Gone");
     choose(page.folderPopUp(), FormatPageViewController::OthersTag);

@@ -175,7 +175,7 @@ TEST_F(ShareWindow, ShowingTheSelectedPageAgainRefreshesOnlyItsState)
     EXPECT_FALSE(window.signInButton()->isHidden());  // untouched
     EXPECT_TRUE(window.okButton()->isEnabled());
     EXPECT_EQ(page->estimatedSize(), 0.0);  // an empty project
-    EXPECT_TRUE(FolderExist(folder));
+    EXPECT_FALSE(FolderExist(folder)) << "made when the export writes into it";
 }
 
 TEST_F(ShareWindow, WithoutAPageTheStartButtonIsDisabled)

@@ -162,7 +162,7 @@ TEST_F(InstallTest, InstalledProgramOpensAOneClipProjectAndShowsItsPicture)
 
     testsupport::RunningProgram editor(program(), {project},
                                        {QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("SDL_AUDIODRIVER=dummy")});
-    const QString log = ApplicationSupportFolder() + QStringLiteral("/Logs/") + ProductFolderName + QStringLiteral(".log");
+    const QString log = StateFolder() + QStringLiteral("/Logs/") + ProductFolderName + QStringLiteral(".log");
     const QRegularExpression shown(QStringLiteral("picture shown: \\d+x\\d+, mean colour (#[0-9a-f]{6})"));
     QString colour;
     const bool seen = testsupport::waitUntil(

@@ -180,6 +180,7 @@ namespace {
 class FakeResourceLibrary final : public engine::ComBase<INLEResourceLib> {
 public:
     int32_t Initialize(const wchar_t*) override { return NLE_OK; }
+    int32_t SetBuiltInFolder(const wchar_t*) override { return NLE_OK; }
     int32_t GetManagerCount(int32_t* count) override
     {
         *count = 0;

@@ -214,21 +214,26 @@ TEST(AppSetting, ShippedFileHasEveryKey)
     EXPECT_TRUE(g_dicAppSetting.isEmpty());
 }
 
-TEST_F(PreferencesTest, StartUpMakesFoldersAndShutDownReleasesEverything)
+TEST_F(PreferencesTest, StartUpMakesNoOutputFolderTouchesNoOtherFileAndShutDownReleasesEverything)
 {
+    QDir(MoviesProductFolder()).removeRecursively();
+    const QString stranger = QDir::homePath() + "/Library/Preferences/com.Quillmere.Pelvaro.plist";
+    ASSERT_TRUE(testsupport::writeFile(stranger, "kept"));
     int hookRuns = 0;
     setInitMutilMediaHook([&] { ++hookRuns; });
     InitGlobalData();
     setInitMutilMediaHook({});
 
-    for (const char* folder : {"/Snapshot", "/Upload", "/Record", "/Output"})
-        EXPECT_TRUE(FolderExist(MoviesProductFolder() + folder)) << folder;
+    EXPECT_FALSE(QFileInfo::exists(MoviesProductFolder())) << "output folders are made when first used";
+    EXPECT_EQ(testsupport::readFile(stranger), "kept");
     EXPECT_TRUE(FolderExist(ApplicationSupportFolder() + "/MediaBrowser"));
     EXPECT_EQ(hookRuns, 1);
     EXPECT_EQ(g_dicPreferences.value(ForceQuitApplicatinKey), QVariant(false));
     EXPECT_FALSE(g_dicAppSetting.isEmpty());
     ASSERT_TRUE(g_maclog);
-    EXPECT_TRUE(g_maclog->filePath().startsWith(ApplicationSupportFolder()));
+    EXPECT_EQ(g_maclog->filePath(), qEnvironmentVariable("XDG_STATE_HOME") + "/Quillmere/Dravonix Video Editor/Logs/"
+                                        "Dravonix Video Editor.log");
+    EXPECT_EQ(g_maclog->filePath(), StateFolder() + "/Logs/Dravonix Video Editor.log");
 
     ReleaseGlobalData();
     EXPECT_TRUE(g_dicPreferences.isEmpty());

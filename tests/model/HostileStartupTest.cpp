@@ -1,9 +1,9 @@
-// Start-up with a hostile property list where the user's preferences or the library's version
-// file belong: the file is set aside, defaults are used and start-up goes on.
+// Start-up with a hostile property list where the user's preferences or the record of the
+// downloaded packs belong: the file is set aside, defaults are used and start-up goes on.
 
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
-#include "model/resources/ResourceFolderCopy.h"
+#include "model/resources/DownloadResInfo.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
 #include "support/HostilePropertyLists.h"
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -44,17 +45,18 @@ TEST_P(HostileStartup, PreferencesFallBackOnTheirDefaults)
     EXPECT_EQ(platform::UserDefaults(path).objectForKey(PreCheckUpdateModeKey).toInt(), 2) << "written afresh";
 }
 
-TEST_P(HostileStartup, TheLibraryIsInstalledAgainOverADamagedVersionFile)
+TEST_P(HostileStartup, TheDownloadRecordIsSetAsideAndStartsEmpty)
 {
-    const QString bundle = _folder + "/bundle", support = _folder + "/support";
-    ASSERT_TRUE(testsupport::writeFile(bundle + "/EffectPlug/Sepia/resource.json", "sepia"));
-    ASSERT_TRUE(platform::PropertyList::write(QVariantMap{{"NLEResourceVersion", 3}}, bundle + "/pelvaroRes.plist"));
-    ASSERT_TRUE(testsupport::writeFile(support + "/pelvaroRes.plist", GetParam().data));
-
-    EXPECT_TRUE(CopyNLEPlatformResourceToResFolder(bundle, support));
-    EXPECT_EQ(testsupport::readFile(support + "/EffectPlug/Sepia/resource.json"), "sepia");
-    EXPECT_EQ(platform::PropertyList::readDictionary(support + "/pelvaroRes.plist").value("NLEResourceVersion"), 3);
-    EXPECT_EQ(testsupport::readFile(support + "/pelvaroRes.plist.damaged"), GetParam().data);
+    const QString record = ApplicationSupportFolder() + "/pelvaroRes.plist";
+    ASSERT_TRUE(testsupport::writeFile(record, GetParam().data));
+    InitDownloadResInfo();
+    EXPECT_TRUE(g_DownloadResInfo.isEmpty());
+    EXPECT_EQ(testsupport::readFile(record + ".damaged"), GetParam().data);
+    EXPECT_TRUE(SetDownloadResFlag("IsEffectDownloaded"));
+    EXPECT_EQ(platform::PropertyList::readDictionary(record).value("IsEffectDownloaded"), true);
+    QFile::remove(record);
+    QFile::remove(record + ".damaged");
+    g_DownloadResInfo.clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileStartup, ::testing::ValuesIn(testsupport::hostilePropertyLists()),

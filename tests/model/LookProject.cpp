@@ -3,7 +3,6 @@
 #include "engine/EngineFactories.h"
 #include "model/core/GlobalData.h"
 #include "model/project/CommonTimeline.h"
-#include "model/resources/ResourceFolderCopy.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
 
@@ -15,8 +14,6 @@ bool startLookProject()
     SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
     CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
     timeline.initService();
-    if (!CopyNLEPlatformResourceToResFolder())
-        return false;
     QFile::remove(ApplicationSupportFolder() + QStringLiteral("/AVFileResource.xml"));
     CommonTimeline::setResourceLibFactory(CreateNLEResourceLibInstance);
     timeline.initNLEResourceLib();

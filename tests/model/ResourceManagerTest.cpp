@@ -1,6 +1,7 @@
 // The project object's resource managers: managers by type, resources by type with the
-// caption subtypes and the project's shape, the media list, reloading after a download, the
-// resolver of loaded projects, and a library that is not loaded.
+// caption subtypes and the project's shape, the media list, the installed library read in
+// place, reloading after a download, the resolver of loaded projects, and a library that is
+// not loaded.
 
 #include "MediaFixtures.h"
 #include "TimelineFixture.h"
@@ -13,11 +14,13 @@
 #include "engine/com/WideString.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
-#include "model/resources/ResourceFolderCopy.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 
 using namespace enginetest;
@@ -28,11 +31,17 @@ class ResourceManagers : public LibraryFixture {
 protected:
     static QString supportPath(const QString& relative) { return ApplicationSupportFolder() + QLatin1Char('/') + relative; }
 
-    // The library folder as the bundle has it again.
-    static void restoreFolder(const QString& folder)
+    // A downloaded pack's item in the support folder: a copy of the built-in item at `from`
+    // (a path below the library) put at `to`, under a new identifier and `name`.
+    static void placeDownloadedItem(const QString& from, const QString& to, const QString& name)
     {
-        QDir(supportPath(folder)).removeRecursively();
-        EXPECT_TRUE(CopyNLEPlatformResourceToResFolder());
+        const QDir item(BuiltInLibraryFolder() + QLatin1Char('/') + from);
+        for (const QString& file : item.entryList(QDir::Files))
+            ASSERT_TRUE(testsupport::writeFile(supportPath(to + QLatin1Char('/') + file), testsupport::readFile(item.filePath(file))));
+        QJsonObject descriptor = QJsonDocument::fromJson(testsupport::readFile(item.filePath("resource.json"))).object();
+        descriptor.insert("id", descriptor.value("id").toString() + ".downloaded");
+        descriptor.insert("name", name);
+        ASSERT_TRUE(testsupport::writeFile(supportPath(to + "/resource.json"), QJsonDocument(descriptor).toJson()));
     }
 
     static QStringList names(const CommonResourceList& resources)
@@ -165,26 +174,50 @@ TEST_F(ResourceManagers, DeletingSavesTheListWhenAskedEvenWithNothingToDelete)
     EXPECT_TRUE(QFile::exists(supportPath(QStringLiteral("AVFileResource.xml"))));
 }
 
-TEST_F(ResourceManagers, DownloadsAreLoadedAgainByType)
+TEST_F(ResourceManagers, DownloadedPacksAreLoadedAgainByTypeBesideTheInstalledLibrary)
 {
-    // A pack removed from the folders is gone once its type is loaded again.
-    QDir(supportPath(QStringLiteral("Transitions/Merge/Heart"))).removeRecursively();
-    QDir(supportPath(QStringLiteral("EffectPlug/Merge/Charcoal"))).removeRecursively();
-    QDir(supportPath(QStringLiteral("OtherAVFiles/stills/Festival"))).removeRecursively();
     const int transitions = timeline().allResourcesByType(ResourceTypeTransition).size();
+    const int effects = timeline().allResourcesByType(ResourceTypeEffect).size();
+    const int pictures = timeline().allResourcesByType(ResourceTypePIPObject).size();
     const int titles = timeline().allResourcesByType(ResourceTypeTitle).size();
-    for (const int type : {ResourceTypeTransition, ResourceTypeEffect, ResourceTypePIPObject, ResourceTypeTitle})
-        timeline().reInitResourceWithResourceType(type);
-    EXPECT_EQ(timeline().allResourcesByType(ResourceTypeTransition).size(), transitions - 1);
-    EXPECT_FALSE(resourceNamed(ResourceTypeTransition, QStringLiteral("Heart")));
-    EXPECT_FALSE(resourceNamed(ResourceTypeEffect, QStringLiteral("Charcoal")));
-    EXPECT_FALSE(resourceNamed(ResourceTypePIPObject, QStringLiteral("Balloons")));
+    const auto reload = [] {
+        for (const int type : {ResourceTypeTransition, ResourceTypeEffect, ResourceTypePIPObject, ResourceTypeTitle})
+            timeline().reInitResourceWithResourceType(type);
+    };
+
+    placeDownloadedItem("Transitions/Merge/Heart", "Transitions/Merge/Comet", "Comet");
+    placeDownloadedItem("EffectPlug/Merge/Charcoal", "EffectPlug/Merge/Chalk", "Chalk");
+    ASSERT_TRUE(testsupport::writeFile(supportPath("OtherAVFiles/stills/Festival/Kites.png"),
+                                       testsupport::readFile(BuiltInLibraryFolder() + "/OtherAVFiles/stills/Festival/Balloons.png")));
+    reload();
+    EXPECT_EQ(timeline().allResourcesByType(ResourceTypeTransition).size(), transitions + 1);
+    EXPECT_EQ(timeline().allResourcesByType(ResourceTypeEffect).size(), effects + 1);
+    EXPECT_EQ(timeline().allResourcesByType(ResourceTypePIPObject).size(), pictures + 1);
+    ASSERT_TRUE(resourceNamed(ResourceTypeTransition, QStringLiteral("Comet")));
+    EXPECT_EQ(resourceNamed(ResourceTypeTransition, QStringLiteral("Comet"))->resourceCategory(), "Fashion");
+    EXPECT_TRUE(resourceNamed(ResourceTypeTransition, QStringLiteral("Heart"))) << "the installed item stays";
+    EXPECT_TRUE(resourceNamed(ResourceTypeEffect, QStringLiteral("Chalk")));
+    ASSERT_TRUE(resourceNamed(ResourceTypePIPObject, QStringLiteral("Kites")));
+    EXPECT_EQ(resourceNamed(ResourceTypePIPObject, QStringLiteral("Kites"))->resourceCategory(), "Festival");
     EXPECT_EQ(timeline().allResourcesByType(ResourceTypeTitle).size(), titles);
 
+    // A pack removed from the folders is gone once its type is loaded again.
     for (const char* folder : {"Transitions", "EffectPlug", "OtherAVFiles"})
-        restoreFolder(QString::fromLatin1(folder));
-    timeline().initPIPResources();
+        QDir(supportPath(QString::fromLatin1(folder))).removeRecursively();
+    reload();
+    EXPECT_FALSE(resourceNamed(ResourceTypeTransition, QStringLiteral("Comet")));
+    EXPECT_FALSE(resourceNamed(ResourceTypeEffect, QStringLiteral("Chalk")));
+    EXPECT_FALSE(resourceNamed(ResourceTypePIPObject, QStringLiteral("Kites")));
+    EXPECT_EQ(timeline().allResourcesByType(ResourceTypeTransition).size(), transitions);
+    EXPECT_EQ(timeline().allResourcesByType(ResourceTypePIPObject).size(), pictures);
+}
+
+TEST_F(ResourceManagers, TheInstalledLibraryIsReadWhereItIsAndNothingIsCopied)
+{
+    EXPECT_TRUE(resourceNamed(ResourceTypeEffect, QStringLiteral("Sepia")));
     EXPECT_TRUE(resourceNamed(ResourceTypePIPObject, QStringLiteral("Balloons")));
+    for (const char* folder : {"Transitions", "EffectPlug", "Path", "Captions", "Masks", "OtherAVFiles"})
+        EXPECT_FALSE(QFileInfo::exists(supportPath(QString::fromLatin1(folder)))) << folder;
 }
 
 TEST_F(ResourceManagers, ALoadedProjectGetsTheLibrarysOwnResourcesBack)

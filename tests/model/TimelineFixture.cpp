@@ -10,7 +10,6 @@
 #include "model/clips/EffectClip.h"
 #include "model/core/GlobalData.h"
 #include "model/clips/PIPClip.h"
-#include "model/resources/ResourceFolderCopy.h"
 #include "model/clips/TitleClip.h"
 
 #include <QFile>
@@ -191,7 +190,6 @@ void LibraryFixture::SetUp()
 void LibraryFixture::startResourceLibrary()
 {
     timeline().setCurProjectType(0);
-    ASSERT_TRUE(CopyNLEPlatformResourceToResFolder());
     QFile::remove(ApplicationSupportFolder() + QStringLiteral("/AVFileResource.xml"));
     CommonTimeline::setResourceLibFactory(CreateNLEResourceLibInstance);
     timeline().initNLEResourceLib();

@@ -296,9 +296,10 @@ TEST_F(CaptionEditorWindowTest, ShowingAPageAgainReloadsItsResources)
 
     // A style added to the library meanwhile.
     const QString captions = ApplicationSupportFolder() + QStringLiteral("/Captions");
+    const QString installed = BuiltInLibraryFolder() + QStringLiteral("/Captions");
     const QString added = captions + QStringLiteral("/Styles/Added Style");
     ASSERT_TRUE(QDir().mkpath(added));
-    QFile source(captions + QStringLiteral("/Styles/Golden/resource.json"));
+    QFile source(installed + QStringLiteral("/Styles/Golden/resource.json"));
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     QByteArray json = source.readAll();
     json.replace("\"Golden\"", "\"Added Style\"").replace("caption.style.golden", "caption.style.added");
@@ -306,7 +307,7 @@ TEST_F(CaptionEditorWindowTest, ShowingAPageAgainReloadsItsResources)
     ASSERT_TRUE(target.open(QIODevice::WriteOnly));
     target.write(json);
     target.close();
-    ASSERT_TRUE(QFile::copy(captions + QStringLiteral("/Styles/Golden/thumbnail.png"), added + QStringLiteral("/thumbnail.png")));
+    ASSERT_TRUE(QFile::copy(installed + QStringLiteral("/Styles/Golden/thumbnail.png"), added + QStringLiteral("/thumbnail.png")));
     ASSERT_EQ(timeline().getResourceMgrByType(8)->LoadFolder(getWCharString(captions).c_str()), NLE_OK);
 
     EXPECT_EQ(int(_window->presetStyleBrowserView()->items().size()), styles);

@@ -15,7 +15,6 @@
 #include "library/VEResourceItem.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
-#include "model/resources/ResourceFolderCopy.h"
 #include "player/PlayerViewController.h"
 #include "support/TestEnvironment.h"
 #include "timeline/ClipView.h"
@@ -74,7 +73,6 @@ TEST_F(TimelineHostingTest, TheMediaPageShowsTheMediaListOnceTheLibraryHasStarte
     MediaResourceViewDateSource& page = *controller().mediaResourceDataSource();
     EXPECT_EQ(window().resourceBox()->currentWidget(), page.mediaResourceView());
     EXPECT_TRUE(page.browserView()->items().empty());
-    ASSERT_TRUE(CopyNLEPlatformResourceToResFolder());
     const QString movie = enginetest::mediaFile(enginetest::Media::Movie);
     ASSERT_TRUE(testsupport::writeFile(ApplicationSupportFolder() + QStringLiteral("/AVFileResource.xml"),
                                        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<media-list version=\"1\">\n"

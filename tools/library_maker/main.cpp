@@ -1,6 +1,5 @@
 // Makes the editor's built-in library (resources/library) from the drawings and tables in
-// this folder. Run it from the source tree after changing an item, then raise
-// "NLEResourceVersion" in resources/library/pelvaroRes.plist:
+// this folder. Run it from the source tree after changing an item:
 //
 //   build/tools/library_maker/library_maker resources/library
 //

@@ -4,22 +4,30 @@
 #include "engine/library/LibraryResourceFactory.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
+#include <tuple>
 
 namespace engine::LibraryFolder {
 
-bool load(const QString& folder, int32_t kind, std::vector<ComPtr<INLEResource>>* resources)
+namespace {
+
+// An item's descriptor with where it was found: its folder below the folder searched, and
+// that folder's place in the list.
+struct Found {
+    std::shared_ptr<const ResourceDescriptor> descriptor;
+    QString relativeFolder;
+    qsizetype root = 0;
+};
+
+// Adds the readable descriptors of kind `kind` below `folder`, the `root`th folder searched.
+void collect(const QString& folder, qsizetype root, int32_t kind, std::vector<Found>* found)
 {
-    resources->clear();
-    if (!QFileInfo(folder).isDir()) {
-        qWarning().noquote() << "library folder not found:" << folder;
-        return false;
-    }
-    std::vector<std::shared_ptr<const ResourceDescriptor>> descriptors;
+    const QDir base(folder);
     QDirIterator files(folder, {QString::fromLatin1(kDescriptorName)}, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
@@ -31,13 +39,32 @@ bool load(const QString& folder, int32_t kind, std::vector<ComPtr<INLEResource>>
             qWarning().noquote() << "library item skipped:" << path << "-" << error;
             continue;
         }
-        descriptors.push_back(std::make_shared<const ResourceDescriptor>(std::move(*descriptor)));
+        const QString relative = base.relativeFilePath(QFileInfo(path).path());
+        found->push_back({std::make_shared<const ResourceDescriptor>(std::move(*descriptor)), relative, root});
     }
-    std::sort(descriptors.begin(), descriptors.end(), [](const auto& a, const auto& b) {
-        return a->order != b->order ? a->order < b->order : a->folder < b->folder;
+}
+
+}  // namespace
+
+bool load(const QStringList& folders, int32_t kind, std::vector<ComPtr<INLEResource>>* resources)
+{
+    resources->clear();
+    std::vector<Found> found;
+    bool anyFolder = false;
+    for (qsizetype root = 0; root < folders.size(); ++root) {
+        if (!QFileInfo(folders[root]).isDir()) {
+            qWarning().noquote() << "library folder not found:" << folders[root];
+            continue;
+        }
+        anyFolder = true;
+        collect(folders[root], root, kind, &found);
+    }
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return std::tie(a.descriptor->order, a.relativeFolder, a.root) < std::tie(b.descriptor->order, b.relativeFolder, b.root);
     });
     QSet<QString> identifiers;
-    for (const auto& descriptor : descriptors) {
+    for (const Found& item : found) {
+        const auto& descriptor = item.descriptor;
         if (identifiers.contains(descriptor->identifier)) {
             qWarning().noquote() << "library item skipped:" << descriptor->folder << "- its identifier"
                                  << descriptor->identifier << "is taken";
@@ -46,7 +73,7 @@ bool load(const QString& folder, int32_t kind, std::vector<ComPtr<INLEResource>>
         identifiers.insert(descriptor->identifier);
         resources->push_back(makeLibraryResource(descriptor));
     }
-    return true;
+    return anyFolder;
 }
 
 }  // namespace engine::LibraryFolder

@@ -3,7 +3,7 @@
 #include "engine/com/ComPtr.h"
 #include "engine/interfaces/INLEResource.h"
 
-#include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -12,10 +12,12 @@ namespace engine::LibraryFolder {
 // The name of an item's descriptor; every folder that holds one is an item.
 inline constexpr char kDescriptorName[] = "resource.json";
 
-// The resources of engine kind `kind` described anywhere below `folder`, ordered by their
-// descriptors' order and then by folder. Items that cannot be read, are of another kind or
-// repeat an identifier are left out with a log line. False (and no resources) when `folder`
-// is not a folder.
-bool load(const QString& folder, int32_t kind, std::vector<ComPtr<INLEResource>>* resources);
+// The resources of engine kind `kind` described anywhere below each of `folders`, ordered by
+// their descriptors' order, then by their folders' paths below the folder they were found in
+// (as if all were in one folder), then by the order of `folders`. Items that cannot be read,
+// are of another kind or repeat an identifier (an earlier folder's item keeps it) are left out
+// with a log line, and so are folders that are missing. False (and no resources) when none of
+// `folders` is a folder.
+bool load(const QStringList& folders, int32_t kind, std::vector<ComPtr<INLEResource>>* resources);
 
 }  // namespace engine::LibraryFolder

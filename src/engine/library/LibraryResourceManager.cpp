@@ -47,7 +47,10 @@ int32_t LibraryResourceManager::LoadFolder(const wchar_t* folder)
     if (!folder)
         return NLE_INVALID_ARG;
     std::vector<ComPtr<INLEResource>> resources;
-    const bool found = LibraryFolder::load(stringWithWCharString(folder), _resourceKind, &resources);
+    QStringList folders{stringWithWCharString(folder)};
+    if (!_builtInFolder.isEmpty())
+        folders.prepend(_builtInFolder);
+    const bool found = LibraryFolder::load(folders, _resourceKind, &resources);
     _list.replace(std::move(resources));
     return found ? NLE_OK : NLE_FILE_ERROR;
 }

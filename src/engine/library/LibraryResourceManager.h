@@ -20,7 +20,12 @@ public:
     // The engine resource kind the manager holds.
     int32_t resourceKind() const { return _resourceKind; }
     ComPtr<INLEResource> findByIdentifier(const QString& identifier) const;
+    // The folder of the library installed with the program, read only: every load takes its
+    // items first, then those of the folder given to LoadFolder (see LibraryFolder::load).
+    void setBuiltInFolder(const QString& folder) { _builtInFolder = folder; }
 
+    // Loads the items of the built-in folder and of `folder`; NLE_FILE_ERROR when neither is
+    // a folder.
     int32_t LoadFolder(const wchar_t* folder) override;
     int32_t Unload() override;
     int32_t GetResourceCount(int32_t* count) override;
@@ -37,6 +42,7 @@ protected:
 private:
     const int32_t _managerKind;
     const int32_t _resourceKind;
+    QString _builtInFolder;
     ResourceList _list;
 };
 

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace engine {
 MediaFileManager::MediaFileManager(bool overlays) : _overlays(overlays) {}
 
@@ -31,7 +33,8 @@ int32_t MediaFileManager::LoadFolder(const wchar_t* folder)
     if (!folder)
         return NLE_INVALID_ARG;
     const QString path = stringWithWCharString(folder);
-    if (!QFileInfo(path).isDir()) {
+    const bool builtIn = _overlays && !_builtInFolder.isEmpty() && QFileInfo(_builtInFolder).isDir();
+    if (!QFileInfo(path).isDir() && !builtIn) {
         qWarning().noquote() << "media folder not found:" << path;
         Unload();
         return NLE_FILE_ERROR;
@@ -73,13 +76,21 @@ int32_t MediaFileManager::loadList(const QString& folder)
 
 int32_t MediaFileManager::loadOverlays(const QString& folder)
 {
-    QStringList files;
-    QDirIterator found(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (found.hasNext())
-        files.append(found.next());
-    files.sort();
+    // Each file by its path below its folder; the built-in folder's first.
+    std::vector<std::pair<QString, QString>> files;
+    for (const QString& root : {_builtInFolder, folder}) {
+        if (root.isEmpty())
+            continue;
+        const QDir base(root);
+        QDirIterator found(root, QDir::Files, QDirIterator::Subdirectories);
+        while (found.hasNext()) {
+            const QString file = found.next();
+            files.emplace_back(base.relativeFilePath(file), file);
+        }
+    }
+    std::stable_sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<ComPtr<INLEResource>> resources;
-    for (const QString& file : files) {
+    for (const auto& [relative, file] : files) {
         ComPtr<MediaFileResource> resource;
         QString error;
         if (MediaFileResource::create(file, true, &resource, &error) == NLE_OK)

@@ -18,7 +18,9 @@ namespace engine {
 // The media list loads from and saves to "AVFileResource.xml" in the folder it is given.
 // Files of the list that cannot be opened when it loads are left out with a log line but kept
 // in the file, so that a file on a disk that is not attached comes back later. The
-// picture-in-picture objects are every media file below their folder; they are not saved.
+// picture-in-picture objects are every media file below their built-in folder (the library
+// installed with the program) and below the folder given, in the order of their paths below
+// those folders (a built-in file first); they are not saved.
 class MediaFileManager final : public ComBase<INLEResourceMgr, IAVFileResourceMgr> {
 public:
     static constexpr char kListFileName[] = "AVFileResource.xml";
@@ -27,6 +29,8 @@ public:
 
     // The listed resource whose file path is `path` (exactly), or null.
     ComPtr<INLEResource> findByPath(const QString& path) const;
+    // The picture-in-picture objects of the library installed with the program, read only.
+    void setBuiltInFolder(const QString& folder) { _builtInFolder = folder; }
 
     int32_t LoadFolder(const wchar_t* folder) override;
     int32_t Unload() override;
@@ -50,6 +54,7 @@ private:
     int32_t loadOverlays(const QString& folder);
 
     const bool _overlays;
+    QString _builtInFolder;
     ResourceList _list;
     std::mutex _mutex;  // guards the folder and the unavailable entries; taken before the list's
     QString _folder;

@@ -45,6 +45,17 @@ int32_t ResourceLibrary::Initialize(const wchar_t* folder)
     return NLE_OK;
 }
 
+int32_t ResourceLibrary::SetBuiltInFolder(const wchar_t* folder)
+{
+    if (!folder)
+        return NLE_INVALID_ARG;
+    const QString root = stringWithWCharString(folder);
+    _overlays->setBuiltInFolder(root + QLatin1Char('/') + QLatin1String(kOverlayFolder));
+    for (std::size_t i = 0; i < _library.size(); ++i)
+        _library[i]->setBuiltInFolder(root + QLatin1Char('/') + QLatin1String(kLibraryFolders[i]));
+    return NLE_OK;
+}
+
 int32_t ResourceLibrary::GetManagerCount(int32_t* count)
 {
     if (!count)

@@ -13,9 +13,10 @@
 
 namespace engine {
 
-// The resource library: its managers, each loading one folder below the library folder given
-// to Initialize, and the resolver that re-creates a saved clip's resource from the library
-// (register it with INLEService::SetResourceResolver).
+// The resource library: its managers, each loading its folder below the built-in library
+// folder (SetBuiltInFolder, read only) and below the user's library folder given to
+// Initialize, and the resolver that re-creates a saved clip's resource from the library
+// (register it with INLEService::SetResourceResolver). The media list is the user's only.
 //
 //   manager                         kind  folder (below the library folder)
 //   media list                      0     the folder itself ("AVFileResource.xml")
@@ -32,6 +33,7 @@ public:
     // Loads every manager; a folder that is missing or an item that is bad is logged and
     // left out, and the rest loads. NLE_FILE_ERROR when `folder` itself is no folder.
     int32_t Initialize(const wchar_t* folder) override;
+    int32_t SetBuiltInFolder(const wchar_t* folder) override;
     int32_t GetManagerCount(int32_t* count) override;
     int32_t GetManager(int32_t index, INLEResourceMgr** manager) override;
 

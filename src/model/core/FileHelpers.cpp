@@ -207,7 +207,6 @@ QString GetFolderForKey(const QString& key, const QString& defaultFolder)
     const QVariant stored = g_dicPreferences.value(key);
     if (stored.typeId() == QMetaType::QString && FolderExist(stored.toString()))
         return stored.toString();
-    MakeSureFolderExist(defaultFolder);
     return defaultFolder;
 }
 

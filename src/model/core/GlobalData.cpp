@@ -8,8 +8,8 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QStandardPaths>
@@ -150,6 +150,30 @@ QString ApplicationSupportFolder()
            QLatin1Char('/') + ProductFolderName;
 }
 
+QString BuiltInLibraryFolder()
+{
+    return QDir(platform::Bundle::mainBundle().resourcePath()).filePath(QStringLiteral("library"));
+}
+
+QString CacheFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+}
+
+// Qt names no state folder: $XDG_STATE_HOME when it is an absolute path, else ~/.local/state,
+// then the organisation and the program as in the cache folder's name.
+QString StateFolder()
+{
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/state");
+    for (const QString& name : {QCoreApplication::organizationName(), QCoreApplication::applicationName()}) {
+        if (!name.isEmpty())
+            base += QLatin1Char('/') + name;
+    }
+    return base;
+}
+
 void setInitMutilMediaHook(std::function<void()> hook)
 {
     g_initMutilMediaHook = std::move(hook);
@@ -157,13 +181,8 @@ void setInitMutilMediaHook(std::function<void()> hook)
 
 void InitGlobalData()
 {
-    // A preferences file of an older release; it is not read any more.
-    QFile::remove(QDir::homePath() + QStringLiteral("/Library/Preferences/com.Quillmere.Pelvaro.plist"));
-
-    const QString movies = MoviesProductFolder();
-    for (const char* folder : {"/Snapshot", "/Upload", "/Record", "/Output"})
-        MakeSureFolderExist(movies + QLatin1String(folder));
-
+    // The output folders below MoviesProductFolder() are made when something is first written
+    // into them, not here.
     InitPreferencesData();
     InitAppSetting();
     if (g_initMutilMediaHook)
@@ -270,7 +289,7 @@ int RecentlyFileMaxCount()
 
 void InitMacLog()
 {
-    const QString folder = ApplicationSupportFolder();
+    const QString folder = StateFolder();
     MakeSureFolderExist(folder);
     g_maclog = std::make_unique<platform::MacLog>(folder, ProductBrandName, ProductFolderName);
     g_maclog->setRate(2);

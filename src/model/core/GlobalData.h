@@ -25,7 +25,7 @@ extern QVariantMap g_dicPreferences;
 // dictionary) or a QBrush (a pattern of a bundle picture named by a string). Empty when the
 // file is missing.
 extern QVariantMap g_dicAppSetting;
-// The product's log, in the application-support folder, rate 2; null before InitMacLog().
+// The product's log, in the state folder, rate 2; null before InitMacLog().
 extern std::unique_ptr<platform::MacLog> g_maclog;
 // Size of the preview picture in pixels; the main window rewrites it when it lays out.
 extern int g_PreviewVideoWidth;
@@ -33,9 +33,10 @@ extern int g_PreviewVideoHeight;
 // Shape of the project being created: 0 = 16:9, 1 = 4:3.
 extern int g_projectType;
 
-// Start-up: removes the old preferences file, makes the output folders, reads the
-// preferences and settings, runs the multimedia set-up hook, opens the log, makes the media
-// browser's folder and clears the force-quit flag.
+// Start-up: reads the preferences and settings, runs the multimedia set-up hook, opens the
+// log, makes the media browser's folder and clears the force-quit flag. It writes nothing
+// outside the data, state and configuration folders: the output folders are made when first
+// used.
 void InitGlobalData();
 // Saves the preferences, then releases the preferences, the settings and the log.
 void ReleaseGlobalData();
@@ -69,5 +70,14 @@ void WriteLog(const QString& text, int logRate = 2);
 
 // "<Movies>/Dravonix Video Editor": projects and the output folders below it.
 QString MoviesProductFolder();
-// "<data folder>/Dravonix Video Editor": the log, the media browser lists, resources.
+// "<data folder>/Dravonix Video Editor": the media list, the media browser lists, favourites,
+// downloaded resource packs.
 QString ApplicationSupportFolder();
+// "library" in the bundle's resources: the library installed with the program, read where it
+// is (the support folder holds only what the user adds to it).
+QString BuiltInLibraryFolder();
+// "<cache folder>/Quillmere/Dravonix Video Editor" (QStandardPaths::CacheLocation): what can
+// be made again, such as partial downloads and repaired copies of DVD titles.
+QString CacheFolder();
+// "<$XDG_STATE_HOME>/Quillmere/Dravonix Video Editor", named as the cache folder: the log.
+QString StateFolder();

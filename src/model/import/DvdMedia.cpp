@@ -80,7 +80,7 @@ bool DvdMedia::isIFOFileOK(const QString& path)
 
 QString DvdMedia::getTmpVOBRepairPath()
 {
-    return ApplicationSupportFolder() + QLatin1Char('/') + DefaultVOBRepairPath;
+    return CacheFolder() + QLatin1Char('/') + DefaultVOBRepairPath;
 }
 
 QString DvdMedia::doRepairVOBPath(const QString& path, const std::atomic<bool>* stop, QString* error)

@@ -99,6 +99,9 @@ ComPtr<INLEResourceLib> startResourceLibrary(QStringList& errors)
         errors.append(QStringLiteral("the resource library could not be made (error %1)").arg(made));
         return nullptr;
     }
+    // The installed library is read where it is; the support folder holds what the user adds.
+    library->SetBuiltInFolder(getWCharString(BuiltInLibraryFolder()).c_str());
+    MakeSureFolderExist(ApplicationSupportFolder());
     if (const int32_t started = library->Initialize(getWCharString(ApplicationSupportFolder()).c_str());
         started != NLE_OK) {
         errors.append(QStringLiteral("the resource library could not start (error %1)").arg(started));
@@ -441,7 +444,8 @@ int32_t captionSubtypeOf(INLEResource* resource)
     return subtype;
 }
 
-// The manager loads `folder` of the support folder again, in place of what it held.
+// The manager loads its built-in items and `folder` of the support folder again, in place of
+// what it held.
 void reloadManager(INLEResourceMgr* manager, const QString& folder)
 {
     if (!manager)

@@ -147,17 +147,19 @@ void addAudioStream(QVariantMap& properties, IStreamInfo* stream)
     }
 }
 
-// Whether `name` is an item of the downloaded transitions: a path below "Transitions/Merge"
-// of the support folder, without its extension.
+// Whether `name` is an item of the "Fashion" transitions: a path below "Transitions/Merge" of
+// the built-in library or of the support folder (downloaded packs), without its extension.
 bool isFashionTransition(const QString& name)
 {
-    const QDir merge(ApplicationSupportFolder() + QStringLiteral("/Transitions/Merge"));
-    QDirIterator entries(merge.path(), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (entries.hasNext()) {
-        const QString relative = merge.relativeFilePath(entries.next());
-        const QString suffix = QFileInfo(relative).suffix();
-        if ((suffix.isEmpty() ? relative : relative.chopped(suffix.size() + 1)) == name)
-            return true;
+    for (const QString& library : {BuiltInLibraryFolder(), ApplicationSupportFolder()}) {
+        const QDir merge(library + QStringLiteral("/Transitions/Merge"));
+        QDirIterator entries(merge.path(), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            const QString relative = merge.relativeFilePath(entries.next());
+            const QString suffix = QFileInfo(relative).suffix();
+            if ((suffix.isEmpty() ? relative : relative.chopped(suffix.size() + 1)) == name)
+                return true;
+        }
     }
     return false;
 }

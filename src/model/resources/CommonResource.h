@@ -70,9 +70,10 @@ public:
     // picture is not played), kAudioStreamKey, kStreamTypeKey 0 and kResourceTypeKey (type()).
     QVariantMap resourceStream() const;
     // The group the library shows the item in: transitions "Fashion" when the name is an
-    // item of "Transitions/Merge" in the support folder, else "Common"; effects the category
-    // of their descriptor ("Fashion", else "Common"); picture-in-picture objects the name of
-    // the folder holding their file; "" for everything else.
+    // item of "Transitions/Merge" in the built-in library or the support folder, else
+    // "Common"; effects the category of their descriptor ("Fashion", else "Common");
+    // picture-in-picture objects the name of the folder holding their file; "" for everything
+    // else.
     QString resourceCategory() const;
     // Whether the resource is a motion that leaves the picture where it is: the library's
     // "Still" (the template of a still overlay) or a motion named "No Motion".

@@ -27,8 +27,7 @@ bool IsDownloadResFlagSet(const QString& key)
 bool SetDownloadResFlag(const QString& key)
 {
     g_DownloadResInfo.insert(key, true);
-    // What the file holds now (the library copy may have written its version since start-up),
-    // with the flags of this run over it.
+    // What the file holds now, with the flags of this run over it.
     QVariantMap record = platform::PropertyList::readUserDictionary(recordPath());
     for (auto it = g_DownloadResInfo.cbegin(); it != g_DownloadResInfo.cend(); ++it) {
         if (it.value().typeId() == QMetaType::Bool)

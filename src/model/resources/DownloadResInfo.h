@@ -4,14 +4,13 @@
 #include <QVariantMap>
 
 // The record of the resource packs the library categories downloaded: "pelvaroRes.plist" of
-// the support folder, which also holds the installed library's version ("NLEResourceVersion")
-// and whatever else was written there. The packs' flags ("IsEffectDownloaded",
+// the support folder, with whatever else was written there (an older release kept its copy
+// of the library's version in it). The packs' flags ("IsEffectDownloaded",
 // "IsTransitionDownloaded", "IsPIPResourceDownloaded") are booleans, absent meaning not
 // downloaded. Main thread only.
 extern QVariantMap g_DownloadResInfo;
 
-// Reads the record (start-up, after the bundle's library was copied); an unreadable file
-// counts as empty.
+// Reads the record (start-up); an unreadable file counts as empty.
 void InitDownloadResInfo();
 // Whether the flag `key` is set.
 bool IsDownloadResFlagSet(const QString& key);

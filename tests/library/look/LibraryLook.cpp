@@ -27,7 +27,6 @@
 #include "library/VEResourceBrowserView.h"
 #include "model/core/GlobalData.h"
 #include "model/project/CommonTimeline.h"
-#include "model/resources/ResourceFolderCopy.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
 #include "platform/NotificationCenter.h"

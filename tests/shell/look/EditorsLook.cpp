@@ -14,7 +14,6 @@
 #include "model/project/CommonTimeline.h"
 #include "model/project/CommonTimelineDelegate.h"
 #include "model/project/CommonTrack.h"
-#include "model/resources/ResourceFolderCopy.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
 #include "shell/MainWndController.h"

@@ -17,7 +17,6 @@
 #include "model/core/GlobalKeys.h"
 #include "model/project/CommonTimeline.h"
 #include "model/project/CommonTimelineDelegate.h"
-#include "model/resources/ResourceFolderCopy.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
 #include "shell/ExportWndAdapter.h"

@@ -17,7 +17,6 @@
 #include "model/core/GlobalKeys.h"
 #include "model/project/CommonTimeline.h"
 #include "model/project/TQCustomUndoManager.h"
-#include "model/resources/ResourceFolderCopy.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
 #include "platform/Notification.h"
@@ -53,8 +52,6 @@ bool startProject()
 {
     model().initService();
     g_CommonUndoManager = new TQCustomUndoManager;
-    if (!CopyNLEPlatformResourceToResFolder())
-        return false;
     CommonTimeline::setResourceLibFactory(CreateNLEResourceLibInstance);
     model().initNLEResourceLib();
     return model().resource() != nullptr;
