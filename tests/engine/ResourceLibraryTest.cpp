@@ -474,6 +474,9 @@ TEST(ResourceLibrary, TheBuiltInFolderIsReadFirstAndTheUsersItemsJoinIt)
     ASSERT_TRUE(QDir().mkpath(user + QStringLiteral("/OtherAVFiles/stills/Festival")));
     ASSERT_TRUE(QFile::copy(kLibrary + QStringLiteral("/OtherAVFiles/stills/Festival/Balloons.png"),
                             user + QStringLiteral("/OtherAVFiles/stills/Festival/Kites.png")));
+    // What an older release copied of the library into the user's folder.
+    ASSERT_TRUE(QFile::copy(kLibrary + QStringLiteral("/OtherAVFiles/stills/Festival/Balloons.png"),
+                            user + QStringLiteral("/OtherAVFiles/stills/Festival/Balloons.png")));
 
     const LoggedLines warnings;
     ComPtr<INLEResourceLib> lib;
@@ -489,6 +492,12 @@ TEST(ResourceLibrary, TheBuiltInFolderIsReadFirstAndTheUsersItemsJoinIt)
     EXPECT_FALSE(LoggedLines::lines().filter(QStringLiteral("is taken")).isEmpty());
     const auto overlays = manager(lib.get(), NLE_MANAGER_MEDIA_FILES, 1);
     EXPECT_EQ(int(resources(overlays.get()).size()), filesBelow(builtIn + QStringLiteral("/OtherAVFiles/stills"), {"*.png"}) + 1);
+    QStringList balloons;
+    for (const ComPtr<INLEResource>& overlay : resources(overlays.get())) {
+        if (const QString path = resourceText(overlay.get(), &INLEResource::GetFilePath); path.endsWith(QStringLiteral("/Balloons.png")))
+            balloons.append(path);
+    }
+    EXPECT_EQ(balloons.join(QLatin1Char('\n')), builtIn + QStringLiteral("/OtherAVFiles/stills/Festival/Balloons.png"));
 
     // Loading the user's folder again (after a download) takes the installed items again too.
     transitions->Unload();

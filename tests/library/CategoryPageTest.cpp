@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTest>
 
@@ -476,6 +477,9 @@ TEST_F(CategoryPageTest, ADownloadedPackShowsAtOnceAndTheCellIsGoneForGood)
     ResourceListDownloadItemView* tile = page->downloadItemView();
     ASSERT_NE(tile, nullptr);
     EXPECT_EQ(indexOf(QStringLiteral("Ripple")), -1);
+    // The record as an older release left it: the version of the library it copied.
+    const QString recordPath = ApplicationSupportFolder() + QStringLiteral("/pelvaroRes.plist");
+    ASSERT_TRUE(platform::PropertyList::write(QVariantMap{{QStringLiteral("NLEResourceVersion"), 2}}, recordPath));
 
     QTest::mouseClick(tile, Qt::LeftButton, Qt::NoModifier, QPoint(40, 30));
     ASSERT_TRUE(testsupport::waitUntil([&] { return page->downloadItemView() == nullptr; }, 10000));
@@ -483,10 +487,12 @@ TEST_F(CategoryPageTest, ADownloadedPackShowsAtOnceAndTheCellIsGoneForGood)
     EXPECT_EQ(page->items().size(), fashion + 1);
     EXPECT_GE(indexOf(QStringLiteral("Ripple")), 0);
     EXPECT_FALSE(page->mediaBrowserIsDisplayDownloadResourceView(page->browserView()));
-    const QVariantMap record =
-        platform::PropertyList::readDictionary(ApplicationSupportFolder() + QStringLiteral("/pelvaroRes.plist"));
+    const QVariantMap record = platform::PropertyList::readDictionary(recordPath);
     EXPECT_EQ(record.value(QStringLiteral("IsEffectDownloaded")), QVariant(true));
-    EXPECT_EQ(record.value(QStringLiteral("NLEResourceVersion")).toInt(), 2);
+    EXPECT_EQ(record.value(QStringLiteral("NLEResourceVersion")), QVariant(2)) << "what an older release wrote is kept";
+    // The pack joins the user's library; the installed one is not written.
+    EXPECT_TRUE(QFileInfo::exists(ApplicationSupportFolder() + QStringLiteral("/EffectPlug/Merge/Ripple/resource.json")));
+    EXPECT_FALSE(QFileInfo::exists(BuiltInLibraryFolder() + QStringLiteral("/EffectPlug/Merge/Ripple")));
 
     // The next start reads the record: no cell.
     QTest::qWait(50);

@@ -52,13 +52,13 @@ bool load(const QStringList& folders, int32_t kind, std::vector<ComPtr<INLEResou
     std::vector<Found> found;
     bool anyFolder = false;
     for (qsizetype root = 0; root < folders.size(); ++root) {
-        if (!QFileInfo(folders[root]).isDir()) {
-            qWarning().noquote() << "library folder not found:" << folders[root];
-            continue;
-        }
+        if (!QFileInfo(folders[root]).isDir())
+            continue;  // a user without downloaded packs has no folder of their own
         anyFolder = true;
         collect(folders[root], root, kind, &found);
     }
+    if (!anyFolder)
+        qWarning().noquote() << "library folder not found:" << folders.join(QStringLiteral(", "));
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
         return std::tie(a.descriptor->order, a.relativeFolder, a.root) < std::tie(b.descriptor->order, b.relativeFolder, b.root);
     });

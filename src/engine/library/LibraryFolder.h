@@ -16,8 +16,8 @@ inline constexpr char kDescriptorName[] = "resource.json";
 // their descriptors' order, then by their folders' paths below the folder they were found in
 // (as if all were in one folder), then by the order of `folders`. Items that cannot be read,
 // are of another kind or repeat an identifier (an earlier folder's item keeps it) are left out
-// with a log line, and so are folders that are missing. False (and no resources) when none of
-// `folders` is a folder.
+// with a log line; missing folders are passed over. False (and no resources, with a log line)
+// when none of `folders` is a folder.
 bool load(const QStringList& folders, int32_t kind, std::vector<ComPtr<INLEResource>>* resources);
 
 }  // namespace engine::LibraryFolder

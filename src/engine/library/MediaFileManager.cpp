@@ -76,7 +76,9 @@ int32_t MediaFileManager::loadList(const QString& folder)
 
 int32_t MediaFileManager::loadOverlays(const QString& folder)
 {
-    // Each file by its path below its folder; the built-in folder's first.
+    // Each file by its path below its folder; the built-in folder's first. A user's file at the
+    // path of a built-in one (the copy of the library an older release made in the support
+    // folder) is left out of the list but kept, for the projects that name it.
     std::vector<std::pair<QString, QString>> files;
     for (const QString& root : {_builtInFolder, folder}) {
         if (root.isEmpty())
@@ -90,7 +92,10 @@ int32_t MediaFileManager::loadOverlays(const QString& folder)
     }
     std::stable_sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<ComPtr<INLEResource>> resources;
-    for (const auto& [relative, file] : files) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto& [relative, file] = files[i];
+        if (i > 0 && files[i - 1].first == relative)
+            continue;
         ComPtr<MediaFileResource> resource;
         QString error;
         if (MediaFileResource::create(file, true, &resource, &error) == NLE_OK)

@@ -20,7 +20,8 @@ namespace engine {
 // in the file, so that a file on a disk that is not attached comes back later. The
 // picture-in-picture objects are every media file below their built-in folder (the library
 // installed with the program) and below the folder given, in the order of their paths below
-// those folders (a built-in file first); they are not saved.
+// those folders, a built-in file standing for a user's file at the same path; they are not
+// saved.
 class MediaFileManager final : public ComBase<INLEResourceMgr, IAVFileResourceMgr> {
 public:
     static constexpr char kListFileName[] = "AVFileResource.xml";

@@ -4,8 +4,10 @@
 #include <QVariantMap>
 
 // The record of the resource packs the library categories downloaded: "pelvaroRes.plist" of
-// the support folder, with whatever else was written there (an older release kept its copy
-// of the library's version in it). The packs' flags ("IsEffectDownloaded",
+// the support folder, with whatever else was written there. "NLEResourceVersion" in it is the
+// version of the library an older release copied into the support folder; the library is now
+// read where it is installed, so it is neither read nor written, only kept (that release,
+// started again, copies nothing while it is current). The packs' flags ("IsEffectDownloaded",
 // "IsTransitionDownloaded", "IsPIPResourceDownloaded") are booleans, absent meaning not
 // downloaded. Main thread only.
 extern QVariantMap g_DownloadResInfo;
