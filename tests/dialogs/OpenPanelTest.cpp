@@ -183,7 +183,13 @@ TEST_F(OpenPanelTest, SwitchingTheFilterAwayFromTheSelectedFileDisablesOpen)
 TEST_F(OpenPanelTest, AGivenFileTheFilterHidesIsNotOpened)
 {
     panel.beginSheetForDirectory(folder, "notes.txt", kTypes, &window, [this](OpenPanel&, int result) { ended = result; });
-    ASSERT_TRUE(waitForNames(panel, {"Sub", "clip.MOV"}));
+    // The folder shows what the chosen type names; Qt's dialog may list the given file beside it.
+    const auto theTypesFilesAreShown = [&] {
+        QStringList shown = shownNames(panel);
+        shown.removeOne(QStringLiteral("notes.txt"));
+        return shown == QStringList{"Sub", "clip.MOV"};
+    };
+    ASSERT_TRUE(testsupport::waitUntil(theTypesFilesAreShown)) << shownNames(panel).join(',').toStdString();
     const testsupport::LoggedLines logged;
     QTest::mouseClick(panel.openButton(), Qt::LeftButton);
     EXPECT_TRUE(panel.isVisible());
