@@ -62,13 +62,11 @@ int main(int argc, char** argv)
 
     SingleInstance instance(SingleInstance::defaultBasePath());
     switch (instance.claimOrHandOver(paths)) {
-    case SingleInstance::Role::HandedOver:
-        return 0;
+    case SingleInstance::Role::HandedOver: return 0;
     case SingleInstance::Role::Failed:
         std::fprintf(stderr, "The editor is already running but does not answer.\n");
         return 1;
-    case SingleInstance::Role::First:
-        break;
+    case SingleInstance::Role::First: break;
     }
 
     platform::WidgetDialogService dialogs;

@@ -33,10 +33,13 @@ const QStringList& benchMediaFiles()
     const QStringList originals = {base + "movie.mp4", base + "song.mp3", base + "picture.png", base + "tone.wav"};
     const bool ready =
         ffmpeg("-f lavfi -i testsrc2=size=1280x720:rate=25:duration=3 -f lavfi -i sine=duration=3 -c:v libx264 "
-               "-pix_fmt yuv420p -c:a aac " + originals[0])
+               "-pix_fmt yuv420p -c:a aac "
+               + originals[0])
         && ffmpeg("-f lavfi -i testsrc2=size=500x500 -frames:v 1 " + base + "cover.png")
-        && ffmpeg("-f lavfi -i sine=duration=3 -i " + base + "cover.png -map 0:a -map 1:v -c:a libmp3lame -c:v png "
-                  "-disposition:v attached_pic " + originals[1])
+        && ffmpeg("-f lavfi -i sine=duration=3 -i " + base
+                  + "cover.png -map 0:a -map 1:v -c:a libmp3lame -c:v png "
+                    "-disposition:v attached_pic "
+                  + originals[1])
         && ffmpeg("-f lavfi -i testsrc2=size=1920x1080 -frames:v 1 " + originals[2])
         && ffmpeg("-f lavfi -i sine=duration=3 -ac 2 " + originals[3]);
     if (!ready)
@@ -54,6 +57,6 @@ const QStringList& benchMediaFiles()
 
 void countPerFile(benchmark::State& state, int files)
 {
-    state.counters["s_per_file"] = benchmark::Counter(double(files), benchmark::Counter::kIsIterationInvariantRate
-                                                                        | benchmark::Counter::kInvert);
+    state.counters["s_per_file"] =
+        benchmark::Counter(double(files), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

@@ -122,13 +122,35 @@ Timing runMelt(const QStringList& arguments)
 
 QString mediaFile(const QString& pattern, int seconds, QSize size)
 {
-    const QString path = scratchPath(QStringLiteral("%1-%2-%3x%4.mp4").arg(pattern).arg(seconds).arg(size.width()).arg(size.height()));
+    const QString path =
+        scratchPath(QStringLiteral("%1-%2-%3x%4.mp4").arg(pattern).arg(seconds).arg(size.width()).arg(size.height()));
     if (!QFile::exists(path))
-        QProcess::execute(QStringLiteral("ffmpeg"),
-                          {"-v", "error", "-y", "-f", "lavfi", "-i",
-                           QStringLiteral("%1=s=%2x%3:r=25:d=%4").arg(pattern).arg(size.width()).arg(size.height()).arg(seconds),
-                           "-f", "lavfi", "-i", QStringLiteral("sine=frequency=440:sample_rate=48000:duration=%1").arg(seconds),
-                           "-ac", "2", "-c:v", "libx264", "-preset", "veryfast", "-g", "25", "-pix_fmt", "yuv420p", "-c:a", "aac", path});
+        QProcess::execute(
+            QStringLiteral("ffmpeg"),
+            {"-v",
+             "error",
+             "-y",
+             "-f",
+             "lavfi",
+             "-i",
+             QStringLiteral("%1=s=%2x%3:r=25:d=%4").arg(pattern).arg(size.width()).arg(size.height()).arg(seconds),
+             "-f",
+             "lavfi",
+             "-i",
+             QStringLiteral("sine=frequency=440:sample_rate=48000:duration=%1").arg(seconds),
+             "-ac",
+             "2",
+             "-c:v",
+             "libx264",
+             "-preset",
+             "veryfast",
+             "-g",
+             "25",
+             "-pix_fmt",
+             "yuv420p",
+             "-c:a",
+             "aac",
+             path});
     return path;
 }
 
@@ -257,8 +279,10 @@ std::unique_ptr<Project> exportProject(bool overlays)
     ComPtr<ITrack> pipB = project->track(true, NLE_TRACK_PIP, 3);
     ComPtr<ITrack> title = project->track(true, NLE_TRACK_TITLE, 100);
     for (int64_t position : {int64_t(0), kOverlay}) {
-        ComPtr<IClip> first = project->clip(pipA.get(), NLE_CLIP_PIP_VIDEO, media[1], NLE_RESOURCE_VIDEO, position, kOverlay, kMedia);
-        ComPtr<IClip> second = project->clip(pipB.get(), NLE_CLIP_PIP_VIDEO, media[0], NLE_RESOURCE_VIDEO, position, kOverlay, kMedia);
+        ComPtr<IClip> first =
+            project->clip(pipA.get(), NLE_CLIP_PIP_VIDEO, media[1], NLE_RESOURCE_VIDEO, position, kOverlay, kMedia);
+        ComPtr<IClip> second =
+            project->clip(pipB.get(), NLE_CLIP_PIP_VIDEO, media[0], NLE_RESOURCE_VIDEO, position, kOverlay, kMedia);
         placeOverlay(first.get(), {0.25f, 0.3f}, {0.4f, 0.4f});
         placeOverlay(second.get(), {0.7f, 0.6f}, {0.4f, 0.4f}, 10);
     }

@@ -105,7 +105,12 @@ void BM_ColourChangeToRedrawnPausedFrame(benchmark::State& state)
     inspector.close();
     platform::NotificationCenter::defaultCenter().removeObserver(updates);
 }
-BENCHMARK(BM_ColourChangeToRedrawnPausedFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Arg(0)->Arg(1)->Iterations(10);
+BENCHMARK(BM_ColourChangeToRedrawnPausedFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(10);
 
 }  // namespace
 

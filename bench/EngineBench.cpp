@@ -62,9 +62,9 @@ void fill(Project& project, const QString& mediaFolder)
         (isVideo ? video : audio)->AddTrack(track.get());
         for (int c = 0; c < kClipsPerTrack; ++c) {
             ComPtr<IClip> clip;
-            project.service->CreateClip(
-                NLEClipDescriptor{isVideo ? NLE_CLIP_PIP_VIDEO : NLE_CLIP_AUDIO, media[(t * 7 + c) % kMediaFiles].get()},
-                clip.put());
+            project.service->CreateClip(NLEClipDescriptor{isVideo ? NLE_CLIP_PIP_VIDEO : NLE_CLIP_AUDIO,
+                                                          media[(t * 7 + c) % kMediaFiles].get()},
+                                        clip.put());
             clip->SetSourceStart(1000);
             clip->SetSourceEnd(5000);
             auto* own = dynamic_cast<engine::Clip*>(clip.get());

@@ -32,10 +32,14 @@
 namespace {
 
 const MediaParameter kBlock{"MP4 "_fcc, {"H264"_fcc, 1280, 720, 25.0, 5'000'000}, {"AAC "_fcc, 48000, 2, 128'000}};
-const MediaParameter kFullHdBlock{"MP4 "_fcc, {"H264"_fcc, 1920, 1080, 25.0, 8'000'000}, {"AAC "_fcc, 48000, 2, 192'000}};
+const MediaParameter kFullHdBlock{
+    "MP4 "_fcc, {"H264"_fcc, 1920, 1080, 25.0, 8'000'000}, {"AAC "_fcc, 48000, 2, 192'000}};
 
 // The render threads the converter gives MLT's consumer.
-int renderThreads() { return std::max(1, QThread::idealThreadCount() / 2); }
+int renderThreads()
+{
+    return std::max(1, QThread::idealThreadCount() / 2);
+}
 
 // Converts the project's timeline to `path` with `block`; wall and processor time in seconds
 // (the wall time -1 when it failed) and the process's peak memory while it ran.
@@ -46,8 +50,10 @@ bench::Timing convert(bench::Project& project, const QString& path, const MediaP
     project.program->GetAudioStream(audio.put());
     auto& center = platform::NotificationCenter::defaultCenter();
     bool ended = false, failed = false;
-    const auto endId = center.addObserver(ConvertDidEndNotification, QVariant(), [&](const platform::Notification&) { ended = true; });
-    const auto failId = center.addObserver(ConvertDidFailedNotification, QVariant(), [&](const platform::Notification&) { failed = true; });
+    const auto endId =
+        center.addObserver(ConvertDidEndNotification, QVariant(), [&](const platform::Notification&) { ended = true; });
+    const auto failId = center.addObserver(ConvertDidFailedNotification, QVariant(),
+                                           [&](const platform::Notification&) { failed = true; });
     bench::resetPeakResident();
     QElapsedTimer timer;
     timer.start();
@@ -56,7 +62,8 @@ bench::Timing convert(bench::Project& project, const QString& path, const MediaP
     control.setConverterStream(video.get(), audio.get());
     control.start(path, convertMediaParameterToEncodeParam(block));
     bench::runEventsUntil([&] { return ended || failed; }, 20);
-    const bench::Timing timing{timer.nsecsElapsed() / 1e9, bench::ownCpuSeconds() - cpuBefore, bench::peakResidentMegabytes()};
+    const bench::Timing timing{timer.nsecsElapsed() / 1e9, bench::ownCpuSeconds() - cpuBefore,
+                               bench::peakResidentMegabytes()};
     center.removeObserver(endId);
     center.removeObserver(failId);
     return failed ? bench::Timing{-1.0, timing.cpu, timing.peakMb} : timing;
@@ -75,10 +82,12 @@ void writeGraph(bench::Project& project, const QString& graphFile)
 bench::Timing melt(const QString& graphFile, const QString& path, const MediaParameter& block)
 {
     QStringList arguments{graphFile, QStringLiteral("-consumer"), QStringLiteral("avformat:") + path};
-    const std::optional<ConsumerProperties> properties = CodecTable::consumerProperties(convertMediaParameterToEncodeParam(block));
+    const std::optional<ConsumerProperties> properties =
+        CodecTable::consumerProperties(convertMediaParameterToEncodeParam(block));
     for (const ConsumerProperties::Property& property : properties->properties())
         arguments << QString::fromUtf8(property.first + '=' + property.second);
-    arguments << QStringLiteral("width=%1").arg(block.video.nWidth) << QStringLiteral("height=%1").arg(block.video.nHeight)
+    arguments << QStringLiteral("width=%1").arg(block.video.nWidth)
+              << QStringLiteral("height=%1").arg(block.video.nHeight)
               << QStringLiteral("real_time=%1").arg(-renderThreads()) << QStringLiteral("terminate_on_pause=1")
               << QStringLiteral("rescale=bilinear");
     return bench::runMelt(arguments);
@@ -88,12 +97,21 @@ bench::Timing melt(const QString& graphFile, const QString& path, const MediaPar
 // (only those the H.264/AAC/MP4 block sets; empty when there is one more).
 QStringList ffmpegOptions(const MediaParameter& block)
 {
-    static const std::map<QByteArray, QString> kOptions{
-        {"f", "-f"},         {"vcodec", "-c:v"}, {"pix_fmt", "-pix_fmt"}, {"vprofile", "-profile:v"},
-        {"vlevel", "-level:v"}, {"vpreset", "-preset:v"}, {"vb", "-b:v"}, {"acodec", "-c:a"},
-        {"ab", "-b:a"},      {"frequency", "-ar"}, {"channels", "-ac"}, {"movflags", "-movflags"}};
+    static const std::map<QByteArray, QString> kOptions{{"f", "-f"},
+                                                        {"vcodec", "-c:v"},
+                                                        {"pix_fmt", "-pix_fmt"},
+                                                        {"vprofile", "-profile:v"},
+                                                        {"vlevel", "-level:v"},
+                                                        {"vpreset", "-preset:v"},
+                                                        {"vb", "-b:v"},
+                                                        {"acodec", "-c:a"},
+                                                        {"ab", "-b:a"},
+                                                        {"frequency", "-ar"},
+                                                        {"channels", "-ac"},
+                                                        {"movflags", "-movflags"}};
     QStringList options;
-    const std::optional<ConsumerProperties> properties = CodecTable::consumerProperties(convertMediaParameterToEncodeParam(block));
+    const std::optional<ConsumerProperties> properties =
+        CodecTable::consumerProperties(convertMediaParameterToEncodeParam(block));
     for (const ConsumerProperties::Property& property : properties->properties()) {
         const auto option = kOptions.find(property.first);
         if (option == kOptions.end())
@@ -109,14 +127,15 @@ QStringList ffmpegOptions(const MediaParameter& block)
 bench::Timing ffmpegDissolve(const QString& path, const QStringList& options)
 {
     const QStringList media = bench::exportMedia();
-    const QString graph = QStringLiteral(
-        "[0:v]trim=0:10.2,setpts=PTS-STARTPTS[a];[1:v]trim=0:10.2,setpts=PTS-STARTPTS[b];"
-        "[a][b]xfade=transition=fade:duration=0.4:offset=9.8,format=yuv420p[v];"
-        "[0:a]atrim=0:10.2,asetpts=PTS-STARTPTS[s];[1:a]atrim=0:10.2,asetpts=PTS-STARTPTS[t];"
-        "[s][t]acrossfade=d=0.4[m]");
-    return bench::runProgram(QStringLiteral("ffmpeg"), QStringList{"-nostdin", "-v", "error", "-y", "-i", media[0], "-i", media[1],
-                                                                    "-filter_complex", graph, "-map", "[v]", "-map", "[m]"}
-                                                           + options + QStringList{path});
+    const QString graph =
+        QStringLiteral("[0:v]trim=0:10.2,setpts=PTS-STARTPTS[a];[1:v]trim=0:10.2,setpts=PTS-STARTPTS[b];"
+                       "[a][b]xfade=transition=fade:duration=0.4:offset=9.8,format=yuv420p[v];"
+                       "[0:a]atrim=0:10.2,asetpts=PTS-STARTPTS[s];[1:a]atrim=0:10.2,asetpts=PTS-STARTPTS[t];"
+                       "[s][t]acrossfade=d=0.4[m]");
+    return bench::runProgram(QStringLiteral("ffmpeg"),
+                             QStringList{"-nostdin", "-v", "error", "-y", "-i", media[0], "-i", media[1],
+                                         "-filter_complex", graph, "-map", "[v]", "-map", "[m]"}
+                                 + options + QStringList{path});
 }
 
 // The encoder settings x264 writes into the file it makes ("x264 - core ... options: ...").
@@ -213,7 +232,13 @@ void BM_Export1080p(benchmark::State& state)
     }
     state.counters["file_kb"] = double(QFile(ours).size()) / 1024.0;
 }
-BENCHMARK(BM_Export1080p)->ArgName("overlays")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_Export1080p)
+    ->ArgName("overlays")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(2);
 
 }  // namespace
 

@@ -84,7 +84,6 @@ BENCHMARK(BM_PaintScrolling)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return bench::runInApplication<QApplication>(argc, argv, [] {
-        SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
-    });
+    return bench::runInApplication<QApplication>(
+        argc, argv, [] { SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle()); });
 }

@@ -77,8 +77,8 @@ void fillProject(const QString& mediaFolder, int clips, bool layoutEachClip = fa
     for (int i = 0; i < kMediaFiles; ++i) {
         const QString path = mediaFolder + QStringLiteral("/clip%1.mov").arg(i);
         QFile(path).open(QIODevice::WriteOnly);
-        media.push_back(ComPtr<INLEResource>(makeCom<engine::MediaResource>(
-            engine::MediaResource::Description{NLE_RESOURCE_VIDEO, QStringLiteral("clip%1").arg(i), path, {}, 60'000})));
+        media.push_back(ComPtr<INLEResource>(makeCom<engine::MediaResource>(engine::MediaResource::Description{
+            NLE_RESOURCE_VIDEO, QStringLiteral("clip%1").arg(i), path, {}, 60'000})));
     }
     const auto mediaAt = [&media](int i) { return media[i % kMediaFiles].get(); };
     const int hundreds = clips / 10;
@@ -86,7 +86,8 @@ void fillProject(const QString& mediaFolder, int clips, bool layoutEachClip = fa
     int index = 0;
     for (int i = 0; i < 4 * hundreds; ++i, ++index) {
         const bool image = i % 4 == 3;
-        const ComPtr<IClip> picture = engineClip(image ? NLE_CLIP_IMAGE : NLE_CLIP_VIDEO, image ? nullptr : mediaAt(i), 4000, index);
+        const ComPtr<IClip> picture =
+            engineClip(image ? NLE_CLIP_IMAGE : NLE_CLIP_VIDEO, image ? nullptr : mediaAt(i), 4000, index);
         std::shared_ptr<AudioClip> sound;
         if (!image) {
             sound = AudioClip::clipWithPointer(engineClip(NLE_CLIP_AUDIO, mediaAt(i), 4000, index).get());
@@ -104,7 +105,8 @@ void fillProject(const QString& mediaFolder, int clips, bool layoutEachClip = fa
         add(TrackTypeTitle, 0, TitleClip::clipWithPointer(engineClip(NLE_CLIP_TITLE, nullptr, 3000, index).get()),
             ClipTypeTitle, at);
         for (int pip = 0; pip < 2; ++pip) {
-            add(TrackTypePIP, pip, PIPClip::clipWithPointer(engineClip(NLE_CLIP_PIP_VIDEO, mediaAt(i + pip), 3000, index).get()),
+            add(TrackTypePIP, pip,
+                PIPClip::clipWithPointer(engineClip(NLE_CLIP_PIP_VIDEO, mediaAt(i + pip), 3000, index).get()),
                 ClipTypePIPVideo, at);
             timeline().autoAdjustPIPTracks();
         }
@@ -172,7 +174,8 @@ void BM_ModelLoadProject(benchmark::State& state)
 }
 
 enum Edit { Insert, Move, Split, Delete };
-const std::pair<Edit, std::string> kEdits[] = {{Insert, "insert"}, {Move, "move"}, {Split, "split"}, {Delete, "delete"}};
+const std::pair<Edit, std::string> kEdits[] = {
+    {Insert, "insert"}, {Move, "move"}, {Split, "split"}, {Delete, "delete"}};
 
 // A main-track clip in the middle of the project.
 std::shared_ptr<CommonClip> middleClip()
@@ -202,18 +205,14 @@ void editOnce(Edit edit)
     std::shared_ptr<CommonClip> added = edit == Insert ? newVideoClip() : nullptr;
     g_CommonUndoManager->beginUndoGrouping();
     switch (edit) {
-    case Insert:
-        timeline().addClip(added, main, clip->position());
-        break;
+    case Insert: timeline().addClip(added, main, clip->position()); break;
     case Move:  // dragged three clips later
         timeline().resetAllFocusClips();
         clip->setFocus(true);
         timeline().removeFocusClipsFromTimeline();
         timeline().moveFocusClipsOffSetTime(0, 3 * 3600);
         break;
-    case Split:
-        timeline().spliteClip(clip, main, clip->position() + clip->duration() / 2, true);
-        break;
+    case Split: timeline().spliteClip(clip, main, clip->position() + clip->duration() / 2, true); break;
     case Delete:
         timeline().resetAllFocusClips();
         clip->setFocus(true);
@@ -272,15 +271,26 @@ void BM_ModelUndoEdit(benchmark::State& state, Edit edit)
 int main(int argc, char** argv)
 {
     for (const int clips : {1000, 10'000}) {
-        benchmark::RegisterBenchmark("BM_ModelSaveProject", BM_ModelSaveProject)->Arg(clips)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_ModelLoadProject", BM_ModelLoadProject)->Arg(clips)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_ModelSaveProject", BM_ModelSaveProject)
+            ->Arg(clips)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_ModelLoadProject", BM_ModelLoadProject)
+            ->Arg(clips)
+            ->Unit(benchmark::kMillisecond);
         for (const auto& [edit, name] : kEdits) {
-            benchmark::RegisterBenchmark(("BM_ModelEdit/" + name).c_str(), BM_ModelEdit, edit)->Arg(clips)->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("BM_ModelUndoEdit/" + name).c_str(), BM_ModelUndoEdit, edit)->Arg(clips)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("BM_ModelEdit/" + name).c_str(), BM_ModelEdit, edit)
+                ->Arg(clips)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("BM_ModelUndoEdit/" + name).c_str(), BM_ModelUndoEdit, edit)
+                ->Arg(clips)
+                ->Unit(benchmark::kMillisecond);
         }
     }
     for (const int clips : {1000, 10'000})
-        benchmark::RegisterBenchmark("BM_ModelBuildProject", BM_ModelBuildProject)->Arg(clips)->Iterations(1)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_ModelBuildProject", BM_ModelBuildProject)
+            ->Arg(clips)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

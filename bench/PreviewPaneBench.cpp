@@ -68,7 +68,12 @@ void BM_PaneFirstPictureAfterTheWait(benchmark::State& state)
         state.SetIterationTime((shown - PlayerViewController::kLoadDelayMs * 1'000'000LL) / 1e9);
     }
 }
-BENCHMARK(BM_PaneFirstPictureAfterTheWait)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_PaneFirstPictureAfterTheWait)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 // The shared tile preview started as a tile list starts it.
 void BM_TileFirstPicture(benchmark::State& state)

@@ -127,7 +127,12 @@ void BM_GraphUpdateAfterEdit(benchmark::State& state)
     }
     state.counters["graph_ms"] = graphSeconds * 1000 / double(round);
 }
-BENCHMARK(BM_GraphUpdateAfterEdit)->ArgName("clips")->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GraphUpdateAfterEdit)
+    ->ArgName("clips")
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_PreviewFramesInProcess(benchmark::State& state)
 {
@@ -186,7 +191,8 @@ std::unique_ptr<Project> turnedOverlaysProject(int overlays)
     } places[] = {{{0.25f, 0.3f}, 15}, {{0.7f, 0.35f}, -20}, {{0.5f, 0.7f}, 35}};
     for (int i = 0; i < 3 && overlays > 0; ++i) {
         ComPtr<ITrack> track = project->track(true, NLE_TRACK_PIP, 2 + i);
-        ComPtr<IClip> clip = project->clip(track.get(), NLE_CLIP_PIP_VIDEO, i % 2 ? a : b, NLE_RESOURCE_VIDEO, 0, 10'000);
+        ComPtr<IClip> clip =
+            project->clip(track.get(), NLE_CLIP_PIP_VIDEO, i % 2 ? a : b, NLE_RESOURCE_VIDEO, 0, 10'000);
         bench::placeOverlay(clip.get(), places[i].center, {0.4f, 0.4f}, places[i].angle);
         if (overlays == 2)
             decorate(clip.get());
@@ -269,11 +275,16 @@ void BM_PaintOverlayAt720p(benchmark::State& state)
 {
     mlt_properties properties = mlt_properties_new();
     if (state.range(0) == 1) {
-        for (const auto& [name, value] : {std::pair{"mask", maskPicture()}, {"mask_rect", "0.5 0.5 1 1"},
-                                          {"key_color", "#00ff00"}, {"key_tolerance", "20"},
-                                          {"border_width", "0.013"}, {"border_start", "#ffffff"},
-                                          {"border_end", "#ff0000"}, {"shadow_distance", "0.026"},
-                                          {"shadow_color", "#000000"}, {"shadow_opacity", "0.6"}})
+        for (const auto& [name, value] : {std::pair{"mask", maskPicture()},
+                                          {"mask_rect", "0.5 0.5 1 1"},
+                                          {"key_color", "#00ff00"},
+                                          {"key_tolerance", "20"},
+                                          {"border_width", "0.013"},
+                                          {"border_start", "#ffffff"},
+                                          {"border_end", "#ff0000"},
+                                          {"shadow_distance", "0.026"},
+                                          {"shadow_color", "#000000"},
+                                          {"shadow_opacity", "0.6"}})
             mlt_properties_set(properties, name, QString(value).toUtf8().constData());
     }
     const mltservices::PipLook look(properties);
@@ -297,9 +308,10 @@ BENCHMARK(BM_PaintOverlayAt720p)->ArgName("decorated")->Arg(0)->Arg(1)->Unit(ben
 double meltSeconds(const QString& graphFile, int frames, int realTime)
 {
     return bench::runMelt({graphFile, QStringLiteral("out=%1").arg(frames - 1), QStringLiteral("-consumer"),
-                           QStringLiteral("avformat:/dev/null"), QStringLiteral("f=rawvideo"), QStringLiteral("pix_fmt=rgba"),
-                           QStringLiteral("an=1"), QStringLiteral("width=544"), QStringLiteral("height=306"),
-                           QStringLiteral("real_time=%1").arg(realTime), QStringLiteral("terminate_on_pause=1")})
+                           QStringLiteral("avformat:/dev/null"), QStringLiteral("f=rawvideo"),
+                           QStringLiteral("pix_fmt=rgba"), QStringLiteral("an=1"), QStringLiteral("width=544"),
+                           QStringLiteral("height=306"), QStringLiteral("real_time=%1").arg(realTime),
+                           QStringLiteral("terminate_on_pause=1")})
         .wall;
 }
 
@@ -309,7 +321,8 @@ void BM_PreviewFramesInMelt(benchmark::State& state)
     const QString graphFile = bench::scratchPath(QStringLiteral("overlays.mlt"));
     graphOf(*project)->writeXml(graphFile);
     for (auto _ : state) {
-        const double seconds = meltSeconds(graphFile, kFrames, int(state.range(0))) - meltSeconds(graphFile, 25, int(state.range(0)));
+        const double seconds =
+            meltSeconds(graphFile, kFrames, int(state.range(0))) - meltSeconds(graphFile, 25, int(state.range(0)));
         state.SetIterationTime(seconds);
     }
     state.counters["fps"] = benchmark::Counter(double(kFrames - 25) * state.iterations(), benchmark::Counter::kIsRate);

@@ -48,9 +48,9 @@ QString soundFile()
 {
     const QString path = scratchPath(QStringLiteral("tone.m4a"));
     if (!QFile::exists(path))
-        QProcess::execute(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-f", "lavfi", "-i",
-                                                     "sine=frequency=330:sample_rate=48000:duration=10", "-ac", "2",
-                                                     "-c:a", "aac", path});
+        QProcess::execute(QStringLiteral("ffmpeg"),
+                          {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=330:sample_rate=48000:duration=10",
+                           "-ac", "2", "-c:a", "aac", path});
     return path;
 }
 
@@ -87,7 +87,10 @@ std::vector<std::shared_ptr<CommonResource>> importedCopies(const QStringList& s
 class Cycle {
 public:
     explicit Cycle(int type) : _resources(timeline().allResourcesByType(type)) {}
-    std::shared_ptr<CommonResource> next() { return _resources.isEmpty() ? nullptr : _resources[_next++ % _resources.size()]; }
+    std::shared_ptr<CommonResource> next()
+    {
+        return _resources.isEmpty() ? nullptr : _resources[_next++ % _resources.size()];
+    }
 
 private:
     CommonResourceList _resources;
@@ -130,8 +133,9 @@ void fillRichProject(int clips)
 {
     timeline().clearTimeline(0);
     const int thousands = clips / 1000;
-    const auto videos = importedCopies({mediaFile(QStringLiteral("testsrc2"), 10), mediaFile(QStringLiteral("smptebars"), 10)},
-                                      QStringLiteral("video%1"), 100 * thousands);
+    const auto videos =
+        importedCopies({mediaFile(QStringLiteral("testsrc2"), 10), mediaFile(QStringLiteral("smptebars"), 10)},
+                       QStringLiteral("video%1"), 100 * thousands);
     const auto pictures = importedCopies({pictureFile()}, QStringLiteral("picture%1"), 20 * thousands);
     const auto songs = importedCopies({soundFile()}, QStringLiteral("song%1"), 5 * thousands);
     const auto sounds = importedCopies({soundFile()}, QStringLiteral("sound%1"), 5 * thousands, ResourceTypeSound);
@@ -171,7 +175,8 @@ void fillRichProject(int clips)
     for (int i = 0; i < steps; ++i) {
         const int64_t at = i * step;
         place(effects.next(), TrackTypeEffect, 0, at + step / 10);
-        if (const auto title = std::dynamic_pointer_cast<TitleClip>(place(titles.next(), TrackTypeTitle, 0, at + step / 3))) {
+        if (const auto title =
+                std::dynamic_pointer_cast<TitleClip>(place(titles.next(), TrackTypeTitle, 0, at + step / 3))) {
             title->setString(QStringLiteral("Chapter %1").arg(i + 1), 0);
             if (const std::shared_ptr<CommonResource> animation = animations.next())
                 title->setTextAnimation(animation.get(), 0);
@@ -183,8 +188,8 @@ void fillRichProject(int clips)
                 overlay->setMotionResource(motions.next());
         }
         const bool music = i % 2 == 1;
-        if (const auto audio = std::dynamic_pointer_cast<AudioClip>(
-                place(next(music ? songs : sounds, i / 2), music ? TrackTypeMusic : TrackTypeAudio, 0, (i / 2) * 2 * step)))
+        if (const auto audio = std::dynamic_pointer_cast<AudioClip>(place(
+                next(music ? songs : sounds, i / 2), music ? TrackTypeMusic : TrackTypeAudio, 0, (i / 2) * 2 * step)))
             setSound(*audio, i);
     }
     timeline().resetAllFocusClips();

@@ -118,7 +118,8 @@ public:
     void send(QEvent::Type type, const QPoint& point)
     {
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, QPointF(point), view->mapToGlobal(QPointF(point)), Qt::LeftButton, held, Qt::NoModifier);
+        QMouseEvent event(type, QPointF(point), view->mapToGlobal(QPointF(point)), Qt::LeftButton, held,
+                          Qt::NoModifier);
         QApplication::sendEvent(view, &event);
     }
 
@@ -169,7 +170,6 @@ BENCHMARK(BM_RubberBandStep)->Arg(0)->Arg(1)->ArgName("paint")->Unit(benchmark::
 
 int main(int argc, char** argv)
 {
-    return bench::runInApplication<QApplication>(argc, argv, [] {
-        SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
-    });
+    return bench::runInApplication<QApplication>(
+        argc, argv, [] { SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle()); });
 }

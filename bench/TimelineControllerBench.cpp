@@ -77,9 +77,15 @@ std::shared_ptr<CommonClip> makeClip(int clipType, int index)
         clip = std::make_shared<VideoClip>(engineClip(NLE_CLIP_VIDEO, NLE_RESOURCE_VIDEO, index).get(), sound);
         break;
     }
-    case ClipTypeEffect: clip = EffectClip::clipWithPointer(engineClip(NLE_CLIP_EFFECT, NLE_RESOURCE_EFFECT, index).get()); break;
-    case ClipTypeTitle: clip = TitleClip::clipWithPointer(engineClip(NLE_CLIP_TITLE, NLE_RESOURCE_TITLE, index).get()); break;
-    case ClipTypePIPVideo: clip = PIPClip::clipWithPointer(engineClip(NLE_CLIP_PIP_VIDEO, NLE_RESOURCE_VIDEO, index).get()); break;
+    case ClipTypeEffect:
+        clip = EffectClip::clipWithPointer(engineClip(NLE_CLIP_EFFECT, NLE_RESOURCE_EFFECT, index).get());
+        break;
+    case ClipTypeTitle:
+        clip = TitleClip::clipWithPointer(engineClip(NLE_CLIP_TITLE, NLE_RESOURCE_TITLE, index).get());
+        break;
+    case ClipTypePIPVideo:
+        clip = PIPClip::clipWithPointer(engineClip(NLE_CLIP_PIP_VIDEO, NLE_RESOURCE_VIDEO, index).get());
+        break;
     default: clip = AudioClip::clipWithPointer(engineClip(NLE_CLIP_AUDIO, NLE_RESOURCE_AUDIO, index).get()); break;
     }
     clip->setClipType(clipType);
@@ -179,7 +185,8 @@ void BM_PaintViewport(benchmark::State& state)
         stage.viewport().repaint();
     qApp->removeEventFilter(&counter);
     state.counters["clip views shown"] = inShownPart;
-    state.counters["clip views painted"] = static_cast<double>(counter.painted) / static_cast<double>(state.iterations());
+    state.counters["clip views painted"] =
+        static_cast<double>(counter.painted) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PaintViewport)->Unit(benchmark::kMillisecond);
 
@@ -201,7 +208,6 @@ BENCHMARK(BM_ZoomStep)->Arg(0)->Arg(1)->ArgName("paint")->Unit(benchmark::kMilli
 
 int main(int argc, char** argv)
 {
-    return bench::runInApplication<QApplication>(argc, argv, [] {
-        SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
-    });
+    return bench::runInApplication<QApplication>(
+        argc, argv, [] { SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle()); });
 }

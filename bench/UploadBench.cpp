@@ -43,7 +43,8 @@ qint64 statusKilobytes(const char* name)
 
 void BM_ResumableUpload(benchmark::State& state)
 {
-    const qint64 megabytes = qEnvironmentVariableIsSet("UPLOAD_BENCH_MB") ? qEnvironmentVariableIntValue("UPLOAD_BENCH_MB") : 1024;
+    const qint64 megabytes =
+        qEnvironmentVariableIsSet("UPLOAD_BENCH_MB") ? qEnvironmentVariableIntValue("UPLOAD_BENCH_MB") : 1024;
     const qint64 size = megabytes * 1024 * 1024;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("movie.mp4"));

@@ -69,7 +69,8 @@ QIcon IMHostInfo::icon()
 
 QString IMHostInfo::iconFile(const QString& name)
 {
-    for (const QString& path : {bundle().pathForResource(name, QStringLiteral("icns")), bundle().pathForResource(name)}) {
+    for (const QString& path :
+         {bundle().pathForResource(name, QStringLiteral("icns")), bundle().pathForResource(name)}) {
         if (isPicture(path))
             return path;
     }
@@ -101,18 +102,54 @@ QString IMHostInfo::linkFor(const QString& key, const QString& code)
     return base.isEmpty() ? QString() : base + QStringLiteral("&m=") + code;
 }
 
-QString IMHostInfo::homePageURL() { return linkFor(QStringLiteral("HomePageURL"), QStringLiteral("dh")); }
-QString IMHostInfo::supportURL() { return linkFor(QStringLiteral("SupportURL"), QStringLiteral("ds")); }
-QString IMHostInfo::helpOnlineURL() { return linkFor(QStringLiteral("HelpOnlineURL"), QStringLiteral("do")); }
-QString IMHostInfo::customerServiceURL() { return linkFor(QStringLiteral("CustomerServiceURL"), QStringLiteral("dc")); }
-QString IMHostInfo::productPageURL() { return linkFor(QStringLiteral("ProductPageURL"), QStringLiteral("dp")); }
-QString IMHostInfo::custom1URL() { return linkFor(QStringLiteral("Custom1URL"), QStringLiteral("c1")); }
-QString IMHostInfo::custom2URL() { return linkFor(QStringLiteral("Custom2URL"), QStringLiteral("c2")); }
-QString IMHostInfo::custom3URL() { return linkFor(QStringLiteral("Custom3URL"), QStringLiteral("c3")); }
-QString IMHostInfo::custom4URL() { return linkFor(QStringLiteral("Custom4URL"), QStringLiteral("c4")); }
-QString IMHostInfo::custom5URL() { return linkFor(QStringLiteral("Custom5URL"), QStringLiteral("c5")); }
-QString IMHostInfo::jumpRVLInstallURL() { return linkFor(QStringLiteral("JumpAfterInstallURL"), QStringLiteral("i")); }
-QString IMHostInfo::jumpRVLUpdateURL() { return linkFor(QStringLiteral("CheckUpdateURL"), QStringLiteral("o")); }
+QString IMHostInfo::homePageURL()
+{
+    return linkFor(QStringLiteral("HomePageURL"), QStringLiteral("dh"));
+}
+QString IMHostInfo::supportURL()
+{
+    return linkFor(QStringLiteral("SupportURL"), QStringLiteral("ds"));
+}
+QString IMHostInfo::helpOnlineURL()
+{
+    return linkFor(QStringLiteral("HelpOnlineURL"), QStringLiteral("do"));
+}
+QString IMHostInfo::customerServiceURL()
+{
+    return linkFor(QStringLiteral("CustomerServiceURL"), QStringLiteral("dc"));
+}
+QString IMHostInfo::productPageURL()
+{
+    return linkFor(QStringLiteral("ProductPageURL"), QStringLiteral("dp"));
+}
+QString IMHostInfo::custom1URL()
+{
+    return linkFor(QStringLiteral("Custom1URL"), QStringLiteral("c1"));
+}
+QString IMHostInfo::custom2URL()
+{
+    return linkFor(QStringLiteral("Custom2URL"), QStringLiteral("c2"));
+}
+QString IMHostInfo::custom3URL()
+{
+    return linkFor(QStringLiteral("Custom3URL"), QStringLiteral("c3"));
+}
+QString IMHostInfo::custom4URL()
+{
+    return linkFor(QStringLiteral("Custom4URL"), QStringLiteral("c4"));
+}
+QString IMHostInfo::custom5URL()
+{
+    return linkFor(QStringLiteral("Custom5URL"), QStringLiteral("c5"));
+}
+QString IMHostInfo::jumpRVLInstallURL()
+{
+    return linkFor(QStringLiteral("JumpAfterInstallURL"), QStringLiteral("i"));
+}
+QString IMHostInfo::jumpRVLUpdateURL()
+{
+    return linkFor(QStringLiteral("CheckUpdateURL"), QStringLiteral("o"));
+}
 
 QString IMHostInfo::surveyURL()
 {
@@ -139,8 +176,8 @@ QString rvlString()
     if (pid.isEmpty() || version.isEmpty() || components.size() < 3 || !hostLabel.match(components.at(1)).hasMatch())
         return {};
     return QStringLiteral("http://www.") + components.at(1).toLower() + QStringLiteral(".com/go.php?pid=")
-        + QString::fromLatin1(QUrl::toPercentEncoding(pid)) + QStringLiteral("&vid=")
-        + QString::fromLatin1(QUrl::toPercentEncoding(version));
+           + QString::fromLatin1(QUrl::toPercentEncoding(pid)) + QStringLiteral("&vid=")
+           + QString::fromLatin1(QUrl::toPercentEncoding(version));
 }
 
 QString GetPreferedLanguage(const QStringList& languages)

@@ -37,9 +37,7 @@ QString joinedList(const QVariant& value)
 }  // namespace
 
 ImportProgressWndController::ImportProgressWndController(const QVariant& owner, QWidget* parent)
-    : QDialog(parent),
-      _lblLoadingFile(new QLabel),
-      _prgLoading(new QProgressBar),
+    : QDialog(parent), _lblLoadingFile(new QLabel), _prgLoading(new QProgressBar),
       _btnCancelLoad(new QPushButton(platform::LocalizedString(QStringLiteral("Cancel"), QStringLiteral("Cancel"))))
 {
     setFixedWidth(kWidth);
@@ -157,7 +155,8 @@ void ImportProgressWndController::endLoad(const QVariantMap& userInfo)
 {
     const QVariantList failed = userInfo.value(ImportFailedFilesKey).toList();
     qInfo().noquote() << QStringLiteral("succeed files:%1, failed files:%2")
-                             .arg(joinedList(userInfo.value(ImportSucceedFilesKey)), joinedList(userInfo.value(ImportFailedFilesKey)));
+                             .arg(joinedList(userInfo.value(ImportSucceedFilesKey)),
+                                  joinedList(userInfo.value(ImportFailedFilesKey)));
     _prgLoading->setRange(0, 1);
     if (isVisible())
         WindowSheet::endSheet(this, 0);
@@ -165,7 +164,8 @@ void ImportProgressWndController::endLoad(const QVariantMap& userInfo)
         return;
     const QString message = loadFailedMessage(int(failed.size()));
     const QString details = loadFailedDetails(failed);
-    const QString toggle = platform::LocalizedString(QStringLiteral("LoadFailedShowDetail"), QStringLiteral("Show details"));
+    const QString toggle =
+        platform::LocalizedString(QStringLiteral("LoadFailedShowDetail"), QStringLiteral("Show details"));
     const QString ok = platform::LocalizedString(QStringLiteral("OK"), QStringLiteral("OK"));
     const QString support = platform::LocalizedString(
         QStringLiteral("For more information, please click here to contact our support team."));
@@ -187,8 +187,9 @@ QString ImportProgressWndController::loadFailedDetails(const QVariantList& faile
 {
     QStringList names;
     for (const QVariant& entry : failed) {
-        const QString path = entry.typeId() == QMetaType::QVariantMap ? entry.toMap().value(QStringLiteral("name")).toString()
-                                                                      : entry.toString();
+        const QString path = entry.typeId() == QMetaType::QVariantMap
+                                 ? entry.toMap().value(QStringLiteral("name")).toString()
+                                 : entry.toString();
         names.append(lastPathComponent(path));
     }
     return names.join(QStringLiteral("\r\n"));

@@ -18,8 +18,7 @@ constexpr int kSpinnerSize = 32;
 }  // namespace
 
 ImportProjectWndController::ImportProjectWndController(QWidget* parent)
-    : QDialog(parent),
-      _lblTaskDescription(new QLabel(platform::LocalizedString(QStringLiteral("ImportingProject")))),
+    : QDialog(parent), _lblTaskDescription(new QLabel(platform::LocalizedString(QStringLiteral("ImportingProject")))),
       _progShower(new ProgressSpinner)
 {
     setFixedWidth(kWidth);

@@ -113,9 +113,8 @@ void InfoAlertController::buildWidgets()
     toggle->setCheckable(true);
     toggle->setArrowType(Qt::RightArrow);
     toggle->setAutoRaise(true);
-    connect(toggle, &QToolButton::toggled, toggle, [toggle](bool on) {
-        toggle->setArrowType(on ? Qt::DownArrow : Qt::RightArrow);
-    });
+    connect(toggle, &QToolButton::toggled, toggle,
+            [toggle](bool on) { toggle->setArrowType(on ? Qt::DownArrow : Qt::RightArrow); });
     connect(toggle, &QToolButton::clicked, this, [this, toggle] { showDetails(toggle); });
     _btnShowDetails = toggle;
     _txtShowDetails = new QLabel(this);
@@ -200,10 +199,9 @@ int InfoAlertController::runAlertSheet(const QString& message, const QString& in
     return code;
 }
 
-void InfoAlertController::prepare(const QString& message, const QString& informativeText,
-                                  const QString& detailInfoText, const QString& detailButtonTitle,
-                                  const QString& defaultButtonTitle, const QString& alternateButtonTitle,
-                                  const QString& supportButtonTitle)
+void InfoAlertController::prepare(const QString& message, const QString& informativeText, const QString& detailInfoText,
+                                  const QString& detailButtonTitle, const QString& defaultButtonTitle,
+                                  const QString& alternateButtonTitle, const QString& supportButtonTitle)
 {
     setShowDetails(false);
     setAlertPanelMessage(message, informativeText, detailInfoText, detailButtonTitle, defaultButtonTitle,
@@ -218,8 +216,7 @@ void InfoAlertController::beginSheetForWindow(QWidget* parentWindow)
 
 void InfoAlertController::setAlertPanelMessage(const QString& message, const QString& informativeText,
                                                const QString& detailInfoText, const QString& detailButtonTitle,
-                                               const QString& defaultButtonTitle,
-                                               const QString& alternateButtonTitle,
+                                               const QString& defaultButtonTitle, const QString& alternateButtonTitle,
                                                const QString& supportButtonTitle)
 {
     _txtMessage->setText(message);

@@ -88,7 +88,7 @@ QString OpenPanel::nameFilterOfTitle(const QString& title)
     for (const QString& extension : extensionsOfTitle(title))
         patterns.append(QStringLiteral("*.") + extension);
     return QStringLiteral("%1 (%2)").arg(title.left(star).trimmed(),
-                                        patterns.isEmpty() ? QStringLiteral("*") : patterns.join(QLatin1Char(' ')));
+                                         patterns.isEmpty() ? QStringLiteral("*") : patterns.join(QLatin1Char(' ')));
 }
 
 QString OpenPanel::chosenTitle() const

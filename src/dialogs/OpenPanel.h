@@ -32,8 +32,8 @@ public:
     int runModalForDirectory(const QString& folder, const QString& file, const QStringList& types);
     // The same as a sheet over `window` (modal to that window only); `didEnd` gets the panel
     // and the result when it closes.
-    void beginSheetForDirectory(const QString& folder, const QString& file, const QStringList& types,
-                                QWidget* window, std::function<void(OpenPanel&, int)> didEnd);
+    void beginSheetForDirectory(const QString& folder, const QString& file, const QStringList& types, QWidget* window,
+                                std::function<void(OpenPanel&, int)> didEnd);
 
     // Whether the chosen type lets `entry` be opened: folders always, everything while there
     // are no titles or the chosen one names no extensions, else the files whose extension

@@ -14,9 +14,27 @@ void SharedLinkManager::openURL(const QString& link)
     platform::DesktopServices::current().openLink(link);
 }
 
-void SharedLinkManager::openSupportURL() { openURL(IMHostInfo::supportURL()); }
-void SharedLinkManager::openCustomerServiceURL() { openURL(IMHostInfo::customerServiceURL()); }
-void SharedLinkManager::openHomePageURL() { openURL(IMHostInfo::homePageURL()); }
-void SharedLinkManager::openHelpOnlineURL() { openURL(IMHostInfo::helpOnlineURL()); }
-void SharedLinkManager::openProductPageURL() { openURL(IMHostInfo::productPageURL()); }
-void SharedLinkManager::openSurveyURL() { openURL(IMHostInfo::surveyURL()); }
+void SharedLinkManager::openSupportURL()
+{
+    openURL(IMHostInfo::supportURL());
+}
+void SharedLinkManager::openCustomerServiceURL()
+{
+    openURL(IMHostInfo::customerServiceURL());
+}
+void SharedLinkManager::openHomePageURL()
+{
+    openURL(IMHostInfo::homePageURL());
+}
+void SharedLinkManager::openHelpOnlineURL()
+{
+    openURL(IMHostInfo::helpOnlineURL());
+}
+void SharedLinkManager::openProductPageURL()
+{
+    openURL(IMHostInfo::productPageURL());
+}
+void SharedLinkManager::openSurveyURL()
+{
+    openURL(IMHostInfo::surveyURL());
+}

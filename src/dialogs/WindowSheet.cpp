@@ -56,7 +56,8 @@ private:
 
 SheetFollower* followerOf(const QDialog* sheet)
 {
-    return static_cast<SheetFollower*>(sheet->findChild<QObject*>(QLatin1String(kFollowerName), Qt::FindDirectChildrenOnly));
+    return static_cast<SheetFollower*>(
+        sheet->findChild<QObject*>(QLatin1String(kFollowerName), Qt::FindDirectChildrenOnly));
 }
 
 // The sheets begun so far, oldest first (main thread only).

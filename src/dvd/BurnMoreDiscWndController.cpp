@@ -42,10 +42,10 @@ QString formatNumbers(QString format, std::initializer_list<double> numbers)
 
 BurnMoreDiscWndController::BurnMoreDiscWndController(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      _imgApplicationView(new QLabel(this)),
-      _lblCongratulations(new QLabel(this)),
+      _imgApplicationView(new QLabel(this)), _lblCongratulations(new QLabel(this)),
       _btnMore(makeExportTextButton(localized(QStringLiteral("BurnMoreButtonTitle"), QStringLiteral("More")), this)),
-      _btnNoThanks(makeExportTextButton(localized(QStringLiteral("NoThanksButtonTitle"), QStringLiteral("No,thanks")), this))
+      _btnNoThanks(
+          makeExportTextButton(localized(QStringLiteral("NoThanksButtonTitle"), QStringLiteral("No,thanks")), this))
 {
     setWindowTitle(localized(QStringLiteral("BurnMoreDiscWindowTitle"), QStringLiteral("Burn DVD")));
     setFixedSize(kWindowSize);
@@ -126,13 +126,15 @@ bool BurnMoreDiscWndController::freshMoreButtonState()
         refuseDisc(QStringLiteral("DVDCreateDiscIsNotBlank"));
     } else {
         const double free = static_cast<double>(status.freeBytes());
-        WriteLog(QStringLiteral("Burn need space:%1, disc free space:%2.").arg(_burnSpace, 0, 'f', 0).arg(free, 0, 'f', 0));
+        WriteLog(
+            QStringLiteral("Burn need space:%1, disc free space:%2.").arg(_burnSpace, 0, 'f', 0).arg(free, 0, 'f', 0));
         if (_burnSpace <= free) {
             writeTip(localized(QStringLiteral("DVDCreateDiscIsBlank")));
             enable = true;
         } else {
             refuseDisc(QStringLiteral("DVDCreateBurnMoreDiscCapacityNotEnough"));
-            writeTip(formatNumbers(localized(QStringLiteral("BurnNeedMoreSpace"), QStringLiteral("Burn need space:%f, disc free space:%f.")),
+            writeTip(formatNumbers(localized(QStringLiteral("BurnNeedMoreSpace"),
+                                             QStringLiteral("Burn need space:%f, disc free space:%f.")),
                                    {_burnSpace, free}));
         }
     }
@@ -153,7 +155,8 @@ void BurnMoreDiscWndController::refuseDisc(const QString& alertKey)
 {
     if (!isVisible())
         return;
-    platform::DialogService::current().showAlert(localized(alertKey), QString(), localized(QStringLiteral("OK"), QStringLiteral("OK")));
+    platform::DialogService::current().showAlert(localized(alertKey), QString(),
+                                                 localized(QStringLiteral("OK"), QStringLiteral("OK")));
     ejectMedia();
 }
 

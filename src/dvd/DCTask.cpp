@@ -6,16 +6,22 @@ DCTask::DCTask(DCTaskDelegate* delegate, QObject* parent) : QObject(parent), _de
 
 void DCTask::sendProgress(float percent)
 {
-    QMetaObject::invokeMethod(this, [this, percent] {
-        if (_delegate != nullptr)
-            _delegate->taskDidProgress(this, percent);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, percent] {
+            if (_delegate != nullptr)
+                _delegate->taskDidProgress(this, percent);
+        },
+        Qt::QueuedConnection);
 }
 
 void DCTask::sendFinishWithError(const std::optional<DCError>& error)
 {
-    QMetaObject::invokeMethod(this, [this, error] {
-        if (_delegate != nullptr)
-            _delegate->taskDidFinish(this, error);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, error] {
+            if (_delegate != nullptr)
+                _delegate->taskDidFinish(this, error);
+        },
+        Qt::QueuedConnection);
 }

@@ -29,7 +29,8 @@ bool isMissingOrEmptyFolder(const QString& path)
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return true;
-    return info.isDir() && !info.isSymLink() && QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    return info.isDir() && !info.isSymLink()
+           && QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
 
 }  // namespace
@@ -99,27 +100,32 @@ bool DFBuilderHelp::prepare(const QString& outputFolder, const QString& workFold
         failLater(DFBuildFailed, QStringLiteral("cannot make a work folder in %1").arg(workFolder));
         return false;
     }
-    _staging = std::make_unique<QTemporaryDir>(output.absolutePath() + QStringLiteral("/.") + output.fileName() + QStringLiteral("-XXXXXX"));
+    _staging = std::make_unique<QTemporaryDir>(output.absolutePath() + QStringLiteral("/.") + output.fileName()
+                                               + QStringLiteral("-XXXXXX"));
     if (!_staging->isValid()) {
         failLater(DFBuildFailed, QStringLiteral("cannot write in %1").arg(output.absolutePath()));
         return false;
     }
-    DvdControlFiles::Layout layout{_format, _aspect, static_cast<int>(_page->frames().size()), !_page->menuVob().isEmpty(), _emptyMenu, {}};
+    DvdControlFiles::Layout layout{
+        _format, _aspect, static_cast<int>(_page->frames().size()), !_page->menuVob().isEmpty(), _emptyMenu, {}};
     for (int i = 0; i < _page->frames().size(); ++i) {
         const DFMenuPage::Frame& frame = _page->frames().at(i);
         layout.buttons.append(frame.rect);
         // The tools see the titles under fixed names, whatever the files are called.
-        if (!QFile::link(QFileInfo(frame.videoPath).absoluteFilePath(), scratchPath(DvdControlFiles::titleClip(i + 1)))) {
+        if (!QFile::link(QFileInfo(frame.videoPath).absoluteFilePath(),
+                         scratchPath(DvdControlFiles::titleClip(i + 1)))) {
             failLater(DFBuildFailed, QStringLiteral("cannot link %1 into the work folder").arg(frame.videoPath));
             return false;
         }
     }
     bool written = writeFile(scratchPath(DvdControlFiles::kAuthorControl), DvdControlFiles::authorXml(layout));
     if (layout.hasMenu) {
-        written = written && QFile::copy(_page->menuVob(), scratchPath(DvdControlFiles::kBlankClip))
-                  && writeFile(scratchPath(DvdControlFiles::kSpumuxControl), DvdControlFiles::spumuxXml(layout))
-                  && DvdControlFiles::buttonPicture(layout, kHighlightColour).save(scratchPath(DvdControlFiles::kHighlightPicture))
-                  && DvdControlFiles::buttonPicture(layout, kSelectColour).save(scratchPath(DvdControlFiles::kSelectPicture));
+        written =
+            written && QFile::copy(_page->menuVob(), scratchPath(DvdControlFiles::kBlankClip))
+            && writeFile(scratchPath(DvdControlFiles::kSpumuxControl), DvdControlFiles::spumuxXml(layout))
+            && DvdControlFiles::buttonPicture(layout, kHighlightColour)
+                   .save(scratchPath(DvdControlFiles::kHighlightPicture))
+            && DvdControlFiles::buttonPicture(layout, kSelectColour).save(scratchPath(DvdControlFiles::kSelectPicture));
     }
     if (!written)
         failLater(DFBuildFailed, QStringLiteral("cannot write the control files in %1").arg(_scratch->path()));
@@ -139,7 +145,8 @@ void DFBuilderHelp::startMenu()
 void DFBuilderHelp::startAuthoring()
 {
     _authorProgress.emplace(inputBytes());
-    runTool(QStringLiteral("dvdauthor"), {QStringLiteral("-o"), _staging->path(), QStringLiteral("-x"), DvdControlFiles::kAuthorControl});
+    runTool(QStringLiteral("dvdauthor"),
+            {QStringLiteral("-o"), _staging->path(), QStringLiteral("-x"), DvdControlFiles::kAuthorControl});
     if (_process) {
         _process->setStandardInputFile(QProcess::nullDevice());
         _process->setStandardOutputFile(QProcess::nullDevice());
@@ -193,9 +200,10 @@ void DFBuilderHelp::toolFinished()
     if (!alive)
         return;
     if (_process->exitStatus() != QProcess::NormalExit || _process->exitCode() != 0) {
-        fail(QStringLiteral("%1 ended with %2").arg(_toolName, _process->exitStatus() == QProcess::NormalExit
-                                                                   ? QStringLiteral("status %1").arg(_process->exitCode())
-                                                                   : QStringLiteral("a crash")));
+        fail(QStringLiteral("%1 ended with %2")
+                 .arg(_toolName, _process->exitStatus() == QProcess::NormalExit
+                                     ? QStringLiteral("status %1").arg(_process->exitCode())
+                                     : QStringLiteral("a crash")));
         return;
     }
     // The process object is still inside its own signal: let it go after the signal.

@@ -56,10 +56,15 @@ int DVDBurnController::requestedSpeed(int speed, int maximum)
 QStringList DVDBurnController::burnArguments(const QString& image, const QString& devicePath, int speed)
 {
     // "d": the speed counts in DVD 1x; 0 is the drive's fastest. No verify is xorriso's default.
-    return {QStringLiteral("-as"), QStringLiteral("cdrecord"), QStringLiteral("-v"), QStringLiteral("dev=") + devicePath,
-            QStringLiteral("-dao"), QStringLiteral("-eject"),
+    return {QStringLiteral("-as"),
+            QStringLiteral("cdrecord"),
+            QStringLiteral("-v"),
+            QStringLiteral("dev=") + devicePath,
+            QStringLiteral("-dao"),
+            QStringLiteral("-eject"),
             speed > 0 ? QStringLiteral("speed=%1d").arg(speed) : QStringLiteral("speed=0"),
-            QStringLiteral("-data"), QFileInfo(image).absoluteFilePath()};
+            QStringLiteral("-data"),
+            QFileInfo(image).absoluteFilePath()};
 }
 
 bool DVDBurnController::beginBurn(const QString& image, const QString& dvdName, int speed, DiscDrive* drive)
@@ -74,7 +79,8 @@ bool DVDBurnController::beginBurn(const QString& image, const QString& dvdName, 
         return false;
     }
     if (!drive || isBurning()) {
-        WriteLog(QStringLiteral("Not burnt: %1").arg(drive ? QStringLiteral("a burn is running") : QStringLiteral("no drive")));
+        WriteLog(QStringLiteral("Not burnt: %1")
+                     .arg(drive ? QStringLiteral("a burn is running") : QStringLiteral("no drive")));
         return false;
     }
     const QString program = burnerPath();
@@ -107,10 +113,13 @@ bool DVDBurnController::beginBurn(const QString& image, const QString& dvdName, 
     connect(_burn.get(), &QProcess::finished, this, &DVDBurnController::burnFinished);
     // Queued: a program that cannot start reports it inside start(), before beginBurn answers.
     QProcess* burn = _burn.get();
-    connect(burn, &QProcess::errorOccurred, this, [this, burn](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart && _burn.get() == burn)
-            fail(QStringLiteral("%1 could not be started: %2").arg(burn->program(), burn->errorString()));
-    }, Qt::QueuedConnection);
+    connect(
+        burn, &QProcess::errorOccurred, this,
+        [this, burn](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart && _burn.get() == burn)
+                fail(QStringLiteral("%1 could not be started: %2").arg(burn->program(), burn->errorString()));
+        },
+        Qt::QueuedConnection);
     _burn->start(program, arguments);
     return true;
 }
@@ -131,7 +140,8 @@ void DVDBurnController::readLine(const QString& line)
         const double total = match.captured(2).toDouble();
         if (total > 0)
             postProgress(std::clamp(match.captured(1).toDouble() / total, 0.0, 1.0));
-    } else if (line.startsWith(QStringLiteral("Writing to ")) && line.contains(QStringLiteral("completed successfully"))) {
+    } else if (line.startsWith(QStringLiteral("Writing to "))
+               && line.contains(QStringLiteral("completed successfully"))) {
         _completed = true;
     } else if (const QRegularExpressionMatch match = message.match(line); match.hasMatch()) {
         _messages.append(match.captured(1).trimmed());
@@ -173,12 +183,11 @@ void DVDBurnController::fail(const QString& why)
 {
     if (!_burn)
         return;
-    const QString title = _messages.isEmpty() ? platform::LocalizedString(kDefaultTitle, kDefaultTitle)
-                                              : _messages.first();
+    const QString title =
+        _messages.isEmpty() ? platform::LocalizedString(kDefaultTitle, kDefaultTitle) : _messages.first();
     const QStringList rest = _messages.mid(1);
-    const QString tip = rest.isEmpty()
-        ? platform::LocalizedString(kDefaultTip, kDefaultTip)
-        : rest.join(QLatin1Char('\n'));
+    const QString tip =
+        rest.isEmpty() ? platform::LocalizedString(kDefaultTip, kDefaultTip) : rest.join(QLatin1Char('\n'));
     WriteLog(QStringLiteral("Burn is failed: %1\n%2").arg(why, _messages.join(QLatin1Char('\n'))));
     if (_drive) {
         DiscMediaStatus status = _drive->status();

@@ -41,18 +41,22 @@ DVDExportSteps::DVDExportSteps(QWidget* window)
     : _window(window), _burnMoreDiscWndCtl(std::make_unique<BurnMoreDiscWndController>(window))
 {
     platform::NotificationCenter& centre = platform::NotificationCenter::defaultCenter();
-    centre.addObserver(ExportDVDCreateTSFolderProgressNotification, {},
-                       [this](const platform::Notification& notification) { createTSFolderProgress(notification); }, this);
-    centre.addObserver(ExportDVDBurnProgressNotification, {},
-                       [this](const platform::Notification& notification) { burnDVDProgress(notification); }, this);
-    centre.addObserver(ExportDVDBurnDidFinishNotification, {},
-                       [this](const platform::Notification& notification) { burnDVDDidFinished(notification); }, this);
-    centre.addObserver(ExportDVDBurnDidFaildNotification, {},
-                       [this](const platform::Notification& notification) {
-                           if (_burning)
-                               burnDVDDidFailed(notification.userInfo);
-                       },
-                       this);
+    centre.addObserver(
+        ExportDVDCreateTSFolderProgressNotification, {},
+        [this](const platform::Notification& notification) { createTSFolderProgress(notification); }, this);
+    centre.addObserver(
+        ExportDVDBurnProgressNotification, {},
+        [this](const platform::Notification& notification) { burnDVDProgress(notification); }, this);
+    centre.addObserver(
+        ExportDVDBurnDidFinishNotification, {},
+        [this](const platform::Notification& notification) { burnDVDDidFinished(notification); }, this);
+    centre.addObserver(
+        ExportDVDBurnDidFaildNotification, {},
+        [this](const platform::Notification& notification) {
+            if (_burning)
+                burnDVDDidFailed(notification.userInfo);
+        },
+        this);
 }
 
 DVDExportSteps::~DVDExportSteps()
@@ -97,7 +101,8 @@ void DVDExportSteps::beginTask(quint32 task, const char* descriptionKey, const c
 {
     setRequestValue(ExportCurrentTaskIndexKey, request().value(ExportCurrentTaskIndexKey).toInt() + 1);
     if (descriptionKey)
-        _pipeline->progressWindow().setTaskDescription(_pipeline->computeTaskDescription(localized(descriptionKey, fallback)));
+        _pipeline->progressWindow().setTaskDescription(
+            _pipeline->computeTaskDescription(localized(descriptionKey, fallback)));
     _pipeline->setTaskType(task);
 }
 
@@ -122,8 +127,9 @@ DiscDrive* DVDExportSteps::requestDevice() const
 
 bool DVDExportSteps::start(ExportPipeline& pipeline, const QVariantMap& request)
 {
-    const bool anyOutput = request.value(DVDPageBurningDVDKey).toBool() || request.value(DVDPageSaveAsDVDFolderKey).toBool()
-                           || request.value(DVDPageSaveAsDVDMediaKey).toBool() || request.value(DVDPageSaveAsISOKey).toBool();
+    const bool anyOutput =
+        request.value(DVDPageBurningDVDKey).toBool() || request.value(DVDPageSaveAsDVDFolderKey).toBool()
+        || request.value(DVDPageSaveAsDVDMediaKey).toBool() || request.value(DVDPageSaveAsISOKey).toBool();
     if (!anyOutput)
         return false;
     _pipeline = &pipeline;
@@ -215,11 +221,13 @@ bool DVDExportSteps::copyFolder(const QString& source, const QString& target)
         return false;
     }
     bool copied = true;
-    QDirIterator it(source, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QDirIterator it(source, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
     while (copied && it.hasNext()) {
         const QFileInfo item(it.next());
         const QString destination = target + QLatin1Char('/') + from.relativeFilePath(item.filePath());
-        copied = item.isDir() && !item.isSymLink() ? QDir().mkpath(destination) : QFile::copy(item.filePath(), destination);
+        copied =
+            item.isDir() && !item.isSymLink() ? QDir().mkpath(destination) : QFile::copy(item.filePath(), destination);
     }
     if (!copied)
         QDir(target).removeRecursively();
@@ -241,7 +249,8 @@ void DVDExportSteps::copyTSFolder(std::function<void()> next)
                      [this, target, next](bool copied) {
                          if (copied) {
                              _pipeline->progressWindow().addFinishedTaskFilePath(target);
-                             _pipeline->progressWindow().addTask(localized("SaveAsDVDFolderTaskMsg", "Creating DVD Folder is "), true);
+                             _pipeline->progressWindow().addTask(
+                                 localized("SaveAsDVDFolderTaskMsg", "Creating DVD Folder is "), true);
                          } else {
                              WriteLog(QStringLiteral("Copy TSFolder Failed"));
                          }
@@ -257,20 +266,23 @@ void DVDExportSteps::copyDVDMedia(std::function<void()> next)
         next();
         return;
     }
-    _pipeline->progressWindow().setProgressDescription(localized("TaskTypeCopyingDVDMediaDescription", "Copying DVD media..."));
+    _pipeline->progressWindow().setProgressDescription(
+        localized("TaskTypeCopyingDVDMediaDescription", "Copying DVD media..."));
     _pipeline->setTaskType(TaskCopyDVDMedia);
     if (!FolderExist(folder)) {
         next();
         return;
     }
     const QString source = req.value(ExportTSFolderActualPathKey).toString();
-    const QString target = AutoRenameItem(folder + QLatin1Char('/') + outputName(dvdName()) + QStringLiteral(".dvdmedia"));
+    const QString target =
+        AutoRenameItem(folder + QLatin1Char('/') + outputName(dvdName()) + QStringLiteral(".dvdmedia"));
     copyInBackground([source, target] { return copyFolder(source, target); },
                      [this, target, next](bool copied) {
                          if (copied) {
                              WriteLog(QStringLiteral("Copy DVDMedia Succeed"));
                              _pipeline->progressWindow().addFinishedTaskFilePath(target);
-                             _pipeline->progressWindow().addTask(localized("SaveAsDVDMediaTaskMsg", "Creating DVDMedia is "), true);
+                             _pipeline->progressWindow().addTask(
+                                 localized("SaveAsDVDMediaTaskMsg", "Creating DVDMedia is "), true);
                          } else {
                              WriteLog(QStringLiteral("Copy DVDMedia Failed"));
                          }
@@ -293,7 +305,8 @@ void DVDExportSteps::createISO()
     setRequestValue(ExportISOActualPathKey, image);
     WriteLog(QStringLiteral("begin create iso!\n"));
     const QFileInfo info(image);
-    _isoCtl->translateToIso(request().value(ExportTSFolderActualPathKey).toString(), info.absolutePath(), info.fileName(), dvdName());
+    _isoCtl->translateToIso(request().value(ExportTSFolderActualPathKey).toString(), info.absolutePath(),
+                            info.fileName(), dvdName());
 }
 
 void DVDExportSteps::taskDidProgress(DCTask*, float percent)
@@ -416,10 +429,11 @@ void DVDExportSteps::burnISOToDisc()
     beginTask(TaskBurnDVD, "TaskTypeBurningDescription", "Burning DVD...");
     _burning = true;
     const QVariantMap req = request();
-    if (!_dvdBurnCtl->beginBurn(req.value(ExportISOActualPathKey).toString(), dvdName(), req.value(DVDPageBurningSpeedKey).toInt(),
-                                requestDevice())) {
-        burnDVDDidFailed({{QStringLiteral("ErrorTitle"), localized("Burn Failed",
-                                                                   "Unsupported ISO disc image, please select a standard DVD Video image file.")}});
+    if (!_dvdBurnCtl->beginBurn(req.value(ExportISOActualPathKey).toString(), dvdName(),
+                                req.value(DVDPageBurningSpeedKey).toInt(), requestDevice())) {
+        burnDVDDidFailed(
+            {{QStringLiteral("ErrorTitle"),
+              localized("Burn Failed", "Unsupported ISO disc image, please select a standard DVD Video image file.")}});
     }
 }
 
@@ -460,8 +474,9 @@ void DVDExportSteps::burnDVDDidFailed(const QVariantMap& userInfo)
     _burning = false;
     qInfo().noquote() << "burnDidFailed,status:" << userInfo;
     InfoAlertController alert(_window);
-    alert.setAlertPanelMessage(userInfo.value(QStringLiteral("ErrorTitle")).toString(), userInfo.value(QStringLiteral("ErrorTip")).toString(),
-                               {}, {}, localized("OK", "OK"), {}, {});
+    alert.setAlertPanelMessage(userInfo.value(QStringLiteral("ErrorTitle")).toString(),
+                               userInfo.value(QStringLiteral("ErrorTip")).toString(), {}, {}, localized("OK", "OK"), {},
+                               {});
     ExportModalRunner::current().runModal(alert);
     _pipeline->progressWindow().addTask(localized("BurningDVDTaskMsg", "Burning DVD is "), false);
     dvdExportFinished();

@@ -48,11 +48,11 @@ constexpr int kFieldX = 120;
 constexpr int kPaneTop = 50;
 constexpr int kBurnPaneHeight = 120;
 constexpr int kFilePaneHeight = 140;
-constexpr int kCapacityGap = 12;        // between a pane and the capacity label
-constexpr int kBarBelowLabel = 2;       // the bar's offset from the capacity label
-constexpr int kSizeTextBelowBar = 19;   // the size text's offset from the bar
-constexpr int kSizeLineHeight = 19;     // the estimate and the room under the size text
-constexpr int kSizeColumnWidth = 240;   // the estimate's and the room's texts, side by side
+constexpr int kCapacityGap = 12;       // between a pane and the capacity label
+constexpr int kBarBelowLabel = 2;      // the bar's offset from the capacity label
+constexpr int kSizeTextBelowBar = 19;  // the size text's offset from the bar
+constexpr int kSizeLineHeight = 19;    // the estimate and the room under the size text
+constexpr int kSizeColumnWidth = 240;  // the estimate's and the room's texts, side by side
 constexpr int kMaxLabelBytes = 31;
 constexpr double kD5Bytes = 6.0 * 1024 * 1024 * 1024;  // a blank disc with more free is a D9
 constexpr double kBytesPerMegabyte = 1e6;
@@ -125,40 +125,26 @@ void setTextColour(QWidget* widget, const QColor& colour)
 DVDPageViewController::DVDPageViewController(QWidget* parent)
     : QWidget(parent),
       _dvdNameInvalidCharaterSet(g_dicAppSetting.value(AppSettingDVDNameInvalidCharaterSetKey).toString()),
-      _dvdSettingPage(new QWidget(this)),
-      _localSettingPage(new QWidget(this)),
+      _dvdSettingPage(new QWidget(this)), _localSettingPage(new QWidget(this)),
       _chkBurningDVD(new QCheckBox(localized("DVDBurnToDiscTip", "Burn to disc"), _dvdSettingPage)),
-      _popBurningDevice(new QComboBox(_dvdSettingPage)),
-      _lblBurningDeviceTips(new QLabel(_dvdSettingPage)),
-      _popBurningSpeed(new QComboBox(_dvdSettingPage)),
-      _popDiscType(new QComboBox(this)),
+      _popBurningDevice(new QComboBox(_dvdSettingPage)), _lblBurningDeviceTips(new QLabel(_dvdSettingPage)),
+      _popBurningSpeed(new QComboBox(_dvdSettingPage)), _popDiscType(new QComboBox(this)),
       _lblDiscState(new QLabel(_dvdSettingPage)),
       _chkSaveAsDVDFolder(new QCheckBox(localized("DVDDVDFolderTip", "DVD Folder"), _localSettingPage)),
       _chkSaveAsDVDMedia(new QCheckBox(localized("DVDDVDMediaTip", "DVD Media"), _localSettingPage)),
       _chkSaveAsISO(new QCheckBox(localized("DVDISOTip", "ISO Image"), _localSettingPage)),
-      _edtDVDFolderPath(new QLineEdit(_localSettingPage)),
-      _edtDVDMediaPath(new QLineEdit(_localSettingPage)),
+      _edtDVDFolderPath(new QLineEdit(_localSettingPage)), _edtDVDMediaPath(new QLineEdit(_localSettingPage)),
       _edtISOPath(new QLineEdit(_localSettingPage)),
       _btnSelectDVDFolderPath(new QPushButton(QStringLiteral("…"), _localSettingPage)),
       _btnSelectDVDMediaPath(new QPushButton(QStringLiteral("…"), _localSettingPage)),
-      _btnSelectISOPath(new QPushButton(QStringLiteral("…"), _localSettingPage)),
-      _exportTypePop(new QComboBox(this)),
-      _popExportOutput(new CustomPopUpButton(_localSettingPage)),
-      _lblCapacity(new QLabel(this)),
-      _capacityView(new DVDCapacityView(this)),
-      _lblBurnEstimatedSize(new QLabel(this)),
-      _lblBurnFreeSpaceSize(new QLabel(this)),
-      _lblBurnSizeStatue(new QLabel(this)),
-      _lblBurnSpaceMoreThanD9(new QLabel(this)),
-      _lblEstimatedSize(new QLabel(this)),
-      _edtDVDName(new QLineEdit(this)),
-      _rgpTVSystem(new QComboBox(this)),
-      _exportQualitySlider(new QSlider(Qt::Horizontal, this)),
-      _popExportRatio(new QComboBox(this)),
-      _tvstandardHelp(new QPushButton(this)),
-      _lblTip(new QLabel(this)),
-      _wndContries(new QDialog(this, Qt::Sheet)),
-      _tbViewCountries(new QTableWidget(_wndContries)),
+      _btnSelectISOPath(new QPushButton(QStringLiteral("…"), _localSettingPage)), _exportTypePop(new QComboBox(this)),
+      _popExportOutput(new CustomPopUpButton(_localSettingPage)), _lblCapacity(new QLabel(this)),
+      _capacityView(new DVDCapacityView(this)), _lblBurnEstimatedSize(new QLabel(this)),
+      _lblBurnFreeSpaceSize(new QLabel(this)), _lblBurnSizeStatue(new QLabel(this)),
+      _lblBurnSpaceMoreThanD9(new QLabel(this)), _lblEstimatedSize(new QLabel(this)), _edtDVDName(new QLineEdit(this)),
+      _rgpTVSystem(new QComboBox(this)), _exportQualitySlider(new QSlider(Qt::Horizontal, this)),
+      _popExportRatio(new QComboBox(this)), _tvstandardHelp(new QPushButton(this)), _lblTip(new QLabel(this)),
+      _wndContries(new QDialog(this, Qt::Sheet)), _tbViewCountries(new QTableWidget(_wndContries)),
       _lblDvdHelperInfo(new QLabel(_wndContries))
 {
     buildPage();
@@ -175,7 +161,8 @@ DVDPageViewController::DVDPageViewController(QWidget* parent)
     _popDiscType->addItem(localized("SingleLayerDVD", "DVD"), SingleLayerDisc);
     _popDiscType->addItem(localized("DoubleLayerDVD", "DVD DL"), DoubleLayerDisc);
     _popDiscType->setCurrentIndex(0);
-    if (platform::Bundle::mainBundle().objectForLocalizedInfoDictionaryKey(QStringLiteral("langID")).toString() == QStringLiteral("jp"))
+    if (platform::Bundle::mainBundle().objectForLocalizedInfoDictionaryKey(QStringLiteral("langID")).toString()
+        == QStringLiteral("jp"))
         _rgpTVSystem->setCurrentIndex(0);
     fillSpeedPopUp();
     useDefaultValue();
@@ -239,15 +226,18 @@ void DVDPageViewController::buildBurnPane()
     _chkBurningDVD->setGeometry(kFieldX, 0, 300, 22);
     connect(_chkBurningDVD, &QCheckBox::toggled, this, &DVDPageViewController::burningDVD);
 
-    _burnLabels.append(addLabel(_dvdSettingPage, localized("DVDBurnDeviceTip", "Burn Device:"), QRect(10, 30, kCaptionWidth - 10, 18)));
+    _burnLabels.append(addLabel(_dvdSettingPage, localized("DVDBurnDeviceTip", "Burn Device:"),
+                                QRect(10, 30, kCaptionWidth - 10, 18)));
     _popBurningDevice->setGeometry(kFieldX, 26, 260, 26);
     _lblBurningDeviceTips->setGeometry(390, 30, 220, 18);
     connect(_popBurningDevice, &QComboBox::activated, this, &DVDPageViewController::selectDVDDevice);
 
-    _burnLabels.append(addLabel(_dvdSettingPage, localized("DVDBurnSpeedTip", "Burn Speed:"), QRect(10, 62, kCaptionWidth - 10, 18)));
+    _burnLabels.append(
+        addLabel(_dvdSettingPage, localized("DVDBurnSpeedTip", "Burn Speed:"), QRect(10, 62, kCaptionWidth - 10, 18)));
     _popBurningSpeed->setGeometry(kFieldX, 58, 120, 26);
 
-    _burnLabels.append(addLabel(_dvdSettingPage, localized("DVDDiscStatusTip", "Status:"), QRect(10, 94, kCaptionWidth - 10, 18)));
+    _burnLabels.append(
+        addLabel(_dvdSettingPage, localized("DVDDiscStatusTip", "Status:"), QRect(10, 94, kCaptionWidth - 10, 18)));
     _lblDiscState->setGeometry(kFieldX, 94, 480, 18);
 }
 
@@ -314,7 +304,8 @@ void DVDPageViewController::buildLabelAndVideo()
     connect(_rgpTVSystem, &QComboBox::activated, this, &DVDPageViewController::estimateInputsChanged);
     _tvstandardHelp->setGeometry(545, top + 2, 21, 21);
     _tvstandardHelp->setFlat(true);
-    _tvstandardHelp->setIcon(QIcon(SlicesManager::defaultManager().sliceNamed(QStringLiteral("DVDTVStandardHelp"), QStringLiteral("exportWnd"))));
+    _tvstandardHelp->setIcon(QIcon(
+        SlicesManager::defaultManager().sliceNamed(QStringLiteral("DVDTVStandardHelp"), QStringLiteral("exportWnd"))));
     _tvstandardHelp->setIconSize(QSize(21, 21));
     connect(_tvstandardHelp, &QPushButton::clicked, this, &DVDPageViewController::helpDown);
 
@@ -339,7 +330,9 @@ void DVDPageViewController::buildCountrySheet()
 {
     _wndContries->setWindowTitle(localized("DVDCountryTitle", "TV Standard"));
     _wndContries->setFixedSize(360, 420);
-    const QString name = platform::Bundle::mainBundle().objectForLocalizedInfoDictionaryKey(QStringLiteral("CFBundleDisplayName")).toString();
+    const QString name = platform::Bundle::mainBundle()
+                             .objectForLocalizedInfoDictionaryKey(QStringLiteral("CFBundleDisplayName"))
+                             .toString();
     _lblDvdHelperInfo->setText(
         localized("Please select your country, %@ will choose the right TV Standard for you automatically.",
                   "Please select your country, %@ will choose the right TV Standard for you automatically.")
@@ -415,17 +408,90 @@ struct Country {
 const QList<Country>& countryRows()
 {
     static const QList<Country> rows = [] {
-        const char* const names[] = {
-            "Algeria", "Albania", "Argentina", "Australia", "Austria", "Belgium", "Bolivia", "Brazil", "Bulgaria",
-            "Canada", "Chile", "China (Main land)", "China (Hong Kong)", "China (Macao)", "China (Taiwan)", "Colombia",
-            "Congo", "Cuba", "Cyprus", "Costa Rica", "Czech", "Denmark", "Egypt", "El Salvador", "Finland", "France",
-            "Germany", "Ghana", "Gibraltar", "Greece", "Guatemala", "Haiti", "Hungary", "Iceland", "India", "Indonesia",
-            "Iran", "Iraq", "Ireland", "Israel", "Italy", "Ivory Coast", "Japan", "Jordan", "Kenya", "Korea", "Malaysia",
-            "Malta", "Mexico", "Netherlands", "New Zealand", "Norway", "Oman", "Pakistan", "Panama", "Peru",
-            "Philippines", "Poland", "Portugal", "Puerto Rico", "Qatar", "Romania", "Russia", "Saudi Arabia",
-            "Singapore", "Slovakia", "South Africa", "Spain", "Sweden", "Switzerland", "Syria", "Tanzania", "Thailand",
-            "Trinidad", "Tunisia", "Turkey", "UAE", "United Kingdom", "USA", "Uganda", "Uruguay", "Ukraine",
-            "Venezuela", "Yemen"};
+        const char* const names[] = {"Algeria",
+                                     "Albania",
+                                     "Argentina",
+                                     "Australia",
+                                     "Austria",
+                                     "Belgium",
+                                     "Bolivia",
+                                     "Brazil",
+                                     "Bulgaria",
+                                     "Canada",
+                                     "Chile",
+                                     "China (Main land)",
+                                     "China (Hong Kong)",
+                                     "China (Macao)",
+                                     "China (Taiwan)",
+                                     "Colombia",
+                                     "Congo",
+                                     "Cuba",
+                                     "Cyprus",
+                                     "Costa Rica",
+                                     "Czech",
+                                     "Denmark",
+                                     "Egypt",
+                                     "El Salvador",
+                                     "Finland",
+                                     "France",
+                                     "Germany",
+                                     "Ghana",
+                                     "Gibraltar",
+                                     "Greece",
+                                     "Guatemala",
+                                     "Haiti",
+                                     "Hungary",
+                                     "Iceland",
+                                     "India",
+                                     "Indonesia",
+                                     "Iran",
+                                     "Iraq",
+                                     "Ireland",
+                                     "Israel",
+                                     "Italy",
+                                     "Ivory Coast",
+                                     "Japan",
+                                     "Jordan",
+                                     "Kenya",
+                                     "Korea",
+                                     "Malaysia",
+                                     "Malta",
+                                     "Mexico",
+                                     "Netherlands",
+                                     "New Zealand",
+                                     "Norway",
+                                     "Oman",
+                                     "Pakistan",
+                                     "Panama",
+                                     "Peru",
+                                     "Philippines",
+                                     "Poland",
+                                     "Portugal",
+                                     "Puerto Rico",
+                                     "Qatar",
+                                     "Romania",
+                                     "Russia",
+                                     "Saudi Arabia",
+                                     "Singapore",
+                                     "Slovakia",
+                                     "South Africa",
+                                     "Spain",
+                                     "Sweden",
+                                     "Switzerland",
+                                     "Syria",
+                                     "Tanzania",
+                                     "Thailand",
+                                     "Trinidad",
+                                     "Tunisia",
+                                     "Turkey",
+                                     "UAE",
+                                     "United Kingdom",
+                                     "USA",
+                                     "Uganda",
+                                     "Uruguay",
+                                     "Ukraine",
+                                     "Venezuela",
+                                     "Yemen"};
         // The NTSC countries, by their place in the list above.
         static constexpr int kNTSCRows[] = {6, 9, 10, 14, 15, 16, 19, 23, 30, 42, 45, 48, 54, 55, 56, 59, 73, 78, 82};
         QList<Country> list;
@@ -466,8 +532,10 @@ bool DVDPageViewController::isNTSCCountry(int row)
 void DVDPageViewController::selectOutputType(OutputType type)
 {
     _exportTypePop->setCurrentIndex(_exportTypePop->findData(type));
-    const std::pair<QCheckBox*, OutputType> boxes[] = {
-        {_chkBurningDVD, BurnOutput}, {_chkSaveAsDVDFolder, FolderOutput}, {_chkSaveAsISO, ISOOutput}, {_chkSaveAsDVDMedia, MediaOutput}};
+    const std::pair<QCheckBox*, OutputType> boxes[] = {{_chkBurningDVD, BurnOutput},
+                                                       {_chkSaveAsDVDFolder, FolderOutput},
+                                                       {_chkSaveAsISO, ISOOutput},
+                                                       {_chkSaveAsDVDMedia, MediaOutput}};
     for (const auto& [box, boxType] : boxes) {
         const QSignalBlocker blocker(box);
         box->setChecked(boxType == type);
@@ -573,7 +641,8 @@ void DVDPageViewController::resynchroniseDevices()
 
 void DVDPageViewController::selectDVDDevice()
 {
-    _lblBurningDeviceTips->setText(_arrDVDDeviceList.isEmpty() ? localized("DVDCreateNodevice", "No disc burner found") : QString());
+    _lblBurningDeviceTips->setText(_arrDVDDeviceList.isEmpty() ? localized("DVDCreateNodevice", "No disc burner found")
+                                                               : QString());
     deviceMediaStatusChanged();
 }
 
@@ -625,11 +694,13 @@ void DVDPageViewController::deviceMediaStatusChanged()
     DiscDrive* drive = selectedDevice();
     const DiscMediaStatus status = drive ? drive->status() : DiscMediaStatus{};
     if (_arrDVDDeviceList.isEmpty()) {
-        _lblDiscState->setText(localized("DVDCreateNodevice", "No disc burner found"));  // nothing to insert a disc into
+        _lblDiscState->setText(
+            localized("DVDCreateNodevice", "No disc burner found"));  // nothing to insert a disc into
     } else if (!status.present()) {
         _lblDiscState->setText(localized("DVDCreateNoDisc"));
     } else if (status.blank) {
-        _lblDiscState->setText(status.freeBytes() <= kD5Bytes ? localized("ExpDVDReadyTip", "4.7G D5") : localized("ExpDVDDLReadyTip", "8.5G D9"));
+        _lblDiscState->setText(status.freeBytes() <= kD5Bytes ? localized("ExpDVDReadyTip", "4.7G D5")
+                                                              : localized("ExpDVDDLReadyTip", "8.5G D9"));
     } else {
         _lblDiscState->setText(localized("DVDCreateDiscIsNotBlank"));
         if (isVisible() && window()->isVisible() && _chkBurningDVD->isChecked()) {
@@ -643,7 +714,8 @@ void DVDPageViewController::deviceMediaStatusChanged()
 double DVDPageViewController::selectedDiscFreeMegabytes() const
 {
     const DiscDrive* drive = selectedDevice();
-    return drive ? static_cast<double>(drive->mediaSpaceFree() * DiscMediaStatus::kBlockBytes) / kBytesPerMegabyte : 0.0;
+    return drive ? static_cast<double>(drive->mediaSpaceFree() * DiscMediaStatus::kBlockBytes) / kBytesPerMegabyte
+                 : 0.0;
 }
 
 double DVDPageViewController::doubleLayerMegabytes()
@@ -676,8 +748,10 @@ void DVDPageViewController::freshDVDCapacity()
 {
     const double capacity = capacityMegabytes();
     const double remaining = std::max(capacity - _estimatedSize, 0.0);
-    _lblBurnEstimatedSize->setText(formatMegabytes(localized("DVDEstimatedTotalSize", "Estimate Total Size: %1.1f MB"), {_estimatedSize}));
-    _lblBurnFreeSpaceSize->setText(formatMegabytes(localized("DVDFreeSpaceSize", "Remaining Space: %1.1f MB"), {remaining}));
+    _lblBurnEstimatedSize->setText(
+        formatMegabytes(localized("DVDEstimatedTotalSize", "Estimate Total Size: %1.1f MB"), {_estimatedSize}));
+    _lblBurnFreeSpaceSize->setText(
+        formatMegabytes(localized("DVDFreeSpaceSize", "Remaining Space: %1.1f MB"), {remaining}));
     _lblBurnSizeStatue->setText(formatMegabytes(QStringLiteral("%.1f MB/%.1f MB"), {_estimatedSize, remaining}));
     _capacityView->setTotalMediaVolumePerTotalDiscVolume(capacity > 0 ? 1.0 - remaining / capacity : 0.0);
 }
@@ -702,7 +776,8 @@ bool DVDPageViewController::isCanExport()
         return false;
     if (selectedDiscFreeMegabytes() < _estimatedSize) {
         showAlert(localized("DVDCreateDiscCapacityNotEnough",
-                            "Disc space is not enough.Please adjust the video quality, or delete some files, or insert a disc with larger space."));
+                            "Disc space is not enough.Please adjust the video quality, or "
+                            "delete some files, or insert a disc with larger space."));
         DiscDriveMonitor::shared().eject(drive);
         return false;
     }
@@ -712,7 +787,8 @@ bool DVDPageViewController::isCanExport()
 void DVDPageViewController::setEstimatedSize(double megabytes)
 {
     _estimatedSize = megabytes;
-    _lblEstimatedSize->setText(formatMegabytes(localized("OutputEstimatedSize", "Estimated Size: %.1f MB"), {megabytes}));
+    _lblEstimatedSize->setText(
+        formatMegabytes(localized("OutputEstimatedSize", "Estimated Size: %.1f MB"), {megabytes}));
     freshCanExportState();
 }
 
@@ -744,7 +820,8 @@ QVariantMap DVDPageViewController::getDVDParam() const
     if (burn) {
         if (DiscDrive* drive = selectedDevice())
             request.insert(DVDPageBurningDeviceKey, QVariant::fromValue(QPointer<DiscDrive>(drive)));
-        request.insert(DVDPageBurningSpeedKey, speedOfTitle(_popBurningSpeed->currentText(), localized("BurningMaxSpeed", "Max Speed")));
+        request.insert(DVDPageBurningSpeedKey,
+                       speedOfTitle(_popBurningSpeed->currentText(), localized("BurningMaxSpeed", "Max Speed")));
     }
     const std::tuple<const QString&, QCheckBox*, const QString&, QLineEdit*> outputs[] = {
         {DVDPageSaveAsDVDFolderKey, _chkSaveAsDVDFolder, DVDPageDVDFolderPathKey, _edtDVDFolderPath},
@@ -768,7 +845,8 @@ QVariantMap DVDPageViewController::getDVDParam() const
 void DVDPageViewController::buildOutputFolderMenu()
 {
     _popExportOutput->clear();
-    _popExportOutput->addItem(QIcon(IMHostInfo::icon().pixmap(16, 16)), localized("Video Editor Output", "Video Editor Output"), MoviesTag);
+    _popExportOutput->addItem(QIcon(IMHostInfo::icon().pixmap(16, 16)),
+                              localized("Video Editor Output", "Video Editor Output"), MoviesTag);
     _popExportOutput->addItem(smallFolderIcon(userFolder(QStandardPaths::DocumentsLocation)),
                               localized("Documents", "Documents"), DocumentsTag);
     _popExportOutput->addItem(smallFolderIcon(userFolder(QStandardPaths::DesktopLocation)),
@@ -877,9 +955,12 @@ QString DVDPageViewController::makeOutputFolderWritable() const
 {
     QStringList lines;
     const std::tuple<QCheckBox*, QLineEdit*, const char*, const char*> outputs[] = {
-        {_chkSaveAsDVDFolder, _edtDVDFolderPath, "ExportToDVDFolderFolderNotWritable", "The DVD folder's output folder can not be written to."},
-        {_chkSaveAsDVDMedia, _edtDVDMediaPath, "ExportToDVDMediaFolderNotWritable", "The DVD media's output folder can not be written to."},
-        {_chkSaveAsISO, _edtISOPath, "ExportToISOFolderNotWritable", "The ISO image's output folder can not be written to."}};
+        {_chkSaveAsDVDFolder, _edtDVDFolderPath, "ExportToDVDFolderFolderNotWritable",
+         "The DVD folder's output folder can not be written to."},
+        {_chkSaveAsDVDMedia, _edtDVDMediaPath, "ExportToDVDMediaFolderNotWritable",
+         "The DVD media's output folder can not be written to."},
+        {_chkSaveAsISO, _edtISOPath, "ExportToISOFolderNotWritable",
+         "The ISO image's output folder can not be written to."}};
     for (const auto& [box, field, key, fallback] : outputs) {
         if (box->isChecked() && FolderExist(field->text()) && !ItemWritable(field->text()))
             lines.append(localized(key, fallback));
@@ -957,9 +1038,9 @@ void DVDPageViewController::labelEditingFinished()
 void DVDPageViewController::refuseLabel()
 {
     _refusing = true;  // the alert takes the focus: its end of editing is not another refusal
-    showAlert(localized("DVDNameCotainInvalidCharater",
-                        "Invalid characters in DVD name! \"*\", \".\", \"\"\", \"/\", \"[\", \"]\", \":\", \";\", \"|\", \"=\", as well as "
-                        "Japanese and Chinese characters are not allowed!"));
+    showAlert(localized("DVDNameCotainInvalidCharater", "Invalid characters in DVD name! \"*\", \".\", \"\"\", \"/\", "
+                                                        "\"[\", \"]\", \":\", \";\", \"|\", \"=\", as well as "
+                                                        "Japanese and Chinese characters are not allowed!"));
     _edtDVDName->setText(_textOldString);
     _refusing = false;
 }

@@ -92,8 +92,8 @@ QByteArray authorXml(const Layout& layout)
     xml.writeStartElement(QStringLiteral("dvdauthor"));
     xml.writeStartElement(QStringLiteral("vmgm"));
     const bool startWithMenu = layout.hasMenu && !layout.emptyMenu;
-    xml.writeTextElement(QStringLiteral("fpc"), startWithMenu ? QStringLiteral("jump titleset 1 menu;")
-                                                              : QStringLiteral("jump title 1;"));
+    xml.writeTextElement(QStringLiteral("fpc"),
+                         startWithMenu ? QStringLiteral("jump titleset 1 menu;") : QStringLiteral("jump title 1;"));
     xml.writeEndElement();
     xml.writeStartElement(QStringLiteral("titleset"));
     if (layout.hasMenu)

@@ -7,7 +7,7 @@ namespace {
 
 constexpr qint64 kSectorBytes = 2048;
 constexpr qint64 kPrimaryDescriptorOffset = 16 * kSectorBytes;
-constexpr int kRootRecordOffset = 156;       // the root folder's record in the descriptor
+constexpr int kRootRecordOffset = 156;  // the root folder's record in the descriptor
 constexpr qint64 kMaxRootFolderBytes = 1 << 20;
 
 quint32 littleEndian32(const char* bytes)

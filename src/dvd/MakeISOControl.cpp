@@ -62,8 +62,8 @@ void MakeISOControl::translateToIso(const QString& folder, const QString& destin
                                     const QString& volName)
 {
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, [=, this] { translateToIso(folder, destination, isoName, volName); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [=, this] { translateToIso(folder, destination, isoName, volName); }, Qt::QueuedConnection);
         return;
     }
     discard();
@@ -92,7 +92,8 @@ void MakeISOControl::translateToIso(const QString& folder, const QString& destin
     connect(_isoTask.get(), &QProcess::finished, this, &MakeISOControl::toolFinished);
     connect(_isoTask.get(), &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
-            failBeforeRun(QStringLiteral("%1 could not be started: %2").arg(_isoTask->program(), _isoTask->errorString()));
+            failBeforeRun(
+                QStringLiteral("%1 could not be started: %2").arg(_isoTask->program(), _isoTask->errorString()));
     });
     _isoTask->start(program, {QStringLiteral("-volid"), isoVolumeName(volName), QStringLiteral("-dvd-video"),
                               QStringLiteral("-output"), _partialPath, QFileInfo(folder).absoluteFilePath()});
@@ -101,7 +102,8 @@ void MakeISOControl::translateToIso(const QString& folder, const QString& destin
 // Reserves the hidden file beside the target that the tool writes the image into.
 bool MakeISOControl::makePartialImage(const QString& destination, const QString& isoName)
 {
-    if (isoName.isEmpty() || isoName.contains(QLatin1Char('/')) || isoName == QStringLiteral(".") || isoName == QStringLiteral("..")) {
+    if (isoName.isEmpty() || isoName.contains(QLatin1Char('/')) || isoName == QStringLiteral(".")
+        || isoName == QStringLiteral("..")) {
         failBeforeRun(QStringLiteral("\"%1\" is not a file name").arg(isoName));
         return false;
     }
@@ -132,14 +134,18 @@ void MakeISOControl::readErrorOutput()
 void MakeISOControl::toolFinished()
 {
     readErrorOutput();
-    const bool made = _isoTask->exitStatus() == QProcess::NormalExit && _isoTask->exitCode() == 0
-                      && QFileInfo(_partialPath).size() > 0
-                      && std::rename(QFile::encodeName(_partialPath).constData(), QFile::encodeName(_imagePath).constData()) == 0;
+    const bool made =
+        _isoTask->exitStatus() == QProcess::NormalExit && _isoTask->exitCode() == 0
+        && QFileInfo(_partialPath).size() > 0
+        && std::rename(QFile::encodeName(_partialPath).constData(), QFile::encodeName(_imagePath).constData()) == 0;
     if (made)
-        QFile::setPermissions(_imagePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        QFile::setPermissions(_imagePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                              | QFileDevice::ReadOther);
     const std::optional<DCError> error = made ? std::nullopt : toolError();
     if (error)
-        WriteLog(QStringLiteral("ISO image not made, genisoimage's status %1:\n%2").arg(error->code).arg(QString::fromUtf8(_errorOutput)));
+        WriteLog(QStringLiteral("ISO image not made, genisoimage's status %1:\n%2")
+                     .arg(error->code)
+                     .arg(QString::fromUtf8(_errorOutput)));
     discard();
     sendFinishWithError(error);
 }

@@ -47,7 +47,8 @@ QStringList SysfsDiscDriveMonitor::driveNamesInSysfs() const
     QStringList names;
     if (_sysfsFolder.isEmpty())
         return names;
-    for (const QString& name : QDir(_sysfsFolder).entryList({QStringLiteral("sr*")}, QDir::Dirs | QDir::System | QDir::NoDotAndDotDot)) {
+    for (const QString& name :
+         QDir(_sysfsFolder).entryList({QStringLiteral("sr*")}, QDir::Dirs | QDir::System | QDir::NoDotAndDotDot)) {
         // SCSI type 5: a CD/DVD drive.
         if (readLine(_sysfsFolder + QLatin1Char('/') + name + QStringLiteral("/device/type")) == QStringLiteral("5"))
             names.append(name);
@@ -58,7 +59,9 @@ QStringList SysfsDiscDriveMonitor::driveNamesInSysfs() const
 QString SysfsDiscDriveMonitor::displayNameOf(const QString& name) const
 {
     const QString device = _sysfsFolder + QLatin1Char('/') + name + QStringLiteral("/device/");
-    const QString title = (readLine(device + QStringLiteral("vendor")) + QLatin1Char(' ') + readLine(device + QStringLiteral("model"))).simplified();
+    const QString title =
+        (readLine(device + QStringLiteral("vendor")) + QLatin1Char(' ') + readLine(device + QStringLiteral("model")))
+            .simplified();
     return title.isEmpty() ? name : title;
 }
 
@@ -90,15 +93,11 @@ SysfsDiscDriveMonitor::Tray SysfsDiscDriveMonitor::trayOf(const DiscDrive* drive
     const int state = ::ioctl(fd, CDROM_DRIVE_STATUS, CDSL_CURRENT);
     ::close(fd);
     switch (state) {
-    case CDS_DISC_OK:
-        return Tray::DiscIn;
-    case CDS_DRIVE_NOT_READY:
-        return Tray::NotReady;
+    case CDS_DISC_OK: return Tray::DiscIn;
+    case CDS_DRIVE_NOT_READY: return Tray::NotReady;
     case CDS_NO_DISC:
-    case CDS_TRAY_OPEN:
-        return Tray::NoDisc;
-    default:
-        return Tray::Unknown;
+    case CDS_TRAY_OPEN: return Tray::NoDisc;
+    default: return Tray::Unknown;
     }
 }
 
@@ -110,9 +109,7 @@ void SysfsDiscDriveMonitor::updateDrive(DiscDrive* drive)
         return;
     switch (trayOf(drive)) {
     case Tray::NoDisc:
-    case Tray::Unknown:
-        drive->setStatus(DiscMediaStatus{});
-        break;
+    case Tray::Unknown: drive->setStatus(DiscMediaStatus{}); break;
     case Tray::NotReady:
         status.state = DiscMediaStatus::State::InTransition;
         drive->setStatus(status);
@@ -166,7 +163,8 @@ bool SysfsDiscDriveMonitor::eject(DiscDrive* drive)
     if (fd >= 0)
         ::close(fd);
     if (!ejected) {
-        WriteLog(QStringLiteral("The disc in %1 could not be ejected: %2").arg(drive->devicePath(), QString::fromLocal8Bit(strerror(error))));
+        WriteLog(QStringLiteral("The disc in %1 could not be ejected: %2")
+                     .arg(drive->devicePath(), QString::fromLocal8Bit(strerror(error))));
         return false;
     }
     drive->setStatus(DiscMediaStatus{});

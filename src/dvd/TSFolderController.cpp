@@ -35,7 +35,8 @@ QString TSFolderController::tmpFolder()
 {
     QMutexLocker lock(&g_tmpFolderMutex);
     if (!g_tmpFolder || !g_tmpFolder->isValid())
-        g_tmpFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') + ProductFolderName + QStringLiteral("-DVDTempDir-XXXXXX"));
+        g_tmpFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') + ProductFolderName
+                                                      + QStringLiteral("-DVDTempDir-XXXXXX"));
     return g_tmpFolder->isValid() ? g_tmpFolder->path() : QString();
 }
 
@@ -48,7 +49,8 @@ void TSFolderController::removeTmpFolder()
 void TSFolderController::createTSfold(const QString& outputFolder)
 {
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, [this, outputFolder] { createTSfold(outputFolder); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, outputFolder] { createTSfold(outputFolder); }, Qt::QueuedConnection);
         return;
     }
     WriteLog(QStringLiteral("Begin create tsFolder!\n"));

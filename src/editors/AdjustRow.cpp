@@ -26,12 +26,8 @@ ImageButton* pictureButton(const QString& slice, const QString& set, QWidget* pa
 
 AdjustRow::AdjustRow(const QString& title, InspectorSlider* slider, ReadOut readOut, const Pictures& pictures,
                      QWidget* parent)
-    : QWidget(parent),
-      _label(new QLabel(platform::LocalizedString(title), this)),
-      _slider(slider),
-      _decrease(pictureButton(pictures.decrease, pictures.set, this)),
-      _readOut(new QLabel(this)),
-      _format(readOut)
+    : QWidget(parent), _label(new QLabel(platform::LocalizedString(title), this)), _slider(slider),
+      _decrease(pictureButton(pictures.decrease, pictures.set, this)), _readOut(new QLabel(this)), _format(readOut)
 {
     setFixedHeight(kHeight);
     _slider->setParent(this);

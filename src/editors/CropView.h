@@ -23,7 +23,14 @@ class CropView : public QWidget {
     Q_OBJECT
 
 public:
-    enum DragType { DragNone = 0, DragMove = 1, DragTopLeft = 2, DragTopRight = 3, DragBottomLeft = 4, DragBottomRight = 5 };
+    enum DragType {
+        DragNone = 0,
+        DragMove = 1,
+        DragTopLeft = 2,
+        DragTopRight = 3,
+        DragBottomLeft = 4,
+        DragBottomRight = 5
+    };
     enum CropType { Crop16_9 = 0, Crop4_3 = 1, CropFree = 2 };
     static constexpr double kHandleSize = 7;
     static constexpr double kCornerImageSize = 19;

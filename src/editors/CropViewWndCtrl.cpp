@@ -79,7 +79,8 @@ bool isEmptyCrop(const NLECropRect& rect)
 
 }  // namespace
 
-CropViewWndCtrl::CropViewWndCtrl(QWidget* parent) : LocalizableWindow<QDialog>(parent), _player(std::make_unique<MyPlayer>())
+CropViewWndCtrl::CropViewWndCtrl(QWidget* parent)
+    : LocalizableWindow<QDialog>(parent), _player(std::make_unique<MyPlayer>())
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(kWindowSize);
@@ -238,15 +239,16 @@ void CropViewWndCtrl::localizeAndColour()
     matrixCell(Column16_9)->setText(QStringLiteral("16:9"));
     matrixCell(Column4_3)->setText(QStringLiteral("4:3"));
     matrixCell(ColumnFree)->setText(platform::LocalizedString(QStringLiteral("Manually")));
-    _lblCroppingSize->setText(QStringLiteral("%1%2").arg(platform::LocalizedString(QStringLiteral("Cropping Size")),
-                                                         QStringLiteral(":")));
+    _lblCroppingSize->setText(
+        QStringLiteral("%1%2").arg(platform::LocalizedString(QStringLiteral("Cropping Size")), QStringLiteral(":")));
 
     // Reset and Done fit their titles, keeping their right edges.
     QFont font = _btnDone->font();
     font.setPixelSize(13);
     for (ImageButton* button : {_btnReset, _btnDone}) {
         button->setFont(font);
-        const int wanted = std::max(kButtonWidth, QFontMetrics(font).horizontalAdvance(button->title()) + kButtonTitleMargin);
+        const int wanted =
+            std::max(kButtonWidth, QFontMetrics(font).horizontalAdvance(button->title()) + kButtonTitleMargin);
         const QRect frame = button->geometry();
         button->setGeometry(frame.right() + 1 - wanted, frame.y(), wanted, frame.height());
     }
@@ -337,8 +339,9 @@ void CropViewWndCtrl::beginEdit()
 void CropViewWndCtrl::showCannotCrop()
 {
     _cropView->hide();
-    _lblMessage->setText(platform::LocalizedString(QStringLiteral("CropUnknownSize"),
-                                                   QStringLiteral("This clip cannot be cropped: the size of its picture is unknown.")));
+    _lblMessage->setText(
+        platform::LocalizedString(QStringLiteral("CropUnknownSize"),
+                                  QStringLiteral("This clip cannot be cropped: the size of its picture is unknown.")));
     _lblMessage->show();
     _lblMessage->raise();
     for (int column = Column16_9; column <= ColumnFree; ++column)
@@ -402,7 +405,8 @@ void CropViewWndCtrl::resetAction()
 {
     if (_videoSize.isEmpty())
         return;
-    _cropView->setResultRect({0, 0, static_cast<int32_t>(_videoSize.width()), static_cast<int32_t>(_videoSize.height())});
+    _cropView->setResultRect(
+        {0, 0, static_cast<int32_t>(_videoSize.width()), static_cast<int32_t>(_videoSize.height())});
     _cropView->setCropType(CropView::CropFree);
     initCropRectType();
 }
@@ -535,7 +539,8 @@ void CropViewWndCtrl::updateTransportState()
     _btnNextFrame->setEnabled(length > kFrame && length - position >= kNextFrameRoom);
     const bool playing = _player->isPlay();
     _btnPlay->setImage(editSlice(playing ? QStringLiteral("pip_pause_normal") : QStringLiteral("crop_play_normal")));
-    _btnPlay->setAlternateImage(editSlice(playing ? QStringLiteral("pip_pause_down") : QStringLiteral("crop_play_down")));
+    _btnPlay->setAlternateImage(
+        editSlice(playing ? QStringLiteral("pip_pause_down") : QStringLiteral("crop_play_down")));
     _btnPlay->setToolTip(platform::LocalizedString(playing ? QStringLiteral("PauseTip") : QStringLiteral("PlayTip")));
     _btnPrevFrame->setImage(editSlice(QStringLiteral("crop_preFrame_normal")));
     _btnPrevFrame->setAlternateImage(editSlice(QStringLiteral("crop_proFrame_down")));
@@ -639,7 +644,8 @@ void CropViewWndCtrl::finish(bool commit)
     _finished = true;
     const bool wrote = commit && saveCropOperation();
     if (wrote && _editClip->clipType() == ClipTypeImage)
-        platform::UsageStatistics::current().commIncreaseDataCollect(QStringLiteral("photo_edit"), QStringLiteral("photo_crop"));
+        platform::UsageStatistics::current().commIncreaseDataCollect(QStringLiteral("photo_edit"),
+                                                                     QStringLiteral("photo_crop"));
 
     disconnect(_player.get(), nullptr, this, nullptr);
     platform::NotificationCenter::defaultCenter().removeObserver(std::exchange(_stopObserver, 0));

@@ -35,8 +35,7 @@ ImageButton* stepButton(const QString& slice, QWidget* parent)
 }  // namespace
 
 DurationFields::DurationFields(QWidget* parent)
-    : QWidget(parent),
-      _background(new EditTimeRevealedBackgroundView(this)),
+    : QWidget(parent), _background(new EditTimeRevealedBackgroundView(this)),
       _up(stepButton(QStringLiteral("editTimeReveal_btnUp"), this)),
       _down(stepButton(QStringLiteral("editTimeReveal_btnDown"), this))
 {

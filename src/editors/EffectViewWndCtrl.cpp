@@ -26,7 +26,8 @@ namespace {
 constexpr int kWidth = 380;
 constexpr int kMargin = 16;
 constexpr QRect kLineTop(kMargin, 10, kWidth - 2 * kMargin, 2);
-constexpr QRect kParams(kMargin, 16, kWidth - 2 * kMargin, EffectViewWndCtrl::kLaidOutRows * FilterEditView::kRowPitch + 1);
+constexpr QRect kParams(kMargin, 16, kWidth - 2 * kMargin,
+                        EffectViewWndCtrl::kLaidOutRows* FilterEditView::kRowPitch + 1);
 constexpr QRect kLineBelow(kMargin, 272, kWidth - 2 * kMargin, 2);
 constexpr int kButtonsTop = 284;
 constexpr int kButtonHeight = 25;
@@ -96,7 +97,8 @@ void EffectViewWndCtrl::buildWindow()
     _filterEditView->setAutoFillBackground(false);
     _lineBelow = new MySeparatorLine(this);
     _lineBelow->setGeometry(kLineBelow);
-    _btnReset = textButton(this, QStringLiteral("Reset"), QStringLiteral("mediaEdit_restBtn_normal"), QStringLiteral("mediaEdit_restBtn_down"));
+    _btnReset = textButton(this, QStringLiteral("Reset"), QStringLiteral("mediaEdit_restBtn_normal"),
+                           QStringLiteral("mediaEdit_restBtn_down"));
     _btnReset->move(kMargin, kButtonsTop);
     _btnReturn = textButton(this, QStringLiteral("Return"), QStringLiteral("mediaEdit_returnBtn_normal"),
                             QStringLiteral("mediaEdit_returnBtn_down"));

@@ -31,7 +31,9 @@ void FilterEditView::reInitWithFilterResource(std::shared_ptr<EffectClip> clip)
         const int count = _clip->paramsCount();
         if (count > EffectClip::kMaxParams) {
             WriteLog(QStringLiteral("The effect \"%1\" has %2 parameters; only the first %3 can be edited")
-                         .arg(_clip->name()).arg(count).arg(EffectClip::kMaxParams));
+                         .arg(_clip->name())
+                         .arg(count)
+                         .arg(EffectClip::kMaxParams));
         }
         _isNoEditedParams = count <= 0;
         for (int i = 0; i < std::min(count, EffectClip::kMaxParams); ++i) {
@@ -66,7 +68,8 @@ void FilterEditView::resizeEvent(QResizeEvent*)
 
 EffectParamView* FilterEditView::rowWithTag(int tag) const
 {
-    const auto found = std::find_if(_rows.cbegin(), _rows.cend(), [tag](const EffectParamView* row) { return row->tagVal() == tag; });
+    const auto found =
+        std::find_if(_rows.cbegin(), _rows.cend(), [tag](const EffectParamView* row) { return row->tagVal() == tag; });
     return found == _rows.cend() ? nullptr : *found;
 }
 

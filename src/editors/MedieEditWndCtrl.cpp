@@ -232,9 +232,10 @@ AdjustRow* MedieEditWndCtrl::colourRowFor(Colour colour, const QString& set)
 
 AdjustRow* MedieEditWndCtrl::speedRowFor(const QString& set)
 {
-    auto* row = new AdjustRow(QStringLiteral("Speed"), new InspectorSlider(Settings::kMinSpeed, Settings::kMaxSpeed, 10),
-                              AdjustRow::ReadOut::OneDecimal,
-                              {QStringLiteral("mediaEdit_speed_dec"), QStringLiteral("mediaEdit_speed_inc"), set});
+    auto* row =
+        new AdjustRow(QStringLiteral("Speed"), new InspectorSlider(Settings::kMinSpeed, Settings::kMaxSpeed, 10),
+                      AdjustRow::ReadOut::OneDecimal,
+                      {QStringLiteral("mediaEdit_speed_dec"), QStringLiteral("mediaEdit_speed_inc"), set});
     row->slider()->setDoubleValue(1.0);
     connectRow(row, &MedieEditWndCtrl::speedChangeAction, &MedieEditWndCtrl::decSpeed, &MedieEditWndCtrl::incSpeed);
     return row;
@@ -242,9 +243,10 @@ AdjustRow* MedieEditWndCtrl::speedRowFor(const QString& set)
 
 void MedieEditWndCtrl::buildSoundRows(const QString& set)
 {
-    _volumeRow = new AdjustRow(QStringLiteral("Volume"), new InspectorSlider(Settings::kMinVolume, Settings::kMaxVolume, 1),
-                               AdjustRow::ReadOut::Integer,
-                               {QStringLiteral("mediaEdit_volume_dec"), QStringLiteral("mediaEdit_volume_inc"), set});
+    _volumeRow =
+        new AdjustRow(QStringLiteral("Volume"), new InspectorSlider(Settings::kMinVolume, Settings::kMaxVolume, 1),
+                      AdjustRow::ReadOut::Integer,
+                      {QStringLiteral("mediaEdit_volume_dec"), QStringLiteral("mediaEdit_volume_inc"), set});
     connectRow(_volumeRow, &MedieEditWndCtrl::volumnChangeAction, &MedieEditWndCtrl::decVomume,
                &MedieEditWndCtrl::incVolume);
     const QString fadeInPicture = QStringLiteral("mediaEdit_pitch&fadeIn");
@@ -1018,7 +1020,7 @@ int MedieEditWndCtrl::numberOfItemsInResourceListView(ResourceListView* list)
 }
 
 std::shared_ptr<CommonResource> MedieEditWndCtrl::resourceListViewResourceObjectAtIndex(ResourceListView* list,
-                                                                                         int index)
+                                                                                        int index)
 {
     if (list != _motionView || index < 0 || index >= _motionSourceArr.size())
         return nullptr;
@@ -1057,7 +1059,8 @@ void MedieEditWndCtrl::btnApplyToAll()
     const int64_t length = std::max(_durationFields->timeValue(), DurationFields::kFrameMs);
     ClipList photos;
     if (_checkApplyToAll->isChecked()) {
-        for (const std::shared_ptr<CommonClip>& clip : CommonTimeline::defaultCommonTimeline().allClipByTrackType(TrackTypeVideo, 0)) {
+        for (const std::shared_ptr<CommonClip>& clip :
+             CommonTimeline::defaultCommonTimeline().allClipByTrackType(TrackTypeVideo, 0)) {
             if (clip->clipType() == ClipTypeImage)
                 photos.append(clip);
         }

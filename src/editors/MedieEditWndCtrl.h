@@ -29,11 +29,10 @@ class VideoClip;
 // pitch of its linked sound), a sound clip (audio, recorded voice, music) the "Audio
 // Inspector" (the sound tab with a speed row, no page buttons), a photo the "Photo
 // Inspector" (colours, rotation and on-screen length on one tab, the library's motions on
-// another). A video clip's video tab also turns and mirrors it. Every control writes the clip at once through the model's
-// undoable setters, and everything done while the window is open is one undo group, opened
-// after the page's set-up and closed when the window closes; closing also counts the usage
-// keys touched (once each). A new window is made for every opening; with no single
-// selected clip, the controls reach nothing.
+// another). A video clip's video tab also turns and mirrors it. Every control writes the clip at once through the
+// model's undoable setters, and everything done while the window is open is one undo group, opened after the page's
+// set-up and closed when the window closes; closing also counts the usage keys touched (once each). A new window is
+// made for every opening; with no single selected clip, the controls reach nothing.
 class MedieEditWndCtrl : public QWidget, public ResourceListViewDataSource, public ResourceListViewDelegate {
     Q_OBJECT
 public:

@@ -78,7 +78,7 @@ void MosaicEditView::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::green);
     const double x = r.x(), y = r.y(), w = r.width(), h = r.height();
-    const QPointF handles[] = {{x, y + h / 2}, {x, y + h},     {x + w / 2, y + h}, {x + w, y + h},
+    const QPointF handles[] = {{x, y + h / 2},     {x, y + h}, {x + w / 2, y + h}, {x + w, y + h},
                                {x + w, y + h / 2}, {x + w, y}, {x + w / 2, y},     {x, y}};
     for (QPointF handle : handles)
         painter.drawEllipse(QPointF(handle.x(), height() - handle.y()), kHandleRadius, kHandleRadius);

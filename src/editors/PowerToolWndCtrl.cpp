@@ -207,7 +207,8 @@ void PowerToolWndCtrl::buildPlayBar()
 QWidget* PowerToolWndCtrl::buildTiltShiftPage()
 {
     auto* page = new EditTimeRevealedBackgroundView;
-    _btnTiltShiftEnable = new QCheckBox(platform::LocalizedString(QStringLiteral("Apply Tilt-Shift to the clip")), page);
+    _btnTiltShiftEnable =
+        new QCheckBox(platform::LocalizedString(QStringLiteral("Apply Tilt-Shift to the clip")), page);
     _btnTiltShiftEnable->move(kPageMargin, kPageMargin);
     return page;
 }
@@ -248,8 +249,8 @@ QWidget* PowerToolWndCtrl::buildFaceOffPage()
     _lblFaceOffMessage = new QLabel(page);
     _lblFaceOffMessage->setGeometry(kPageMargin, 36, kTabViewFrame.width() - 2 * kPageMargin, 36);
     _lblFaceOffMessage->setWordWrap(true);
-    _lblFaceOffMessage->setText(platform::LocalizedString(
-        QStringLiteral("FaceOffUnavailable"), QStringLiteral("Faces cannot be found on this computer.")));
+    _lblFaceOffMessage->setText(platform::LocalizedString(QStringLiteral("FaceOffUnavailable"),
+                                                          QStringLiteral("Faces cannot be found on this computer.")));
     _lblFaceOffMessage->setVisible(!_faceDetectionAvailable);
     _btnFaceOffEnable->setEnabled(_faceDetectionAvailable);
 
@@ -294,8 +295,9 @@ void PowerToolWndCtrl::colourControls()
     const QColor text = controlTextColour();
     for (MyCustomButton* button : {_btnAddMosaic, _btnDeleteMosaic})
         button->setTextColor(text);
-    for (QWidget* widget : std::initializer_list<QWidget*>{_btnTiltShiftEnable, _btnMosaicEnable, _btnFaceOffEnable,
-                                                         _lblMosaicPercen, _lblMosaicPercentValue, _lblFaceOffMessage})
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{_btnTiltShiftEnable, _btnMosaicEnable, _btnFaceOffEnable, _lblMosaicPercen,
+                                         _lblMosaicPercentValue, _lblFaceOffMessage})
         setTextColour(widget, text);
     QFont font = _btnOK->font();
     font.setPixelSize(13);
@@ -367,8 +369,8 @@ void PowerToolWndCtrl::loadFaceOffPictures()
 
 void PowerToolWndCtrl::setEditResource(const std::shared_ptr<CommonClip>& clip, double beginPlayTime)
 {
-    const bool editable = clip && (clip->clipType() == ClipTypeVideo || clip->clipType() == ClipTypeImage)
-                          && onMainTrack(clip);
+    const bool editable =
+        clip && (clip->clipType() == ClipTypeVideo || clip->clipType() == ClipTypeImage) && onMainTrack(clip);
     _editClip = editable ? std::dynamic_pointer_cast<VideoClip>(clip) : nullptr;
     _playedClip = _editClip ? _editClip->cloneClipForPowerTools() : nullptr;
     if (clip) {
@@ -839,7 +841,8 @@ void PowerToolWndCtrl::flushPlayerBtnState()
 {
     const bool playing = _player->isPlay();
     _btnPlay->setImage(editSlice(playing ? QStringLiteral("pip_pause_normal") : QStringLiteral("pip_play_normal")));
-    _btnPlay->setAlternateImage(editSlice(playing ? QStringLiteral("pip_pause_down") : QStringLiteral("pip_play_down")));
+    _btnPlay->setAlternateImage(
+        editSlice(playing ? QStringLiteral("pip_pause_down") : QStringLiteral("pip_play_down")));
     _btnPlay->setToolTip(platform::LocalizedString(playing ? QStringLiteral("PauseTip") : QStringLiteral("PlayTip")));
     _btnStop->setImage(editSlice(QStringLiteral("pip_stop_normal")));
     _btnStop->setAlternateImage(editSlice(QStringLiteral("pip_stop_down")));

@@ -28,8 +28,7 @@ ImageButton* rotationButton(const QString& slice, const QString& toolTip, QWidge
 }  // namespace
 
 RotationRow::RotationRow(QWidget* parent)
-    : QWidget(parent),
-      _back90(rotationButton(QStringLiteral("mediaEdit_bckward90Btn"), QStringLiteral("-90°"), this)),
+    : QWidget(parent), _back90(rotationButton(QStringLiteral("mediaEdit_bckward90Btn"), QStringLiteral("-90°"), this)),
       _forward90(rotationButton(QStringLiteral("mediaEdit_forward90Btn"), QStringLiteral("+90°"), this)),
       _opposite(rotationButton(QStringLiteral("mediaEdit_oppositeBtn"), QStringLiteral("Horizontal Flip"), this)),
       _flip(rotationButton(QStringLiteral("mediaEdit_flipBtn"), QStringLiteral("Vertical Filp"), this))

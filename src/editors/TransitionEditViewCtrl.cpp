@@ -47,8 +47,7 @@ MyCustomButton* textButton(const QString& title, const QString& slice, const QCo
 }  // namespace
 
 TransitionEditViewCtrl::TransitionEditViewCtrl(QWidget* mainWindow)
-    : _popoverWnd(new TQPopoverWindow(mainWindow)),
-      _transListView(new ResourceListView),
+    : _popoverWnd(new TQPopoverWindow(mainWindow)), _transListView(new ResourceListView),
       _durationEditView(new DurationFields(this)),
       _btnCheck(new QCheckBox(platform::LocalizedString(QStringLiteral("Apply duration to all")), this))
 {
@@ -252,7 +251,7 @@ int TransitionEditViewCtrl::numberOfItemsInResourceListView(ResourceListView* li
 }
 
 std::shared_ptr<CommonResource> TransitionEditViewCtrl::resourceListViewResourceObjectAtIndex(ResourceListView* list,
-                                                                                               int index)
+                                                                                              int index)
 {
     if (list != _transListView || index < 0 || index >= _transitionSourceArr.size())
         return nullptr;

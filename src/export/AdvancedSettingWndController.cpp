@@ -85,17 +85,11 @@ QString automaticTitle()
 }  // namespace
 
 AdvancedSettingWndController::AdvancedSettingWndController(QWidget* parent)
-    : QDialog(parent),
-      _resolutionGroup(new QWidget(this)),
-      _txtWidth(new QLineEdit(_resolutionGroup)),
-      _txtHeight(new QLineEdit(_resolutionGroup)),
-      _txtFrameRate(new QLineEdit(this)),
-      _txtVideoBitRate(new QLineEdit(this)),
-      _txtAudioBitRate(new QLineEdit(this)),
-      _lblFrameRateUnit(new QLabel(kFrameRateUnit, this)),
-      _lblVideoBitRateUnit(new QLabel(kBitRateUnit, this)),
-      _lblAudioBitRateUnit(new QLabel(kBitRateUnit, this)),
-      _lblEstimatedSize(new QLabel(this)),
+    : QDialog(parent), _resolutionGroup(new QWidget(this)), _txtWidth(new QLineEdit(_resolutionGroup)),
+      _txtHeight(new QLineEdit(_resolutionGroup)), _txtFrameRate(new QLineEdit(this)),
+      _txtVideoBitRate(new QLineEdit(this)), _txtAudioBitRate(new QLineEdit(this)),
+      _lblFrameRateUnit(new QLabel(kFrameRateUnit, this)), _lblVideoBitRateUnit(new QLabel(kBitRateUnit, this)),
+      _lblAudioBitRateUnit(new QLabel(kBitRateUnit, this)), _lblEstimatedSize(new QLabel(this)),
       _btnDefault(makeExportTextButton(localized("Default", "Default"), this)),
       _btnOK(makeExportTextButton(localized("OK", "OK"), this)),
       _btnCancel(makeExportTextButton(localized("Cancel", "Cancel"), this))
@@ -288,8 +282,8 @@ void AdvancedSettingWndController::setOutPutBoxValue(const QVariantMap& values)
 void AdvancedSettingWndController::exportParameterSpecialShow()
 {
     const bool devices = _exportForiPodiPhone;
-    const QString rowKey = devices ? FormatPageViewController::IPhoneListChooseKey
-                                   : FormatPageViewController::MainListChooseKey;
+    const QString rowKey =
+        devices ? FormatPageViewController::IPhoneListChooseKey : FormatPageViewController::MainListChooseKey;
     const int row = _exportParameter.value(rowKey, -1).toInt();
     AdvancedSettingRules::PopUps current;
     QMap<QString, QString> previous;
@@ -658,7 +652,8 @@ void AdvancedSettingWndController::saveCustomParameter()
         return;
     _bResolution = !isEntryShown(VideoResolutionKey);
     if (!_bResolution)
-        _strResolution = isFinalResolution() ? resolutionText() : _defaultParameter.value(VideoResolutionKey).toString();
+        _strResolution =
+            isFinalResolution() ? resolutionText() : _defaultParameter.value(VideoResolutionKey).toString();
     for (CustomEntry& entry : _numberEntries) {
         *entry.listed = !isEntryShown(entry.key);
         if (*entry.listed)

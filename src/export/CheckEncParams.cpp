@@ -144,7 +144,8 @@ std::vector<int> allowedSampleRates(const AudioCodecEntry& entry, const Containe
         return container.sampleRates;
     std::vector<int> both;
     std::copy_if(rates.begin(), rates.end(), std::back_inserter(both), [&container](int rate) {
-        return std::find(container.sampleRates.begin(), container.sampleRates.end(), rate) != container.sampleRates.end();
+        return std::find(container.sampleRates.begin(), container.sampleRates.end(), rate)
+               != container.sampleRates.end();
     });
     return both.empty() ? container.sampleRates : both;
 }
@@ -201,8 +202,9 @@ void correctAudioBitrate(AudioParam& audio, const AudioCodecEntry& entry)
         audio.nBitrate = audio.nSampleRate * audio.nChannels * bits;
         return;
     }
-    const std::vector<int>& listed =
-        audio.nSampleRate < 32000 && !entry.lowSampleRateBitrates.empty() ? entry.lowSampleRateBitrates : entry.bitrates;
+    const std::vector<int>& listed = audio.nSampleRate < 32000 && !entry.lowSampleRateBitrates.empty()
+                                         ? entry.lowSampleRateBitrates
+                                         : entry.bitrates;
     if (!listed.empty()) {
         audio.nBitrate = nearest(audio.nBitrate, listed);
         return;
@@ -220,8 +222,8 @@ void correctAudio(AudioParam& audio, const AudioCodecEntry& entry, const Contain
         audio.nSampleRate = kDefaultSampleRate;
     if (const std::vector<int> rates = allowedSampleRates(entry, container); !rates.empty())
         audio.nSampleRate = nearest(audio.nSampleRate, rates);
-    audio.nChannels = channelCount(audio.nChannels > 0 ? audio.nChannels : kDefaultChannels,
-                                   allowedChannels(entry, container));
+    audio.nChannels =
+        channelCount(audio.nChannels > 0 ? audio.nChannels : kDefaultChannels, allowedChannels(entry, container));
     correctAudioBitrate(audio, entry);
 }
 

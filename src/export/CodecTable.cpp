@@ -12,7 +12,8 @@ constexpr FrameRate kNtscDouble{60000, 1001};
 constexpr FrameRate kPal{25, 1};
 
 // The frame rates MPEG-1 and MPEG-2 video code without extensions.
-const std::vector<FrameRate> kMpegFrameRates = {kNtscFilm, {24, 1}, kPal, kNtsc, {30, 1}, {50, 1}, kNtscDouble, {60, 1}};
+const std::vector<FrameRate> kMpegFrameRates = {kNtscFilm, {24, 1}, kPal,        kNtsc,
+                                                {30, 1},   {50, 1}, kNtscDouble, {60, 1}};
 
 // An MPEG-2 program stream for DVD: at most 9.8 Mbit/s of video in a 224 KiB buffer.
 constexpr int kDvdMaxVideoBitrate = 9'800'000;
@@ -97,15 +98,15 @@ VideoCodecEntry dvVideo()
 VideoCodecEntry h263Video()
 {
     VideoCodecEntry entry{"H263"_fcc, "h263", "yuv420p", {}};
-    entry.fixedFormats = {{128, 96, {}, {}}, {176, 144, {}, {}}, {352, 288, {}, {}}, {704, 576, {}, {}},
-                          {1408, 1152, {}, {}}};
+    entry.fixedFormats = {
+        {128, 96, {}, {}}, {176, 144, {}, {}}, {352, 288, {}, {}}, {704, 576, {}, {}}, {1408, 1152, {}, {}}};
     return entry;
 }
 
 VideoCodecEntry proRes422()
 {
-    VideoCodecEntry entry{"apcn"_fcc, "prores_ks", "yuv422p10le",
-                          {{"vprofile", "standard"}, {"vendor", "apl0"}, {"vtag", "apcn"}}};
+    VideoCodecEntry entry{
+        "apcn"_fcc, "prores_ks", "yuv422p10le", {{"vprofile", "standard"}, {"vendor", "apl0"}, {"vtag", "apcn"}}};
     entry.bitrateUse = VideoBitrateUse::Unused;
     return entry;
 }
@@ -152,10 +153,10 @@ AudioCodecEntry mp2Audio()
 {
     AudioCodecEntry entry{"MP2A"_fcc, "mp2", {}};
     entry.maxBitrate = 384'000;
-    entry.bitrates = {32'000, 48'000, 56'000, 64'000, 80'000, 96'000, 112'000, 128'000, 160'000, 192'000, 224'000,
-                      256'000, 320'000, 384'000};
-    entry.lowSampleRateBitrates = {8'000, 16'000, 24'000, 32'000, 40'000, 48'000, 56'000, 64'000, 80'000, 96'000,
-                                   112'000, 128'000, 144'000, 160'000};
+    entry.bitrates = {32'000,  48'000,  56'000,  64'000,  80'000,  96'000,  112'000,
+                      128'000, 160'000, 192'000, 224'000, 256'000, 320'000, 384'000};
+    entry.lowSampleRateBitrates = {8'000,  16'000, 24'000, 32'000,  40'000,  48'000,  56'000,
+                                   64'000, 80'000, 96'000, 112'000, 128'000, 144'000, 160'000};
     return entry;
 }
 
@@ -204,15 +205,8 @@ AudioCodecEntry opusAudio()
 }
 
 const std::vector<AudioCodecEntry> kAudioCodecs = {
-    aac("AAC "_fcc),
-    aac("MAAC"_fcc),
-    {"MP3 "_fcc, "libmp3lame", {}},
-    mp2Audio(),
-    ac3Audio(),
-    pcmAudio(),
-    wmaAudio(),
-    vorbisAudio(),
-    opusAudio(),
+    aac("AAC "_fcc), aac("MAAC"_fcc), {"MP3 "_fcc, "libmp3lame", {}}, mp2Audio(), ac3Audio(), pcmAudio(), wmaAudio(),
+    vorbisAudio(),   opusAudio(),
 };
 
 template <class Entry>
@@ -238,18 +232,16 @@ void setVideo(ConsumerProperties& properties, const VideoParam& video, const Vid
             setOptions(properties, format.options);
     }
     switch (entry.bitrateUse) {
-    case VideoBitrateUse::Average:
-        properties.set("vb", video.nBitrate);
-        break;
+    case VideoBitrateUse::Average: properties.set("vb", video.nBitrate); break;
     case VideoBitrateUse::Constrained:
         properties.set("vb", video.nBitrate);
         if (!video.bIsVBR)
             properties.set("vminrate", video.nBitrate);
-        properties.set("vmaxrate", std::clamp(video.nMaxBitrate, video.nBitrate, std::max(video.nBitrate, entry.maxBitrate)));
+        properties.set("vmaxrate",
+                       std::clamp(video.nMaxBitrate, video.nBitrate, std::max(video.nBitrate, entry.maxBitrate)));
         properties.set("vbufsize", entry.bufferSize);
         break;
-    case VideoBitrateUse::Unused:
-        break;
+    case VideoBitrateUse::Unused: break;
     }
 }
 

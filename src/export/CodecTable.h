@@ -36,11 +36,11 @@ struct FixedVideoFormat {
 
 // How a video encoder is given the block's bit rate.
 enum class VideoBitrateUse {
-    Average,     // "vb": the average
-    Constrained, // "vb", and "vmaxrate" from the block's highest rate with a fixed buffer; a
-                 // block of constant rate also has "vb" as its least ("vminrate"), so its
-                 // file is as large as its rate says, however simple the pictures
-    Unused,      // the encoder sets its own rate (an intermediate codec)
+    Average,      // "vb": the average
+    Constrained,  // "vb", and "vmaxrate" from the block's highest rate with a fixed buffer; a
+                  // block of constant rate also has "vb" as its least ("vminrate"), so its
+                  // file is as large as its rate says, however simple the pictures
+    Unused,       // the encoder sets its own rate (an intermediate codec)
 };
 
 struct VideoCodecEntry {
@@ -65,12 +65,12 @@ struct AudioCodecEntry {
     bool bitrateFromFormat = false;  // uncompressed: rate x channels x 16 bits
     int minBitrate = 32'000;
     int maxBitrate = 320'000;
-    int minBitratePerChannel = 0;  // when set, the least rate grows with the channels
-    int maxBitratePerChannel = 0;  // when set, the highest rate is limited per channel too
-    std::vector<int> bitrates = {};              // when set, the only rates (from 32 kHz up)
-    std::vector<int> lowSampleRateBitrates = {}; // the only rates below 32 kHz, when set
+    int minBitratePerChannel = 0;                 // when set, the least rate grows with the channels
+    int maxBitratePerChannel = 0;                 // when set, the highest rate is limited per channel too
+    std::vector<int> bitrates = {};               // when set, the only rates (from 32 kHz up)
+    std::vector<int> lowSampleRateBitrates = {};  // the only rates below 32 kHz, when set
     int maxChannels = 2;
-    std::vector<int> sampleRates = {};           // empty: the encoder's own list, or any rate
+    std::vector<int> sampleRates = {};  // empty: the encoder's own list, or any rate
 };
 
 struct ContainerEntry {

@@ -82,10 +82,10 @@ struct VideoParam {
 };
 
 struct AudioParam {
-    FourCC dwFourCC;         // audio codec
-    int32_t nSampleRate;     // samples per second
+    FourCC dwFourCC;      // audio codec
+    int32_t nSampleRate;  // samples per second
     int32_t nChannels;
-    int32_t nBitrate;        // bits per second
+    int32_t nBitrate;  // bits per second
     int32_t bIsVBR;
     int32_t nMaxBitrate;
     int32_t nBitsPerSample;  // 16
@@ -115,8 +115,8 @@ struct EncodeParam {
 #pragma pack(pop)
 
 // Values of VideoParam::dwNorm and dwAspect.
-inline constexpr uint32_t kNormPAL = 1;    // 576 lines, 25 fps
-inline constexpr uint32_t kNormNTSC = 2;   // 480 lines, 29.97 fps
+inline constexpr uint32_t kNormPAL = 1;   // 576 lines, 25 fps
+inline constexpr uint32_t kNormNTSC = 2;  // 480 lines, 29.97 fps
 inline constexpr uint32_t kAspect4x3 = 2;
 inline constexpr uint32_t kAspect16x9 = 3;
 

@@ -11,7 +11,7 @@ const QString AudioBitRateKey = QStringLiteral("AudioBitRate");
 
 const QStringList& exportSettingKeys()
 {
-    static const QStringList keys = {VideoEncodeKey, VideoResolutionKey, VideoFrameRateKey, VideoBitRateKey,
+    static const QStringList keys = {VideoEncodeKey, VideoResolutionKey, VideoFrameRateKey,  VideoBitRateKey,
                                      AudioEncodeKey, AudioChannelKey,    AudioSampleRateKey, AudioBitRateKey};
     return keys;
 }

@@ -51,32 +51,22 @@ void countValue(const char* group, const QString& value)
 ExportSizeCheck::Kind sizeKindOf(quint32 exportType)
 {
     switch (exportType) {
-    case ExportTypeDevices:
-        return ExportSizeCheck::Kind::Devices;
-    case ExportTypeYouTube:
-        return ExportSizeCheck::Kind::YouTube;
-    case ExportTypeFacebook:
-        return ExportSizeCheck::Kind::Facebook;
-    case ExportTypeDVD:
-        return ExportSizeCheck::Kind::DVD;
-    default:
-        return ExportSizeCheck::Kind::Formats;
+    case ExportTypeDevices: return ExportSizeCheck::Kind::Devices;
+    case ExportTypeYouTube: return ExportSizeCheck::Kind::YouTube;
+    case ExportTypeFacebook: return ExportSizeCheck::Kind::Facebook;
+    case ExportTypeDVD: return ExportSizeCheck::Kind::DVD;
+    default: return ExportSizeCheck::Kind::Formats;
     }
 }
 
 QString outputMethodOf(quint32 exportType)
 {
     switch (exportType) {
-    case ExportTypeDevices:
-        return QStringLiteral("output_device");
-    case ExportTypeYouTube:
-        return QStringLiteral("output_youtube");
-    case ExportTypeFacebook:
-        return QStringLiteral("output_facebook");
-    case ExportTypeDVD:
-        return QStringLiteral("output_dvd");
-    default:
-        return QStringLiteral("output_format");
+    case ExportTypeDevices: return QStringLiteral("output_device");
+    case ExportTypeYouTube: return QStringLiteral("output_youtube");
+    case ExportTypeFacebook: return QStringLiteral("output_facebook");
+    case ExportTypeDVD: return QStringLiteral("output_dvd");
+    default: return QStringLiteral("output_format");
     }
 }
 
@@ -96,10 +86,14 @@ void logDVDRequest(const QVariantMap& request, double megabytes)
 {
     qInfo().noquote() << QStringLiteral("export to dvd info list-----");
     qInfo().noquote() << QStringLiteral("estimated size:%1 MB-----").arg(megabytes, 0, 'f', 6);
-    for (const auto& [key, name] : {std::pair{DVDPageSaveAsDVDFolderKey, "DVD Folder"}, {DVDPageSaveAsDVDMediaKey, "DVD Media"},
-                                    {DVDPageSaveAsISOKey, "ISO"}, {DVDPageBurningDVDKey, "Burning"}})
-        qInfo().noquote() << QStringLiteral("export to %1:%2-----").arg(QLatin1String(name)).arg(int(request.value(key).toBool()));
-    for (const auto& [key, name] : {std::pair{DVDPageDVDFolderPathKey, "DVD Folder"}, {DVDPageDVDMediaPathKey, "DVD Media"},
+    for (const auto& [key, name] : {std::pair{DVDPageSaveAsDVDFolderKey, "DVD Folder"},
+                                    {DVDPageSaveAsDVDMediaKey, "DVD Media"},
+                                    {DVDPageSaveAsISOKey, "ISO"},
+                                    {DVDPageBurningDVDKey, "Burning"}})
+        qInfo().noquote()
+            << QStringLiteral("export to %1:%2-----").arg(QLatin1String(name)).arg(int(request.value(key).toBool()));
+    for (const auto& [key, name] : {std::pair{DVDPageDVDFolderPathKey, "DVD Folder"},
+                                    {DVDPageDVDMediaPathKey, "DVD Media"},
                                     {DVDPageISOPathKey, "DVD ISO"}}) {
         const QString path = request.value(key).toString();
         if (!path.isEmpty())
@@ -117,12 +111,15 @@ ExportPipeline::ExportPipeline(ExportPipelineHost& host, QWidget* mainWindow)
 {
     _progressWindow->setDelegate(this);
     auto& center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(ConvertProgressNotification, QVariant(),
-                       [this](const platform::Notification& note) { convertProgress(note); }, this);
-    center.addObserver(ConvertDidEndNotification, QVariant(),
-                       [this](const platform::Notification& note) { convertDidEnd(note); }, this);
-    center.addObserver(ConvertDidFailedNotification, QVariant(),
-                       [this](const platform::Notification& note) { convertDidFailed(note); }, this);
+    center.addObserver(
+        ConvertProgressNotification, QVariant(), [this](const platform::Notification& note) { convertProgress(note); },
+        this);
+    center.addObserver(
+        ConvertDidEndNotification, QVariant(), [this](const platform::Notification& note) { convertDidEnd(note); },
+        this);
+    center.addObserver(
+        ConvertDidFailedNotification, QVariant(),
+        [this](const platform::Notification& note) { convertDidFailed(note); }, this);
     setTaskType(TaskNone);
 }
 
@@ -164,7 +161,8 @@ void ExportPipeline::ok()
     if (!page)
         return;
     const QVariantMap streams = CommonTimeline::defaultCommonTimeline().timelineStream();
-    const ExportSizeCheck sizeCheck(MyPlayer::streamOf(streams, kVideoStreamKey), MyPlayer::streamOf(streams, kAudioStreamKey));
+    const ExportSizeCheck sizeCheck(MyPlayer::streamOf(streams, kVideoStreamKey),
+                                    MyPlayer::streamOf(streams, kAudioStreamKey));
     if (!sizeCheck.isHasEnoughSpace(sizeKindOf(type), *page, _host.dvdTemporaryFolder()))
         return;
     {
@@ -247,13 +245,16 @@ bool ExportPipeline::checkUploadLimits()
                                                   MyPlayer::streamOf(_streams, kAudioStreamKey));
     if (type == ExportTypeYouTube) {
         return !isTooLongForYouTube(seconds)
-            || askToGoOn(localized("YoutubeUploadVideoFileTooLong",
-                                   "Please make sure the video is less than 15 minutes if you want to upload it to YouTube."));
+               || askToGoOn(localized(
+                   "YoutubeUploadVideoFileTooLong",
+                   "Please make sure the video is less than 15 minutes if you want to upload it to YouTube."));
     }
     ExportSizePage* page = _host.exportPage();
-    const ExportSizeCheck sizeCheck(MyPlayer::streamOf(_streams, kVideoStreamKey), MyPlayer::streamOf(_streams, kAudioStreamKey));
+    const ExportSizeCheck sizeCheck(MyPlayer::streamOf(_streams, kVideoStreamKey),
+                                    MyPlayer::streamOf(_streams, kAudioStreamKey));
     const double megabytes = page ? sizeCheck.estimatedSizeForMediaParameter(page->getEncodeParam()) : 0.0;
-    const char* facebook = "Please make sure the video is less than 10 minutes and size of 100MB if you want to upload it to Facebook.";
+    const char* facebook =
+        "Please make sure the video is less than 10 minutes and size of 100MB if you want to upload it to Facebook.";
     return !isOverFacebookLimit(seconds, megabytes) || askToGoOn(localized(facebook, facebook));
 }
 
@@ -309,9 +310,9 @@ void ExportPipeline::convert()
     qInfo().noquote() << QStringLiteral("save converted file to:%1").arg(path);
     _progressWindow->setProgress(_request.value(ExportTaskStartProgressKey).toDouble());
     const QString converting = localized("TaskTypeConvertingDescription", "Converting");
-    _progressWindow->setTaskDescription(
-        isFileExport(type) ? QStringLiteral("%1(%2)").arg(converting, QFileInfo(path).fileName())
-                           : computeTaskDescription(converting));
+    _progressWindow->setTaskDescription(isFileExport(type)
+                                            ? QStringLiteral("%1(%2)").arg(converting, QFileInfo(path).fileName())
+                                            : computeTaskDescription(converting));
     exportDidStart();
 }
 
@@ -342,8 +343,8 @@ QString ExportPipeline::uploadOutputPath() const
 void ExportPipeline::countConversion(const QString& path, int width, int height)
 {
     const quint32 type = _host.exportType();
-    countValue("output_name", type == ExportTypeDVD ? _request.value(DVDPageDVDNameKey).toString()
-                                                    : QFileInfo(path).fileName());
+    countValue("output_name",
+               type == ExportTypeDVD ? _request.value(DVDPageDVDNameKey).toString() : QFileInfo(path).fileName());
     if (isUpload(type))
         return;
     const double seconds = getLengthOfVideoStream(MyPlayer::streamOf(_streams, kVideoStreamKey),
@@ -368,7 +369,8 @@ void ExportPipeline::convertProgress(const platform::Notification& notification)
         return;
     const double start = _request.value(ExportTaskStartProgressKey).toDouble();
     const double share = _request.value(ExportConvertTaskProportionKey).toDouble();
-    _progressWindow->setProgress(taskProgress(start, share, notification.userInfo.value(ConverterProcessKey).toDouble()));
+    _progressWindow->setProgress(
+        taskProgress(start, share, notification.userInfo.value(ConverterProcessKey).toDouble()));
 }
 
 void ExportPipeline::convertDidEnd(const platform::Notification& notification)
@@ -420,9 +422,11 @@ void ExportPipeline::convertDidFailed(const platform::Notification& notification
         return;
     const ExportResultAlert alert =
         notification.userInfo.value(ConverterDiskFullKey).toBool()
-            ? ExportResultAlert{localized("ConvertDiskFull", "The conversion failed: the disk is full."), QString(), false}
-            : ExportResultAlert{localized("ConvertFailed", "The conversion is failed, please contact the Customer Service."),
-                                QString(), true};
+            ? ExportResultAlert{localized("ConvertDiskFull", "The conversion failed: the disk is full."), QString(),
+                                false}
+            : ExportResultAlert{
+                localized("ConvertFailed", "The conversion is failed, please contact the Customer Service."), QString(),
+                true};
     _progressWindow->setInformationAlert(alert);
     exportFinished();
 }
@@ -566,7 +570,8 @@ void ExportPipeline::generateTaskStartProgress(double share)
 
 QString ExportPipeline::computeTaskDescription(const QString& text) const
 {
-    return taskDescription(text, _request.value(ExportCurrentTaskIndexKey).toInt(), _request.value(ExportTaskCountKey).toInt());
+    return taskDescription(text, _request.value(ExportCurrentTaskIndexKey).toInt(),
+                           _request.value(ExportTaskCountKey).toInt());
 }
 
 double ExportPipeline::getLengthOfVideoStream(IMediaStream* video, IMediaStream* audio)

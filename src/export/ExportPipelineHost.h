@@ -48,8 +48,16 @@ public:
 
     // The steps after a conversion: upload the file or build the DVD outputs. True when they
     // took over (and will end the export); false ends the export now.
-    virtual bool uploadConvertedFile(const QString& path) { (void)path; return false; }
-    virtual bool startDVDSteps(const QVariantMap& request) { (void)request; return false; }
+    virtual bool uploadConvertedFile(const QString& path)
+    {
+        (void)path;
+        return false;
+    }
+    virtual bool startDVDSteps(const QVariantMap& request)
+    {
+        (void)request;
+        return false;
+    }
     // The running upload paused or resumed, or stopped for a confirmed cancel.
     virtual void pauseUpload(bool paused) { (void)paused; }
     virtual void stopUpload() {}

@@ -43,16 +43,11 @@ QString localized(const char* key, const char* fallback = "")
 
 ExportProgressWndController::ExportProgressWndController(QWidget* mainWindow)
     : QWidget(mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      _mainWindow(mainWindow),
-      _taskIconImgView(new QLabel(this)),
-      _lblTaskDescription(new QLabel(this)),
-      _progProgress(new QProgressBar(this)),
-      _lblProgressDescription(new QLabel(this)),
-      _btnPaused(new QPushButton(this)),
-      _btnCancel(new QPushButton(localized("Cancel", "Cancel"), this)),
+      _mainWindow(mainWindow), _taskIconImgView(new QLabel(this)), _lblTaskDescription(new QLabel(this)),
+      _progProgress(new QProgressBar(this)), _lblProgressDescription(new QLabel(this)),
+      _btnPaused(new QPushButton(this)), _btnCancel(new QPushButton(localized("Cancel", "Cancel"), this)),
       _lblFinishedTip(new QLabel(localized("ExportWhenFinished", "After Finished:"), this)),
-      _popFinishedActionName(new QComboBox(this)),
-      _shutDownCountDown(new ShutDownCountDown(this)),
+      _popFinishedActionName(new QComboBox(this)), _shutDownCountDown(new ShutDownCountDown(this)),
       _sharingWindow(new ExportSharingWindow(this))
 {
     setWindowTitle(localized("Progress", "Progress"));
@@ -70,9 +65,9 @@ ExportProgressWndController::ExportProgressWndController(QWidget* mainWindow)
     _btnCancel->setGeometry(kWidth - 16 - 96, 76, 96, 28);
     _lblFinishedTip->setGeometry(16, kHeight - kBottomBorder + 5, 110, 20);
     _popFinishedActionName->setGeometry(126, kHeight - kBottomBorder + 3, 170, 24);
-    _popFinishedActionName->addItems(
-        {localized("ExportFinishedDoNothing", "Do Nothing"), localized("ExportFinishedSleep", "Sleep"),
-         localized("ExportFinishedShutDown", "Shut Down")});
+    _popFinishedActionName->addItems({localized("ExportFinishedDoNothing", "Do Nothing"),
+                                      localized("ExportFinishedSleep", "Sleep"),
+                                      localized("ExportFinishedShutDown", "Shut Down")});
     connect(_btnCancel, &QPushButton::clicked, this, &ExportProgressWndController::cancel);
     connect(_btnPaused, &QPushButton::clicked, this, &ExportProgressWndController::pause);
     _sharingWindow->setModal(true);
@@ -93,7 +88,8 @@ void ExportProgressWndController::initUI()
     _openPathsAfterFinished.clear();
     _taskAndResult.clear();
     _popFinishedActionName->setCurrentIndex(DoNothing);
-    _shutDownCountDown->setLength(shutDownCountDownLength(g_dicAppSetting.value(QStringLiteral("ShutDownCountDownTime"))));
+    _shutDownCountDown->setLength(
+        shutDownCountDownLength(g_dicAppSetting.value(QStringLiteral("ShutDownCountDownTime"))));
 }
 
 int ExportProgressWndController::countDownLength() const
@@ -214,15 +210,9 @@ void ExportProgressWndController::allTaskDidFinished()
     if (_taskCanceled)
         return;
     switch (_popFinishedActionName->currentIndex()) {
-    case ShutDown:
-        shutDown();
-        break;
-    case Sleep:
-        sleep();
-        break;
-    default:
-        doNothing();
-        break;
+    case ShutDown: shutDown(); break;
+    case Sleep: sleep(); break;
+    default: doNothing(); break;
     }
 }
 
@@ -277,7 +267,8 @@ void ExportProgressWndController::warning()
     const QVariant voice = g_dicPreferences.value(PreTipsVoiceKey);
     if (voice.isValid() && !voice.toBool())
         return;
-    const QString sound = platform::Bundle::mainBundle().pathForResource(QStringLiteral("Finished"), QStringLiteral("wav"));
+    const QString sound =
+        platform::Bundle::mainBundle().pathForResource(QStringLiteral("Finished"), QStringLiteral("wav"));
     if (sound.isEmpty()) {
         qInfo() << "No end-of-export sound in the bundle";
         return;
@@ -317,7 +308,7 @@ void ExportProgressWndController::showResultInformation()
     bool failed = false;
     for (const auto& [name, result] : std::as_const(_taskAndResult)) {
         text += name + (result ? localized("TaskSuccessful", "successful.") : localized("TaskFailed", "failed."))
-            + QStringLiteral("\r\n");
+                + QStringLiteral("\r\n");
         failed = failed || !result;
     }
     if (!failed)
@@ -329,9 +320,9 @@ void ExportProgressWndController::runAlert(const ExportResultAlert& alert)
 {
     InfoAlertController dialog(this);
     const QString support = alert.supportLink
-        ? localized("For more information, please click here to contact our support team.",
-                    "For more information, please click here to contact our support team.")
-        : QString();
+                                ? localized("For more information, please click here to contact our support team.",
+                                            "For more information, please click here to contact our support team.")
+                                : QString();
     dialog.setAlertPanelMessage(alert.message, alert.informativeText, {}, {}, localized("OK", "Ok"), {}, support);
     ExportModalRunner::current().runModal(dialog);
 }

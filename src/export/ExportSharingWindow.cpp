@@ -16,10 +16,9 @@ const QString WatchURLTitleKey = QStringLiteral("WatchURLTitle");
 const QString SuccessTitleInfoKey = QStringLiteral("SuccessTitleInfo");
 
 ExportSharingWindow::ExportSharingWindow(QWidget* parent)
-    : QDialog(parent),
-      _youtubeFinishedWndInfo(new QLabel(this)),
-      _youtubeLink(new KZURLTextField(this)),
-      _youtubeShareToTitle(new QLabel(platform::LocalizedString(QStringLiteral("ShareTo"), QStringLiteral("Share to:")), this)),
+    : QDialog(parent), _youtubeFinishedWndInfo(new QLabel(this)), _youtubeLink(new KZURLTextField(this)),
+      _youtubeShareToTitle(
+          new QLabel(platform::LocalizedString(QStringLiteral("ShareTo"), QStringLiteral("Share to:")), this)),
       _facebook(new QPushButton(QStringLiteral("Facebook"), this)),
       _twitter(new QPushButton(QStringLiteral("Twitter"), this)),
       _ok(new QPushButton(platform::LocalizedString(QStringLiteral("OK"), QStringLiteral("OK")), this))
@@ -57,9 +56,8 @@ void ExportSharingWindow::setContent(const QVariantMap& content)
 
 bool ExportSharingWindow::clickShareToBtn(int tag)
 {
-    const QString message = tag == 0
-        ? platform::LocalizedString(QStringLiteral("FackbookMessageBody"))
-        : platform::LocalizedString(QStringLiteral("TwitterMessageBody"));
+    const QString message = tag == 0 ? platform::LocalizedString(QStringLiteral("FackbookMessageBody"))
+                                     : platform::LocalizedString(QStringLiteral("TwitterMessageBody"));
     const QString link = shareLink(tag, _content.value(WatchURLKey).toString(), message);
     if (link.isEmpty())
         return false;

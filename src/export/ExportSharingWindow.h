@@ -8,8 +8,8 @@ class QLabel;
 class QPushButton;
 
 // Keys of the sharing window's content.
-extern const QString WatchURLKey;        // "WatchURL": the uploaded video's link
-extern const QString WatchURLTitleKey;   // "WatchURLTitle": the text shown for it
+extern const QString WatchURLKey;          // "WatchURL": the uploaded video's link
+extern const QString WatchURLTitleKey;     // "WatchURLTitle": the text shown for it
 extern const QString SuccessTitleInfoKey;  // "SuccessTitleInfo": the success text
 
 // The "Sharing" window shown after an upload: the success text, the video's link, and two

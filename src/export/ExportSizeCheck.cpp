@@ -88,7 +88,8 @@ double ExportSizeCheck::dvdEstimatedSize(int quality) const
 {
     static const QStringList kQualities{QStringLiteral("Good"), QStringLiteral("Better"), QStringLiteral("Best")};
     const QVariantMap ratios = g_dicAppSetting.value(QStringLiteral("DVDBurningEstimatedSizeRatio")).toMap();
-    const double ratio = quality >= 0 && quality < kQualities.size() ? ratios.value(kQualities[quality]).toDouble() : 1.0;
+    const double ratio =
+        quality >= 0 && quality < kQualities.size() ? ratios.value(kQualities[quality]).toDouble() : 1.0;
     return ratio * timelineSeconds();
 }
 
@@ -96,15 +97,12 @@ void ExportSizeCheck::freshEstimatedSizeOfPage(ExportSizePage& page, Kind kind) 
 {
     switch (kind) {
     case Kind::Formats:
-    case Kind::Devices:
-        page.setEstimatedSize(estimatedSizeForMediaParameter(page.getEncodeParam()));
-        break;
+    case Kind::Devices: page.setEstimatedSize(estimatedSizeForMediaParameter(page.getEncodeParam())); break;
     case Kind::DVD:
         page.setEstimatedSize(dvdEstimatedSize(page.getDVDParam().value(DVDPageExportQualityKey).toInt()));
         break;
     case Kind::YouTube:
-    case Kind::Facebook:
-        break;
+    case Kind::Facebook: break;
     }
 }
 
@@ -112,7 +110,8 @@ void ExportSizeCheck::preprocessPath(const QString& path, Volumes& volumes, Dema
 {
     if (path.isEmpty() || copies < 0)
         return;
-    qInfo().noquote() << QStringLiteral("diskpath:%1, space:%2 bytes").arg(path).arg(freeSpaceForPath(path).value_or(0));
+    qInfo().noquote()
+        << QStringLiteral("diskpath:%1, space:%2 bytes").arg(path).arg(freeSpaceForPath(path).value_or(0));
     // One entry per file system: the first path recorded on it takes the later ones' copies.
     const QString volume = _volumeOf(path);
     for (auto it = volumes.cbegin(); it != volumes.cend(); ++it) {
@@ -168,9 +167,13 @@ QStringList ExportSizeCheck::missingSpace(Kind kind, ExportSizePage& page, const
     for (auto it = demands.cbegin(); it != demands.cend(); ++it) {
         const double need = it.value() * size;
         const double free = freeSpaceForPath(it.key()).value_or(0) / kBytesPerMegabyte;
-        qInfo().noquote() << QStringLiteral("volume:%1, need space:%2MB, free space is:%3MB").arg(volumes.value(it.key())).arg(need).arg(free);
+        qInfo().noquote() << QStringLiteral("volume:%1, need space:%2MB, free space is:%3MB")
+                                 .arg(volumes.value(it.key()))
+                                 .arg(need)
+                                 .arg(free);
         if (free < need)
-            lines << platform::LocalizedString(QStringLiteral("NoEnoughSpaceOnVolume"), QStringLiteral("Need %1 space on %2, but only %3 is free!"))
+            lines << platform::LocalizedString(QStringLiteral("NoEnoughSpaceOnVolume"),
+                                               QStringLiteral("Need %1 space on %2, but only %3 is free!"))
                          .arg(megabytes(need), volumes.value(it.key()), megabytes(free));
     }
     return lines;
@@ -185,16 +188,20 @@ bool ExportSizeCheck::isHasEnoughSpace(Kind kind, ExportSizePage& page, const QS
     switch (kind) {
     case Kind::Formats:
     case Kind::Devices:
-        title = platform::LocalizedString(QStringLiteral("ConvertHasNotEnoughSpace"), QStringLiteral("Not enough space, can not start converting."));
+        title = platform::LocalizedString(QStringLiteral("ConvertHasNotEnoughSpace"),
+                                          QStringLiteral("Not enough space, can not start converting."));
         break;
     case Kind::YouTube:
     case Kind::Facebook:
-        title = platform::LocalizedString(QStringLiteral("UploadHasNotEnoughSpace"), QStringLiteral("Not enough space, can not start uploading."));
+        title = platform::LocalizedString(QStringLiteral("UploadHasNotEnoughSpace"),
+                                          QStringLiteral("Not enough space, can not start uploading."));
         break;
     case Kind::DVD:
-        title = platform::LocalizedString(QStringLiteral("CreateDVDHasNotEnoughSpace"), QStringLiteral("Not enough space in the hard disk, can not start burning."));
+        title = platform::LocalizedString(QStringLiteral("CreateDVDHasNotEnoughSpace"),
+                                          QStringLiteral("Not enough space in the hard disk, can not start burning."));
         break;
     }
-    platform::DialogService::current().showAlert(title, lines.join(QLatin1Char('\n')), platform::LocalizedString(QStringLiteral("OK"), QStringLiteral("OK")));
+    platform::DialogService::current().showAlert(title, lines.join(QLatin1Char('\n')),
+                                                 platform::LocalizedString(QStringLiteral("OK"), QStringLiteral("OK")));
     return false;
 }

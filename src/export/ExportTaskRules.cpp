@@ -10,19 +10,15 @@ TaskButtons taskButtons(quint32 task, quint32 exportType)
 {
     switch (task) {
     case TaskNone:
-    case TaskConverting:
-        return {true, true};
-    case TaskUploading:
-        return {exportType != ExportTypeFacebook, true};
+    case TaskConverting: return {true, true};
+    case TaskUploading: return {exportType != ExportTypeFacebook, true};
     case TaskMakeTSFolder:
     case TaskCopyTSFolder:
     case TaskCopyDVDMedia:
     case TaskMakeISO:
     case TaskCopyISO:
-    case TaskBurnDVD:
-        return {false, false};
-    default:
-        return {};
+    case TaskBurnDVD: return {false, false};
+    default: return {};
     }
 }
 
@@ -104,7 +100,7 @@ int shutDownCountDownLength(const QVariant& setting)
     constexpr int fallback = 30;
     const int type = setting.typeId();
     const bool number = type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt
-        || type == QMetaType::ULongLong || type == QMetaType::Double || type == QMetaType::Float;
+                        || type == QMetaType::ULongLong || type == QMetaType::Double || type == QMetaType::Float;
     if (!number)
         return fallback;
     const double seconds = setting.toDouble();
@@ -121,7 +117,8 @@ QString safeUploadFileName(const QString& title)
     QString name;
     name.reserve(title.size());
     for (const QChar c : title)
-        name += c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control ? QChar(u'_') : c;
+        name +=
+            c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control ? QChar(u'_') : c;
     qsizetype start = 0;
     while (start < name.size() && (name.at(start) == QLatin1Char('.') || name.at(start).isSpace()))
         ++start;
@@ -132,16 +129,14 @@ QString safeUploadFileName(const QString& title)
 QString shareLink(int tag, const QString& watchURL, const QString& message)
 {
     // Each value is encoded whole, "&", "=", "#" and "+" included, so it cannot add fields.
-    const auto encoded = [](const QString& value) {
-        return QString::fromLatin1(QUrl::toPercentEncoding(value));
-    };
+    const auto encoded = [](const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); };
     switch (tag) {
     case 0:
         return QStringLiteral("https://www.facebook.com/sharer.php?u=%1&t=%2").arg(encoded(watchURL), encoded(message));
     case 1:
-        return QStringLiteral("https://twitter.com/intent/tweet?text=%1&url=%2").arg(encoded(message), encoded(watchURL));
-    default:
-        return {};
+        return QStringLiteral("https://twitter.com/intent/tweet?text=%1&url=%2")
+            .arg(encoded(message), encoded(watchURL));
+    default: return {};
     }
 }
 

@@ -40,8 +40,7 @@ QPixmap rowPicture(const QString& name, qreal ratio)
 
 }  // namespace
 
-ExportTypeListView::ExportTypeListView(const QRect& frame, QWidget* parent)
-    : QWidget(parent)
+ExportTypeListView::ExportTypeListView(const QRect& frame, QWidget* parent) : QWidget(parent)
 {
     setGeometry(frame);
     // Rows pass pointer moves on to their column, which follows them in strips.

@@ -73,11 +73,8 @@ void setButtonTitle(MyCustomButton* button, const QString& title)
 }  // namespace
 
 ExportWndController::ExportWndController(QWidget* parent)
-    : QMainWindow(parent),
-      _windowToolbar(new QToolBar(this)),
-      _toolbarItems(new QActionGroup(this)),
-      _contentView(new QWidget(this)),
-      _btnOK(makeExportTextButton(QString(), _contentView)),
+    : QMainWindow(parent), _windowToolbar(new QToolBar(this)), _toolbarItems(new QActionGroup(this)),
+      _contentView(new QWidget(this)), _btnOK(makeExportTextButton(QString(), _contentView)),
       _btnCancel(makeExportTextButton(QString(), _contentView)),
       _btnSignIn(makeExportTextButton(QString(), _contentView)),
       _formatPageCtl(new FormatPageViewController(_contentView)),
@@ -113,8 +110,7 @@ ExportWndController::ExportWndController(QWidget* parent)
     showFormatPage();
     platform::NotificationCenter::defaultCenter().addObserver(
         ExportQuitAdvancedSettingNotification, {},
-        [this](const platform::Notification& notification) { quitAdvancedSetting(notification.object.toInt()); },
-        this);
+        [this](const platform::Notification& notification) { quitAdvancedSetting(notification.object.toInt()); }, this);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &ExportWndController::focusWindowChanged);
     // The progress window stands in front of the main window this window belongs to.
     _exportPipeline = std::make_unique<ExportPipeline>(*this, parent);
@@ -141,12 +137,15 @@ void ExportWndController::buildToolbar()
     _windowToolbar->setAutoFillBackground(true);
     addToolBar(Qt::TopToolBarArea, _windowToolbar);
 
-    _toolbarFormatsItem = addToolbarItem(FormatsItemIdentifier, QStringLiteral("ExportWndFormatsItemNormal"), kExportWnd,
-                                         localized("Formats", "Formats"), &ExportWndController::showFormatPage);
-    _toolbarDevicesItem = addToolbarItem(DevicesItemIdentifier, QStringLiteral("ExportWndDevicesItemNormal"), kExportWnd,
-                                         localized("Devices", "Devices"), &ExportWndController::showDevicesPage);
-    _toolbarYoutubeItem = addToolbarItem(YoutubeItemIdentifier, QStringLiteral("ExportWndYoutubeItemNormal"), kExportWnd,
-                                         localized("YouTube", "YouTube"), &ExportWndController::showYoutubePage);
+    _toolbarFormatsItem =
+        addToolbarItem(FormatsItemIdentifier, QStringLiteral("ExportWndFormatsItemNormal"), kExportWnd,
+                       localized("Formats", "Formats"), &ExportWndController::showFormatPage);
+    _toolbarDevicesItem =
+        addToolbarItem(DevicesItemIdentifier, QStringLiteral("ExportWndDevicesItemNormal"), kExportWnd,
+                       localized("Devices", "Devices"), &ExportWndController::showDevicesPage);
+    _toolbarYoutubeItem =
+        addToolbarItem(YoutubeItemIdentifier, QStringLiteral("ExportWndYoutubeItemNormal"), kExportWnd,
+                       localized("YouTube", "YouTube"), &ExportWndController::showYoutubePage);
     _toolbarFacebookItem = addToolbarItem(FacebookItemIdentifier, QStringLiteral("ExportWndFacebookItemNormal"),
                                           QStringLiteral("MultiImage"), localized("Facebook", "Facebook"),
                                           &ExportWndController::showFacebookPage);
@@ -386,13 +385,14 @@ void ExportWndController::freshUI()
 void ExportWndController::freshEstimatedSizeOfPage(FormatPageViewController& page)
 {
     const QVariantMap streams = CommonTimeline::defaultCommonTimeline().timelineStream();
-    sizeCheckOf(streams).freshEstimatedSizeOfPage(
-        page, &page == _devicesPageCtl ? ExportSizeCheck::Kind::Devices : ExportSizeCheck::Kind::Formats);
+    sizeCheckOf(streams).freshEstimatedSizeOfPage(page, &page == _devicesPageCtl ? ExportSizeCheck::Kind::Devices
+                                                                                 : ExportSizeCheck::Kind::Formats);
 }
 
 void ExportWndController::freshEstimatedSizeOfDiscPage(ExportSizePage& page)
 {
-    sizeCheckOf(CommonTimeline::defaultCommonTimeline().timelineStream()).freshEstimatedSizeOfPage(page, ExportSizeCheck::Kind::DVD);
+    sizeCheckOf(CommonTimeline::defaultCommonTimeline().timelineStream())
+        .freshEstimatedSizeOfPage(page, ExportSizeCheck::Kind::DVD);
 }
 
 void ExportWndController::setCanStartExport(bool enable)
@@ -567,8 +567,8 @@ void ExportWndController::verfyUserFailed()
     enablePage(true);
     freshCanStartExport();
     InfoAlertController alert(this);
-    alert.setAlertPanelMessage(localized("YoutubeUserNameInvalidMsg", "Please sign in to your YouTube account first."), {},
-                               {}, {}, localized("OK", "OK"), {}, {});
+    alert.setAlertPanelMessage(localized("YoutubeUserNameInvalidMsg", "Please sign in to your YouTube account first."),
+                               {}, {}, {}, localized("OK", "OK"), {}, {});
     ExportModalRunner::current().runModal(alert);
 }
 
@@ -639,7 +639,8 @@ void ExportWndController::showAdvancedSetting()
         const QString custom = localized("CustomParamter", "Custom");
         const std::tuple<const QString*, bool (AdvancedSettingWindow::*)() const, void (AdvancedSettingWindow::*)()>
             settings[] = {
-                {&VideoResolutionKey, &AdvancedSettingWindow::bResolution, &AdvancedSettingWindow::customVideoResolution},
+                {&VideoResolutionKey, &AdvancedSettingWindow::bResolution,
+                 &AdvancedSettingWindow::customVideoResolution},
                 {&VideoFrameRateKey, &AdvancedSettingWindow::bFrameRate, &AdvancedSettingWindow::customVideoFrameRate},
                 {&VideoBitRateKey, &AdvancedSettingWindow::bVBitRate, &AdvancedSettingWindow::customVideoBitRate},
                 {&AudioBitRateKey, &AdvancedSettingWindow::bABitRate, &AdvancedSettingWindow::customAudioBitRate},
@@ -697,9 +698,9 @@ void ExportWndController::updateFormatPageValue(const QVariantMap& values)
 }
 
 double ExportWndController::estimatedSize(const QString& videoCodec, const QString& resolution,
-                                          const QString& frameRate, const QString& bitrate,
-                                          const QString& audioCodec, const QString& channel,
-                                          const QString& sampleRate, const QString& audioBitrate) const
+                                          const QString& frameRate, const QString& bitrate, const QString& audioCodec,
+                                          const QString& channel, const QString& sampleRate,
+                                          const QString& audioBitrate) const
 {
     const FormatPageViewController* page = currentFormatPage();
     if (!page)
@@ -732,11 +733,8 @@ void ExportWndController::keyPressEvent(QKeyEvent* event)
             cancel();
         return;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        ok();
-        return;
-    default:
-        QMainWindow::keyPressEvent(event);
+    case Qt::Key_Enter: ok(); return;
+    default: QMainWindow::keyPressEvent(event);
     }
 }
 

@@ -99,17 +99,11 @@ QPixmap pagePicture(const QString& name, qreal ratio)
 }  // namespace
 
 FormatPageViewController::FormatPageViewController(QWidget* parent)
-    : QWidget(parent),
-      _txtFileName(new QLineEdit(this)),
-      _txtOutputFolder(new PathField(this)),
-      _popOutputFolder(new CustomPopUpButton(this)),
-      _lblEstimatedSize(new QLabel(this)),
-      _lblVideoSummary(new QLabel(this)),
-      _lblAudioSummary(new QLabel(this)),
+    : QWidget(parent), _txtFileName(new QLineEdit(this)), _txtOutputFolder(new PathField(this)),
+      _popOutputFolder(new CustomPopUpButton(this)), _lblEstimatedSize(new QLabel(this)),
+      _lblVideoSummary(new QLabel(this)), _lblAudioSummary(new QLabel(this)),
       _btnConfig(makeExportTextButton(localized("OutputMoreSetting", "Config"), this)),
-      _btnFormat(makeExportTextButton(QString(), this)),
-      _popFormat(new QComboBox(this)),
-      _imgFormat(new QLabel(this)),
+      _btnFormat(makeExportTextButton(QString(), this)), _popFormat(new QComboBox(this)), _imgFormat(new QLabel(this)),
       _listContainerView(new QWidget(nullptr))
 {
     _listContainerView->setGeometry(0, 0, kListWidth, kListHeight);
@@ -533,10 +527,10 @@ void FormatPageViewController::setOutPutBoxValue(const QVariantMap& values)
     for (const QString& key : exportSettingKeys())
         _valueLabels.value(key)->setText(values.value(key).toString());
     const auto text = [&values](const QString& key) { return values.value(key).toString(); };
-    _lblVideoSummary->setText(QStringLiteral("%1, %2, %3")
-                                  .arg(text(VideoEncodeKey), text(VideoResolutionKey), text(VideoFrameRateKey)));
-    _lblAudioSummary->setText(QStringLiteral("%1, %2, %3")
-                                  .arg(text(AudioEncodeKey), text(AudioChannelKey), text(AudioBitRateKey)));
+    _lblVideoSummary->setText(
+        QStringLiteral("%1, %2, %3").arg(text(VideoEncodeKey), text(VideoResolutionKey), text(VideoFrameRateKey)));
+    _lblAudioSummary->setText(
+        QStringLiteral("%1, %2, %3").arg(text(AudioEncodeKey), text(AudioChannelKey), text(AudioBitRateKey)));
     if (_delegate)
         _delegate->freshEstimatedSizeOfPage(*this);
 }
@@ -581,9 +575,9 @@ MediaParameter FormatPageViewController::mediaParameter(const QString& videoCode
     if (_dicFormatList.isEmpty())
         return MediaParameter{};
     const FourCC container = ExportControl::stringToDWORD(chosenRow().value(kFcc).toString());
-    return PageMediaParameter::make(_dicFormatList, container, choice(MainListChooseKey),
-                                    {videoCodec, resolution, frameRate, bitrate, audioCodec, channel, sampleRate,
-                                     audioBitrate});
+    return PageMediaParameter::make(
+        _dicFormatList, container, choice(MainListChooseKey),
+        {videoCodec, resolution, frameRate, bitrate, audioCodec, channel, sampleRate, audioBitrate});
 }
 
 QString FormatPageViewController::getOutputFullPath() const
@@ -618,8 +612,8 @@ QString FormatPageViewController::folderPreferenceKey() const
 void FormatPageViewController::buildFolderMenu()
 {
     _popOutputFolder->clear();
-    _popOutputFolder->addItem(QIcon(IMHostInfo::icon().pixmap(16, 16)), localized("Video Editor Output", "Video Editor Output"),
-                              MoviesTag);
+    _popOutputFolder->addItem(QIcon(IMHostInfo::icon().pixmap(16, 16)),
+                              localized("Video Editor Output", "Video Editor Output"), MoviesTag);
     _popOutputFolder->addItem(folderIcon(userFolder(QStandardPaths::DocumentsLocation)),
                               localized("Documents", "Documents"), DocumentsTag);
     _popOutputFolder->addItem(folderIcon(userFolder(QStandardPaths::DownloadLocation)),
@@ -756,7 +750,8 @@ QString FormatPageViewController::makeOutputFolderWritable() const
     const QString folder = outputFolder();
     if (!FolderExist(folder) || ItemWritable(folder))
         return {};
-    return localized("ExportToLocalFolderNotWritable", "The output folder can not be written to. Please choose another one.");
+    return localized("ExportToLocalFolderNotWritable",
+                     "The output folder can not be written to. Please choose another one.");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -773,8 +768,8 @@ bool FormatPageViewController::isValidFileName(const QString& text) const
 
 void FormatPageViewController::alertInvalidFileName()
 {
-    const QString characters = _strInvalidCharaterSet.isEmpty() ? OutputFileName::invalidCharacters()
-                                                                : _strInvalidCharaterSet;
+    const QString characters =
+        _strInvalidCharaterSet.isEmpty() ? OutputFileName::invalidCharacters() : _strInvalidCharaterSet;
     platform::DialogService::current().showAlert(
         localized("VideoFileNameCotainInvalidCharater", "A file name can not contain any of these characters: %1")
             .arg(characters),

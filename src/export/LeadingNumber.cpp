@@ -30,8 +30,7 @@ int leadingInteger(const QString& text)
 
 double leadingDecimal(const QString& text)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\s*([+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?)"));
+    static const QRegularExpression pattern(QStringLiteral("^\\s*([+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?)"));
     const QString number = leadingMatch(text, pattern);
     return number.isEmpty() ? 0.0 : number.toDouble();
 }

@@ -57,8 +57,8 @@ struct MediaConverter::Run {
     bool finished = false;         // the last message was sent (or suppressed by Stop)
     bool abandoned = false;        // the encoder stalled: its thread may never return
     bool exited = false;           // the converter's thread has returned
-    int64_t shown = 0;    // frames encoded
-    int64_t frames = 0;   // frames to encode
+    int64_t shown = 0;             // frames encoded
+    int64_t frames = 0;            // frames to encode
     std::chrono::steady_clock::time_point started;
     std::chrono::steady_clock::time_point lastProgress;
     std::chrono::steady_clock::duration pausedFor{};
@@ -153,7 +153,10 @@ std::unique_ptr<Mlt::Profile> outputProfile(const EncodeParam& param, OutputRate
     return profile;
 }
 
-int32_t wordOf(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
+int32_t wordOf(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
 
 void writeTime(ConvertProgressRecord& record, int first, int64_t seconds)
 {
@@ -254,7 +257,8 @@ bool encoderOpens(const QByteArray& encoder, const QList<ConsumerProperties::Pro
 // up to the other one, without the ones the consumer itself reads.
 QList<ConsumerProperties::Property> encoderOptions(const ConsumerProperties& properties, const QByteArray& start)
 {
-    static const QList<QByteArray> consumerOwn{"vcodec", "acodec", "pix_fmt", "vb", "ab", "frequency", "channels", "vn", "an"};
+    static const QList<QByteArray> consumerOwn{"vcodec",    "acodec",   "pix_fmt", "vb", "ab",
+                                               "frequency", "channels", "vn",      "an"};
     QList<ConsumerProperties::Property> options;
     bool inside = false;
     for (const ConsumerProperties::Property& property : properties.properties()) {
@@ -274,27 +278,29 @@ bool encodersOpen(const EncodeParam& param, const ConsumerProperties& properties
         const bool bitrateUsed = video && video->bitrateUse != VideoBitrateUse::Unused;
         if (!video || (bitrateUsed && param.video.nBitrate <= 0))
             return false;
-        const bool opens = encoderOpens(properties.value("vcodec"), encoderOptions(properties, "vcodec"), [&](AVCodecContext& context, const AVCodec&) {
-            context.width = param.video.nWidth;
-            context.height = param.video.nHeight;
-            context.pix_fmt = av_get_pix_fmt(properties.value("pix_fmt").constData());
-            context.time_base = {rate.den, rate.num};
-            context.framerate = {rate.num, rate.den};
-            context.bit_rate = bitrateUsed ? param.video.nBitrate : 0;
-        });
+        const bool opens = encoderOpens(properties.value("vcodec"), encoderOptions(properties, "vcodec"),
+                                        [&](AVCodecContext& context, const AVCodec&) {
+                                            context.width = param.video.nWidth;
+                                            context.height = param.video.nHeight;
+                                            context.pix_fmt = av_get_pix_fmt(properties.value("pix_fmt").constData());
+                                            context.time_base = {rate.den, rate.num};
+                                            context.framerate = {rate.num, rate.den};
+                                            context.bit_rate = bitrateUsed ? param.video.nBitrate : 0;
+                                        });
         if (!opens)
             return false;
     }
     if (!param.bAudioDisable) {
         if (!audio || (!audio->bitrateFromFormat && param.audio.nBitrate <= 0))
             return false;
-        return encoderOpens(properties.value("acodec"), encoderOptions(properties, "acodec"), [&](AVCodecContext& context, const AVCodec& codec) {
-            context.sample_rate = param.audio.nSampleRate;
-            av_channel_layout_default(&context.ch_layout, std::max(1, param.audio.nChannels));
-            context.sample_fmt = codec.sample_fmts ? codec.sample_fmts[0] : AV_SAMPLE_FMT_S16;
-            context.time_base = {1, std::max(1, param.audio.nSampleRate)};
-            context.bit_rate = audio->bitrateFromFormat ? 0 : param.audio.nBitrate;
-        });
+        return encoderOpens(properties.value("acodec"), encoderOptions(properties, "acodec"),
+                            [&](AVCodecContext& context, const AVCodec& codec) {
+                                context.sample_rate = param.audio.nSampleRate;
+                                av_channel_layout_default(&context.ch_layout, std::max(1, param.audio.nChannels));
+                                context.sample_fmt = codec.sample_fmts ? codec.sample_fmts[0] : AV_SAMPLE_FMT_S16;
+                                context.time_base = {1, std::max(1, param.audio.nSampleRate)};
+                                context.bit_rate = audio->bitrateFromFormat ? 0 : param.audio.nBitrate;
+                            });
     }
     return true;
 }
@@ -387,7 +393,8 @@ bool lengthsAsClockTimes(const QString& graphFile, Mlt::Profile& rate)
 std::unique_ptr<Mlt::Producer> retimed(SourceGraph& source, Mlt::Profile& output, const QString& graphFile)
 {
     Mlt::Profile& own = source.pictures->profile();
-    if (own.frame_rate_num() * int64_t(output.frame_rate_den()) == own.frame_rate_den() * int64_t(output.frame_rate_num()))
+    if (own.frame_rate_num() * int64_t(output.frame_rate_den())
+        == own.frame_rate_den() * int64_t(output.frame_rate_num()))
         return std::make_unique<Mlt::Producer>(source.tractor->get_producer());
     Mlt::Consumer xml(own, "xml", graphFile.toUtf8().constData());
     if (!xml.is_valid())
@@ -404,7 +411,10 @@ std::unique_ptr<Mlt::Producer> retimed(SourceGraph& source, Mlt::Profile& output
     return laidOut->is_valid() ? std::move(laidOut) : nullptr;
 }
 
-int encoderThreads() { return std::max(1, QThread::idealThreadCount() / 2); }
+int encoderThreads()
+{
+    return std::max(1, QThread::idealThreadCount() / 2);
+}
 
 }  // namespace
 
@@ -559,7 +569,8 @@ void onFrameEncoded(mlt_properties, MediaConverter::Run* run, mlt_event_data)
         ++run->shown;
         run->lastProgress = Clock::now();
         const int64_t done = std::min(run->shown, run->frames);
-        const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - run->started - run->pausedFor).count();
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - run->started - run->pausedFor).count();
         const int64_t remaining = done > 0 ? elapsed * (run->frames - done) / done : 0;
         record.words[ConvertProgressRecord::kPercent] = wordOf(run->frames > 0 ? done * 100 / run->frames : 100);
         writeTime(record, ConvertProgressRecord::kElapsed, elapsed);
@@ -647,7 +658,8 @@ bool encode(const Job& job, MediaConverter::Run& run)
     const double seconds = std::min(job.end, source.milliseconds / 1000.0);
     const int first = static_cast<int>(std::lround(job.start * rate.value()));
     // The graph laid out at another rate may end a frame early on its grid.
-    const int frames = std::min(static_cast<int>(std::lround(seconds * rate.value())), producer->get_playtime()) - first;
+    const int frames =
+        std::min(static_cast<int>(std::lround(seconds * rate.value())), producer->get_playtime()) - first;
     if (frames <= 0)
         return false;
     producer->set_in_and_out(first, first + frames - 1);
@@ -669,10 +681,14 @@ bool encode(const Job& job, MediaConverter::Run& run)
         run.frames = frames;
         run.started = Clock::now();
     }
-    mlt_events_listen(consumer.get_properties(), &run, "consumer-frame-show", reinterpret_cast<mlt_listener>(&onFrameEncoded));
-    mlt_events_listen(consumer.get_properties(), &run, "consumer-fatal-error", reinterpret_cast<mlt_listener>(&onConsumerFailed));
-    mlt_events_listen(consumer.get_properties(), &run, "consumer-stopped", reinterpret_cast<mlt_listener>(&onConsumerStopped));
-    mlt_events_listen(consumer.get_properties(), &run, "property-changed", reinterpret_cast<mlt_listener>(&onConsumerPropertyChanged));
+    mlt_events_listen(consumer.get_properties(), &run, "consumer-frame-show",
+                      reinterpret_cast<mlt_listener>(&onFrameEncoded));
+    mlt_events_listen(consumer.get_properties(), &run, "consumer-fatal-error",
+                      reinterpret_cast<mlt_listener>(&onConsumerFailed));
+    mlt_events_listen(consumer.get_properties(), &run, "consumer-stopped",
+                      reinterpret_cast<mlt_listener>(&onConsumerStopped));
+    mlt_events_listen(consumer.get_properties(), &run, "property-changed",
+                      reinterpret_cast<mlt_listener>(&onConsumerPropertyChanged));
     consumer.connect(*producer);
     const bool started = consumer.start() == 0;
     {
@@ -702,7 +718,8 @@ bool encode(const Job& job, MediaConverter::Run& run)
     const Probed probed = probe(job.path);
     const double expected = seconds - job.start;
     const bool complete = run.shown == frames && probed.opened && probed.video == !job.param.bVideoDisable
-        && probed.audio == !job.param.bAudioDisable && probed.seconds >= expected - kLengthSlackFrames / rate.value();
+                          && probed.audio == !job.param.bAudioDisable
+                          && probed.seconds >= expected - kLengthSlackFrames / rate.value();
     if (!complete)
         qWarning() << "Conversion: the output" << job.path << "is incomplete:" << run.shown << "frames of" << frames
                    << "streams" << probed.video << probed.audio << "length" << probed.seconds << "of" << expected;
@@ -722,7 +739,11 @@ int32_t MediaConverter::Start()
     if (!_video || _path.isEmpty() || !_hasVideoParam)
         return NLE_FAIL;
     retireThread();  // a stopped conversion tidying up
-    Job job{_video, _audio, _path, _param, _rangeStart,
+    Job job{_video,
+            _audio,
+            _path,
+            _param,
+            _rangeStart,
             _rangeEnd > _rangeStart ? std::min(_rangeEnd, _totalLength > 0 ? _totalLength : _rangeEnd) : _totalLength};
     if (job.end <= 0.0)
         job.end = std::numeric_limits<double>::max();

@@ -26,9 +26,8 @@ const QStringList kRunLoopModes{QStringLiteral("NSDefaultRunLoopMode"), QStringL
 
 void post(const QString& name, const QVariantMap& userInfo, unsigned coalesce)
 {
-    platform::NotificationQueue::enqueueNotificationOnMainThread({name, QVariant(), userInfo},
-                                                                 platform::NotificationQueue::PostWhenIdle, coalesce,
-                                                                 kRunLoopModes);
+    platform::NotificationQueue::enqueueNotificationOnMainThread(
+        {name, QVariant(), userInfo}, platform::NotificationQueue::PostWhenIdle, coalesce, kRunLoopModes);
 }
 
 QString timeText(const int32_t* words)
@@ -114,7 +113,8 @@ void MediaConverterControl::effectStream(EncodeParam param)
         // into its frame.
         const auto [aspectWidth, aspectHeight] = displayAspect(param);
         const int height = param.video.nHeight;
-        _videoChain.resizer->SetOutputSize(aspectHeight > 0 ? height * aspectWidth / aspectHeight : param.video.nWidth, height);
+        _videoChain.resizer->SetOutputSize(aspectHeight > 0 ? height * aspectWidth / aspectHeight : param.video.nWidth,
+                                           height);
         _videoChain.resizer->SetResizeMode(param.video.nResizeStyle);
     }
     if (_audioChain.process) {
@@ -174,7 +174,7 @@ bool MediaConverterControl::startWith(const QString& path, const EncodeParam& pa
     // The whole timeline, to its last frame.
     const double seconds = *length;
     ready = ready && seconds > 0.0 && _converter->SetTimeRange(0.0, seconds) == NLE_OK
-        && _converter->SetTotalLength(seconds) == NLE_OK && _converter->Start() == NLE_OK;
+            && _converter->SetTotalLength(seconds) == NLE_OK && _converter->Start() == NLE_OK;
     if (!ready) {
         qWarning() << "Conversion to" << path << "could not start";
         postFailure();
@@ -229,7 +229,8 @@ int32_t MediaConverterControl::OnEncodeCallBack(void* context, int32_t kind, int
     if (kind == kConvertMessageEnd) {
         post(ConvertDidEndNotification, {{ConverterTagKey, tag}}, platform::NotificationQueue::NoCoalescing);
     } else if (kind == kConvertMessageFailed || kind == kConvertMessageDiskFull) {
-        post(ConvertDidFailedNotification, {{ConverterTagKey, tag}, {ConverterDiskFullKey, kind == kConvertMessageDiskFull}},
+        post(ConvertDidFailedNotification,
+             {{ConverterTagKey, tag}, {ConverterDiskFullKey, kind == kConvertMessageDiskFull}},
              platform::NotificationQueue::NoCoalescing);
     } else if (record) {
         post(ConvertProgressNotification,

@@ -23,7 +23,7 @@ struct AudioParameter {
     FourCC dwFourCC;      // audio codec
     int32_t nSampleRate;  // samples per second
     int32_t nChannels;
-    int32_t nBitrate;     // bits per second
+    int32_t nBitrate;  // bits per second
 };
 
 struct MediaParameter {

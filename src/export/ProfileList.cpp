@@ -48,7 +48,9 @@ void logRowProblems(const QVariantList& rows, const QString& list)
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const QVariantMap row = rows[i].toMap();
         if (const QStringList missing = ProfileList::missingKeys(row); !missing.isEmpty())
-            WriteLog(QStringLiteral("profile list: row %1 of %2 lacks %3").arg(i).arg(list, missing.join(QStringLiteral(", "))));
+            WriteLog(QStringLiteral("profile list: row %1 of %2 lacks %3")
+                         .arg(i)
+                         .arg(list, missing.join(QStringLiteral(", "))));
         if (row.contains(kSubListKey))
             logRowProblems(row.value(kSubListKey).toList(), list + QStringLiteral(" sub-list"));
     }

@@ -6,8 +6,7 @@
 
 #include <QLabel>
 
-ShutDownCountDown::ShutDownCountDown(QObject* parent)
-    : QObject(parent), _alert(new InfoAlertController)
+ShutDownCountDown::ShutDownCountDown(QObject* parent) : QObject(parent), _alert(new InfoAlertController)
 {
     _alert->setAlertPanelMessage(
         platform::LocalizedString(QStringLiteral("AutoShutDownMsgText"),
@@ -25,8 +24,9 @@ ShutDownCountDown::~ShutDownCountDown()
 
 QString ShutDownCountDown::informativeText(int seconds)
 {
-    return platform::LocalizedString(QStringLiteral("AutoShutDowninformativeText"),
-                                     QStringLiteral("If you do nothing, the computer will shut down automatically in %d seconds."))
+    return platform::LocalizedString(
+               QStringLiteral("AutoShutDowninformativeText"),
+               QStringLiteral("If you do nothing, the computer will shut down automatically in %d seconds."))
         .replace(QStringLiteral("%d"), QString::number(seconds));
 }
 

@@ -14,11 +14,9 @@ inline const std::vector<LibraryCategory::Filter> kSourceFilters = {{"menufilter
 inline const std::vector<LibraryCategory::Filter> kFavoriteFilters = {{"menufilterByAll", "All", nullptr},
                                                                       {"menufilterByFavorite", "Favorite", "Favorite"}};
 // Picture-in-picture objects: all, by the folder of their picture, favourites.
-inline const std::vector<LibraryCategory::Filter> kPIPFilters = {{"menuSortByAll", "All", nullptr},
-                                                                 {"menuSortByDecoration", "Decoration", "Decoration"},
-                                                                 {"menuSortBySmilies", "Smilies", "Face"},
-                                                                 {"menuSortByFestival", "Festival", "Festival"},
-                                                                 {"menuSortByFrame", "Frame", "Frame"},
-                                                                 {"menuSortByFavorite", "Favorite", "Favorite"}};
+inline const std::vector<LibraryCategory::Filter> kPIPFilters = {
+    {"menuSortByAll", "All", nullptr},        {"menuSortByDecoration", "Decoration", "Decoration"},
+    {"menuSortBySmilies", "Smilies", "Face"}, {"menuSortByFestival", "Festival", "Festival"},
+    {"menuSortByFrame", "Frame", "Frame"},    {"menuSortByFavorite", "Favorite", "Favorite"}};
 
 }  // namespace CategoryFilters

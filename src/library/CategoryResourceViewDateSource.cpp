@@ -36,8 +36,8 @@ QString localized(const char* key)
 
 }  // namespace
 
-CategoryResourceViewDateSource::CategoryResourceViewDateSource(LibraryCategory category,
-                                                               ResourceViewController* owner, QObject* parent)
+CategoryResourceViewDateSource::CategoryResourceViewDateSource(LibraryCategory category, ResourceViewController* owner,
+                                                               QObject* parent)
     : QObject(parent), _category(std::move(category)), _ownerView(owner)
 {
     buildPage();
@@ -344,8 +344,8 @@ void CategoryResourceViewDateSource::mediaBrowserDoubleClickResourceItem(VEResou
 }
 
 void CategoryResourceViewDateSource::mediaBrowserRightMouseHitSelectedItems(VEResourceBrowserView*,
-                                                                           const QPoint& globalPos,
-                                                                           const QList<int>& hitItems)
+                                                                            const QPoint& globalPos,
+                                                                            const QList<int>& hitItems)
 {
     LibraryPages::postSelectedToPlay(nullptr);
     if (!hitItems.isEmpty() && isValidIndex(hitItems.last()))
@@ -354,7 +354,7 @@ void CategoryResourceViewDateSource::mediaBrowserRightMouseHitSelectedItems(VERe
 }
 
 void CategoryResourceViewDateSource::mediaBrowserAddResourcesAtIndexToTimeLine(VEResourceBrowserView*,
-                                                                              const QList<int>& indexes)
+                                                                               const QList<int>& indexes)
 {
     addResources(indexes);
 }

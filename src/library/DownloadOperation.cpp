@@ -22,10 +22,8 @@ const QString kPackFileName = QStringLiteral("1111.zip");
 }  // namespace
 
 DownloadOperation::DownloadOperation(const QUrl& url, const QString& localPath)
-    : _url(url)
-    , _localPath(localPath)
-    , _timeoutMs(ResourceDownloader::kDefaultTimeoutMs)
-    , _maxBytes(ResourceDownloader::kDefaultMaxBytes)
+    : _url(url), _localPath(localPath), _timeoutMs(ResourceDownloader::kDefaultTimeoutMs),
+      _maxBytes(ResourceDownloader::kDefaultMaxBytes)
 {
 }
 
@@ -178,16 +176,17 @@ void DownloadOperation::finishOnWorker(const QString& temporaryFile)
 void DownloadOperation::failOnWorker(const QString& error, bool diskFull)
 {
     WriteLog(QStringLiteral("Download of %1 failed: %2").arg(_url.toString(), error));
-    onMainThread([error = error.isEmpty() ? QStringLiteral("Download failed") : error, diskFull](DownloadOperation& operation) {
-        if (operation._cancelled)
-            return;
-        if (operation._eumTypeOperation == Profiles && operation._delegate)
-            operation._delegate->downloadOperationDownloadProfilesFaild(&operation);
-        if (operation._eumTypeOperation == Zip && operation._itemDownloading) {
-            operation._itemDownloading->setEmStatus(ResourceListDownloadItemView::Idle);
-            operation._itemDownloading->cancelDownloadingWithError(error, diskFull);
-        }
-    });
+    onMainThread(
+        [error = error.isEmpty() ? QStringLiteral("Download failed") : error, diskFull](DownloadOperation& operation) {
+            if (operation._cancelled)
+                return;
+            if (operation._eumTypeOperation == Profiles && operation._delegate)
+                operation._delegate->downloadOperationDownloadProfilesFaild(&operation);
+            if (operation._eumTypeOperation == Zip && operation._itemDownloading) {
+                operation._itemDownloading->setEmStatus(ResourceListDownloadItemView::Idle);
+                operation._itemDownloading->cancelDownloadingWithError(error, diskFull);
+            }
+        });
 }
 
 void DownloadOperation::onMainThread(std::function<void(DownloadOperation&)> work)

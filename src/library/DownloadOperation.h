@@ -24,8 +24,7 @@ class ResourceListDownloadItemView;
 // handed to the main thread without waiting: the progress (by the rule of tileProgress),
 // the end (the tile's setEndDownloadStatus, then downloadOperationHasDownloadZip) and a
 // failure (the tile back to idle with the failure alert). Nothing is retried.
-class DownloadOperation : public ResourceDownloaderDelegate,
-                          public std::enable_shared_from_this<DownloadOperation> {
+class DownloadOperation : public ResourceDownloaderDelegate, public std::enable_shared_from_this<DownloadOperation> {
 public:
     enum Kind { Profiles = 1, Thumbnail = 2, Zip = 3 };
 

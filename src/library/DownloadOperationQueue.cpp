@@ -4,9 +4,7 @@
 
 #include <QThread>
 
-DownloadOperationQueue::DownloadOperationQueue(int width, QObject* parent) : QObject(parent), _width(qMax(1, width))
-{
-}
+DownloadOperationQueue::DownloadOperationQueue(int width, QObject* parent) : QObject(parent), _width(qMax(1, width)) {}
 
 DownloadOperationQueue::~DownloadOperationQueue()
 {

@@ -10,19 +10,20 @@ const LibraryCategory::Pack kPack{"IsEffectDownloaded", "VideoEffectResourceDown
 }  // namespace
 
 EffectResourceViewDateSource::EffectResourceViewDateSource(ResourceViewController* owner, QObject* parent)
-    : CategoryResourceViewDateSource(LibraryCategory{
-                                       .type = ResourceTypeEffect,
-                                       .pageTitle = "Effect",
-                                       .filters = CategoryFilters::kSourceFilters,
-                                       .favorites = &ResourceViewController::effectFavoriteArray,
-                                       .saveFavorites = &ResourceViewController::saveEffectFavoriteArr,
-                                       .favoriteUsageKey = "effect_favorite",
-                                       .applyAction = "clickApplyToTimeline",
-                                       .favoriteAction = "clickAddToFavorite",
-                                       .isTransition = false,
-                                       .clearsPreviewOnReload = true,
-                                       .pack = &kPack,
-                                   },
-                                   owner, parent)
+    : CategoryResourceViewDateSource(
+        LibraryCategory{
+            .type = ResourceTypeEffect,
+            .pageTitle = "Effect",
+            .filters = CategoryFilters::kSourceFilters,
+            .favorites = &ResourceViewController::effectFavoriteArray,
+            .saveFavorites = &ResourceViewController::saveEffectFavoriteArr,
+            .favoriteUsageKey = "effect_favorite",
+            .applyAction = "clickApplyToTimeline",
+            .favoriteAction = "clickAddToFavorite",
+            .isTransition = false,
+            .clearsPreviewOnReload = true,
+            .pack = &kPack,
+        },
+        owner, parent)
 {
 }

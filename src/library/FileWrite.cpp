@@ -11,7 +11,8 @@ bool FileWrite::writeAll(QFile& file, const char* data, qint64 size, bool* diskF
         const qint64 written = file.write(data + done, size - done);
         if (written <= 0) {
             const int cause = errno;
-            *diskFull = cause == ENOSPC || cause == EFBIG || cause == EDQUOT || file.error() == QFileDevice::ResourceError;
+            *diskFull =
+                cause == ENOSPC || cause == EFBIG || cause == EDQUOT || file.error() == QFileDevice::ResourceError;
             return false;
         }
         done += written;

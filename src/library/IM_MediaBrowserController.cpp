@@ -319,12 +319,9 @@ void IM_MediaBrowserController::makeThumbnails(quint64 request, const QStringLis
 QString IM_MediaBrowserController::extensionsOfPage() const
 {
     switch (_page) {
-    case MediaBrowserSources::AudiosPage:
-        return _audioExtensions;
-    case MediaBrowserSources::ImagesPage:
-        return _pictureExtensions;
-    default:
-        return _videoExtensions;
+    case MediaBrowserSources::AudiosPage: return _audioExtensions;
+    case MediaBrowserSources::ImagesPage: return _pictureExtensions;
+    default: return _videoExtensions;
     }
 }
 
@@ -346,7 +343,8 @@ QImage IM_MediaBrowserController::placeholderOfPage() const
         painter.drawRect(QRectF(centre + QPointF(-2, -18), QSizeF(3, 30)));
         painter.drawRect(QRectF(centre + QPointF(-2, -18), QSizeF(14, 4)));
     } else {
-        painter.drawPolygon(QPolygonF({centre + QPointF(-10, -14), centre + QPointF(14, 0), centre + QPointF(-10, 14)}));
+        painter.drawPolygon(
+            QPolygonF({centre + QPointF(-10, -14), centre + QPointF(14, 0), centre + QPointF(-10, 14)}));
     }
     return image;
 }
@@ -368,7 +366,8 @@ void IM_MediaBrowserController::updateStatus()
     const int count = _files->rowCount();
     const int chosen = int(_fileView->selectionModel()->selectedIndexes().size());
     _addButton->setEnabled(chosen > 0);
-    _addButton->setSliceName(chosen > 0 ? QStringLiteral("button_export_normal") : QStringLiteral("button_export_disable"),
+    _addButton->setSliceName(chosen > 0 ? QStringLiteral("button_export_normal")
+                                        : QStringLiteral("button_export_disable"),
                              QStringLiteral("MultiImage"));
     _addButton->setTextColor(chosen > 0 ? QColor(Qt::white) : QColor(0x5A, 0x60, 0x6A));
     if (_listing)

@@ -31,20 +31,12 @@ QString withColon(const char* key)
 }  // namespace
 
 InspectorWindowController::InspectorWindowController(QWidget* parent)
-    : QDialog(parent),
-      _resourceTitle(new QLabel(this)),
-      _lblPath(new QLabel(withColon("Source"), this)),
-      _resourcePath(new QLabel(this)),
-      _lblFileSize(new QLabel(withColon("File Size"), this)),
-      _resourceFileSize(new QLabel(this)),
-      _lblDuration(new QLabel(withColon("Duration"), this)),
-      _resourceDuration(new QLabel(this)),
-      _lblVideo(new QLabel(localized("Video:"), this)),
-      _resourceVideo(new QLabel(this)),
-      _lblAudio(new QLabel(localized("Audio:"), this)),
-      _resourceAudio(new QLabel(this)),
-      _openFileButton(new QPushButton(this)),
-      _okButton(new MyCustomButton(this))
+    : QDialog(parent), _resourceTitle(new QLabel(this)), _lblPath(new QLabel(withColon("Source"), this)),
+      _resourcePath(new QLabel(this)), _lblFileSize(new QLabel(withColon("File Size"), this)),
+      _resourceFileSize(new QLabel(this)), _lblDuration(new QLabel(withColon("Duration"), this)),
+      _resourceDuration(new QLabel(this)), _lblVideo(new QLabel(localized("Video:"), this)),
+      _resourceVideo(new QLabel(this)), _lblAudio(new QLabel(localized("Audio:"), this)),
+      _resourceAudio(new QLabel(this)), _openFileButton(new QPushButton(this)), _okButton(new MyCustomButton(this))
 {
     setWindowTitle(localized("Inspector"));
     setModal(true);
@@ -66,9 +58,10 @@ InspectorWindowController::InspectorWindowController(QWidget* parent)
     pathRow->addWidget(_resourcePath, 1);
     pathRow->addWidget(_openFileButton, 0, Qt::AlignTop);
     layout->addLayout(pathRow, 1, 1);
-    const QList<QPair<QLabel*, QLabel*>> rows = {
-        {_lblFileSize, _resourceFileSize}, {_lblDuration, _resourceDuration}, {_lblVideo, _resourceVideo},
-        {_lblAudio, _resourceAudio}};
+    const QList<QPair<QLabel*, QLabel*>> rows = {{_lblFileSize, _resourceFileSize},
+                                                 {_lblDuration, _resourceDuration},
+                                                 {_lblVideo, _resourceVideo},
+                                                 {_lblAudio, _resourceAudio}};
     for (int i = 0; i < rows.size(); ++i) {
         layout->addWidget(rows[i].first, i + 2, 0);
         layout->addWidget(rows[i].second, i + 2, 1);

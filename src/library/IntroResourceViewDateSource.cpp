@@ -4,18 +4,19 @@
 #include "library/ResourceViewController.h"
 
 IntroResourceViewDateSource::IntroResourceViewDateSource(ResourceViewController* owner, QObject* parent)
-    : CategoryResourceViewDateSource(LibraryCategory{
-                                       .type = ResourceTypeIntroCredit,
-                                       .pageTitle = "Intro/Credit",
-                                       .filters = CategoryFilters::kFavoriteFilters,
-                                       .favorites = &ResourceViewController::introFavoriteArray,
-                                       .saveFavorites = &ResourceViewController::saveIntroFavoriteArr,
-                                       .favoriteUsageKey = "intro_favorite",
-                                       .applyAction = "clickApplyToTimeline",
-                                       .favoriteAction = "clickAddToFavorite",
-                                       .isTransition = false,
-                                       .clearsPreviewOnReload = true,
-                                   },
-                                   owner, parent)
+    : CategoryResourceViewDateSource(
+        LibraryCategory{
+            .type = ResourceTypeIntroCredit,
+            .pageTitle = "Intro/Credit",
+            .filters = CategoryFilters::kFavoriteFilters,
+            .favorites = &ResourceViewController::introFavoriteArray,
+            .saveFavorites = &ResourceViewController::saveIntroFavoriteArr,
+            .favoriteUsageKey = "intro_favorite",
+            .applyAction = "clickApplyToTimeline",
+            .favoriteAction = "clickAddToFavorite",
+            .isTransition = false,
+            .clearsPreviewOnReload = true,
+        },
+        owner, parent)
 {
 }

@@ -57,7 +57,8 @@ QRectF ItemView::titleRect() const
 
 QRectF ItemView::imageRect() const
 {
-    return QRectF(0, 0, width(), height() - kTitleHeight).adjusted(kImageInset, kImageInset, -kImageInset, -kImageInset);
+    return QRectF(0, 0, width(), height() - kTitleHeight)
+        .adjusted(kImageInset, kImageInset, -kImageInset, -kImageInset);
 }
 
 void ItemView::paintEvent(QPaintEvent*)

@@ -11,10 +11,9 @@ std::optional<QColor> filterTextColour()
     const QVariantMap listText = g_dicAppSetting.value(QStringLiteral("ResourceListTextColors")).toMap();
     if (listText.isEmpty())
         return std::nullopt;
-    return QColor::fromRgbF(listText.value(QStringLiteral("Red")).toFloat(),
-                            listText.value(QStringLiteral("Green")).toFloat(),
-                            listText.value(QStringLiteral("Blue")).toFloat(),
-                            listText.value(QStringLiteral("Alpha"), 1.0).toFloat());
+    return QColor::fromRgbF(
+        listText.value(QStringLiteral("Red")).toFloat(), listText.value(QStringLiteral("Green")).toFloat(),
+        listText.value(QStringLiteral("Blue")).toFloat(), listText.value(QStringLiteral("Alpha"), 1.0).toFloat());
 }
 
 std::optional<QColor> captionColour()

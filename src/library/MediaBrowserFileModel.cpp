@@ -39,15 +39,11 @@ QVariant MediaBrowserFileModel::data(const QModelIndex& index, int role) const
         return {};
     const QString& path = _paths[index.row()];
     switch (role) {
-    case Qt::DisplayRole:
-        return QFileInfo(path).fileName();
+    case Qt::DisplayRole: return QFileInfo(path).fileName();
     case Qt::ToolTipRole:
-    case PathRole:
-        return path;
-    case Qt::DecorationRole:
-        return QPixmap::fromImage(_thumbnails.value(path, _placeholder));
-    default:
-        return {};
+    case PathRole: return path;
+    case Qt::DecorationRole: return QPixmap::fromImage(_thumbnails.value(path, _placeholder));
+    default: return {};
     }
 }
 

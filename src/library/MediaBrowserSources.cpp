@@ -38,9 +38,8 @@ QStringList filesOfFolder(const QString& folder, const QString& extensions, cons
         }
     }
     files = files.mid(0, MediaBrowserSource::kMostFiles);
-    std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
-        return QString::localeAwareCompare(a, b) < 0;
-    });
+    std::sort(files.begin(), files.end(),
+              [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
     return files;
 }
 
@@ -87,13 +86,11 @@ QList<MediaBrowserSource> sourcesOfPage(int page)
         return {{QStringLiteral("Movies"), userFolder(QStandardPaths::MoviesLocation), {}},
                 {QStringLiteral("Recordings"), {}, listOf(RecordedVideoPlistFilePathKey)},
                 {QStringLiteral("Converted"), {}, listOf(OutputPlistFilePathKey)}};
-    case AudiosPage:
-        return {{QStringLiteral("Music"), userFolder(QStandardPaths::MusicLocation), {}}};
+    case AudiosPage: return {{QStringLiteral("Music"), userFolder(QStandardPaths::MusicLocation), {}}};
     case ImagesPage:
         return {{QStringLiteral("Pictures"), userFolder(QStandardPaths::PicturesLocation), {}},
                 {QStringLiteral("Snapshots"), {}, listOf(SnapshotPlistFilePathKey)}};
-    default:
-        return {};
+    default: return {};
     }
 }
 

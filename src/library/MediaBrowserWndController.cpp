@@ -23,9 +23,7 @@ const QSize kPlayerHolder(100, 70);
 }  // namespace
 
 MediaBrowserWndController::MediaBrowserWndController(QWidget* parent, const BrowserMaker& makeBrowser)
-    : QMainWindow(parent),
-      _customView(new QWidget(this)),
-      _windowToolbar(new QToolBar(this)),
+    : QMainWindow(parent), _customView(new QWidget(this)), _windowToolbar(new QToolBar(this)),
       _toolbarItems(new QActionGroup(this))
 {
     setObjectName(QStringLiteral("MediaBrowserWnd"));
@@ -89,15 +87,15 @@ void MediaBrowserWndController::buildToolbar()
     _windowToolbar->setAutoFillBackground(true);
     addToolBar(Qt::TopToolBarArea, _windowToolbar);
     _toolbarItems->setExclusive(true);
-    _toolbarMoviesItem =
-        addToolbarItem(QStringLiteral("TQToolbarMediaBowserMoviesItem"), QStringLiteral("MediaBrowser_MoviesItem_normal"),
-                       QStringLiteral("MBMoviePageName"), QStringLiteral("Movies"), &MediaBrowserWndController::showMoviesPage);
-    _toolbarAudiosItem =
-        addToolbarItem(QStringLiteral("TQToolbarMediaBowserAudiosItem"), QStringLiteral("MediaBrowser_AudiosItem_normal"),
-                       QStringLiteral("MBAudioPageName"), QStringLiteral("Audios"), &MediaBrowserWndController::showAudiosPage);
-    _toolbarImagesItem =
-        addToolbarItem(QStringLiteral("TQToolbarMediaBowserImagesItem"), QStringLiteral("MediaBrowser_ImagesItem_normal"),
-                       QStringLiteral("MBImagePageName"), QStringLiteral("Images"), &MediaBrowserWndController::showImagesPage);
+    _toolbarMoviesItem = addToolbarItem(
+        QStringLiteral("TQToolbarMediaBowserMoviesItem"), QStringLiteral("MediaBrowser_MoviesItem_normal"),
+        QStringLiteral("MBMoviePageName"), QStringLiteral("Movies"), &MediaBrowserWndController::showMoviesPage);
+    _toolbarAudiosItem = addToolbarItem(
+        QStringLiteral("TQToolbarMediaBowserAudiosItem"), QStringLiteral("MediaBrowser_AudiosItem_normal"),
+        QStringLiteral("MBAudioPageName"), QStringLiteral("Audios"), &MediaBrowserWndController::showAudiosPage);
+    _toolbarImagesItem = addToolbarItem(
+        QStringLiteral("TQToolbarMediaBowserImagesItem"), QStringLiteral("MediaBrowser_ImagesItem_normal"),
+        QStringLiteral("MBImagePageName"), QStringLiteral("Images"), &MediaBrowserWndController::showImagesPage);
 }
 
 QAction* MediaBrowserWndController::addToolbarItem(const QString& identifier, const QString& slice,

@@ -28,9 +28,7 @@ public:
 // it which files are of which kind, and hands the files the user adds to its delegate. When a
 // video recorder finishes it comes to the front with the recordings shown; closing it stops
 // the preview.
-class MediaBrowserWndController : public QMainWindow,
-                                  public IM_MediaBrowserControllerDelegate,
-                                  public MediaAdder {
+class MediaBrowserWndController : public QMainWindow, public IM_MediaBrowserControllerDelegate, public MediaAdder {
     Q_OBJECT
 
 public:

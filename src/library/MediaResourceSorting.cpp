@@ -50,7 +50,7 @@ CommonResourceList sortedBy(const CommonResourceList& resources, Key key, Less l
 
 CommonResourceList filtered(const CommonResourceList& resources, int filter)
 {
-    const int kept = filter == FilterVideo ? ResourceTypeVideo
+    const int kept = filter == FilterVideo   ? ResourceTypeVideo
                      : filter == FilterAudio ? ResourceTypeAudio
                      : filter == FilterImage ? ResourceTypeImage
                                              : ResourceTypeUnknown;
@@ -70,16 +70,15 @@ CommonResourceList sorted(const CommonResourceList& resources, int sort)
         return resources;
     switch (sort) {
     case SortByName:
-        return sortedBy(resources, [](const CommonResource& r) { return r.name(); },
-                        [](const QString& a, const QString& b) { return a.compare(b) < 0; });
+        return sortedBy(
+            resources, [](const CommonResource& r) { return r.name(); },
+            [](const QString& a, const QString& b) { return a.compare(b) < 0; });
     case SortByKind:
-        return sortedBy(resources, [](const CommonResource& r) { return kindRank(r.type()); }, std::less<int>());
-    case SortByDuration:
-        return sortedBy(resources, durationOf, std::greater<double>());
-    case SortByDateCreated:
-        return sortedBy(resources, createdOf, std::greater<QDateTime>());
-    default:
-        return resources;
+        return sortedBy(
+            resources, [](const CommonResource& r) { return kindRank(r.type()); }, std::less<int>());
+    case SortByDuration: return sortedBy(resources, durationOf, std::greater<double>());
+    case SortByDateCreated: return sortedBy(resources, createdOf, std::greater<QDateTime>());
+    default: return resources;
     }
 }
 

@@ -68,18 +68,25 @@ struct SortRow {
     const char* title;
     int code;
 };
-const SortRow kSortRows[] = {{"None", SortByNone},          {"Name", SortByName},
-                             {"Kind", SortByKind},          {"Duration", SortByDuration},
+const SortRow kSortRows[] = {{"None", SortByNone},
+                             {"Name", SortByName},
+                             {"Kind", SortByKind},
+                             {"Duration", SortByDuration},
                              {"Date Created", SortByDateCreated}};
 const char* const kFilterTitles[] = {"All", "Video", "Audio", "Image"};
 
 // The context menu's rows: title and action (nullptr: a separator).
-const std::pair<const char*, const char*> kContextRows[] = {
-    {"Play", "playResourceItem"}, {nullptr, nullptr},
-    {"Add to Timeline", "addToTimeline"}, {"Show in Folder", "revealInFinder"}, {nullptr, nullptr},
-    {"Add to PIP", "addtoPIP"}, {nullptr, nullptr},
-    {"Rename", "renameResourceItem"}, {"Delete", "deleteResourceItem"}, {nullptr, nullptr},
-    {"Show Inspector", "inspectorResource"}};
+const std::pair<const char*, const char*> kContextRows[] = {{"Play", "playResourceItem"},
+                                                            {nullptr, nullptr},
+                                                            {"Add to Timeline", "addToTimeline"},
+                                                            {"Show in Folder", "revealInFinder"},
+                                                            {nullptr, nullptr},
+                                                            {"Add to PIP", "addtoPIP"},
+                                                            {nullptr, nullptr},
+                                                            {"Rename", "renameResourceItem"},
+                                                            {"Delete", "deleteResourceItem"},
+                                                            {nullptr, nullptr},
+                                                            {"Show Inspector", "inspectorResource"}};
 
 }  // namespace
 
@@ -193,7 +200,7 @@ void MediaResourceViewDateSource::buildMenus()
 {
     _sortMenu = new QMenu(_mediaResourceView);
     const QByteArray sortSlots[] = {"menuSortByNone", "menuSortByName", "menuSortByKind", "menuSortByDuration",
-                                "menuSortByDateCreated"};
+                                    "menuSortByDateCreated"};
     for (int i = 0; i < 5; ++i) {
         QAction* action = _sortMenu->addAction(localized(kSortRows[i].title));
         action->setCheckable(true);
@@ -267,8 +274,8 @@ void MediaResourceViewDateSource::reloadData()
 
 void MediaResourceViewDateSource::filterResourceForType(int filter, int sort)
 {
-    _mediaArr = sorted(filtered(CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceTypeVideo), filter),
-                       sort);
+    _mediaArr =
+        sorted(filtered(CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceTypeVideo), filter), sort);
 }
 
 void MediaResourceViewDateSource::rememberSelectedPaths()
@@ -441,8 +448,8 @@ void MediaResourceViewDateSource::editCaption(int index)
 }
 
 void MediaResourceViewDateSource::mediaBrowserRightMouseHitSelectedItems(VEResourceBrowserView*,
-                                                                        const QPoint& globalPos,
-                                                                        const QList<int>& hitItems)
+                                                                         const QPoint& globalPos,
+                                                                         const QList<int>& hitItems)
 {
     _selectedIndexArr = hitItems;
     postSelectedToPlay(nullptr);
@@ -451,20 +458,19 @@ void MediaResourceViewDateSource::mediaBrowserRightMouseHitSelectedItems(VEResou
     _customEditMenu->popUpAtPoint(globalPos);
 }
 
-void MediaResourceViewDateSource::mediaBrowserDidDeleteSelectedIndexs(VEResourceBrowserView*,
-                                                                     const QList<int>& indexes)
+void MediaResourceViewDateSource::mediaBrowserDidDeleteSelectedIndexs(VEResourceBrowserView*, const QList<int>& indexes)
 {
     deleteIndexes(indexes);
 }
 
 void MediaResourceViewDateSource::mediaBrowserAddResourcesAtIndexToTimeLine(VEResourceBrowserView*,
-                                                                           const QList<int>& indexes)
+                                                                            const QList<int>& indexes)
 {
     addResources(indexes, 0);
 }
 
 void MediaResourceViewDateSource::mediaBrowserRenameResourceNameSelectedResourceIndex(VEResourceBrowserView*,
-                                                                                     const QString& name, int index)
+                                                                                      const QString& name, int index)
 {
     if (!isValidIndex(index))
         return;
@@ -503,14 +509,15 @@ void MediaResourceViewDateSource::addSourceFiles()
 }
 
 void MediaResourceViewDateSource::mediaBrowserForDraggingSourceDragDropBrowerViewFileList(VEResourceBrowserView*,
-                                                                                        QObject* source,
-                                                                                        const QStringList& files)
+                                                                                          QObject* source,
+                                                                                          const QStringList& files)
 {
     if (files.isEmpty())
         return;
     if (&files != &_addMediaArr) {
-        platform::UsageStatistics::current().commIncreaseDataCollect(
-            QStringLiteral("import_media_method"), source ? QStringLiteral("browserimport") : QStringLiteral("dragimport"));
+        platform::UsageStatistics::current().commIncreaseDataCollect(QStringLiteral("import_media_method"),
+                                                                     source ? QStringLiteral("browserimport")
+                                                                            : QStringLiteral("dragimport"));
         _addMediaArr = files;
     }
     prepareImportProgressSheet();
@@ -552,8 +559,8 @@ void MediaResourceViewDateSource::doSnapshotFinished(const QString& path)
 // that waits for the worker never blocks it.
 void MediaResourceViewDateSource::timelineAddingFilesChangeProcess(const QVariantMap& progress)
 {
-    platform::NotificationCenter::defaultCenter().postNotificationNameOnMainThread(
-        ImportingFileNotification, senderObject(this), progress, false);
+    platform::NotificationCenter::defaultCenter().postNotificationNameOnMainThread(ImportingFileNotification,
+                                                                                   senderObject(this), progress, false);
 }
 
 void MediaResourceViewDateSource::timelineAddingFilesComplete()
@@ -562,8 +569,8 @@ void MediaResourceViewDateSource::timelineAddingFilesComplete()
     QVariantMap info;
     if (!failed.isEmpty())
         info.insert(ImportFailedFilesKey, failed);
-    platform::NotificationCenter::defaultCenter().postNotificationName(ImportFileDidEndNotification,
-                                                                       senderObject(this), info);
+    platform::NotificationCenter::defaultCenter().postNotificationName(ImportFileDidEndNotification, senderObject(this),
+                                                                       info);
     QTimer::singleShot(0, this, [this] {
         removeAllSelectedState();
         reloadData();

@@ -10,19 +10,20 @@ const LibraryCategory::Pack kPack{"IsPIPResourceDownloaded", "PIPResourceDownloa
 }  // namespace
 
 PIPResourceViewDateSource::PIPResourceViewDateSource(ResourceViewController* owner, QObject* parent)
-    : CategoryResourceViewDateSource(LibraryCategory{
-                                       .type = ResourceTypePIPObject,
-                                       .pageTitle = "PiP",
-                                       .filters = CategoryFilters::kPIPFilters,
-                                       .favorites = &ResourceViewController::pipFavoriteArray,
-                                       .saveFavorites = &ResourceViewController::savePipFavoriteArr,
-                                       .favoriteUsageKey = nullptr,
-                                       .applyAction = "clickApplyToTimeline",
-                                       .favoriteAction = "clickAddToFavorite",
-                                       .isTransition = false,
-                                       .clearsPreviewOnReload = true,
-                                       .pack = &kPack,
-                                   },
-                                   owner, parent)
+    : CategoryResourceViewDateSource(
+        LibraryCategory{
+            .type = ResourceTypePIPObject,
+            .pageTitle = "PiP",
+            .filters = CategoryFilters::kPIPFilters,
+            .favorites = &ResourceViewController::pipFavoriteArray,
+            .saveFavorites = &ResourceViewController::savePipFavoriteArr,
+            .favoriteUsageKey = nullptr,
+            .applyAction = "clickApplyToTimeline",
+            .favoriteAction = "clickAddToFavorite",
+            .isTransition = false,
+            .clearsPreviewOnReload = true,
+            .pack = &kPack,
+        },
+        owner, parent)
 {
 }

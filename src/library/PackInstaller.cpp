@@ -85,7 +85,8 @@ bool PackInstaller::unpack(const QString& archivePath, const QString& target, QS
     std::unique_ptr<archive, ArchiveCloser> reader(archive_read_new());
     archive_read_support_format_zip(reader.get());
     if (archive_read_open_filename(reader.get(), QFile::encodeName(archivePath).constData(), 64 * 1024) != ARCHIVE_OK) {
-        *error = QStringLiteral("The pack cannot be read: %1").arg(QString::fromUtf8(archive_error_string(reader.get())));
+        *error =
+            QStringLiteral("The pack cannot be read: %1").arg(QString::fromUtf8(archive_error_string(reader.get())));
         return false;
     }
     if (!QDir().mkpath(target)) {
@@ -105,7 +106,8 @@ bool PackInstaller::unpack(const QString& archivePath, const QString& target, QS
         if (status == ARCHIVE_EOF)
             return true;
         if (status != ARCHIVE_OK) {
-            *error = QStringLiteral("The pack is damaged: %1").arg(QString::fromUtf8(archive_error_string(reader.get())));
+            *error =
+                QStringLiteral("The pack is damaged: %1").arg(QString::fromUtf8(archive_error_string(reader.get())));
             return false;
         }
         const QString name = entryName(entry);
@@ -134,7 +136,8 @@ bool PackInstaller::unpack(const QString& archivePath, const QString& target, QS
         for (;;) {
             const la_ssize_t read = archive_read_data(reader.get(), buffer.data(), buffer.size());
             if (read < 0) {
-                *error = QStringLiteral("The pack is damaged: %1").arg(QString::fromUtf8(archive_error_string(reader.get())));
+                *error = QStringLiteral("The pack is damaged: %1")
+                             .arg(QString::fromUtf8(archive_error_string(reader.get())));
                 return false;
             }
             if (read == 0)
@@ -183,7 +186,8 @@ bool PackInstaller::moveIn(const QString& staging, const QString& destination, Q
     // Listed first: the moves change the tree being walked.
     QStringList relatives;
     const QDir source(unpacked);
-    QDirIterator entries(unpacked, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator entries(unpacked, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                         QDirIterator::Subdirectories);
     while (entries.hasNext())
         relatives.append(source.relativeFilePath(entries.next()));
 

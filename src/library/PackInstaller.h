@@ -24,8 +24,8 @@ public:
                  const std::atomic<bool>* cancelled = nullptr, bool* diskFull = nullptr) const;
 
 private:
-    bool unpack(const QString& archivePath, const QString& staging, QString* error,
-                const std::atomic<bool>* cancelled, bool* diskFull) const;
+    bool unpack(const QString& archivePath, const QString& staging, QString* error, const std::atomic<bool>* cancelled,
+                bool* diskFull) const;
     static bool moveIn(const QString& staging, const QString& destination, QString* error);
 
     qint64 _maxBytes;

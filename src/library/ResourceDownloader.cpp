@@ -10,8 +10,8 @@
 #include <QNetworkRequest>
 #include <QStorageInfo>
 
-ResourceDownloader::ResourceDownloader(const QUrl& urlSource, const QString& destPath,
-                                       const QByteArray& expectedSha256, QObject* parent)
+ResourceDownloader::ResourceDownloader(const QUrl& urlSource, const QString& destPath, const QByteArray& expectedSha256,
+                                       QObject* parent)
     : QObject(parent), _urlSource(urlSource), _destPath(destPath), _expectedSha256(expectedSha256.toLower())
 {
 }
@@ -24,8 +24,9 @@ ResourceDownloader::~ResourceDownloader()
 void ResourceDownloader::startDownload()
 {
     const QString scheme = _urlSource.scheme().toLower();
-    const bool allowed = _urlSource.isValid() && !_urlSource.host().isEmpty()
-                         && (scheme == QLatin1String("https") || (scheme == QLatin1String("http") && !_expectedSha256.isEmpty()));
+    const bool allowed =
+        _urlSource.isValid() && !_urlSource.host().isEmpty()
+        && (scheme == QLatin1String("https") || (scheme == QLatin1String("http") && !_expectedSha256.isEmpty()));
     if (!allowed) {
         fail(QStringLiteral("The address %1 is not allowed (https, or http with a digest)").arg(_urlSource.toString()));
         return;

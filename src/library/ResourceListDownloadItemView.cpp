@@ -62,8 +62,9 @@ void ResourceListDownloadItemView::cancelDownloadingWithError(const QString& err
         platform::DialogService::current().showAlert(
             QString(),
             platform::LocalizedString(
-                diskFull ? QStringLiteral("DownloadDiskFull")
-                         : QStringLiteral("Download failed.Please check your Internet connection and try again later.")),
+                diskFull
+                    ? QStringLiteral("DownloadDiskFull")
+                    : QStringLiteral("Download failed.Please check your Internet connection and try again later.")),
             platform::LocalizedString(QStringLiteral("OK")));
     _emStatus = Idle;
     _progress = 0;

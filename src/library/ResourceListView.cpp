@@ -75,8 +75,9 @@ QRectF ResourceListView::rectOfIndex(int index) const
     const qreal gap = horizontalGap();
     const int row = index / count;
     const int column = index % count;
-    return QRectF(gap + column * (_itemSize.width() + gap), _interSize.height() + row * (_itemSize.height() + _interSize.height()),
-                  _itemSize.width(), _itemSize.height());
+    return QRectF(gap + column * (_itemSize.width() + gap),
+                  _interSize.height() + row * (_itemSize.height() + _interSize.height()), _itemSize.width(),
+                  _itemSize.height());
 }
 
 int ResourceListView::indexAtPoint(const QPointF& point)
@@ -112,9 +113,9 @@ void ResourceListView::reloadData()
     _focusIndex = 0;
     for (int i = 0; i < count; ++i) {
         const QRectF frame = rectOfIndex(i);
-        auto* cell = new ItemView(QRect(int(std::floor(frame.x())), int(std::floor(frame.y())), int(frame.width()),
-                                        int(frame.height())),
-                                  this);
+        auto* cell = new ItemView(
+            QRect(int(std::floor(frame.x())), int(std::floor(frame.y())), int(frame.width()), int(frame.height())),
+            this);
         if (const std::shared_ptr<CommonResource> resource = resourceObjectAtIndex(i)) {
             cell->setImage(resource->image());
             cell->setTitle(resource->name());

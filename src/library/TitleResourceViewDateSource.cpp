@@ -4,18 +4,19 @@
 #include "library/ResourceViewController.h"
 
 TitleResourceViewDateSource::TitleResourceViewDateSource(ResourceViewController* owner, QObject* parent)
-    : CategoryResourceViewDateSource(LibraryCategory{
-                                       .type = ResourceTypeTitle,
-                                       .pageTitle = "Title",
-                                       .filters = CategoryFilters::kFavoriteFilters,
-                                       .favorites = &ResourceViewController::textFavoriteArray,
-                                       .saveFavorites = &ResourceViewController::saveTextFavoriteArr,
-                                       .favoriteUsageKey = "title_favorite",
-                                       .applyAction = "clickApplyTitle",
-                                       .favoriteAction = "clickAddToFavoriteTitle",
-                                       .isTransition = false,
-                                       .clearsPreviewOnReload = false,
-                                   },
-                                   owner, parent)
+    : CategoryResourceViewDateSource(
+        LibraryCategory{
+            .type = ResourceTypeTitle,
+            .pageTitle = "Title",
+            .filters = CategoryFilters::kFavoriteFilters,
+            .favorites = &ResourceViewController::textFavoriteArray,
+            .saveFavorites = &ResourceViewController::saveTextFavoriteArr,
+            .favoriteUsageKey = "title_favorite",
+            .applyAction = "clickApplyTitle",
+            .favoriteAction = "clickAddToFavoriteTitle",
+            .isTransition = false,
+            .clearsPreviewOnReload = false,
+        },
+        owner, parent)
 {
 }

@@ -5,24 +5,26 @@
 
 namespace {
 
-const LibraryCategory::Pack kPack{"IsTransitionDownloaded", "TransitionResourceDownloadURL", "Transitions", "Merge", false};
+const LibraryCategory::Pack kPack{"IsTransitionDownloaded", "TransitionResourceDownloadURL", "Transitions", "Merge",
+                                  false};
 
 }  // namespace
 
 TransitionResourceViewDateSource::TransitionResourceViewDateSource(ResourceViewController* owner, QObject* parent)
-    : CategoryResourceViewDateSource(LibraryCategory{
-                                       .type = ResourceTypeTransition,
-                                       .pageTitle = "Transition",
-                                       .filters = CategoryFilters::kSourceFilters,
-                                       .favorites = &ResourceViewController::transitionFavoriteArray,
-                                       .saveFavorites = &ResourceViewController::saveTransitionFavoriteArr,
-                                       .favoriteUsageKey = "transition_favorite",
-                                       .applyAction = "clickApplyToTimeline",
-                                       .favoriteAction = "clickAddToFavorite",
-                                       .isTransition = true,
-                                       .clearsPreviewOnReload = true,
-                                       .pack = &kPack,
-                                   },
-                                   owner, parent)
+    : CategoryResourceViewDateSource(
+        LibraryCategory{
+            .type = ResourceTypeTransition,
+            .pageTitle = "Transition",
+            .filters = CategoryFilters::kSourceFilters,
+            .favorites = &ResourceViewController::transitionFavoriteArray,
+            .saveFavorites = &ResourceViewController::saveTransitionFavoriteArr,
+            .favoriteUsageKey = "transition_favorite",
+            .applyAction = "clickApplyToTimeline",
+            .favoriteAction = "clickAddToFavorite",
+            .isTransition = true,
+            .clearsPreviewOnReload = true,
+            .pack = &kPack,
+        },
+        owner, parent)
 {
 }

@@ -33,10 +33,10 @@
 namespace {
 
 const QString kMainform = QStringLiteral("mainform");
-constexpr int kHoverInterval = 200;   // ms between hover samples
-constexpr int kAutoScrollStep = 8;    // points a rubber band scrolls by outside the view
+constexpr int kHoverInterval = 200;  // ms between hover samples
+constexpr int kAutoScrollStep = 8;   // points a rubber band scrolls by outside the view
 constexpr int kAddButtonSize = 20;
-constexpr qreal kFrameOutset = 3;     // the tile frame lies this far around the thumbnail
+constexpr qreal kFrameOutset = 3;  // the tile frame lies this far around the thumbnail
 constexpr qreal kCaptionFontSize = 11;
 
 // "DraggingRectColor" is a grey level; white when the setting is missing.
@@ -71,7 +71,8 @@ VEResourceBrowserView::VEResourceBrowserView(QWidget* parent)
     _addButton->setFixedSize(kAddButtonSize, kAddButtonSize);
     _addButton->setFocusPolicy(Qt::NoFocus);
     _addButton->setToolTip(platform::LocalizedString(QStringLiteral("Add to Timeline")));
-    _addButton->setImage(SlicesManager::defaultManager().sliceNamed(QStringLiteral("Resource_add_Timeline_Normal"), kMainform));
+    _addButton->setImage(
+        SlicesManager::defaultManager().sliceNamed(QStringLiteral("Resource_add_Timeline_Normal"), kMainform));
     _addButton->setAlternateImage(
         SlicesManager::defaultManager().sliceNamed(QStringLiteral("Resource_add_Timeline_Down"), kMainform));
     _addButton->hide();
@@ -240,8 +241,8 @@ void VEResourceBrowserView::paintEvent(QPaintEvent* event)
     const QRectF exposed = event->rect();
     for (size_t i = 0; i < _items.size(); ++i) {
         const VEResourceItem& item = *_items[i];
-        const QRectF outer = widgetRect(item.resourceBoundsFrame())
-                                 .adjusted(-kFrameOutset, -kFrameOutset, kFrameOutset, kFrameOutset);
+        const QRectF outer =
+            widgetRect(item.resourceBoundsFrame()).adjusted(-kFrameOutset, -kFrameOutset, kFrameOutset, kFrameOutset);
         if (outer.intersects(exposed))
             drawItem(painter, item, _selection.contains(int(i)));
     }
@@ -258,8 +259,8 @@ void VEResourceBrowserView::drawItem(QPainter& painter, const VEResourceItem& it
     const QRectF frame = thumbnail.adjusted(-kFrameOutset, -kFrameOutset, kFrameOutset, kFrameOutset);
     SliceAssistant::draw9PartImage(painter, frame, QStringLiteral("resource_browse_item_background"), kMainform);
     if (item.isFavorite()) {
-        const QPixmap mark = SlicesManager::defaultManager().sliceNamed(QStringLiteral("Resource_Favorite_Mark"),
-                                                                        kMainform, painter.device()->devicePixelRatioF());
+        const QPixmap mark = SlicesManager::defaultManager().sliceNamed(
+            QStringLiteral("Resource_Favorite_Mark"), kMainform, painter.device()->devicePixelRatioF());
         const QSizeF size = mark.deviceIndependentSize();
         const QRectF at(item.resourceItemFrame().topLeft() + QPointF(1, 1), size);  // bottom left, y up
         painter.drawPixmap(widgetRect(at), mark, QRectF(mark.rect()));
@@ -546,8 +547,8 @@ void VEResourceBrowserView::hoverMoved(const QPointF& point)
 
 void VEResourceBrowserView::dragEnterEvent(QDragEnterEvent* event)
 {
-    const bool refused = !_delegate || !_delegate->mediaBrowserIsAcceptDragging(this) || _isDragOutArmed ||
-                         !_delegate->mediaBrowserTakesDroppedFiles(this);
+    const bool refused = !_delegate || !_delegate->mediaBrowserIsAcceptDragging(this) || _isDragOutArmed
+                         || !_delegate->mediaBrowserTakesDroppedFiles(this);
     if (refused || localFilesOf(event->mimeData()).isEmpty()) {
         event->ignore();
         return;

@@ -28,7 +28,8 @@ public:
         // Without a compositor the window's transparent part would show: it is cut to the
         // picture as it now stands, with room for the shadow.
         const QRectF picture = pictureTransform().mapRect(QRectF(QPointF(), _layerFrame.size()));
-        window()->setMask(QRegion(picture.toAlignedRect().adjusted(-kShadowRoom, -kShadowRoom, kShadowRoom, kShadowRoom)));
+        window()->setMask(
+            QRegion(picture.toAlignedRect().adjusted(-kShadowRoom, -kShadowRoom, kShadowRoom, kShadowRoom)));
         update();
     }
 
@@ -48,9 +49,9 @@ private:
     QTransform pictureTransform() const
     {
         const QSizeF size = _layerFrame.size();
-        return QTransform::fromTranslate(-size.width() / 2, -size.height() / 2) *
-               transformForScale(_scale, size.height()) *
-               QTransform::fromTranslate(_layerFrame.center().x(), _layerFrame.center().y());
+        return QTransform::fromTranslate(-size.width() / 2, -size.height() / 2)
+               * transformForScale(_scale, size.height())
+               * QTransform::fromTranslate(_layerFrame.center().x(), _layerFrame.center().y());
     }
 
     QPixmap _picture;
@@ -130,7 +131,8 @@ void ATPopupWindow::popup()
     _animation->setKeyValueAt((kGrowMs + kFallBackMs) / total, 0.8);
     _animation->setEndValue(1.0);
     AnimationView* view = _animationView;
-    connect(_animation, &QVariantAnimation::valueChanged, view, [view](const QVariant& value) { view->setScale(value.toReal()); });
+    connect(_animation, &QVariantAnimation::valueChanged, view,
+            [view](const QVariant& value) { view->setScale(value.toReal()); });
     connect(_animation, &QVariantAnimation::finished, this, &ATPopupWindow::cleanupAndRestoreViews);
     _animation->start(QAbstractAnimation::DeleteWhenStopped);
 }

@@ -7,7 +7,8 @@
 bool CaptionControls::isComplete() const
 {
     return text && fontFamily && fontSize && textColor && borderColor && bold && italic
-           && std::all_of(alignment.begin(), alignment.end(), [](const QAbstractButton* button) { return button != nullptr; });
+           && std::all_of(alignment.begin(), alignment.end(),
+                          [](const QAbstractButton* button) { return button != nullptr; });
 }
 
 void CaptionControls::bind(std::vector<QMetaObject::Connection> connections)

@@ -8,7 +8,8 @@
 
 CaptionEditView::CaptionEditView(QWidget* parent) : QWidget(parent)
 {
-    setCursor(VECustomCursor::cursorFromSlice(QStringLiteral("timeline-dragmove"), QPointF(0.5, 0.5), Qt::SizeAllCursor));
+    setCursor(
+        VECustomCursor::cursorFromSlice(QStringLiteral("timeline-dragmove"), QPointF(0.5, 0.5), Qt::SizeAllCursor));
     setFocusPolicy(Qt::ClickFocus);
 }
 

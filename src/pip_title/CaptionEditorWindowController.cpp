@@ -165,12 +165,16 @@ void CaptionEditorWindowController::buildControls()
     _controls.fontSize->setMinimumWidth(80);
     _controls.textColor = new ColorWell(this);
     _controls.borderColor = new ColorWell(this);
-    _controls.bold = pictureButton(QStringLiteral("Capture_Bold_Normal"), QStringLiteral("Capture_Bold_Down"), "Bold", this);
-    _controls.italic = pictureButton(QStringLiteral("Capture_ital_Normal"), QStringLiteral("Capture_ital_Down"), "Italic", this);
+    _controls.bold =
+        pictureButton(QStringLiteral("Capture_Bold_Normal"), QStringLiteral("Capture_Bold_Down"), "Bold", this);
+    _controls.italic =
+        pictureButton(QStringLiteral("Capture_ital_Normal"), QStringLiteral("Capture_ital_Down"), "Italic", this);
     _controls.alignment = {
-        pictureButton(QStringLiteral("Capture_Left_Position_Normal"), QStringLiteral("Capture_Left_Position_Down"), "Left", this),
+        pictureButton(QStringLiteral("Capture_Left_Position_Normal"), QStringLiteral("Capture_Left_Position_Down"),
+                      "Left", this),
         pictureButton(QStringLiteral("Capture_Middle_Normal"), QStringLiteral("Capture_Middle_Down"), "Center", this),
-        pictureButton(QStringLiteral("Capture_Right_Position_Normal"), QStringLiteral("Capture_Right_Position_Down"), "Right", this)};
+        pictureButton(QStringLiteral("Capture_Right_Position_Normal"), QStringLiteral("Capture_Right_Position_Down"),
+                      "Right", this)};
 }
 
 // The controls with their labels, the text above them.
@@ -218,12 +222,14 @@ QWidget* CaptionEditorWindowController::buildPages()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    _animationButton = textButton(QStringLiteral("mediaEdit_leftMainBtn_down"), QStringLiteral("mediaEdit_leftMainBtn_down"),
-                                  localized("Animation"), right);
+    _animationButton = textButton(QStringLiteral("mediaEdit_leftMainBtn_down"),
+                                  QStringLiteral("mediaEdit_leftMainBtn_down"), localized("Animation"), right);
     _presetStyleButton = textButton(QStringLiteral("mediaEdit_rightMainBtn_normal"),
                                     QStringLiteral("mediaEdit_rightMainBtn_down"), localized("Preset Style"), right);
-    connect(_animationButton, &QAbstractButton::clicked, this, &CaptionEditorWindowController::clickAnimationBrowserView);
-    connect(_presetStyleButton, &QAbstractButton::clicked, this, &CaptionEditorWindowController::clickPresetStyleBrowserView);
+    connect(_animationButton, &QAbstractButton::clicked, this,
+            &CaptionEditorWindowController::clickAnimationBrowserView);
+    connect(_presetStyleButton, &QAbstractButton::clicked, this,
+            &CaptionEditorWindowController::clickPresetStyleBrowserView);
     auto* tabs = new QHBoxLayout;
     tabs->setSpacing(0);
     tabs->addWidget(_animationButton, 1);
@@ -231,7 +237,8 @@ QWidget* CaptionEditorWindowController::buildPages()
     column->addLayout(tabs);
 
     _captionViewBox = new QStackedWidget(right);
-    for (auto [area, grid] : {std::pair{&_animationView, &_animationBrowserView}, std::pair{&_presetStyleView, &_presetStyleBrowserView}}) {
+    for (auto [area, grid] :
+         {std::pair{&_animationView, &_animationBrowserView}, std::pair{&_presetStyleView, &_presetStyleBrowserView}}) {
         *area = new QScrollArea(_captionViewBox);
         (*area)->setFrameShape(QFrame::NoFrame);
         (*area)->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -382,8 +389,8 @@ int CaptionEditorWindowController::numberOfRowsInBrowserView(VEResourceBrowserVi
     return resources ? int(resources->size()) : 0;
 }
 
-std::unique_ptr<VEResourceItem> CaptionEditorWindowController::mediaBrowserObjectValueForRow(VEResourceBrowserView* view,
-                                                                                              int row)
+std::unique_ptr<VEResourceItem> CaptionEditorWindowController::mediaBrowserObjectValueForRow(
+    VEResourceBrowserView* view, int row)
 {
     const CommonResourceList* resources = resourcesOf(view);
     if (!resources || row < 0 || row >= resources->size())

@@ -81,7 +81,8 @@ void CaptionTilteClip::setFontLibrarySource(FontLibrarySource source)
     fontLibrarySource() = source ? source : &GetFontLibrary;
 }
 
-CaptionTilteClip::CaptionTilteClip(std::shared_ptr<TitleClip> clip, int titleIndex, QWidget* playerView, QObject* parent)
+CaptionTilteClip::CaptionTilteClip(std::shared_ptr<TitleClip> clip, int titleIndex, QWidget* playerView,
+                                   QObject* parent)
     : QObject(parent), _captionTilteClip(std::move(clip)), _titleIndex(titleIndex), _playerView(playerView)
 {
     initFontFamilies();
@@ -286,7 +287,8 @@ void CaptionTilteClip::reRefreshCaptionControls()
     selectSizeEntry(line.getFontSizeAtIndex(_titleIndex));
     showText(line.getStringAtIndex(_titleIndex));
     _controls->textColor->setColor(line.getColorAtIndex(_titleIndex).value(kTextStartColorKey).value<QColor>());
-    _controls->borderColor->setColor(line.getBorderColorAtIndex(_titleIndex).value(kBorderStartColorKey).value<QColor>());
+    _controls->borderColor->setColor(
+        line.getBorderColorAtIndex(_titleIndex).value(kBorderStartColorKey).value<QColor>());
     // Nothing in the editor enables them again: the style's permissions do not change.
     if (!line.canChangeFaceColor())
         _controls->textColor->setEnabled(false);

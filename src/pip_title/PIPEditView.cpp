@@ -32,28 +32,17 @@ bool containsHalfOpen(const QRectF& rect, const QPointF& point)
 QCursor cursorForType(int type)
 {
     switch (type) {
-    case PIPEditView::Move:
-        return VECustomCursor::dragMoveCursor();
-    case PIPEditView::Eyedropper:
-        return VECustomCursor::absorbColorCursor();
-    case PIPEditView::Left:
-        return VECustomCursor::leftResizeCursor();
-    case PIPEditView::TopLeft:
-        return VECustomCursor::leftTopResizeCursor();
-    case PIPEditView::Top:
-        return VECustomCursor::topResizeCursor();
-    case PIPEditView::TopRight:
-        return VECustomCursor::rightTopResizeCursor();
-    case PIPEditView::Right:
-        return VECustomCursor::rightResizeCursor();
-    case PIPEditView::BottomRight:
-        return VECustomCursor::rightBottomResizeCursor();
-    case PIPEditView::Bottom:
-        return VECustomCursor::bottomResizeCursor();
-    case PIPEditView::BottomLeft:
-        return VECustomCursor::leftBottomResizeCursor();
-    default:
-        return QCursor(Qt::ArrowCursor);
+    case PIPEditView::Move: return VECustomCursor::dragMoveCursor();
+    case PIPEditView::Eyedropper: return VECustomCursor::absorbColorCursor();
+    case PIPEditView::Left: return VECustomCursor::leftResizeCursor();
+    case PIPEditView::TopLeft: return VECustomCursor::leftTopResizeCursor();
+    case PIPEditView::Top: return VECustomCursor::topResizeCursor();
+    case PIPEditView::TopRight: return VECustomCursor::rightTopResizeCursor();
+    case PIPEditView::Right: return VECustomCursor::rightResizeCursor();
+    case PIPEditView::BottomRight: return VECustomCursor::rightBottomResizeCursor();
+    case PIPEditView::Bottom: return VECustomCursor::bottomResizeCursor();
+    case PIPEditView::BottomLeft: return VECustomCursor::leftBottomResizeCursor();
+    default: return QCursor(Qt::ArrowCursor);
     }
 }
 
@@ -185,8 +174,7 @@ QRectF PIPEditView::steppedRect(const QPointF& from, const QPointF& to) const
         h = height;
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QRectF(x, y, w, h);
 }
@@ -225,7 +213,8 @@ void PIPEditView::drag(const QPointF& point)
         _bkgImage = QImage();
     if (_cursorType == Eyedropper && _isAbsorbColor) {
         _isDrawCircle = true;
-        _radiusLength = int(std::min<qreal>(kMaximumRadius, std::abs(std::trunc(QLineF(_mouseDownPt, point).length()))));
+        _radiusLength =
+            int(std::min<qreal>(kMaximumRadius, std::abs(std::trunc(QLineF(_mouseDownPt, point).length()))));
         update();
         if (_delegate)
             _delegate->needChangeIntensity(_radiusLength);
@@ -271,9 +260,9 @@ void PIPEditView::paintEvent(QPaintEvent*)
         painter.setBrush(Qt::green);
         const qreal left = box.left(), right = box.right(), top = box.top(), bottom = box.bottom();
         const qreal midX = box.center().x(), midY = box.center().y();
-        for (const QPointF& handle : {QPointF(left, midY), QPointF(left, top), QPointF(midX, top), QPointF(right, top),
-                                      QPointF(right, midY), QPointF(right, bottom), QPointF(midX, bottom),
-                                      QPointF(left, bottom)})
+        for (const QPointF& handle :
+             {QPointF(left, midY), QPointF(left, top), QPointF(midX, top), QPointF(right, top), QPointF(right, midY),
+              QPointF(right, bottom), QPointF(midX, bottom), QPointF(left, bottom)})
             painter.drawEllipse(handle, kHandleRadius, kHandleRadius);
     }
     if (_isDrawCircle) {

@@ -99,7 +99,7 @@ private:
     PIPEditViewDelegate* _delegate = nullptr;
     QImage _bkgImage;
     QImage _tempImage;  // the last picture drawn in eyedropper mode
-    QRectF _rect;  // the rectangle as drawn and edited
+    QRectF _rect;       // the rectangle as drawn and edited
     int _cursorType = Outside;
     QPointF _mouseDownPt;
     bool _isDrawPIPRect = true;

@@ -33,14 +33,14 @@ int PIPEffectLayout::stateHeight(int state, const Items& items)
     case 2: return base + kItemGap + items.borderPopupHeight + kItemGap + items.borderControlsHeight;
     case 4: return base + kItemGap + items.shadowPopupHeight + kItemGap + items.shadowControlsHeight;
     case 6:
-        return base + items.borderPopupHeight + kItemGap + items.shadowPopupHeight + kSectionGap +
-               items.shadowControlsHeight;
+        return base + items.borderPopupHeight + kItemGap + items.shadowPopupHeight + kSectionGap
+               + items.shadowControlsHeight;
     case 7:
-        return base + items.shadowPopupHeight + kItemGap + items.borderPopupHeight + kSectionGap +
-               items.borderControlsHeight;
+        return base + items.shadowPopupHeight + kItemGap + items.borderPopupHeight + kSectionGap
+               + items.borderControlsHeight;
     case 8:
-        return base + items.borderPopupHeight + kSectionGap + items.borderControlsHeight + items.shadowPopupHeight +
-               kSectionGap + items.shadowControlsHeight;
+        return base + items.borderPopupHeight + kSectionGap + items.borderControlsHeight + items.shadowPopupHeight
+               + kSectionGap + items.shadowControlsHeight;
     default: return kPanelHeight;
     }
 }
@@ -60,7 +60,8 @@ PIPEffectLayout::Frames PIPEffectLayout::stack(int state, const Items& items, in
         frames.borderControls = QRect(x, bottom + kItemGap, controlsWidth, items.borderControlsHeight);
         bottom = frames.borderControls.bottom() + 1;
     }
-    frames.shadowButton = QRect(items.borderButton.x(), bottom + kSectionGap, shadowButtonWidth, items.shadowButtonHeight);
+    frames.shadowButton =
+        QRect(items.borderButton.x(), bottom + kSectionGap, shadowButtonWidth, items.shadowButtonHeight);
     bottom = frames.shadowButton.bottom() + 1;
     if (shown.shadowPopup) {
         frames.shadowPopup = QRect(x, bottom + kItemGap, popupWidth, items.shadowPopupHeight);

@@ -10,9 +10,9 @@ class PIPEffectLayout {
 public:
     static constexpr int kStateCount = 9;
     static constexpr int kPanelHeight = 370;
-    static constexpr int kIndent = 25;     // pop-ups and controls right of the disclosure buttons
-    static constexpr int kItemGap = 10;    // between a heading and its pop-up, a pop-up and its controls
-    static constexpr int kSectionGap = 20; // above the shadow section
+    static constexpr int kIndent = 25;      // pop-ups and controls right of the disclosure buttons
+    static constexpr int kItemGap = 10;     // between a heading and its pop-up, a pop-up and its controls
+    static constexpr int kSectionGap = 20;  // above the shadow section
 
     // What shows in a state (the two disclosure buttons always show).
     struct Visibility {

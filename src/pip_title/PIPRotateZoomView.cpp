@@ -85,8 +85,8 @@ PIPRotateZoomView::PIPRotateZoomView(QWidget* parent) : QWidget(parent)
 void PIPRotateZoomView::setMainWndPIPParamFromPlayerCurrentTime(qint64 time, const QRectF& currentPlayerRect)
 {
     const auto clip = std::dynamic_pointer_cast<PIPClip>(CommonTimeline::defaultCommonTimeline().selectedClip());
-    const bool holdsTime = clip && isPIPClip(*clip) && clip->position() <= time &&
-                           time <= clip->position() + clip->duration();
+    const bool holdsTime =
+        clip && isPIPClip(*clip) && clip->position() <= time && time <= clip->position() + clip->duration();
     const QVariantMap place = holdsTime && !currentPlayerRect.isEmpty()
                                   ? clip->getPIPPositionConfigByCurClipTime(time - clip->position())
                                   : QVariantMap();
@@ -102,14 +102,14 @@ void PIPRotateZoomView::setMainWndPIPParamFromPlayerCurrentTime(qint64 time, con
 
     const double width = currentPlayerRect.width();
     const double height = currentPlayerRect.height();
-    _centerPoint = QPointF(place.value(kPIPPointXKey).toFloat() * width,
-                           height - place.value(kPIPPointYKey).toFloat() * height);
+    _centerPoint =
+        QPointF(place.value(kPIPPointXKey).toFloat() * width, height - place.value(kPIPPointYKey).toFloat() * height);
     _areaWidth = place.value(kPIPScaleWidthKey).toFloat() * width;
     _areaHeight = place.value(kPIPScaleHeightKey).toFloat() * height;
     _areaAngle = place.value(kPIPAngleKey).toDouble() * -kRadiansPerDegree;
     if (_isCalculatePercent && _areaWidth > 0 && _areaHeight > 0) {
         _minSize = _areaWidth < _areaHeight ? QSizeF(kMinimumSide, _areaHeight * kMinimumSide / _areaWidth)
-                                             : QSizeF(_areaWidth * kMinimumSide / _areaHeight, kMinimumSide);
+                                            : QSizeF(_areaWidth * kMinimumSide / _areaHeight, kMinimumSide);
         _isCalculatePercent = false;
     }
     updatePointValue();
@@ -216,31 +216,17 @@ void PIPRotateZoomView::setCursorForType(DragType type)
     // The stretch arrows turn with the box (the toolkit turns counter-clockwise, as the box does).
     const float degrees = float(_areaAngle / kRadiansPerDegree);
     switch (type) {
-    case Outside:
-        setCursor(Qt::ArrowCursor);
-        break;
-    case Move:
-        setCursor(VECustomCursor::dragMoveCursor());
-        break;
-    case Rotate:
-        setCursor(VECustomCursor::rotateCursor());
-        break;
+    case Outside: setCursor(Qt::ArrowCursor); break;
+    case Move: setCursor(VECustomCursor::dragMoveCursor()); break;
+    case Rotate: setCursor(VECustomCursor::rotateCursor()); break;
     case LeftEdge:
-    case RightEdge:
-        setCursor(VECustomCursor::leftStretchCursorWithAngle(degrees));
-        break;
+    case RightEdge: setCursor(VECustomCursor::leftStretchCursorWithAngle(degrees)); break;
     case TopEdge:
-    case BottomEdge:
-        setCursor(VECustomCursor::topStretchCursorWithAngle(degrees));
-        break;
+    case BottomEdge: setCursor(VECustomCursor::topStretchCursorWithAngle(degrees)); break;
     case BottomLeftCorner:
-    case TopRightCorner:
-        setCursor(VECustomCursor::leftBottomStretchCursorWithAngle(degrees));
-        break;
+    case TopRightCorner: setCursor(VECustomCursor::leftBottomStretchCursorWithAngle(degrees)); break;
     case TopLeftCorner:
-    case BottomRightCorner:
-        setCursor(VECustomCursor::leftTopStretchCursorWithAngle(degrees));
-        break;
+    case BottomRightCorner: setCursor(VECustomCursor::leftTopStretchCursorWithAngle(degrees)); break;
     }
 }
 
@@ -284,14 +270,9 @@ void PIPRotateZoomView::mouseMoveEvent(QMouseEvent* event)
     }
     _isMouseDrag = true;
     switch (_dragType) {
-    case Outside:
-        break;
-    case Move:
-        moveBy(_mouseDownPoint, pointer);
-        break;
-    case Rotate:
-        rotateBy(_mouseDownPoint, pointer);
-        break;
+    case Outside: break;
+    case Move: moveBy(_mouseDownPoint, pointer); break;
+    case Rotate: rotateBy(_mouseDownPoint, pointer); break;
     default:
         if (!stretchTo(pointer, _mouseDownPoint))
             return;
@@ -397,8 +378,7 @@ QVariantMap PIPRotateZoomView::changePIPRotateAndZoom()
 {
     const std::shared_ptr<PIPClip> clip = _clip.lock();
     const QRectF player = _delegate ? _delegate->playerRect() : QRectF();
-    if (!clip || player.width() <= 0 || player.height() <= 0 || !boxChangedSincePress() ||
-        _mouseDownSize.isEmpty())
+    if (!clip || player.width() <= 0 || player.height() <= 0 || !boxChangedSincePress() || _mouseDownSize.isEmpty())
         return {};
     const qint64 clipTime = _playerTime - clip->position();
     const QVariantMap now = clip->getPIPPositionConfigByCurClipTime(clipTime);

@@ -151,9 +151,9 @@ private:
     DragType _dragType = Outside;
     bool _pressed = false;
     bool _isMouseDrag = false;
-    QPointF _tempPt;  // the corner a stretch keeps in place
+    QPointF _tempPt;          // the corner a stretch keeps in place
     QPointF _mouseDownPoint;  // the pointer at the last accepted step
-    double _distance = 0;  // squared distance from the pointer to _tempPt at the last accepted stretch step
+    double _distance = 0;     // squared distance from the pointer to _tempPt at the last accepted stretch step
     QPointF _mouseDownCenterPoint;
     QSizeF _mouseDownSize;
     double _mouseDownAngle = 0;

@@ -147,9 +147,11 @@ void PIPWndController::buildWindow()
     _tabView->setDelegate(this);
     _tabView->initViews();
 
-    _okBtn = skinnedButton(this, QStringLiteral("mediaEdit_returnBtn_normal"), QStringLiteral("mediaEdit_returnBtn_down"));
+    _okBtn =
+        skinnedButton(this, QStringLiteral("mediaEdit_returnBtn_normal"), QStringLiteral("mediaEdit_returnBtn_down"));
     _okBtn->setGeometry(kWindowSize.width() - 20 - kButtonWidth, kButtonsTop, kButtonWidth, kButtonHeight);
-    _cancelBtn = skinnedButton(this, QStringLiteral("mediaEdit_restBtn_normal"), QStringLiteral("mediaEdit_restBtn_down"));
+    _cancelBtn =
+        skinnedButton(this, QStringLiteral("mediaEdit_restBtn_normal"), QStringLiteral("mediaEdit_restBtn_down"));
     _cancelBtn->setGeometry(_okBtn->x() - 10 - kButtonWidth, kButtonsTop, kButtonWidth, kButtonHeight);
     connect(_okBtn, &QAbstractButton::clicked, this, &PIPWndController::ok);
     connect(_cancelBtn, &QAbstractButton::clicked, this, &PIPWndController::resetValue);
@@ -162,9 +164,11 @@ void PIPWndController::buildTransport()
     _playProgressButtonBackView->setGeometry(strip);
     _playProgressButtonBackView->setBackImage(SlicesManager::defaultManager().sliceNamed(
         QStringLiteral("player_controlbar_background"), QStringLiteral("mainform")));
-    _playBtn = skinnedButton(_playProgressButtonBackView, QStringLiteral("pip_play_normal"), QStringLiteral("pip_play_down"));
+    _playBtn =
+        skinnedButton(_playProgressButtonBackView, QStringLiteral("pip_play_normal"), QStringLiteral("pip_play_down"));
     _playBtn->setGeometry(8, 2, 32, 32);
-    _stopBtn = skinnedButton(_playProgressButtonBackView, QStringLiteral("pip_stop_normal"), QStringLiteral("pip_stop_down"));
+    _stopBtn =
+        skinnedButton(_playProgressButtonBackView, QStringLiteral("pip_stop_normal"), QStringLiteral("pip_stop_down"));
     _stopBtn->setGeometry(44, 2, 32, 32);
     connect(_playBtn, &QAbstractButton::clicked, this, &PIPWndController::play);
     connect(_stopBtn, &QAbstractButton::clicked, this, &PIPWndController::stopPlay);
@@ -432,7 +436,8 @@ int PIPWndController::numberOfItemsInResourceListView(ResourceListView* list)
     return list == _motionView ? int(_motionSourceArr.size()) : 0;
 }
 
-std::shared_ptr<CommonResource> PIPWndController::resourceListViewResourceObjectAtIndex(ResourceListView* list, int index)
+std::shared_ptr<CommonResource> PIPWndController::resourceListViewResourceObjectAtIndex(ResourceListView* list,
+                                                                                        int index)
 {
     if (list != _motionView || index < 0 || index >= _motionSourceArr.size())
         return nullptr;
@@ -591,7 +596,8 @@ void PIPWndController::updatePlayerButtonState()
 {
     const bool playing = _pipPlayer->isPlay();
     _playBtn->setImage(editSlice(playing ? QStringLiteral("pip_pause_normal") : QStringLiteral("pip_play_normal")));
-    _playBtn->setAlternateImage(editSlice(playing ? QStringLiteral("pip_pause_down") : QStringLiteral("pip_play_down")));
+    _playBtn->setAlternateImage(
+        editSlice(playing ? QStringLiteral("pip_pause_down") : QStringLiteral("pip_play_down")));
     _playBtn->setToolTip(localized(playing ? "Pause" : "Play"));
     _pipPlayer->update();
 }
@@ -661,11 +667,12 @@ void PIPWndController::helpInfo()
     delete _popupWindow;
     _popupWindow = new ATPopupWindow(this);
     auto* bubble = new ATBorderView;
-    _helpInfoLabel = new QLabel(platform::LocalizedString(QStringLiteral("PIPGreenScreenHelp"),
-                                                          QStringLiteral("Turn the colour key on, click the colour to make "
-                                                                         "transparent in the preview, then drag away from "
-                                                                         "it to set how close colours must be.")),
-                                bubble);
+    _helpInfoLabel =
+        new QLabel(platform::LocalizedString(QStringLiteral("PIPGreenScreenHelp"),
+                                             QStringLiteral("Turn the colour key on, click the colour to make "
+                                                            "transparent in the preview, then drag away from "
+                                                            "it to set how close colours must be.")),
+                   bubble);
     _helpInfoLabel->setWordWrap(true);
     _helpInfoLabel->setStyleSheet(QStringLiteral("color: white"));
     _helpInfoLabel->setGeometry(10, 8, kHelpBalloonSize.width() - 20, kHelpBalloonSize.height() - 15 - 16);
@@ -674,7 +681,8 @@ void PIPWndController::helpInfo()
     // Above the help button, its tip on the button's middle.
     const QPoint button = _helpBtn->mapToGlobal(QPoint(0, 0));
     _popupWindow->setGeometry(button.x() + _helpBtn->width() / 2 - kHelpBalloonSize.width() / 2,
-                              button.y() - kHelpBalloonSize.height(), kHelpBalloonSize.width(), kHelpBalloonSize.height());
+                              button.y() - kHelpBalloonSize.height(), kHelpBalloonSize.width(),
+                              kHelpBalloonSize.height());
     ATPopupWindow* balloon = _popupWindow;
     connect(balloon, &ATPopupWindow::resignedActive, this, [this, balloon] {
         if (_popupWindow == balloon) {

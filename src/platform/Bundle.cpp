@@ -111,8 +111,8 @@ QString Bundle::localizedString(const QString& key, const QString& fallback) con
 void Bundle::useStringsTable(const QString& path)
 {
     std::call_once(_stringsRead, [] {});  // a later first use must not read over the switch
-    _strings = StringsFile::load(path.isEmpty() ? QDir(_resourcePath).filePath(QStringLiteral("Localizable.strings"))
-                                                : path);
+    _strings =
+        StringsFile::load(path.isEmpty() ? QDir(_resourcePath).filePath(QStringLiteral("Localizable.strings")) : path);
 }
 
 QString LocalizedString(const QString& key, const QString& fallback)

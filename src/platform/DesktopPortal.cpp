@@ -20,7 +20,8 @@ QStringList dataFolders(const QProcessEnvironment& environment)
     if (home.isEmpty())
         home = environment.value(QStringLiteral("HOME")) + QStringLiteral("/.local/share");
     QStringList folders{home};
-    const QString shared = environment.value(QStringLiteral("XDG_DATA_DIRS"), QStringLiteral("/usr/local/share:/usr/share"));
+    const QString shared =
+        environment.value(QStringLiteral("XDG_DATA_DIRS"), QStringLiteral("/usr/local/share:/usr/share"));
     folders += shared.split(QLatin1Char(':'), Qt::SkipEmptyParts);
     return folders;
 }
@@ -50,7 +51,8 @@ QHash<QString, QStringList> portalEntries(const QString& description)
         }
         const qsizetype equals = text.indexOf(QLatin1Char('='));
         if (inGroup && equals > 0)
-            entries.insert(text.left(equals).trimmed(), text.mid(equals + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts));
+            entries.insert(text.left(equals).trimmed(),
+                           text.mid(equals + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts));
     }
     return entries;
 }
@@ -62,8 +64,9 @@ bool offersFileChooserTo(const QString& description, const QStringList& desktops
     if (!entries.value(QStringLiteral("Interfaces")).contains(kFileChooser))
         return false;
     const QStringList useIn = entries.value(QStringLiteral("UseIn"));
-    return std::any_of(useIn.begin(), useIn.end(),
-                       [&](const QString& desktop) { return desktops.contains(desktop.trimmed(), Qt::CaseInsensitive); });
+    return std::any_of(useIn.begin(), useIn.end(), [&](const QString& desktop) {
+        return desktops.contains(desktop.trimmed(), Qt::CaseInsensitive);
+    });
 }
 
 }  // namespace
@@ -92,7 +95,8 @@ bool DesktopPortal::offersFileChooser(const QProcessEnvironment& environment)
 
 bool DesktopPortal::preferPortalFileDialogs()
 {
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORMTHEME") || !offersFileChooser(QProcessEnvironment::systemEnvironment()))
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORMTHEME")
+        || !offersFileChooser(QProcessEnvironment::systemEnvironment()))
         return false;
     qputenv("QT_QPA_PLATFORMTHEME", "xdgdesktopportal");
     return true;

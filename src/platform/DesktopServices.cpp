@@ -28,8 +28,7 @@ QUrl DesktopServices::webLink(const QString& link)
 {
     const QUrl url(link.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        || url.host().isEmpty())
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
         return {};
     return url;
 }
@@ -48,8 +47,8 @@ QUrl DesktopServices::guideLink(const QString& resourceFolder)
 {
     const QString folder = QFileInfo(resourceFolder).canonicalFilePath();
     const QString pagePath = QFileInfo(resourceFolder + QStringLiteral("/guide/index.html")).canonicalFilePath();
-    if (folder.isEmpty() || pagePath.isEmpty() || !QFileInfo(pagePath).isFile() ||
-        !pagePath.startsWith(folder + QStringLiteral("/guide/")))
+    if (folder.isEmpty() || pagePath.isEmpty() || !QFileInfo(pagePath).isFile()
+        || !pagePath.startsWith(folder + QStringLiteral("/guide/")))
         return {};
     return QUrl::fromLocalFile(pagePath);
 }

@@ -13,8 +13,7 @@ public:
 
     // Shows `message` with the smaller `informative` text and one button; returns when the
     // user has dismissed it.
-    virtual void showAlert(const QString& message, const QString& informative,
-                           const QString& button) = 0;
+    virtual void showAlert(const QString& message, const QString& informative, const QString& button) = 0;
     // Lets the user pick one folder (creating folders allowed), opening in `folder` with
     // `selected` (may be empty) selected. An empty result means the user cancelled.
     virtual QString chooseFolder(const QString& folder, const QString& selected) = 0;

@@ -19,10 +19,8 @@ int LogindSystemPower::suspend()
 
 int LogindSystemPower::callManager(const QString& method)
 {
-    QDBusInterface manager(QStringLiteral("org.freedesktop.login1"),
-                           QStringLiteral("/org/freedesktop/login1"),
-                           QStringLiteral("org.freedesktop.login1.Manager"),
-                           QDBusConnection::systemBus());
+    QDBusInterface manager(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+                           QStringLiteral("org.freedesktop.login1.Manager"), QDBusConnection::systemBus());
     // "interactive" lets the policy agent ask the user for authorisation.
     const QDBusReply<void> reply = manager.call(method, true);
     if (reply.isValid())

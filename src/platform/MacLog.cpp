@@ -26,8 +26,7 @@ void forwardMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 
 }  // namespace
 
-MacLog::MacLog(const QString& folder, const QString& productBrand, const QString& productName)
-    : _brand(productBrand)
+MacLog::MacLog(const QString& folder, const QString& productBrand, const QString& productName) : _brand(productBrand)
 {
     const QString logFolder = QDir(folder).filePath(QStringLiteral("Logs"));
     QDir().mkpath(logFolder);
@@ -78,9 +77,8 @@ void MacLog::appendLine(const QString& text)
 {
     if (!_file.isOpen())
         return;
-    const QString line = QStringLiteral("%1 [%2] %3\n")
-                             .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs), _brand,
-                                  text);
+    const QString line =
+        QStringLiteral("%1 [%2] %3\n").arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs), _brand, text);
     _file.write(line.toUtf8());
     _file.flush();
 }

@@ -12,16 +12,14 @@ NotificationCenter& NotificationCenter::defaultCenter()
     return center;
 }
 
-NotificationCenter::ObserverId NotificationCenter::addObserver(const QString& name,
-                                                               const QVariant& sender,
+NotificationCenter::ObserverId NotificationCenter::addObserver(const QString& name, const QVariant& sender,
                                                                Handler handler, QObject* context)
 {
     QMutexLocker lock(&_mutex);
     const ObserverId id = _nextId++;
     _observers.push_back({id, name, sender, std::move(handler), context != nullptr, context});
     if (context) {
-        QObject::connect(context, &QObject::destroyed, &_connectionGuard,
-                         [this, id] { removeObserver(id); });
+        QObject::connect(context, &QObject::destroyed, &_connectionGuard, [this, id] { removeObserver(id); });
     }
     return id;
 }
@@ -50,8 +48,7 @@ bool NotificationCenter::matches(const Observer& observer, const Notification& n
 bool NotificationCenter::isRegistered(ObserverId id) const
 {
     QMutexLocker lock(&_mutex);
-    return std::any_of(_observers.begin(), _observers.end(),
-                       [id](const Observer& o) { return o.id == id; });
+    return std::any_of(_observers.begin(), _observers.end(), [id](const Observer& o) { return o.id == id; });
 }
 
 void NotificationCenter::postNotification(const Notification& notification)
@@ -72,28 +69,23 @@ void NotificationCenter::postNotification(const Notification& notification)
     }
 }
 
-void NotificationCenter::postNotificationName(const QString& name, const QVariant& object,
-                                              const QVariantMap& userInfo)
+void NotificationCenter::postNotificationName(const QString& name, const QVariant& object, const QVariantMap& userInfo)
 {
     postNotification({name, object, userInfo});
 }
 
-void NotificationCenter::postNotificationOnMainThread(const Notification& notification,
-                                                      bool waitUntilDone)
+void NotificationCenter::postNotificationOnMainThread(const Notification& notification, bool waitUntilDone)
 {
     // Off the main thread the notification always goes out through the default centre.
     if (isMainThread()) {
         postNotification(notification);
         return;
     }
-    runOnMainThread([notification] { defaultCenter().postNotification(notification); },
-                    waitUntilDone);
+    runOnMainThread([notification] { defaultCenter().postNotification(notification); }, waitUntilDone);
 }
 
-void NotificationCenter::postNotificationNameOnMainThread(const QString& name,
-                                                          const QVariant& object,
-                                                          const QVariantMap& userInfo,
-                                                          bool waitUntilDone)
+void NotificationCenter::postNotificationNameOnMainThread(const QString& name, const QVariant& object,
+                                                          const QVariantMap& userInfo, bool waitUntilDone)
 {
     postNotificationOnMainThread({name, object, userInfo}, waitUntilDone);
 }

@@ -24,20 +24,18 @@ public:
     // Registers `handler` for notifications named `name` (empty: every name) whose object
     // equals `sender` (invalid: any object). When `context` is given, the observer goes away
     // with it; the handler is then also never called after the context is destroyed.
-    ObserverId addObserver(const QString& name, const QVariant& sender, Handler handler,
-                           QObject* context = nullptr);
+    ObserverId addObserver(const QString& name, const QVariant& sender, Handler handler, QObject* context = nullptr);
     void removeObserver(ObserverId id);
     void removeObserversOf(QObject* context);
 
     void postNotification(const Notification& notification);
-    void postNotificationName(const QString& name, const QVariant& object = {},
-                              const QVariantMap& userInfo = {});
+    void postNotificationName(const QString& name, const QVariant& object = {}, const QVariantMap& userInfo = {});
 
     // Posts at once on the main thread; from another thread hands the notification to the
     // main thread, waiting for delivery only when `waitUntilDone` is set.
     void postNotificationOnMainThread(const Notification& notification, bool waitUntilDone);
-    void postNotificationNameOnMainThread(const QString& name, const QVariant& object,
-                                          const QVariantMap& userInfo, bool waitUntilDone);
+    void postNotificationNameOnMainThread(const QString& name, const QVariant& object, const QVariantMap& userInfo,
+                                          bool waitUntilDone);
 
 private:
     struct Observer {

@@ -18,8 +18,7 @@ NotificationQueue& NotificationQueue::defaultQueue()
     return queue;
 }
 
-void NotificationQueue::dequeueNotificationsMatching(const Notification& notification,
-                                                     unsigned coalesceMask)
+void NotificationQueue::dequeueNotificationsMatching(const Notification& notification, unsigned coalesceMask)
 {
     if (coalesceMask == NoCoalescing)
         return;
@@ -32,8 +31,8 @@ void NotificationQueue::dequeueNotificationsMatching(const Notification& notific
     });
 }
 
-void NotificationQueue::enqueueNotification(const Notification& notification, PostingStyle style,
-                                            unsigned coalesceMask, const QStringList&)
+void NotificationQueue::enqueueNotification(const Notification& notification, PostingStyle style, unsigned coalesceMask,
+                                            const QStringList&)
 {
     dequeueNotificationsMatching(notification, coalesceMask);
     if (style == PostNow) {
@@ -44,15 +43,12 @@ void NotificationQueue::enqueueNotification(const Notification& notification, Po
     scheduleFlush();
 }
 
-void NotificationQueue::enqueueNotificationOnMainThread(const Notification& notification,
-                                                        PostingStyle style, unsigned coalesceMask,
-                                                        const QStringList& modes)
+void NotificationQueue::enqueueNotificationOnMainThread(const Notification& notification, PostingStyle style,
+                                                        unsigned coalesceMask, const QStringList& modes)
 {
-    runOnMainThread(
-        [notification, style, coalesceMask, modes] {
-            defaultQueue().enqueueNotification(notification, style, coalesceMask, modes);
-        },
-        false);
+    runOnMainThread([notification, style, coalesceMask,
+                     modes] { defaultQueue().enqueueNotification(notification, style, coalesceMask, modes); },
+                    false);
 }
 
 void NotificationQueue::scheduleFlush()

@@ -96,29 +96,23 @@ QVariant toVariant(plist_t node)
         const qint64 ms = (static_cast<qint64>(sec) + kPlistEpochOffset) * 1000 + usec / 1000;
         return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
     }
-    case PLIST_ARRAY:
-        return arrayToList(node);
-    case PLIST_DICT:
-        return dictionaryToMap(node);
-    default:
-        return {};
+    case PLIST_ARRAY: return arrayToList(node);
+    case PLIST_DICT: return dictionaryToMap(node);
+    default: return {};
     }
 }
 
 plist_t toNode(const QVariant& value)
 {
     switch (value.typeId()) {
-    case QMetaType::Bool:
-        return plist_new_bool(value.toBool() ? 1 : 0);
+    case QMetaType::Bool: return plist_new_bool(value.toBool() ? 1 : 0);
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return plist_new_uint(static_cast<uint64_t>(value.toLongLong()));
+    case QMetaType::ULongLong: return plist_new_uint(static_cast<uint64_t>(value.toLongLong()));
     case QMetaType::Double:
-    case QMetaType::Float:
-        return plist_new_real(value.toDouble());
+    case QMetaType::Float: return plist_new_real(value.toDouble());
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
         return plist_new_data(bytes.constData(), static_cast<uint64_t>(bytes.size()));

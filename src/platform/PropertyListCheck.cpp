@@ -89,8 +89,8 @@ public:
             for (quint64 i = 0; i < *length && !*holdsNul; ++i)
                 *holdsNul = byteAt(start + qint64(i) * 2) == 0 && byteAt(start + qint64(i) * 2 + 1) == 0;
             return std::vector<quint64>();
-        case 0xA:  // array
-        case 0xC:  // set
+        case 0xA:    // array
+        case 0xC:    // set
         case 0xD: {  // dictionary: the keys, then the values
             const quint64 references = type == 0xD ? *length * 2 : *length;
             if (!fits(start, references, _referenceSize))
@@ -104,8 +104,7 @@ public:
             }
             return found;
         }
-        default:
-            return std::vector<quint64>();
+        default: return std::vector<quint64>();
         }
     }
 
@@ -177,15 +176,12 @@ QString PropertyListCheck::xmlProblem(const QByteArray& data)
             if (++values > kMaxValues)
                 return tooMany();
             break;
-        case QXmlStreamReader::EndElement:
-            --depth;
-            break;
+        case QXmlStreamReader::EndElement: --depth; break;
         case QXmlStreamReader::Characters:
             if (xml.text().contains(QChar(0)))
                 return kNulCharacter;
             break;
-        default:
-            break;
+        default: break;
         }
     }
     if (xml.hasError())

@@ -36,9 +36,9 @@ QDBusMessage ScreenSaverDisplaySleep::call(const QString& method, const QVariant
     if (!_bus.isConnected())
         return QDBusMessage::createError(QStringLiteral("org.freedesktop.DBus.Error.NoServer"),
                                          QStringLiteral("no session bus"));
-    QDBusMessage message = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
-        QStringLiteral("org.freedesktop.ScreenSaver"), method);
+    QDBusMessage message = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.ScreenSaver"),
+                                                          QStringLiteral("/org/freedesktop/ScreenSaver"),
+                                                          QStringLiteral("org.freedesktop.ScreenSaver"), method);
     message.setArguments(arguments);
     return _bus.call(message, QDBus::Block, kCallTimeoutMs);
 }

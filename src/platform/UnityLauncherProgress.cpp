@@ -26,8 +26,7 @@ QString UnityLauncherProgress::applicationUri()
 
 void UnityLauncherProgress::setProgress(double fraction)
 {
-    update({{QStringLiteral("progress"), std::clamp(fraction, 0.0, 1.0)},
-            {QStringLiteral("progress-visible"), true}});
+    update({{QStringLiteral("progress"), std::clamp(fraction, 0.0, 1.0)}, {QStringLiteral("progress-visible"), true}});
 }
 
 void UnityLauncherProgress::clear()

@@ -6,8 +6,7 @@
 
 namespace platform {
 
-void WidgetDialogService::showAlert(const QString& message, const QString& informative,
-                                    const QString& button)
+void WidgetDialogService::showAlert(const QString& message, const QString& informative, const QString& button)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setIcon(QMessageBox::Warning);

@@ -146,9 +146,9 @@ void CustomSliderBar::drawPlayerProgressPoint(QPainter& painter)
     if (knob.isNull())
         return;
     const QSizeF size = knob.deviceIndependentSize();
-    PlayerSlices::drawStretched(painter, knob,
-                                QRectF(pointXFromTime(_pos) - size.width() / 2, (height() - size.height()) / 2,
-                                       size.width(), size.height()));
+    PlayerSlices::drawStretched(
+        painter, knob,
+        QRectF(pointXFromTime(_pos) - size.width() / 2, (height() - size.height()) / 2, size.width(), size.height()));
 }
 
 void CustomSliderBar::paintEvent(QPaintEvent*)

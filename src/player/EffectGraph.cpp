@@ -83,7 +83,8 @@ void EffectGraph::rebuild()
     EffectBuild build(_base->profile(), base, describedSize(origin().base().get(), *_base),
                       [this](IMediaStream* stream, EffectBuild& outer) { return layerOf(stream, outer); });
     for (const auto* source : {_picture.get(), _sound.get()}) {
-        for (const std::shared_ptr<const EffectStage>& stage : source ? source->stages() : std::vector<std::shared_ptr<const EffectStage>>())
+        for (const std::shared_ptr<const EffectStage>& stage :
+             source ? source->stages() : std::vector<std::shared_ptr<const EffectStage>>())
             build.apply(*stage);
     }
     _producer = build.streamHandle();

@@ -85,7 +85,7 @@ private:
     std::recursive_mutex _mutex;
     std::shared_ptr<render::StreamGraph> _base;
     std::map<const void*, std::shared_ptr<render::StreamGraph>> _layerGraphs;  // by engine stream
-    std::vector<std::shared_ptr<render::StreamGraph>> _usedLayerGraphs;         // by the last build
+    std::vector<std::shared_ptr<render::StreamGraph>> _usedLayerGraphs;        // by the last build
     std::vector<std::shared_ptr<const PlaybackSource>> _layerSources;          // by the last build
     std::vector<IMediaStream*> _building;  // the layers being built, outermost first
     std::shared_ptr<Mlt::Producer> _producer;

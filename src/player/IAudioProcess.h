@@ -2,7 +2,8 @@
 
 #include "engine/com/ComTypes.h"
 
-inline constexpr GUID IID_IAudioProcess = {0xf499e1f6, 0x0475, 0x49d0, {0xbb, 0x30, 0xab, 0xd9, 0xe1, 0x49, 0x66, 0xfe}};
+inline constexpr GUID IID_IAudioProcess = {
+    0xf499e1f6, 0x0475, 0x49d0, {0xbb, 0x30, 0xab, 0xd9, 0xe1, 0x49, 0x66, 0xfe}};
 
 // The sound format conversion: the sample rate and channel count the stream comes out with.
 // Until set, the stream keeps the engine's own format (48 kHz stereo).

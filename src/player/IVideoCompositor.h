@@ -4,7 +4,8 @@
 
 class IVideoCompositonItem;
 
-inline constexpr GUID IID_IVideoCompositor = {0xd8f13adb, 0x568c, 0x4b24, {0x8c, 0x0c, 0x14, 0x6f, 0x07, 0x7f, 0xf2, 0xac}};
+inline constexpr GUID IID_IVideoCompositor = {
+    0xd8f13adb, 0x568c, 0x4b24, {0x8c, 0x0c, 0x14, 0x6f, 0x07, 0x7f, 0xf2, 0xac}};
 
 // Lays layers (IVideoCompositonItem) over the picture stream it takes in, the first one lowest.
 class IVideoCompositor : public IUnknown {

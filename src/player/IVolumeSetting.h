@@ -2,7 +2,8 @@
 
 #include "engine/com/ComTypes.h"
 
-inline constexpr GUID IID_IVolumeSetting = {0x1f183c18, 0x64ef, 0x4750, {0x8e, 0x2f, 0xc8, 0xb7, 0xe4, 0xd0, 0x01, 0xb3}};
+inline constexpr GUID IID_IVolumeSetting = {
+    0x1f183c18, 0x64ef, 0x4750, {0x8e, 0x2f, 0xc8, 0xb7, 0xe4, 0xd0, 0x01, 0xb3}};
 
 // The volume effect. Volume is in percent of the stream's own level: 100 leaves the sound as
 // it is (the default), 0 is silence, 200 doubles it.

@@ -406,9 +406,7 @@ bool MltPlayback::prepare()
 {
     const Setup wanted = setup();
     Built& built = *_built;
-    const auto isCurrent = [](const std::shared_ptr<EffectGraph>& graph) {
-        return !graph || graph->isCurrent();
-    };
+    const auto isCurrent = [](const std::shared_ptr<EffectGraph>& graph) { return !graph || graph->isCurrent(); };
     if (built.consumer && built.sources == wanted.sources && built.window == wanted.window
         && isCurrent(built.videoGraph) && isCurrent(built.audioGraph))
         return true;
@@ -427,7 +425,9 @@ bool MltPlayback::prepare()
         // pictures are made for the preview.
         constexpr auto kPictures = render::ResourceServices::Pictures::Preview;
         const bool shared = wanted.video && wanted.audio && EffectGraph::canShare(*wanted.video, *wanted.audio);
-        built.videoGraph = wanted.video ? std::make_shared<EffectGraph>(wanted.video, shared ? wanted.audio : nullptr, kPictures) : nullptr;
+        built.videoGraph = wanted.video
+                               ? std::make_shared<EffectGraph>(wanted.video, shared ? wanted.audio : nullptr, kPictures)
+                               : nullptr;
         if (!wanted.audio)
             built.audioGraph = nullptr;
         else if (shared)
@@ -439,7 +439,8 @@ bool MltPlayback::prepare()
     if (!built.videoGraph && !built.audioGraph)
         return false;
     built.videoProducer = built.videoGraph ? built.videoGraph->producer() : nullptr;
-    built.audioProducer = built.audioGraph && built.audioGraph != built.videoGraph ? built.audioGraph->producer() : nullptr;
+    built.audioProducer =
+        built.audioGraph && built.audioGraph != built.videoGraph ? built.audioGraph->producer() : nullptr;
     built.window = wanted.window;
     buildTractor(wanted);
     makeConsumer();
@@ -455,7 +456,8 @@ void MltPlayback::buildTractor(const Setup& setup)
     const int64_t total = setup.window.frames + kPaddingFrames;
     const auto track = [&](Mlt::Producer& producer, int hide) {
         auto playlist = std::make_unique<Mlt::Playlist>(profile);
-        const int64_t frames = std::clamp<int64_t>(producer.get_playtime() - setup.window.first, 0, setup.window.frames);
+        const int64_t frames =
+            std::clamp<int64_t>(producer.get_playtime() - setup.window.first, 0, setup.window.frames);
         if (frames > 0)
             playlist->append(producer, static_cast<int>(setup.window.first),
                              static_cast<int>(setup.window.first + frames - 1));

@@ -139,8 +139,8 @@ private:
 
     std::mutex _transportMutex;  // orders the state changes of the main thread and the end of a run
     std::atomic<State> _state{State::Stopped};
-    std::atomic<uint64_t> _transport{0};   // moves with every start, pause and stop
-    std::atomic<uint64_t> _acceptedRun{0}; // the consumer run whose frames count; 0: none
+    std::atomic<uint64_t> _transport{0};    // moves with every start, pause and stop
+    std::atomic<uint64_t> _acceptedRun{0};  // the consumer run whose frames count; 0: none
     uint64_t _runs = 0;
     bool _atEnd = false;
     std::atomic<int64_t> _position{0};  // frame in the window: shown, or where to start

@@ -50,8 +50,7 @@ NLERect nleRect(const QRect& rect)
 }  // namespace
 
 MyPlayer::MyPlayer(QObject* parent)
-    : QObject(parent),
-      audioEffectStream_(std::make_unique<CAudioEffectStream>()),
+    : QObject(parent), audioEffectStream_(std::make_unique<CAudioEffectStream>()),
       videoEffectStream_(std::make_unique<CVideoEffectStream>())
 {
     CoCreateInstance(CLSID_CMediaPlayer, IID_IMediaPlayer, pMediaPlayer_.putVoid());
@@ -462,7 +461,8 @@ void MyPlayer::disablePlayerCallBack(bool off)
 void MyPlayer::playerWillStop()
 {
     if (_autoSeekTo0 && length() > kFrameSeconds)
-        QMetaObject::invokeMethod(this, [this] { setProgressTime(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { setProgressTime(0); }, Qt::QueuedConnection);
     WriteLog(QStringLiteral("_isPlay %1").arg(int(_isPlay.load())));
     if (_isPlay.exchange(false))
         platform::NotificationCenter::defaultCenter().postNotificationNameOnMainThread(

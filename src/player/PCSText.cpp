@@ -40,7 +40,8 @@ int32_t PCSText::SetFont(const wchar_t* family, int32_t size)
 
 int32_t PCSText::SetColor(uint32_t color)
 {
-    _stage->change([&](TextStage::Text& now) { now.colour = QColor(color & 0xff, (color >> 8) & 0xff, (color >> 16) & 0xff); });
+    _stage->change(
+        [&](TextStage::Text& now) { now.colour = QColor(color & 0xff, (color >> 8) & 0xff, (color >> 16) & 0xff); });
     return NLE_OK;
 }
 

@@ -13,8 +13,7 @@ constexpr int kMaxPolls = 41;
 constexpr double kCaughtUpSeconds = 0.25;
 }  // namespace
 
-PlayerSliderDrag::PlayerSliderDrag(MyPlayer& player, QObject* parent)
-    : QObject(parent), _player(player)
+PlayerSliderDrag::PlayerSliderDrag(MyPlayer& player, QObject* parent) : QObject(parent), _player(player)
 {
     _caughtUpTimer.setSingleShot(true);
     connect(&_caughtUpTimer, &QTimer::timeout, this, &PlayerSliderDrag::pollCaughtUp);

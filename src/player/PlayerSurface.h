@@ -12,8 +12,8 @@ class FrameSink;
 
 // The widget a player view paints its pictures in: the newest picture stretched over the
 // whole widget on black. It takes no mouse event: they pass on to its parent, while widgets
-// laid on it (overlays of the editors) take their own. While the black frame is set, or after fillBlack() until the next
-// picture, it shows black only. In crop mode it shows only the crop rectangle of the picture.
+// laid on it (overlays of the editors) take their own. While the black frame is set, or after fillBlack() until the
+// next picture, it shows black only. In crop mode it shows only the crop rectangle of the picture.
 class PlayerSurface : public QWidget {
     Q_OBJECT
 

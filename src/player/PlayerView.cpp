@@ -37,10 +37,7 @@ QRect rectangle(const NLERect& rect)
 }  // namespace
 
 PlayerView::PlayerView(std::shared_ptr<MltPlayback> playback, QWidget* host)
-    : _id(nextId()),
-      _playback(std::move(playback)),
-      _surface(new PlayerSurface(host)),
-      _sink(_surface->sink())
+    : _id(nextId()), _playback(std::move(playback)), _surface(new PlayerSurface(host)), _sink(_surface->sink())
 {
     _playback->addSink(_sink);
     std::lock_guard guard(registryMutex());

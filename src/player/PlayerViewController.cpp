@@ -238,7 +238,8 @@ QWidget* PlayerViewController::transportRow(QWidget* bar, ImageButton* back, Ima
 
 bool PlayerViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == _playerScrollView->viewport() && event->type() == QEvent::Resize && !_playerView->isInFullScreenMode())
+    if (watched == _playerScrollView->viewport() && event->type() == QEvent::Resize
+        && !_playerView->isInFullScreenMode())
         changePlayerViewFrame(_playerScrollView->viewport()->size());
     return QWidget::eventFilter(watched, event);
 }
@@ -363,8 +364,10 @@ QVariantMap PlayerViewController::getPlayResourceFromTimeline()
 void PlayerViewController::addPlayerProgressObserver()
 {
     removePlayerProgressObserver();
-    _progressConnection = connect(_player.get(), &MyPlayer::progressChanged, this, &PlayerViewController::playerProgressChanged);
-    _lengthConnection = connect(_player.get(), &MyPlayer::lengthChanged, this, &PlayerViewController::playerLengthChanged);
+    _progressConnection =
+        connect(_player.get(), &MyPlayer::progressChanged, this, &PlayerViewController::playerProgressChanged);
+    _lengthConnection =
+        connect(_player.get(), &MyPlayer::lengthChanged, this, &PlayerViewController::playerLengthChanged);
     _stopObserver = platform::NotificationCenter::defaultCenter().addObserver(
         kPlayerDidStopKey, platform::notificationObject(_player.get()),
         [this](const platform::Notification&) {
@@ -456,8 +459,8 @@ void PlayerViewController::postPosition(qint64 pos)
         {kPlayerTimeLengthKey, qint64(std::trunc(_player->length()))},
         {kPlayTypeKey, currentPlayResourceType()},
     };
-    platform::NotificationCenter::defaultCenter().postNotificationName(
-        PlayerPosDidChangedNotification, platform::notificationObject(this), userInfo);
+    platform::NotificationCenter::defaultCenter().postNotificationName(PlayerPosDidChangedNotification,
+                                                                       platform::notificationObject(this), userInfo);
 }
 
 // --- Slider dragging ----------------------------------------------------------------------
@@ -715,8 +718,9 @@ void PlayerViewController::snapshot(QObject*)
         return;
     }
     SnapshotFiles::addToSnapshotList(path);
-    platform::NotificationCenter::defaultCenter().postNotificationName(
-        SnapshotDidFinishedNotification, platform::notificationObject(this), {{QStringLiteral("SnapShotPlayer"), path}});
+    platform::NotificationCenter::defaultCenter().postNotificationName(SnapshotDidFinishedNotification,
+                                                                       platform::notificationObject(this),
+                                                                       {{QStringLiteral("SnapShotPlayer"), path}});
 }
 
 // --- Full screen --------------------------------------------------------------------------

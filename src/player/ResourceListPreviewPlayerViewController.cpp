@@ -30,9 +30,8 @@ ResourceListPreviewPlayerViewController::ResourceListPreviewPlayerViewController
     platform::NotificationCenter::defaultCenter().addObserver(
         kPlayerDidStopKey, platform::notificationObject(_player.get()),
         [this](const platform::Notification&) { playerDidStop(); }, this);
-    connect(_player.get(), &MyPlayer::progressChanged, this, [this](double progress) {
-        _showedPosition = _showedPosition || progress > 0;
-    });
+    connect(_player.get(), &MyPlayer::progressChanged, this,
+            [this](double progress) { _showedPosition = _showedPosition || progress > 0; });
 }
 
 QWidget* ResourceListPreviewPlayerViewController::view()

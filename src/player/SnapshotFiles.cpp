@@ -24,7 +24,8 @@ QString GetSnapshotName(const QString& folder, const QString& name, const QStrin
     const QString base = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
     const QString stem = name.isEmpty() ? QStringLiteral("snapshot") : name;
     for (qint64 number = std::max<qint64>(firstNumber, 0);; ++number) {
-        const QString path = QStringLiteral("%1%2_%3%4").arg(base, stem).arg(number, 5, 10, QLatin1Char('0')).arg(extension);
+        const QString path =
+            QStringLiteral("%1%2_%3%4").arg(base, stem).arg(number, 5, 10, QLatin1Char('0')).arg(extension);
         const QFileInfo item(path);
         if (!item.exists() && !item.isSymLink())
             return path;

@@ -14,7 +14,7 @@ class SoundLevelStage final : public EffectStage {
 public:
     struct Level {
         double gain = 1.0;
-        int64_t fadeIn = 0;   // milliseconds
+        int64_t fadeIn = 0;  // milliseconds
         int64_t fadeOut = 0;
     };
 

@@ -39,7 +39,9 @@ void SpeedStage::apply(EffectBuild& build) const
     // Output frame n shows the source at n * speed frames: the map gives source seconds.
     Mlt::Link remap("timeremap");
     const double seconds = double(frames) * speed * render::kFrameMilliseconds / 1000.0;
-    remap.set("map", (QByteArray("0=0;") + QByteArray::number(qlonglong(frames)) + '=' + QByteArray::number(seconds, 'g', 17)).constData());
+    remap.set("map",
+              (QByteArray("0=0;") + QByteArray::number(qlonglong(frames)) + '=' + QByteArray::number(seconds, 'g', 17))
+                  .constData());
     chain->attach(remap);
     chain->set("length", static_cast<int>(frames));
     chain->set_in_and_out(0, static_cast<int>(frames - 1));

@@ -16,9 +16,9 @@ public:
     struct Text {
         QString text;
         QString family = QStringLiteral("Sans");
-        int size = 24;                 // points at a picture height of 306 pixels
+        int size = 24;  // points at a picture height of 306 pixels
         QColor colour = Qt::white;
-        int x = 50;                    // centre, percent of the picture
+        int x = 50;  // centre, percent of the picture
         int y = 90;
     };
 

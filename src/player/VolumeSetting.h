@@ -14,7 +14,6 @@ namespace playback {
 // it plays.
 class VolumeSetting final : public EffectComponent<SoundLevelStage, IVolumeSetting, IAudioInput, IAudioOutput> {
 public:
-
     int32_t SetVolume(int32_t volume) override;
     int32_t GetVolume() override;
 

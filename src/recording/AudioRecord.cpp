@@ -18,7 +18,8 @@ const QString kDeviceKey = QStringLiteral("AudioRecorder_AudioDevice");
 
 void alert(const QString& message)
 {
-    platform::DialogService::current().showAlert(message, {}, platform::LocalizedString(QStringLiteral("OK"), QStringLiteral("OK")));
+    platform::DialogService::current().showAlert(message, {},
+                                                 platform::LocalizedString(QStringLiteral("OK"), QStringLiteral("OK")));
 }
 
 QString localized(const char* text)
@@ -59,8 +60,9 @@ void AudioRecord::resetAudioDevice()
     if (const std::optional<CaptureDevice> selected = selectedAudioDevice(); selected && devices.contains(*selected))
         return;
     const QString remembered = platform::UserDefaults::standardUserDefaults().objectForKey(kDeviceKey).toString();
-    const auto named = std::find_if(devices.begin(), devices.end(),
-                                    [&](const CaptureDevice& device) { return device.localizedDisplayName == remembered; });
+    const auto named = std::find_if(devices.begin(), devices.end(), [&](const CaptureDevice& device) {
+        return device.localizedDisplayName == remembered;
+    });
     if (named != devices.end())
         setSelectedAudioDevice(*named);
     else if (!devices.isEmpty())

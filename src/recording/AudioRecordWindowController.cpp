@@ -27,10 +27,8 @@ QPixmap editImage(const char* name)
 }  // namespace
 
 AudioRecordWindowController::AudioRecordWindowController(CaptureDeviceProvider* provider, QWidget* parent)
-    : RecordingWindow(provider, true, parent),
-      _audioRecordTitle(new QLabel(localized("Record Audio from:"), this)),
-      _devicePopUpButton(new CustomPopUpButton(this)),
-      _imageView(new QLabel(this)),
+    : RecordingWindow(provider, true, parent), _audioRecordTitle(new QLabel(localized("Record Audio from:"), this)),
+      _devicePopUpButton(new CustomPopUpButton(this)), _imageView(new QLabel(this)),
       _devices(new RecordingDeviceMenu(_devicePopUpButton, QStringLiteral("RecordAudioSelectedDevice"),
                                        localized("No microphone"), this))
 {
@@ -43,7 +41,8 @@ AudioRecordWindowController::AudioRecordWindowController(CaptureDeviceProvider* 
     recordButton()->setImage(editImage("Audio_Record_Normal"));
     recordButton()->setAlternateImage(editImage("Audio_Record_Selected"));
     connect(recordButton(), &QAbstractButton::clicked, this, &AudioRecordWindowController::clickRecordAudioAction);
-    connect(_devices, &RecordingDeviceMenu::deviceChosen, this, [this](const CaptureDevice& device) { follow(device); });
+    connect(_devices, &RecordingDeviceMenu::deviceChosen, this,
+            [this](const CaptureDevice& device) { follow(device); });
 
     _timer.setTimerType(Qt::PreciseTimer);
     connect(&_timer, &QTimer::timeout, this, &AudioRecordWindowController::readyRecordAudio);
@@ -124,9 +123,8 @@ void AudioRecordWindowController::readyRecordAudio()
     _timer.setInterval(kTickMs);
     if (_readyTimeCount < 4) {
         if (_readyTimeCount < 3) {
-            _imageView->setPixmap(
-                SlicesManager::defaultManager().sliceNamed(QString::fromLatin1(kCountdownSlices[_readyTimeCount]),
-                                                           QStringLiteral("mainform")));
+            _imageView->setPixmap(SlicesManager::defaultManager().sliceNamed(
+                QString::fromLatin1(kCountdownSlices[_readyTimeCount]), QStringLiteral("mainform")));
         }
         ++_readyTimeCount;
         return;

@@ -95,7 +95,8 @@ bool CaptureInput::openDevice()
     const AVInputFormat* format = av_find_input_format(_device.inputFormat.toUtf8().constData());
     AVFormatContext* context = format ? avformat_alloc_context() : nullptr;
     if (!context) {
-        WriteLog(QStringLiteral("The capture device \"%1\" cannot be opened: no input %2").arg(name, _device.inputFormat));
+        WriteLog(
+            QStringLiteral("The capture device \"%1\" cannot be opened: no input %2").arg(name, _device.inputFormat));
         return false;
     }
     context->flags |= AVFMT_FLAG_NONBLOCK;
@@ -107,7 +108,8 @@ bool CaptureInput::openDevice()
     av_dict_free(&options);
     if (opened < 0) {
         // avformat_open_input frees the context when it fails.
-        WriteLog(QStringLiteral("The capture device \"%1\" cannot be opened: %2").arg(name, engine::ffmpegError(opened)));
+        WriteLog(
+            QStringLiteral("The capture device \"%1\" cannot be opened: %2").arg(name, engine::ffmpegError(opened)));
         return false;
     }
     _format.reset(context);
@@ -210,10 +212,11 @@ void CaptureInput::run(CaptureInputSink* sink)
         }
         Decoder* decoder = _video && packet->stream_index == _video->streamIndex   ? _video.get()
                            : _audio && packet->stream_index == _audio->streamIndex ? _audio.get()
-                                                                                    : nullptr;
+                                                                                   : nullptr;
         if (decoder) {
             // A piece of sound began its own length before it arrived; a picture is taken at once.
-            const int64_t lengthUs = decoder == _audio.get() ? av_rescale_q(packet->duration, decoder->timeBase, AV_TIME_BASE_Q) : 0;
+            const int64_t lengthUs =
+                decoder == _audio.get() ? av_rescale_q(packet->duration, decoder->timeBase, AV_TIME_BASE_Q) : 0;
             decode(*decoder, *packet, clockNow() - std::max<int64_t>(lengthUs, 0), sink);
         }
         av_packet_unref(packet.get());
@@ -226,7 +229,8 @@ void CaptureInput::decode(Decoder& decoder, const AVPacket& packet, int64_t arri
         return;
     while (avcodec_receive_frame(decoder.codec.get(), _decoded.get()) == 0) {
         const int64_t pts = _decoded->best_effort_timestamp;
-        const int64_t deviceUs = pts == AV_NOPTS_VALUE ? AV_NOPTS_VALUE : av_rescale_q(pts, decoder.timeBase, AV_TIME_BASE_Q);
+        const int64_t deviceUs =
+            pts == AV_NOPTS_VALUE ? AV_NOPTS_VALUE : av_rescale_q(pts, decoder.timeBase, AV_TIME_BASE_Q);
         const int64_t clockUs = clockTime(deviceUs, arrivalUs);
         if (&decoder == _video.get())
             sink->capturedPicture(*this, *_decoded, clockUs);

@@ -115,12 +115,13 @@ void CaptureSession::showPreview(const AVFrame& picture)
     if (size.isEmpty())
         return;
     QImage image(size, QImage::Format_RGB32);
-    _previewScaler = sws_getCachedContext(_previewScaler, picture.width, picture.height, AVPixelFormat(picture.format),
-                                          size.width(), size.height(), AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr,
-                                          nullptr);
+    _previewScaler =
+        sws_getCachedContext(_previewScaler, picture.width, picture.height, AVPixelFormat(picture.format), size.width(),
+                             size.height(), AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
     uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
     const int strides[4] = {int(image.bytesPerLine()), 0, 0, 0};
-    if (_previewScaler && sws_scale(_previewScaler, picture.data, picture.linesize, 0, picture.height, planes, strides) > 0)
+    if (_previewScaler
+        && sws_scale(_previewScaler, picture.data, picture.linesize, 0, picture.height, planes, strides) > 0)
         _preview->present(image);
 }
 

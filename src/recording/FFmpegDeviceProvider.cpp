@@ -40,8 +40,8 @@ std::optional<QList<CaptureDevice>> inputSources(const char* format, CaptureMedi
         const AVDeviceInfo* info = list->devices[i];
         const QString name = QString::fromUtf8(info->device_name);
         const QString description = QString::fromUtf8(info->device_description);
-        devices.append(CaptureDevice::make(type, QString::fromLatin1(format), name,
-                                           description.isEmpty() ? name : description));
+        devices.append(
+            CaptureDevice::make(type, QString::fromLatin1(format), name, description.isEmpty() ? name : description));
     }
     avdevice_free_list_devices(&list);
     return devices;
@@ -63,7 +63,8 @@ bool isVideoCaptureNode(const QString& path)
 
 QList<CaptureDevice> systemCameras()
 {
-    QList<CaptureDevice> cameras = inputSources("video4linux2", CaptureMediaType::Video).value_or(QList<CaptureDevice>());
+    QList<CaptureDevice> cameras =
+        inputSources("video4linux2", CaptureMediaType::Video).value_or(QList<CaptureDevice>());
     cameras.removeIf([](const CaptureDevice& camera) { return !isVideoCaptureNode(camera.url); });
     return cameras;
 }

@@ -33,7 +33,8 @@ public:
     static constexpr int kSoundPollMilliseconds = 2000;
 
     // Lists both kinds at once (blocking), then watches `deviceFolder`.
-    explicit FFmpegDeviceProvider(Listing listing = systemListing(), const QString& deviceFolder = QStringLiteral("/dev"),
+    explicit FFmpegDeviceProvider(Listing listing = systemListing(),
+                                  const QString& deviceFolder = QStringLiteral("/dev"),
                                   int soundPollMilliseconds = kSoundPollMilliseconds, QObject* parent = nullptr);
     ~FFmpegDeviceProvider() override;
 

@@ -40,11 +40,12 @@ QSize fitted(const QSize& size, const QSize& maximum)
 
 MediaRecord::MediaRecord(CaptureDeviceProvider* provider, QObject* parent)
     : QObject(parent),
-      _provider(provider ? provider : new FFmpegDeviceProvider(FFmpegDeviceProvider::systemListing(),
-                                                               QStringLiteral("/dev"),
-                                                               FFmpegDeviceProvider::kSoundPollMilliseconds, this)),
+      _provider(provider ? provider
+                         : new FFmpegDeviceProvider(FFmpegDeviceProvider::systemListing(), QStringLiteral("/dev"),
+                                                    FFmpegDeviceProvider::kSoundPollMilliseconds, this)),
       _session([this](const CaptureDevice& device) {
-          QMetaObject::invokeMethod(this, [this, device] { inputEnded(device); }, Qt::QueuedConnection);
+          QMetaObject::invokeMethod(
+              this, [this, device] { inputEnded(device); }, Qt::QueuedConnection);
       })
 {
     connect(_provider, &CaptureDeviceProvider::devicesChanged, this, &MediaRecord::refreshDevices);
@@ -247,14 +248,15 @@ void MediaRecord::refuseRecording(RecordingError::Code code)
 
 QString MediaRecord::makeRecordingFile() const
 {
-    const QString folder = MoviesProductFolder() + (_isOnlyAudio ? QStringLiteral("/Audio") : QStringLiteral("/Record"));
+    const QString folder =
+        MoviesProductFolder() + (_isOnlyAudio ? QStringLiteral("/Audio") : QStringLiteral("/Record"));
     if (!MakeSureFolderExist(folder))
         return {};
     // A name is only taken once its file exists, so two recordings never share one, even when
     // they start in the same millisecond or the clock went back.
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const QString path = AutoRenameItem(folder + QLatin1Char('/') + getCurrentTimeStringWithMillisecond() +
-                                            QStringLiteral(".mov"));
+        const QString path =
+            AutoRenameItem(folder + QLatin1Char('/') + getCurrentTimeStringWithMillisecond() + QStringLiteral(".mov"));
         QFile file(path);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return path;

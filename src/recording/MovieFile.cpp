@@ -45,7 +45,8 @@ QSize MovieFile::pictureSizeFor(const QSize& cameraSize)
 {
     if (cameraSize.isEmpty())
         return QSize(kMaxWidth, kMaxHeight);
-    const double scale = std::min({1.0, double(kMaxWidth) / cameraSize.width(), double(kMaxHeight) / cameraSize.height()});
+    const double scale =
+        std::min({1.0, double(kMaxWidth) / cameraSize.width(), double(kMaxHeight) / cameraSize.height()});
     return QSize(evenSide(std::round(cameraSize.width() * scale)), evenSide(std::round(cameraSize.height() * scale)));
 }
 
@@ -140,8 +141,8 @@ bool MovieFile::addSoundStream()
     _soundFrame->sample_rate = codec.sample_rate;
     _soundFrame->nb_samples = codec.frame_size;
     av_channel_layout_copy(&_soundFrame->ch_layout, &codec.ch_layout);
-    return _fifo && av_frame_get_buffer(_soundFrame.get(), 0) >= 0 &&
-           avcodec_parameters_from_context(_soundStream->codecpar, &codec) >= 0;
+    return _fifo && av_frame_get_buffer(_soundFrame.get(), 0) >= 0
+           && avcodec_parameters_from_context(_soundStream->codecpar, &codec) >= 0;
 }
 
 bool MovieFile::writePicture(AVFrame& picture, int64_t number)
@@ -156,7 +157,8 @@ bool MovieFile::appendSound(const AVFrame& sound, int offset, int count)
 {
     if (!_soundCodec || _failed || count <= 0)
         return !_failed;
-    void* planes[2] = {sound.extended_data[0] + offset * sizeof(float), sound.extended_data[1] + offset * sizeof(float)};
+    void* planes[2] = {sound.extended_data[0] + offset * sizeof(float),
+                       sound.extended_data[1] + offset * sizeof(float)};
     if (av_audio_fifo_write(_fifo, planes, count) < count)
         return false;
     _soundSamples += count;

@@ -36,10 +36,7 @@ int64_t microsecondsToSamples(int64_t us)
 }  // namespace
 
 MovieFileWriter::MovieFileWriter(const QString& path, const MovieFormat& format, int64_t startClockUs, Reports reports)
-    : _path(path),
-      _format(format),
-      _startUs(startClockUs),
-      _reports(std::move(reports)),
+    : _path(path), _format(format), _startUs(startClockUs), _reports(std::move(reports)),
       _pictureSize(MovieFile::pictureSizeFor(format.pictureSize))
 {
 }
@@ -122,7 +119,8 @@ engine::FFmpegFrame MovieFileWriter::scaled(const AVFrame& picture)
     std::lock_guard guard(_scaleMutex);
     _scaler = sws_getCachedContext(_scaler, picture.width, picture.height, AVPixelFormat(picture.format), frame->width,
                                    frame->height, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
-    if (!_scaler || sws_scale(_scaler, picture.data, picture.linesize, 0, picture.height, frame->data, frame->linesize) <= 0)
+    if (!_scaler
+        || sws_scale(_scaler, picture.data, picture.linesize, 0, picture.height, frame->data, frame->linesize) <= 0)
         return {};
     return frame;
 }

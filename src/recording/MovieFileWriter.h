@@ -27,8 +27,8 @@ class MovieFileWriter {
 public:
     // Sent on the writing thread, in this order.
     struct Reports {
-        std::function<void()> started;                                      // the header is written
-        std::function<void(double seconds)> progress;                       // above 0, at most 10 a second
+        std::function<void()> started;                                       // the header is written
+        std::function<void(double seconds)> progress;                        // above 0, at most 10 a second
         std::function<void(const std::optional<RecordingError>&)> finished;  // the file is closed
     };
 

@@ -34,11 +34,9 @@ RecordVideoWindowController::LanguageOffsets RecordVideoWindowController::offset
 }
 
 RecordVideoWindowController::RecordVideoWindowController(CaptureDeviceProvider* provider, QWidget* parent)
-    : RecordingWindow(provider, false, parent),
-      _captureView(new CaptureView(this)),
+    : RecordingWindow(provider, false, parent), _captureView(new CaptureView(this)),
       _videoDeviceField(new QLabel(localized("Video Device:"), this)),
-      _audioDeviceField(new QLabel(localized("Audio Device:"), this)),
-      _videoDevicesBtn(new CustomPopUpButton(this)),
+      _audioDeviceField(new QLabel(localized("Audio Device:"), this)), _videoDevicesBtn(new CustomPopUpButton(this)),
       _audioDevicesBtn(new CustomPopUpButton(this)),
       _cameras(new RecordingDeviceMenu(_videoDevicesBtn, QStringLiteral("RecordVideoSelectedDevice"),
                                        localized("No camera"), this)),
@@ -54,7 +52,8 @@ RecordVideoWindowController::RecordVideoWindowController(CaptureDeviceProvider* 
     recordButton()->setImage(editImage("Video_Record_Button_Normal"));
     recordButton()->setAlternateImage(editImage("Video_Record_Button_Down"));
     connect(recordButton(), &QAbstractButton::clicked, this, &RecordVideoWindowController::clickRecordVideo);
-    connect(_cameras, &RecordingDeviceMenu::deviceChosen, this, [this](const CaptureDevice& camera) { followCamera(camera); });
+    connect(_cameras, &RecordingDeviceMenu::deviceChosen, this,
+            [this](const CaptureDevice& camera) { followCamera(camera); });
     connect(_microphones, &RecordingDeviceMenu::deviceChosen, this,
             [this](const CaptureDevice& microphone) { followMicrophone(microphone); });
 

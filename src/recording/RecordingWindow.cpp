@@ -27,12 +27,9 @@ const QString kNoTime = QStringLiteral("00:00:00");
 }  // namespace
 
 RecordingWindow::RecordingWindow(CaptureDeviceProvider* provider, bool onlyAudio, QWidget* parent)
-    : QDialog(parent),
-      _engine(std::make_unique<MediaRecord>(provider)),
-      _background(new ResourceBackgroundViewEX(this)),
-      _recordButton(new ImageButton(this)),
-      _timeField(new QLabel(kNoTime, this)),
-      _okButton(new MyCustomButton(this))
+    : QDialog(parent), _engine(std::make_unique<MediaRecord>(provider)),
+      _background(new ResourceBackgroundViewEX(this)), _recordButton(new ImageButton(this)),
+      _timeField(new QLabel(kNoTime, this)), _okButton(new MyCustomButton(this))
 {
     setModal(true);
     _engine->setIsOnlyAudio(onlyAudio);

@@ -80,7 +80,11 @@ protected:
 
     // The subclass's steps at each report, after the shared ones.
     virtual void recordingStarted(const QString& path) = 0;
-    virtual void recordingProgressed(double seconds, const QString& path) { Q_UNUSED(seconds) Q_UNUSED(path) }
+    virtual void recordingProgressed(double seconds, const QString& path)
+    {
+        Q_UNUSED(seconds)
+        Q_UNUSED(path)
+    }
     virtual void recordingEnded() = 0;
     virtual void handOn(const QString& path) = 0;
     virtual void resetRecordingDevices() = 0;

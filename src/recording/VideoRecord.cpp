@@ -130,9 +130,11 @@ void VideoRecord::recordingDevicesDidChanged()
     if (!_recording || _engine->isRecording())
         return;
     QTimer::singleShot(kDisconnectAlertDelayMs, this, [] {
-        const QString message = QStringLiteral("The recording device had been disconnected, the recording was interrupted.");
-        platform::DialogService::current().showAlert(platform::LocalizedString(message, message), {},
-                                                     platform::LocalizedString(QStringLiteral("OK"), QStringLiteral("OK")));
+        const QString message =
+            QStringLiteral("The recording device had been disconnected, the recording was interrupted.");
+        platform::DialogService::current().showAlert(
+            platform::LocalizedString(message, message), {},
+            platform::LocalizedString(QStringLiteral("OK"), QStringLiteral("OK")));
     });
 }
 

@@ -2,10 +2,7 @@
 
 #include <QEvent>
 
-BridgeEndpoint::BridgeEndpoint(std::function<QString(const QString&)> handler)
-    : _handler(std::move(handler))
-{
-}
+BridgeEndpoint::BridgeEndpoint(std::function<QString(const QString&)> handler) : _handler(std::move(handler)) {}
 
 bool BridgeEndpoint::event(QEvent* event)
 {

@@ -47,8 +47,7 @@ DistributeJSMsg& DistributeJSMsg::sharedDistributeJSMsg()
     return dispatcher;
 }
 
-DistributeJSMsg::DistributeJSMsg()
-    : _jsComOC(JS_Communicate_OC::sharedJS_Communicate_OC())
+DistributeJSMsg::DistributeJSMsg() : _jsComOC(JS_Communicate_OC::sharedJS_Communicate_OC())
 {
     _jsComOC.setJsocDelegate(this);
 }

@@ -23,8 +23,7 @@ FacebookControl::Endpoints FacebookControl::Endpoints::fromSettings()
 }
 
 FacebookControl::FacebookControl(Endpoints endpoints, QObject* parent)
-    : QObject(parent)
-    , _endpoints(std::move(endpoints))
+    : QObject(parent), _endpoints(std::move(endpoints))
 {
     if (FBCreateUploader(&_uploaderObj) != 0 || !_uploaderObj) {
         qCWarning(lcFacebook) << "no uploader";
@@ -138,10 +137,13 @@ void FacebookControl::report(CallBackArgs* args)
     case UploadTokenRefused: end = &FacebookControl::accessTokenExpired; break;
     default: end = &FacebookControl::uploadFailed; break;
     }
-    QMetaObject::invokeMethod(this, [this, generation, end] {
-        if (isCurrent(generation))
-            (this->*end)();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, end] {
+            if (isCurrent(generation))
+                (this->*end)();
+        },
+        Qt::QueuedConnection);
 }
 
 void FacebookControl::deliverProgress()

@@ -45,15 +45,15 @@ qint64 offsetOf(const QJsonValue& value)
 bool isTokenRefused(int httpStatus, const QJsonObject& answer)
 {
     const int code = answer.value(QLatin1String("error")).toObject().value(QLatin1String("code")).toInt();
-    return httpStatus == 401 || std::find(std::begin(kInvalidTokenCodes), std::end(kInvalidTokenCodes), code)
-                                    != std::end(kInvalidTokenCodes);
+    return httpStatus == 401
+           || std::find(std::begin(kInvalidTokenCodes), std::end(kInvalidTokenCodes), code)
+                  != std::end(kInvalidTokenCodes);
 }
 
 }  // namespace
 
 FacebookUploadSession::FacebookUploadSession(Job job, std::shared_ptr<Shared> shared)
-    : _job(std::move(job))
-    , _shared(std::move(shared))
+    : _job(std::move(job)), _shared(std::move(shared))
 {
 }
 
@@ -111,7 +111,8 @@ void FacebookUploadSession::sendChunk()
     auto* multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     const auto field = [multiPart](const QByteArray& name, const QByteArray& value) {
         QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(QLatin1String(name)));
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"").arg(QLatin1String(name)));
         part.setBody(value);
         multiPart->append(part);
     };
@@ -219,7 +220,10 @@ bool FacebookUploadSession::takeOffsets(const QJsonObject& answer, bool again)
     if (start < 0 || end < start || end > _total || backwards || (start == end && !done)
         || end - start > kLargestChunk) {
         fail(UploadFailed, QStringLiteral("the server asked for %1 to %2 of %3 bytes after %4")
-                               .arg(start).arg(end).arg(_total).arg(_start));
+                               .arg(start)
+                               .arg(end)
+                               .arg(_total)
+                               .arg(_start));
         return false;
     }
     _start = start;

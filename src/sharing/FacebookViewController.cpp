@@ -50,13 +50,11 @@ bool isBlank(const QString& text)
 }  // namespace
 
 FacebookViewController::FacebookViewController(const sharing::OAuthEndpoints& endpoints, QWidget* parent)
-    : QWidget(parent)
-    , _authorization(std::make_unique<sharing::ShareAuthorization>(sharing::SignInParameters::facebook(), endpoints))
-    , _lblFacebookSignStatus(new QLabel(this))
-    , _btnSignIn(new QPushButton(this))
-    , _edtFacebookTitle(new QLineEdit(this))
-    , _edtFacebookDescription(new QPlainTextEdit(this))
-    , _slideQuality(new QSlider(Qt::Horizontal, this))
+    : QWidget(parent),
+      _authorization(std::make_unique<sharing::ShareAuthorization>(sharing::SignInParameters::facebook(), endpoints)),
+      _lblFacebookSignStatus(new QLabel(this)), _btnSignIn(new QPushButton(this)),
+      _edtFacebookTitle(new QLineEdit(this)), _edtFacebookDescription(new QPlainTextEdit(this)),
+      _slideQuality(new QSlider(Qt::Horizontal, this))
 {
     setObjectName(QStringLiteral("FacebookView"));
     setFixedSize(kPageWidth, kPageHeight);
@@ -149,15 +147,17 @@ void FacebookViewController::flushAuthorStatus()
     _lblFacebookSignStatus->setVisible(!_edtFacebookTitle->isEnabled() || !isAuthorized());
     if (isAuthorized()) {
         _btnSignIn->setText(localized("AuthBtnTitle_Authed", "Sign out"));
-        _lblFacebookSignStatus->setText(localizedText("Your movie will be properly formated and publish to Facebook directly"));
+        _lblFacebookSignStatus->setText(
+            localizedText("Your movie will be properly formated and publish to Facebook directly"));
     } else if (notSetUp) {
         _btnSignIn->setText(localized("AuthBtnTitle_NotAuth", "Sign in"));
-        _lblFacebookSignStatus->setText(localized(
-            "FacebookSignInNotSetUpTip", "Sign-in with Facebook is not set up: enter an OAuth client id in Preferences"));
+        _lblFacebookSignStatus->setText(
+            localized("FacebookSignInNotSetUpTip",
+                      "Sign-in with Facebook is not set up: enter an OAuth client id in Preferences"));
     } else {
         _btnSignIn->setText(localized("AuthBtnTitle_NotAuth", "Sign in"));
-        _lblFacebookSignStatus->setText(localizedText(
-            "You have canceled sign in, please make sure you can access your Facebook account before uploading your movie"));
+        _lblFacebookSignStatus->setText(localizedText("You have canceled sign in, please make sure you can access your "
+                                                      "Facebook account before uploading your movie"));
     }
 }
 
@@ -166,6 +166,6 @@ void FacebookViewController::webViewDidFinishLoadForFrame()
     KZWebView* view = ShareViewController::sharedShareViewController().authorWebView();
     if (!view || !view->page())
         return;
-    view->page()->runJavaScript(QStringLiteral(
-        "window.scrollTo(Math.max(0, (document.documentElement.scrollWidth - window.innerWidth) / 3), window.scrollY);"));
+    view->page()->runJavaScript(QStringLiteral("window.scrollTo(Math.max(0, (document.documentElement.scrollWidth - "
+                                               "window.innerWidth) / 3), window.scrollY);"));
 }

@@ -94,14 +94,13 @@ QString JS_Communicate_OC::bootstrapScript()
     QFile channelScript(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
     channelScript.open(QIODevice::ReadOnly);
     return QString::fromUtf8(channelScript.readAll())
-           + QStringLiteral(
-               "\n(function() {"
-               "  if (!window.qt || !qt.webChannelTransport) return;"
-               "  new QWebChannel(qt.webChannelTransport, function(channel) {"
-               "    window.controller = channel.objects.controller;"
-               "    document.dispatchEvent(new Event('controllerready'));"
-               "  });"
-               "})();\n");
+           + QStringLiteral("\n(function() {"
+                            "  if (!window.qt || !qt.webChannelTransport) return;"
+                            "  new QWebChannel(qt.webChannelTransport, function(channel) {"
+                            "    window.controller = channel.objects.controller;"
+                            "    document.dispatchEvent(new Event('controllerready'));"
+                            "  });"
+                            "})();\n");
 }
 
 QString JS_Communicate_OC::TQClientFunction_(const QString& text)

@@ -17,10 +17,8 @@
 #include <QWebEngineProfile>
 
 KZWebView::KZWebView(QWidget* parent)
-    : QWebEngineView(parent)
-    , _profile(new QWebEngineProfile(this))
-    , _page(new SignInWebPage(_profile, this))
-    , _progress(new ProgressSpinner(this))
+    : QWebEngineView(parent), _profile(new QWebEngineProfile(this)), _page(new SignInWebPage(_profile, this)),
+      _progress(new ProgressSpinner(this))
 {
     // Nothing is cached, so nothing needs emptying before a page is loaded.
     _profile->setHttpCacheType(QWebEngineProfile::NoCache);
@@ -177,11 +175,8 @@ bool KZWebView::eventFilter(QObject* watched, QEvent* event)
         return QWebEngineView::eventFilter(watched, event);
     case QEvent::DragEnter:
     case QEvent::DragMove:
-    case QEvent::Drop:
-        event->ignore();
-        return true;
-    default:
-        return QWebEngineView::eventFilter(watched, event);
+    case QEvent::Drop: event->ignore(); return true;
+    default: return QWebEngineView::eventFilter(watched, event);
     }
 }
 
@@ -241,8 +236,8 @@ void KZWebView::loadFinished(bool ok)
     history()->clear();
     if (!ok) {
         const QUrl failing = page()->requestedUrl();
-        const bool embeddedPlayer =
-            failing.adjusted(QUrl::RemoveFilename | QUrl::StripTrailingSlash) == QUrl(QStringLiteral("http://www.youtube.com/embed"));
+        const bool embeddedPlayer = failing.adjusted(QUrl::RemoveFilename | QUrl::StripTrailingSlash)
+                                    == QUrl(QStringLiteral("http://www.youtube.com/embed"));
         if (!embeddedPlayer && !isErrorHtml())
             reqeustDefault();
         return;

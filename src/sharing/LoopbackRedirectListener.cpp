@@ -11,10 +11,9 @@ namespace {
 constexpr qsizetype kLargestHead = 16 * 1024;
 const QByteArray kRequestKey = "request";
 const QString kIdleTimerName = QStringLiteral("idle");
-}
+}  // namespace
 
-LoopbackRedirectListener::LoopbackRedirectListener(QObject* parent)
-    : QObject(parent)
+LoopbackRedirectListener::LoopbackRedirectListener(QObject* parent) : QObject(parent)
 {
     connect(&_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = _server.nextPendingConnection())
@@ -101,8 +100,10 @@ void LoopbackRedirectListener::answer(QTcpSocket* socket, const QByteArray& stat
     // The answer outlives the listener, which may go as soon as the redirect is reported.
     release(socket);
     socket->setParent(nullptr);
-    socket->write("HTTP/1.1 " + status + "\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n"
-                  "Cache-Control: no-store\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    socket->write("HTTP/1.1 " + status
+                  + "\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n"
+                    "Cache-Control: no-store\r\nContent-Length: "
+                  + QByteArray::number(body.size()) + "\r\n\r\n" + body);
     socket->disconnectFromHost();
 }
 

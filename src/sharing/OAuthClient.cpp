@@ -12,15 +12,12 @@ namespace sharing {
 namespace {
 constexpr int kTransferTimeoutMs = 30000;
 constexpr qint64 kLargestReply = 1 << 20;
-}
+}  // namespace
 
-OAuthClient::OAuthClient(const OAuthEndpoints& endpoints, QObject* parent)
-    : QObject(parent)
-    , _endpoints(endpoints)
-{
-}
+OAuthClient::OAuthClient(const OAuthEndpoints& endpoints, QObject* parent) : QObject(parent), _endpoints(endpoints) {}
 
-void OAuthClient::exchangeCode(const QString& code, const QByteArray& verifier, const QString& redirectUri, Callback done)
+void OAuthClient::exchangeCode(const QString& code, const QByteArray& verifier, const QString& redirectUri,
+                               Callback done)
 {
     QUrlQuery form;
     form.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("authorization_code"));

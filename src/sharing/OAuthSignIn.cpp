@@ -9,9 +9,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcSignIn, "editor.sharing.signin")
 }
 
-OAuthSignIn::OAuthSignIn(const OAuthEndpoints& endpoints, QObject* parent)
-    : QObject(parent)
-    , _client(endpoints)
+OAuthSignIn::OAuthSignIn(const OAuthEndpoints& endpoints, QObject* parent) : QObject(parent), _client(endpoints)
 {
     connect(&_listener, &LoopbackRedirectListener::redirected, this, &OAuthSignIn::redirected);
 }

@@ -36,9 +36,7 @@ const QString kRedirectRefused = QStringLiteral("the service redirected the uplo
 
 }  // namespace
 
-ResumableUpload::ResumableUpload(Settings settings, QObject* parent)
-    : QObject(parent)
-    , _settings(std::move(settings))
+ResumableUpload::ResumableUpload(Settings settings, QObject* parent) : QObject(parent), _settings(std::move(settings))
 {
 }
 

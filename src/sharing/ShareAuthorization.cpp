@@ -29,9 +29,7 @@ platform::UserDefaults& defaults()
 
 ShareAuthorization::ShareAuthorization(const SignInParameters& parameters, const OAuthEndpoints& endpoints,
                                        QObject* parent)
-    : QObject(parent)
-    , _parameters(parameters)
-    , _endpoints(endpoints)
+    : QObject(parent), _parameters(parameters), _endpoints(endpoints)
 {
 }
 
@@ -159,7 +157,8 @@ void ShareAuthorization::authorizeDidFinishWithRecord(const QVariantMap& record)
         showAlert(QStringLiteral("AuthorizeFaildeTitle"), QStringLiteral("Authorize Failed"),
                   platform::LocalizedString(
                       QStringLiteral("UserCancelAuthor"),
-                      QStringLiteral("You have cancel to authorize, make sure you have authorized before publish your movie")));
+                      QStringLiteral(
+                          "You have cancel to authorize, make sure you have authorized before publish your movie")));
     } else {
         showAlert(QStringLiteral("AuthorizeFaildeTitle"), QStringLiteral("Authorize Failed"),
                   platform::LocalizedString(QStringLiteral("AuthorServerError"),
@@ -178,7 +177,7 @@ bool ShareAuthorization::cancelAuthorize()
         return true;
     }
     client().revoke(token, hasRefresh ? QStringLiteral("refresh_token") : QStringLiteral("access_token"),
-                   [this](const OAuthClient::Reply& reply) { revocationFinished(reply); });
+                    [this](const OAuthClient::Reply& reply) { revocationFinished(reply); });
     return true;
 }
 
@@ -194,8 +193,9 @@ void ShareAuthorization::revocationFinished(const OAuthClient::Reply& reply)
                                             QStringLiteral("Network cannot be connected, please try again!"));
     } else {
         const QString reason = reply.json.value(QLatin1String("error")).toString();
-        message = platform::LocalizedString(QStringLiteral("The failure reason %@"), QStringLiteral("The failure reason %@"))
-                      .replace(QLatin1String("%@"), reason.isEmpty() ? QString::number(reply.httpStatus) : reason.left(100));
+        message =
+            platform::LocalizedString(QStringLiteral("The failure reason %@"), QStringLiteral("The failure reason %@"))
+                .replace(QLatin1String("%@"), reason.isEmpty() ? QString::number(reply.httpStatus) : reason.left(100));
     }
     showAlert(QStringLiteral("DeauthorizeFailedTitle"), QStringLiteral("Deauthorize failed"), message);
     flushDisplay();
@@ -214,8 +214,8 @@ void ShareAuthorization::withFreshAccessToken(TokenCallback done)
         return;
     }
     const OAuthTokens tokens = SignInTokens::shared().tokens(_parameters.social);
-    const bool expired = tokens.expiry.isValid()
-                         && tokens.expiry <= QDateTime::currentDateTimeUtc().addSecs(kExpiryMarginSecs);
+    const bool expired =
+        tokens.expiry.isValid() && tokens.expiry <= QDateTime::currentDateTimeUtc().addSecs(kExpiryMarginSecs);
     if (tokens.isEmpty() || expired)
         refreshAccessToken(std::move(done));
     else
@@ -230,7 +230,8 @@ void ShareAuthorization::refreshAccessToken(TokenCallback done)
         return;
     }
     client().refresh(tokens.refresh, [this, tokens, done = std::move(done)](const OAuthClient::Reply& reply) {
-        const OAuthTokens fresh = OAuthTokens::fromTokenReply(reply.json, QDateTime::currentDateTimeUtc(), tokens.refresh);
+        const OAuthTokens fresh =
+            OAuthTokens::fromTokenReply(reply.json, QDateTime::currentDateTimeUtc(), tokens.refresh);
         if (reply.outcome != OAuthClient::Outcome::Ok || fresh.isEmpty()) {
             qCInfo(lcAuthor) << _parameters.social << "token refresh failed, HTTP" << reply.httpStatus;
             done({}, reply.outcome == OAuthClient::Outcome::Refused);

@@ -28,8 +28,7 @@ namespace sharing {
 class ShareAuthorization : public QObject, public SignInSheetDelegate {
     Q_OBJECT
 public:
-    ShareAuthorization(const SignInParameters& parameters, const OAuthEndpoints& endpoints,
-                       QObject* parent = nullptr);
+    ShareAuthorization(const SignInParameters& parameters, const OAuthEndpoints& endpoints, QObject* parent = nullptr);
     ~ShareAuthorization() override;
 
     // The Share window (not owned).

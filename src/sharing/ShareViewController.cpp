@@ -18,7 +18,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcSheet, "editor.sharing.sheet")
 constexpr int kWebWidth = 800;
 constexpr int kWebHeight = 560;
-}
+}  // namespace
 
 ShareViewController& ShareViewController::sharedShareViewController()
 {
@@ -27,8 +27,9 @@ ShareViewController& ShareViewController::sharedShareViewController()
 }
 
 ShareViewController::ShareViewController()
-    : _authorWebView(new KZWebView(this))
-    , _quitShareViewBtn(new QPushButton(platform::LocalizedString(QStringLiteral("Quit"), QStringLiteral("Quit")), this))
+    : _authorWebView(new KZWebView(this)),
+      _quitShareViewBtn(
+          new QPushButton(platform::LocalizedString(QStringLiteral("Quit"), QStringLiteral("Quit")), this))
 {
     setObjectName(QStringLiteral("ShareViewController"));
     _authorWebView->setFixedSize(kWebWidth, kWebHeight);
@@ -65,7 +66,8 @@ void ShareViewController::removeAuthorDelegate(sharing::SignInSheetDelegate* del
 
 QString ShareViewController::bundlePagesFolder()
 {
-    return QUrl::fromLocalFile(QDir(platform::Bundle::mainBundle().resourcePath()).filePath(QStringLiteral("html")) + u'/')
+    return QUrl::fromLocalFile(QDir(platform::Bundle::mainBundle().resourcePath()).filePath(QStringLiteral("html"))
+                               + u'/')
         .toString();
 }
 
@@ -137,8 +139,8 @@ JSMsgListener::Reply ShareViewController::getVersion(const QVariant& paras)
         platform::Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("FullVersion")).toString();
     return QVariantMap{{QStringLiteral("status"), QStringLiteral("200")},
                        {QStringLiteral("msg"), QStringLiteral("OK")},
-                       {QStringLiteral("result"),
-                        QVariantMap{{QStringLiteral("platform"), QStringLiteral("mac")}, {QStringLiteral("version"), version}}}};
+                       {QStringLiteral("result"), QVariantMap{{QStringLiteral("platform"), QStringLiteral("mac")},
+                                                              {QStringLiteral("version"), version}}}};
 }
 
 JSMsgListener::Reply ShareViewController::authCallback(const QVariant& paras)

@@ -8,10 +8,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcSignInPage, "editor.sharing.sheet")
 }
 
-SignInWebPage::SignInWebPage(QWebEngineProfile* profile, QObject* parent)
-    : QWebEnginePage(profile, parent)
-{
-}
+SignInWebPage::SignInWebPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
 
 bool SignInWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {

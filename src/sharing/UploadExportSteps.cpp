@@ -184,8 +184,8 @@ void UploadExportSteps::uploadVideoToFacebook(const QString& path)
                     });
 }
 
-void UploadExportSteps::withUploadToken(sharing::ShareAuthorization& authorization, void (UploadExportSteps::*refused)(),
-                                        std::function<void(const QString&)> use)
+void UploadExportSteps::withUploadToken(sharing::ShareAuthorization& authorization,
+                                        void (UploadExportSteps::*refused)(), std::function<void(const QString&)> use)
 {
     const int generation = _generation;
     authorization.withFreshAccessToken(
@@ -197,7 +197,8 @@ void UploadExportSteps::withUploadToken(sharing::ShareAuthorization& authorizati
             else if (signInRefused)
                 (self->*refused)();
             else
-                self->failWith({localized("YoutubeUploadFailedButConvertSucceed"), localized("UploadTokenUnavailable"), true});
+                self->failWith(
+                    {localized("YoutubeUploadFailedButConvertSucceed"), localized("UploadTokenUnavailable"), true});
         });
 }
 
@@ -224,7 +225,8 @@ void UploadExportSteps::upLoadProcess(int percent)
         return;
     const QVariantMap request = _pipeline->request();
     _pipeline->progressWindow().setProgress(taskProgress(request.value(ExportTaskStartProgressKey).toDouble(),
-                                                         request.value(ExportUploadTaskProportionKey).toDouble(), percent));
+                                                         request.value(ExportUploadTaskProportionKey).toDouble(),
+                                                         percent));
 }
 
 void UploadExportSteps::upLoadSuccess(const QString& link)
@@ -233,10 +235,11 @@ void UploadExportSteps::upLoadSuccess(const QString& link)
         return;
     checkShareCodes();
     const QVariantMap request = _pipeline->request();
-    const bool messageSent = flag(request, "UploadSendFacebookMessageKey") || flag(request, "UploadSendTwitterMessageKey");
-    const QString message = messageSent
-        ? localized("YoutubeUploadSucceedAndSendMsg")
-        : localized("The file has been successfully uploaded to YouTube.", "The file has been successfully uploaded to YouTube.");
+    const bool messageSent =
+        flag(request, "UploadSendFacebookMessageKey") || flag(request, "UploadSendTwitterMessageKey");
+    const QString message = messageSent ? localized("YoutubeUploadSucceedAndSendMsg")
+                                        : localized("The file has been successfully uploaded to YouTube.",
+                                                    "The file has been successfully uploaded to YouTube.");
     ExportProgressWndController& progress = _pipeline->progressWindow();
     progress.setProgress(100);
     progress.setBYoutobeUpload(true);
@@ -270,8 +273,8 @@ void UploadExportSteps::uploadFacebookSuccess()
     progress.setYoutubeFinishedDic(
         {{WatchURLKey, webLinkOrNothing(link)},
          {WatchURLTitleKey, localized("Watch it on Facebook now", "Watch it on Facebook now")},
-         {SuccessTitleInfoKey,
-          localized("The file has been successfully uploaded to Facebook.", "The file has been successfully uploaded to Facebook.")}});
+         {SuccessTitleInfoKey, localized("The file has been successfully uploaded to Facebook.",
+                                         "The file has been successfully uploaded to Facebook.")}});
     finishWith(std::nullopt);
 }
 

@@ -22,7 +22,7 @@ namespace sharing {
 class FacebookControl;
 class ShareAuthorization;
 class YouTubeControl;
-}
+}  // namespace sharing
 
 // The steps of a YouTube or Facebook export after its conversion, and the Share window's side
 // of the two pages and clients: the upload of the converted file with the page's title,

@@ -34,9 +34,7 @@ YouTubeControl::Endpoints YouTubeControl::Endpoints::fromSettings()
     return {QUrl(setting("YoutubeCategoriesUrl")), QUrl(setting("YoutubeUploadUrl")), setting("YoutubeWatchUrlFormat")};
 }
 
-YouTubeControl::YouTubeControl(Endpoints endpoints, QObject* parent)
-    : QObject(parent)
-    , _endpoints(std::move(endpoints))
+YouTubeControl::YouTubeControl(Endpoints endpoints, QObject* parent) : QObject(parent), _endpoints(std::move(endpoints))
 {
 }
 
@@ -62,7 +60,8 @@ void YouTubeControl::getYouTubeCategories()
         QStringList labels;
         QStringList terms;
         const int error = readCategories(reply->read(kLargestReply), labels, terms);
-        qCInfo(lcYouTube) << "Fetcher youtube category" << reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        qCInfo(lcYouTube) << "Fetcher youtube category"
+                          << reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (!_delegate)
             return;
         if (error < 0)
@@ -137,7 +136,8 @@ QByteArray YouTubeControl::uploadMetadata() const
                         {QStringLiteral("tags"), QJsonArray::fromStringList(keywordsWithString(_strkeyWord))}};
     if (!_strCategory.trimmed().isEmpty())
         snippet.insert(QStringLiteral("categoryId"), _strCategory.trimmed());
-    const QJsonObject status{{QStringLiteral("privacyStatus"), _isPrivate ? QStringLiteral("private") : QStringLiteral("public")}};
+    const QJsonObject status{
+        {QStringLiteral("privacyStatus"), _isPrivate ? QStringLiteral("private") : QStringLiteral("public")}};
     return QJsonDocument(QJsonObject{{QStringLiteral("snippet"), snippet}, {QStringLiteral("status"), status}})
         .toJson(QJsonDocument::Compact);
 }

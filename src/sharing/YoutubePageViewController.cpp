@@ -46,21 +46,16 @@ QLabel* caption(QWidget* parent, const QString& text, int y)
 }  // namespace
 
 YoutubePageViewController::YoutubePageViewController(const sharing::OAuthEndpoints& endpoints, QWidget* parent)
-    : QWidget(parent)
-    , _authorization(std::make_unique<sharing::ShareAuthorization>(sharing::SignInParameters::youtube(), endpoints))
-    , _lblVerifyingInternetConnectionTip(new QLabel(this))
-    , _cbxAccount(new QComboBox(this))
-    , _btnDelete(new QPushButton(localized("Remove", "Remove"), this))
-    , _btnAdd(new QPushButton(this))
-    , _edtVideoTitle(new QLineEdit(this))
-    , _edtVideoDescription(new QPlainTextEdit(this))
-    , _edtVideoTags(new QLineEdit(this))
-    , _popCategory(new QComboBox(this))
-    , _btnRefreshCategory(new QPushButton(this))
-    , _chkMakePersonal(new QCheckBox(localized("YoutubeMakeMoviePersonalTip", "Make This Movie Personal"), this))
-    , _chkSendTwitterMsg(new QCheckBox(localized("YoutubeSendTwitterMsgTip", "Send Message to Twitter"), this))
-    , _chkSendFacebookMsg(new QCheckBox(localized("YoutubeSendFacebookMsgTip", "Send Message to Facebook"), this))
-    , _sliderQuality(new QSlider(Qt::Horizontal, this))
+    : QWidget(parent),
+      _authorization(std::make_unique<sharing::ShareAuthorization>(sharing::SignInParameters::youtube(), endpoints)),
+      _lblVerifyingInternetConnectionTip(new QLabel(this)), _cbxAccount(new QComboBox(this)),
+      _btnDelete(new QPushButton(localized("Remove", "Remove"), this)), _btnAdd(new QPushButton(this)),
+      _edtVideoTitle(new QLineEdit(this)), _edtVideoDescription(new QPlainTextEdit(this)),
+      _edtVideoTags(new QLineEdit(this)), _popCategory(new QComboBox(this)), _btnRefreshCategory(new QPushButton(this)),
+      _chkMakePersonal(new QCheckBox(localized("YoutubeMakeMoviePersonalTip", "Make This Movie Personal"), this)),
+      _chkSendTwitterMsg(new QCheckBox(localized("YoutubeSendTwitterMsgTip", "Send Message to Twitter"), this)),
+      _chkSendFacebookMsg(new QCheckBox(localized("YoutubeSendFacebookMsgTip", "Send Message to Facebook"), this)),
+      _sliderQuality(new QSlider(Qt::Horizontal, this))
 {
     setObjectName(QStringLiteral("YoutubePageView"));
     setFixedSize(kPageWidth, kPageHeight);
@@ -120,8 +115,10 @@ void YoutubePageViewController::buildControls()
     _btnRefreshCategory->setToolTip(localized("YoutubeRefreshCategoryTooltip", "Regain"));
     QIcon refresh;
     const QString set = QStringLiteral("exportWnd");
-    refresh.addPixmap(SlicesManager::defaultManager().sliceNamed(QStringLiteral("FlushCategoryBtn_N"), set), QIcon::Normal, QIcon::Off);
-    refresh.addPixmap(SlicesManager::defaultManager().sliceNamed(QStringLiteral("FlushCategoryBtn_P"), set), QIcon::Active, QIcon::On);
+    refresh.addPixmap(SlicesManager::defaultManager().sliceNamed(QStringLiteral("FlushCategoryBtn_N"), set),
+                      QIcon::Normal, QIcon::Off);
+    refresh.addPixmap(SlicesManager::defaultManager().sliceNamed(QStringLiteral("FlushCategoryBtn_P"), set),
+                      QIcon::Active, QIcon::On);
     _btnRefreshCategory->setIcon(refresh);
     _btnRefreshCategory->setIconSize(QSize(21, 21));
     connect(_btnRefreshCategory, &QPushButton::clicked, this, &YoutubePageViewController::flushVideoCategory);
@@ -160,9 +157,9 @@ bool YoutubePageViewController::isVideoCategoryEmpty() const
 
 void YoutubePageViewController::enablePage(bool enable)
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{_btnDelete, _cbxAccount, _edtVideoTitle,
-                                                             _edtVideoDescription, _edtVideoTags, _popCategory,
-                                                             _chkMakePersonal, _chkSendTwitterMsg, _chkSendFacebookMsg})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{_btnDelete, _cbxAccount, _edtVideoTitle, _edtVideoDescription, _edtVideoTags,
+                                         _popCategory, _chkMakePersonal, _chkSendTwitterMsg, _chkSendFacebookMsg})
         control->setEnabled(enable);
     _lblVerifyingInternetConnectionTip->setVisible(!enable || !isAuthorized());
     _btnAdd->setEnabled(enable && !isSignInNotSetUp());
@@ -290,8 +287,8 @@ void YoutubePageViewController::flushAuthorBtn()
             "YoutubeSignInNotSetUpTip", "Sign-in with YouTube is not set up: enter an OAuth client id in Preferences"));
     } else {
         _btnAdd->setText(localized("AuthBtnTitle_NotAuth", "Sign in"));
-        _lblVerifyingInternetConnectionTip->setText(
-            localized("YoutubeUnAuthorizedTip", "Click \"Sign in\" to access your Youtube account before uploading video"));
+        _lblVerifyingInternetConnectionTip->setText(localized(
+            "YoutubeUnAuthorizedTip", "Click \"Sign in\" to access your Youtube account before uploading video"));
     }
     _lblVerifyingInternetConnectionTip->setVisible(!_cbxAccount->isEnabled() || !isAuthorized());
     if (_delegate)

@@ -36,7 +36,8 @@ QString shownVersion()
 
 QLabel* backgroundPicture(const char* slice, QWidget* parent)
 {
-    const QPixmap picture = SlicesManager::defaultManager().sliceNamed(QString::fromLatin1(slice), QStringLiteral("mainform"));
+    const QPixmap picture =
+        SlicesManager::defaultManager().sliceNamed(QString::fromLatin1(slice), QStringLiteral("mainform"));
     auto* view = new QLabel(parent);
     view->setPixmap(picture);
     view->setFixedSize(picture.deviceIndependentSize().toSize());
@@ -70,8 +71,7 @@ void makeGrey(QLabel* field)
 }  // namespace
 
 AboutWndCtl::AboutWndCtl(QWidget* parent)
-    : QDialog(parent),
-      _showsSecondLook(g_dicAppSetting.value(QStringLiteral("BrandType")).toInt() != 0)
+    : QDialog(parent), _showsSecondLook(g_dicAppSetting.value(QStringLiteral("BrandType")).toInt() != 0)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     buildFirstLook();
@@ -124,8 +124,8 @@ void AboutWndCtl::buildSecondLook()
 {
     _viewBkImgForOmbrel = backgroundPicture("about_background_second", this);
     const int width = _viewBkImgForOmbrel->width();
-    _lblVersionTipForOmbrel = label(_viewBkImgForOmbrel, {0, 150, width / 2 - 4, 20}, 12, false,
-                                    Qt::AlignRight | Qt::AlignVCenter);
+    _lblVersionTipForOmbrel =
+        label(_viewBkImgForOmbrel, {0, 150, width / 2 - 4, 20}, 12, false, Qt::AlignRight | Qt::AlignVCenter);
     _lblVersionForOmbrel = label(_viewBkImgForOmbrel, {width / 2 + 4, 150, width / 2 - 4, 20}, 12, true);
     _lblCopyrightForOmbrel = label(_viewBkImgForOmbrel, {20, 226, width - 40, 18}, 9, false, Qt::AlignCenter);
     makeGrey(_lblVersionTipForOmbrel);

@@ -131,14 +131,15 @@ void DocumentPanel::askToReplace(const QString& path)
 {
     if (_replacePrompt)
         return;
-    auto* prompt = new QMessageBox(QMessageBox::Warning, windowTitle(),
-                                   platform::LocalizedString(QStringLiteral("DocumentExistsReplace"))
-                                       .arg(QFileInfo(path).completeBaseName()),
-                                   QMessageBox::NoButton, this);
+    auto* prompt = new QMessageBox(
+        QMessageBox::Warning, windowTitle(),
+        platform::LocalizedString(QStringLiteral("DocumentExistsReplace")).arg(QFileInfo(path).completeBaseName()),
+        QMessageBox::NoButton, this);
     prompt->setInformativeText(platform::LocalizedString(QStringLiteral("DocumentReplaceInformative")));
     QPushButton* replace =
         prompt->addButton(platform::LocalizedString(QStringLiteral("Replace")), QMessageBox::DestructiveRole);
-    QPushButton* cancel = prompt->addButton(platform::LocalizedString(QStringLiteral("Cancel")), QMessageBox::RejectRole);
+    QPushButton* cancel =
+        prompt->addButton(platform::LocalizedString(QStringLiteral("Cancel")), QMessageBox::RejectRole);
     prompt->setDefaultButton(cancel);
     prompt->setEscapeButton(cancel);
     prompt->setWindowModality(Qt::WindowModal);

@@ -80,7 +80,7 @@ DocumentSaver::Form DocumentSaver::formOf(const QString& path)
 
 // A file takes the place of a file (or of nothing) in one rename; anything else is exchanged.
 DocumentSaver::Result DocumentSaver::moveIntoPlace(QTemporaryDir& scratchFolder, const QString& scratch,
-                                                  const QString& path)
+                                                   const QString& path)
 {
     const QFileInfo old(path);
     const bool nothingThere = !old.exists() && !old.isSymLink();
@@ -90,7 +90,7 @@ DocumentSaver::Result DocumentSaver::moveIntoPlace(QTemporaryDir& scratchFolder,
 }
 
 DocumentSaver::Result DocumentSaver::exchangeWithOld(QTemporaryDir& scratchFolder, const QString& scratch,
-                                                    const QString& path)
+                                                     const QString& path)
 {
     const int exchanged = _steps.exchange(scratch, path);
     if (exchanged == 0)

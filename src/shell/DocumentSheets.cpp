@@ -33,11 +33,7 @@ QString localized(const char* key)
 }  // namespace
 
 DocumentSheets::DocumentSheets(QWidget* window, CommonTimeline& timeline, WindowSteps steps, QObject* parent)
-    : QObject(parent),
-      _window(window),
-      _timeline(timeline),
-      _steps(std::move(steps)),
-      _document(timeline, host()),
+    : QObject(parent), _window(window), _timeline(timeline), _steps(std::move(steps)), _document(timeline, host()),
       _importSheet(new ImportProjectWndController(window))
 {
 }
@@ -55,17 +51,17 @@ ProjectDocument::Host DocumentSheets::host()
     };
     host.openPanel = [this] { openDocument(); };
     host.openDocumentByPath = [this](const QString& path) { openDocumentByPath(path); };
-    host.alert = [this](const QString& key) { showAlert(platform::LocalizedString(key), {}, {}, {}, localized("OK"), {}); };
+    host.alert = [this](const QString& key) {
+        showAlert(platform::LocalizedString(key), {}, {}, {}, localized("OK"), {});
+    };
     // The model's reason says what happened (missing, empty, not a project, damaged, newer).
     host.openFailedAlert = [this](const QString& reason) {
         showAlert(localized("OpenDocumentFailedTitle"), reason, {}, {}, localized("OK"), {});
     };
     host.missingFilesAlert = [this](const QString& key, const QStringList& files, std::function<void(bool)> answer) {
         showAlert(platform::LocalizedString(key), {}, files.join(QLatin1Char('\n')), localized("SourceLostShowDetail"),
-                  localized("Continue"),
-                  localized("Cancel"), [answer = std::move(answer)](int code) {
-                      answer(code == InfoAlertController::DefaultReturn);
-                  });
+                  localized("Continue"), localized("Cancel"),
+                  [answer = std::move(answer)](int code) { answer(code == InfoAlertController::DefaultReturn); });
     };
     host.newDocumentCreated = [this] { _steps.documentReplaced(); };
     host.closeWindow = [this] { _steps.closeWindow(); };
@@ -123,7 +119,8 @@ void DocumentSheets::openDocumentByPath(const QString& path)
     });
 }
 
-void DocumentSheets::showSavePrompt(const QString& messageKey, std::function<void(ProjectDocument::PromptAnswer)> answer)
+void DocumentSheets::showSavePrompt(const QString& messageKey,
+                                    std::function<void(ProjectDocument::PromptAnswer)> answer)
 {
     auto* prompt = new QMessageBox(_window);
     prompt->setIcon(QMessageBox::Warning);
@@ -158,8 +155,8 @@ void DocumentSheets::showPanel(DocumentPanel* panel, std::function<void(const QS
 }
 
 void DocumentSheets::showAlert(const QString& message, const QString& informative, const QString& details,
-                               const QString& detailButton, const QString& defaultButton, const QString& alternateButton,
-                               std::function<void(int)> answer)
+                               const QString& detailButton, const QString& defaultButton,
+                               const QString& alternateButton, std::function<void(int)> answer)
 {
     auto* alert = new InfoAlertController(_window);
     alert->setAlertPanelMessage(message, informative, details, detailButton, defaultButton, alternateButton, {});

@@ -61,7 +61,8 @@ private:
     void showPanel(DocumentPanel* panel, std::function<void(const QString& path)> chosen);
     // An information alert sheet; `answer` gets 1 for the default button, 0 otherwise.
     void showAlert(const QString& message, const QString& informative, const QString& details,
-                   const QString& detailButton, const QString& defaultButton, const QString& alternateButton, std::function<void(int)> answer = {});
+                   const QString& detailButton, const QString& defaultButton, const QString& alternateButton,
+                   std::function<void(int)> answer = {});
     void setWindowTitle(const QString& title);
 
     QWidget* _window;

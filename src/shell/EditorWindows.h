@@ -20,9 +20,9 @@ class PlayerViewController;
 class EditorWindows {
 public:
     enum Kind {
-        MediaEdit,      // the media inspector (also rotation, speed, volume, duration)
-        Crop,           // modal
-        PowerTool,      // modal
+        MediaEdit,  // the media inspector (also rotation, speed, volume, duration)
+        Crop,       // modal
+        PowerTool,  // modal
         Effect,
         Transition,     // the transition chooser, next to the selected transition
         PIP,            // modal: the picture-in-picture editor

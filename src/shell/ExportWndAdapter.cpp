@@ -13,15 +13,16 @@
 
 #include <QAction>
 
-static_assert(ExportWndInterface::kFormats == ExportWndController::ExportTypeFormats &&
-              ExportWndInterface::kDevices == ExportWndController::ExportTypeDevices &&
-              ExportWndInterface::kYouTube == ExportWndController::ExportTypeYoutube &&
-              ExportWndInterface::kFacebook == ExportWndController::ExportTypeFacebook &&
-              ExportWndInterface::kDVD == ExportWndController::ExportTypeDVD &&
-              ExportWndInterface::kNone == ExportWndController::ExportTypeNone);
+static_assert(ExportWndInterface::kFormats == ExportWndController::ExportTypeFormats
+              && ExportWndInterface::kDevices == ExportWndController::ExportTypeDevices
+              && ExportWndInterface::kYouTube == ExportWndController::ExportTypeYoutube
+              && ExportWndInterface::kFacebook == ExportWndController::ExportTypeFacebook
+              && ExportWndInterface::kDVD == ExportWndController::ExportTypeDVD
+              && ExportWndInterface::kNone == ExportWndController::ExportTypeNone);
 
 ExportWndAdapter::ExportWndAdapter()
-    : _controller(std::make_unique<ExportWndController>()), _dvdSteps(std::make_unique<DVDExportSteps>(_controller.get()))
+    : _controller(std::make_unique<ExportWndController>()),
+      _dvdSteps(std::make_unique<DVDExportSteps>(_controller.get()))
 {
     _controller->setExportDelegate(this);
     auto* dvdPage = new DVDPageViewController(_controller.get());
@@ -34,7 +35,8 @@ ExportWndAdapter::ExportWndAdapter()
         sharing::OAuthEndpoints::fromSettings(sharing::SignInParameters::youtube().settingsPrefix), _controller.get());
     youtubePage->hide();
     _controller->setYoutubePage(youtubePage);
-    _uploadSteps = std::make_unique<UploadExportSteps>(*_controller, youtubePage, std::make_unique<sharing::YouTubeControl>());
+    _uploadSteps =
+        std::make_unique<UploadExportSteps>(*_controller, youtubePage, std::make_unique<sharing::YouTubeControl>());
     _controller->setUploadSteps(_uploadSteps.get());
 
     auto* facebookPage = new FacebookViewController(
@@ -64,9 +66,9 @@ quint32 ExportWndAdapter::exportType() const
 // A page is there once its toolbar item shows (the pages of other folders plug in later).
 bool ExportWndAdapter::hasPage(quint32 type) const
 {
-    const QString identifier = type == kFormats  ? ExportWndController::FormatsItemIdentifier
-                               : type == kDevices ? ExportWndController::DevicesItemIdentifier
-                               : type == kYouTube ? ExportWndController::YoutubeItemIdentifier
+    const QString identifier = type == kFormats    ? ExportWndController::FormatsItemIdentifier
+                               : type == kDevices  ? ExportWndController::DevicesItemIdentifier
+                               : type == kYouTube  ? ExportWndController::YoutubeItemIdentifier
                                : type == kFacebook ? ExportWndController::FacebookItemIdentifier
                                : type == kDVD      ? ExportWndController::DVDItemIdentifier
                                                    : QString();

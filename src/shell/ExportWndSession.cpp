@@ -50,21 +50,11 @@ void ExportWndSession::clickExportAction()
     if (!_exportWndCtl || isExportWindowVisible())
         return;
     switch (_exportWndCtl->exportType()) {
-    case ExportWndInterface::kDevices:
-        openPage(&ExportWndInterface::showDevicesPage);
-        break;
-    case ExportWndInterface::kDVD:
-        openPage(&ExportWndInterface::showDVDPage);
-        break;
-    case ExportWndInterface::kFacebook:
-        openPage(&ExportWndInterface::showFacebookPage);
-        break;
-    case ExportWndInterface::kYouTube:
-        openPage(&ExportWndInterface::showYoutubePage);
-        break;
-    default:
-        openPage(&ExportWndInterface::showFormatPage);
-        break;
+    case ExportWndInterface::kDevices: openPage(&ExportWndInterface::showDevicesPage); break;
+    case ExportWndInterface::kDVD: openPage(&ExportWndInterface::showDVDPage); break;
+    case ExportWndInterface::kFacebook: openPage(&ExportWndInterface::showFacebookPage); break;
+    case ExportWndInterface::kYouTube: openPage(&ExportWndInterface::showYoutubePage); break;
+    default: openPage(&ExportWndInterface::showFormatPage); break;
     }
 }
 

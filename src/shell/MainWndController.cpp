@@ -131,7 +131,8 @@ void centreOn(QWidget& window, const QWidget& over)
 {
     const QRect main = over.frameGeometry();
     const QSize size = window.frameGeometry().size();
-    window.move(main.x() + int((main.width() - size.width()) * 0.5), main.y() + int((main.height() - size.height()) * 0.5));
+    window.move(main.x() + int((main.width() - size.width()) * 0.5),
+                main.y() + int((main.height() - size.height()) * 0.5));
 }
 
 void bringToFront(QWidget& window)
@@ -301,9 +302,8 @@ void MainWndController::connectControls()
     };
     for (int category = 0; category < MainWindow::CategoryCount; ++category) {
         ImageButton* button = _window->resourceButton(Category(category));
-        connect(button, &QAbstractButton::clicked, this, [this, button, click = clicks[category]] {
-            (this->*click)(button);
-        });
+        connect(button, &QAbstractButton::clicked, this,
+                [this, button, click = clicks[category]] { (this->*click)(button); });
     }
     connect(_window->mediabrowserButton(), &QAbstractButton::clicked, this, &MainWndController::clickMediaBrowerWnd);
     connectToolButtons();
@@ -368,8 +368,8 @@ platform::NotificationCenter::ObserverId MainWndController::observe(
             if (platform::isMainThread())
                 handler(notification);
             else
-                QMetaObject::invokeMethod(this, [handler, notification] { handler(notification); },
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [handler, notification] { handler(notification); }, Qt::QueuedConnection);
         },
         this);
 }
@@ -390,8 +390,10 @@ void MainWndController::addObservers()
     });
     addPlayerProgressChangedNotification();
     // A project opened before the resource library had started shows its media once it has.
-    observe(NLEResourceLibInitFinishNotification, {}, [this](const platform::Notification&) { reloadShownResourcePage(); });
-    observe(PlayerUpdateNotification, {}, [this](const platform::Notification&) { _playerViewCtl->player()->update(); });
+    observe(NLEResourceLibInitFinishNotification, {},
+            [this](const platform::Notification&) { reloadShownResourcePage(); });
+    observe(PlayerUpdateNotification, {},
+            [this](const platform::Notification&) { _playerViewCtl->player()->update(); });
     observe(WindowWillCloseFilter::WindowWillCloseNotification, {}, [this](const platform::Notification& notification) {
         someWindowWillClose(static_cast<const QWidget*>(notification.object.value<const void*>()));
     });
@@ -689,9 +691,9 @@ void MainWndController::updateButtonState()
 QString MainWndController::totalTimeText(double seconds)
 {
     const qint64 ms = qRound64(seconds * 1000);
-    return platform::LocalizedString(QStringLiteral("Total Time:")) +
-           QString::asprintf("%02d:%02d:%02d:%02d", int(ms / 3600000), int(ms / 60000 % 60), int(ms / 1000 % 60),
-                             int(ms % 1000 / 40));
+    return platform::LocalizedString(QStringLiteral("Total Time:"))
+           + QString::asprintf("%02d:%02d:%02d:%02d", int(ms / 3600000), int(ms / 60000 % 60), int(ms / 1000 % 60),
+                               int(ms % 1000 / 40));
 }
 
 void MainWndController::updateTimelineLengthLabel(double seconds)
@@ -770,8 +772,8 @@ void MainWndController::doPlayerResource()
 
 void MainWndController::playerProgressTimeDidChanged(const platform::Notification& notification)
 {
-    _window->playerRevealTime()->drawTime(notification.userInfo.value(kPlayerNewPosKey).toLongLong(),
-                                          kTimeDisplayPoint, true, kTimeDisplayFrameRate);
+    _window->playerRevealTime()->drawTime(notification.userInfo.value(kPlayerNewPosKey).toLongLong(), kTimeDisplayPoint,
+                                          true, kTimeDisplayFrameRate);
     // The timeline moves its playhead on the same notice, maybe after this: the buttons that
     // depend on the playhead are weighed once it has.
     QMetaObject::invokeMethod(this, &MainWndController::updateButtonState, Qt::QueuedConnection);
@@ -780,9 +782,9 @@ void MainWndController::playerProgressTimeDidChanged(const platform::Notificatio
 void MainWndController::addPlayerProgressChangedNotification()
 {
     if (_playerPositionObserver == 0)
-        _playerPositionObserver = observe(PlayerPosDidChangedNotification, {}, [this](const platform::Notification& notification) {
-            playerProgressTimeDidChanged(notification);
-        });
+        _playerPositionObserver =
+            observe(PlayerPosDidChangedNotification, {},
+                    [this](const platform::Notification& notification) { playerProgressTimeDidChanged(notification); });
     _timelineViewCtrl->playerSync().addPlayerProgressChangedNotification();
 }
 
@@ -1229,7 +1231,8 @@ void MainWndController::someWindowWillClose(const QWidget* window)
     const bool mediaBrowser = window && window == _mediaBrowser->window();
     if (mediaBrowser)
         _mediaBrowser->updateButton();
-    if (mediaBrowser || kind == EditorWindows::Caption || kind == EditorWindows::MediaEdit || kind == EditorWindows::Effect)
+    if (mediaBrowser || kind == EditorWindows::Caption || kind == EditorWindows::MediaEdit
+        || kind == EditorWindows::Effect)
         QMetaObject::invokeMethod(this, &MainWndController::updateButtonState, Qt::QueuedConnection);
     if (window != _window)
         freeMainWindow();
@@ -1275,7 +1278,8 @@ void MainWndController::openVideoRecorder()
 // command meanwhile would otherwise pass the "no recorder window" test and open another.
 void MainWndController::clickAudioRecord()
 {
-    if (_audioRecordBusy || _editors.window(EditorWindows::AudioRecorder) || !_editors.hasMaker(EditorWindows::AudioRecorder))
+    if (_audioRecordBusy || _editors.window(EditorWindows::AudioRecorder)
+        || !_editors.hasMaker(EditorWindows::AudioRecorder))
         return;
     _audioRecordBusy = true;
     _playerViewCtl->pause();

@@ -30,9 +30,9 @@ bool isPIPClip(const CommonClip& clip)
 
 bool PIPOverlayHost::isWanted(const Situation& situation)
 {
-    return situation.previewHoldsTimeline && !situation.playing && situation.pipClipSelected &&
-           situation.clipPosition <= situation.current &&
-           situation.current <= situation.clipPosition + situation.clipDuration;
+    return situation.previewHoldsTimeline && !situation.playing && situation.pipClipSelected
+           && situation.clipPosition <= situation.current
+           && situation.current <= situation.clipPosition + situation.clipDuration;
 }
 
 QSize PIPOverlayHost::grownArea(const QSize& bounds, int pictureWidth, const QMargins& room)

@@ -99,10 +99,8 @@ bool isSnapshotTag(int tag)
 
 PreferencesWndController::PreferencesWndController(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      _popSnapshotFolder(popUpButton(this)),
-      _popYoutubeUploadFolder(popUpButton(this)),
-      _edtSnapshotFolder(new PathField(this)),
-      _edtYoutubeFolder(new PathField(this)),
+      _popSnapshotFolder(popUpButton(this)), _popYoutubeUploadFolder(popUpButton(this)),
+      _edtSnapshotFolder(new PathField(this)), _edtYoutubeFolder(new PathField(this)),
       _btnRepickSnapshotFolder(textButton(localized("Choose...", "Choose..."), this)),
       _btnRepickYoutubeFolder(textButton(localized("Choose...", "Choose..."), this)),
       _lblSnapshotFolderLabel(caption("PreVideoSnapshotLabel", this)),
@@ -112,16 +110,14 @@ PreferencesWndController::PreferencesWndController(QWidget* parent)
       _lblResetAllTipsLabel(caption("PreResetAllWarning", this)),
       _chkEchoCacellation(checkBox("PreEchoCancellationLabel", this)),
       _chkOpenSnapshotFolder(checkBox("PreOpenSnapshotFolder", this)),
-      _chkOpenOutputFolder(checkBox("PreOpenOutputFolder", this)),
-      _chkTipsVoice(checkBox("PrePlayAlertSound", this)),
+      _chkOpenOutputFolder(checkBox("PreOpenOutputFolder", this)), _chkTipsVoice(checkBox("PrePlayAlertSound", this)),
       _popUpdateMode(popUpButton(this)),
       _btnResetAllTips(textButton(localized("PreResetAllWarningButton", "Reset"), this)),
       _lblYoutubeClientIdLabel(caption("PreYoutubeClientIdLabel", this)),
-      _lblFacebookClientIdLabel(caption("PreFacebookClientIdLabel", this)),
-      _edtYoutubeClientId(clientIdField(this)),
+      _lblFacebookClientIdLabel(caption("PreFacebookClientIdLabel", this)), _edtYoutubeClientId(clientIdField(this)),
       _edtFacebookClientId(clientIdField(this)),
-      _lineSeprateView(new TQStateExtensionView(this)),
-      _snapshot{PreSnapshotFolderKey, QStringLiteral("Snapshot"), 1, _popSnapshotFolder, _edtSnapshotFolder, {}},
+      _lineSeprateView(new TQStateExtensionView(this)), _snapshot{PreSnapshotFolderKey, QStringLiteral("Snapshot"), 1,
+                                                                  _popSnapshotFolder,   _edtSnapshotFolder,         {}},
       _upload{PreYoutubeUploadFolderKey, QStringLiteral("Upload"), 11, _popYoutubeUploadFolder, _edtYoutubeFolder, {}}
 {
     setWindowTitle(localized("PreferencesWndTitle", "Preferences"));
@@ -130,8 +126,8 @@ PreferencesWndController::PreferencesWndController(QWidget* parent)
 
     for (const auto& [mode, title] : kUpdateModes)
         _popUpdateMode->addItem(localized(title, title), mode);
-    _lineSeprateView->setImage(SlicesManager::defaultManager().sliceNamed(QStringLiteral("timeline_lineseprate"),
-                                                                         QStringLiteral("mainform")));
+    _lineSeprateView->setImage(
+        SlicesManager::defaultManager().sliceNamed(QStringLiteral("timeline_lineseprate"), QStringLiteral("mainform")));
     _lineSeprateView->setDrawType(2);
     setPreferenceMenu(_popSnapshotFolder, QStringLiteral("Snapshot"));
     setPreferenceMenu(_popYoutubeUploadFolder, QStringLiteral("Upload"));
@@ -260,18 +256,10 @@ void PreferencesWndController::connectFolderMenu(FolderRow& row)
     connect(row.popUp, &QComboBox::activated, this, [this, popUp = row.popUp](int index) {
         const int tag = popUp->itemData(index).toInt();
         switch (tag % 10) {  // the upload menu's tags are 11, 22, 33 and 44
-        case DefaultFolderTag:
-            SelectSnapshotFolder(tag);
-            break;
-        case DesktopTag:
-            SelectDesktopFolder(tag);
-            break;
-        case OthersTag:
-            SelectOthersFolder(tag);
-            break;
-        case UserFolderTag:
-            SelectUsersOutputFolder(tag);
-            break;
+        case DefaultFolderTag: SelectSnapshotFolder(tag); break;
+        case DesktopTag: SelectDesktopFolder(tag); break;
+        case OthersTag: SelectOthersFolder(tag); break;
+        case UserFolderTag: SelectUsersOutputFolder(tag); break;
         }
     });
 }

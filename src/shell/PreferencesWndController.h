@@ -12,9 +12,9 @@ class TQStateExtensionView;
 
 // The Preferences window: the snapshot and upload folders (each a folder menu, a path field
 // and a chooser button), four switches, the update-check interval, the reset of the
-// recording tip and the OAuth client ids that sign-in to YouTube and Facebook uses. The controls are filled from the preferences (g_dicPreferences) each time
-// the window is shown from hidden and written back, then saved to the user defaults, however
-// it closes (close button, Escape, Ctrl+W). Nothing is written while it is open.
+// recording tip and the OAuth client ids that sign-in to YouTube and Facebook uses. The controls are filled from the
+// preferences (g_dicPreferences) each time the window is shown from hidden and written back, then saved to the user
+// defaults, however it closes (close button, Escape, Ctrl+W). Nothing is written while it is open.
 //
 // Folder menus: [user folder (tag 4 / 44), separator,] "Snapshot" / "Upload" (1 / 11),
 // "Desktop" (2 / 22), separator, "Others..." (3 / 33); each item's tag is its item data.
@@ -78,12 +78,12 @@ protected:
 private:
     // What the two folder rows differ in.
     struct FolderRow {
-        QString key;            // the preference
-        QString title;          // of the default item, "Snapshot" or "Upload"
-        int scale;              // 1 for the snapshot menu, 11 for the upload menu
+        QString key;    // the preference
+        QString title;  // of the default item, "Snapshot" or "Upload"
+        int scale;      // 1 for the snapshot menu, 11 for the upload menu
         CustomPopUpButton* popUp;
         PathField* field;
-        QString userFolder;     // the folder last chosen through "Others..." in this menu
+        QString userFolder;  // the folder last chosen through "Others..." in this menu
     };
 
     void buildWindow();

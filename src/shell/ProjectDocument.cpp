@@ -173,7 +173,7 @@ void ProjectDocument::documentOpened(const QString& path, const QString& error, 
         return;
     }
     const QString key = _timeline.timelineLength() > 0 ? QStringLiteral("OpenDocumentSomeFilesLost")
-                                                 : QStringLiteral("OpenDocumentAllFilesLost");
+                                                       : QStringLiteral("OpenDocumentAllFilesLost");
     _host.missingFilesAlert(key, missing, [this, path](bool continueOpening) {
         if (!continueOpening) {
             createNewDocument();
@@ -196,8 +196,9 @@ QString ProjectDocument::windowTitle() const
 {
     const QString name = _projectPath.isEmpty() ? platform::LocalizedString(QStringLiteral("DefaultDocumentName"))
                                                 : QFileInfo(_projectPath).completeBaseName();
-    const QString program =
-        platform::Bundle::mainBundle().objectForLocalizedInfoDictionaryKey(QStringLiteral("CFBundleDisplayName")).toString();
+    const QString program = platform::Bundle::mainBundle()
+                                .objectForLocalizedInfoDictionaryKey(QStringLiteral("CFBundleDisplayName"))
+                                .toString();
     return QStringLiteral("%1 - %2").arg(name, program);
 }
 

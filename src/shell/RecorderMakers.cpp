@@ -13,10 +13,7 @@ class MainWindowRecordingReports : public QObject, public recording::RecordingWi
 public:
     MainWindowRecordingReports(MainWndController& host, QObject* window) : QObject(window), _host(host) {}
 
-    void startAudioRecordingToOutputFile(const QString& path) override
-    {
-        _host.startAudioRecordingToOutputFile(path);
-    }
+    void startAudioRecordingToOutputFile(const QString& path) override { _host.startAudioRecordingToOutputFile(path); }
     void recordingAudioProgress(qint64 milliseconds, const QString& path) override
     {
         _host.recordingAudioProgress(milliseconds, path);

@@ -131,9 +131,10 @@ void StartupWndController::buildWindow()
     _btnQuit = new TQStateExtensionButton(_backgroundImageView);
     _btnQuit->setGeometry(kQuitPlace);
 
-    const std::pair<ImageButton*, const char*> captions[] = {
-        {_btnCreate169Project, "StartupNew169Project"}, {_btnCreate43Project, "StartupNew43Project"},
-        {_btnOpenProject, "StartupOpenProject"},        {_btnQuit, "StartupExit"}};
+    const std::pair<ImageButton*, const char*> captions[] = {{_btnCreate169Project, "StartupNew169Project"},
+                                                             {_btnCreate43Project, "StartupNew43Project"},
+                                                             {_btnOpenProject, "StartupOpenProject"},
+                                                             {_btnQuit, "StartupExit"}};
     for (const auto& [button, key] : captions) {
         button->setTitle(translated(key));
         button->setTitleStyle(kTitleColour, toolkitFont({}, 12));
@@ -163,9 +164,10 @@ void StartupWndController::loadPictures()
     // The picture's name is translated, so that a language may have a picture of its own.
     const QString picture = QFileInfo(translated("StartupWndBackground.png")).completeBaseName();
     _backgroundImageView->setImage(BundleImage::imageNamed(picture));
-    const std::pair<ImageButton*, const char*> families[] = {
-        {_btnCreate169Project, "startup_169"}, {_btnCreate43Project, "startup_43"},
-        {_btnOpenProject, "startup_open"},     {_btnQuit, "startup_exit"}};
+    const std::pair<ImageButton*, const char*> families[] = {{_btnCreate169Project, "startup_169"},
+                                                             {_btnCreate43Project, "startup_43"},
+                                                             {_btnOpenProject, "startup_open"},
+                                                             {_btnQuit, "startup_exit"}};
     for (const auto& [button, name] : families)
         initButtonImage(*button, translated(name), kImageSet);
 }

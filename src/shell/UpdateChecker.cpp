@@ -27,17 +27,10 @@ bool UpdateChecker::configure(const QVariant& disableUpdate, QVariantMap& prefer
         return true;
     }
     switch (known) {
-    case 1:
-        _interval = kDailyInterval;
-        break;
-    case 2:
-        _interval = kWeeklyInterval;
-        break;
-    case 3:
-        _interval = kMonthlyInterval;
-        break;
-    default:
-        return true;  // off, or a value of no known interval: the interval stays
+    case 1: _interval = kDailyInterval; break;
+    case 2: _interval = kWeeklyInterval; break;
+    case 3: _interval = kMonthlyInterval; break;
+    default: return true;  // off, or a value of no known interval: the interval stays
     }
     preferences.insert(kIntervalKey, _interval);
     return true;

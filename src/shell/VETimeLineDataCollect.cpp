@@ -23,8 +23,9 @@ VETimeLineDataCollect& VETimeLineDataCollect::shareTimeLineDataCollect()
 
 bool VETimeLineDataCollect::isClipName(const QString& name, const CommonResourceList& resources)
 {
-    return std::any_of(resources.begin(), resources.end(),
-                       [&](const std::shared_ptr<CommonResource>& resource) { return resource && resource->name() == name; });
+    return std::any_of(resources.begin(), resources.end(), [&](const std::shared_ptr<CommonResource>& resource) {
+        return resource && resource->name() == name;
+    });
 }
 
 void VETimeLineDataCollect::doTimeLineDataCollect() const

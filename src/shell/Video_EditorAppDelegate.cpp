@@ -106,8 +106,8 @@ constexpr std::pair<MenuAction, const char*> kHelpLinks[] = {
 // Online Help and Guide open the shipped guide while their keys name no web link.
 bool opensTheGuide(MenuAction action)
 {
-    return (action == MenuAction::OnlineHelp || action == MenuAction::Guide) &&
-           !platform::DesktopServices::guideLink(platform::Bundle::mainBundle().resourcePath()).isEmpty();
+    return (action == MenuAction::OnlineHelp || action == MenuAction::Guide)
+           && !platform::DesktopServices::guideLink(platform::Bundle::mainBundle().resourcePath()).isEmpty();
 }
 
 // An open panel's title of the files with the extensions of `list` ("mp4;mov").
@@ -252,8 +252,8 @@ void Video_EditorAppDelegate::removeUpdateMenuItemsWhenDisabled()
 
 void Video_EditorAppDelegate::startUsageStatistics()
 {
-    _usageStatistics = std::make_unique<LocalUsageStatistics>(ApplicationSupportFolder() +
-                                                               QStringLiteral("/UsageStatistics.plist"));
+    _usageStatistics =
+        std::make_unique<LocalUsageStatistics>(ApplicationSupportFolder() + QStringLiteral("/UsageStatistics.plist"));
     platform::UsageStatistics::install(_usageStatistics.get());
     _usageStatistics->startHelper();
     _usageStatistics->setDataCollectPID(QStringLiteral("700"));
@@ -294,7 +294,8 @@ void Video_EditorAppDelegate::showStartupWindow()
     window->setWindowOpacity(0);
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect frame = screen ? screen->geometry() : QRect();
-    window->move(frame.x() + (frame.width() - window->width()) / 2, frame.y() + (frame.height() - window->height()) / 2);
+    window->move(frame.x() + (frame.width() - window->width()) / 2,
+                 frame.y() + (frame.height() - window->height()) / 2);
     window->show();
     window->raise();
     window->activateWindow();
@@ -331,8 +332,8 @@ void Video_EditorAppDelegate::openFiles(const QStringList& paths)
 
 void Video_EditorAppDelegate::bringProgramToFront()
 {
-    QWidget* window = _mainWndController->window()->isVisible() ? _mainWndController->window()
-                                                                 : _startupWndCtl->window();
+    QWidget* window =
+        _mainWndController->window()->isVisible() ? _mainWndController->window() : _startupWndCtl->window();
     if (!window->isVisible())
         return;
     window->raise();
@@ -452,9 +453,9 @@ void Video_EditorAppDelegate::startupWndOrMainWndClosed(const platform::Notifica
         terminate();
         return;
     }
-    if (!_mainWndController ||
-        notification.object != platform::notificationObject(static_cast<QWidget*>(_mainWndController->window())) ||
-        _mainWndController->quitAppAfterSaveProject())
+    if (!_mainWndController
+        || notification.object != platform::notificationObject(static_cast<QWidget*>(_mainWndController->window()))
+        || _mainWndController->quitAppAfterSaveProject())
         return;
     _mainWndController->clearPlayer();
     showStartupWindow();
@@ -542,7 +543,8 @@ void Video_EditorAppDelegate::removeSomeItemsFromEditMenu()
         if (!items.isEmpty() && matches(items.last()))
             delete items.last();
     };
-    removeLastWhen([](const QAction* item) { return item->objectName() == QLatin1String("orderFrontCharacterPalette:"); });
+    removeLastWhen(
+        [](const QAction* item) { return item->objectName() == QLatin1String("orderFrontCharacterPalette:"); });
     removeLastWhen([](const QAction* item) { return item->objectName() == QLatin1String("startDictation:"); });
     removeLastWhen([](const QAction* item) { return item->isSeparator(); });
 }
@@ -598,8 +600,8 @@ bool Video_EditorAppDelegate::validateMenuItem(MenuAction action)
     const bool available = _exportSession->isExportWindowVisible() || mainWindowFree;
     for (const ExportItem& item : kExportItems)
         if (action == item.menuAction)
-            return CommonTimeline::defaultCommonTimeline().timelineLength() > 0 && available &&
-                   _exportSession->getPageEnable() && _exportSession->exportWindow()->hasPage(item.page);
+            return CommonTimeline::defaultCommonTimeline().timelineLength() > 0 && available
+                   && _exportSession->getPageEnable() && _exportSession->exportWindow()->hasPage(item.page);
     // A help item opens its web link, or else the guide where it may; with neither it has
     // nothing to do.
     for (const auto& [helpAction, key] : kHelpLinks)
@@ -710,20 +712,21 @@ void Video_EditorAppDelegate::addMediaFiles(const QStringList& types, const QStr
     panel->setWindowTitle(load);
     panel->setLabelText(QFileDialog::Accept, load);
     panel->setLabelText(QFileDialog::FileName, load);
-    panel->beginSheetForDirectory(
-        startFolder(defaultsKey, fallbackFolder), {}, types,
-        _mainWndController->window(), [this, defaultsKey](OpenPanel& chosen, int result) {
-            const QStringList files = chosen.selectedFiles();
-            if (result != QDialog::Accepted || files.isEmpty())
-                return;
-            platform::UserDefaults::standardUserDefaults().setObject(QFileInfo(files.first()).path(), defaultsKey);
-            QMetaObject::invokeMethod(
-                this, [this, files] {
-                    if (_mainWndController)
-                        _mainWndController->addFilesToTimeline(files);
-                },
-                Qt::QueuedConnection);
-        });
+    panel->beginSheetForDirectory(startFolder(defaultsKey, fallbackFolder), {}, types, _mainWndController->window(),
+                                  [this, defaultsKey](OpenPanel& chosen, int result) {
+                                      const QStringList files = chosen.selectedFiles();
+                                      if (result != QDialog::Accepted || files.isEmpty())
+                                          return;
+                                      platform::UserDefaults::standardUserDefaults().setObject(
+                                          QFileInfo(files.first()).path(), defaultsKey);
+                                      QMetaObject::invokeMethod(
+                                          this,
+                                          [this, files] {
+                                              if (_mainWndController)
+                                                  _mainWndController->addFilesToTimeline(files);
+                                          },
+                                          Qt::QueuedConnection);
+                                  });
 }
 
 void Video_EditorAppDelegate::openProjectFile(const QString& path)

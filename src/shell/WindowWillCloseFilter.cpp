@@ -21,8 +21,8 @@ bool WindowWillCloseFilter::eventFilter(QObject* watched, QEvent* event)
         _closing.insert(window);
         QTimer::singleShot(0, this, [this, window] { _closing.remove(window); });
     } else if (_closing.remove(window)) {
-        platform::NotificationCenter::defaultCenter().postNotificationName(
-            WindowWillCloseNotification, platform::notificationObject(window));
+        platform::NotificationCenter::defaultCenter().postNotificationName(WindowWillCloseNotification,
+                                                                           platform::notificationObject(window));
     }
     return false;
 }

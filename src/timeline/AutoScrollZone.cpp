@@ -25,8 +25,7 @@ bool holds(const QRectF& rect, qreal windowHeight, const QPointF& pointer)
 }  // namespace
 
 std::optional<AutoScrollZone::Step> AutoScrollZone::at(const QSize& window, const QPointF& pointer,
-                                                       const QRect& viewport, const QRect& shown,
-                                                       const QSize& viewSize)
+                                                       const QRect& viewport, const QRect& shown, const QSize& viewSize)
 {
     const qreal width = window.width();
     const qreal height = window.height();

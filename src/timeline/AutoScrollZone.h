@@ -24,6 +24,6 @@ public:
     // `viewport`: the scroll area's viewport in the window; `shown` and `viewSize`: the shown
     // part of the track area (its own coordinates) and its whole size. Of the zones that hold
     // the pointer, the last in the order left, right, top, bottom wins.
-    static std::optional<Step> at(const QSize& window, const QPointF& pointer, const QRect& viewport, const QRect& shown,
-                                  const QSize& viewSize);
+    static std::optional<Step> at(const QSize& window, const QPointF& pointer, const QRect& viewport,
+                                  const QRect& shown, const QSize& viewSize);
 };

@@ -71,8 +71,8 @@ void ClipMoveGhosts::clipViewMovingDidStarted()
     closeUpMainTrackGhosts();
     if (_canMoveOtherPIPTrack) {
         const QList<TrackView*>& rows = _view._arrTrackViews;
-        _pipTrackCount = static_cast<int>(
-            std::count_if(rows.begin(), rows.end(), [](const TrackView* row) { return row->trackType() == TrackTypePIP; }));
+        _pipTrackCount = static_cast<int>(std::count_if(
+            rows.begin(), rows.end(), [](const TrackView* row) { return row->trackType() == TrackTypePIP; }));
     }
     _isMoving = true;
 }
@@ -153,7 +153,8 @@ void ClipMoveGhosts::changePipRow()
                           });
     _offSetPIPTrack = valid ? offset : 0;
     for (DragFlagView* ghost : ghosts) {
-        QRect frame = YFlip::rect(QRect(ghost->x(), ghost->orignPoint().y(), ghost->width(), ghost->height()), viewHeight);
+        QRect frame =
+            YFlip::rect(QRect(ghost->x(), ghost->orignPoint().y(), ghost->width(), ghost->height()), viewHeight);
         if (valid)
             frame.translate(0, -(target->height() + kSeparatorHeight) * _offSetPIPTrack);
         ghost->move(YFlip::rect(frame, viewHeight).topLeft());

@@ -114,23 +114,15 @@ QString ClipView::backgroundImageName() const
 {
     switch (_clipType) {
     case 0:
-    case 4:
-        return slicePerFocus(canDetachAudio() ? "timeline_video_%1" : "timeline_photo_%1", _focus);
-    case 1:
-        return slicePerFocus("timeline_audio_%1", _focus);
-    case 2:
-        return slicePerFocus("timeline_record_%1", _focus);
-    case 3:
-        return slicePerFocus("timeline_music_%1", _focus);
-    case 5:
-        return slicePerFocus("timeline_effect_%1", _focus);
-    case 6:
-        return slicePerFocus("timeline_title_%1", _focus);
+    case 4: return slicePerFocus(canDetachAudio() ? "timeline_video_%1" : "timeline_photo_%1", _focus);
+    case 1: return slicePerFocus("timeline_audio_%1", _focus);
+    case 2: return slicePerFocus("timeline_record_%1", _focus);
+    case 3: return slicePerFocus("timeline_music_%1", _focus);
+    case 5: return slicePerFocus("timeline_effect_%1", _focus);
+    case 6: return slicePerFocus("timeline_title_%1", _focus);
     case 7:
-    case 8:
-        return slicePerFocus("timeline_pip_%1", _focus);
-    default:
-        return {};
+    case 8: return slicePerFocus("timeline_pip_%1", _focus);
+    default: return {};
     }
 }
 
@@ -141,16 +133,12 @@ QString ClipView::focusBorderImageName() const
     case 2:
     case 3:
     case 5:
-    case 6:
-        return QStringLiteral("timeline-otherclip-focus");
+    case 6: return QStringLiteral("timeline-otherclip-focus");
     case 0:
-    case 4:
-        return QStringLiteral("timeline-vclip-focus");
+    case 4: return QStringLiteral("timeline-vclip-focus");
     case 7:
-    case 8:
-        return QStringLiteral("timeline-pipclip-focus");
-    default:
-        return {};
+    case 8: return QStringLiteral("timeline-pipclip-focus");
+    default: return {};
     }
 }
 
@@ -168,8 +156,10 @@ QSize ClipView::thumbSize() const
 {
     if (_imgThumb.isNull())
         return {0, 0};
-    const QSize mark =
-        SlicesManager::defaultManager().sliceNamed(ThumbMarkImage(), TimelineSlices::configuration()).deviceIndependentSize().toSize();
+    const QSize mark = SlicesManager::defaultManager()
+                           .sliceNamed(ThumbMarkImage(), TimelineSlices::configuration())
+                           .deviceIndependentSize()
+                           .toSize();
     return mark.isEmpty() ? kDefaultThumbSize : mark;
 }
 
@@ -229,8 +219,8 @@ void ClipView::drawThumbnail(QPainter& painter, int viewHeight, const QRect& box
 
     if (canDetachAudio()) {
         const bool mute = _delegate && _delegate->isVideoClipMute(this);
-        const QPixmap sound =
-            TimelineSlices::slice(painter, mute ? QStringLiteral("timeline_silence_sound") : QStringLiteral("timeline_attackaudio_mark"));
+        const QPixmap sound = TimelineSlices::slice(painter, mute ? QStringLiteral("timeline_silence_sound")
+                                                                  : QStringLiteral("timeline_attackaudio_mark"));
         if (!sound.isNull()) {
             const QSize size = sound.deviceIndependentSize().toSize();
             const int markWidth = std::min(drawnWidth, size.width());
@@ -356,8 +346,7 @@ void ClipView::mouseDraggedAction(const QPoint& point)
         focusOnlyThis();
         clipViewTrimming();
         break;
-    default:
-        return;
+    default: return;
     }
     _isMouseDragging = true;
 }
@@ -462,23 +451,13 @@ void ClipView::popUpMenu(const QPoint& screenPoint)
 void ClipView::updateCursor()
 {
     switch (_dragType) {
-    case NoDrag:
-        setCursor(Qt::ArrowCursor);
-        break;
-    case MoveDrag:
-        setTrimCursor(QStringLiteral("timeline-dragmove"));
-        break;
+    case NoDrag: setCursor(Qt::ArrowCursor); break;
+    case MoveDrag: setTrimCursor(QStringLiteral("timeline-dragmove")); break;
     case LeftTrim:
-    case TransitionLeftTrim:
-        setTrimCursor(QStringLiteral("timeline-lefttrim"));
-        break;
+    case TransitionLeftTrim: setTrimCursor(QStringLiteral("timeline-lefttrim")); break;
     case RightTrim:
-    case TransitionRightTrim:
-        setTrimCursor(QStringLiteral("timeline-right"));
-        break;
-    default:
-        setTrimCursor(QString());
-        break;
+    case TransitionRightTrim: setTrimCursor(QStringLiteral("timeline-right")); break;
+    default: setTrimCursor(QString()); break;
     }
 }
 
@@ -618,8 +597,7 @@ int ClipView::leftOrRightTrimDistance()
         lowest = minimum - transitionWidth;
         highest = growth;
         break;
-    default:
-        return 0;
+    default: return 0;
     }
     if (value >= lowest && value <= highest) {
         updateCursor();
@@ -644,12 +622,8 @@ QRect ClipView::leftOrRightTrimRect()
     const QRect transitionFrame = transition ? YFlip::rect(transition->geometry(), boxHeight) : QRect();
     QRect local(0, 0, boxWidth, boxHeight);
     switch (_dragType) {
-    case LeftTrim:
-        local = QRect(distance, 0, boxWidth - distance, boxHeight);
-        break;
-    case RightTrim:
-        local = QRect(0, 0, boxWidth + distance, boxHeight);
-        break;
+    case LeftTrim: local = QRect(distance, 0, boxWidth - distance, boxHeight); break;
+    case RightTrim: local = QRect(0, 0, boxWidth + distance, boxHeight); break;
     case TransitionLeftTrim:
         local = QRect(transitionFrame.x() + distance, transitionFrame.y(), transitionFrame.width() - distance,
                       transitionFrame.height());
@@ -657,8 +631,7 @@ QRect ClipView::leftOrRightTrimRect()
     case TransitionRightTrim:
         local = QRect(transitionFrame.x(), transitionFrame.y(), transitionFrame.width() + distance, boxHeight);
         break;
-    default:
-        break;
+    default: break;
     }
     const int rowY = parentWidget() ? parentWidget()->y() : 0;
     return YFlip::rect(local, boxHeight).translated(x(), y() + rowY);

@@ -45,12 +45,9 @@ void DragFlagView::setBody(ClipView* clip)
 QString DragFlagView::trimBorderImageName() const
 {
     switch (_trackType) {
-    case TrackTypeVideo:
-        return QStringLiteral("timeline-vclip-trim");
-    case TrackTypePIP:
-        return QStringLiteral("timeline-pipclip-trim");
-    default:
-        return QStringLiteral("timeline-otherclip-trim");
+    case TrackTypeVideo: return QStringLiteral("timeline-vclip-trim");
+    case TrackTypePIP: return QStringLiteral("timeline-pipclip-trim");
+    default: return QStringLiteral("timeline-otherclip-trim");
     }
 }
 

@@ -65,18 +65,12 @@ QStringList ResourceDropTarget::localFiles(const QMimeData* data)
 int ResourceDropTarget::defaultTrackTypeByResourceType(int resourceType)
 {
     switch (resourceType) {
-    case ResourceTypeSound:
-        return 4;
-    case ResourceTypeAudio:
-        return TrackTypeMusic;
-    case ResourceTypeTitle:
-        return TrackTypeTitle;
-    case ResourceTypeEffect:
-        return 1;
-    case ResourceTypePIPObject:
-        return TrackTypePIP;
-    default:
-        return TrackTypeVideo;
+    case ResourceTypeSound: return 4;
+    case ResourceTypeAudio: return TrackTypeMusic;
+    case ResourceTypeTitle: return TrackTypeTitle;
+    case ResourceTypeEffect: return 1;
+    case ResourceTypePIPObject: return TrackTypePIP;
+    default: return TrackTypeVideo;
     }
 }
 
@@ -305,7 +299,8 @@ QRect ResourceDropTarget::sortTransFlagViewPosByVideoClipViews(const QRect& rect
             _clipIndexOfNeedAddTransition = clip->clipIndex();
             return {frame.x() + transition->x(), rect.y(), transition->width(), rect.height()};
         }
-        const int width = delegate ? delegate->timeToPixel(kDefaultTransitionTime).value_or(rect.width()) : rect.width();
+        const int width =
+            delegate ? delegate->timeToPixel(kDefaultTransitionTime).value_or(rect.width()) : rect.width();
         const std::optional<int> widest =
             delegate ? delegate->maxTransitionWidthPixelOfIndexVideoClip(clip->clipIndex()) : std::nullopt;
         if (widest) {
@@ -331,17 +326,10 @@ bool ResourceDropTarget::performDragOperation(const QMimeData* data, const QPoin
     _view.stopAutoScroll();
     _view._curMousePoint = point;
     switch (_draggingType) {
-    case TransitionDrag:
-        dropTransition();
-        break;
-    case ResourcesDrag:
-        dropResources();
-        break;
-    case FilesDrag:
-        dropFiles(data);
-        break;
-    default:
-        break;
+    case TransitionDrag: dropTransition(); break;
+    case ResourcesDrag: dropResources(); break;
+    case FilesDrag: dropFiles(data); break;
+    default: break;
     }
     _draggingType = NoDrag;
     return true;

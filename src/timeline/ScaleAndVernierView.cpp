@@ -52,7 +52,8 @@ int timeToPixelAtZoom(qint64 time, double zoom, double current)
 
 ScaleAndVernierView::ScaleAndVernierView(QWidget* parent) : QWidget(parent)
 {
-    _vernierBtn = SlicesManager::defaultManager().sliceNamed(QStringLiteral("vernierBtn"), TimelineSlices::configuration());
+    _vernierBtn =
+        SlicesManager::defaultManager().sliceNamed(QStringLiteral("vernierBtn"), TimelineSlices::configuration());
     ruler().setZoom(_zoom);
     setMouseTracking(true);
     // The position may come from any thread: it is handled on the main thread, and not at all
@@ -253,8 +254,8 @@ bool ScaleAndVernierView::isOverHandle(const QPointF& point, double handleX) con
 {
     const QSize size = handleSize();
     const double fromBottom = YFlip::y(point.y(), static_cast<qreal>(height()));
-    return handleX <= point.x() && point.x() <= handleX + size.width() && 0 <= fromBottom &&
-           fromBottom <= size.height();
+    return handleX <= point.x() && point.x() <= handleX + size.width() && 0 <= fromBottom
+           && fromBottom <= size.height();
 }
 
 void ScaleAndVernierView::mousePressEvent(QMouseEvent* event)

@@ -211,8 +211,9 @@ QString clipAccessibleDescription(const ClipView& view)
     const std::shared_ptr<CommonClip> clip = TimelineGeometry::clipOfView(view);
     if (!clip)
         return {};
-    QString description = text("ClipAccessibleDescription")
-                              .arg(clipKindName(view.clipType()), timeText(clip->position()), timeText(clip->duration()));
+    QString description =
+        text("ClipAccessibleDescription")
+            .arg(clipKindName(view.clipType()), timeText(clip->position()), timeText(clip->duration()));
     const auto* video = dynamic_cast<const VideoClip*>(clip.get());
     if (video && video->transitionResource())
         description += QStringLiteral("; ") + transitionDescription(*video);

@@ -55,16 +55,12 @@ qint64 TimelineClipEdits::trimValue(int dragType, qint64 time, qint64 position, 
                                     qint64 transitionDuration, qint64 nextDuration)
 {
     switch (dragType) {
-    case ClipView::LeftTrim:
-        return std::min(time - position, duration - kFrameTime);
-    case ClipView::RightTrim:
-        return std::max(time - position - duration, kFrameTime - duration);
-    case ClipView::TransitionLeftTrim:
-        return transitionLength(position + duration - time, duration, nextDuration);
+    case ClipView::LeftTrim: return std::min(time - position, duration - kFrameTime);
+    case ClipView::RightTrim: return std::max(time - position - duration, kFrameTime - duration);
+    case ClipView::TransitionLeftTrim: return transitionLength(position + duration - time, duration, nextDuration);
     case ClipView::TransitionRightTrim:
         return transitionLength(transitionDuration + time - (position + duration), duration, nextDuration);
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -99,19 +95,14 @@ void TimelineClipEdits::clipViewTrimmingDidEnded(const ClipView& view)
         const qint64 value = trimValue(dragType, view.curTrimmingTime(), clip->position(), clip->duration(),
                                        video ? video->transitionDuration() : 0, next ? next->duration() : -1);
         switch (dragType) {
-        case ClipView::LeftTrim:
-            clip->leftTrimTime(value);
-            break;
-        case ClipView::RightTrim:
-            clip->rightTrimTime(value);
-            break;
+        case ClipView::LeftTrim: clip->leftTrimTime(value); break;
+        case ClipView::RightTrim: clip->rightTrimTime(value); break;
         case ClipView::TransitionLeftTrim:
         case ClipView::TransitionRightTrim:
             if (video)
                 video->setTransitionDuration(value);
             break;
-        default:
-            break;
+        default: break;
         }
     }
     ClipView* rebuilt = _controller.reloadDataFromTimeline();

@@ -31,8 +31,8 @@ public:
     void timelineAddingFilesChangeProcess(const QVariantMap& progress) override
     {
         if (!_request.isRecording) {
-            platform::NotificationCenter::defaultCenter().postNotificationNameOnMainThread(
-                ImportingFileNotification, _sender, progress, false);
+            platform::NotificationCenter::defaultCenter().postNotificationNameOnMainThread(ImportingFileNotification,
+                                                                                           _sender, progress, false);
         }
     }
 
@@ -82,8 +82,8 @@ void TimelineImport::start(const Request& request)
     if (!request.isRecording) {
         g_noteFlushTimelineInterface = false;
         showProgressSheet();
-        platform::NotificationCenter::defaultCenter().postNotificationName(
-            ImportFileDidStartNotification, platform::notificationObject(&_controller));
+        platform::NotificationCenter::defaultCenter().postNotificationName(ImportFileDidStartNotification,
+                                                                           platform::notificationObject(&_controller));
     }
     if (TQCustomUndoManager* undo = commonUndoManager())
         undo->beginUndoGrouping();

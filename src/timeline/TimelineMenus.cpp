@@ -40,7 +40,8 @@ constexpr Row kDeleteMotion{"Delete Motion", "deleteMotion"};
 constexpr Row kDuration{"Duration", "editDuration"};
 constexpr Row kGreenScreen{"Green Screen", "editGreenScreen"};
 
-const QList<Row> kCommonRows = {kShowInspector, kSeparator, kCut, kCopy, kPaste, kDelete, kSeparator, kSplit, kTrimToPlayhead};
+const QList<Row> kCommonRows = {kShowInspector, kSeparator, kCut,   kCopy,          kPaste,
+                                kDelete,        kSeparator, kSplit, kTrimToPlayhead};
 
 void addRows(EditMenu& menu, const QList<Row>& rows, QObject* target)
 {

@@ -228,7 +228,8 @@ void TimelinePlayerSync::playerBackOrNextFrame(bool forward)
 
 void TimelinePlayerSync::updatePIPEditorViewOnMainPlayer()
 {
-    QMetaObject::invokeMethod(this, [this] { showOrHidePIPEditorView(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { showOrHidePIPEditorView(); }, Qt::QueuedConnection);
 }
 
 void TimelinePlayerSync::showOrHidePIPEditorView()

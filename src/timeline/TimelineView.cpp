@@ -565,7 +565,8 @@ void TimelineView::mouseMovedAction(const QPointF& point)
         return;
     bool taken = false;
     for (ClipView* candidate : candidates()) {
-        if (!taken && HitTest::holds(frameInView(*candidate), point) && (candidate->focus() || isTransFocus(candidate))) {
+        if (!taken && HitTest::holds(frameInView(*candidate), point)
+            && (candidate->focus() || isTransFocus(candidate))) {
             candidate->mouseMovedAction(pointInClipView(*candidate, point));
             taken = true;
         } else {
@@ -623,14 +624,11 @@ void TimelineView::hideEvent(QHideEvent* event)
 bool TimelineView::event(QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::WindowDeactivate:
-        cancelMouseGesture();
-        break;
+    case QEvent::WindowDeactivate: cancelMouseGesture(); break;
     case QEvent::ShortcutOverride:
         updateEditActions();  // before the shortcut map looks at them
         break;
-    default:
-        break;
+    default: break;
     }
     return QWidget::event(event);
 }
@@ -774,8 +772,7 @@ void TimelineView::timerToAutoScrollTimelineView()
         point = YFlip::point(pointFromBottom, viewHeight);
         break;
     }
-    default:
-        return;
+    default: return;
     }
     _curMousePoint = point;
     VisibleArea::scrollTo(*this, shown.topLeft());

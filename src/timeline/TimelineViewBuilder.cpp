@@ -41,8 +41,8 @@ QList<ClipView*> TimelineViewBuilder::createClipViews(const ClipList& clips, Tra
     views.reserve(clips.size());
     for (int i = static_cast<int>(clips.size()) - 1; i >= 0; --i) {
         const bool hasPrevious = row.trackType() == TrackTypeVideo && i > 0;
-        ClipView* view = createClipView(clips.at(i), i, hasPrevious ? clips.at(i - 1).get() : nullptr,
-                                        row.trackType(), row.trackIndex());
+        ClipView* view = createClipView(clips.at(i), i, hasPrevious ? clips.at(i - 1).get() : nullptr, row.trackType(),
+                                        row.trackIndex());
         view->setParent(&row);
         view->show();
         views.prepend(view);
@@ -121,8 +121,8 @@ MarkTrackView* TimelineViewBuilder::createMarkTrackView(const TrackView& row) co
     head->resize(kHeadWidth, row.height());
     if (row.isHidden())
         head->hide();
-    head->setImage(SlicesManager::defaultManager().sliceNamed(headSliceName(row.trackType()),
-                                                              TimelineSlices::configuration()));
+    head->setImage(
+        SlicesManager::defaultManager().sliceNamed(headSliceName(row.trackType()), TimelineSlices::configuration()));
     head->setAccessibleName(trackAccessibleName(row.trackType(), row.trackIndex()));
     return head;
 }

@@ -65,21 +65,10 @@ QScrollArea* scrollAreaAround(QWidget* document, QWidget* parent, Qt::ScrollBarP
 }  // namespace
 
 TimelineViewController::TimelineViewController(QWidget* parent)
-    : QWidget(parent),
-      _timelineView(new TimelineView),
-      _headView(new MarkTimelineView),
-      _scaleAndVernierView(new ScaleAndVernierView),
-      _geometry(*_timelineView),
-      _focus(*_timelineView),
-      _builder(_geometry, this),
-      _playerSync(*this),
-      _transitions(_geometry),
-      _voiceOver(*this),
-      _import(*this),
-      _clipEdits(*this),
-      _selection(*this),
-      _commands(*this),
-      _menus(*this)
+    : QWidget(parent), _timelineView(new TimelineView), _headView(new MarkTimelineView),
+      _scaleAndVernierView(new ScaleAndVernierView), _geometry(*_timelineView), _focus(*_timelineView),
+      _builder(_geometry, this), _playerSync(*this), _transitions(_geometry), _voiceOver(*this), _import(*this),
+      _clipEdits(*this), _selection(*this), _commands(*this), _menus(*this)
 {
     _backgroundImageView = backgroundView(QStringLiteral("mainform-bkground-image"), 0, this);
     _headBKImgView = backgroundView(QStringLiteral("timeline_headbk"), 1, this);
@@ -104,7 +93,8 @@ TimelineViewController::TimelineViewController(QWidget* parent)
     platform::NotificationCenter::defaultCenter().addObserver(
         NeedReloadTimelineNotification, {},
         [this](const platform::Notification&) {
-            QMetaObject::invokeMethod(this, [this] { needReloadTimelineEx(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { needReloadTimelineEx(); }, Qt::QueuedConnection);
         },
         this);
     _playerSync.addPlayerProgressChangedNotification();
@@ -241,7 +231,8 @@ void TimelineViewController::reloadOnlyClipsFromTimeline()
     _shiftStartClipView = nullptr;
     QList<ClipView*> clipViews;
     for (TrackView* row : _timelineView->arrTrackViews())
-        clipViews += _builder.createClipViews(timelineObj().allClipByTrackType(row->trackType(), row->trackIndex()), *row);
+        clipViews +=
+            _builder.createClipViews(timelineObj().allClipByTrackType(row->trackType(), row->trackIndex()), *row);
     if (!clipViews.isEmpty())
         _timelineView->setArrClipViews(clipViews);
     _builder.dropUnusedThumbnails();

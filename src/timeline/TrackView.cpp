@@ -14,17 +14,11 @@ bool TrackView::acceptAddDraggingFiles() const
 bool TrackView::acceptResourceType(int resourceType) const
 {
     switch (_trackType) {
-    case TrackTypeVideo:
-        return resourceType == 1 || resourceType == 5 || resourceType == 6;
-    case TrackTypeEffect:
-        return resourceType == 10;
-    case TrackTypePIP:
-        return resourceType == 1 || resourceType == 5 || resourceType == 13;
-    case TrackTypeTitle:
-        return resourceType == 7;
-    case TrackTypeMusic:
-        return resourceType == 4;
-    default:
-        return false;
+    case TrackTypeVideo: return resourceType == 1 || resourceType == 5 || resourceType == 6;
+    case TrackTypeEffect: return resourceType == 10;
+    case TrackTypePIP: return resourceType == 1 || resourceType == 5 || resourceType == 13;
+    case TrackTypeTitle: return resourceType == 7;
+    case TrackTypeMusic: return resourceType == 4;
+    default: return false;
     }
 }

@@ -224,7 +224,7 @@ void VideoClipView::paintEvent(QPaintEvent* event)
         painter.drawRect(YFlip::rect(QRectF(0.5, 1.5, _preTransitionWidth - 2, boxHeight - 4), boxHeight));
     if (_transitionView && !_transitionView->focus()) {
         const QRectF transition = transitionFrame();
-        painter.drawRect(YFlip::rect(
-            QRectF(transition.x() + 0.5, 1.5, transition.width() - 2, transition.height() - 4), boxHeight));
+        painter.drawRect(
+            YFlip::rect(QRectF(transition.x() + 0.5, 1.5, transition.width() - 2, transition.height() - 4), boxHeight));
     }
 }

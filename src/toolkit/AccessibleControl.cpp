@@ -17,14 +17,12 @@ QString AccessibleControl::text(QAccessible::Text text) const
         if (_parts.name)
             return _parts.name();
         return widget()->accessibleName().isEmpty() ? widget()->toolTip() : widget()->accessibleName();
-    case QAccessible::Value:
-        return _parts.value ? _parts.value() : QString();
+    case QAccessible::Value: return _parts.value ? _parts.value() : QString();
     case QAccessible::Description:
         if (_parts.description)
             return _parts.description();
         return QAccessibleWidget::text(text);
-    default:
-        return QAccessibleWidget::text(text);
+    default: return QAccessibleWidget::text(text);
     }
 }
 

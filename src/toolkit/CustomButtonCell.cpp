@@ -26,5 +26,6 @@ void CustomButtonCell::drawImage(QPainter& painter, const QPixmap& image, const 
 
 QRectF CustomButtonCell::drawTitle(QPainter& painter, const QRectF& frame)
 {
-    return drawTitleText(painter, shownTitle(), settingColor(QStringLiteral("ResourceViewItemTitleColor"), Qt::white), shownTitleFont(), frame);
+    return drawTitleText(painter, shownTitle(), settingColor(QStringLiteral("ResourceViewItemTitleColor"), Qt::white),
+                         shownTitleFont(), frame);
 }

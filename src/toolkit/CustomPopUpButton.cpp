@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr qreal kArrowRoom = 20;   // right of the title: the skin's arrow
+constexpr qreal kArrowRoom = 20;  // right of the title: the skin's arrow
 constexpr qreal kTitleLeft = 10;
 
 }  // namespace
@@ -43,7 +43,8 @@ void CustomPopUpButton::paintEvent(QPaintEvent*)
     // The library's slice is drawn upright; the recording windows' one is drawn turned over,
     // as those windows always have (its picture reads the same both ways).
     const QString set = _isCaptureBackground ? QStringLiteral("EditImage") : QStringLiteral("mainform");
-    const QString base = _isCaptureBackground ? QStringLiteral("resource_Capture") : QStringLiteral("resource_media_filter");
+    const QString base =
+        _isCaptureBackground ? QStringLiteral("resource_Capture") : QStringLiteral("resource_media_filter");
     const bool flip = _isCaptureBackground;
     SliceAssistant::draw3PartImage(painter, rect(), base + QStringLiteral("_normal"), set,
                                    QPainter::CompositionMode_SourceOver, 1.0, flip);

@@ -7,9 +7,8 @@
 #include <QPainter>
 
 CustomSparatorView::CustomSparatorView(QWidget* parent)
-    : QWidget(parent),
-      _sparatorImg(SlicesManager::defaultManager().sliceNamed(QStringLiteral("mainwnd-toolbar"),
-                                                              QStringLiteral("mainform")))
+    : QWidget(parent), _sparatorImg(SlicesManager::defaultManager().sliceNamed(QStringLiteral("mainwnd-toolbar"),
+                                                                               QStringLiteral("mainform")))
 {
 }
 

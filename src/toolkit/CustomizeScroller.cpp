@@ -18,8 +18,8 @@ constexpr qreal kSmallestKnob = 15;  // a knob shorter or narrower than this is 
 // increase, increase pressed, decrease, decrease pressed, knob, slot background).
 QPixmap sharedSlice(bool horizontal, int role)
 {
-    static const char* names[6] = {"increase", "increaseHightlight", "decrease", "decreaseHightlight", "knob",
-                                   "background"};
+    static const char* names[6] = {"increase", "increaseHightlight", "decrease", "decreaseHightlight",
+                                   "knob",     "background"};
     const QString name = QLatin1String(horizontal ? "h_" : "v_") + QLatin1String(names[role]);
     const QPixmap slice = SlicesManager::defaultManager().sliceNamed(name, QStringLiteral("mainform"));
     static bool reported[2] = {false, false};
@@ -53,15 +53,13 @@ void drawThreeParts(QPainter& painter, const QPixmap& image, const QRectF& targe
     if (horizontal) {
         const qreal c = capOf(iw);
         drawPart(painter, image, QRectF(0, 0, c, ih), QRectF(target.x(), target.y(), c, target.height()));
-        drawPart(painter, image, QRectF(iw - c, 0, c, ih),
-                 QRectF(target.right() - c, target.y(), c, target.height()));
+        drawPart(painter, image, QRectF(iw - c, 0, c, ih), QRectF(target.right() - c, target.y(), c, target.height()));
         drawPart(painter, image, QRectF(c, 0, iw - 2 * c, ih),
                  QRectF(target.x() + c, target.y(), target.width() - 2 * c, target.height()));
     } else {
         const qreal c = capOf(ih);
         drawPart(painter, image, QRectF(0, 0, iw, c), QRectF(target.x(), target.y(), target.width(), c));
-        drawPart(painter, image, QRectF(0, ih - c, iw, c),
-                 QRectF(target.x(), target.bottom() - c, target.width(), c));
+        drawPart(painter, image, QRectF(0, ih - c, iw, c), QRectF(target.x(), target.bottom() - c, target.width(), c));
         drawPart(painter, image, QRectF(0, c, iw, ih - 2 * c),
                  QRectF(target.x(), target.y() + c, target.width(), target.height() - 2 * c));
     }
@@ -192,8 +190,8 @@ void CustomizeScroller::drawArrow(QPainter& painter, const QStyleOptionSlider& o
     }
     const QStyle::SubControl part = increase ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine;
     const bool pressed = _pressedPart == part && partRect(option, part).contains(_pointer);
-    const QPixmap arrow = image(increase ? (pressed ? IncreaseHightlight : Increase)
-                                         : (pressed ? DecreaseHightlight : Decrease));
+    const QPixmap arrow =
+        image(increase ? (pressed ? IncreaseHightlight : Increase) : (pressed ? DecreaseHightlight : Decrease));
     const QRectF r = partRect(option, part);
     const QRectF whole(arrow.rect());
     if (isHorizontal()) {
@@ -210,9 +208,9 @@ void CustomizeScroller::drawArrow(QPainter& painter, const QStyleOptionSlider& o
 void CustomizeScroller::mousePressEvent(QMouseEvent* event)
 {
     const QStyleOptionSlider option = styleOption();
-    _pressedPart = event->button() == Qt::LeftButton
-                       ? style()->hitTestComplexControl(QStyle::CC_ScrollBar, &option, event->position().toPoint(), this)
-                       : QStyle::SC_None;
+    _pressedPart = event->button() == Qt::LeftButton ? style()->hitTestComplexControl(QStyle::CC_ScrollBar, &option,
+                                                                                      event->position().toPoint(), this)
+                                                     : QStyle::SC_None;
     _pointer = event->position().toPoint();
     QScrollBar::mousePressEvent(event);
 }

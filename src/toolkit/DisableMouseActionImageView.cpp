@@ -23,10 +23,7 @@ bool DisableMouseActionImageView::event(QEvent* event)
         event->accept();
         return true;
     case QEvent::Enter:
-    case QEvent::Leave:
-        event->accept();
-        return true;
-    default:
-        return QLabel::event(event);
+    case QEvent::Leave: event->accept(); return true;
+    default: return QLabel::event(event);
     }
 }

@@ -53,11 +53,8 @@ bool DisableMouseActionView::event(QEvent* event)
     case QEvent::Leave:
     case QEvent::HoverEnter:
     case QEvent::HoverLeave:
-    case QEvent::HoverMove:
-        event->accept();
-        return true;
-    default:
-        return QWidget::event(event);
+    case QEvent::HoverMove: event->accept(); return true;
+    default: return QWidget::event(event);
     }
 }
 

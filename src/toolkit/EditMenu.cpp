@@ -25,9 +25,7 @@ constexpr qreal kViewKnobWidth = 20;
 
 }  // namespace
 
-EditMenu::EditMenu(const QPixmap& image) : EditMenu(image, nullptr)
-{
-}
+EditMenu::EditMenu(const QPixmap& image) : EditMenu(image, nullptr) {}
 
 EditMenu::EditMenu(const QPixmap& image, QWidget* view)
     : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint), _view(view), _takesRows(!view), _image(image)

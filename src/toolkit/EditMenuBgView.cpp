@@ -9,9 +9,7 @@ constexpr qreal kCornerRadius = 4;
 
 }  // namespace
 
-EditMenuBgView::EditMenuBgView(QWidget* parent) : QWidget(parent)
-{
-}
+EditMenuBgView::EditMenuBgView(QWidget* parent) : QWidget(parent) {}
 
 void EditMenuBgView::paintEvent(QPaintEvent*)
 {

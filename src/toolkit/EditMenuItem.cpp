@@ -15,7 +15,7 @@ constexpr qreal kRowHeight = 20;
 constexpr qreal kTitleLeft = 16;
 constexpr qreal kTitleHeight = 15;
 constexpr qreal kTitleTop = kRowHeight - 4 - kTitleHeight;  // 4 points above the row's bottom
-constexpr qreal kTitlePadding = 32;  // a row is its title's width plus this
+constexpr qreal kTitlePadding = 32;                         // a row is its title's width plus this
 constexpr qreal kMaxTitleWidth = 300;
 constexpr int kSeparatorWidth = 72;
 

@@ -81,7 +81,8 @@ QRectF ExtensionStateButton::drawTitle(QPainter& painter, const QRectF& frame)
     if (isEnabled())
         return LocalizableButton::drawTitle(painter, frame);
     // The title's own colour (the active one when it has none), at half opacity.
-    QColor colour = titleColor().isValid() ? shownTitleColor() : palette().color(QPalette::Active, QPalette::ButtonText);
+    QColor colour =
+        titleColor().isValid() ? shownTitleColor() : palette().color(QPalette::Active, QPalette::ButtonText);
     colour.setAlphaF(0.5);
     return drawTitleText(painter, shownTitle(), colour, shownTitleFont(), frame);
 }

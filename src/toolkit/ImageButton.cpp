@@ -105,7 +105,8 @@ QFont ImageButton::shownTitleFont() const
 
 QSize ImageButton::sizeHint() const
 {
-    const QSize title = fontMetrics().size(Qt::TextSingleLine, text())
+    const QSize title = fontMetrics()
+                            .size(Qt::TextSingleLine, text())
                             .expandedTo(fontMetrics().size(Qt::TextSingleLine, _alternateTitle));
     if (!hasPictures()) {
         QStyleOptionButton option;
@@ -155,8 +156,8 @@ void ImageButton::drawImage(QPainter& painter, const QPixmap& image, const QRect
     QSizeF size = image.deviceIndependentSize();
     if (size.width() > frame.width() || size.height() > frame.height())
         size.scale(frame.size(), Qt::KeepAspectRatio);
-    const QRectF target(frame.center().x() - size.width() / 2, frame.center().y() - size.height() / 2,
-                        size.width(), size.height());
+    const QRectF target(frame.center().x() - size.width() / 2, frame.center().y() - size.height() / 2, size.width(),
+                        size.height());
     painter.drawPixmap(target, image, QRectF(image.rect()));
 }
 
@@ -165,8 +166,8 @@ QRectF ImageButton::drawTitle(QPainter& painter, const QRectF& frame)
     return drawTitleText(painter, shownTitle(), shownTitleColor(), shownTitleFont(), frame);
 }
 
-QRectF ImageButton::drawTitleText(QPainter& painter, const QString& title, const QColor& colour,
-                                  const QFont& font, const QRectF& frame) const
+QRectF ImageButton::drawTitleText(QPainter& painter, const QString& title, const QColor& colour, const QFont& font,
+                                  const QRectF& frame) const
 {
     if (title.isEmpty())
         return {};

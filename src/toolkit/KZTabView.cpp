@@ -23,9 +23,7 @@ void logMissingDataSource()
 
 }  // namespace
 
-KZTabView::KZTabView(QWidget* parent) : QWidget(parent)
-{
-}
+KZTabView::KZTabView(QWidget* parent) : QWidget(parent) {}
 
 KZTabView::~KZTabView()
 {
@@ -119,7 +117,8 @@ bool KZTabView::isAnimating() const
 
 void KZTabView::clickTabTitleButton()
 {
-    const auto clicked = std::find_if(_tabs.begin(), _tabs.end(), [this](const Tab& tab) { return tab.button == sender(); });
+    const auto clicked =
+        std::find_if(_tabs.begin(), _tabs.end(), [this](const Tab& tab) { return tab.button == sender(); });
     if (clicked != _tabs.end())
         selectViewAtIndex(clicked->index, Animation::AskDataSource);
 }

@@ -4,14 +4,12 @@
 
 #include <QPainter>
 
-KZTabViewButtonCell::KZTabViewButtonCell(QWidget* parent) : PIPTriangleButtonCell(parent)
-{
-}
+KZTabViewButtonCell::KZTabViewButtonCell(QWidget* parent) : PIPTriangleButtonCell(parent) {}
 
 void KZTabViewButtonCell::drawBackground(QPainter& painter, const QRectF& frame)
 {
-    const QPixmap bar = SlicesManager::defaultManager().sliceNamed(QStringLiteral("pip_table_button"),
-                                                                   QStringLiteral("EditImage"));
+    const QPixmap bar =
+        SlicesManager::defaultManager().sliceNamed(QStringLiteral("pip_table_button"), QStringLiteral("EditImage"));
     if (!bar.isNull())
         painter.drawPixmap(frame, bar, QRectF(bar.rect()));
 }

@@ -49,6 +49,6 @@ void LocalizableButton::autoAdjustSizeToFitTitle()
         return;
     resize(fitted);
     setMinimumWidth(fitted.width());
-    qInfo().noquote() << QStringLiteral("------One Button controller change frame, button title is:%1----------")
-                             .arg(title());
+    qInfo().noquote()
+        << QStringLiteral("------One Button controller change frame, button title is:%1----------").arg(title());
 }

@@ -33,6 +33,6 @@ void LocalizableTextField::autoAdjustSizeToFitStringValue()
     const QSize grown = natural.expandedTo(size());
     resize(grown);
     setMinimumSize(grown);
-    qInfo().noquote() << QStringLiteral("------One TextField controller change frame, button title is:%1------")
-                             .arg(text());
+    qInfo().noquote()
+        << QStringLiteral("------One TextField controller change frame, button title is:%1------").arg(text());
 }

@@ -12,10 +12,7 @@ template <typename Window>
 class LocalizableWindow : public Window {
 public:
     explicit LocalizableWindow(QWidget* parent = nullptr) : Window(parent) {}
-    explicit LocalizableWindow(const QString& title, QWidget* parent = nullptr) : Window(parent)
-    {
-        setTitle(title);
-    }
+    explicit LocalizableWindow(const QString& title, QWidget* parent = nullptr) : Window(parent) { setTitle(title); }
 
     // Translates and sets the window title.
     void setTitle(const QString& title) { Window::setWindowTitle(platform::LocalizedString(title)); }

@@ -18,9 +18,7 @@ QColor titleColour()
 
 }  // namespace
 
-PIPTriangleButtonCell::PIPTriangleButtonCell(QWidget* parent) : ImageButton(parent)
-{
-}
+PIPTriangleButtonCell::PIPTriangleButtonCell(QWidget* parent) : ImageButton(parent) {}
 
 void PIPTriangleButtonCell::setBExpanded(bool expanded)
 {
@@ -32,7 +30,8 @@ void PIPTriangleButtonCell::drawWithFrame(QPainter& painter, const QRectF& frame
 {
     drawBackground(painter, frame);
     const QString indicator = _bExpanded ? QStringLiteral("pip_table_expand") : QStringLiteral("pip_table_shrink");
-    painter.drawPixmap(indicatorOrigin(), SlicesManager::defaultManager().sliceNamed(indicator, QStringLiteral("EditImage")));
+    painter.drawPixmap(indicatorOrigin(),
+                       SlicesManager::defaultManager().sliceNamed(indicator, QStringLiteral("EditImage")));
     drawTitle(painter, frame);
     if (hasFocus())
         drawFocusRing(painter, frame);

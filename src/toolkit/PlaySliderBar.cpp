@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr qreal kCap = 5;          // the track's and the played section's caps
+constexpr qreal kCap = 5;  // the track's and the played section's caps
 constexpr qreal kKnobSide = 15;
 constexpr qreal kKnobLeftOffset = 4;
 constexpr qreal kPressMargin = 2;  // above and below the knob, a press still counts
@@ -31,9 +31,7 @@ void drawColumns(QPainter& painter, const QPixmap& image, qreal fromColumn, qrea
 }  // namespace
 
 PlaySliderBar::PlaySliderBar(const QRect& frame, QWidget* parent)
-    : QWidget(parent),
-      _knob(new SliderKnob(this)),
-      _sliderBottomDistance(float((frame.height() - 10) / 2.0)),
+    : QWidget(parent), _knob(new SliderKnob(this)), _sliderBottomDistance(float((frame.height() - 10) / 2.0)),
       _knobBottomDistance(_sliderBottomDistance - 2.5f)
 {
     setGeometry(frame);
@@ -240,14 +238,15 @@ void PlaySliderBar::postValueChange()
     const platform::Notification notification{PlaySliderBarDidChangeValueNotification,
                                               platform::notificationObject(this),
                                               {{QStringLiteral("value"), _value}}};
-    platform::NotificationQueue::defaultQueue().enqueueNotification(
-        notification, platform::NotificationQueue::PostNow, platform::NotificationQueue::CoalescingOnName);
+    platform::NotificationQueue::defaultQueue().enqueueNotification(notification, platform::NotificationQueue::PostNow,
+                                                                    platform::NotificationQueue::CoalescingOnName);
 }
 
 void PlaySliderBar::performDragedToValue(float value)
 {
     setValue(value);
-    playSliderBarDidChangeValue({PlaySliderBarDidChangeValueNotification, platform::notificationObject(this),
+    playSliderBarDidChangeValue({PlaySliderBarDidChangeValueNotification,
+                                 platform::notificationObject(this),
                                  {{QStringLiteral("value"), _value}}});
 }
 

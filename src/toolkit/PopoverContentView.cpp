@@ -22,9 +22,7 @@ qreal keepBetween(qreal value, qreal low, qreal high)
 
 }  // namespace
 
-PopoverContentView::PopoverContentView(QWidget* parent) : QWidget(parent)
-{
-}
+PopoverContentView::PopoverContentView(QWidget* parent) : QWidget(parent) {}
 
 QString PopoverContentView::arrowSliceName(int side)
 {

@@ -7,7 +7,8 @@
 
 QString ResPopUpButtonCell::sliceName() const
 {
-    return isHighlighted() ? QStringLiteral("resource_media_sort_selected") : QStringLiteral("resource_media_sort_normal");
+    return isHighlighted() ? QStringLiteral("resource_media_sort_selected")
+                           : QStringLiteral("resource_media_sort_normal");
 }
 
 QSize ResPopUpButtonCell::sizeHint() const
@@ -19,8 +20,8 @@ QSize ResPopUpButtonCell::sizeHint() const
 void ResPopUpButtonCell::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QPixmap icon = SlicesManager::defaultManager().sliceNamed(sliceName(), QStringLiteral("mainform"),
-                                                                    devicePixelRatioF());
+    const QPixmap icon =
+        SlicesManager::defaultManager().sliceNamed(sliceName(), QStringLiteral("mainform"), devicePixelRatioF());
     if (!icon.isNull())
         painter.drawPixmap(QRectF(rect()), icon, QRectF(icon.rect()));
     if (hasFocus())

@@ -25,10 +25,8 @@ bool isKeptOnScreen(const QWidget& widget)
     case Qt::Dialog:
     case Qt::Sheet:
     case Qt::Drawer:
-    case Qt::Tool:
-        break;
-    default:
-        return false;
+    case Qt::Tool: break;
+    default: return false;
     }
     // A dialog without a position of its own is centred by Qt, inside its screen.
     return !(qobject_cast<const QDialog*>(&widget) && !widget.testAttribute(Qt::WA_Moved));

@@ -52,9 +52,9 @@ QPixmap stretchableImageWithSize(const QPixmap& image, const QSizeF& size, const
     for (int i = 0; i < 9; ++i) {
         if (from[i].isEmpty() || to[i].isEmpty())
             continue;
-        painter.drawPixmap(to[i], image,
-                           QRectF(from[i].x() * ratio, from[i].y() * ratio, from[i].width() * ratio,
-                                  from[i].height() * ratio));
+        painter.drawPixmap(
+            to[i], image,
+            QRectF(from[i].x() * ratio, from[i].y() * ratio, from[i].width() * ratio, from[i].height() * ratio));
     }
     return result;
 }

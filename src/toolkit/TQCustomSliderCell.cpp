@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr qreal kTickRoom = 6;     // below the track, for the tick marks
+constexpr qreal kTickRoom = 6;  // below the track, for the tick marks
 constexpr qreal kTickHeight = 4;
 constexpr qreal kSmallHeight = 17;  // the small slider's height without tick marks
 

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int kResetNeedCloseDelay = 200;  // milliseconds
-constexpr qreal kTopGap = 22;  // a popover over its anchor hangs this far below the screen's top
+constexpr qreal kTopGap = 22;              // a popover over its anchor hangs this far below the screen's top
 
 QColorDialog* visibleColorDialog()
 {
@@ -56,8 +56,8 @@ BottomUp bottomUp(const QRectF& rect)
 
 }  // namespace
 
-TQPopoverWindow::Placement TQPopoverWindow::placement(const QRectF& anchor, const QSizeF& size,
-                                                      const QRectF& screen, int edge)
+TQPopoverWindow::Placement TQPopoverWindow::placement(const QRectF& anchor, const QSizeF& size, const QRectF& screen,
+                                                      int edge)
 {
     const qreal W = size.width(), H = size.height();
     BottomUp a = bottomUp(anchor);

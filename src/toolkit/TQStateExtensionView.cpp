@@ -26,17 +26,10 @@ void TQStateExtensionView::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     switch (_drawType) {
-    case 0:
-        drawNineEqualPieces(painter);
-        break;
-    case 1:
-        drawThreePartsDown(painter);
-        break;
-    case 2:
-        drawThreePartsAcross(painter);
-        break;
-    default:
-        break;
+    case 0: drawNineEqualPieces(painter); break;
+    case 1: drawThreePartsDown(painter); break;
+    case 2: drawThreePartsAcross(painter); break;
+    default: break;
     }
 }
 
@@ -46,9 +39,9 @@ void TQStateExtensionView::drawPart(QPainter& painter, const QRectF& source, con
         return;
     const qreal ratio = _image.devicePixelRatio();
     const QRectF picture = fromBottomLeft(source, _image.deviceIndependentSize().height());
-    painter.drawPixmap(fromBottomLeft(target, height()), _image,
-                       QRectF(picture.x() * ratio, picture.y() * ratio, picture.width() * ratio,
-                              picture.height() * ratio));
+    painter.drawPixmap(
+        fromBottomLeft(target, height()), _image,
+        QRectF(picture.x() * ratio, picture.y() * ratio, picture.width() * ratio, picture.height() * ratio));
 }
 
 void TQStateExtensionView::drawNineEqualPieces(QPainter& painter) const

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int kCells = 11;      // the digits 0 to 9 and the separator
-constexpr int kMaxField = 99;   // two digits a field
+constexpr int kCells = 11;     // the digits 0 to 9 and the separator
+constexpr int kMaxField = 99;  // two digits a field
 
 }  // namespace
 

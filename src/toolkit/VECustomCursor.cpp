@@ -34,7 +34,8 @@ QPixmap cursorPicture(const QString& sliceName)
     slices.addConfigFile(platform::Bundle::mainBundle().pathForResource(kSet, QStringLiteral("xml")));
     const QPixmap picture = slices.sliceNamed(sliceName, kSet);
     if (picture.isNull())
-        qWarning().noquote() << QStringLiteral("cursor picture %1 is missing; a standard cursor stands in").arg(sliceName);
+        qWarning().noquote()
+            << QStringLiteral("cursor picture %1 is missing; a standard cursor stands in").arg(sliceName);
     return picture;
 }
 

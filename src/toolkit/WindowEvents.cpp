@@ -70,8 +70,7 @@ bool WindowEvents::eventFilter(QObject* watched, QEvent* event)
         if (QWidget* window = topLevelWidgetOf(watched))
             emit windowWillClose(window);
         break;
-    default:
-        break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

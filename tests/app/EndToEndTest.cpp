@@ -132,7 +132,8 @@ DocumentSheets& documents()
     return mainWindowController().documents();
 }
 
-const char* const kClipKinds[] = {"video", "audio", "voice", "music", "image", "effect", "title", "pip video", "pip image"};
+const char* const kClipKinds[] = {"video",  "audio", "voice",     "music",    "image",
+                                  "effect", "title", "pip video", "pip image"};
 const char* const kTrackKinds[] = {"video", "effect", "pip", "title", "audio", "record", "music"};
 
 // What the main window draws, a line each: the title with a "*" while the project is edited,
@@ -163,8 +164,12 @@ QStringList drawnWindow()
         std::sort(boxes.begin(), boxes.end(), [](const ClipView* a, const ClipView* b) { return a->x() < b->x(); });
         QStringList drawn;
         for (const ClipView* box : boxes)
-            drawn << QStringLiteral("%1 %2+%3").arg(QLatin1String(kClipKinds[box->clipType()])).arg(box->x()).arg(box->width());
-        lines << QStringLiteral("%1: %2").arg(QLatin1String(kTrackKinds[row->trackType()]), drawn.join(QStringLiteral(", ")));
+            drawn << QStringLiteral("%1 %2+%3")
+                         .arg(QLatin1String(kClipKinds[box->clipType()]))
+                         .arg(box->x())
+                         .arg(box->width());
+        lines << QStringLiteral("%1: %2").arg(QLatin1String(kTrackKinds[row->trackType()]),
+                                              drawn.join(QStringLiteral(", ")));
     }
     return lines;
 }
@@ -189,8 +194,8 @@ void activateMainWindow()
     EXPECT_TRUE(testsupport::waitUntil([] {
         if (QApplication::activeWindow() != &mainWindow())
             mainWindow().activateWindow();
-        return QApplication::activeWindow() == &mainWindow() && QTest::qWaitForWindowActive(&mainWindow(), 100) &&
-               QApplication::activeWindow() == &mainWindow();
+        return QApplication::activeWindow() == &mainWindow() && QTest::qWaitForWindowActive(&mainWindow(), 100)
+               && QApplication::activeWindow() == &mainWindow();
     }));
 }
 
@@ -253,7 +258,8 @@ std::string shownWindows()
     QStringList shown;
     for (const QWidget* window : QApplication::topLevelWidgets())
         if (window->isVisible())
-            shown << QStringLiteral("%1 \"%2\"").arg(QLatin1String(window->metaObject()->className()), window->windowTitle());
+            shown << QStringLiteral("%1 \"%2\"")
+                         .arg(QLatin1String(window->metaObject()->className()), window->windowTitle());
     return shown.join(QStringLiteral(", ")).toStdString();
 }
 
@@ -371,14 +377,15 @@ bool importEnded()
 QString makeMedia()
 {
     const QString media = testsupport::makeScratchFolder(QStringLiteral("end-to-end media"));
-    const QString clip = rendertest::ffmpegFile(
-        QStringLiteral("Harbour.mp4"), {"-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=3", "-f", "lavfi",
-                                        "-i", "sine=frequency=440:sample_rate=48000:duration=3", "-c:v", "libx264",
-                                        "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest"});
-    const QString picture =
-        rendertest::ffmpegFile(QStringLiteral("Sunset.png"), {"-f", "lavfi", "-i", "testsrc2=size=1280x720", "-frames:v", "1"});
-    const QString song = rendertest::ffmpegFile(
-        QStringLiteral("Waves.m4a"), {"-f", "lavfi", "-i", "sine=frequency=330:sample_rate=48000:duration=4", "-c:a", "aac"});
+    const QString clip = rendertest::ffmpegFile(QStringLiteral("Harbour.mp4"),
+                                                {"-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=3", "-f",
+                                                 "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=3",
+                                                 "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest"});
+    const QString picture = rendertest::ffmpegFile(QStringLiteral("Sunset.png"),
+                                                   {"-f", "lavfi", "-i", "testsrc2=size=1280x720", "-frames:v", "1"});
+    const QString song =
+        rendertest::ffmpegFile(QStringLiteral("Waves.m4a"),
+                               {"-f", "lavfi", "-i", "sine=frequency=330:sample_rate=48000:duration=4", "-c:a", "aac"});
     for (const QString& file : {clip, picture, song}) {
         const QString copy = media + QLatin1Char('/') + QFileInfo(file).fileName();
         if (!QFileInfo::exists(copy)) {
@@ -401,8 +408,9 @@ void addTheMedia(const QString& media)
     // The import starts once the panel has gone; the media page lists the song once it ended.
     ASSERT_TRUE(testsupport::waitUntil(
         [] {
-            return CommonTimeline::defaultCommonTimeline().CommonTrackByType(TrackTypeMusic, 0)->getAllClips().size() == 1 &&
-                   importEnded() && mainWindowController().mediaResourceDataSource()->items().size() == 3;
+            return CommonTimeline::defaultCommonTimeline().CommonTrackByType(TrackTypeMusic, 0)->getAllClips().size()
+                       == 1
+                   && importEnded() && mainWindowController().mediaResourceDataSource()->items().size() == 3;
         },
         kLongWaitMs));
     EXPECT_TRUE(mainWindow().isWindowModified());
@@ -463,7 +471,8 @@ void addClips(const QString& media, int clips)
     for (int clip = 2; clip < clips; ++clip)
         more << page.items().value(clip % 2);
     mainWindowController().addResourcesToTimeLine(more, TrackTypeVideo);
-    EXPECT_EQ(CommonTimeline::defaultCommonTimeline().CommonTrackByType(TrackTypeVideo, 0)->getAllClips().size(), clips);
+    EXPECT_EQ(CommonTimeline::defaultCommonTimeline().CommonTrackByType(TrackTypeVideo, 0)->getAllClips().size(),
+              clips);
 }
 
 // A journey: how the first start makes its project and by which route the second start opens
@@ -524,7 +533,8 @@ void firstStart(const Journey& journey)
     const QString saved = saveAs(projects, QString::fromLatin1(journey.name));
     const QStringList drawn = drawnWindow();
     photographWhenAsked(QStringLiteral("%1 saved").arg(QLatin1String(journey.name)));
-    EXPECT_TRUE(testsupport::writeFile(qEnvironmentVariable(kRecordVariable), (QStringList{saved} + drawn).join(kLineBreak).toUtf8()));
+    EXPECT_TRUE(testsupport::writeFile(qEnvironmentVariable(kRecordVariable),
+                                       (QStringList{saved} + drawn).join(kLineBreak).toUtf8()));
     quitWithKey(editor);
 }
 
@@ -580,7 +590,8 @@ void saveOverItself(const QString& project)
     typeIntoPanel(panel, project);
     auto* savePanel = dynamic_cast<DocumentPanel*>(panel);
     ASSERT_NE(savePanel, nullptr);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return savePanel->replacePrompt() && savePanel->replacePrompt()->isVisible(); }));
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return savePanel->replacePrompt() && savePanel->replacePrompt()->isVisible(); }));
     QAbstractButton* replace = nullptr;
     for (QAbstractButton* button : savePanel->replacePrompt()->buttons())
         if (button->text() == platform::LocalizedString(QStringLiteral("Replace")))
@@ -637,8 +648,8 @@ protected:
 QString journeyHome(const Journey& journey)
 {
     const auto index = std::find_if(std::begin(kJourneys), std::end(kJourneys),
-                                    [&](const Journey& known) { return qstrcmp(known.name, journey.name) == 0; }) -
-                       std::begin(kJourneys);
+                                    [&](const Journey& known) { return qstrcmp(known.name, journey.name) == 0; })
+                       - std::begin(kJourneys);
     return testsupport::homeFolder() + QStringLiteral("/journey-%1").arg(index);
 }
 
@@ -663,8 +674,8 @@ class EndToEnd : public ::testing::TestWithParam<Journey> {};
 TEST_P(EndToEnd, TheSecondStartShowsTheProjectAsTheFirstSavedIt)
 {
     const Journey& journey = GetParam();
-    const QString record = testsupport::makeScratchFolder(QStringLiteral("end-to-end records")) + QLatin1Char('/') +
-                           QLatin1String(journey.name);
+    const QString record = testsupport::makeScratchFolder(QStringLiteral("end-to-end records")) + QLatin1Char('/')
+                           + QLatin1String(journey.name);
     QFile::remove(record);
     runStart(journey, "first", record);
     const QString project = QString::fromUtf8(testsupport::readFile(record)).section(kLineBreak, 0, 0);
@@ -673,7 +684,8 @@ TEST_P(EndToEnd, TheSecondStartShowsTheProjectAsTheFirstSavedIt)
     EXPECT_FALSE(firstSave.isEmpty());
     runStart(journey, "second", record);
     if (journey.playAndSaveAgain) {
-        EXPECT_EQ(documentFiles(project), firstSave) << "saving the opened project again writes what the first save wrote";
+        EXPECT_EQ(documentFiles(project), firstSave)
+            << "saving the opened project again writes what the first save wrote";
     }
 }
 

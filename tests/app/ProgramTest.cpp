@@ -58,8 +58,8 @@ bool waitForAnswer()
 
 QString logText()
 {
-    return QString::fromUtf8(testsupport::readFile(StateFolder() + QStringLiteral("/Logs/") + ProductFolderName +
-                                                   QStringLiteral(".log")));
+    return QString::fromUtf8(
+        testsupport::readFile(StateFolder() + QStringLiteral("/Logs/") + ProductFolderName + QStringLiteral(".log")));
 }
 
 // The files of the bundle's library that the support folder has a copy of.
@@ -69,7 +69,8 @@ QStringList libraryCopies()
     QStringList copies;
     QDirIterator files(bundleLibrary.path(), QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
-        const QString copy = ApplicationSupportFolder() + QLatin1Char('/') + bundleLibrary.relativeFilePath(files.next());
+        const QString copy =
+            ApplicationSupportFolder() + QLatin1Char('/') + bundleLibrary.relativeFilePath(files.next());
         if (QFileInfo::exists(copy))
             copies.append(copy);
     }
@@ -91,7 +92,8 @@ TEST_F(ProgramTest, OfTwoCopiesStartedTogetherOneKeepsRunningAndALaterStartHands
     ASSERT_TRUE(waitForAnswer()) << first->output();
     EXPECT_TRUE(first->isRunning());
 
-    const QString project = testsupport::makeScratchFolder(QStringLiteral("projects")) + QStringLiteral("/Holiday.dvproj");
+    const QString project =
+        testsupport::makeScratchFolder(QStringLiteral("projects")) + QStringLiteral("/Holiday.dvproj");
     ASSERT_TRUE(timeline().saveToFile(project)) << timeline().lastProjectFileError().toStdString();
     Program third({QStringLiteral("file://") + project});
     ASSERT_TRUE(third.waitForEnd());
@@ -115,8 +117,8 @@ TEST_F(ProgramTest, AStartCopiesNoLibraryFileAndSignalsEndTheProgramWell)
         program.signal(signal);
         ASSERT_TRUE(program.waitForEnd());
         EXPECT_TRUE(program.endedWell()) << program.output();
-        EXPECT_TRUE(libraryCopies().isEmpty()) << "the installed library is read where it is: "
-                                               << libraryCopies().join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(libraryCopies().isEmpty())
+            << "the installed library is read where it is: " << libraryCopies().join(QLatin1Char(' ')).toStdString();
     }
 }
 

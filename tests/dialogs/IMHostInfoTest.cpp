@@ -17,12 +17,12 @@ using testsupport::with;
 
 // Every link getter with its fallback code.
 const std::pair<QString (*)(), const char*> kLinks[] = {
-    {&IMHostInfo::homePageURL, "dh"},       {&IMHostInfo::supportURL, "ds"},
-    {&IMHostInfo::helpOnlineURL, "do"},     {&IMHostInfo::customerServiceURL, "dc"},
-    {&IMHostInfo::productPageURL, "dp"},    {&IMHostInfo::custom1URL, "c1"},
-    {&IMHostInfo::custom2URL, "c2"},        {&IMHostInfo::custom3URL, "c3"},
-    {&IMHostInfo::custom4URL, "c4"},        {&IMHostInfo::custom5URL, "c5"},
-    {&IMHostInfo::jumpRVLInstallURL, "i"},  {&IMHostInfo::jumpRVLUpdateURL, "o"},
+    {&IMHostInfo::homePageURL, "dh"},      {&IMHostInfo::supportURL, "ds"},
+    {&IMHostInfo::helpOnlineURL, "do"},    {&IMHostInfo::customerServiceURL, "dc"},
+    {&IMHostInfo::productPageURL, "dp"},   {&IMHostInfo::custom1URL, "c1"},
+    {&IMHostInfo::custom2URL, "c2"},       {&IMHostInfo::custom3URL, "c3"},
+    {&IMHostInfo::custom4URL, "c4"},       {&IMHostInfo::custom5URL, "c5"},
+    {&IMHostInfo::jumpRVLInstallURL, "i"}, {&IMHostInfo::jumpRVLUpdateURL, "o"},
 };
 
 const QVariantMap kProduct = {
@@ -69,12 +69,15 @@ TEST_F(HostInfo, LinksFollowTheConfigurationThenTheRedirectLink)
         {"empty", with(kProduct, {{"SupportURL", ""}, {"LiveChatURL", ""}}), kRedirect, kRedirect + "&m=ds",
          kRedirect + "&m=ds", true},
         {"missing", kProduct, kRedirect, kRedirect + "&m=ds", kRedirect + "&m=ds", true},
-        {"NoRVLJump", with(kProduct, {{"NoRVLJump", true}}), kRedirect, kRedirect + "&m=ds", kRedirect + "&m=ds", false},
-        {"NoRVLJump false", with(kProduct, {{"NoRVLJump", false}}), kRedirect, kRedirect + "&m=ds", kRedirect + "&m=ds", true},
+        {"NoRVLJump", with(kProduct, {{"NoRVLJump", true}}), kRedirect, kRedirect + "&m=ds", kRedirect + "&m=ds",
+         false},
+        {"NoRVLJump false", with(kProduct, {{"NoRVLJump", false}}), kRedirect, kRedirect + "&m=ds", kRedirect + "&m=ds",
+         true},
         {"two-component identifier", with(kProduct, {{"CFBundleIdentifier", "com.editor"}}), "", "", "", true},
         {"no PID", with(kProduct, {{"PID", QVariant()}}), "", "", "", true},
         {"no version", with(kProduct, {{"CFBundleVersion", QVariant()}}), "", "", "", true},
-        {"identifier without a host name", with(kProduct, {{"CFBundleIdentifier", "com.a b/c.editor"}}), "", "", "", true},
+        {"identifier without a host name", with(kProduct, {{"CFBundleIdentifier", "com.a b/c.editor"}}), "", "", "",
+         true},
         {"nothing", {}, "", "", "", true},
     };
     for (const Case& c : cases) {
@@ -148,8 +151,8 @@ TEST_F(HostInfo, TheIconIsTheBundlesPictureElseTheGenericOne)
 TEST(PreferredLanguage, TheFirstSupportedLanguageWins)
 {
     const std::pair<QStringList, QString> cases[] = {
-        {{"fr", "de", "en"}, "de"}, {{"fr"}, "en"},     {{}, "en"},          {{"ja-JP", "en"}, "ja"},
-        {{"de_AT"}, "de"},          {{"EN-us"}, "en"},  {{"jav", "es"}, "en"},
+        {{"fr", "de", "en"}, "de"}, {{"fr"}, "en"},        {{}, "en"}, {{"ja-JP", "en"}, "ja"}, {{"de_AT"}, "de"},
+        {{"EN-us"}, "en"},          {{"jav", "es"}, "en"},
     };
     for (const auto& [languages, expected] : cases)
         EXPECT_EQ(GetPreferedLanguage(languages), expected) << languages.join(',').toStdString();

@@ -50,10 +50,9 @@ void fill(InfoAlertController& alert, const QString& message, const QString& sup
 QList<int> distancesToBottom(const InfoAlertController& alert)
 {
     QList<int> distances;
-    for (const QWidget* widget : {static_cast<const QWidget*>(alert.btnShowDetails()),
-                                  static_cast<const QWidget*>(alert.txtShowDetails()),
-                                  static_cast<const QWidget*>(alert.scrvDetailsContainer()),
-                                  static_cast<const QWidget*>(alert.btnFirst())})
+    for (const QWidget* widget :
+         {static_cast<const QWidget*>(alert.btnShowDetails()), static_cast<const QWidget*>(alert.txtShowDetails()),
+          static_cast<const QWidget*>(alert.scrvDetailsContainer()), static_cast<const QWidget*>(alert.btnFirst())})
         distances.append(alert.height() - widget->geometry().top());
     return distances;
 }
@@ -81,7 +80,8 @@ void whenShown(const std::function<void(InfoAlertController*)>& answer)
     poll->start();
 }
 
-int runPanel(const QString& defaultTitle = QStringLiteral("OK"), const QString& alternateTitle = QStringLiteral("Cancel"))
+int runPanel(const QString& defaultTitle = QStringLiteral("OK"),
+             const QString& alternateTitle = QStringLiteral("Cancel"))
 {
     return InfoAlertController::runAlertPanel(kShort, {}, {}, QStringLiteral("Show details"), defaultTitle,
                                               alternateTitle, {});

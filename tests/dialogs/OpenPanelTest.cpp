@@ -99,7 +99,8 @@ protected:
     // The panel as a sheet on the window, in the media folder.
     void begin(const QStringList& types)
     {
-        panel.beginSheetForDirectory(folder, QString(), types, &window, [this](OpenPanel&, int result) { ended = result; });
+        panel.beginSheetForDirectory(folder, QString(), types, &window,
+                                     [this](OpenPanel&, int result) { ended = result; });
     }
 
     QString folder;
@@ -165,7 +166,8 @@ TEST_F(OpenPanelTest, SwitchingTheFilterAwayFromTheSelectedFileDisablesOpen)
     QLineEdit* name = panel.findChild<QLineEdit*>("fileNameEdit");
     EXPECT_EQ(name->text(), "");
     QTest::keyClicks(name, QDir(folder).filePath("clip.MOV"));
-    if (QWidget* completions = name->completer() ? name->completer()->popup() : nullptr; completions && completions->isVisible())
+    if (QWidget* completions = name->completer() ? name->completer()->popup() : nullptr;
+        completions && completions->isVisible())
         QTest::keyClick(completions, Qt::Key_Escape);
     QTest::mouseClick(panel.openButton(), Qt::LeftButton);
     EXPECT_TRUE(panel.isVisible());
@@ -182,7 +184,8 @@ TEST_F(OpenPanelTest, SwitchingTheFilterAwayFromTheSelectedFileDisablesOpen)
 
 TEST_F(OpenPanelTest, AGivenFileTheFilterHidesIsNotOpened)
 {
-    panel.beginSheetForDirectory(folder, "notes.txt", kTypes, &window, [this](OpenPanel&, int result) { ended = result; });
+    panel.beginSheetForDirectory(folder, "notes.txt", kTypes, &window,
+                                 [this](OpenPanel&, int result) { ended = result; });
     // The folder shows what the chosen type names; Qt's dialog may list the given file beside it.
     const auto theTypesFilesAreShown = [&] {
         QStringList shown = shownNames(panel);
@@ -245,9 +248,7 @@ TEST(OpenPanelTitles, TheFileTypeOfATitle)
 TEST(OpenPanelTitles, ExtensionsOfATitle)
 {
     const std::pair<const char*, QStringList> cases[] = {
-        {"Movies *.mov;*.MP4", {"mov", "mp4"}},
-        {"All Files *.*", {}},
-        {"Everything", {}},
+        {"Movies *.mov;*.MP4", {"mov", "mp4"}}, {"All Files *.*", {}}, {"Everything", {}},
         {"Movies (*.mov)", {"mov)"}},  // what follows the last pattern belongs to it
         {"Sound *.mp3; *.wav", {"mp3", "wav"}},
     };

@@ -26,7 +26,6 @@
 #include <QTest>
 #include <QWindow>
 
-
 using enginetest::Media;
 using enginetest::mediaFile;
 
@@ -181,12 +180,15 @@ TEST(ImportSheet, AProgressNoticeMissingAKeyIsLoggedAndShowsLoadingFiles)
 
 TEST(ImportSheet, FailedEntriesAreListedByTheirLastPathComponent)
 {
-    const QVariantList failed = {QStringLiteral("/media/holiday/beach.mp4"), QVariantMap{{"name", "/media/b/noise.wav"}},
-                                 QStringLiteral("/media/DVD/VIDEO_TS/"), QStringLiteral("plain.mov")};
+    const QVariantList failed = {QStringLiteral("/media/holiday/beach.mp4"),
+                                 QVariantMap{{"name", "/media/b/noise.wav"}}, QStringLiteral("/media/DVD/VIDEO_TS/"),
+                                 QStringLiteral("plain.mov")};
     EXPECT_EQ(ImportProgressWndController::loadFailedDetails(failed),
               QStringLiteral("beach.mp4\r\nnoise.wav\r\nVIDEO_TS\r\nplain.mov"));
-    EXPECT_EQ(ImportProgressWndController::loadFailedMessage(1), QStringLiteral("Loading completed. 1 file failed to load!"));
-    EXPECT_EQ(ImportProgressWndController::loadFailedMessage(2), QStringLiteral("Loading completed. 2 files failed to load!"));
+    EXPECT_EQ(ImportProgressWndController::loadFailedMessage(1),
+              QStringLiteral("Loading completed. 1 file failed to load!"));
+    EXPECT_EQ(ImportProgressWndController::loadFailedMessage(2),
+              QStringLiteral("Loading completed. 2 files failed to load!"));
 }
 
 TEST(ImportSheet, AfterItIsGoneNoticesAndCancelReachNothing)
@@ -223,12 +225,13 @@ public:
     {
         sheet.setModalForWindow(window);
         sheet.setCancelLoadTarget([] { CommonTimeline::defaultCommonTimeline().cancelAddingFilesToResManager(); });
-        QObject::connect(&sheet, &ImportProgressWndController::loadingTextChanged, &sheet,
-                         [this](const QString& text) {
-                             texts.append(text);
-                             textsOnMain = textsOnMain && platform::isMainThread();
-                         },
-                         Qt::DirectConnection);
+        QObject::connect(
+            &sheet, &ImportProgressWndController::loadingTextChanged, &sheet,
+            [this](const QString& text) {
+                texts.append(text);
+                textsOnMain = textsOnMain && platform::isMainThread();
+            },
+            Qt::DirectConnection);
     }
 
     void import(const QStringList& files)
@@ -238,7 +241,10 @@ public:
         centre().postNotificationName(ImportFileDidStartNotification, platform::notificationObject(this));
         timeline.addFilesToFileResourceManager(files);
     }
-    bool waitForEnd() { return testsupport::waitUntil([this] { return ended; }, 60000); }
+    bool waitForEnd()
+    {
+        return testsupport::waitUntil([this] { return ended; }, 60000);
+    }
 
     void timelineAddingFilesChangeProcess(const QVariantMap& progress) override
     {
@@ -350,7 +356,8 @@ TEST_F(ImportSheetUnderAnImport, CancelStopsTheImportBeforeItsNextFile)
     ImportOwner owner(window.get());
     owner.onProgress = [&owner](const QVariantMap& progress) {
         if (progress.value(ImportInfoFileIndexKey).toInt() == 1)
-            platform::runOnMainThread([&owner] { QTest::mouseClick(owner.sheet.btnCancelLoad(), Qt::LeftButton); }, true);
+            platform::runOnMainThread([&owner] { QTest::mouseClick(owner.sheet.btnCancelLoad(), Qt::LeftButton); },
+                                      true);
     };
     owner.import(files);
     ASSERT_TRUE(owner.waitForEnd());

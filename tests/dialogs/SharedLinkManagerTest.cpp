@@ -17,15 +17,14 @@ protected:
     void SetUp() override
     {
         const QString folder = testsupport::makeScratchFolder("link-bundle");
-        ASSERT_TRUE(platform::PropertyList::write(
-            QVariantMap{{"CFBundleVersion", "2.1"},
-                        {"CFBundleIdentifier", "com.maker.editor"},
-                        {"PID", "700"},
-                        {"SupportURL", "https://example.com/support"},
-                        {"SurveyURL", "https://example.com/survey"},
-                        {"HelpOnlineURL", "file:///etc/passwd"},
-                        {"ProductPageURL", "https://example.com/\"$(touch x)\""}},
-            folder + "/Info.plist"));
+        ASSERT_TRUE(platform::PropertyList::write(QVariantMap{{"CFBundleVersion", "2.1"},
+                                                              {"CFBundleIdentifier", "com.maker.editor"},
+                                                              {"PID", "700"},
+                                                              {"SupportURL", "https://example.com/support"},
+                                                              {"SurveyURL", "https://example.com/survey"},
+                                                              {"HelpOnlineURL", "file:///etc/passwd"},
+                                                              {"ProductPageURL", "https://example.com/\"$(touch x)\""}},
+                                                  folder + "/Info.plist"));
         _bundle = std::make_unique<platform::Bundle>(folder);
         IMHostInfo::setBundle(_bundle.get());
         platform::DesktopServices::install(&desktop);

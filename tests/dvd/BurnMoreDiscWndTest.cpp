@@ -40,7 +40,8 @@ class BurnMoreDiscWnd : public ::testing::Test {
 protected:
     FakeDialogs dialogs;
     FakeDiscDriveMonitor monitor;
-    DiscDrive* drive = monitor.addPseudoDrive(QStringLiteral("Burner"), testsupport::homeFolder() + QStringLiteral("/disc.img"));
+    DiscDrive* drive =
+        monitor.addPseudoDrive(QStringLiteral("Burner"), testsupport::homeFolder() + QStringLiteral("/disc.img"));
     BurnMoreDiscWndController window;
 
     void SetUp() override
@@ -62,14 +63,39 @@ TEST_F(BurnMoreDiscWnd, DiscStatesGiveTheMessageMoresStateAlertsAndEjects)
         bool ejected;
     } cases[] = {
         {"no disc", FakeDiscDriveMonitor::noDisc(), true, false, text("DVDCreateNoDisc"), {}, false},
-        {"blank, room", FakeDiscDriveMonitor::blankDisc(4'700'000'000), true, true, text("DVDCreateDiscIsBlank"), {}, false},
-        {"blank, exact fit", FakeDiscDriveMonitor::blankDisc(kImageBytes), true, true, text("DVDCreateDiscIsBlank"), {}, false},
-        {"written, shown", FakeDiscDriveMonitor::writtenDisc(), true, false, text("DVDCreateNoDisc"), text("DVDCreateDiscIsNotBlank"), true},
-        {"written, hidden", FakeDiscDriveMonitor::writtenDisc(), false, false, text("DVDCreateDiscIsNotBlank"), {}, false},
+        {"blank, room",
+         FakeDiscDriveMonitor::blankDisc(4'700'000'000),
+         true,
+         true,
+         text("DVDCreateDiscIsBlank"),
+         {},
+         false},
+        {"blank, exact fit",
+         FakeDiscDriveMonitor::blankDisc(kImageBytes),
+         true,
+         true,
+         text("DVDCreateDiscIsBlank"),
+         {},
+         false},
+        {"written, shown", FakeDiscDriveMonitor::writtenDisc(), true, false, text("DVDCreateNoDisc"),
+         text("DVDCreateDiscIsNotBlank"), true},
+        {"written, hidden",
+         FakeDiscDriveMonitor::writtenDisc(),
+         false,
+         false,
+         text("DVDCreateDiscIsNotBlank"),
+         {},
+         false},
         {"too small, shown", FakeDiscDriveMonitor::blankDisc(kImageBytes - 2048), true, false,
-         "Burn need space:1000001536.000000, disc free space:999999488.000000.", text("DVDCreateBurnMoreDiscCapacityNotEnough"), true},
-        {"too small, hidden", FakeDiscDriveMonitor::blankDisc(kImageBytes - 2048), false, false,
-         "Burn need space:1000001536.000000, disc free space:999999488.000000.", {}, false},
+         "Burn need space:1000001536.000000, disc free space:999999488.000000.",
+         text("DVDCreateBurnMoreDiscCapacityNotEnough"), true},
+        {"too small, hidden",
+         FakeDiscDriveMonitor::blankDisc(kImageBytes - 2048),
+         false,
+         false,
+         "Burn need space:1000001536.000000, disc free space:999999488.000000.",
+         {},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

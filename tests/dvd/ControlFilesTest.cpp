@@ -21,7 +21,7 @@ TEST(DVDCommonFun, TurnsABottomUpRectangleIntoPictureLines)
         {QRectF(0, 0, 30, 30), 480, {0, 450, 30, 480}},
         {QRectF(0, 0, 30, 30), 576, {0, 546, 30, 576}},
         {QRectF(10.9, 20.7, 5.5, 5.5), 100, {10, 73, 16, 79}},  // each side truncated
-        {QRectF(-3.5, 0, 2, 2), 10, {-3, 8, -1, 10}},             // towards zero, not down
+        {QRectF(-3.5, 0, 2, 2), 10, {-3, 8, -1, 10}},           // towards zero, not down
     };
     for (const auto& c : cases)
         EXPECT_EQ(DVDCommonFun::nsRectToRECT(c.rect, c.height), c.expected) << c.rect.x() << "," << c.rect.y();
@@ -39,7 +39,9 @@ TEST(IsoProgressParser, ReadsProgressLineByLine)
         {"a hundred", {"100.00% done, estimate finish x\n"}, {100}},
         {"zero is no progress", {" 0.00% done, estimate finish x\n"}, {}},
         {"over a hundred", {"150.00% done, estimate finish x\n"}, {}},
-        {"two lines in one chunk", {" 10.5% done, estimate finish a\n 20.75% done, estimate finish b\n"}, {10.5, 20.75}},
+        {"two lines in one chunk",
+         {" 10.5% done, estimate finish a\n 20.75% done, estimate finish b\n"},
+         {10.5, 20.75}},
         {"a line split across chunks", {" 4", "2.10% done, est", "imate finish c\n"}, {42.1}},
         {"an unfinished line waits", {" 42.10% done, estimate finish"}, {}},
         {"text before the number", {"Total: 23.26% done, estimate finish\n"}, {}},
@@ -82,9 +84,9 @@ TEST(MakeISOControl, CutsVolumeNamesToThirtyTwoBytesOfUtf8)
         {QStringLiteral("-volid \"x\"/y"), QStringLiteral("-volid \"x\"/y")},
         {QString(32, QLatin1Char('A')), QString(32, QLatin1Char('A'))},
         {QString(33, QLatin1Char('A')), QString(32, QLatin1Char('A'))},
-        {QString(16, QChar(0xE9)), QString(16, QChar(0xE9))},                         // 32 bytes
+        {QString(16, QChar(0xE9)), QString(16, QChar(0xE9))},  // 32 bytes
         {QStringLiteral("A") + QString(16, QChar(0xE9)), QStringLiteral("A") + QString(15, QChar(0xE9))},
-        {QString(11, QChar(0x6F22)), QString(10, QChar(0x6F22))},                      // 3 bytes each
+        {QString(11, QChar(0x6F22)), QString(10, QChar(0x6F22))},  // 3 bytes each
         {QStringLiteral("\U0001F3AC\U0001F3AC\U0001F3AC\U0001F3AC\U0001F3AC\U0001F3AC\U0001F3AC\U0001F3AC\U0001F3AC"),
          QStringLiteral("\U0001F3AC\U0001F3AC\U0001F3AC\U0001F3AC\U0001F3AC\U0001F3AC\U0001F3AC\U0001F3AC")},
         {QString(), QString()},
@@ -111,7 +113,8 @@ TEST(DvdControlFiles, AuthorFilePlaysTheTitlesInOrderFromTheStart)
     EXPECT_TRUE(withMenu.contains(QStringLiteral("<vob file=\"menu.mpg\" pause=\"inf\"/>")));
     EXPECT_TRUE(withMenu.contains(QStringLiteral("<video format=\"ntsc\" aspect=\"4:3\"/>")));  // the menu
     EXPECT_TRUE(withMenu.contains(QStringLiteral("<video format=\"ntsc\" aspect=\"16:9\" widescreen=\"nopanscan\"/>")));
-    EXPECT_TRUE(withMenu.contains(QStringLiteral("<vob file=\"title1.mpg\"/>\n                <post>jump title 2;</post>")));
+    EXPECT_TRUE(
+        withMenu.contains(QStringLiteral("<vob file=\"title1.mpg\"/>\n                <post>jump title 2;</post>")));
     EXPECT_EQ(withMenu.count(QStringLiteral("<post>")), 1);  // the last title ends the disc
 
     const QString menuFirst = QString::fromUtf8(DvdControlFiles::authorXml(twoTitles(true, false)));
@@ -133,11 +136,11 @@ TEST(DvdControlFiles, MenuButtonsAreOutlinedWhereTheFramesAre)
 
     const QImage picture = DvdControlFiles::buttonPicture(layout, Qt::red);
     EXPECT_EQ(picture.size(), QSize(720, 576));
-    EXPECT_EQ(picture.pixelColor(0, 546), QColor(Qt::red));     // the outline's corners
+    EXPECT_EQ(picture.pixelColor(0, 546), QColor(Qt::red));  // the outline's corners
     EXPECT_EQ(picture.pixelColor(29, 575), QColor(Qt::red));
-    EXPECT_EQ(picture.pixelColor(15, 560).alpha(), 0);          // inside
-    EXPECT_EQ(picture.pixelColor(30, 560).alpha(), 0);          // beside
-    EXPECT_EQ(picture.pixelColor(15, 545).alpha(), 0);          // above
+    EXPECT_EQ(picture.pixelColor(15, 560).alpha(), 0);  // inside
+    EXPECT_EQ(picture.pixelColor(30, 560).alpha(), 0);  // beside
+    EXPECT_EQ(picture.pixelColor(15, 545).alpha(), 0);  // above
 }
 
 }  // namespace

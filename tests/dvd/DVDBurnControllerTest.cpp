@@ -34,17 +34,29 @@ public:
 
     BurnNotices()
     {
-        for (const QString& name : {ExportDVDBurnProgressNotification, ExportDVDBurnDidFinishNotification, ExportDVDBurnDidFaildNotification})
+        for (const QString& name :
+             {ExportDVDBurnProgressNotification, ExportDVDBurnDidFinishNotification, ExportDVDBurnDidFaildNotification})
             platform::NotificationCenter::defaultCenter().addObserver(
-                name, {}, [this](const platform::Notification& notification) { notices.append({notification.name, notification.userInfo}); }, &_context);
+                name, {},
+                [this](const platform::Notification& notification) {
+                    notices.append({notification.name, notification.userInfo});
+                },
+                &_context);
     }
 
     int count(const QString& name) const
     {
-        return static_cast<int>(std::count_if(notices.begin(), notices.end(), [&](const Notice& notice) { return notice.name == name; }));
+        return static_cast<int>(
+            std::count_if(notices.begin(), notices.end(), [&](const Notice& notice) { return notice.name == name; }));
     }
-    bool ended() const { return count(ExportDVDBurnDidFinishNotification) + count(ExportDVDBurnDidFaildNotification) > 0; }
-    bool waitForEnd() const { return testsupport::waitUntil([this] { return ended(); }, kBurnTimeoutMs); }
+    bool ended() const
+    {
+        return count(ExportDVDBurnDidFinishNotification) + count(ExportDVDBurnDidFaildNotification) > 0;
+    }
+    bool waitForEnd() const
+    {
+        return testsupport::waitUntil([this] { return ended(); }, kBurnTimeoutMs);
+    }
     QList<double> progress() const
     {
         QList<double> figures;
@@ -87,9 +99,12 @@ TEST(DVDBurnController, SpeedIsCappedAtTheDrivesFastestAndMinusOneAsksForIt)
 
 TEST(DVDBurnController, BurnsDiscAtOnceAndEjectsWithTheSpeedInDvdUnits)
 {
-    const QStringList arguments = DVDBurnController::burnArguments(QStringLiteral("/tmp/a b.iso"), QStringLiteral("/dev/sr1"), 8);
-    EXPECT_EQ(arguments, (QStringList{"-as", "cdrecord", "-v", "dev=/dev/sr1", "-dao", "-eject", "speed=8d", "-data", "/tmp/a b.iso"}));
-    EXPECT_TRUE(DVDBurnController::burnArguments(QStringLiteral("/tmp/a.iso"), QStringLiteral("/dev/sr1"), 0).contains(QStringLiteral("speed=0")));
+    const QStringList arguments =
+        DVDBurnController::burnArguments(QStringLiteral("/tmp/a b.iso"), QStringLiteral("/dev/sr1"), 8);
+    EXPECT_EQ(arguments, (QStringList{"-as", "cdrecord", "-v", "dev=/dev/sr1", "-dao", "-eject", "speed=8d", "-data",
+                                      "/tmp/a b.iso"}));
+    EXPECT_TRUE(DVDBurnController::burnArguments(QStringLiteral("/tmp/a.iso"), QStringLiteral("/dev/sr1"), 0)
+                    .contains(QStringLiteral("speed=0")));
 }
 
 // The drive's maximum (16) reaches xorriso when "Max Speed" (-1) is asked.
@@ -100,7 +115,8 @@ TEST(DVDBurnController, MaxSpeedReachesTheBurnerAsTheDrivesFastest)
     const QString scratch = testsupport::makeScratchFolder(QStringLiteral("burn-speed"));
     const QString record = scratch + QStringLiteral("/arguments");
     qputenv("RECORD", record.toUtf8());
-    const QString tool = fakeBurner(QStringLiteral("speed"), "echo \"$@\" > \"$RECORD\"; echo \"Writing to 'x' completed successfully.\"");
+    const QString tool = fakeBurner(QStringLiteral("speed"),
+                                    "echo \"$@\" > \"$RECORD\"; echo \"Writing to 'x' completed successfully.\"");
     FakeDiscDriveMonitor monitor;
     DiscDrive* drive = monitor.addPseudoDrive(QStringLiteral("Burner"), scratch + QStringLiteral("/disc.img"), 16);
     drive->setStatus(FakeDiscDriveMonitor::blankDisc(4'700'000'000));
@@ -133,7 +149,8 @@ TEST(DVDBurnController, BurnsTheImageToAPseudoDriveWithRisingProgressThenOneFini
     QCoreApplication::processEvents();
 
     EXPECT_EQ(notices.count(ExportDVDBurnDidFinishNotification), 1);
-    EXPECT_EQ(notices.count(ExportDVDBurnDidFaildNotification), 0) << notices.failure().value(QStringLiteral("ErrorTip")).toString().toStdString();
+    EXPECT_EQ(notices.count(ExportDVDBurnDidFaildNotification), 0)
+        << notices.failure().value(QStringLiteral("ErrorTip")).toString().toStdString();
     EXPECT_EQ(notices.notices.last().name, ExportDVDBurnDidFinishNotification);
     const QList<double> progress = notices.progress();
     ASSERT_FALSE(progress.isEmpty());
@@ -176,7 +193,9 @@ TEST(DVDBurnController, BadInputAnswersNoWithoutANotice)
     const QString scratch = testsupport::makeScratchFolder(QStringLiteral("burn-bad"));
     const QString dataImage = scratch + QStringLiteral("/data.iso");
     testsupport::writeFile(scratch + QStringLiteral("/files/readme.txt"), "text");
-    ASSERT_FALSE(dvdtest::runTool(QStringLiteral("genisoimage"), {QStringLiteral("-quiet"), QStringLiteral("-o"), dataImage, scratch + QStringLiteral("/files")}).isEmpty());
+    ASSERT_FALSE(dvdtest::runTool(QStringLiteral("genisoimage"), {QStringLiteral("-quiet"), QStringLiteral("-o"),
+                                                                  dataImage, scratch + QStringLiteral("/files")})
+                     .isEmpty());
     testsupport::writeFile(scratch + QStringLiteral("/text.iso"), "not an image");
     FakeDiscDriveMonitor monitor;
     DiscDrive* drive = monitor.addPseudoDrive(QStringLiteral("Burner"), scratch + QStringLiteral("/disc.img"));
@@ -204,19 +223,30 @@ TEST(DVDBurnController, OnlyACompletedRunIsASuccessAndEveryEndIsReportedOnce)
         QString tip;
         QList<double> progress;
     } cases[] = {
-        {"progress", "echo 'xorriso : UPDATE :    1 of    4 MB written (fifo 99%)'; echo 'xorriso : UPDATE :    2 of    4 MB written'; "
-                     "printf 'xorriso : UPDATE :    3 of    4 MB written\\r'; echo \"Writing to 'x' completed successfully.\"",
-         true, {}, {}, {0.25, 0.5, 0.75, 1.0}},
+        {"progress",
+         "echo 'xorriso : UPDATE :    1 of    4 MB written (fifo 99%)'; echo 'xorriso : UPDATE :    2 of    4 MB "
+         "written'; "
+         "printf 'xorriso : UPDATE :    3 of    4 MB written\\r'; echo \"Writing to 'x' completed successfully.\"",
+         true,
+         {},
+         {},
+         {0.25, 0.5, 0.75, 1.0}},
         {"silent", "exit 0", false, {}, {}, {}},
-        {"busy", "echo 'libburn : SORRY : Drive is busy'; echo 'xorriso : FAILURE : Cannot acquire drive'; exit 5", false,
-         QStringLiteral("Drive is busy"), QStringLiteral("Cannot acquire drive"), {}},
+        {"busy",
+         "echo 'libburn : SORRY : Drive is busy'; echo 'xorriso : FAILURE : Cannot acquire drive'; exit 5",
+         false,
+         QStringLiteral("Drive is busy"),
+         QStringLiteral("Cannot acquire drive"),
+         {}},
         {"crash", "echo 'xorriso : UPDATE :    1 of    4 MB written'; kill -9 $$", false, {}, {}, {0.25}},
         {"error without words", "exit 3", false, {}, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeDiscDriveMonitor monitor;
-        DiscDrive* drive = monitor.addPseudoDrive(QStringLiteral("Burner"), testsupport::makeScratchFolder(QStringLiteral("burn-cases")) + QStringLiteral("/d.img"));
+        DiscDrive* drive = monitor.addPseudoDrive(QStringLiteral("Burner"),
+                                                  testsupport::makeScratchFolder(QStringLiteral("burn-cases"))
+                                                      + QStringLiteral("/d.img"));
         BurnNotices notices;
         DVDBurnController burner;
         burner.setBurnerPath(fakeBurner(QStringLiteral("burner"), c.body));
@@ -228,9 +258,12 @@ TEST(DVDBurnController, OnlyACompletedRunIsASuccessAndEveryEndIsReportedOnce)
         EXPECT_EQ(notices.progress(), c.progress);
         if (!c.succeeds) {
             const QVariantMap failure = notices.failure();
-            EXPECT_EQ(failure.value(QStringLiteral("ErrorTitle")).toString(), c.title.isEmpty() ? QStringLiteral("Whoops! Burning failed.") : c.title);
+            EXPECT_EQ(failure.value(QStringLiteral("ErrorTitle")).toString(),
+                      c.title.isEmpty() ? QStringLiteral("Whoops! Burning failed.") : c.title);
             if (c.tip.isEmpty())
-                EXPECT_TRUE(failure.value(QStringLiteral("ErrorTip")).toString().startsWith(QStringLiteral("It might be caused by drive overheating")));
+                EXPECT_TRUE(failure.value(QStringLiteral("ErrorTip"))
+                                .toString()
+                                .startsWith(QStringLiteral("It might be caused by drive overheating")));
             else
                 EXPECT_EQ(failure.value(QStringLiteral("ErrorTip")).toString(), c.tip);
         }
@@ -248,7 +281,9 @@ TEST(DVDBurnController, ADriveThatVanishesMidBurnFailsOnceAndTheToolEnds)
     DiscDrive* drive = monitor.addPseudoDrive(QStringLiteral("Burner"), scratch + QStringLiteral("/d.img"));
     BurnNotices notices;
     DVDBurnController burner;
-    burner.setBurnerPath(fakeBurner(QStringLiteral("slow"), "echo $$ > \"$PID_FILE\"; echo 'xorriso : UPDATE :    1 of    4 MB written'; exec sleep 30"));
+    burner.setBurnerPath(
+        fakeBurner(QStringLiteral("slow"),
+                   "echo $$ > \"$PID_FILE\"; echo 'xorriso : UPDATE :    1 of    4 MB written'; exec sleep 30"));
     ASSERT_TRUE(burner.beginBurn(image, QString(), 8, drive));
     ASSERT_TRUE(testsupport::waitUntil([&] { return notices.progress().size() == 1; }, kBurnTimeoutMs));
     monitor.unplug(drive);
@@ -259,8 +294,10 @@ TEST(DVDBurnController, ADriveThatVanishesMidBurnFailsOnceAndTheToolEnds)
     EXPECT_FALSE(burner.isBurning());
     const QByteArray pid = testsupport::readFile(pidFile).trimmed();
     ASSERT_FALSE(pid.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid) + QStringLiteral("/cmdline"))
-                 && !testsupport::readFile(QStringLiteral("/proc/") + QString::fromLatin1(pid) + QStringLiteral("/stat")).contains(" Z "));
+    EXPECT_FALSE(
+        QFileInfo::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid) + QStringLiteral("/cmdline"))
+        && !testsupport::readFile(QStringLiteral("/proc/") + QString::fromLatin1(pid) + QStringLiteral("/stat"))
+                .contains(" Z "));
 }
 
 }  // namespace

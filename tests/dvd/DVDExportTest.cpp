@@ -118,7 +118,8 @@ TEST_F(DVDExport, IsoOnlyMakesADvdVideoImage)
     EXPECT_EQ(results(), (QList<QPair<QString, bool>>{{line("SaveAsISOTaskMsg"), true}}));
     EXPECT_NEAR(progress().progress(), 100.0, 1e-3);
 
-    const QString listing = dvdtest::runTool(QStringLiteral("xorriso"), {QStringLiteral("-indev"), image, QStringLiteral("-ls"), QStringLiteral("/")});
+    const QString listing = dvdtest::runTool(
+        QStringLiteral("xorriso"), {QStringLiteral("-indev"), image, QStringLiteral("-ls"), QStringLiteral("/")});
     EXPECT_TRUE(listing.contains(QStringLiteral("'VIDEO_TS'"))) << listing.toStdString();
     EXPECT_TRUE(listing.contains(QStringLiteral("'AUDIO_TS'"))) << listing.toStdString();
     const std::optional<dvdtest::DiscAttributes> disc = dvdtest::readBackDisc(image);
@@ -156,19 +157,22 @@ TEST_F(DVDExport, DiscsOfBothStandardsCarryAc3AtTheEstimatedSize)
         ASSERT_TRUE(exportAndWait());
         const QString videoTs = outputs + QLatin1Char('/') + QLatin1String(c.label) + QStringLiteral("/VIDEO_TS");
 
-        const QString sound = dvdtest::runTool(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
-                                                                         QStringLiteral("a"), QStringLiteral("-show_entries"),
-                                                                         QStringLiteral("stream=codec_name,sample_rate,bit_rate"), QStringLiteral("-of"),
-                                                                         QStringLiteral("default=noprint_wrappers=1"), videoTs + QStringLiteral("/VTS_01_1.VOB")});
+        const QString sound =
+            dvdtest::runTool(QStringLiteral("ffprobe"),
+                             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                              QStringLiteral("a"), QStringLiteral("-show_entries"),
+                              QStringLiteral("stream=codec_name,sample_rate,bit_rate"), QStringLiteral("-of"),
+                              QStringLiteral("default=noprint_wrappers=1"), videoTs + QStringLiteral("/VTS_01_1.VOB")});
         EXPECT_EQ(sound.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-                  (QStringList{QStringLiteral("codec_name=ac3"), QStringLiteral("sample_rate=48000"), QStringLiteral("bit_rate=") + QLatin1String(c.soundRate)}));
+                  (QStringList{QStringLiteral("codec_name=ac3"), QStringLiteral("sample_rate=48000"),
+                               QStringLiteral("bit_rate=") + QLatin1String(c.soundRate)}));
 
         const std::optional<dvdtest::DiscAttributes> disc = dvdtest::readBackDisc(videoTs);
         ASSERT_TRUE(disc);
         EXPECT_EQ(disc->titles, 1);
         EXPECT_EQ(disc->standard, c.standard);
         EXPECT_EQ(disc->soundStreams, 1);
-        EXPECT_EQ(disc->soundCoding, 0);  // AC-3
+        EXPECT_EQ(disc->soundCoding, 0);    // AC-3
         EXPECT_EQ(disc->soundSampling, 0);  // 48 kHz
 
         const double made = megabytesIn(videoTs);
@@ -213,7 +217,8 @@ TEST_F(DVDExport, BurnsToAPseudoDriveThenOffersAnotherDisc)
     ASSERT_TRUE(window->okButton()->isEnabled());
     QTest::mouseClick(window->okButton(), Qt::LeftButton);
     BurnMoreDiscWndController& prompt = steps->burnMoreDiscWndCtl();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return prompt.isVisible() || window->isExportFinished(); }, kExportTimeoutMs));
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return prompt.isVisible() || window->isExportFinished(); }, kExportTimeoutMs));
     ASSERT_TRUE(prompt.isVisible());
 
     const QByteArray image = testsupport::readFile(outputs + QStringLiteral("/Party.iso"));
@@ -245,17 +250,20 @@ TEST_F(DVDExport, BurnsToAPseudoDriveThenOffersAnotherDisc)
 
 TEST_F(DVDExport, WithoutADiscTheFirstBurnPromptWaitsAndCancelEnds)
 {
-    DiscDrive* drive = monitor.addPseudoDrive(QStringLiteral("Test Burner"), folder(QStringLiteral("drive")) + QStringLiteral("/disc.img"));
+    DiscDrive* drive = monitor.addPseudoDrive(QStringLiteral("Test Burner"),
+                                              folder(QStringLiteral("drive")) + QStringLiteral("/disc.img"));
     drive->setStatus(dvdtest::FakeDiscDriveMonitor::blankDisc(4'700'000'000));
     chooseOutput(DVDPageViewController::BurnOutput);
     ASSERT_TRUE(window->okButton()->isEnabled());
     QTest::mouseClick(window->okButton(), Qt::LeftButton);
     drive->setStatus(dvdtest::FakeDiscDriveMonitor::noDisc());  // taken out meanwhile
     BurnMoreDiscWndController& prompt = steps->burnMoreDiscWndCtl();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return prompt.isVisible() || window->isExportFinished(); }, kExportTimeoutMs));
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return prompt.isVisible() || window->isExportFinished(); }, kExportTimeoutMs));
     ASSERT_TRUE(prompt.isVisible());
     EXPECT_EQ(prompt.messageTip(), line("BurnMoreWindowFirstBurnDiscTip"));
-    EXPECT_EQ(prompt.moreButton()->title(), platform::LocalizedString(QStringLiteral("FirstBurnMoreButtonTitle"), QStringLiteral("Burn")));
+    EXPECT_EQ(prompt.moreButton()->title(),
+              platform::LocalizedString(QStringLiteral("FirstBurnMoreButtonTitle"), QStringLiteral("Burn")));
     EXPECT_LT(prompt.noThanksButton()->x(), prompt.moreButton()->x());
     EXPECT_FALSE(prompt.moreButton()->isEnabled());
     EXPECT_FALSE(window->isExportFinished());

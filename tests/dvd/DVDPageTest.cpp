@@ -64,7 +64,8 @@ protected:
     }
     DiscDrive* addDrive(const DiscMediaStatus& disc)
     {
-        DiscDrive* drive = monitor->addPseudoDrive(QStringLiteral("Test Burner"), folder(QStringLiteral("drive")) + QStringLiteral("/disc.img"));
+        DiscDrive* drive = monitor->addPseudoDrive(QStringLiteral("Test Burner"),
+                                                   folder(QStringLiteral("drive")) + QStringLiteral("/disc.img"));
         drive->setStatus(disc);
         return drive;
     }
@@ -245,7 +246,8 @@ TEST_F(DVDPage, CountryDoubleClickChoosesTheTVStandard)
     EXPECT_EQ(shown.mid(0, 3), (QStringList{"Albania", "Algeria", "Argentina"}));
     EXPECT_EQ(shown.indexOf("Costa Rica") + 1, shown.indexOf("Cuba"));
     page->show();
-    for (const auto& [country, standard] : {std::pair{"Japan", "NTSC"}, {"Germany", "PAL"}, {"USA", "NTSC"}, {"China (Main land)", "PAL"}}) {
+    for (const auto& [country, standard] :
+         {std::pair{"Japan", "NTSC"}, {"Germany", "PAL"}, {"USA", "NTSC"}, {"China (Main land)", "PAL"}}) {
         SCOPED_TRACE(country);
         QTest::mouseClick(page->helpButton(), Qt::LeftButton);
         ASSERT_TRUE(page->countrySheet()->isVisible());
@@ -257,7 +259,8 @@ TEST_F(DVDPage, CountryDoubleClickChoosesTheTVStandard)
         QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
         EXPECT_FALSE(page->countrySheet()->isVisible());
         EXPECT_EQ(page->tvSystemPopUp()->currentText(), QString::fromLatin1(standard));
-        EXPECT_EQ(page->getDVDParam().value(DVDPageTVSystemKey).toInt(), QString::fromLatin1(standard) == "NTSC" ? 0 : 1);
+        EXPECT_EQ(page->getDVDParam().value(DVDPageTVSystemKey).toInt(),
+                  QString::fromLatin1(standard) == "NTSC" ? 0 : 1);
     }
     EXPECT_GT(delegate.estimates, 0);
 }
@@ -299,7 +302,8 @@ TEST_F(DVDPage, EachOutputTypeShowsItsPaneWithTheCapacityControlsUnderIt)
         QWidget* pane = c.burnPane ? page->burnPane() : page->filePane();
         EXPECT_TRUE(pane->isVisible());
         EXPECT_FALSE((c.burnPane ? page->filePane() : page->burnPane())->isVisible());
-        for (QCheckBox* box : {page->burnCheckBox(), page->folderCheckBox(), page->isoCheckBox(), page->mediaCheckBox()})
+        for (QCheckBox* box :
+             {page->burnCheckBox(), page->folderCheckBox(), page->isoCheckBox(), page->mediaCheckBox()})
             EXPECT_EQ(box->isChecked(), box == c.box);
         const int y = page->capacityLabel()->y();
         EXPECT_GT(y, pane->geometry().bottom());

@@ -19,14 +19,16 @@ namespace {
 
 QString xorrisoReport(const QString& devicePath)
 {
-    const testsupport::ProcessResult result = testsupport::runOrFail(QStringLiteral("xorriso"), XorrisoDriveInfo::arguments(devicePath), {});
+    const testsupport::ProcessResult result =
+        testsupport::runOrFail(QStringLiteral("xorriso"), XorrisoDriveInfo::arguments(devicePath), {});
     return result.output + result.errors;
 }
 
 TEST(XorrisoDriveInfo, ReadsABlankAndAWrittenPseudoDrive)
 {
     const QString scratch = testsupport::makeScratchFolder(QStringLiteral("drive-info"));
-    const XorrisoDriveInfo blank = XorrisoDriveInfo::parse(xorrisoReport(QStringLiteral("stdio:") + scratch + QStringLiteral("/blank.img")));
+    const XorrisoDriveInfo blank =
+        XorrisoDriveInfo::parse(xorrisoReport(QStringLiteral("stdio:") + scratch + QStringLiteral("/blank.img")));
     EXPECT_TRUE(blank.status.present());
     EXPECT_TRUE(blank.status.blank);
     EXPECT_GT(blank.status.freeBlocks, 0);
@@ -34,7 +36,9 @@ TEST(XorrisoDriveInfo, ReadsABlankAndAWrittenPseudoDrive)
     const QString image = dvdtest::dvdImage();
     ASSERT_FALSE(image.isEmpty());
     const QString written = scratch + QStringLiteral("/written.img");
-    ASSERT_FALSE(dvdtest::runTool(QStringLiteral("xorriso"), {QStringLiteral("-as"), QStringLiteral("cdrecord"), QStringLiteral("dev=stdio:") + written, image}).isEmpty());
+    ASSERT_FALSE(dvdtest::runTool(QStringLiteral("xorriso"), {QStringLiteral("-as"), QStringLiteral("cdrecord"),
+                                                              QStringLiteral("dev=stdio:") + written, image})
+                     .isEmpty());
     const XorrisoDriveInfo used = XorrisoDriveInfo::parse(xorrisoReport(QStringLiteral("stdio:") + written));
     EXPECT_TRUE(used.status.present());
     EXPECT_FALSE(used.status.blank);
@@ -53,13 +57,19 @@ TEST(XorrisoDriveInfo, ParsesDiscTypesSpaceAndSpeeds)
         int speed;
     } cases[] = {
         {"DVD-R blank",
-         "Media current: DVD-R sequential recording\nMedia status : is blank\nMedia blocks : 0 readable , 2298496 writable , 2298496 overall\n"
-         "Media space  : 2298496s\nWrite speed L:   5540k ,  4.0xD\nWrite speed H:  22160k , 16.0xD\nWrite speed  :  11080k ,  8.0xD\n",
+         "Media current: DVD-R sequential recording\nMedia status : is blank\nMedia blocks : 0 readable , 2298496 "
+         "writable , 2298496 overall\n"
+         "Media space  : 2298496s\nWrite speed L:   5540k ,  4.0xD\nWrite speed H:  22160k , 16.0xD\nWrite speed  :  "
+         "11080k ,  8.0xD\n",
          DiscMediaStatus::State::Present, true, 2298496, false, 16},
-        {"DVD+R DL blank", "Media current: DVD+R/DL\nMedia status : is blank\nMedia blocks : 0 readable , 4173824 writable , 4173824 overall\n",
+        {"DVD+R DL blank",
+         "Media current: DVD+R/DL\nMedia status : is blank\nMedia blocks : 0 readable , 4173824 writable , 4173824 "
+         "overall\n",
          DiscMediaStatus::State::Present, true, 4173824, true, 0},
-        {"written", "Media current: DVD+R\nMedia status : is written , is closed\nMedia space  : 0s\n", DiscMediaStatus::State::Present, false, 0, false, 0},
-        {"no disc", "Media current: is not present\nMedia status : is not present\n", DiscMediaStatus::State::None, false, 0, false, 0},
+        {"written", "Media current: DVD+R\nMedia status : is written , is closed\nMedia space  : 0s\n",
+         DiscMediaStatus::State::Present, false, 0, false, 0},
+        {"no disc", "Media current: is not present\nMedia status : is not present\n", DiscMediaStatus::State::None,
+         false, 0, false, 0},
         {"nothing", "libburn : SORRY : Drive is busy\n", DiscMediaStatus::State::None, false, 0, false, 0},
     };
     for (const Case& c : cases) {

@@ -16,7 +16,8 @@ namespace dvdtest {
 
 QString runTool(const QString& program, const QStringList& arguments)
 {
-    const testsupport::ProcessResult result = testsupport::runOrFail(program, arguments, {QStringLiteral("VIDEO_FORMAT=NTSC")});
+    const testsupport::ProcessResult result =
+        testsupport::runOrFail(program, arguments, {QStringLiteral("VIDEO_FORMAT=NTSC")});
     if (!result.succeeded())
         return {};
     return result.output.isEmpty() ? QStringLiteral(" ") : result.output;
@@ -29,13 +30,27 @@ bool makeDvdClip(const QString& path, DFVideoFormatType format, DFVideoAspectTyp
                                 .arg(ntsc ? QStringLiteral("720x480") : QStringLiteral("720x576"),
                                      ntsc ? QStringLiteral("30000/1001") : QStringLiteral("25"));
     return !runTool(QStringLiteral("ffmpeg"),
-                    {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
-                     QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), picture,
-                     QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                    {QStringLiteral("-nostdin"),
+                     QStringLiteral("-v"),
+                     QStringLiteral("error"),
+                     QStringLiteral("-y"),
+                     QStringLiteral("-f"),
+                     QStringLiteral("lavfi"),
+                     QStringLiteral("-i"),
+                     picture,
+                     QStringLiteral("-f"),
+                     QStringLiteral("lavfi"),
+                     QStringLiteral("-i"),
                      QStringLiteral("sine=frequency=440:sample_rate=48000:duration=2"),
-                     QStringLiteral("-target"), ntsc ? QStringLiteral("ntsc-dvd") : QStringLiteral("pal-dvd"),
-                     QStringLiteral("-aspect"), aspect == DFVideoAspect16x9 ? QStringLiteral("16:9") : QStringLiteral("4:3"),
-                     QStringLiteral("-c:a"), QStringLiteral("ac3"), QStringLiteral("-b:a"), QStringLiteral("192k"), path})
+                     QStringLiteral("-target"),
+                     ntsc ? QStringLiteral("ntsc-dvd") : QStringLiteral("pal-dvd"),
+                     QStringLiteral("-aspect"),
+                     aspect == DFVideoAspect16x9 ? QStringLiteral("16:9") : QStringLiteral("4:3"),
+                     QStringLiteral("-c:a"),
+                     QStringLiteral("ac3"),
+                     QStringLiteral("-b:a"),
+                     QStringLiteral("192k"),
+                     path})
                 .isEmpty();
 }
 
@@ -44,11 +59,13 @@ bool makeDvdFolder(const QString& folder)
     const QString clip = folder + QStringLiteral(".mpg");
     const QString control = folder + QStringLiteral(".xml");
     return makeDvdClip(clip, DFVideoFormatNTSC, DFVideoAspect4x3)
-           && testsupport::writeFile(control, QStringLiteral("<dvdauthor><vmgm/><titleset><titles><pgc><vob file=\"%1\"/>"
-                                                             "</pgc></titles></titleset></dvdauthor>")
-                                                  .arg(clip)
-                                                  .toUtf8())
-           && !runTool(QStringLiteral("dvdauthor"), {QStringLiteral("-o"), folder, QStringLiteral("-x"), control}).isEmpty();
+           && testsupport::writeFile(control,
+                                     QStringLiteral("<dvdauthor><vmgm/><titleset><titles><pgc><vob file=\"%1\"/>"
+                                                    "</pgc></titles></titleset></dvdauthor>")
+                                         .arg(clip)
+                                         .toUtf8())
+           && !runTool(QStringLiteral("dvdauthor"), {QStringLiteral("-o"), folder, QStringLiteral("-x"), control})
+                   .isEmpty();
 }
 
 QString dvdImage()
@@ -59,9 +76,10 @@ QString dvdImage()
         const QString path = scratch + QStringLiteral("/Untitled.iso");
         if (!makeDvdFolder(folder))
             return QString();
-        const bool made = !runTool(QStringLiteral("genisoimage"), {QStringLiteral("-quiet"), QStringLiteral("-dvd-video"), QStringLiteral("-volid"),
-                                                                    QStringLiteral("Untitled"), QStringLiteral("-o"), path, folder})
-                                .isEmpty()
+        const bool made = !runTool(QStringLiteral("genisoimage"),
+                                   {QStringLiteral("-quiet"), QStringLiteral("-dvd-video"), QStringLiteral("-volid"),
+                                    QStringLiteral("Untitled"), QStringLiteral("-o"), path, folder})
+                               .isEmpty()
                           && QFileInfo(path).size() > 0;
         return made ? path : QString();
     }();
@@ -79,9 +97,12 @@ std::optional<DiscAttributes> readBackDisc(const QString& disc)
     std::optional<DiscAttributes> read;
     if (manager && manager->tt_srpt && titleSet && titleSet->vtsi_mat) {
         const vtsi_mat_t& title = *titleSet->vtsi_mat;
-        read = DiscAttributes{manager->tt_srpt->nr_of_srpts, title.vts_video_attr.video_format,
-                              title.vts_video_attr.display_aspect_ratio, title.nr_of_vts_audio_streams,
-                              title.vts_audio_attr[0].audio_format, title.vts_audio_attr[0].sample_frequency};
+        read = DiscAttributes{manager->tt_srpt->nr_of_srpts,
+                              title.vts_video_attr.video_format,
+                              title.vts_video_attr.display_aspect_ratio,
+                              title.nr_of_vts_audio_streams,
+                              title.vts_audio_attr[0].audio_format,
+                              title.vts_audio_attr[0].sample_frequency};
     }
     if (titleSet)
         ifoClose(titleSet);

@@ -33,7 +33,10 @@ public:
         QThread* thread = nullptr;
     };
 
-    void taskDidProgress(DCTask*, float percent) override { append({QStringLiteral("progress"), percent, {}, QThread::currentThread()}); }
+    void taskDidProgress(DCTask*, float percent) override
+    {
+        append({QStringLiteral("progress"), percent, {}, QThread::currentThread()});
+    }
     void taskDidFinish(DCTask*, const std::optional<DCError>& error) override
     {
         append({QStringLiteral("finish"), 0, error, QThread::currentThread()});
@@ -46,8 +49,8 @@ public:
     }
     bool waitForFinish() const
     {
-        return testsupport::waitUntil([this] { return !calls().isEmpty() && calls().last().what == QStringLiteral("finish"); },
-                                      kToolTimeoutMs);
+        return testsupport::waitUntil(
+            [this] { return !calls().isEmpty() && calls().last().what == QStringLiteral("finish"); }, kToolTimeoutMs);
     }
     std::optional<DCError> error() const { return calls().last().error; }
     QList<float> progress() const
@@ -143,14 +146,18 @@ TEST(MakeISOControl, MakesAnImageWhoseListingAndVolumeNameReadBack)
         MakeISOControl maker(&delegate);
         maker.translateToIso(dvdFolder(), destination, QStringLiteral("My Disc.iso"), c.volume);
         ASSERT_TRUE(delegate.waitForFinish());
-        ASSERT_FALSE(delegate.error().has_value()) << delegate.error()->userInfo.value(DCErrorLogKey).toString().toStdString();
+        ASSERT_FALSE(delegate.error().has_value())
+            << delegate.error()->userInfo.value(DCErrorLogKey).toString().toStdString();
         EXPECT_EQ(entries(destination), QStringList{QStringLiteral("My Disc.iso")});
 
         const QString image = destination + QStringLiteral("/My Disc.iso");
-        const QString listing = dvdtest::runTool(QStringLiteral("xorriso"), {QStringLiteral("-indev"), image, QStringLiteral("-ls"), QStringLiteral("/")});
+        const QString listing = dvdtest::runTool(
+            QStringLiteral("xorriso"), {QStringLiteral("-indev"), image, QStringLiteral("-ls"), QStringLiteral("/")});
         EXPECT_TRUE(listing.contains(QStringLiteral("'VIDEO_TS'"))) << listing.toStdString();
-        const QString volume = dvdtest::runTool(QStringLiteral("xorriso"), {QStringLiteral("-indev"), image, QStringLiteral("-pvd_info")});
-        EXPECT_TRUE(volume.contains(QStringLiteral("Volume Id    : ") + c.expected + QLatin1Char('\n'))) << volume.toStdString();
+        const QString volume =
+            dvdtest::runTool(QStringLiteral("xorriso"), {QStringLiteral("-indev"), image, QStringLiteral("-pvd_info")});
+        EXPECT_TRUE(volume.contains(QStringLiteral("Volume Id    : ") + c.expected + QLatin1Char('\n')))
+            << volume.toStdString();
     }
 }
 
@@ -173,11 +180,16 @@ TEST(MakeISOControl, BadInputFailsWithTheLogAndLeavesNoImage)
         QString logHas;
     } cases[] = {
         {"folder without VIDEO_TS", noVideoTs, destination, QStringLiteral("a.iso"), 255, QStringLiteral("VIDEO_TS")},
-        {"missing folder", scratch + QStringLiteral("/gone"), destination, QStringLiteral("a.iso"), -1, QStringLiteral("does not exist")},
-        {"destination under a file", dvdFolder(), aFile + QStringLiteral("/sub"), QStringLiteral("a.iso"), -1, QStringLiteral("cannot write")},
-        {"missing destination", dvdFolder(), scratch + QStringLiteral("/nowhere"), QStringLiteral("a.iso"), -1, QStringLiteral("cannot write")},
-        {"read-only destination", dvdFolder(), QStringLiteral("/proc"), QStringLiteral("a.iso"), -1, QStringLiteral("cannot write")},
-        {"image name with a slash", dvdFolder(), destination, QStringLiteral("../a.iso"), -1, QStringLiteral("not a file name")},
+        {"missing folder", scratch + QStringLiteral("/gone"), destination, QStringLiteral("a.iso"), -1,
+         QStringLiteral("does not exist")},
+        {"destination under a file", dvdFolder(), aFile + QStringLiteral("/sub"), QStringLiteral("a.iso"), -1,
+         QStringLiteral("cannot write")},
+        {"missing destination", dvdFolder(), scratch + QStringLiteral("/nowhere"), QStringLiteral("a.iso"), -1,
+         QStringLiteral("cannot write")},
+        {"read-only destination", dvdFolder(), QStringLiteral("/proc"), QStringLiteral("a.iso"), -1,
+         QStringLiteral("cannot write")},
+        {"image name with a slash", dvdFolder(), destination, QStringLiteral("../a.iso"), -1,
+         QStringLiteral("not a file name")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,7 +220,9 @@ TEST(MakeISOControl, SuccessIsStatusZeroWithAnImage)
     } cases[] = {
         {"progress and an image",
          "echo ' 25.00% done, estimate finish' >&2; echo ' 50.00% done, estimate finish' >&2; echo data > \"$5\"",
-         {25, 50}, std::nullopt, {}},
+         {25, 50},
+         std::nullopt,
+         {}},
         {"status 0 and no image", "echo 'Total extents written' >&2", {}, 0, QStringLiteral("Total extents written\n")},
         {"status 163", "echo data > \"$5\"; exit 163", {}, 163, {}},
         {"failure without output", "exit 3", {}, 3, {}},
@@ -231,7 +245,8 @@ TEST(MakeISOControl, SuccessIsStatusZeroWithAnImage)
             EXPECT_EQ(delegate.error()->userInfo.value(DCErrorLogKey), c.log);
             EXPECT_EQ(delegate.error()->userInfo.contains(DCErrorLogKey), c.log.isValid());
         }
-        EXPECT_EQ(testsupport::readFile(destination + QStringLiteral("/disc.iso")), c.code ? QByteArray("old") : QByteArray("data\n"));
+        EXPECT_EQ(testsupport::readFile(destination + QStringLiteral("/disc.iso")),
+                  c.code ? QByteArray("old") : QByteArray("data\n"));
         EXPECT_EQ(entries(destination), QStringList{QStringLiteral("disc.iso")});
     }
 }
@@ -240,7 +255,8 @@ TEST(MakeISOControl, RunsTheToolWithSeparateArguments)
 {
     const QString scratch = testsupport::makeScratchFolder(QStringLiteral("iso-arguments"));
     const QString record = scratch + QStringLiteral("/arguments");
-    const QString tool = fakeTool(QStringLiteral("recorder"), "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$RECORD\"; echo x > \"$5\"");
+    const QString tool = fakeTool(QStringLiteral("recorder"),
+                                  "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$RECORD\"; echo x > \"$5\"");
     qputenv("RECORD", record.toUtf8());
     RecordingDelegate delegate;
     MakeISOControl maker(&delegate);
@@ -248,7 +264,8 @@ TEST(MakeISOControl, RunsTheToolWithSeparateArguments)
     maker.translateToIso(scratch, scratch, QStringLiteral("out.iso"), QStringLiteral("-output /etc/x"));
     ASSERT_TRUE(delegate.waitForFinish());
     qunsetenv("RECORD");
-    const QStringList arguments = QString::fromUtf8(testsupport::readFile(record)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList arguments =
+        QString::fromUtf8(testsupport::readFile(record)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(arguments.size(), 6);
     EXPECT_EQ(arguments.mid(0, 4), (QStringList{QStringLiteral("-volid"), QStringLiteral("-output /etc/x"),
                                                 QStringLiteral("-dvd-video"), QStringLiteral("-output")}));
@@ -260,15 +277,17 @@ TEST(MakeISOControl, RunsTheToolWithSeparateArguments)
 TEST(MakeISOControl, DelegateHearsOnTheCreatorThreadInOrder)
 {
     const QString destination = testsupport::makeScratchFolder(QStringLiteral("iso-thread"));
-    const QString tool = fakeTool(QStringLiteral("steps"),
-                                  "for p in 10 20 30; do echo \" $p.00% done, estimate finish\" >&2; sleep 0.05; done; echo x > \"$5\"");
+    const QString tool =
+        fakeTool(QStringLiteral("steps"),
+                 "for p in 10 20 30; do echo \" $p.00% done, estimate finish\" >&2; sleep 0.05; done; echo x > \"$5\"");
     RecordingDelegate delegate;
     QThread worker;
     QObject onWorker;
     onWorker.moveToThread(&worker);
     worker.start();
     MakeISOControl* maker = nullptr;
-    QMetaObject::invokeMethod(&onWorker, [&] { maker = new MakeISOControl(&delegate); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        &onWorker, [&] { maker = new MakeISOControl(&delegate); }, Qt::BlockingQueuedConnection);
     ASSERT_NE(maker, nullptr);
     ASSERT_EQ(maker->creatorThread(), &worker);
     maker->setMkisoPath(tool);
@@ -278,7 +297,8 @@ TEST(MakeISOControl, DelegateHearsOnTheCreatorThreadInOrder)
     EXPECT_FALSE(delegate.error().has_value());
     for (const RecordingDelegate::Call& call : delegate.calls())
         EXPECT_EQ(call.thread, &worker);
-    QMetaObject::invokeMethod(maker, [maker] { delete maker; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        maker, [maker] { delete maker; }, Qt::BlockingQueuedConnection);
     worker.quit();
     worker.wait();
     EXPECT_TRUE(QFileInfo::exists(destination + QStringLiteral("/t.iso")));

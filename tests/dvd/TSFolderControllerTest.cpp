@@ -75,7 +75,8 @@ QString blankClip(DFVideoFormatType format)
                                                           QStringLiteral("mpg"));
 }
 
-void configure(TSFolderController& controller, const QStringList& videos, DFVideoFormatType format, int ratio, int menuType)
+void configure(TSFolderController& controller, const QStringList& videos, DFVideoFormatType format, int ratio,
+               int menuType)
 {
     controller.setEmptyMenuPath(blankClip(format));
     controller.setVideoPaths(videos);
@@ -93,10 +94,10 @@ TEST(TSFolderController, ShipsBlankMenuClipsForBothStandards)
 {
     for (const DFVideoFormatType format : {DFVideoFormatNTSC, DFVideoFormatPAL}) {
         ASSERT_FALSE(blankClip(format).isEmpty());
-        const QString probe = dvdtest::runTool(QStringLiteral("ffprobe"),
-                                               {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                                                QStringLiteral("stream=codec_name,width,height,display_aspect_ratio"),
-                                                QStringLiteral("-of"), QStringLiteral("compact"), blankClip(format)});
+        const QString probe = dvdtest::runTool(
+            QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                        QStringLiteral("stream=codec_name,width,height,display_aspect_ratio"),
+                                        QStringLiteral("-of"), QStringLiteral("compact"), blankClip(format)});
         EXPECT_TRUE(probe.contains(QStringLiteral("codec_name=mpeg2video|width=720|height=%1|display_aspect_ratio=4:3")
                                        .arg(format == DFVideoFormatNTSC ? 480 : 576)))
             << probe.toStdString();

@@ -82,7 +82,8 @@ TEST_F(CropViewTest, QuadrantsFollowRotationAndMirrorBits)
 {
     const struct {
         int rotation, flip, quadrant;
-    } cases[] = {{0, 0, 0}, {0, 1, 1}, {0, 2, 3}, {0, 3, 2}, {270, 0, 1}, {270, 1, 0}, {90, 0, 3}, {90, 2, 0}, {180, 3, 2}};
+    } cases[] = {{0, 0, 0},   {0, 1, 1},  {0, 2, 3},  {0, 3, 2},  {270, 0, 1},
+                 {270, 1, 0}, {90, 0, 3}, {90, 2, 0}, {180, 3, 2}};
     for (const auto& c : cases) {
         view.setRotation(c.rotation, c.flip);
         EXPECT_EQ(view.quadrant(), c.quadrant) << c.rotation << " " << c.flip;

@@ -32,8 +32,11 @@ const QColor kBlue(0, 0, 255);
 QString cornerOfSize(QSize size, int milliseconds = 2000)
 {
     const QString source = QStringLiteral("color=c=red:s=%1x%2:r=25:d=%3,drawbox=x=0:y=0:w=%4:h=%5:color=blue:t=fill")
-                               .arg(size.width()).arg(size.height()).arg(milliseconds / 1000.0)
-                               .arg(size.width() / 2).arg(size.height() / 2);
+                               .arg(size.width())
+                               .arg(size.height())
+                               .arg(milliseconds / 1000.0)
+                               .arg(size.width() / 2)
+                               .arg(size.height() / 2);
     return ffmpegFile(QStringLiteral("corner-%1x%2-%3.mkv").arg(size.width()).arg(size.height()).arg(milliseconds),
                       {"-f", "lavfi", "-i", source, "-c:v", "ffv1"});
 }
@@ -115,7 +118,9 @@ TEST_F(CropWindow, OpensWithTheTypeOfTheSourcesShape)
     const struct {
         QSize size;
         int column;
-    } cases[] = {{{160, 90}, CropViewWndCtrl::Column16_9}, {{120, 90}, CropViewWndCtrl::Column4_3}, {{90, 90}, CropViewWndCtrl::ColumnFree}};
+    } cases[] = {{{160, 90}, CropViewWndCtrl::Column16_9},
+                 {{120, 90}, CropViewWndCtrl::Column4_3},
+                 {{90, 90}, CropViewWndCtrl::ColumnFree}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size.width());
         auto window = open(probedClip(cornerOfSize(c.size)));
@@ -130,8 +135,7 @@ TEST_F(CropWindow, OpensWithTheTypeOfTheSourcesShape)
         EXPECT_EQ(window->heightField()->text(), QString::number(c.size.height()));
         // A locked ratio shows the size as text where the fields stand.
         EXPECT_EQ(window->sizeValueLabel()->isVisible(), !free);
-        EXPECT_EQ(window->sizeValueLabel()->text(),
-                  QStringLiteral("%1 × %2").arg(c.size.width()).arg(c.size.height()));
+        EXPECT_EQ(window->sizeValueLabel()->text(), QStringLiteral("%1 × %2").arg(c.size.width()).arg(c.size.height()));
         // The whole picture, fitted into the 16:9 player frame.
         const QRectF picture = window->cropView()->maxRect();
         EXPECT_NEAR(picture.width() / picture.height(), double(c.size.width()) / c.size.height(), 0.01);
@@ -152,7 +156,8 @@ TEST_F(CropWindow, TypedSizesAreKeptOnThePictureAndNeverUnderTwentyPoints)
 
     type(window->heightField(), "45");
     EXPECT_NEAR(view->cropRect().height(), picture.height() / 2, 1e-6);
-    EXPECT_NEAR(view->cropRect().top() + view->cropRect().height(), picture.top() + picture.height(), 1e-6);  // top edge kept
+    EXPECT_NEAR(view->cropRect().top() + view->cropRect().height(), picture.top() + picture.height(),
+                1e-6);  // top edge kept
 
     type(window->widthField(), "4");  // 17 points
     EXPECT_NEAR(view->cropRect().width(), CropViewWndCtrl::kMinimumTypedSize, 1e-6);
@@ -249,7 +254,8 @@ TEST_F(CropWindow, AStoredCropOutsideTheFrameIsShownAndWrittenInsideIt)
     clip->setCropRect({100, 50, 200, 120});
     undoManager().removeAllActions();
     auto window = open(clip);
-    EXPECT_TRUE(window->cropView()->maxRect().adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(window->cropView()->cropRect()));
+    EXPECT_TRUE(
+        window->cropView()->maxRect().adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(window->cropView()->cropRect()));
     window->doneAction();
     expectNear(clip->getCropRect(), {100, 50, 160, 90});
 }

@@ -129,10 +129,7 @@ protected:
     }
 
     // The distance of a row's bottom edge from the bottom of its view (the layout's y upwards).
-    static int rowY(const EffectParamView* row)
-    {
-        return row->parentWidget()->height() - (row->y() + row->height());
-    }
+    static int rowY(const EffectParamView* row) { return row->parentWidget()->height() - (row->y() + row->height()); }
 
     // Drags a slider's knob from its centre to `fraction` of its travel with the mouse.
     static void dragSlider(InspectorSlider* slider, double fraction)
@@ -319,7 +316,9 @@ TEST_F(EffectInspector, DraggingTheBlurAmountSoftensARenderedEdgeAndResetAndOneU
     const QList<double> original = blur->getEffectParams();
 
     // Just left of the edge between the blue quarter and the red: how much red bleeds in.
-    const auto bleed = [] { return colourAt(timelinePicture(timeline().program(), 500, QSize(640, 360)), 0.49, 0.25).red(); };
+    const auto bleed = [] {
+        return colourAt(timelinePicture(timeline().program(), 500, QSize(640, 360)), 0.49, 0.25).red();
+    };
     auto window = open(blur);
     auto* amount = qobject_cast<IntEffectParamView*>(window->filterEditView()->rows().value(0));
     ASSERT_NE(amount, nullptr);

@@ -70,7 +70,8 @@ protected:
     MosaicEditView* view = nullptr;
 };
 
-const QPointF kHandles[] = {{160, 150}, {160, 180}, {200, 180}, {240, 180}, {240, 150}, {240, 120}, {200, 120}, {160, 120}};
+const QPointF kHandles[] = {{160, 150}, {160, 180}, {200, 180}, {240, 180},
+                            {240, 150}, {240, 120}, {200, 120}, {160, 120}};
 
 }  // namespace
 
@@ -93,12 +94,12 @@ TEST_F(MosaicEditViewTest, HoverZonesReachThreePointsAroundEdgesAndCorners)
         QPointF at;
         int zone;
     } cases[] = {
-        {{160, 120}, MosaicEditView::CursorLeftBottom}, {{158, 150}, MosaicEditView::CursorLeft},
-        {{162, 182}, MosaicEditView::CursorLeftTop},    {{160, 135}, MosaicEditView::CursorMove},
-        {{200, 118}, MosaicEditView::CursorBottom},     {{200, 182}, MosaicEditView::CursorTop},
+        {{160, 120}, MosaicEditView::CursorLeftBottom},  {{158, 150}, MosaicEditView::CursorLeft},
+        {{162, 182}, MosaicEditView::CursorLeftTop},     {{160, 135}, MosaicEditView::CursorMove},
+        {{200, 118}, MosaicEditView::CursorBottom},      {{200, 182}, MosaicEditView::CursorTop},
         {{242, 118}, MosaicEditView::CursorRightBottom}, {{240, 150}, MosaicEditView::CursorRight},
-        {{238, 180}, MosaicEditView::CursorRightTop},   {{200, 150}, MosaicEditView::CursorMove},
-        {{156, 150}, MosaicEditView::CursorNone},       {{100, 100}, MosaicEditView::CursorNone},
+        {{238, 180}, MosaicEditView::CursorRightTop},    {{200, 150}, MosaicEditView::CursorMove},
+        {{156, 150}, MosaicEditView::CursorNone},        {{100, 100}, MosaicEditView::CursorNone},
     };
     for (const auto& c : cases) {
         stage.hover(c.at);

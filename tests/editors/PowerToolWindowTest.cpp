@@ -63,7 +63,8 @@ protected:
     }
 
     // A main-track clip of the probed file at `position`, with nothing to undo.
-    static std::shared_ptr<VideoClip> probedClip(const QString& path, int clipType = ClipTypeVideo, int64_t position = 0)
+    static std::shared_ptr<VideoClip> probedClip(const QString& path, int clipType = ClipTypeVideo,
+                                                 int64_t position = 0)
     {
         auto clip = probedMainTrackClip(path, clipType, position);
         EXPECT_NE(clip, nullptr);

@@ -79,7 +79,8 @@ TEST_F(Rotation, EachPageCountsItsOwnKey)
     MedieEditWndCtrl& photo = open(place(ClipTypeImage, 4000, 4000));
     click(photo.rotationRow()->opposite());
     closeWindow();
-    EXPECT_EQ(usage.counted, (QStringList{QStringLiteral("video_edit/video_rotate"), QStringLiteral("photo_edit/photo_rotate")}));
+    EXPECT_EQ(usage.counted,
+              (QStringList{QStringLiteral("video_edit/video_rotate"), QStringLiteral("photo_edit/photo_rotate")}));
 }
 
 TEST_F(Rotation, TheRenderedPictureTurns)
@@ -139,7 +140,8 @@ TEST_F(Motion, AClickGivesThePhotoItsMotionAndResetTheFirst)
 TEST_F(Motion, AMotionTheLibraryDoesNotHaveOpensAtTheFirst)
 {
     const auto photo = std::static_pointer_cast<VideoClip>(place(ClipTypeImage, 5000));
-    photo->setMotion(CommonResource::resourceWithPointer(media(NLE_RESOURCE_MOTION, 0, QStringLiteral("Elsewhere")).get()));
+    photo->setMotion(
+        CommonResource::resourceWithPointer(media(NLE_RESOURCE_MOTION, 0, QStringLiteral("Elsewhere")).get()));
     ASSERT_NE(photo->motion(), nullptr);
     EXPECT_EQ(open(photo).originClipMotionIndex(), 0);
     EXPECT_EQ(inspector().motionView()->focusIndex(), 0);

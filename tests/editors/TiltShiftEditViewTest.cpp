@@ -50,7 +50,10 @@ protected:
         view->update();
     }
 
-    tagTiltShiftStruct lastReport() const { return band.reports.isEmpty() ? tagTiltShiftStruct{-1, -1, -1, -1, -1} : band.reports.last(); }
+    tagTiltShiftStruct lastReport() const
+    {
+        return band.reports.isEmpty() ? tagTiltShiftStruct{-1, -1, -1, -1, -1} : band.reports.last();
+    }
 
     FakeTiltShift band;
     OverlayStage stage;
@@ -233,7 +236,7 @@ TEST_F(TiltShiftEditViewTest, WithoutADelegateTheDragShowsAndNothingIsReported)
 TEST_F(TiltShiftEditViewTest, AViewNarrowerThanTheLeastBandStillStretches)
 {
     view->setGeometry(0, 0, 30, OverlayStage::kHeight);
-    stage.drag({15, 155}, {15, 100});  // a handle of the 9-point-wide band, pulled out
+    stage.drag({15, 155}, {15, 100});       // a handle of the 9-point-wide band, pulled out
     EXPECT_EQ(lastReport().distance, 146);  // the least band, 44 points, in percent of 30
     stage.drag({15, 150}, {-100, 150});
     EXPECT_EQ(lastReport().centerX, 0);

@@ -67,8 +67,9 @@ protected:
     }
 
     Engine engine;
-    const ComPtr<INLEResource> library = makeCaption(engine::CAPTION_TITLE,
-                                                     {captionTitle(QStringLiteral("First")), captionTitle(QStringLiteral("Second"), 20, 50, 80)});
+    const ComPtr<INLEResource> library =
+        makeCaption(engine::CAPTION_TITLE,
+                    {captionTitle(QStringLiteral("First")), captionTitle(QStringLiteral("Second"), 20, 50, 80)});
 };
 
 }  // namespace
@@ -77,7 +78,9 @@ TEST_F(ClipCaptionTest, ATitleClipHasItsOwnCopyOfTheCaptionsTitles)
 {
     const ComPtr<IClip> clip = titleClip(library.get());
     const ComPtr<IClip> other = titleClip(library.get());
-    EXPECT_TRUE(dynamic_cast<engine::Clip*>(clip.get())->setting(QString::fromLatin1(engine::ClipCaption::kTitlesKey)).isValid());
+    EXPECT_TRUE(dynamic_cast<engine::Clip*>(clip.get())
+                    ->setting(QString::fromLatin1(engine::ClipCaption::kTitlesKey))
+                    .isValid());
     const ComPtr<ICaptionResource> own = clip.as<ICaptionResource>();
     ASSERT_TRUE(own);
     EXPECT_EQ(textOf(titleAt(own.get(), 1).get()), QStringLiteral("Second"));
@@ -95,8 +98,8 @@ TEST_F(ClipCaptionTest, ATitleClipHasItsOwnCopyOfTheCaptionsTitles)
 
 TEST_F(ClipCaptionTest, PermissionsAndSubtypeComeFromTheLibraryCaption)
 {
-    const ComPtr<INLEResource> locked = makeCaption(engine::CAPTION_TITLE, {captionTitle(QStringLiteral("x"))},
-                                                    QStringLiteral("Locked"), false, false);
+    const ComPtr<INLEResource> locked =
+        makeCaption(engine::CAPTION_TITLE, {captionTitle(QStringLiteral("x"))}, QStringLiteral("Locked"), false, false);
     const ComPtr<ICaptionResource> own = titleClip(locked.get()).as<ICaptionResource>();
     EXPECT_FALSE(own->CanMoveText());
     EXPECT_FALSE(own->CanChangeColors());
@@ -107,7 +110,8 @@ TEST_F(ClipCaptionTest, PermissionsAndSubtypeComeFromTheLibraryCaption)
     ASSERT_TRUE(bare);
     ComPtr<INLETitle> none;
     EXPECT_EQ(bare->GetFirstTitle(none.put()), NLE_NOT_FOUND);
-    const ComPtr<IClip> effect = engine.addClip(engine.addTrack(true, NLE_TRACK_EFFECT, 1).get(), NLE_CLIP_EFFECT, nullptr, 0);
+    const ComPtr<IClip> effect =
+        engine.addClip(engine.addTrack(true, NLE_TRACK_EFFECT, 1).get(), NLE_CLIP_EFFECT, nullptr, 0);
     EXPECT_FALSE(effect.as<ICaptionResource>());
 }
 
@@ -126,14 +130,16 @@ TEST_F(ClipCaptionTest, ClonesAndProjectFilesKeepTheClipsTitles)
     const QStringList before = dumpProgram(engine.program.get());
     Engine loaded;
     ASSERT_EQ(loaded.program.as<ISerialize>()->Load(getWCharString(path).c_str()), NLE_OK);
-    EXPECT_EQ(dumpProgram(loaded.program.get()).filter(QStringLiteral("setting")), before.filter(QStringLiteral("setting")));
+    EXPECT_EQ(dumpProgram(loaded.program.get()).filter(QStringLiteral("setting")),
+              before.filter(QStringLiteral("setting")));
 }
 
 TEST_F(ClipCaptionTest, MotionsHandedOutAreCopies)
 {
     engine::CaptionTitleData moving = captionTitle(QStringLiteral("Rise"));
     moving.motion = motionThrough({{0.5f, 1.2f}, {0.5f, 0.5f}});
-    const ComPtr<INLEResource> animation = makeCaption(engine::CAPTION_TEXT_ANIMATION, {moving}, QStringLiteral("Rise"));
+    const ComPtr<INLEResource> animation =
+        makeCaption(engine::CAPTION_TEXT_ANIMATION, {moving}, QStringLiteral("Rise"));
     const ComPtr<INLETitle> title = titleAt(animation.as<ICaptionResource>().get(), 0);
     ComPtr<INLEResource> motion;
     ASSERT_EQ(title->GetMotion(motion.put()), NLE_OK);
@@ -196,11 +202,13 @@ TEST(TitleData, SettingsAndJsonKeepEverythingTheyCarry)
 
 TEST(TitleData, DamagedSettingsGiveAPlainTitle)
 {
-    const QVariantMap damaged{{"text", 5},
-                              {"font", QStringLiteral("big")},
-                              {"face", QVariantMap{{"startColor", QStringLiteral("red")}, {"parameters", QVariantList{1}}}},
-                              {"effectData", QByteArray("short")},
-                              {"motion", QVariantMap{{"segments", QVariantList{QVariantMap{{"points", QVariantList{QStringLiteral("x")}}}}}}}};
+    const QVariantMap damaged{
+        {"text", 5},
+        {"font", QStringLiteral("big")},
+        {"face", QVariantMap{{"startColor", QStringLiteral("red")}, {"parameters", QVariantList{1}}}},
+        {"effectData", QByteArray("short")},
+        {"motion",
+         QVariantMap{{"segments", QVariantList{QVariantMap{{"points", QVariantList{QStringLiteral("x")}}}}}}}};
     const TitleData read = TitleData::fromSetting(damaged);
     const TitleData plain;
     EXPECT_EQ(read.text, QStringLiteral("5"));
@@ -216,7 +224,8 @@ TEST(TitleData, DamagedSettingsGiveAPlainTitle)
 TEST_F(ClipCaptionTest, ATitlesTextIsCutAtWhatATitleCanShowWhenSetAndWhenRead)
 {
     const ComPtr<INLETitle> title = titleAt(titleClip(library.get()).as<ICaptionResource>().get(), 0);
-    const QString huge = QString(TitleData::kMaxTextLength - 1, QLatin1Char('a')) + QStringLiteral("\U0001F600 and more");
+    const QString huge =
+        QString(TitleData::kMaxTextLength - 1, QLatin1Char('a')) + QStringLiteral("\U0001F600 and more");
     ASSERT_EQ(itemOf(title.get())->SetText(getWCharString(huge).c_str()), NLE_OK);
     EXPECT_EQ(textOf(title.get()), huge.left(TitleData::kMaxTextLength - 1)) << "never half of a surrogate pair";
 

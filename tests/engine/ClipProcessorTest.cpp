@@ -225,7 +225,8 @@ TEST(ClipProcessors, AnEffectClipKeepsItsOwnValuesAndLeavesTheLibraryEffectAlone
     block.values[0] = 10;
     block.values[1] = 0.5;
     ASSERT_EQ(first.as<IEffectResource>()->SetValues(block), NLE_OK);
-    EXPECT_FALSE(static_cast<engine::Clip*>(first.get())->setting(QString::fromLatin1(engine::kEffectValuesKey)).isValid());
+    EXPECT_FALSE(
+        static_cast<engine::Clip*>(first.get())->setting(QString::fromLatin1(engine::kEffectValuesKey)).isValid());
 }
 
 TEST(ClipProcessors, AnImageClipKeepsItsOwnCopyOfItsMotion)
@@ -267,13 +268,13 @@ TEST(ClipProcessors, EverySettingSurvivesSaveLoadAndClone)
     ComPtr<ITrack> main = engine.addTrack(true, NLE_TRACK_VIDEO, 0);
     ComPtr<ITrack> effects = engine.addTrack(true, NLE_TRACK_EFFECT, 1);
     ComPtr<ITrack> sounds = engine.addTrack(false, NLE_TRACK_AUDIO, 1);
-    const ComPtr<IClip> video = engine.addClip(main.get(), NLE_CLIP_VIDEO,
-                                               makeResource(NLE_RESOURCE_VIDEO, "/media/a.mov").get(), 0);
+    const ComPtr<IClip> video =
+        engine.addClip(main.get(), NLE_CLIP_VIDEO, makeResource(NLE_RESOURCE_VIDEO, "/media/a.mov").get(), 0);
     const ComPtr<IClip> still = engine.addClip(main.get(), NLE_CLIP_IMAGE, nullptr, 10'000);
     const ComPtr<INLEResource> effect = libraryEffect();
     const ComPtr<IClip> filter = engine.addClip(effects.get(), NLE_CLIP_EFFECT, effect.get(), 0);
-    const ComPtr<IClip> song = engine.addClip(sounds.get(), NLE_CLIP_AUDIO,
-                                              makeResource(NLE_RESOURCE_AUDIO, "/media/a.mp3").get(), 0);
+    const ComPtr<IClip> song =
+        engine.addClip(sounds.get(), NLE_CLIP_AUDIO, makeResource(NLE_RESOURCE_AUDIO, "/media/a.mp3").get(), 0);
 
     const auto picture = video.as<IVideoClipProcessor>();
     picture->SetBrightness(20);
@@ -322,10 +323,10 @@ TEST(ClipProcessors, EverySettingSurvivesSaveLoadAndClone)
         return clip;
     };
     for (const ComPtr<IClip>& loaded : {clipAt(0, 0, 0), [&] {
-             ComPtr<IClip> clone;
-             video->Clone(clone.put());
-             return clone;
-         }()}) {
+                                            ComPtr<IClip> clone;
+                                            video->Clone(clone.put());
+                                            return clone;
+                                        }()}) {
         const auto back = loaded.as<IVideoClipProcessor>();
         int32_t value = 0;
         back->GetBrightness(&value);
@@ -370,7 +371,8 @@ TEST(ClipProcessors, EverySettingSurvivesSaveLoadAndClone)
     loadedStill.as<IImageClipProcessor>()->GetMotion(motion.put());
     ASSERT_TRUE(motion);
     EXPECT_EQ(engine::resourceText(motion.get(), &INLEResource::GetIdentifier), QStringLiteral("motion.test"));
-    EXPECT_EQ(engine::ClipSettings::motionOf(dynamic_cast<engine::Clip*>(loadedStill.get())->data().settings).size(), 1u);
+    EXPECT_EQ(engine::ClipSettings::motionOf(dynamic_cast<engine::Clip*>(loadedStill.get())->data().settings).size(),
+              1u);
 
     // The loaded effect clip stands on a placeholder (no library here): its values are in the
     // project file all the same.

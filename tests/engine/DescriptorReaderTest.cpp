@@ -97,10 +97,12 @@ TEST(DescriptorReader, RefusesDescriptorsWithMissingOrWrongFields)
         {R"({"format": 1, "kind": "mask", "id": "x", "name": "An overly long name of thirty-two", "mask": {"image": "p.png"}})",
          "longer than 31"},
         {R"({"format": 1, "kind": "mask", "id": "x", "name": "X", "mask": {"image": "/etc/passwd"}})", "outside"},
-        {R"({"format": 1, "kind": "mask", "id": "x", "name": "X", "mask": {"image": "p.png", "width": 2}})", "\"width\""},
+        {R"({"format": 1, "kind": "mask", "id": "x", "name": "X", "mask": {"image": "p.png", "width": 2}})",
+         "\"width\""},
         {R"({"format": 1, "kind": "mask", "id": "x", "name": "X", "thumbnail": "none.png", "mask": {"image": "p.png"}})",
          "outside"},
-        {R"({"format": 1, "kind": "transition", "id": "x", "name": "X", "transition": {"type": "fade"}})", "unknown transition"},
+        {R"({"format": 1, "kind": "transition", "id": "x", "name": "X", "transition": {"type": "fade"}})",
+         "unknown transition"},
         {R"({"format": 1, "kind": "effect", "id": "x", "name": "X", "effect": {"filter": "f", "parameters": [
             {"name": "A", "kind": "integer", "minimum": 0, "value": 5, "maximum": 1, "targets": [{"property": "a"}]}]}})",
          "\"value\""},
@@ -122,9 +124,14 @@ TEST(DescriptorReader, RefusesDescriptorsWithMissingOrWrongFields)
         EXPECT_FALSE(read(QStringLiteral("bad%1").arg(index++), c.json, &error)) << c.json;
         EXPECT_TRUE(error.contains(QLatin1String(c.error))) << c.json << " gave " << error.toStdString();
     }
-    const auto thirteen = QByteArray(R"({"format": 1, "kind": "effect", "id": "x", "name": "X", "effect": {"filter": "f",
-        "parameters": [)") + QByteArray(R"({"name": "A", "kind": "fraction", "minimum": 0, "value": 0, "maximum": 1,
-        "targets": [{"property": "a"}]},)").repeated(13).chopped(1) + "]}}";
+    const auto thirteen =
+        QByteArray(R"({"format": 1, "kind": "effect", "id": "x", "name": "X", "effect": {"filter": "f",
+        "parameters": [)")
+        + QByteArray(R"({"name": "A", "kind": "fraction", "minimum": 0, "value": 0, "maximum": 1,
+        "targets": [{"property": "a"}]},)")
+              .repeated(13)
+              .chopped(1)
+        + "]}}";
     QString error;
     EXPECT_FALSE(read(QStringLiteral("thirteen"), thirteen, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("more than 12"))) << error.toStdString();
@@ -147,7 +154,11 @@ TEST(MotionPath, SegmentsJoinKeyPointsAndShareTheTimeEvenly)
         NLEPointF centre;
         float width;
         double angle;
-    } cases[] = {{0, {0, 0}, 1, 0}, {25, {0.5f, 0}, 0.75f, 45}, {50, {1, 0}, 0.5f, 90}, {100, {1, 1}, 1, 0}, {500, {1, 1}, 1, 0}};
+    } cases[] = {{0, {0, 0}, 1, 0},
+                 {25, {0.5f, 0}, 0.75f, 45},
+                 {50, {1, 0}, 0.5f, 90},
+                 {100, {1, 1}, 1, 0},
+                 {500, {1, 1}, 1, 0}};
     for (const auto& c : cases) {
         NLEPointF centre{};
         NLESizeF size{};

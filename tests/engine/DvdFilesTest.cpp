@@ -22,10 +22,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-#define REQUIRE_DVD_FOLDER()                                                    \
-    if (!enginetest::hasDvdAuthor())                                            \
-        GTEST_SKIP() << "dvdauthor is not installed: no DVD folder to read";   \
-    const QString authored = enginetest::dvdFolder();                           \
+#define REQUIRE_DVD_FOLDER()                                                                                           \
+    if (!enginetest::hasDvdAuthor())                                                                                   \
+        GTEST_SKIP() << "dvdauthor is not installed: no DVD folder to read";                                           \
+    const QString authored = enginetest::dvdFolder();                                                                  \
     ASSERT_FALSE(authored.isEmpty())
 
 // A fresh copy of the authored VIDEO_TS folder under `name`.
@@ -52,7 +52,7 @@ void writeNumber(QByteArray& data, qint64 offset, uint32_t value, int bytes)
 }
 
 // Offsets of the authored files' tables (both put them in their second and third sectors).
-constexpr qint64 kTitleTable = 0x800;  // VIDEO_TS.IFO
+constexpr qint64 kTitleTable = 0x800;   // VIDEO_TS.IFO
 constexpr qint64 kChainTable = 0x1000;  // VTS_01_0.IFO
 
 TEST(DvdTitleSets, AuthoredFolderHasItsTitleSet)
@@ -234,7 +234,8 @@ TEST(DvdTitleSets, TitleFilesOfATitleSet)
     } cases[] = {
         {"three parts, one in lower case, none after the gap", dvd + QStringLiteral("/VTS_01_1.VOB"),
          in(dvd, {"VTS_01_1.VOB", "VTS_01_2.VOB", "vts_01_3.vob"})},
-        {"an empty part ends the set", dvd + QStringLiteral("/VTS_02_1.VOB"), in(dvd, {"VTS_02_1.VOB", "VTS_02_2.VOB"})},
+        {"an empty part ends the set", dvd + QStringLiteral("/VTS_02_1.VOB"),
+         in(dvd, {"VTS_02_1.VOB", "VTS_02_2.VOB"})},
         {"a folder is no part", dvd + QStringLiteral("/VTS_03_1.VOB"), in(dvd, {"VTS_03_1.VOB"})},
         {"a later part stands alone", dvd + QStringLiteral("/VTS_01_2.VOB"), in(dvd, {"VTS_01_2.VOB"})},
         {"outside a VIDEO_TS folder", other + QStringLiteral("/VTS_01_1.VOB"), in(other, {"VTS_01_1.VOB"})},
@@ -251,7 +252,8 @@ TEST(DvdTitleSets, AFirstTitleFileOpensAsTheWholeTitle)
     ASSERT_FALSE(folder.isEmpty());
     int32_t result = NLE_FAIL;
     QString error;
-    const std::unique_ptr<engine::MediaFile> title = engine::MediaFile::open(folder + QStringLiteral("/VTS_01_1.VOB"), &result, &error);
+    const std::unique_ptr<engine::MediaFile> title =
+        engine::MediaFile::open(folder + QStringLiteral("/VTS_01_1.VOB"), &result, &error);
     ASSERT_TRUE(title) << error.toStdString();
     EXPECT_NEAR(title->description().duration, 6.0, 0.2);
     ASSERT_EQ(title->description().videoStreams.size(), 1u);
@@ -284,7 +286,8 @@ TEST(DvdTitleSets, ATitleSetThatCannotBeJoinedIsRefused)
     EXPECT_FALSE(engine::MediaFile::open(bar + QStringLiteral("/VTS_01_1.VOB"), &result, &error));
     EXPECT_EQ(result, NLE_FILE_ERROR);
     EXPECT_TRUE(error.contains(QLatin1Char('|'))) << error.toStdString();
-    EXPECT_TRUE(engine::MediaFile::open(bar + QStringLiteral("/VTS_01_2.VOB"), &result, &error));  // a part alone is a file
+    EXPECT_TRUE(
+        engine::MediaFile::open(bar + QStringLiteral("/VTS_01_2.VOB"), &result, &error));  // a part alone is a file
 }
 
 // --- Repair ---------------------------------------------------------------------------------
@@ -304,10 +307,7 @@ protected:
         error.clear();
         return engine::VobRepair::repair(source, folder + QLatin1Char('/') + name, limit, stop, &error);
     }
-    QStringList leftInFolder() const
-    {
-        return QDir(folder).entryList(QDir::Files | QDir::Hidden);
-    }
+    QStringList leftInFolder() const { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
 
     QString folder;
     QString error;
@@ -319,7 +319,8 @@ TEST_F(VobRepairTest, CopyOfATitlePlaysAsLongAsTheTitle)
     ASSERT_EQ(repair(title, QStringLiteral("title.vob")), NLE_OK) << error.toStdString();
     EXPECT_EQ(leftInFolder(), QStringList{QStringLiteral("title.vob")});
     int32_t result = NLE_FAIL;
-    const std::unique_ptr<engine::MediaFile> copy = engine::MediaFile::open(folder + QStringLiteral("/title.vob"), &result, nullptr);
+    const std::unique_ptr<engine::MediaFile> copy =
+        engine::MediaFile::open(folder + QStringLiteral("/title.vob"), &result, nullptr);
     ASSERT_TRUE(copy);
     EXPECT_NEAR(copy->description().duration, 1.0, 0.2);
     EXPECT_EQ(copy->description().videoStreams.size(), 1u);

@@ -128,7 +128,8 @@ TEST_F(EngineContract, TracksAreMadeAddedFoundAndRemoved)
 
     ComPtr<ITrack> refused;
     EXPECT_EQ(engine.service->CreateTrack(NLETrackDescriptor{9, 0, 64, 48}, refused.put()), NLE_INVALID_ARG);
-    EXPECT_EQ(engine.service->CreateTrack(NLETrackDescriptor{NLE_TRACK_AUDIO, 0, 0, 48}, refused.put()), NLE_INVALID_ARG);
+    EXPECT_EQ(engine.service->CreateTrack(NLETrackDescriptor{NLE_TRACK_AUDIO, 0, 0, 48}, refused.put()),
+              NLE_INVALID_ARG);
     EXPECT_FALSE(refused);
 
     Engine other;
@@ -212,8 +213,11 @@ TEST_F(EngineContract, ClipsWithoutASourceGetTheDefaultLengthOfTheirKind)
     const struct {
         int32_t kind;
         int64_t length;
-    } cases[] = {{NLE_CLIP_IMAGE, 5000}, {NLE_CLIP_EFFECT, 5000}, {NLE_CLIP_TITLE, 5000},
-                 {NLE_CLIP_PIP_IMAGE, 5000}, {NLE_CLIP_TRANSITION, 4000}};
+    } cases[] = {{NLE_CLIP_IMAGE, 5000},
+                 {NLE_CLIP_EFFECT, 5000},
+                 {NLE_CLIP_TITLE, 5000},
+                 {NLE_CLIP_PIP_IMAGE, 5000},
+                 {NLE_CLIP_TRANSITION, 4000}};
     for (const auto& c : cases) {
         ComPtr<IClip> clip;
         ASSERT_EQ(engine.service->CreateClip(NLEClipDescriptor{c.kind, nullptr}, clip.put()), NLE_OK) << c.kind;
@@ -329,7 +333,8 @@ TEST_F(EngineContract, APlacedClipGoesAfterTheClipsAtItsTime)
     for (int step = 0; step < 2000; ++step) {
         IClip* clip = clips[std::uniform_int_distribution<size_t>(0, clips.size() - 1)(random)].get();
         const int64_t position = std::uniform_int_distribution<int64_t>(0, 5)(random) * 1000;
-        const bool onTrack = std::any_of(expected.begin(), expected.end(), [clip](const Placed& entry) { return entry.clip == clip; });
+        const bool onTrack =
+            std::any_of(expected.begin(), expected.end(), [clip](const Placed& entry) { return entry.clip == clip; });
         const std::vector<Placed> before = expected;
         const uint64_t revision = program->revision();
         uint64_t trackRevision = 0;
@@ -361,8 +366,9 @@ TEST_F(EngineContract, APlacedClipGoesAfterTheClipsAtItsTime)
             ASSERT_EQ(found, expected[i].position) << "at " << i;
             ASSERT_EQ(index, i);
         }
-        const bool changed = !std::equal(before.begin(), before.end(), expected.begin(), expected.end(),
-                                         [](const Placed& a, const Placed& b) { return a.clip == b.clip && a.position == b.position; });
+        const bool changed =
+            !std::equal(before.begin(), before.end(), expected.begin(), expected.end(),
+                        [](const Placed& a, const Placed& b) { return a.clip == b.clip && a.position == b.position; });
         EXPECT_EQ(program->revision() != revision, changed);
         uint64_t trackRevisionAfter = 0;
         uint64_t contentRevisionAfter = 0;

@@ -34,7 +34,8 @@ TEST(FullDisk, AProjectSaveFailsAndKeepsTheSavedProject)
     ASSERT_EQ(saveProgram(engine.program.get(), project), NLE_OK);
     const QByteArray saved = contentOf(project);
     for (int i = 0; i < 40; ++i)
-        engine.addClip(main.get(), NLE_CLIP_VIDEO, makeResource(NLE_RESOURCE_VIDEO, folder + "/b.mov").get(), 10'000 * (i + 1));
+        engine.addClip(main.get(), NLE_CLIP_VIDEO, makeResource(NLE_RESOURCE_VIDEO, folder + "/b.mov").get(),
+                       10'000 * (i + 1));
     int32_t result = NLE_OK;
     {
         const testsupport::FileSizeLimit limit(saved.size() + 100);
@@ -51,7 +52,8 @@ TEST(FullDisk, AMediaListSaveFailsAndKeepsTheSavedList)
     QString error;
     ASSERT_TRUE(engine::MediaListFile::write(list, {{QStringLiteral("/a.mov"), QStringLiteral("a")}}, &error));
     const QByteArray saved = contentOf(list);
-    std::vector<engine::MediaListFile::Entry> longer(200, {QStringLiteral("/a/long/path/to/a/movie.mov"), QStringLiteral("movie")});
+    std::vector<engine::MediaListFile::Entry> longer(
+        200, {QStringLiteral("/a/long/path/to/a/movie.mov"), QStringLiteral("movie")});
     bool wrote = true;
     {
         const testsupport::FileSizeLimit limit(saved.size() + 100);

@@ -166,14 +166,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ProbeCase{Media::Movie,
                   NLE_RESOURCE_VIDEO,
-                  {{"filetype", "isom"}, {"duration", 2.0}, {"videotype", "avc1"}, {"videoduration", 2.0},
-                   {"resolution", "640*360 "}, {"ratio", "16*9 "}, {"framerate", 25.0}, {"audiotype", "mp4a"},
-                   {"audioduration", 2.0}, {"samplerate", 48000}, {"channels", 2}},
+                  {{"filetype", "isom"},
+                   {"duration", 2.0},
+                   {"videotype", "avc1"},
+                   {"videoduration", 2.0},
+                   {"resolution", "640*360 "},
+                   {"ratio", "16*9 "},
+                   {"framerate", 25.0},
+                   {"audiotype", "mp4a"},
+                   {"audioduration", 2.0},
+                   {"samplerate", 48000},
+                   {"channels", 2}},
                   {}},
         ProbeCase{Media::SongWithCover,
                   NLE_RESOURCE_AUDIO,
-                  {{"filetype", "MP3 "}, {"duration", 2.0}, {"audiotype", ".mp3"}, {"audiobitrate", 128000},
-                   {"samplerate", 44100}, {"channels", 2}},
+                  {{"filetype", "MP3 "},
+                   {"duration", 2.0},
+                   {"audiotype", ".mp3"},
+                   {"audiobitrate", 128000},
+                   {"samplerate", 44100},
+                   {"channels", 2}},
                   {"videotype", "resolution"}},
         ProbeCase{Media::Picture,
                   NLE_RESOURCE_IMAGE,
@@ -185,13 +197,21 @@ INSTANTIATE_TEST_SUITE_P(
                   {"audiotype"}},
         ProbeCase{Media::Tone,
                   NLE_RESOURCE_AUDIO,
-                  {{"filetype", "WAVE"}, {"duration", 1.5}, {"audiotype", "lpcm"}, {"audiobitrate", 1411200},
-                   {"samplerate", 44100}, {"channels", 2}},
+                  {{"filetype", "WAVE"},
+                   {"duration", 1.5},
+                   {"audiotype", "lpcm"},
+                   {"audiobitrate", 1411200},
+                   {"samplerate", 44100},
+                   {"channels", 2}},
                   {"videotype"}},
         ProbeCase{Media::DvdTitle,
                   NLE_RESOURCE_VIDEO,
-                  {{"filetype", "MPEG"}, {"videotype", "mp2v"}, {"resolution", "720*576 "}, {"framerate", 25.0},
-                   {"audiotype", "ac-3"}, {"samplerate", 48000}},
+                  {{"filetype", "MPEG"},
+                   {"videotype", "mp2v"},
+                   {"resolution", "720*576 "},
+                   {"framerate", 25.0},
+                   {"audiotype", "ac-3"},
+                   {"samplerate", 48000}},
                   {}}),
     [](const ::testing::TestParamInfo<ProbeCase>& info) { return nameOf(info.param.media); });
 
@@ -361,9 +381,9 @@ TEST(MediaFileResource, DvdTitlesTellWhetherTheyAreScrambled)
 
 TEST(MediaFileResource, LockedFilesSayTheyAreProtected)
 {
-    for (const auto& [media, locked] : {std::pair{Media::Movie, 0}, std::pair{Media::Picture, 0},
-                                        std::pair{Media::DvdTitle, 0}, std::pair{Media::ScrambledTitle, 1},
-                                        std::pair{Media::EncryptedMovie, 1}}) {
+    for (const auto& [media, locked] :
+         {std::pair{Media::Movie, 0}, std::pair{Media::Picture, 0}, std::pair{Media::DvdTitle, 0},
+          std::pair{Media::ScrambledTitle, 1}, std::pair{Media::EncryptedMovie, 1}}) {
         const ComPtr<INLEResource> file = mediaResource(media);
         ASSERT_TRUE(file);
         ComPtr<IMediaInfo> info;
@@ -382,11 +402,10 @@ TEST(MediaFileResource, NamesThatLookLikeNumberedSequencesAreOneFile)
 {
     const QString folder = testsupport::makeScratchFolder("sequence-names");
     const auto manager = makeCom<engine::MediaFileManager>(false);
-    for (const auto& [media, name, kind] :
-         {std::tuple{Media::Movie, "clip%d.mp4", int32_t(NLE_RESOURCE_VIDEO)},
-          std::tuple{Media::Picture, "photo%d.png", int32_t(NLE_RESOURCE_IMAGE)},
-          std::tuple{Media::Picture, "100%03d x.png", int32_t(NLE_RESOURCE_IMAGE)},
-          std::tuple{Media::Tone, "%s%%.wav", int32_t(NLE_RESOURCE_AUDIO)}}) {
+    for (const auto& [media, name, kind] : {std::tuple{Media::Movie, "clip%d.mp4", int32_t(NLE_RESOURCE_VIDEO)},
+                                            std::tuple{Media::Picture, "photo%d.png", int32_t(NLE_RESOURCE_IMAGE)},
+                                            std::tuple{Media::Picture, "100%03d x.png", int32_t(NLE_RESOURCE_IMAGE)},
+                                            std::tuple{Media::Tone, "%s%%.wav", int32_t(NLE_RESOURCE_AUDIO)}}) {
         const QString path = folder + QLatin1Char('/') + QString::fromLatin1(name);
         ASSERT_TRUE(QFile::copy(mediaFile(media), path));
         int32_t result = NLE_FAIL;

@@ -16,8 +16,10 @@ namespace {
 
 bool ffmpeg(const QStringList& arguments)
 {
-    return testsupport::runOrFail(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-nostdin"), QStringLiteral("-v"),
-                                                                         QStringLiteral("error"), QStringLiteral("-y")} + arguments)
+    return testsupport::runOrFail(QStringLiteral("ffmpeg"),
+                                  QStringList{QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
+                                              QStringLiteral("-y")}
+                                      + arguments)
         .succeeded();
 }
 
@@ -37,7 +39,8 @@ bool scramble(const QString& source, const QString& target)
     for (qsizetype sector = 0; sector + 2048 <= data.size(); sector += 2048) {
         const qsizetype pes = sector + 14 + (static_cast<uint8_t>(data.at(sector + 13)) & 7);
         const auto stream = static_cast<uint8_t>(data.at(pes + 3));
-        if (data.mid(sector, 4) == QByteArray("\x00\x00\x01\xBA", 4) && data.mid(pes, 3) == QByteArray("\x00\x00\x01", 3)
+        if (data.mid(sector, 4) == QByteArray("\x00\x00\x01\xBA", 4)
+            && data.mid(pes, 3) == QByteArray("\x00\x00\x01", 3)
             && ((stream >= 0xC0 && stream <= 0xEF) || stream == 0xBD))
             data[pes + 6] = static_cast<char>(data.at(pes + 6) | 0x10);
     }
@@ -55,24 +58,23 @@ bool make(Media which, const QString& folder, const QString& path)
     case Media::SongWithCover: {
         const QString cover = folder + QStringLiteral("/cover.png");
         return ffmpeg(split("-f lavfi -i color=red:size=300x300:duration=0.04 -frames:v 1") << cover)
-               && ffmpeg(split("-f lavfi -i sine=frequency=440:sample_rate=44100:duration=2 -i") << cover
+               && ffmpeg(split("-f lavfi -i sine=frequency=440:sample_rate=44100:duration=2 -i")
+                         << cover
                          << split("-map 0:a -map 1:v -ac 2 -c:a libmp3lame -b:a 128k -c:v png "
                                   "-disposition:v attached_pic -id3v2_version 3")
                          << path);
     }
-    case Media::Picture:
-        return ffmpeg(split("-f lavfi -i testsrc2=size=1920x1080 -frames:v 1") << path);
-    case Media::StillGif:
-        return ffmpeg(split("-f lavfi -i testsrc2=size=200x100 -frames:v 1") << path);
+    case Media::Picture: return ffmpeg(split("-f lavfi -i testsrc2=size=1920x1080 -frames:v 1") << path);
+    case Media::StillGif: return ffmpeg(split("-f lavfi -i testsrc2=size=200x100 -frames:v 1") << path);
     case Media::Tone:
-        return ffmpeg(split("-f lavfi -i sine=frequency=440:sample_rate=44100:duration=1.5 -ac 2 -c:a pcm_s16le") << path);
+        return ffmpeg(split("-f lavfi -i sine=frequency=440:sample_rate=44100:duration=1.5 -ac 2 -c:a pcm_s16le")
+                      << path);
     case Media::DvdTitle:
         QDir().mkpath(QFileInfo(path).path());
         return ffmpeg(split("-f lavfi -i testsrc2=size=720x576:rate=25:duration=1 -f lavfi -i sine=duration=1 "
                             "-target pal-dvd -shortest")
                       << path);
-    case Media::ScrambledTitle:
-        return scramble(mediaFile(Media::DvdTitle), path);
+    case Media::ScrambledTitle: return scramble(mediaFile(Media::DvdTitle), path);
     case Media::EncryptedMovie:
         return ffmpeg(split("-f lavfi -i testsrc2=size=320x240:rate=25:duration=1 -f lavfi -i sine=duration=1 "
                             "-ac 2 -c:v libx264 -pix_fmt yuv420p -c:a aac -encryption_scheme cenc-aes-ctr "
@@ -128,8 +130,11 @@ QString dvdFolder()
     const QString disc = testsupport::makeScratchFolder(QStringLiteral("dvd"));
     const QStringList pal = {QStringLiteral("VIDEO_FORMAT=PAL")};
     if (!title.isEmpty()
-        && testsupport::runOrFail(QStringLiteral("dvdauthor"), {QStringLiteral("-o"), disc, QStringLiteral("-t"), title}, pal).succeeded()
-        && testsupport::runOrFail(QStringLiteral("dvdauthor"), {QStringLiteral("-o"), disc, QStringLiteral("-T")}, pal).succeeded())
+        && testsupport::runOrFail(QStringLiteral("dvdauthor"),
+                                  {QStringLiteral("-o"), disc, QStringLiteral("-t"), title}, pal)
+               .succeeded()
+        && testsupport::runOrFail(QStringLiteral("dvdauthor"), {QStringLiteral("-o"), disc, QStringLiteral("-T")}, pal)
+               .succeeded())
         made = disc + QStringLiteral("/VIDEO_TS");
     return made;
 }
@@ -146,15 +151,19 @@ QString splitTitleSet()
     for (const QString& colour : colours)
         arguments << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
                   << QStringLiteral("color=%1:size=720x576:rate=25:duration=2").arg(colour);
-    arguments << split("-f lavfi -i sine=frequency=440:sample_rate=48000:duration=6 -filter_complex [0][1][2]concat=n=3[v] "
-                       "-map [v] -map 3 -target pal-dvd -c:a ac3 -b:a 192k")
+    arguments << split(
+        "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=6 -filter_complex [0][1][2]concat=n=3[v] "
+        "-map [v] -map 3 -target pal-dvd -c:a ac3 -b:a 192k")
               << title;
     const QStringList pal = {QStringLiteral("VIDEO_FORMAT=PAL")};
     const QString disc = scratch + QStringLiteral("/disc");
     QDir(disc).removeRecursively();
     if (!ffmpeg(arguments)
-        || !testsupport::runOrFail(QStringLiteral("dvdauthor"), {QStringLiteral("-o"), disc, QStringLiteral("-t"), title}, pal).succeeded()
-        || !testsupport::runOrFail(QStringLiteral("dvdauthor"), {QStringLiteral("-o"), disc, QStringLiteral("-T")}, pal).succeeded())
+        || !testsupport::runOrFail(QStringLiteral("dvdauthor"),
+                                   {QStringLiteral("-o"), disc, QStringLiteral("-t"), title}, pal)
+                .succeeded()
+        || !testsupport::runOrFail(QStringLiteral("dvdauthor"), {QStringLiteral("-o"), disc, QStringLiteral("-T")}, pal)
+                .succeeded())
         return {};
     // The title file cut into three at whole sectors, the last taking what is left.
     const QString folder = disc + QStringLiteral("/VIDEO_TS");

@@ -6,15 +6,15 @@ namespace enginetest {
 
 // Media files made with ffmpeg (lavfi sources) in the private home on first use:
 enum class Media {
-    Movie,          // movie.mp4: H.264 640x360 at 25 fps and AAC 48 kHz stereo, 2 s
-    SongWithCover,  // song.mp3: MP3 44.1 kHz stereo, 2 s, with a red 300x300 cover picture
-    Picture,        // picture.png: 1920x1080
-    StillGif,       // still.gif: one frame, 200x100
-    Tone,           // tone.wav: 16-bit PCM 44.1 kHz stereo, 1.5 s
-    DvdTitle,       // VIDEO_TS/VTS_01_1.VOB: a PAL DVD title (MPEG-2 program stream), 1 s
-    ScrambledTitle, // VIDEO_TS/VTS_02_1.VOB: the same with every PES packet marked scrambled
-    Truncated,      // truncated.mp4: the first half of a movie whose index comes last
-    EncryptedMovie, // encrypted.mp4: a Movie whose tracks are encrypted (CENC, AES-CTR), 1 s
+    Movie,           // movie.mp4: H.264 640x360 at 25 fps and AAC 48 kHz stereo, 2 s
+    SongWithCover,   // song.mp3: MP3 44.1 kHz stereo, 2 s, with a red 300x300 cover picture
+    Picture,         // picture.png: 1920x1080
+    StillGif,        // still.gif: one frame, 200x100
+    Tone,            // tone.wav: 16-bit PCM 44.1 kHz stereo, 1.5 s
+    DvdTitle,        // VIDEO_TS/VTS_01_1.VOB: a PAL DVD title (MPEG-2 program stream), 1 s
+    ScrambledTitle,  // VIDEO_TS/VTS_02_1.VOB: the same with every PES packet marked scrambled
+    Truncated,       // truncated.mp4: the first half of a movie whose index comes last
+    EncryptedMovie,  // encrypted.mp4: a Movie whose tracks are encrypted (CENC, AES-CTR), 1 s
 };
 
 // The path of the file; empty (and a test failure) when ffmpeg cannot make it.

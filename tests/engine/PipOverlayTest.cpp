@@ -115,9 +115,9 @@ protected:
 
     Engine engine;
     ComPtr<ITrack> pip = engine.addTrack(true, NLE_TRACK_PIP, 2);
-    const ComPtr<INLEResource> zigzag =
-        libraryMotion("motion.zigzag", {{{0.2f, 0.2f}, {0.3f, 0.3f}, 0, {}}, {{0.8f, 0.5f}, {0.3f, 0.3f}, 45, {}},
-                                        {{0.2f, 0.8f}, {0.5f, 0.5f}, 90, {}}});
+    const ComPtr<INLEResource> zigzag = libraryMotion("motion.zigzag", {{{0.2f, 0.2f}, {0.3f, 0.3f}, 0, {}},
+                                                                        {{0.8f, 0.5f}, {0.3f, 0.3f}, 45, {}},
+                                                                        {{0.2f, 0.8f}, {0.5f, 0.5f}, 90, {}}});
     const ComPtr<INLEResource> heart = libraryMask("mask.heart", {{0, 0}, 0.5f, 0.5f, 0.8f, 0.9f});
 };
 
@@ -136,7 +136,8 @@ TEST_F(PipOverlay, OnlyPictureInPictureClipsHaveALook)
 TEST_F(PipOverlay, AClipStartsCentredAtHalfSizeWithEverythingOff)
 {
     const ComPtr<ISubPicResource> overlay = addOverlay();
-    EXPECT_TRUE(sameSegments(segmentsOf(overlay.get()), engine::PipSettings::stillMotion({0.5f, 0.5f}, {0.5f, 0.5f}, 0)));
+    EXPECT_TRUE(
+        sameSegments(segmentsOf(overlay.get()), engine::PipSettings::stillMotion({0.5f, 0.5f}, {0.5f, 0.5f}, 0)));
     NLEChromaKey key{};
     NLEOverlayBorder border{};
     NLEOverlayShadow shadow{};
@@ -146,7 +147,8 @@ TEST_F(PipOverlay, AClipStartsCentredAtHalfSizeWithEverythingOff)
     EXPECT_EQ((std::vector{key.enabled, key.color, key.intensity}), (std::vector{0, 0, 1}));
     EXPECT_EQ((std::vector{border.enabled, border.distance, border.opacity, border.startColor, border.endColor}),
               (std::vector{0, 3, 100, 0xFFFFFF, 0xFFFFFF}));
-    EXPECT_EQ((std::vector{shadow.enabled, shadow.distance, shadow.opacity, shadow.color}), (std::vector{0, 10, 100, 0}));
+    EXPECT_EQ((std::vector{shadow.enabled, shadow.distance, shadow.opacity, shadow.color}),
+              (std::vector{0, 10, 100, 0}));
     ComPtr<INLEResource> none;
     EXPECT_EQ(overlay->GetMask(none.put()), NLE_NOT_FOUND);
     EXPECT_EQ(overlay->GetMotionResource(none.put()), NLE_NOT_FOUND);
@@ -300,8 +302,12 @@ TEST_F(PipOverlay, BadValuesAreRefusedAndRecordsClampedToTheirRanges)
 
 TEST_F(PipOverlay, DamagedSettingsReadAsTheirDefaults)
 {
-    const QVariantMap goodPoint{{"startWidth", 0.4}, {"startHeight", 0.4}, {"startAngle", 10}, {"endWidth", 0.4},
-                                {"endHeight", 0.4}, {"endAngle", 10},
+    const QVariantMap goodPoint{{"startWidth", 0.4},
+                                {"startHeight", 0.4},
+                                {"startAngle", 10},
+                                {"endWidth", 0.4},
+                                {"endHeight", 0.4},
+                                {"endAngle", 10},
                                 {"points", QVariantList{0.1, 0.1, 0.2, 0.2, 0.3, 0.3, 0.4, 0.4}}};
     QVariantMap sevenNumbers = goodPoint;
     sevenNumbers["points"] = QVariantList{0.1, 0.1, 0.2, 0.2, 0.3, 0.3, 0.4};
@@ -312,9 +318,10 @@ TEST_F(PipOverlay, DamagedSettingsReadAsTheirDefaults)
 
     const std::vector<NLEMotionSegment> fallback = engine::PipSettings::stillMotion({0.5f, 0.5f}, {0.5f, 0.5f}, 0);
     EXPECT_TRUE(sameSegments(engine::PipSettings::readMotion(QStringLiteral("garbage")).segments, fallback));
-    EXPECT_TRUE(sameSegments(engine::PipSettings::readMotion(QVariantMap{{"segments", QVariantList{sevenNumbers}}}).segments,
-                             fallback));
-    const auto repaired = engine::PipSettings::readMotion(QVariantMap{{"segments", QVariantList{sevenNumbers, wildAngle}}});
+    EXPECT_TRUE(sameSegments(
+        engine::PipSettings::readMotion(QVariantMap{{"segments", QVariantList{sevenNumbers}}}).segments, fallback));
+    const auto repaired =
+        engine::PipSettings::readMotion(QVariantMap{{"segments", QVariantList{sevenNumbers, wildAngle}}});
     ASSERT_EQ(repaired.segments.size(), 1u);  // the unreadable one is left out, the other repaired
     EXPECT_EQ(repaired.segments[0].startAngle, 360'000);
     EXPECT_EQ(repaired.segments[0].endWidth, 0.0f);
@@ -360,10 +367,10 @@ TEST(ChromaKey, ClearsTheKeyColourFadesNearItAndKeepsTheRest)
         QColor colour;
         float low, high;
     } cases[] = {
-        {QColor(0, 192, 0), 0.0f, 0.0f},     // the key colour
-        {QColor(4, 190, 4), 0.0f, 0.0f},     // within the tolerance
-        {QColor(0, 165, 20), 0.3f, 0.7f},   // on the soft edge
-        {QColor(0, 100, 0), 1.0f, 1.0f},     // a darker green is another colour
+        {QColor(0, 192, 0), 0.0f, 0.0f},   // the key colour
+        {QColor(4, 190, 4), 0.0f, 0.0f},   // within the tolerance
+        {QColor(0, 165, 20), 0.3f, 0.7f},  // on the soft edge
+        {QColor(0, 100, 0), 1.0f, 1.0f},   // a darker green is another colour
         {QColor(200, 0, 0), 1.0f, 1.0f},
     };
     for (const auto& c : cases) {
@@ -375,5 +382,6 @@ TEST(ChromaKey, ClearsTheKeyColourFadesNearItAndKeepsTheRest)
     // Applied to straight pixels, it leaves them premultiplied.
     uint8_t pixels[] = {0, 192, 0, 255, /**/ 200, 100, 50, 255, /**/ 200, 100, 50, 128};
     green.apply(pixels, 3, 1, sizeof pixels);
-    EXPECT_EQ(std::vector<int>(pixels, pixels + 12), (std::vector<int>{0, 0, 0, 0, 200, 100, 50, 255, 100, 50, 25, 128}));
+    EXPECT_EQ(std::vector<int>(pixels, pixels + 12),
+              (std::vector<int>{0, 0, 0, 0, 200, 100, 50, 255, 100, 50, 25, 128}));
 }

@@ -45,8 +45,8 @@ void buildRichProject(Engine& engine, const QString& folder)
     const auto photo = makeResource(NLE_RESOURCE_IMAGE, makeMediaFile(folder, "beach.png"), 0, "Beach");
     const auto song = makeResource(NLE_RESOURCE_AUDIO, makeMediaFile(folder, "song \u00e9\u65e5.mp3"), 90'000,
                                    QString::fromUtf8("Song\x01\u00e9 \xF0\x9F\x8E\xB5"));
-    const auto wipe = makeCom<engine::MediaResource>(engine::MediaResource::Description{
-        NLE_RESOURCE_TRANSITION, "Wipe", QString(), "transitions/wipe", 0});
+    const auto wipe = makeCom<engine::MediaResource>(
+        engine::MediaResource::Description{NLE_RESOURCE_TRANSITION, "Wipe", QString(), "transitions/wipe", 0});
 
     engine.program->SetIntProperty(L"ProjectType", 1);
     engine.program->SetIntProperty(L"ProjectVersion", 3);
@@ -169,8 +169,8 @@ TEST_F(ProjectFile, LoadRaisesOneMissingFileEventPerMissingMediaFile)
     const auto lost = makeResource(NLE_RESOURCE_VIDEO, gone);
     const auto lostTwin = makeResource(NLE_RESOURCE_VIDEO, gone);  // another resource, same file
     const auto lostSong = makeResource(NLE_RESOURCE_AUDIO, goneSong);
-    const auto library = makeCom<engine::MediaResource>(engine::MediaResource::Description{
-        NLE_RESOURCE_TRANSITION, "Wipe", folder + "/not-a-media-file", "wipe", 0});
+    const auto library = makeCom<engine::MediaResource>(
+        engine::MediaResource::Description{NLE_RESOURCE_TRANSITION, "Wipe", folder + "/not-a-media-file", "wipe", 0});
     engine.addClip(main.get(), NLE_CLIP_VIDEO, kept.get(), 0);
     engine.addClip(main.get(), NLE_CLIP_VIDEO, lost.get(), 10'000);
     engine.addClip(main.get(), NLE_CLIP_VIDEO, lost.get(), 20'000);

@@ -1,5 +1,6 @@
 // libFuzzer target for the project file reader: any input is either refused or read, as a
-// whole and as far as its properties; what is read is written again and must read back. See src/engine/README.md for how to run it.
+// whole and as far as its properties; what is read is written again and must read back. See src/engine/README.md for
+// how to run it.
 
 #include "engine/program/EngineContext.h"
 #include "engine/program/ProjectReader.h"

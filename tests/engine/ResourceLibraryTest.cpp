@@ -152,7 +152,8 @@ TEST(ResourceLibrary, ManagersComeInKindsAndTheMaskManagerThroughTheOverlayManag
         kinds.emplace_back(kind, flag);
         EXPECT_EQ(bool(each.as<ISubPicResourceMgr>()), kind == NLE_MANAGER_MASKS);
     }
-    const std::vector<std::pair<int32_t, int32_t>> expected = {{0, 0}, {0, 1}, {1, -1}, {2, -1}, {3, -1}, {4, -1}, {5, -1}};
+    const std::vector<std::pair<int32_t, int32_t>> expected = {{0, 0},  {0, 1},  {1, -1}, {2, -1},
+                                                               {3, -1}, {4, -1}, {5, -1}};
     EXPECT_EQ(kinds, expected);
     ComPtr<INLEResourceMgr> masks;
     ASSERT_EQ(manager(lib.get(), NLE_MANAGER_MASKS).as<ISubPicResourceMgr>()->GetMaskManager(masks.put()), NLE_OK);
@@ -173,7 +174,8 @@ TEST(ResourceLibrary, EachBuiltInManagerListsWhatItsFolderHolds)
     QSet<QString> identifiers;
     for (const auto& [kind, folder] : folders) {
         const auto items = resources(manager(lib.get(), kind).get());
-        EXPECT_EQ(int(items.size()), filesBelow(kLibrary + QLatin1Char('/') + folder, descriptor)) << folder.toStdString();
+        EXPECT_EQ(int(items.size()), filesBelow(kLibrary + QLatin1Char('/') + folder, descriptor))
+            << folder.toStdString();
         EXPECT_GE(items.size(), 8u) << folder.toStdString();
         for (const ComPtr<INLEResource>& item : items) {
             const QString identifier = resourceText(item.get(), &INLEResource::GetIdentifier);
@@ -187,7 +189,8 @@ TEST(ResourceLibrary, EachBuiltInManagerListsWhatItsFolderHolds)
         }
     }
     const auto overlays = resources(manager(lib.get(), NLE_MANAGER_MEDIA_FILES, 1).get());
-    EXPECT_EQ(int(overlays.size()), filesBelow(kLibrary + QStringLiteral("/OtherAVFiles/stills"), {QStringLiteral("*.png")}));
+    EXPECT_EQ(int(overlays.size()),
+              filesBelow(kLibrary + QStringLiteral("/OtherAVFiles/stills"), {QStringLiteral("*.png")}));
     QSet<QString> categories;
     for (const ComPtr<INLEResource>& overlay : overlays) {
         int32_t kind = -1;
@@ -241,7 +244,8 @@ TEST(ResourceLibrary, CaptionsComeInSubtypesAndIntrosHaveTheirBackground)
 TEST(ResourceLibrary, CaptionTitlesChainAndKeepWhatIsWrittenIntoThem)
 {
     const ComPtr<INLEResourceLib> lib = library(kLibrary);
-    const auto caption = byName(manager(lib.get(), NLE_MANAGER_CAPTIONS).get(), QStringLiteral("Two Lines")).as<ICaptionResource>();
+    const auto caption =
+        byName(manager(lib.get(), NLE_MANAGER_CAPTIONS).get(), QStringLiteral("Two Lines")).as<ICaptionResource>();
     ASSERT_TRUE(caption);
     ComPtr<INLETitle> first, second, third;
     ASSERT_EQ(caption->GetFirstTitle(first.put()), NLE_OK);
@@ -394,23 +398,27 @@ TEST(ResourceLibrary, BadItemsAndMissingFoldersAreSkippedWithALogLineWhileTheRes
     copyFolder(kLibrary + QStringLiteral("/Masks"), root + QStringLiteral("/Masks"));
     copyFolder(kLibrary + QStringLiteral("/Transitions/Wipe Left"), root + QStringLiteral("/Transitions/Wipe Left"));
     const QString bad = root + QStringLiteral("/Transitions/");
-    const QByteArray good = R"({"format": 1, "kind": "transition", "id": "t.%1", "name": "%1", "transition": {"type": "dissolve"}})";
+    const QByteArray good =
+        R"({"format": 1, "kind": "transition", "id": "t.%1", "name": "%1", "transition": {"type": "dissolve"}})";
     testsupport::writeFile(bad + QStringLiteral("Broken/resource.json"), "{ not json");
-    testsupport::writeFile(bad + QStringLiteral("Nameless/resource.json"),
-                           R"({"format": 1, "kind": "transition", "id": "t.nameless", "transition": {"type": "dissolve"}})");
+    testsupport::writeFile(
+        bad + QStringLiteral("Nameless/resource.json"),
+        R"({"format": 1, "kind": "transition", "id": "t.nameless", "transition": {"type": "dissolve"}})");
     testsupport::writeFile(bad + QStringLiteral("Escaping/resource.json"),
                            R"({"format": 1, "kind": "transition", "id": "t.escape", "name": "Escape",
                                "transition": {"type": "wipe", "luma": "../Wipe Left/luma.pgm"}})");
     testsupport::writeFile(bad + QStringLiteral("No Map/resource.json"),
                            R"({"format": 1, "kind": "transition", "id": "t.nomap", "name": "No Map",
                                "transition": {"type": "wipe", "luma": "missing.pgm"}})");
-    testsupport::writeFile(bad + QStringLiteral("Future/resource.json"),
-                           R"({"format": 2, "kind": "transition", "id": "t.future", "name": "Future", "transition": {"type": "dissolve"}})");
+    testsupport::writeFile(
+        bad + QStringLiteral("Future/resource.json"),
+        R"({"format": 2, "kind": "transition", "id": "t.future", "name": "Future", "transition": {"type": "dissolve"}})");
     testsupport::writeFile(bad + QStringLiteral("Motion/resource.json"),
                            R"({"format": 1, "kind": "motion", "id": "m", "name": "Motion",
                                "motion": {"keypoints": [{"x": 0, "y": 0}, {"x": 1, "y": 1}]}})");
     testsupport::writeFile(bad + QStringLiteral("Empty/resource.json"), {});
-    testsupport::writeFile(bad + QStringLiteral("A/resource.json"), QString::fromLatin1(good).arg(QStringLiteral("A")).toUtf8());
+    testsupport::writeFile(bad + QStringLiteral("A/resource.json"),
+                           QString::fromLatin1(good).arg(QStringLiteral("A")).toUtf8());
     testsupport::writeFile(bad + QStringLiteral("B/resource.json"),
                            QString::fromLatin1(good).arg(QStringLiteral("A")).toUtf8());  // the same identifier
 
@@ -418,13 +426,15 @@ TEST(ResourceLibrary, BadItemsAndMissingFoldersAreSkippedWithALogLineWhileTheRes
     const ComPtr<INLEResourceLib> lib = library(root);
     EXPECT_EQ(names(manager(lib.get(), NLE_MANAGER_TRANSITIONS).get()),
               (QStringList{QStringLiteral("A"), QStringLiteral("Wipe Left")}));
-    EXPECT_EQ(names(manager(lib.get(), NLE_MANAGER_MASKS).get()).size(), filesBelow(root + QStringLiteral("/Masks"), {"*.json"}));
+    EXPECT_EQ(names(manager(lib.get(), NLE_MANAGER_MASKS).get()).size(),
+              filesBelow(root + QStringLiteral("/Masks"), {"*.json"}));
     const QStringList logged = LoggedLines::lines();
     EXPECT_EQ(logged.filter(QStringLiteral("library item skipped")).size(), 8) << logged.join('\n').toStdString();
     // Captions, effects, motions and the overlays' folder are missing.
     EXPECT_EQ(logged.filter(QStringLiteral("folder not found")).size(), 4) << logged.join('\n').toStdString();
     EXPECT_TRUE(resources(manager(lib.get(), NLE_MANAGER_CAPTIONS).get()).empty());
-    EXPECT_EQ(manager(lib.get(), NLE_MANAGER_MOTIONS)->LoadFolder(getWCharString(root + "/Path").c_str()), NLE_FILE_ERROR);
+    EXPECT_EQ(manager(lib.get(), NLE_MANAGER_MOTIONS)->LoadFolder(getWCharString(root + "/Path").c_str()),
+              NLE_FILE_ERROR);
 
     ComPtr<INLEResourceLib> nowhere;
     CreateNLEResourceLibInstance(nowhere.put());
@@ -438,7 +448,8 @@ TEST(ResourceLibrary, ManagersReloadAfterADownload)
     const ComPtr<INLEResourceLib> lib = library(root);
     const auto transitions = manager(lib.get(), NLE_MANAGER_TRANSITIONS);
     const int before = int(resources(transitions.get()).size());
-    copyFolder(kLibrary + QStringLiteral("/Transitions/Merge/Heart"), root + QStringLiteral("/Transitions/Merge/Heart 2"));
+    copyFolder(kLibrary + QStringLiteral("/Transitions/Merge/Heart"),
+               root + QStringLiteral("/Transitions/Merge/Heart 2"));
     QFile descriptor(root + QStringLiteral("/Transitions/Merge/Heart 2/resource.json"));
     descriptor.open(QIODevice::ReadOnly);
     const QByteArray renamed = descriptor.readAll().replace("transition.heart", "transition.heart-2");
@@ -487,14 +498,17 @@ TEST(ResourceLibrary, TheBuiltInFolderIsReadFirstAndTheUsersItemsJoinIt)
     const auto transitions = manager(lib.get(), NLE_MANAGER_TRANSITIONS);
     const QStringList listed = names(transitions.get());
     EXPECT_EQ(listed.size(), filesBelow(builtIn + QStringLiteral("/Transitions"), {"resource.json"}) + 1);
-    EXPECT_TRUE(listed.contains(QStringLiteral("Comet")) && listed.contains(QStringLiteral("Dissolve"))) << listed.join(',').toStdString();
+    EXPECT_TRUE(listed.contains(QStringLiteral("Comet")) && listed.contains(QStringLiteral("Dissolve")))
+        << listed.join(',').toStdString();
     EXPECT_FALSE(listed.contains(QStringLiteral("Imposter"))) << "the installed item keeps its identifier";
     EXPECT_FALSE(LoggedLines::lines().filter(QStringLiteral("is taken")).isEmpty());
     const auto overlays = manager(lib.get(), NLE_MANAGER_MEDIA_FILES, 1);
-    EXPECT_EQ(int(resources(overlays.get()).size()), filesBelow(builtIn + QStringLiteral("/OtherAVFiles/stills"), {"*.png"}) + 1);
+    EXPECT_EQ(int(resources(overlays.get()).size()),
+              filesBelow(builtIn + QStringLiteral("/OtherAVFiles/stills"), {"*.png"}) + 1);
     QStringList balloons;
     for (const ComPtr<INLEResource>& overlay : resources(overlays.get())) {
-        if (const QString path = resourceText(overlay.get(), &INLEResource::GetFilePath); path.endsWith(QStringLiteral("/Balloons.png")))
+        if (const QString path = resourceText(overlay.get(), &INLEResource::GetFilePath);
+            path.endsWith(QStringLiteral("/Balloons.png")))
             balloons.append(path);
     }
     EXPECT_EQ(balloons.join(QLatin1Char('\n')), builtIn + QStringLiteral("/OtherAVFiles/stills/Festival/Balloons.png"));
@@ -506,7 +520,8 @@ TEST(ResourceLibrary, TheBuiltInFolderIsReadFirstAndTheUsersItemsJoinIt)
     // A user's folder without picture-in-picture objects still has the installed ones.
     QDir(user + QStringLiteral("/OtherAVFiles")).removeRecursively();
     EXPECT_EQ(overlays->LoadFolder(getWCharString(user + QStringLiteral("/OtherAVFiles/stills")).c_str()), NLE_OK);
-    EXPECT_EQ(int(resources(overlays.get()).size()), filesBelow(builtIn + QStringLiteral("/OtherAVFiles/stills"), {"*.png"}));
+    EXPECT_EQ(int(resources(overlays.get()).size()),
+              filesBelow(builtIn + QStringLiteral("/OtherAVFiles/stills"), {"*.png"}));
 }
 
 TEST(ResourceLibrary, MediaListAddsOncePerPathAndSurvivesSaveAndReload)
@@ -589,9 +604,11 @@ TEST(ResourceLibrary, ResolverRecreatesTheResourcesOfASavedProject)
     ComPtr<INLEResource> movie;
     list->CreateResource(getWCharString(mediaFile(Media::Movie)).c_str(), movie.put());
     list.as<IAVFileResourceMgr>()->AddResource(movie.get());
-    const ComPtr<INLEResource> dissolve = byName(manager(lib.get(), NLE_MANAGER_TRANSITIONS).get(), QStringLiteral("Dissolve"));
+    const ComPtr<INLEResource> dissolve =
+        byName(manager(lib.get(), NLE_MANAGER_TRANSITIONS).get(), QStringLiteral("Dissolve"));
     const ComPtr<INLEResource> sepia = byName(manager(lib.get(), NLE_MANAGER_EFFECTS).get(), QStringLiteral("Sepia"));
-    const ComPtr<INLEResource> song = makeResource(NLE_RESOURCE_AUDIO, mediaFile(Media::SongWithCover), 2000, QStringLiteral("Tune"));
+    const ComPtr<INLEResource> song =
+        makeResource(NLE_RESOURCE_AUDIO, mediaFile(Media::SongWithCover), 2000, QStringLiteral("Tune"));
     const ComPtr<INLEResource> gone = makeResource(NLE_RESOURCE_TRANSITION, QString(), 0, QStringLiteral("Gone"));
 
     Engine saved;

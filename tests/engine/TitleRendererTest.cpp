@@ -11,10 +11,9 @@
 
 #include <QPainter>
 
-
-using enginetest::inkOf;
 using engine::TitleData;
 using engine::TitleRenderer;
+using enginetest::inkOf;
 
 namespace {
 
@@ -58,7 +57,8 @@ TEST(TitleRenderer, AFontThatIsNotInstalledFallsBackToTheDefaultFamily)
     TitleData missing = title(QStringLiteral("Fallback"));
     getWCharString(QStringLiteral("No Such Family 9"), missing.font.name, std::size(missing.font.name));
     EXPECT_EQ(TitleRenderer::installedFamily(QStringLiteral("No Such Family 9")), QStringLiteral("DejaVu Sans"));
-    EXPECT_EQ(TitleRenderer::image(missing, kPreview), TitleRenderer::image(title(QStringLiteral("Fallback")), kPreview));
+    EXPECT_EQ(TitleRenderer::image(missing, kPreview),
+              TitleRenderer::image(title(QStringLiteral("Fallback")), kPreview));
     EXPECT_EQ(TitleRenderer::installedFamily(QStringLiteral("DejaVu Serif")), QStringLiteral("DejaVu Serif"));
 }
 
@@ -104,7 +104,8 @@ TEST(TitleRenderer, AlignmentPlacesTheShorterLine)
         TitleData text = title(QStringLiteral("WWWWWW\nI"));
         text.alignment = alignment;
         const QImage image = TitleRenderer::image(text, kPreview);
-        const QRect shortLine = inkOf(image, Qt::white, QRect(0, image.height() / 2, image.width(), image.height() / 2));
+        const QRect shortLine =
+            inkOf(image, Qt::white, QRect(0, image.height() / 2, image.width(), image.height() / 2));
         ASSERT_FALSE(shortLine.isNull()) << alignment;
         EXPECT_GT(shortLine.center().x(), previous) << alignment;
         previous = shortLine.center().x();

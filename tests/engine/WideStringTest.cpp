@@ -40,15 +40,15 @@ TEST_P(WideToTextTable, ConvertsWholeAndReplacesWhatIsNoCharacter)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WideToTextTable,
-    ::testing::Values(
-        WideToText{"empty", L"", QString()},
-        WideToText{"ascii", L"/home/user/clip.mov", QStringLiteral("/home/user/clip.mov")},
-        WideToText{"bmp", L"vid\u00e9o \u65e5\u672c", QStringLiteral("vid\u00e9o \u65e5\u672c")},
-        WideToText{"astral", std::wstring(1, wchar_t(0x1F3AC)), QString::fromUcs4(U"\U0001F3AC")},
-        WideToText{"surrogate", std::wstring{L'a', wchar_t(0xD800), L'b'}, QStringLiteral("a") + kReplacement + "b"},
-        WideToText{"aboveUnicode", std::wstring{wchar_t(0x110000), L'x'}, kReplacement + "x"},
-        WideToText{"negative", std::wstring{wchar_t(-1)}, kReplacement},
-        WideToText{"overlong", getWCharString(longPath(9000)), longPath(9000)}),
+    ::testing::Values(WideToText{"empty", L"", QString()},
+                      WideToText{"ascii", L"/home/user/clip.mov", QStringLiteral("/home/user/clip.mov")},
+                      WideToText{"bmp", L"vid\u00e9o \u65e5\u672c", QStringLiteral("vid\u00e9o \u65e5\u672c")},
+                      WideToText{"astral", std::wstring(1, wchar_t(0x1F3AC)), QString::fromUcs4(U"\U0001F3AC")},
+                      WideToText{"surrogate", std::wstring{L'a', wchar_t(0xD800), L'b'},
+                                 QStringLiteral("a") + kReplacement + "b"},
+                      WideToText{"aboveUnicode", std::wstring{wchar_t(0x110000), L'x'}, kReplacement + "x"},
+                      WideToText{"negative", std::wstring{wchar_t(-1)}, kReplacement},
+                      WideToText{"overlong", getWCharString(longPath(9000)), longPath(9000)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WideString, NullAndBoundedSources)

@@ -173,9 +173,9 @@ TEST_F(AdvancedHandOff, TheSettingsReachTheShownPage)
     EXPECT_NE(window->formatPage()->currentParameter(), ownValues());
     window->updateFormatPageValue({});
     EXPECT_EQ(window->devicesPage()->currentParameter(), ownValues());
-    EXPECT_EQ(window->estimatedSize("H.264", "1280*720", "30 fps", "4000 kbps", "AAC", "Stereo", "44100 Hz",
-                                    "128 kbps"),
-              0.0);  // an empty project
+    EXPECT_EQ(
+        window->estimatedSize("H.264", "1280*720", "30 fps", "4000 kbps", "AAC", "Stereo", "44100 Hz", "128 kbps"),
+        0.0);  // an empty project
 }
 
 TEST_F(AdvancedHandOff, DefaultListsOnlyForTheNamedProfiles)
@@ -185,7 +185,7 @@ TEST_F(AdvancedHandOff, DefaultListsOnlyForTheNamedProfiles)
         int row;
         bool lists;
     };
-    const Case cases[] = {{true, 2, true},  {true, 5, true},  {true, 7, true},   {true, 8, true},  {true, 0, false},
+    const Case cases[] = {{true, 2, true},  {true, 5, true},  {true, 7, true},  {true, 8, true},   {true, 0, false},
                           {true, 9, false}, {false, 0, true}, {false, 1, true}, {false, 3, false}, {false, 13, false}};
     for (const Case& test : cases) {
         FormatPageViewController* page = test.devices ? window->devicesPage() : window->formatPage();
@@ -195,8 +195,7 @@ TEST_F(AdvancedHandOff, DefaultListsOnlyForTheNamedProfiles)
         else
             page->choosItem(test.row, false);
         const QVariant lists = window->outputBoxDefaultsParamertes();
-        const QVariantMap row =
-            exporttest::rowsOf(test.devices ? "EquipmentData" : "ListData").at(test.row).toMap();
+        const QVariantMap row = exporttest::rowsOf(test.devices ? "EquipmentData" : "ListData").at(test.row).toMap();
         EXPECT_EQ(lists.isValid(), test.lists) << test.devices << " " << test.row;
         if (test.lists) {
             EXPECT_EQ(lists.toMap(), row.value("ListParameterDefault").toMap()) << test.row;

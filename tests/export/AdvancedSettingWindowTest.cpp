@@ -141,10 +141,11 @@ TEST_F(AdvancedSetting, FillsFromTheRowWithCustomItemsOnTheFormatsPageOnly)
     for (const QString& key : {VideoResolutionKey, VideoFrameRateKey, VideoBitRateKey, AudioBitRateKey})
         EXPECT_EQ(itemsOf(popUp(key)).last(), kCustom) << qPrintable(key);
     EXPECT_EQ(itemsOf(popUp(AudioEncodeKey)).indexOf(kCustom), -1);
-    EXPECT_EQ(window.estimatedSizeLabel()->text(),
-              QString("Estimated Size: %1 MB")
-                  .arg((delegate.estimated[3].section(' ', 0, 0).toDouble()
-                        + delegate.estimated[7].section(' ', 0, 0).toDouble()) / 100, 0, 'f', 1));
+    EXPECT_EQ(window.estimatedSizeLabel()->text(), QString("Estimated Size: %1 MB")
+                                                       .arg((delegate.estimated[3].section(' ', 0, 0).toDouble()
+                                                             + delegate.estimated[7].section(' ', 0, 0).toDouble())
+                                                                / 100,
+                                                            0, 'f', 1));
 
     open("EquipmentData", 0);
     for (const QString& key : {VideoResolutionKey, VideoFrameRateKey, VideoBitRateKey, AudioBitRateKey})

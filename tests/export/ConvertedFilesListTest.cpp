@@ -26,7 +26,8 @@ TEST_F(ConvertedFiles, PathsAreAppendedOnceIntoANewFolder)
     ASSERT_TRUE(ConvertedFilesList::add(list, QStringLiteral("/v/one.mp4")));
     ASSERT_TRUE(ConvertedFilesList::add(list, QStringLiteral("/v/two.mp4")));
     ASSERT_TRUE(ConvertedFilesList::add(list, QStringLiteral("/v/one.mp4")));
-    EXPECT_EQ(ConvertedFilesList::read(list), (QStringList{QStringLiteral("/v/one.mp4"), QStringLiteral("/v/two.mp4")}));
+    EXPECT_EQ(ConvertedFilesList::read(list),
+              (QStringList{QStringLiteral("/v/one.mp4"), QStringLiteral("/v/two.mp4")}));
     // A property-list array of strings, which the media browser reads.
     EXPECT_EQ(platform::PropertyList::read(list).toList().size(), 2);
     // Nothing is left beside it from the atomic write.

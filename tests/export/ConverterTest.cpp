@@ -86,10 +86,10 @@ ProbedFile probeFile(const QString& path)
 QString demuxerOf(const char* muxer)
 {
     const QString name = QString::fromLatin1(muxer);
-    for (const auto& [family, demuxer] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"mp4 mov ipod psp 3gp", "mov,mp4,m4a,3gp,3g2,mj2"},
-             {"dvd vob mpeg", "mpeg"},
-             {"matroska webm", "matroska,webm"}}) {
+    for (const auto& [family, demuxer] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"mp4 mov ipod psp 3gp", "mov,mp4,m4a,3gp,3g2,mj2"},
+                                                                    {"dvd vob mpeg", "mpeg"},
+                                                                    {"matroska webm", "matroska,webm"}}) {
         if (QString::fromLatin1(family).split(QLatin1Char(' ')).contains(name))
             return QString::fromLatin1(demuxer);
     }
@@ -118,13 +118,15 @@ std::vector<std::pair<int, int>> centreChroma(const QString& path)
     AVFormatContext* opened = nullptr;
     if (avformat_open_input(&opened, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
         return chroma;
-    std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> input(opened, [](AVFormatContext* format) { avformat_close_input(&format); });
+    std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> input(
+        opened, [](AVFormatContext* format) { avformat_close_input(&format); });
     avformat_find_stream_info(input.get(), nullptr);
     const int index = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (index < 0)
         return chroma;
     const AVCodec* codec = avcodec_find_decoder(input->streams[index]->codecpar->codec_id);
-    std::unique_ptr<AVCodecContext, void (*)(AVCodecContext*)> decoder(avcodec_alloc_context3(codec), [](AVCodecContext* context) { avcodec_free_context(&context); });
+    std::unique_ptr<AVCodecContext, void (*)(AVCodecContext*)> decoder(
+        avcodec_alloc_context3(codec), [](AVCodecContext* context) { avcodec_free_context(&context); });
     avcodec_parameters_to_context(decoder.get(), input->streams[index]->codecpar);
     if (avcodec_open2(decoder.get(), codec, nullptr) < 0)
         return chroma;
@@ -166,7 +168,8 @@ protected:
     {
         RenderTest::SetUp();
         const int64_t length = clipMilliseconds();
-        for (const auto& [colour, tone, position] : {std::tuple{"red", 440, int64_t(0)}, std::tuple{"blue", 660, length}}) {
+        for (const auto& [colour, tone, position] :
+             {std::tuple{"red", 440, int64_t(0)}, std::tuple{"blue", 660, length}}) {
             const QString file = mediaFile(QString::fromLatin1(colour), tone, int(length));
             timeline.addClip(timeline.main.get(), NLE_CLIP_VIDEO, fileResource(file, length).get(), position);
             timeline.addClip(timeline.linkedSound.get(), NLE_CLIP_AUDIO, fileResource(file, length).get(), position);
@@ -174,10 +177,10 @@ protected:
         timeline.program->GetVideoStream(video.put());
         timeline.program->GetAudioStream(audio.put());
         auto& center = platform::NotificationCenter::defaultCenter();
-        for (const QString& name : {ConvertProgressNotification, ConvertDidEndNotification, ConvertDidFailedNotification})
-            observers.push_back(center.addObserver(name, QVariant(), [this](const platform::Notification& note) {
-                received.push_back(note);
-            }));
+        for (const QString& name :
+             {ConvertProgressNotification, ConvertDidEndNotification, ConvertDidFailedNotification})
+            observers.push_back(center.addObserver(
+                name, QVariant(), [this](const platform::Notification& note) { received.push_back(note); }));
         folder = testsupport::makeScratchFolder(QStringLiteral("converter/%1").arg(++run));
     }
     void TearDown() override
@@ -403,7 +406,8 @@ TEST(MediaConverterControl, ProgressWithoutRecordPostsNothingAndEndAlwaysPosts)
     auto& center = platform::NotificationCenter::defaultCenter();
     std::vector<platform::NotificationCenter::ObserverId> ids;
     for (const QString& name : {ConvertProgressNotification, ConvertDidEndNotification})
-        ids.push_back(center.addObserver(name, QVariant(), [&](const platform::Notification& note) { names.push_back(note.name); }));
+        ids.push_back(center.addObserver(name, QVariant(),
+                                         [&](const platform::Notification& note) { names.push_back(note.name); }));
     MediaConverterControl control;
     ConvertProgressRecord record;
     record.words[ConvertProgressRecord::kPercent] = 40;
@@ -411,7 +415,8 @@ TEST(MediaConverterControl, ProgressWithoutRecordPostsNothingAndEndAlwaysPosts)
     record.words[ConvertProgressRecord::kElapsed + 1] = 2;
     record.words[ConvertProgressRecord::kElapsed + 2] = 3;
     std::vector<platform::Notification> notes;
-    ids.push_back(center.addObserver(ConvertProgressNotification, QVariant(), [&](const platform::Notification& note) { notes.push_back(note); }));
+    ids.push_back(center.addObserver(ConvertProgressNotification, QVariant(),
+                                     [&](const platform::Notification& note) { notes.push_back(note); }));
     MediaConverterControl::OnEncodeCallBack(&control, kConvertMessageProgress, 0, nullptr);
     MediaConverterControl::OnEncodeCallBack(&control, kConvertMessageProgress, 0, record.words);
     MediaConverterControl::OnEncodeCallBack(&control, kConvertMessageProgress, 0, record.words);  // merged

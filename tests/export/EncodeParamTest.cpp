@@ -41,8 +41,10 @@ TEST(EncodeParam, FieldsLieAtTheirFixedOffsets)
         {"video.VideoParamEx.useflg", offsetof(EncodeParam, video.VideoParamEx.useflg), 68},
         {"video.VideoParamEx.m_TwoPass", offsetof(EncodeParam, video.VideoParamEx.m_TwoPass), 72},
         {"video.VideoParamEx.videoEx", offsetof(EncodeParam, video.VideoParamEx.videoEx), 76},
-        {"...videoEx.m_vc1ParamEx.dPeakBitRate", offsetof(EncodeParam, video.VideoParamEx.videoEx.m_vc1ParamEx.dPeakBitRate), 108},
-        {"...videoEx.m_xvidParamEx.VHQMODE", offsetof(EncodeParam, video.VideoParamEx.videoEx.m_xvidParamEx.VHQMODE), 84},
+        {"...videoEx.m_vc1ParamEx.dPeakBitRate",
+         offsetof(EncodeParam, video.VideoParamEx.videoEx.m_vc1ParamEx.dPeakBitRate), 108},
+        {"...videoEx.m_xvidParamEx.VHQMODE", offsetof(EncodeParam, video.VideoParamEx.videoEx.m_xvidParamEx.VHQMODE),
+         84},
         {"video.VideoParamEx.audioEx", offsetof(EncodeParam, video.VideoParamEx.audioEx), 4176},
         {"audio.dwFourCC", offsetof(EncodeParam, audio.dwFourCC), 6228},
         {"audio.nSampleRate", offsetof(EncodeParam, audio.nSampleRate), 6232},
@@ -189,20 +191,23 @@ TEST(FillRoutines, WriteTheirTableOfValues)
     std::memset(&defaults, 0xA5, sizeof defaults);
     InitEncParam(&defaults);
     EXPECT_TRUE(untouchedParts(defaults, 0));
-    expectFilled(defaults, {"MOV "_fcc, "Xvid"_fcc, 720, 480, kNtsc, 5'000'000, 6'000'000, 1, 0, kNormNTSC, kAspect4x3,
-                            "AAC "_fcc, 48000, 2, 320'000},
+    expectFilled(defaults,
+                 {"MOV "_fcc, "Xvid"_fcc, 720, 480, kNtsc, 5'000'000, 6'000'000, 1, 0, kNormNTSC, kAspect4x3,
+                  "AAC "_fcc, 48000, 2, 320'000},
                  "InitEncParam");
 
     EncodeParam started = defaults;
     setEncParam(&started, youtubeRecord());
-    expectFilled(started, {"MMP4"_fcc, "M264"_fcc, 1280, 720, 30.0, 4'000'000, 6'000'000, 1, 0, kNormNTSC, kAspect4x3,
-                           "MAAC"_fcc, 44100, 2, 160'000},
+    expectFilled(started,
+                 {"MMP4"_fcc, "M264"_fcc, 1280, 720, 30.0, 4'000'000, 6'000'000, 1, 0, kNormNTSC, kAspect4x3,
+                  "MAAC"_fcc, 44100, 2, 160'000},
                  "setEncParam");
 
     const EncodeParam converted = convertMediaParameterToEncodeParam(youtubeRecord());
     EXPECT_TRUE(untouchedParts(converted, 0));
-    expectFilled(converted, {"MMP4"_fcc, "M264"_fcc, 1280, 720, 30.0, 4'000'000, 6'000'000, 0, 0, kNormNTSC,
-                             kAspect4x3, "MAAC"_fcc, 44100, 2, 160'000},
+    expectFilled(converted,
+                 {"MMP4"_fcc, "M264"_fcc, 1280, 720, 30.0, 4'000'000, 6'000'000, 0, 0, kNormNTSC, kAspect4x3,
+                  "MAAC"_fcc, 44100, 2, 160'000},
                  "convertMediaParameterToEncodeParam");
 }
 
@@ -238,25 +243,37 @@ TEST(FillRoutines, FlushTheDVDBlockFromTheRequest)
         int quality;
         Filled filled;
     } cases[] = {
-        {"PAL, 4:3, best", 1, 1, 2,
-         {"mpg2"_fcc, "MP2V"_fcc, 720, 576, 25.0, 8'000'000, 9'600'000, 0, 2, kNormPAL, kAspect4x3, "AC3 "_fcc, 48000, 2,
-          448'000}},
-        {"NTSC, 16:9, good", 0, 0, 0,
-         {"mpg2"_fcc, "MP2V"_fcc, 720, 480, kNtsc, 4'000'000, 4'800'000, 0, 2, kNormNTSC, kAspect16x9, "AC3 "_fcc, 48000, 2,
-          192'000}},
-        {"NTSC, 16:9, better", 0, 0, 1,
-         {"mpg2"_fcc, "MP2V"_fcc, 720, 480, kNtsc, 6'000'000, 7'200'000, 0, 2, kNormNTSC, kAspect16x9, "AC3 "_fcc, 48000, 2,
-          320'000}},
-        {"PAL, 16:9, good", 0, 1, 0,
-         {"mpg2"_fcc, "MP2V"_fcc, 720, 576, 25.0, 4'000'000, 4'800'000, 0, 2, kNormPAL, kAspect16x9, "AC3 "_fcc, 48000, 2,
-          192'000}},
+        {"PAL, 4:3, best",
+         1,
+         1,
+         2,
+         {"mpg2"_fcc, "MP2V"_fcc, 720, 576, 25.0, 8'000'000, 9'600'000, 0, 2, kNormPAL, kAspect4x3, "AC3 "_fcc, 48000,
+          2, 448'000}},
+        {"NTSC, 16:9, good",
+         0,
+         0,
+         0,
+         {"mpg2"_fcc, "MP2V"_fcc, 720, 480, kNtsc, 4'000'000, 4'800'000, 0, 2, kNormNTSC, kAspect16x9, "AC3 "_fcc,
+          48000, 2, 192'000}},
+        {"NTSC, 16:9, better",
+         0,
+         0,
+         1,
+         {"mpg2"_fcc, "MP2V"_fcc, 720, 480, kNtsc, 6'000'000, 7'200'000, 0, 2, kNormNTSC, kAspect16x9, "AC3 "_fcc,
+          48000, 2, 320'000}},
+        {"PAL, 16:9, good",
+         0,
+         1,
+         0,
+         {"mpg2"_fcc, "MP2V"_fcc, 720, 576, 25.0, 4'000'000, 4'800'000, 0, 2, kNormPAL, kAspect16x9, "AC3 "_fcc, 48000,
+          2, 192'000}},
     };
     for (const auto& c : cases) {
         EncodeParam block;
         std::memset(&block, 0x33, sizeof block);
-        flushDVDEncodeParam(&block, {{DVDPageAspectRatioKey, c.aspect},
-                                     {DVDPageTVSystemKey, c.system},
-                                     {DVDPageExportQualityKey, c.quality}});
+        flushDVDEncodeParam(
+            &block,
+            {{DVDPageAspectRatioKey, c.aspect}, {DVDPageTVSystemKey, c.system}, {DVDPageExportQualityKey, c.quality}});
         expectFilled(block, c.filled, c.name);
         EXPECT_TRUE(untouchedParts(block, 0x33)) << c.name;
     }

@@ -48,12 +48,9 @@ TEST(ExportControl, ChecksAFinishedResolution)
         QString height;
         bool passes;
     } cases[] = {
-        {QStringLiteral("640"), QStringLiteral("480"), true},
-        {QStringLiteral("16"), QStringLiteral("2000"), true},
-        {QStringLiteral("642"), QStringLiteral("480"), false},
-        {QStringLiteral("12"), QStringLiteral("480"), false},
-        {QStringLiteral("2004"), QStringLiteral("480"), false},
-        {QStringLiteral("640"), QString(), false},
+        {QStringLiteral("640"), QStringLiteral("480"), true},   {QStringLiteral("16"), QStringLiteral("2000"), true},
+        {QStringLiteral("642"), QStringLiteral("480"), false},  {QStringLiteral("12"), QStringLiteral("480"), false},
+        {QStringLiteral("2004"), QStringLiteral("480"), false}, {QStringLiteral("640"), QString(), false},
         {QStringLiteral("64a"), QStringLiteral("480"), false},
     };
     for (const auto& c : cases) {

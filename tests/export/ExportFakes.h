@@ -65,9 +65,9 @@ public:
 // What a dialog run through the modal runner showed.
 struct ShownDialog {
     QString className;
-    QString message;       // an alert's message, or a window's title
-    QString informative;   // an alert's informative text
-    QStringList buttons;   // an alert's visible buttons, default first
+    QString message;      // an alert's message, or a window's title
+    QString informative;  // an alert's informative text
+    QStringList buttons;  // an alert's visible buttons, default first
     bool supportLink = false;
 };
 

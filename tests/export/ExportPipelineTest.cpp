@@ -101,11 +101,11 @@ protected:
         const QString file = rendertest::mediaFile(QStringLiteral("red"), 440, 2000);
         const auto main = timeline.CommonTrackByType(0, 0);
         ASSERT_TRUE(main);
-        for (const auto& [track, kind] : {std::pair{main->trackPointerValue(), NLE_CLIP_VIDEO},
-                                          std::pair{main->audioITrack(), NLE_CLIP_AUDIO}}) {
+        for (const auto& [track, kind] :
+             {std::pair{main->trackPointerValue(), NLE_CLIP_VIDEO}, std::pair{main->audioITrack(), NLE_CLIP_AUDIO}}) {
             ComPtr<IClip> clip;
-            ASSERT_EQ(timeline.service()->CreateClip(NLEClipDescriptor{kind, rendertest::fileResource(file, 2000).get()},
-                                                     clip.put()),
+            ASSERT_EQ(timeline.service()->CreateClip(
+                          NLEClipDescriptor{kind, rendertest::fileResource(file, 2000).get()}, clip.put()),
                       NLE_OK);
             ASSERT_EQ(track->AddClip(clip.get(), 0), NLE_OK);
         }
@@ -125,10 +125,14 @@ protected:
         QDir(folder).removeRecursively();
     }
 
-    QStringList listed() const { return ConvertedFilesList::read(g_dicPreferences.value(OutputPlistFilePathKey).toString()); }
+    QStringList listed() const
+    {
+        return ConvertedFilesList::read(g_dicPreferences.value(OutputPlistFilePathKey).toString());
+    }
     bool waitForEnd() const
     {
-        return testsupport::waitUntil([this] { return pipeline->isExportFinished() && host.finished > 0; }, kExportTimeout);
+        return testsupport::waitUntil([this] { return pipeline->isExportFinished() && host.finished > 0; },
+                                      kExportTimeout);
     }
     QStringList messages() const
     {
@@ -197,8 +201,8 @@ TEST_F(Pipeline, TheWindowIconStaysTheProgramsWhileTheDockFollowsTheExport)
     pipeline->ok();
     const bool ended = testsupport::waitUntil(
         [&] {
-            iconKept = iconKept && QGuiApplication::windowIcon().cacheKey() == programIcon &&
-                       pipeline->progressWindow().windowIcon().cacheKey() == programIcon;
+            iconKept = iconKept && QGuiApplication::windowIcon().cacheKey() == programIcon
+                       && pipeline->progressWindow().windowIcon().cacheKey() == programIcon;
             return pipeline->isExportFinished() && host.finished > 0;
         },
         kExportTimeout);
@@ -224,7 +228,8 @@ TEST_F(Pipeline, CancelConfirmedDuringAConversionLeavesNothing)
     QTest::mouseClick(pipeline->progressWindow().btnCancel(), Qt::LeftButton);
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown.front().message, QStringLiteral("Warning:"));
-    EXPECT_EQ(dialogs.shown.front().informative, QStringLiteral("Task is still in progress, are you sure to cancel it?"));
+    EXPECT_EQ(dialogs.shown.front().informative,
+              QStringLiteral("Task is still in progress, are you sure to cancel it?"));
     EXPECT_TRUE(pipeline->progressWindow().taskCanceled());
     // The export ends once the converter has stopped: no export starts meanwhile, and the
     // window has nothing left to press.
@@ -266,7 +271,8 @@ TEST_F(Pipeline, FailedConversionShowsTheFailureWithTheSupportLink)
     EXPECT_TRUE(pipeline->isExportTaskFailed());
     EXPECT_TRUE(listed().isEmpty());
     ASSERT_EQ(dialogs.shown.size(), 1);
-    EXPECT_EQ(dialogs.shown.front().message, QStringLiteral("The conversion is failed, please contact the Customer Service."));
+    EXPECT_EQ(dialogs.shown.front().message,
+              QStringLiteral("The conversion is failed, please contact the Customer Service."));
     EXPECT_EQ(host.finished, 1);
 }
 
@@ -276,8 +282,8 @@ TEST_F(Pipeline, UploadLimitQuestionsEndTheExportOnCancel)
     CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
     ComPtr<IClip> clip;
     const QString file = rendertest::mediaFile(QStringLiteral("red"), 440, 2000);
-    ASSERT_EQ(timeline.service()->CreateClip(NLEClipDescriptor{NLE_CLIP_VIDEO, rendertest::fileResource(file, 899'000).get()},
-                                             clip.put()),
+    ASSERT_EQ(timeline.service()->CreateClip(
+                  NLEClipDescriptor{NLE_CLIP_VIDEO, rendertest::fileResource(file, 899'000).get()}, clip.put()),
               NLE_OK);
     ASSERT_EQ(timeline.CommonTrackByType(0, 0)->trackPointerValue()->AddClip(clip.get(), 2000), NLE_OK);
     for (const quint32 type : {ExportTypeFacebook, ExportTypeYouTube}) {

@@ -58,8 +58,9 @@ protected:
         g_dicPreferences.insert(ForceQuitApplicatinKey, false);
         // A product with a support page, which failed results link to.
         const QString folder = testsupport::makeScratchFolder(QStringLiteral("progress-bundle"));
-        platform::PropertyList::write(QVariantMap{{QStringLiteral("SupportURL"), QStringLiteral("https://example.com/support")}},
-                                      folder + QStringLiteral("/Info.plist"));
+        platform::PropertyList::write(
+            QVariantMap{{QStringLiteral("SupportURL"), QStringLiteral("https://example.com/support")}},
+            folder + QStringLiteral("/Info.plist"));
         bundle = std::make_unique<platform::Bundle>(folder);
         IMHostInfo::setBundle(bundle.get());
         window.setDelegate(&delegate);
@@ -263,7 +264,8 @@ TEST_F(ProgressWindow, CountdownOfOneSecondShowsOneThenZeroThenShutsDown)
     QObject::connect(&window.shutDownCountDown(), &ShutDownCountDown::counted, [&](int seconds) {
         counted.append(seconds);
         EXPECT_TRUE(window.shutDownCountDown().alert().isVisible());
-        EXPECT_EQ(window.shutDownCountDown().alert().txtInformative()->text(), ShutDownCountDown::informativeText(seconds));
+        EXPECT_EQ(window.shutDownCountDown().alert().txtInformative()->text(),
+                  ShutDownCountDown::informativeText(seconds));
         EXPECT_EQ(power.powerOffs, 0);
         EXPECT_FALSE(g_dicPreferences.value(ForceQuitApplicatinKey).toBool());
     });
@@ -362,7 +364,8 @@ TEST_F(ProgressWindow, SharingLinkOpensOnlyWebLinks)
 
 TEST(SoundPlayer, PlaysTheShippedSoundAndNothingForAMissingFile)
 {
-    const QString shipped = platform::Bundle::mainBundle().pathForResource(QStringLiteral("Finished"), QStringLiteral("wav"));
+    const QString shipped =
+        platform::Bundle::mainBundle().pathForResource(QStringLiteral("Finished"), QStringLiteral("wav"));
     ASSERT_FALSE(shipped.isEmpty());
     EXPECT_TRUE(SoundPlayer::current().play(shipped));
     EXPECT_FALSE(SoundPlayer::current().play(QStringLiteral("/nowhere/Finished.wav")));

@@ -74,26 +74,30 @@ TEST(ExportSizeEstimate, FollowsTheWorkedExamples)
     vbr.video.bIsVBR = 1;
     vbr.video.nMaxBitrate = 6'000'000;
     // 5,600,000 bit/s of video and 96,000 of sound for a block without an audio rate.
-    EXPECT_DOUBLE_EQ(ExportSizeCheck::estimatedSizeOfStream(minute.get(), nullptr, vbr), (5'600'000 + 96'000) / 8 * 60 / 1e6);
+    EXPECT_DOUBLE_EQ(ExportSizeCheck::estimatedSizeOfStream(minute.get(), nullptr, vbr),
+                     (5'600'000 + 96'000) / 8 * 60 / 1e6);
     EncodeParam disabled = block(5'000'000, 320'000);
     disabled.bVideoDisable = 1;
     EXPECT_DOUBLE_EQ(ExportSizeCheck::estimatedSizeOfStream(minute.get(), nullptr, disabled), 40'000 * 60 / 1e6);
     // The longer stream counts; streams without description count nothing.
     const auto longer = makeCom<FakeStream>(120'000);
     const auto blind = makeCom<FakeStream>(-1);
-    EXPECT_DOUBLE_EQ(ExportSizeCheck::estimatedSizeOfStream(minute.get(), longer.get(), block(800'000, 0)), (800'000 + 96'000) / 8 * 120 / 1e6);
+    EXPECT_DOUBLE_EQ(ExportSizeCheck::estimatedSizeOfStream(minute.get(), longer.get(), block(800'000, 0)),
+                     (800'000 + 96'000) / 8 * 120 / 1e6);
     EXPECT_EQ(ExportSizeCheck::estimatedSizeOfStream(blind.get(), blind.get(), block(800'000, 0)), 0.0);
     EXPECT_EQ(ExportSizeCheck::estimatedSizeOfStream(nullptr, nullptr, block(800'000, 0)), 0.0);
 }
 
 TEST(ExportSizeEstimate, DvdPagesUseTheQualitysRatioAndOthersOne)
 {
-    g_dicAppSetting.insert(QStringLiteral("DVDBurningEstimatedSizeRatio"),
-                           QVariantMap{{QStringLiteral("Good"), 0.6}, {QStringLiteral("Better"), 0.8}, {QStringLiteral("Best"), 1.2}});
+    g_dicAppSetting.insert(
+        QStringLiteral("DVDBurningEstimatedSizeRatio"),
+        QVariantMap{{QStringLiteral("Good"), 0.6}, {QStringLiteral("Better"), 0.8}, {QStringLiteral("Best"), 1.2}});
     const auto stream = makeCom<FakeStream>(10'000);
     const ExportSizeCheck check(stream.get(), nullptr);
     FakePage page;
-    for (const auto& [quality, size] : std::initializer_list<std::pair<int, double>>{{0, 6.0}, {1, 8.0}, {2, 12.0}, {3, 10.0}}) {
+    for (const auto& [quality, size] :
+         std::initializer_list<std::pair<int, double>>{{0, 6.0}, {1, 8.0}, {2, 12.0}, {3, 10.0}}) {
         page.dvd = {{DVDPageExportQualityKey, quality}};
         check.freshEstimatedSizeOfPage(page, ExportSizeCheck::Kind::DVD);
         EXPECT_DOUBLE_EQ(page.size, size) << quality;
@@ -112,7 +116,8 @@ protected:
     void SetUp() override
     {
         platform::DialogService::install(&dialogs);
-        setFreeSpaceQuery([this](const QString& path) -> std::optional<qint64> { return free.value(mountOf(path), 0); });
+        setFreeSpaceQuery(
+            [this](const QString& path) -> std::optional<qint64> { return free.value(mountOf(path), 0); });
         check.setVolumeQuery([this](const QString& path) { return mountOf(path); });
     }
     void TearDown() override
@@ -120,7 +125,10 @@ protected:
         platform::DialogService::install(nullptr);
         setFreeSpaceQuery(nullptr);
     }
-    QString mountOf(const QString& path) const { return path.section(QLatin1Char('/'), 0, 1, QString::SectionIncludeLeadingSep); }
+    QString mountOf(const QString& path) const
+    {
+        return path.section(QLatin1Char('/'), 0, 1, QString::SectionIncludeLeadingSep);
+    }
 
     RecordingDialogs dialogs;
     QMap<QString, qint64> free;  // bytes by mount point
@@ -132,15 +140,18 @@ protected:
 TEST_F(FreeSpace, DvdOnOneFileSystemNeedsFourTimesOnThreeTwiceAndOnce)
 {
     page.size = 100.0;
-    page.dvd = {{DVDPageDVDFolderPathKey, QStringLiteral("/a/folder")}, {DVDPageISOPathKey, QStringLiteral("/a/disc.iso")}};
+    page.dvd = {{DVDPageDVDFolderPathKey, QStringLiteral("/a/folder")},
+                {DVDPageISOPathKey, QStringLiteral("/a/disc.iso")}};
     free = {{QStringLiteral("/a"), 399'000'000}};
     EXPECT_EQ(check.missingSpace(ExportSizeCheck::Kind::DVD, page, QStringLiteral("/a/work")),
               QStringList{QStringLiteral("Need 400.0 MB space on /a, but only 399.0 MB is free!")});
     free = {{QStringLiteral("/a"), 400'000'000}};
     EXPECT_TRUE(check.isHasEnoughSpace(ExportSizeCheck::Kind::DVD, page, QStringLiteral("/a/work")));
 
-    page.dvd = {{DVDPageDVDFolderPathKey, QStringLiteral("/b/folder")}, {DVDPageISOPathKey, QStringLiteral("/c/disc.iso")}};
-    free = {{QStringLiteral("/a"), 199'000'000}, {QStringLiteral("/b"), 100'000'000}, {QStringLiteral("/c"), 99'000'000}};
+    page.dvd = {{DVDPageDVDFolderPathKey, QStringLiteral("/b/folder")},
+                {DVDPageISOPathKey, QStringLiteral("/c/disc.iso")}};
+    free = {
+        {QStringLiteral("/a"), 199'000'000}, {QStringLiteral("/b"), 100'000'000}, {QStringLiteral("/c"), 99'000'000}};
     EXPECT_FALSE(check.isHasEnoughSpace(ExportSizeCheck::Kind::DVD, page, QStringLiteral("/a/work")));
     EXPECT_EQ(dialogs.titles, QStringList{QStringLiteral("Not enough space in the hard disk, can not start burning.")});
     EXPECT_EQ(dialogs.texts, QStringList{QStringLiteral("Need 200.0 MB space on /a, but only 199.0 MB is free!\n"

@@ -77,8 +77,8 @@ TEST(ExportTaskRules, UploadLimitsCountWholeSeconds)
 
 TEST(ExportTaskRules, ProgressLabelRoundsHalfUpAndStopsAtAHundred)
 {
-    const std::pair<double, const char*> cases[] = {
-        {99.4, "99%"}, {99.5, "100%"}, {120, "100%"}, {0, "0%"}, {0.49, "0%"}, {50.5, "51%"}};
+    const std::pair<double, const char*> cases[] = {{99.4, "99%"}, {99.5, "100%"}, {120, "100%"},
+                                                    {0, "0%"},     {0.49, "0%"},   {50.5, "51%"}};
     for (const auto& [value, text] : cases)
         EXPECT_EQ(progressPercentText(value), QString::fromLatin1(text)) << value;
 }
@@ -86,8 +86,8 @@ TEST(ExportTaskRules, ProgressLabelRoundsHalfUpAndStopsAtAHundred)
 TEST(ExportTaskRules, CountdownLengthTakesOneTo149Seconds)
 {
     const std::pair<QVariant, int> cases[] = {
-        {QVariant(0), 30},   {QVariant(150), 30}, {QVariant(-1), 30},   {QVariant(QStringLiteral("45")), 30},
-        {QVariant(), 30},    {QVariant(1), 1},    {QVariant(149), 149}, {QVariant(12.0), 12},
+        {QVariant(0), 30}, {QVariant(150), 30}, {QVariant(-1), 30},   {QVariant(QStringLiteral("45")), 30},
+        {QVariant(), 30},  {QVariant(1), 1},    {QVariant(149), 149}, {QVariant(12.0), 12},
     };
     for (const auto& [setting, seconds] : cases)
         EXPECT_EQ(shutDownCountDownLength(setting), seconds) << setting.toString().toStdString();

@@ -334,8 +334,8 @@ TEST_F(FormatPage, FileNameRules)
 {
     FormatPageViewController& page = open(FormatPageViewController::kFormatType);
     QLineEdit* field = page.fileNameField();
-    const QString e300 = QString(150, QChar(0xE9));        // two bytes each
-    const QString kana210 = QString(70, QChar(0x65E5));   // three bytes each
+    const QString e300 = QString(150, QChar(0xE9));      // two bytes each
+    const QString kana210 = QString(70, QChar(0x65E5));  // three bytes each
     struct Case {
         QString pasted;
         QString shown;

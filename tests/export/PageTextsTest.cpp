@@ -14,16 +14,11 @@ TEST(OutputFileName, RefusesInvalidCharactersAnywhere)
         QString name;
         bool valid;
     } cases[] = {
-        {QStringLiteral("My Video"), true},
-        {QStringLiteral("Holiday 2026 (cut).v2"), true},
-        {QStringLiteral("?My Video"), false},
-        {QStringLiteral("My Video?"), false},
-        {QStringLiteral("My?Video"), false},
-        {QStringLiteral("My:Video"), false},
-        {QStringLiteral("a/b"), false},
-        {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), false},
-        {QStringLiteral("."), false},
-        {QStringLiteral(".."), false},
+        {QStringLiteral("My Video"), true},   {QStringLiteral("Holiday 2026 (cut).v2"), true},
+        {QStringLiteral("?My Video"), false}, {QStringLiteral("My Video?"), false},
+        {QStringLiteral("My?Video"), false},  {QStringLiteral("My:Video"), false},
+        {QStringLiteral("a/b"), false},       {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), false},
+        {QStringLiteral("."), false},         {QStringLiteral(".."), false},
         {QStringLiteral("...a"), true},
     };
     for (const auto& c : cases)
@@ -72,8 +67,8 @@ TEST(PageMediaParameter, ReadsTheSettingTexts)
 {
     const QVariantMap profiles = ProfileList::read();
     ASSERT_FALSE(profiles.isEmpty());
-    PageSettingTexts texts{QStringLiteral("H.264"),    QStringLiteral("1280*720"),    QStringLiteral("29.97 fps"),
-                           QStringLiteral("2500 kbps"), QStringLiteral("AAC"),        QStringLiteral("Stereo"),
+    PageSettingTexts texts{QStringLiteral("H.264"),     QStringLiteral("1280*720"), QStringLiteral("29.97 fps"),
+                           QStringLiteral("2500 kbps"), QStringLiteral("AAC"),      QStringLiteral("Stereo"),
                            QStringLiteral("48000 Hz"),  QStringLiteral("192 kbps")};
     MediaParameter record = PageMediaParameter::make(profiles, "MOV "_fcc, 2, texts);
     EXPECT_EQ(record.dwFourCC, "MOV "_fcc);

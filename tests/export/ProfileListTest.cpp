@@ -55,8 +55,8 @@ TEST(ProfileList, EveryRowHasItsKeysAndPictures)
 // 1 when FFmpeg's muxer is known to hold the encoder's streams, 0 when it is known not to.
 int muxerHolds(const char* muxer, const char* encoder)
 {
-    return avformat_query_codec(av_guess_format(muxer, nullptr, nullptr),
-                                avcodec_find_encoder_by_name(encoder)->id, FF_COMPLIANCE_NORMAL);
+    return avformat_query_codec(av_guess_format(muxer, nullptr, nullptr), avcodec_find_encoder_by_name(encoder)->id,
+                                FF_COMPLIANCE_NORMAL);
 }
 
 TEST(ProfileList, EveryCodeResolvesInTheCodecTableAndItsContainer)

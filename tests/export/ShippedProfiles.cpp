@@ -53,12 +53,12 @@ QString defaultValue(const QVariantMap& row, const QString& key)
 // The record a page fills from a row's defaults (on no particular row of the Formats page).
 MediaParameter defaultRecord(const QVariantMap& row)
 {
-    const PageSettingTexts texts{defaultValue(row, VideoEncodeKey),    defaultValue(row, VideoResolutionKey),
-                                 defaultValue(row, VideoFrameRateKey), defaultValue(row, VideoBitRateKey),
-                                 defaultValue(row, AudioEncodeKey),    defaultValue(row, AudioChannelKey),
+    const PageSettingTexts texts{defaultValue(row, VideoEncodeKey),     defaultValue(row, VideoResolutionKey),
+                                 defaultValue(row, VideoFrameRateKey),  defaultValue(row, VideoBitRateKey),
+                                 defaultValue(row, AudioEncodeKey),     defaultValue(row, AudioChannelKey),
                                  defaultValue(row, AudioSampleRateKey), defaultValue(row, AudioBitRateKey)};
-    return PageMediaParameter::make(shippedList(), ExportControl::stringToDWORD(row.value(QStringLiteral("Fcc")).toString()),
-                                    -1, texts);
+    return PageMediaParameter::make(
+        shippedList(), ExportControl::stringToDWORD(row.value(QStringLiteral("Fcc")).toString()), -1, texts);
 }
 
 }  // namespace exporttest

@@ -16,8 +16,8 @@ void TimelineExportFixture::SetUp()
     timeline.initService();
     const QString file = rendertest::mediaFile(QStringLiteral("red"), 440, 2000);
     const auto main = timeline.CommonTrackByType(0, 0);
-    for (const auto& [track, kind] : {std::pair{main->trackPointerValue(), NLE_CLIP_VIDEO},
-                                      std::pair{main->audioITrack(), NLE_CLIP_AUDIO}}) {
+    for (const auto& [track, kind] :
+         {std::pair{main->trackPointerValue(), NLE_CLIP_VIDEO}, std::pair{main->audioITrack(), NLE_CLIP_AUDIO}}) {
         ComPtr<IClip> clip;
         ASSERT_EQ(timeline.service()->CreateClip(NLEClipDescriptor{kind, rendertest::fileResource(file, 2000).get()},
                                                  clip.put()),

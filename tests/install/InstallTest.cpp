@@ -50,17 +50,23 @@ QString bundleString(const QString& key)
 
 QVariantMap firstDocumentType()
 {
-    return platform::Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("CFBundleDocumentTypes")).toList().value(0).toMap();
+    return platform::Bundle::mainBundle()
+        .objectForInfoDictionaryKey(QStringLiteral("CFBundleDocumentTypes"))
+        .toList()
+        .value(0)
+        .toMap();
 }
 
 class InstallTest : public TimelineFixture {
 protected:
     static void SetUpTestSuite()
     {
-        s_root = new QTemporaryDir(testsupport::makeScratchFolder(QStringLiteral("install")) + QStringLiteral("/XXXXXX"));
-        s_installed = runProcess(QStringLiteral("cmake"), {QStringLiteral("--install"), QStringLiteral(EDITOR_BUILD_DIR),
-                                                    QStringLiteral("--prefix"), kPrefix},
-                          {QStringLiteral("DESTDIR=") + s_root->path()});
+        s_root =
+            new QTemporaryDir(testsupport::makeScratchFolder(QStringLiteral("install")) + QStringLiteral("/XXXXXX"));
+        s_installed = runProcess(
+            QStringLiteral("cmake"),
+            {QStringLiteral("--install"), QStringLiteral(EDITOR_BUILD_DIR), QStringLiteral("--prefix"), kPrefix},
+            {QStringLiteral("DESTDIR=") + s_root->path()});
     }
     static void TearDownTestSuite()
     {
@@ -78,7 +84,8 @@ protected:
     static QString program() { return prefix() + QStringLiteral("/bin/dravonix-video-editor"); }
     static QString desktopEntry()
     {
-        return share() + QStringLiteral("/applications/") + bundleString(QStringLiteral("CFBundleIdentifier")) + QStringLiteral(".desktop");
+        return share() + QStringLiteral("/applications/") + bundleString(QStringLiteral("CFBundleIdentifier"))
+               + QStringLiteral(".desktop");
     }
     // The desktop's view of the installed share folder: its type database and entry cache made.
     static QStringList desktopEnvironment()
@@ -103,30 +110,42 @@ TEST_F(InstallTest, DesktopEntryIsValidAndNamesTheProgramTheIconAndTheProjectTyp
     EXPECT_EQ(desktopValue(desktopEntry(), QStringLiteral("Name")), bundleString(QStringLiteral("CFBundleName")));
     EXPECT_EQ(desktopValue(desktopEntry(), QStringLiteral("Exec")), QStringLiteral("dravonix-video-editor %F"));
     const QString icon = desktopValue(desktopEntry(), QStringLiteral("Icon"));
-    EXPECT_TRUE(QFile::exists(share() + QStringLiteral("/icons/hicolor/scalable/apps/") + icon + QStringLiteral(".svg"))) << icon.toStdString();
-    EXPECT_EQ(desktopValue(desktopEntry(), QStringLiteral("Categories")), QStringLiteral("AudioVideo;Video;AudioVideoEditing;"));
+    EXPECT_TRUE(
+        QFile::exists(share() + QStringLiteral("/icons/hicolor/scalable/apps/") + icon + QStringLiteral(".svg")))
+        << icon.toStdString();
+    EXPECT_EQ(desktopValue(desktopEntry(), QStringLiteral("Categories")),
+              QStringLiteral("AudioVideo;Video;AudioVideoEditing;"));
 }
 
 TEST_F(InstallTest, SavedProjectIsOfTheProjectTypeAndOpensWithTheEditor)
 {
     const QString mime = share() + QStringLiteral("/mime");
     ASSERT_EQ(runProcess(QStringLiteral("update-mime-database"), {mime}).exitCode, 0);
-    ASSERT_EQ(runProcess(QStringLiteral("update-desktop-database"), {share() + QStringLiteral("/applications")}).exitCode, 0);
-    const QString extension = firstDocumentType().value(QStringLiteral("CFBundleTypeExtensions")).toList().value(0).toString();
+    ASSERT_EQ(
+        runProcess(QStringLiteral("update-desktop-database"), {share() + QStringLiteral("/applications")}).exitCode, 0);
+    const QString extension =
+        firstDocumentType().value(QStringLiteral("CFBundleTypeExtensions")).toList().value(0).toString();
     const QString project = s_root->path() + QStringLiteral("/Holiday.") + extension;
     ASSERT_TRUE(timeline().saveToFile(project)) << timeline().lastProjectFileError().toStdString();
 
-    const ProcessResult type = runProcess(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"), project}, desktopEnvironment());
+    const ProcessResult type =
+        runProcess(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"), project},
+                   desktopEnvironment());
     ASSERT_EQ(type.exitCode, 0) << everything(type).toStdString();
     EXPECT_EQ(type.output.trimmed(), QStringLiteral("application/x-dravonix-video-project"));
 
-    const ProcessResult handler = runProcess(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type.output.trimmed()},
-                               desktopEnvironment());
+    const ProcessResult handler =
+        runProcess(QStringLiteral("xdg-mime"),
+                   {QStringLiteral("query"), QStringLiteral("default"), type.output.trimmed()}, desktopEnvironment());
     EXPECT_EQ(handler.output.trimmed(), QFileInfo(desktopEntry()).fileName());
 
     // The type's description is the document type's name.
-    const QByteArray package = testsupport::readFile(mime + QStringLiteral("/packages/") + bundleString(QStringLiteral("CFBundleIdentifier")) + QStringLiteral(".xml"));
-    EXPECT_TRUE(package.contains("<comment>" + firstDocumentType().value(QStringLiteral("CFBundleTypeName")).toString().toUtf8() + "</comment>"));
+    const QByteArray package =
+        testsupport::readFile(mime + QStringLiteral("/packages/") + bundleString(QStringLiteral("CFBundleIdentifier"))
+                              + QStringLiteral(".xml"));
+    EXPECT_TRUE(package.contains("<comment>"
+                                 + firstDocumentType().value(QStringLiteral("CFBundleTypeName")).toString().toUtf8()
+                                 + "</comment>"));
 }
 
 TEST_F(InstallTest, TheUserGuideIsInstalledWhereHelpOpensIt)
@@ -150,18 +169,20 @@ TEST_F(InstallTest, ProgramWithoutItsResourcesSaysSoAndStops)
     ASSERT_TRUE(QDir().rename(aside, resources));
 
     EXPECT_EQ(started.exitCode, 2) << everything(started).toStdString();
-    EXPECT_TRUE(started.errors.contains(QStringLiteral("resources folder ") + resources)) << everything(started).toStdString();
+    EXPECT_TRUE(started.errors.contains(QStringLiteral("resources folder ") + resources))
+        << everything(started).toStdString();
 }
 
 TEST_F(InstallTest, InstalledProgramOpensAOneClipProjectAndShowsItsPicture)
 {
     placeMediaFile(rendertest::mediaFile(QStringLiteral("red"), 440), 2000);
-    const QString extension = firstDocumentType().value(QStringLiteral("CFBundleTypeExtensions")).toList().value(0).toString();
+    const QString extension =
+        firstDocumentType().value(QStringLiteral("CFBundleTypeExtensions")).toList().value(0).toString();
     const QString project = s_root->path() + QStringLiteral("/Red.") + extension;
     ASSERT_TRUE(timeline().saveToFile(project)) << timeline().lastProjectFileError().toStdString();
 
-    testsupport::RunningProgram editor(program(), {project},
-                                       {QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("SDL_AUDIODRIVER=dummy")});
+    testsupport::RunningProgram editor(
+        program(), {project}, {QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("SDL_AUDIODRIVER=dummy")});
     const QString log = StateFolder() + QStringLiteral("/Logs/") + ProductFolderName + QStringLiteral(".log");
     const QRegularExpression shown(QStringLiteral("picture shown: \\d+x\\d+, mean colour (#[0-9a-f]{6})"));
     QString colour;

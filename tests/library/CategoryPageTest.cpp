@@ -50,8 +50,9 @@ public:
     void resourceViewBrowserLossFocus() override { calls << QStringLiteral("loss focus"); }
     void addTransitionApplyToAllTimeLine(const std::shared_ptr<CommonResource>& transition, bool random) override
     {
-        calls << QStringLiteral("all %1 %2").arg(transition ? transition->name() : QStringLiteral("nil"),
-                                                 random ? QStringLiteral("YES") : QStringLiteral("NO"));
+        calls << QStringLiteral("all %1 %2")
+                     .arg(transition ? transition->name() : QStringLiteral("nil"),
+                          random ? QStringLiteral("YES") : QStringLiteral("NO"));
     }
     QStringList calls;
 };
@@ -76,8 +77,9 @@ protected:
         observer = platform::NotificationCenter::defaultCenter().addObserver(
             ResourceDidSelectedToPlayNotification, {}, [this](const platform::Notification& note) {
                 const auto resource = note.object.value<std::shared_ptr<CommonResource>>();
-                notes << QStringLiteral("play %1%2").arg(resource ? resource->name() : QStringLiteral("nothing"),
-                                                       note.userInfo.isEmpty() ? QString() : QStringLiteral(" now"));
+                notes << QStringLiteral("play %1%2")
+                             .arg(resource ? resource->name() : QStringLiteral("nothing"),
+                                  note.userInfo.isEmpty() ? QString() : QStringLiteral(" now"));
             });
     }
     void TearDown() override
@@ -371,7 +373,8 @@ TEST_F(CategoryPageTest, RestingOnATilePlaysItInTheSharedPreviewAndLeavingStopsI
     QCursor::setPos(grid->mapToGlobal(at));
     QTest::mouseMove(grid, at);
     ASSERT_TRUE(testsupport::waitUntil([&] { return preview.superview() == grid; }, 2000));
-    const QRect thumbnail = grid->widgetRect(grid->items()[indexOf(QStringLiteral("Dissolve"))]->resourceItemFrame()).toRect();
+    const QRect thumbnail =
+        grid->widgetRect(grid->items()[indexOf(QStringLiteral("Dissolve"))]->resourceItemFrame()).toRect();
     EXPECT_TRUE(thumbnail.contains(preview.view()->geometry().center()));
 
     const QPoint away(grid->width() - 2, grid->height() - 2);
@@ -448,7 +451,8 @@ TEST_F(CategoryPageTest, OnlyCategoriesWithAConfiguredPackAddressShowTheDownload
     EXPECT_EQ(page->downloadItemView(), tile);  // made once, moved afterwards
     EXPECT_NE(tile->geometry(), afterAll);
     chooseFilter(QStringLiteral("All"));
-    const QRect firstCell = page->browserView()->widgetRect(page->browserView()->items()[0]->resourceBoundsFrame()).toRect();
+    const QRect firstCell =
+        page->browserView()->widgetRect(page->browserView()->items()[0]->resourceBoundsFrame()).toRect();
     chooseFilter(QStringLiteral("Favorite"));
     EXPECT_EQ(tile->geometry().topLeft(), firstCell.topLeft());
 }
@@ -456,12 +460,14 @@ TEST_F(CategoryPageTest, OnlyCategoriesWithAConfiguredPackAddressShowTheDownload
 // An effect pack made from a built-in effect's files under a new name and identifier.
 QByteArray effectPack()
 {
-    const QString wave = platform::Bundle::mainBundle().resourcePath() + QStringLiteral("/library/EffectPlug/Merge/Wave/");
+    const QString wave =
+        platform::Bundle::mainBundle().resourcePath() + QStringLiteral("/library/EffectPlug/Merge/Wave/");
     QByteArray descriptor = testsupport::readFile(wave + QStringLiteral("resource.json"));
     descriptor.replace("\"effect.wave\"", "\"effect.ripple\"").replace("\"Wave\"", "\"Ripple\"");
-    return librarytest::makeZip({{QStringLiteral("Ripple/"), {}, librarytest::ZipEntry::Folder},
-                                 {QStringLiteral("Ripple/resource.json"), descriptor},
-                                 {QStringLiteral("Ripple/thumbnail.png"), testsupport::readFile(wave + QStringLiteral("thumbnail.png"))}});
+    return librarytest::makeZip(
+        {{QStringLiteral("Ripple/"), {}, librarytest::ZipEntry::Folder},
+         {QStringLiteral("Ripple/resource.json"), descriptor},
+         {QStringLiteral("Ripple/thumbnail.png"), testsupport::readFile(wave + QStringLiteral("thumbnail.png"))}});
 }
 
 TEST_F(CategoryPageTest, ADownloadedPackShowsAtOnceAndTheCellIsGoneForGood)
@@ -491,7 +497,8 @@ TEST_F(CategoryPageTest, ADownloadedPackShowsAtOnceAndTheCellIsGoneForGood)
     EXPECT_EQ(record.value(QStringLiteral("IsEffectDownloaded")), QVariant(true));
     EXPECT_EQ(record.value(QStringLiteral("NLEResourceVersion")), QVariant(2)) << "what an older release wrote is kept";
     // The pack joins the user's library; the installed one is not written.
-    EXPECT_TRUE(QFileInfo::exists(ApplicationSupportFolder() + QStringLiteral("/EffectPlug/Merge/Ripple/resource.json")));
+    EXPECT_TRUE(
+        QFileInfo::exists(ApplicationSupportFolder() + QStringLiteral("/EffectPlug/Merge/Ripple/resource.json")));
     EXPECT_FALSE(QFileInfo::exists(BuiltInLibraryFolder() + QStringLiteral("/EffectPlug/Merge/Ripple")));
 
     // The next start reads the record: no cell.

@@ -106,9 +106,15 @@ protected:
         return tiles.back().get();
     }
 
-    static void click(ResourceListDownloadItemView* item) { QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, {40, 30}); }
+    static void click(ResourceListDownloadItemView* item)
+    {
+        QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, {40, 30});
+    }
 
-    static bool queueIsEmpty() { return QueueDownloaderCtl::sharedQueueDownloaderCtl().zipQueue().operations().isEmpty(); }
+    static bool queueIsEmpty()
+    {
+        return QueueDownloaderCtl::sharedQueueDownloaderCtl().zipQueue().operations().isEmpty();
+    }
 
     static QStringList temporaryFiles()
     {
@@ -156,7 +162,8 @@ TEST_F(DownloadTest, GoodPackIsInstalledAndTheOwnerToldOnceOnTheMainThread)
         EXPECT_TRUE(alerts.alerts.isEmpty());
         EXPECT_EQ(testsupport::readFile(destination + QStringLiteral("/old.txt")), "new contents");
         EXPECT_EQ(testsupport::readFile(destination + QStringLiteral("/Keep/a.txt")), "kept");
-        EXPECT_EQ(testsupport::readFile(destination + QStringLiteral("/Sparkle/descriptor.json")), "{\"name\": \"Sparkle\"}");
+        EXPECT_EQ(testsupport::readFile(destination + QStringLiteral("/Sparkle/descriptor.json")),
+                  "{\"name\": \"Sparkle\"}");
         EXPECT_EQ(testsupport::readFile(destination + QStringLiteral("/Sparkle/thumb.png")).size(), 3000);
         EXPECT_FALSE(QFileInfo::exists(destination + QStringLiteral("/__MACOSX")));
         EXPECT_FALSE(QFileInfo::exists(destination + QStringLiteral("/1111.zip")));
@@ -180,8 +187,9 @@ TEST_F(DownloadTest, EveryFailureLeavesTheDestinationAsItWasWithOneAlertAndAnIdl
         {"wrong digest", {200, pack}, false},
         {"entry ../x", {200, packWithName("../evil.txt")}},
         {"absolute entry", {200, packWithName("/tmp/evil.txt")}},
-        {"link entry", {200, librarytest::makeZip({{QStringLiteral("fine.txt"), "fine"},
-                                                   {QStringLiteral("link"), "/etc/passwd", ZipEntry::Link}})}},
+        {"link entry",
+         {200, librarytest::makeZip(
+                   {{QStringLiteral("fine.txt"), "fine"}, {QStringLiteral("link"), "/etc/passwd", ZipEntry::Link}})}},
         {"corrupt zip", {200, corrupt}},
         {"not a zip", {200, notAZip}},
         {"stall", {200, pack, true, -1, -1, pack.size() / 3}},
@@ -213,8 +221,10 @@ TEST_F(DownloadTest, ADownloadLargerThanTheCapOrTheDiskStopsWithoutFillingIt)
     constexpr qint64 kCap = 1 << 20;
     QueueDownloaderCtl::sharedQueueDownloaderCtl().setMaxBytes(kCap);
     const QByteArray pack = goodPack();
-    const QString network = QStringLiteral("|Download failed. Please check your Internet connection and try again later.|OK");
-    const QString diskFull = QStringLiteral("|Download failed: the disk is full. Please free some space and try again.|OK");
+    const QString network =
+        QStringLiteral("|Download failed. Please check your Internet connection and try again later.|OK");
+    const QString diskFull =
+        QStringLiteral("|Download failed: the disk is full. Please free some space and try again.|OK");
     // Bodies without end, as far as a download may go: 64 times the cap.
     PackServer::Script endless{200, QByteArray(64 * 1024, 'z'), false};
     endless.repeatUpTo = 64 * kCap;
@@ -261,8 +271,8 @@ TEST_F(DownloadTest, AFullDiskIsToldAsAFullDisk)
         ASSERT_TRUE(testsupport::waitUntil([&] { return !alerts.alerts.isEmpty(); }, 10000));
         ASSERT_TRUE(testsupport::waitUntil(queueIsEmpty));
     }
-    EXPECT_EQ(alerts.alerts,
-              QStringList{QStringLiteral("|Download failed: the disk is full. Please free some space and try again.|OK")});
+    EXPECT_EQ(alerts.alerts, QStringList{QStringLiteral(
+                                 "|Download failed: the disk is full. Please free some space and try again.|OK")});
     EXPECT_EQ(item->emStatus(), ResourceListDownloadItemView::Idle);
     EXPECT_EQ(librarytest::listingWithDigests(destination), before);
     EXPECT_EQ(temporaryFiles(), QStringList());
@@ -408,7 +418,8 @@ TEST(PackInstallerTest, AFullDiskLeavesTheDestinationAsItWasAndIsToldApart)
 {
     const QString folder = testsupport::makeScratchFolder(QStringLiteral("installer-full"));
     const QString zip = folder + QStringLiteral("/pack.zip");
-    ASSERT_TRUE(testsupport::writeFile(zip, librarytest::makeZip({{QStringLiteral("big.bin"), QByteArray(400 * 1024, 'b')}})));
+    ASSERT_TRUE(
+        testsupport::writeFile(zip, librarytest::makeZip({{QStringLiteral("big.bin"), QByteArray(400 * 1024, 'b')}})));
     const QString destination = folder + QStringLiteral("/Merge");
     ASSERT_TRUE(testsupport::writeFile(destination + QStringLiteral("/old.txt"), "old"));
     const QStringList before = librarytest::listingWithDigests(destination);

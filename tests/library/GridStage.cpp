@@ -147,8 +147,8 @@ bool GridStage::mediaBrowserIsDisplayDownloadResourceView(VEResourceBrowserView*
 void GridStage::mediaBrowserAddDownloadResourceView(VEResourceBrowserView*, const QRect& rect)
 {
     if (showsDownloadCell)
-        note("download " + std::to_string(rect.x()) + "," + std::to_string(rect.y()) + "," +
-             std::to_string(rect.width()) + "," + std::to_string(rect.height()));
+        note("download " + std::to_string(rect.x()) + "," + std::to_string(rect.y()) + ","
+             + std::to_string(rect.width()) + "," + std::to_string(rect.height()));
 }
 
 void GridStage::mediaBrowserDidSelectedRowAtIndex(VEResourceBrowserView*, int index)
@@ -166,7 +166,8 @@ void GridStage::mediaBrowserDoubleClicktEditingTitle(VEResourceBrowserView*, int
     note("title " + std::to_string(index));
 }
 
-void GridStage::mediaBrowserRightMouseHitSelectedItems(VEResourceBrowserView*, const QPoint&, const QList<int>& hitItems)
+void GridStage::mediaBrowserRightMouseHitSelectedItems(VEResourceBrowserView*, const QPoint&,
+                                                       const QList<int>& hitItems)
 {
     note("right " + listText(hitItems));
 }

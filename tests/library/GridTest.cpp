@@ -44,8 +44,8 @@ TEST(StringTruncatingTest, CutsAtWholeWordsOrCharacters)
         {"one two three", 9, true, QStringLiteral("one two") + dots},
         {"one two three", 3, false, QStringLiteral("on") + dots},
         {"one two three", 0, true, QString()},
-        {"one two three", -4, true, QString()},               // a negative length clamps at 0
-        {"one two three", 13, true, QStringLiteral("one two three")},  // fits: unchanged
+        {"one two three", -4, true, QString()},                             // a negative length clamps at 0
+        {"one two three", 13, true, QStringLiteral("one two three")},       // fits: unchanged
         {"Supercalifragilistic", 6, true, QStringLiteral("Super") + dots},  // one long word
         {"a b", 2, true, QStringLiteral("a") + dots},
     };
@@ -113,8 +113,16 @@ struct MouseCase {
 TEST(GridMouseTest, SelectionByMouseAndKeys)
 {
     const MouseCase cases[] = {
-        {"click replaces the selection", true, [](GridStage& s) { s.click(2); s.click(4); }, {4}, {"select 2", "select 4"}},
-        {"click on a selected tile keeps the others, it becomes last", true,
+        {"click replaces the selection",
+         true,
+         [](GridStage& s) {
+             s.click(2);
+             s.click(4);
+         },
+         {4},
+         {"select 2", "select 4"}},
+        {"click on a selected tile keeps the others, it becomes last",
+         true,
          [](GridStage& s) {
              s.click(2);
              s.click(5, Qt::ControlModifier);
@@ -122,29 +130,37 @@ TEST(GridMouseTest, SelectionByMouseAndKeys)
              s.takeCalls();
              s.click(5);
          },
-         {2, 7, 5}, {"select 5"}},
-        {"ctrl-click deselects", true,
+         {2, 7, 5},
+         {"select 5"}},
+        {"ctrl-click deselects",
+         true,
          [](GridStage& s) {
              s.click(2);
              s.click(5, Qt::ControlModifier);
              s.click(2, Qt::ControlModifier);
              s.takeCalls();
          },
-         {5}, {}},
-        {"shift-click adds", true,
+         {5},
+         {}},
+        {"shift-click adds",
+         true,
          [](GridStage& s) {
              s.click(3);
              s.click(1, Qt::ShiftModifier);
              s.takeCalls();
          },
-         {3, 1}, {}},
-        {"single-select grid keeps one", false,
+         {3, 1},
+         {}},
+        {"single-select grid keeps one",
+         false,
          [](GridStage& s) {
              s.click(3);
              s.click(1, Qt::ControlModifier);
          },
-         {1}, {"select 3", "select 1"}},
-        {"rubber band selects in tile order", true,
+         {1},
+         {"select 3", "select 1"}},
+        {"rubber band selects in tile order",
+         true,
          [](GridStage& s) {
              s.click(9);
              s.takeCalls();
@@ -152,51 +168,72 @@ TEST(GridMouseTest, SelectionByMouseAndKeys)
              s.moveWithButton(s.thumbnailCentre(7));
              s.release(s.thumbnailCentre(7));
          },
-         {0, 1, 2, 5, 6, 7}, {"select 0"}},
-        {"rubber band in a single-select grid does nothing", false,
+         {0, 1, 2, 5, 6, 7},
+         {"select 0"}},
+        {"rubber band in a single-select grid does nothing",
+         false,
          [](GridStage& s) {
              s.press(QPointF(5, 3));
              s.moveWithButton(s.thumbnailCentre(7));
              s.release(s.thumbnailCentre(7));
          },
-         {}, {}},
-        {"right click on an unselected tile", true,
+         {},
+         {}},
+        {"right click on an unselected tile",
+         true,
          [](GridStage& s) {
              s.click(1);
              s.click(2, Qt::ControlModifier);
              s.takeCalls();
              s.rightClick(s.thumbnailCentre(3));
          },
-         {3}, {"right [3]"}},
-        {"right click on a selected tile", true,
+         {3},
+         {"right [3]"}},
+        {"right click on a selected tile",
+         true,
          [](GridStage& s) {
              s.click(1);
              s.click(2, Qt::ControlModifier);
              s.takeCalls();
              s.rightClick(s.thumbnailCentre(2));
          },
-         {1, 2}, {"right [2]"}},
-        {"right click on empty space", true,
+         {1, 2},
+         {"right [2]"}},
+        {"right click on empty space",
+         true,
          [](GridStage& s) {
              s.click(1);
              s.takeCalls();
              s.rightClick(QPointF(5, 3));
          },
-         {}, {"right []"}},
-        {"double click on the thumbnail", true, [](GridStage& s) { s.doubleClick(s.thumbnailCentre(6)); }, {6},
+         {},
+         {"right []"}},
+        {"double click on the thumbnail",
+         true,
+         [](GridStage& s) { s.doubleClick(s.thumbnailCentre(6)); },
+         {6},
          {"select 6", "double 6"}},
-        {"double click on the caption", true, [](GridStage& s) { s.doubleClick(s.captionCentre(6)); }, {6},
+        {"double click on the caption",
+         true,
+         [](GridStage& s) { s.doubleClick(s.captionCentre(6)); },
+         {6},
          {"select 6", "title 6"}},
-        {"ctrl+A selects all", true, [](GridStage& s) { s.key(Qt::Key_A, Qt::ControlModifier); },
-         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {"select 0"}},
-        {"ctrl+A in a single-select grid", false,
+        {"ctrl+A selects all",
+         true,
+         [](GridStage& s) { s.key(Qt::Key_A, Qt::ControlModifier); },
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+         {"select 0"}},
+        {"ctrl+A in a single-select grid",
+         false,
          [](GridStage& s) {
              s.click(3);
              s.takeCalls();
              s.key(Qt::Key_A, Qt::ControlModifier);
          },
-         {3}, {}},
-        {"Delete and Backspace report the selection", true,
+         {3},
+         {}},
+        {"Delete and Backspace report the selection",
+         true,
          [](GridStage& s) {
              s.click(4);
              s.click(1, Qt::ControlModifier);
@@ -204,14 +241,17 @@ TEST(GridMouseTest, SelectionByMouseAndKeys)
              s.key(Qt::Key_Delete);
              s.key(Qt::Key_Backspace);
          },
-         {4, 1}, {"delete [4,1]", "delete [4,1]"}},
-        {"Delete in a single-select grid", false,
+         {4, 1},
+         {"delete [4,1]", "delete [4,1]"}},
+        {"Delete in a single-select grid",
+         false,
          [](GridStage& s) {
              s.click(4);
              s.takeCalls();
              s.key(Qt::Key_Delete);
          },
-         {4}, {}},
+         {4},
+         {}},
     };
     for (const MouseCase& c : cases) {
         GridStage stage(12, c.multiSelect);
@@ -418,9 +458,9 @@ TEST(GridPixelTest, SelectedFrameAndFavouriteMark)
         return QColor(picture.pixel(QPointF(thumbnail.left() + dx, thumbnail.bottom() + dy).toPoint()));
     };
     const QColor accent(0x3B, 0x8E, 0xEA);
-    EXPECT_EQ(at(1, -2, -30), accent);          // the selected frame left of tile 1
-    EXPECT_NE(at(0, -2, -30), accent);          // tile 0 is not selected
-    const QColor star = at(2, 8, -8);           // inside the mark at the bottom left of tile 2
+    EXPECT_EQ(at(1, -2, -30), accent);  // the selected frame left of tile 1
+    EXPECT_NE(at(0, -2, -30), accent);  // tile 0 is not selected
+    const QColor star = at(2, 8, -8);   // inside the mark at the bottom left of tile 2
     EXPECT_GT(star.red(), 200);
     EXPECT_GT(star.red(), star.blue() + 80);
     EXPECT_EQ(at(0, 8, -8), QColor(0x50, 0x50, 0x50));  // tile 0 shows its thumbnail there

@@ -46,9 +46,12 @@ TEST(InspectorWindowTest, FileSizesInDecimalUnits)
 
 QVariantMap information(const char* audioType)
 {
-    return {{kMediaDurationKey, 3725.9},        {kMediaVideoTypeKey, QStringLiteral("h264")},
-            {kMediaResolutionKey, QStringLiteral("1280x720")}, {kMediaAudioTypeKey, QString::fromLatin1(audioType)},
-            {kMediaChannelsKey, 2},             {kMediaAudioBitrateKey, 128999}};
+    return {{kMediaDurationKey, 3725.9},
+            {kMediaVideoTypeKey, QStringLiteral("h264")},
+            {kMediaResolutionKey, QStringLiteral("1280x720")},
+            {kMediaAudioTypeKey, QString::fromLatin1(audioType)},
+            {kMediaChannelsKey, 2},
+            {kMediaAudioBitrateKey, 128999}};
 }
 
 TEST(InspectorWindowTest, RowsByKind)

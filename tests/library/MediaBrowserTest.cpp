@@ -205,7 +205,8 @@ TEST_F(MediaBrowserPlayerFixture, TheEndIsToldOnlyAfterPlaying)
 
 TEST_F(MediaBrowserPlayerFixture, ABrokenOrVanishedFileLeavesItBlackWithoutHoldingTheWindow)
 {
-    const QString broken = testsupport::makeScratchFolder(QStringLiteral("browser-broken")) + QStringLiteral("/bad.mp4");
+    const QString broken =
+        testsupport::makeScratchFolder(QStringLiteral("browser-broken")) + QStringLiteral("/bad.mp4");
     ASSERT_TRUE(testsupport::writeFile(broken, QByteArray(200000, '\x17')));
     for (const QString& path : {broken, broken + QStringLiteral(".gone.mp4")}) {
         StateNotes notes;
@@ -230,7 +231,8 @@ TEST_F(MediaBrowserPlayerFixture, ABrokenOrVanishedFileLeavesItBlackWithoutHoldi
 
 TEST_F(MediaBrowserPlayerFixture, ANewerFileSupersedesOneStillLoading)
 {
-    const QString broken = testsupport::makeScratchFolder(QStringLiteral("browser-broken")) + QStringLiteral("/bad2.mp4");
+    const QString broken =
+        testsupport::makeScratchFolder(QStringLiteral("browser-broken")) + QStringLiteral("/bad2.mp4");
     ASSERT_TRUE(testsupport::writeFile(broken, QByteArray(200000, '\x17')));
     StateNotes notes;
     player.setPlayFile(broken);
@@ -318,7 +320,8 @@ TEST_F(MediaBrowserWindowTest, ToolbarPagesAndTheirSources)
     EXPECT_EQ(browser().sourceList()->count(), 3);
     EXPECT_EQ(browser().selectedRow(), QStringLiteral("Movies"));
     // Thumbnails are made off the main thread and arrive.
-    EXPECT_TRUE(testsupport::waitUntil([&] { return browser().files()->hasThumbnail(videos + QStringLiteral("/b.mp4")); }, 20000));
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return browser().files()->hasThumbnail(videos + QStringLiteral("/b.mp4")); }, 20000));
 
     const struct {
         QAction* item;
@@ -343,7 +346,8 @@ TEST_F(MediaBrowserWindowTest, ToolbarPagesAndTheirSources)
 TEST_F(MediaBrowserWindowTest, MissingFoldersAndListsShowNothing)
 {
     QDir(videos).removeRecursively();
-    g_dicPreferences.insert(OutputPlistFilePathKey, testsupport::homeFolder() + QStringLiteral("/nowhere/Output.plist"));
+    g_dicPreferences.insert(OutputPlistFilePathKey,
+                            testsupport::homeFolder() + QStringLiteral("/nowhere/Output.plist"));
     showAndList();
     for (const QString& row : {QStringLiteral("Movies"), QStringLiteral("Converted")}) {
         browser().selectSpecifyPageAndRow(MediaBrowserSources::MoviesPage, row);

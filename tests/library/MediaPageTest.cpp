@@ -99,8 +99,9 @@ protected:
     {
         if (note.name == ResourceDidSelectedToPlayNotification) {
             const auto resource = note.object.value<std::shared_ptr<CommonResource>>();
-            notes << QStringLiteral("play %1%2").arg(resource ? resource->name() : QStringLiteral("nothing"),
-                                                   note.userInfo.isEmpty() ? QString() : QStringLiteral(" now"));
+            notes << QStringLiteral("play %1%2")
+                         .arg(resource ? resource->name() : QStringLiteral("nothing"),
+                              note.userInfo.isEmpty() ? QString() : QStringLiteral(" now"));
         } else if (note.name == ImportFileDidStartNotification || note.name == ImportFileDidEndNotification) {
             notes << note.name;
         }
@@ -186,7 +187,7 @@ TEST_F(MediaPageTest, ImportSelectsExactlyTheNewItemsAndPreviewsTheFirst)
     notes.clear();
     drop({copyOf(Media::Tone, QStringLiteral("new.wav")), copyOf(Media::Picture, QStringLiteral("new.png")),
           testsupport::writeFile(folder + QStringLiteral("/CLIP.TXT"), "notes") ? folder + QStringLiteral("/CLIP.TXT")
-                                                                              : QString()});
+                                                                                : QString()});
     EXPECT_EQ(names(), "old.mp4,new.wav,new.png");
     EXPECT_EQ(page->browserView()->resourceSelectedIndexs(), QList<int>({1, 2}));
     EXPECT_EQ(notes, QStringList({ImportFileDidStartNotification, ImportFileDidEndNotification,

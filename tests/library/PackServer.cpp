@@ -138,7 +138,8 @@ QStringList listingWithDigests(const QString& folder)
         QFile file(path);
         file.open(QIODevice::ReadOnly);
         listing << relative + QLatin1Char(' ')
-                       + QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
+                       + QString::fromLatin1(
+                           QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
     }
     listing.sort();
     return listing;

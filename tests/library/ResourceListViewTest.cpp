@@ -47,7 +47,10 @@ public:
     {
         return resources.value(index);
     }
-    void selectedViewOfIndex(ResourceListView*, int index) override { applied.push_back("apply " + std::to_string(index)); }
+    void selectedViewOfIndex(ResourceListView*, int index) override
+    {
+        applied.push_back("apply " + std::to_string(index));
+    }
 
     QWidget parent;
     ResourceListView* list;
@@ -62,7 +65,7 @@ TEST(ResourceListViewTest, ColumnsSpreadEvenlyOverTheWidth)
     EXPECT_NEAR(stage.list->horizontalGap(), 33.333, 0.001);
     EXPECT_NEAR(stage.list->rectOfIndex(1).x(), 166.667, 0.001);
     EXPECT_EQ(stage.list->rectOfIndex(2).y(), 110);
-    EXPECT_EQ(stage.list->height(), 310);  // 3 rows of 100 and a gap
+    EXPECT_EQ(stage.list->height(), 310);                                   // 3 rows of 100 and a gap
     EXPECT_EQ(stage.list->cellAt(1)->geometry(), QRect(166, 10, 100, 90));  // origin cut to whole points
 
     ListStage tall(5, 300, {100, 90}, {10, 10}, 400);
@@ -84,9 +87,12 @@ TEST(ResourceListViewTest, HitTestLeavesGapsOut)
         QPointF at;
         int index;
     } const cases[] = {
-        {{40, 20}, 0},    {{200, 20}, 1},  {{20, 20}, ResourceListView::kNoItem},  // left gap
-        {{40, 5}, ResourceListView::kNoItem},  // top gap
-        {{40, 230}, 4},   {{200, 230}, ResourceListView::kNoItem},  // past the last item
+        {{40, 20}, 0},
+        {{200, 20}, 1},
+        {{20, 20}, ResourceListView::kNoItem},  // left gap
+        {{40, 5}, ResourceListView::kNoItem},   // top gap
+        {{40, 230}, 4},
+        {{200, 230}, ResourceListView::kNoItem},  // past the last item
         {{-3, 20}, ResourceListView::kNoItem},
     };
     for (const auto& c : cases)

@@ -65,14 +65,13 @@ TEST_P(FadeFit, TheTrimmedSideGivesWayFirst)
     expectConsistent();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, FadeFit,
-    ::testing::Values(FadeFitCase{"LeftTrim", 5000, 3000, 3000, true, 1000, 1000, 3000},
-                      FadeFitCase{"RightTrim", 5000, 3000, 3000, false, -1000, 3000, 1000},
-                      FadeFitCase{"ShortestLeft", 1000, 20, 30, true, 960, 10, 30},
-                      FadeFitCase{"ShortestRight", 1000, 20, 30, false, -960, 20, 20},
-                      FadeFitCase{"FadesThatFitStay", 5000, 1000, 1000, true, 2000, 1000, 1000}),
-    [](const ::testing::TestParamInfo<FadeFitCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Examples, FadeFit,
+                         ::testing::Values(FadeFitCase{"LeftTrim", 5000, 3000, 3000, true, 1000, 1000, 3000},
+                                           FadeFitCase{"RightTrim", 5000, 3000, 3000, false, -1000, 3000, 1000},
+                                           FadeFitCase{"ShortestLeft", 1000, 20, 30, true, 960, 10, 30},
+                                           FadeFitCase{"ShortestRight", 1000, 20, 30, false, -960, 20, 20},
+                                           FadeFitCase{"FadesThatFitStay", 5000, 1000, 1000, true, 2000, 1000, 1000}),
+                         [](const ::testing::TestParamInfo<FadeFitCase>& info) { return info.param.name; });
 
 TEST_P(SpeedFades, KeepTheirStretchOfSoundUpToTenSeconds)
 {
@@ -104,14 +103,14 @@ TEST_P(SpeedFades, KeepTheirStretchOfSoundUpToTenSeconds)
     expectConsistent();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, SpeedFades,
-    ::testing::Values(SpeedCase{"HalfSpeedDoubles", 1000, 2000, 0.5, 2000, 4000, 8000},
-                      SpeedCase{"CappedAtTenSeconds", 6000, 6000, 0.5, 10'000, 10'000, 8000},
-                      SpeedCase{"DoubleSpeedHalvesToWholeMilliseconds", 3000, 1001, 2.0, 1500, 500, 2000},
-                      // Below the slowest step the clip gets the slowest speed, never zero.
-                      SpeedCase{"NeverZero", 1000, 0, 0.0, 2000, 0, 8000}),
-    [](const ::testing::TestParamInfo<SpeedCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Examples, SpeedFades,
+                         ::testing::Values(SpeedCase{"HalfSpeedDoubles", 1000, 2000, 0.5, 2000, 4000, 8000},
+                                           SpeedCase{"CappedAtTenSeconds", 6000, 6000, 0.5, 10'000, 10'000, 8000},
+                                           SpeedCase{"DoubleSpeedHalvesToWholeMilliseconds", 3000, 1001, 2.0, 1500, 500,
+                                                     2000},
+                                           // Below the slowest step the clip gets the slowest speed, never zero.
+                                           SpeedCase{"NeverZero", 1000, 0, 0.0, 2000, 0, 8000}),
+                         [](const ::testing::TestParamInfo<SpeedCase>& info) { return info.param.name; });
 
 TEST_F(TimelineFixture, EverySoundSetterUndoesAndRedoes)
 {

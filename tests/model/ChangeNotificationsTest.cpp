@@ -84,18 +84,17 @@ TEST_P(GroupSequences, PostOncePerUserAction)
     EXPECT_EQ(posts, GetParam().notices) << GetParam().script;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, GroupSequences,
-    ::testing::Values(Sequence{"c", 1},            // outside any group: at once
-                      Sequence{"bccce", 1},        // one group, many changes
-                      Sequence{"be", 1},           // an empty group still posts at its end
-                      Sequence{"bbcee", 1},        // changes only in the inner group
-                      Sequence{"bbceccce", 4},     // after the inner end, changes post at once
-                      Sequence{"bcebce", 2},       // two groups, two notices
-                      Sequence{"bcccecc", 3},      // changes after a closed group post at once
-                      Sequence{"bccceu", 2},       // an undo is one more notice
-                      Sequence{"bccceur", 3}),     // and so is its redo
-    [](const ::testing::TestParamInfo<Sequence>& info) { return std::string(info.param.script); });
+INSTANTIATE_TEST_SUITE_P(Table, GroupSequences,
+                         ::testing::Values(Sequence{"c", 1},         // outside any group: at once
+                                           Sequence{"bccce", 1},     // one group, many changes
+                                           Sequence{"be", 1},        // an empty group still posts at its end
+                                           Sequence{"bbcee", 1},     // changes only in the inner group
+                                           Sequence{"bbceccce", 4},  // after the inner end, changes post at once
+                                           Sequence{"bcebce", 2},    // two groups, two notices
+                                           Sequence{"bcccecc", 3},   // changes after a closed group post at once
+                                           Sequence{"bccceu", 2},    // an undo is one more notice
+                                           Sequence{"bccceur", 3}),  // and so is its redo
+                         [](const ::testing::TestParamInfo<Sequence>& info) { return std::string(info.param.script); });
 
 TEST_F(ChangeNotices, WithoutUndoManagerEveryChangePosts)
 {
@@ -111,8 +110,8 @@ TEST_F(ChangeNotices, ChangeOnWorkerThreadPostsOnMainThread)
     QThread* deliveredOn = nullptr;
     QObject context;
     NotificationCenter::defaultCenter().addObserver(
-        ProjectContentDidChangedNotification, {},
-        [&](const Notification&) { deliveredOn = QThread::currentThread(); }, &context);
+        ProjectContentDidChangedNotification, {}, [&](const Notification&) { deliveredOn = QThread::currentThread(); },
+        &context);
     std::unique_ptr<QThread> worker(QThread::create([] { projectFileChanged(); }));
     worker->start();
     worker->wait();
@@ -125,8 +124,10 @@ TEST(ChangeNotifications, ReloadAndPlayerNoticesReachObservers)
     int reloads = 0, updates = 0;
     QObject context;
     auto& center = NotificationCenter::defaultCenter();
-    center.addObserver(NeedReloadTimelineNotification, {}, [&](const Notification&) { ++reloads; }, &context);
-    center.addObserver(PlayerUpdateNotification, {}, [&](const Notification&) { ++updates; }, &context);
+    center.addObserver(
+        NeedReloadTimelineNotification, {}, [&](const Notification&) { ++reloads; }, &context);
+    center.addObserver(
+        PlayerUpdateNotification, {}, [&](const Notification&) { ++updates; }, &context);
     needFlushTimelineViewOnMainthread();
     notificationPlayerUpdate();
     EXPECT_EQ(reloads, 1);

@@ -69,16 +69,27 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Placement,
     ::testing::Values(
         PlacementCase{"EmptyMainTrackStartsAtZero", ClipTypeVideo, {}, 5000, 2000, "0-2000"},
-        PlacementCase{"BeyondTheMainTrackGoesToItsEnd", ClipTypeVideo, {{0, 8000}}, 1'000'000, 2000, "0-8000 8000-10000"},
-        PlacementCase{"InsideAMainTrackClipGoesBetweenItsPieces", ClipTypeImage, {{0, 4000}, {4000, 4000}}, 2000, 2000,
+        PlacementCase{
+            "BeyondTheMainTrackGoesToItsEnd", ClipTypeVideo, {{0, 8000}}, 1'000'000, 2000, "0-8000 8000-10000"},
+        PlacementCase{"InsideAMainTrackClipGoesBetweenItsPieces",
+                      ClipTypeImage,
+                      {{0, 4000}, {4000, 4000}},
+                      2000,
+                      2000,
                       "0-2000 2000-4000 4000-6000 6000-10000"},
-        PlacementCase{"AudioSplitsAndPushes", ClipTypeAudio, {{0, 1000}, {5000, 1000}}, 500, 2000,
+        PlacementCase{"AudioSplitsAndPushes",
+                      ClipTypeAudio,
+                      {{0, 1000}, {5000, 1000}},
+                      500,
+                      2000,
                       "0-500 500-2500 2500-3000 7000-8000"},
         PlacementCase{"AudioOutOfReachStays", ClipTypeAudio, {{5000, 1000}}, 1000, 2000, "1000-3000 5000-6000"},
         PlacementCase{"MusicJustReachedStays", ClipTypeMusic, {{5000, 1000}}, 3000, 2000, "3000-5000 5000-6000"},
-        PlacementCase{"PictureInPictureInserts", ClipTypePIPImage, {{1000, 2000}}, 2000, 1000, "1000-2000 2000-3000 3000-4000"},
+        PlacementCase{
+            "PictureInPictureInserts", ClipTypePIPImage, {{1000, 2000}}, 2000, 1000, "1000-2000 2000-3000 3000-4000"},
         PlacementCase{"RecordInserts", ClipTypeRecord, {{0, 4000}}, 1000, 1000, "0-1000 1000-2000 2000-5000"},
-        PlacementCase{"RecordMergeOverwrites", ClipTypeRecord, {{0, 4000}}, 1000, 1000, "0-1000 1000-2000 2000-4000", true},
+        PlacementCase{
+            "RecordMergeOverwrites", ClipTypeRecord, {{0, 4000}}, 1000, 1000, "0-1000 1000-2000 2000-4000", true},
         PlacementCase{"TitleSplitAround", ClipTypeTitle, {{0, 10'000}}, 4000, 2000, "0-4000 4000-6000 6000-10000"},
         PlacementCase{"TitleEndingTogetherIsCutBack", ClipTypeTitle, {{0, 6000}}, 4000, 2000, "0-4000 4000-6000"},
         PlacementCase{"TitleEndingAtTheStartStays", ClipTypeTitle, {{0, 4000}}, 4000, 2000, "0-4000 4000-6000"},
@@ -98,7 +109,7 @@ TEST_F(EditFixture, APlacementTheEngineRefusesLeavesTheProjectAsItWas)
 
     timeline().setRecordClipMerge(true);
     EXPECT_FALSE(timeline().addClip(makeClip(ClipTypeAudio, 2000), track(TrackTypeAudio), engine::kMaxTime - 500));
-    EXPECT_FALSE(timeline().addClip(placed, track(TrackTypeAudio), 5000));  // already on the track
+    EXPECT_FALSE(timeline().addClip(placed, track(TrackTypeAudio), 5000));                   // already on the track
     EXPECT_FALSE(timeline().addClip(makeClip(ClipTypePIPImage, 1000), TrackTypePIP, 5, 0));  // no such track
     EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
     EXPECT_FALSE(undoManager().canUndo());
@@ -169,7 +180,8 @@ TEST_F(EditFixture, SplittingAMainTrackClipHandsItsTransitionToTheSecondPiece)
     const SavedProject before(timeline());
 
     // 1000 into the second clip: both transitions are limited to half of the first piece.
-    asOneAction([&] { EXPECT_TRUE(timeline().spliteClip(second, track(TrackTypeVideo), second->position() + 1000, true)); });
+    asOneAction(
+        [&] { EXPECT_TRUE(timeline().spliteClip(second, track(TrackTypeVideo), second->position() + 1000, true)); });
     const ClipList clips = track(TrackTypeVideo)->getAllClips();
     ASSERT_EQ(clips.size(), 4);
     const auto rest = std::static_pointer_cast<VideoClip>(clips[2]);

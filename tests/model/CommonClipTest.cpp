@@ -132,8 +132,8 @@ TEST_P(Trims, StayInBoundsAndUndoToWhatWasThere)
     undoManager().beginUndoGrouping();
     c.left ? clip->leftTrimTime(c.delta) : clip->rightTrimTime(c.delta);
     undoManager().endUndoGrouping();
-    EXPECT_EQ(clip->clipTimes(), c.expected) << clip->clipTimes().sourceStart << " " << clip->clipTimes().sourceEnd
-                                             << " " << clip->clipTimes().position;
+    EXPECT_EQ(clip->clipTimes(), c.expected)
+        << clip->clipTimes().sourceStart << " " << clip->clipTimes().sourceEnd << " " << clip->clipTimes().position;
     expectConsistent(ModelConsistency::AnyPIPList);
 
     undoManager().undo();
@@ -150,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A 100 ms clip trimmed by +80 keeps 40 ms.
         TrimCase{"ShortestClip", ClipTypeAudio, 10'000, 0, 100, 1000, -1, -1, true, 80, {60, 100, 1060}},
         // The previous clip ends 500 ms before the clip: a -1000 trim stops at -500.
-        TrimCase{"PreviousNeighbour", ClipTypeAudio, 10'000, 2000, 3000, 10'000, 9500, -1, true, -1000, {1500, 5000, 9500}},
+        TrimCase{
+            "PreviousNeighbour", ClipTypeAudio, 10'000, 2000, 3000, 10'000, 9500, -1, true, -1000, {1500, 5000, 9500}},
         // An image clip's left trim changes only its length; the layout keeps it at 0.
         TrimCase{"ImageLeft", ClipTypeImage, 5000, 0, 5000, 0, -1, -1, true, 1000, {0, 4000, 0}},
         // A main-track video clip is bounded by its source, whatever follows it.

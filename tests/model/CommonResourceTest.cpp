@@ -35,11 +35,16 @@ TEST(CommonResource, TypeFollowsTheEngineKind)
         int type;
         bool hasPath;
     } cases[] = {
-        {NLE_RESOURCE_VIDEO, ResourceTypeVideo, true},       {NLE_RESOURCE_AUDIO, ResourceTypeAudio, true},
-        {NLE_RESOURCE_IMAGE, ResourceTypeImage, true},       {NLE_RESOURCE_TRANSITION, ResourceTypeTransition, false},
-        {NLE_RESOURCE_TITLE, ResourceTypeTitle, false},      {NLE_RESOURCE_EFFECT, ResourceTypeEffect, false},
-        {NLE_RESOURCE_MOTION, ResourceTypeMotion, false},    {NLE_RESOURCE_MASK, ResourceTypeMask, false},
-        {NLE_RESOURCE_PIP_OBJECT, ResourceTypePIPObject, false}, {NLE_RESOURCE_PIP_IMAGE_OBJECT, ResourceTypePIPObject, false},
+        {NLE_RESOURCE_VIDEO, ResourceTypeVideo, true},
+        {NLE_RESOURCE_AUDIO, ResourceTypeAudio, true},
+        {NLE_RESOURCE_IMAGE, ResourceTypeImage, true},
+        {NLE_RESOURCE_TRANSITION, ResourceTypeTransition, false},
+        {NLE_RESOURCE_TITLE, ResourceTypeTitle, false},
+        {NLE_RESOURCE_EFFECT, ResourceTypeEffect, false},
+        {NLE_RESOURCE_MOTION, ResourceTypeMotion, false},
+        {NLE_RESOURCE_MASK, ResourceTypeMask, false},
+        {NLE_RESOURCE_PIP_OBJECT, ResourceTypePIPObject, false},
+        {NLE_RESOURCE_PIP_IMAGE_OBJECT, ResourceTypePIPObject, false},
         {42, ResourceTypeUnknown, false},
     };
     for (const auto& c : cases) {
@@ -98,8 +103,10 @@ TEST(CommonResource, RatioOnlyWhenTheAspectIsKnownAndTheLastStreamWins)
     } cases[] = {{0, 0, {}}, {4, 0, {}}, {0, 3, {}}, {16, 9, "16*9 "}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.aspectX * 100 + c.aspectY);
-        engine::StreamDescription first{true, engine::FourCC::fromText("mp4v"), 1.0, 100, {320, 240, 30.0, 30, 0, 0}, {}};
-        engine::StreamDescription last{true, engine::FourCC::fromText("avc1"), 2.0, 200, {720, 576, 25.0, 50, c.aspectX, c.aspectY}, {}};
+        engine::StreamDescription first{true, engine::FourCC::fromText("mp4v"), 1.0,
+                                        100,  {320, 240, 30.0, 30, 0, 0},       {}};
+        engine::StreamDescription last{true, engine::FourCC::fromText("avc1"),           2.0,
+                                       200,  {720, 576, 25.0, 50, c.aspectX, c.aspectY}, {}};
         engine::MediaDescription description;
         description.videoStreams = {first, last};
         const auto info = makeCom<engine::MediaInfo>(description);
@@ -193,8 +200,8 @@ TEST_F(LibraryResource, CategoriesAndLengthsOfLibraryItems)
         const char* category;
         double seconds;
     } cases[] = {
-        {ResourceTypeTransition, "Heart", "Fashion", 4.0}, {ResourceTypeTransition, "Dissolve", "Common", 4.0},
-        {ResourceTypeEffect, "Charcoal", "Fashion", 5.0},  {ResourceTypeEffect, "Sepia", "Common", 5.0},
+        {ResourceTypeTransition, "Heart", "Fashion", 4.0},    {ResourceTypeTransition, "Dissolve", "Common", 4.0},
+        {ResourceTypeEffect, "Charcoal", "Fashion", 5.0},     {ResourceTypeEffect, "Sepia", "Common", 5.0},
         {ResourceTypePIPObject, "Balloons", "Festival", 5.0},
     };
     for (const auto& c : cases) {

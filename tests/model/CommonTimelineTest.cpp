@@ -167,7 +167,8 @@ TEST_F(TimelineFixture, MissingFilesArriveFromAnyThread)
 TEST_F(TimelineFixture, AProjectLoadReportsItsMissingMedia)
 {
     const std::shared_ptr<CommonClip> clip = place(ClipTypeMusic, 1000);
-    const QString file = testsupport::makeScratchFolder(QStringLiteral("missing-media")) + QStringLiteral("/project.xml");
+    const QString file =
+        testsupport::makeScratchFolder(QStringLiteral("missing-media")) + QStringLiteral("/project.xml");
     const ComPtr<ISerialize> serialize = ComPtr<IProgram>(timeline().program()).as<ISerialize>();
     ASSERT_EQ(serialize->Save(getWCharString(file).c_str()), NLE_OK);
     timeline().setMissFiles({});

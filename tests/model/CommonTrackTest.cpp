@@ -55,26 +55,27 @@ TEST_P(ClipFactory, MakesTheClassAndTypeOfTheTrack)
     EXPECT_EQ(clip->clipType(), c.clipType);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryTrack, ClipFactory,
-    ::testing::Values(FactoryCase{TrackTypeVideo, NLE_CLIP_VIDEO, "VideoClip", ClipTypeVideo},
-                      FactoryCase{TrackTypeVideo, NLE_CLIP_IMAGE, "VideoClip", ClipTypeImage},
-                      FactoryCase{TrackTypeVideo, NLE_CLIP_TRANSITION, nullptr, 0},
-                      FactoryCase{TrackTypeVideo, NLE_CLIP_AUDIO, nullptr, 0},
-                      FactoryCase{TrackTypeEffect, NLE_CLIP_EFFECT, "EffectClip", ClipTypeEffect},
-                      FactoryCase{TrackTypePIP, NLE_CLIP_PIP_VIDEO, "PIPClip", ClipTypePIPVideo},
-                      FactoryCase{TrackTypePIP, NLE_CLIP_PIP_IMAGE, "PIPClip", ClipTypePIPImage},
-                      FactoryCase{TrackTypeTitle, NLE_CLIP_TITLE, "TitleClip", ClipTypeTitle},
-                      FactoryCase{TrackTypeAudio, NLE_CLIP_AUDIO, "AudioClip", ClipTypeAudio},
-                      FactoryCase{TrackTypeRecord, NLE_CLIP_AUDIO, "AudioClip", ClipTypeRecord},
-                      FactoryCase{TrackTypeMusic, NLE_CLIP_AUDIO, "AudioClip", ClipTypeMusic}),
-    [](const ::testing::TestParamInfo<FactoryCase>& info) {
-        return "Track" + std::to_string(info.param.trackType) + "Kind" + std::to_string(info.param.engineKind);
-    });
+INSTANTIATE_TEST_SUITE_P(EveryTrack, ClipFactory,
+                         ::testing::Values(FactoryCase{TrackTypeVideo, NLE_CLIP_VIDEO, "VideoClip", ClipTypeVideo},
+                                           FactoryCase{TrackTypeVideo, NLE_CLIP_IMAGE, "VideoClip", ClipTypeImage},
+                                           FactoryCase{TrackTypeVideo, NLE_CLIP_TRANSITION, nullptr, 0},
+                                           FactoryCase{TrackTypeVideo, NLE_CLIP_AUDIO, nullptr, 0},
+                                           FactoryCase{TrackTypeEffect, NLE_CLIP_EFFECT, "EffectClip", ClipTypeEffect},
+                                           FactoryCase{TrackTypePIP, NLE_CLIP_PIP_VIDEO, "PIPClip", ClipTypePIPVideo},
+                                           FactoryCase{TrackTypePIP, NLE_CLIP_PIP_IMAGE, "PIPClip", ClipTypePIPImage},
+                                           FactoryCase{TrackTypeTitle, NLE_CLIP_TITLE, "TitleClip", ClipTypeTitle},
+                                           FactoryCase{TrackTypeAudio, NLE_CLIP_AUDIO, "AudioClip", ClipTypeAudio},
+                                           FactoryCase{TrackTypeRecord, NLE_CLIP_AUDIO, "AudioClip", ClipTypeRecord},
+                                           FactoryCase{TrackTypeMusic, NLE_CLIP_AUDIO, "AudioClip", ClipTypeMusic}),
+                         [](const ::testing::TestParamInfo<FactoryCase>& info) {
+                             return "Track" + std::to_string(info.param.trackType) + "Kind"
+                                    + std::to_string(info.param.engineKind);
+                         });
 
 TEST_F(TimelineFixture, AnUnknownTrackTypeMakesNoClips)
 {
-    const std::shared_ptr<CommonTrack> odd = CommonTrack::intTrackWithPointer(track(TrackTypeAudio)->trackPointerValue());
+    const std::shared_ptr<CommonTrack> odd =
+        CommonTrack::intTrackWithPointer(track(TrackTypeAudio)->trackPointerValue());
     odd->setTrackType(7);
     EXPECT_EQ(odd->createAutoreleaseClipWithPointer(engineClip(NLE_CLIP_AUDIO, 1000).get()), nullptr);
     EXPECT_EQ(CommonTrack::intTrackWithPointer(nullptr), nullptr);

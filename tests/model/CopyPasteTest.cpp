@@ -151,7 +151,10 @@ TEST_F(CopyPaste, AHeldTrackWithNothingCopiedGivesNothingToPaste)
     placeOnPIP(1, ClipTypePIPImage, 1000, 0);
     focusOnly({});
     copy();
-    asOneAction([&] { track(TrackTypePIP, 0)->removeClip(lower); timeline().autoAdjustPIPTracks(); });
+    asOneAction([&] {
+        track(TrackTypePIP, 0)->removeClip(lower);
+        timeline().autoAdjustPIPTracks();
+    });
     // The upkeep held the emptied track because it had a copied list, an empty one.
     ASSERT_EQ(timeline().cutPIPTracks().size(), 1);
     EXPECT_FALSE(timeline().canPasteClips());

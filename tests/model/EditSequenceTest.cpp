@@ -110,7 +110,8 @@ protected:
             const int64_t position = randomTime(0, 30'000);
             const bool merge = clipType == ClipTypeRecord && chance(0.5);
             timeline().setRecordClipMerge(merge);
-            timeline().addClip(makeClip(clipType, std::uniform_int_distribution<int64_t>(1, 150)(_random) * 40), trackFor(clipType), position);
+            timeline().addClip(makeClip(clipType, std::uniform_int_distribution<int64_t>(1, 150)(_random) * 40),
+                               trackFor(clipType), position);
             return QStringLiteral("add type %1 at %2%3").arg(clipType).arg(position).arg(merge ? " merged" : "");
         }
         case 6: {

@@ -50,7 +50,10 @@ const std::vector<ClipSettingChange>& everyClipSetting()
 {
     using Clips = ClipOfEveryType;
     static const std::vector<ClipSettingChange> changes = {
-        {"video clip: source range", [](const Clips& c) { c.video->setClipTimes({1000, 4000, 0}); }},
+        {"video clip: source range",
+         [](const Clips& c) {
+             c.video->setClipTimes({1000, 4000, 0});
+         }},
         {"video clip: transition length", [](const Clips& c) { c.video->setTransitionDuration(600); }},
         {"video clip: transition replaced",
          [](const Clips& c) {
@@ -63,46 +66,94 @@ const std::vector<ClipSettingChange>& everyClipSetting()
         {"video clip: hue", [](const Clips& c) { c.video->setHue(-90); }},
         {"video clip: rotation", [](const Clips& c) { c.video->setRotation(90); }},
         {"video clip: mirror", [](const Clips& c) { c.video->setFlipFlag(1); }},
-        {"video clip: crop", [](const Clips& c) { c.video->setCropRect({8, 4, 120, 70}); }},
-        {"video clip: face-off", [](const Clips& c) { c.video->setFaceDetectStyleParam({1, 16, QString()}); }},
-        {"video clip: tilt-shift", [](const Clips& c) { c.video->setTiltShiftParam({true, {30, 60, 20, 15, 0}}); }},
-        {"video clip: drift", [](const Clips& c) { c.video->setDriftParam({true, 0.5, 2.5}); }},
+        {"video clip: crop",
+         [](const Clips& c) {
+             c.video->setCropRect({8, 4, 120, 70});
+         }},
+        {"video clip: face-off",
+         [](const Clips& c) {
+             c.video->setFaceDetectStyleParam({1, 16, QString()});
+         }},
+        {"video clip: tilt-shift",
+         [](const Clips& c) {
+             c.video->setTiltShiftParam({true, {30, 60, 20, 15, 0}});
+         }},
+        {"video clip: drift",
+         [](const Clips& c) {
+             c.video->setDriftParam({true, 0.5, 2.5});
+         }},
         {"video clip: static mosaic", [](const Clips& c) { c.video->setStaticMosaic(oneMosaicArea()); }},
         {"video clip: speed of picture and sound", [](const Clips& c) { c.video->setSpeedValue(2.0); }},
         {"video clip: volume of its sound", [](const Clips& c) { c.video->setAudioVolume(70); }},
         {"image clip: rotation", [](const Clips& c) { c.image->setRotation(270); }},
         {"image clip: motion", [](const Clips& c) { c.image->setMotion(libraryMotion()); }},
-        {"image clip: length", [](const Clips& c) { c.image->setClipTimes({0, 4500, c.image->position()}); }},
-        {"audio clip: source range and position", [](const Clips& c) { c.audio->setClipTimes({500, 3000, 200}); }},
+        {"image clip: length",
+         [](const Clips& c) {
+             c.image->setClipTimes({0, 4500, c.image->position()});
+         }},
+        {"audio clip: source range and position",
+         [](const Clips& c) {
+             c.audio->setClipTimes({500, 3000, 200});
+         }},
         {"audio clip: volume", [](const Clips& c) { c.audio->setAudioVolume(150); }},
         {"audio clip: fade-in", [](const Clips& c) { c.audio->setFadeIn(800); }},
         {"audio clip: fade-out", [](const Clips& c) { c.audio->setFadeOut(1200); }},
         {"audio clip: pitch", [](const Clips& c) { c.audio->setPitchSemiTones(-3); }},
         {"audio clip: speed", [](const Clips& c) { c.audio->setSpeedValue(1.5); }},
-        {"record clip: source range and position", [](const Clips& c) { c.record->setClipTimes({40, 1000, 80}); }},
-        {"music clip: source range and position", [](const Clips& c) { c.music->setClipTimes({2000, 6000, 120}); }},
-        {"effect clip: length and position", [](const Clips& c) { c.effect->setClipTimes({0, 1500, 700}); }},
+        {"record clip: source range and position",
+         [](const Clips& c) {
+             c.record->setClipTimes({40, 1000, 80});
+         }},
+        {"music clip: source range and position",
+         [](const Clips& c) {
+             c.music->setClipTimes({2000, 6000, 120});
+         }},
+        {"effect clip: length and position",
+         [](const Clips& c) {
+             c.effect->setClipTimes({0, 1500, 700});
+         }},
         {"effect clip: parameter values", [](const Clips& c) { c.effect->setEffectParams({65}); }},
-        {"title clip: length and position", [](const Clips& c) { c.title->setClipTimes({0, 2500, 1600}); }},
+        {"title clip: length and position",
+         [](const Clips& c) {
+             c.title->setClipTimes({0, 2500, 1600});
+         }},
         {"picture-in-picture video clip: source range and position",
-         [](const Clips& c) { c.pipVideo->setClipTimes({400, 1800, 160}); }},
+         [](const Clips& c) {
+             c.pipVideo->setClipTimes({400, 1800, 160});
+         }},
         {"picture-in-picture image clip: length and position",
-         [](const Clips& c) { c.pipImage->setClipTimes({0, 1200, 4400}); }},
+         [](const Clips& c) {
+             c.pipImage->setClipTimes({0, 1200, 4400});
+         }},
         {"picture-in-picture clip: still placement",
-         [](const Clips& c) { c.pipVideo->setPIPPositionConfig({{kPIPPointXKey, 0.3}, {kPIPAngleKey, 12.0}}, 0); }},
+         [](const Clips& c) {
+             c.pipVideo->setPIPPositionConfig({{kPIPPointXKey, 0.3}, {kPIPAngleKey, 12.0}}, 0);
+         }},
         {"picture-in-picture clip: motion moved",
-         [](const Clips& c) { c.pipImage->setMotionConfig({{kPIPPointYKey, 0.7}, {kPIPScaleWidthKey, 0.25}}); }},
+         [](const Clips& c) {
+             c.pipImage->setMotionConfig({{kPIPPointYKey, 0.7}, {kPIPScaleWidthKey, 0.25}});
+         }},
         {"picture-in-picture clip: mask and its placement",
          [](const Clips& c) {
              c.pipImage->setMaskResource(CommonResource::resourceWithPointer(
-                 makeCom<engine::MediaResource>(engine::MediaResource::Description{
-                     NLE_RESOURCE_MASK, "Star", "/library/Masks/Star/Star.png", "mask.star", 0}).get()));
+                 makeCom<engine::MediaResource>(engine::MediaResource::Description{NLE_RESOURCE_MASK, "Star",
+                                                                                   "/library/Masks/Star/Star.png",
+                                                                                   "mask.star", 0})
+                     .get()));
              c.pipImage->setMaskParam({{0, 0}, 0.4f, 0.6f, 0.5f, 0.5f});
          }},
-        {"picture-in-picture clip: chroma key", [](const Clips& c) { c.pipVideo->setKeyParam({1, 0, 0x00FF00, 30}); }},
+        {"picture-in-picture clip: chroma key",
+         [](const Clips& c) {
+             c.pipVideo->setKeyParam({1, 0, 0x00FF00, 30});
+         }},
         {"picture-in-picture clip: border",
-         [](const Clips& c) { c.pipVideo->SetBorderParam({1, 5, 0, 90, 0xFF0000, 0x0000FF, 0}); }},
-        {"picture-in-picture clip: shadow", [](const Clips& c) { c.pipImage->SetShadowParam({1, 12, 0, 70, 0x101010, 0}); }},
+         [](const Clips& c) {
+             c.pipVideo->SetBorderParam({1, 5, 0, 90, 0xFF0000, 0x0000FF, 0});
+         }},
+        {"picture-in-picture clip: shadow",
+         [](const Clips& c) {
+             c.pipImage->SetShadowParam({1, 12, 0, 70, 0x101010, 0});
+         }},
     };
     return changes;
 }

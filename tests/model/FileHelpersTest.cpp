@@ -86,11 +86,11 @@ TEST(FileHelpers, MakeSureFolderExist)
         bool made;
     };
     const Case cases[] = {
-        {root, true},                     // already there
-        {root + "/one", true},            // one level
-        {root + "/two/levels", true},     // both levels made
-        {root + "/plain", false},         // a file in the way
-        {root + "/plain/below", false},   // a file in the way of the parent
+        {root, true},                    // already there
+        {root + "/one", true},           // one level
+        {root + "/two/levels", true},    // both levels made
+        {root + "/plain", false},        // a file in the way
+        {root + "/plain/below", false},  // a file in the way of the parent
         {QString(), false},
     };
     for (const Case& c : cases) {
@@ -157,10 +157,10 @@ TEST(FileHelpers, CopyFileKeepsHundredMebibytesFree)
         int result;
     };
     const Case cases[] = {
-        {reserve, root + "/one-kb", -1},             // refused: only the reserve is free
-        {reserve + 1024, root + "/one-kb", 1},       // exactly enough
-        {std::nullopt, root + "/one-kb", 0},         // free size unknown
-        {reserve * 2, root + "/missing", 0},         // no source
+        {reserve, root + "/one-kb", -1},        // refused: only the reserve is free
+        {reserve + 1024, root + "/one-kb", 1},  // exactly enough
+        {std::nullopt, root + "/one-kb", 0},    // free size unknown
+        {reserve * 2, root + "/missing", 0},    // no source
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -230,8 +230,9 @@ TEST(FileHelpers, PrivilegeChecksAlertOnlyOnFailure)
     EXPECT_TRUE(dialogs.alerts.isEmpty());
     EXPECT_FALSE(VerifyFolderReadWritePrivilege(root + "/gone"));
     EXPECT_FALSE(VerifyFolderReadPrivilege(root + "/gone"));
-    EXPECT_EQ(dialogs.alerts, QStringList({"Please make sure the output folder has read and write privilege.",
-                                           "No read privilege for the target folder, please specify a new directory."}));
+    EXPECT_EQ(dialogs.alerts,
+              QStringList({"Please make sure the output folder has read and write privilege.",
+                           "No read privilege for the target folder, please specify a new directory."}));
 }
 
 TEST(FileHelpers, FolderForKeyFallsBackToTheDefaultWithoutMakingIt)

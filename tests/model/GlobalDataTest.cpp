@@ -193,17 +193,17 @@ TEST(AppSetting, ColourEntriesAreConverted)
 TEST(AppSetting, ShippedFileHasEveryKey)
 {
     InitAppSetting();
-    for (const char* key : {"BrandType", "RecentlyFileMaxCount", "DraggingRectColor", "EditViewTextColor",
-                            "ResourceViewItemTitleColor", "EditBackgroundColor", "ResourceListTextColors",
-                            "EditViewTitleColors", "GenEditBoxBorderColors", "ShutDownCountDownTime",
-                            "DrawProgressOnDock", "DVDDLDiscCapacitySize", "DVDBurningEstimatedSizeRatio"})
+    for (const char* key :
+         {"BrandType", "RecentlyFileMaxCount", "DraggingRectColor", "EditViewTextColor", "ResourceViewItemTitleColor",
+          "EditBackgroundColor", "ResourceListTextColors", "EditViewTitleColors", "GenEditBoxBorderColors",
+          "ShutDownCountDownTime", "DrawProgressOnDock", "DVDDLDiscCapacitySize", "DVDBurningEstimatedSizeRatio"})
         EXPECT_TRUE(g_dicAppSetting.contains(key)) << key;
-    for (const QString& key : {AppSettingDVDBurningSpeedKey, AppSettingDefaultDVDNameKey,
-                               AppSettingFileNameInvalidCharaterSetKey, AppSettingDVDNameInvalidCharaterSetKey,
-                               AppSettingURLCodeKey, AppSettingMessageCodeKey})
+    for (const QString& key :
+         {AppSettingDVDBurningSpeedKey, AppSettingDefaultDVDNameKey, AppSettingFileNameInvalidCharaterSetKey,
+          AppSettingDVDNameInvalidCharaterSetKey, AppSettingURLCodeKey, AppSettingMessageCodeKey})
         EXPECT_TRUE(g_dicAppSetting.contains(key)) << key.toStdString();
-    for (const char* key : {"PIPResouceListBkgColor", "PIPBackImageViewColor", "PlayerScrollerCornerColor",
-                            "DVDOut8GColor"})
+    for (const char* key :
+         {"PIPResouceListBkgColor", "PIPBackImageViewColor", "PlayerScrollerCornerColor", "DVDOut8GColor"})
         EXPECT_EQ(g_dicAppSetting.value(key).typeId(), QMetaType::QColor) << key;
     EXPECT_EQ(RecentlyFileMaxCount(), 10);
     g_dicAppSetting.insert("RecentlyFileMaxCount", -3);
@@ -231,8 +231,9 @@ TEST_F(PreferencesTest, StartUpMakesNoOutputFolderTouchesNoOtherFileAndShutDownR
     EXPECT_EQ(g_dicPreferences.value(ForceQuitApplicatinKey), QVariant(false));
     EXPECT_FALSE(g_dicAppSetting.isEmpty());
     ASSERT_TRUE(g_maclog);
-    EXPECT_EQ(g_maclog->filePath(), qEnvironmentVariable("XDG_STATE_HOME") + "/Quillmere/Dravonix Video Editor/Logs/"
-                                        "Dravonix Video Editor.log");
+    EXPECT_EQ(g_maclog->filePath(), qEnvironmentVariable("XDG_STATE_HOME")
+                                        + "/Quillmere/Dravonix Video Editor/Logs/"
+                                          "Dravonix Video Editor.log");
     EXPECT_EQ(g_maclog->filePath(), StateFolder() + "/Logs/Dravonix Video Editor.log");
 
     ReleaseGlobalData();

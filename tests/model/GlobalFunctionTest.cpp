@@ -51,8 +51,8 @@ TEST(GlobalFunction, ImageFromBitmapHeaderAndData)
     EXPECT_EQ(image.size(), QSize(1, 2));
     EXPECT_EQ(image.pixel(0, 1), qRgba(255, 0, 0, 255));
     EXPECT_EQ(image.pixel(0, 0), qRgba(0, 0, 255, 128));
-    EXPECT_EQ(GlobalFunction::imageWithHeader(bitmapHeader(1, -2, 32, 8), pixels).pixel(0, 0),
-              qRgba(255, 0, 0, 255)) << "negative height: top-down";
+    EXPECT_EQ(GlobalFunction::imageWithHeader(bitmapHeader(1, -2, 32, 8), pixels).pixel(0, 0), qRgba(255, 0, 0, 255))
+        << "negative height: top-down";
 
     struct Case {
         const char* what;

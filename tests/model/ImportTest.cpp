@@ -40,7 +40,9 @@ namespace {
 // and "<tag> end".
 class RecordingDelegate : public CommonTimelineDelegate {
 public:
-    explicit RecordingDelegate(QStringList* events = nullptr, QString tag = {}) : _events(events), _tag(std::move(tag)) {}
+    explicit RecordingDelegate(QStringList* events = nullptr, QString tag = {}) : _events(events), _tag(std::move(tag))
+    {
+    }
 
     void timelineAddingFilesChangeProcess(const QVariantMap& progress) override
     {
@@ -189,15 +191,46 @@ TEST_F(ImportTest, FilesGoOnTheirTracksOneAfterAnother)
         int clips;                  // on all tracks
     };
     const QList<Case> cases = {
-        {"pictures on picture-in-picture track 0", {mediaFile(Media::Picture), mediaFile(Media::StillGif)}, TrackTypePIP, 0, 1000,
-         TrackTypePIP, "1000-6000 6000-11000", 2},
-        {"picture on a picture-in-picture track beyond the list", {mediaFile(Media::Picture)}, TrackTypePIP, 5, 0,
-         TrackTypePIP, "", 0},
-        {"video on a picture-in-picture track", {mediaFile(Media::Movie)}, TrackTypePIP, 0, 500, TrackTypePIP, "500-2500", 1},
-        {"sounds on the music track", {mediaFile(Media::Tone), copyOf(Media::Tone, "again.wav")}, TrackTypeMusic, 0, 0,
-         TrackTypeMusic, "0-1500 1500-3000", 2},
-        {"a sound dropped on the main track goes to the music track", {mediaFile(Media::Tone)}, TrackTypeVideo, 0, 0,
-         TrackTypeMusic, "0-1500", 1},
+        {"pictures on picture-in-picture track 0",
+         {mediaFile(Media::Picture), mediaFile(Media::StillGif)},
+         TrackTypePIP,
+         0,
+         1000,
+         TrackTypePIP,
+         "1000-6000 6000-11000",
+         2},
+        {"picture on a picture-in-picture track beyond the list",
+         {mediaFile(Media::Picture)},
+         TrackTypePIP,
+         5,
+         0,
+         TrackTypePIP,
+         "",
+         0},
+        {"video on a picture-in-picture track",
+         {mediaFile(Media::Movie)},
+         TrackTypePIP,
+         0,
+         500,
+         TrackTypePIP,
+         "500-2500",
+         1},
+        {"sounds on the music track",
+         {mediaFile(Media::Tone), copyOf(Media::Tone, "again.wav")},
+         TrackTypeMusic,
+         0,
+         0,
+         TrackTypeMusic,
+         "0-1500 1500-3000",
+         2},
+        {"a sound dropped on the main track goes to the music track",
+         {mediaFile(Media::Tone)},
+         TrackTypeVideo,
+         0,
+         0,
+         TrackTypeMusic,
+         "0-1500",
+         1},
     };
     for (const Case& c : cases) {
         timeline().initService();
@@ -240,8 +273,8 @@ TEST_F(ImportTest, BrokenFilesAreReportedAndTheRestImported)
     ASSERT_TRUE(testsupport::writeFile(empty, {}));
     ASSERT_TRUE(testsupport::writeFile(noise, QByteArray(40000, '\x5a')));
     ASSERT_TRUE(QFile::copy(mediaFile(Media::DvdTitle), backup));
-    QStringList broken = {folder + QStringLiteral("/missing.mp4"), empty, noise, mediaFile(Media::Truncated), folder,
-                          backup};
+    QStringList broken = {
+        folder + QStringLiteral("/missing.mp4"), empty, noise, mediaFile(Media::Truncated), folder, backup};
     if (geteuid() != 0) {  // the superuser reads any file
         const QString locked = copyOf(Media::Movie, "locked.mp4");
         QFile::setPermissions(locked, QFileDevice::WriteOwner);
@@ -424,7 +457,8 @@ TEST_F(ImportTest, DvdTitlesAreDetectedAndRepairedIntoCopiesOfTheirOwn)
         EXPECT_NEAR(clip->duration(), 1000, 100);
     }
     EXPECT_EQ(sources, (QStringList{repairs + "/VTS_01_1.VOB", repairs + "/VTS_01_1-1.VOB", vob}));
-    EXPECT_EQ(QDir(repairs).entryList({"*.VOB"}, QDir::Files | QDir::Hidden), (QStringList{"VTS_01_1-1.VOB", "VTS_01_1.VOB"}));
+    EXPECT_EQ(QDir(repairs).entryList({"*.VOB"}, QDir::Files | QDir::Hidden),
+              (QStringList{"VTS_01_1-1.VOB", "VTS_01_1.VOB"}));
 }
 
 // A title stored as three title files, imported by its first title file and by its
@@ -476,11 +510,12 @@ TEST_F(ImportTest, RepairedCopiesNothingRefersToAreRemovedAtStartUp)
     QString error;
     ASSERT_TRUE(engine::MediaListFile::write(mediaList, {{copies[0], "listed"}}, &error));
     const QString project = folder + QStringLiteral("/trip.nleproj");
-    ASSERT_TRUE(testsupport::writeFile(project, QStringLiteral("<nle-project version=\"1\"><resources>"
-                                                               "<resource id=\"r1\" kind=\"0\" name=\"a\" path=\"%1\" identifier=\"\"/>"
-                                                               "</resources></nle-project>")
-                                                    .arg(copies[1])
-                                                    .toUtf8()));
+    ASSERT_TRUE(testsupport::writeFile(
+        project, QStringLiteral("<nle-project version=\"1\"><resources>"
+                                "<resource id=\"r1\" kind=\"0\" name=\"a\" path=\"%1\" identifier=\"\"/>"
+                                "</resources></nle-project>")
+                     .arg(copies[1])
+                     .toUtf8()));
     const QString damaged = folder + QStringLiteral("/damaged.nleproj");
     ASSERT_TRUE(testsupport::writeFile(damaged, "<nle-project version=\"1\"><resources><resource"));
     const QVariant recent = g_dicPreferences.value(RecentlyOpenedProjectFilesKey);
@@ -541,7 +576,8 @@ TEST_F(ImportTest, StatisticsCountFailuresAndWhatWasImported)
           "import_video_format mp4", "import_video_Resolution 640X360", "import_video_Resolution_range less640_480",
           "import_video_duration less3min", "import_video_framerate 25.000000", "import_video_size less10M",
           "import_media_count 3"})
-        EXPECT_EQ(counts.count(QString::fromLatin1(expected)), 1) << expected << "\n" << counts.join('\n').toStdString();
+        EXPECT_EQ(counts.count(QString::fromLatin1(expected)), 1) << expected << "\n"
+                                                                  << counts.join('\n').toStdString();
     EXPECT_EQ(counts.filter(QStringLiteral("import_fail_count")).size(), 1);  // .xyz is no media extension
 }
 

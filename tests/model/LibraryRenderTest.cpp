@@ -118,7 +118,8 @@ TEST_F(LibraryRender, EveryPictureInPictureObjectShowsAloneInThePreviewAndInTheE
     ComPtr<IMediaStream> stream;
     timeline().program()->GetVideoStream(stream.put());
     const auto graph = render::StreamGraph::of(*dynamic_cast<engine::MediaStream*>(stream.get()));
-    const QString graphFile = testsupport::makeScratchFolder(QStringLiteral("pip-objects")) + QStringLiteral("/graph.mlt");
+    const QString graphFile =
+        testsupport::makeScratchFolder(QStringLiteral("pip-objects")) + QStringLiteral("/graph.mlt");
     ASSERT_TRUE(graph->writeXml(graphFile));
     for (qsizetype i = 0; i < clips.size(); ++i) {
         SCOPED_TRACE(objects[i]->name().toStdString());
@@ -126,7 +127,8 @@ TEST_F(LibraryRender, EveryPictureInPictureObjectShowsAloneInThePreviewAndInTheE
         const QImage shown = preview(time);
         EXPECT_GT(changedShare(shown, plain, 32), 0.005);
         if (i == 0 || i + 1 == clips.size()) {  // the export renders the same graph in a melt process
-            const QImage exported = meltFrame(graphFile, int(time / 40), QSize(160, 90)).convertToFormat(shown.format());
+            const QImage exported =
+                meltFrame(graphFile, int(time / 40), QSize(160, 90)).convertToFormat(shown.format());
             EXPECT_LT(changedShare(exported, shown, 32), 0.05);
         }
     }
@@ -176,7 +178,8 @@ TEST_F(LibraryRender, AProjectOpenedBeforeTheLibraryStartedGetsItsItemsWhenItSta
     red->setTransitionResource(resourceNamed(ResourceTypeTransition, QStringLiteral("Wipe Right")));
     red->setTransitionDuration(1000);
     timeline().sortVideoTrackClips();
-    timeline().addReourcesToTrack({resourceNamed(ResourceTypeEffect, QStringLiteral("Negative"))}, 0, TrackTypeEffect, 0);
+    timeline().addReourcesToTrack({resourceNamed(ResourceTypeEffect, QStringLiteral("Negative"))}, 0, TrackTypeEffect,
+                                  0);
     const QString folder = testsupport::makeScratchFolder(QStringLiteral("early-open"));
     ASSERT_TRUE(timeline().saveToFile(folder + QStringLiteral("/saved.nleproj")));
     const int64_t wipeMiddle = blue->position() + 500;
@@ -214,13 +217,15 @@ TEST_F(LibraryRender, ATitleSetPlaysAcrossItsTitleFiles)
 {
     const QString dvd = enginetest::splitTitleSet();
     ASSERT_FALSE(dvd.isEmpty());
-    const std::shared_ptr<CommonResource> title = timeline().createMediaResourceByFile(dvd + QStringLiteral("/VTS_01_0.IFO"), nullptr);
+    const std::shared_ptr<CommonResource> title =
+        timeline().createMediaResourceByFile(dvd + QStringLiteral("/VTS_01_0.IFO"), nullptr);
     ASSERT_TRUE(title);
     timeline().addReourcesToTrack({title}, 0, TrackTypeVideo, 0);
     const QList<std::shared_ptr<CommonClip>> clips = timeline().allClipByTrackType(TrackTypeVideo, 0);
     ASSERT_EQ(clips.size(), 1);
     EXPECT_NEAR(clips.front()->duration(), 6000, 200);
-    for (const auto& [time, colour] : {std::pair{1000, QColor(255, 0, 0)}, {3000, QColor(0, 128, 0)}, {5000, QColor(0, 0, 255)}}) {
+    for (const auto& [time, colour] :
+         {std::pair{1000, QColor(255, 0, 0)}, {3000, QColor(0, 128, 0)}, {5000, QColor(0, 0, 255)}}) {
         const QColor shown = colourAt(preview(time), 0.5, 0.5);
         EXPECT_TRUE(near(shown, colour)) << time << " ms: " << shown.name().toStdString();
     }

@@ -294,7 +294,11 @@ TEST_F(ModelRender, AnEffectParameterChangesThePicture)
     descriptor->identifier = QStringLiteral("effect.lighten");
     descriptor->name = QStringLiteral("Lighten");
     descriptor->effect.filter = QStringLiteral("avfilter.eq");
-    descriptor->effect.parameters = {{QStringLiteral("Amount"), NLE_EFFECT_PARAM_INTEGER, 0, 0, 100,
+    descriptor->effect.parameters = {{QStringLiteral("Amount"),
+                                      NLE_EFFECT_PARAM_INTEGER,
+                                      0,
+                                      0,
+                                      100,
                                       {{QStringLiteral("av.brightness"), true, 0.0, 0.5, false}}}};
     const ComPtr<INLEResource> lighten = engine::makeLibraryResource(descriptor);
     ComPtr<IClip> engineEffect;
@@ -334,18 +338,19 @@ TEST_F(ModelRender, AnImageMovesAlongItsMotion)
     descriptor->motion.segments = engine::MotionPath::segmentsThrough({from, to});
     image->setMotion(CommonResource::resourceWithPointer(engine::makeLibraryResource(descriptor).get()));
 
-    EXPECT_TRUE(near(shownAt(0, 0.5, 0.5), QColor(0, 0, 0)));         // still outside
-    EXPECT_TRUE(near(shownAt(1000, 0.25, 0.75), kRed, 40));           // half way: the right half shows on the left
+    EXPECT_TRUE(near(shownAt(0, 0.5, 0.5), QColor(0, 0, 0)));  // still outside
+    EXPECT_TRUE(near(shownAt(1000, 0.25, 0.75), kRed, 40));    // half way: the right half shows on the left
     EXPECT_TRUE(near(shownAt(1000, 0.75, 0.5), QColor(0, 0, 0)));
-    EXPECT_TRUE(near(shownAt(1960, 0.25, 0.25), kBlue, 40));          // arrived
+    EXPECT_TRUE(near(shownAt(1960, 0.25, 0.25), kBlue, 40));  // arrived
     EXPECT_TRUE(near(shownAt(1960, 0.75, 0.75), kRed, 40));
 }
 
 TEST_F(ModelRender, TheOriginSizeIsTheSourcePictures)
 {
     ComPtr<INLEResource> probed;
-    ASSERT_EQ(makeCom<engine::MediaFileManager>(false)->CreateResource(getWCharString(cornerFile()).c_str(), probed.put()),
-              NLE_OK);
+    ASSERT_EQ(
+        makeCom<engine::MediaFileManager>(false)->CreateResource(getWCharString(cornerFile()).c_str(), probed.put()),
+        NLE_OK);
     ComPtr<IClip> picture;
     timeline().service()->CreateClip({NLE_CLIP_VIDEO, probed.get()}, picture.put());
     EXPECT_EQ(VideoClip::clipWithPointer(picture.get())->getOriginSize(), QSize(160, 90));

@@ -11,7 +11,8 @@ namespace {
 std::vector<int64_t> mainTrackLengths()
 {
     std::vector<int64_t> lengths;
-    for (const std::shared_ptr<CommonClip>& clip : CommonTimeline::defaultCommonTimeline().allClipByTrackType(TrackTypeVideo, 0))
+    for (const std::shared_ptr<CommonClip>& clip :
+         CommonTimeline::defaultCommonTimeline().allClipByTrackType(TrackTypeVideo, 0))
         lengths.push_back(clip->duration());
     return lengths;
 }
@@ -68,10 +69,22 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MainTrackMove,
     ::testing::Values(
         // Two clips apart are parked as one block from where the first was.
-        MainMoveCase{"ZeroOffsetPacksApartClips", {3000, 7000, 3000}, {0, 2}, 0, {3000, 3000, 7000}, "0-3000 3000-6000 6000-13000"},
-        MainMoveCase{"ZeroOffsetPutsAClipBack", {3000, 4000, 5000}, {1}, 0, {3000, 4000, 5000}, "0-3000 3000-7000 7000-12000"},
-        MainMoveCase{"DropInsideAClipSplitsIt", {2000, 10000}, {0}, 4000, {4000, 2000, 6000}, "0-4000 4000-6000 6000-12000"},
-        MainMoveCase{"DropOnAClipStartGoesBeforeIt", {2000, 3000, 4000}, {0}, 3000, {3000, 2000, 4000}, "0-3000 3000-5000 5000-9000"},
+        MainMoveCase{"ZeroOffsetPacksApartClips",
+                     {3000, 7000, 3000},
+                     {0, 2},
+                     0,
+                     {3000, 3000, 7000},
+                     "0-3000 3000-6000 6000-13000"},
+        MainMoveCase{
+            "ZeroOffsetPutsAClipBack", {3000, 4000, 5000}, {1}, 0, {3000, 4000, 5000}, "0-3000 3000-7000 7000-12000"},
+        MainMoveCase{
+            "DropInsideAClipSplitsIt", {2000, 10000}, {0}, 4000, {4000, 2000, 6000}, "0-4000 4000-6000 6000-12000"},
+        MainMoveCase{"DropOnAClipStartGoesBeforeIt",
+                     {2000, 3000, 4000},
+                     {0},
+                     3000,
+                     {3000, 2000, 4000},
+                     "0-3000 3000-5000 5000-9000"},
         MainMoveCase{"BeyondTheEndAppends", {2000, 3000}, {0}, 50'000, {3000, 2000}, "0-3000 3000-5000"},
         MainMoveCase{"BeforeTheStartGoesFirst", {2000, 3000}, {1}, -5000, {3000, 2000}, "0-3000 3000-5000"}),
     [](const ::testing::TestParamInfo<MainMoveCase>& info) { return info.param.name; });
@@ -94,12 +107,33 @@ TEST_P(TrackMove, FollowsTheTracksRule)
 INSTANTIATE_TEST_SUITE_P(
     Cases, TrackMove,
     ::testing::Values(
-        TrackMoveCase{"ZeroOffsetPutsItBack", ClipTypeMusic, {{0, 1000}, {1000, 1000}, {2000, 1000}}, 1, 0, "0-1000 1000-2000 2000-3000"},
+        TrackMoveCase{"ZeroOffsetPutsItBack",
+                      ClipTypeMusic,
+                      {{0, 1000}, {1000, 1000}, {2000, 1000}},
+                      1,
+                      0,
+                      "0-1000 1000-2000 2000-3000"},
         // Inserted at 500: the clip there is split and its second piece moves after the new one.
-        TrackMoveCase{"InsertSplitsTheClipUnderIt", ClipTypeAudio, {{0, 1000}, {5000, 1000}}, 1, -4500, "0-500 500-1500 1500-2000"},
-        TrackMoveCase{"InsertPushesTheClipsItReaches", ClipTypeRecord, {{0, 1000}, {2000, 1000}, {3000, 1000}}, 0, 1500, "1500-2500 2500-3500 3500-4500"},
-        TrackMoveCase{"OverwriteSplitsAroundIt", ClipTypeTitle, {{0, 10'000}, {12'000, 2000}}, 1, -8000, "0-4000 4000-6000 6000-10000"},
-        TrackMoveCase{"OverwriteCutsAClipBack", ClipTypeEffect, {{0, 4000}, {6000, 2000}}, 1, -3000, "0-3000 3000-5000"}),
+        TrackMoveCase{"InsertSplitsTheClipUnderIt",
+                      ClipTypeAudio,
+                      {{0, 1000}, {5000, 1000}},
+                      1,
+                      -4500,
+                      "0-500 500-1500 1500-2000"},
+        TrackMoveCase{"InsertPushesTheClipsItReaches",
+                      ClipTypeRecord,
+                      {{0, 1000}, {2000, 1000}, {3000, 1000}},
+                      0,
+                      1500,
+                      "1500-2500 2500-3500 3500-4500"},
+        TrackMoveCase{"OverwriteSplitsAroundIt",
+                      ClipTypeTitle,
+                      {{0, 10'000}, {12'000, 2000}},
+                      1,
+                      -8000,
+                      "0-4000 4000-6000 6000-10000"},
+        TrackMoveCase{
+            "OverwriteCutsAClipBack", ClipTypeEffect, {{0, 4000}, {6000, 2000}}, 1, -3000, "0-3000 3000-5000"}),
     [](const ::testing::TestParamInfo<TrackMoveCase>& info) { return info.param.name; });
 
 TEST_F(EditFixture, AZeroDragPutsEveryClipBackWhereItWas)

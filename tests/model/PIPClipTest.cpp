@@ -60,8 +60,13 @@ QString motionText(const std::vector<NLEMotionSegment>& segments)
 {
     QStringList parts;
     for (const NLEMotionSegment& s : segments) {
-        parts << QStringLiteral("%1x%2@%3 %4x%5@%6").arg(s.startWidth).arg(s.startHeight).arg(s.startAngle)
-                     .arg(s.endWidth).arg(s.endHeight).arg(s.endAngle);
+        parts << QStringLiteral("%1x%2@%3 %4x%5@%6")
+                     .arg(s.startWidth)
+                     .arg(s.startHeight)
+                     .arg(s.startAngle)
+                     .arg(s.endWidth)
+                     .arg(s.endHeight)
+                     .arg(s.endAngle);
         for (const NLEPointF& p : s.points)
             parts << QStringLiteral("(%1,%2)").arg(p.x).arg(p.y);
     }
@@ -77,7 +82,10 @@ void expectNear(const std::vector<float>& actual, const std::vector<float>& expe
 
 QVariantMap placement(double x, double y, double width, double height, double angle)
 {
-    return {{kPIPPointXKey, x}, {kPIPPointYKey, y}, {kPIPScaleWidthKey, width}, {kPIPScaleHeightKey, height},
+    return {{kPIPPointXKey, x},
+            {kPIPPointYKey, y},
+            {kPIPScaleWidthKey, width},
+            {kPIPScaleHeightKey, height},
             {kPIPAngleKey, angle}};
 }
 
@@ -90,9 +98,10 @@ protected:
     }
 
     // Three key points, the second with an angle and the third larger.
-    const std::shared_ptr<CommonResource> zigzag = libraryMotion(
-        "motion.zigzag", {{{0.2f, 0.2f}, {0.3f, 0.3f}, 0, {}}, {{0.8f, 0.5f}, {0.3f, 0.3f}, 45, {}},
-                          {{0.2f, 0.8f}, {0.5f, 0.5f}, 90, {}}});
+    const std::shared_ptr<CommonResource> zigzag =
+        libraryMotion("motion.zigzag", {{{0.2f, 0.2f}, {0.3f, 0.3f}, 0, {}},
+                                        {{0.8f, 0.5f}, {0.3f, 0.3f}, 45, {}},
+                                        {{0.2f, 0.8f}, {0.5f, 0.5f}, 90, {}}});
     const std::shared_ptr<CommonResource> heart = libraryMask("mask.heart", {{0, 0}, 0.5f, 0.5f, 1.0f, 1.0f});
     const std::shared_ptr<CommonResource> star = libraryMask("mask.star", {{0, 0}, 0.5f, 0.5f, 0.8f, 0.8f});
 };
@@ -148,7 +157,8 @@ TEST_F(PIPClipTest, SizesAndAnglesMoveTogetherAndNoSizeGoesBelowZero)
 TEST_F(PIPClipTest, ThePlaceAtATimeIsTakenAtWholeFramesAlongThePath)
 {
     const auto clip = overlay(0, 4000);  // 100 frames
-    clip->setMotionResource(libraryMotion("motion.pan", {{{0.0f, 0.5f}, {0.2f, 0.2f}, 0, {}}, {{1.0f, 0.5f}, {0.4f, 0.2f}, 90, {}}}));
+    clip->setMotionResource(
+        libraryMotion("motion.pan", {{{0.0f, 0.5f}, {0.2f, 0.2f}, 0, {}}, {{1.0f, 0.5f}, {0.4f, 0.2f}, 90, {}}}));
     const struct {
         int64_t time;
         double x;
@@ -204,24 +214,40 @@ TEST_F(PIPClipTest, EverySetterIsUndoneAndRedone)
         std::function<void(PIPClip&)> change;
         std::function<QString(const PIPClip&)> read;
     } cases[] = {
-        {"key", [](PIPClip& c) { c.setKeyParam({1, 0, 0x00FF00, 40}); },
-         [&](const PIPClip& c) { const NLEChromaKey k = c.keyParam(); return text(k.enabled, k.color, k.intensity); }},
-        {"border", [](PIPClip& c) { c.SetBorderParam({1, 8, 0, 50, 0xFF0000, 0x0000FF, 0}); },
+        {"key",
+         [](PIPClip& c) {
+             c.setKeyParam({1, 0, 0x00FF00, 40});
+         },
+         [&](const PIPClip& c) {
+             const NLEChromaKey k = c.keyParam();
+             return text(k.enabled, k.color, k.intensity);
+         }},
+        {"border",
+         [](PIPClip& c) {
+             c.SetBorderParam({1, 8, 0, 50, 0xFF0000, 0x0000FF, 0});
+         },
          [&](const PIPClip& c) {
              const NLEOverlayBorder b = c.getBorderParam();
              return text(b.enabled, b.distance, b.opacity, b.startColor, b.endColor);
          }},
-        {"shadow", [](PIPClip& c) { c.SetShadowParam({1, 20, 0, 30, 0x404040, 0}); },
+        {"shadow",
+         [](PIPClip& c) {
+             c.SetShadowParam({1, 20, 0, 30, 0x404040, 0});
+         },
          [&](const PIPClip& c) {
              const NLEOverlayShadow s = c.getShadowParam();
              return text(s.enabled, s.distance, s.opacity, s.color);
          }},
-        {"mask placement", [](PIPClip& c) { c.setMaskParam({{0, 0}, 0.3f, 0.6f, 0.4f, 0.2f}); },
+        {"mask placement",
+         [](PIPClip& c) {
+             c.setMaskParam({{0, 0}, 0.3f, 0.6f, 0.4f, 0.2f});
+         },
          [&](const PIPClip& c) {
              const NLEMaskRecord m = c.getMaskParam().value();
              return text(m.centerX, m.centerY, m.width, m.height);
          }},
-        {"mask", [&](PIPClip& c) { c.setMaskResource(star); }, [](const PIPClip& c) { return c.maskResource()->name(); }},
+        {"mask", [&](PIPClip& c) { c.setMaskResource(star); },
+         [](const PIPClip& c) { return c.maskResource()->name(); }},
         {"motion", [&](PIPClip& c) { c.setMotionResource(zigzag); },
          [](const PIPClip& c) { return motionText(segmentsOf(c)); }},
         {"motion start", [](PIPClip& c) { c.setMotionConfig(placement(0.1, 0.9, 0.4, 0.4, 30)); },
@@ -300,7 +326,8 @@ TEST_F(PIPClipTest, KeepingTheSourceShapeFitsTheSizesToTheFrame)
     };
     const QString folder = testsupport::makeScratchFolder(QStringLiteral("shapes"));
     for (const auto& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1x%2 at %3").arg(c.source.width()).arg(c.source.height()).arg(c.side).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("%1x%2 at %3").arg(c.source.width()).arg(c.source.height()).arg(c.side).toStdString());
         const QString path = folder + QStringLiteral("/%1x%2.png").arg(c.source.width()).arg(c.source.height());
         QImage picture(c.source, QImage::Format_RGB32);
         picture.fill(Qt::gray);

@@ -27,7 +27,10 @@ const QColor kGreen(0, 128, 0);  // ffmpeg's "green"
 
 QVariantMap placement(double x, double y, double width, double height, double angle = 0)
 {
-    return {{kPIPPointXKey, x}, {kPIPPointYKey, y}, {kPIPScaleWidthKey, width}, {kPIPScaleHeightKey, height},
+    return {{kPIPPointXKey, x},
+            {kPIPPointYKey, y},
+            {kPIPScaleWidthKey, width},
+            {kPIPScaleHeightKey, height},
             {kPIPAngleKey, angle}};
 }
 
@@ -97,8 +100,8 @@ TEST_F(PIPRender, AMotionCarriesTheOverlayAlongItsPath)
     auto descriptor = std::make_shared<engine::ResourceDescriptor>();
     descriptor->kind = NLE_RESOURCE_MOTION;
     descriptor->identifier = descriptor->name = QStringLiteral("motion.pan");
-    descriptor->motion.segments = engine::MotionPath::segmentsThrough(
-        {{{0.2f, 0.5f}, {0.3f, 0.3f}, 0, {}}, {{0.8f, 0.5f}, {0.3f, 0.3f}, 0, {}}});
+    descriptor->motion.segments =
+        engine::MotionPath::segmentsThrough({{{0.2f, 0.5f}, {0.3f, 0.3f}, 0, {}}, {{0.8f, 0.5f}, {0.3f, 0.3f}, 0, {}}});
     const auto clip = overlay("blue", placement(0.5, 0.5, 0.5, 0.5));
     clip->setMotionResource(CommonResource::resourceWithPointer(makeCom<engine::MotionResource>(descriptor).get()));
 

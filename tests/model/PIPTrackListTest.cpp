@@ -13,8 +13,8 @@ struct ListCase {
     const char* name;
     const char* before;
     const char* after;
-    bool copiedFirstTrack = false;    // the first track holds a copied list
-    bool upkeepSwitchedOff = false;   // g_disableAutoAjustPIPTrack
+    bool copiedFirstTrack = false;   // the first track holds a copied list
+    bool upkeepSwitchedOff = false;  // g_disableAutoAjustPIPTrack
     const char* cutTracks = "";
 
     friend void PrintTo(const ListCase& c, std::ostream* out) { *out << c.name; }
@@ -92,17 +92,15 @@ TEST_P(PIPList, UpkeepKeepsOneEmptyTrackAtTheEnd)
     expectConsistent(ModelConsistency::AnyPIPList);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EightCases, PIPList,
-    ::testing::Values(ListCase{"OneEmptyTrack", "a", "a"},
-                      ListCase{"FullThenEmpty", "Ab", "Ab"},
-                      ListCase{"OneFullTrack", "A", "A+"},
-                      ListCase{"EmptyInTheMiddleGoes", "xAy", "Ay"},
-                      ListCase{"OfTwoEmptyAtTheEndTheLowerStays", "Axy", "Ax"},
-                      ListCase{"NoEleventhTrack", "ABCDEFGHIJ", "ABCDEFGHIJ"},
-                      ListCase{"ADroppedCopiedTrackIsKept", "xA", "A+", true, false, "x"},
-                      ListCase{"SwitchedOff", "xAy", "xAy", false, true}),
-    [](const ::testing::TestParamInfo<ListCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(EightCases, PIPList,
+                         ::testing::Values(ListCase{"OneEmptyTrack", "a", "a"}, ListCase{"FullThenEmpty", "Ab", "Ab"},
+                                           ListCase{"OneFullTrack", "A", "A+"},
+                                           ListCase{"EmptyInTheMiddleGoes", "xAy", "Ay"},
+                                           ListCase{"OfTwoEmptyAtTheEndTheLowerStays", "Axy", "Ax"},
+                                           ListCase{"NoEleventhTrack", "ABCDEFGHIJ", "ABCDEFGHIJ"},
+                                           ListCase{"ADroppedCopiedTrackIsKept", "xA", "A+", true, false, "x"},
+                                           ListCase{"SwitchedOff", "xAy", "xAy", false, true}),
+                         [](const ::testing::TestParamInfo<ListCase>& info) { return info.param.name; });
 
 TEST_F(TimelineFixture, EmptyTracksSurviveWhileTheUpkeepIsOff)
 {

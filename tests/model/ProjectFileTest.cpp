@@ -71,10 +71,7 @@ public:
 
     void setVersion(int32_t version) { _program->SetIntProperty(L"ProjectVersion", version); }
 
-    void save(const QString& path)
-    {
-        EXPECT_EQ(_program.as<ISerialize>()->Save(getWCharString(path).c_str()), NLE_OK);
-    }
+    void save(const QString& path) { EXPECT_EQ(_program.as<ISerialize>()->Save(getWCharString(path).c_str()), NLE_OK); }
 
 private:
     ComPtr<INLEService> _service;
@@ -111,7 +108,8 @@ protected:
     {
         std::string tracks;
         for (const std::shared_ptr<CommonTrack>& track : timeline().allTrack())
-            tracks += std::to_string(track->trackType()) + "@" + std::to_string(track->level()) + ": " + spans(*track) + "\n";
+            tracks +=
+                std::to_string(track->trackType()) + "@" + std::to_string(track->level()) + ": " + spans(*track) + "\n";
         return {SavedProject(timeline()).text(), tracks};
     }
 
@@ -449,8 +447,8 @@ TEST_F(ProjectFileTest, OutOfRangeValuesAreClampedAndDamagedStructuresRefused)
         {"crawling.xml", variant(" speed=\"1\"", " speed=\"1e-300\""), nullptr},
         {"racing.xml", variant(" speed=\"1\"", " speed=\"1e300\""), nullptr},
         {"overlapping.xml", QByteArray(text).replace("position=\"4000\"", "position=\"1500\""), nullptr},
-        {"backwards.xml", variant("source-start=\"0\" source-end=\"5000\"", "source-start=\"6000\" source-end=\"5000\""),
-         "is damaged"},
+        {"backwards.xml",
+         variant("source-start=\"0\" source-end=\"5000\"", "source-start=\"6000\" source-end=\"5000\""), "is damaged"},
         {"crowded.xml", std::nullopt, "is damaged"},
     };
     for (const Case& file : cases) {
@@ -460,7 +458,8 @@ TEST_F(ProjectFileTest, OutOfRangeValuesAreClampedAndDamagedStructuresRefused)
             ASSERT_TRUE(testsupport::writeFile(path, *file.bytes));
         }
         const QByteArray onDisk = readFile(path);
-        EXPECT_EQ(timeline().loadFromFile(path), file.error == nullptr) << timeline().lastProjectFileError().toStdString();
+        EXPECT_EQ(timeline().loadFromFile(path), file.error == nullptr)
+            << timeline().lastProjectFileError().toStdString();
         if (file.error) {
             EXPECT_TRUE(timeline().lastProjectFileError().contains(file.error));
         }
@@ -532,15 +531,18 @@ TEST_F(ProjectFileTest, AHostileProjectIsRefusedWithItsReasonOrMendedIntoOneThat
         {"image-over-the-movie.xml", variant({{"position=\"4000\"", "position=\"1500\""}}), nullptr},
         {"image-at-the-start.xml", variant({{"position=\"4000\"", "position=\"0\""}}), nullptr},
         {"transition-inside-the-movie.xml", variant({{"position=\"4000\"", "position=\"2008\""}}), nullptr},
-        {"both-moved.xml", variant({{"position=\"4000\"", "position=\"4008\""}, {"position=\"4000\"", "position=\"2008\""}}), nullptr},
+        {"both-moved.xml",
+         variant({{"position=\"4000\"", "position=\"4008\""}, {"position=\"4000\"", "position=\"2008\""}}), nullptr},
         {"no-length.xml", variant({{"source-start=\"0\" source-end=\"5000\"", "source-start=\"0\" source-end=\"-0\""}}),
          nullptr},
         {"317-years.xml", variant({{"position=\"4000\"", "position=\"10000000000000\""}}), "is damaged"},
         {"past-the-longest.xml",  // the image, 3 s long, from 1,000 hours less 1 s on
-         variant({{"position=\"4000\"", "position=\"X\""}, {"position=\"4000\"", "position=\"3599999000\""},
+         variant({{"position=\"4000\"", "position=\"X\""},
+                  {"position=\"4000\"", "position=\"3599999000\""},
                   {"position=\"X\"", "position=\"4000\""}}),
          "is damaged"},
-        {"version-minus-five.xml", variant({{"name=\"ProjectVersion\" value=\"3\"", "name=\"ProjectVersion\" value=\"-5\""}}),
+        {"version-minus-five.xml",
+         variant({{"name=\"ProjectVersion\" value=\"3\"", "name=\"ProjectVersion\" value=\"-5\""}}),
          "unknown project version -5"},
         {"type-seven.xml", variant({{"name=\"ProjectType\" value=\"0\"", "name=\"ProjectType\" value=\"7\""}}),
          "unknown project type 7"},
@@ -555,7 +557,8 @@ TEST_F(ProjectFileTest, AHostileProjectIsRefusedWithItsReasonOrMendedIntoOneThat
         EXPECT_EQ(loaded, file.error == nullptr) << timeline().lastProjectFileError().toStdString();
         expectConsistent();
         if (file.error) {
-            EXPECT_TRUE(timeline().lastProjectFileError().contains(file.error)) << timeline().lastProjectFileError().toStdString();
+            EXPECT_TRUE(timeline().lastProjectFileError().contains(file.error))
+                << timeline().lastProjectFileError().toStdString();
             EXPECT_EQ(snapshot().saved, before.saved) << "a refused file changes nothing";
             continue;
         }

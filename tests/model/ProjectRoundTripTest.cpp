@@ -16,8 +16,8 @@ QByteArray readFile(const QString& path)
 std::string clipText(const CommonClip& clip)
 {
     return "  type " + std::to_string(clip.clipType()) + " at " + std::to_string(clip.position()) + " source "
-        + std::to_string(clip.clipStartTime()) + "-" + std::to_string(clip.clipEndTime()) + " length "
-        + std::to_string(clip.duration()) + "\n";
+           + std::to_string(clip.clipStartTime()) + "-" + std::to_string(clip.clipEndTime()) + " length "
+           + std::to_string(clip.duration()) + "\n";
 }
 
 // The model's view of the project: every track and its clips, a video clip's sound and
@@ -27,7 +27,7 @@ std::string modelText()
     std::string text;
     for (const std::shared_ptr<CommonTrack>& track : CommonTimeline::defaultCommonTimeline().allTrack()) {
         text += "track " + std::to_string(track->trackType()) + " level " + std::to_string(track->level())
-            + (track->isEnabled() ? "" : " off") + "\n";
+                + (track->isEnabled() ? "" : " off") + "\n";
         for (const std::shared_ptr<CommonClip>& clip : track->getAllClips()) {
             text += clipText(*clip);
             if (const auto video = std::dynamic_pointer_cast<VideoClip>(clip)) {

@@ -54,7 +54,8 @@ TEST(ResourceDragData, TheDataHoldsNoObjectAddress)
 {
     const auto resource = resourceNamed("resource");
     const QByteArray payload = payloadOf({resource});
-    for (const quintptr address : {reinterpret_cast<quintptr>(resource.get()), reinterpret_cast<quintptr>(resource->resource())}) {
+    for (const quintptr address :
+         {reinterpret_cast<quintptr>(resource.get()), reinterpret_cast<quintptr>(resource->resource())}) {
         const quint32 low = quint32(address);
         for (const QByteArray& form : {QByteArray(reinterpret_cast<const char*>(&address), sizeof address),
                                        QByteArray(reinterpret_cast<const char*>(&low), sizeof low)}) {

@@ -29,7 +29,10 @@ namespace {
 
 class ResourceManagers : public LibraryFixture {
 protected:
-    static QString supportPath(const QString& relative) { return ApplicationSupportFolder() + QLatin1Char('/') + relative; }
+    static QString supportPath(const QString& relative)
+    {
+        return ApplicationSupportFolder() + QLatin1Char('/') + relative;
+    }
 
     // A downloaded pack's item in the support folder: a copy of the built-in item at `from`
     // (a path below the library) put at `to`, under a new identifier and `name`.
@@ -37,8 +40,10 @@ protected:
     {
         const QDir item(BuiltInLibraryFolder() + QLatin1Char('/') + from);
         for (const QString& file : item.entryList(QDir::Files))
-            ASSERT_TRUE(testsupport::writeFile(supportPath(to + QLatin1Char('/') + file), testsupport::readFile(item.filePath(file))));
-        QJsonObject descriptor = QJsonDocument::fromJson(testsupport::readFile(item.filePath("resource.json"))).object();
+            ASSERT_TRUE(testsupport::writeFile(supportPath(to + QLatin1Char('/') + file),
+                                               testsupport::readFile(item.filePath(file))));
+        QJsonObject descriptor =
+            QJsonDocument::fromJson(testsupport::readFile(item.filePath("resource.json"))).object();
         descriptor.insert("id", descriptor.value("id").toString() + ".downloaded");
         descriptor.insert("name", name);
         ASSERT_TRUE(testsupport::writeFile(supportPath(to + "/resource.json"), QJsonDocument(descriptor).toJson()));
@@ -79,11 +84,11 @@ TEST_F(ResourceManagers, EachTypeHasItsManager)
         int32_t kind;
         int32_t pipFlag;
     } cases[] = {
-        {ResourceTypeVideo, NLE_MANAGER_MEDIA_FILES, 0}, {ResourceTypeTransition, NLE_MANAGER_TRANSITIONS, 0},
-        {ResourceTypeTitle, NLE_MANAGER_CAPTIONS, 0},    {ResourceTypeCaptionStyle, NLE_MANAGER_CAPTIONS, 0},
+        {ResourceTypeVideo, NLE_MANAGER_MEDIA_FILES, 0},      {ResourceTypeTransition, NLE_MANAGER_TRANSITIONS, 0},
+        {ResourceTypeTitle, NLE_MANAGER_CAPTIONS, 0},         {ResourceTypeCaptionStyle, NLE_MANAGER_CAPTIONS, 0},
         {ResourceTypeTextAnimation, NLE_MANAGER_CAPTIONS, 0}, {ResourceTypeIntroCredit, NLE_MANAGER_CAPTIONS, 0},
-        {ResourceTypeEffect, NLE_MANAGER_EFFECTS, 0},    {ResourceTypeMotion, NLE_MANAGER_MOTIONS, 0},
-        {ResourceTypePIPObject, NLE_MANAGER_MEDIA_FILES, 1}, {ResourceTypeMask, NLE_MANAGER_MASKS, 0},
+        {ResourceTypeEffect, NLE_MANAGER_EFFECTS, 0},         {ResourceTypeMotion, NLE_MANAGER_MOTIONS, 0},
+        {ResourceTypePIPObject, NLE_MANAGER_MEDIA_FILES, 1},  {ResourceTypeMask, NLE_MANAGER_MASKS, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
@@ -187,8 +192,9 @@ TEST_F(ResourceManagers, DownloadedPacksAreLoadedAgainByTypeBesideTheInstalledLi
 
     placeDownloadedItem("Transitions/Merge/Heart", "Transitions/Merge/Comet", "Comet");
     placeDownloadedItem("EffectPlug/Merge/Charcoal", "EffectPlug/Merge/Chalk", "Chalk");
-    ASSERT_TRUE(testsupport::writeFile(supportPath("OtherAVFiles/stills/Festival/Kites.png"),
-                                       testsupport::readFile(BuiltInLibraryFolder() + "/OtherAVFiles/stills/Festival/Balloons.png")));
+    ASSERT_TRUE(testsupport::writeFile(
+        supportPath("OtherAVFiles/stills/Festival/Kites.png"),
+        testsupport::readFile(BuiltInLibraryFolder() + "/OtherAVFiles/stills/Festival/Balloons.png")));
     reload();
     EXPECT_EQ(timeline().allResourcesByType(ResourceTypeTransition).size(), transitions + 1);
     EXPECT_EQ(timeline().allResourcesByType(ResourceTypeEffect).size(), effects + 1);

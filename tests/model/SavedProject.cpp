@@ -21,7 +21,10 @@ QString excerpt(const QList<QByteArray>& lines, qsizetype at)
     QString text;
     const qsizetype last = std::min(lines.size(), at + kContextLines + 1);
     for (qsizetype i = std::max<qsizetype>(0, at - kContextLines); i < last; ++i)
-        text += QStringLiteral("%1%2: %3\n").arg(i == at ? QStringLiteral("> ") : QStringLiteral("  ")).arg(i + 1).arg(QString::fromUtf8(lines[i]));
+        text += QStringLiteral("%1%2: %3\n")
+                    .arg(i == at ? QStringLiteral("> ") : QStringLiteral("  "))
+                    .arg(i + 1)
+                    .arg(QString::fromUtf8(lines[i]));
     return text;
 }
 

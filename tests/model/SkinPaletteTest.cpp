@@ -41,6 +41,7 @@ TEST(SkinPalette, RolesAFileLacksOrCannotReadStayWithoutAColour)
         EXPECT_FALSE(palette.isComplete()) << c.name;
         EXPECT_FALSE(palette.color(SkinPalette::Text).isValid()) << c.name;
     }
-    const SkinPalette partial = SkinPalette::fromFile(folder + QStringLiteral("/two roles, one of them no colour.plist"));
+    const SkinPalette partial =
+        SkinPalette::fromFile(folder + QStringLiteral("/two roles, one of them no colour.plist"));
     EXPECT_EQ(partial.color(SkinPalette::Canvas), QColor(0x10, 0x20, 0x30));
 }

@@ -22,15 +22,15 @@ void writeFile(const QString& path, const QByteArray& text)
 QString makeSet(const QString& set)
 {
     const QString folder = testsupport::makeScratchFolder(set);
-    writeFile(folder + "/art/box.svg",
-              R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="6"><rect width="10" height="6" fill="#ff0000"/></svg>)");
+    writeFile(
+        folder + "/art/box.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="6"><rect width="10" height="6" fill="#ff0000"/></svg>)");
     writeFile(folder + "/art/bar.svg",
               R"(<svg xmlns="http://www.w3.org/2000/svg" width="5" height="5">)"
               R"(<rect width="5" height="2" fill="#ff0000"/><rect y="2" width="5" height="1" fill="#00ff00"/>)"
               R"(<rect y="3" width="5" height="2" fill="#0000ff"/></svg>)");
-    writeFile(folder + "/" + set + ".xml",
-              R"(<slices folder="art"><slice name="box" file="box.svg"/>)"
-              R"(<slice name="bar" file="bar.svg" stretch="vertical"/></slices>)");
+    writeFile(folder + "/" + set + ".xml", R"(<slices folder="art"><slice name="box" file="box.svg"/>)"
+                                           R"(<slice name="bar" file="bar.svg" stretch="vertical"/></slices>)");
     return folder + "/" + set + ".xml";
 }
 
@@ -104,20 +104,30 @@ TEST_P(NinePartTest, CornersKeptCentreOnlyWhereVisible)
         QPainter painter(&full);
         drawImage9PartInVisibleRectOfViewBounds(painter, picture, QRectF(0, 0, 20, 20), QRectF(0, 0, 20, 20));
     }
-    expectProbes(full, {{0, 0, region(0, 0)}, {1, 1, region(0, 0)}, {2, 0, region(1, 0)},
-                        {17, 1, region(1, 0)}, {18, 0, region(2, 0)}, {0, 10, region(0, 1)},
-                        {10, 10, region(1, 1)}, {19, 10, region(2, 1)}, {10, 19, region(1, 2)},
+    expectProbes(full, {{0, 0, region(0, 0)},
+                        {1, 1, region(0, 0)},
+                        {2, 0, region(1, 0)},
+                        {17, 1, region(1, 0)},
+                        {18, 0, region(2, 0)},
+                        {0, 10, region(0, 1)},
+                        {10, 10, region(1, 1)},
+                        {19, 10, region(2, 1)},
+                        {10, 19, region(1, 2)},
                         {19, 19, region(2, 2)}});
 
     QImage strip = canvas(20, 20);
     {
         QPainter painter(&strip);
-        drawImage9PartInVisibleRectOfViewBounds(painter, picture, QRectF(3.6, 3.2, 2.9, 2.5),
-                                                QRectF(0, 0, 20, 20));
+        drawImage9PartInVisibleRectOfViewBounds(painter, picture, QRectF(3.6, 3.2, 2.9, 2.5), QRectF(0, 0, 20, 20));
     }
     // Clip (3, 3, 4, 4): the centre is drawn over x, y in [3, 7) only; borders whole.
-    expectProbes(strip, {{3, 3, region(1, 1)}, {6, 6, region(1, 1)}, {1, 1, region(0, 0)}, {2, 2, std::nullopt},
-                         {7, 7, std::nullopt}, {12, 12, std::nullopt}, {12, 0, region(1, 0)},
+    expectProbes(strip, {{3, 3, region(1, 1)},
+                         {6, 6, region(1, 1)},
+                         {1, 1, region(0, 0)},
+                         {2, 2, std::nullopt},
+                         {7, 7, std::nullopt},
+                         {12, 12, std::nullopt},
+                         {12, 0, region(1, 0)},
                          {19, 19, region(2, 2)}});
 }
 
@@ -131,8 +141,12 @@ TEST(SliceDrawing, ThreePartsHorizontalAndVertical)
         drawImage3PartInVisibleRectOfViewBounds(painter, regions(2, 1, false, true), QRectF(0, 0, 20, 8),
                                                 QRectF(0, 0, 20, 8));
     }
-    expectProbes(across, {{0, 0, region(0, 1)}, {1, 7, region(0, 1)}, {2, 4, region(1, 1)},
-                          {17, 4, region(1, 1)}, {18, 4, region(2, 1)}, {19, 7, region(2, 1)}});
+    expectProbes(across, {{0, 0, region(0, 1)},
+                          {1, 7, region(0, 1)},
+                          {2, 4, region(1, 1)},
+                          {17, 4, region(1, 1)},
+                          {18, 4, region(2, 1)},
+                          {19, 7, region(2, 1)}});
 
     QImage exposed = canvas(20, 8);
     {
@@ -141,8 +155,7 @@ TEST(SliceDrawing, ThreePartsHorizontalAndVertical)
         drawImage3PartInVisibleRectOfViewBounds(painter, regions(2, 1, false, true), QRectF(0, 0, 3.5, 1),
                                                 QRectF(0, 0, 20, 8));
     }
-    expectProbes(exposed, {{1, 7, region(0, 1)}, {4, 6, region(1, 1)}, {5, 4, std::nullopt},
-                           {19, 4, std::nullopt}});
+    expectProbes(exposed, {{1, 7, region(0, 1)}, {4, 6, region(1, 1)}, {5, 4, std::nullopt}, {19, 4, std::nullopt}});
 
     QImage down = canvas(8, 20);
     {
@@ -150,8 +163,11 @@ TEST(SliceDrawing, ThreePartsHorizontalAndVertical)
         drawImage3PartInVisibleRectOfViewBounds(painter, regions(2, 1, true, false), QRectF(0, 0, 8, 20),
                                                 QRectF(0, 0, 8, 20), false);
     }
-    expectProbes(down, {{0, 1, region(1, 0)}, {7, 2, region(1, 1)}, {4, 17, region(1, 1)},
-                        {4, 18, region(1, 2)}, {7, 19, region(1, 2)}});
+    expectProbes(down, {{0, 1, region(1, 0)},
+                        {7, 2, region(1, 1)},
+                        {4, 17, region(1, 1)},
+                        {4, 18, region(1, 2)},
+                        {7, 19, region(1, 2)}});
 }
 
 TEST(SlicesManager, LooksUpSlicesInPointsAtAnyRatio)
@@ -202,10 +218,10 @@ TEST(SlicesManager, ShippedSetsLoadAndEverySliceRenders)
 {
     SlicesManager manager;
     ASSERT_TRUE(manager.addBundleConfigFiles(platform::Bundle::mainBundle()));
-    for (const char* name : {"timeline_background", "Drag_In_Timeline_Normal", "timeline-dragmove",
-                             "timeline-disabletrim", "timeline-vclip-focus", "timeline-trans-normal",
-                             "timeline-vernier-bk", "timeline_headbk", "timeline_position",
-                             "player_controlbar_background", "mainwnd-toolbar", "player_PauseBtn_normal"})
+    for (const char* name :
+         {"timeline_background", "Drag_In_Timeline_Normal", "timeline-dragmove", "timeline-disabletrim",
+          "timeline-vclip-focus", "timeline-trans-normal", "timeline-vernier-bk", "timeline_headbk",
+          "timeline_position", "player_controlbar_background", "mainwnd-toolbar", "player_PauseBtn_normal"})
         EXPECT_TRUE(manager.sliceNames("mainform").contains(name)) << name;
     for (const char* set : {"mainform", "MultiImage", "exportWnd", "EditImage"}) {
         for (const QString& name : manager.sliceNames(set))

@@ -34,7 +34,8 @@ void TimelineFixture::TearDown()
     g_CommonUndoManager = nullptr;
 }
 
-ComPtr<INLEResource> TimelineFixture::media(int32_t kind, int64_t duration, const QString& name, const QImage& thumbnail)
+ComPtr<INLEResource> TimelineFixture::media(int32_t kind, int64_t duration, const QString& name,
+                                            const QImage& thumbnail)
 {
     engine::MediaResource::Description description;
     description.kind = kind;

@@ -41,7 +41,10 @@ protected:
     // A wrapper of the class and type the tracks make for `clipType`, `length` ms long (the
     // media of source-bound types is `length` long too). Video clips come with their sound.
     static std::shared_ptr<CommonClip> makeClip(int clipType, int64_t length);
-    static std::shared_ptr<VideoClip> videoClip(int64_t length) { return std::static_pointer_cast<VideoClip>(makeClip(ClipTypeVideo, length)); }
+    static std::shared_ptr<VideoClip> videoClip(int64_t length)
+    {
+        return std::static_pointer_cast<VideoClip>(makeClip(ClipTypeVideo, length));
+    }
     // The track that holds clips of `clipType` (the first picture-in-picture track for 7, 8).
     static std::shared_ptr<CommonTrack> trackFor(int clipType);
     // Gives a main-track clip a transition of `length` ms.
@@ -70,8 +73,7 @@ protected:
 // The real file at `path`, probed, as a main-track clip of `clipType` (ClipTypeVideo, or
 // ClipTypeImage two seconds long) at `position` of the current project; null when the file cannot
 // be probed or the clip not placed.
-std::shared_ptr<VideoClip> probedMainTrackClip(const QString& path, int clipType = ClipTypeVideo,
-                                               int64_t position = 0);
+std::shared_ptr<VideoClip> probedMainTrackClip(const QString& path, int clipType = ClipTypeVideo, int64_t position = 0);
 
 // A fresh project whose resource library is the built-in one, copied into the support folder
 // of the private home, with an empty media list.

@@ -38,16 +38,16 @@ TEST_P(Bands, GiveUnitsByZoom)
     EXPECT_DOUBLE_EQ(ruler.rulerUnit(), GetParam().rulerUnit);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Borders, Bands,
-    ::testing::Values(BandCase{0, 200, 150}, BandCase{120, 200, 30}, BandCase{120.5, 1000, 149.5},
-                      BandCase{240, 1000, 30}, BandCase{241, 5000, 149}, BandCase{360, 5000, 30},
-                      BandCase{361, 30000, 179}, BandCase{380, 30000, 160}, BandCase{510, 30000, 30},
-                      BandCase{511, 150000, 149}, BandCase{630, 150000, 30}, BandCase{631, 900000, 179},
-                      BandCase{780, 900000, 30},
-                      // The zoom stays within the bands that exist.
-                      BandCase{-20, 200, 150}, BandCase{900, 900000, 30}),
-    bandName);
+INSTANTIATE_TEST_SUITE_P(Borders, Bands,
+                         ::testing::Values(BandCase{0, 200, 150}, BandCase{120, 200, 30}, BandCase{120.5, 1000, 149.5},
+                                           BandCase{240, 1000, 30}, BandCase{241, 5000, 149}, BandCase{360, 5000, 30},
+                                           BandCase{361, 30000, 179}, BandCase{380, 30000, 160},
+                                           BandCase{510, 30000, 30}, BandCase{511, 150000, 149},
+                                           BandCase{630, 150000, 30}, BandCase{631, 900000, 179},
+                                           BandCase{780, 900000, 30},
+                                           // The zoom stays within the bands that exist.
+                                           BandCase{-20, 200, 150}, BandCase{900, 900000, 30}),
+                         bandName);
 
 TEST(TimelineRuler, StartsAtZoom380AndIsShared)
 {
@@ -68,9 +68,9 @@ namespace {
 struct ConversionCase {
     double zoom;
     int32_t pixels;
-    int64_t time;          // pixelToTime(pixels)
+    int64_t time;  // pixelToTime(pixels)
     int64_t timeIn;
-    int32_t pixelsOut;     // timeToPixel(timeIn)
+    int32_t pixelsOut;  // timeToPixel(timeIn)
 
     friend void PrintTo(const ConversionCase& c, std::ostream* out)
     {
@@ -81,7 +81,8 @@ struct ConversionCase {
 
 std::string conversionName(const ::testing::TestParamInfo<ConversionCase>& info)
 {
-    return "Zoom" + testsupport::nameOfNumber(info.param.zoom) + "Pixels" + testsupport::nameOfNumber(info.param.pixels);
+    return "Zoom" + testsupport::nameOfNumber(info.param.zoom) + "Pixels"
+           + testsupport::nameOfNumber(info.param.pixels);
 }
 
 class Conversions : public ::testing::TestWithParam<ConversionCase> {};
@@ -126,7 +127,8 @@ struct FindZoomCase {
 
 std::string findZoomName(const ::testing::TestParamInfo<FindZoomCase>& info)
 {
-    return testsupport::nameOfNumber(double(info.param.time)) + "MsIn" + testsupport::nameOfNumber(info.param.pixels) + "Px";
+    return testsupport::nameOfNumber(double(info.param.time)) + "MsIn" + testsupport::nameOfNumber(info.param.pixels)
+           + "Px";
 }
 
 class FindZoom : public ::testing::TestWithParam<FindZoomCase> {};
@@ -142,8 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
     Examples, FindZoom,
     ::testing::Values(FindZoomCase{0, 100, -1.0}, FindZoomCase{-500, 100, -1.0},
                       // Band 1 gives p = 30 and wins over band 2 (which would give 120 too).
-                      FindZoomCase{1000, 150, 120.0},
-                      FindZoomCase{200, 150, 0.0}, FindZoomCase{30000, 160, 380.0},
+                      FindZoomCase{1000, 150, 120.0}, FindZoomCase{200, 150, 0.0}, FindZoomCase{30000, 160, 380.0},
                       // 30 px per 5 s (band 3) comes before 180 px per 30 s (band 4): the same zoom.
                       FindZoomCase{30000, 180, 360.0},
                       // More than 30 000 ms per pixel, or less than 200 ms per 150 px: no band.

@@ -42,7 +42,8 @@ protected:
         ComPtr<IMediaStream> stream;
         timeline().program()->GetVideoStream(stream.put());
         QImage picture;
-        EXPECT_EQ(stream.as<IVideoFrameSource>()->GetPicture(time, g_PreviewVideoWidth, g_PreviewVideoHeight, &picture), NLE_OK);
+        EXPECT_EQ(stream.as<IVideoFrameSource>()->GetPicture(time, g_PreviewVideoWidth, g_PreviewVideoHeight, &picture),
+                  NLE_OK);
         return picture;
     }
 

@@ -111,22 +111,35 @@ TEST_F(TitleClipTest, EverySetterUndoesAndRedoesOnItsOwnTitle)
         std::function<void(TitleClip&)> set;
         std::function<QVariant(const TitleClip&)> read;
     };
-    const QVariantMap face{{kTextStartColorKey, QColor(Qt::red)}, {kTextEndColorKey, QColor(Qt::blue)}, {kTextColorEnabledKey, 0}};
-    const QVariantMap border{{kBorderStartColorKey, QColor(Qt::green)}, {kBorderEndColorKey, QColor(Qt::green)}, {kBorderColorEnabledKey, 1}};
+    const QVariantMap face{
+        {kTextStartColorKey, QColor(Qt::red)}, {kTextEndColorKey, QColor(Qt::blue)}, {kTextColorEnabledKey, 0}};
+    const QVariantMap border{{kBorderStartColorKey, QColor(Qt::green)},
+                             {kBorderEndColorKey, QColor(Qt::green)},
+                             {kBorderColorEnabledKey, 1}};
     const Case cases[] = {
-        {"text", [](TitleClip& c) { c.setString(QStringLiteral("New\ntext"), 1); }, [](const TitleClip& c) { return QVariant(c.getStringAtIndex(1)); }},
-        {"font", [](TitleClip& c) { c.setFontName(QStringLiteral("DejaVu Serif"), 1); }, [](const TitleClip& c) { return QVariant(c.getFontNameAtIndex(1)); }},
-        {"size", [](TitleClip& c) { c.setFontSize(12, 1); }, [](const TitleClip& c) { return QVariant(c.getFontSizeAtIndex(1)); }},
-        {"bold", [](TitleClip& c) { c.setBold(true, 1); }, [](const TitleClip& c) { return QVariant(c.isBoldAtIndex(1)); }},
-        {"italic", [](TitleClip& c) { c.setItalic(true, 1); }, [](const TitleClip& c) { return QVariant(c.isItalicAtIndex(1)); }},
-        {"face", [&](TitleClip& c) { c.setColor(face, 1); }, [](const TitleClip& c) { return QVariant(c.getColorAtIndex(1)); }},
-        {"border", [&](TitleClip& c) { c.setBorderColor(border, 1); }, [](const TitleClip& c) { return QVariant(c.getBorderColorAtIndex(1)); }},
-        {"alignment", [](TitleClip& c) { c.setLineAlign(2, 1); }, [](const TitleClip& c) { return QVariant(c.lineAlignAtIndex(1)); }},
-        {"centre", [](TitleClip& c) { c.setCenterPoint(QPointF(10, 90), 1); }, [](const TitleClip& c) { return QVariant(c.getCenterPointAtIndex(1)); }},
+        {"text", [](TitleClip& c) { c.setString(QStringLiteral("New\ntext"), 1); },
+         [](const TitleClip& c) { return QVariant(c.getStringAtIndex(1)); }},
+        {"font", [](TitleClip& c) { c.setFontName(QStringLiteral("DejaVu Serif"), 1); },
+         [](const TitleClip& c) { return QVariant(c.getFontNameAtIndex(1)); }},
+        {"size", [](TitleClip& c) { c.setFontSize(12, 1); },
+         [](const TitleClip& c) { return QVariant(c.getFontSizeAtIndex(1)); }},
+        {"bold", [](TitleClip& c) { c.setBold(true, 1); },
+         [](const TitleClip& c) { return QVariant(c.isBoldAtIndex(1)); }},
+        {"italic", [](TitleClip& c) { c.setItalic(true, 1); },
+         [](const TitleClip& c) { return QVariant(c.isItalicAtIndex(1)); }},
+        {"face", [&](TitleClip& c) { c.setColor(face, 1); },
+         [](const TitleClip& c) { return QVariant(c.getColorAtIndex(1)); }},
+        {"border", [&](TitleClip& c) { c.setBorderColor(border, 1); },
+         [](const TitleClip& c) { return QVariant(c.getBorderColorAtIndex(1)); }},
+        {"alignment", [](TitleClip& c) { c.setLineAlign(2, 1); },
+         [](const TitleClip& c) { return QVariant(c.lineAlignAtIndex(1)); }},
+        {"centre", [](TitleClip& c) { c.setCenterPoint(QPointF(10, 90), 1); },
+         [](const TitleClip& c) { return QVariant(c.getCenterPointAtIndex(1)); }},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        auto clip = titleClip({captionTitle(QStringLiteral("First")), captionTitle(QStringLiteral("Second"), 20, 50, 80)});
+        auto clip =
+            titleClip({captionTitle(QStringLiteral("First")), captionTitle(QStringLiteral("Second"), 20, 50, 80)});
         const QString first = clip->getStringAtIndex(0);
         const QVariant before = test.read(*clip);
         test.set(*clip);
@@ -155,7 +168,8 @@ TEST_F(TitleClipTest, AStyleTakesItsLookButKeepsTheTitlesSize)
     look.face = {1, 0x1BA8FF, 0x1B8AC9, {0, 255, 0}};
     look.border = {1, 2, 0x000000, 0x101010, {0, 255, 0}};
     look.shadow = {1, 0x202020, {200, 4, 4, 2}};
-    const auto style = resource(makeCaption(engine::CAPTION_STYLE, {look}, QStringLiteral("Golden")), ResourceTypeCaptionStyle);
+    const auto style =
+        resource(makeCaption(engine::CAPTION_STYLE, {look}, QStringLiteral("Golden")), ResourceTypeCaptionStyle);
     auto clip = titleClip({captionTitle(QStringLiteral("Styled"), 20)});
 
     undoManager().beginUndoGrouping();
@@ -287,8 +301,8 @@ TEST_F(TitleClipTest, TheTitleImageIsDrawnForThePreviewSize)
 
 TEST_F(TitleClipTest, LibraryCaptionsAndPermissions)
 {
-    const ComPtr<INLEResource> locked = makeCaption(engine::CAPTION_TITLE, {captionTitle(QStringLiteral("x"))},
-                                                    QStringLiteral("Locked"), false, false);
+    const ComPtr<INLEResource> locked =
+        makeCaption(engine::CAPTION_TITLE, {captionTitle(QStringLiteral("x"))}, QStringLiteral("Locked"), false, false);
     for (int type : {ResourceTypeTitle, ResourceTypeCaptionStyle, ResourceTypeTextAnimation})
         EXPECT_TRUE(TitleClip::titlePointerFromResource(resource(locked, type).get(), 3)) << type;
     EXPECT_FALSE(TitleClip::titlePointerFromResource(resource(locked, ResourceTypeEffect).get(), 0));
@@ -307,7 +321,9 @@ TEST_F(TitleClipTest, CopiesAndProjectFilesKeepTheClipsOwnTitles)
 {
     auto clip = titleClip({captionTitle(QStringLiteral("Kept")), captionTitle(QStringLiteral("Line"), 20)});
     clip->setString(QStringLiteral("Saved text"), 1);
-    clip->setColor({{kTextStartColorKey, QColor(10, 20, 30)}, {kTextEndColorKey, QColor(40, 50, 60)}, {kTextColorEnabledKey, 1}}, 1);
+    clip->setColor(
+        {{kTextStartColorKey, QColor(10, 20, 30)}, {kTextEndColorKey, QColor(40, 50, 60)}, {kTextColorEnabledKey, 1}},
+        1);
     clip->setCenterPoint(QPointF(33, 66), 1);
     clip->setTextAnimation(resource(riseAnimation(), ResourceTypeTextAnimation).get(), 1);
 
@@ -316,7 +332,8 @@ TEST_F(TitleClipTest, CopiesAndProjectFilesKeepTheClipsOwnTitles)
     copy->setString(QStringLiteral("Copy"), 1);
     EXPECT_EQ(clip->getStringAtIndex(1), QStringLiteral("Saved text"));
 
-    const QString path = testsupport::makeScratchFolder(QStringLiteral("title-project")) + QStringLiteral("/project.xml");
+    const QString path =
+        testsupport::makeScratchFolder(QStringLiteral("title-project")) + QStringLiteral("/project.xml");
     const auto serialize = ComPtr<IProgram>(timeline().program()).as<ISerialize>();
     ASSERT_EQ(serialize->Save(getWCharString(path).c_str()), NLE_OK);
     ASSERT_EQ(serialize->Load(getWCharString(path).c_str()), NLE_OK);
@@ -346,7 +363,8 @@ TEST_F(TitleClipLibraryTest, AMotionBringsTheFirstAnimationsRecordsAndIsUndoneIn
     first->GetCaptionInfo(&libraryInfo);
     first->GetEffectParam(&libraryRecord);
 
-    auto clip = placeTitleClip(makeCaption(engine::CAPTION_TITLE, {captionTitle(QStringLiteral("Moving"), 30, 20, 30)}).get());
+    auto clip =
+        placeTitleClip(makeCaption(engine::CAPTION_TITLE, {captionTitle(QStringLiteral("Moving"), 30, 20, 30)}).get());
     TitleEffectParams own = clip->effectParamsAtIndex(0);
     own.captionInfo.data[7] = static_cast<uint8_t>(libraryInfo.data[7] + 1);
     own.effectParam.data[3] = static_cast<uint8_t>(libraryRecord.data[3] + 1);

@@ -21,7 +21,8 @@ std::vector<bool> switches()
     const std::shared_ptr<CommonTrack> main = timeline.CommonTrackByType(TrackTypeVideo, 0);
     result.push_back(on(main->trackPointerValue()));
     result.push_back(on(main->audioITrack()));
-    for (const int type : {TrackTypeEffect, TrackTypePIP, TrackTypeTitle, TrackTypeAudio, TrackTypeRecord, TrackTypeMusic})
+    for (const int type :
+         {TrackTypeEffect, TrackTypePIP, TrackTypeTitle, TrackTypeAudio, TrackTypeRecord, TrackTypeMusic})
         result.push_back(on(timeline.CommonTrackByType(type, 0)->trackPointerValue()));
     return result;
 }

@@ -48,14 +48,20 @@ TEST_F(TimelineFixture, EveryPictureSetterUndoesAndRedoes)
     const auto clip = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 3000));
     using Int = std::function<void(int)>;
     using GetInt = std::function<int()>;
-    expectUndoable<int>("brightness", Int([&](int v) { clip->setBrightness(v); }), GetInt([&] { return clip->getBrightness(); }), 30);
-    expectUndoable<int>("saturation", Int([&](int v) { clip->setSaturation(v); }), GetInt([&] { return clip->getSaturation(); }), -20);
-    expectUndoable<int>("contrast", Int([&](int v) { clip->setContrast(v); }), GetInt([&] { return clip->getContrast(); }), 55);
+    expectUndoable<int>("brightness", Int([&](int v) { clip->setBrightness(v); }),
+                        GetInt([&] { return clip->getBrightness(); }), 30);
+    expectUndoable<int>("saturation", Int([&](int v) { clip->setSaturation(v); }),
+                        GetInt([&] { return clip->getSaturation(); }), -20);
+    expectUndoable<int>("contrast", Int([&](int v) { clip->setContrast(v); }),
+                        GetInt([&] { return clip->getContrast(); }), 55);
     expectUndoable<int>("hue", Int([&](int v) { clip->setHue(v); }), GetInt([&] { return clip->getHue(); }), 120);
-    expectUndoable<int>("rotation", Int([&](int v) { clip->setRotation(v); }), GetInt([&] { return clip->getRotation(); }), 270);
-    expectUndoable<int>("mirror", Int([&](int v) { clip->setFlipFlag(v); }), GetInt([&] { return clip->getFlipFlag(); }), 3);
+    expectUndoable<int>("rotation", Int([&](int v) { clip->setRotation(v); }),
+                        GetInt([&] { return clip->getRotation(); }), 270);
+    expectUndoable<int>("mirror", Int([&](int v) { clip->setFlipFlag(v); }),
+                        GetInt([&] { return clip->getFlipFlag(); }), 3);
     expectUndoable<NLECropRect>(
-        "crop", [&](NLECropRect v) { clip->setCropRect(v); }, [&] { return clip->getCropRect(); }, NLECropRect{10, 20, 90, 60});
+        "crop", [&](NLECropRect v) { clip->setCropRect(v); }, [&] { return clip->getCropRect(); },
+        NLECropRect{10, 20, 90, 60});
     expectUndoable<FaceOffParam>(
         "face-off", [&](FaceOffParam v) { clip->setFaceDetectStyleParam(v); },
         [&] { return clip->getFaceDetectStyleParam(); }, FaceOffParam{2, 16, QStringLiteral("/faces/one.png")});
@@ -69,7 +75,8 @@ TEST_F(TimelineFixture, EveryPictureSetterUndoesAndRedoes)
     mosaic.enabled = 1;
     mosaic.areas[0] = {10, 1, 0.3, 0.4, 0.25, 0.25};
     expectUndoable<NLEStaticMosaic>(
-        "mosaic", [&](NLEStaticMosaic v) { clip->setStaticMosaic(v); }, [&] { return clip->getStaticMosaic(); }, mosaic);
+        "mosaic", [&](NLEStaticMosaic v) { clip->setStaticMosaic(v); }, [&] { return clip->getStaticMosaic(); },
+        mosaic);
 
     // Out of range: clamped, and a rotation is a quarter turn.
     clip->setBrightness(500);
@@ -269,7 +276,7 @@ TEST_F(TimelineFixture, TrimsThatCutATransitionToNothingDropIt)
 {
     const struct {
         const char* name;
-        bool left;      // trim the clip with the transition on the left, else its next clip on the right
+        bool left;  // trim the clip with the transition on the left, else its next clip on the right
         int64_t delta;
     } cases[] = {{"left trim of the clip", true, 1960}, {"right trim of the next clip", false, -1960}};
     for (const auto& c : cases) {

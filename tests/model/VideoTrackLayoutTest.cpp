@@ -50,19 +50,19 @@ TEST_P(Layout, ClampsTransitionsThenPlacesTheClipsEndToEnd)
     EXPECT_EQ(program->revision(), revision);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, Layout,
-    ::testing::Values(
-        // A's transition is cut to half of B (1500) before B is placed, so B starts at 3500.
-        LayoutCase{"TwoClips", {5000, 3000}, {2000, 0}, {0, 3500}, {1500, -1}},
-        // A last clip of 60 ms keeps its transition, at length 0.
-        LayoutCase{"ShortLastClip", {2000, 60}, {0, 1000}, {0, 2000}, {-1, 0}},
-        // A transition of exactly 40 ms that fits stays.
-        LayoutCase{"FortyStays", {2000, 2000}, {40, 0}, {0, 1960}, {40, -1}},
-        // The clamp keeps odd values.
-        LayoutCase{"OddHalf", {1500, 3000}, {1000, 0}, {0, 750}, {750, -1}},
-        LayoutCase{"ThreeClips", {4000, 4000, 4000}, {1000, 800, 0}, {0, 3000, 6200}, {1000, 800, -1}}),
-    [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Examples, Layout,
+                         ::testing::Values(
+                             // A's transition is cut to half of B (1500) before B is placed, so B starts at 3500.
+                             LayoutCase{"TwoClips", {5000, 3000}, {2000, 0}, {0, 3500}, {1500, -1}},
+                             // A last clip of 60 ms keeps its transition, at length 0.
+                             LayoutCase{"ShortLastClip", {2000, 60}, {0, 1000}, {0, 2000}, {-1, 0}},
+                             // A transition of exactly 40 ms that fits stays.
+                             LayoutCase{"FortyStays", {2000, 2000}, {40, 0}, {0, 1960}, {40, -1}},
+                             // The clamp keeps odd values.
+                             LayoutCase{"OddHalf", {1500, 3000}, {1000, 0}, {0, 750}, {750, -1}},
+                             LayoutCase{
+                                 "ThreeClips", {4000, 4000, 4000}, {1000, 800, 0}, {0, 3000, 6200}, {1000, 800, -1}}),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
 
 namespace {
 
@@ -124,17 +124,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ChangeCase{"NothingChanged", [](const auto&) {}, {0, 3000, 6200}},
         // The first clip 1000 ms shorter in the engine: the second starts 1000 ms earlier.
-        ChangeCase{"ClipTrimmedInTheEngine", [](const auto& clips) { clips[0]->clipPointerValue()->SetSourceEnd(3000); },
+        ChangeCase{"ClipTrimmedInTheEngine",
+                   [](const auto& clips) { clips[0]->clipPointerValue()->SetSourceEnd(3000); },
                    {0, 2000, 5200}},
         ChangeCase{"TransitionShortenedInTheEngine",
-                   [](const auto& clips) { clips[1]->getTransitionClip()->SetSourceEnd(400); }, {0, 3000, 6600}},
-        ChangeCase{"ModelPositionChanged", [](const auto& clips) { clips[2]->CommonClip::setPosition(50); },
-                   {0, 3000, 6200}},
+                   [](const auto& clips) { clips[1]->getTransitionClip()->SetSourceEnd(400); },
+                   {0, 3000, 6600}},
+        ChangeCase{
+            "ModelPositionChanged", [](const auto& clips) { clips[2]->CommonClip::setPosition(50); }, {0, 3000, 6200}},
         ChangeCase{"ClipMovedInTheEngine",
                    [](const auto& clips) { mainEngineTrack()->SetClipPosition(clips[1]->clipPointerValue(), 100); },
                    {0, 3000, 6200}},
         ChangeCase{"SoundMovedInTheEngine",
-                   [](const auto& clips) { soundEngineTrack()->SetClipPosition(clips[1]->audioClip()->clipPointerValue(), 10); },
+                   [](const auto& clips) {
+                       soundEngineTrack()->SetClipPosition(clips[1]->audioClip()->clipPointerValue(), 10);
+                   },
                    {0, 3000, 6200}},
         ChangeCase{"SoundTrimmedInTheEngine",
                    [](const auto& clips) { clips[2]->audioClip()->clipPointerValue()->SetSourceStart(700); },
@@ -262,7 +266,8 @@ INSTANTIATE_TEST_SUITE_P(Examples, MaxTransition,
                          ::testing::Values(MaxTransitionCase{3000, 1000, 480}, MaxTransitionCase{1000, 0, 480},
                                            MaxTransitionCase{50, 0, 0}, MaxTransitionCase{4000, 8000, 2000}),
                          [](const ::testing::TestParamInfo<MaxTransitionCase>& info) {
-                             return std::to_string(info.param.length) + "MsBefore" + std::to_string(info.param.nextLength);
+                             return std::to_string(info.param.length) + "MsBefore"
+                                    + std::to_string(info.param.nextLength);
                          });
 
 TEST_F(TimelineFixture, TransitionLengthsAreUndoableAndNeedATransition)

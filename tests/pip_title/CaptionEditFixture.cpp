@@ -105,10 +105,9 @@ void CaptionEditFixture::SetUp()
         made->setTitle(QStringLiteral("B"));
         *button = made;
     }
-    for (QWidget* control : std::initializer_list<QWidget*>{_controls.text, _controls.fontFamily, _controls.fontSize,
-                                                            _controls.textColor, _controls.borderColor, _controls.bold,
-                                                            _controls.italic, _controls.alignment[0],
-                                                            _controls.alignment[1], _controls.alignment[2]})
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             _controls.text, _controls.fontFamily, _controls.fontSize, _controls.textColor, _controls.borderColor,
+             _controls.bold, _controls.italic, _controls.alignment[0], _controls.alignment[1], _controls.alignment[2]})
         row->addWidget(control);
     _panel->show();
 }
@@ -132,7 +131,8 @@ void CaptionEditFixture::openTitle(const std::vector<engine::CaptionTitleData>& 
     makeLineEditors(selectFirst);
 }
 
-void CaptionEditFixture::placeTitle(const std::vector<engine::CaptionTitleData>& lines, bool canMove, bool canChangeColors)
+void CaptionEditFixture::placeTitle(const std::vector<engine::CaptionTitleData>& lines, bool canMove,
+                                    bool canChangeColors)
 {
     _clip = placeTitleClip(
         enginetest::makeCaption(engine::CAPTION_TITLE, lines, QStringLiteral("Title"), canMove, canChangeColors).get());

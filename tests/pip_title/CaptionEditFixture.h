@@ -61,7 +61,8 @@ protected:
     void openTitle(const std::vector<engine::CaptionTitleData>& lines, bool canMove = true, bool canChangeColors = true,
                    bool selectFirst = true);
     // Its two halves: the clip, then the line editors.
-    void placeTitle(const std::vector<engine::CaptionTitleData>& lines, bool canMove = true, bool canChangeColors = true);
+    void placeTitle(const std::vector<engine::CaptionTitleData>& lines, bool canMove = true,
+                    bool canChangeColors = true);
     void makeLineEditors(bool selectFirst = true);
 
     CaptionTilteClip& lineEditor(int index) { return *_lines.at(index); }

@@ -134,7 +134,8 @@ protected:
         ComPtr<IMediaStream> stream;
         timeline().program()->GetVideoStream(stream.put());
         QImage picture;
-        EXPECT_EQ(stream.as<IVideoFrameSource>()->GetPicture(time, g_PreviewVideoWidth, g_PreviewVideoHeight, &picture), NLE_OK);
+        EXPECT_EQ(stream.as<IVideoFrameSource>()->GetPicture(time, g_PreviewVideoWidth, g_PreviewVideoHeight, &picture),
+                  NLE_OK);
         return picture;
     }
 
@@ -307,7 +308,8 @@ TEST_F(CaptionEditorWindowTest, ShowingAPageAgainReloadsItsResources)
     ASSERT_TRUE(target.open(QIODevice::WriteOnly));
     target.write(json);
     target.close();
-    ASSERT_TRUE(QFile::copy(installed + QStringLiteral("/Styles/Golden/thumbnail.png"), added + QStringLiteral("/thumbnail.png")));
+    ASSERT_TRUE(QFile::copy(installed + QStringLiteral("/Styles/Golden/thumbnail.png"),
+                            added + QStringLiteral("/thumbnail.png")));
     ASSERT_EQ(timeline().getResourceMgrByType(8)->LoadFolder(getWCharString(captions).c_str()), NLE_OK);
 
     EXPECT_EQ(int(_window->presetStyleBrowserView()->items().size()), styles);
@@ -327,9 +329,8 @@ TEST_F(CaptionEditorWindowTest, RestingOnATilePlaysItLeavingStopsIt)
     open();
     VEResourceBrowserView* grid = _window->animationBrowserView();
     _window->mediaBrowserStartPlayRect(grid, QRect(50, 10, 82, 62), 0);
-    EXPECT_EQ(_preview.calls,
-              (QStringList{QStringLiteral("stop"), QStringLiteral("detach"), QStringLiteral("resource"),
-                           QStringLiteral("play"), QStringLiteral("attach 50,10")}));
+    EXPECT_EQ(_preview.calls, (QStringList{QStringLiteral("stop"), QStringLiteral("detach"), QStringLiteral("resource"),
+                                           QStringLiteral("play"), QStringLiteral("attach 50,10")}));
     EXPECT_EQ(_preview.superview(), grid);
     _preview.calls.clear();
     _window->mediaBrowserStopPlayResourceAtIndex(grid, 0);
@@ -356,8 +357,8 @@ TEST_F(CaptionEditorWindowTest, ATileIndexOutOfRangeAppliesNothingAndStopsThePre
 TEST_F(CaptionEditorWindowTest, NoWindowWithoutATitleClipOrAPicture)
 {
     placeTitle();
-    EXPECT_EQ(CaptionEditorWindowController::create(timeline().CommonTrackByType(TrackTypeVideo, 0)->getAllClips().first(),
-                                                    _stage->surface(), nullptr),
+    EXPECT_EQ(CaptionEditorWindowController::create(
+                  timeline().CommonTrackByType(TrackTypeVideo, 0)->getAllClips().first(), _stage->surface(), nullptr),
               nullptr);
     EXPECT_EQ(CaptionEditorWindowController::create(_clip, nullptr, nullptr), nullptr);
     EXPECT_EQ(CaptionEditorWindowController::create(nullptr, _stage->surface(), nullptr), nullptr);
@@ -403,12 +404,12 @@ TEST_F(CaptionEditorWindowTest, AroundPlaybackTheTitleTrackAndTheOverlaysTakeTur
 TEST_F(CaptionEditorWindowTest, LongerTranslationsFitTheirControls)
 {
     const QString table = testsupport::makeScratchFolder(QStringLiteral("strings")) + QStringLiteral("/Long.strings");
-    ASSERT_TRUE(testsupport::writeFile(
-        table, QByteArrayLiteral("\"Border Color:\" = \"Couleur de la bordure du texte :\";\n"
-                                 "\"Animation\" = \"Animaciones del texto\";\n"
-                                 "\"Preset Style\" = \"Estilos predefinidos del texto\";\n"
-                                 "\"Reset\" = \"Reinitialiser tout\";\n"
-                                 "\"Done\" = \"Abgeschlossen\";\n")));
+    ASSERT_TRUE(
+        testsupport::writeFile(table, QByteArrayLiteral("\"Border Color:\" = \"Couleur de la bordure du texte :\";\n"
+                                                        "\"Animation\" = \"Animaciones del texto\";\n"
+                                                        "\"Preset Style\" = \"Estilos predefinidos del texto\";\n"
+                                                        "\"Reset\" = \"Reinitialiser tout\";\n"
+                                                        "\"Done\" = \"Abgeschlossen\";\n")));
     platform::Bundle::mainBundle().useStringsTable(table);
     placeTitle();
     open();
@@ -418,8 +419,8 @@ TEST_F(CaptionEditorWindowTest, LongerTranslationsFitTheirControls)
 
     for (QLabel* label : _window->findChildren<QLabel*>())
         EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
-    for (MyCustomButton* button : {_window->animationButton(), _window->presetStyleButton(), _window->resetButton(),
-                                   _window->doneButton()})
+    for (MyCustomButton* button :
+         {_window->animationButton(), _window->presetStyleButton(), _window->resetButton(), _window->doneButton()})
         EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->title()) + 8)
             << button->title().toStdString();
     EXPECT_EQ(_window->presetStyleButton()->title(), QStringLiteral("Estilos predefinidos del texto"));

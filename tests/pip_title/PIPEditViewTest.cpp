@@ -129,17 +129,13 @@ TEST_F(PIPEditViewTest, HandleZonesReachTenWholePoints)
         int type;
     };
     const std::vector<Case> cases = {
-        {{90, 145}, PIPEditView::Move},           // 10 points left of the left edge: not below 10
-        {{90.1, 145}, PIPEditView::Left},         // 9.9 points: whole distance 9
-        {{89.9, 145}, PIPEditView::Outside},      // outside the grown rectangle
-        {{100, 190}, PIPEditView::TopLeft},
-        {{180, 199}, PIPEditView::Top},
-        {{268, 198}, PIPEditView::TopRight},
-        {{265, 145}, PIPEditView::Right},
-        {{260, 100}, PIPEditView::BottomRight},
-        {{175, 95}, PIPEditView::Bottom},
-        {{95, 95}, PIPEditView::BottomLeft},
-        {{150, 130}, PIPEditView::Move},
+        {{90, 145}, PIPEditView::Move},       // 10 points left of the left edge: not below 10
+        {{90.1, 145}, PIPEditView::Left},     // 9.9 points: whole distance 9
+        {{89.9, 145}, PIPEditView::Outside},  // outside the grown rectangle
+        {{100, 190}, PIPEditView::TopLeft},     {{180, 199}, PIPEditView::Top},
+        {{268, 198}, PIPEditView::TopRight},    {{265, 145}, PIPEditView::Right},
+        {{260, 100}, PIPEditView::BottomRight}, {{175, 95}, PIPEditView::Bottom},
+        {{95, 95}, PIPEditView::BottomLeft},    {{150, 130}, PIPEditView::Move},
     };
     for (const Case& c : cases) {
         sendMove(c.point, Qt::NoButton);
@@ -221,8 +217,8 @@ TEST_F(PIPEditViewTest, ADoubleClickDoesNothing)
     _view.setIsAbsorbColor(true);
     _view.setDragRect(kPicture, snapshot());
     const QPointF local = widgetPoint({430, 250});
-    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, local, _view.mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
-                            Qt::NoModifier);
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, local, _view.mapToGlobal(local), Qt::LeftButton,
+                            Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&_view, &doubleClick);
     EXPECT_EQ(_reports.resets, 0);
     EXPECT_TRUE(_reports.colors.empty());

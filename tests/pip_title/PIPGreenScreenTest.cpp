@@ -85,7 +85,8 @@ TEST(PIPGreenScreenPacking, ColoursPackByTruncationAndUnpackEightBitsEach)
     EXPECT_EQ(GlobalFunction::getColorInt(QColor::fromRgbF(0.5f, 0.5f, 0.5f)), 127 + 127 * 256 + 127 * 65536);
     // A byte above the three colours changes nothing, blue included.
     for (const int packed : {0, kWhite, 0x123456, 255 * 65536})
-        EXPECT_EQ(GlobalFunction::colorWithInt(packed | int(0xFF000000)), GlobalFunction::colorWithInt(packed)) << packed;
+        EXPECT_EQ(GlobalFunction::colorWithInt(packed | int(0xFF000000)), GlobalFunction::colorWithInt(packed))
+            << packed;
     EXPECT_EQ(GlobalFunction::colorWithInt(0x01FF0000).blue(), 255);
 }
 
@@ -108,7 +109,8 @@ TEST_F(PIPGreenScreen, KeyOnThenAPressOnTheGreenSquareAndADragKeyItOut)
     QTest::mouseMove(overlay, pointer);
     EXPECT_EQ(overlay->cursorType(), PIPEditView::Eyedropper);
     QTest::mousePress(overlay, Qt::LeftButton, {}, pointer);
-    EXPECT_TRUE(near(page.chromaColorWell()->color(), QColor(0, 255, 0), 8)) << page.chromaColorWell()->color().name().toStdString();
+    EXPECT_TRUE(near(page.chromaColorWell()->color(), QColor(0, 255, 0), 8))
+        << page.chromaColorWell()->color().name().toStdString();
     EXPECT_EQ(page.tolerance(), 1);
     for (int step = 0; step < 3; ++step) {
         pointer += QPoint(10, 0);
@@ -249,7 +251,8 @@ TEST_F(PIPGreenScreen, APressOnThePreviewDuringPlaybackPausesAndPicks)
     EXPECT_TRUE(window->editView()->isVisible());
     EXPECT_FALSE(window->editView()->isDrawPIPRect());
     QTest::mouseRelease(window->playerView(), Qt::LeftButton, {}, kSquareInPreview);
-    EXPECT_TRUE(near(page.chromaColorWell()->color(), QColor(0, 255, 0), 8)) << page.chromaColorWell()->color().name().toStdString();
+    EXPECT_TRUE(near(page.chromaColorWell()->color(), QColor(0, 255, 0), 8))
+        << page.chromaColorWell()->color().name().toStdString();
     EXPECT_EQ(clip->keyParam().color, GlobalFunction::getColorInt(page.chromaColorWell()->color()));
 }
 
@@ -267,5 +270,6 @@ TEST_F(PIPGreenScreen, AStillThatCannotBeWrittenLeavesTheEyedropperItsLastPictur
     QTest::mousePress(window->editView(), Qt::LeftButton, {}, kSquareInPreview);
     QTest::mouseRelease(window->editView(), Qt::LeftButton, {}, kSquareInPreview);
     EXPECT_EQ(page.tolerance(), 1);
-    EXPECT_TRUE(near(page.chromaColorWell()->color(), QColor(0, 255, 0), 8)) << page.chromaColorWell()->color().name().toStdString();
+    EXPECT_TRUE(near(page.chromaColorWell()->color(), QColor(0, 255, 0), 8))
+        << page.chromaColorWell()->color().name().toStdString();
 }

@@ -22,7 +22,10 @@ constexpr QPoint kPointerAway(-100, -100);
 
 QVariantMap pipPlacement(double x, double y, double width, double height)
 {
-    return {{kPIPPointXKey, x}, {kPIPPointYKey, y}, {kPIPScaleWidthKey, width}, {kPIPScaleHeightKey, height},
+    return {{kPIPPointXKey, x},
+            {kPIPPointYKey, y},
+            {kPIPScaleWidthKey, width},
+            {kPIPScaleHeightKey, height},
             {kPIPAngleKey, 0.0}};
 }
 

@@ -49,7 +49,10 @@ protected:
         return *window;
     }
 
-    static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); }
+    static void click(QAbstractButton* button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
     PIPMaskPage& page() const { return *window->maskPage(); }
     PIPMaskPanel& panel() const { return *page().maskPanel(); }
 

@@ -35,7 +35,10 @@ void expectNear(const QPointF& actual, const QPointF& expected)
 
 QVariantMap placement(double x, double y, double width, double height, double angle = 0)
 {
-    return {{kPIPPointXKey, x}, {kPIPPointYKey, y}, {kPIPScaleWidthKey, width}, {kPIPScaleHeightKey, height},
+    return {{kPIPPointXKey, x},
+            {kPIPPointYKey, y},
+            {kPIPScaleWidthKey, width},
+            {kPIPScaleHeightKey, height},
             {kPIPAngleKey, angle}};
 }
 
@@ -177,19 +180,27 @@ TEST_F(PIPHandlesTest, TheBoxLiesOnThePictureWithItsHandlesAndThePointerFindsThe
     EXPECT_NEAR(overlay->areaSize().height(), 100, 1e-3);
     expectNear(overlay->rotatePoint(), {315, 153});
     const std::pair<V::Handle, QPointF> handles[] = {
-        {V::Left, {172, 153}},        {V::LeftTop, {172, 203}}, {V::Top, {272, 203}},    {V::TopRight, {372, 203}},
-        {V::Right, {372, 153}},       {V::RightBottom, {372, 103}}, {V::Bottom, {272, 103}}, {V::LeftBottom, {172, 103}}};
+        {V::Left, {172, 153}},  {V::LeftTop, {172, 203}},     {V::Top, {272, 203}},    {V::TopRight, {372, 203}},
+        {V::Right, {372, 153}}, {V::RightBottom, {372, 103}}, {V::Bottom, {272, 103}}, {V::LeftBottom, {172, 103}}};
     for (const auto& [handle, point] : handles)
         expectNear(overlay->handlePoint(handle), point);
     EXPECT_EQ(overlay->leftAdd() + overlay->rightAdd() + overlay->topAdd() + overlay->bottomAdd(), 0);
 
     const std::pair<QPointF, V::DragType> cases[] = {
-        {{315, 160}, V::Rotate},          // 7 points from the rotation handle
-        {{172, 203}, V::TopLeftCorner},   {{181, 195}, V::TopLeftCorner},  // within the 20 x 20 square
-        {{172, 153}, V::LeftEdge},        {{272, 203}, V::TopEdge},        {{372, 203}, V::TopRightCorner},
-        {{372, 153}, V::RightEdge},       {{372, 103}, V::BottomRightCorner}, {{272, 103}, V::BottomEdge},
-        {{172, 103}, V::BottomLeftCorner}, {{250, 140}, V::Move},           {{360, 190}, V::Move},
-        {{100, 153}, V::Outside},         {{272, 220}, V::Outside},
+        {{315, 160}, V::Rotate},  // 7 points from the rotation handle
+        {{172, 203}, V::TopLeftCorner},
+        {{181, 195}, V::TopLeftCorner},  // within the 20 x 20 square
+        {{172, 153}, V::LeftEdge},
+        {{272, 203}, V::TopEdge},
+        {{372, 203}, V::TopRightCorner},
+        {{372, 153}, V::RightEdge},
+        {{372, 103}, V::BottomRightCorner},
+        {{272, 103}, V::BottomEdge},
+        {{172, 103}, V::BottomLeftCorner},
+        {{250, 140}, V::Move},
+        {{360, 190}, V::Move},
+        {{100, 153}, V::Outside},
+        {{272, 220}, V::Outside},
     };
     for (const auto& [point, type] : cases) {
         hover(point);
@@ -297,11 +308,11 @@ TEST_F(PIPHandlesTest, ClicksAndDragsThatChangeNothingWriteNothing)
 {
     selectedBox();
     const SavedProject before(timeline());
-    drag({250, 140}, {});                                        // a click inside the box
-    drag({60, 60}, steps({60, 60}, {10, 5}, 6));                  // a drag outside it
-    drag({250, 140}, {{260, 140}, {250, 140}});                   // a move back to where it began
-    drag({350, 250}, {{352, 250}});                               // a press on nothing near the box
-    playerRectAnswer = QRectF();                                  // a host without a picture
+    drag({250, 140}, {});                         // a click inside the box
+    drag({60, 60}, steps({60, 60}, {10, 5}, 6));  // a drag outside it
+    drag({250, 140}, {{260, 140}, {250, 140}});   // a move back to where it began
+    drag({350, 250}, {{352, 250}});               // a press on nothing near the box
+    playerRectAnswer = QRectF();                  // a host without a picture
     drag({250, 140}, steps({250, 140}, {5, 5}, 4));
     EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
     EXPECT_FALSE(undoManager().canUndo());

@@ -250,8 +250,9 @@ TEST_F(PIPInspector, TheSnapshotFolderIsPrivateAndGoesWithTheWindow)
     const QString folder = inspector.snapshotFolder();
     ASSERT_FALSE(folder.isEmpty());
     ASSERT_TRUE(previewShows(0.1, 0.1, Qt::red));
-    EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
-                                                 QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+    EXPECT_EQ(QFileInfo(folder).permissions()
+                  & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                     | QFile::ExeOther),
               QFile::Permissions());
     EXPECT_FALSE(inspector.getPlayerSnapshot().isNull());
     EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("chromaPic.png"))));

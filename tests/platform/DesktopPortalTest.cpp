@@ -51,8 +51,8 @@ TEST_F(DesktopPortalTest, AFileChooserServesTheDesktopsItsBackEndNames)
         bool offered;
     };
     const Case cases[] = {
-        {"GNOME", true, true},       {"ubuntu:GNOME", true, true}, {"gnome", true, true},
-        {"sway", true, false},       {"KDE", true, false},         {"", true, false},
+        {"GNOME", true, true},   {"ubuntu:GNOME", true, true}, {"gnome", true, true},
+        {"sway", true, false},   {"KDE", true, false},         {"", true, false},
         {"GNOME", false, false},
     };
     for (const Case& c : cases)

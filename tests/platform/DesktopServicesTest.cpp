@@ -128,8 +128,8 @@ TEST(DesktopServices, TheGuideOpensOnlyFromItsOwnFolderInTheResources)
     const QString outside = testsupport::makeScratchFolder("guide-outside") + "/index.html";
     ASSERT_TRUE(testsupport::writeFile(outside, "<html>not the guide</html>"));
     const auto writePage = [](const QString& folder) {
-        return QDir().mkpath(folder + "/guide") &&
-               testsupport::writeFile(folder + "/guide/index.html", "<html></html>");
+        return QDir().mkpath(folder + "/guide")
+               && testsupport::writeFile(folder + "/guide/index.html", "<html></html>");
     };
     const struct {
         const char* name;
@@ -180,7 +180,8 @@ TEST(DesktopServices, RevealAsksTheFileManagerForTheFilesLink)
     ASSERT_TRUE(testsupport::waitUntil([&] { return !fakes.calls().isEmpty(); }));
     const auto call = fakes.calls().first();
     EXPECT_EQ(call.method, "ShowItems");
-    EXPECT_EQ(call.arguments.value(0).toStringList(), QStringList{QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)});
+    EXPECT_EQ(call.arguments.value(0).toStringList(),
+              QStringList{QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)});
     EXPECT_EQ(QUrl(call.arguments.value(0).toStringList().value(0)).toLocalFile(), file);
     EXPECT_TRUE(opened.links.isEmpty());
 }

@@ -32,7 +32,8 @@ TEST(NotificationCenter, ObserverGoesAwayWithItsContext)
     NotificationCenter center;
     int calls = 0;
     auto* context = new QObject;
-    center.addObserver("N", {}, [&](const Notification&) { ++calls; }, context);
+    center.addObserver(
+        "N", {}, [&](const Notification&) { ++calls; }, context);
     center.postNotificationName("N");
     delete context;
     center.postNotificationName("N");
@@ -63,12 +64,15 @@ TEST_P(MainThreadPost, ArrivesOnMainThread)
     QThread* deliveredOn = nullptr;
     QVariant deliveredObject = 42;
     QVariantMap deliveredInfo;
-    center.addObserver("WorkerDone", {}, [&](const Notification& n) {
-        deliveredOn = QThread::currentThread();
-        deliveredObject = n.object;
-        deliveredInfo = n.userInfo;
-        ++calls;
-    }, &context);
+    center.addObserver(
+        "WorkerDone", {},
+        [&](const Notification& n) {
+            deliveredOn = QThread::currentThread();
+            deliveredObject = n.object;
+            deliveredInfo = n.userInfo;
+            ++calls;
+        },
+        &context);
 
     std::atomic<bool> returned{false};
     std::unique_ptr<QThread> worker(QThread::create([&] {

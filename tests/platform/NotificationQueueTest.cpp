@@ -31,20 +31,23 @@ TEST_P(Coalescing, MergesRepeatsByMask)
     int posts = 0;
     center.addObserver("A", {}, [&](const Notification&) { ++posts; });
     const int s1 = 0, s2 = 0;
-    queue.enqueueNotification({"A", platform::notificationObject(&s1), {}}, NotificationQueue::PostASAP, GetParam().mask);
-    queue.enqueueNotification({"A", platform::notificationObject(&s2), {}}, NotificationQueue::PostASAP, GetParam().mask);
-    queue.enqueueNotification({"A", platform::notificationObject(&s1), {}}, NotificationQueue::PostASAP, GetParam().mask);
+    queue.enqueueNotification({"A", platform::notificationObject(&s1), {}}, NotificationQueue::PostASAP,
+                              GetParam().mask);
+    queue.enqueueNotification({"A", platform::notificationObject(&s2), {}}, NotificationQueue::PostASAP,
+                              GetParam().mask);
+    queue.enqueueNotification({"A", platform::notificationObject(&s1), {}}, NotificationQueue::PostASAP,
+                              GetParam().mask);
     EXPECT_EQ(posts, 0);  // nothing is delivered before the event loop runs
     ASSERT_TRUE(testsupport::waitUntil([&] { return queue.pendingCount() == 0; }));
     EXPECT_EQ(posts, GetParam().expectedPosts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Masks, Coalescing,
-                         ::testing::Values(Case{NotificationQueue::NoCoalescing, 3},
-                                           Case{NotificationQueue::CoalescingOnName, 1},
-                                           Case{NotificationQueue::CoalescingOnSender, 2},
-                                           Case{NotificationQueue::CoalescingOnName | NotificationQueue::CoalescingOnSender, 2}),
-                         [](const ::testing::TestParamInfo<Case>& info) { return "Mask" + std::to_string(info.param.mask); });
+INSTANTIATE_TEST_SUITE_P(
+    Masks, Coalescing,
+    ::testing::Values(Case{NotificationQueue::NoCoalescing, 3}, Case{NotificationQueue::CoalescingOnName, 1},
+                      Case{NotificationQueue::CoalescingOnSender, 2},
+                      Case{NotificationQueue::CoalescingOnName | NotificationQueue::CoalescingOnSender, 2}),
+    [](const ::testing::TestParamInfo<Case>& info) { return "Mask" + std::to_string(info.param.mask); });
 
 TEST(NotificationQueue, PostNowDeliversAtOnceAndDropsQueuedRepeat)
 {
@@ -64,17 +67,21 @@ TEST(NotificationQueue, EnqueueFromWorkerIsDeliveredOnMainThread)
     QObject context;
     int posts = 0;
     QThread* deliveredOn = nullptr;
-    center.addObserver("FromWorker", {}, [&](const Notification&) {
-        ++posts;
-        deliveredOn = QThread::currentThread();
-    }, &context);
+    center.addObserver(
+        "FromWorker", {},
+        [&](const Notification&) {
+            ++posts;
+            deliveredOn = QThread::currentThread();
+        },
+        &context);
     std::unique_ptr<QThread> worker(QThread::create([] {
         for (int i = 0; i < 5; ++i)
             NotificationQueue::enqueueNotificationOnMainThread({"FromWorker", {}, {}}, NotificationQueue::PostASAP);
     }));
     worker->start();
     worker->wait();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return posts > 0 && NotificationQueue::defaultQueue().pendingCount() == 0; }));
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return posts > 0 && NotificationQueue::defaultQueue().pendingCount() == 0; }));
     EXPECT_GE(posts, 1);
     EXPECT_LE(posts, 5);
     EXPECT_EQ(deliveredOn, QThread::currentThread());

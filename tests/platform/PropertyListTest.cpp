@@ -82,12 +82,8 @@ TEST(PropertyList, BrokenInputGivesEmptyResult)
     const QByteArray xml = PropertyList::toData(sampleTree(), PropertyList::Format::Xml);
     const QByteArray bin = PropertyList::toData(sampleTree(), PropertyList::Format::Binary);
     const QList<QByteArray> broken = {
-        {},
-        xml.left(xml.size() / 2),
-        bin.left(bin.size() / 2),
-        bin.left(12),
-        "not a property list at all",
-        "<?xml version=\"1.0\"?><plist><dict><key>a</key></plist>",
+        {},           xml.left(xml.size() / 2),     bin.left(bin.size() / 2),
+        bin.left(12), "not a property list at all", "<?xml version=\"1.0\"?><plist><dict><key>a</key></plist>",
     };
     for (const QByteArray& data : broken)
         EXPECT_FALSE(PropertyList::fromData(data).isValid()) << data.left(40).toStdString();

@@ -18,8 +18,7 @@ using platform::StringsFile;
 namespace {
 
 // A bundle folder with `info` as its Info.plist and one strings file.
-QString makeBundle(const QString& name, const QVariantMap& info, const QString& stringsFile,
-                   const QByteArray& strings)
+QString makeBundle(const QString& name, const QVariantMap& info, const QString& stringsFile, const QByteArray& strings)
 {
     const QString folder = testsupport::makeScratchFolder(name);
     EXPECT_TRUE(platform::PropertyList::write(info, folder + "/Info.plist"));
@@ -108,8 +107,8 @@ TEST(Bundle, UsesAFixtureStringsTableAndGoesBack)
 
 TEST(Bundle, FirstLookUpsFromSeveralThreadsAtOnceSeeWholeTables)
 {
-    const QString folder = makeBundle("bundle-threads", {{"CFBundleName", "Editor"}}, "Localizable.strings",
-                                      "\"OK\" = \"Fine\";\n");
+    const QString folder =
+        makeBundle("bundle-threads", {{"CFBundleName", "Editor"}}, "Localizable.strings", "\"OK\" = \"Fine\";\n");
     Bundle bundle(folder);
     constexpr int kThreads = 8;
     std::atomic<int> started{0};

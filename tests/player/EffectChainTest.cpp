@@ -212,9 +212,8 @@ TEST(ComponentFactory, MakesClassesRegisteredByLibrariesAbove)
     EXPECT_EQ(CoCreateInstance(clsid, IID_IVolumeSetting, &object), NLE_FAIL);
     EXPECT_EQ(object, nullptr);
 
-    registerComponentClass(clsid, []() -> IUnknown* {
-        return static_cast<IVolumeSetting*>(makeCom<playback::VolumeSetting>().detach());
-    });
+    registerComponentClass(
+        clsid, []() -> IUnknown* { return static_cast<IVolumeSetting*>(makeCom<playback::VolumeSetting>().detach()); });
     ASSERT_EQ(CoCreateInstance(clsid, IID_IVolumeSetting, &object), NLE_OK);
     const auto volume = ComPtr<IVolumeSetting>::adopt(static_cast<IVolumeSetting*>(object));
     EXPECT_EQ(volume->GetVolume(), 100);

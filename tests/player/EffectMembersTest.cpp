@@ -40,12 +40,14 @@ protected:
     std::unique_ptr<playback::EffectGraph> pictureGraph()
     {
         const ComPtr<IMediaStream> out = videoChain.getStream(video.get());
-        return std::make_unique<playback::EffectGraph>(std::make_shared<const playback::PlaybackSource>(out.get()), nullptr);
+        return std::make_unique<playback::EffectGraph>(std::make_shared<const playback::PlaybackSource>(out.get()),
+                                                       nullptr);
     }
     std::unique_ptr<playback::EffectGraph> soundGraph()
     {
         const ComPtr<IMediaStream> out = audioChain.getStream(audio.get());
-        return std::make_unique<playback::EffectGraph>(nullptr, std::make_shared<const playback::PlaybackSource>(out.get()));
+        return std::make_unique<playback::EffectGraph>(nullptr,
+                                                       std::make_shared<const playback::PlaybackSource>(out.get()));
     }
     QImage picture(QSize size = QSize(160, 90)) { return pictureGraph()->picture(400, size); }
     // The bytes of the chain's picture at frame 10 asked for in yuv420p at its own size, as an
@@ -101,53 +103,59 @@ TEST_P(PictureMembers, ChangeTheCornerPicture)
         << qPrintable(colourAt(shown, GetParam().at.x(), GetParam().at.y()).name());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryPictureMember, PictureMembers,
-    ::testing::Values(
-        PictureCase{"CropToTheBlueQuarter",
-                    [](CVideoEffectStream& chain) {
-                        ASSERT_TRUE(chain.add(chain.crop, CLSID_CVideoCrop));
-                        ASSERT_EQ(chain.crop->SetCropRect({0, 0, 80, 45}), NLE_OK);
-                    },
-                    {0.9, 0.9}, kBlue},
-        PictureCase{"TurnHalfWay",
-                    [](CVideoEffectStream& chain) {
-                        ASSERT_TRUE(chain.add(chain.rotation, CLSID_CVideoRotation));
-                        ASSERT_EQ(chain.rotation->SetRotation(180), NLE_OK);
-                    },
-                    {0.75, 0.75}, kBlue},
-        PictureCase{"MirrorLeftToRight",
-                    [](CVideoEffectStream& chain) {
-                        ASSERT_TRUE(chain.add(chain.rotation, CLSID_CVideoRotation));
-                        ASSERT_EQ(chain.rotation->SetFlipFlag(1), NLE_OK);
-                    },
-                    {0.75, 0.25}, kBlue},
-        PictureCase{"TurnAQuarterWithBars",
-                    [](CVideoEffectStream& chain) {
-                        ASSERT_TRUE(chain.add(chain.rotation, CLSID_CVideoRotation));
-                        ASSERT_EQ(chain.rotation->SetRotation(90), NLE_OK);
-                    },
-                    {0.1, 0.5}, kBlack},
-        PictureCase{"TakeTheColourOut",
-                    [](CVideoEffectStream& chain) {
-                        ASSERT_TRUE(chain.add(chain.effect, CLSID_CVideoEffect));
-                        ASSERT_EQ(chain.effect->SetSaturation(-100), NLE_OK);
-                    },
-                    {0.75, 0.75}, QColor(76, 76, 76)},
-        PictureCase{"ResizeToASquareWithBars",
-                    [](CVideoEffectStream& chain) {
-                        ASSERT_TRUE(chain.add(chain.resizer, CLSID_CVideoResizer));
-                        ASSERT_EQ(chain.resizer->SetOutputSize(90, 90), NLE_OK);
-                    },
-                    {0.5, 0.05}, kBlack},
-        PictureCase{"ResizeToASquareFilled",
-                    [](CVideoEffectStream& chain) {
-                        ASSERT_TRUE(chain.add(chain.resizer, CLSID_CVideoResizer));
-                        ASSERT_EQ(chain.resizer->SetOutputSize(90, 90), NLE_OK);
-                        ASSERT_EQ(chain.resizer->SetResizeMode(IVideoResizer::Fill), NLE_OK);
-                    },
-                    {0.5, 0.05}, kRed}),
-    testsupport::RowName());
+INSTANTIATE_TEST_SUITE_P(EveryPictureMember, PictureMembers,
+                         ::testing::Values(PictureCase{"CropToTheBlueQuarter",
+                                                       [](CVideoEffectStream& chain) {
+                                                           ASSERT_TRUE(chain.add(chain.crop, CLSID_CVideoCrop));
+                                                           ASSERT_EQ(chain.crop->SetCropRect({0, 0, 80, 45}), NLE_OK);
+                                                       },
+                                                       {0.9, 0.9},
+                                                       kBlue},
+                                           PictureCase{"TurnHalfWay",
+                                                       [](CVideoEffectStream& chain) {
+                                                           ASSERT_TRUE(chain.add(chain.rotation, CLSID_CVideoRotation));
+                                                           ASSERT_EQ(chain.rotation->SetRotation(180), NLE_OK);
+                                                       },
+                                                       {0.75, 0.75},
+                                                       kBlue},
+                                           PictureCase{"MirrorLeftToRight",
+                                                       [](CVideoEffectStream& chain) {
+                                                           ASSERT_TRUE(chain.add(chain.rotation, CLSID_CVideoRotation));
+                                                           ASSERT_EQ(chain.rotation->SetFlipFlag(1), NLE_OK);
+                                                       },
+                                                       {0.75, 0.25},
+                                                       kBlue},
+                                           PictureCase{"TurnAQuarterWithBars",
+                                                       [](CVideoEffectStream& chain) {
+                                                           ASSERT_TRUE(chain.add(chain.rotation, CLSID_CVideoRotation));
+                                                           ASSERT_EQ(chain.rotation->SetRotation(90), NLE_OK);
+                                                       },
+                                                       {0.1, 0.5},
+                                                       kBlack},
+                                           PictureCase{"TakeTheColourOut",
+                                                       [](CVideoEffectStream& chain) {
+                                                           ASSERT_TRUE(chain.add(chain.effect, CLSID_CVideoEffect));
+                                                           ASSERT_EQ(chain.effect->SetSaturation(-100), NLE_OK);
+                                                       },
+                                                       {0.75, 0.75},
+                                                       QColor(76, 76, 76)},
+                                           PictureCase{"ResizeToASquareWithBars",
+                                                       [](CVideoEffectStream& chain) {
+                                                           ASSERT_TRUE(chain.add(chain.resizer, CLSID_CVideoResizer));
+                                                           ASSERT_EQ(chain.resizer->SetOutputSize(90, 90), NLE_OK);
+                                                       },
+                                                       {0.5, 0.05},
+                                                       kBlack},
+                                           PictureCase{"ResizeToASquareFilled",
+                                                       [](CVideoEffectStream& chain) {
+                                                           ASSERT_TRUE(chain.add(chain.resizer, CLSID_CVideoResizer));
+                                                           ASSERT_EQ(chain.resizer->SetOutputSize(90, 90), NLE_OK);
+                                                           ASSERT_EQ(chain.resizer->SetResizeMode(IVideoResizer::Fill),
+                                                                     NLE_OK);
+                                                       },
+                                                       {0.5, 0.05},
+                                                       kRed}),
+                         testsupport::RowName());
 
 // A player takes the producer and then the profile to lay it out in. When the model moves
 // in between, the graph still says that the producer taken is behind, so that the next
@@ -211,7 +219,8 @@ TEST_F(EffectMembers, AnEncodersPictureGoesThroughAnExportsChainInItsOwnFormat)
     ASSERT_EQ(kept.size(), shown.size());
     EXPECT_EQ(kept.format(), QImage::Format_RGBA8888);
     for (const QPointF at : {QPointF(0.1, 0.2), QPointF(0.5, 0.5), QPointF(0.8, 0.3), QPointF(0.3, 0.9)})
-        EXPECT_TRUE(near(colourAt(kept, at.x(), at.y()), colourAt(shown, at.x(), at.y()), 12)) << at.x() << " " << at.y();
+        EXPECT_TRUE(near(colourAt(kept, at.x(), at.y()), colourAt(shown, at.x(), at.y()), 12))
+            << at.x() << " " << at.y();
 }
 
 TEST_F(EffectMembers, TextIsDrawnAndFollowsItsChanges)
@@ -261,7 +270,8 @@ TEST_F(EffectMembers, CompositorItemsAreLaidOverInTheirRectangles)
 
     ASSERT_EQ(item->SetOpacity(50), NLE_OK);  // followed
     shown = graph->picture(400, QSize(160, 90));
-    EXPECT_TRUE(near(colourAt(shown, 0.75, 0.75), QColor(128, 0, 128), 32)) << qPrintable(colourAt(shown, 0.75, 0.75).name());
+    EXPECT_TRUE(near(colourAt(shown, 0.75, 0.75), QColor(128, 0, 128), 32))
+        << qPrintable(colourAt(shown, 0.75, 0.75).name());
 
     // An item given the compositor's own output is left out, not drawn into itself.
     ComPtr<IVideoCompositonItem> loop;

@@ -39,7 +39,10 @@ protected:
     }
     void TearDown() override { platform::NotificationCenter::defaultCenter().removeObserver(stopObserver); }
 
-    void report(double seconds) { PlayMsgCallback(&player, kPlayerMessage, kPlayerPositionReport, reinterpret_cast<intptr_t>(&seconds)); }
+    void report(double seconds)
+    {
+        PlayMsgCallback(&player, kPlayerMessage, kPlayerPositionReport, reinterpret_cast<intptr_t>(&seconds));
+    }
     void reportEnd() { PlayMsgCallback(&player, kPlayerMessage, kPlayerEndOfStream, 0); }
 
     SeekRecorder player;
@@ -51,7 +54,7 @@ protected:
 
 TEST(PlayerRounding, MillisecondsGoToTheFrameGrid)
 {
-    const std::pair<int64_t, int64_t> cases[] = {{0, 0},   {19, 0},   {20, 40},  {59, 40},   {60, 80},
+    const std::pair<int64_t, int64_t> cases[] = {{0, 0},       {19, 0},      {20, 40}, {59, 40},  {60, 80},
                                                  {1019, 1000}, {1020, 1040}, {-30, 0}, {-50, -40}};
     for (const auto& [milliseconds, expected] : cases)
         EXPECT_EQ(MyPlayer::adjustValueToFrameNumber(milliseconds), expected) << milliseconds;

@@ -93,7 +93,8 @@ public:
 private:
     static void applyToEveryThread(const cpu_set_t& set)
     {
-        for (const QString& thread : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        for (const QString& thread :
+             QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             sched_setaffinity(thread.toInt(), sizeof(set), &set);
     }
 
@@ -106,8 +107,9 @@ ComPtr<INLEResource> slowEffect()
     render::MltRuntime::initialise();
     mlt_repository_register(mlt_factory_repository(), mlt_service_filter_type, "test_slow_picture",
                             reinterpret_cast<mlt_register_callback>(createSlowFilter));
-    return recipeResource(NLE_RESOURCE_EFFECT,
-                          NLERenderRecipe{NLERenderRecipe::Role::Filter, QStringLiteral("test_slow_picture"), QString(), {}});
+    return recipeResource(
+        NLE_RESOURCE_EFFECT,
+        NLERenderRecipe{NLERenderRecipe::Role::Filter, QStringLiteral("test_slow_picture"), QString(), {}});
 }
 
 class Playback : public ::testing::Test {
@@ -125,9 +127,11 @@ protected:
     // A main-track clip of the file's first `length` ms at `position`, with its sound.
     ComPtr<IClip> addClip(const QString& path, int64_t position, int64_t length)
     {
-        ComPtr<IClip> picture = timeline.addClip(timeline.main.get(), NLE_CLIP_VIDEO, fileResource(path, 1000).get(), position);
+        ComPtr<IClip> picture =
+            timeline.addClip(timeline.main.get(), NLE_CLIP_VIDEO, fileResource(path, 1000).get(), position);
         picture->SetSourceEnd(length);
-        ComPtr<IClip> sound = timeline.addClip(timeline.linkedSound.get(), NLE_CLIP_AUDIO, fileResource(path, 1000).get(), position);
+        ComPtr<IClip> sound =
+            timeline.addClip(timeline.linkedSound.get(), NLE_CLIP_AUDIO, fileResource(path, 1000).get(), position);
         sound->SetSourceEnd(length);
         return picture;
     }
@@ -156,7 +160,8 @@ protected:
     playback::PlayerSurface* surface() { return player->playerView(viewId); }
     bool shows(const QColor& colour)
     {
-        return testsupport::waitUntil([&] { return near(colourAt(surface()->picture(), 0.5, 0.5), colour); }, kPlayTimeout);
+        return testsupport::waitUntil([&] { return near(colourAt(surface()->picture(), 0.5, 0.5), colour); },
+                                      kPlayTimeout);
     }
     bool reachesProgress(double seconds)
     {
@@ -281,7 +286,8 @@ TEST_F(Playback, ANewTimelineSoughtToThePositionShownShowsItsOwnPicture)
 TEST_F(Playback, ASnapshotWritesTheShownPicture)
 {
     loadRedThenBlue();
-    const QString path = testsupport::makeScratchFolder(QStringLiteral("snapshots")) + QStringLiteral("/picture_00000.png");
+    const QString path =
+        testsupport::makeScratchFolder(QStringLiteral("snapshots")) + QStringLiteral("/picture_00000.png");
     QFile::remove(path);
     EXPECT_NE(player->snapshot(path), NLE_OK);  // nothing shown yet
     EXPECT_FALSE(QFile::exists(path));
@@ -298,7 +304,8 @@ TEST_F(Playback, ASnapshotOfAPortraitPictureHasOpaqueBlackBars)
     timeline.addClip(timeline.main.get(), NLE_CLIP_VIDEO, fileResource(turnedCornerFile()).get(), 0);
     load();
     player->seek(0.4);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return near(colourAt(surface()->picture(), 0.55, 0.2), kRed); }, kPlayTimeout));
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return near(colourAt(surface()->picture(), 0.55, 0.2), kRed); }, kPlayTimeout));
     const QString path = testsupport::makeScratchFolder(QStringLiteral("snapshots")) + QStringLiteral("/portrait.png");
     ASSERT_EQ(player->snapshot(path), NLE_OK);
     const QImage written(path);
@@ -442,7 +449,8 @@ TEST_F(Playback, APlayWindowShowsAndPlaysOnlyItsPart)
     player->seek(0.0);
     ASSERT_TRUE(shows(kBlue));  // the window starts where the blue clip does
     double highest = 0.0;
-    QObject::connect(player.get(), &MyPlayer::progressChanged, [&](double progress) { highest = std::max(highest, progress); });
+    QObject::connect(player.get(), &MyPlayer::progressChanged,
+                     [&](double progress) { highest = std::max(highest, progress); });
     player->resume();
     ASSERT_TRUE(stopped(1));
     EXPECT_DOUBLE_EQ(highest, 0.4);
@@ -454,7 +462,8 @@ TEST_F(Playback, AnUpdateRedrawsTheFrameFromTheEditedModel)
     loadRedThenBlue();
     player->seek(0.2);
     ASSERT_TRUE(shows(kRed));
-    ComPtr<IClip> cover = timeline.addClip(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, fileResource(mediaFile("blue", 660, 1000), 1000).get(), 0);
+    ComPtr<IClip> cover = timeline.addClip(timeline.pip.get(), NLE_CLIP_PIP_VIDEO,
+                                           fileResource(mediaFile("blue", 660, 1000), 1000).get(), 0);
     cover->SetSourceEnd(800);
     placeOverlay(cover.get(), 0.5, 0.5, 1.0, 1.0);
     player->update();

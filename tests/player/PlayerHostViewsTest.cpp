@@ -149,7 +149,7 @@ TEST(PlayerBackgroundView, FullScreenAndBackToItsPlace)
 
     shown.host->playerExitFullScreenMode();
     shown.host->playerExitFullScreenMode();  // not in full screen: nothing
-    const QStringList expected{"down 10",     "will enter", "change",    "show bar",
+    const QStringList expected{"down 10",    "will enter", "change",    "show bar",
                                "will enter", "change",     "will exit", "change"};
     EXPECT_EQ(shown.recorder.events, expected);
     EXPECT_FALSE(shown.host->isWindow());
@@ -204,11 +204,8 @@ TEST(MyMusicImageView, CoverSquareAndPlaces)
         QRectF cover;
     };
     const Case cases[] = {
-        {{544, 306}, {207, 88, 130, 130}},
-        {{130, 60}, {0, -35, 130, 130}},  // reaches past the top and bottom
-        {{100, 80}, {10, 0, 80, 80}},
-        {{40, 300}, {0, 130, 40, 40}},
-        {{544, 0}, {272, 0, 0, 0}},
+        {{544, 306}, {207, 88, 130, 130}}, {{130, 60}, {0, -35, 130, 130}},  // reaches past the top and bottom
+        {{100, 80}, {10, 0, 80, 80}},      {{40, 300}, {0, 130, 40, 40}},   {{544, 0}, {272, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         MyMusicImageView view;

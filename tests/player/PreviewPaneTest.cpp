@@ -66,7 +66,10 @@ struct Delegate : PlayerViewControllerDelegate {
     void playerWillStart() override { calls << QStringLiteral("willStart"); }
     void playerWillPaused() override { calls << QStringLiteral("willPause"); }
     void playerPaused() override { calls << QStringLiteral("paused"); }
-    void playerBackOrNextFrame(bool next) override { calls << (next ? QStringLiteral("next") : QStringLiteral("back")); }
+    void playerBackOrNextFrame(bool next) override
+    {
+        calls << (next ? QStringLiteral("next") : QStringLiteral("back"));
+    }
     void PlayerWillEnterFullScreen() override { calls << QStringLiteral("enter"); }
     void playerWillExitFullScreen() override { calls << QStringLiteral("exit"); }
     int used = 0;
@@ -127,7 +130,10 @@ protected:
     MyPlayer& player() { return *pane.player(); }
     // The pane's player view. (Its id is 1 only in a process of its own: ids count per process.)
     playback::PlayerSurface* surface() { return pane.playerView()->findChild<playback::PlayerSurface*>(); }
-    bool playing() { return testsupport::waitUntil([&] { return player().isPlay() && player().progress() > 0; }, kPlayTimeout); }
+    bool playing()
+    {
+        return testsupport::waitUntil([&] { return player().isPlay() && player().progress() > 0; }, kPlayTimeout);
+    }
 
     Timeline timeline;
     ComPtr<IMediaStream> video, audio;
@@ -417,8 +423,7 @@ TEST_F(PreviewPane, FullScreenShowsTheBarAndHidesItWhenThePointerLeavesIt)
     EXPECT_EQ(bar->parentWidget(), view);
     EXPECT_EQ(bar->x(), (view->width() - bar->width()) / 2);
     EXPECT_EQ(bar->geometry().bottom() + 1, view->height() - PlayerViewController::kFullScreenBarBottom);
-    EXPECT_EQ(surface()->geometry(),
-              PlayerViewController::fitPicture(view->rect(), 0).toRect());
+    EXPECT_EQ(surface()->geometry(), PlayerViewController::fitPicture(view->rect(), 0).toRect());
 
     QCursor::setPos(bar->mapToGlobal(bar->rect().center()));
     pause(PlayerViewController::kFullScreenBarMs + 1500);
@@ -446,7 +451,9 @@ protected:
         g_dicPreferences.insert(SnapshotPlistFilePathKey, listFile);
         snapshotObserver = platform::NotificationCenter::defaultCenter().addObserver(
             SnapshotDidFinishedNotification, platform::notificationObject(&pane),
-            [this](const platform::Notification& note) { announced << note.userInfo.value("SnapShotPlayer").toString(); });
+            [this](const platform::Notification& note) {
+                announced << note.userInfo.value("SnapShotPlayer").toString();
+            });
     }
     void TearDown() override
     {

@@ -44,7 +44,8 @@ protected:
     QVariantMap streamsOf(int64_t clipLength)
     {
         if (clipLength > 0)
-            timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("blue", 0, int(clipLength)))->SetSourceEnd(clipLength);
+            timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("blue", 0, int(clipLength)))
+                ->SetSourceEnd(clipLength);
         ComPtr<IMediaStream> video;
         timeline.program->GetVideoStream(video.put());
         return {{kVideoStreamKey, QVariant::fromValue(ComObject::comObjectWithPointer(video.get()))},
@@ -59,7 +60,10 @@ protected:
         preview.play();
         preview.setSuperview(&tile, QRect(10, 10, 160, 90));
     }
-    bool stoppedTimes(int count) { return testsupport::waitUntil([&] { return stops >= count; }, kPlayTimeout); }
+    bool stoppedTimes(int count)
+    {
+        return testsupport::waitUntil([&] { return stops >= count; }, kPlayTimeout);
+    }
 
     Timeline timeline;
     ResourceListPreviewPlayerViewController& preview = ResourceListPreviewPlayerViewController::controller();

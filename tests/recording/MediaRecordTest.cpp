@@ -88,26 +88,35 @@ struct SelectionCase {
 TEST_F(MediaRecordTest, EachMediumKeepsItsCompressionWhateverTheOrderOfSelection)
 {
     const std::vector<SelectionCase> cases = {
-        {"camera then microphone", {camera(), microphone()},
+        {"camera then microphone",
+         {camera(), microphone()},
          [](MediaRecord& engine) {
              engine.setSelectedVideoDevice(camera());
              engine.setSelectedAudioDevice(microphone());
          },
-         {"h264", "aac"}, "Record"},
-        {"microphone then camera", {camera(), microphone()},
+         {"h264", "aac"},
+         "Record"},
+        {"microphone then camera",
+         {camera(), microphone()},
          [](MediaRecord& engine) {
              engine.setSelectedAudioDevice(microphone());
              engine.setSelectedVideoDevice(camera());
          },
-         {"h264", "aac"}, "Record"},
-        {"camcorder", {camcorder(), microphone()},
-         [](MediaRecord& engine) { engine.setSelectedAudioDevice(microphone()); }, {"h264", "aac"}, "Record"},
-        {"sound only", {camera(), microphone()},
+         {"h264", "aac"},
+         "Record"},
+        {"camcorder",
+         {camcorder(), microphone()},
+         [](MediaRecord& engine) { engine.setSelectedAudioDevice(microphone()); },
+         {"h264", "aac"},
+         "Record"},
+        {"sound only",
+         {camera(), microphone()},
          [](MediaRecord& engine) {
              engine.setIsOnlyAudio(true);
              engine.setSelectedVideoDevice(std::nullopt);
          },
-         {"aac"}, "Audio"},
+         {"aac"},
+         "Audio"},
     };
     for (const SelectionCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -226,8 +235,10 @@ TEST_F(MediaRecordTest, RecordingsStartedInOneMillisecondGetTwoFiles)
     ASSERT_TRUE(testsupport::waitUntil([&] { return spy.finished.size() == 2; }));
     EXPECT_NE(spy.started[0], spy.started[1]);
     // The first stopped before (almost) anything reached it; the second plays.
-    const auto longest = std::max(readMovie(spy.started[0]), readMovie(spy.started[1]),
-                                  [](const auto& a, const auto& b) { return a.size() < b.size() || (a.size() == b.size() && !a.empty() && a[0].seconds < b[0].seconds); });
+    const auto longest =
+        std::max(readMovie(spy.started[0]), readMovie(spy.started[1]), [](const auto& a, const auto& b) {
+            return a.size() < b.size() || (a.size() == b.size() && !a.empty() && a[0].seconds < b[0].seconds);
+        });
     ASSERT_EQ(codecsOf(longest), QStringList({"h264", "aac"}));
     EXPECT_GT(longest[0].seconds, 0.05);
 }
@@ -269,12 +280,19 @@ struct InterruptionCase {
 TEST_F(MediaRecordTest, AnInterruptedRecordingEndsWithAnErrorAndAPlayableFile)
 {
     const std::vector<InterruptionCase> cases = {
-        {"the microphone is unplugged", {camera(), microphone()},
-         [](ManualDeviceProvider& devices) { devices.unplug(microphone().uniqueID); }, RecordingError::DeviceDisconnected},
-        {"the camera stops delivering", {endingCamera(3), microphone()}, [](ManualDeviceProvider&) {},
+        {"the microphone is unplugged",
+         {camera(), microphone()},
+         [](ManualDeviceProvider& devices) { devices.unplug(microphone().uniqueID); },
          RecordingError::DeviceDisconnected},
-        {"the disk fills up", {camera(), microphone()},
-         [](ManualDeviceProvider&) { setFreeSpaceQuery([](const QString&) { return std::optional<qint64>(1 << 20); }); },
+        {"the camera stops delivering",
+         {endingCamera(3), microphone()},
+         [](ManualDeviceProvider&) {},
+         RecordingError::DeviceDisconnected},
+        {"the disk fills up",
+         {camera(), microphone()},
+         [](ManualDeviceProvider&) {
+             setFreeSpaceQuery([](const QString&) { return std::optional<qint64>(1 << 20); });
+         },
          RecordingError::DiskFull},
     };
     for (const InterruptionCase& test : cases) {

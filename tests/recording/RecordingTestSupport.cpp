@@ -19,7 +19,8 @@ using recording::CaptureMediaType;
 
 CaptureDevice camera(const QString& name)
 {
-    return CaptureDevice::lavfi(CaptureMediaType::Video, QStringLiteral("testsrc2=size=320x240:rate=25,realtime"), name);
+    return CaptureDevice::lavfi(CaptureMediaType::Video, QStringLiteral("testsrc2=size=320x240:rate=25,realtime"),
+                                name);
 }
 
 CaptureDevice microphone(const QString& name)
@@ -51,7 +52,8 @@ CaptureDevice endingCamera(double seconds)
 
 CaptureDevice busyCamera()
 {
-    return CaptureDevice::lavfi(CaptureMediaType::Video, QStringLiteral("no_such_source_here"), QStringLiteral("Busy Camera"));
+    return CaptureDevice::lavfi(CaptureMediaType::Video, QStringLiteral("no_such_source_here"),
+                                QStringLiteral("Busy Camera"));
 }
 
 void DelegateSpy::note()

@@ -18,9 +18,10 @@ class MediaRecord;
 namespace recordingtest {
 
 // Generated devices that stand in for hardware: FFmpeg's lavfi sources, paced in real time.
-recording::CaptureDevice camera(const QString& name = QStringLiteral("Test Camera"));           // 320x240, 25 fps
-recording::CaptureDevice microphone(const QString& name = QStringLiteral("Test Microphone"));   // 44.1 kHz mono
-recording::CaptureDevice camcorder(const QString& name = QStringLiteral("Test Camcorder"));     // 320x180 with 48 kHz sound
+recording::CaptureDevice camera(const QString& name = QStringLiteral("Test Camera"));          // 320x240, 25 fps
+recording::CaptureDevice microphone(const QString& name = QStringLiteral("Test Microphone"));  // 44.1 kHz mono
+recording::CaptureDevice camcorder(
+    const QString& name = QStringLiteral("Test Camcorder"));  // 320x180 with 48 kHz sound
 // A microphone of its own sound (`frequency` Hz), for lists of several with the same name.
 recording::CaptureDevice microphoneAt(int frequency, const QString& name);
 // A camera whose pictures end after `seconds`, as if it were unplugged.

@@ -122,7 +122,8 @@ TEST_F(RecordingWindowsTest, TheCountdownShowsThreeTwoOneAndRecordsFourSecondsAf
         const char* slice;
         qint64 atMs;
     };
-    for (const Step& step : {Step{"Record_Audio_Three", 100}, Step{"Record_Audio_Two", 1100}, Step{"Record_Audio_One", 2100}}) {
+    for (const Step& step :
+         {Step{"Record_Audio_Three", 100}, Step{"Record_Audio_Two", 1100}, Step{"Record_Audio_One", 2100}}) {
         SCOPED_TRACE(step.slice);
         ASSERT_TRUE(testsupport::waitUntil([&] { return shows(window->countdownView(), step.slice); }, 3000));
         EXPECT_GE(clock.elapsed(), step.atMs - 20);
@@ -286,16 +287,36 @@ TEST_F(RecordingWindowsTest, TheMicrophoneMenuChoosesByStoredNameAndFollowsDevic
         {"the stored name", {deskMic(), usbMic()}, "USB Mic", {}, 1, "USB Mic"},
         {"a stored name of two devices: the later", {usbMic(500), deskMic(), usbMic(700)}, "USB Mic", {}, 2, "USB Mic"},
         {"a stored name that is gone: the first", {deskMic(), usbMic()}, "Old Mic", {}, 0, "Desk Mic"},
-        {"the chosen one unplugged: the first remaining", {deskMic(), usbMic()}, "USB Mic",
-         [](ManualDeviceProvider& d) { d.unplug(usbMic().uniqueID); }, 0, "Desk Mic"},
-        {"another plugged in: the choice stays", {deskMic(), usbMic()}, "USB Mic",
-         [](ManualDeviceProvider& d) { d.plug(microphoneAt(900, "Headset")); }, 1, "USB Mic"},
-        {"the later of two names unplugged: the earlier one", {usbMic(500), deskMic(), usbMic(700)}, "USB Mic",
-         [](ManualDeviceProvider& d) { d.unplug(usbMic(700).uniqueID); }, 0, "USB Mic"},
-        {"every microphone unplugged: an empty menu", {deskMic()}, "Desk Mic",
-         [](ManualDeviceProvider& d) { d.unplug(deskMic().uniqueID); }, -1, "Desk Mic"},
-        {"the first plugged into an empty list", {}, "USB Mic",
-         [](ManualDeviceProvider& d) { d.plug(deskMic()); }, 0, "Desk Mic"},
+        {"the chosen one unplugged: the first remaining",
+         {deskMic(), usbMic()},
+         "USB Mic",
+         [](ManualDeviceProvider& d) { d.unplug(usbMic().uniqueID); },
+         0,
+         "Desk Mic"},
+        {"another plugged in: the choice stays",
+         {deskMic(), usbMic()},
+         "USB Mic",
+         [](ManualDeviceProvider& d) { d.plug(microphoneAt(900, "Headset")); },
+         1,
+         "USB Mic"},
+        {"the later of two names unplugged: the earlier one",
+         {usbMic(500), deskMic(), usbMic(700)},
+         "USB Mic",
+         [](ManualDeviceProvider& d) { d.unplug(usbMic(700).uniqueID); },
+         0,
+         "USB Mic"},
+        {"every microphone unplugged: an empty menu",
+         {deskMic()},
+         "Desk Mic",
+         [](ManualDeviceProvider& d) { d.unplug(deskMic().uniqueID); },
+         -1,
+         "Desk Mic"},
+        {"the first plugged into an empty list",
+         {},
+         "USB Mic",
+         [](ManualDeviceProvider& d) { d.plug(deskMic()); },
+         0,
+         "Desk Mic"},
     };
     for (const MenuCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -453,16 +474,17 @@ TEST_F(RecordingWindowsTest, TheCameraWindowsControlsMoveByLanguage)
         int cameraCaptionWidth, cameraMenuX, microphoneCaptionX, microphoneCaptionWidth, recordX, timeX;
     };
     auto english = open<RecordVideoWindowController>({camera(), microphone()});
-    for (const Case& test : {Case{"pt-BR", 40, 40, -40, 40, 20, 20}, Case{"es", 40, 40, -40, 40, 20, 20},
-                             Case{"it", 40, 40, -40, 40, 20, 20}, Case{"ja", 10, 10, -40, 40, 10, 10},
-                             Case{"de", 0, 0, 0, 0, 0, 0}}) {
+    for (const Case& test :
+         {Case{"pt-BR", 40, 40, -40, 40, 20, 20}, Case{"es", 40, 40, -40, 40, 20, 20},
+          Case{"it", 40, 40, -40, 40, 20, 20}, Case{"ja", 10, 10, -40, 40, 10, 10}, Case{"de", 0, 0, 0, 0, 0, 0}}) {
         SCOPED_TRACE(test.language);
         defaults().setObject(QStringList{test.language}, "AppleLanguages");
         auto window = open<RecordVideoWindowController>({camera(), microphone()});
         EXPECT_EQ(window->videoDeviceField()->width() - english->videoDeviceField()->width(), test.cameraCaptionWidth);
         EXPECT_EQ(window->videoDevicesButton()->x() - english->videoDevicesButton()->x(), test.cameraMenuX);
         EXPECT_EQ(window->audioDeviceField()->x() - english->audioDeviceField()->x(), test.microphoneCaptionX);
-        EXPECT_EQ(window->audioDeviceField()->width() - english->audioDeviceField()->width(), test.microphoneCaptionWidth);
+        EXPECT_EQ(window->audioDeviceField()->width() - english->audioDeviceField()->width(),
+                  test.microphoneCaptionWidth);
         EXPECT_EQ(window->recordButton()->x() - english->recordButton()->x(), test.recordX);
         EXPECT_EQ(window->timeField()->x() - english->timeField()->x(), test.timeX);
         EXPECT_EQ(window->audioDevicesButton()->geometry(), english->audioDevicesButton()->geometry());
@@ -477,7 +499,8 @@ TEST_F(RecordingWindowsTest, TheSettingsGiveTheFrameTheTextGreyAndTheBackground)
     const QColor grey = QColor::fromRgbF(0.5, 0.5, 0.5);
     auto voiceOver = open<AudioRecordWindowController>({microphone()});
     auto camera = open<RecordVideoWindowController>({recordingtest::camera(), microphone()});
-    for (recording::RecordingWindow* window : std::initializer_list<recording::RecordingWindow*>{voiceOver.get(), camera.get()}) {
+    for (recording::RecordingWindow* window :
+         std::initializer_list<recording::RecordingWindow*>{voiceOver.get(), camera.get()}) {
         const Qt::WindowFlags frame = window->windowFlags();
         EXPECT_TRUE(frame.testFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
         EXPECT_FALSE(frame & (Qt::WindowMinMaxButtonsHint | Qt::FramelessWindowHint));

@@ -112,10 +112,12 @@ TEST_F(StandAloneRecordersTest, TheMicrophoneIsTheOneSelectedElseTheRememberedNa
         QString chosen;
     };
     const QList<CaptureDevice> list = {microphoneAt(300, "Desk Mic"), microphoneAt(500, "USB Mic")};
-    for (const Case& test : {Case{"nothing remembered", {}, "Desk Mic"}, Case{"a remembered name", "USB Mic", "USB Mic"},
-                             Case{"a name that is gone", "Old Mic", "Desk Mic"}}) {
+    for (const Case& test :
+         {Case{"nothing remembered", {}, "Desk Mic"}, Case{"a remembered name", "USB Mic", "USB Mic"},
+          Case{"a name that is gone", "Old Mic", "Desk Mic"}}) {
         SCOPED_TRACE(test.name);
-        platform::UserDefaults::standardUserDefaults().setObject(test.remembered.isEmpty() ? QVariant() : test.remembered, kDeviceKey);
+        platform::UserDefaults::standardUserDefaults().setObject(
+            test.remembered.isEmpty() ? QVariant() : test.remembered, kDeviceKey);
         ManualDeviceProvider devices(list);
         AudioRecord recorder(&devices);
         ASSERT_TRUE(recorder.selectedAudioDevice().has_value());
@@ -193,12 +195,15 @@ TEST_F(StandAloneRecordersTest, AFileThatCannotBeMadeIsAnnouncedAndReportedAsFai
     ASSERT_TRUE(testsupport::waitUntil([&] { return !spy.finished.empty(); }));
     EXPECT_EQ(spy.finished, std::vector<bool>{true});
     ASSERT_EQ(alerts.alerts.size(), 1);
-    EXPECT_EQ(alerts.alerts[0], recording::RecordingError::make(recording::RecordingError::FolderNotWritable, false).localizedDescription);
+    EXPECT_EQ(
+        alerts.alerts[0],
+        recording::RecordingError::make(recording::RecordingError::FolderNotWritable, false).localizedDescription);
 }
 
 TEST_F(StandAloneRecordersTest, TheCameraRecorderSelectsByNameAndRecordsAtMostItsVideoSize)
 {
-    const CaptureDevice wide = CaptureDevice::lavfi(CaptureMediaType::Video, "testsrc2=size=1280x720:rate=25,realtime", "Wide Camera");
+    const CaptureDevice wide =
+        CaptureDevice::lavfi(CaptureMediaType::Video, "testsrc2=size=1280x720:rate=25,realtime", "Wide Camera");
     ManualDeviceProvider devices({camera(), wide, microphoneAt(300, "Desk Mic"), microphoneAt(500, "USB Mic")});
     VideoRecord recorder(&devices);
     EXPECT_EQ(recorder.selectedVideoInputDeviceName(), "Test Camera");

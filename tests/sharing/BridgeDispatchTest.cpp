@@ -52,7 +52,8 @@ TEST_F(BridgeDispatchTest, TheLastListenerThatAnswersDecidesTheReply)
     _dispatcher.setDistributeDelegate(&_first);
     _dispatcher.setDistributeDelegate(&_second);
     _dispatcher.setDistributeDelegate(&_first);
-    EXPECT_EQ(dispatch({{"func", "getVersion"}, {"paras", QVariantMap{{"v", "1"}}}}), QStringLiteral(R"({"from":"second"})"));
+    EXPECT_EQ(dispatch({{"func", "getVersion"}, {"paras", QVariantMap{{"v", "1"}}}}),
+              QStringLiteral(R"({"from":"second"})"));
     EXPECT_EQ(_first.received, QStringList{"getVersion 1"});
     EXPECT_EQ(_second.received, QStringList{"getVersion 1"});
     // A listener that answers nothing leaves the reply as it was.
@@ -75,7 +76,8 @@ TEST_F(BridgeDispatchTest, OpenBrowserOpensNothingWithoutAClickOfTheUserAndSaysS
     _dispatcher.setDistributeDelegate(&_second);
     // A page message without a page the user clicked in (the web test clicks).
     EXPECT_EQ(openBrowser("https://example.org/a"), QStringLiteral(R"({"status":"403"})"));
-    for (const QVariant& link : {QVariant("file:///etc/passwd"), QVariant("javascript:alert(1)"), QVariant(), QVariant(7)})
+    for (const QVariant& link :
+         {QVariant("file:///etc/passwd"), QVariant("javascript:alert(1)"), QVariant(), QVariant(7)})
         EXPECT_EQ(openBrowser(link), QStringLiteral(R"({"status":"400"})")) << link.toString().toStdString();
     EXPECT_TRUE(_desktop.opened.isEmpty());
 }
@@ -87,8 +89,9 @@ TEST(BridgeMessages, TextIsReadAsAJsonObjectAndRepliesAreJson)
     EXPECT_EQ(JS_Communicate_OC::getTheDeserializerFromString(QStringLiteral(R"({"func":"close"})")).value("func"),
               QStringLiteral("close"));
     // Without a page the bridge answers nobody.
-    EXPECT_EQ(JS_Communicate_OC::sharedJS_Communicate_OC().TQClientFunction_(QStringLiteral(R"({"func":"getVersion"})")),
-              QStringLiteral(R"({"status":"403"})"));
+    EXPECT_EQ(
+        JS_Communicate_OC::sharedJS_Communicate_OC().TQClientFunction_(QStringLiteral(R"({"func":"getVersion"})")),
+        QStringLiteral(R"({"status":"403"})"));
     const QVariantMap start = JS_Communicate_OC::clientStartForGADate();
     EXPECT_EQ(start.value("func"), QStringLiteral("writeLog"));
     EXPECT_EQ(start.value("paras").toMap().value("category"), QStringLiteral("Client Start"));
@@ -114,7 +117,8 @@ TEST(BridgeMessages, ThePageIsCalledWithTheJsonAsAStringLiteral)
 TEST(BridgeMessages, OriginsAreComparedWhole)
 {
     JS_Communicate_OC& bridge = JS_Communicate_OC::sharedJS_Communicate_OC();
-    bridge.setAllowedOrigins({QStringLiteral("https://accounts.example.org/o/auth?x=1"), QStringLiteral("file:///opt/res/html/")});
+    bridge.setAllowedOrigins(
+        {QStringLiteral("https://accounts.example.org/o/auth?x=1"), QStringLiteral("file:///opt/res/html/")});
     EXPECT_TRUE(bridge.isAllowedPage(QUrl(QStringLiteral("https://accounts.example.org:443/other"))));
     EXPECT_FALSE(bridge.isAllowedPage(QUrl(QStringLiteral("http://accounts.example.org/o/auth"))));
     EXPECT_FALSE(bridge.isAllowedPage(QUrl(QStringLiteral("https://accounts.example.org.evil.net/"))));

@@ -92,7 +92,8 @@ TEST_F(FacebookControlTest, TheBytesArriveUnchangedInTheRangesTheServerAsksFor)
     EXPECT_EQ(_delegate.calls, QStringList{"success"});
     EXPECT_EQ(_control->resourceID(), QStringLiteral("fbvid123"));
     EXPECT_TRUE(_service.received == _bytes);
-    EXPECT_EQ(_service.phases, QStringList({"start", "transfer", "transfer", "transfer", "transfer", "transfer", "finish"}));
+    EXPECT_EQ(_service.phases,
+              QStringList({"start", "transfer", "transfer", "transfer", "transfer", "transfer", "finish"}));
     EXPECT_EQ(_service.title, QStringLiteral("Summer & sea"));
     EXPECT_EQ(_service.description, QStringLiteral("Boats, sun + a dog = 100%"));
     EXPECT_TRUE(_service.faults.isEmpty()) << _service.faults.join(u'\n').toStdString();
@@ -153,11 +154,23 @@ TEST_F(FacebookControlTest, BadAnswersAndFilesFailOnce)
     const QString missing = _dir.filePath(QStringLiteral("gone.mp4"));
     const Case cases[] = {
         {"server error", [](FacebookUploadServer& s) { s.failTransfersWith = 500; }, {}},
-        {"offset backwards", [](FacebookUploadServer& s) { s.nextRange = [](qint64 a, qint64 b) { return qMakePair(a > 100000 ? a - 100000 : a, b); }; }, {}},
-        {"negative offset", [](FacebookUploadServer& s) { s.nextRange = [](qint64 a, qint64 b) { return qMakePair(a - 100000, b); }; }, {}},
-        {"same offset again", [](FacebookUploadServer& s) { s.nextRange = [](qint64, qint64 b) { return qMakePair(qint64(0), b); }; }, {}},
-        {"past the file", [](FacebookUploadServer& s) { s.nextRange = [](qint64 a, qint64 b) { return qMakePair(a, b + 1000000); }; }, {}},
-        {"empty range inside", [](FacebookUploadServer& s) { s.nextRange = [](qint64 a, qint64) { return qMakePair(a, a); }; }, {}},
+        {"offset backwards",
+         [](FacebookUploadServer& s) {
+             s.nextRange = [](qint64 a, qint64 b) { return qMakePair(a > 100000 ? a - 100000 : a, b); };
+         },
+         {}},
+        {"negative offset",
+         [](FacebookUploadServer& s) { s.nextRange = [](qint64 a, qint64 b) { return qMakePair(a - 100000, b); }; },
+         {}},
+        {"same offset again",
+         [](FacebookUploadServer& s) { s.nextRange = [](qint64, qint64 b) { return qMakePair(qint64(0), b); }; },
+         {}},
+        {"past the file",
+         [](FacebookUploadServer& s) { s.nextRange = [](qint64 a, qint64 b) { return qMakePair(a, b + 1000000); }; },
+         {}},
+        {"empty range inside",
+         [](FacebookUploadServer& s) { s.nextRange = [](qint64 a, qint64) { return qMakePair(a, a); }; },
+         {}},
         {"no video id", [](FacebookUploadServer& s) { s.videoId.clear(); }, {}},
         {"not published", [](FacebookUploadServer& s) { s.publish = false; }, {}},
         {"file removed", [](FacebookUploadServer&) {}, missing},
@@ -188,10 +201,12 @@ TEST_F(FacebookControlTest, LostConnectionsAndServerErrorsAreSentAgainFromTheSer
     };
     const Case cases[] = {
         {"two 503s", [](FacebookUploadServer& s) { s.failNextTransfers = 2; }, 2},
-        {"a 503 naming the range", [](FacebookUploadServer& s) {
+        {"a 503 naming the range",
+         [](FacebookUploadServer& s) {
              s.failNextTransfers = 1;
              s.namesRangeInErrors = true;
-         }, 2},
+         },
+         2},
         {"a lost connection", [](FacebookUploadServer& s) { s.dropNextTransfers = 1; }, 1},
     };
     const QString path = makeFile(100 * 1024);
@@ -218,10 +233,11 @@ TEST_F(FacebookControlTest, LostConnectionsAndServerErrorsAreSentAgainFromTheSer
 
 TEST_F(FacebookControlTest, OffsetsTooLargeForANumberAreRefused)
 {
-    for (const char* answer : {R"({"start_offset":1e300,"end_offset":1e300})", R"({"start_offset":65536,"end_offset":1e300})",
-                               R"({"start_offset":-1e300,"end_offset":0})", R"({"start_offset":9.3e18,"end_offset":9.3e18})",
-                               R"({"start_offset":"99999999999999999999","end_offset":"99999999999999999999"})",
-                               R"({"start_offset":65536.5,"end_offset":70000})"}) {
+    for (const char* answer :
+         {R"({"start_offset":1e300,"end_offset":1e300})", R"({"start_offset":65536,"end_offset":1e300})",
+          R"({"start_offset":-1e300,"end_offset":0})", R"({"start_offset":9.3e18,"end_offset":9.3e18})",
+          R"({"start_offset":"99999999999999999999","end_offset":"99999999999999999999"})",
+          R"({"start_offset":65536.5,"end_offset":70000})"}) {
         SCOPED_TRACE(answer);
         FacebookUploadServer service;
         service.transferAnswer = answer;

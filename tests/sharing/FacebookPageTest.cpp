@@ -17,9 +17,10 @@ using namespace sharingtest;
 
 namespace {
 
-const QString kSignedInTip = QStringLiteral("Your movie will be formatted properly and published to Facebook directly.");
-const QString kSignedOutTip =
-    QStringLiteral("You have cancelled the sign-in. Please make sure you can reach your Facebook account before uploading your movie.");
+const QString kSignedInTip =
+    QStringLiteral("Your movie will be formatted properly and published to Facebook directly.");
+const QString kSignedOutTip = QStringLiteral("You have cancelled the sign-in. Please make sure you can reach your "
+                                             "Facebook account before uploading your movie.");
 
 class FacebookPageTest : public SharingFixture {
 protected:
@@ -67,7 +68,8 @@ TEST_F(FacebookPageTest, ABlankTitleIsSentAsMyVideoAndAnyOtherAsTyped)
         _page->titleField()->setText(QLatin1String(typed));
         const QVariantMap upload = _page->getUploadParam();
         EXPECT_EQ(upload.value(QStringLiteral("UploadVideoTitleKey")).toString(), QLatin1String(sent)) << typed;
-        EXPECT_EQ(upload.value(QStringLiteral("UploadVideoDescriptionKey")).toString(), QStringLiteral(" A day\nat sea "));
+        EXPECT_EQ(upload.value(QStringLiteral("UploadVideoDescriptionKey")).toString(),
+                  QStringLiteral(" A day\nat sea "));
         EXPECT_EQ(upload.size(), 2);
     }
 }
@@ -75,7 +77,9 @@ TEST_F(FacebookPageTest, ABlankTitleIsSentAsMyVideoAndAnyOtherAsTyped)
 TEST_F(FacebookPageTest, QualityGivesTheSameRecordAsTheYoutubePage)
 {
     for (const int quality : {0, 1, 2}) {
-        QTest::keyClick(_page->qualitySlider(), quality == 0 ? Qt::Key_Home : quality == 2 ? Qt::Key_End : Qt::Key_Left);
+        QTest::keyClick(_page->qualitySlider(), quality == 0   ? Qt::Key_Home
+                                                : quality == 2 ? Qt::Key_End
+                                                               : Qt::Key_Left);
         if (quality == 1)
             QTest::keyClick(_page->qualitySlider(), Qt::Key_Right);
         ASSERT_EQ(_page->qualitySlider()->value(), quality);

@@ -18,7 +18,8 @@ FakeOAuthProvider::FakeOAuthProvider()
     server.handle(QStringLiteral("/revoke"), [this](const HttpRequest& request) {
         revoked << request.form().queryItemValue(QStringLiteral("token")) + QLatin1Char(' ')
                        + request.form().queryItemValue(QStringLiteral("token_type_hint"));
-        return HttpResponse::json(revokeStatus == 200 ? QByteArray() : QByteArray("{\"error\":\"unavailable\"}"), revokeStatus);
+        return HttpResponse::json(revokeStatus == 200 ? QByteArray() : QByteArray("{\"error\":\"unavailable\"}"),
+                                  revokeStatus);
     });
     server.handle(QStringLiteral("/userinfo"), [this](const HttpRequest& request) {
         if (request.header("Authorization") != "Bearer " + _access.toUtf8())
@@ -101,9 +102,10 @@ HttpResponse FakeOAuthProvider::token(const HttpRequest& request)
         return HttpResponse::json("{\"error\":\"invalid_grant\"}", 400);
     }
     _access = QStringLiteral("access-%1").arg(++issuedAccessTokens);
-    return HttpResponse::json(QStringLiteral(R"({"access_token":"%1","refresh_token":"refresh-1","expires_in":3600,"token_type":"Bearer"})")
-                                  .arg(_access)
-                                  .toUtf8());
+    return HttpResponse::json(
+        QStringLiteral(R"({"access_token":"%1","refresh_token":"refresh-1","expires_in":3600,"token_type":"Bearer"})")
+            .arg(_access)
+            .toUtf8());
 }
 
 }  // namespace sharingtest

@@ -67,7 +67,9 @@ TEST(OAuthSignIn, TheListenerTakesOneRedirectOnly)
     const QUrl page = signIn.start();
     const QString back = provider.approve(page);
     // A stray request on another path leaves the listener waiting.
-    EXPECT_EQ(FakeOAuthProvider::follow(signIn.redirectUri().replace(QStringLiteral("/callback"), QStringLiteral("/favicon.ico"))), 404);
+    EXPECT_EQ(FakeOAuthProvider::follow(
+                  signIn.redirectUri().replace(QStringLiteral("/callback"), QStringLiteral("/favicon.ico"))),
+              404);
     EXPECT_EQ(FakeOAuthProvider::follow(back), 200);
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
     EXPECT_EQ(FakeOAuthProvider::follow(back), 0);
@@ -81,7 +83,10 @@ TEST(OAuthSignIn, FailuresGiveTheirStatus)
         const char* name;
         int status;
     };
-    for (const Case& c : {Case{"denied", 471}, {"wrong state", 500}, {"no code", 500}, {"garbage tokens", 500},
+    for (const Case& c : {Case{"denied", 471},
+                          {"wrong state", 500},
+                          {"no code", 500},
+                          {"garbage tokens", 500},
                           {"token server down", 411}}) {
         SCOPED_TRACE(c.name);
         FakeOAuthProvider provider;
@@ -135,14 +140,17 @@ TEST(OAuthClient, NoGrantOrTokenFollowsARedirectToAnotherOrigin)
         std::function<void(OAuthClient&, OAuthClient::Callback)> send;
     };
     const Case cases[] = {
-        {"code exchange", [](OAuthClient& c, OAuthClient::Callback done) {
+        {"code exchange",
+         [](OAuthClient& c, OAuthClient::Callback done) {
              c.exchangeCode(QStringLiteral("code-1"), "verifier", QStringLiteral("http://127.0.0.1:1/callback"), done);
          }},
         {"refresh", [](OAuthClient& c, OAuthClient::Callback done) { c.refresh(QStringLiteral("refresh-1"), done); }},
-        {"revocation", [](OAuthClient& c, OAuthClient::Callback done) {
+        {"revocation",
+         [](OAuthClient& c, OAuthClient::Callback done) {
              c.revoke(QStringLiteral("refresh-1"), QStringLiteral("refresh_token"), done);
          }},
-        {"account details", [](OAuthClient& c, OAuthClient::Callback done) { c.userInfo(QStringLiteral("access-1"), done); }},
+        {"account details",
+         [](OAuthClient& c, OAuthClient::Callback done) { c.userInfo(QStringLiteral("access-1"), done); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

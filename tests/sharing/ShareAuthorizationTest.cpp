@@ -81,10 +81,11 @@ TEST_F(ShareAuthorizationTest, FailedSignInsShowTheirAlertAndStoreNothing)
         const char* name;
         const char* alert;
     };
-    for (const Case& c : {Case{"denied", "Authorize Failed | You have cancel to authorize, make sure you have authorized "
-                                         "before publish your movie"},
-                          {"wrong state", "Authorize Failed | author server error, please try again!"},
-                          {"server down", "Authorize Failed | Network cannot be connected, please try again!"}}) {
+    for (const Case& c :
+         {Case{"denied", "Authorize Failed | You have cancel to authorize, make sure you have authorized "
+                         "before publish your movie"},
+          {"wrong state", "Authorize Failed | author server error, please try again!"},
+          {"server down", "Authorize Failed | Network cannot be connected, please try again!"}}) {
         SCOPED_TRACE(c.name);
         _dialogs.alerts.clear();
         _author->authorButtonClicked(nullptr);
@@ -156,7 +157,8 @@ TEST_F(ShareAuthorizationTest, AFailedRevocationKeepsTheSignIn)
     _provider.server.close();
     _author->cancelAuthorize();
     QTRY_COMPARE_WITH_TIMEOUT(_dialogs.alerts.size(), 2, 5000);
-    EXPECT_EQ(_dialogs.alerts[1], QStringLiteral("Deauthorize failed | Network cannot be connected, please try again!"));
+    EXPECT_EQ(_dialogs.alerts[1],
+              QStringLiteral("Deauthorize failed | Network cannot be connected, please try again!"));
     EXPECT_TRUE(_author->isAuthorized());
 }
 

@@ -50,10 +50,12 @@ HttpResponse page(const QByteArray& body)
 QByteArray sendingPage(const QByteArray& message)
 {
     return "<script>"
-           "function send() { controller.TQClientFunction_('" + message + "', function(reply) { document.title = reply; }); }"
-           "if (window.controller) send(); else document.addEventListener('controllerready', send);"
-           "setTimeout(function() { if (!window.controller) document.title = 'no bridge'; }, 5000);"
-           "</script>";
+           "function send() { controller.TQClientFunction_('"
+           + message
+           + "', function(reply) { document.title = reply; }); }"
+             "if (window.controller) send(); else document.addEventListener('controllerready', send);"
+             "setTimeout(function() { if (!window.controller) document.title = 'no bridge'; }, 5000);"
+             "</script>";
 }
 
 // A page whose script asks the application 20 times to open a link (`when`: "load" at once,
@@ -63,13 +65,15 @@ QByteArray openingPage(const QByteArray& when)
     return "<div style=\"width:100%;height:500px;background:#12569a\">press</div><script>"
            "function openLinks() { var replies = [];"
            "  for (var i = 0; i < 20; ++i)"
-           "    controller.TQClientFunction_('{\"func\":\"openBrowser\",\"paras\":{\"url\":\"https://example.org/' + i + '\"}}',"
+           "    controller.TQClientFunction_('{\"func\":\"openBrowser\",\"paras\":{\"url\":\"https://example.org/' + i "
+           "+ '\"}}',"
            "      function(reply) { replies.push(JSON.parse(reply).status);"
            "        if (replies.length == 20) document.title = replies.sort().join(','); }); }"
            "function ready() { document.title = 'ready'; "
-           + (when == "load" ? QByteArray("openLinks(); }") : QByteArray("document.addEventListener('mousedown', openLinks); }"))
+           + (when == "load" ? QByteArray("openLinks(); }")
+                             : QByteArray("document.addEventListener('mousedown', openLinks); }"))
            + "if (window.controller) ready(); else document.addEventListener('controllerready', ready);"
-           "</script>";
+             "</script>";
 }
 
 // The replies of `opened` links of 20 asked for: "200" for those, "403" for the rest, sorted.
@@ -144,17 +148,19 @@ TEST_F(SignInSheetWebTest, ThePageTalksToTheApplicationThroughTheBridge)
     open(_server.url(QStringLiteral("/version")));
     EXPECT_TRUE(_sheet.isVisible());
     EXPECT_EQ(_delegate.calls, QStringList{"enable 0"});
-    QTRY_COMPARE_WITH_TIMEOUT(_view->title(),
-                              QStringLiteral(R"({"msg":"OK","result":{"platform":"mac","version":"0.1.0"},"status":"200"})"),
-                              kLoadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        _view->title(), QStringLiteral(R"({"msg":"OK","result":{"platform":"mac","version":"0.1.0"},"status":"200"})"),
+        kLoadTimeoutMs);
     EXPECT_TRUE(_server.requests.at(0).header("User-Agent").endsWith(" video editor mac 0.1.0"));
     EXPECT_EQ(_view->history()->count(), 1);
 
     // The application calls the page with a JSON text.
     _view->load(QUrl(_server.url(QStringLiteral("/called"))));
     QTRY_COMPARE_WITH_TIMEOUT(_view->title(), QStringLiteral("ready"), kLoadTimeoutMs);
-    DistributeJSMsg::sharedDistributeJSMsg().returnJS_DicAfterSendOC_Dic({{"func", "writeLog"}, {"paras", "a'b\"c"}}, _view);
-    QTRY_COMPARE_WITH_TIMEOUT(_view->title(), QStringLiteral(R"(got {"func":"writeLog","paras":"a'b\"c"})"), kLoadTimeoutMs);
+    DistributeJSMsg::sharedDistributeJSMsg().returnJS_DicAfterSendOC_Dic({{"func", "writeLog"}, {"paras", "a'b\"c"}},
+                                                                         _view);
+    QTRY_COMPARE_WITH_TIMEOUT(_view->title(), QStringLiteral(R"(got {"func":"writeLog","paras":"a'b\"c"})"),
+                              kLoadTimeoutMs);
 
     // A page of another origin gets no answer from the application.
     _view->load(QUrl(_foreign.url(QStringLiteral("/version"))));
@@ -171,7 +177,8 @@ TEST_F(SignInSheetWebTest, AFailedLoadShowsTheLocalErrorPage)
     const QString gone = _server.url(QStringLiteral("/version"));
     _server.close();
     open(gone);
-    QTRY_VERIFY_WITH_TIMEOUT(_view->isErrorHtml() && _view->url().toLocalFile() == _view->errorPagePath(), kLoadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(_view->isErrorHtml() && _view->url().toLocalFile() == _view->errorPagePath(),
+                             kLoadTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(_view->title(), QStringLiteral("Page not available"), kLoadTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(!_view->spinner()->isVisible(), kLoadTimeoutMs);
 }
@@ -183,7 +190,8 @@ TEST_F(SignInSheetWebTest, APageThatNeverAnswersEndsOnTheErrorPage)
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
     _view->setLoadTimeoutMs(1500);
     open(QStringLiteral("http://127.0.0.1:%1/signin").arg(silent.serverPort()));
-    ASSERT_TRUE(waitFor([this] { return _view->isErrorHtml() && _view->url().toLocalFile() == _view->errorPagePath(); }));
+    ASSERT_TRUE(
+        waitFor([this] { return _view->isErrorHtml() && _view->url().toLocalFile() == _view->errorPagePath(); }));
     ASSERT_TRUE(waitForTitle(QStringLiteral("Page not available")));
     EXPECT_TRUE(waitFor([this] { return !_view->spinner()->isVisible(); }));
 }
@@ -218,7 +226,8 @@ TEST_F(SignInSheetWebTest, AfterASheetThatEndedOnTheErrorPageEveryPageOfTheNextO
     const QString gone = closed.url(QStringLiteral("/signin"));
     closed.close();
     open(gone);
-    ASSERT_TRUE(waitFor([this] { return _view->isErrorHtml() && _view->url().toLocalFile() == _view->errorPagePath(); }));
+    ASSERT_TRUE(
+        waitFor([this] { return _view->isErrorHtml() && _view->url().toLocalFile() == _view->errorPagePath(); }));
     ASSERT_TRUE(waitForTitle(QStringLiteral("Page not available")));
     _sheet.quitButton()->click();
 
@@ -237,7 +246,8 @@ TEST_F(SignInSheetWebTest, APageOpensOneLinkForEachClickOfTheUserAndIsToldTheTru
     EXPECT_TRUE(_desktop.opened.isEmpty());
 
     _view->load(QUrl(_server.url(QStringLiteral("/clicked"))));
-    ASSERT_TRUE(waitForTitle(QStringLiteral("ready"))) << _view->title().toStdString() << " at " << _view->url().toString().toStdString();
+    ASSERT_TRUE(waitForTitle(QStringLiteral("ready")))
+        << _view->title().toStdString() << " at " << _view->url().toString().toStdString();
     ASSERT_NO_FATAL_FAILURE(clickThePage());
     ASSERT_TRUE(waitForTitle(replies(1))) << _view->title().toStdString();
     EXPECT_EQ(_desktop.opened.size(), 1);
@@ -252,8 +262,9 @@ TEST_F(SignInSheetWebTest, ThePageStaysWithTheSignInAndOnlyTheUsersClickOpensAno
                     + "'; document.title = 'moved'; }, 50);</script>");
     });
     _server.handle(QStringLiteral("/link"), [away](const HttpRequest&) {
-        return page("<a href=\"" + away.toUtf8() + "\" style=\"display:block;width:100%;height:500px;background:#12569a\">away</a>"
-                    "<script>document.title = 'link';</script>");
+        return page("<a href=\"" + away.toUtf8()
+                    + "\" style=\"display:block;width:100%;height:500px;background:#12569a\">away</a>"
+                      "<script>document.title = 'link';</script>");
     });
     _server.handle(QStringLiteral("/hop"), [away](const HttpRequest&) { return HttpResponse::redirect(away, 302); });
 

@@ -112,7 +112,8 @@ protected:
     // The window of openYoutubePage, the page signed in, not shown yet.
     void makeYoutubeWindow(const QString& watchFormat = QStringLiteral("https://www.example.org/watch?v=%@"))
     {
-        _defaults->setObject(QVariantMap{{"status", 200}, {"social", "google"}}, QStringLiteral("YoutubeAuthorInfoKey"));
+        _defaults->setObject(QVariantMap{{"status", 200}, {"social", "google"}},
+                             QStringLiteral("YoutubeAuthorInfoKey"));
         sharing::SignInTokens::shared().store(QStringLiteral("google"), {QStringLiteral("access-1"), {}, {}});
         window = std::make_unique<ExportWndController>();
         page = new YoutubePageViewController(provider.endpoints(), window.get());
@@ -240,8 +241,9 @@ TEST_F(UploadExport, ARefusedTokenSignsThePageOutWithTheSupportLink)
 TEST_F(UploadExport, ATokenRefusedDuringTheUploadIsRefreshedAndTheUploadGoesOn)
 {
     ASSERT_NO_FATAL_FAILURE(openYoutubePage());
-    sharing::SignInTokens::shared().store(QStringLiteral("google"), {QStringLiteral("old-access"), QStringLiteral("refresh-1"),
-                                                                     QDateTime::currentDateTimeUtc().addSecs(3600)});
+    sharing::SignInTokens::shared().store(
+        QStringLiteral("google"),
+        {QStringLiteral("old-access"), QStringLiteral("refresh-1"), QDateTime::currentDateTimeUtc().addSecs(3600)});
     service.token = "old-access";
     // The session opens; from the first chunk on only the refreshed token is taken.
     service.intercept = [this](const HttpRequest& request) -> std::optional<HttpResponse> {
@@ -279,7 +281,8 @@ TEST_F(UploadExport, ARefusedRefreshSignsOutAndAnUnreachableOneDoesNot)
         ASSERT_NO_FATAL_FAILURE(openYoutubePage());
         const bool refused = QLatin1String(c.name) == QLatin1String("refresh refused");
         sharing::SignInTokens::shared().store(QStringLiteral("google"),
-                                              {QStringLiteral("old-access"), refused ? QStringLiteral("revoked") : QStringLiteral("refresh-1"),
+                                              {QStringLiteral("old-access"),
+                                               refused ? QStringLiteral("revoked") : QStringLiteral("refresh-1"),
                                                QDateTime::currentDateTimeUtc().addSecs(3600)});
         service.token = "old-access";
         service.intercept = [this](const HttpRequest& request) -> std::optional<HttpResponse> {
@@ -431,8 +434,10 @@ class FacebookUploadExport : public UploadExport {
 protected:
     void openFacebookPage()
     {
-        _defaults->setObject(QVariantMap{{"status", 200}, {"social", "facebook"}}, QStringLiteral("FacebookAuthorInfoKey"));
-        sharing::SignInTokens::shared().store(QStringLiteral("facebook"), {QString::fromLatin1(facebook.token), {}, {}});
+        _defaults->setObject(QVariantMap{{"status", 200}, {"social", "facebook"}},
+                             QStringLiteral("FacebookAuthorInfoKey"));
+        sharing::SignInTokens::shared().store(QStringLiteral("facebook"),
+                                              {QString::fromLatin1(facebook.token), {}, {}});
         window = std::make_unique<ExportWndController>();
         facebookPage = new FacebookViewController(provider.endpoints(), window.get());
         window->setFacebookPage(facebookPage);

@@ -67,9 +67,9 @@ protected:
             _categoryTokens << QString::fromLatin1(request.header("Authorization"));
             return HttpResponse::json(_categories);
         });
-        _control = std::make_unique<YouTubeControl>(
-            YouTubeControl::Endpoints{QUrl(_service.server.url(QStringLiteral("/categories"))), QUrl(_service.uploadUrl()),
-                                      QStringLiteral("https://www.example.org/watch?v=%@")});
+        _control = std::make_unique<YouTubeControl>(YouTubeControl::Endpoints{
+            QUrl(_service.server.url(QStringLiteral("/categories"))), QUrl(_service.uploadUrl()),
+            QStringLiteral("https://www.example.org/watch?v=%@")});
         _control->setDelegate(&_delegate);
         _control->setAccessToken(QStringLiteral("access-1"));
         _control->setRetryDelayMs(10);
@@ -301,7 +301,8 @@ TEST_F(YouTubeControlTest, NoRequestWithTheTokenFollowsARedirectToAnotherOrigin)
     const Case cases[] = {
         {"the session's opening", [](const HttpRequest& r) { return r.method == "POST"; }},
         {"a chunk", [](const HttpRequest& r) { return r.method == "PUT" && !r.header("Content-Range").contains('*'); }},
-        {"the question what the session holds", [](const HttpRequest& r) { return r.header("Content-Range").contains('*'); }, 1},
+        {"the question what the session holds",
+         [](const HttpRequest& r) { return r.header("Content-Range").contains('*'); }, 1},
     };
     const QString path = makeFile(600 * 1024);
     for (const Case& c : cases) {
@@ -393,8 +394,9 @@ TEST_F(YouTubeControlTest, ARenewalThatFailsEndsTheUpload)
 
 TEST_F(YouTubeControlTest, ARangeNearTheLargestNumberIsRefused)
 {
-    for (const QByteArray& range : {QByteArray("bytes=0-9223372036854775807"), QByteArray("bytes=0-9223372036854775806"),
-                                   QByteArray("bytes=0-99999999999999999999"), QByteArray("bytes=0--5")}) {
+    for (const QByteArray& range :
+         {QByteArray("bytes=0-9223372036854775807"), QByteArray("bytes=0-9223372036854775806"),
+          QByteArray("bytes=0-99999999999999999999"), QByteArray("bytes=0--5")}) {
         SCOPED_TRACE(range.constData());
         ResumableUploadServer service;
         service.intercept = [&range](const HttpRequest& request) -> std::optional<HttpResponse> {

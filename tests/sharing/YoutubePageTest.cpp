@@ -33,7 +33,8 @@ protected:
     }
     void signInRecord()
     {
-        _defaults->setObject(QVariantMap{{"status", 200}, {"social", "google"}}, QStringLiteral("YoutubeAuthorInfoKey"));
+        _defaults->setObject(QVariantMap{{"status", 200}, {"social", "google"}},
+                             QStringLiteral("YoutubeAuthorInfoKey"));
     }
 
     RecordingPageDelegate _delegate;
@@ -160,8 +161,9 @@ TEST_F(YoutubePageTest, ADisabledOrSignedOutPageShowsItsTipAndAnEnabledSignedInO
     signInRecord();
     _page->flushAuthorBtn();
     _page->enablePage(false);
-    for (QWidget* control : std::initializer_list<QWidget*>{_page->signInButton(), _page->accountBox(), _page->titleField(),
-                                                             _page->categoryPopUp(), _page->privateCheckBox()})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{_page->signInButton(), _page->accountBox(), _page->titleField(),
+                                         _page->categoryPopUp(), _page->privateCheckBox()})
         EXPECT_FALSE(control->isEnabled());
     EXPECT_TRUE(_page->signInTip()->isVisible());
     _page->enablePage(true);

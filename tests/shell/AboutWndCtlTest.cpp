@@ -68,7 +68,8 @@ protected:
     void useLinkTitle(const QString& title)
     {
         const QString file = testsupport::makeScratchFolder("about-strings") + "/Localizable.strings";
-        ASSERT_TRUE(testsupport::writeFile(file, QStringLiteral("\"AboutWnd.Wnd.linkTitle\" = \"%1\";\n").arg(title).toUtf8()));
+        ASSERT_TRUE(
+            testsupport::writeFile(file, QStringLiteral("\"AboutWnd.Wnd.linkTitle\" = \"%1\";\n").arg(title).toUtf8()));
         platform::Bundle::mainBundle().useStringsTable(file);
     }
 
@@ -89,7 +90,8 @@ TEST_F(AboutWindow, LabelsShowTheProductInformation)
     };
     const Case cases[] = {
         {kProduct, "2.4.1", "Dravonix Video Editor", "Dravonix Video Editor"},
-        {with(kProduct, {{"CFBundleVersion", QVariant()}}), "3.0.0.1", "Dravonix Video Editor", "Dravonix Video Editor"},
+        {with(kProduct, {{"CFBundleVersion", QVariant()}}), "3.0.0.1", "Dravonix Video Editor",
+         "Dravonix Video Editor"},
         {with(kProduct, {{"CFBundleDisplayName", "Quillmere Dravonix Quillmere Studio"}}), "2.4.1", "Dravonix Studio",
          "Quillmere Dravonix Quillmere Studio"},
     };

@@ -52,10 +52,8 @@ bool isInteractive(QAccessible::Role role)
     case QAccessible::MenuItem:
     case QAccessible::PageTab:
     case QAccessible::Link:
-    case QAccessible::EditableText:
-        return true;
-    default:
-        return false;
+    case QAccessible::EditableText: return true;
+    default: return false;
     }
 }
 
@@ -65,8 +63,8 @@ void walk(QAccessibleInterface* node, const QString& path,
 {
     if (node->state().invisible)
         return;
-    const QString here = path + QStringLiteral(" / %1 \"%2\"")
-                                    .arg(QString::number(node->role(), 16), node->text(QAccessible::Name));
+    const QString here =
+        path + QStringLiteral(" / %1 \"%2\"").arg(QString::number(node->role(), 16), node->text(QAccessible::Name));
     visit(node, here);
     for (int i = 0; i < node->childCount(); ++i) {
         if (QAccessibleInterface* child = node->child(i))
@@ -184,13 +182,11 @@ TEST_F(AccessibilityTest, TheTracksAndClipsTellTheirNamesKindsAndTimes)
         const char* description;
     } cases[] = {
         {_harbour, "Video Track", "Harbour at dawn",
-         "Video, starts at 00:00:00:00, 00:00:03:00 long; Transition Dissolve, starts at 00:00:02:00, 00:00:01:00 long"},
-        {_picture, "Video Track", "Image",
-         "Image, starts at 00:00:02:00, 00:00:02:00 long"},
-        {_title, "Title Track", "Title",
-         "Title, starts at 00:00:00:13, 00:00:01:12 long"},
-        {_music, "Music Track", "clip",
-         "Music, starts at 00:00:01:00, 00:00:04:00 long"},
+         "Video, starts at 00:00:00:00, 00:00:03:00 long; Transition Dissolve, starts at 00:00:02:00, 00:00:01:00 "
+         "long"},
+        {_picture, "Video Track", "Image", "Image, starts at 00:00:02:00, 00:00:02:00 long"},
+        {_title, "Title Track", "Title", "Title, starts at 00:00:00:13, 00:00:01:12 long"},
+        {_music, "Music Track", "clip", "Music, starts at 00:00:01:00, 00:00:04:00 long"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.description);
@@ -237,8 +233,8 @@ TEST_F(AccessibilityTest, AClipsTransitionIsSelectedThroughItsClipAndThenReadAsA
     ASSERT_NE(harbour, nullptr);
     QAccessibleActionInterface* actions = accessible(harbour)->actionInterface();
     ASSERT_TRUE(actions->actionNames().contains(QStringLiteral("Select Transition")));
-    EXPECT_FALSE(accessible(viewOf(_picture))->actionInterface()->actionNames().contains(
-        QStringLiteral("Select Transition")))
+    EXPECT_FALSE(
+        accessible(viewOf(_picture))->actionInterface()->actionNames().contains(QStringLiteral("Select Transition")))
         << "a clip without a transition has no such action";
 
     actions->doAction(QStringLiteral("Select Transition"));

@@ -127,7 +127,8 @@ TEST_F(AppDelegateTest, HidingTheStartupWindowIsNotClosingItButClosingItEndsTheP
 
 TEST_F(AppDelegateTest, NewProjectButtonsSetTheShapeCountAndShowTheMainWindow)
 {
-    LocalUsageStatistics counts(testsupport::makeScratchFolder(QStringLiteral("counts")) + QStringLiteral("/counts.plist"));
+    LocalUsageStatistics counts(testsupport::makeScratchFolder(QStringLiteral("counts"))
+                                + QStringLiteral("/counts.plist"));
     platform::UsageStatistics::install(&counts);
     window().hide();
     struct Case {

@@ -101,9 +101,9 @@ TEST_F(ClipEditorMakers, TheCropCommandOpensTheCropWindowOnTheSelectedClip)
     ASSERT_TRUE(window().cropButton()->isEnabled());
 
     bool blocked = false;
-    CropViewWndCtrl* opened = whileModal<CropViewWndCtrl>(
-        [] { QTest::mouseClick(window().cropButton(), Qt::LeftButton); },
-        [](CropViewWndCtrl& crop) { crop.cancelAction(); }, blocked);
+    CropViewWndCtrl* opened =
+        whileModal<CropViewWndCtrl>([] { QTest::mouseClick(window().cropButton(), Qt::LeftButton); },
+                                    [](CropViewWndCtrl& crop) { crop.cancelAction(); }, blocked);
     ASSERT_NE(opened, nullptr);
     EXPECT_TRUE(blocked);
     EXPECT_FALSE(window().isBlocked());
@@ -140,7 +140,8 @@ TEST_F(ClipEditorMakers, TheTitleInspectorOpensOverThePreviewAndGivesTheTitleTra
     ASSERT_TRUE(testsupport::waitUntil([&] { return preview.currentPlayResourceType() == 1; }));
     const std::shared_ptr<CommonClip> clip = placeOnlySelected(ClipTypeTitle);
     controller().performEditClip();
-    auto* editor = qobject_cast<CaptionEditorWindowController*>(controller().editorWindows().window(EditorWindows::Caption));
+    auto* editor =
+        qobject_cast<CaptionEditorWindowController*>(controller().editorWindows().window(EditorWindows::Caption));
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
     const QList<CaptionEditView*> overlays = preview.playerView()->findChildren<CaptionEditView*>();
@@ -171,7 +172,8 @@ TEST_F(LibraryWindowFixture, TheTitleLinesOnThePreviewTakeClicksAndDrags)
     PlayerViewController& preview = *controller().playerViewController();
     timeline().clearTimeline(g_projectType);
     place(ClipTypeVideo, 5000);
-    timeline().addReourcesToTrack({resourceNamed(ResourceTypeTitle, QStringLiteral("Two Lines"))}, 0, TrackTypeTitle, 0);
+    timeline().addReourcesToTrack({resourceNamed(ResourceTypeTitle, QStringLiteral("Two Lines"))}, 0, TrackTypeTitle,
+                                  0);
     const ClipList titles = timeline().allClipByTrackType(TrackTypeTitle, 0);
     ASSERT_EQ(titles.size(), 1);
     const auto title = std::dynamic_pointer_cast<TitleClip>(titles.front());
@@ -182,7 +184,8 @@ TEST_F(LibraryWindowFixture, TheTitleLinesOnThePreviewTakeClicksAndDrags)
     postProjectChanged(true);
     controller().updateButtonState();
     controller().performEditClip();
-    auto* editor = qobject_cast<CaptionEditorWindowController*>(controller().editorWindows().window(EditorWindows::Caption));
+    auto* editor =
+        qobject_cast<CaptionEditorWindowController*>(controller().editorWindows().window(EditorWindows::Caption));
     ASSERT_NE(editor, nullptr);
     const QList<CaptionEditView*> lines = preview.playerView()->findChildren<CaptionEditView*>();
     ASSERT_EQ(lines.size(), 2);
@@ -375,8 +378,10 @@ TEST_F(LibraryWindowFixture, ThePictureInPictureInspectorShowsItsPictureAtOnceAn
     PlayerViewController& preview = *controller().playerViewController();
     timeline().clearTimeline(g_projectType);
     ASSERT_TRUE(probedMainTrackClip(rendertest::mediaFile(QStringLiteral("blue"), 0, 4000)));
-    timeline().addReourcesToTrack({resourceNamed(ResourceTypeEffect, QStringLiteral("Sepia"))}, 1000, TrackTypeEffect, 0);
-    timeline().addReourcesToTrack({resourceNamed(ResourceTypeTitle, QStringLiteral("Simple"))}, 1000, TrackTypeTitle, 0);
+    timeline().addReourcesToTrack({resourceNamed(ResourceTypeEffect, QStringLiteral("Sepia"))}, 1000, TrackTypeEffect,
+                                  0);
+    timeline().addReourcesToTrack({resourceNamed(ResourceTypeTitle, QStringLiteral("Simple"))}, 1000, TrackTypeTitle,
+                                  0);
     ComPtr<IClip> red;
     const auto media = mediaResource(rendertest::mediaFile(QStringLiteral("red"), 0));
     ASSERT_TRUE(media);
@@ -384,8 +389,11 @@ TEST_F(LibraryWindowFixture, ThePictureInPictureInspectorShowsItsPictureAtOnceAn
     const auto pip = PIPClip::clipWithPointer(red.get());
     pip->setClipType(ClipTypePIPVideo);
     ASSERT_TRUE(timeline().addClip(pip, TrackTypePIP, 0, 1000));
-    pip->setPIPPositionConfig({{kPIPPointXKey, 0.25}, {kPIPPointYKey, 0.25}, {kPIPScaleWidthKey, 0.5},
-                               {kPIPScaleHeightKey, 0.5}, {kPIPAngleKey, 0.0}},
+    pip->setPIPPositionConfig({{kPIPPointXKey, 0.25},
+                               {kPIPPointYKey, 0.25},
+                               {kPIPScaleWidthKey, 0.5},
+                               {kPIPScaleHeightKey, 0.5},
+                               {kPIPAngleKey, 0.0}},
                               0);
     timeline().resetAllFocusClips();
     pip->setFocus(true);
@@ -419,8 +427,8 @@ TEST_F(LibraryWindowFixture, ThePictureInPictureInspectorShowsItsPictureAtOnceAn
         blocked);
     ASSERT_NE(opened, nullptr);
     EXPECT_TRUE(shownAtOnce);
-    EXPECT_TRUE(testsupport::waitUntil(
-        [&] { return showsTheFrame(surfaceOf(preview.playerView())->picture()); }, 20'000));
+    EXPECT_TRUE(
+        testsupport::waitUntil([&] { return showsTheFrame(surfaceOf(preview.playerView())->picture()); }, 20'000));
     EXPECT_NEAR(preview.position(), 2.0, 0.05);
 }
 
@@ -430,9 +438,9 @@ TEST_F(ClipEditorMakers, ThePowerToolsButtonOpensThePowerToolsWindowOnTheSelecte
     ASSERT_TRUE(window().powertoolButton()->isEnabled());
 
     bool blocked = false;
-    PowerToolWndCtrl* opened = whileModal<PowerToolWndCtrl>(
-        [] { QTest::mouseClick(window().powertoolButton(), Qt::LeftButton); },
-        [](PowerToolWndCtrl& tools) { tools.okAction(); }, blocked);
+    PowerToolWndCtrl* opened =
+        whileModal<PowerToolWndCtrl>([] { QTest::mouseClick(window().powertoolButton(), Qt::LeftButton); },
+                                     [](PowerToolWndCtrl& tools) { tools.okAction(); }, blocked);
     ASSERT_NE(opened, nullptr);
     EXPECT_TRUE(blocked);
     EXPECT_FALSE(window().isBlocked());

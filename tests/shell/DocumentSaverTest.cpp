@@ -142,7 +142,8 @@ TEST_F(DocumentSaverTest, AFailureAtAnyStepLeavesTheOldDocumentByteForByte)
         {"no free space", Form::File, [](auto& s) { s.freeSpaceEnough = [](const QString&, qint64) { return false; }; },
          DocumentSaver::Result::NotEnoughSpace},
         {"the rename over the old file fails", Form::File, failingRename(1), DocumentSaver::Result::SwapFailed},
-        {"exchange fails", Form::Folder, [](auto& s) { s.exchange = [](const QString&, const QString&) { return EIO; }; },
+        {"exchange fails", Form::Folder,
+         [](auto& s) { s.exchange = [](const QString&, const QString&) { return EIO; }; },
          DocumentSaver::Result::SwapFailed},
         {"moving the old folder aside fails", Form::Folder, failingRename(1), DocumentSaver::Result::SwapFailed},
         {"moving the new file in fails", Form::Folder, failingRename(2), DocumentSaver::Result::SwapFailed},
@@ -179,8 +180,10 @@ TEST_F(DocumentSaverTest, OnAFullDiskTheSaveSaysTheDiskIsFullAndKeepsTheOldDocum
         return;
     const QString disk = folder + "/disk";
     ASSERT_TRUE(QDir().mkpath(disk));
-    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=512k"), 0) << std::strerror(errno);
-    const std::shared_ptr<void> unmount(nullptr, [&disk](void*) { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
+    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=512k"), 0)
+        << std::strerror(errno);
+    const std::shared_ptr<void> unmount(nullptr,
+                                        [&disk](void*) { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
     document = disk + "/Trip.dvproj";
     for (int i = 0; i < 40; ++i)
         place(ClipTypeVideo, 1000, i * 1000);

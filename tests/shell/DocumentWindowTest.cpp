@@ -96,7 +96,10 @@ protected:
         QTest::keyClick(name, Qt::Key_Return);
     }
 
-    static void waitForOpen() { ASSERT_TRUE(waitUntil([] { return !sheets().isOpening(); }, 30'000)); }
+    static void waitForOpen()
+    {
+        ASSERT_TRUE(waitUntil([] { return !sheets().isOpening(); }, 30'000));
+    }
 
     static QString title(const QString& name) { return name + " - Dravonix Video Editor[*]"; }
 
@@ -113,7 +116,11 @@ protected:
                     onRow << box;
             std::sort(onRow.begin(), onRow.end(), [](const ClipView* a, const ClipView* b) { return a->x() < b->x(); });
             for (const ClipView* box : onRow)
-                boxes << QStringLiteral("%1: %2 %3+%4").arg(row->trackType()).arg(box->clipType()).arg(box->x()).arg(box->width());
+                boxes << QStringLiteral("%1: %2 %3+%4")
+                             .arg(row->trackType())
+                             .arg(box->clipType())
+                             .arg(box->x())
+                             .arg(box->width());
         }
         return boxes;
     }
@@ -125,7 +132,11 @@ protected:
         for (const std::shared_ptr<CommonTrack>& track : timeline().allTrack()) {
             for (const std::shared_ptr<CommonClip>& clip : track->getAllClips()) {
                 const QRect frame = geometry.clipViewFrameByClip(*clip, track->trackType());
-                boxes << QStringLiteral("%1: %2 %3+%4").arg(track->trackType()).arg(clip->clipType()).arg(frame.x()).arg(frame.width());
+                boxes << QStringLiteral("%1: %2 %3+%4")
+                             .arg(track->trackType())
+                             .arg(clip->clipType())
+                             .arg(frame.x())
+                             .arg(frame.width());
             }
         }
         return boxes;
@@ -133,8 +144,8 @@ protected:
     // The preview reports the timeline's player at `ms`.
     static void postPosition(qint64 ms)
     {
-        platform::NotificationCenter::defaultCenter().postNotificationName(
-            PlayerPosDidChangedNotification, {}, {{kPlayerNewPosKey, ms}, {kPlayTypeKey, 1}});
+        platform::NotificationCenter::defaultCenter().postNotificationName(PlayerPosDidChangedNotification, {},
+                                                                           {{kPlayerNewPosKey, ms}, {kPlayTypeKey, 1}});
     }
     static qint64 playheadTime() { return controller().timelineViewController()->playerSync().currentVernierTime(); }
 
@@ -366,7 +377,8 @@ TEST_F(DocumentWindowTest, MissingMediaAlertListsTheFilesContinueAdoptsCancelEmp
         InfoAlertController* alert = sheets().alert();
         ASSERT_NE(alert, nullptr);
         EXPECT_EQ(sheet(), alert);
-        EXPECT_EQ(alert->txtMessage()->text(), "Some media files of this project cannot be found. Their clips show black pictures and silence until the files are back in their places.");
+        EXPECT_EQ(alert->txtMessage()->text(), "Some media files of this project cannot be found. Their clips show "
+                                               "black pictures and silence until the files are back in their places.");
         EXPECT_TRUE(alert->textvDetails()->toPlainText().contains(red));
         EXPECT_EQ(alert->btnFirst()->text(), "Continue");
         EXPECT_EQ(alert->btnSecond()->text(), "Cancel");
@@ -396,7 +408,8 @@ TEST_F(DocumentWindowTest, AFailedOpenAlertsWithTheReasonAndKeepsTheDocument)
     const QString good = folder.filePath("Good.dvproj");
     ASSERT_TRUE(waitUntil([&] { return document().projectPath() == good; }));
     const SavedProject before(timeline());
-    ASSERT_TRUE(testsupport::writeFile(folder.filePath("Damaged.dvproj/project.xml"), "<project version=\"3\"><tracks"));
+    ASSERT_TRUE(
+        testsupport::writeFile(folder.filePath("Damaged.dvproj/project.xml"), "<project version=\"3\"><tracks"));
     ASSERT_TRUE(testsupport::writeFile(folder.filePath("Empty.dvproj"), QByteArray()));
     ASSERT_TRUE(QDir().mkpath(folder.filePath("Holiday photos")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("Pipe.dvproj")).constData(), 0600), 0);
@@ -419,7 +432,8 @@ TEST_F(DocumentWindowTest, AFailedOpenAlertsWithTheReasonAndKeepsTheDocument)
         InfoAlertController* alert = sheets().alert();
         ASSERT_NE(alert, nullptr);
         EXPECT_EQ(alert->txtMessage()->text(), "The project could not be opened.");
-        EXPECT_TRUE(alert->txtInformative()->text().contains(opened.reason)) << alert->txtInformative()->text().toStdString();
+        EXPECT_TRUE(alert->txtInformative()->text().contains(opened.reason))
+            << alert->txtInformative()->text().toStdString();
         EXPECT_TRUE(alert->txtInformative()->text().contains(opened.name));
         QTest::keyClick(alert, Qt::Key_Return);
         ASSERT_TRUE(waitUntil([] { return !sheets().alert(); }));
@@ -443,8 +457,9 @@ TEST_F(DocumentWindowTest, AnOpenTheModelCannotHoldLeavesAnUntitledProjectAndThe
     const QByteArray goodBytes = testsupport::readFile(good);
     const QByteArray pipTrack = "<track kind=\"4\" level=\"2\" thumbnail-width=\"64\" thumbnail-height=\"48\"/>";
     ASSERT_TRUE(goodBytes.contains(pipTrack));
-    const QByteArray pipClip = "<clip kind=\"6\" resource=\"r1\" position=\"0\" source-start=\"0\" source-end=\"1000\" "
-                               "original-duration=\"1000\" speed=\"1\" thumbnail-width=\"80\" thumbnail-height=\"60\"/>";
+    const QByteArray pipClip =
+        "<clip kind=\"6\" resource=\"r1\" position=\"0\" source-start=\"0\" source-end=\"1000\" "
+        "original-duration=\"1000\" speed=\"1\" thumbnail-width=\"80\" thumbnail-height=\"60\"/>";
     const QByteArray filledPIPTrack = QByteArray(pipTrack).replace("/>", ">" + pipClip + "</track>");
     const QString hostile = folder.filePath("Same level.dvproj/project.xml");
     const QByteArray hostileBytes = QByteArray(goodBytes).replace(pipTrack, filledPIPTrack + filledPIPTrack);
@@ -476,7 +491,8 @@ TEST_F(DocumentWindowTest, AnOpenTheModelCannotHoldLeavesAnUntitledProjectAndThe
     }
     EXPECT_EQ(testsupport::readFile(good), goodBytes);
     EXPECT_EQ(testsupport::readFile(hostile), hostileBytes);
-    EXPECT_EQ(QDir(folder.path()).entryList({"*.dvproj"}, QDir::Dirs | QDir::Files), (QStringList{"Good.dvproj", "Same level.dvproj"}));
+    EXPECT_EQ(QDir(folder.path()).entryList({"*.dvproj"}, QDir::Dirs | QDir::Files),
+              (QStringList{"Good.dvproj", "Same level.dvproj"}));
 }
 
 TEST_F(DocumentWindowTest, TheCloseBoxAsksAndAWaitingQuitIsAnswered)

@@ -75,7 +75,8 @@ private:
         if (!EditorWindows::isModal(kind)) {
             auto* window = new QWidget(request.mainWindow, Qt::Window);
             window->resize(320, 200);
-            QTimer::singleShot(0, window, [this, index, mainWindow] { opened[index].blockedWhileUp = mainWindow->isBlocked(); });
+            QTimer::singleShot(0, window,
+                               [this, index, mainWindow] { opened[index].blockedWhileUp = mainWindow->isBlocked(); });
             return window;
         }
         auto* dialog = new QDialog(request.mainWindow);
@@ -222,9 +223,8 @@ TEST_F(EditorHostingTest, AModalEditorKeepsThePlayheadTakesSoundAndRedrawsAndGiv
     place(ClipTypeVideo, 4000)->setFocus(true);
     postProjectChanged(true);
     timelineArea().playerSync().seekPlayerToPosition(1200, false);
-    ASSERT_TRUE(testsupport::waitUntil([] {
-        return !preview().hasPendingResource() && timelineArea().playerSync().currentVernierTime() > 1000;
-    }));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [] { return !preview().hasPendingResource() && timelineArea().playerSync().currentVernierTime() > 1000; }));
     // The frame the preview shows, which it shows again afterwards (not the time read back
     // from the playhead's drawn line, a pixel off).
     const double playhead = preview().position();
@@ -514,9 +514,8 @@ TEST_F(RecorderHostingTest, ACameraRecordingJoinsTheMediaListAndIsShownSelected)
     EXPECT_EQ(media.items().size(), 1);
     EXPECT_EQ(media.browserView()->resourceSelectedIndexs().size(), 1);
     EXPECT_EQ(controller().shownCategory(), MainWindow::Media);
-    EXPECT_TRUE(testsupport::waitUntil([] {
-        return controller().playerViewController()->currentPlayResourceType() == 0;
-    }));
+    EXPECT_TRUE(
+        testsupport::waitUntil([] { return controller().playerViewController()->currentPlayResourceType() == 0; }));
     EXPECT_EQ(timeline().delegate(), nullptr);
     EXPECT_EQ(ConvertedFilesList::read(recordings), QStringList{movie});
 }

@@ -664,8 +664,8 @@ TEST_F(ExportSessionTest, WithoutAClientIdTheSharingPagesSaySoWithoutAnAlertAndE
         QTest::mouseClick(share->cancelButton(), Qt::LeftButton);
         EXPECT_FALSE(share->isVisible());
         EXPECT_FALSE(window().isBlocked());
-        for (const MenuAction action : {MenuAction::ExportVideo, MenuAction::ExportToDevice, MenuAction::UploadToYouTube,
-                                        MenuAction::ShareOnFacebook, MenuAction::BurnDVD})
+        for (const MenuAction action : {MenuAction::ExportVideo, MenuAction::ExportToDevice,
+                                        MenuAction::UploadToYouTube, MenuAction::ShareOnFacebook, MenuAction::BurnDVD})
             EXPECT_TRUE(allowed(action)) << int(action);
         EXPECT_TRUE(enabledInOpenMenu(MenuAction::ExportVideo));
         // The toolbar's Export button opens the page again, still without an alert.

@@ -40,17 +40,50 @@ TEST(MainWindowPlacement, ARememberedFrameOnlyWhereItFitsElseTheScreensOwn)
         Placement expected;
     } cases[] = {
         {"first start on a laptop: as large as fits, centred", {}, false, {kLaptop}, kLaptop, {{43, 59, 1280, 709}}},
-        {"first start on a large screen: 1280 x 800, centred", {}, false, {kDesktop}, kDesktop, {{160, 116, 1280, 800}}},
+        {"first start on a large screen: 1280 x 800, centred",
+         {},
+         false,
+         {kDesktop},
+         kDesktop,
+         {{160, 116, 1280, 800}}},
         {"remembered where it fits", {200, 100, 1300, 860}, true, {kDesktop}, kDesktop, {{200, 100, 1300, 860}, true}},
-        {"remembered on the large screen, now on the laptop", {200, 100, 1300, 860}, false, {kLaptop}, kLaptop, {{43, 59, 1280, 709}}},
-        {"remembered on a second screen that is gone", {1700, 100, 1200, 700}, false, {kDesktop}, kDesktop, {{160, 116, 1280, 800}}},
+        {"remembered on the large screen, now on the laptop",
+         {200, 100, 1300, 860},
+         false,
+         {kLaptop},
+         kLaptop,
+         {{43, 59, 1280, 709}}},
+        {"remembered on a second screen that is gone",
+         {1700, 100, 1200, 700},
+         false,
+         {kDesktop},
+         kDesktop,
+         {{160, 116, 1280, 800}}},
         {"remembered on the second of two screens",
-         {1700, 100, 1200, 700}, false, {kDesktop, {1600, 0, 1920, 1080}}, kDesktop, {{1700, 100, 1200, 700}}},
+         {1700, 100, 1200, 700},
+         false,
+         {kDesktop, {1600, 0, 1920, 1080}},
+         kDesktop,
+         {{1700, 100, 1200, 700}}},
         {"remembered under the panel", {100, 10, 1100, 700}, false, {kLaptop}, kLaptop, {{43, 59, 1280, 709}}},
-        {"remembered smaller than the minimum", {100, 100, 900, 600}, false, {kDesktop}, kDesktop, {{160, 116, 1280, 800}}},
-        {"maximised, its normal frame no longer fitting", {0, 0, 1600, 968}, true, {kLaptop}, kLaptop, {{43, 59, 1280, 709}, true}},
+        {"remembered smaller than the minimum",
+         {100, 100, 900, 600},
+         false,
+         {kDesktop},
+         kDesktop,
+         {{160, 116, 1280, 800}}},
+        {"maximised, its normal frame no longer fitting",
+         {0, 0, 1600, 968},
+         true,
+         {kLaptop},
+         kLaptop,
+         {{43, 59, 1280, 709}, true}},
         {"a screen smaller than the minimum: the minimum at its top left",
-         {}, false, {{0, 0, 800, 600}}, {0, 0, 800, 600}, {{0, 32, 1024, 640}}},
+         {},
+         false,
+         {{0, 0, 800, 600}},
+         {0, 0, 800, 600},
+         {{0, 32, 1024, 640}}},
     };
     for (const auto& c : cases) {
         const Placement placement =
@@ -109,7 +142,8 @@ TEST_F(MainWindowFixture, TheMainWindowRemembersWhereItWasWhenItHides)
 {
     window().setGeometry(30, 70, 1100, 700);
     window().hide();
-    EXPECT_EQ(MediaBrowserHost::rectFromString(
-                  platform::UserDefaults::standardUserDefaults().objectForKey(MainWindowPlacement::kFrameKey).toString()),
-              QRect(30, 70, 1100, 700));
+    EXPECT_EQ(
+        MediaBrowserHost::rectFromString(
+            platform::UserDefaults::standardUserDefaults().objectForKey(MainWindowPlacement::kFrameKey).toString()),
+        QRect(30, 70, 1100, 700));
 }

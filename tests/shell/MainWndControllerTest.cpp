@@ -64,7 +64,8 @@ TEST_F(MainWndControllerTest, ClipToolsFollowTheSelection)
 {
     // Every editor is there (a tool whose editor is missing stays disabled: EditorHostingTest).
     for (int kind = 0; kind < EditorWindows::KindCount; ++kind)
-        controller().editorWindows().setMaker(EditorWindows::Kind(kind), [](const EditorWindows::Request&) { return nullptr; });
+        controller().editorWindows().setMaker(EditorWindows::Kind(kind),
+                                              [](const EditorWindows::Request&) { return nullptr; });
     struct Case {
         const char* name;
         std::function<void()> select;

@@ -128,8 +128,8 @@ TEST_F(MediaBrowserWindowHostingTest, TheButtonOpensTheBrowserWhoseFilesGoToTheM
 
     EXPECT_TRUE(browser->addMedias({enginetest::mediaFile(enginetest::Media::Movie)}, nullptr));
     ASSERT_TRUE(testsupport::waitUntil([] { return spans(TrackTypeVideo) == "0-2000"; }, 60'000));
-    ASSERT_TRUE(testsupport::waitUntil(
-        [] { return !controller().timelineViewController()->importer().isImporting(); }, 60'000));
+    ASSERT_TRUE(testsupport::waitUntil([] { return !controller().timelineViewController()->importer().isImporting(); },
+                                       60'000));
     QTest::mouseClick(window().mediabrowserButton(), Qt::LeftButton);
     EXPECT_FALSE(browser->isVisible());
 }

@@ -100,9 +100,8 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        controller().pipOverlay().setMaker([this](MainWndController&) {
-            return std::make_unique<StandInOverlay>(room, placements);
-        });
+        controller().pipOverlay().setMaker(
+            [this](MainWndController&) { return std::make_unique<StandInOverlay>(room, placements); });
         timeline().resetAllFocusClips();
         pip = place(ClipTypePIPVideo, 4000, 0);
         place(ClipTypeVideo, 6000);
@@ -110,9 +109,8 @@ protected:
         pip->setFocus(true);
         postProjectChanged(true);
         timelineArea().playerSync().seekPlayerToPosition(2000, false);
-        ASSERT_TRUE(testsupport::waitUntil([] {
-            return preview().currentPlayResourceType() == 1 && !preview().hasPendingResource();
-        }));
+        ASSERT_TRUE(testsupport::waitUntil(
+            [] { return preview().currentPlayResourceType() == 1 && !preview().hasPendingResource(); }));
     }
 
     static PlayerViewController& preview() { return *controller().playerViewController(); }

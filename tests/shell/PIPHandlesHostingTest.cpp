@@ -22,7 +22,10 @@ namespace {
 
 QVariantMap placement(double x, double y, double width, double height, double angle = 0)
 {
-    return {{kPIPPointXKey, x}, {kPIPPointYKey, y}, {kPIPScaleWidthKey, width}, {kPIPScaleHeightKey, height},
+    return {{kPIPPointXKey, x},
+            {kPIPPointYKey, y},
+            {kPIPScaleWidthKey, width},
+            {kPIPScaleHeightKey, height},
             {kPIPAngleKey, angle}};
 }
 
@@ -40,9 +43,8 @@ protected:
         pip->setFocus(true);
         postProjectChanged(true);
         timelineArea().playerSync().seekPlayerToPosition(2000, false);
-        ASSERT_TRUE(testsupport::waitUntil([] {
-            return preview().currentPlayResourceType() == 1 && !preview().hasPendingResource();
-        }));
+        ASSERT_TRUE(testsupport::waitUntil(
+            [] { return preview().currentPlayResourceType() == 1 && !preview().hasPendingResource(); }));
     }
 
     static std::shared_ptr<PIPClip> pipClip(const QVariantMap& where, int index)
@@ -64,7 +66,9 @@ protected:
     static void drag(QPointF from, QPointF step, int count)
     {
         PIPRotateZoomView* view = handles();
-        const auto local = [view](const QPointF& point) { return view->mapFrom(view->parentWidget(), point.toPoint()); };
+        const auto local = [view](const QPointF& point) {
+            return view->mapFrom(view->parentWidget(), point.toPoint());
+        };
         QTest::mouseMove(view, local(from));
         QTest::mousePress(view, Qt::LeftButton, {}, local(from));
         for (int i = 1; i <= count; ++i)

@@ -74,11 +74,12 @@ TEST_F(TimelineHostingTest, TheMediaPageShowsTheMediaListOnceTheLibraryHasStarte
     EXPECT_EQ(window().resourceBox()->currentWidget(), page.mediaResourceView());
     EXPECT_TRUE(page.browserView()->items().empty());
     const QString movie = enginetest::mediaFile(enginetest::Media::Movie);
-    ASSERT_TRUE(testsupport::writeFile(ApplicationSupportFolder() + QStringLiteral("/AVFileResource.xml"),
-                                       QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<media-list version=\"1\">\n"
-                                                      "    <media path=\"%1\" name=\"Harbour\"/>\n</media-list>\n")
-                                           .arg(movie.toHtmlEscaped())
-                                           .toUtf8()));
+    ASSERT_TRUE(
+        testsupport::writeFile(ApplicationSupportFolder() + QStringLiteral("/AVFileResource.xml"),
+                               QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<media-list version=\"1\">\n"
+                                              "    <media path=\"%1\" name=\"Harbour\"/>\n</media-list>\n")
+                                   .arg(movie.toHtmlEscaped())
+                                   .toUtf8()));
     CommonTimeline::setResourceLibFactory(CreateNLEResourceLibInstance);
     timeline().initNLEResourceLib();
 
@@ -191,7 +192,8 @@ TEST_F(LibraryHostingTest, APressOnEmptyTrackSpaceTakesThePreviewAndTheMediaSele
 {
     ASSERT_TRUE(dropOnGrid({enginetest::mediaFile(enginetest::Media::Movie)}));
     ASSERT_TRUE(testsupport::waitUntil([] { return !grid().resourceSelectedIndexs().isEmpty(); }, 60'000));
-    ASSERT_TRUE(testsupport::waitUntil([] { return preview().currentPlayResourceType() == 0 && !preview().hasPendingResource(); }));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [] { return preview().currentPlayResourceType() == 0 && !preview().hasPendingResource(); }));
     place(ClipTypeVideo, 3000);
     postProjectChanged(true);
 

@@ -74,7 +74,8 @@ protected:
     // A product whose "DisableUpdate" is `disableUpdate`.
     void useProduct(const QString& disableUpdate)
     {
-        ASSERT_TRUE(platform::PropertyList::write(QVariantMap{{"DisableUpdate", disableUpdate}}, _folder + "/Info.plist"));
+        ASSERT_TRUE(
+            platform::PropertyList::write(QVariantMap{{"DisableUpdate", disableUpdate}}, _folder + "/Info.plist"));
         _bundle = std::make_unique<platform::Bundle>(_folder);
         IMHostInfo::setBundle(_bundle.get());
     }
@@ -111,7 +112,10 @@ protected:
     }
 
     // Clicks the check box on its box.
-    static void toggle(QCheckBox* check) { QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2)); }
+    static void toggle(QCheckBox* check)
+    {
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
+    }
 
     // The items of the menu: tag (0 for a separator) and title.
     static QList<std::pair<int, QString>> items(CustomPopUpButton* popUp)
@@ -144,7 +148,8 @@ TEST_F(PreferencesWindow, TheControlsShowThePreferences)
     EXPECT_EQ(window.snapshotFolderField()->path(), PreferencesWndController::defaultSnapshotFolder());
     EXPECT_EQ(window.youtubeFolderField()->path(), PreferencesWndController::defaultUploadFolder());
     EXPECT_EQ(items(window.snapshotFolderPopUp()), Items({{1, "Snapshot"}, {2, "Desktop"}, {0, ""}, {3, "Others..."}}));
-    EXPECT_EQ(items(window.youtubeUploadFolderPopUp()), Items({{11, "Upload"}, {22, "Desktop"}, {0, ""}, {33, "Others..."}}));
+    EXPECT_EQ(items(window.youtubeUploadFolderPopUp()),
+              Items({{11, "Upload"}, {22, "Desktop"}, {0, ""}, {33, "Others..."}}));
     EXPECT_EQ(window.snapshotFolderPopUp()->currentData(), 1);
     EXPECT_EQ(window.youtubeUploadFolderPopUp()->currentData(), 11);
     EXPECT_EQ(window.snapshotFolderPopUp()->itemIcon(0).availableSizes().value(0), QSize(16, 16));
@@ -207,7 +212,8 @@ TEST_F(PreferencesWindow, OthersMakesAUserItemThatLaterChoicesReplace)
 
     dialogs.answer = folder("Finals");
     choose(menu, 33);
-    EXPECT_EQ(items(menu), Items({{44, "Finals"}, {0, ""}, {11, "Upload"}, {22, "Desktop"}, {0, ""}, {33, "Others..."}}));
+    EXPECT_EQ(items(menu),
+              Items({{44, "Finals"}, {0, ""}, {11, "Upload"}, {22, "Desktop"}, {0, ""}, {33, "Others..."}}));
     EXPECT_EQ(menu->currentIndex(), 0);
 
     choose(menu, 22);

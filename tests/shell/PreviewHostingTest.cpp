@@ -60,7 +60,8 @@ TEST_F(PreviewHostingTest, AChoiceWithoutPlaybackOnlyShowsTheResourceAndNoneGive
     place(ClipTypeVideo, 3000);
     choose(resource(QStringLiteral("green")), false);
     EXPECT_FALSE(controller().isPlayResourcePending());
-    ASSERT_TRUE(testsupport::waitUntil([] { return preview().currentPlayResourceType() == 0 && !preview().hasPendingResource(); }));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [] { return preview().currentPlayResourceType() == 0 && !preview().hasPendingResource(); }));
     EXPECT_FALSE(preview().player()->isPlay());
 
     choose(nullptr, false);
@@ -71,8 +72,9 @@ TEST_F(PreviewHostingTest, SpaceLeftAndRightReachThePreviewFromAnywhereButATextF
 {
     placeMediaFile(rendertest::mediaFile(QStringLiteral("red"), 440, 2000), 2000);
     postProjectChanged(true);
-    ASSERT_TRUE(testsupport::waitUntil(
-        [] { return preview().currentPlayResourceType() == 1 && !preview().hasPendingResource() && preview().length() > 1; }));
+    ASSERT_TRUE(testsupport::waitUntil([] {
+        return preview().currentPlayResourceType() == 1 && !preview().hasPendingResource() && preview().length() > 1;
+    }));
     window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
     const auto position = [] { return preview().player()->progress(); };

@@ -57,7 +57,10 @@ protected:
             [this] { log << "open panel"; },
             [this](const QString& path) { log << "open " + path; },
             [this](const QString& key) { log << "alert " + key; },
-            [this](const QString& reason) { log << "open failed"; failure = reason; },
+            [this](const QString& reason) {
+                log << "open failed";
+                failure = reason;
+            },
             [this](const QString& key, const QStringList& files, std::function<void(bool)> answer) {
                 log << "missing " + key;
                 missing = files;
@@ -109,9 +112,7 @@ Opened openAndWait(const QString& path, int* longestStallMs = nullptr)
     QElapsedTimer sinceTick;
     QTimer ticks;
     int longest = 0;
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        longest = std::max<int>(longest, sinceTick.restart());
-    });
+    QObject::connect(&ticks, &QTimer::timeout, [&] { longest = std::max<int>(longest, sinceTick.restart()); });
     sinceTick.start();
     ticks.start(5);
     openProjectOnWorker(CommonTimeline::defaultCommonTimeline(), path, &loop, [&](const QString& error, bool replaced) {
@@ -135,8 +136,8 @@ TEST_F(ProjectDocumentTest, ThePromptTable)
     for (int a = 0; a < 3; ++a) {
         for (bool edited : {false, true}) {
             for (Answer answer : {Answer::Save, Answer::DontSave, Answer::Cancel}) {
-                SCOPED_TRACE(std::string(actions[a]) + (edited ? " edited " : " unedited ") +
-                             std::to_string(static_cast<int>(answer)));
+                SCOPED_TRACE(std::string(actions[a]) + (edited ? " edited " : " unedited ")
+                             + std::to_string(static_cast<int>(answer)));
                 place(ClipTypeVideo, 1000);
                 ASSERT_TRUE(document->saveDocumentByPath(saved));
                 document->setEdited(edited);
@@ -215,7 +216,8 @@ TEST_F(ProjectDocumentTest, AQuitBehindAFailedOrCancelledSaveIsAnsweredNo)
     EXPECT_TRUE(document->isEdited());
 
     // "Cancel" answers no as well; "Don't Save" answers yes.
-    for (const auto& [answer, reply] : {std::pair{Answer::Cancel, "quit no"}, std::pair{Answer::DontSave, "quit yes"}}) {
+    for (const auto& [answer, reply] :
+         {std::pair{Answer::Cancel, "quit no"}, std::pair{Answer::DontSave, "quit yes"}}) {
         log.clear();
         promptAnswer = answer;
         document->setEdited(true);

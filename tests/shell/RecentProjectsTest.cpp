@@ -30,7 +30,9 @@ protected:
     }
     static QStringList stored()
     {
-        return platform::UserDefaults::standardUserDefaults().objectForKey(RecentlyOpenedProjectFilesKey).toStringList();
+        return platform::UserDefaults::standardUserDefaults()
+            .objectForKey(RecentlyOpenedProjectFilesKey)
+            .toStringList();
     }
 
     QTemporaryDir folder;

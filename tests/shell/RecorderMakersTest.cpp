@@ -38,7 +38,8 @@ CaptureDevice generatedMicrophone()
 // Runs `steps` inside the modal run of the recorder that `open` starts, once it is on screen;
 // the steps close it.
 template <class Window>
-bool whileRecorderIsUp(EditorWindows::Kind kind, const std::function<void(Window&)>& steps, const std::function<void()>& open)
+bool whileRecorderIsUp(EditorWindows::Kind kind, const std::function<void(Window&)>& steps,
+                       const std::function<void()>& open)
 {
     // Polled rather than waited for: the command runs event loops of its own before the
     // recorder opens, and a wait here would sit on top of them.

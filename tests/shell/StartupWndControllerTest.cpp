@@ -79,9 +79,9 @@ TEST_F(StartupWndControllerTest, WithoutDelegateProjectButtonsDoNothingAndExitSt
     StartupWndController controller;
     controller.window()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(controller.window()));
-    for (QAbstractButton* button :
-         {static_cast<QAbstractButton*>(controller.btnCreate169Project()), static_cast<QAbstractButton*>(controller.btnCreate43Project()),
-          static_cast<QAbstractButton*>(controller.btnOpenProject())})
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(controller.btnCreate169Project()),
+                                    static_cast<QAbstractButton*>(controller.btnCreate43Project()),
+                                    static_cast<QAbstractButton*>(controller.btnOpenProject())})
         QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(controller.window()->isVisible());
 

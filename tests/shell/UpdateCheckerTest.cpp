@@ -42,7 +42,8 @@ TEST(UpdateCheckerTest, ModesGiveTheirSettingsWhenUpdatesAreEnabled)
 
 TEST(UpdateCheckerTest, AnythingButZeroInDisableUpdateSwitchesCheckingOff)
 {
-    for (const QVariant& disable : {QVariant(), QVariant(QStringLiteral("1")), QVariant(QStringLiteral("yes")), QVariant(1)}) {
+    for (const QVariant& disable :
+         {QVariant(), QVariant(QStringLiteral("1")), QVariant(QStringLiteral("yes")), QVariant(1)}) {
         SCOPED_TRACE(disable.toString().toStdString());
         QVariantMap preferences{{PreCheckUpdateModeKey, 1}};
         UpdateChecker checker;

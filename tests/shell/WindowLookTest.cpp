@@ -68,8 +68,8 @@ QList<QWidget*> visibleFields(QWidget& window)
     QList<QWidget*> fields;
     for (QWidget* child : window.findChildren<QWidget*>()) {
         const bool scrolling = qobject_cast<QAbstractScrollArea*>(child) && !qobject_cast<QScrollArea*>(child);
-        const bool field = scrolling || qobject_cast<QLineEdit*>(child) || qobject_cast<QComboBox*>(child) ||
-                           qobject_cast<QAbstractSpinBox*>(child);
+        const bool field = scrolling || qobject_cast<QLineEdit*>(child) || qobject_cast<QComboBox*>(child)
+                           || qobject_cast<QAbstractSpinBox*>(child);
         if (field && child->isVisible() && child->width() > 8 && child->height() > 8)
             fields << child;
     }
@@ -147,9 +147,9 @@ TEST_F(WindowLook, EverySecondaryWindowIsDarkWithDarkFieldsAndOnScreen)
         {"alert with its details",
          [] {
              auto* window = new InfoAlertController;
-             window->setAlertPanelMessage(QStringLiteral("Some files could not be added."), QStringLiteral("Informative"),
-                                          QStringLiteral("a.mp4\nb.mp4"), QStringLiteral("Details"), QStringLiteral("OK"),
-                                          {}, {});
+             window->setAlertPanelMessage(QStringLiteral("Some files could not be added."),
+                                          QStringLiteral("Informative"), QStringLiteral("a.mp4\nb.mp4"),
+                                          QStringLiteral("Details"), QStringLiteral("OK"), {}, {});
              window->setShowDetails(true);
              window->show();
              return owned(window);

@@ -14,7 +14,8 @@ QProcessEnvironment environmentWith(const QStringList& entries)
     return environment;
 }
 
-ProcessResult runProcess(const QString& program, const QStringList& arguments, const QStringList& environment, int timeoutMs)
+ProcessResult runProcess(const QString& program, const QStringList& arguments, const QStringList& environment,
+                         int timeoutMs)
 {
     QProcess process;
     process.setProcessEnvironment(environmentWith(environment));
@@ -23,19 +24,20 @@ ProcessResult runProcess(const QString& program, const QStringList& arguments, c
         process.kill();
         process.waitForFinished();
         return {-1, QString::fromUtf8(process.readAllStandardOutput()),
-                QStringLiteral("did not end: ") + process.errorString() + QLatin1Char('\n') +
-                    QString::fromUtf8(process.readAllStandardError())};
+                QStringLiteral("did not end: ") + process.errorString() + QLatin1Char('\n')
+                    + QString::fromUtf8(process.readAllStandardError())};
     }
     const int code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return {code, QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    return {code, QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
 }
 
 ProcessResult runOrFail(const QString& program, const QStringList& arguments, const QStringList& environment)
 {
     ProcessResult result = runProcess(program, arguments, environment);
     if (!result.succeeded())
-        ADD_FAILURE() << program.toStdString() << " " << arguments.join(QLatin1Char(' ')).toStdString()
-                      << " failed (" << result.exitCode << "): " << result.errors.toStdString();
+        ADD_FAILURE() << program.toStdString() << " " << arguments.join(QLatin1Char(' ')).toStdString() << " failed ("
+                      << result.exitCode << "): " << result.errors.toStdString();
     return result;
 }
 

@@ -40,7 +40,8 @@ DesktopBusFakes::DesktopBusFakes(const QDBusConnection& bus)
     _thread.start();
     _fileManager->moveToThread(&_thread);
     _screenSaver->moveToThread(&_thread);
-    _registered = _bus.registerObject("/org/freedesktop/FileManager1", _fileManager.get(), QDBusConnection::ExportAllSlots)
+    _registered =
+        _bus.registerObject("/org/freedesktop/FileManager1", _fileManager.get(), QDBusConnection::ExportAllSlots)
         && _bus.registerObject("/org/freedesktop/ScreenSaver", _screenSaver.get(), QDBusConnection::ExportAllSlots)
         && _bus.registerService("org.freedesktop.FileManager1") && _bus.registerService("org.freedesktop.ScreenSaver");
 }

@@ -8,8 +8,8 @@ const QByteArray kSessionId = "session-1";
 
 HttpResponse oauthError()
 {
-    return HttpResponse::json(R"({"error":{"message":"Invalid OAuth access token.","type":"OAuthException","code":190}})",
-                              400);
+    return HttpResponse::json(
+        R"({"error":{"message":"Invalid OAuth access token.","type":"OAuthException","code":190}})", 400);
 }
 
 }  // namespace
@@ -92,16 +92,17 @@ HttpResponse FacebookUploadServer::videos(const HttpRequest& request)
             const qint64 start = received.size();
             // The range named is half a chunk, so that its use shows.
             const qint64 end = qMin(start + chunkSize / 2, _total);
-            const QByteArray named = namesRangeInErrors ? R"(,"error_data":{"start_offset":")" + QByteArray::number(start)
-                                                              + R"(","end_offset":")" + QByteArray::number(end) + "\"}"
-                                                        : QByteArray();
+            const QByteArray named = namesRangeInErrors
+                                         ? R"(,"error_data":{"start_offset":")" + QByteArray::number(start)
+                                               + R"(","end_offset":")" + QByteArray::number(end) + "\"}"
+                                         : QByteArray();
             return HttpResponse::json(R"({"error":{"message":"Service unavailable","code":2)" + named + "}}", 503);
         }
         if (!transferAnswer.isEmpty())
             return HttpResponse::json(transferAnswer);
         if (field(QStringLiteral("start_offset")).toLongLong() != received.size())
-            faults << QStringLiteral("transfer at ") + field(QStringLiteral("start_offset")) + QStringLiteral(" holding ")
-                          + QString::number(received.size());
+            faults << QStringLiteral("transfer at ") + field(QStringLiteral("start_offset"))
+                          + QStringLiteral(" holding ") + QString::number(received.size());
         else
             received += parts.value(QStringLiteral("video_file_chunk"));
         qint64 start = received.size();

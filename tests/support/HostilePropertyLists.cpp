@@ -62,9 +62,13 @@ std::vector<HostilePropertyList> hostilePropertyLists()
     lists.push_back({"xml-nul-in-string", xmlList(QByteArray("<dict><key>a</key><string>x\0y</string></dict>", 45))});
     lists.push_back({"xml-nul-in-key", xmlList(QByteArray("<dict><key>a\0b</key><string>xy</string></dict>", 46))});
     lists.push_back({"xml-nul-reference", xmlList("<dict><key>a</key><string>x&#0;y</string></dict>")});
-    lists.push_back({"xml-100000-levels", xmlList(QByteArray("<array>").repeated(kLevels) + QByteArray("</array>").repeated(kLevels))});
+    lists.push_back({"xml-100000-levels",
+                     xmlList(QByteArray("<array>").repeated(kLevels) + QByteArray("</array>").repeated(kLevels))});
     // "x\0y" as ASCII, and a key "a\0" as UTF-16.
-    lists.push_back({"binary-nul-in-string", binaryDictionary(QByteArray("\x51" "a", 2), QByteArray("\x53x\0y", 4))});
+    lists.push_back({"binary-nul-in-string", binaryDictionary(QByteArray("\x51"
+                                                                         "a",
+                                                                         2),
+                                                              QByteArray("\x53x\0y", 4))});
     lists.push_back({"binary-nul-in-key", binaryDictionary(QByteArray("\x62\0a\0\0", 5), QByteArray("\x51v", 2))});
     std::vector<QByteArray> nested;
     for (int level = 0; level + 1 < kLevels; ++level)
@@ -79,8 +83,8 @@ std::vector<HostilePropertyList> hostilePropertyLists()
     doubling.push_back(QByteArray(1, char(0xA0)));
     lists.push_back({"binary-billion-values", binaryList(doubling)});
     // A well-formed list, only larger than any the editor writes.
-    lists.push_back({"xml-over-16-mb", xmlList("<dict><key>a</key><string>" + QByteArray(16 * 1024 * 1024, 'a') +
-                                               "</string></dict>")});
+    lists.push_back({"xml-over-16-mb",
+                     xmlList("<dict><key>a</key><string>" + QByteArray(16 * 1024 * 1024, 'a') + "</string></dict>")});
     return lists;
 }
 

@@ -18,9 +18,9 @@ bool LookCamera::photograph(const QString& name, int settleMs, const QRect& area
     }
     const QString file = QDir(folder()).filePath(name + QStringLiteral(".png"));
     QScreen* screen = QGuiApplication::primaryScreen();
-    const QPixmap picture = !screen ? QPixmap()
-        : area.isNull()             ? screen->grabWindow(0)
-                                    : screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    const QPixmap picture = !screen         ? QPixmap()
+                            : area.isNull() ? screen->grabWindow(0)
+                                            : screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
     const bool saved = !picture.isNull() && picture.save(file);
     if (saved)
         std::printf("%s\n", qPrintable(file));

@@ -91,7 +91,8 @@ void LoopbackHttpServer::readRequest(QTcpSocket* socket)
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const qsizetype colon = lines[i].indexOf(':');
             if (colon > 0)
-                pending->request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+                pending->request.headers.insert(lines[i].left(colon).trimmed().toLower(),
+                                                lines[i].mid(colon + 1).trimmed());
         }
         pending->length = pending->request.header("content-length").toLongLong();
         pending->request.body = pending->head.mid(end + 4);

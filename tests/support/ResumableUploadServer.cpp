@@ -16,9 +16,9 @@ ResumableUploadServer::ResumableUploadServer()
         metadata = request.body;
         _total = request.header("X-Upload-Content-Length").toLongLong();
         HttpResponse response;
-        response.headers.append(qMakePair(QByteArray("Location"), sessionLocation.isEmpty()
-                                                                       ? server.url(QStringLiteral("/session")).toLatin1()
-                                                                       : sessionLocation));
+        response.headers.append(
+            qMakePair(QByteArray("Location"),
+                      sessionLocation.isEmpty() ? server.url(QStringLiteral("/session")).toLatin1() : sessionLocation));
         return response;
     });
     server.handle(QStringLiteral("/session"), [this](const HttpRequest& request) {

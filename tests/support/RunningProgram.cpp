@@ -29,7 +29,8 @@ bool RunningProgram::waitForEnd(int timeoutMs)
 
 bool RunningProgram::endedWell() const
 {
-    return _process.state() == QProcess::NotRunning && _process.exitStatus() == QProcess::NormalExit && _process.exitCode() == 0;
+    return _process.state() == QProcess::NotRunning && _process.exitStatus() == QProcess::NormalExit
+           && _process.exitCode() == 0;
 }
 
 void RunningProgram::signal(int number)
@@ -41,8 +42,9 @@ std::string RunningProgram::output()
 {
     QString ending;
     if (_process.state() == QProcess::NotRunning)
-        ending = _process.exitStatus() == QProcess::CrashExit ? QStringLiteral("\n[crashed]")
-                                                              : QStringLiteral("\n[status %1]").arg(_process.exitCode());
+        ending = _process.exitStatus() == QProcess::CrashExit
+                     ? QStringLiteral("\n[crashed]")
+                     : QStringLiteral("\n[status %1]").arg(_process.exitCode());
     return (QString::fromLocal8Bit(_process.readAll()) + ending).toStdString();
 }
 

@@ -14,7 +14,8 @@ QByteArray addressValue(const QString& path)
 {
     QByteArray escaped;
     for (const char c : path.toUtf8()) {
-        if (QByteArrayView("-_/.\\*").contains(c) || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+        if (QByteArrayView("-_/.\\*").contains(c) || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')
+            || (c >= 'A' && c <= 'Z'))
             escaped += c;
         else
             escaped += '%' + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
@@ -31,10 +32,11 @@ QByteArray SessionBus::configuration(const QString& folder)
     return QByteArrayLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
                              " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
                              "<busconfig>\n  <type>session</type>\n  <listen>unix:dir=")
-        + addressValue(folder)
-        + QByteArrayLiteral("</listen>\n  <auth>EXTERNAL</auth>\n"
-                            "  <policy context=\"default\">\n    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                            "    <allow eavesdrop=\"true\"/>\n    <allow own=\"*\"/>\n  </policy>\n</busconfig>\n");
+           + addressValue(folder)
+           + QByteArrayLiteral(
+               "</listen>\n  <auth>EXTERNAL</auth>\n"
+               "  <policy context=\"default\">\n    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+               "    <allow eavesdrop=\"true\"/>\n    <allow own=\"*\"/>\n  </policy>\n</busconfig>\n");
 }
 
 SessionBus::SessionBus() : _folder(QDir::tempPath() + QStringLiteral("/editor-bus-XXXXXX"))
@@ -44,9 +46,8 @@ SessionBus::SessionBus() : _folder(QDir::tempPath() + QStringLiteral("/editor-bu
         _error = QStringLiteral("cannot write the bus configuration");
         return;
     }
-    _daemon.start(QStringLiteral("dbus-daemon"),
-                  {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                   QStringLiteral("--nopidfile"), QStringLiteral("--print-address")});
+    _daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                                                  QStringLiteral("--nopidfile"), QStringLiteral("--print-address")});
     if (!_daemon.waitForStarted(5000)) {
         _error = QStringLiteral("dbus-daemon did not start: ") + _daemon.errorString();
         return;

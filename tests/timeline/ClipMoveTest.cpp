@@ -99,13 +99,13 @@ TEST(ClipMoveSnapping, AnEdgeWithinReachOfAnyRowsClipLandsOnItElseTheMoveGoesInW
         int ghostX;
     };
     const Case cases[] = {
-        {4, 445, 400},  // right edge 5 pixels before the other's start
-        {4, 435, 384},  // 15 pixels away: whole steps
-        {4, 545, 500},  // left edges 4 apart
-        {4, 705, 650},  // left edge 6 pixels past the other's end
-        {4, 603, 550},  // right edges 2 apart
-        {4, 420, 372},  // 28 pixels away
-        {20, 420, 400}, // the reach is the step when it is wider than 10
+        {4, 445, 400},   // right edge 5 pixels before the other's start
+        {4, 435, 384},   // 15 pixels away: whole steps
+        {4, 545, 500},   // left edges 4 apart
+        {4, 705, 650},   // left edge 6 pixels past the other's end
+        {4, 603, 550},   // right edges 2 apart
+        {4, 420, 372},   // 28 pixels away
+        {20, 420, 400},  // the reach is the step when it is wider than 10
         {20, 425, 400},
     };
     for (const Case& c : cases) {
@@ -258,9 +258,9 @@ TEST(AutoScrollZone, TheLastZoneHoldingThePointerGivesSpeedAndDirection)
         {{500, 10}, {200, 0}, 0, 0},  // nothing more above
         {{500, 655}, {200, 300}, 15, AutoScrollZone::Down},
         {{500, 654}, {200, 300}, 0, 0},
-        {{500, 700}, {200, 600}, 0, 0},  // nothing more below
+        {{500, 700}, {200, 600}, 0, 0},                    // nothing more below
         {{110, 310}, {200, 300}, 15, AutoScrollZone::Up},  // a corner: the later zone wins
-        {{-5, 500}, {200, 300}, 0, 0},  // outside the window
+        {{-5, 500}, {200, 300}, 0, 0},                     // outside the window
     };
     for (const Case& c : cases) {
         const auto step = AutoScrollZone::at(QSize(1200, 800), c.pointer, QRect(100, 300, 1000, 400),

@@ -57,10 +57,7 @@ public:
     void clipViewTrimmingDidEnded(ClipView* view) override { record("trimmed:" + name(view)); }
     bool isVideoClipMute(ClipView*) override { return mute; }
 
-    std::string name(ClipView* view) const
-    {
-        return view ? view->strName().toStdString() : std::string("none");
-    }
+    std::string name(ClipView* view) const { return view ? view->strName().toStdString() : std::string("none"); }
     void record(const std::string& call) { calls.push_back(call); }
 
     bool accept = true;
@@ -190,9 +187,9 @@ TEST_F(ClipViewTest, HoverArmsMovesAndTrimsOnlyOnSelectedClips)
         int x;
         int dragType;
     } const cases[] = {
-        {audio, false, 5, 0},   {audio, false, 100, 0}, {audio, true, 5, 2},    {audio, true, 9, 2},
-        {audio, true, 10, 1},   {audio, true, 189, 1},  {audio, true, 190, 3},  {audio, true, 199, 3},
-        {audio, true, 200, 0},  {narrow, true, 0, 1},   {narrow, true, 19, 1},
+        {audio, false, 5, 0},  {audio, false, 100, 0}, {audio, true, 5, 2},   {audio, true, 9, 2},
+        {audio, true, 10, 1},  {audio, true, 189, 1},  {audio, true, 190, 3}, {audio, true, 199, 3},
+        {audio, true, 200, 0}, {narrow, true, 0, 1},   {narrow, true, 19, 1},
     };
     for (const Case& c : cases) {
         c.view->setFocus(c.focus);
@@ -312,8 +309,7 @@ TEST_F(ClipViewTest, ADragFromAnUnselectedClipStartsAMove)
     clip->mouseDraggedAction(QPoint(60, 10));
     clip->mouseDraggedAction(QPoint(70, 10));
     EXPECT_EQ(clip->dragType(), 1);
-    EXPECT_EQ(delegate.calls,
-              (Calls{"focus:a+", "reset", "focus:a+", "reset", "focus:a+", "moving", "moving"}));
+    EXPECT_EQ(delegate.calls, (Calls{"focus:a+", "reset", "focus:a+", "reset", "focus:a+", "moving", "moving"}));
     delegate.calls.clear();
     clip->setFocus(true);
     clip->mouseUpAction(QPoint(70, 10));
@@ -336,17 +332,17 @@ TEST_F(ClipViewTest, TrimsStopAtTheirLimitsWithTheDisabledCursor)
         bool atLimit;
         QRect flag;
     } const cases[] = {
-        {true, {3, 30}, -20, -20, false, {280, 1, 220, 69}},   // left trim
-        {true, {3, 30}, -90, -30, true, {270, 1, 230, 69}},    // left trim, grows 30 at most
-        {true, {3, 30}, 199, 196, true, {496, 1, 4, 69}},      // left trim, leaves m at least
-        {true, {195, 30}, 220, 20, false, {300, 1, 220, 69}},  // right trim
-        {true, {195, 30}, 280, 25, true, {300, 1, 225, 69}},   // right trim, grows 25 at most
-        {true, {195, 30}, -10, -196, true, {300, 1, 4, 69}},   // right trim, leaves m at least
-        {false, {143, 30}, 130, -10, false, {430, 1, 70, 69}}, // transition start
-        {false, {143, 30}, 120, -12, true, {428, 1, 72, 69}},  // transition start, grows 12 at most
-        {false, {143, 30}, 199, 56, true, {496, 1, 4, 69}},    // transition start, leaves m
-        {false, {195, 30}, 40, -56, true, {440, 1, 4, 69}},    // transition end, leaves m
-        {false, {195, 30}, 250, 12, true, {440, 1, 72, 69}},   // transition end, grows 12 at most
+        {true, {3, 30}, -20, -20, false, {280, 1, 220, 69}},    // left trim
+        {true, {3, 30}, -90, -30, true, {270, 1, 230, 69}},     // left trim, grows 30 at most
+        {true, {3, 30}, 199, 196, true, {496, 1, 4, 69}},       // left trim, leaves m at least
+        {true, {195, 30}, 220, 20, false, {300, 1, 220, 69}},   // right trim
+        {true, {195, 30}, 280, 25, true, {300, 1, 225, 69}},    // right trim, grows 25 at most
+        {true, {195, 30}, -10, -196, true, {300, 1, 4, 69}},    // right trim, leaves m at least
+        {false, {143, 30}, 130, -10, false, {430, 1, 70, 69}},  // transition start
+        {false, {143, 30}, 120, -12, true, {428, 1, 72, 69}},   // transition start, grows 12 at most
+        {false, {143, 30}, 199, 56, true, {496, 1, 4, 69}},     // transition start, leaves m
+        {false, {195, 30}, 40, -56, true, {440, 1, 4, 69}},     // transition end, leaves m
+        {false, {195, 30}, 250, 12, true, {440, 1, 72, 69}},    // transition end, grows 12 at most
     };
     const qint64 disabled = TimelineSlices::cursor("timeline-disabletrim").pixmap().cacheKey();
     for (const Case& c : cases) {

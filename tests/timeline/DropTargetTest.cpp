@@ -103,7 +103,8 @@ TEST_F(DropTargetTest, FilesGoToTheRowUnderThePointerThatTakesThemAtThePlayhead)
     };
     view.seekPositionView()->move(119, 0);
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile("/tmp/a.mp4"), QUrl("https://example.com/c.mp4"), QUrl::fromLocalFile("/tmp/b.mov")});
+    data.setUrls(
+        {QUrl::fromLocalFile("/tmp/a.mp4"), QUrl("https://example.com/c.mp4"), QUrl::fromLocalFile("/tmp/b.mov")});
     for (const Case& c : cases) {
         controller.calls.clear();
         ASSERT_TRUE(enter(data, c.point));
@@ -221,9 +222,9 @@ TEST_F(DropTargetTest, ATransitionGhostStandsWhereTheTransitionWouldGo)
         int clipIndex;
     };
     const Case cases[] = {
-        {452, {480, 0, 120, 69}, 1},  // a clip without one: at its end, as wide as allowed
-        {100, {240, 0, 60, 69}, 0},   // a clip with one: in its place
-        {1200, {700, 0, 100, 69}, 2}, // beyond the clips: the last one's end, half of it at most
+        {452, {480, 0, 120, 69}, 1},   // a clip without one: at its end, as wide as allowed
+        {100, {240, 0, 60, 69}, 0},    // a clip with one: in its place
+        {1200, {700, 0, 100, 69}, 2},  // beyond the clips: the last one's end, half of it at most
     };
     for (const Case& c : cases) {
         controller.calls.clear();

@@ -9,8 +9,7 @@
 
 namespace timelinetest {
 
-void FakePreview::setPlayerResource(const QVariantMap& streams, double begin, double length, double seek,
-                                    bool autoPlay)
+void FakePreview::setPlayerResource(const QVariantMap& streams, double begin, double length, double seek, bool autoPlay)
 {
     loads.append({streams.value(kStreamTypeKey).toInt(), begin, length, seek, autoPlay});
     type = loads.last().type;

@@ -20,7 +20,8 @@ public:
     };
 
     int currentPlayResourceType() const override { return type; }
-    void setPlayerResource(const QVariantMap& streams, double begin, double length, double seek, bool autoPlay) override;
+    void setPlayerResource(const QVariantMap& streams, double begin, double length, double seek,
+                           bool autoPlay) override;
     void seek(double seconds, bool autoPlay) override;
     void setPlaying(bool play) override { playing = play; }
     double length() const override { return streamLength; }

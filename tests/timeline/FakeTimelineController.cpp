@@ -112,8 +112,7 @@ void FakeTimelineController::addResources(const CommonResourceList& resources, i
            + std::to_string(trackIndex) + "," + std::to_string(position));
 }
 
-void FakeTimelineController::addTransitionResources(const CommonResourceList& resources, int widthPixel,
-                                                    int clipIndex)
+void FakeTimelineController::addTransitionResources(const CommonResourceList& resources, int widthPixel, int clipIndex)
 {
     record("transition:" + resources.value(0)->name().toStdString() + "@" + std::to_string(widthPixel) + ","
            + std::to_string(clipIndex));

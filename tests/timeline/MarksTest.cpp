@@ -79,8 +79,8 @@ TEST(MarkTimelineView, FollowsTheTrackAreaAndIgnoresTheWheel)
     area.resize(48, 200);
     area.show();
 
-    QWheelEvent wheel(QPointF(10, 10), column->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(10, 10), column->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(column, &wheel);
     EXPECT_EQ(area.verticalScrollBar()->value(), 0);
 

@@ -21,8 +21,7 @@ PlayerPane::~PlayerPane()
     _player->releasePlayer();
 }
 
-void PlayerPane::setPlayerResource(const QVariantMap& streams, double begin, double length, double seek,
-                                   bool autoPlay)
+void PlayerPane::setPlayerResource(const QVariantMap& streams, double begin, double length, double seek, bool autoPlay)
 {
     _type = streams.value(kStreamTypeKey).toInt();
     _player->pause();

@@ -22,7 +22,8 @@ public:
     ~PlayerPane() override;
 
     int currentPlayResourceType() const override { return _type; }
-    void setPlayerResource(const QVariantMap& streams, double begin, double length, double seek, bool autoPlay) override;
+    void setPlayerResource(const QVariantMap& streams, double begin, double length, double seek,
+                           bool autoPlay) override;
     void seek(double seconds, bool autoPlay) override;
     void setPlaying(bool playing) override;
     double length() const override;

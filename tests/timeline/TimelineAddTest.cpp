@@ -64,7 +64,8 @@ protected:
         folder = testsupport::makeScratchFolder(QStringLiteral("timeline-add"));
         platform::DialogService::install(&dialogs);
         const QVariant sender = platform::notificationObject(&controller());
-        for (const QString& name : {ImportFileDidStartNotification, ImportingFileNotification, ImportFileDidEndNotification}) {
+        for (const QString& name :
+             {ImportFileDidStartNotification, ImportingFileNotification, ImportFileDidEndNotification}) {
             platform::NotificationCenter::defaultCenter().addObserver(
                 name, sender, [this](const platform::Notification& notice) { noticed(notice); }, &observerContext);
         }
@@ -80,13 +81,15 @@ protected:
         if (notice.name == ImportFileDidStartNotification) {
             notices.append(QStringLiteral("start"));
         } else if (notice.name == ImportingFileNotification) {
-            notices.append(QStringLiteral("file %1/%2").arg(notice.userInfo.value(ImportInfoFileIndexKey).toInt())
+            notices.append(QStringLiteral("file %1/%2")
+                               .arg(notice.userInfo.value(ImportInfoFileIndexKey).toInt())
                                .arg(notice.userInfo.value(ImportInfoFileCountKey).toInt()));
         } else {
             QStringList failed;
             for (const QString& path : notice.userInfo.value(ImportFailedFilesKey).toStringList())
                 failed.append(QFileInfo(path).fileName());
-            notices.append(QStringLiteral("end") + (failed.isEmpty() ? QString() : QLatin1Char(' ') + failed.join(',')));
+            notices.append(QStringLiteral("end")
+                           + (failed.isEmpty() ? QString() : QLatin1Char(' ') + failed.join(',')));
         }
         if (onNotice)
             onNotice(notices.last());
@@ -118,7 +121,8 @@ protected:
     }
     bool waitForImports() const
     {
-        const bool ended = testsupport::waitUntil([this] { return !controller().importer().isImporting(); }, kImportTimeout);
+        const bool ended =
+            testsupport::waitUntil([this] { return !controller().importer().isImporting(); }, kImportTimeout);
         settle();
         return ended;
     }
@@ -298,7 +302,8 @@ TEST_F(TimelineAddTest, ALibraryTransitionGoesOnTheClipUnderThePlayheadOrTheLast
     EXPECT_EQ(first->transitionDuration(), 3000);
     EXPECT_FALSE(last->hasTransition());
 
-    controller().playerSync().flushSeekPositionViewPositionWithTime(20'000, controller().geometry().timeToPixel(20'000));
+    controller().playerSync().flushSeekPositionViewPositionWithTime(20'000,
+                                                                    controller().geometry().timeToPixel(20'000));
     controller().addResources({transitionResource("Wipe")}, TrackTypeVideo, 0, -1);
     EXPECT_EQ(last->transitionDuration(), 3000);
     EXPECT_EQ(dialogs.alerts.size(), 1);

@@ -80,7 +80,10 @@ protected:
         return result;
     }
     EditMenu* menu(TimelineMenus::Kind kind) const { return controller().menus().menu(kind); }
-    EditMenuItem* row(TimelineMenus::Kind kind, const char* key) const { return menu(kind)->menuItemWithTitle(title(key)); }
+    EditMenuItem* row(TimelineMenus::Kind kind, const char* key) const
+    {
+        return menu(kind)->menuItemWithTitle(title(key));
+    }
     // Puts the playhead at `time` as the preview would.
     void playheadAt(qint64 time)
     {
@@ -101,7 +104,6 @@ protected:
         rebuild();
         return {first, second};
     }
-
 };
 
 // ---- selection --------------------------------------------------------------------------------
@@ -311,7 +313,8 @@ TEST_F(TimelineCommandsTest, OpenersGoToTheMainWindow)
     for (const char* key : {"Crop", "Power Tool", "Rotate", "Duration"})
         row(TimelineMenus::PhotoMenu, key)->sendTargetAction();
     row(TimelineMenus::AudioMenu, "Adjust Volume")->sendTargetAction();
-    EXPECT_EQ(delegate.editorsOpened, QStringList({"edit", "green screen", "crop", "power tool", "edit", "edit", "edit"}));
+    EXPECT_EQ(delegate.editorsOpened,
+              QStringList({"edit", "green screen", "crop", "power tool", "edit", "edit", "edit"}));
 }
 
 // ---- permissions ------------------------------------------------------------------------------

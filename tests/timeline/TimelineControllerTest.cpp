@@ -132,7 +132,8 @@ TEST_F(ControllerTest, ARebuildMakesAViewOfEveryClipFromTheModel)
     EXPECT_EQ(leftmost, viewOf(second));
     EXPECT_EQ(typesOf(rows(), true), (QList<int>{0, 1, 2, 3, 4, 5, 6}));
 
-    const QList<std::shared_ptr<CommonClip>> inTrackOrder = {first, second, image, effect, pip, title, audio, record, music};
+    const QList<std::shared_ptr<CommonClip>> inTrackOrder = {first, second, image,  effect, pip,
+                                                             title, audio,  record, music};
     ASSERT_EQ(clipViews().size(), inTrackOrder.size());
     for (int i = 0; i < inTrackOrder.size(); ++i) {
         const CommonClip& clip = *inTrackOrder[i];
@@ -141,7 +142,8 @@ TEST_F(ControllerTest, ARebuildMakesAViewOfEveryClipFromTheModel)
         EXPECT_EQ(view, viewOf(inTrackOrder[i]));
         const int trackType = CommonTrack::trackTypeOfClipType(clip.clipType());
         const int height = trackType == TrackTypeVideo ? 69 : trackType == TrackTypePIP ? 58 : 26;
-        EXPECT_EQ(view->geometry(), QRect(px(clip.position()), 0, px(clip.position() + clip.duration()) - px(clip.position()), height));
+        EXPECT_EQ(view->geometry(),
+                  QRect(px(clip.position()), 0, px(clip.position() + clip.duration()) - px(clip.position()), height));
         EXPECT_EQ(view->clipType(), clip.clipType());
         EXPECT_EQ(view->trackType(), trackType);
         EXPECT_EQ(static_cast<TrackView*>(view->parentWidget())->trackType(), trackType);
@@ -358,8 +360,8 @@ TEST_F(ControllerTest, QueuedWorkOutlivingItsControllerDoesNothing)
     doomed->playerSync().seekPlayerToPositionWithUndoRedoAction(1000);
     undoManager().endUndoGrouping();
     platform::NotificationCenter::defaultCenter().postNotificationName(NeedReloadTimelineNotification);
-    platform::NotificationCenter::defaultCenter().postNotificationName(
-        PlayerPosDidChangedNotification, {}, {{kPlayerNewPosKey, 400}, {kPlayTypeKey, 1}});
+    platform::NotificationCenter::defaultCenter().postNotificationName(PlayerPosDidChangedNotification, {},
+                                                                       {{kPlayerNewPosKey, 400}, {kPlayTypeKey, 1}});
     doomed->playerSync().updatePIPEditorViewOnMainPlayer();
     const int loads = preview.loads.size();
     delete doomed;
@@ -409,7 +411,8 @@ TEST_F(ControllerTest, TheMainTrackClipUnderAPixel)
     const auto a = place(ClipTypeVideo, 1000, 0);
     const auto b = place(ClipTypeVideo, 1000, 1000);
     rebuild();
-    const std::pair<int, std::shared_ptr<CommonClip>> cases[] = {{0, a}, {600, a}, {750, a}, {751, b}, {1500, b}, {5000, b}};
+    const std::pair<int, std::shared_ptr<CommonClip>> cases[] = {{0, a},   {600, a},  {750, a},
+                                                                 {751, b}, {1500, b}, {5000, b}};
     for (const auto& [pixel, clip] : cases) {
         const auto found = controller().geometry().curVideoClipIndexByPosition(pixel);
         ASSERT_TRUE(found.has_value()) << pixel;

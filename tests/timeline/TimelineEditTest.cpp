@@ -83,7 +83,6 @@ protected:
     }
     // The time the preview shows (ms).
     qint64 previewMs() const { return std::llround(preview.position * 1000); }
-
 };
 
 }  // namespace
@@ -102,7 +101,8 @@ TEST(TrimRules, EachEdgeGivesItsValueWithAFrameLeftAndTransitionsInWholeFrames)
         {"end before the start: 40 ms remain", ClipView::RightTrim, 1990, 2000, 1000, 0, -1, -960},
         {"end dragged later", ClipView::RightTrim, 3700, 2000, 1000, 0, -1, 700},
         {"transition's left edge on the clip's end", ClipView::TransitionLeftTrim, 6000, 2000, 4000, 600, 5000, 40},
-        {"transition at most half the next 1000 ms clip", ClipView::TransitionLeftTrim, 2000, 2000, 4000, 600, 1000, 480},
+        {"transition at most half the next 1000 ms clip", ClipView::TransitionLeftTrim, 2000, 2000, 4000, 600, 1000,
+         480},
         {"transition's right edge widens it", ClipView::TransitionRightTrim, 6130, 2000, 4000, 600, 5000, 720},
         {"transition in whole frames", ClipView::TransitionLeftTrim, 5430, 2000, 4000, 600, 5000, 560},
         {"clip under 80 ms", ClipView::TransitionLeftTrim, 2000, 2000, 70, 0, 5000, 0},
@@ -110,7 +110,8 @@ TEST(TrimRules, EachEdgeGivesItsValueWithAFrameLeftAndTransitionsInWholeFrames)
         {"no edge", ClipView::MoveDrag, 2500, 2000, 1000, 0, -1, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TimelineClipEdits::trimValue(c.dragType, c.time, c.position, c.duration, c.transition, c.next), c.expected)
+        EXPECT_EQ(TimelineClipEdits::trimValue(c.dragType, c.time, c.position, c.duration, c.transition, c.next),
+                  c.expected)
             << c.name;
 }
 

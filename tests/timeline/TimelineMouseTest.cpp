@@ -201,7 +201,9 @@ TEST(TimelineGestureEnd, EveryWayOutOfAMoveEndsItOnceWithACancel)
          }},
         {"view hidden", [](TimelineStage& stage) { stage.view->hide(); }},
         {"release lost",
-         [](TimelineStage& stage) { timelinetest::sendMouse(*stage.view, QEvent::MouseMove, {300, 260}, true); }},
+         [](TimelineStage& stage) {
+             timelinetest::sendMouse(*stage.view, QEvent::MouseMove, {300, 260}, true);
+         }},
         {"grab taken",
          [](TimelineStage& stage) {
              auto* other = new QWidget(&stage.area);

@@ -262,7 +262,8 @@ TEST_F(PlayerSyncTest, ACancelledPressLetsAHeldPlayheadFollowAgain)
     // A trim holds the playhead and the ruler.
     sync().disableAcceptPlayProcessNotification(true);
     ruler().disablePlayerProcessNotification(true);
-    sendMouse(trackArea(), QEvent::MouseButtonPress, viewOf(clip)->geometry().center() + viewOf(clip)->parentWidget()->pos());
+    sendMouse(trackArea(), QEvent::MouseButtonPress,
+              viewOf(clip)->geometry().center() + viewOf(clip)->parentWidget()->pos());
     QTest::keyClick(&trackArea(), Qt::Key_Escape);
     EXPECT_FALSE(trackArea().isMouseGestureActive());
     EXPECT_FALSE(sync().isAcceptPlayProcessDisabled());

@@ -12,12 +12,11 @@ TEST(TimelineSlices, EverySliceTheTimelineDrawsIsShipped)
 {
     timelinetest::loadSlices();
     const QStringList shipped = SlicesManager::defaultManager().sliceNames(TimelineSlices::configuration());
-    for (const char* name :
-         {"timeline_background", "Drag_In_Timeline_Normal", "timeline_position", "timeline_lineseprate",
-          "timeline_head_lineseprate", "timeline-vclip-trim", "timeline-pipclip-trim", "timeline-otherclip-trim",
-          "vernierBtn", "timeline-videotrack", "timeline-effecttrack", "timeline-piptrack", "timeline-titletrack",
-          "timeline-audiotrack", "timeline-recordtrack", "timeline-musictrack", "timeline_headbk",
-          "timeline-vernier-bk"})
+    for (const char* name : {"timeline_background", "Drag_In_Timeline_Normal", "timeline_position",
+                             "timeline_lineseprate", "timeline_head_lineseprate", "timeline-vclip-trim",
+                             "timeline-pipclip-trim", "timeline-otherclip-trim", "vernierBtn", "timeline-videotrack",
+                             "timeline-effecttrack", "timeline-piptrack", "timeline-titletrack", "timeline-audiotrack",
+                             "timeline-recordtrack", "timeline-musictrack", "timeline_headbk", "timeline-vernier-bk"})
         EXPECT_TRUE(shipped.contains(name)) << name;
 }
 

@@ -30,8 +30,7 @@ void sendMouse(QWidget& widget, int type, const QPoint& point, bool hover)
 {
     const auto eventType = static_cast<QEvent::Type>(type);
     const Qt::MouseButton button = eventType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons held =
-        eventType == QEvent::MouseButtonRelease || hover ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = eventType == QEvent::MouseButtonRelease || hover ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent event(eventType, QPointF(point), widget.mapToGlobal(QPointF(point)), button, held, Qt::NoModifier);
     QApplication::sendEvent(&widget, &event);
 }

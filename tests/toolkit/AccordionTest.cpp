@@ -146,7 +146,7 @@ TEST_F(Accordion, AnimatedOpeningEndsWhereTheUnanimatedOneDoes)
 {
     tabView->selectTabViewAtIndex(2);
     EXPECT_TRUE(tabView->isAnimating());
-    EXPECT_EQ(recorder.changes.size(), 1);  // told at once
+    EXPECT_EQ(recorder.changes.size(), 1);               // told at once
     EXPECT_EQ(buttonTops(), (QList<int>{0, 240, 270}));  // they slide from where they were
     EXPECT_TRUE(pages.pages.at(2)->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!tabView->isAnimating(), 1000);

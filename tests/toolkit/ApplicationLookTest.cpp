@@ -115,7 +115,8 @@ TEST(ScreenFitFilter, AWindowOpensWhollyOnItsScreen)
     placed.setGeometry(area.right() - 100, area.bottom() - 100, 300, 200);
     placed.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&placed));
-    EXPECT_TRUE(area.contains(placed.frameGeometry())) << placed.frameGeometry().x() << "," << placed.frameGeometry().y();
+    EXPECT_TRUE(area.contains(placed.frameGeometry()))
+        << placed.frameGeometry().x() << "," << placed.frameGeometry().y();
     EXPECT_EQ(placed.size(), QSize(300, 200));
 
     QWidget large;

@@ -12,7 +12,10 @@ namespace {
 QImage slicePicture(const char* name)
 {
     toolkittest::loadBundleSkins();
-    return SlicesManager::defaultManager().sliceNamed(name, "mainform", 1).toImage().convertToFormat(QImage::Format_ARGB32);
+    return SlicesManager::defaultManager()
+        .sliceNamed(name, "mainform", 1)
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32);
 }
 
 QImage cursorPicture(const QCursor& cursor)
@@ -87,14 +90,19 @@ TEST(VECustomCursor, AStretchCursorTurnsCounterClockwiseAroundTheTurnedPicturesC
 TEST(VECustomCursor, AMissingPictureGivesTheNearestStandardCursor)
 {
     toolkittest::LogCapture log;
-    EXPECT_EQ(VECustomCursor::cursorFromSlice("no_such_cursor", {0.5, 0.5}, Qt::SizeAllCursor).shape(), Qt::SizeAllCursor);
+    EXPECT_EQ(VECustomCursor::cursorFromSlice("no_such_cursor", {0.5, 0.5}, Qt::SizeAllCursor).shape(),
+              Qt::SizeAllCursor);
     const struct {
         qreal arrow;
         float turn;
         Qt::CursorShape shape;
     } stretches[] = {
-        {0, 0, Qt::SizeHorCursor},     {0, 45, Qt::SizeBDiagCursor}, {0, -45, Qt::SizeFDiagCursor},
-        {90, 0, Qt::SizeVerCursor},    {90, 180, Qt::SizeVerCursor}, {135, 10, Qt::SizeFDiagCursor},
+        {0, 0, Qt::SizeHorCursor},
+        {0, 45, Qt::SizeBDiagCursor},
+        {0, -45, Qt::SizeFDiagCursor},
+        {90, 0, Qt::SizeVerCursor},
+        {90, 180, Qt::SizeVerCursor},
+        {135, 10, Qt::SizeFDiagCursor},
         {45, std::numeric_limits<float>::quiet_NaN(), Qt::SizeBDiagCursor},
     };
     for (const auto& s : stretches)

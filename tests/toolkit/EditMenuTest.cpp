@@ -41,20 +41,15 @@ TEST_P(ColorWithHexStringTest, ReadsRedGreenAndBlue)
     EXPECT_EQ(colorWithHexString(QString::fromUtf8(GetParam().text)), GetParam().colour) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ColorWithHexStringTest,
-                         ::testing::Values(HexCase{"#f5f8fa", QColor(0xf5, 0xf8, 0xfa)},
-                                           HexCase{"F5F8FA", QColor(0xf5, 0xf8, 0xfa)},
-                                           HexCase{"  0x10ff20\n", QColor(0x10, 0xff, 0x20)},
-                                           HexCase{"0Xabcdef", QColor(0xab, 0xcd, 0xef)},
-                                           HexCase{"0X#102030", QColor(0x10, 0x20, 0x30)},
-                                           HexCase{"#fff", QColor(Qt::transparent)},
-                                           HexCase{"12345", QColor(Qt::transparent)},
-                                           HexCase{"#12345", QColor(Qt::transparent)},
-                                           HexCase{"#1234567", QColor(Qt::transparent)},
-                                           HexCase{"#0x102030", QColor(Qt::transparent)},
-                                           HexCase{"#12345g", QColor(Qt::transparent)},
-                                           HexCase{"#-1-1-1", QColor(Qt::transparent)},
-                                           HexCase{"", QColor(Qt::transparent)}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ColorWithHexStringTest,
+    ::testing::Values(HexCase{"#f5f8fa", QColor(0xf5, 0xf8, 0xfa)}, HexCase{"F5F8FA", QColor(0xf5, 0xf8, 0xfa)},
+                      HexCase{"  0x10ff20\n", QColor(0x10, 0xff, 0x20)}, HexCase{"0Xabcdef", QColor(0xab, 0xcd, 0xef)},
+                      HexCase{"0X#102030", QColor(0x10, 0x20, 0x30)}, HexCase{"#fff", QColor(Qt::transparent)},
+                      HexCase{"12345", QColor(Qt::transparent)}, HexCase{"#12345", QColor(Qt::transparent)},
+                      HexCase{"#1234567", QColor(Qt::transparent)}, HexCase{"#0x102030", QColor(Qt::transparent)},
+                      HexCase{"#12345g", QColor(Qt::transparent)}, HexCase{"#-1-1-1", QColor(Qt::transparent)},
+                      HexCase{"", QColor(Qt::transparent)}));
 
 // A menu of "Play", a separator, "Rename" and a disabled "Delete".
 class Menu : public ::testing::Test {

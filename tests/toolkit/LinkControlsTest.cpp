@@ -36,10 +36,22 @@ TEST(TQNumberFormatter, AcceptsOnlyOneWholeNumber)
         const char* text;
         bool accepted;
     } cases[] = {
-        {"", true},          {"0", true},           {"1234", true},      {"-12", true},
-        {"+7", true},        {"  42", true},        {"\t-3", true},      {"12a", false},
-        {"a", false},        {"1.5", false},        {"--1", false},      {"+-1", false},
-        {"-", false},        {" ", false},          {"12 ", false},      {"1 2", false},
+        {"", true},
+        {"0", true},
+        {"1234", true},
+        {"-12", true},
+        {"+7", true},
+        {"  42", true},
+        {"\t-3", true},
+        {"12a", false},
+        {"a", false},
+        {"1.5", false},
+        {"--1", false},
+        {"+-1", false},
+        {"-", false},
+        {" ", false},
+        {"12 ", false},
+        {"1 2", false},
         {"123456789012345678901234567890", true},
     };
     for (const auto& c : cases)
@@ -69,11 +81,8 @@ TEST_F(Links, UrlLabelHandsOnlyWebLinksToTheBrowser)
         const char* text;
         bool opens;
     } cases[] = {
-        {"https://example.com/help", true},
-        {"http://example.com", true},
-        {"file:///etc/passwd", false},
-        {"editor-helper://run", false},
-        {"support", false},
+        {"https://example.com/help", true}, {"http://example.com", true}, {"file:///etc/passwd", false},
+        {"editor-helper://run", false},     {"support", false},
     };
     for (const auto& c : cases) {
         desktop.opened.clear();

@@ -59,9 +59,18 @@ TEST(TQStateExtensionView, NinePiecesWidenOnlyTheRightThirdAndStretchTheMiddleRo
     // Columns: 0-2 and 3-5 as they are, 6-14 from the right third (3 times wider). Rows: the
     // top two and bottom two image rows as they are, the middle two stretched to six.
     expectProbes(image,
-                 {{0, 0, coded(0, 0)}, {5, 1, coded(5, 1)}, {6, 0, coded(6, 0)}, {8, 0, coded(6, 0)},
-                  {9, 0, coded(7, 0)}, {14, 0, coded(8, 0)}, {0, 2, coded(0, 2)}, {0, 4, coded(0, 2)},
-                  {0, 5, coded(0, 3)}, {0, 7, coded(0, 3)}, {4, 8, coded(4, 4)}, {14, 9, coded(8, 5)}},
+                 {{0, 0, coded(0, 0)},
+                  {5, 1, coded(5, 1)},
+                  {6, 0, coded(6, 0)},
+                  {8, 0, coded(6, 0)},
+                  {9, 0, coded(7, 0)},
+                  {14, 0, coded(8, 0)},
+                  {0, 2, coded(0, 2)},
+                  {0, 4, coded(0, 2)},
+                  {0, 5, coded(0, 3)},
+                  {0, 7, coded(0, 3)},
+                  {4, 8, coded(4, 4)},
+                  {14, 9, coded(8, 5)}},
                  "draw type 0");
 }
 
@@ -70,15 +79,23 @@ TEST(TQStateExtensionView, ThreePartsDownOddAndEvenHeights)
     // Height 5: caps of 2 rows, the middle row stretched; twice as wide.
     const QImage odd = drawView(toolkittest::codedPicture(4, 5), 1, QSize(8, 12));
     expectProbes(odd,
-                 {{0, 0, coded(0, 0)}, {7, 1, coded(3, 1)}, {0, 2, coded(0, 2)}, {3, 9, coded(1, 2)},
-                  {0, 10, coded(0, 3)}, {7, 11, coded(3, 4)}},
+                 {{0, 0, coded(0, 0)},
+                  {7, 1, coded(3, 1)},
+                  {0, 2, coded(0, 2)},
+                  {3, 9, coded(1, 2)},
+                  {0, 10, coded(0, 3)},
+                  {7, 11, coded(3, 4)}},
                  "odd height");
     // Height 6: the caps are 2 rows, the middle row is row 3 (counted from the top), the top
     // image row is left out.
     const QImage even = drawView(toolkittest::codedPicture(4, 6), 1, QSize(8, 12));
     expectProbes(even,
-                 {{0, 0, coded(0, 1)}, {0, 1, coded(0, 2)}, {0, 5, coded(0, 3)}, {0, 9, coded(0, 3)},
-                  {0, 10, coded(0, 4)}, {0, 11, coded(0, 5)}},
+                 {{0, 0, coded(0, 1)},
+                  {0, 1, coded(0, 2)},
+                  {0, 5, coded(0, 3)},
+                  {0, 9, coded(0, 3)},
+                  {0, 10, coded(0, 4)},
+                  {0, 11, coded(0, 5)}},
                  "even height");
 }
 
@@ -87,8 +104,14 @@ TEST(TQStateExtensionView, ThreePartsAcrossAtTheImageHeightOnTheBottom)
     // Width 5: caps of 2 columns at their width, the middle column stretched.
     const QImage odd = drawView(toolkittest::codedPicture(5, 4), 2, QSize(12, 10));
     expectProbes(odd,
-                 {{0, 5, std::nullopt}, {11, 0, std::nullopt}, {0, 6, coded(0, 0)}, {1, 9, coded(1, 3)},
-                  {2, 6, coded(2, 0)}, {9, 7, coded(2, 1)}, {10, 6, coded(3, 0)}, {11, 9, coded(4, 3)}},
+                 {{0, 5, std::nullopt},
+                  {11, 0, std::nullopt},
+                  {0, 6, coded(0, 0)},
+                  {1, 9, coded(1, 3)},
+                  {2, 6, coded(2, 0)},
+                  {9, 7, coded(2, 1)},
+                  {10, 6, coded(3, 0)},
+                  {11, 9, coded(4, 3)}},
                  "odd width");
     // Width 6: the right cap squeezes columns 3 to 5 into 2.
     const QImage even = drawView(toolkittest::codedPicture(6, 4), 2, QSize(12, 10));
@@ -166,8 +189,14 @@ TEST(StretchableImage, KeepsCornersAndStretchesEdgesAndCentre)
     const QImage image = stretchableImageWithSize(picture, QSizeF(12, 10), QMarginsF(2, 2, 2, 2)).toImage();
     ASSERT_EQ(image.size(), QSize(12, 10));
     expectProbes(image,
-                 {{0, 0, coded(0, 0)}, {1, 1, coded(1, 1)}, {10, 0, coded(4, 0)}, {11, 9, coded(5, 5)},
-                  {0, 8, coded(0, 4)}, {2, 0, coded(2, 0)}, {9, 0, coded(3, 0)}, {0, 2, coded(0, 2)}},
+                 {{0, 0, coded(0, 0)},
+                  {1, 1, coded(1, 1)},
+                  {10, 0, coded(4, 0)},
+                  {11, 9, coded(5, 5)},
+                  {0, 8, coded(0, 4)},
+                  {2, 0, coded(2, 0)},
+                  {9, 0, coded(3, 0)},
+                  {0, 2, coded(0, 2)}},
                  "stretched");
     EXPECT_TRUE(stretchableImageWithSize(QPixmap(), QSizeF(4, 4), {}).isNull());
     EXPECT_TRUE(stretchableImageWithSize(picture, QSizeF(0, 4), {}).isNull());

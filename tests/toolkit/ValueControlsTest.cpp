@@ -113,7 +113,7 @@ TEST(TQTimeView, FrameRatesAndOutOfRangeTimes)
         {1999, 2000, {0, 0, 1, 99}},  // two digits
         {1040, -5, {0, 0, 1, 1}},     // below 1: 25
         {1040, std::numeric_limits<double>::quiet_NaN(), {0, 0, 1, 1}},
-        {-5000, 25, {0, 0, 0, 0}},    // negative: 0
+        {-5000, 25, {0, 0, 0, 0}},  // negative: 0
         {150LL * 3600000, 25, {99, 0, 0, 0}},
     };
     for (const Case& c : cases)

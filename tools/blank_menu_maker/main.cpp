@@ -29,11 +29,12 @@ constexpr Standard kStandards[] = {
 
 bool makeClip(const Standard& standard, const QString& path)
 {
-    const QString black = QStringLiteral("color=c=black:s=%1:r=%2:d=1").arg(QLatin1String(standard.size), QLatin1String(standard.rate));
+    const QString black =
+        QStringLiteral("color=c=black:s=%1:r=%2:d=1").arg(QLatin1String(standard.size), QLatin1String(standard.rate));
     const QStringList arguments{
         QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
-        QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), black,
-        QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("anullsrc=r=48000:cl=stereo:d=1"),
+        QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), black, QStringLiteral("-f"),
+        QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("anullsrc=r=48000:cl=stereo:d=1"),
         QStringLiteral("-shortest"), QStringLiteral("-target"), QLatin1String(standard.target),
         QStringLiteral("-aspect"), QStringLiteral("4:3"),
         // Bit-exact: no encoder version or time stamps, so a rerun gives the same bytes.

@@ -62,12 +62,14 @@ QJsonObject toJson(const Title& title)
         {QStringLiteral("face"), QJsonArray::fromStringList(look.face)},
     };
     if (look.border > 0) {
-        object.insert(QStringLiteral("border"), QJsonObject{{QStringLiteral("width"), look.border},
-                                                            {QStringLiteral("color"), QLatin1String(look.borderColor)}});
+        object.insert(QStringLiteral("border"),
+                      QJsonObject{{QStringLiteral("width"), look.border},
+                                  {QStringLiteral("color"), QLatin1String(look.borderColor)}});
     }
     if (look.shadow > 0) {
-        object.insert(QStringLiteral("shadow"), QJsonObject{{QStringLiteral("distance"), look.shadow},
-                                                            {QStringLiteral("color"), QLatin1String(look.shadowColor)}});
+        object.insert(QStringLiteral("shadow"),
+                      QJsonObject{{QStringLiteral("distance"), look.shadow},
+                                  {QStringLiteral("color"), QLatin1String(look.shadowColor)}});
     }
     if (!title.motion.empty()) {
         object.insert(QStringLiteral("motion"),
@@ -106,8 +108,9 @@ void drawPath(QImage& image, const std::vector<NLEMotionSegment>& segments)
 }
 
 // Writes one caption item per entry of `captions` below `folder`.
-void writeCaptions(LibraryWriter& writer, const QString& folder, const char* subtype, const std::vector<Caption>& captions,
-                   int firstOrder, const std::function<QImage(const engine::ResourceDescriptor&)>& thumbnail)
+void writeCaptions(LibraryWriter& writer, const QString& folder, const char* subtype,
+                   const std::vector<Caption>& captions, int firstOrder,
+                   const std::function<QImage(const engine::ResourceDescriptor&)>& thumbnail)
 {
     int order = firstOrder;
     for (const Caption& caption : captions) {
@@ -116,8 +119,8 @@ void writeCaptions(LibraryWriter& writer, const QString& folder, const char* sub
         for (const Title& title : caption.titles)
             titles.append(toJson(title));
         QJsonObject descriptor = LibraryWriter::item(QStringLiteral("caption"),
-                                                     QStringLiteral("caption.") + QLatin1String(caption.identifier), name,
-                                                     QString(), order += 10);
+                                                     QStringLiteral("caption.") + QLatin1String(caption.identifier),
+                                                     name, QString(), order += 10);
         descriptor.insert(QStringLiteral("caption"), QJsonObject{{QStringLiteral("subtype"), QLatin1String(subtype)},
                                                                  {QStringLiteral("titles"), titles}});
         writer.writeItem(writer.itemFolder(folder + name), descriptor, thumbnail);
@@ -130,25 +133,32 @@ void makeTitles(LibraryWriter& writer)
     const Look shadowed{.size = 20, .shadow = 2};
     const std::vector<Caption> titles = {
         {"title.simple", "Simple", {{"Your Title", {.bold = true}}}},
-        {"title.headline", "Headline",
+        {"title.headline",
+         "Headline",
          {{"BIG NEWS", {.family = "Liberation Sans", .size = 48, .bold = true, .face = {"#ffd23a"}, .border = 3}}}},
         {"title.lower-third", "Lower Third", {{"Your Name\nWhere and when", shadowed, "left", 30, 82}}},
         {"title.subtitle", "Subtitle", {{"Say something here", {.size = 18, .border = 2}, "center", 50, 88}}},
-        {"title.elegant", "Elegant",
+        {"title.elegant",
+         "Elegant",
          {{"Once Upon a Time",
            {.family = "DejaVu Serif", .size = 34, .italic = true, .face = {"#fff2c4", "#d9a441"}, .shadow = 3}}}},
-        {"title.two-lines", "Two Lines",
+        {"title.two-lines",
+         "Two Lines",
          {{"Main Title", {.size = 40, .bold = true, .shadow = 2}, "center", 50, 44},
           {"a line below it", {.size = 20, .face = {"#d8dde6"}}, "center", 50, 60}}},
-        {"title.corner-tag", "Corner Tag",
-         {{"LIVE", {.size = 20, .bold = true, .face = {"#ff4d4d"}, .border = 2, .borderColor = "#ffffff"}, "left", 12, 10}}},
-        {"title.rolling-credits", "Rolling Credits",
-         {{"Written by\nYou\n\nStarring\nFamily and Friends", plain, "center", 50, 50,
-           {{0.5, 1.4}, {0.5, -0.4}}}}},
+        {"title.corner-tag",
+         "Corner Tag",
+         {{"LIVE",
+           {.size = 20, .bold = true, .face = {"#ff4d4d"}, .border = 2, .borderColor = "#ffffff"},
+           "left",
+           12,
+           10}}},
+        {"title.rolling-credits",
+         "Rolling Credits",
+         {{"Written by\nYou\n\nStarring\nFamily and Friends", plain, "center", 50, 50, {{0.5, 1.4}, {0.5, -0.4}}}}},
     };
-    writeCaptions(writer, QStringLiteral("Captions/Titles/"), "title", titles, 0, [](const auto& read) {
-        return titleThumbnail(read, Artwork::meadow(Artwork::kThumbnail));
-    });
+    writeCaptions(writer, QStringLiteral("Captions/Titles/"), "title", titles, 0,
+                  [](const auto& read) { return titleThumbnail(read, Artwork::meadow(Artwork::kThumbnail)); });
 }
 
 void makeStyles(LibraryWriter& writer)
@@ -160,24 +170,31 @@ void makeStyles(LibraryWriter& writer)
     const std::vector<Caption> styles = {
         style("style.white", "White", {.bold = true}),
         style("style.outline", "Black Outline", {.bold = true, .border = 3}),
-        style("style.golden", "Golden", {.family = "DejaVu Serif", .bold = true, .face = {"#fff1a8", "#c98a1b"}, .shadow = 2}),
+        style("style.golden", "Golden",
+              {.family = "DejaVu Serif", .bold = true, .face = {"#fff1a8", "#c98a1b"}, .shadow = 2}),
         style("style.neon", "Neon", {.face = {"#e9fbff"}, .border = 3, .borderColor = "#18b6ff"}),
         style("style.soft-shadow", "Soft Shadow", {.shadow = 4, .shadowColor = "#303030"}),
-        style("style.sunset", "Sunset", {.bold = true, .face = {"#ffd86b", "#ff5e62"}, .border = 1, .borderColor = "#5a1a2a"}),
-        style("style.ice", "Ice", {.family = "Liberation Sans", .bold = true, .face = {"#ffffff", "#8fd3ff"}, .border = 2,
-                                   .borderColor = "#1d4f7a"}),
-        style("style.typewriter", "Typewriter", {.family = "DejaVu Sans Mono", .face = {"#1e1e1e"}, .border = 2,
-                                                 .borderColor = "#f4efe1"}),
+        style("style.sunset", "Sunset",
+              {.bold = true, .face = {"#ffd86b", "#ff5e62"}, .border = 1, .borderColor = "#5a1a2a"}),
+        style("style.ice", "Ice",
+              {.family = "Liberation Sans",
+               .bold = true,
+               .face = {"#ffffff", "#8fd3ff"},
+               .border = 2,
+               .borderColor = "#1d4f7a"}),
+        style("style.typewriter", "Typewriter",
+              {.family = "DejaVu Sans Mono", .face = {"#1e1e1e"}, .border = 2, .borderColor = "#f4efe1"}),
     };
-    writeCaptions(writer, QStringLiteral("Captions/Styles/"), "style", styles, 100, [](const auto& read) {
-        return titleThumbnail(read, Artwork::slate(Artwork::kThumbnail));
-    });
+    writeCaptions(writer, QStringLiteral("Captions/Styles/"), "style", styles, 100,
+                  [](const auto& read) { return titleThumbnail(read, Artwork::slate(Artwork::kThumbnail)); });
 }
 
 void makeAnimations(LibraryWriter& writer)
 {
     const auto animation = [](const char* identifier, const char* name, std::vector<MotionKey> keys) {
-        return Caption{identifier, name, {{"Moving Text", {.size = 40, .bold = true, .shadow = 2}, "center", 50, 50, std::move(keys)}}};
+        return Caption{identifier,
+                       name,
+                       {{"Moving Text", {.size = 40, .bold = true, .shadow = 2}, "center", 50, 50, std::move(keys)}}};
     };
     const std::vector<Caption> animations = {
         animation("animation.slide-left", "Slide From Left", {{-0.3, 0.5}, {0.5, 0.5}}),
@@ -214,7 +231,8 @@ void sky(QPainter& p, QSizeF size, int frame)
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 170));
     for (int i = 0; i < 4; ++i) {
-        const double x = std::fmod(size.width() * (0.1 + 0.3 * i) + t * size.width() * 0.15, size.width() * 1.2) - size.width() * 0.1;
+        const double x = std::fmod(size.width() * (0.1 + 0.3 * i) + t * size.width() * 0.15, size.width() * 1.2)
+                         - size.width() * 0.1;
         const double y = size.height() * (0.15 + 0.12 * (i % 2));
         for (int puff = 0; puff < 3; ++puff)
             p.drawEllipse(QPointF(x + puff * size.height() * 0.08, y), size.height() * 0.09, size.height() * 0.05);
@@ -247,8 +265,8 @@ void glow(QPainter& p, QSizeF size, int frame)
     QRandomGenerator random(7);
     for (int i = 0; i < 14; ++i) {
         const double x = random.bounded(size.width());
-        const double y = std::fmod(random.bounded(size.height()) - frame * (0.3 + random.bounded(0.6)) + size.height() * 2,
-                                   size.height());
+        const double y = std::fmod(
+            random.bounded(size.height()) - frame * (0.3 + random.bounded(0.6)) + size.height() * 2, size.height());
         const double radius = size.height() * (0.05 + random.bounded(0.08));
         QRadialGradient light(QPointF(x, y), radius);
         light.setColorAt(0, QColor(255, 200, 120, 90));
@@ -289,15 +307,38 @@ void writeBackground(LibraryWriter& writer, const Background& draw, QSize size, 
         frames.append(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
     }
     writer.run(QStringLiteral("ffmpeg"),
-               {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-                QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"), QStringLiteral("bgra"), QStringLiteral("-s"),
-                QStringLiteral("%1x%2").arg(size.width()).arg(size.height()), QStringLiteral("-r"), QStringLiteral("25"),
-                QStringLiteral("-i"), QStringLiteral("-"), QStringLiteral("-c:v"), QStringLiteral("libx264"),
-                QStringLiteral("-preset"), QStringLiteral("veryslow"), QStringLiteral("-crf"), QStringLiteral("28"),
-                QStringLiteral("-threads"), QStringLiteral("1"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
-                QStringLiteral("-map_metadata"), QStringLiteral("-1"), QStringLiteral("-fflags"), QStringLiteral("+bitexact"),
-                QStringLiteral("-flags:v"), QStringLiteral("+bitexact"), QStringLiteral("-movflags"),
-                QStringLiteral("+faststart"), file},
+               {QStringLiteral("-v"),
+                QStringLiteral("error"),
+                QStringLiteral("-y"),
+                QStringLiteral("-f"),
+                QStringLiteral("rawvideo"),
+                QStringLiteral("-pix_fmt"),
+                QStringLiteral("bgra"),
+                QStringLiteral("-s"),
+                QStringLiteral("%1x%2").arg(size.width()).arg(size.height()),
+                QStringLiteral("-r"),
+                QStringLiteral("25"),
+                QStringLiteral("-i"),
+                QStringLiteral("-"),
+                QStringLiteral("-c:v"),
+                QStringLiteral("libx264"),
+                QStringLiteral("-preset"),
+                QStringLiteral("veryslow"),
+                QStringLiteral("-crf"),
+                QStringLiteral("28"),
+                QStringLiteral("-threads"),
+                QStringLiteral("1"),
+                QStringLiteral("-pix_fmt"),
+                QStringLiteral("yuv420p"),
+                QStringLiteral("-map_metadata"),
+                QStringLiteral("-1"),
+                QStringLiteral("-fflags"),
+                QStringLiteral("+bitexact"),
+                QStringLiteral("-flags:v"),
+                QStringLiteral("+bitexact"),
+                QStringLiteral("-movflags"),
+                QStringLiteral("+faststart"),
+                file},
                frames);
 }
 
@@ -311,16 +352,33 @@ struct Intro {
 void makeIntros(LibraryWriter& writer)
 {
     const std::vector<Intro> intros = {
-        {"opening-sky", "Opening Sky", sky,
-         {{"A New Adventure", {.family = "DejaVu Serif", .size = 40, .bold = true, .shadow = 2, .shadowColor = "#40300a"}, "center", 50, 42},
+        {"opening-sky",
+         "Opening Sky",
+         sky,
+         {{"A New Adventure",
+           {.family = "DejaVu Serif", .size = 40, .bold = true, .shadow = 2, .shadowColor = "#40300a"},
+           "center",
+           50,
+           42},
           {"our story begins", {.size = 20, .italic = true, .shadow = 1}, "center", 50, 58}}},
-        {"starry-night", "Starry Night", stars,
+        {"starry-night",
+         "Starry Night",
+         stars,
          {{"Welcome", {.family = "DejaVu Serif", .size = 54, .face = {"#fff3c0", "#d9a441"}, .shadow = 3}}}},
-        {"closing-credits", "Closing Credits", glow,
-         {{"Thank You for Watching\n\nMade with Love\nby Our Family", {.size = 24, .face = {"#ffe6c2"}, .shadow = 2}, "center", 50, 50,
+        {"closing-credits",
+         "Closing Credits",
+         glow,
+         {{"Thank You for Watching\n\nMade with Love\nby Our Family",
+           {.size = 24, .face = {"#ffe6c2"}, .shadow = 2},
+           "center",
+           50,
+           50,
            {{0.5, 1.3}, {0.5, -0.3}}}}},
-        {"the-end", "The End", curtain,
-         {{"The End", {.family = "DejaVu Serif", .size = 60, .italic = true, .face = {"#fff7e0", "#f0c060"}, .shadow = 3}}}},
+        {"the-end",
+         "The End",
+         curtain,
+         {{"The End",
+           {.family = "DejaVu Serif", .size = 60, .italic = true, .face = {"#fff7e0", "#f0c060"}, .shadow = 3}}}},
     };
     struct Shape {
         const char* subtype;
@@ -342,12 +400,14 @@ void makeIntros(LibraryWriter& writer)
             QJsonArray titles;
             for (const Title& title : intro.titles)
                 titles.append(toJson(title));
-            QJsonObject descriptor = LibraryWriter::item(
-                QStringLiteral("caption"), QStringLiteral("intro.") + QLatin1String(intro.identifier) + QLatin1String(shape.suffix),
-                name, QString(), order += 10);
-            descriptor.insert(QStringLiteral("caption"), QJsonObject{{QStringLiteral("subtype"), QLatin1String(shape.subtype)},
-                                                                     {QStringLiteral("background"), QStringLiteral("background.mp4")},
-                                                                     {QStringLiteral("titles"), titles}});
+            QJsonObject descriptor = LibraryWriter::item(QStringLiteral("caption"),
+                                                         QStringLiteral("intro.") + QLatin1String(intro.identifier)
+                                                             + QLatin1String(shape.suffix),
+                                                         name, QString(), order += 10);
+            descriptor.insert(QStringLiteral("caption"),
+                              QJsonObject{{QStringLiteral("subtype"), QLatin1String(shape.subtype)},
+                                          {QStringLiteral("background"), QStringLiteral("background.mp4")},
+                                          {QStringLiteral("titles"), titles}});
             writer.writeItem(folder, descriptor, [&](const engine::ResourceDescriptor& read) {
                 return titleThumbnail(read, backgroundFrame(intro.background, shape.thumbnail, kBackgroundFrames / 2));
             });

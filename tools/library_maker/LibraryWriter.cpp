@@ -94,7 +94,8 @@ void LibraryWriter::run(const QString& program, const QStringList& arguments, co
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // Keep MLT's Qt 5 modules out, as the editor does.
-    environment.insert(QStringLiteral("MLT_REPOSITORY_DENY"), QStringLiteral("libmltqt:libmltglaxnimate:libmltjackrack"));
+    environment.insert(QStringLiteral("MLT_REPOSITORY_DENY"),
+                       QStringLiteral("libmltqt:libmltglaxnimate:libmltjackrack"));
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());

@@ -94,9 +94,9 @@ void makeMasks(LibraryWriter& writer)
         }
         const QString file = name + QStringLiteral(".png");
         writer.savePng(picture, folder + QLatin1Char('/') + file);
-        QJsonObject descriptor = LibraryWriter::item(QStringLiteral("mask"),
-                                                     QStringLiteral("mask.") + QLatin1String(mask.identifier), name,
-                                                     QString(), order += 10);
+        QJsonObject descriptor =
+            LibraryWriter::item(QStringLiteral("mask"), QStringLiteral("mask.") + QLatin1String(mask.identifier), name,
+                                QString(), order += 10);
         descriptor.insert(QStringLiteral("mask"), QJsonObject{{QStringLiteral("image"), file},
                                                               {QStringLiteral("x"), 0.5},
                                                               {QStringLiteral("y"), 0.5},

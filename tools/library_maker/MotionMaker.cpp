@@ -37,7 +37,14 @@ std::vector<Motion> motions()
         {"spin-in", "Spin In", {{0.5, 0.5, 0.05, -360}, {0.5, 0.5, 1.0, 0}}},
         {"zigzag", "Zigzag", {{0.2, 0.25, 0.35}, {0.8, 0.4, 0.35}, {0.2, 0.6, 0.35}, {0.8, 0.75, 0.35}}},
         {"orbit", "Orbit", {}},
-        {"bounce", "Bounce", {{0.15, 0.2, 0.3}, {0.35, 0.75, 0.3}, {0.55, 0.45, 0.3}, {0.7, 0.75, 0.3}, {0.85, 0.6, 0.3}, {0.95, 0.75, 0.3}}},
+        {"bounce",
+         "Bounce",
+         {{0.15, 0.2, 0.3},
+          {0.35, 0.75, 0.3},
+          {0.55, 0.45, 0.3},
+          {0.7, 0.75, 0.3},
+          {0.85, 0.6, 0.3},
+          {0.95, 0.75, 0.3}}},
     };
 }
 
@@ -52,8 +59,10 @@ QJsonArray orbit()
     for (int i = 0; i <= 4; ++i) {
         const double angle = i * M_PI / 2, next = angle + M_PI / 2;
         const double x = cx + rx * std::cos(angle), y = cy + ry * std::sin(angle);
-        QJsonObject key{{QStringLiteral("x"), x}, {QStringLiteral("y"), y},
-                        {QStringLiteral("width"), 0.3}, {QStringLiteral("height"), 0.3}};
+        QJsonObject key{{QStringLiteral("x"), x},
+                        {QStringLiteral("y"), y},
+                        {QStringLiteral("width"), 0.3},
+                        {QStringLiteral("height"), 0.3}};
         if (i < 4) {
             const double nx = cx + rx * std::cos(next), ny = cy + ry * std::sin(next);
             key.insert(QStringLiteral("controls"),
@@ -106,9 +115,9 @@ void makeMotions(LibraryWriter& writer)
         const QString name = QString::fromLatin1(motion.name);
         const QString folder = writer.itemFolder(QStringLiteral("Path/") + name);
         const QJsonArray keys = motion.keys.empty() ? orbit() : LibraryWriter::keypoints(motion.keys);
-        QJsonObject descriptor = LibraryWriter::item(QStringLiteral("motion"),
-                                                     QStringLiteral("motion.") + QLatin1String(motion.identifier), name,
-                                                     QString(), order += 10);
+        QJsonObject descriptor =
+            LibraryWriter::item(QStringLiteral("motion"), QStringLiteral("motion.") + QLatin1String(motion.identifier),
+                                name, QString(), order += 10);
         descriptor.insert(QStringLiteral("motion"), QJsonObject{{QStringLiteral("keypoints"), keys}});
         writer.writeItem(folder, descriptor,
                          [](const engine::ResourceDescriptor& read) { return drawMotion(read.motion.segments); });

@@ -50,8 +50,8 @@ void smile(QPainter& p, QRectF r, double openness)
     p.setPen(QPen(kInk, 8, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(openness > 0 ? QBrush(kInk) : Qt::NoBrush);
     QPainterPath mouth(QPointF(r.width() * 0.3, r.height() * 0.6));
-    mouth.cubicTo(QPointF(r.width() * 0.4, r.height() * (0.72 + openness)), QPointF(r.width() * 0.6, r.height() * (0.72 + openness)),
-                  QPointF(r.width() * 0.7, r.height() * 0.6));
+    mouth.cubicTo(QPointF(r.width() * 0.4, r.height() * (0.72 + openness)),
+                  QPointF(r.width() * 0.6, r.height() * (0.72 + openness)), QPointF(r.width() * 0.7, r.height() * 0.6));
     if (openness > 0)
         mouth.closeSubpath();
     p.drawPath(mouth);
@@ -66,7 +66,8 @@ void scatter(QPainter& p, QRectF r, int count, quint32 seed, const std::function
     for (int i = 0; i < count; ++i) {
         // Keep the middle of a wide picture clear.
         double x = random.bounded(r.width()), y = random.bounded(r.height());
-        if (r.width() > r.height() && std::abs(x - r.width() / 2) < r.width() * 0.28 && std::abs(y - r.height() / 2) < r.height() * 0.3)
+        if (r.width() > r.height() && std::abs(x - r.width() / 2) < r.width() * 0.28
+            && std::abs(y - r.height() / 2) < r.height() * 0.3)
             y = y < r.height() / 2 ? y * 0.3 : r.height() - (r.height() - y) * 0.3;
         const double size = 14 + random.bounded(30.0);
         draw(p, QRectF(x - size / 2, y - size / 2, size, size), colours[random.bounded(5)]);
@@ -76,8 +77,18 @@ void scatter(QPainter& p, QRectF r, int count, quint32 seed, const std::function
 std::vector<Overlay> overlays()
 {
     return {
-        {"Face", "Smile", kStickerSize, [](QPainter& p, QRectF r) { face(p, r); eyes(p, r); smile(p, r, 0); }},
-        {"Face", "Laugh", kStickerSize, [](QPainter& p, QRectF r) { face(p, r); eyes(p, r); smile(p, r, 0.12); }},
+        {"Face", "Smile", kStickerSize,
+         [](QPainter& p, QRectF r) {
+             face(p, r);
+             eyes(p, r);
+             smile(p, r, 0);
+         }},
+        {"Face", "Laugh", kStickerSize,
+         [](QPainter& p, QRectF r) {
+             face(p, r);
+             eyes(p, r);
+             smile(p, r, 0.12);
+         }},
         {"Face", "Wink", kStickerSize,
          [](QPainter& p, QRectF r) {
              face(p, r);
@@ -94,7 +105,8 @@ std::vector<Overlay> overlays()
              p.setPen(QPen(kInk, 6));
              p.setBrush(QColor(0x14, 0x14, 0x18));
              p.drawRoundedRect(QRectF(r.width() * 0.2, r.height() * 0.32, r.width() * 0.26, r.height() * 0.16), 12, 12);
-             p.drawRoundedRect(QRectF(r.width() * 0.54, r.height() * 0.32, r.width() * 0.26, r.height() * 0.16), 12, 12);
+             p.drawRoundedRect(QRectF(r.width() * 0.54, r.height() * 0.32, r.width() * 0.26, r.height() * 0.16), 12,
+                               12);
              p.drawLine(QPointF(r.width() * 0.46, r.height() * 0.37), QPointF(r.width() * 0.54, r.height() * 0.37));
              smile(p, r, 0);
          }},
@@ -159,7 +171,8 @@ std::vector<Overlay> overlays()
          }},
         {"Decoration", "Hearts", kFrameSize,
          [](QPainter& p, QRectF r) {
-             scatter(p, r, 26, 7, [](QPainter& q, QRectF box, QColor colour) { q.fillPath(Artwork::heart(box), colour); });
+             scatter(p, r, 26, 7,
+                     [](QPainter& q, QRectF box, QColor colour) { q.fillPath(Artwork::heart(box), colour); });
          }},
         {"Decoration", "Stars", kFrameSize,
          [](QPainter& p, QRectF r) {
@@ -236,7 +249,8 @@ void makeOverlays(LibraryWriter& writer)
 {
     QDir(writer.root() + QStringLiteral("/OtherAVFiles")).removeRecursively();
     for (const Overlay& overlay : overlays()) {
-        const QString folder = writer.root() + QStringLiteral("/OtherAVFiles/stills/") + QLatin1String(overlay.category);
+        const QString folder =
+            writer.root() + QStringLiteral("/OtherAVFiles/stills/") + QLatin1String(overlay.category);
         QDir().mkpath(folder);
         QImage image(overlay.size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);

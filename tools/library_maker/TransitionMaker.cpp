@@ -102,8 +102,8 @@ void makeTransitions(LibraryWriter& writer)
     int order = 0;
     for (const Wipe& wipe : wipes()) {
         const QString name = QString::fromLatin1(wipe.name);
-        const QString folder =
-            writer.itemFolder(QStringLiteral("Transitions/") + (wipe.fancy ? QStringLiteral("Merge/") : QString()) + name);
+        const QString folder = writer.itemFolder(QStringLiteral("Transitions/")
+                                                 + (wipe.fancy ? QStringLiteral("Merge/") : QString()) + name);
         QJsonObject render{{QStringLiteral("type"), wipe.order ? QStringLiteral("wipe") : QStringLiteral("dissolve")},
                            {QStringLiteral("softness"), wipe.softness}};
         QImage luma;
@@ -112,10 +112,9 @@ void makeTransitions(LibraryWriter& writer)
             writer.savePgm(luma, folder + QStringLiteral("/luma.pgm"));
             render.insert(QStringLiteral("luma"), QStringLiteral("luma.pgm"));
         }
-        QJsonObject descriptor = LibraryWriter::item(QStringLiteral("transition"),
-                                                     QStringLiteral("transition.") + QLatin1String(wipe.identifier), name,
-                                                     wipe.fancy ? QStringLiteral("Fashion") : QStringLiteral("Common"),
-                                                     order += 10);
+        QJsonObject descriptor = LibraryWriter::item(
+            QStringLiteral("transition"), QStringLiteral("transition.") + QLatin1String(wipe.identifier), name,
+            wipe.fancy ? QStringLiteral("Fashion") : QStringLiteral("Common"), order += 10);
         descriptor.insert(QStringLiteral("transition"), render);
         writer.writeItem(folder, descriptor, [&](const engine::ResourceDescriptor& read) {
             return Artwork::halfway(from, to, luma, read.transition.softness);

@@ -19,7 +19,10 @@ public:
     ComPtr(const ComPtr& other) : _pointer(other._pointer) { addRef(); }
     ComPtr(ComPtr&& other) noexcept : _pointer(std::exchange(other._pointer, nullptr)) {}
     template <class U>
-    ComPtr(const ComPtr<U>& other) : _pointer(other.get()) { addRef(); }
+    ComPtr(const ComPtr<U>& other) : _pointer(other.get())
+    {
+        addRef();
+    }
     ~ComPtr() { reset(); }
 
     ComPtr& operator=(ComPtr other) noexcept

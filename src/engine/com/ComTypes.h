@@ -53,8 +53,8 @@ public:
     // On success stores a referenced pointer to the asked interface in `*object`; on failure
     // stores nullptr and answers NLE_NO_INTERFACE.
     virtual int32_t QueryInterface(const GUID& iid, void** object) = 0;
-    virtual uint32_t AddRef() = 0;     // returns the new count
-    virtual uint32_t Release() = 0;    // returns the new count
+    virtual uint32_t AddRef() = 0;   // returns the new count
+    virtual uint32_t Release() = 0;  // returns the new count
 
 protected:
     ~IUnknown() = default;

@@ -31,8 +31,8 @@ UTF32 smallestOfLength(int length)
 
 }  // namespace
 
-ConversionResult ConvertUTF8toUTF32(const UTF8** sourceStart, const UTF8* sourceEnd,
-                                    UTF32** targetStart, UTF32* targetEnd, ConversionFlags flags)
+ConversionResult ConvertUTF8toUTF32(const UTF8** sourceStart, const UTF8* sourceEnd, UTF32** targetStart,
+                                    UTF32* targetEnd, ConversionFlags flags)
 {
     const UTF8* source = *sourceStart;
     UTF32* target = *targetStart;

@@ -27,5 +27,5 @@ enum ConversionFlags {
 // An encoded surrogate (U+D800 to U+DFFF) stops with sourceIllegal in strict mode and becomes
 // U+FFFD in lenient mode. A 4-byte sequence above U+10FFFF becomes U+FFFD; the conversion
 // goes on and the result is sourceIllegal.
-ConversionResult ConvertUTF8toUTF32(const UTF8** sourceStart, const UTF8* sourceEnd,
-                                    UTF32** targetStart, UTF32* targetEnd, ConversionFlags flags);
+ConversionResult ConvertUTF8toUTF32(const UTF8** sourceStart, const UTF8* sourceEnd, UTF32** targetStart,
+                                    UTF32* targetEnd, ConversionFlags flags);

@@ -28,5 +28,4 @@ inline constexpr std::size_t kWCharPathCapacity = 1024;
 // Copies `text` whole, with its terminator, into `destination` of `capacity` wide characters.
 // A null text or destination, or a text that does not fit, leaves the destination as it was
 // and answers false, so that a caller never goes on with a cut path.
-bool StringToWChar(const QString& text, wchar_t* destination,
-                   std::size_t capacity = kWCharPathCapacity);
+bool StringToWChar(const QString& text, wchar_t* destination, std::size_t capacity = kWCharPathCapacity);

@@ -2,7 +2,8 @@
 
 #include "engine/com/ComTypes.h"
 
-inline constexpr GUID IID_IAudioClipProcessor = {0x35e41421, 0x357b, 0x494a, {0x8c, 0x5d, 0xb8, 0xe8, 0x3b, 0x5d, 0xfd, 0xd2}};
+inline constexpr GUID IID_IAudioClipProcessor = {
+    0x35e41421, 0x357b, 0x494a, {0x8c, 0x5d, 0xb8, 0xe8, 0x3b, 0x5d, 0xfd, 0xd2}};
 
 // Sound settings of an audio clip (QueryInterface on the clip). Fades are milliseconds.
 class IAudioClipProcessor : public IUnknown {

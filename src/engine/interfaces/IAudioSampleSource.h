@@ -4,7 +4,8 @@
 
 #include <vector>
 
-inline constexpr GUID IID_IAudioSampleSource = {0x1f5ff793, 0x893c, 0x472e, {0x96, 0x7e, 0x5d, 0x34, 0xd3, 0x42, 0x3e, 0xd8}};
+inline constexpr GUID IID_IAudioSampleSource = {
+    0x1f5ff793, 0x893c, 0x472e, {0x96, 0x7e, 0x5d, 0x34, 0xd3, 0x42, 0x3e, 0xd8}};
 
 // The sound of a stream: signed 16-bit samples, interleaved stereo, 48 kHz (the format of
 // StreamInfo), so one millisecond is 48 sample frames. Asked for with QueryInterface on an

@@ -4,7 +4,8 @@
 
 class INLETitle;
 
-inline constexpr GUID IID_ICaptionResource = {0x090a88d6, 0x4fc8, 0x4ca1, {0x88, 0x80, 0x7d, 0x16, 0x93, 0x1c, 0xbb, 0x2d}};
+inline constexpr GUID IID_ICaptionResource = {
+    0x090a88d6, 0x4fc8, 0x4ca1, {0x88, 0x80, 0x7d, 0x16, 0x93, 0x1c, 0xbb, 0x2d}};
 
 // A caption resource (titles, caption styles, text animations, intros and credits): a chain
 // of titles (QueryInterface on a resource of the caption manager).

@@ -45,12 +45,14 @@ inline void setEffectValues(NLEEffectValueBlock& block, const double* values, st
 inline double effectValue(const NLEEffectValueBlock& block, std::size_t index)
 {
     double value = 0;
-    std::memcpy(&value, reinterpret_cast<const char*>(&block) + offsetof(NLEEffectValueBlock, values) + index * sizeof(double),
+    std::memcpy(&value,
+                reinterpret_cast<const char*>(&block) + offsetof(NLEEffectValueBlock, values) + index * sizeof(double),
                 sizeof(double));
     return value;
 }
 
-inline constexpr GUID IID_IEffectResource = {0x1c9066e1, 0xf54a, 0x4aa0, {0x84, 0xb8, 0x11, 0x56, 0xa2, 0xc7, 0x1b, 0x6d}};
+inline constexpr GUID IID_IEffectResource = {
+    0x1c9066e1, 0xf54a, 0x4aa0, {0x84, 0xb8, 0x11, 0x56, 0xa2, 0xc7, 0x1b, 0x6d}};
 
 // The parameters of an effect resource (QueryInterface on the resource). An effect clip
 // answers it too (QueryInterface on the clip), with the values the clip keeps for itself.

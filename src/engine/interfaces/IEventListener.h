@@ -13,7 +13,8 @@ struct NLEEvent {
     const wchar_t* path;
 };
 
-inline constexpr GUID IID_IEventListener = {0x58e830b9, 0xe77e, 0x4d3a, {0x9a, 0xd4, 0x26, 0x5a, 0x28, 0x83, 0xf5, 0x35}};
+inline constexpr GUID IID_IEventListener = {
+    0x58e830b9, 0xe77e, 0x4d3a, {0x9a, 0xd4, 0x26, 0x5a, 0x28, 0x83, 0xf5, 0x35}};
 
 // Receives the engine's events (for example a media file a project load could not find), on
 // whatever thread raises them.

@@ -5,7 +5,8 @@
 
 #include <memory>
 
-inline constexpr GUID IID_ILibraryResource = {0xa4f6f846, 0x652e, 0x416c, {0x96, 0x8f, 0x30, 0x36, 0xf6, 0xa4, 0xde, 0x79}};
+inline constexpr GUID IID_ILibraryResource = {
+    0xa4f6f846, 0x652e, 0x416c, {0x96, 0x8f, 0x30, 0x36, 0xf6, 0xa4, 0xde, 0x79}};
 
 // A resource of the built-in library (QueryInterface on its INLEResource): the descriptor
 // that says how the renderer draws it. The descriptor never changes; what a user may change

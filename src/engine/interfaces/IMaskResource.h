@@ -12,7 +12,8 @@ struct NLEMaskRecord {
 };
 static_assert(sizeof(NLEMaskRecord) == 24);
 
-inline constexpr GUID IID_IMaskResource = {0xdebcd8ac, 0xa0a1, 0x43fe, {0x8d, 0xb6, 0x4a, 0xd4, 0x21, 0xd6, 0x86, 0xe5}};
+inline constexpr GUID IID_IMaskResource = {
+    0xdebcd8ac, 0xa0a1, 0x43fe, {0x8d, 0xb6, 0x4a, 0xd4, 0x21, 0xd6, 0x86, 0xe5}};
 
 // The placement of a mask (QueryInterface on a mask resource).
 class IMaskResource : public IUnknown {

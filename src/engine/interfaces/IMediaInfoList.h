@@ -2,7 +2,8 @@
 
 #include "engine/com/ComTypes.h"
 
-inline constexpr GUID IID_IMediaInfoList = {0x56557cfe, 0x8d17, 0x49a0, {0xbe, 0x82, 0x76, 0x15, 0x32, 0x24, 0x6c, 0xb6}};
+inline constexpr GUID IID_IMediaInfoList = {
+    0x56557cfe, 0x8d17, 0x49a0, {0xbe, 0x82, 0x76, 0x15, 0x32, 0x24, 0x6c, 0xb6}};
 
 // A list in media information: programs (IMediaProgramInfo) or streams (IStreamInfo).
 class IMediaInfoList : public IUnknown {

@@ -38,8 +38,7 @@ public:
     virtual int32_t GetSegment(int32_t index, NLEMotionSegment* segment) = 0;
     virtual int32_t SetSegment(int32_t index, const NLEMotionSegment& segment) = 0;
     // The place, size and angle (degrees) at `frame` of `frameCount` frames.
-    virtual int32_t GetStateAt(int64_t frame, int64_t frameCount, NLEPointF* center, NLESizeF* size,
-                               double* angle) = 0;
+    virtual int32_t GetStateAt(int64_t frame, int64_t frameCount, NLEPointF* center, NLESizeF* size, double* angle) = 0;
 
 protected:
     ~IMotion() = default;

@@ -14,7 +14,8 @@ enum NLEResourceManagerKind : int32_t {
     NLE_MANAGER_MASKS = 5,  // the overlay manager, which is also the mask manager
 };
 
-inline constexpr GUID IID_INLEResourceMgr = {0xa35b687b, 0x9c42, 0x474a, {0xbd, 0x3b, 0xd9, 0xb1, 0xa7, 0x30, 0x4f, 0xad}};
+inline constexpr GUID IID_INLEResourceMgr = {
+    0xa35b687b, 0x9c42, 0x474a, {0xbd, 0x3b, 0xd9, 0xb1, 0xa7, 0x30, 0x4f, 0xad}};
 
 // A resource manager: the resources of one kind (media files, transitions, captions, effects,
 // motions, picture-in-picture objects, masks) loaded from a folder.

@@ -12,7 +12,8 @@ struct NLEResourceReference {
     const wchar_t* name;
 };
 
-inline constexpr GUID IID_INLEResourceResolver = {0xff9eddc8, 0x4e11, 0x41bd, {0xa3, 0x18, 0x37, 0x58, 0x19, 0xb7, 0x31, 0x00}};
+inline constexpr GUID IID_INLEResourceResolver = {
+    0xff9eddc8, 0x4e11, 0x41bd, {0xa3, 0x18, 0x37, 0x58, 0x19, 0xb7, 0x31, 0x00}};
 
 // Re-creates the resource a saved clip referred to, from what the project file keeps of it.
 // The resource library provides one; the service uses it while loading a project.

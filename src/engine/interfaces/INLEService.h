@@ -23,7 +23,7 @@ enum NLEClipKind : int32_t {
 
 // Engine track kinds.
 enum NLETrackKind : int32_t {
-    NLE_TRACK_VIDEO = 0,   // the main video track
+    NLE_TRACK_VIDEO = 0,  // the main video track
     NLE_TRACK_AUDIO = 1,
     NLE_TRACK_EFFECT = 2,
     NLE_TRACK_TITLE = 3,
@@ -36,9 +36,9 @@ struct NLEClipDescriptor {
 };
 
 struct NLETrackDescriptor {
-    int32_t kind;   // NLETrackKind
-    int32_t level;  // stacking order: higher levels lie above lower ones
-    int32_t thumbnailWidth;   // thumbnail size of the track's clips (64 by 48 as a rule)
+    int32_t kind;            // NLETrackKind
+    int32_t level;           // stacking order: higher levels lie above lower ones
+    int32_t thumbnailWidth;  // thumbnail size of the track's clips (64 by 48 as a rule)
     int32_t thumbnailHeight;
 };
 

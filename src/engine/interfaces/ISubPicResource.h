@@ -33,10 +33,10 @@ struct NLEOverlayShadow {
     int32_t color;
     int32_t reserved2;
 };
-static_assert(sizeof(NLEChromaKey) == 16 && sizeof(NLEOverlayBorder) == 28
-              && sizeof(NLEOverlayShadow) == 24);
+static_assert(sizeof(NLEChromaKey) == 16 && sizeof(NLEOverlayBorder) == 28 && sizeof(NLEOverlayShadow) == 24);
 
-inline constexpr GUID IID_ISubPicResource = {0xedfc46b5, 0xe3f1, 0x471b, {0xb8, 0x60, 0xf3, 0x63, 0x72, 0x99, 0x8d, 0x48}};
+inline constexpr GUID IID_ISubPicResource = {
+    0xedfc46b5, 0xe3f1, 0x471b, {0xb8, 0x60, 0xf3, 0x63, 0x72, 0x99, 0x8d, 0x48}};
 
 // The look of a picture-in-picture clip (QueryInterface on the clip, kinds NLE_CLIP_PIP_VIDEO
 // and NLE_CLIP_PIP_IMAGE): motion, mask, chroma key, border and shadow. Everything lives in the

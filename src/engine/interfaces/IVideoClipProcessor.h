@@ -28,10 +28,10 @@ struct tagTiltShiftStruct {
 struct NLEMosaicArea {
     int32_t blockSize;  // 20 by default
     int32_t inUse;
-    double centerX;     // 0.5
-    double centerY;     // 0.5
-    double width;       // 0.2
-    double height;      // 0.2
+    double centerX;  // 0.5
+    double centerY;  // 0.5
+    double width;    // 0.2
+    double height;   // 0.2
     friend bool operator==(const NLEMosaicArea&, const NLEMosaicArea&) = default;
 };
 
@@ -41,10 +41,11 @@ struct NLEStaticMosaic {
     friend bool operator==(const NLEStaticMosaic&, const NLEStaticMosaic&) = default;
 };
 #pragma pack(pop)
-static_assert(sizeof(tagTiltShiftStruct) == 20 && sizeof(NLEMosaicArea) == 40
-              && sizeof(NLEStaticMosaic) == 404 && offsetof(NLEMosaicArea, centerX) == 8);
+static_assert(sizeof(tagTiltShiftStruct) == 20 && sizeof(NLEMosaicArea) == 40 && sizeof(NLEStaticMosaic) == 404
+              && offsetof(NLEMosaicArea, centerX) == 8);
 
-inline constexpr GUID IID_IVideoClipProcessor = {0x17658e7a, 0xac10, 0x485f, {0x93, 0xc3, 0xd6, 0x42, 0x86, 0xde, 0x25, 0xbf}};
+inline constexpr GUID IID_IVideoClipProcessor = {
+    0x17658e7a, 0xac10, 0x485f, {0x93, 0xc3, 0xd6, 0x42, 0x86, 0xde, 0x25, 0xbf}};
 
 // Picture settings of a video, image or picture-in-picture clip (QueryInterface on the clip).
 // Values out of range are clamped (ranges in ClipSettings.h); a speed that is no number is

@@ -4,7 +4,8 @@
 
 class QImage;
 
-inline constexpr GUID IID_IVideoFrameSource = {0x12cd62af, 0x7f5d, 0x40c9, {0x89, 0xc8, 0xdc, 0xba, 0x55, 0x28, 0x0c, 0x92}};
+inline constexpr GUID IID_IVideoFrameSource = {
+    0x12cd62af, 0x7f5d, 0x40c9, {0x89, 0xc8, 0xdc, 0xba, 0x55, 0x28, 0x0c, 0x92}};
 
 // The pictures of a stream. Asked for with QueryInterface on an IMediaStream; offered only
 // when a renderer is attached to the engine (see StreamRendering.h).

@@ -67,8 +67,7 @@ std::optional<ResourceDescriptor> DescriptorReader::read(const QString& file, QS
     return result;
 }
 
-DescriptorReader::DescriptorReader(const QString& file)
-    : _folder(QFileInfo(file).canonicalPath())
+DescriptorReader::DescriptorReader(const QString& file) : _folder(QFileInfo(file).canonicalPath())
 {
     _descriptor.folder = _folder;
     _descriptor.mainFile = QFileInfo(file).canonicalFilePath();
@@ -109,16 +108,11 @@ bool DescriptorReader::readCommon(const QJsonObject& root)
     if (details.isEmpty())
         return fail(QStringLiteral("has no \"%1\" object").arg(*kindName));
     switch (_descriptor.kind) {
-    case NLE_RESOURCE_TRANSITION:
-        return readTransition(details);
-    case NLE_RESOURCE_EFFECT:
-        return readEffect(details);
-    case NLE_RESOURCE_MOTION:
-        return readMotion(details, _descriptor.motion);
-    case NLE_RESOURCE_MASK:
-        return readMask(details);
-    default:
-        return readCaption(details);
+    case NLE_RESOURCE_TRANSITION: return readTransition(details);
+    case NLE_RESOURCE_EFFECT: return readEffect(details);
+    case NLE_RESOURCE_MOTION: return readMotion(details, _descriptor.motion);
+    case NLE_RESOURCE_MASK: return readMask(details);
+    default: return readCaption(details);
     }
 }
 
@@ -323,10 +317,12 @@ bool DescriptorReader::readTitle(const QJsonObject& object)
     CaptionTitleData title;
     const QJsonObject font = object.value(QStringLiteral("font")).toObject();
     const auto text = this->text(object, QStringLiteral("text"), false);
-    const auto alignment = text ? this->text(object, QStringLiteral("alignment"), false, QStringLiteral("center")) : std::nullopt;
+    const auto alignment =
+        text ? this->text(object, QStringLiteral("alignment"), false, QStringLiteral("center")) : std::nullopt;
     const auto x = alignment ? number(object, QStringLiteral("x"), 0, 100, 50) : std::nullopt;
     const auto y = x ? number(object, QStringLiteral("y"), 0, 100, 50) : std::nullopt;
-    const auto family = y ? this->text(font, QStringLiteral("family"), false, QStringLiteral("DejaVu Sans")) : std::nullopt;
+    const auto family =
+        y ? this->text(font, QStringLiteral("family"), false, QStringLiteral("DejaVu Sans")) : std::nullopt;
     const auto size = family ? number(font, QStringLiteral("size"), 1, 500, 36) : std::nullopt;
     const auto bold = size ? flag(font, QStringLiteral("bold"), false) : std::nullopt;
     const auto italic = bold ? flag(font, QStringLiteral("italic"), false) : std::nullopt;
@@ -357,7 +353,8 @@ bool DescriptorReader::readTitle(const QJsonObject& object)
     if (object.contains(QStringLiteral("border"))) {
         const QJsonObject border = object.value(QStringLiteral("border")).toObject();
         const auto width = number(border, QStringLiteral("width"), 1, 50, 3);
-        const auto pair = width ? colors(border.value(QStringLiteral("color")), QStringLiteral("border colour")) : std::nullopt;
+        const auto pair =
+            width ? colors(border.value(QStringLiteral("color")), QStringLiteral("border colour")) : std::nullopt;
         if (!pair)
             return false;
         title.border = {1, static_cast<int32_t>(*width), pair->first, pair->second, {0, 255, 0}};
@@ -371,7 +368,8 @@ bool DescriptorReader::readTitle(const QJsonObject& object)
         const auto offset = static_cast<int32_t>(*distance);
         title.shadow = {1, shadowColor->first, {255, offset, offset, 3}};
     }
-    if (object.contains(QStringLiteral("motion")) && !readMotion(object.value(QStringLiteral("motion")).toObject(), title.motion))
+    if (object.contains(QStringLiteral("motion"))
+        && !readMotion(object.value(QStringLiteral("motion")).toObject(), title.motion))
         return false;
     _descriptor.caption.titles.push_back(title);
     return true;
@@ -437,8 +435,8 @@ std::optional<std::pair<uint32_t, uint32_t>> DescriptorReader::colors(const QJso
 std::optional<NLEPointF> DescriptorReader::point(const QJsonValue& value, const QString& what)
 {
     const QJsonArray pair = value.toArray();
-    if (pair.size() != 2 || !pair.at(0).isDouble() || !pair.at(1).isDouble()
-        || std::abs(pair.at(0).toDouble()) > 3 || std::abs(pair.at(1).toDouble()) > 3) {
+    if (pair.size() != 2 || !pair.at(0).isDouble() || !pair.at(1).isDouble() || std::abs(pair.at(0).toDouble()) > 3
+        || std::abs(pair.at(1).toDouble()) > 3) {
         fail(QStringLiteral("has a %1 that is not [x, y]").arg(what));
         return std::nullopt;
     }

@@ -35,8 +35,8 @@ private:
     // (and has no fallback) or wrong.
     std::optional<QString> text(const QJsonObject& object, const QString& key, bool required = true,
                                 const QString& fallback = {});
-    std::optional<double> number(const QJsonObject& object, const QString& key, double minimum,
-                                 double maximum, std::optional<double> fallback = std::nullopt);
+    std::optional<double> number(const QJsonObject& object, const QString& key, double minimum, double maximum,
+                                 std::optional<double> fallback = std::nullopt);
     std::optional<bool> flag(const QJsonObject& object, const QString& key, bool fallback);
     std::optional<std::pair<uint32_t, uint32_t>> colors(const QJsonValue& value, const QString& what);
     std::optional<NLEPointF> point(const QJsonValue& value, const QString& what);

@@ -60,7 +60,8 @@ bool load(const QStringList& folders, int32_t kind, std::vector<ComPtr<INLEResou
     if (!anyFolder)
         qWarning().noquote() << "library folder not found:" << folders.join(QStringLiteral(", "));
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-        return std::tie(a.descriptor->order, a.relativeFolder, a.root) < std::tie(b.descriptor->order, b.relativeFolder, b.root);
+        return std::tie(a.descriptor->order, a.relativeFolder, a.root)
+               < std::tie(b.descriptor->order, b.relativeFolder, b.root);
     });
     QSet<QString> identifiers;
     for (const Found& item : found) {

@@ -9,10 +9,8 @@
 namespace engine {
 
 LibraryItem::LibraryItem(std::shared_ptr<const ResourceDescriptor> descriptor)
-    : _descriptor(std::move(descriptor)),
-      _mainFile(getWCharString(_descriptor->mainFile)),
-      _identifier(getWCharString(_descriptor->identifier)),
-      _name(getWCharString(_descriptor->name))
+    : _descriptor(std::move(descriptor)), _mainFile(getWCharString(_descriptor->mainFile)),
+      _identifier(getWCharString(_descriptor->identifier)), _name(getWCharString(_descriptor->name))
 {
 }
 

@@ -11,16 +11,11 @@ namespace {
 int32_t resourceKindOf(int32_t managerKind)
 {
     switch (managerKind) {
-    case NLE_MANAGER_TRANSITIONS:
-        return NLE_RESOURCE_TRANSITION;
-    case NLE_MANAGER_CAPTIONS:
-        return NLE_RESOURCE_TITLE;
-    case NLE_MANAGER_EFFECTS:
-        return NLE_RESOURCE_EFFECT;
-    case NLE_MANAGER_MOTIONS:
-        return NLE_RESOURCE_MOTION;
-    default:
-        return NLE_RESOURCE_MASK;
+    case NLE_MANAGER_TRANSITIONS: return NLE_RESOURCE_TRANSITION;
+    case NLE_MANAGER_CAPTIONS: return NLE_RESOURCE_TITLE;
+    case NLE_MANAGER_EFFECTS: return NLE_RESOURCE_EFFECT;
+    case NLE_MANAGER_MOTIONS: return NLE_RESOURCE_MOTION;
+    default: return NLE_RESOURCE_MASK;
     }
 }
 

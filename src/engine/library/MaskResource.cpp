@@ -11,8 +11,8 @@ MaskResource::MaskResource(std::shared_ptr<const ResourceDescriptor> descriptor)
 
 int32_t MaskResource::SetMaskRecord(NLEMaskRecord record)
 {
-    const bool finite = std::isfinite(record.centerX) && std::isfinite(record.centerY)
-                        && std::isfinite(record.width) && std::isfinite(record.height);
+    const bool finite = std::isfinite(record.centerX) && std::isfinite(record.centerY) && std::isfinite(record.width)
+                        && std::isfinite(record.height);
     if (!finite || record.width < 0 || record.height < 0)
         return NLE_INVALID_ARG;
     std::lock_guard guard(_mutex);

@@ -25,7 +25,8 @@ bool MediaFileManager::accepts(int32_t kind) const
 
 ComPtr<INLEResource> MediaFileManager::findByPath(const QString& path) const
 {
-    return _list.find([&](INLEResource* resource) { return resourceText(resource, &INLEResource::GetFilePath) == path; });
+    return _list.find(
+        [&](INLEResource* resource) { return resourceText(resource, &INLEResource::GetFilePath) == path; });
 }
 
 int32_t MediaFileManager::LoadFolder(const wchar_t* folder)

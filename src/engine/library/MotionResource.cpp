@@ -29,7 +29,7 @@ MotionResource::MotionResource(std::shared_ptr<const ResourceDescriptor> descrip
 }
 
 ComPtr<MotionResource> MotionResource::standalone(const QString& name, const QString& identifier,
-                                                 std::vector<NLEMotionSegment> segments)
+                                                  std::vector<NLEMotionSegment> segments)
 {
     auto descriptor = std::make_shared<ResourceDescriptor>();
     descriptor->kind = NLE_RESOURCE_MOTION;
@@ -75,8 +75,7 @@ int32_t MotionResource::SetSegment(int32_t index, const NLEMotionSegment& segmen
     return NLE_OK;
 }
 
-int32_t MotionResource::GetStateAt(int64_t frame, int64_t frameCount, NLEPointF* center, NLESizeF* size,
-                                   double* angle)
+int32_t MotionResource::GetStateAt(int64_t frame, int64_t frameCount, NLEPointF* center, NLESizeF* size, double* angle)
 {
     std::lock_guard guard(_mutex);
     return MotionPath::stateAt(_segments, frame, frameCount, center, size, angle) ? NLE_OK : NLE_FAIL;

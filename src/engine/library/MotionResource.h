@@ -28,8 +28,7 @@ public:
     int32_t GetKeyPointCount(int32_t* count) override;
     int32_t GetSegment(int32_t index, NLEMotionSegment* segment) override;
     int32_t SetSegment(int32_t index, const NLEMotionSegment& segment) override;
-    int32_t GetStateAt(int64_t frame, int64_t frameCount, NLEPointF* center, NLESizeF* size,
-                       double* angle) override;
+    int32_t GetStateAt(int64_t frame, int64_t frameCount, NLEPointF* center, NLESizeF* size, double* angle) override;
 
 private:
     mutable std::mutex _mutex;

@@ -16,7 +16,7 @@ namespace engine {
 struct TransitionRender {
     enum class Type { Dissolve, Wipe };
     Type type = Type::Dissolve;
-    QString luma;  // absolute path of the luma map (wipes only)
+    QString luma;           // absolute path of the luma map (wipes only)
     double softness = 0.0;  // 0 hard edge .. 1 widest blend
     bool invert = false;    // white first instead of black
 };
@@ -33,7 +33,7 @@ struct EffectTarget {
 };
 
 struct EffectParameter {
-    QString name;  // at most 31 characters
+    QString name;      // at most 31 characters
     int32_t kind = 0;  // NLEEffectParamKind
     double minimum = 0.0;
     double value = 0.0;  // the default
@@ -74,9 +74,9 @@ struct CaptionTitleData {
     sVanShadow shadow{};
     sVanBorder border{};
     int32_t alignment = 1;  // 0 left, 1 centre, 2 right
-    int32_t x = 50;  // centre, percent of the frame width
-    int32_t y = 50;  // centre, percent of the frame height from the top
-    MotionRender motion;  // empty: the title stands still
+    int32_t x = 50;         // centre, percent of the frame width
+    int32_t y = 50;         // centre, percent of the frame height from the top
+    MotionRender motion;    // empty: the title stands still
 };
 
 // Subtypes of ICaptionResource::GetSubtype.
@@ -100,14 +100,14 @@ struct CaptionRender {
 // The format is documented in resources/library/README.md. Only the member of the item's
 // kind is filled; file paths are absolute and lie inside the item's folder.
 struct ResourceDescriptor {
-    int32_t kind = 0;  // NLEResourceKind
+    int32_t kind = 0;    // NLEResourceKind
     QString identifier;  // unique in the library; what project files keep
     QString name;
     QString category;
     int32_t order = 0;  // listing order within a manager (then by folder)
     QString folder;
-    QString thumbnail;  // empty when the item has none
-    QString mainFile;   // the file that names the item (mask picture, luma map, background)
+    QString thumbnail;     // empty when the item has none
+    QString mainFile;      // the file that names the item (mask picture, luma map, background)
     int64_t duration = 0;  // milliseconds of the item's preview stream
 
     TransitionRender transition;

@@ -10,8 +10,8 @@ struct BitmapInfoHeader {
     uint32_t size;  // 40
     int32_t width;
     int32_t height;
-    uint16_t planes;    // 1
-    uint16_t bitCount;  // 32
+    uint16_t planes;       // 1
+    uint16_t bitCount;     // 32
     uint32_t compression;  // 0
     uint32_t sizeImage;    // bytes of pixel data
     int32_t xPelsPerMeter;

@@ -111,7 +111,9 @@ public:
             return offset >= kChainHeaderSize && chain + offset + length <= end;
         };
         if (programs > cells || (programs > 0 && !inside(kChainProgramMap, programs))
-            || (cells > 0 && (!inside(kChainCellPlayback, cells * kCellPlaybackSize) || !inside(kChainCellPosition, cells * kCellPositionSize))))
+            || (cells > 0
+                && (!inside(kChainCellPlayback, cells * kCellPlaybackSize)
+                    || !inside(kChainCellPosition, cells * kCellPositionSize))))
             return false;
         if (*number(chain + kChainCommandTable, 2) == 0)
             return true;
@@ -164,7 +166,10 @@ QMap<QString, QString> filesByUpperName(const QString& folder)
 QString titleSetFileName(int titleSet, int part, const char* extension)
 {
     return titleSet == 0 ? QStringLiteral("VIDEO_TS.%1").arg(QLatin1String(extension))
-                         : QStringLiteral("VTS_%1_%2.%3").arg(titleSet, 2, 10, QLatin1Char('0')).arg(part).arg(QLatin1String(extension));
+                         : QStringLiteral("VTS_%1_%2.%3")
+                               .arg(titleSet, 2, 10, QLatin1Char('0'))
+                               .arg(part)
+                               .arg(QLatin1String(extension));
 }
 
 // Whether libdvdread may read the information of `titleSet` (0: the manager): its

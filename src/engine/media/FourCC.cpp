@@ -51,20 +51,20 @@ uint32_t ofCodec(const AVCodecParameters& codec)
     if (codec.codec_tag != 0 && isPrintable(codec.codec_tag))
         return codec.codec_tag;
     static const QHash<int, QString> codes = {
-        {AV_CODEC_ID_H264, QStringLiteral("avc1")},  {AV_CODEC_ID_HEVC, QStringLiteral("hvc1")},
-        {AV_CODEC_ID_MPEG4, QStringLiteral("mp4v")}, {AV_CODEC_ID_MPEG2VIDEO, QStringLiteral("mp2v")},
+        {AV_CODEC_ID_H264, QStringLiteral("avc1")},       {AV_CODEC_ID_HEVC, QStringLiteral("hvc1")},
+        {AV_CODEC_ID_MPEG4, QStringLiteral("mp4v")},      {AV_CODEC_ID_MPEG2VIDEO, QStringLiteral("mp2v")},
         {AV_CODEC_ID_MPEG1VIDEO, QStringLiteral("mp1v")}, {AV_CODEC_ID_MJPEG, QStringLiteral("jpeg")},
-        {AV_CODEC_ID_VP8, QStringLiteral("vp08")},   {AV_CODEC_ID_VP9, QStringLiteral("vp09")},
-        {AV_CODEC_ID_AV1, QStringLiteral("av01")},   {AV_CODEC_ID_PRORES, QStringLiteral("apcn")},
-        {AV_CODEC_ID_DVVIDEO, QStringLiteral("dvc ")}, {AV_CODEC_ID_THEORA, QStringLiteral("theo")},
-        {AV_CODEC_ID_PNG, QStringLiteral("png ")},   {AV_CODEC_ID_BMP, QStringLiteral("bmp ")},
-        {AV_CODEC_ID_GIF, QStringLiteral("gif ")},   {AV_CODEC_ID_TIFF, QStringLiteral("tiff")},
-        {AV_CODEC_ID_WEBP, QStringLiteral("webp")},  {AV_CODEC_ID_AAC, QStringLiteral("mp4a")},
-        {AV_CODEC_ID_MP3, QStringLiteral(".mp3")},   {AV_CODEC_ID_MP2, QStringLiteral(".mp2")},
-        {AV_CODEC_ID_AC3, QStringLiteral("ac-3")},   {AV_CODEC_ID_EAC3, QStringLiteral("ec-3")},
-        {AV_CODEC_ID_FLAC, QStringLiteral("fLaC")},  {AV_CODEC_ID_ALAC, QStringLiteral("alac")},
-        {AV_CODEC_ID_OPUS, QStringLiteral("Opus")},  {AV_CODEC_ID_VORBIS, QStringLiteral("vorb")},
-        {AV_CODEC_ID_WMAV2, QStringLiteral("WMA2")}, {AV_CODEC_ID_WMV3, QStringLiteral("WMV3")},
+        {AV_CODEC_ID_VP8, QStringLiteral("vp08")},        {AV_CODEC_ID_VP9, QStringLiteral("vp09")},
+        {AV_CODEC_ID_AV1, QStringLiteral("av01")},        {AV_CODEC_ID_PRORES, QStringLiteral("apcn")},
+        {AV_CODEC_ID_DVVIDEO, QStringLiteral("dvc ")},    {AV_CODEC_ID_THEORA, QStringLiteral("theo")},
+        {AV_CODEC_ID_PNG, QStringLiteral("png ")},        {AV_CODEC_ID_BMP, QStringLiteral("bmp ")},
+        {AV_CODEC_ID_GIF, QStringLiteral("gif ")},        {AV_CODEC_ID_TIFF, QStringLiteral("tiff")},
+        {AV_CODEC_ID_WEBP, QStringLiteral("webp")},       {AV_CODEC_ID_AAC, QStringLiteral("mp4a")},
+        {AV_CODEC_ID_MP3, QStringLiteral(".mp3")},        {AV_CODEC_ID_MP2, QStringLiteral(".mp2")},
+        {AV_CODEC_ID_AC3, QStringLiteral("ac-3")},        {AV_CODEC_ID_EAC3, QStringLiteral("ec-3")},
+        {AV_CODEC_ID_FLAC, QStringLiteral("fLaC")},       {AV_CODEC_ID_ALAC, QStringLiteral("alac")},
+        {AV_CODEC_ID_OPUS, QStringLiteral("Opus")},       {AV_CODEC_ID_VORBIS, QStringLiteral("vorb")},
+        {AV_CODEC_ID_WMAV2, QStringLiteral("WMA2")},      {AV_CODEC_ID_WMV3, QStringLiteral("WMV3")},
     };
     if (const auto found = codes.constFind(codec.codec_id); found != codes.constEnd())
         return fromText(found.value());
@@ -80,15 +80,24 @@ uint32_t ofContainer(const AVFormatContext& context)
     if (brand && qstrlen(brand->value) == 4)
         return fromText(QString::fromLatin1(brand->value));
     static const QHash<QByteArray, QString> codes = {
-        {"matroska,webm", QStringLiteral("MKV ")}, {"avi", QStringLiteral("AVI ")},
-        {"mp3", QStringLiteral("MP3 ")},           {"wav", QStringLiteral("WAVE")},
-        {"flac", QStringLiteral("fLaC")},          {"ogg", QStringLiteral("OGG ")},
-        {"mpeg", QStringLiteral("MPEG")},          {"mpegts", QStringLiteral("MP2T")},
-        {"asf", QStringLiteral("ASF ")},           {"flv", QStringLiteral("FLV ")},
-        {"aac", QStringLiteral("ADTS")},           {"aiff", QStringLiteral("AIFF")},
-        {"png_pipe", QStringLiteral("PNG ")},      {"jpeg_pipe", QStringLiteral("JPEG")},
-        {"bmp_pipe", QStringLiteral("BMP ")},      {"gif", QStringLiteral("GIF ")},
-        {"tiff_pipe", QStringLiteral("TIFF")},     {"webp_pipe", QStringLiteral("WEBP")},
+        {"matroska,webm", QStringLiteral("MKV ")},
+        {"avi", QStringLiteral("AVI ")},
+        {"mp3", QStringLiteral("MP3 ")},
+        {"wav", QStringLiteral("WAVE")},
+        {"flac", QStringLiteral("fLaC")},
+        {"ogg", QStringLiteral("OGG ")},
+        {"mpeg", QStringLiteral("MPEG")},
+        {"mpegts", QStringLiteral("MP2T")},
+        {"asf", QStringLiteral("ASF ")},
+        {"flv", QStringLiteral("FLV ")},
+        {"aac", QStringLiteral("ADTS")},
+        {"aiff", QStringLiteral("AIFF")},
+        {"png_pipe", QStringLiteral("PNG ")},
+        {"jpeg_pipe", QStringLiteral("JPEG")},
+        {"bmp_pipe", QStringLiteral("BMP ")},
+        {"gif", QStringLiteral("GIF ")},
+        {"tiff_pipe", QStringLiteral("TIFF")},
+        {"webp_pipe", QStringLiteral("WEBP")},
         {"mov,mp4,m4a,3gp,3g2,mj2", QStringLiteral("MP4 ")},
     };
     const QByteArray name(context.iformat->name);

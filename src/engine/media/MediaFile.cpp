@@ -168,7 +168,8 @@ std::unique_ptr<MediaFile> MediaFile::open(const QString& path, int32_t* result,
 
     const QByteArray url = inputUrl(info.absoluteFilePath());
     if (url.isEmpty())
-        return refuse(NLE_FILE_ERROR, QStringLiteral("its title set cannot be read whole: the path of its folder holds a '|'"));
+        return refuse(NLE_FILE_ERROR,
+                      QStringLiteral("its title set cannot be read whole: the path of its folder holds a '|'"));
     AVDictionary* options = nullptr;
     setLocalFileOptions(&options);
     // The file itself, even when its name looks like a numbered sequence ("clip%d.png").
@@ -244,9 +245,10 @@ void MediaFile::describeSound(const AVCodecParameters& codec, StreamDescription&
     NLEAudioFormat& audio = description.audio;
     audio.sampleRate = codec.sample_rate;
     audio.channels = codec.ch_layout.nb_channels;
-    audio.bitsPerSample = codec.bits_per_raw_sample > 0    ? codec.bits_per_raw_sample
-                          : codec.bits_per_coded_sample > 0 ? codec.bits_per_coded_sample
-                                                            : av_get_bytes_per_sample(static_cast<AVSampleFormat>(codec.format)) * 8;
+    audio.bitsPerSample = codec.bits_per_raw_sample > 0 ? codec.bits_per_raw_sample
+                          : codec.bits_per_coded_sample > 0
+                              ? codec.bits_per_coded_sample
+                              : av_get_bytes_per_sample(static_cast<AVSampleFormat>(codec.format)) * 8;
     audio.duration = description.duration;
     if (description.bitrate == 0 && codec.bits_per_coded_sample > 0)
         description.bitrate = clampToInt(double(codec.sample_rate) * audio.channels * codec.bits_per_coded_sample);
@@ -346,9 +348,8 @@ QImage MediaFile::thumbnail(const QSize& box)
         decode(decoder.get(), &stream->attached_pic, frame);
         decode(decoder.get(), nullptr, frame);
     } else {
-        const double seconds = _description.kind == NLE_RESOURCE_VIDEO
-                                   ? std::min(kThumbnailSeconds, _description.duration / 10.0)
-                                   : 0.0;
+        const double seconds =
+            _description.kind == NLE_RESOURCE_VIDEO ? std::min(kThumbnailSeconds, _description.duration / 10.0) : 0.0;
         const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
         const int64_t target = start + static_cast<int64_t>(seconds / av_q2d(stream->time_base));
         if (seconds > 0)

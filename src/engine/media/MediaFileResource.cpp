@@ -40,10 +40,7 @@ int32_t MediaFileResource::create(const QString& path, bool overlay, ComPtr<Medi
 
 MediaFileResource::MediaFileResource(const QString& path, int32_t kind, const MediaDescription& description,
                                      const QImage& thumbnail)
-    : _widePath(getWCharString(path)),
-      _kind(kind),
-      _description(description),
-      _thumbnail(thumbnail),
+    : _widePath(getWCharString(path)), _kind(kind), _description(description), _thumbnail(thumbnail),
       _info(makeCom<MediaInfo>(description))
 {
     const QFileInfo info(path);

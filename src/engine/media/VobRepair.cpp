@@ -29,10 +29,7 @@ struct Deadline {
     std::chrono::steady_clock::time_point end;
     const std::atomic<bool>* stop;
 
-    bool passed() const
-    {
-        return (stop && stop->load()) || std::chrono::steady_clock::now() >= end;
-    }
+    bool passed() const { return (stop && stop->load()) || std::chrono::steady_clock::now() >= end; }
 };
 
 // FFmpeg's interrupt callback: blocking reads and writes give up once the deadline passed.
@@ -118,7 +115,8 @@ public:
             return failure(NLE_FORMAT_ERROR, QStringLiteral("it holds no picture or sound"));
         AVDictionary* options = nullptr;
         av_dict_set(&options, "protocol_whitelist", "file", 0);
-        const int opened = avio_open2(&context->pb, url.constData(), AVIO_FLAG_WRITE, &context->interrupt_callback, &options);
+        const int opened =
+            avio_open2(&context->pb, url.constData(), AVIO_FLAG_WRITE, &context->interrupt_callback, &options);
         av_dict_free(&options);
         if (opened < 0)
             return failure(NLE_FILE_ERROR, QStringLiteral("the copy cannot be written (%1)").arg(ffmpegError(opened)));
@@ -145,7 +143,8 @@ public:
         if (_deadline.passed())
             return stopped();
         if (const int finished = av_write_trailer(_output.get()); finished < 0)
-            return failure(NLE_FILE_ERROR, QStringLiteral("the copy cannot be finished (%1)").arg(ffmpegError(finished)));
+            return failure(NLE_FILE_ERROR,
+                           QStringLiteral("the copy cannot be finished (%1)").arg(ffmpegError(finished)));
         if (const int closed = avio_closep(&_output->pb); closed < 0)
             return failure(NLE_FILE_ERROR, QStringLiteral("the copy cannot be written (%1)").arg(ffmpegError(closed)));
         return {};
@@ -191,7 +190,7 @@ private:
     const Deadline& _deadline;
     FFmpegInput _input;
     Output _output;
-    std::vector<int> _streamMap;   // source stream -> copy stream, -1 when left out
+    std::vector<int> _streamMap;    // source stream -> copy stream, -1 when left out
     std::vector<int64_t> _lastDts;  // per copy stream, in the source's time base
     double _firstSeconds = HUGE_VAL;
     double _lastSeconds = -HUGE_VAL;
@@ -234,7 +233,8 @@ Outcome repairInto(const QString& source, const QString& destination, const Dead
     // becomes the destination) and renamed once checked; a rename never replaces a file.
     QTemporaryFile partial(QFileInfo(destination).absolutePath() + QStringLiteral("/.repair-XXXXXX.vob"));
     if (!partial.open())
-        return failure(NLE_FILE_ERROR, QStringLiteral("nothing can be written in %1").arg(QFileInfo(destination).path()));
+        return failure(NLE_FILE_ERROR,
+                       QStringLiteral("nothing can be written in %1").arg(QFileInfo(destination).path()));
     partial.close();
     Remux remux(deadline);
     Outcome step = remux.openSource(source);

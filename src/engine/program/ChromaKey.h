@@ -32,7 +32,7 @@ private:
     int _y = 0;
     int _cb = 0;
     int _cr = 0;
-    float _inner = 0;  // tolerance radius
+    float _inner = 0;         // tolerance radius
     int _outerTimesFour = 0;  // beyond this distanceTimesFour() nothing changes
 };
 

@@ -62,13 +62,11 @@ QImage fitted(const QImage& image, int width, int height)
 
 }  // namespace
 
-Clip::Clip(std::shared_ptr<EngineContext> context, ClipData data)
-    : _context(std::move(context)), _data(std::move(data))
+Clip::Clip(std::shared_ptr<EngineContext> context, ClipData data) : _context(std::move(context)), _data(std::move(data))
 {
 }
 
-ComPtr<Clip> Clip::create(std::shared_ptr<EngineContext> context, int32_t kind,
-                          ComPtr<INLEResource> resource)
+ComPtr<Clip> Clip::create(std::shared_ptr<EngineContext> context, int32_t kind, ComPtr<INLEResource> resource)
 {
     ClipData data;
     data.kind = kind;
@@ -286,8 +284,9 @@ void* Clip::queryTearOff(const GUID& iid)
     const int32_t kind = data().kind;
     if (iid == IID_IMediaStream)
         return static_cast<IMediaStream*>(MediaStream::forClip(self).detach());
-    if (iid == IID_IVideoClipProcessor && (kind == NLE_CLIP_VIDEO || kind == NLE_CLIP_IMAGE || kind == NLE_CLIP_PIP_VIDEO
-                                           || kind == NLE_CLIP_PIP_IMAGE))
+    if (iid == IID_IVideoClipProcessor
+        && (kind == NLE_CLIP_VIDEO || kind == NLE_CLIP_IMAGE || kind == NLE_CLIP_PIP_VIDEO
+            || kind == NLE_CLIP_PIP_IMAGE))
         return static_cast<IVideoClipProcessor*>(makeCom<VideoClipProcessor>(self).detach());
     if (iid == IID_IAudioClipProcessor && (kind == NLE_CLIP_AUDIO || kind == NLE_CLIP_PIP_VIDEO))
         return static_cast<IAudioClipProcessor*>(makeCom<AudioClipProcessor>(self).detach());

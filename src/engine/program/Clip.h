@@ -21,8 +21,7 @@ public:
     // A new clip of `kind` over `resource`, with the default range of that kind: media clips
     // (video, audio, picture-in-picture video) show the whole resource, transitions last
     // 4000 ms and the other kinds 5000 ms, out of a possible ten hours.
-    static ComPtr<Clip> create(std::shared_ptr<EngineContext> context, int32_t kind,
-                               ComPtr<INLEResource> resource);
+    static ComPtr<Clip> create(std::shared_ptr<EngineContext> context, int32_t kind, ComPtr<INLEResource> resource);
     static bool isValidKind(int32_t kind);
     // True for the kinds that show a stretch of a media file.
     static bool isMediaKind(int32_t kind);
@@ -80,7 +79,7 @@ private:
 
     const std::shared_ptr<EngineContext> _context;
     ClipData _data;
-    Bitmap _thumbnail;  // the last one handed out
+    Bitmap _thumbnail;            // the last one handed out
     std::vector<Track*> _tracks;  // the tracks holding the clip
 };
 

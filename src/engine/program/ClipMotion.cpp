@@ -49,8 +49,7 @@ int32_t ClipMotion::SetSegment(int32_t index, const NLEMotionSegment& segment)
     return _clip->setSetting(QLatin1String(kPipMotionKey), PipSettings::toSetting(motion)) ? NLE_OK : NLE_FAIL;
 }
 
-int32_t ClipMotion::GetStateAt(int64_t frame, int64_t frameCount, NLEPointF* center, NLESizeF* size,
-                               double* angle)
+int32_t ClipMotion::GetStateAt(int64_t frame, int64_t frameCount, NLEPointF* center, NLESizeF* size, double* angle)
 {
     return MotionPath::stateAt(motionOf(*_clip).segments, frame, frameCount, center, size, angle) ? NLE_OK : NLE_FAIL;
 }

@@ -178,13 +178,14 @@ int32_t ClipOverlay::GetChromaKeyPreview(IThumbnail** preview)
     if (!resource || resource->GetThumbnail(thumbnail.put()) != NLE_OK || !thumbnail
         || thumbnail->GetBitmap(&header, &bits) != NLE_OK)
         return NLE_NOT_FOUND;
-    QImage picture = Bitmap::toImage(header, bits, header ? header->sizeImage : 0)
-                         .convertToFormat(QImage::Format_RGBA8888);
+    QImage picture =
+        Bitmap::toImage(header, bits, header ? header->sizeImage : 0).convertToFormat(QImage::Format_RGBA8888);
     if (picture.isNull())
         return NLE_NOT_FOUND;
     const NLEChromaKey key = PipSettings::readChromaKey(setting(kPipChromaKeyKey));
     if (key.enabled) {
-        ChromaKey(key.color, key.intensity).apply(picture.bits(), picture.width(), picture.height(), picture.bytesPerLine());
+        ChromaKey(key.color, key.intensity)
+            .apply(picture.bits(), picture.width(), picture.height(), picture.bytesPerLine());
         picture.reinterpretAsFormat(QImage::Format_RGBA8888_Premultiplied);
     }
     return handOut(makeCom<Thumbnail>(picture), preview);
@@ -196,8 +197,8 @@ int32_t ClipOverlay::SetMaskRecord(NLEMaskRecord record)
     std::optional<PipSettings::Mask> mask = PipSettings::readMask(setting(kPipMaskKey));
     if (!mask)
         return NLE_NOT_FOUND;
-    const bool finite = std::isfinite(record.centerX) && std::isfinite(record.centerY)
-                        && std::isfinite(record.width) && std::isfinite(record.height);
+    const bool finite = std::isfinite(record.centerX) && std::isfinite(record.centerY) && std::isfinite(record.width)
+                        && std::isfinite(record.height);
     if (!finite)
         return NLE_INVALID_ARG;
     mask->placement = record;

@@ -97,9 +97,9 @@ std::optional<ResourceReference> motionResourceOf(const QVariantMap& settings)
     if (!stored.isValid())
         return std::nullopt;
     const QVariantMap motion = stored.toMap();
-    return ResourceReference{motion.value(QStringLiteral("kind")).toInt(), motion.value(QStringLiteral("name")).toString(),
-                             motion.value(QStringLiteral("path")).toString(),
-                             motion.value(QStringLiteral("identifier")).toString()};
+    return ResourceReference{
+        motion.value(QStringLiteral("kind")).toInt(), motion.value(QStringLiteral("name")).toString(),
+        motion.value(QStringLiteral("path")).toString(), motion.value(QStringLiteral("identifier")).toString()};
 }
 
 std::vector<NLEMotionSegment> motionOf(const QVariantMap& settings)
@@ -228,8 +228,8 @@ tagTiltShiftStruct clampTiltShift(const tagTiltShiftStruct& band)
 
 NLEMosaicArea clampMosaicArea(const NLEMosaicArea& area)
 {
-    return {clampMosaicBlock(area.blockSize), area.inUse != 0 ? 1 : 0, fraction(area.centerX), fraction(area.centerY),
-            fraction(area.width), fraction(area.height)};
+    return {clampMosaicBlock(area.blockSize), area.inUse != 0 ? 1 : 0, fraction(area.centerX),
+            fraction(area.centerY),           fraction(area.width),    fraction(area.height)};
 }
 
 std::optional<double> clampPitch(double semitones)

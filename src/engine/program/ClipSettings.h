@@ -58,9 +58,9 @@ struct Picture {
 
 struct Sound {
     int32_t volume = kNormalVolume;
-    int32_t fadeIn = 0;   // milliseconds
+    int32_t fadeIn = 0;  // milliseconds
     int32_t fadeOut = 0;
-    double pitch = 0.0;   // semitones
+    double pitch = 0.0;  // semitones
 };
 
 struct TiltShift {

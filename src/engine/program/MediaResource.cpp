@@ -10,11 +10,9 @@
 namespace engine {
 
 MediaResource::MediaResource(const Description& description)
-    : _kind(description.kind),
-      _path(getWCharString(description.path)),
+    : _kind(description.kind), _path(getWCharString(description.path)),
       _identifier(getWCharString(description.identifier)),
-      _duration(std::clamp<int64_t>(description.duration, 0, kMaxTime)),
-      _name(getWCharString(description.name))
+      _duration(std::clamp<int64_t>(description.duration, 0, kMaxTime)), _name(getWCharString(description.name))
 {
 }
 

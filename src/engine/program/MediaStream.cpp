@@ -24,14 +24,14 @@ ComPtr<MediaStream> MediaStream::forClip(ComPtr<Clip> clip)
 {
     int32_t clipKind = 0;
     clip->GetKind(&clipKind);
-    auto stream = ComPtr<MediaStream>::adopt(
-        new MediaStream(clipKind == NLE_CLIP_AUDIO ? StreamKind::Audio : StreamKind::Video));
+    auto stream =
+        ComPtr<MediaStream>::adopt(new MediaStream(clipKind == NLE_CLIP_AUDIO ? StreamKind::Audio : StreamKind::Video));
     stream->_clip = std::move(clip);
     return stream;
 }
 
-ComPtr<MediaStream> MediaStream::forResource(ComPtr<INLEResource> resource, StreamKind kind,
-                                             int64_t duration, ComPtr<IStreamInfo> description)
+ComPtr<MediaStream> MediaStream::forResource(ComPtr<INLEResource> resource, StreamKind kind, int64_t duration,
+                                             ComPtr<IStreamInfo> description)
 {
     auto stream = ComPtr<MediaStream>::adopt(new MediaStream(kind));
     stream->_resource = std::move(resource);

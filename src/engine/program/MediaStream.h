@@ -24,8 +24,8 @@ public:
     static ComPtr<MediaStream> forClip(ComPtr<Clip> clip);
     // A resource's stream; `description`, when given, is what GetStreamInfo answers (a media
     // file's probed stream), else a description of the engine's own format.
-    static ComPtr<MediaStream> forResource(ComPtr<INLEResource> resource, StreamKind kind,
-                                           int64_t duration, ComPtr<IStreamInfo> description = {});
+    static ComPtr<MediaStream> forResource(ComPtr<INLEResource> resource, StreamKind kind, int64_t duration,
+                                           ComPtr<IStreamInfo> description = {});
     ~MediaStream() override;
 
     StreamKind kind() const { return _kind; }

@@ -56,8 +56,8 @@ std::vector<NLEMotionSegment> segmentsOf(IMotion& motion)
     return segments;
 }
 
-bool stateAt(const std::vector<NLEMotionSegment>& segments, int64_t frame, int64_t frameCount,
-             NLEPointF* center, NLESizeF* size, double* angle)
+bool stateAt(const std::vector<NLEMotionSegment>& segments, int64_t frame, int64_t frameCount, NLEPointF* center,
+             NLESizeF* size, double* angle)
 {
     if (segments.empty())
         return false;

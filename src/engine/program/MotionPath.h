@@ -28,7 +28,7 @@ std::vector<NLEMotionSegment> segmentsOf(IMotion& motion);
 // Where the motion is at `frame` of `frameCount` frames: the segments share the time evenly;
 // within one the centre follows its Bezier curve and size and angle change linearly. Frames
 // outside the clip are taken at its nearest end. False (and nothing written) without segments.
-bool stateAt(const std::vector<NLEMotionSegment>& segments, int64_t frame, int64_t frameCount,
-             NLEPointF* center, NLESizeF* size, double* angle);
+bool stateAt(const std::vector<NLEMotionSegment>& segments, int64_t frame, int64_t frameCount, NLEPointF* center,
+             NLESizeF* size, double* angle);
 
 }  // namespace engine::MotionPath

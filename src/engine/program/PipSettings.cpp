@@ -66,10 +66,9 @@ std::optional<ClipSettings::ResourceReference> readReference(const QVariant& set
     const QVariantMap map = setting.toMap();
     if (map.isEmpty())
         return std::nullopt;
-    return ClipSettings::ResourceReference{integer(map, QStringLiteral("kind"), 0, 0, INT32_MAX),
-                                           map.value(QStringLiteral("name")).toString(),
-                                           map.value(QStringLiteral("path")).toString(),
-                                           map.value(QStringLiteral("identifier")).toString()};
+    return ClipSettings::ResourceReference{
+        integer(map, QStringLiteral("kind"), 0, 0, INT32_MAX), map.value(QStringLiteral("name")).toString(),
+        map.value(QStringLiteral("path")).toString(), map.value(QStringLiteral("identifier")).toString()};
 }
 
 std::optional<NLEMotionSegment> readSegment(const QVariant& setting)

@@ -187,8 +187,7 @@ int32_t Program::Load(const wchar_t* path)
         resolveStandIns();
     for (const QString& missing : reader.missingFiles()) {
         const std::wstring widePath = getWCharString(missing);
-        _context->raiseEvent(static_cast<IProgram*>(this),
-                             NLEEvent{NLE_EVENT_MEDIA_FILE_MISSING, 0, widePath.c_str()});
+        _context->raiseEvent(static_cast<IProgram*>(this), NLEEvent{NLE_EVENT_MEDIA_FILE_MISSING, 0, widePath.c_str()});
     }
     return NLE_OK;
 }

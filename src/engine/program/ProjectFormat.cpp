@@ -19,7 +19,7 @@ bool isXmlText(const QString& text)
             continue;
         }
         const bool allowed = c == u'\t' || c == u'\n' || c == u'\r'
-            || (c >= 0x20 && !QChar::isSurrogate(c) && c != 0xFFFE && c != 0xFFFF);
+                             || (c >= 0x20 && !QChar::isSurrogate(c) && c != 0xFFFE && c != 0xFFFF);
         if (!allowed)
             return false;
     }
@@ -47,8 +47,8 @@ std::optional<QString> textAttribute(const QXmlStreamAttributes& attributes, con
         return attributes.value(name).toString();
     if (!attributes.hasAttribute(name + kBase64Suffix))
         return std::nullopt;
-    const auto decoded = QByteArray::fromBase64Encoding(
-        attributes.value(name + kBase64Suffix).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(attributes.value(name + kBase64Suffix).toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
     return QString::fromUtf8(*decoded);

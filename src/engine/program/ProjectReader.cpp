@@ -262,14 +262,16 @@ bool ProjectReader::readClip(std::vector<TrackEntry>& entries)
     if (!height)
         return false;
     if (*end < *start)
-        return fail(QStringLiteral("a clip whose source ends at %1 ms, before it starts at %2 ms").arg(*end).arg(*start));
+        return fail(
+            QStringLiteral("a clip whose source ends at %1 ms, before it starts at %2 ms").arg(*end).arg(*start));
     bool speedOk = false;
     const double speed = _xml.attributes().value(QStringLiteral("speed")).toDouble(&speedOk);
     if (!speedOk || !std::isfinite(speed) || speed <= 0)
         return fail(QStringLiteral("a clip without a valid speed"));
     clip.speed = std::clamp(speed, ClipSettings::kMinSpeed, ClipSettings::kMaxSpeed);
     if (clip.speed != speed)
-        _repairs.append(QStringLiteral("line %1: a clip's speed %2 became %3").arg(_xml.lineNumber()).arg(speed).arg(clip.speed));
+        _repairs.append(
+            QStringLiteral("line %1: a clip's speed %2 became %3").arg(_xml.lineNumber()).arg(speed).arg(clip.speed));
     clip.kind = static_cast<int32_t>(*kind);
     clip.sourceStart = *start;
     clip.sourceEnd = *end;
@@ -288,7 +290,8 @@ bool ProjectReader::readClip(std::vector<TrackEntry>& entries)
         return false;
     const auto made = makeCom<Clip>(_context, std::move(clip));
     if (*position + made->duration() > kMaxTime)
-        return fail(QStringLiteral("a clip that ends after %1 hours, the longest a project lasts").arg(kMaxTime / 3'600'000));
+        return fail(
+            QStringLiteral("a clip that ends after %1 hours, the longest a project lasts").arg(kMaxTime / 3'600'000));
     entries.push_back({made, *position});
     return true;
 }

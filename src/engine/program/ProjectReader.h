@@ -21,8 +21,8 @@ class EngineContext;
 // taken over until the whole file has been read without fault, and reading changes nothing
 // of the context (not even its revision). The engine's ranges hold for what is read: damage
 // to the structure (a clip whose source ends before it starts, a clip that ends after
-// kMaxTime, more picture-in-picture tracks than the engine keeps) refuses the file; a value merely out of range (a speed) is clamped
-// and listed in repairs().
+// kMaxTime, more picture-in-picture tracks than the engine keeps) refuses the file; a value merely out of range (a
+// speed) is clamped and listed in repairs().
 class ProjectReader {
 public:
     explicit ProjectReader(std::shared_ptr<EngineContext> context);

@@ -142,21 +142,11 @@ void ProjectWriter::writeSetting(const std::optional<QString>& key, const QVaria
         ProjectFormat::writeTextAttribute(_xml, QStringLiteral("value"), text);
     };
     switch (value.typeId()) {
-    case QMetaType::Bool:
-        simple(QStringLiteral("bool"), boolText(value.toBool()));
-        break;
-    case QMetaType::Int:
-        simple(QStringLiteral("int"), number(value.toInt()));
-        break;
-    case QMetaType::LongLong:
-        simple(QStringLiteral("long"), number(value.toLongLong()));
-        break;
-    case QMetaType::Double:
-        simple(QStringLiteral("double"), QString::number(value.toDouble(), 'g', 17));
-        break;
-    case QMetaType::QString:
-        simple(QStringLiteral("string"), value.toString());
-        break;
+    case QMetaType::Bool: simple(QStringLiteral("bool"), boolText(value.toBool())); break;
+    case QMetaType::Int: simple(QStringLiteral("int"), number(value.toInt())); break;
+    case QMetaType::LongLong: simple(QStringLiteral("long"), number(value.toLongLong())); break;
+    case QMetaType::Double: simple(QStringLiteral("double"), QString::number(value.toDouble(), 'g', 17)); break;
+    case QMetaType::QString: simple(QStringLiteral("string"), value.toString()); break;
     case QMetaType::QByteArray:
         simple(QStringLiteral("bytes"), QString::fromLatin1(value.toByteArray().toBase64()));
         break;

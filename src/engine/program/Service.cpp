@@ -7,10 +7,7 @@
 
 namespace engine {
 
-Service::Service()
-    : _context(std::make_shared<EngineContext>()), _program(makeCom<Program>(_context))
-{
-}
+Service::Service() : _context(std::make_shared<EngineContext>()), _program(makeCom<Program>(_context)) {}
 
 int32_t Service::GetProgram(IProgram** program)
 {

@@ -14,10 +14,8 @@ bool isStorableSetting(const QVariant& value, int depth)
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::QString:
-    case QMetaType::QByteArray:
-        return true;
-    case QMetaType::Double:
-        return std::isfinite(value.toDouble());
+    case QMetaType::QByteArray: return true;
+    case QMetaType::Double: return std::isfinite(value.toDouble());
     case QMetaType::QVariantList: {
         const QVariantList list = value.toList();
         return std::all_of(list.begin(), list.end(),
@@ -28,8 +26,7 @@ bool isStorableSetting(const QVariant& value, int depth)
         return std::all_of(map.begin(), map.end(),
                            [depth](const QVariant& item) { return isStorableSetting(item, depth + 1); });
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -17,8 +17,8 @@ ComPtr<StreamInfo> StreamInfo::forVideo(int64_t duration, int32_t width, int32_t
     info->_video.width = width;
     info->_video.height = height;
     info->_video.frameRate = kFrameRate;
-    info->_video.frameCount = static_cast<int32_t>(std::min<int64_t>(
-        (duration + kFrameLength - 1) / kFrameLength, std::numeric_limits<int32_t>::max()));
+    info->_video.frameCount = static_cast<int32_t>(
+        std::min<int64_t>((duration + kFrameLength - 1) / kFrameLength, std::numeric_limits<int32_t>::max()));
     return info;
 }
 

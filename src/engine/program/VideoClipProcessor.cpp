@@ -21,12 +21,9 @@ double nonNegative(double value)
 QVariantMap mosaicArea(const NLEMosaicArea& stored)
 {
     const NLEMosaicArea area = clampMosaicArea(stored);
-    return {{QStringLiteral("blockSize"), area.blockSize},
-            {QStringLiteral("inUse"), area.inUse != 0},
-            {QStringLiteral("centerX"), area.centerX},
-            {QStringLiteral("centerY"), area.centerY},
-            {QStringLiteral("width"), area.width},
-            {QStringLiteral("height"), area.height}};
+    return {{QStringLiteral("blockSize"), area.blockSize}, {QStringLiteral("inUse"), area.inUse != 0},
+            {QStringLiteral("centerX"), area.centerX},     {QStringLiteral("centerY"), area.centerY},
+            {QStringLiteral("width"), area.width},         {QStringLiteral("height"), area.height}};
 }
 
 QVariantMap faceOffSetting(int32_t style, int32_t blockSize, const QString& imagePath)

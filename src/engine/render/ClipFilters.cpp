@@ -136,8 +136,9 @@ bool addPicture(Mlt::Profile& profile, Mlt::Producer& cut, const ClipSnapshot& c
     const bool overlay = engine::Clip::isPipKind(clip.data.kind);
     const Picture picture = engine::ClipSettings::pictureOf(clip.data.settings);
     bool added = addColour(profile, cut, picture, first, last);
-    const std::vector<NLEMotionSegment> motion =
-        clip.data.kind == NLE_CLIP_IMAGE ? engine::ClipSettings::motionOf(clip.data.settings) : std::vector<NLEMotionSegment>();
+    const std::vector<NLEMotionSegment> motion = clip.data.kind == NLE_CLIP_IMAGE
+                                                     ? engine::ClipSettings::motionOf(clip.data.settings)
+                                                     : std::vector<NLEMotionSegment>();
     // A stored half turn is carried by the mirror flags (toggled by 3 against a quarter turn).
     const int turn = picture.rotation == 180 ? 0 : picture.rotation / 90;
     const Properties tools = overlay ? Properties() : powerTools(clip.data.settings);

@@ -45,10 +45,9 @@ std::vector<const TrackSnapshot*> enabledTracks(const TimelineSnapshot& snapshot
 
 bool sameData(const engine::ClipData& a, const engine::ClipData& b)
 {
-    return a.kind == b.kind && a.resource == b.resource && a.sourceStart == b.sourceStart
-           && a.sourceEnd == b.sourceEnd && a.originalDuration == b.originalDuration && a.speed == b.speed
-           && a.thumbnailWidth == b.thumbnailWidth && a.thumbnailHeight == b.thumbnailHeight
-           && a.settings == b.settings;
+    return a.kind == b.kind && a.resource == b.resource && a.sourceStart == b.sourceStart && a.sourceEnd == b.sourceEnd
+           && a.originalDuration == b.originalDuration && a.speed == b.speed && a.thumbnailWidth == b.thumbnailWidth
+           && a.thumbnailHeight == b.thumbnailHeight && a.settings == b.settings;
 }
 
 int64_t startOf(const ClipSnapshot& clip)
@@ -97,8 +96,7 @@ bool closesBefore(std::size_t clips, const ClipSnapshot& next)
 
 }  // namespace
 
-GraphBuilder::GraphBuilder(Mlt::Profile& profile, ResourceServices& services)
-    : _profile(profile), _services(services)
+GraphBuilder::GraphBuilder(Mlt::Profile& profile, ResourceServices& services) : _profile(profile), _services(services)
 {
 }
 
@@ -182,9 +180,8 @@ bool GraphBuilder::laysAsBefore(const Segment& kept, const std::vector<ClipSnaps
         && (!isLaid(clips[next]) || startOf(clips[next]) < origin + kept.length
             || !closesBefore(kept.placed.size(), clips[next])))
         return false;
-    return std::all_of(kept.mixes.begin(), kept.mixes.end(), [&](const auto& mix) {
-        return mixer && mixer(mix.first + origin) == mix.second;
-    });
+    return std::all_of(kept.mixes.begin(), kept.mixes.end(),
+                       [&](const auto& mix) { return mixer && mixer(mix.first + origin) == mix.second; });
 }
 
 bool GraphBuilder::reuseSegment(Mlt::Playlist& playlist, const std::vector<ClipSnapshot>& clips, std::size_t& index,
@@ -194,17 +191,16 @@ bool GraphBuilder::reuseSegment(Mlt::Playlist& playlist, const std::vector<ClipS
         return false;
     const auto [from, to] =
         _previousSegments.equal_range({int(streams), clips[index].data.resource.get(), startOf(clips[index]) - cursor});
-    const auto found = std::find_if(from, to, [&](const auto& entry) {
-        return laysAsBefore(entry.second, clips, index, cursor, mixer);
-    });
+    const auto found = std::find_if(
+        from, to, [&](const auto& entry) { return laysAsBefore(entry.second, clips, index, cursor, mixer); });
     if (found == to)
         return false;
     // Its cuts must get the decoders they had: ask for them as laying it would.
     const Segment& kept = found->second;
     std::vector<std::shared_ptr<Mlt::Producer>> made;
     for (const Segment::ProducerCall& call : kept.producers)
-        made.push_back(_services.producer(call.resource, streams, call.speed,
-                                          {call.span.start + cursor, call.span.end + cursor}));
+        made.push_back(
+            _services.producer(call.resource, streams, call.speed, {call.span.start + cursor, call.span.end + cursor}));
     if (!std::equal(made.begin(), made.end(), kept.producers.begin(),
                     [](const auto& producer, const Segment::ProducerCall& call) { return producer == call.made; })) {
         _prefetched.assign(made.begin(), made.end());
@@ -254,10 +250,10 @@ std::vector<GraphBuilder::Placed> GraphBuilder::layTrack(Mlt::Playlist& playlist
     // keeps building linear in the number of clips as long as there are cuts.
     const std::vector<ClipSnapshot>& clips = track.clips;
     std::vector<Placed> placed;
-    int64_t cursor = 0;         // where the track ends so far, in frames
-    int lastClipIndex = -1;     // the segment entry of the last clip, while nothing follows it
+    int64_t cursor = 0;          // where the track ends so far, in frames
+    int lastClipIndex = -1;      // the segment entry of the last clip, while nothing follows it
     int64_t lastClipFrames = 0;  // what is left of that entry after its own mixes
-    bool opening = true;        // the next clip opens a segment
+    bool opening = true;         // the next clip opens a segment
     auto segment = std::make_shared<Mlt::Playlist>(_profile);
     const auto closeSegment = [&](std::size_t next) {
         if (segment->count() > 0) {
@@ -290,8 +286,8 @@ std::vector<GraphBuilder::Placed> GraphBuilder::layTrack(Mlt::Playlist& playlist
             continue;
         if (start < cursor) {
             const int64_t overlap = cursor - start;
-            const bool mixable = lastClipIndex >= 0 && lastClipIndex == segment->count() - 1
-                                 && overlap < lastClipFrames && overlap < end - start;
+            const bool mixable = lastClipIndex >= 0 && lastClipIndex == segment->count() - 1 && overlap < lastClipFrames
+                                 && overlap < end - start;
             const std::optional<INLEResource*> mixing = mixable && mixer ? mixOf(mixer, cursor) : std::nullopt;
             std::unique_ptr<Mlt::Transition> transition = mixing ? _services.transition(*mixing) : nullptr;
             std::unique_ptr<Mlt::Producer> made = transition ? cut(clip, streams, end - start, 0, start) : nullptr;
@@ -307,7 +303,7 @@ std::vector<GraphBuilder::Placed> GraphBuilder::layTrack(Mlt::Playlist& playlist
                 segment->remove(segment->count() - 1);
             }
             if (end <= cursor)
-                continue;  // wholly under the earlier clip
+                continue;    // wholly under the earlier clip
             start = cursor;  // the earlier clip keeps the overlap; this one loses its head
         }
         const int64_t skip = start - startOf(clip);
@@ -363,8 +359,9 @@ void GraphBuilder::addEffects(Mlt::Tractor& tractor, const TrackSnapshot& track)
         const int64_t start = framesFromMilliseconds(clip.position);
         const int64_t end = framesFromMilliseconds(clip.position + clip.duration);
         std::unique_ptr<Mlt::Filter> filter =
-            end > start ? _services.filter(clip.data.resource.get(), engine::ClipSettings::effectValuesOf(clip.data.settings))
-                        : nullptr;
+            end > start
+                ? _services.filter(clip.data.resource.get(), engine::ClipSettings::effectValuesOf(clip.data.settings))
+                : nullptr;
         if (!filter)
             continue;
         tractor.plant_filter(*filter, 0);
@@ -449,7 +446,8 @@ void GraphBuilder::addSoundTrack(Mlt::Tractor& tractor, const TrackSnapshot& tra
     for (const ClipSnapshot& clip : track.clips) {
         const int64_t start = framesFromMilliseconds(clip.position);
         const int64_t end = framesFromMilliseconds(clip.position + clip.duration);
-        const auto free = std::find_if(laneEnds.begin(), laneEnds.end(), [&](int64_t laneEnd) { return laneEnd <= start; });
+        const auto free =
+            std::find_if(laneEnds.begin(), laneEnds.end(), [&](int64_t laneEnd) { return laneEnd <= start; });
         const auto lane = static_cast<std::size_t>(free - laneEnds.begin());
         if (lane == lanes.size()) {
             lanes.push_back(TrackSnapshot{track.inVideoGroup, track.kind, track.level, track.enabled, {}});

@@ -96,7 +96,7 @@ private:
         // Every clip of the track from the one that opened the segment up to the one that
         // closed it (or the track's end).
         std::vector<Clip> clips;
-        std::vector<ProducerCall> producers;  // in the order they were asked for
+        std::vector<ProducerCall> producers;                                  // in the order they were asked for
         std::vector<std::pair<int64_t, std::optional<INLEResource*>>> mixes;  // Mixer answers
         std::vector<Item> placed;
         int64_t length = 0;  // where the track's cursor was when it closed
@@ -104,12 +104,12 @@ private:
     // Streams, the first clip's resource and its start.
     using SegmentKey = std::tuple<int, INLEResource*, int64_t>;
 
-    std::vector<Placed> layTrack(Mlt::Playlist& playlist, const TrackSnapshot& track,
-                                 ResourceServices::Streams streams, const Mixer& mixer);
+    std::vector<Placed> layTrack(Mlt::Playlist& playlist, const TrackSnapshot& track, ResourceServices::Streams streams,
+                                 const Mixer& mixer);
     // The clip's cut of `frames` frames from `skip` frames into it, played from frame `at` of
     // the graph.
-    std::unique_ptr<Mlt::Producer> cut(const ClipSnapshot& clip, ResourceServices::Streams streams,
-                                       int64_t frames, int64_t skip, int64_t at);
+    std::unique_ptr<Mlt::Producer> cut(const ClipSnapshot& clip, ResourceServices::Streams streams, int64_t frames,
+                                       int64_t skip, int64_t at);
     // What the cuts of the segment being laid take `producer` through: a one-entry playlist
     // holding all of it, made once per segment (nullptr for nullptr). MLT has every playlist
     // holding a cut of a producer listen to that producer, and walks all the listeners on

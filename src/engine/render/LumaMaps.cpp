@@ -27,7 +27,8 @@ const std::map<QString, Shape>& shapes()
         {QStringLiteral("right"), [](double x, double) { return 1.0 - x; }},
         {QStringLiteral("top"), [](double, double y) { return y; }},
         {QStringLiteral("bottom"), [](double, double y) { return 1.0 - y; }},
-        {QStringLiteral("centre"), [](double x, double y) { return std::max(std::abs(x - 0.5), std::abs(y - 0.5)) * 2.0; }},
+        {QStringLiteral("centre"),
+         [](double x, double y) { return std::max(std::abs(x - 0.5), std::abs(y - 0.5)) * 2.0; }},
         {QStringLiteral("clock"),
          [](double x, double y) {
              const double turn = std::atan2(x - 0.5, 0.5 - y) / (2.0 * std::numbers::pi);
@@ -69,8 +70,8 @@ QString LumaMaps::path(const QString& direction)
     const QString file = folder + QStringLiteral("/wipe-") + direction + QStringLiteral(".pgm");
     QSaveFile out(file);
     const QByteArray map = pgm(shape->second);
-    if (!QDir().mkpath(folder) || !out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(map) != map.size()
-        || !out.commit()) {
+    if (!QDir().mkpath(folder) || !out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        || out.write(map) != map.size() || !out.commit()) {
         qWarning().noquote() << "Cannot write the wipe map" << file << ":" << out.errorString();
         return QString();
     }

@@ -39,9 +39,9 @@ QString motionText(const std::vector<NLEMotionSegment>& segments)
 {
     QStringList texts;
     for (const NLEMotionSegment& s : segments) {
-        texts << numbers({s.startWidth, s.startHeight, double(s.startAngle), s.endWidth, s.endHeight, double(s.endAngle),
-                          s.points[0].x, s.points[0].y, s.points[1].x, s.points[1].y, s.points[2].x, s.points[2].y,
-                          s.points[3].x, s.points[3].y});
+        texts << numbers({s.startWidth, s.startHeight, double(s.startAngle), s.endWidth, s.endHeight,
+                          double(s.endAngle), s.points[0].x, s.points[0].y, s.points[1].x, s.points[1].y, s.points[2].x,
+                          s.points[2].y, s.points[3].x, s.points[3].y});
     }
     return texts.join(QLatin1Char(';'));
 }

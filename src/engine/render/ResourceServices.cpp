@@ -37,8 +37,8 @@ constexpr const char* kBlack = "0x000000ff";
 constexpr struct {
     const char* service;
     const char* argument;
-} kNormalisers[] = {{"deinterlace", nullptr}, {"fieldorder", nullptr}, {"crop", "1"},
-                    {nullptr, nullptr},       {"resize", nullptr},     {"swresample", nullptr},
+} kNormalisers[] = {{"deinterlace", nullptr},   {"fieldorder", nullptr},  {"crop", "1"},
+                    {nullptr, nullptr},         {"resize", nullptr},      {"swresample", nullptr},
                     {"avcolor_space", nullptr}, {"audioconvert", nullptr}};
 
 const char* scalerFor(ResourceServices::Pictures pictures)
@@ -51,12 +51,9 @@ QByteArray propertyText(const QVariant& value)
 {
     switch (value.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float:
-        return QByteArray::number(value.toDouble(), 'g', 17);
-    case QMetaType::Bool:
-        return value.toBool() ? "1" : "0";
-    default:
-        return value.toString().toUtf8();
+    case QMetaType::Float: return QByteArray::number(value.toDouble(), 'g', 17);
+    case QMetaType::Bool: return value.toBool() ? "1" : "0";
+    default: return value.toString().toUtf8();
     }
 }
 
@@ -118,7 +115,8 @@ NLERenderRecipe transitionRecipe(const engine::TransitionRender& transition)
 // title set's title files joined into one (MediaFile::inputUrl), so that a title plays whole.
 QString avformatResource(const QString& path)
 {
-    return engine::DvdTitleSets::titleFiles(path).size() > 1 ? QString::fromUtf8(engine::MediaFile::inputUrl(path)) : path;
+    return engine::DvdTitleSets::titleFiles(path).size() > 1 ? QString::fromUtf8(engine::MediaFile::inputUrl(path))
+                                                             : path;
 }
 
 void makeEndless(Mlt::Producer& producer)
@@ -170,9 +168,7 @@ int mediaFrames(int64_t duration, Mlt::Profile& profile)
 
 }  // namespace
 
-ResourceServices::ResourceServices(Mlt::Profile& profile, Pictures pictures) : _profile(profile), _pictures(pictures)
-{
-}
+ResourceServices::ResourceServices(Mlt::Profile& profile, Pictures pictures) : _profile(profile), _pictures(pictures) {}
 
 ResourceServices::~ResourceServices() = default;
 
@@ -263,7 +259,8 @@ std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource
     const QString path = filePathOf(resource);
     const bool still = kind == NLE_RESOURCE_IMAGE;
     const bool warped = !still && speed != 1.0;
-    const QString key = QStringLiteral("file:%1:%2:%3").arg(int(streams)).arg(warped ? speed : 1.0, 0, 'g', 17).arg(path);
+    const QString key =
+        QStringLiteral("file:%1:%2:%3").arg(int(streams)).arg(warped ? speed : 1.0, 0, 'g', 17).arg(path);
     // Each file through a service named for its kind (stills through the picture reader, the
     // rest through FFmpeg), never through MLT's loader, which guesses a service from the name.
     const auto ready = [&](Mlt::Producer& made) {
@@ -306,7 +303,8 @@ std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource
     }
     if (!made) {
         if (_missing.insert(path).second)
-            qWarning().noquote() << "Cannot open the media file" << path << "(" + problem + "); it renders as black and silence";
+            qWarning().noquote() << "Cannot open the media file" << path
+                                 << "(" + problem + "); it renders as black and silence";
         std::shared_ptr<Mlt::Producer> standIn = normalised(_profile, "color", QString::fromLatin1(kBlack));
         if (standIn)
             makeEndless(*standIn);

@@ -112,7 +112,7 @@ private:
     // Per producer key, the spans each of its decoders plays in this graph (start to end, apart).
     std::map<QString, std::vector<std::map<int64_t, int64_t>>> _decoderSpans;
     std::map<QString, MediaCheck> _checksOfGraph;  // each file looked for in this graph
-    std::set<QString> _missing;  // files already reported as missing
+    std::set<QString> _missing;                    // files already reported as missing
 };
 
 }  // namespace render

@@ -73,11 +73,8 @@ std::pair<const void*, int64_t> graphKey(const engine::MediaStream& stream)
 
 StreamGraph::StreamGraph(ComPtr<engine::Program> program, ComPtr<engine::Clip> clip, ComPtr<INLEResource> resource,
                          int64_t resourceDuration, ResourceServices::Pictures pictures)
-    : _program(std::move(program)),
-      _clip(std::move(clip)),
-      _resource(std::move(resource)),
-      _resourceDuration(resourceDuration),
-      _pictures(pictures)
+    : _program(std::move(program)), _clip(std::move(clip)), _resource(std::move(resource)),
+      _resourceDuration(resourceDuration), _pictures(pictures)
 {
 }
 
@@ -104,7 +101,8 @@ std::shared_ptr<StreamGraph> StreamGraph::of(const engine::MediaStream& stream)
     return made;
 }
 
-std::shared_ptr<StreamGraph> StreamGraph::separate(const engine::MediaStream& stream, ResourceServices::Pictures pictures)
+std::shared_ptr<StreamGraph> StreamGraph::separate(const engine::MediaStream& stream,
+                                                   ResourceServices::Pictures pictures)
 {
     return std::shared_ptr<StreamGraph>(
         new StreamGraph(stream.program(), stream.clip(), stream.resource(), stream.duration(), pictures));

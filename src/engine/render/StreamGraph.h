@@ -44,8 +44,8 @@ public:
     // A graph of its own, for a consumer that plays its producer on another thread while
     // pictures are asked from the shared one (MLT producers serve one reader at a time). A
     // player's graph makes its media pictures for the preview (ResourceServices::Pictures).
-    static std::shared_ptr<StreamGraph> separate(const engine::MediaStream& stream,
-                                                 ResourceServices::Pictures pictures = ResourceServices::Pictures::Exact);
+    static std::shared_ptr<StreamGraph> separate(
+        const engine::MediaStream& stream, ResourceServices::Pictures pictures = ResourceServices::Pictures::Exact);
     // True when `a` and `b` show the same program, clip or resource, so that one graph
     // serves both.
     static bool sameGraph(const engine::MediaStream& a, const engine::MediaStream& b);

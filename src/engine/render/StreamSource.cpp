@@ -9,10 +9,7 @@
 
 namespace render {
 
-StreamSource::StreamSource(engine::MediaStream& stream)
-    : _stream(&stream), _graph(StreamGraph::of(stream))
-{
-}
+StreamSource::StreamSource(engine::MediaStream& stream) : _stream(&stream), _graph(StreamGraph::of(stream)) {}
 
 void StreamSource::attach()
 {

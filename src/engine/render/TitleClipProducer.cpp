@@ -19,8 +19,9 @@ std::shared_ptr<Mlt::Producer> titleClipProducer(Mlt::Profile& profile, const Cl
     if (!producer)
         return nullptr;
     // As long as the clip on the track or alone, whichever rounds longer.
-    const int64_t frames = std::max(framesFromMilliseconds(clip.duration),
-                                    framesFromMilliseconds(clip.position + clip.duration) - framesFromMilliseconds(clip.position));
+    const int64_t frames =
+        std::max(framesFromMilliseconds(clip.duration),
+                 framesFromMilliseconds(clip.position + clip.duration) - framesFromMilliseconds(clip.position));
     producer->set("titles", engine::TitleData::toJson(titles).constData());
     producer->set("frames", static_cast<int64_t>(frames));
     producer->set("length", static_cast<int>(frames));

@@ -224,7 +224,8 @@ QVariantMap TitleData::toSetting() const
         QVariantList segments;
         for (const NLEMotionSegment& segment : motion)
             segments.append(ClipSettings::segmentSetting(segment));
-        setting.insert(kMotion, QVariantMap{{kName, motionName}, {kIdentifier, motionIdentifier}, {kSegments, segments}});
+        setting.insert(kMotion,
+                       QVariantMap{{kName, motionName}, {kIdentifier, motionIdentifier}, {kSegments, segments}});
     }
     return setting;
 }

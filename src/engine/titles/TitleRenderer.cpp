@@ -72,7 +72,8 @@ Layout layOut(const TitleData& title, double scale)
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const double free = width - metrics.horizontalAdvance(lines[i]);
         const double indent = title.alignment == 1 ? free / 2 : title.alignment == 2 ? free : 0;
-        layout.glyphs.addText(indent, metrics.ascent() + metrics.lineSpacing() * static_cast<double>(i), font, lines[i]);
+        layout.glyphs.addText(indent, metrics.ascent() + metrics.lineSpacing() * static_cast<double>(i), font,
+                              lines[i]);
     }
     return layout;
 }
@@ -165,9 +166,11 @@ QImage TitleRenderer::image(const TitleData& title, QSize frame)
     const bool hasShadow = title.shadow.enabled != 0;
     const QPointF shadowOffset(std::clamp(title.shadow.parameters[1], -kMaxStroke, kMaxStroke) * scale,
                                std::clamp(title.shadow.parameters[2], -kMaxStroke, kMaxStroke) * scale);
-    const int shadowBlur = hasShadow ? static_cast<int>(std::lround(std::clamp(title.shadow.parameters[3], 0, kMaxStroke) * scale)) : 0;
+    const int shadowBlur =
+        hasShadow ? static_cast<int>(std::lround(std::clamp(title.shadow.parameters[3], 0, kMaxStroke) * scale)) : 0;
     if (hasShadow)
-        bounds = bounds.united(drawn.translated(shadowOffset).adjusted(-shadowBlur, -shadowBlur, shadowBlur, shadowBlur));
+        bounds =
+            bounds.united(drawn.translated(shadowOffset).adjusted(-shadowBlur, -shadowBlur, shadowBlur, shadowBlur));
 
     const QRect pixels = bounds.toAlignedRect();
     if (pixels.width() > kMaxSide || pixels.height() > kMaxSide) {

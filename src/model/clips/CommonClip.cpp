@@ -23,8 +23,8 @@ constexpr int kClipStreamType = 2;
 
 bool isVideoStreamType(int type)
 {
-    return type == ClipTypeVideo || type == ClipTypeImage || type == ClipTypeEffect ||
-           type == ClipTypeTitle || type == ClipTypePIPVideo || type == ClipTypePIPImage;
+    return type == ClipTypeVideo || type == ClipTypeImage || type == ClipTypeEffect || type == ClipTypeTitle
+           || type == ClipTypePIPVideo || type == ClipTypePIPImage;
 }
 
 bool isAudioStreamType(int type)
@@ -182,7 +182,8 @@ double CommonClip::sourceRate() const
         return 1.0;
     const ComPtr<IClip> held(clip);
     double speed = 0;
-    if (const auto picture = held.as<IVideoClipProcessor>(); picture && picture->GetSpeed(&speed) == NLE_OK && speed > 0)
+    if (const auto picture = held.as<IVideoClipProcessor>();
+        picture && picture->GetSpeed(&speed) == NLE_OK && speed > 0)
         return speed;
     if (const auto sound = held.as<IAudioClipProcessor>(); sound && sound->GetSpeed(&speed) == NLE_OK && speed > 0)
         return speed;

@@ -21,11 +21,11 @@ using ClipList = QList<std::shared_ptr<CommonClip>>;
 
 // Clip type numbers (clipType()); the track that makes a clip gives it its type.
 enum ClipType : int {
-    ClipTypeVideo = 0,     // main track, from a video file
-    ClipTypeAudio = 1,     // audio track, and the linked sound of a video clip
-    ClipTypeRecord = 2,    // recorded voice
+    ClipTypeVideo = 0,   // main track, from a video file
+    ClipTypeAudio = 1,   // audio track, and the linked sound of a video clip
+    ClipTypeRecord = 2,  // recorded voice
     ClipTypeMusic = 3,
-    ClipTypeImage = 4,     // main track, a still picture
+    ClipTypeImage = 4,  // main track, a still picture
     ClipTypeEffect = 5,
     ClipTypeTitle = 6,
     ClipTypePIPVideo = 7,  // picture-in-picture clip of a video resource

@@ -146,7 +146,8 @@ void PIPClip::setPIPPositionConfig(const QVariantMap& config, int64_t curClipTim
     const QVariantMap now = getPIPPositionConfigByCurClipTime(curClipTime);
     const auto value = [&](const QString& key) { return valueOr(config, key, now.value(key).toDouble()); };
     const NLEPointF center{float(value(kPIPPointXKey)), float(value(kPIPPointYKey))};
-    const NLESizeF size{std::max(0.0f, float(value(kPIPScaleWidthKey))), std::max(0.0f, float(value(kPIPScaleHeightKey)))};
+    const NLESizeF size{std::max(0.0f, float(value(kPIPScaleWidthKey))),
+                        std::max(0.0f, float(value(kPIPScaleHeightKey)))};
     const std::vector<NLEMotionSegment> still =
         engine::PipSettings::stillMotion(center, size, wholeDegrees(value(kPIPAngleKey)));
     // The library's first motion ("Still") is named as the motion's source; its segments stay
@@ -227,7 +228,8 @@ void PIPClip::setMotionState(MotionState state)
         if (state.segments.empty())
             overlay->SetMotion(nullptr);
         else
-            overlay->SetMotionSegments(state.resource.get(), state.segments.data(), static_cast<int32_t>(state.segments.size()));
+            overlay->SetMotionSegments(state.resource.get(), state.segments.data(),
+                                       static_cast<int32_t>(state.segments.size()));
     });
 }
 

@@ -299,7 +299,8 @@ void TitleClip::setFontName(const QString& name, int index)
         sVanFont font = getTitleResFontAtIndex(index);
         std::fill(std::begin(font.name), std::end(font.name), L'\0');
         if (!getWCharString(name, font.name, std::size(font.name))) {
-            WriteLog(QStringLiteral("The font name \"%1\" is too long for a title; the title keeps its font").arg(name));
+            WriteLog(
+                QStringLiteral("The font name \"%1\" is too long for a title; the title keeps its font").arg(name));
             return;
         }
         if (const ComPtr<INLETextItem> item = itemAtIndex(index))
@@ -424,7 +425,8 @@ void TitleClip::setEffectParams(const TitleEffectParams& params, int index)
 void TitleClip::setMotionRes(std::shared_ptr<CommonResource> motion, int index)
 {
     TitleMotion next{std::move(motion), effectParamsAtIndex(index)};
-    const CommonResourceList animations = CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceTypeTextAnimation);
+    const CommonResourceList animations =
+        CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceTypeTextAnimation);
     if (const ComPtr<INLETitle> animation =
             animations.empty() ? ComPtr<INLETitle>() : titlePointerFromResource(animations.front().get(), 0)) {
         animation->GetCaptionInfo(&next.params.captionInfo);

@@ -39,13 +39,14 @@ bool leadsOnlyInto(ITrack& track, IClip* clip, IClip* next, int64_t time)
 {
     int32_t index = -1;
     int32_t count = 0;
-    if (positionOn(track, clip) != time || positionOn(track, next) != time
-        || track.GetClipIndex(clip, &index) != NLE_OK || track.GetClipCount(&count) != NLE_OK)
+    if (positionOn(track, clip) != time || positionOn(track, next) != time || track.GetClipIndex(clip, &index) != NLE_OK
+        || track.GetClipCount(&count) != NLE_OK)
         return false;
     ComPtr<IClip> after, further;
     if (index + 1 >= count || track.GetClip(index + 1, after.put()) != NLE_OK || after.get() != next)
         return false;
-    return index + 2 >= count || (track.GetClip(index + 2, further.put()) == NLE_OK && positionOn(track, further.get()) > time);
+    return index + 2 >= count
+           || (track.GetClip(index + 2, further.put()) == NLE_OK && positionOn(track, further.get()) > time);
 }
 
 INLEResource* resourceOf(IClip* clip)
@@ -408,7 +409,8 @@ void VideoClip::setTiltShiftParam(TiltShiftParam param)
 void VideoClip::setDriftParam(DriftParam param)
 {
     undoableSet(&VideoClip::setDriftParam, getDriftParam(), [&] {
-        withProcessor([&](IVideoClipProcessor& processor) { processor.SetDrift(param.enabled, param.step, param.length); });
+        withProcessor(
+            [&](IVideoClipProcessor& processor) { processor.SetDrift(param.enabled, param.step, param.length); });
     });
 }
 

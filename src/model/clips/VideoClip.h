@@ -47,8 +47,7 @@ class VideoClip : public ClipOfClass<VideoClip> {
 public:
     // A wrapper of `clip` with its linked sound (may be nullptr) and transition (may be null;
     // the wrapper takes its own reference), as the main track builds them.
-    explicit VideoClip(IClip* clip, std::shared_ptr<AudioClip> audioClip = nullptr,
-                       IClip* transitionClip = nullptr);
+    explicit VideoClip(IClip* clip, std::shared_ptr<AudioClip> audioClip = nullptr, IClip* transitionClip = nullptr);
 
     // The base copy plus a copy of the linked sound and an engine clone of the transition.
     std::shared_ptr<CommonClip> copy() const override;

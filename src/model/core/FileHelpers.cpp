@@ -128,9 +128,8 @@ QString RepickFolder(const QString& path, const QString& fallback)
 {
     auto& dialogs = platform::DialogService::current();
     const bool openOnPath = FolderExist(path) || fallback.isEmpty();
-    const QString chosen = openOnPath
-                               ? dialogs.chooseFolder(path, QString())
-                               : dialogs.chooseFolder(QFileInfo(fallback).path(), fallback);
+    const QString chosen =
+        openOnPath ? dialogs.chooseFolder(path, QString()) : dialogs.chooseFolder(QFileInfo(fallback).path(), fallback);
     if (chosen.isEmpty())
         return {};
     if (!ItemWritable(chosen)) {
@@ -142,16 +141,14 @@ QString RepickFolder(const QString& path, const QString& fallback)
 
 bool VerifyFolderReadWritePrivilege(const QString& path)
 {
-    return verifyOrAlert(
-        ItemWritable(path) && ItemReadable(path), QStringLiteral("FolderNoWriteOrReadPrivilege"),
-        QStringLiteral("Please make sure the output folder has read and write privilege."));
+    return verifyOrAlert(ItemWritable(path) && ItemReadable(path), QStringLiteral("FolderNoWriteOrReadPrivilege"),
+                         QStringLiteral("Please make sure the output folder has read and write privilege."));
 }
 
 bool VerifyFolderReadPrivilege(const QString& path)
 {
-    return verifyOrAlert(
-        ItemReadable(path), QStringLiteral("FolderNoReadPrivilege"),
-        QStringLiteral("No read privilege for the target folder, please specify a new directory."));
+    return verifyOrAlert(ItemReadable(path), QStringLiteral("FolderNoReadPrivilege"),
+                         QStringLiteral("No read privilege for the target folder, please specify a new directory."));
 }
 
 bool VerifyFolderWritePrivilege(const QString& path)
@@ -196,8 +193,8 @@ QString RealHomeDirectory()
     std::vector<char> buffer(bufferSize > 0 ? size_t(bufferSize) : 16384);
     passwd entry{};
     passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_dir && *found->pw_dir)
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir
+        && *found->pw_dir)
         return QFile::decodeName(found->pw_dir);
     return QDir::homePath();
 }
@@ -277,8 +274,6 @@ bool storeFileURLWithBookmark(const QString& path, const QString& key)
 
 QString getPathStoreBookmark(const QString& path, const QString& key)
 {
-    const QVariant stored =
-        platform::UserDefaults::standardUserDefaults().objectForKey(key).toMap().value(path);
-    return stored.typeId() == QMetaType::QString && !stored.toString().isEmpty() ? stored.toString()
-                                                                                 : path;
+    const QVariant stored = platform::UserDefaults::standardUserDefaults().objectForKey(key).toMap().value(path);
+    return stored.typeId() == QMetaType::QString && !stored.toString().isEmpty() ? stored.toString() : path;
 }

@@ -37,10 +37,8 @@ bool isNumber(const QVariant& value)
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
+    case QMetaType::Float: return true;
+    default: return false;
     }
 }
 
@@ -140,14 +138,12 @@ void convertColors(QVariantMap& settings, const platform::Bundle& bundle)
 
 QString MoviesProductFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::MoviesLocation) + QLatin1Char('/') +
-           ProductFolderName;
+    return QStandardPaths::writableLocation(QStandardPaths::MoviesLocation) + QLatin1Char('/') + ProductFolderName;
 }
 
 QString ApplicationSupportFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QLatin1Char('/') + ProductFolderName;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') + ProductFolderName;
 }
 
 QString BuiltInLibraryFolder()
@@ -223,8 +219,8 @@ void InitPreferencesData()
     };
     folder(PreSnapshotFolderKey, movies + QStringLiteral("/Snapshot"));
     folder(PreYoutubeUploadFolderKey, movies + QStringLiteral("/Upload"));
-    for (const QString& key : {PreEchoCancellationKey, PreOpenSnapshotFolderKey,
-                               PreOpenOutputFolderKey, PreTipsVoiceKey})
+    for (const QString& key :
+         {PreEchoCancellationKey, PreOpenSnapshotFolderKey, PreOpenOutputFolderKey, PreTipsVoiceKey})
         preferences.insert(key, readSwitch(key, true));
     preferences.insert(PreCheckUpdateModeKey, readUpdateMode());
     for (const QString& key : {PreYoutubeClientIdKey, PreFacebookClientIdKey})
@@ -232,8 +228,8 @@ void InitPreferencesData()
     folder(LastVideoRecordFolderKey, movies + QStringLiteral("/Record"));
     folder(LastProjectSaveFolderKey, movies);
     folder(OutputFolderKey, output);
-    for (const QString& key : {AppleFormatOutputFolderKey, DevicesFomatOutputFolderKey,
-                               DVDFolderOutputFolderKey, DVDMediaOutputFolderKey, ISOOutputFolderKey})
+    for (const QString& key : {AppleFormatOutputFolderKey, DevicesFomatOutputFolderKey, DVDFolderOutputFolderKey,
+                               DVDMediaOutputFolderKey, ISOOutputFolderKey})
         folder(key, output);
     preferences.insert(RecordedVideoPlistFilePathKey, mediaBrowser + QStringLiteral("/RecordedVideo.plist"));
     preferences.insert(SnapshotPlistFilePathKey, mediaBrowser + QStringLiteral("/Snapshot.plist"));
@@ -246,10 +242,10 @@ void InitPreferencesData()
 void SavePreferencesData()
 {
     auto& defaults = userDefaults();
-    for (const QString& key : {PreSnapshotFolderKey, PreYoutubeUploadFolderKey, PreEchoCancellationKey,
-                               PreCheckUpdateModeKey, PreOpenSnapshotFolderKey, PreOpenOutputFolderKey,
-                               PreTipsVoiceKey, PreYoutubeClientIdKey, PreFacebookClientIdKey,
-                               LastVideoRecordFolderKey, RecentlyOpenedProjectFilesKey})
+    for (const QString& key :
+         {PreSnapshotFolderKey, PreYoutubeUploadFolderKey, PreEchoCancellationKey, PreCheckUpdateModeKey,
+          PreOpenSnapshotFolderKey, PreOpenOutputFolderKey, PreTipsVoiceKey, PreYoutubeClientIdKey,
+          PreFacebookClientIdKey, LastVideoRecordFolderKey, RecentlyOpenedProjectFilesKey})
         defaults.setObject(g_dicPreferences.value(key), key);
     if (!defaults.synchronize())
         WriteLog(QStringLiteral("preferences could not be saved to %1").arg(defaults.filePath()));

@@ -29,8 +29,8 @@ QStringList GlobalFunction::allFilesInDirectory(const QString& folder, const QSt
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())
         return files;
-    for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                                                    QDir::Unsorted)) {
+    for (const QFileInfo& entry :
+         dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted)) {
         if (supportType.contains(entry.suffix().toLower()))
             files.append(entry.absoluteFilePath());
     }
@@ -57,19 +57,14 @@ QImage GlobalFunction::LoadImage(const QString& path)
 QImage GlobalFunction::getAFlipImage(const QImage& image, int type)
 {
     switch (type) {
-    case 0:
-        return image.mirrored(true, false);
-    case 1:
-        return image.mirrored(false, true);
-    case 2:
-        return image.mirrored(true, true);
-    default:
-        return image;
+    case 0: return image.mirrored(true, false);
+    case 1: return image.mirrored(false, true);
+    case 2: return image.mirrored(true, true);
+    default: return image;
     }
 }
 
-QImage GlobalFunction::CreateNewCGImageWithCALayer(const QSize& size,
-                                                   const std::function<void(QPainter&)>& layer)
+QImage GlobalFunction::CreateNewCGImageWithCALayer(const QSize& size, const std::function<void(QPainter&)>& layer)
 {
     if (size.isEmpty())
         return {};
@@ -109,8 +104,8 @@ QImage GlobalFunction::scaleImageFromImage(const QImage& image, qreal factor)
 {
     if (image.isNull() || factor < 0)
         return {};
-    return image.scaled(qRound(image.width() * factor), qRound(image.height() * factor),
-                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image.scaled(qRound(image.width() * factor), qRound(image.height() * factor), Qt::IgnoreAspectRatio,
+                        Qt::SmoothTransformation);
 }
 
 QImage GlobalFunction::resizeImage(const QImage& image, const QSize& box)
@@ -181,8 +176,8 @@ QColor GlobalFunction::colorWithRGBString(const QString& text)
 
 bool GlobalFunction::convertImageToJPG(const QString& source, const QString& destPath)
 {
-    static const QStringList keptAsTheyAre = {QStringLiteral("JPG"), QStringLiteral("jpg"),
-                                              QStringLiteral("PNG"), QStringLiteral("png")};
+    static const QStringList keptAsTheyAre = {QStringLiteral("JPG"), QStringLiteral("jpg"), QStringLiteral("PNG"),
+                                              QStringLiteral("png")};
     if (keptAsTheyAre.contains(QFileInfo(source).suffix()))
         return QFile::copy(source, destPath);
     const QImage image(source);

@@ -32,8 +32,7 @@ public:
     // image unchanged.
     static QImage getAFlipImage(const QImage& image, int type);
     // A transparent sRGB image of `size` with `layer` drawn into it; null for an empty size.
-    static QImage CreateNewCGImageWithCALayer(const QSize& size,
-                                              const std::function<void(QPainter&)>& layer);
+    static QImage CreateNewCGImageWithCALayer(const QSize& size, const std::function<void(QPainter&)>& layer);
     // The image turned by `degrees` (counter-clockwise for positive angles) about its
     // centre, on a canvas as large as the turned rectangle's bounding box.
     static QImage rotateImageByDegrees(const QImage& image, qreal degrees);

@@ -25,7 +25,8 @@ void initMutilMedia()
     logFailure("TQLogInit", TQLogInit(0, 1, 0, 0));
     logFailure("FCInitPlugins", FCInitPlugins());
     // Our components are built in; a bundle may still name a component profile.
-    const QString profile = platform::Bundle::mainBundle().pathForResource(QStringLiteral("macoscom"), QStringLiteral("xml"));
+    const QString profile =
+        platform::Bundle::mainBundle().pathForResource(QStringLiteral("macoscom"), QStringLiteral("xml"));
     if (!profile.isEmpty())
         logFailure("SetCOMProfile", SetCOMProfile(profile.toUtf8().constData()));
 }

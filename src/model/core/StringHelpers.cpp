@@ -80,9 +80,8 @@ QString getPHPFormatSerializeString(const QVariantMap& dictionary)
 QString GetPHPFormatSerialize(const QList<QVariantMap>& items)
 {
     QList<QVariantMap> sorted = items;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const QVariantMap& a, const QVariantMap& b) {
-        return compareToDictionary(a, b) < 0;
-    });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const QVariantMap& a, const QVariantMap& b) { return compareToDictionary(a, b) < 0; });
     QString text = QStringLiteral("a:%1:{").arg(sorted.size());
     for (const QVariantMap& item : sorted)
         text += getPHPFormatSerializeString(item);

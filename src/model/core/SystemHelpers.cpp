@@ -13,9 +13,8 @@
 
 QString firstPreferredLanguage()
 {
-    const QStringList languages = platform::UserDefaults::standardUserDefaults()
-                                      .objectForKey(QStringLiteral("AppleLanguages"))
-                                      .toStringList();
+    const QStringList languages =
+        platform::UserDefaults::standardUserDefaults().objectForKey(QStringLiteral("AppleLanguages")).toStringList();
     return languages.isEmpty() ? QLocale::system().uiLanguages().value(0) : languages.first();
 }
 
@@ -67,12 +66,9 @@ int SendAppleEventToSystemProcess(quint32 eventID)
 {
     platform::SystemPower& power = platform::SystemPower::current();
     switch (eventID) {
-    case SystemEventShutDown:
-        return power.powerOff();
-    case SystemEventSleep:
-        return power.suspend();
-    default:
-        return SystemEventNotSupported;
+    case SystemEventShutDown: return power.powerOff();
+    case SystemEventSleep: return power.suspend();
+    default: return SystemEventNotSupported;
     }
 }
 

@@ -29,8 +29,8 @@ bool isSystemLaterThan107();
 // Event codes for SendAppleEventToSystemProcess.
 constexpr quint32 fourCharCode(const char (&code)[5])
 {
-    return quint32(quint8(code[0])) << 24 | quint32(quint8(code[1])) << 16 |
-           quint32(quint8(code[2])) << 8 | quint32(quint8(code[3]));
+    return quint32(quint8(code[0])) << 24 | quint32(quint8(code[1])) << 16 | quint32(quint8(code[2])) << 8
+           | quint32(quint8(code[3]));
 }
 constexpr quint32 SystemEventShutDown = fourCharCode("shut");
 constexpr quint32 SystemEventSleep = fourCharCode("slep");

@@ -16,15 +16,18 @@
 #include <utility>
 
 struct FileImport::Job {
-    explicit Job(Request made) : request(std::move(made)), placement(request.trackType, request.position, request.trackIndex) {}
+    explicit Job(Request made)
+        : request(std::move(made)), placement(request.trackType, request.position, request.trackIndex)
+    {
+    }
 
     const Request request;
     std::atomic<bool> cancelled{false};
     std::atomic<int> addedToMediaList{0};
     // Main thread only:
-    int missed = 0;             // files that could not be used
-    bool discarded = false;     // the project was replaced: nothing more reaches it
-    bool abandoned = false;     // stopped at shut-down: nothing more is placed or reported
+    int missed = 0;          // files that could not be used
+    bool discarded = false;  // the project was replaced: nothing more reaches it
+    bool abandoned = false;  // stopped at shut-down: nothing more is placed or reported
     ImportPlacement placement;
 };
 
@@ -117,7 +120,8 @@ void FileImport::importFiles(const std::shared_ptr<Job>& job)
             const QString path = request.files.at(i);
             if (request.delegate)
                 request.delegate->timelineAddingFilesChangeProcess(progress(i, request.files.size(), path));
-            const std::shared_ptr<CommonResource> resource = timeline().createMediaResourceByFile(path, &job->cancelled);
+            const std::shared_ptr<CommonResource> resource =
+                timeline().createMediaResourceByFile(path, &job->cancelled);
             if (!resource && job->cancelled)
                 break;
             if (!resource) {

@@ -45,18 +45,20 @@ void countResolutionRange(const QString& resolution)
 {
     static const QRegularExpression size(QStringLiteral("^\\s*(\\d+)\\s*\\*\\s*(\\d+)\\s*$"));
     if (const QRegularExpressionMatch match = size.match(resolution); match.hasMatch())
-        statistics().commIncreaseDataCollect(QStringLiteral("import_video_Resolution_range"),
-                                             ImportStatistics::resolutionRange(match.captured(1).toInt(),
-                                                                               match.captured(2).toInt()));
+        statistics().commIncreaseDataCollect(
+            QStringLiteral("import_video_Resolution_range"),
+            ImportStatistics::resolutionRange(match.captured(1).toInt(), match.captured(2).toInt()));
 }
 
 void collectVideo(const QVariantMap& property, const QString& path)
 {
     platform::UsageStatistics& sink = statistics();
     sink.autoCreatedIncreaseDataCollect(QStringLiteral("import_video_format"), extensionOf(path));
-    sink.autoCreatedIncreaseDataCollect(QStringLiteral("import_video_codec"), property.value(kMediaVideoTypeKey).toString());
+    sink.autoCreatedIncreaseDataCollect(QStringLiteral("import_video_codec"),
+                                        property.value(kMediaVideoTypeKey).toString());
     if (property.contains(kMediaAudioTypeKey))
-        sink.autoCreatedIncreaseDataCollect(QStringLiteral("import_audio_codec"), property.value(kMediaAudioTypeKey).toString());
+        sink.autoCreatedIncreaseDataCollect(QStringLiteral("import_audio_codec"),
+                                            property.value(kMediaAudioTypeKey).toString());
     if (property.contains(kMediaFrameRateKey))
         sink.autoCreatedIncreaseDataCollect(QStringLiteral("import_video_framerate"),
                                             QString::asprintf("%lf", property.value(kMediaFrameRateKey).toDouble()));
@@ -66,22 +68,25 @@ void collectVideo(const QVariantMap& property, const QString& path)
         countResolutionRange(resolution);
     }
     if (property.contains(kMediaDurationKey))
-        sink.commIncreaseDataCollect(QStringLiteral("import_video_duration"),
-                                     ImportStatistics::durationRange(qint64(property.value(kMediaDurationKey).toDouble() * 1000)));
+        sink.commIncreaseDataCollect(
+            QStringLiteral("import_video_duration"),
+            ImportStatistics::durationRange(qint64(property.value(kMediaDurationKey).toDouble() * 1000)));
     if (property.contains(kMediaVideoBitrateKey))
-        sink.commIncreaseDataCollect(QStringLiteral("import_video_rate"),
-                                     ImportStatistics::bitRateRange(property.value(kMediaVideoBitrateKey).toLongLong()));
-    sink.commIncreaseDataCollect(QStringLiteral("import_video_size"), ImportStatistics::fileSizeRange(QFileInfo(path).size()));
+        sink.commIncreaseDataCollect(
+            QStringLiteral("import_video_rate"),
+            ImportStatistics::bitRateRange(property.value(kMediaVideoBitrateKey).toLongLong()));
+    sink.commIncreaseDataCollect(QStringLiteral("import_video_size"),
+                                 ImportStatistics::fileSizeRange(QFileInfo(path).size()));
 }
 
 }  // namespace
 
 void ImportStatistics::collectFaildFileData(const QString& path)
 {
-    const QStringList supported = QStringList{SupportVideoFileExtensionKey, SupportAudioFileExtensionKey,
-                                              SupportPictureFileExtensionKey}
-                                      .join(QLatin1Char(';'))
-                                      .split(QLatin1Char(';'));
+    const QStringList supported =
+        QStringList{SupportVideoFileExtensionKey, SupportAudioFileExtensionKey, SupportPictureFileExtensionKey}
+            .join(QLatin1Char(';'))
+            .split(QLatin1Char(';'));
     const QString extension = extensionOf(path);
     if (extension.isEmpty() || !supported.contains(extension))
         return;

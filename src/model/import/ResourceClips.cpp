@@ -73,7 +73,8 @@ ClipList ResourceClips::createClipsByResource(const std::shared_ptr<CommonResour
         return trackType == TrackTypePIP
                    ? listOf(createPIPClipByMediaFileResource(resource))
                    : listOf(makeClip<VideoClip>(NLE_CLIP_IMAGE, *resource, ClipTypeImage, kFreeClipLength));
-    case ResourceTypeTitle: return listOf(makeClip<TitleClip>(NLE_CLIP_TITLE, *resource, ClipTypeTitle, kFreeClipLength));
+    case ResourceTypeTitle:
+        return listOf(makeClip<TitleClip>(NLE_CLIP_TITLE, *resource, ClipTypeTitle, kFreeClipLength));
     case ResourceTypeEffect:
         return listOf(makeClip<EffectClip>(NLE_CLIP_EFFECT, *resource, ClipTypeEffect, kFreeClipLength));
     case ResourceTypeIntroCredit: return createClipsByIntroCreditResource(resource);
@@ -82,7 +83,8 @@ ClipList ResourceClips::createClipsByResource(const std::shared_ptr<CommonResour
     }
 }
 
-std::shared_ptr<VideoClip> ResourceClips::createVideoClipsByMediaFileResource(const std::shared_ptr<CommonResource>& resource)
+std::shared_ptr<VideoClip> ResourceClips::createVideoClipsByMediaFileResource(
+    const std::shared_ptr<CommonResource>& resource)
 {
     if (!resource)
         return nullptr;
@@ -92,7 +94,8 @@ std::shared_ptr<VideoClip> ResourceClips::createVideoClipsByMediaFileResource(co
     return video;
 }
 
-std::shared_ptr<PIPClip> ResourceClips::createPIPClipByMediaFileResource(const std::shared_ptr<CommonResource>& resource)
+std::shared_ptr<PIPClip> ResourceClips::createPIPClipByMediaFileResource(
+    const std::shared_ptr<CommonResource>& resource)
 {
     if (!resource)
         return nullptr;

@@ -23,7 +23,8 @@ public:
     // timeline; empty for a resource of no placeable type or one the engine refuses.
     static ClipList createClipsByResource(const std::shared_ptr<CommonResource>& resource, int trackType);
     // A main-track video clip with its linked sound, or nullptr.
-    static std::shared_ptr<VideoClip> createVideoClipsByMediaFileResource(const std::shared_ptr<CommonResource>& resource);
+    static std::shared_ptr<VideoClip> createVideoClipsByMediaFileResource(
+        const std::shared_ptr<CommonResource>& resource);
     // A picture-in-picture clip of a video (type 7) or a picture (type 8, 5 s) with the
     // shape of its source in the preview frame; nullptr for a sound file or another resource.
     static std::shared_ptr<PIPClip> createPIPClipByMediaFileResource(const std::shared_ptr<CommonResource>& resource);

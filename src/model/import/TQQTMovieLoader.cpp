@@ -24,8 +24,8 @@ void TQQTMovieLoader::startLoad(const QString& path)
     QThreadPool::globalInstance()->start([this, load, path] {
         ComPtr<INLEResource> movie;
         const int32_t result = CreateMediaFileResource(getWCharString(path).c_str(), movie.put());
-        platform::runOnMainThread([this, load, path, movie, result] { handleLoadStateChanged(load, path, movie, result); },
-                                  false);
+        platform::runOnMainThread(
+            [this, load, path, movie, result] { handleLoadStateChanged(load, path, movie, result); }, false);
     });
 }
 

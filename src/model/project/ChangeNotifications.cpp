@@ -18,18 +18,16 @@ void projectFileChanged()
 
 void projectFileChangeNotificationWithEdited(bool edited)
 {
-    NotificationCenter::defaultCenter().postNotificationNameOnMainThread(
-        ProjectContentDidChangedNotification, QVariant(edited), {}, false);
+    NotificationCenter::defaultCenter().postNotificationNameOnMainThread(ProjectContentDidChangedNotification,
+                                                                         QVariant(edited), {}, false);
 }
 
 void needFlushTimelineViewOnMainthread()
 {
-    NotificationCenter::defaultCenter().postNotificationNameOnMainThread(
-        NeedReloadTimelineNotification, {}, {}, false);
+    NotificationCenter::defaultCenter().postNotificationNameOnMainThread(NeedReloadTimelineNotification, {}, {}, false);
 }
 
 void notificationPlayerUpdate()
 {
-    NotificationCenter::defaultCenter().postNotificationNameOnMainThread(
-        PlayerUpdateNotification, {}, {}, false);
+    NotificationCenter::defaultCenter().postNotificationNameOnMainThread(PlayerUpdateNotification, {}, {}, false);
 }

@@ -238,8 +238,8 @@ std::shared_ptr<CommonTrack> CommonTimeline::wrapTrack(ITrack* engineTrack, int 
     return track;
 }
 
-std::shared_ptr<CommonTrack> CommonTimeline::makeTrack(ITrackGroup* group, int32_t kind, int32_t level,
-                                                       int trackType, ITrack* audioTrack) const
+std::shared_ptr<CommonTrack> CommonTimeline::makeTrack(ITrackGroup* group, int32_t kind, int32_t level, int trackType,
+                                                       ITrack* audioTrack) const
 {
     return wrapTrack(getTrackFromGroup(group, kind, level).get(), trackType, audioTrack);
 }
@@ -478,7 +478,8 @@ ComPtr<INLEResourceMgr> CommonTimeline::getResourceMgrByType(int type) const
     if (type != ResourceTypeMask)
         return found;
     ComPtr<INLEResourceMgr> masks;
-    if (const auto overlays = found.as<ISubPicResourceMgr>(); !overlays || overlays->GetMaskManager(masks.put()) != NLE_OK)
+    if (const auto overlays = found.as<ISubPicResourceMgr>();
+        !overlays || overlays->GetMaskManager(masks.put()) != NLE_OK)
         masks.reset();
     return masks;
 }
@@ -596,8 +597,8 @@ void CommonTimeline::autoAdjustPIPTracks()
         if (track->getCopiedClips())
             _arrCutPIPTracks.append(track);
     }
-    if (_arrPIPTracks.isEmpty() || _arrPIPTracks.size() >= kMaxPIPTracks ||
-        _arrPIPTracks.last()->getAllClips().isEmpty())
+    if (_arrPIPTracks.isEmpty() || _arrPIPTracks.size() >= kMaxPIPTracks
+        || _arrPIPTracks.last()->getAllClips().isEmpty())
         return;
     if (const std::shared_ptr<CommonTrack> track = newPIPTrackAbove(*_arrPIPTracks.last()))
         addPIPTrack(track, PIPTrackCount());
@@ -635,9 +636,9 @@ void CommonTimeline::clipAddedToPIPTrack(const std::shared_ptr<CommonTrack>& tra
         return;
     const ComPtr<ITrackGroup> group = trackGroupWithType(0);
     const std::vector<ComPtr<ITrack>> engineTracks = tracksOfGroup(group.get());
-    const bool inGroup = std::any_of(engineTracks.cbegin(), engineTracks.cend(), [&](const ComPtr<ITrack>& engineTrack) {
-        return engineTrack.get() == track->trackPointerValue();
-    });
+    const bool inGroup =
+        std::any_of(engineTracks.cbegin(), engineTracks.cend(),
+                    [&](const ComPtr<ITrack>& engineTrack) { return engineTrack.get() == track->trackPointerValue(); });
     if (group && !inGroup)
         group->AddTrack(track->trackPointerValue());
     if (indexOfPIPTrack(track.get()) < 0) {
@@ -827,7 +828,8 @@ void CommonTimeline::layMainTrack(CommonTrack& track) const
         const auto video = std::dynamic_pointer_cast<VideoClip>(clip);
         // A video clip takes its sound and its transition along.
         if (video)
-            complete = video->layAt(start, i + 1 < clips.size() ? clips[i + 1]->clipPointerValue() : nullptr) && complete;
+            complete =
+                video->layAt(start, i + 1 < clips.size() ? clips[i + 1]->clipPointerValue() : nullptr) && complete;
         else
             clip->setPosition(start);
         complete = engineTrack->SetClipPosition(clip->clipPointerValue(), start) == NLE_OK && complete;

@@ -307,8 +307,7 @@ public:
     // cleared; then the picture-in-picture track list is tidied. Clears the record-merge and
     // title-insert flags, whatever the outcome. May run on an import thread that holds
     // timelineInfoLock().
-    bool addClip(const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonTrack>& track,
-                 int64_t position);
+    bool addClip(const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonTrack>& track, int64_t position);
     // The same on the track CommonTrackByType(trackType, trackIndex); false when there is none.
     bool addClip(const std::shared_ptr<CommonClip>& clip, int trackType, int trackIndex, int64_t position);
     // While set, the next addClip on the record track overwrites instead of inserting (a
@@ -387,7 +386,7 @@ public:
     // library has not started. `stop` (may be null) ends a repair early. Files with the
     // extension of a sound file with cover art are given the sound type.
     std::shared_ptr<CommonResource> createMediaResourceByFile(const QString& path,
-                                                             const std::atomic<bool>* stop = nullptr) const;
+                                                              const std::atomic<bool>* stop = nullptr) const;
     // The media-statistics records, which are then forgotten.
     QList<QVariantMap> takeAutoCollectMediaFilesData();
 
@@ -427,7 +426,7 @@ private:
     CommonTimelineDelegate* _delegate = nullptr;
     int _curProjectType = 0;
     bool _disabledSortVideoTracks = false;
-    QString _realDocumentPath;  // for the next save only
+    QString _realDocumentPath;                    // for the next save only
     std::atomic<bool> _isRecordClipMerge{false};  // set by an import thread
     std::atomic<bool> _isTitleClipInsert{false};
     QString _projectFileError;

@@ -207,8 +207,9 @@ void CommonTrack::insertClip(const std::shared_ptr<CommonClip>& clip)
         std::stable_sort(_arrClips.begin(), _arrClips.end(), startsEarlier);
     // A clip put on the main track at a clip's start goes before that clip (an undone removal
     // comes back in its place); elsewhere clips at one time keep the order they came in.
-    const auto at = _trackType == TrackTypeVideo ? std::lower_bound(_arrClips.begin(), _arrClips.end(), clip, startsEarlier)
-                                                 : std::upper_bound(_arrClips.begin(), _arrClips.end(), clip, startsEarlier);
+    const auto at = _trackType == TrackTypeVideo
+                        ? std::lower_bound(_arrClips.begin(), _arrClips.end(), clip, startsEarlier)
+                        : std::upper_bound(_arrClips.begin(), _arrClips.end(), clip, startsEarlier);
     _arrClips.insert(at, clip);
     _identities.insert(identity(clip.get()));
 }
@@ -263,15 +264,17 @@ void CommonTrack::initClipsFromNLESevice()
                 continue;
             // The first transition not taken that starts inside the clip (after its start, by its end).
             const int64_t end = entry.position + entry.clip->GetDuration();
-            const auto next = std::max(untaken, std::upper_bound(transitions.cbegin(), transitions.cend(), entry.position,
-                                                                 [](int64_t start, const PlacedClip* transition) {
-                                                                     return start < transition->position;
-                                                                 }));
+            const auto next =
+                std::max(untaken, std::upper_bound(transitions.cbegin(), transitions.cend(), entry.position,
+                                                   [](int64_t start, const PlacedClip* transition) {
+                                                       return start < transition->position;
+                                                   }));
             IClip* transition = next != transitions.cend() && (*next)->position <= end ? (*next)->clip.get() : nullptr;
             if (transition)
                 untaken = next + 1;
             const auto sound = sounds.find(entry.position);
-            const auto clip = makeVideoClip(entry.clip.get(), entry.position, sound == sounds.end() ? nullptr : sound->second, transition);
+            const auto clip = makeVideoClip(entry.clip.get(), entry.position,
+                                            sound == sounds.end() ? nullptr : sound->second, transition);
             clip->setPosition(entry.position);
             clips.append(clip);
         }
@@ -313,8 +316,7 @@ std::shared_ptr<CommonClip> CommonTrack::createAutoreleaseClipWithPointer(IClip*
         result = AudioClip::clipWithPointer(clip);
         result->setClipType(ClipTypeAudio + (_trackType - TrackTypeAudio));
         break;
-    default:
-        break;
+    default: break;
     }
     return result;
 }
@@ -522,9 +524,11 @@ bool CommonTrack::isAsLaidOut(const ClipList& clips) const
         if (clips[i] != kept.clip || clips[i]->clipPointerValue() != kept.engineClip
             || clips[i]->position() != kept.position)
             return false;
-        if (kept.video && (kept.video->audioClip().get() != kept.audio || kept.video->getTransitionClip() != kept.transition))
+        if (kept.video
+            && (kept.video->audioClip().get() != kept.audio || kept.video->getTransitionClip() != kept.transition))
             return false;
-        if (kept.audio && (kept.audio->clipPointerValue() != kept.audioEngineClip || kept.audio->position() != kept.audioPosition))
+        if (kept.audio
+            && (kept.audio->clipPointerValue() != kept.audioEngineClip || kept.audio->position() != kept.audioPosition))
             return false;
     }
     return true;

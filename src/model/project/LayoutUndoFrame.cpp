@@ -7,7 +7,7 @@
 
 namespace {
 
-int g_heldLayouts = 0;               // replayed end steps whose beginning step has not come yet
+int g_heldLayouts = 0;                // replayed end steps whose beginning step has not come yet
 bool g_layoutDisabledBefore = false;  // the timeline's own hold when the first one came
 
 }  // namespace
@@ -29,7 +29,8 @@ LayoutUndoFrame::Arrangement LayoutUndoFrame::current()
         TrackArrangement& entry = arrangement.emplace_back(TrackArrangement{track, {}});
         for (const std::shared_ptr<CommonClip>& clip : track->getAllClips()) {
             const auto video = std::dynamic_pointer_cast<VideoClip>(clip);
-            entry.clips.push_back({clip, clip->position(), video && video->hasTransition() ? video->transitionDuration() : -1});
+            entry.clips.push_back(
+                {clip, clip->position(), video && video->hasTransition() ? video->transitionDuration() : -1});
         }
     }
     return arrangement;
@@ -41,8 +42,8 @@ bool LayoutUndoFrame::holds(const Arrangement& arrangement, const TrackArrangeme
         return a.clip == b.clip && a.position == b.position && a.transitionLength == b.transitionLength;
     };
     return std::any_of(arrangement.cbegin(), arrangement.cend(), [&](const TrackArrangement& track) {
-        return track.track == entry.track && std::equal(track.clips.cbegin(), track.clips.cend(), entry.clips.cbegin(),
-                                                        entry.clips.cend(), same);
+        return track.track == entry.track
+               && std::equal(track.clips.cbegin(), track.clips.cend(), entry.clips.cbegin(), entry.clips.cend(), same);
     });
 }
 

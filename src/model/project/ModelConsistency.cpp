@@ -64,7 +64,10 @@ private:
                 ++expectedCount;
         }
         if (clipCount(engineTrack) != expectedCount)
-            fail(name + QStringLiteral(" holds %1 engine clips, the model %2").arg(clipCount(engineTrack)).arg(expectedCount));
+            fail(name
+                 + QStringLiteral(" holds %1 engine clips, the model %2")
+                       .arg(clipCount(engineTrack))
+                       .arg(expectedCount));
     }
 
     void checkMainTrack(const CommonTrack& track)
@@ -112,9 +115,10 @@ private:
     {
         if (audio.position() != video.position())
             fail(what + QStringLiteral("'s sound starts at %1").arg(audio.position()));
-        expectEnginePosition(track.audioITrack(), audio.clipPointerValue(), video.position(), what + QStringLiteral("'s sound"));
-        if (audio.clipTimes().sourceStart != video.clipTimes().sourceStart ||
-            audio.clipTimes().sourceEnd != video.clipTimes().sourceEnd)
+        expectEnginePosition(track.audioITrack(), audio.clipPointerValue(), video.position(),
+                             what + QStringLiteral("'s sound"));
+        if (audio.clipTimes().sourceStart != video.clipTimes().sourceStart
+            || audio.clipTimes().sourceEnd != video.clipTimes().sourceEnd)
             fail(what + QStringLiteral("'s sound covers another stretch of the source"));
     }
 
@@ -130,7 +134,9 @@ private:
                 ++enginePIPTracks;
         }
         if (enginePIPTracks != count)
-            fail(QStringLiteral("the engine holds %1 picture-in-picture tracks, the list %2").arg(enginePIPTracks).arg(count));
+            fail(QStringLiteral("the engine holds %1 picture-in-picture tracks, the list %2")
+                     .arg(enginePIPTracks)
+                     .arg(count));
         for (int i = 0; i < count; ++i) {
             const std::shared_ptr<CommonTrack> track = _timeline.CommonTrackByType(TrackTypePIP, i);
             if (i > 0 && _timeline.CommonTrackByType(TrackTypePIP, i - 1)->level() >= track->level())

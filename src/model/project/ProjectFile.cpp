@@ -108,7 +108,9 @@ void removeClipsNotIn(ITrack* track, const std::set<IClip*>& held, const char* w
         int64_t position = 0;
         track->GetClipPosition(clip.get(), &position);
         if (track->RemoveClip(clip.get()) == NLE_OK)
-            WriteLog(QStringLiteral("Project load: dropped a %1 at %2 ms that no main track clip holds").arg(what).arg(position));
+            WriteLog(QStringLiteral("Project load: dropped a %1 at %2 ms that no main track clip holds")
+                         .arg(what)
+                         .arg(position));
     }
 }
 
@@ -136,7 +138,8 @@ QString ProjectFile::save(const QString& path, const QString& documentPath)
     const int32_t saved = serialize->Save(getWCharString(projectFilePath(path)).c_str());
     _lackedSpace = saved == NLE_DISK_FULL;
     if (_lackedSpace)
-        return logged(QStringLiteral("The disk of %1 is full: the project could not be saved there.").arg(quoted(path)));
+        return logged(
+            QStringLiteral("The disk of %1 is full: the project could not be saved there.").arg(quoted(path)));
     if (saved != NLE_OK)
         return logged(QStringLiteral("The project could not be saved to %1 (error %2).").arg(quoted(path)).arg(saved));
     return {};
@@ -236,7 +239,8 @@ void ProjectFile::dropUnheldMainTrackClips()
 void ProjectFile::dropClipsOfNoLength()
 {
     for (const int groupType : {0, 1}) {
-        for (const ComPtr<ITrack>& track : CommonTimeline::tracksOfGroup(_timeline.trackGroupWithType(groupType).get())) {
+        for (const ComPtr<ITrack>& track :
+             CommonTimeline::tracksOfGroup(_timeline.trackGroupWithType(groupType).get())) {
             int32_t count = 0;
             for (int32_t index = track->GetClipCount(&count) == NLE_OK ? count - 1 : -1; index >= 0; --index) {
                 ComPtr<IClip> clip;

@@ -27,7 +27,8 @@ constexpr std::array<Band, 6> kBands{{
 
 const Band& bandOf(double zoom)
 {
-    const auto it = std::find_if(kBands.begin(), kBands.end(), [zoom](const Band& band) { return zoom <= band.upperZoom; });
+    const auto it =
+        std::find_if(kBands.begin(), kBands.end(), [zoom](const Band& band) { return zoom <= band.upperZoom; });
     return it == kBands.end() ? kBands.back() : *it;
 }
 

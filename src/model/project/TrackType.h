@@ -4,9 +4,9 @@
 // The engine has its own track kinds (NLETrackKind); CommonTimeline binds each model track to
 // its engine track in one place.
 enum TrackType : int {
-    TrackTypeVideo = 0,   // the main video track
+    TrackTypeVideo = 0,  // the main video track
     TrackTypeEffect = 1,
-    TrackTypePIP = 2,     // one of the picture-in-picture tracks
+    TrackTypePIP = 2,  // one of the picture-in-picture tracks
     TrackTypeTitle = 3,
     TrackTypeAudio = 4,
     TrackTypeRecord = 5,  // recorded voice

@@ -18,10 +18,10 @@ class INLEResource;
 // or imports the file.
 enum ResourceType : int {
     ResourceTypeUnknown = 0,
-    ResourceTypeVideo = 1,          // media file with pictures
-    ResourceTypeSound = 2,          // audio for the audio track (given by setType())
-    ResourceTypeVoice = 3,          // audio imported onto the record track (given by setType())
-    ResourceTypeAudio = 4,          // audio file (also one with cover art)
+    ResourceTypeVideo = 1,  // media file with pictures
+    ResourceTypeSound = 2,  // audio for the audio track (given by setType())
+    ResourceTypeVoice = 3,  // audio imported onto the record track (given by setType())
+    ResourceTypeAudio = 4,  // audio file (also one with cover art)
     ResourceTypeImage = 5,
     ResourceTypeTransition = 6,
     ResourceTypeTitle = 7,

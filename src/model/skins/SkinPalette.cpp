@@ -11,8 +11,8 @@
 namespace {
 
 const std::array<const char*, SkinPalette::RoleCount> kKeys{
-    "canvas", "panel", "raised",   "control",  "controlHover", "line",  "shadow",
-    "text",   "dimText", "disabled", "disabledFace", "accent", "alert"};
+    "canvas", "panel",   "raised",   "control",      "controlHover", "line", "shadow",
+    "text",   "dimText", "disabled", "disabledFace", "accent",       "alert"};
 
 }  // namespace
 

@@ -19,8 +19,7 @@ QPixmap renderSkinPicture(const QString& file, qreal devicePixelRatio)
             return {};
         }
         image = QImage(int(std::ceil(points.width() * devicePixelRatio - 0.01)),
-                       int(std::ceil(points.height() * devicePixelRatio - 0.01)),
-                       QImage::Format_ARGB32_Premultiplied);
+                       int(std::ceil(points.height() * devicePixelRatio - 0.01)), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
         svg.render(&painter, QRectF(QPointF(0, 0), points * devicePixelRatio));

@@ -11,9 +11,9 @@ namespace {
 
 // Prepares the painter (compositing, alpha, upside down when `flip`), runs `draw` with the
 // slice rendered for the painter's device, and restores the painter.
-void drawSlice(QPainter& painter, const QRectF& rect, const QString& sliceName,
-               const QString& configuration, QPainter::CompositionMode compositing, qreal alpha,
-               bool flip, const std::function<void(const QPixmap&)>& draw)
+void drawSlice(QPainter& painter, const QRectF& rect, const QString& sliceName, const QString& configuration,
+               QPainter::CompositionMode compositing, qreal alpha, bool flip,
+               const std::function<void(const QPixmap&)>& draw)
 {
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
     const QPixmap slice = SlicesManager::defaultManager().sliceNamed(sliceName, configuration, ratio);
@@ -33,21 +33,20 @@ void drawSlice(QPainter& painter, const QRectF& rect, const QString& sliceName,
 }  // namespace
 
 void SliceAssistant::draw9PartImage(QPainter& painter, const QRectF& rect, const QString& sliceName,
-                                    const QString& configuration,
-                                    QPainter::CompositionMode compositing, qreal alpha, bool flip)
+                                    const QString& configuration, QPainter::CompositionMode compositing, qreal alpha,
+                                    bool flip)
 {
     drawSlice(painter, rect, sliceName, configuration, compositing, alpha, flip,
               [&](const QPixmap& slice) { drawImage9PartInVisibleRectOfViewBounds(painter, slice, rect, rect); });
 }
 
 void SliceAssistant::draw3PartImage(QPainter& painter, const QRectF& rect, const QString& sliceName,
-                                    const QString& configuration,
-                                    QPainter::CompositionMode compositing, qreal alpha, bool flip)
+                                    const QString& configuration, QPainter::CompositionMode compositing, qreal alpha,
+                                    bool flip)
 {
-    drawSlice(painter, rect, sliceName, configuration, compositing, alpha, flip,
-              [&](const QPixmap& slice) {
-                  const bool horizontal = SlicesManager::defaultManager().stretchDirection(
-                                              sliceName, configuration) == Qt::Horizontal;
-                  drawImage3PartInVisibleRectOfViewBounds(painter, slice, rect, rect, horizontal);
-              });
+    drawSlice(painter, rect, sliceName, configuration, compositing, alpha, flip, [&](const QPixmap& slice) {
+        const bool horizontal =
+            SlicesManager::defaultManager().stretchDirection(sliceName, configuration) == Qt::Horizontal;
+        drawImage3PartInVisibleRectOfViewBounds(painter, slice, rect, rect, horizontal);
+    });
 }

@@ -24,18 +24,15 @@ qreal capFor(qreal pictureLength)
 }
 
 // Draws the part `target` of the piece `piece`, whose picture is `source` (in points).
-void drawPiece(QPainter& painter, const QPixmap& image, const QRectF& piece, const QRectF& source,
-               const QRectF& target)
+void drawPiece(QPainter& painter, const QPixmap& image, const QRectF& piece, const QRectF& source, const QRectF& target)
 {
     const qreal sx = source.width() / piece.width();
     const qreal sy = source.height() / piece.height();
-    const QRectF part(source.x() + (target.x() - piece.x()) * sx,
-                      source.y() + (target.y() - piece.y()) * sy, target.width() * sx,
-                      target.height() * sy);
+    const QRectF part(source.x() + (target.x() - piece.x()) * sx, source.y() + (target.y() - piece.y()) * sy,
+                      target.width() * sx, target.height() * sy);
     const qreal ratio = image.devicePixelRatio();
     painter.drawPixmap(target, image,
-                       QRectF(part.x() * ratio, part.y() * ratio, part.width() * ratio,
-                              part.height() * ratio));
+                       QRectF(part.x() * ratio, part.y() * ratio, part.width() * ratio, part.height() * ratio));
 }
 
 bool isDrawable(const QRectF& rect)
@@ -52,8 +49,8 @@ QRectF clipRect(const QRectF& visible)
 
 }  // namespace
 
-void drawImage9PartInVisibleRectOfViewBounds(QPainter& painter, const QPixmap& image,
-                                             const QRectF& visible, const QRectF& frame)
+void drawImage9PartInVisibleRectOfViewBounds(QPainter& painter, const QPixmap& image, const QRectF& visible,
+                                             const QRectF& frame)
 {
     if (image.isNull())
         return;
@@ -68,10 +65,9 @@ void drawImage9PartInVisibleRectOfViewBounds(QPainter& painter, const QPixmap& i
 
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
-            const QRectF piece(columns.start[column], rows.start[row], columns.length[column],
-                               rows.length[row]);
-            const QRectF source(sourceColumns.start[column], sourceRows.start[row],
-                                sourceColumns.length[column], sourceRows.length[row]);
+            const QRectF piece(columns.start[column], rows.start[row], columns.length[column], rows.length[row]);
+            const QRectF source(sourceColumns.start[column], sourceRows.start[row], sourceColumns.length[column],
+                                sourceRows.length[row]);
             if (!isDrawable(piece) || !isDrawable(source))
                 continue;
             const bool centre = row == 1 && column == 1;
@@ -82,9 +78,8 @@ void drawImage9PartInVisibleRectOfViewBounds(QPainter& painter, const QPixmap& i
     }
 }
 
-void drawImage3PartInVisibleRectOfViewBounds(QPainter& painter, const QPixmap& image,
-                                             const QRectF& visible, const QRectF& frame,
-                                             bool horizontal)
+void drawImage3PartInVisibleRectOfViewBounds(QPainter& painter, const QPixmap& image, const QRectF& visible,
+                                             const QRectF& frame, bool horizontal)
 {
     if (image.isNull())
         return;
@@ -102,16 +97,14 @@ void drawImage3PartInVisibleRectOfViewBounds(QPainter& painter, const QPixmap& i
     const qreal along = horizontal ? size.width() : size.height();
     const qreal cap = capFor(along);
     const Split sourceSplit = splitAxis(0, along, cap);
-    const Split frameSplit = horizontal ? splitAxis(frame.x(), frame.width(), cap)
-                                        : splitAxis(frame.y(), frame.height(), cap);
+    const Split frameSplit =
+        horizontal ? splitAxis(frame.x(), frame.width(), cap) : splitAxis(frame.y(), frame.height(), cap);
 
     for (int i = 0; i < 3; ++i) {
-        const QRectF piece = horizontal
-                                 ? QRectF(frameSplit.start[i], frame.y(), frameSplit.length[i], frame.height())
-                                 : QRectF(frame.x(), frameSplit.start[i], frame.width(), frameSplit.length[i]);
-        const QRectF source = horizontal
-                                  ? QRectF(sourceSplit.start[i], 0, sourceSplit.length[i], size.height())
-                                  : QRectF(0, sourceSplit.start[i], size.width(), sourceSplit.length[i]);
+        const QRectF piece = horizontal ? QRectF(frameSplit.start[i], frame.y(), frameSplit.length[i], frame.height())
+                                        : QRectF(frame.x(), frameSplit.start[i], frame.width(), frameSplit.length[i]);
+        const QRectF source = horizontal ? QRectF(sourceSplit.start[i], 0, sourceSplit.length[i], size.height())
+                                         : QRectF(0, sourceSplit.start[i], size.width(), sourceSplit.length[i]);
         if (!isDrawable(piece) || !isDrawable(source))
             continue;
         const QRectF visiblePart = piece.intersected(clip);

@@ -13,11 +13,10 @@ class QPainter;
 // Corners are (width - 1) / 2 by (height - 1) / 2 points (truncated), so the middle column
 // and row of the picture are one or two points. The eight border pieces are drawn whole; the
 // centre only where it meets the visible rectangle (truncated, then grown by 2 points).
-void drawImage9PartInVisibleRectOfViewBounds(QPainter& painter, const QPixmap& image,
-                                             const QRectF& visible, const QRectF& frame);
+void drawImage9PartInVisibleRectOfViewBounds(QPainter& painter, const QPixmap& image, const QRectF& visible,
+                                             const QRectF& frame);
 // Caps are (width - 1) / 2 points wide (heights when not horizontal); every piece is as tall
 // as the frame (as wide, when not horizontal). Pieces outside the visible stretch (truncated,
 // grown by 2 points) are skipped, the caps are drawn whole and the middle only where visible.
-void drawImage3PartInVisibleRectOfViewBounds(QPainter& painter, const QPixmap& image,
-                                             const QRectF& visible, const QRectF& frame,
-                                             bool horizontal = true);
+void drawImage3PartInVisibleRectOfViewBounds(QPainter& painter, const QPixmap& image, const QRectF& visible,
+                                             const QRectF& frame, bool horizontal = true);

@@ -59,8 +59,8 @@ std::optional<ParsedConfig> parseConfig(const QString& path)
         }
         const QString picturePath = folder.filePath(picture);
         if (QFileInfo(picturePath).isFile()) {
-            config.slices.insert(name, {picturePath, stretch == QLatin1String("vertical") ? Qt::Vertical
-                                                                                           : Qt::Horizontal});
+            config.slices.insert(name,
+                                 {picturePath, stretch == QLatin1String("vertical") ? Qt::Vertical : Qt::Horizontal});
         } else {
             qWarning().noquote() << "slice" << name << "has no picture at" << picturePath;
             config.complete = false;

@@ -57,17 +57,18 @@ int main(int argc, char** argv)
     ApplicationLook::install();
     const QString support = QStringLiteral("For more information, please click here to contact our support team.");
     // A product with a support page, so that the alerts show their support link.
-    platform::PropertyList::write(QVariantMap{{QStringLiteral("CFBundleName"), QStringLiteral("Dravonix Video Editor")},
-                                              {QStringLiteral("SupportURL"), QStringLiteral("https://example.com/support")}},
-                                  home.filePath(QStringLiteral("Info.plist")));
+    platform::PropertyList::write(
+        QVariantMap{{QStringLiteral("CFBundleName"), QStringLiteral("Dravonix Video Editor")},
+                    {QStringLiteral("SupportURL"), QStringLiteral("https://example.com/support")}},
+        home.filePath(QStringLiteral("Info.plist")));
     platform::Bundle bundle(home.path());
     IMHostInfo::setBundle(&bundle);
 
     photographNextPanel(QStringLiteral("alert-short"));
     InfoAlertController::runAlertPanel(QStringLiteral("The project could not be saved."),
                                        QStringLiteral("The disk is full."), QStringLiteral("/media/disk"),
-                                       QStringLiteral("Show details"), QStringLiteral("OK"),
-                                       QStringLiteral("Cancel"), {});
+                                       QStringLiteral("Show details"), QStringLiteral("OK"), QStringLiteral("Cancel"),
+                                       {});
 
     QStringList lost;
     for (int i = 1; i <= 30; ++i)
@@ -97,9 +98,10 @@ int main(int argc, char** argv)
                                  {ImportInfoFileNameKey, QStringLiteral("/home/user/Videos/holiday/beach.mp4")}});
     g_camera.photograph(QStringLiteral("import-sheet"));
 
-    centre.postNotificationName(ImportFileDidEndNotification, sender,
-                                {{ImportFailedFilesKey, QStringList{QStringLiteral("/home/user/Videos/holiday/broken.mp4"),
-                                                                    QStringLiteral("/home/user/Videos/notes.wav")}}});
+    centre.postNotificationName(
+        ImportFileDidEndNotification, sender,
+        {{ImportFailedFilesKey, QStringList{QStringLiteral("/home/user/Videos/holiday/broken.mp4"),
+                                            QStringLiteral("/home/user/Videos/notes.wav")}}});
     QTest::mouseClick(InfoAlertController::sharedAlertController()->btnShowDetails(), Qt::LeftButton);
     g_camera.photograph(QStringLiteral("import-failed"));
     InfoAlertController::sharedAlertController()->btnFirst()->click();

@@ -33,10 +33,10 @@ namespace {
 
 QString testPicture(QSize size)
 {
-    return rendertest::ffmpegFile(QStringLiteral("look-crop-%1x%2.mkv").arg(size.width()).arg(size.height()),
-                                  {"-f", "lavfi", "-i",
-                                   QStringLiteral("testsrc=size=%1x%2:rate=25:duration=4").arg(size.width()).arg(size.height()),
-                                   "-c:v", "ffv1"});
+    return rendertest::ffmpegFile(
+        QStringLiteral("look-crop-%1x%2.mkv").arg(size.width()).arg(size.height()),
+        {"-f", "lavfi", "-i",
+         QStringLiteral("testsrc=size=%1x%2:rate=25:duration=4").arg(size.width()).arg(size.height()), "-c:v", "ffv1"});
 }
 
 void dragCorner(CropView* view, QPointF to)

@@ -43,9 +43,13 @@ std::shared_ptr<EffectClip> effectClip(int count)
     for (int i = 0; i < count; ++i) {
         engine::EffectParameter parameter;
         parameter.name = names[i % names.size()];
-        parameter.kind = i % 3 == 0 ? NLE_EFFECT_PARAM_INTEGER : i % 3 == 1 ? NLE_EFFECT_PARAM_FRACTION : NLE_EFFECT_PARAM_SWITCH;
+        parameter.kind = i % 3 == 0   ? NLE_EFFECT_PARAM_INTEGER
+                         : i % 3 == 1 ? NLE_EFFECT_PARAM_FRACTION
+                                      : NLE_EFFECT_PARAM_SWITCH;
         parameter.maximum = parameter.kind == NLE_EFFECT_PARAM_INTEGER ? 100 : 1;
-        parameter.value = parameter.kind == NLE_EFFECT_PARAM_INTEGER ? 30 + i : parameter.kind == NLE_EFFECT_PARAM_FRACTION ? 0.5 : 1;
+        parameter.value = parameter.kind == NLE_EFFECT_PARAM_INTEGER    ? 30 + i
+                          : parameter.kind == NLE_EFFECT_PARAM_FRACTION ? 0.5
+                                                                        : 1;
         descriptor->effect.parameters.push_back(parameter);
     }
     const ComPtr<INLEResource> effect = engine::makeLibraryResource(descriptor);
@@ -76,10 +80,12 @@ int main(int argc, char** argv)
         window.move(60, 40);
         window.show();
         (void)QTest::qWaitForWindowExposed(&window);
-        camera.photograph(QStringLiteral("effect-%1").arg(count), 400, window.frameGeometry().adjusted(-20, -20, 20, 20));
+        camera.photograph(QStringLiteral("effect-%1").arg(count), 400,
+                          window.frameGeometry().adjusted(-20, -20, 20, 20));
         if (count == 12) {
             window.scrollArea()->verticalScrollBar()->setValue(window.scrollArea()->verticalScrollBar()->maximum());
-            camera.photograph(QStringLiteral("effect-12-scrolled"), 400, window.frameGeometry().adjusted(-20, -20, 20, 20));
+            camera.photograph(QStringLiteral("effect-12-scrolled"), 400,
+                              window.frameGeometry().adjusted(-20, -20, 20, 20));
         }
         window.close();
     }

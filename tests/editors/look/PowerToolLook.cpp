@@ -42,8 +42,9 @@ int main(int argc, char** argv)
     CommonTimeline::defaultCommonTimeline().setCurProjectType(0);
     g_CommonUndoManager = new TQCustomUndoManager;
 
-    const QString path = rendertest::ffmpegFile(
-        QStringLiteral("look-powertool.mkv"), {"-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=4", "-c:v", "ffv1"});
+    const QString path =
+        rendertest::ffmpegFile(QStringLiteral("look-powertool.mkv"),
+                               {"-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=4", "-c:v", "ffv1"});
     auto clip = probedMainTrackClip(path);
     testsupport::LookCamera camera;
     PowerToolWndCtrl window;

@@ -86,10 +86,10 @@ TEST_F(ClipRender, MirrorFlagsAndQuarterTurnsMoveTheBlueCorner)
         QPointF blue, red;
     } cases[] = {
         {0, 0, {0.25, 0.25}, {0.75, 0.25}},
-        {0, 1, {0.75, 0.25}, {0.25, 0.25}},   // left to right
-        {0, 2, {0.25, 0.75}, {0.25, 0.25}},   // top to bottom
-        {0, 3, {0.75, 0.75}, {0.25, 0.25}},   // both: a half turn
-        {180, 3, {0.75, 0.75}, {0.25, 0.25}}, // a stored half turn comes with its flags toggled
+        {0, 1, {0.75, 0.25}, {0.25, 0.25}},    // left to right
+        {0, 2, {0.25, 0.75}, {0.25, 0.25}},    // top to bottom
+        {0, 3, {0.75, 0.75}, {0.25, 0.25}},    // both: a half turn
+        {180, 3, {0.75, 0.75}, {0.25, 0.25}},  // a stored half turn comes with its flags toggled
         {180, 0, {0.25, 0.25}, {0.75, 0.75}},
         {90, 0, {0.58, 0.25}, {0.42, 0.25}},  // clockwise: the top left goes to the top right
         {270, 0, {0.42, 0.75}, {0.42, 0.25}},
@@ -100,8 +100,10 @@ TEST_F(ClipRender, MirrorFlagsAndQuarterTurnsMoveTheBlueCorner)
         picture->SetRotation(c.rotation);
         picture->SetMirrorFlags(c.mirror);
         const QImage shown = pictureAt(500);
-        EXPECT_TRUE(near(colourAt(shown, c.blue.x(), c.blue.y()), kBlue, 40)) << colourAt(shown, c.blue.x(), c.blue.y()).name().toStdString();
-        EXPECT_TRUE(near(colourAt(shown, c.red.x(), c.red.y()), kRed, 40)) << colourAt(shown, c.red.x(), c.red.y()).name().toStdString();
+        EXPECT_TRUE(near(colourAt(shown, c.blue.x(), c.blue.y()), kBlue, 40))
+            << colourAt(shown, c.blue.x(), c.blue.y()).name().toStdString();
+        EXPECT_TRUE(near(colourAt(shown, c.red.x(), c.red.y()), kRed, 40))
+            << colourAt(shown, c.red.x(), c.red.y()).name().toStdString();
         if (c.rotation % 180 != 0) {
             EXPECT_TRUE(near(colourAt(shown, 0.1, 0.5), kBlack));
         }
@@ -125,11 +127,8 @@ TEST_F(ClipRender, VolumePitchAndSpeedShapeTheSound)
         double semitones, speed, frequency;
         int64_t length;  // of the two-second tone
     } cases[] = {
-        {12, 1.0, 880, 2000},
-        {-12, 1.0, 220, 2000},
-        {0, 2.0, 440, 1000},  // a faster clip keeps its pitch
-        {0, 0.5, 440, 4000},
-        {7, 0.5, 659, 4000},
+        {12, 1.0, 880, 2000}, {-12, 1.0, 220, 2000}, {0, 2.0, 440, 1000},  // a faster clip keeps its pitch
+        {0, 0.5, 440, 4000},  {7, 0.5, 659, 4000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 semitones at %2").arg(c.semitones).arg(c.speed).toStdString());
@@ -165,7 +164,8 @@ TEST_F(ClipRender, BuiltInTransitionsRenderAsTheirDescriptorsSay)
         Timeline t;
         t.addFile(t.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
         t.addFile(t.main.get(), NLE_CLIP_VIDEO, mediaFile("blue", 0), 1000);
-        ComPtr<IClip> transition = t.addClip(t.main.get(), NLE_CLIP_TRANSITION, builtInTransition(c.render).get(), 1000);
+        ComPtr<IClip> transition =
+            t.addClip(t.main.get(), NLE_CLIP_TRANSITION, builtInTransition(c.render).get(), 1000);
         transition->SetSourceEnd(1000);
         const QImage middle = timelinePicture(t.program.get(), 1480);
         EXPECT_TRUE(near(colourAt(middle, 0.1, 0.5), c.left, 40)) << colourAt(middle, 0.1, 0.5).name().toStdString();
@@ -192,7 +192,8 @@ TEST_F(ClipRender, AnOverlayShowsItsOwnColourMirrorAndTurn)
     picture->SetRotation(90);
     shown = pictureAt(500);
     EXPECT_TRUE(near(colourAt(shown, 0.58, 0.25), kBlue, 40));
-    EXPECT_TRUE(near(colourAt(shown, 0.1, 0.5), QColor(0, 128, 0), 40)) << colourAt(shown, 0.1, 0.5).name().toStdString();
+    EXPECT_TRUE(near(colourAt(shown, 0.1, 0.5), QColor(0, 128, 0), 40))
+        << colourAt(shown, 0.1, 0.5).name().toStdString();
 
     picture->SetRotation(0);
     picture->SetSaturation(-100);

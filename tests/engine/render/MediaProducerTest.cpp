@@ -122,7 +122,8 @@ TEST_F(MediaReaders, TwelvePlayingAtOnceStayOpen)
     std::vector<std::shared_ptr<Mlt::Producer>> readers;
     for (const char* colour : {"red", "green", "blue", "yellow", "white", "gray"}) {
         const ComPtr<INLEResource> file = fileResource(mediaFile(QString::fromLatin1(colour), 440));
-        for (const auto streams : {render::ResourceServices::Streams::Picture, render::ResourceServices::Streams::Sound})
+        for (const auto streams :
+             {render::ResourceServices::Streams::Picture, render::ResourceServices::Streams::Sound})
             readers.push_back(services.producer(file.get(), streams));
     }
     for (int position = 0; position < 3; ++position) {
@@ -135,9 +136,8 @@ TEST_F(MediaReaders, TwelvePlayingAtOnceStayOpen)
         EXPECT_TRUE(readerKeptOpen(*readers[index])) << "reader " << index;
 }
 
-INSTANTIATE_TEST_SUITE_P(Containers, MediaProducer, ::testing::ValuesIn(kContainers),
-                         [](const auto& info) {
-                             return QString::fromLatin1(info.param.name).replace(QLatin1Char('.'), QLatin1Char('_')).toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(Containers, MediaProducer, ::testing::ValuesIn(kContainers), [](const auto& info) {
+    return QString::fromLatin1(info.param.name).replace(QLatin1Char('.'), QLatin1Char('_')).toStdString();
+});
 
 }  // namespace

@@ -36,7 +36,8 @@ const QString kFacePhotograph = QStringLiteral("/usr/share/doc/opencv-doc/opencv
 // A moving test pattern at the preview's size.
 QString patternFile()
 {
-    return ffmpegFile(QStringLiteral("pattern.mkv"), {"-f", "lavfi", "-i", "testsrc2=s=544x306:r=25:d=2", "-c:v", "ffv1"});
+    return ffmpegFile(QStringLiteral("pattern.mkv"),
+                      {"-f", "lavfi", "-i", "testsrc2=s=544x306:r=25:d=2", "-c:v", "ffv1"});
 }
 
 // Coloured noise at the preview's size, where no two neighbouring pixels are alike: a video
@@ -44,16 +45,18 @@ QString patternFile()
 QString noiseFile(bool still = false)
 {
     const QString source = QStringLiteral("color=c=gray:s=544x306:r=25:d=2,noise=c0s=100:c1s=100:c2s=100:allf=u");
-    return ffmpegFile(still ? QStringLiteral("noise.png") : QStringLiteral("noise.mkv"),
-                      QStringList{"-f", "lavfi", "-i", source}
-                          + (still ? QStringList{"-frames:v", "1"} : QStringList{"-pix_fmt", "yuv444p", "-c:v", "ffv1"}));
+    return ffmpegFile(
+        still ? QStringLiteral("noise.png") : QStringLiteral("noise.mkv"),
+        QStringList{"-f", "lavfi", "-i", source}
+            + (still ? QStringList{"-frames:v", "1"} : QStringList{"-pix_fmt", "yuv444p", "-c:v", "ffv1"}));
 }
 
 // Two seconds of a frontal face, from a photograph that OpenCV's documentation installs.
 QString faceFile()
 {
     EXPECT_TRUE(QFileInfo::exists(kFacePhotograph)) << "install opencv-doc (scripts/install-deps.sh)";
-    return ffmpegFile(QStringLiteral("face.mkv"), {"-loop", "1", "-i", kFacePhotograph, "-t", "2", "-r", "25", "-c:v", "ffv1"});
+    return ffmpegFile(QStringLiteral("face.mkv"),
+                      {"-loop", "1", "-i", kFacePhotograph, "-t", "2", "-r", "25", "-c:v", "ffv1"});
 }
 
 // A 40 by 40 picture whose left half is opaque magenta and whose right half is see-through.
@@ -133,7 +136,8 @@ int changedOutside(const QImage& a, const QImage& b, const std::vector<QRect>& i
     int changed = 0;
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
-            const bool covered = std::any_of(inside.begin(), inside.end(), [&](const QRect& r) { return r.contains(x, y); });
+            const bool covered =
+                std::any_of(inside.begin(), inside.end(), [&](const QRect& r) { return r.contains(x, y); });
             changed += !covered && a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
         }
     }
@@ -150,7 +154,6 @@ double meanDifference(const QImage& a, const QImage& b, const QRect& area)
     }
     return sum / std::max(1LL, qint64(area.width()) * area.height());
 }
-
 
 // How much neighbouring pixels of `area` differ, on average.
 double detail(const QImage& picture, const QRect& area)
@@ -175,10 +178,7 @@ QString writeGraph(IProgram* program)
 
 class PowerToolRender : public RenderTest {
 protected:
-    ComPtr<IClip> addClip(const QString& path)
-    {
-        return timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, path);
-    }
+    ComPtr<IClip> addClip(const QString& path) { return timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, path); }
 
     QImage shown(int64_t time, IProgram* program = nullptr, QSize size = kPreview)
     {
@@ -378,10 +378,11 @@ TEST_F(PowerToolRender, MeltDrawsThePowerToolsLikeTheEditor)
     // At the project's size, which melt renders at before it scales.
     const QSize frame(1280, 720);
     const QImage inProcess = shown(400, nullptr, frame);
-    const QImage melted = meltFrame(writeGraph(timeline.program.get()), 10, frame).convertToFormat(QImage::Format_RGB32);
+    const QImage melted =
+        meltFrame(writeGraph(timeline.program.get()), 10, frame).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(melted.size(), frame);
     EXPECT_LT(meanDifference(melted, inProcess, melted.rect()), 0.5);
-    EXPECT_LT(contrastAround(melted, 0.5, 0.9), 40);   // blurred
+    EXPECT_LT(contrastAround(melted, 0.5, 0.9), 40);    // blurred
     EXPECT_GT(contrastAround(melted, 0.1, 0.45), 200);  // in the band
 
     // melt finds the face of the photograph too (its colours come out a little different, so
@@ -390,7 +391,8 @@ TEST_F(PowerToolRender, MeltDrawsThePowerToolsLikeTheEditor)
     const ComPtr<IClip> face = portrait.addFile(portrait.main.get(), NLE_CLIP_VIDEO, faceFile());
     const QImage plain = shown(400, portrait.program.get());
     setFaceOff(face.get(), engine::ClipSettings::kFaceOffMosaic, 20);
-    const QImage covered = meltFrame(writeGraph(portrait.program.get()), 10, kPreview).convertToFormat(QImage::Format_RGB32);
+    const QImage covered =
+        meltFrame(writeGraph(portrait.program.get()), 10, kPreview).convertToFormat(QImage::Format_RGB32);
     const QRect middle = pixelRect(0.5, 0.42, 0.15, 0.15);  // eyes, nose and mouth
     EXPECT_LT(detail(covered, middle), detail(plain, middle) / 2);
 }
@@ -404,7 +406,8 @@ TEST_F(PowerToolRender, ASavedAndLoadedProjectRendersTheSameFrames)
     setFaceOff(clip.get(), engine::ClipSettings::kFaceOffMosaic, 30);
     const QImage before = shown(800);
 
-    const QString path = testsupport::makeScratchFolder(QStringLiteral("tools-project")) + QStringLiteral("/project.nle");
+    const QString path =
+        testsupport::makeScratchFolder(QStringLiteral("tools-project")) + QStringLiteral("/project.nle");
     ASSERT_EQ(enginetest::saveProgram(timeline.program.get(), path), NLE_OK);
     Timeline reloaded;
     ASSERT_EQ(enginetest::loadProgram(reloaded.program.get(), path), NLE_OK);

@@ -26,7 +26,8 @@ protected:
     // The producer `services` gives for a 2 s video file.
     std::shared_ptr<Mlt::Producer> producerOf(render::ResourceServices& services, const QString& path)
     {
-        std::shared_ptr<Mlt::Producer> made = services.producer(fileResource(path).get(), render::ResourceServices::Streams::Picture);
+        std::shared_ptr<Mlt::Producer> made =
+            services.producer(fileResource(path).get(), render::ResourceServices::Streams::Picture);
         EXPECT_TRUE(made && made->is_valid());
         return made;
     }
@@ -35,7 +36,8 @@ protected:
     {
         std::vector<QString> services;
         for (int index = 0; index < producer.filter_count(); ++index)
-            services.push_back(QString::fromUtf8(std::unique_ptr<Mlt::Filter>(producer.filter(index))->get("mlt_service")));
+            services.push_back(
+                QString::fromUtf8(std::unique_ptr<Mlt::Filter>(producer.filter(index))->get("mlt_service")));
         return services;
     }
 
@@ -87,7 +89,8 @@ TEST_F(PreviewPictures, APlayersMediaFileHasThePreviewScalerAndNoPictureCache)
     // The same normalisers, the scaler replaced.
     std::vector<QString> normalisers = filterServices(*exported);
     EXPECT_EQ(std::count(normalisers.begin(), normalisers.end(), QStringLiteral("swscale")), 1);
-    std::replace(normalisers.begin(), normalisers.end(), QStringLiteral("swscale"), QStringLiteral("editor_preview_scale"));
+    std::replace(normalisers.begin(), normalisers.end(), QStringLiteral("swscale"),
+                 QStringLiteral("editor_preview_scale"));
     EXPECT_EQ(filterServices(*played), normalisers);
 }
 
@@ -103,8 +106,9 @@ TEST_F(PreviewPictures, AreTheExactPicturesAtTheMediasSizeAndCloseToThemWhenScal
             const QImage own = render::ProducerFrames::pictureAt(*played, time, QSize(544, 306));
             EXPECT_EQ(own, render::ProducerFrames::pictureAt(*exported, time, QSize(544, 306)));
             for (const QSize size : {QSize(272, 153), QSize(160, 90), QSize(640, 360)}) {
-                const Difference difference = areaDifferenceOf(render::ProducerFrames::pictureAt(*played, time, size),
-                                                               render::ProducerFrames::pictureAt(*exported, time, size));
+                const Difference difference =
+                    areaDifferenceOf(render::ProducerFrames::pictureAt(*played, time, size),
+                                     render::ProducerFrames::pictureAt(*exported, time, size));
                 EXPECT_LT(difference.mean, 2.5) << size.width() << "x" << size.height();
                 EXPECT_LT(difference.largest, 12) << size.width() << "x" << size.height();
             }

@@ -34,18 +34,19 @@ QString writeFile(const QString& name, const QByteArray& content)
 // An MLT graph of ten seconds of red.
 QString graphAsPicture()
 {
-    return writeFile(QStringLiteral("graph.mlt"),
-                     "<?xml version=\"1.0\"?>\n<mlt><producer id=\"red\"><property name=\"mlt_service\">color</property>"
-                     "<property name=\"resource\">red</property><property name=\"length\">250</property></producer>"
-                     "<playlist id=\"main\"><entry producer=\"red\" in=\"0\" out=\"249\"/></playlist></mlt>\n");
+    return writeFile(
+        QStringLiteral("graph.mlt"),
+        "<?xml version=\"1.0\"?>\n<mlt><producer id=\"red\"><property name=\"mlt_service\">color</property>"
+        "<property name=\"resource\">red</property><property name=\"length\">250</property></producer>"
+        "<playlist id=\"main\"><entry producer=\"red\" in=\"0\" out=\"249\"/></playlist></mlt>\n");
 }
 
 // A playlist of one red segment with a tone, read through FFmpeg's HLS demuxer.
 QString playlistAsVideo()
 {
     const QString segment = testsupport::makeScratchFolder(QStringLiteral("refused-media")) + QStringLiteral("/red.ts");
-    EXPECT_EQ(QProcess::execute(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-i", mediaFile("red", 440), "-c:v", "mpeg2video",
-                                                           "-c:a", "mp2", segment}),
+    EXPECT_EQ(QProcess::execute(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-i", mediaFile("red", 440), "-c:v",
+                                                           "mpeg2video", "-c:a", "mp2", segment}),
               0);
     return writeFile(QStringLiteral("list.m3u8"), "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\n"
                                                       + segment.toUtf8() + "\n#EXT-X-ENDLIST\n");
@@ -79,7 +80,8 @@ TEST_P(RefusedMediaRender, RendersBlackAndSilentAfterALoad)
     timeline.addClip(timeline.main.get(), still ? NLE_CLIP_IMAGE : NLE_CLIP_VIDEO, resource.get(), 0);
     if (!still)
         timeline.addClip(timeline.linkedSound.get(), NLE_CLIP_AUDIO, resource.get(), 0);
-    const QString project = testsupport::makeScratchFolder(QStringLiteral("refused-project")) + QStringLiteral("/p.xml");
+    const QString project =
+        testsupport::makeScratchFolder(QStringLiteral("refused-project")) + QStringLiteral("/p.xml");
     ASSERT_EQ(enginetest::saveProgram(timeline.program.get(), project), NLE_OK);
     Timeline loaded;
     ASSERT_EQ(enginetest::loadProgram(loaded.program.get(), project), NLE_OK);

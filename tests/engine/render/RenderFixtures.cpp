@@ -47,7 +47,8 @@ QString ffmpegFile(const QString& name, const QStringList& arguments)
     if (const auto known = made.find(name); known != made.end() && QFileInfo::exists(known->second))
         return known->second;
     const QString path = testsupport::makeScratchFolder(QStringLiteral("media")) + QLatin1Char('/') + name;
-    const int result = QProcess::execute(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-y"} + arguments + QStringList{path});
+    const int result =
+        QProcess::execute(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-y"} + arguments + QStringList{path});
     EXPECT_EQ(result, 0) << "ffmpeg could not make " << name.toStdString();
     made[name] = path;
     return path;
@@ -56,9 +57,9 @@ QString ffmpegFile(const QString& name, const QStringList& arguments)
 QString mediaFile(const QString& colour, int toneHz, int milliseconds)
 {
     const QString seconds = QString::number(milliseconds / 1000.0);
-    const QString sound = toneHz > 0
-                              ? QStringLiteral("sine=frequency=%1:sample_rate=48000:duration=%2").arg(toneHz).arg(seconds)
-                              : QStringLiteral("anullsrc=r=48000:cl=stereo:d=%1").arg(seconds);
+    const QString sound =
+        toneHz > 0 ? QStringLiteral("sine=frequency=%1:sample_rate=48000:duration=%2").arg(toneHz).arg(seconds)
+                   : QStringLiteral("anullsrc=r=48000:cl=stereo:d=%1").arg(seconds);
     return ffmpegFile(QStringLiteral("%1-%2-%3.mkv").arg(colour).arg(toneHz).arg(milliseconds),
                       {"-f", "lavfi", "-i", QStringLiteral("color=c=%1:s=160x90:r=25:d=%2").arg(colour, seconds), "-f",
                        "lavfi", "-i", sound, "-ac", "2", "-c:v", "ffv1", "-c:a", "pcm_s16le", "-shortest"});

@@ -90,8 +90,8 @@ std::function<QImage(int64_t)> timelinePictureSource(IProgram* program)
 
 // A clip of red-then-blue file from its red or blue second shows that colour in its middle,
 // at `x` across the picture (a clip of `track`, the main track when none).
-void expectOwnFrames(Timeline& t, IClip* clip, const std::function<QImage(int64_t)>& picture,
-                     ITrack* track = nullptr, double x = 0.5)
+void expectOwnFrames(Timeline& t, IClip* clip, const std::function<QImage(int64_t)>& picture, ITrack* track = nullptr,
+                     double x = 0.5)
 {
     int64_t sourceStart = 0;
     clip->GetSourceStart(&sourceStart);
@@ -107,7 +107,8 @@ std::size_t producersOfGraph(IProgram* program)
     const auto profile = render::MltRuntime::profile(render::ProjectShape::Wide);
     render::ResourceServices services(*profile);
     render::GraphBuilder builder(*profile, services);
-    const std::unique_ptr<Mlt::Tractor> tractor = builder.build(render::TimelineSnapshot::of(*dynamic_cast<engine::Program*>(program)));
+    const std::unique_ptr<Mlt::Tractor> tractor =
+        builder.build(render::TimelineSnapshot::of(*dynamic_cast<engine::Program*>(program)));
     return services.cachedProducers();
 }
 
@@ -124,9 +125,8 @@ void moveClipsFrom(Timeline& t, int64_t from, int64_t by)
         if (positionOf(t, clip.get()) >= from)
             later.emplace_back(positionOf(t, clip.get()), clip);
     }
-    std::sort(later.begin(), later.end(), [by](const auto& a, const auto& b) {
-        return by < 0 ? a.first < b.first : a.first > b.first;
-    });
+    std::sort(later.begin(), later.end(),
+              [by](const auto& a, const auto& b) { return by < 0 ? a.first < b.first : a.first > b.first; });
     for (const auto& [position, clip] : later)
         t.main->SetClipPosition(clip.get(), position + by);
 }
@@ -189,7 +189,7 @@ TEST_F(TimelineRender, ATransitionMixesTheOverlapOfTwoClips)
     const struct {
         const char* name;
         QString lumaResource;
-        QColor left;   // at the transition's midpoint
+        QColor left;  // at the transition's midpoint
         QColor right;
     } cases[] = {
         {"dissolve", QString(), QColor(128, 0, 128), QColor(128, 0, 128)},
@@ -202,8 +202,8 @@ TEST_F(TimelineRender, ATransitionMixesTheOverlapOfTwoClips)
         // The transition overlaps the last second of the red clip and the first of the blue.
         t.addFile(t.main.get(), NLE_CLIP_VIDEO, mediaFile("blue", 0), 1000);
         const NLERenderRecipe recipe{NLERenderRecipe::Role::Transition, QStringLiteral("luma"), c.lumaResource, {}};
-        ComPtr<IClip> transition = t.addClip(t.main.get(), NLE_CLIP_TRANSITION,
-                                             recipeResource(NLE_RESOURCE_TRANSITION, recipe).get(), 1000);
+        ComPtr<IClip> transition =
+            t.addClip(t.main.get(), NLE_CLIP_TRANSITION, recipeResource(NLE_RESOURCE_TRANSITION, recipe).get(), 1000);
         transition->SetSourceEnd(1000);
 
         const QImage before = timelinePicture(t.program.get(), 960);
@@ -319,8 +319,8 @@ TEST_F(TimelineRender, EveryClipShowsItsOwnFramesAfterAnInsertInTheMiddleOfALong
     int64_t position = 0;
     for (int i = 0; i < 120; ++i) {
         const int64_t length = 400 + 40 * (i % 5);
-        clips.push_back(addPiece(t, t.main.get(), NLE_CLIP_VIDEO, file, (i % 2 ? 1000 : 0) + (i * 40) % 440, length,
-                                 position));
+        clips.push_back(
+            addPiece(t, t.main.get(), NLE_CLIP_VIDEO, file, (i % 2 ? 1000 : 0) + (i * 40) % 440, length, position));
         position += length;
         if (i % 10 == 9) {
             position -= 80;
@@ -440,7 +440,8 @@ TEST_F(TimelineRender, TransitionsTakenOverByARebuildShowAndSoundAsNewOnes)
         const std::unique_ptr<Mlt::Tractor> fresh = freshBuilder.build(snapshot());
         for (const int64_t time : {400, 1200})
             EXPECT_EQ(render::ProducerFrames::pictureAt(*graph, time, size),
-                      render::ProducerFrames::pictureAt(*fresh, time, size)) << time << " ms";
+                      render::ProducerFrames::pictureAt(*fresh, time, size))
+                << time << " ms";
         EXPECT_EQ(render::ProducerFrames::samplesOf(*graph, 200, 800, 48000, 2),
                   render::ProducerFrames::samplesOf(*fresh, 200, 800, 48000, 2));
     };

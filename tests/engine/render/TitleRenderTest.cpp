@@ -48,7 +48,8 @@ protected:
         ComPtr<IMediaStream> stream;
         timeline.program->GetVideoStream(stream.put());
         QImage picture;
-        EXPECT_EQ(stream.as<IVideoFrameSource>()->GetPicture(time, kPreview.width(), kPreview.height(), &picture), NLE_OK);
+        EXPECT_EQ(stream.as<IVideoFrameSource>()->GetPicture(time, kPreview.width(), kPreview.height(), &picture),
+                  NLE_OK);
         return picture.convertToFormat(QImage::Format_ARGB32);
     }
 };
@@ -81,7 +82,8 @@ TEST_F(TitleRender, ATitleIsDrawnAboveEverythingWithTheRenderersOwnPixels)
     for (int y = 0; y < kPreview.height(); ++y) {
         for (int x = 0; x < kPreview.width(); ++x) {
             const QRgb a = frame.pixel(x, y), b = expected.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            worst = std::max(
+                {worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
         }
     }
     EXPECT_LE(worst, 4);

@@ -35,7 +35,8 @@ QImage overlay(QSize size)
     for (int y = 0; y < size.height(); ++y) {
         for (int x = 0; x < size.width(); ++x) {
             const bool block = (x / 16 + y / 16) % 3 == 0;
-            picture.setPixelColor(x, y, block ? QColor(250, 240, 20) : QColor(40, x * 255 / size.width(), 255 - y * 255 / size.height()));
+            picture.setPixelColor(
+                x, y, block ? QColor(250, 240, 20) : QColor(40, x * 255 / size.width(), 255 - y * 255 / size.height()));
         }
     }
     return picture;
@@ -110,13 +111,12 @@ TEST_P(WarpedOverlayAgainstQPainter, SamePixelsOutsideRoundingInsideCloseOnTheEd
     EXPECT_LE(worstEdge, 56);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Turns, WarpedOverlayAgainstQPainter,
-    testing::Values(Case{"TenDegrees", {128, 72}, {200, 100}, {128, 72}, 10.0},
-                    Case{"BackAndScaledUp", {96, 54}, {150, 90}, {140.5, 80.25}, -35.0},
-                    Case{"QuarterTurnScaledDown", {160, 90}, {160, 90}, {120, 67.5}, 90.0},
-                    Case{"PartlyOffTheFrame", {128, 72}, {300, 20}, {128, 72}, 170.0}),
-    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Turns, WarpedOverlayAgainstQPainter,
+                         testing::Values(Case{"TenDegrees", {128, 72}, {200, 100}, {128, 72}, 10.0},
+                                         Case{"BackAndScaledUp", {96, 54}, {150, 90}, {140.5, 80.25}, -35.0},
+                                         Case{"QuarterTurnScaledDown", {160, 90}, {160, 90}, {120, 67.5}, 90.0},
+                                         Case{"PartlyOffTheFrame", {128, 72}, {300, 20}, {128, 72}, 170.0}),
+                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(WarpedOverlay, AnOverlayWithTransparentPixelsIsLeftToQPainter)
 {

@@ -69,7 +69,6 @@ public:
     LookPage page;
 };
 
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -78,9 +77,10 @@ int main(int argc, char** argv)
     testsupport::usePrivateHome(home.path());
     QApplication app(argc, argv);
     ApplicationLook::install();
-    platform::PropertyList::write(QVariantMap{{QStringLiteral("CFBundleName"), QStringLiteral("Dravonix Video Editor")},
-                                              {QStringLiteral("SupportURL"), QStringLiteral("https://example.com/support")}},
-                                  home.filePath(QStringLiteral("Info.plist")));
+    platform::PropertyList::write(
+        QVariantMap{{QStringLiteral("CFBundleName"), QStringLiteral("Dravonix Video Editor")},
+                    {QStringLiteral("SupportURL"), QStringLiteral("https://example.com/support")}},
+        home.filePath(QStringLiteral("Info.plist")));
     platform::Bundle bundle(home.path());
     IMHostInfo::setBundle(&bundle);
     exporttest::FakePower power;

@@ -80,8 +80,10 @@ int main(int argc, char** argv)
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     place(Media::Picture, pictures, QStringLiteral("Title card.png"));
     place(Media::StillGif, pictures, QStringLiteral("Logo.gif"));
-    const QString recorded = place(Media::Movie, home.path() + QStringLiteral("/Recordings"), QStringLiteral("Camera 1.mp4"));
-    platform::PropertyList::write(QVariantList{recorded}, g_dicPreferences.value(RecordedVideoPlistFilePathKey).toString());
+    const QString recorded =
+        place(Media::Movie, home.path() + QStringLiteral("/Recordings"), QStringLiteral("Camera 1.mp4"));
+    platform::PropertyList::write(QVariantList{recorded},
+                                  g_dicPreferences.value(RecordedVideoPlistFilePathKey).toString());
 
     testsupport::LookCamera camera;
     MediaBrowserWndController window;

@@ -69,7 +69,8 @@ int main(int argc, char** argv)
     PIPEditView overlay(QRect(0, 0, 544, 306), &host);
     overlay.setInitWidth(pipWidget.width());
     overlay.setInitHeight(pipWidget.height());
-    const QRectF pipRect(pipWidget.x(), 306 - pipWidget.y() - pipWidget.height(), pipWidget.width(), pipWidget.height());
+    const QRectF pipRect(pipWidget.x(), 306 - pipWidget.y() - pipWidget.height(), pipWidget.width(),
+                         pipWidget.height());
     overlay.setDragRect(pipRect);
     host.show();
     const QRect area(host.mapToGlobal(QPoint()), host.size());

@@ -46,7 +46,8 @@ public:
     QRectF playerRect() const override { return kPicture; }
     void needToChangeRotateZoomViewAndSuperViewFrameFrame() override
     {
-        view->setGeometry(QRectF(kPicture).adjusted(-view->leftAdd(), -view->topAdd(), view->rightAdd(), view->bottomAdd())
+        view->setGeometry(QRectF(kPicture)
+                              .adjusted(-view->leftAdd(), -view->topAdd(), view->rightAdd(), view->bottomAdd())
                               .toAlignedRect());
         view->raise();
     }
@@ -68,7 +69,8 @@ QImage previewPicture(const QVariantMap& place)
         painter.drawLine(x, 0, x, picture.height());
     for (int y = 0; y < picture.height(); y += 34)
         painter.drawLine(0, y, picture.width(), y);
-    painter.translate(place[kPIPPointXKey].toDouble() * picture.width(), place[kPIPPointYKey].toDouble() * picture.height());
+    painter.translate(place[kPIPPointXKey].toDouble() * picture.width(),
+                      place[kPIPPointYKey].toDouble() * picture.height());
     painter.rotate(place[kPIPAngleKey].toDouble());
     const QSizeF size(place[kPIPScaleWidthKey].toDouble() * picture.width(),
                       place[kPIPScaleHeightKey].toDouble() * picture.height());
@@ -78,7 +80,10 @@ QImage previewPicture(const QVariantMap& place)
 
 QVariantMap placement(double x, double y, double width, double height, double angle)
 {
-    return {{kPIPPointXKey, x}, {kPIPPointYKey, y}, {kPIPScaleWidthKey, width}, {kPIPScaleHeightKey, height},
+    return {{kPIPPointXKey, x},
+            {kPIPPointYKey, y},
+            {kPIPScaleWidthKey, width},
+            {kPIPScaleHeightKey, height},
             {kPIPAngleKey, angle}};
 }
 

@@ -11,7 +11,8 @@ std::shared_ptr<PIPClip> placeLookPipClip()
     CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
     ComPtr<IClip> engineClip;
     timeline.service()->CreateClip(
-        {NLE_CLIP_PIP_VIDEO, enginetest::makeResource(NLE_RESOURCE_VIDEO, QStringLiteral("/media/pip.mov"), 4000).get()},
+        {NLE_CLIP_PIP_VIDEO,
+         enginetest::makeResource(NLE_RESOURCE_VIDEO, QStringLiteral("/media/pip.mov"), 4000).get()},
         engineClip.put());
     auto clip = PIPClip::clipWithPointer(engineClip.get());
     clip->setClipType(ClipTypePIPVideo);

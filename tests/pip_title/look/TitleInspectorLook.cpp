@@ -49,14 +49,16 @@ int main(int argc, char** argv)
     testsupport::LookCamera camera;
 
     using enginetest::captionTitle;
-    auto three = placeTitleClip(enginetest::makeCaption(
-        engine::CAPTION_TITLE,
-        {captionTitle(QStringLiteral("Summer Holiday"), 48, 50, 22), captionTitle(QStringLiteral("by the sea"), 28, 30, 55),
-         captionTitle(QStringLiteral("2026"), 36, 75, 82)}).get());
+    auto three = placeTitleClip(
+        enginetest::makeCaption(engine::CAPTION_TITLE, {captionTitle(QStringLiteral("Summer Holiday"), 48, 50, 22),
+                                                        captionTitle(QStringLiteral("by the sea"), 28, 30, 55),
+                                                        captionTitle(QStringLiteral("2026"), 36, 75, 82)})
+            .get());
     photographBothPages(camera, three, preview.surface(), QStringLiteral("three-lines"));
 
     auto one = placeTitleClip(
-        enginetest::makeCaption(engine::CAPTION_TITLE, {captionTitle(QStringLiteral("The End"), 48, 50, 50)}).get(), 10000);
+        enginetest::makeCaption(engine::CAPTION_TITLE, {captionTitle(QStringLiteral("The End"), 48, 50, 50)}).get(),
+        10000);
     photographBothPages(camera, one, preview.surface(), QStringLiteral("one-line"));
 
     delete g_CommonUndoManager;

@@ -55,10 +55,11 @@ int main(int argc, char** argv)
     testsupport::LookCamera camera;
 
     using enginetest::captionTitle;
-    auto clip = placeTitleClip(enginetest::makeCaption(
-        engine::CAPTION_TITLE,
-        {captionTitle(QStringLiteral("Summer Holiday"), 48, 50, 22), captionTitle(QStringLiteral("by the sea"), 28, 30, 55),
-         captionTitle(QStringLiteral("2026"), 36, 75, 82)}).get());
+    auto clip = placeTitleClip(
+        enginetest::makeCaption(engine::CAPTION_TITLE, {captionTitle(QStringLiteral("Summer Holiday"), 48, 50, 22),
+                                                        captionTitle(QStringLiteral("by the sea"), 28, 30, 55),
+                                                        captionTitle(QStringLiteral("2026"), 36, 75, 82)})
+            .get());
     auto lines = lineEditors(clip, preview.surface());
     lines[0]->setSeleted(true);
     save(camera, preview.host(), "first-selected");
@@ -67,9 +68,11 @@ int main(int argc, char** argv)
     save(camera, preview.host(), "second-selected");
     lines.clear();
 
-    auto fixed = placeTitleClip(enginetest::makeCaption(
-        engine::CAPTION_TITLE, {captionTitle(QStringLiteral("Fixed in place"), 40, 50, 50)}, QStringLiteral("Fixed"), false).get(),
-        10000);
+    auto fixed = placeTitleClip(enginetest::makeCaption(engine::CAPTION_TITLE,
+                                                        {captionTitle(QStringLiteral("Fixed in place"), 40, 50, 50)},
+                                                        QStringLiteral("Fixed"), false)
+                                    .get(),
+                                10000);
     lines = lineEditors(fixed, preview.surface());
     lines[0]->setSeleted(true);
     save(camera, preview.host(), "unmovable");

@@ -11,8 +11,8 @@ QString generatedClip()
 {
     return rendertest::ffmpegFile(QStringLiteral("look-testsrc.mkv"),
                                   {"-f", "lavfi", "-i", "testsrc=size=640x360:rate=25:duration=6", "-f", "lavfi", "-i",
-                                   "sine=frequency=440:sample_rate=48000:duration=6", "-ac", "2", "-c:v", "ffv1", "-c:a",
-                                   "pcm_s16le", "-shortest"});
+                                   "sine=frequency=440:sample_rate=48000:duration=6", "-ac", "2", "-c:v", "ffv1",
+                                   "-c:a", "pcm_s16le", "-shortest"});
 }
 
 }  // namespace

@@ -35,7 +35,9 @@ namespace {
 QString clock(double seconds)
 {
     const int frames = int(seconds * 25 + 0.5);
-    return QStringLiteral("00:00:%1:%2").arg(frames / 25, 2, 10, QLatin1Char('0')).arg(frames % 25, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("00:00:%1:%2")
+        .arg(frames / 25, 2, 10, QLatin1Char('0'))
+        .arg(frames % 25, 2, 10, QLatin1Char('0'));
 }
 
 // The window's owner: the player, its host view and slider, and the full-screen bar.

@@ -44,7 +44,8 @@ void photograph(QWidget& window, const QString& name)
     QTest::qWait(300);
     const QRect frame = window.frameGeometry();
     const QString file = QDir(g_folder).filePath(name + QStringLiteral(".png"));
-    const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    const QPixmap picture =
+        QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
     g_written = picture.save(file) && g_written;
     std::printf("%s\n", qPrintable(file));
 }

@@ -94,7 +94,8 @@ int main(int argc, char** argv)
     sheet.closeShareViewWindow();
     window.hide();
 
-    platform::UserDefaults::standardUserDefaults().setObject(QStringList{"ann@example.org"}, QStringLiteral("YoutubeAccountKey"));
+    platform::UserDefaults::standardUserDefaults().setObject(QStringList{"ann@example.org"},
+                                                             QStringLiteral("YoutubeAccountKey"));
     platform::UserDefaults::standardUserDefaults().setObject(QStringLiteral("ann@example.org"),
                                                              QStringLiteral("YoutubeAccountNameKey"));
     YoutubePageViewController page;

@@ -56,7 +56,6 @@ namespace {
 
 testsupport::LookCamera g_camera;
 
-
 void signIn()
 {
     platform::UserDefaults::standardUserDefaults().setObject(
@@ -74,9 +73,10 @@ int main(int argc, char** argv)
     ApplicationLook::install();
     SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
     InitGlobalData();
-    platform::PropertyList::write(QVariantMap{{QStringLiteral("CFBundleName"), QStringLiteral("Dravonix Video Editor")},
-                                              {QStringLiteral("SupportURL"), QStringLiteral("https://example.com/support")}},
-                                  home.filePath(QStringLiteral("Info.plist")));
+    platform::PropertyList::write(
+        QVariantMap{{QStringLiteral("CFBundleName"), QStringLiteral("Dravonix Video Editor")},
+                    {QStringLiteral("SupportURL"), QStringLiteral("https://example.com/support")}},
+        home.filePath(QStringLiteral("Info.plist")));
     platform::Bundle bundle(home.path());
     IMHostInfo::setBundle(&bundle);
     sharingtest::FakeKeyring keyring;

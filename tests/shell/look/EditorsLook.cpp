@@ -69,7 +69,8 @@ int main(int argc, char** argv)
 
     MainWndController& controller = MainWndController::shareMainWndController();
     controller.editorWindows().setMaker(EditorWindows::Crop, [](const EditorWindows::Request& request) {
-        return standInEditor(request.mainWindow, [](QDialog*) { g_camera.photograph(QStringLiteral("modal-editor"), 300); });
+        return standInEditor(request.mainWindow,
+                             [](QDialog*) { g_camera.photograph(QStringLiteral("modal-editor"), 300); });
     });
     installPIPOverlayMaker(controller);
     controller.showMainWndAfterStartWndClosed();

@@ -61,10 +61,10 @@ QString copyOf(const QString& file, const QString& name)
 
 QStringList threeClips()
 {
-    const QString bars = rendertest::ffmpegFile(
-        QStringLiteral("bars.mp4"), {"-f", "lavfi", "-i", "smptebars=size=640x360:rate=25:duration=3", "-f", "lavfi",
-                                     "-i", "sine=frequency=330:duration=3", "-c:v", "libx264", "-pix_fmt", "yuv420p",
-                                     "-shortest"});
+    const QString bars = rendertest::ffmpegFile(QStringLiteral("bars.mp4"),
+                                                {"-f", "lavfi", "-i", "smptebars=size=640x360:rate=25:duration=3", "-f",
+                                                 "lavfi", "-i", "sine=frequency=330:duration=3", "-c:v", "libx264",
+                                                 "-pix_fmt", "yuv420p", "-shortest"});
     return {copyOf(enginetest::mediaFile(enginetest::Media::Movie), QStringLiteral("Harbour at dawn.mp4")),
             copyOf(enginetest::mediaFile(enginetest::Media::Picture), QStringLiteral("Title card.png")),
             copyOf(bars, QStringLiteral("Colour bars.mp4"))};

@@ -68,7 +68,10 @@ public:
         return QDBusObjectPath(handle);
     }
     QString json() const { return QString::fromUtf8(QJsonDocument(_all).toJson(QJsonDocument::Compact)); }
-    QString lastHandle() const { return _all.isEmpty() ? QString() : _all.last().toObject().value("handle").toString(); }
+    QString lastHandle() const
+    {
+        return _all.isEmpty() ? QString() : _all.last().toObject().value("handle").toString();
+    }
 
 private:
     QJsonArray _all;
@@ -116,8 +119,8 @@ public slots:
 private:
     void respond(uint response, const QVariantMap& results)
     {
-        QDBusMessage signal = QDBusMessage::createSignal(_requests.lastHandle(), QStringLiteral("org.freedesktop.portal.Request"),
-                                                         QStringLiteral("Response"));
+        QDBusMessage signal = QDBusMessage::createSignal(
+            _requests.lastHandle(), QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
         signal << response << results;
         QDBusConnection::sessionBus().send(signal);
     }
@@ -138,7 +141,8 @@ int main(int argc, char** argv)
                             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties)
         || !bus.registerObject(QStringLiteral("/control"), &control, QDBusConnection::ExportAllSlots)
         || !bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"))) {
-        std::fprintf(stderr, "the fake portal could not take its name: %s\n", qUtf8Printable(bus.lastError().message()));
+        std::fprintf(stderr, "the fake portal could not take its name: %s\n",
+                     qUtf8Printable(bus.lastError().message()));
         return 1;
     }
     std::printf("ready\n");

@@ -73,7 +73,9 @@ int main(int argc, char** argv)
     pid_t daemon = 0, portal = 0;
     const std::string address =
         testsupport::writeFile(config, testsupport::SessionBus::configuration(busFolder.path()))
-            ? startAndReadLine("dbus-daemon", {"--config-file=" + config.toStdString(), "--nofork", "--nopidfile", "--print-address"}, &daemon)
+            ? startAndReadLine("dbus-daemon",
+                               {"--config-file=" + config.toStdString(), "--nofork", "--nopidfile", "--print-address"},
+                               &daemon)
             : std::string();
     if (!address.empty())
         setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);

@@ -71,19 +71,24 @@ std::shared_ptr<CommonClip> place(int clipType, const QString& name, int64_t len
         break;
     }
     case ClipTypeImage:
-        clip = VideoClip::clipWithPointer(engineClip(NLE_CLIP_IMAGE, resource(NLE_RESOURCE_IMAGE, name, length, sky).get(), length).get());
+        clip = VideoClip::clipWithPointer(
+            engineClip(NLE_CLIP_IMAGE, resource(NLE_RESOURCE_IMAGE, name, length, sky).get(), length).get());
         break;
     case ClipTypeEffect:
-        clip = EffectClip::clipWithPointer(engineClip(NLE_CLIP_EFFECT, resource(NLE_RESOURCE_EFFECT, name, length).get(), length).get());
+        clip = EffectClip::clipWithPointer(
+            engineClip(NLE_CLIP_EFFECT, resource(NLE_RESOURCE_EFFECT, name, length).get(), length).get());
         break;
     case ClipTypeTitle:
-        clip = TitleClip::clipWithPointer(engineClip(NLE_CLIP_TITLE, resource(NLE_RESOURCE_TITLE, name, length).get(), length).get());
+        clip = TitleClip::clipWithPointer(
+            engineClip(NLE_CLIP_TITLE, resource(NLE_RESOURCE_TITLE, name, length).get(), length).get());
         break;
     case ClipTypePIPVideo:
-        clip = PIPClip::clipWithPointer(engineClip(NLE_CLIP_PIP_VIDEO, resource(NLE_RESOURCE_VIDEO, name, length, sky).get(), length).get());
+        clip = PIPClip::clipWithPointer(
+            engineClip(NLE_CLIP_PIP_VIDEO, resource(NLE_RESOURCE_VIDEO, name, length, sky).get(), length).get());
         break;
     default:
-        clip = AudioClip::clipWithPointer(engineClip(NLE_CLIP_AUDIO, resource(NLE_RESOURCE_AUDIO, name, length).get(), length).get());
+        clip = AudioClip::clipWithPointer(
+            engineClip(NLE_CLIP_AUDIO, resource(NLE_RESOURCE_AUDIO, name, length).get(), length).get());
         break;
     }
     clip->setClipType(clipType);
@@ -97,10 +102,12 @@ std::shared_ptr<CommonClip> place(int clipType, const QString& name, int64_t len
 void fillProject()
 {
     model().initService();
-    const auto beach = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, "Beach walk.mp4", 14000, 0, QColor(0x5A, 0x9B, 0xD8)));
+    const auto beach =
+        std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, "Beach walk.mp4", 14000, 0, QColor(0x5A, 0x9B, 0xD8)));
     const auto harbour = place(ClipTypeVideo, "Harbour at dusk.mov", 16000, 14000, QColor(0xD8, 0x7A, 0x5A));
     const auto lighthouse = place(ClipTypeImage, "Lighthouse.jpg", 6000, 30000, QColor(0x8A, 0x9B, 0xB8));
-    beach->setTransitionResource(CommonResource::resourceWithPointer(resource(NLE_RESOURCE_TRANSITION, "Dissolve", 2000).get()));
+    beach->setTransitionResource(
+        CommonResource::resourceWithPointer(resource(NLE_RESOURCE_TRANSITION, "Dissolve", 2000).get()));
     beach->setTransitionDuration(2000);
     place(ClipTypeEffect, "Old film", 9000, 3000);
     place(ClipTypePIPVideo, "Frame overlay", 12000, 5000, QColor(0xB8, 0x8A, 0xC8), 0);
@@ -227,14 +234,19 @@ bool saveMenuScenes(const QString& folder)
         const ClipView* view = viewOf(controller, clip);
         return view ? view->mapTo(&trackArea, QPoint(view->width() / 3, view->height() / 2)) : QPoint();
     };
-    const auto first = [](int trackType, int index = 0) { return model().allClipByTrackType(trackType, index).first(); };
+    const auto first = [](int trackType, int index = 0) {
+        return model().allClipByTrackType(trackType, index).first();
+    };
     const std::shared_ptr<CommonClip> harbour = model().allClipByTrackType(TrackTypeVideo, 0).at(1);
     bool ok = true;
     const struct {
         std::shared_ptr<CommonClip> clip;
         const char* name;
-    } clips[] = {{harbour, "video"}, {model().allClipByTrackType(TrackTypeVideo, 0).last(), "photo"},
-                 {first(TrackTypeAudio), "audio"}, {first(TrackTypeEffect), "other"}, {first(TrackTypePIP), "pip"}};
+    } clips[] = {{harbour, "video"},
+                 {model().allClipByTrackType(TrackTypeVideo, 0).last(), "photo"},
+                 {first(TrackTypeAudio), "audio"},
+                 {first(TrackTypeEffect), "other"},
+                 {first(TrackTypePIP), "pip"}};
     for (const auto& entry : clips) {
         click(trackArea, Qt::LeftButton, middle(entry.clip));
         ok &= saveMenu(controller, middle(entry.clip), folder, QStringLiteral("controller-menu-%1").arg(entry.name));

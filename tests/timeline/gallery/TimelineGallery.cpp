@@ -55,8 +55,8 @@ struct Row {
     const char* icon;
 };
 
-const Row kRows[] = {{0, "timeline-videotrack"}, {1, "timeline-effecttrack"}, {2, "timeline-piptrack"},
-                     {2, "timeline-piptrack"},   {3, "timeline-titletrack"},  {4, "timeline-audiotrack"},
+const Row kRows[] = {{0, "timeline-videotrack"},  {1, "timeline-effecttrack"}, {2, "timeline-piptrack"},
+                     {2, "timeline-piptrack"},    {3, "timeline-titletrack"},  {4, "timeline-audiotrack"},
                      {5, "timeline-recordtrack"}, {6, "timeline-musictrack"}};
 
 int rowHeight(int type)
@@ -169,7 +169,10 @@ public:
     {
         _tracks->mouseMovedAction(view->mapTo(_tracks, point));
     }
-    std::optional<qint64> timeOfClipView(ClipView*, int x) override { return TimelineRuler::timelineRuler().pixelToTime(x); }
+    std::optional<qint64> timeOfClipView(ClipView*, int x) override
+    {
+        return TimelineRuler::timelineRuler().pixelToTime(x);
+    }
     std::optional<int> timeToPixel(qint64 time) override { return TimelineRuler::timelineRuler().timeToPixel(time); }
     std::optional<int> minMovingOffsetDistance() override
     {
@@ -323,7 +326,8 @@ void fillWithClips(TimelineScene& scene, bool trimming)
     photo->setMotionFlag(true);
     auto* narrow = scene.addClip<VideoClipView>(0, 4, 27000, 1500, QStringLiteral("Narrow.jpg"), false);
     narrow->setImgThumb(thumbnail(QColor(0x6A, 0x6A, 0x9B)));
-    auto* last = scene.addClip<VideoClipView>(0, 0, 28500, 20000, QStringLiteral("A very long clip name that does not fit.mp4"), false);
+    auto* last = scene.addClip<VideoClipView>(0, 0, 28500, 20000,
+                                              QStringLiteral("A very long clip name that does not fit.mp4"), false);
     last->setImgThumb(thumbnail(QColor(0x4A, 0xB8, 0x9B)));
     // The selected clip's transition is selected instead of the clip.
     second->setFocus(false);

@@ -135,7 +135,8 @@ GalleryPage* stateButtonsPage()
                  [] {
                      auto* button = sized(new CustomButtonCell, 140, 36);
                      button->setImage(slice(QStringLiteral("mediaEdit_returnBtn_normal"), QStringLiteral("EditImage")));
-                     button->setAlternateImage(slice(QStringLiteral("mediaEdit_returnBtn_down"), QStringLiteral("EditImage")));
+                     button->setAlternateImage(
+                         slice(QStringLiteral("mediaEdit_returnBtn_down"), QStringLiteral("EditImage")));
                      button->setTitle(platform::LocalizedString(QStringLiteral("Done")));
                      return button;
                  },
@@ -146,20 +147,21 @@ GalleryPage* stateButtonsPage()
 GalleryPage* stretchedViewsPage()
 {
     auto* page = new GalleryPage(QStringLiteral("Stretched-image views"));
-    page->addRow(QStringLiteral("TQStateExtensionView"),
-                 {{[] { return stateView(QStringLiteral("timeline_background"), 0, 120, 60); }, State::Normal, "type 0"},
-                  {[] { return stateView(QStringLiteral("timeline_headbk"), 1, 40, 80); }, State::Normal, "type 1"},
-                  {[] { return stateView(QStringLiteral("timeline-vernier-bk"), 2, 160, 40); }, State::Normal, "type 2"},
-                  {[] { return stateView(QStringLiteral("timeline_background"), 3, 60, 60); }, State::Normal,
-                   "type 3 (nothing)"}});
-    page->addRow(QStringLiteral("ResourceBackgroundView"),
-                 {{[] { return backgroundView(QStringLiteral("timeline_background"), 0, 120, 60); }, State::Normal,
-                   "type 0"},
-                  {[] { return backgroundView(QStringLiteral("timeline_headbk"), 1, 40, 80); }, State::Normal, "type 1"},
-                  {[] { return backgroundView(QStringLiteral("player_controlbar_background"), 2, 160, 36); },
-                   State::Normal, "type 2"},
-                  {[] { return backgroundView(QStringLiteral("timeline_background"), 3, 60, 60); }, State::Normal,
-                   "type 3 (nothing)"}});
+    page->addRow(
+        QStringLiteral("TQStateExtensionView"),
+        {{[] { return stateView(QStringLiteral("timeline_background"), 0, 120, 60); }, State::Normal, "type 0"},
+         {[] { return stateView(QStringLiteral("timeline_headbk"), 1, 40, 80); }, State::Normal, "type 1"},
+         {[] { return stateView(QStringLiteral("timeline-vernier-bk"), 2, 160, 40); }, State::Normal, "type 2"},
+         {[] { return stateView(QStringLiteral("timeline_background"), 3, 60, 60); }, State::Normal,
+          "type 3 (nothing)"}});
+    page->addRow(
+        QStringLiteral("ResourceBackgroundView"),
+        {{[] { return backgroundView(QStringLiteral("timeline_background"), 0, 120, 60); }, State::Normal, "type 0"},
+         {[] { return backgroundView(QStringLiteral("timeline_headbk"), 1, 40, 80); }, State::Normal, "type 1"},
+         {[] { return backgroundView(QStringLiteral("player_controlbar_background"), 2, 160, 36); }, State::Normal,
+          "type 2"},
+         {[] { return backgroundView(QStringLiteral("timeline_background"), 3, 60, 60); }, State::Normal,
+          "type 3 (nothing)"}});
     page->addRow(QStringLiteral("TQImageBox"), {{[] { return sized(new TQImageBox, 160, 80); }, State::Normal, {}}});
     page->addRow(QStringLiteral("CustomSparatorView"),
                  {{[] { return sized(new CustomSparatorView, 60, 44); }, State::Normal, {}}});
@@ -170,7 +172,9 @@ GalleryPage* skinnedButtonsPage()
 {
     auto* page = new GalleryPage(QStringLiteral("Skinned buttons and pop-up buttons"));
     page->addRow(QStringLiteral("CustomPopUpButton"),
-                 [] { return filterPopUp({QStringLiteral("All media"), QStringLiteral("Videos")}); },
+                 [] {
+                     return filterPopUp({QStringLiteral("All media"), QStringLiteral("Videos")});
+                 },
                  {State::Normal, State::Pressed, State::Disabled, State::Focused, State::Translated});
     page->addRow(QStringLiteral("CustomPopUpButton, long title"),
                  {{[] { return filterPopUp({QStringLiteral("A rather long filter name for this pop-up")}); },

@@ -89,7 +89,8 @@ void GalleryPage::addRow(const QString& name, const QList<GalleryCell>& cells)
         QWidget* control = cell.state == GalleryState::Translated ? makeTranslated(cell.make) : cell.make();
         control->setParent(box);
         boxLayout->addWidget(control, 0, Qt::AlignLeft);
-        boxLayout->addWidget(caption(cell.caption.isEmpty() ? QLatin1String(stateName(cell.state)) : cell.caption, box));
+        boxLayout->addWidget(
+            caption(cell.caption.isEmpty() ? QLatin1String(stateName(cell.state)) : cell.caption, box));
         _grid->addWidget(box, row, column++, Qt::AlignLeft | Qt::AlignTop);
         _placed.append({control, box, cell.state, cell.act});
     }
@@ -137,9 +138,7 @@ void GalleryPage::apply(const Placed& placed)
             sendMouse(control, QEvent::MouseButtonRelease);
         }
         break;
-    case GalleryState::Disabled:
-        control->setEnabled(false);
-        break;
+    case GalleryState::Disabled: control->setEnabled(false); break;
     case GalleryState::Focused:
         // As after the Tab key: styles show the focus of a keyboard user.
         window()->setAttribute(Qt::WA_KeyboardFocusChange);
@@ -147,8 +146,7 @@ void GalleryPage::apply(const Placed& placed)
         replaceByPhotograph(placed, [control] { control->clearFocus(); });
         break;
     case GalleryState::Normal:
-    case GalleryState::Translated:
-        break;
+    case GalleryState::Translated: break;
     }
 }
 

@@ -12,9 +12,9 @@ class QGridLayout;
 // The state a gallery cell puts its control in, by the events a user would cause.
 enum class GalleryState {
     Normal,
-    Hover,       // the pointer entered
-    Pressed,     // the mouse button is down on it (a pop-up's menu is open)
-    On,          // clicked on (a checkable button)
+    Hover,    // the pointer entered
+    Pressed,  // the mouse button is down on it (a pop-up's menu is open)
+    On,       // clicked on (a checkable button)
     Disabled,
     Focused,     // it has the keyboard focus
     Translated,  // made while the gallery's longer translations are in use

@@ -20,10 +20,26 @@
 
 namespace {
 
-const char* const kNames[] = {"Beach at dawn", "Harbour", "City lights at night over the river", "Forest", "Snow",
-                              "Interview take 3", "Drone over the hills and far away", "Sunset", "Crowd",
-                              "Market", "Bridge", "Rain on the window", "Street", "Cat", "Kitchen", "Mountains",
-                              "Fireworks at the end of the summer festival", "Train", "Desert", "Lake"};
+const char* const kNames[] = {"Beach at dawn",
+                              "Harbour",
+                              "City lights at night over the river",
+                              "Forest",
+                              "Snow",
+                              "Interview take 3",
+                              "Drone over the hills and far away",
+                              "Sunset",
+                              "Crowd",
+                              "Market",
+                              "Bridge",
+                              "Rain on the window",
+                              "Street",
+                              "Cat",
+                              "Kitchen",
+                              "Mountains",
+                              "Fireworks at the end of the summer festival",
+                              "Train",
+                              "Desert",
+                              "Lake"};
 
 // A thumbnail of its own hue: a sky over a darker ground.
 QImage thumbnail(int index, QSize size = QSize(80, 60))
@@ -52,7 +68,8 @@ std::shared_ptr<CommonResource> resource(const QString& name)
 // The grid's data source and delegate, owned by the grid.
 class GridOwner : public QObject, public VEResourceBrowserViewDataSource, public VEResourceBrowserViewDelegate {
 public:
-    GridOwner(int count, bool downloadCell, QObject* parent) : QObject(parent), _count(count), _downloadCell(downloadCell)
+    GridOwner(int count, bool downloadCell, QObject* parent)
+        : QObject(parent), _count(count), _downloadCell(downloadCell)
     {
     }
     int numberOfRowsInBrowserView(VEResourceBrowserView*) override { return _count; }
@@ -142,12 +159,17 @@ QWidget* list(int focus)
 
 GalleryPage* libraryViewsPage()
 {
-    const auto cell = [](std::function<QWidget*()> make, const QString& caption, std::function<void(QWidget*)> act = {}) {
+    const auto cell = [](std::function<QWidget*()> make, const QString& caption,
+                         std::function<void(QWidget*)> act = {}) {
         return GalleryCell{std::move(make), GalleryState::Normal, caption, std::move(act)};
     };
     auto* page = new GalleryPage(QStringLiteral("Resource library views"));
     page->addRow(QStringLiteral("VEResourceBrowserView"),
-                 {cell([] { return grid(20, {1, 8, 3}); }, "20 tiles, three selected (3 current), favourites"),
+                 {cell(
+                      [] {
+                          return grid(20, {1, 8, 3});
+                      },
+                      "20 tiles, three selected (3 current), favourites"),
                   cell([] { return grid(20, {}); }, "a rubber band being dragged", dragRubberBand)});
     page->addRow(QStringLiteral(""), {cell([] { return grid(7, {6}, true); }, "7 tiles and a download cell")});
     page->addRow(QStringLiteral("ResourceListView"),

@@ -65,9 +65,10 @@ GalleryPage* playerViewsPage()
         return GalleryCell{std::move(make), GalleryState::Normal, caption};
     };
     auto* page = new GalleryPage(QStringLiteral("Player views"));
-    page->addRow(QStringLiteral("CustomSliderBar"), {cell([] { return slider<CustomSliderBar>(0); }, "at 0"),
-                                                     cell([] { return slider<CustomSliderBar>(3300); }, "at 3.3 s"),
-                                                     cell([] { return slider<CustomSliderBar>(10000); }, "at the end")});
+    page->addRow(QStringLiteral("CustomSliderBar"),
+                 {cell([] { return slider<CustomSliderBar>(0); }, "at 0"),
+                  cell([] { return slider<CustomSliderBar>(3300); }, "at 3.3 s"),
+                  cell([] { return slider<CustomSliderBar>(10000); }, "at the end")});
     page->addRow(QStringLiteral("PIPPlayerProgressView"),
                  {cell([] { return slider<PIPPlayerProgressView>(0, 36); }, "at 0"),
                   cell([] { return slider<PIPPlayerProgressView>(6500, 36); }, "at 6.5 s")});
@@ -79,10 +80,10 @@ GalleryPage* playerViewsPage()
                   cell([] { return sized(new MyMusicImageView, 100, 80); }, "narrower than the cover")});
     page->addRow(QStringLiteral("PlayerBkgImageView"),
                  {cell([] { return sized(new PlayerBkgImageView, 160, 40); }, "the setting: the canvas colour")});
-    page->addRow(QStringLiteral("MyTimeRevealedView"), {cell([] { return timeDisplay(0); }, "0"),
-                                                        cell([] { return timeDisplay(880); }, "22 frames"),
-                                                        cell([] { return timeDisplay(4120); }, "4 s 3 frames"),
-                                                        cell([] { return timeDisplay(83000); }, "1 min 23 s"),
-                                                        cell([] { return timeDisplay(3723480); }, "1 h 2 min 3 s")});
+    page->addRow(QStringLiteral("MyTimeRevealedView"),
+                 {cell([] { return timeDisplay(0); }, "0"), cell([] { return timeDisplay(880); }, "22 frames"),
+                  cell([] { return timeDisplay(4120); }, "4 s 3 frames"),
+                  cell([] { return timeDisplay(83000); }, "1 min 23 s"),
+                  cell([] { return timeDisplay(3723480); }, "1 h 2 min 3 s")});
     return page;
 }

@@ -92,8 +92,12 @@ EditMenu* libraryMenu(bool longRow)
 {
     QObject* const target = nullptr;
     auto* menu = new EditMenu;
-    const QStringList rows = {QStringLiteral("Play"),   {}, QStringLiteral("Add to Timeline"),
-                              QStringLiteral("Reveal in File Manager"), {}, QStringLiteral("Rename"),
+    const QStringList rows = {QStringLiteral("Play"),
+                              {},
+                              QStringLiteral("Add to Timeline"),
+                              QStringLiteral("Reveal in File Manager"),
+                              {},
+                              QStringLiteral("Rename"),
                               QStringLiteral("Delete")};
     for (const QString& title : rows) {
         if (title.isEmpty())
@@ -197,13 +201,15 @@ GalleryPage* popUpsPage()
                   popoverCell(1, {125, 10}, QStringLiteral("below (arrow on top)")),
                   popoverCell(2, {20, 65}, QStringLiteral("right (arrow left)")),
                   popoverCell(3, {125, 120}, QStringLiteral("above (arrow at the bottom)"))});
-    page->addRow(QStringLiteral("EditMenu"),
-                 {menuCell({}, false, QStringLiteral("separators, \"Delete\" disabled")),
-                  menuCell(QStringLiteral("Add to Timeline"), false, QStringLiteral("hovered row")),
-                  menuCell(QStringLiteral("Delete"), true, QStringLiteral("long row widens all; disabled not hovered"))});
-    page->addRow(QStringLiteral("KZTabView"), {accordionCell(0, GalleryState::Normal, QStringLiteral("first open")),
-                                               accordionCell(2, GalleryState::Normal, QStringLiteral("last open")),
-                                               accordionCell(0, GalleryState::Focused, QStringLiteral("title focused"))});
+    page->addRow(
+        QStringLiteral("EditMenu"),
+        {menuCell({}, false, QStringLiteral("separators, \"Delete\" disabled")),
+         menuCell(QStringLiteral("Add to Timeline"), false, QStringLiteral("hovered row")),
+         menuCell(QStringLiteral("Delete"), true, QStringLiteral("long row widens all; disabled not hovered"))});
+    page->addRow(QStringLiteral("KZTabView"),
+                 {accordionCell(0, GalleryState::Normal, QStringLiteral("first open")),
+                  accordionCell(2, GalleryState::Normal, QStringLiteral("last open")),
+                  accordionCell(0, GalleryState::Focused, QStringLiteral("title focused"))});
     page->addRow(QStringLiteral("PIPTriangleButtonCell"), {disclosureCell(false), disclosureCell(true)});
     return page;
 }

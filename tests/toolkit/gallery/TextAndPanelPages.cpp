@@ -117,11 +117,13 @@ QWidget* scrollingList()
 GalleryPage* linkAndTextControlsPage()
 {
     auto* page = new GalleryPage(QStringLiteral("Link labels and small text controls"));
-    page->addRow(QStringLiteral("UrlLabel"), [] { return urlLabel(QStringLiteral("https://example.com/support"), 280); },
+    page->addRow(QStringLiteral("UrlLabel"),
+                 [] { return urlLabel(QStringLiteral("https://example.com/support"), 280); },
                  {State::Normal, State::Disabled, State::Focused});
-    page->addRow(QStringLiteral("UrlLabel, long"),
-                 {{[] { return urlLabel(QStringLiteral("https://example.com/a/rather/long/address/of/a/help/page"), 180); },
-                   State::Normal, "cut in the middle"}});
+    page->addRow(
+        QStringLiteral("UrlLabel, long"),
+        {{[] { return urlLabel(QStringLiteral("https://example.com/a/rather/long/address/of/a/help/page"), 180); },
+          State::Normal, "cut in the middle"}});
     page->addRow(QStringLiteral("UrlTextField"),
                  [] {
                      auto* field = sized(new UrlTextField, 160, 20);
@@ -129,29 +131,31 @@ GalleryPage* linkAndTextControlsPage()
                      return field;
                  },
                  {State::Normal, State::Hover, State::Focused});
-    page->addRow(QStringLiteral("TQNumberFormatter"),
-                 {{[] {
-                       auto* field = sized(new QLineEdit, 100, 24);
-                       field->setValidator(new TQNumberFormatter(field));
-                       field->setText(QStringLiteral("-25"));
-                       return field;
-                   },
-                   State::Normal, "in a line edit"}});
+    page->addRow(QStringLiteral("TQNumberFormatter"), {{[] {
+                                                            auto* field = sized(new QLineEdit, 100, 24);
+                                                            field->setValidator(new TQNumberFormatter(field));
+                                                            field->setText(QStringLiteral("-25"));
+                                                            return field;
+                                                        },
+                                                        State::Normal, "in a line edit"}});
     page->addRow(QStringLiteral("CustomTextView"),
                  {{[] {
                        auto* view = sized(new CustomTextView, 220, 60);
                        view->setPlainText(QStringLiteral("A text view without a context menu."));
                        return view;
                    },
-                   State::Normal, {}}});
-    page->addRow(QStringLiteral("CustomBackView"), {{[] { return sized(new CustomBackView, 160, 60); }, State::Normal, {}}});
+                   State::Normal,
+                   {}}});
+    page->addRow(QStringLiteral("CustomBackView"),
+                 {{[] { return sized(new CustomBackView, 160, 60); }, State::Normal, {}}});
     return page;
 }
 
 GalleryPage* themedPanelsPage()
 {
     auto* page = new GalleryPage(QStringLiteral("Themed panels, labels and input-blocking overlays"));
-    page->addRow(QStringLiteral("MySeparatorLine"), {{[] { return sized(new MySeparatorLine, 200, 12); }, State::Normal, {}}});
+    page->addRow(QStringLiteral("MySeparatorLine"),
+                 {{[] { return sized(new MySeparatorLine, 200, 12); }, State::Normal, {}}});
     page->addRow(QStringLiteral("EditBackgroundView"),
                  {{[] { return sized(new EditBackgroundView, 160, 60); }, State::Normal, "square top, round bottom"}});
     page->addRow(QStringLiteral("BackImageView"),
@@ -168,7 +172,8 @@ GalleryPage* themedPanelsPage()
                        return bar;
                    },
                    State::Normal, "with a picture"}});
-    page->addRow(QStringLiteral("ATBorderView"), {{[] { return sized(new ATBorderView, 160, 70); }, State::Normal, {}}});
+    page->addRow(QStringLiteral("ATBorderView"),
+                 {{[] { return sized(new ATBorderView, 160, 70); }, State::Normal, {}}});
     page->addRow(QStringLiteral("ResourceBackgroundViewEX"),
                  {{[] { return sized(new ResourceBackgroundViewEX, 100, 40); }, State::Normal, "default"},
                   {[] {
@@ -184,8 +189,8 @@ GalleryPage* themedPanelsPage()
     page->addRow(QStringLiteral("DisableMouseActionImageView"),
                  {{[] {
                        auto* image = new DisableMouseActionImageView;
-                       image->setPixmap(SlicesManager::defaultManager().sliceNamed(QStringLiteral("player_PlayBtn_normal"),
-                                                                                  QStringLiteral("mainform")));
+                       image->setPixmap(SlicesManager::defaultManager().sliceNamed(
+                           QStringLiteral("player_PlayBtn_normal"), QStringLiteral("mainform")));
                        return image;
                    },
                    State::Normal, "clicks do nothing"}});
@@ -196,7 +201,8 @@ GalleryPage* cursorsPage()
 {
     auto* page = new GalleryPage(QStringLiteral("Custom cursors (three times their size, hot spot in red)"));
     page->addRow(QStringLiteral("Move, rotate, pick a colour"),
-                 {cursorCell(VECustomCursor::dragMoveCursor, "dragMove"), cursorCell(VECustomCursor::rotateCursor, "rotate"),
+                 {cursorCell(VECustomCursor::dragMoveCursor, "dragMove"),
+                  cursorCell(VECustomCursor::rotateCursor, "rotate"),
                   cursorCell(VECustomCursor::absorbColorCursor, "absorbColor")});
     page->addRow(QStringLiteral("Resize"),
                  {cursorCell(VECustomCursor::leftResizeCursor, "left, right"),

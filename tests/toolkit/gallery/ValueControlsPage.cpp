@@ -94,22 +94,21 @@ GalleryPage* valueControlsPage()
                  {{[] { return timeView(0); }, State::Normal, "0"},
                   {[] { return timeView(63040); }, State::Normal, "1 min 3 s 40 ms"},
                   {[] { return timeView(3723040); }, State::Normal, "1 h 2 min 3 s 40 ms"}});
-    page->addRow(QStringLiteral("TQCustomSliderCell"),
-                 {{[] { return slider(0); }, State::Normal, {}},
-                  {[] { return slider(5); }, State::Normal, "tick marks"},
-                  {[] { return slider(0); }, State::Pressed, "dragged"},
-                  {[] { return slider(5); }, State::Disabled, {}},
-                  {[] { return slider(0); }, State::Focused, {}}});
+    page->addRow(QStringLiteral("TQCustomSliderCell"), {{[] { return slider(0); }, State::Normal, {}},
+                                                        {[] { return slider(5); }, State::Normal, "tick marks"},
+                                                        {[] { return slider(0); }, State::Pressed, "dragged"},
+                                                        {[] { return slider(5); }, State::Disabled, {}},
+                                                        {[] { return slider(0); }, State::Focused, {}}});
     page->addRow(QStringLiteral("CustomizeScroller"),
                  {{[] { return scrolled(30, 400); }, State::Normal, {}},
                   {[] { return scrolled(30, 400); }, State::Normal, "arrow pressed", pressIncreaseArrow},
                   {[] { return scrolled(30, 120); }, State::Normal, "fits across: no knob"}});
-    page->addRow(QStringLiteral("PlaySliderBar"),
-                 {{[] { return playSlider(0, true); }, State::Normal, "0"},
-                  {[] { return playSlider(30, true); }, State::Normal, "30"},
-                  {[] { return playSlider(100, true); }, State::Normal, "100"},
-                  {[] { return playSlider(0, true); }, State::Pressed, "pressed at a quarter",
-                   pressPlaySliderAtAQuarter},
-                  {[] { return playSlider(60, false); }, State::Normal, "no pictures"}});
+    page->addRow(
+        QStringLiteral("PlaySliderBar"),
+        {{[] { return playSlider(0, true); }, State::Normal, "0"},
+         {[] { return playSlider(30, true); }, State::Normal, "30"},
+         {[] { return playSlider(100, true); }, State::Normal, "100"},
+         {[] { return playSlider(0, true); }, State::Pressed, "pressed at a quarter", pressPlaySliderAtAQuarter},
+         {[] { return playSlider(60, false); }, State::Normal, "no pictures"}});
     return page;
 }

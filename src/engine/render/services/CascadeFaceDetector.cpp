@@ -65,8 +65,8 @@ std::vector<QRectF> CascadeFaceDetector::faces(const QImage& grey)
         _classifier->detectMultiScale(equalised, boxes, kScaleStep, kNeighbours, 0, cv::Size(smallest, smallest));
     }
     for (const cv::Rect& box : boxes)
-        found.emplace_back(double(box.x) / grey.width(), double(box.y) / grey.height(), double(box.width) / grey.width(),
-                           double(box.height) / grey.height());
+        found.emplace_back(double(box.x) / grey.width(), double(box.y) / grey.height(),
+                           double(box.width) / grey.width(), double(box.height) / grey.height());
     return found;
 }
 

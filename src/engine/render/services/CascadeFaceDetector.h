@@ -28,7 +28,7 @@ public:
 
 private:
     std::unique_ptr<cv::CascadeClassifier> _classifier;  // null when the file could not be loaded
-    std::mutex _mutex;  // one classifier is not used by two threads at once
+    std::mutex _mutex;                                   // one classifier is not used by two threads at once
 };
 
 }  // namespace mltservices

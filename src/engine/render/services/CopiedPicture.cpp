@@ -26,7 +26,8 @@ QImage CopiedPicture::rgba() const
     if (_bytes.isEmpty())
         return {};
     if (_format == mlt_image_rgba)
-        return QImage(reinterpret_cast<const uchar*>(_bytes.constData()), _width, _height, _width * 4, QImage::Format_RGBA8888)
+        return QImage(reinterpret_cast<const uchar*>(_bytes.constData()), _width, _height, _width * 4,
+                      QImage::Format_RGBA8888)
             .copy();
     // A frame holding the picture, converted by MLT's own colour space converter.
     mlt_filter converter = mlt_factory_filter(nullptr, "avcolor_space", nullptr);
@@ -48,7 +49,8 @@ QImage CopiedPicture::rgba() const
     int width = _width;
     int height = _height;
     QImage picture;
-    if (mlt_frame_get_image(frame, &converted, &format, &width, &height, 0) == 0 && converted && format == mlt_image_rgba)
+    if (mlt_frame_get_image(frame, &converted, &format, &width, &height, 0) == 0 && converted
+        && format == mlt_image_rgba)
         picture = QImage(converted, width, height, width * 4, QImage::Format_RGBA8888).copy();
     mlt_frame_close(frame);
     mlt_filter_close(converter);

@@ -16,8 +16,8 @@ int getImage(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* wi
 {
     auto filter = static_cast<mlt_filter>(mlt_frame_pop_service(frame));
     const int error = mlt_frame_get_image(frame, image, format, width, height, writable);
-    const auto* sink =
-        static_cast<std::shared_ptr<PictureCopySink>*>(mlt_properties_get_data(MLT_FILTER_PROPERTIES(filter), kSinkProperty, nullptr));
+    const auto* sink = static_cast<std::shared_ptr<PictureCopySink>*>(
+        mlt_properties_get_data(MLT_FILTER_PROPERTIES(filter), kSinkProperty, nullptr));
     if (!error && sink && *sink && *image && *width > 0 && *height > 0)
         (*sink)->keep(frame, *image, *format, *width, *height);
     return error;

@@ -79,8 +79,8 @@ void FaceTracker::remember(int position, size_t content, const std::vector<QRect
     _byPosition[position] = faces;
     while (_byPosition.size() > kKeptFrames) {
         // Drop the frame farthest from this one.
-        const bool firstIsFarther = std::abs(_byPosition.begin()->first - position)
-                                    >= std::abs(_byPosition.rbegin()->first - position);
+        const bool firstIsFarther =
+            std::abs(_byPosition.begin()->first - position) >= std::abs(_byPosition.rbegin()->first - position);
         _byPosition.erase(firstIsFarther ? _byPosition.begin() : std::prev(_byPosition.end()));
     }
     if (_byContent.emplace(content, faces).second)

@@ -42,9 +42,9 @@ private:
 
     const std::shared_ptr<FaceDetector> _detector;
     mutable std::mutex _mutex;
-    std::map<int, std::vector<QRectF>> _byPosition;         // recent frames' detections
+    std::map<int, std::vector<QRectF>> _byPosition;  // recent frames' detections
     std::unordered_map<size_t, std::vector<QRectF>> _byContent;
-    std::deque<size_t> _contentOrder;                         // oldest first, for trimming
+    std::deque<size_t> _contentOrder;  // oldest first, for trimming
 };
 
 }  // namespace mltservices

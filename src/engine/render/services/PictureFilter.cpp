@@ -20,7 +20,7 @@ struct Look {
     QRectF crop{0, 0, 1, 1};  // fractions of the source
     int turn = 0;             // quarter turns clockwise
     int mirror = 0;
-    double aspect = 1;        // source width over height
+    double aspect = 1;  // source width over height
     bool transparent = false;
     double x = 0.5, y = 0.5, width = 1, height = 1, angle = 0;
 };
@@ -128,7 +128,8 @@ void drawWithTools(QImage& canvas, const QImage& source, const Look& look, const
         tools.draw(canvas, position);
         return;
     }
-    const double scale = std::min(enlargement(look), kMaxSourceSide / double(std::max(canvas.width(), canvas.height())));
+    const double scale =
+        std::min(enlargement(look), kMaxSourceSide / double(std::max(canvas.width(), canvas.height())));
     // Kept for the thread's next frame: fresh pages every frame cost more than the drawing.
     thread_local QImage unmoved;
     const QSize size(std::max(1, qRound(canvas.width() * scale)), std::max(1, qRound(canvas.height() * scale)));

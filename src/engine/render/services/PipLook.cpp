@@ -126,8 +126,8 @@ const PipLook& PipLook::of(mlt_transition transition)
     auto* look = static_cast<PipLook*>(mlt_properties_get_data(properties, "_look", nullptr));
     if (!look) {
         look = new PipLook(properties);
-        mlt_properties_set_data(properties, "_look", look, 0,
-                                [](void* made) { delete static_cast<PipLook*>(made); }, nullptr);
+        mlt_properties_set_data(
+            properties, "_look", look, 0, [](void* made) { delete static_cast<PipLook*>(made); }, nullptr);
     }
     mlt_service_unlock(MLT_TRANSITION_SERVICE(transition));
     return *look;

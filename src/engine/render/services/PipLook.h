@@ -60,8 +60,8 @@ private:
 
     std::vector<NLEMotionSegment> _motion;
     std::optional<engine::ChromaKey> _key;
-    QImage _mask;        // premultiplied white whose alpha is the mask picture's grey
-    QRectF _maskRect;    // fractions of the overlay's picture
+    QImage _mask;      // premultiplied white whose alpha is the mask picture's grey
+    QRectF _maskRect;  // fractions of the overlay's picture
     double _borderWidth = 0;
     QColor _borderStart;
     QColor _borderEnd;

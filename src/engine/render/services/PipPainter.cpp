@@ -38,9 +38,9 @@ QImage cutOut(const QImage& overlay, const PipLook& look)
 // The picture's outline in the shadow colour, reduced.
 QImage silhouette(const QImage& layer, const QColor& color)
 {
-    QImage shadow = layer.scaled(std::max(1, layer.width() / kShadowReduction),
-                                 std::max(1, layer.height() / kShadowReduction), Qt::IgnoreAspectRatio,
-                                 Qt::FastTransformation);
+    QImage shadow =
+        layer.scaled(std::max(1, layer.width() / kShadowReduction), std::max(1, layer.height() / kShadowReduction),
+                     Qt::IgnoreAspectRatio, Qt::FastTransformation);
     QPainter painter(&shadow);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(shadow.rect(), color);
@@ -92,7 +92,8 @@ void PipPainter::paint(const QImage& overlay, const PipPlacement& placement, con
     const QRectF box(-width / 2 - border, -height / 2 - border, width + 2 * border, height + 2 * border);
     const double shadow = look.shadowDistance() * _canvas.height();
     if (shadow > 0)
-        drawTurned(painter, center + QPointF(shadow, shadow), placement.angle, box, silhouette(layer, look.shadowColor()));
+        drawTurned(painter, center + QPointF(shadow, shadow), placement.angle, box,
+                   silhouette(layer, look.shadowColor()));
     drawTurned(painter, center, placement.angle, box, layer);
 }
 

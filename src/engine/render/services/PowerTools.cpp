@@ -59,9 +59,9 @@ QImage facePicture(const QString& path)
 PowerTools::PowerTools(mlt_properties properties)
 {
     if (const auto band = numbers(mlt_properties_get(properties, "tilt_shift"), 4)) {
-        const tagTiltShiftStruct clamped = Settings::clampTiltShift(
-            {int32_t(std::lround((*band)[0])), int32_t(std::lround((*band)[1])), int32_t(std::lround((*band)[2])),
-             int32_t(std::lround((*band)[3])), 0});
+        const tagTiltShiftStruct clamped =
+            Settings::clampTiltShift({int32_t(std::lround((*band)[0])), int32_t(std::lround((*band)[1])),
+                                      int32_t(std::lround((*band)[2])), int32_t(std::lround((*band)[3])), 0});
         _tiltShift.emplace(clamped.centerX, clamped.centerY, clamped.distance, clamped.angle);
     }
     readMosaic(mlt_properties_get(properties, "mosaic"));
@@ -75,8 +75,8 @@ PowerTools& PowerTools::of(mlt_filter filter)
     auto* tools = static_cast<PowerTools*>(mlt_properties_get_data(properties, "_power_tools", nullptr));
     if (!tools) {
         tools = new PowerTools(properties);
-        mlt_properties_set_data(properties, "_power_tools", tools, 0,
-                                [](void* made) { delete static_cast<PowerTools*>(made); }, nullptr);
+        mlt_properties_set_data(
+            properties, "_power_tools", tools, 0, [](void* made) { delete static_cast<PowerTools*>(made); }, nullptr);
     }
     mlt_service_unlock(MLT_FILTER_SERVICE(filter));
     return *tools;

@@ -31,12 +31,13 @@ struct Frame {
 Frame frameOf(mlt_properties properties)
 {
     Frame frame;
-    const QStringList edges = QString::fromUtf8(mlt_properties_get(properties, "crop")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList edges =
+        QString::fromUtf8(mlt_properties_get(properties, "crop")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (edges.size() == 4) {
-        const QRectF crop = QRectF(QPointF(edges[0].toDouble(), edges[1].toDouble()),
-                                   QPointF(edges[2].toDouble(), edges[3].toDouble()))
-                                .normalized()
-                                .intersected(QRectF(0, 0, 1, 1));
+        const QRectF crop =
+            QRectF(QPointF(edges[0].toDouble(), edges[1].toDouble()), QPointF(edges[2].toDouble(), edges[3].toDouble()))
+                .normalized()
+                .intersected(QRectF(0, 0, 1, 1));
         if (crop.width() > 0 && crop.height() > 0)
             frame.crop = crop;
     }
@@ -98,7 +99,8 @@ int getImage(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* wi
     // The picture below at its own shape, large enough for the part to be drawn sharp.
     const QSizeF part = look.turn % 2 ? drawn.transposed() : drawn;
     double sourceWidth = std::ceil(part.width() / look.crop.width());
-    double sourceHeight = look.fit == Stretch ? std::ceil(part.height() / look.crop.height()) : std::ceil(sourceWidth / aspect);
+    double sourceHeight =
+        look.fit == Stretch ? std::ceil(part.height() / look.crop.height()) : std::ceil(sourceWidth / aspect);
     const double shrink = std::max({sourceWidth / kMaxSourceSide, sourceHeight / kMaxSourceSide, 1.0});
     int askedWidth = std::max(1, int(std::lround(sourceWidth / shrink)));
     int askedHeight = std::max(1, int(std::lround(sourceHeight / shrink)));
@@ -107,9 +109,8 @@ int getImage(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* wi
     // than RGBA (an export's encoder asks for its own), it is asked for in the format it is
     // made in, so that it is not converted to RGBA and back on its way to the encoder.
     const bool oneToOne = look.crop.x() == 0 && look.crop.y() == 0 && look.crop.width() == 1 && look.crop.height() == 1
-                          && look.turn == 0 && look.mirror == 0
-                          && part.width() == *width && part.height() == *height && askedWidth == *width
-                          && askedHeight == *height;
+                          && look.turn == 0 && look.mirror == 0 && part.width() == *width && part.height() == *height
+                          && askedWidth == *width && askedHeight == *height;
     mlt_image_format askedFormat = oneToOne && *format != mlt_image_rgba ? mlt_image_none : mlt_image_rgba;
     uint8_t* pixels = nullptr;
     int error = mlt_frame_get_image(frame, &pixels, &askedFormat, &askedWidth, &askedHeight, oneToOne ? writable : 0);

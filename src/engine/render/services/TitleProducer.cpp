@@ -126,7 +126,8 @@ mlt_producer createTitleProducer(mlt_profile profile, mlt_service_type, const ch
     if (!producer)
         return nullptr;
     producer->get_frame = getFrame;
-    mlt_properties_set_data(MLT_PRODUCER_PROPERTIES(producer), kCacheProperty, new TitleCache, 0, destroyCache, nullptr);
+    mlt_properties_set_data(MLT_PRODUCER_PROPERTIES(producer), kCacheProperty, new TitleCache, 0, destroyCache,
+                            nullptr);
     return producer;
 }
 

@@ -69,21 +69,26 @@ bool WarpedOverlay::draw(QImage& canvas, const QImage& overlay, QPointF center, 
 
     // The frame's pixels the turned rectangle touches.
     double left = canvas.width(), top = canvas.height(), right = 0, bottom = 0;
-    for (const auto& [u, v] : std::array<std::pair<double, double>, 4>{
-             {{0.0, 0.0}, {double(overlay.width()), 0.0}, {0.0, double(overlay.height())}, {double(overlay.width()), double(overlay.height())}}}) {
+    for (const auto& [u, v] :
+         std::array<std::pair<double, double>, 4>{{{0.0, 0.0},
+                                                   {double(overlay.width()), 0.0},
+                                                   {0.0, double(overlay.height())},
+                                                   {double(overlay.width()), double(overlay.height())}}}) {
         const double x = a * u + b * v + tx, y = c * u + d * v + ty;
         left = std::min(left, x);
         right = std::max(right, x);
         top = std::min(top, y);
         bottom = std::max(bottom, y);
     }
-    const QRect area = QRect(QPoint(int(std::floor(left)), int(std::floor(top))), QPoint(int(std::ceil(right)), int(std::ceil(bottom))))
+    const QRect area = QRect(QPoint(int(std::floor(left)), int(std::floor(top))),
+                             QPoint(int(std::ceil(right)), int(std::ceil(bottom))))
                            .intersected(canvas.rect());
     if (area.isEmpty())
         return true;
 
     // The same map on pixel indices (centres at i), into the area's own coordinates.
-    const cv::Matx23d map(a, b, a * 0.5 + b * 0.5 + tx - 0.5 - area.left(), c, d, c * 0.5 + d * 0.5 + ty - 0.5 - area.top());
+    const cv::Matx23d map(a, b, a * 0.5 + b * 0.5 + tx - 0.5 - area.left(), c, d,
+                          c * 0.5 + d * 0.5 + ty - 0.5 - area.top());
     const cv::Mat source(overlay.height(), overlay.width(), CV_8UC4, const_cast<uchar*>(overlay.constBits()),
                          static_cast<size_t>(overlay.bytesPerLine()));
     cv::Mat layer;
