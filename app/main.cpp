@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the editor: one Qt application on the main thread. A copy of the program that is
 // already running for this user gets the documents of the command line and this start ends;
 // otherwise the application delegate runs the start-up sequence (global data, project object

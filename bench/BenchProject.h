@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Projects and media the benchmarks share: generated test patterns and a timeline with two

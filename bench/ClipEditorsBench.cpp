@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The media inspector's live preview: the time from a colour change (a press on the
 // brightness + button) to the paused preview's next picture of the timeline, which the main
 // window redraws on "PlayerUpdateNotification". The timeline holds 20 clips of a 1280 by 720

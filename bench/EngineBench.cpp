@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving and loading a project of 1,000 clips on 10 tracks.
 
 #include "engine/program/Clip.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export speed: a timeline encoded to H.264/AAC in MP4 by the converter (through
 // MediaConverterControl, as an export does) against melt rendering the same graph, written as
 // MLT XML, with the same consumer settings and render threads, and for the 1080p dissolve

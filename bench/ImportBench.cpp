@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Importing 100 short media files onto the main track of a fresh project, as a drop of 100
 // files does (movies and pictures on the main track, sound files on the music track), and its
 // parts: making the media resources (probe and thumbnail, on the calling thread) and placing

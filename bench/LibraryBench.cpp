@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resource grid with 2,000 tiles in a scroll area of the library pane's size (530 x 600):
 //
 //   BM_ReloadData      the whole reload: 2,000 tiles asked of the data source and laid out

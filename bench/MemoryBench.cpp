@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory across edits of a 300-clip project, made as a user makes them: each round either
 // trims a main-track clip (`edit` 0) or deletes one and undoes the delete (`edit` 1) through
 // the project model, one undo group each; then the preview player shows the picture at the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The project model at scale: saving and loading projects of 1,000 and 10,000 clips (the load
 // includes the rebuild of the model's tracks and clips, the picture-in-picture list tidied and a
 // fresh undo manager), and single edits of the main track (insert, move, split, delete) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playback speed: the export comparison's 20 s timeline over 1920 by 1080 media, with two
 // picture-in-picture tracks (one turned) and a title over its dissolve, the dissolve alone,
 // and a clip with its power tools, played in real time at 640 by 360 for 10 seconds (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview pane's loads: the time from the end of the pane's 0.3 s wait to the first
 // picture of a timeline (a main track with two picture-in-picture tracks and a title), the
 // same for the library's tile preview (a 10 s clip, which has no wait), and a burst of 30

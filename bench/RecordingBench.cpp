@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recording speed: the capture path (a generated 1280x720 camera at 25 fps and a 48 kHz
 // microphone, read without pacing, decoded, scaled and handed to the writer) encoding H.264 and
 // AAC into a QuickTime movie, on two processor cores. The camera waits for the writer instead

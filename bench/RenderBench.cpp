@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rendering speed: building the MLT graph of 1,000 clips, preview-size frames of a main track
 // with two picture-in-picture tracks and a title track, in-process and in melt, 1280x720
 // frames with three turned picture-in-picture clips against the main track alone, and frames

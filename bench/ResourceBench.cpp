@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Probing and thumbnailing 100 short media files (25 each of an H.264/AAC movie, an MP3 with
 // cover art, a 1920x1080 PNG and a WAV), as an import of 100 files does, and each kind alone
 // (argument 0 to 3). "s_per_file" is the cost of one file.

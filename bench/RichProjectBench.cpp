@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The project users make (RichProject.h: titles, effects, picture-in-picture clips, motions,
 // fades and volumes), opened, drawn and edited:
 //

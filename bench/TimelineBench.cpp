@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timeline's mouse work with 1,000 clip views on seven rows (140 to 150 per row, 40 pixels
 // wide every 50 pixels) in a track area shown 1600 x 400 in a scroll area:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timeline controller over a project of 1,000 clips on every track (the main track, the
 // effect track, three picture-in-picture tracks, titles, sound, voice-over and music; stand-in
 // media with thumbnails), its track area shown 1280 x 400:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title editor: one keystroke in the text of a three-line title at the preview's render
 // size of 544 x 306, through to the line's re-rendered image and its re-framed overlay. The
 // aim is below 16 ms, so that typing stays smooth.

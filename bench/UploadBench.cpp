@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The YouTube client's resumable upload of a large file to a loopback upload server in this
 // process: throughput, and how much the process's peak memory grew over the upload (the
 // client's chunk and the server's one buffered request; the file is never held whole).

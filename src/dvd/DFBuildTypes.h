@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The values the VIDEO_TS builder (DFBuilderHelp) is configured with and reports.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dvd/DVDCommonFun.h"
 
 tagRECT DVDCommonFun::nsRectToRECT(const QRectF& rect, int height)

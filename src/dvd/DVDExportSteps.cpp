@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dvd/DVDExportSteps.h"
 
 #include "dialogs/InfoAlertController.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dvd/DiscDrive.h"
 
 DiscDrive::DiscDrive(const QString& displayName, const QString& devicePath, QObject* parent)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dvd/ToolOutputLines.h"
 
 QStringList ToolOutputLines::feed(const QByteArray& chunk)

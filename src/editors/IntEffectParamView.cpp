@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editors/IntEffectParamView.h"
 
 IntEffectParamView::IntEffectParamView(const QRect& frame, QWidget* parent)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Adds the export's components (the parameter checker, CLSID_CCheckEncParams) to the classes

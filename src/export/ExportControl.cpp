@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/ExportControl.h"
 
 #include "export/ExportKeys.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/ExportKeys.h"
 
 const QString VideoEncodeKey = QStringLiteral("VideoEncode");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/MediaBrowserSources.h"
 
 #include "library/MediaFileKinds.h"

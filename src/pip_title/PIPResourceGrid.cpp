@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pip_title/PIPResourceGrid.h"
 
 #include "library/ResourceListView.h"

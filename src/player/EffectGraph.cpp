@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/EffectGraph.h"
 
 #include "engine/interfaces/IStreamInfo.h"

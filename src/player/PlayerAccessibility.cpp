@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/PlayerAccessibility.h"
 
 #include "player/CustomSliderBar.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/VideoResizer.h"
 
 #include "engine/program/EngineLimits.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "recording/RecordingWindow.h"
 
 #include "dialogs/InfoAlertController.h"

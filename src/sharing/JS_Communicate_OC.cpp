@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sharing/JS_Communicate_OC.h"
 
 #include "platform/Bundle.h"

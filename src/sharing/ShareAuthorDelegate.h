@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What a web page's sign-in tells its delegate (the Share window): the sign-in state of a

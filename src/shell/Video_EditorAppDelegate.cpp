@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/Video_EditorAppDelegate.h"
 
 #include "dialogs/IMHostInfo.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "timeline/ClipMoveGhosts.h"
 
 #include "model/project/TrackType.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "timeline/TimelineCommands.h"
 
 #include "model/clips/AudioClip.h"

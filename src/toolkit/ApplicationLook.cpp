@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/ApplicationLook.h"
 
 #include "model/skins/SkinPalette.h"

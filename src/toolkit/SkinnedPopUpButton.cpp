@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/SkinnedPopUpButton.h"
 
 SkinnedPopUpButton::SkinnedPopUpButton(QWidget* parent) : QComboBox(parent)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/TQNumberFormatter.h"
 
 QValidator::State TQNumberFormatter::validate(QString& input, int&) const

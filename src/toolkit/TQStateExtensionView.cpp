@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/TQStateExtensionView.h"
 
 #include "toolkit/ToolkitDrawing.h"

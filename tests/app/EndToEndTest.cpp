@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Journeys through the editor as a user makes them, each judged by what the windows draw: the
 // timeline's rows and clip boxes (kind and span of each, row by row), the media page's tiles,
 // the total time, the window title and its edited mark.

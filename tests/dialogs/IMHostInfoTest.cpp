@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/IMHostInfo.h"
 #include "platform/Bundle.h"
 #include "platform/PropertyList.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The information alert: fitting the window to the message, the details and the support link,
 // the answers of its buttons and keys, panels run from another thread, and a request made
 // while the alert is on screen.

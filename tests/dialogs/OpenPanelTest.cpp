@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/OpenPanel.h"
 #include "support/LoggedLines.h"
 #include "support/TestEnvironment.h"

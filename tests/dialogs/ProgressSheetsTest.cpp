@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress sheets: the project task sheet on a window with and without another sheet, and
 // the import sheet following a real import into the media list (per-file text, failures in
 // an alert, Cancel), following only its owner, and refusing bad notices calmly.

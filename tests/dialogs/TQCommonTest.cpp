@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/TQCommon.h"
 #include "platform/DisplaySleep.h"
 #include "platform/ScreenSaverDisplaySleep.h"

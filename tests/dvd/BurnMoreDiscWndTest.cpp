@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The burn-more window against the test monitor's drive states: its message, More's state,
 // the alerts and ejects while it is up, and where its buttons stand.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pieces of the DVD builders that need no tool: rectangles, output parsers, volume names
 // and the control files.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The disc burner: the real xorriso writing a small DVD-Video image to "stdio:" pseudo-drives
 // (image files), stand-in programs for what xorriso cannot be made to do on demand, and the
 // speed rules. No test ever names a real drive.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DVD exports of the project's 2 s timeline from the Share window's DVD page, end to end with
 // the real tools (MLT, dvdauthor, genisoimage, xorriso on a "stdio:" pseudo-drive): the folder
 // and image outputs read back with FFmpeg, libdvdread and xorriso, a burn with the prompt for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Share window's DVD page on the test drive monitor: when an export may start and go on,
 // the disc label's rules, the country sheet, the speed titles, the panes with the capacity
 // controls under them, and the capacity bar as drawn.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drive layer: xorriso's report of a pseudo-drive read back, its report of real discs
 // (as xorriso writes them) parsed, and the system monitor on a sysfs folder of its own whose
 // "devices" are plain files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The background task base and the ISO maker: the real genisoimage on a VIDEO_TS folder made
 // with dvdauthor, read back with xorriso; stand-in tools (small shell scripts) for the
 // outcomes genisoimage cannot be made to give on demand.

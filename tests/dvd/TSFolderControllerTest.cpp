@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The VIDEO_TS builder with the real spumux and dvdauthor, on 2 s clips made with FFmpeg.
 
 #include "DvdFixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The crop rectangle view: source pixels and back under every orientation, the ratio-locked
 // and free corner drags with their limits, moves kept on the picture, and ratio changes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The crop window on generated clips with real playback and real mouse and keyboard events:
 // the type it opens with, typed sizes, Reset, a corner drag written by Done (and seen in a
 // rendered frame), Cancel writing nothing, one Undo, the slider's drag, and bad clips.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The effect inspector: its layout for fake effects of 0 to 14 parameters (kinds, missing
 // descriptions, the scrolled rows past the eighth), the rows' values, and on the built-in
 // Blur over a generated clip the slider drag that softens a rendered edge, Reset and one Undo.

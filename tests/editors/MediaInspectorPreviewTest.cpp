@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The media inspector with a real preview: a generated 4 s clip with sound on the timeline,
 // shown paused by a preview pane that redraws on "PlayerUpdateNotification" (as the main
 // window does), so a colour change shows in the picture, and a speed change pauses playback.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The media inspector's sound rows on stand-in media: volume, fades that stay inside the
 // clip and give way to each other, pitch, the sound reset and the audio page's speed.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The media inspector's window, colour and speed on stand-in media: the page and the height
 // for each clip type, the page buttons, speed snapping, the −/+ limits, Reset, the usage
 // counters, the one undo step of a visit, and clips it cannot edit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mosaic overlay on a 400 × 300 picture: where the selected rectangle and its handles are
 // drawn, the hover zones, picking by a press (also after a deletion left a gap), the moves and
 // resizes with their limits, and what the release reports.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The duration fields (carrying between fields, steps, what they refuse) and the photo page's
 // length: applied when an edit ends and on Done, to one photo or every main-track photo,
 // never below one frame, and put back to 5 s by Reset.

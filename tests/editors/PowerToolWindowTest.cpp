@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The power tools window on generated clips with real playback and real presses and drags on
 // its overlays: the picture's fitting, the mosaic rectangles (add, pick, delete, density),
 // face off and its pictures, a tilt-shift band seen sharp in the window's picture, overlays

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The inspector's rotation row (the quarter-turn rule, mirrors, the usage keys, the turned
 // picture) and a photo's motion list over the built-in library.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tilt-shift overlay on a 400 × 300 picture: the band, its handles and ring as drawn, the
 // hover zones, moves in whole percents kept on the picture, stretches between 44 points and the
 // width, turns by the ring, and the record reported at the release.

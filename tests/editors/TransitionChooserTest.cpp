@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transition chooser over the built-in library: the grid and the typed length, the
 // limits of a length, "Apply duration to all", Random, a pick, one undo step per opening,
 // and clips it refuses.

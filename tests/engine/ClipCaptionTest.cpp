@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A title clip's own caption: titles copied from the library caption into the clip's
 // settings, never written back into the library, kept by clones and project files; the
 // settings form of a title, and library motions handed out as copies.

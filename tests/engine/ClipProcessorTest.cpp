@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clip processors: which clips offer them, the ranges they keep values in, and that every
 // value lives in the clip's own settings (saved, loaded, cloned, never in a shared resource).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Descriptors of library items: what is read, what is refused, and the helpers the renderer
 // uses (effect properties, motion paths, four-character codes).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title sets of a DVD folder, read from its information files with libdvdread, a title
 // set's title files read as one title, and the repair of a title file into a checked copy.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving on a full disk: the save fails and the file saved before stays whole.
 
 #include "EngineTestSupport.h"

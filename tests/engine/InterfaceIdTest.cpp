@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every engine interface header compiles, and every interface identifier is unique.
 #include "engine/interfaces/IAVFileResourceMgr.h"
 #include "engine/interfaces/IAudioClipProcessor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Media files made resources: probing generated media, thumbnails, streams, bad files and DVD
 // titles.
 

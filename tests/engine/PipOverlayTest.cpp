@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture-in-picture clip's look (ISubPicResource on the clip): kept in the clip, saved,
 // loaded and cloned with it, never written into the library's shared items, and repaired
 // when a project file brings damaged values.

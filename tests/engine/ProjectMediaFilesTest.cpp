@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The media files a project file refers to, read without loading it.
 
 #include "EngineTestSupport.h"

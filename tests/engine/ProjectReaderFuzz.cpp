@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the project file reader: any input is either refused or read, as a
 // whole and as far as its properties; what is read is written again and must read back. See src/engine/README.md for
 // how to run it.

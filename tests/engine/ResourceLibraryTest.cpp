@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resource library: the built-in library's managers, library items, the media list, the
 // picture-in-picture objects, bad folders and items, and the resolver of saved projects.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resources of a loaded project resolved again when the resource library's resolver comes
 // after the load, or while it runs.
 

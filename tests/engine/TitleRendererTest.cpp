@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title renderer: sizes, fonts, colours, alignment and placement, drawn with the pinned
 // DejaVu Sans.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameter checker, made as the export makes it, correcting blocks FFmpeg's encoders
 // would refuse.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The codec table against the FFmpeg the editor runs on: every muxer, encoder, pixel format
 // and setting it names exists there, and a block becomes the avformat consumer's properties.
 

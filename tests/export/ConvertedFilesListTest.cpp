@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list of converted files: appended once per path, written atomically into a folder made
 // when missing, and an unreadable list set aside for a new one.
 

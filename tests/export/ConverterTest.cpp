@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real conversions of a generated timeline (a red and a blue clip with a tone, 2 s; 1 s for
 // the profile rows) through MediaConverterControl and the converter on MLT's avformat
 // consumer: every profile row (one test each, so they run in parallel) and the upload and DVD

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The encoding records: their fixed layout, the code of a name, and the routines that fill a
 // block (defaults, from a media record, the DVD block).
 

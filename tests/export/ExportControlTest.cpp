@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export pages' shared checks of typed values, the profile-list sums and the copy of an
 // export setting.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export pipeline over the project's real timeline (a 2 s red clip with a tone) with fakes
 // for power, desktop, sound, the dock and dialogs: a formats export end to end, the window
 // icon kept while the dock follows the progress, a cancel confirmed during the conversion, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export's progress window with fakes for power, desktop, sound and its dialogs: the
 // buttons and the close box reach the delegate, the percentage, the dock's progress, the
 // after-task actions (sound, outputs shown once per folder, result alerts, sleep once, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output size estimate and the free-space check: the worked examples (39.9 MB, a VBR
 // part, silent audio, the DVD ratios), and demands merged by file system with one line per
 // short file system, on injected mount points and free space.

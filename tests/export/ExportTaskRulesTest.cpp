@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export's small rules: DVD task shares, upload limits, progress texts, the countdown's
 // length, the buttons each task allows, the upload file name and the share links.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Formats and Devices pages' file-name rules and the record made from their setting texts.
 
 #include "export/OutputFileName.h"

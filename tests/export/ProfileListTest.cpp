@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped profile list, "ListDataForType.plist": every row has the keys the pages read,
 // every code resolves in the codec table and FFmpeg can write it, each row's defaults are a
 // block the encoders take as it is, and the rows the pages' rules name are where they expect.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Share window's start button runs a real export of the project's 2 s timeline to the
 // Formats page's file: the delegate is asked for the timeline's usage report as the conversion
 // starts, the window hides and ends its modal session, the file is made, listed and shown in

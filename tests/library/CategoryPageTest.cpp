@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in library categories' pages over the real project model and resource library.
 #include "GridStage.h"
 #include "PackServer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resource pack downloads: the download tile, the queue, the downloader against a server on
 // 127.0.0.1, and the installer with zip files made by the test.
 #include "GridStage.h"

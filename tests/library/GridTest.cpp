@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "GridStage.h"
 #include "library/LibraryAccessibility.h"
 #include "library/StringTruncating.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "GridStage.h"
 #include "library/InspectorWindowController.h"
 #include "model/core/GlobalKeys.h"

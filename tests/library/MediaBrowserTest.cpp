@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The media browser window, its browser and its preview player over the real resource library
 // and playback engine, with media made by ffmpeg at test time.
 #include "GridStage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The media page over the real project model and resource library, with generated media.
 #include "GridStage.h"
 #include "MediaFixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/ResourceViewController.h"
 #include "platform/PropertyList.h"
 #include "support/TestEnvironment.h"

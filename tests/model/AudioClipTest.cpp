@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound clips: their settings with undo, fades fitted on trims and speed changes, and the
 // sound tracks kept free of overlaps after a speed change.
 

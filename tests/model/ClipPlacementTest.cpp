@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inserting and splitting clips: CommonTimeline::addClip by each track's rule, spliteClip,
 // splitClipDidntSortPosition and the Split command.
 

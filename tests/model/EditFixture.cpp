@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "EditFixture.h"
 
 std::shared_ptr<CommonClip> EditFixture::placeOnPIP(int index, int clipType, int64_t length, int64_t position)

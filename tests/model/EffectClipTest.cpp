@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Effect clips: their parameters described by the effect and valued by the clip.
 
 #include "TimelineFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up with a hostile property list where the user's preferences or the record of the
 // downloaded packs belong: the file is set aside, defaults are used and start-up goes on.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Importing files onto the timeline and into the media list: the worker, the placement on the
 // main thread, failures, cancel, queued imports, DVD files, library resources and statistics.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in library in the rendered timeline: every picture-in-picture object shows in its
 // own stream, in the preview and in the export, every effect visibly changes a picture, and a
 // project opened before the library started gets its items when it starts.

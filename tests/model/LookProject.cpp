@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "LookProject.h"
 
 #include "engine/EngineFactories.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Model edits seen in the rendered timeline: what the model lays out is what plays.
 
 #include "RenderFixtures.h"

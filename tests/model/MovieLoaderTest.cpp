@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The movie loader: a probe on a worker, answered once on the main thread.
 
 #include "MediaFixtures.h"

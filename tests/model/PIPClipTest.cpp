@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture-in-picture clip: its motion, still placement, mask, key, border and shadow as
 // the editors read and change them, with undo, and kept apart from the library's items.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture-in-picture clips edited through the model and checked in the rendered timeline
 // (160 by 90 pictures of generated media): place, turn, path, mask, key, border, shadow and
 // the order of the tracks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The project object's resource managers: managers by type, resources by type with the
 // caption subtypes and the project's shape, the media list, the installed library read in
 // place, reloading after a download, the resolver of loaded projects, and a library that is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The skin's palette by role: the bundle's file gives every role the colour of the style
 // guide, and a damaged or partial file leaves the roles it lacks without a colour.
 

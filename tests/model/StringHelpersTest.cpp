@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/core/StringHelpers.h"
 #include "model/core/SystemHelpers.h"
 #include "platform/SystemPower.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Title clip edits seen in the rendered timeline: the title editor's line image is what the
 // preview shows, at the title's place, in its face colour; alignment and moves show in the
 // next frame; the title track can be switched off and on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title clip: its values by title index through the clip's own caption, undo and redo of
 // its setters, styles and animations from the library (which stay as they are), the title
 // image, and titles kept by copies and project files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Track switches, the sound switch, detaching a video clip's sound and the upkeep of the sound
 // tracks after a speed change.
 

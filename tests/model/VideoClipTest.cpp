@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Main-track clips: picture settings and power tools with undo, speed with the linked sound,
 // motion, transitions (replaced, added, removed, dropped by trims) and the crop copy.
 

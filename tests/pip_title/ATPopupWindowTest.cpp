@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pop-up help window's effect: the enlarged window during it, its own frame and focus
 // afterwards, a restart, and the picture's transform.
 

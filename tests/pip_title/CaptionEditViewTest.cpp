@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title line overlay on its own: the half-out limit of a drag per axis, and its reports.
 
 #include "pip_title/CaptionEditView.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title inspector window over a real player surface and the built-in library: its line
 // editors and overlays, the two pages of grids, Reset, closing as one undo step with its
 // usage counts, and the title track around playback.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title line editor over a real player surface: its lists, the shared controls bound to the
 // selected line, each control's write into the model, the overlay's frame both ways, and Reset.
 

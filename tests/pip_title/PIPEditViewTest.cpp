@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The inspector's edit overlay on its own, on a 544 × 306 view with real presses, moves with
 // the button held and releases; positions below are the view's own points (y upwards).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Green Screen page's section rules: the disclosures' and pop-ups' states, the heights and
 // the stacking of the items.
 

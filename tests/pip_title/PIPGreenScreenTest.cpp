@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture-in-picture inspector's Green Screen page on a project with a generated blue main
 // clip and a picture-in-picture clip over its top-left quarter whose red picture holds a pure
 // green square in its middle, opened the way the main window opens it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture-in-picture inspector's "Mask" page and its floating panel, on a picture-in-picture
 // clip over stand-in media, with the inspector running modally.
 

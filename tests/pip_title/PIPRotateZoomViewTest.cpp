@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture-in-picture handles on a real player surface of 544 x 306, driven by real
 // presses, moves and releases; this test is their host (the main window's part): it lays the
 // view over the picture and its margins and binds it again after each release.

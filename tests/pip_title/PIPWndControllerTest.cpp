@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture-in-picture inspector on a project with a generated blue main clip and a red
 // picture-in-picture clip over its top-left quarter, opened the way the main window opens it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Property lists built to crash or exhaust a reader read as damaged: refused with a reason,
 // and set aside where the user's own files are read.
 

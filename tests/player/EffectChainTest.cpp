@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Effect chains: linking a stream through their members, taking them down, and the effect
 // components the engine makes.
 

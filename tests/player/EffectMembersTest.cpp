@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every member an effect chain can hold, applied by the graph of the chain's output
 // (EffectGraph, what a player or an export plays) to real media: each one changes the picture
 // or the sound as it says, and changes made while the graph exists reach it.

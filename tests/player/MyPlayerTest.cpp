@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player object's bookkeeping, driven through its report function: rounding and
 // clamping of positions, the end of a stream, play segments, the stream list and black
 // frames. No stream is loaded, so no engine thread takes part.

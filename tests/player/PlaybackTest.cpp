@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real playback of generated media through MLT, with SDL's silent sound driver and the
 // offscreen platform: reports, the end of a stream, pictures shown while paused, snapshots,
 // streams that are empty or whose file is gone, and the clock kept when pictures come too

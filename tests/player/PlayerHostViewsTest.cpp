@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host of a player's surface (keys, mouse, full screen in and out) and the small views
 // around it: the control bar's background and time label, the music cover, the background
 // around the picture and the time display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player surface: pictures stretched over the widget on black, the black frame and the
 // crop mode.
 

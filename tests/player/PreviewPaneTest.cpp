@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview pane on a generated 2 s clip on a timeline, with real playback (SDL's silent
 // sound driver, the offscreen platform): merged loads, play windows, the position broadcast,
 // buttons, keys, slider drags, full screen and snapshots. No assertion depends on speed beyond

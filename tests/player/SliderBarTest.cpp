@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The position slider: its geometry (also without a length or a track), the position kept
 // within the length and reported once per change, clicks and drags by real mouse events,
 // its three-part drawing, and the preview's and editors' subclasses.

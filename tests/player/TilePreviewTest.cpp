@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resource library's shared tile preview, playing a generated 1 s clip in a tile with the
 // pointer moved over it or away (the offscreen platform keeps a pointer position).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The live picture: the newest picture with its aspect kept on black, fed by the engine's
 // camera.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system device lists' upkeep, with listings that stand in for libavdevice and a folder
 // that stands in for /dev: cameras listed again when video nodes come and go, sound sources
 // polled, and changes announced once.

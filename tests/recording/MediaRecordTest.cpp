@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The capture engine on generated devices: selection rules, device changes, recordings and
 // their files, reports and errors.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The voice-over and camera windows on generated devices with a stand-in main window: the
 // countdown, the device menus through plugging and unplugging, recordings handed on, errors in
 // a sheet, Done while recording, and the layout by language and settings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stand-alone sound and camera recorders on generated devices: the microphone chosen by
 // its remembered name, recordings into the owner's files, selection by name, the picture size
 // limit and the alerts of interrupted recordings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SharingFixture.h"
 #include "sharing/ShareAuthorization.h"
 #include "sharing/SignInTokens.h"

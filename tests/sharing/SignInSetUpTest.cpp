@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web pages without an OAuth client id: they say that sign-in is not set up, start none and
 // leave the Share window working; a client id entered in Preferences signs in at once and is
 // never logged.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sign-in sheet with a real web view, on pages served from 127.0.0.1. WebEngine starts
 // slowly: the few tests here share one sheet and each loads only what it needs.
 

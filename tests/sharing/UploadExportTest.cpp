@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // YouTube and Facebook exports of the project's 2 s timeline from the Share window's pages, end
 // to end: the real conversion, then the upload to a service on 127.0.0.1, the bar's share of
 // the upload, and the end (the sharing window with the watch link, or the failure alerts).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive tools such as screen readers read of the main window, through Qt's
 // accessibility interfaces (which the desktop's accessibility bus is fed from), with a project
 // of clips of several kinds: every control has its role and name, nothing a user can act on is

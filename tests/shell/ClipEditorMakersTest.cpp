@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clip editors the program registers with the main window: its Crop command opens the
 // real crop window on the selected clip, modally, and the window given back frees it (the
 // power tools button the power tools window, alike); its

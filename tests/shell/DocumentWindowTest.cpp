@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The project document in the real main window: the save prompt sheet driven by keys and
 // clicks, the Save As and open panels typed into, the overwrite question, the import sheet of
 // an open, the alerts of a failed open and of missing media, the close box and a waiting quit;

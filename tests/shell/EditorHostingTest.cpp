@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's editors, recorders and tools with stand-in editor windows: which editor a
 // selection opens, the window blocked while it is up and freed afterwards, the modal editors'
 // bracket around the preview, the voice-over command opening one recorder, the zoom controls

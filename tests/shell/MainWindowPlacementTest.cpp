@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the main window opens: a remembered frame only where it fits a screen, else a frame
 // that fits the available area of the screen it opens on; the frame remembered when the window
 // hides; and a window whose minimum fits a 1366 x 768 laptop screen less the desktop's panels,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on a stand-in project: total time, the edited mark, tool buttons, library
 // pages, whether the timeline may be worked on, undo, overlays, codec permissions and the
 // delayed preview-frame update.

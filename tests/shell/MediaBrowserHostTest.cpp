@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hosting of the media browser window: where it opens, what is stored, the off-screen frame,
 // closing, minimising and the button.
 

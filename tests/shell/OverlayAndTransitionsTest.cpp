@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture-in-picture overlay over the main window's preview (with a stand-in overlay of a
 // fixed extra room) and one transition applied to every clip of the main track.
 

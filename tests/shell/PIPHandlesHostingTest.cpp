@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture-in-picture handles on the main window's paused preview: the real overlay, driven
 // by presses, moves and releases on it, with the window as its host.
 

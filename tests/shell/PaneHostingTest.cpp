@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timeline and the library's media page in the main window: the timeline rebuilds on
 // project changes while the window is free, its permissions drive Delete and Split, the media
 // page shows the media list once the library has started, files dropped on the timeline land

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview in the main window on generated media: a resource chosen with playback plays
 // half a second later, and a newer choice replaces a waiting one; no resource gives the
 // preview back to the timeline; Space, Left and Right reach it from anywhere in the window but

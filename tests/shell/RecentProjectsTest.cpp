@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
 #include "platform/UserDefaults.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's recording commands open the real voice-over and camera windows on
 // generated devices: a voice-over lands on the record track, a camera movie in the media list.
 

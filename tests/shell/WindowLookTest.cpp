@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows a user meets besides the skinned main window, with the application's look
 // installed as the program installs it at start-up: each window's own background and every
 // text field, list, pop-up button and number field it shows are dark (no white field on a dark

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application-wide close notice: posted for a closed window, not for a refused close.
 
 #include "platform/NotificationCenter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/PrivateMounts.h"
 
 #include "support/ChildProcess.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // screen_grab OUT.png: writes the whole screen of the display it runs on (scripts/screenshots.sh
 // runs it on the virtual display of the program it photographs).
 

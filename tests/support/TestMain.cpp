@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test main shared by every test program: the run gets a private home and XDG folders,
 // so nothing a test writes reaches the real home folder, and a headless Qt application with
 // Qt's own dialogs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "TimelineStage.h"
 #include "engine/com/ComPtr.h"
 #include "engine/program/MediaResource.h"

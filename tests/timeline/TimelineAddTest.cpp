@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Adding material to the timeline through its controller, over the real model and the real
 // import of generated media files: drops of files (real MIME data) and library resources,
 // transitions, and a voice-over; undo steps, notices, Cancel and failures.

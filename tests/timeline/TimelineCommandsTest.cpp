@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Selection, context menus and edit commands of the timeline controller, with mouse events on
 // the real track area over the real model: the focus of views and model kept equal, the menu
 // chosen for each clip type and selection, the permissions, and each edit as one undo step that

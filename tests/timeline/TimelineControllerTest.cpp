@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timeline controller's views from the real model: rows, clip views, transitions and
 // heads after a rebuild, the time and pixel rules, zoom and scrolling, the selection queries
 // and the guards of the rebuild.

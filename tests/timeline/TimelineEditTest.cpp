@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Trimming, moving and deleting clips through the timeline controller, with mouse events on the
 // real track area over the real model: the trim rules, the live seek and the playhead held
 // while a trim lasts, moves across rows and out of the view, gestures abandoned on the way,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playhead follows real playback: the project's timeline played by the real player (MLT,
 // SDL's silent sound driver) through a small stand-in of the preview pane (PlayerPane).
 

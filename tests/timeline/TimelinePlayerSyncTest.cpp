@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playhead and the preview in step, with a preview that plays nothing (FakePreview):
 // position notices, seeks and their undo, the ruler, selection changes, frame steps and the
 // picture-in-picture handles.

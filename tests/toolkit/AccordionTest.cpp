@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ToolkitTestSupport.h"
 #include "model/core/GlobalData.h"
 #include "toolkit/KZTabView.h"

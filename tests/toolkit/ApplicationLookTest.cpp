@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's look: the palette made from the skin's colours, installed for the whole
 // application (and nothing changed by an incomplete palette), and windows kept wholly on
 // their screen when they open.

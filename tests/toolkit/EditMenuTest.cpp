@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/ColorWithHexString.h"
 #include "toolkit/EditMenu.h"
 #include "toolkit/EditMenuDelegate.h"

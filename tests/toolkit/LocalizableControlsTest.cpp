@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ToolkitTestSupport.h"
 #include "platform/Bundle.h"
 #include "support/TestEnvironment.h"

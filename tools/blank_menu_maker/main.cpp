@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes the blank DVD menu clips the VIDEO_TS builder puts under its menu buttons:
 // "blank720*480.mpg" (NTSC) and "blank720*576.mpg" (PAL), one second of black picture and
 // silence in a DVD program stream (MPEG-2 video, AC-3 sound, 4:3). Run it from the source

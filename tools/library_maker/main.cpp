@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes the editor's built-in library (resources/library) from the drawings and tables in
 // this folder. Run it from the source tree after changing an item:
 //

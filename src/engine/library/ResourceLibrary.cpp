@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/library/ResourceLibrary.h"
 
 #include "engine/interfaces/INLEResource.h"

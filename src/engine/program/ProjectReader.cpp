@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/program/ProjectReader.h"
 
 #include "engine/program/ClipSettings.h"

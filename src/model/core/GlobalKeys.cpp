@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/core/GlobalKeys.h"
 
 #define EDITOR_KEY(name) const QString name = QStringLiteral(#name)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Posting of the process-wide change notices. Each may be called from any thread; delivery

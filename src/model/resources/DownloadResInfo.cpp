@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/resources/DownloadResInfo.h"
 
 #include "model/core/GlobalData.h"

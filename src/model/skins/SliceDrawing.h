@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Drawing a skin picture stretched over a frame while keeping its edges: in nine parts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the information alert and the two progress sheets, for a person to look at (not
 // a test): the alert as a panel with a short and with a long message (details open, support
 // link), the import sheet naming a file over a window, the alert it leaves after failures, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the DVD windows, for a person to look at (not a test): the burn-more window
 // as the first-burn prompt (Burn on the right, no disc) and as the offer of another copy
 // after a burn (No-thanks on the right, a blank disc in), on a test drive; the DVD page with

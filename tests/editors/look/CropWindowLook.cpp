@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the crop window for a person to look at (not a test): a 16:9 clip in the 16:9
 // mode, the same clip turned to 4:3 with a dragged corner, and a 4:3 clip in the free mode
 // with its typed sizes.

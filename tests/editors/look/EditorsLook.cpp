@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the clip editors' windows for a person to look at (not a test): the media
 // inspector on a video clip (its video and sound tabs), on a music clip and on a photo (its
 // Photo and Motion tabs), and the transition chooser above a transition.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the effect inspector for a person to look at (not a test): effects of 0, 3 and
 // 12 parameters (whole numbers, fractions and switches; the last scrolled to its end).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the mosaic and tilt-shift overlays over a generated picture, for a person to look
 // at (not a test).
 //

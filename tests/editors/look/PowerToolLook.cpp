@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the power tools window for a person to look at (not a test): its Tilt-Shift page
 // with a band switched on, its Mosaic page with two rectangles, and its Face Off page with a
 // picture chosen.

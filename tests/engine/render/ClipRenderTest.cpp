@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A clip's own settings in the rendered timeline: colour, mirror and turn, sound level, pitch
 // and speed, and built-in transitions drawn as their descriptors say.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A media file's producer is made without opening the file (MLT opens it when a frame is first
 // asked), so its length is worked out from the media list's check: it must be the length
 // MLT's reader gives when it opens the file itself, for every container, and its pictures and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The power tools of a main-track clip in rendered frames: tilt-shift, static mosaic and
 // face-off (on boxes a test detector gives, and with the real cascade on a photograph), under
 // an image's motion, in melt, and after a save and load.

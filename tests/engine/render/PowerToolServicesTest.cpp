@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The power tools' parts without a graph: face tracking (detection once per frame, faces held
 // over a missed detection), a face cascade that cannot be loaded, and settings out of range.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A player's media pictures: converted and scaled in one pass by "editor_preview_scale", with
 // no picture cache in the decoder, against the exact pictures exports and the program show.
 

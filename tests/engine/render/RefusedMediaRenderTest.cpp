@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files a project may name as media that the media list refuses: an MLT XML graph given as a
 // picture, an HLS playlist given as a video, and a join of DVD title files. Loaded from a
 // project file, they render as black and silence, like a missing file; MLT's loader would have

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clip and resource streams, the graph's upkeep, MLT XML for melt and numbers under a
 // decimal-comma locale.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole timeline rendered on generated media, checked by pixel probes and sample sums.
 
 #include "RenderFixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Title clips in the rendered timeline: drawn by our title service above everything, with
 // the same pixels as the title renderer's own picture, along their motion, hidden with their
 // track, and in melt through the editor's module.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vectorised turned overlay against QPainter's smooth, antialiased drawing of the same
 // overlay: the same pixels outside the turned rectangle, within rounding inside it, and close
 // on its edges, where the two spread the partly covered pixels a little differently.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the advanced encoding settings ("Config") window for a person to look at (not a
 // test): from the Formats page narrow and with its custom entries open, and from the Devices page.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the export's progress window and its end-of-export dialogs, for a person to
 // look at (not a test): the progress window over a stand-in main window during a real export
 // of a 2 s timeline (paused, so the picture holds still), the success alert that ends it, the

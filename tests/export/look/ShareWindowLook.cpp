@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the Share window for a person to look at (not a test): the Formats page, the
 // Devices page, the Formats page with its floating profile list and the sub-list open, and its
 // output-folder menu holding a folder of the user's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the media page and the information window over the real resource library, for a
 // person to look at (not a test): the page empty, filled with generated media and a selection,
 // its context menu, its sort menu, and the information window of a video, a sound file and a

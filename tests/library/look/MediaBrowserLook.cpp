@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the media browser window for a person to look at (not a test): the Movies page
 // with its thumbnails, the Audios and Images pages, the recordings after a recorder finished,
 // and a movie previewing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the picture-in-picture inspector's edit overlay and of the pop-up help window,
 // for a person to look at (not a test): the overlay in its normal mode, in eyedropper mode
 // while a tolerance circle is dragged, and the help balloon in the middle of its effect.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the picture-in-picture handles over a generated preview picture, for a person to
 // look at (not a test): an upright box, a box turned by 30 degrees that sticks out of the
 // picture on the left (the overlay grows over the room around the picture), and the turned

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the picture-in-picture inspector's window for a person to look at (not a test):
 // its three pages and the help balloon, in a 16:9 and a 4:3 project (an empty timeline, so
 // the preview stays dark), the Mask page with its floating panel for a clip over stand-in

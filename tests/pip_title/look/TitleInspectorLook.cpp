@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the title inspector beside a preview with its line overlays, for a person to look
 // at (not a test): both pages, for a title of three lines and of one line, over the built-in
 // library.

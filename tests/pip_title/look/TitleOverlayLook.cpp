@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of a three-line title's overlays over a generated preview picture, for a person to
 // look at (not a test): the first line selected, then the second, and with a style that
 // forbids moving (no frames).

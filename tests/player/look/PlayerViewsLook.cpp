@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the player's views at work, for a person to look at (not a test): a window
 // playing a generated clip in a PlayerBackgroundView over a PlayerProgressView, then the same
 // view in full screen with its control bar.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the preview pane at work, for a person to look at (not a test): a generated clip
 // on a timeline paused, then playing, a sound-only stream with its cover, and full screen with
 // the control bar (paused).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the voice-over window (idle, counting down, recording) and the camera window
 // (idle with its live picture, recording) on generated devices, for a person to look at (not a
 // test).

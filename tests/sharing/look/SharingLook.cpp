@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the sharing windows, for a person to look at (not a test): the sign-in sheet
 // over a window with a sign-in page served from 127.0.0.1, the sheet waiting for a sign-in in
 // the browser, the sheet whose page never answered, the YouTube page signed out and signed in

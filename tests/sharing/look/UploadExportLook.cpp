@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of a YouTube and a Facebook export's end, for a person to look at (not a test): the
 // Share window's YouTube page exports a 2 s timeline (a real conversion) and uploads it to a
 // service on 127.0.0.1; the sharing window with the watch link ends it. A second export meets a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the About box in both looks and of the Preferences window with a folder of the
 // user's in its snapshot menu (the menu open, then closed), for a person to look at (not a
 // test).

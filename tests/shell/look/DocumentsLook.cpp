@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the project document's sheets on the main window, for a person to look at (not
 // a test): the save prompt over an edited project, the Save As panel, and the alert listing
 // the media files an opened project misses (details shown).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the main window hosting editors, for a person to look at (not a test): a
 // stand-in modal editor over the blocked window, and the picture-in-picture handles over the
 // preview while a picture-in-picture clip is selected.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the main window for a person to look at (not a test): a three-clip project made
 // of generated media on the media page, with the preview on the timeline, and the same window
 // blocked while another window works modally, and each of its menus open.

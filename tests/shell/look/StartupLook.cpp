@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the start-up window in both brands' layouts, for a person to look at (not a
 // test): the window as it appears, and with the pointer over its first button.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the XDG desktop portal's file chooser, run as a process of its own on a
 // test's private session bus (the portal tests start it before their application, whose Qt
 // theme asks the portal for its version as it is made). It owns org.freedesktop.portal.Desktop

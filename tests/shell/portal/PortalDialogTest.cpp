@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file dialogs as the platform's: with Qt's portal theme, the project panels and the open
 // panel of media files ask the desktop portal's file chooser (a stand-in on the test's private
 // bus) with their titles and file types, and take what the user chose there.

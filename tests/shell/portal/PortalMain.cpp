@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Main of the portal tests: unlike the shared test main, the platform's file dialogs are used,
 // through Qt's portal theme, and the process's session bus is a private one started here with
 // a stand-in for the desktop portal's file chooser (FakePortalService) on it, both before the

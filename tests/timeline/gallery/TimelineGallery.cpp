@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the timeline's views as the editor lays them out (ruler over the track area, heads
 // column on the left) at several zooms and writes one PNG per scene into the folder given as
 // the first argument. Run it under a display server (scripts/timeline-screenshots.sh) and

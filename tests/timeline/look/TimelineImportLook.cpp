@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of files being added to the timeline, for a person to look at (not a test): the
 // timeline controller in a window over a short film, a drop of generated media files with the
 // import progress sheet naming the second file, and the alert the import leaves for the file

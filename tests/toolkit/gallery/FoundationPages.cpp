@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gallery pages of the toolkit's foundation.
 
 #include "GalleryPage.h"

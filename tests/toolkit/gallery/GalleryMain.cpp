@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control gallery: every toolkit control in each of its states, reached by the events a
 // user would cause, one page per family of controls.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gallery page of the resource library's views: the resource grid (selection, favourites,
 // cut captions, the "Add to Timeline" button, a rubber band being dragged, the download
 // cell) and the click-to-apply list with its focused cell.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gallery page of the player's views: sliders, the host view, the control bar, the music
 // cover, the picture's surround and the time display.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gallery page of the windows that pop up over others (the popover on each side, the
 // pop-up menu) and of the accordion. The pop-ups are real windows: each is opened next to its
 // cell and photographed from the screen, so that what the window system makes of their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gallery pages of the link labels and text controls, the themed panels and overlays, and
 // the custom cursors.
 

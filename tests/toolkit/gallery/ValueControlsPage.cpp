@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gallery page of the image-drawn value controls.
 
 #include "GalleryPage.h"

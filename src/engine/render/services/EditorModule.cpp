@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's services as an MLT module (libmlteditor.so), for a melt process that renders
 // a graph the editor wrote. Qt drawing needs a Qt application for fonts, so a process that has
 // none gets an offscreen QGuiApplication first.
