@@ -22,18 +22,61 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
-// The documents named on the command line, as absolute paths (file URLs are taken too).
-QStringList documentPaths(const QApplication& app)
+// The program's name and version, as --version and the desktop see them.
+void nameProgram()
 {
-    QCommandLineParser parser;
+    QCoreApplication::setOrganizationName(QStringLiteral("Quillmere"));
+    QCoreApplication::setApplicationName(QStringLiteral("Dravonix Video Editor"));
+    QCoreApplication::setApplicationVersion(IMHostInfo::shortVersion());
+}
+
+void describeCommandLine(QCommandLineParser& parser)
+{
     parser.setApplicationDescription(IMHostInfo::productName());
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("projects"), QStringLiteral("Project files to open."),
                                  QStringLiteral("[project...]"));
+}
+
+// Whether the command line asks only for the help or the version, which are answered without
+// a display (the application proper needs one).
+bool asksForHelpOrVersion(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--")
+            return false;
+        if (argument == "-h" || argument == "--help" || argument == "--help-all" || argument == "-v"
+            || argument == "--version")
+            return true;
+    }
+    return false;
+}
+
+// Prints the help or the version and ends the process.
+[[noreturn]] void answerHelpOrVersion(int argc, char** argv)
+{
+    // The usage line names the program as it is typed, not the path it was started by.
+    QByteArray name = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toLocal8Bit();
+    argv[0] = name.data();
+    QCoreApplication app(argc, argv);
+    nameProgram();
+    QCommandLineParser parser;
+    describeCommandLine(parser);
+    parser.process(app);  // exits after printing
+    std::exit(0);
+}
+
+// The documents named on the command line, as absolute paths (file URLs are taken too).
+QStringList documentPaths(const QApplication& app)
+{
+    QCommandLineParser parser;
+    describeCommandLine(parser);
     parser.process(app);
     QStringList paths;
     for (const QString& argument : parser.positionalArguments()) {
@@ -48,6 +91,8 @@ QStringList documentPaths(const QApplication& app)
 
 int main(int argc, char** argv)
 {
+    if (asksForHelpOrVersion(argc, argv))
+        answerHelpOrVersion(argc, argv);
     platform::DesktopPortal::preferPortalFileDialogs();
     QApplication app(argc, argv);
     if (!platform::Bundle::mainBundle().isComplete()) {
@@ -55,9 +100,7 @@ int main(int argc, char** argv)
                      qUtf8Printable(platform::Bundle::mainBundle().resourcePath()));
         return 2;
     }
-    QCoreApplication::setOrganizationName(QStringLiteral("Quillmere"));
-    QCoreApplication::setApplicationName(QStringLiteral("Dravonix Video Editor"));
-    QCoreApplication::setApplicationVersion(IMHostInfo::shortVersion());
+    nameProgram();
     app.setQuitOnLastWindowClosed(false);
     const QStringList paths = documentPaths(app);
 

@@ -34,8 +34,10 @@ packages=(
   xvfb xauth
   # the desktop's own file dialogs: through the XDG portal where one runs, else GTK's
   qt6-xdgdesktopportal-platformtheme qt6-gtk-platformtheme
-  # the desktop's tools the install test checks the desktop entry and project type with
-  desktop-file-utils xdg-utils shared-mime-info libfile-mimeinfo-perl
+  # the desktop's tools the install test checks the desktop entry, project type, software-centre
+  # description and manual page with
+  desktop-file-utils xdg-utils shared-mime-info libfile-mimeinfo-perl appstream libxml2-utils
+  man-db groff-base
   # the format check and the static checks (scripts/format-check.sh, scripts/tidy.sh)
   clang-format-14 clang-tidy-14
 )

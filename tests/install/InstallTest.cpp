@@ -6,6 +6,7 @@
 #include "model/core/GlobalKeys.h"
 #include "platform/Bundle.h"
 #include "platform/DesktopServices.h"
+#include "shell/DocumentSaver.h"
 #include "support/ChildProcess.h"
 #include "support/RunningProgram.h"
 #include "support/TestEnvironment.h"
@@ -13,11 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -58,16 +62,49 @@ QVariantMap firstDocumentType()
         .toMap();
 }
 
+QString documentExtension()
+{
+    return firstDocumentType().value(QStringLiteral("CFBundleTypeExtensions")).toList().value(0).toString();
+}
+
+const QString kProjectType = QStringLiteral("application/x-dravonix-video-project");
+
+// The mean colour of the first picture the running `editor` shows after it logged the opening
+// of `project` in `log`; empty when it showed none (or ended) within a minute.
+QString shownColour(testsupport::RunningProgram& editor, const QString& log, const QString& project)
+{
+    const QRegularExpression shown(QStringLiteral("picture shown: \\d+x\\d+, mean colour (#[0-9a-f]{6})"));
+    QString colour;
+    testsupport::waitUntil(
+        [&] {
+            const QString text = QString::fromUtf8(testsupport::readFile(log));
+            const qsizetype opened = text.lastIndexOf(QStringLiteral("opening ") + project);
+            colour = opened < 0 ? QString() : shown.match(text, opened).captured(1);
+            return !colour.isEmpty() || !editor.isRunning();
+        },
+        60000);
+    EXPECT_FALSE(colour.isEmpty()) << editor.output() << testsupport::readFile(log).toStdString();
+    return colour;
+}
+
+// Ends the running editor as the desktop does at log-out.
+void endWell(testsupport::RunningProgram& editor)
+{
+    editor.signal(SIGTERM);
+    ASSERT_TRUE(editor.waitForEnd());
+    EXPECT_TRUE(editor.endedWell()) << editor.output();
+}
+
 class InstallTest : public TimelineFixture {
 protected:
     static void SetUpTestSuite()
     {
         s_root =
             new QTemporaryDir(testsupport::makeScratchFolder(QStringLiteral("install")) + QStringLiteral("/XXXXXX"));
-        s_installed = runProcess(
-            QStringLiteral("cmake"),
-            {QStringLiteral("--install"), QStringLiteral(EDITOR_BUILD_DIR), QStringLiteral("--prefix"), kPrefix},
-            {QStringLiteral("DESTDIR=") + s_root->path()});
+        s_installed = runProcess(QStringLiteral("cmake"),
+                                 {QStringLiteral("--install"), QStringLiteral(EDITOR_BUILD_DIR),
+                                  QStringLiteral("--strip"), QStringLiteral("--prefix"), kPrefix},
+                                 {QStringLiteral("DESTDIR=") + s_root->path()});
     }
     static void TearDownTestSuite()
     {
@@ -94,6 +131,31 @@ protected:
         return {QStringLiteral("XDG_DATA_HOME=") + share(), QStringLiteral("XDG_DATA_DIRS=/usr/share"),
                 QStringLiteral("XDG_CURRENT_DESKTOP=")};
     }
+    static void makeDesktopDatabases()
+    {
+        ASSERT_EQ(runProcess(QStringLiteral("update-mime-database"), {share() + QStringLiteral("/mime")}).exitCode, 0);
+        const QString entries = share() + QStringLiteral("/applications");
+        ASSERT_EQ(runProcess(QStringLiteral("update-desktop-database"), {entries}).exitCode, 0);
+    }
+    // The type the desktop gives the file at `path`.
+    static QString fileType(const QString& path)
+    {
+        const ProcessResult type =
+            runProcess(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"), path},
+                       desktopEnvironment());
+        EXPECT_EQ(type.exitCode, 0) << everything(type).toStdString();
+        return type.output.trimmed();
+    }
+    static QString mimePackage()
+    {
+        return share() + QStringLiteral("/mime/packages/") + bundleString(QStringLiteral("CFBundleIdentifier"))
+               + QStringLiteral(".xml");
+    }
+    static QString metainfo()
+    {
+        return share() + QStringLiteral("/metainfo/") + bundleString(QStringLiteral("CFBundleIdentifier"))
+               + QStringLiteral(".metainfo.xml");
+    }
 
     static QTemporaryDir* s_root;
     static ProcessResult s_installed;
@@ -116,37 +178,109 @@ TEST_F(InstallTest, DesktopEntryIsValidAndNamesTheProgramTheIconAndTheProjectTyp
         << icon.toStdString();
     EXPECT_EQ(desktopValue(desktopEntry(), QStringLiteral("Categories")),
               QStringLiteral("AudioVideo;Video;AudioVideoEditing;"));
+    EXPECT_EQ(desktopValue(desktopEntry(), QStringLiteral("StartupNotify")), QStringLiteral("true"));
+    const QStringList keywords =
+        desktopValue(desktopEntry(), QStringLiteral("Keywords")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    EXPECT_TRUE(keywords.contains(QStringLiteral("video")) && keywords.contains(QStringLiteral("editor")))
+        << keywords.join(';').toStdString();
 }
 
-TEST_F(InstallTest, SavedProjectIsOfTheProjectTypeAndOpensWithTheEditor)
+TEST_F(InstallTest, TheProgramAndItsProjectFilesHaveIconsAtEverySize)
 {
-    const QString mime = share() + QStringLiteral("/mime");
-    ASSERT_EQ(runProcess(QStringLiteral("update-mime-database"), {mime}).exitCode, 0);
-    ASSERT_EQ(
-        runProcess(QStringLiteral("update-desktop-database"), {share() + QStringLiteral("/applications")}).exitCode, 0);
-    const QString extension =
-        firstDocumentType().value(QStringLiteral("CFBundleTypeExtensions")).toList().value(0).toString();
-    const QString project = s_root->path() + QStringLiteral("/Holiday.") + extension;
-    ASSERT_TRUE(timeline().saveToFile(project)) << timeline().lastProjectFileError().toStdString();
+    const QString hicolor = share() + QStringLiteral("/icons/hicolor/");
+    const QString program = bundleString(QStringLiteral("CFBundleIdentifier"));
+    const QString project = QString(kProjectType).replace(QLatin1Char('/'), QLatin1Char('-'));
+    EXPECT_TRUE(QFile::exists(hicolor + QStringLiteral("scalable/mimetypes/") + project + QStringLiteral(".svg")));
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        for (const QString& icon : {QStringLiteral("apps/") + program, QStringLiteral("mimetypes/") + project}) {
+            const QString path = hicolor + QStringLiteral("%1x%1/").arg(size) + icon + QStringLiteral(".png");
+            const QImage picture(path);
+            EXPECT_EQ(picture.size(), QSize(size, size)) << path.toStdString();
+            EXPECT_TRUE(picture.hasAlphaChannel()) << path.toStdString();
+        }
+    }
+    // The project type names its icon.
+    EXPECT_TRUE(testsupport::readFile(mimePackage()).contains("<icon name=\"" + project.toUtf8() + "\"/>"));
+}
 
-    const ProcessResult type =
-        runProcess(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"), project},
-                   desktopEnvironment());
-    ASSERT_EQ(type.exitCode, 0) << everything(type).toStdString();
-    EXPECT_EQ(type.output.trimmed(), QStringLiteral("application/x-dravonix-video-project"));
+TEST_F(InstallTest, ASavedProjectIsOneFileOfTheProjectTypeWithOrWithoutItsExtension)
+{
+    const ProcessResult wellFormed = runProcess(QStringLiteral("xmllint"), {QStringLiteral("--noout"), mimePackage()});
+    EXPECT_EQ(wellFormed.exitCode, 0) << everything(wellFormed).toStdString();
+    makeDesktopDatabases();
+    const QString project = s_root->path() + QStringLiteral("/Holiday.") + documentExtension();
+    ASSERT_EQ(DocumentSaver(timeline()).save(project), DocumentSaver::Result::Saved);
+    ASSERT_TRUE(QFileInfo(project).isFile());
+    const QString bare = s_root->path() + QStringLiteral("/Holiday");
+    ASSERT_TRUE(QFile::copy(project, bare));
 
+    EXPECT_EQ(fileType(project), kProjectType);
+    EXPECT_EQ(fileType(bare), kProjectType) << "found by its content";
     const ProcessResult handler =
-        runProcess(QStringLiteral("xdg-mime"),
-                   {QStringLiteral("query"), QStringLiteral("default"), type.output.trimmed()}, desktopEnvironment());
+        runProcess(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), kProjectType},
+                   desktopEnvironment());
     EXPECT_EQ(handler.output.trimmed(), QFileInfo(desktopEntry()).fileName());
 
     // The type's description is the document type's name.
-    const QByteArray package =
-        testsupport::readFile(mime + QStringLiteral("/packages/") + bundleString(QStringLiteral("CFBundleIdentifier"))
-                              + QStringLiteral(".xml"));
-    EXPECT_TRUE(package.contains("<comment>"
-                                 + firstDocumentType().value(QStringLiteral("CFBundleTypeName")).toString().toUtf8()
-                                 + "</comment>"));
+    EXPECT_TRUE(testsupport::readFile(mimePackage())
+                    .contains("<comment>"
+                              + firstDocumentType().value(QStringLiteral("CFBundleTypeName")).toString().toUtf8()
+                              + "</comment>"));
+}
+
+TEST_F(InstallTest, TheSoftwareCentreDescriptionIsValidAndNamesTheProgram)
+{
+    const ProcessResult validated = runProcess(QStringLiteral("appstreamcli"),
+                                               {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo()});
+    EXPECT_EQ(validated.exitCode, 0) << everything(validated).toStdString();
+    const QString text = QString::fromUtf8(testsupport::readFile(metainfo()));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("<launchable type=\"desktop-id\">") + QFileInfo(desktopEntry()).fileName()))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("<mediatype>") + kProjectType)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("<release version=\"") + bundleString(QStringLiteral("CFBundleVersion"))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("<project_license>GPL-3.0-or-later</project_license>")));
+    EXPECT_TRUE(testsupport::readFile(share() + QStringLiteral("/doc/dravonix-video-editor/LICENSE"))
+                    .contains("GNU GENERAL PUBLIC LICENSE"));
+
+    // Every screenshot it names is one of the committed pictures.
+    const QRegularExpression image(QStringLiteral("<image>[^<]*/([^/<]+\\.png)</image>"));
+    int screenshots = 0;
+    for (auto match = image.globalMatch(text); match.hasNext(); ++screenshots) {
+        const QString name = match.next().captured(1);
+        EXPECT_FALSE(QImage(QStringLiteral(EDITOR_SOURCE_DIR "/app/desktop/screenshots/") + name).isNull())
+            << name.toStdString();
+    }
+    EXPECT_GE(screenshots, 1);
+}
+
+TEST_F(InstallTest, TheManualPageIsWellFormedAndDescribesTheProgram)
+{
+    const QString page = share() + QStringLiteral("/man/man1/dravonix-video-editor.1");
+    const ProcessResult formatted = runProcess(
+        QStringLiteral("groff"), {QStringLiteral("-man"), QStringLiteral("-ww"), QStringLiteral("-z"), page});
+    EXPECT_EQ(formatted.exitCode, 0) << everything(formatted).toStdString();
+    EXPECT_TRUE(formatted.errors.trimmed().isEmpty()) << everything(formatted).toStdString();
+    const ProcessResult whatis = runProcess(QStringLiteral("lexgrog"), {page});
+    EXPECT_EQ(whatis.exitCode, 0) << everything(whatis).toStdString();
+    EXPECT_TRUE(whatis.output.contains(QStringLiteral("dravonix-video-editor - edit videos")))
+        << everything(whatis).toStdString();
+}
+
+TEST_F(InstallTest, HelpAndVersionAnswerWithoutADisplay)
+{
+    // A display the program cannot reach: the application proper would stop at once.
+    const QStringList noDisplay{QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY="),
+                                QStringLiteral("WAYLAND_DISPLAY=")};
+    const ProcessResult version = runProcess(program(), {QStringLiteral("--version")}, noDisplay);
+    EXPECT_EQ(version.exitCode, 0) << everything(version).toStdString();
+    EXPECT_EQ(version.output.trimmed(), bundleString(QStringLiteral("CFBundleName")) + QLatin1Char(' ')
+                                            + bundleString(QStringLiteral("CFBundleVersion")));
+    const ProcessResult help = runProcess(program(), {QStringLiteral("--help")}, noDisplay);
+    EXPECT_EQ(help.exitCode, 0) << everything(help).toStdString();
+    for (const char* shown : {"Usage: dravonix-video-editor", "--version", "[project...]"})
+        EXPECT_TRUE(help.output.contains(QLatin1String(shown))) << shown << "\n" << everything(help).toStdString();
 }
 
 TEST_F(InstallTest, TheUserGuideIsInstalledWhereHelpOpensIt)
@@ -174,33 +308,72 @@ TEST_F(InstallTest, ProgramWithoutItsResourcesSaysSoAndStops)
         << everything(started).toStdString();
 }
 
-TEST_F(InstallTest, InstalledProgramOpensAOneClipProjectAndShowsItsPicture)
+TEST_F(InstallTest, InstalledProgramOpensAOneFileProjectAndAnOlderFolderProjectAndShowsTheirPicture)
 {
     placeMediaFile(rendertest::mediaFile(QStringLiteral("red"), 440), 2000);
-    const QString extension =
-        firstDocumentType().value(QStringLiteral("CFBundleTypeExtensions")).toList().value(0).toString();
-    const QString project = s_root->path() + QStringLiteral("/Red.") + extension;
-    ASSERT_TRUE(timeline().saveToFile(project)) << timeline().lastProjectFileError().toStdString();
+    const std::pair<const char*, DocumentSaver::Form> forms[] = {{"Red", DocumentSaver::Form::File},
+                                                                 {"Older", DocumentSaver::Form::Folder}};
+    for (const auto& [name, form] : forms) {
+        SCOPED_TRACE(name);
+        const QString project =
+            s_root->path() + QLatin1Char('/') + QLatin1String(name) + QLatin1Char('.') + documentExtension();
+        ASSERT_EQ(DocumentSaver(timeline()).save(project, form), DocumentSaver::Result::Saved);
+        ASSERT_EQ(QFileInfo(project).isDir(), form == DocumentSaver::Form::Folder);
+
+        testsupport::RunningProgram editor(
+            program(), {project},
+            {QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("SDL_AUDIODRIVER=dummy")});
+        const QString colour = shownColour(
+            editor, StateFolder() + QStringLiteral("/Logs/") + ProductFolderName + QStringLiteral(".log"), project);
+        EXPECT_TRUE(rendertest::near(QColor(colour), Qt::red, 48)) << colour.toStdString();
+        endWell(editor);
+    }
+}
+
+TEST_F(InstallTest, AStartAndAnOpenWriteNothingOutsideTheDesktopsFoldersAndTheChosenOne)
+{
+    // A home of its own: the desktop's folders inside it, and a folder the user keeps projects in.
+    // The runtime folder (the program's socket) is a short path of its own, as the desktop's
+    // is: a socket's path has at most 107 bytes.
+    const QString home = s_root->path() + QStringLiteral("/home");
+    const QStringList desktopFolders = {home + QStringLiteral("/.config"), home + QStringLiteral("/.local/share"),
+                                        home + QStringLiteral("/.local/state"), home + QStringLiteral("/.cache")};
+    const QTemporaryDir runtime(QDir::tempPath() + QStringLiteral("/run-XXXXXX"));
+    ASSERT_TRUE(runtime.isValid());
+    const QString chosen = home + QStringLiteral("/Projects");
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    placeMediaFile(rendertest::mediaFile(QStringLiteral("red"), 440), 2000);
+    const QString project = chosen + QStringLiteral("/Trip.") + documentExtension();
+    ASSERT_EQ(DocumentSaver(timeline()).save(project), DocumentSaver::Result::Saved);
 
     testsupport::RunningProgram editor(
-        program(), {project}, {QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("SDL_AUDIODRIVER=dummy")});
-    const QString log = StateFolder() + QStringLiteral("/Logs/") + ProductFolderName + QStringLiteral(".log");
-    const QRegularExpression shown(QStringLiteral("picture shown: \\d+x\\d+, mean colour (#[0-9a-f]{6})"));
-    QString colour;
-    const bool seen = testsupport::waitUntil(
-        [&] {
-            const QString text = QString::fromUtf8(testsupport::readFile(log));
-            const qsizetype opened = text.indexOf(QStringLiteral("opening ") + project);
-            colour = opened < 0 ? QString() : shown.match(text, opened).captured(1);
-            return !colour.isEmpty() || !editor.isRunning();
-        },
-        60000);
-    ASSERT_TRUE(seen && !colour.isEmpty()) << editor.output() << testsupport::readFile(log).toStdString();
-    EXPECT_TRUE(rendertest::near(QColor(colour), Qt::red, 48)) << colour.toStdString();
+        program(), {project},
+        {QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("SDL_AUDIODRIVER=dummy"),
+         QStringLiteral("HOME=") + home, QStringLiteral("XDG_CONFIG_HOME=") + desktopFolders[0],
+         QStringLiteral("XDG_DATA_HOME=") + desktopFolders[1], QStringLiteral("XDG_STATE_HOME=") + desktopFolders[2],
+         QStringLiteral("XDG_CACHE_HOME=") + desktopFolders[3], QStringLiteral("XDG_RUNTIME_DIR=") + runtime.path()});
+    const QString log = desktopFolders[2] + QStringLiteral("/Quillmere/") + ProductFolderName + QStringLiteral("/Logs/")
+                        + ProductFolderName + QStringLiteral(".log");
+    EXPECT_FALSE(shownColour(editor, log, project).isEmpty());
+    endWell(editor);
 
-    editor.signal(SIGTERM);
-    ASSERT_TRUE(editor.waitForEnd());
-    EXPECT_TRUE(editor.endedWell()) << editor.output();
+    QStringList outside;
+    QDirIterator files(home, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const auto inside = [&](const QString& folder) { return path.startsWith(folder + QLatin1Char('/')); };
+        if (!inside(chosen) && std::none_of(desktopFolders.begin(), desktopFolders.end(), inside))
+            outside.append(path);
+    }
+    EXPECT_TRUE(outside.isEmpty()) << outside.join(QLatin1Char('\n')).toStdString();
+    // No output folder is made before it is used (the cache folder only when something is cached).
+    const QStringList made = QDir(home).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString& folder : made) {
+        EXPECT_TRUE((QStringList{QStringLiteral(".cache"), QStringLiteral(".config"), QStringLiteral(".local"),
+                                 QStringLiteral("Projects")})
+                        .contains(folder))
+            << folder.toStdString();
+    }
 }
 
 }  // namespace
