@@ -26,10 +26,11 @@ if [ "$1" = --all ]; then
 else
   files=("$@")
 fi
-status=0
-for file in "${files[@]}"; do
-  if ! clang-format-14 --style=file "$file" | diff -u --label "$file" --label "$file (formatted)" "$file" -; then
-    status=1
-  fi
+# One clang-format run names the files that would change (a run per file takes minutes over the
+# tree); each of them is then shown as a diff.
+report=$(clang-format-14 --dry-run --style=file "${files[@]}" 2>&1) || { printf '%s\n' "$report" >&2; exit 2; }
+mapfile -t unformatted < <(printf '%s\n' "$report" | sed -n 's/^\(.*\):[0-9]*:[0-9]*: warning: code should be clang-formatted.*/\1/p' | sort -u)
+for file in "${unformatted[@]}"; do
+  clang-format-14 --style=file "$file" | diff -u --label "$file" --label "$file (formatted)" "$file" - || true
 done
-exit $status
+[ ${#unformatted[@]} -eq 0 ]
