@@ -1,8 +1,12 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-# Compile options for the project's own code: warnings on, none tolerated in review.
+# Compile options for the project's own code: warnings on, none tolerated in review; errors with
+# EDITOR_WERROR (CI).
 function(editor_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(EDITOR_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # editor_add_library(<name> SOURCES ... LIBS ...): one static library per subsystem folder.
