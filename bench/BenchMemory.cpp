@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace bench {
@@ -16,6 +17,12 @@ double residentMegabytes()
         return 0;
     const QList<QByteArray> pages = status.readAll().split(' ');
     return pages.size() > 1 ? pages[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+double heapInUseMegabytes()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
 }
 
 void resetPeakResident()

@@ -13,6 +13,9 @@ namespace bench {
 
 // Resident memory of the process, in MB (Linux).
 double residentMegabytes();
+// The heap's blocks in use, in MB (glibc's count over all its arenas): what the program
+// holds, without the free memory the allocator keeps.
+double heapInUseMegabytes();
 // Starts the process's peak resident memory afresh (Linux 4.0 and later), so that
 // peakResidentMegabytes() reports the peak of what runs after it.
 void resetPeakResident();

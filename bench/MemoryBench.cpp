@@ -111,15 +111,19 @@ void BM_MemoryAfterProjectEditRounds(benchmark::State& state)
     QWidget host;
     host.resize(320, 180);
     host.show();
-    double before = 0, after = 0;
+    double before = 0, half = 0, after = 0, heapBefore = 0, heapAfter = 0;
     for (auto _ : state) {
         MyPlayer player;
         const uint32_t view = player.createOriginPlayer(QRect(0, 0, 320, 180), &host);
         player.setMediaStream(video.get(), audio.get());
         playback::PlayerSurface* surface = player.playerView(view);
         for (int round = 0; round < kWarmRounds + rounds; ++round) {
-            if (round == kWarmRounds)
+            if (round == kWarmRounds) {
                 before = bench::residentMegabytes();
+                heapBefore = bench::heapInUseMegabytes();
+            }
+            if (round == kWarmRounds + rounds / 2)
+                half = bench::residentMegabytes();
             const int index = (round * 37) % (kClips - 1);
             edit(index, deleteAndUndo, round);
             const int shown = surface->picturesShown();
@@ -132,9 +136,13 @@ void BM_MemoryAfterProjectEditRounds(benchmark::State& state)
             player.pause();
         }
         after = bench::residentMegabytes();
+        heapAfter = bench::heapInUseMegabytes();
     }
     platform::UserDefaults::setStandardUserDefaults(nullptr);
     bench::reportMemoryGrowth(state, before, after, rounds);
+    // A pool that fills up grows in the first half only.
+    state.counters["late_growth_kb_per_round"] = (after - half) * 1024.0 / (rounds - rounds / 2);
+    state.counters["heap_growth_kb_per_round"] = (heapAfter - heapBefore) * 1024.0 / rounds;
 }
 BENCHMARK(BM_MemoryAfterProjectEditRounds)
     ->ArgNames({"delete_and_undo", "rounds"})
