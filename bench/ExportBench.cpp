@@ -220,6 +220,7 @@ void BM_Export1080p(benchmark::State& state)
     state.counters["melt_s"] = melted.wall / runs;
     state.counters["melt_cpu_s"] = melted.cpu / runs;
     state.counters["melt_peak_mb"] = melted.peakMb;
+    state.counters["vs_melt_peak"] = converter.peakMb / melted.peakMb;
     state.counters["vs_melt"] = converter.wall / melted.wall;
     state.counters["vs_melt_cpu"] = converter.cpu / melted.cpu;
     if (!overlays) {

@@ -30,6 +30,12 @@ namespace {
 constexpr int kEndlessFrames = static_cast<int>(36'000'000 / kFrameMilliseconds);
 constexpr const char* kBlack = "0x000000ff";
 
+// Decoding threads of each media file's decoder in an export. FFmpeg's default is one per
+// processor and one more, each holding pictures in flight and a copy of the decoder's state
+// (about 100 MB per 1080p decoder); an export's several decoders and its render threads
+// already keep every processor busy, so two each decode as fast for a fraction of it.
+constexpr int kExportDecoderThreads = 2;
+
 // The filters MLT's loader attaches to normalise what a producer gives (deinterlacing, field
 // order, cropping, scaling to the asked size, letterboxing, channels and sample rate, image
 // and sound formats), in its order, less its "resample": the channel filter already converts
@@ -271,6 +277,8 @@ std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource
         }
         if (_pictures != Pictures::Exact)
             made.set("noimagecache", 1);  // a player or an export asks each picture once
+        if (_pictures == Pictures::Export)
+            made.set("threads", kExportDecoderThreads);
         if (streams == Streams::Picture)
             made.set("audio_index", -1);
         else if (streams == Streams::Sound)

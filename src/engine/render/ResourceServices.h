@@ -46,7 +46,8 @@ public:
     // Preview: for a player, converted and scaled in one pass from the decoded picture
     // ("editor_preview_scale"), and the decoder keeps no cache of its converted pictures.
     // Export: made as Exact ones, for a consumer that asks each picture once and in order, so
-    // the decoder keeps no cache of its pictures either (a copy of each would be made).
+    // the decoder keeps no cache of its pictures either (a copy of each would be made), and
+    // decodes on two threads (FFmpeg's default, a thread per processor, holds far more).
     enum class Pictures { Exact, Preview, Export };
 
     // What the media list's check says of a file: why it would refuse it (empty when it takes

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <mlt++/Mlt.h>
 
 #include <algorithm>
@@ -40,6 +42,31 @@ protected:
             services.push_back(
                 QString::fromUtf8(std::unique_ptr<Mlt::Filter>(producer.filter(index))->get("mlt_service")));
         return services;
+    }
+
+    // The threads a decoder of `services` starts for the first picture of an H.264 file, once
+    // another decoder has made a first picture (MLT's own threads are then there).
+    int decoderThreads(render::ResourceServices& services)
+    {
+        const QStringList encode{"-f", "lavfi", "-i", "testsrc2=s=320x180:r=25:d=1", "-c:v", "libx264"};
+        EXPECT_TRUE(firstPicture(exact, ffmpegFile(QStringLiteral("threads-1.mp4"), encode)));
+        const int before = threadCount();
+        EXPECT_TRUE(firstPicture(services, ffmpegFile(QStringLiteral("threads-2.mp4"), encode)));
+        return threadCount() - before;
+    }
+
+    bool firstPicture(render::ResourceServices& services, const QString& path)
+    {
+        const std::shared_ptr<Mlt::Producer> producer = producerOf(services, path);
+        std::unique_ptr<Mlt::Frame> frame(producer->get_frame());
+        mlt_image_format format = mlt_image_yuv420p;
+        int width = 0, height = 0;
+        return frame->get_image(format, width, height) != nullptr;
+    }
+
+    static int threadCount()
+    {
+        return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
     }
 
     std::unique_ptr<Mlt::Profile> profile = render::MltRuntime::profile(render::ProjectShape::Wide);
@@ -93,6 +120,14 @@ TEST_F(PreviewPictures, APlayersMediaFileHasThePreviewScalerAndNoPictureCache)
     std::replace(normalisers.begin(), normalisers.end(), QStringLiteral("swscale"),
                  QStringLiteral("editor_preview_scale"));
     EXPECT_EQ(filterServices(*played), normalisers);
+}
+
+// An export runs several decoders beside its render threads and the encoder's: each decodes
+// on two threads, not FFmpeg's one per processor and one more (each holding pictures).
+TEST_F(PreviewPictures, AnExportsDecoderRunsOnTwoThreads)
+{
+    render::ResourceServices exporting{*profile, Pictures::Export};
+    EXPECT_EQ(decoderThreads(exporting), 2);
 }
 
 TEST_F(PreviewPictures, AreTheExactPicturesAtTheMediasSizeAndCloseToThemWhenScaled)
