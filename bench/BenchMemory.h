@@ -13,8 +13,8 @@ namespace bench {
 
 // Resident memory of the process, in MB (Linux).
 double residentMegabytes();
-// The heap's blocks in use, in MB (glibc's count over all its arenas): what the program
-// holds, without the free memory the allocator keeps.
+// The heap's blocks in use, in MB, by glibc's count over all its arenas: without the free
+// memory the allocator keeps, but with the blocks parked in its per-thread caches.
 double heapInUseMegabytes();
 // Starts the process's peak resident memory afresh (Linux 4.0 and later), so that
 // peakResidentMegabytes() reports the peak of what runs after it.
