@@ -60,17 +60,23 @@ QByteArray sendingPage(const QByteArray& message)
 }
 
 // A page whose script asks the application 20 times to open a link (`when`: "load" at once,
-// "click" on a click anywhere) and shows the replies, joined, as its title.
+// "click" on a click anywhere) and shows the replies, joined, as its title. Only the page to
+// click shows the block to click on: the picture of the page before stays on the screen a
+// while after the next one has set its title, and a click then is lost.
 QByteArray openingPage(const QByteArray& when)
 {
-    return "<div style=\"width:100%;height:500px;background:#12569a\">press</div><script>"
-           "function openLinks() { var replies = [];"
-           "  for (var i = 0; i < 20; ++i)"
-           "    controller.TQClientFunction_('{\"func\":\"openBrowser\",\"paras\":{\"url\":\"https://example.org/' + i "
-           "+ '\"}}',"
-           "      function(reply) { replies.push(JSON.parse(reply).status);"
-           "        if (replies.length == 20) document.title = replies.sort().join(','); }); }"
-           "function ready() { document.title = 'ready'; "
+    const QByteArray block =
+        when == "click" ? "<div style=\"width:100%;height:500px;background:#12569a\">press</div>" : "";
+    return block
+           + "<script>"
+             "function openLinks() { var replies = [];"
+             "  for (var i = 0; i < 20; ++i)"
+             "    controller.TQClientFunction_('{\"func\":\"openBrowser\",\"paras\":{\"url\":\"https://example.org/' + "
+             "i "
+             "+ '\"}}',"
+             "      function(reply) { replies.push(JSON.parse(reply).status);"
+             "        if (replies.length == 20) document.title = replies.sort().join(','); }); }"
+             "function ready() { document.title = 'ready'; "
            + (when == "load" ? QByteArray("openLinks(); }")
                              : QByteArray("document.addEventListener('mousedown', openLinks); }"))
            + "if (window.controller) ready(); else document.addEventListener('controllerready', ready);"
@@ -132,7 +138,8 @@ protected:
     void clickThePage()
     {
         ASSERT_TRUE(_view->focusProxy());
-        // Chromium takes input once the page's picture is on the screen.
+        // Chromium takes input once the page's own picture is on the screen (the pages before it
+        // never show kPressHere).
         ASSERT_TRUE(waitFor([this] { return QColor(_view->grab().toImage().pixel(kClickAt)) == kPressHere; }));
         QTest::mouseClick(_view->focusProxy(), Qt::LeftButton, Qt::NoModifier, kClickAt);
     }
