@@ -9,12 +9,12 @@
 
 #include "BenchApplication.h"
 #include "BenchEvents.h"
+#include "BenchPane.h"
 #include "BenchProject.h"
 #include "engine/com/ComObject.h"
 #include "engine/interfaces/IMediaStream.h"
 #include "model/core/GlobalKeys.h"
 #include "player/MyPlayer.h"
-#include "player/PlayerBackgroundView.h"
 #include "player/PlayerSurface.h"
 #include "player/PlayerViewController.h"
 #include "player/ResourceListPreviewPlayerViewController.h"
@@ -57,15 +57,12 @@ void BM_PaneFirstPictureAfterTheWait(benchmark::State& state)
     const QVariantMap timeline = streamsOf(*project, 1);
     for (auto _ : state) {
         PlayerViewController pane;
-        pane.resize(620, 390);
-        pane.show();
-        bench::runEventsFor(50);
-        const auto* surface = pane.playerView()->findChild<playback::PlayerSurface*>();
-        const int before = surface->picturesShown();
+        const playback::PlayerSurface& surface = bench::showPane(pane);
+        const int before = surface.picturesShown();
         QElapsedTimer clock;
         clock.start();
         pane.setPlayerResource(timeline, 0, -1, 2.0, false);
-        const qint64 shown = untilNewPicture(*surface, before, clock);
+        const qint64 shown = untilNewPicture(surface, before, clock);
         state.SetIterationTime((shown - PlayerViewController::kLoadDelayMs * 1'000'000LL) / 1e9);
     }
 }

@@ -25,6 +25,7 @@
 
 #include "BenchApplication.h"
 #include "BenchEvents.h"
+#include "BenchPane.h"
 #include "RichProject.h"
 #include "engine/interfaces/IMediaStream.h"
 #include "engine/program/MediaStream.h"
@@ -37,7 +38,6 @@
 #include "model/resources/CommonResource.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
-#include "player/PlayerBackgroundView.h"
 #include "player/PlayerSurface.h"
 #include "player/PlayerViewController.h"
 #include "support/TestEnvironment.h"
@@ -97,11 +97,8 @@ void BM_OpenAndDraw(benchmark::State& state)
         timeline().clearTimeline(0);
         controller.needReloadTimelineEx();
         PlayerViewController pane;
-        pane.resize(620, 390);
-        pane.show();
-        bench::runEventsFor(50);
-        const auto* surface = pane.playerView()->findChild<playback::PlayerSurface*>();
-        const int before = surface->picturesShown();
+        const playback::PlayerSurface& surface = bench::showPane(pane);
+        const int before = surface.picturesShown();
 
         QElapsedTimer clock;
         clock.start();
@@ -111,7 +108,7 @@ void BM_OpenAndDraw(benchmark::State& state)
         controller.timelineView()->parentWidget()->repaint();
         const qint64 drawn = clock.nsecsElapsed();
         pane.setPlayerResource(PlayerViewController::getPlayResourceFromTimeline(), 0, -1, 0, false);
-        bench::runEventsUntil([&] { return surface->picturesShown() > before; });
+        bench::runEventsUntil([&] { return surface.picturesShown() > before; });
         const qint64 shown = clock.nsecsElapsed();
         state.SetIterationTime(shown / 1e9);
         load += loaded / 1e6;
