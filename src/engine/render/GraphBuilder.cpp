@@ -108,8 +108,10 @@ std::unique_ptr<Mlt::Producer> GraphBuilder::cut(const ClipSnapshot& clip, Strea
     const double speed = ClipFilters::speedOf(clip);
     std::shared_ptr<Mlt::Producer> parent;
     if (clip.data.kind == NLE_CLIP_TITLE) {
-        _laying.reset();  // its titles can change behind the same clip data
-        parent = titleClipProducer(_profile, clip);
+        QByteArray titles = titlesOf(clip);
+        parent = titleClipProducer(_profile, clip, titles);
+        if (_laying)  // its titles can change behind the same clip data: the segment notes them
+            _layingTitles[&clip] = std::move(titles);
     }
     if (!parent)
         parent = segmentParent(mediaProducer(clip.data.resource.get(), streams, speed, {at, at + frames}));
@@ -165,7 +167,7 @@ std::optional<INLEResource*> GraphBuilder::mixOf(const Mixer& mixer, int64_t end
 }
 
 bool GraphBuilder::laysAsBefore(const Segment& kept, const std::vector<ClipSnapshot>& clips, std::size_t index,
-                                int64_t origin, const Mixer& mixer) const
+                                int64_t origin, const Mixer& mixer)
 {
     const std::size_t next = index + kept.clips.size();
     if (next > clips.size())
@@ -173,7 +175,8 @@ bool GraphBuilder::laysAsBefore(const Segment& kept, const std::vector<ClipSnaps
     for (std::size_t offset = 0; offset < kept.clips.size(); ++offset) {
         const ClipSnapshot& clip = clips[index + offset];
         const Segment::Clip& was = kept.clips[offset];
-        if (startOf(clip) - origin != was.start || endOf(clip) - origin != was.end || !sameData(clip.data, was.data))
+        if (startOf(clip) - origin != was.start || endOf(clip) - origin != was.end || clip.duration != was.duration
+            || !sameData(clip.data, was.data) || (clip.data.kind == NLE_CLIP_TITLE && titlesOf(clip) != was.titles))
             return false;
     }
     // The clip after it must close it again.
@@ -220,6 +223,7 @@ bool GraphBuilder::reuseSegment(Mlt::Playlist& playlist, const std::vector<ClipS
 void GraphBuilder::beginSegment(std::size_t index, int64_t cursor, std::size_t placedSoFar)
 {
     _laying.emplace();
+    _layingTitles.clear();
     _origin = cursor;
     _first = index;
     _firstPlaced = placedSoFar;
@@ -233,8 +237,12 @@ void GraphBuilder::keepSegment(const std::shared_ptr<Mlt::Playlist>& segment, St
         return;
     Segment& kept = *_laying;
     kept.playlist = segment;
-    for (std::size_t index = _first; index < next; ++index)
-        kept.clips.push_back({clips[index].data, startOf(clips[index]) - _origin, endOf(clips[index]) - _origin});
+    for (std::size_t index = _first; index < next; ++index) {
+        const ClipSnapshot& clip = clips[index];
+        const auto titles = _layingTitles.find(&clip);
+        kept.clips.push_back({clip.data, startOf(clip) - _origin, endOf(clip) - _origin, clip.duration,
+                              titles == _layingTitles.end() ? QByteArray() : titles->second});
+    }
     for (std::size_t item = _firstPlaced; item < placed.size(); ++item)
         kept.placed.push_back({static_cast<std::size_t>(placed[item].clip - &clips[_first]),
                                placed[item].start - _origin, placed[item].end - _origin});

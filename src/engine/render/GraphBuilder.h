@@ -40,10 +40,10 @@ namespace render {
 // A builder remembers the segments (see layTrack) of the graph it built last. The next build
 // takes over every segment whose clips are laid exactly as before, relative to the segment's
 // start: the same clip data, the same decoders for its cuts and the same transitions for its
-// mixes. So an edit rebuilds only the segments it touched, the track playlists around them and
-// the picture-in-picture transitions. A segment with a title clip, a recipe's producer or a
-// recipe's transition is never taken over: what those render can change behind the same
-// resource.
+// mixes, and for a title clip the same titles. So an edit rebuilds only the segments it
+// touched, the track playlists around them and the picture-in-picture transitions. A segment
+// with a recipe's producer or a recipe's transition is never taken over: what those render
+// can change behind the same resource.
 //
 // When nothing reads the last graph any more (see build), the next build also plants that
 // graph's sound mixes and overlay transitions again instead of making new ones: every mix is
@@ -81,6 +81,8 @@ private:
             engine::ClipData data;
             int64_t start;
             int64_t end;
+            int64_t duration;   // milliseconds
+            QByteArray titles;  // what a title clip draws (titlesOf)
         };
         struct ProducerCall {
             INLEResource* resource;
@@ -130,8 +132,8 @@ private:
     bool reuseSegment(Mlt::Playlist& playlist, const std::vector<ClipSnapshot>& clips, std::size_t& index,
                       int64_t& cursor, ResourceServices::Streams streams, const Mixer& mixer,
                       std::vector<Placed>& placed);
-    bool laysAsBefore(const Segment& kept, const std::vector<ClipSnapshot>& clips, std::size_t index, int64_t origin,
-                      const Mixer& mixer) const;
+    static bool laysAsBefore(const Segment& kept, const std::vector<ClipSnapshot>& clips, std::size_t index,
+                             int64_t origin, const Mixer& mixer);
     // Starts noting the segment opened by clips[index] at `cursor`.
     void beginSegment(std::size_t index, int64_t cursor, std::size_t placedSoFar);
     // Keeps the segment being laid, closed before clips[next], for the next build.
@@ -163,6 +165,7 @@ private:
     // The segment being laid while it may still be kept, where it starts and its first clip
     // and placed item.
     std::optional<Segment> _laying;
+    std::map<const ClipSnapshot*, QByteArray> _layingTitles;  // what its title clips draw
     int64_t _origin = 0;
     std::size_t _first = 0;
     std::size_t _firstPlaced = 0;

@@ -11,10 +11,16 @@
 
 namespace render {
 
-std::shared_ptr<Mlt::Producer> titleClipProducer(Mlt::Profile& profile, const ClipSnapshot& clip)
+QByteArray titlesOf(const ClipSnapshot& clip)
 {
     const std::vector<engine::TitleData> titles = engine::ClipCaption::titlesOf(clip.data);
-    if (titles.empty())
+    return titles.empty() ? QByteArray() : engine::TitleData::toJson(titles);
+}
+
+std::shared_ptr<Mlt::Producer> titleClipProducer(Mlt::Profile& profile, const ClipSnapshot& clip,
+                                                 const QByteArray& titles)
+{
+    if (titles.isEmpty())
         return nullptr;
     std::shared_ptr<Mlt::Producer> producer = ResourceServices::normalised(profile, "editor_title", QString());
     if (!producer)
@@ -23,7 +29,7 @@ std::shared_ptr<Mlt::Producer> titleClipProducer(Mlt::Profile& profile, const Cl
     const int64_t frames =
         std::max(framesFromMilliseconds(clip.duration),
                  framesFromMilliseconds(clip.position + clip.duration) - framesFromMilliseconds(clip.position));
-    producer->set("titles", engine::TitleData::toJson(titles).constData());
+    producer->set("titles", titles.constData());
     producer->set("frames", static_cast<int64_t>(frames));
     producer->set("length", static_cast<int>(frames));
     producer->set("out", static_cast<int>(frames - 1));

@@ -1,20 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Title clips in the rendered timeline: drawn by our title service above everything, with
 // the same pixels as the title renderer's own picture, along their motion, hidden with their
-// track, and in melt through the editor's module.
+// track, in melt through the editor's module, and after a rebuild that took their segments over.
 
 #include "CaptionFixtures.h"
 #include "RenderFixtures.h"
 
 #include "engine/program/Clip.h"
 #include "engine/program/ClipRenderKeys.h"
+#include "engine/interfaces/ICaptionResource.h"
+#include "engine/interfaces/INLETextBlock.h"
+#include "engine/interfaces/INLETextItem.h"
+#include "engine/interfaces/INLETitle.h"
 #include "engine/interfaces/IVideoFrameSource.h"
 #include "engine/program/MediaStream.h"
+#include "engine/program/Program.h"
+#include "engine/render/GraphBuilder.h"
+#include "engine/render/MltRuntime.h"
 #include "engine/titles/TitleRenderer.h"
 #include "engine/render/StreamGraph.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <mlt++/Mlt.h>
 
 #include <QPainter>
 
@@ -109,6 +117,50 @@ TEST_F(TitleRender, TheTitleTrackSwitchedOffShowsNoTitles)
     EXPECT_TRUE(inkOf(shown(500), Qt::white).isNull());
     timeline.title->SetEnabled(true);
     EXPECT_FALSE(inkOf(shown(500), Qt::white).isNull());
+}
+
+// A rebuild takes over the segments of a title track whose titles it draws as before, and
+// lays again the one whose title's text changed: every title still shows at its own place,
+// the changed one with its new text.
+TEST_F(TitleRender, ARebuildKeepsTheSegmentsOfUnchangedTitlesAndDrawsTheChangedOne)
+{
+    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("black", 0), 0);
+    constexpr int kTitles = 24;  // several segments
+    std::vector<ComPtr<IClip>> clips;
+    for (int i = 0; i < kTitles; ++i) {
+        const ComPtr<INLEResource> caption = enginetest::makeCaption(
+            engine::CAPTION_TITLE, {enginetest::captionTitle(QStringLiteral("I"), 40, 10 + 3 * i)});
+        clips.push_back(timeline.addClip(timeline.title.get(), NLE_CLIP_TITLE, caption.get(), i * 500));
+        clips.back()->SetSourceEnd(400);
+    }
+    const auto inkAt = [&](int i) { return inkOf(shown(i * 500 + 200), Qt::white); };
+    const QRect before = inkAt(12);
+    const std::unique_ptr<Mlt::Profile> profile = render::MltRuntime::profile(render::ProjectShape::Wide);
+    render::ResourceServices services(*profile);
+    render::GraphBuilder builder(*profile, services);
+    const auto build = [&] {
+        builder.build(render::TimelineSnapshot::of(*dynamic_cast<engine::Program*>(timeline.program.get())));
+    };
+    build();
+    build();
+    EXPECT_EQ(builder.segments(), 3u);  // the main track's, and the titles' 16 and 8
+    EXPECT_EQ(builder.keptSegments(), builder.segments());
+
+    ComPtr<INLETitle> title;
+    ASSERT_EQ(clips[12].as<ICaptionResource>()->GetFirstTitle(title.put()), NLE_OK);
+    ComPtr<INLETextBlock> block;
+    ComPtr<INLETextItem> item;
+    ASSERT_EQ(title->GetTextBlock(block.put()), NLE_OK);
+    ASSERT_EQ(block->GetItem(0, item.put()), NLE_OK);
+    ASSERT_EQ(item->SetText(L"IIII"), NLE_OK);
+    build();
+    EXPECT_EQ(builder.keptSegments() + 1, builder.segments());
+    for (int i = 0; i < kTitles; ++i) {
+        const QRect ink = inkAt(i);
+        ASSERT_FALSE(ink.isNull()) << i;
+        EXPECT_NEAR(ink.center().x(), (0.1 + 0.03 * i) * kPreview.width(), 3) << i;
+    }
+    EXPECT_GT(inkAt(12).width(), 2 * before.width());
 }
 
 TEST_F(TitleRender, MeltDrawsTheTitlesWithTheEditorsModule)
