@@ -96,7 +96,7 @@ QString IMHostInfo::bundleID()
 
 QString IMHostInfo::linkFor(const QString& key, const QString& code)
 {
-    const QString configured = infoString(key);
+    QString configured = infoString(key);
     if (!configured.isEmpty())
         return configured;
     const QString base = rvlString();
@@ -184,7 +184,7 @@ QString rvlString()
 QString GetPreferedLanguage(const QStringList& languages)
 {
     for (const QString& language : languages) {
-        const QString primary = language.section(QRegularExpression(QStringLiteral("[-_]")), 0, 0).toLower();
+        QString primary = language.section(QRegularExpression(QStringLiteral("[-_]")), 0, 0).toLower();
         if (primary == QLatin1String("ja") || primary == QLatin1String("de") || primary == QLatin1String("en"))
             return primary;
     }
