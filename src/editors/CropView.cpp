@@ -96,9 +96,9 @@ NLECropRect CropView::getResultRect() const
     }
     NLECropRect result;
     result.left = static_cast<int32_t>(W / 2 + dx - w / 2);
-    result.right = static_cast<int32_t>(result.left + w + 0.5);
+    result.right = static_cast<int32_t>(std::lround(result.left + w));
     result.top = static_cast<int32_t>(H / 2 - dy - h / 2);
-    result.bottom = static_cast<int32_t>(result.top + h + 0.5);
+    result.bottom = static_cast<int32_t>(std::lround(result.top + h));
     return result;
 }
 

@@ -67,10 +67,10 @@ void setTextColour(QWidget* widget, const QColor& colour)
     widget->setPalette(palette);
 }
 
-// round() as the editor's layouts do it: adding 0.5 and truncating.
+// round() as the editor's layouts do it: halves up.
 int roundHalfUp(double value)
 {
-    return static_cast<int>(value + 0.5);
+    return static_cast<int>(std::floor(value + 0.5));
 }
 
 bool isEmptyCrop(const NLECropRect& rect)
