@@ -39,7 +39,7 @@ QString localized(const QString& key)
 // "mm:ss" of whole seconds.
 QString clockText(double seconds)
 {
-    const int whole = qMax(0, int(seconds + 0.5));
+    const int whole = qMax(0, qRound(seconds));
     return QStringLiteral("%1:%2").arg(whole / 60, 2, 10, QLatin1Char('0')).arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 

@@ -85,7 +85,8 @@ bool PackInstaller::unpack(const QString& archivePath, const QString& target, QS
 {
     std::unique_ptr<archive, ArchiveCloser> reader(archive_read_new());
     archive_read_support_format_zip(reader.get());
-    if (archive_read_open_filename(reader.get(), QFile::encodeName(archivePath).constData(), 64 * 1024) != ARCHIVE_OK) {
+    if (archive_read_open_filename(reader.get(), QFile::encodeName(archivePath).constData(), std::size_t{64} * 1024)
+        != ARCHIVE_OK) {
         *error =
             QStringLiteral("The pack cannot be read: %1").arg(QString::fromUtf8(archive_error_string(reader.get())));
         return false;
@@ -96,7 +97,7 @@ bool PackInstaller::unpack(const QString& archivePath, const QString& target, QS
     }
     const qint64 room = QStorageInfo(target).bytesAvailable();
     qint64 total = 0;
-    std::vector<char> buffer(64 * 1024);
+    std::vector<char> buffer(std::size_t{64} * 1024);
     for (;;) {
         if (cancelled && *cancelled) {
             *error = QStringLiteral("Cancelled");
