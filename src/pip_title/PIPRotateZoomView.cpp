@@ -387,7 +387,7 @@ QVariantMap PIPRotateZoomView::changePIPRotateAndZoom()
         return {};
     const QPointF moved = _centerPoint - _mouseDownCenterPoint;
     const double scale = _areaWidth / _mouseDownSize.width();
-    const QVariantMap config{
+    QVariantMap config{
         {kPIPPointXKey, float(now.value(kPIPPointXKey).toFloat() + moved.x() / player.width())},
         {kPIPPointYKey, float(now.value(kPIPPointYKey).toFloat() - moved.y() / player.height())},
         {kPIPScaleWidthKey, float(now.value(kPIPScaleWidthKey).toFloat() * scale)},
