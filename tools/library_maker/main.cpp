@@ -23,7 +23,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    const QStringList arguments = application.arguments();
+    const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 2 || !QDir(arguments.at(1)).exists()) {
         std::fprintf(stderr, "usage: library_maker <library folder>\n");
         return 2;
