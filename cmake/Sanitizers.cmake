@@ -22,8 +22,12 @@ if(EDITOR_SANITIZE)
   # Leaks are reported; sanitizers/leaks.supp names only third-party allocations, each with its
   # reason. Allocation stacks are unwound whole (FFmpeg and MLT are built without frame
   # pointers, which cuts the fast unwinder short), so that the suppressions can name them.
+  # Data races end a test; sanitizers/threads.supp names only uninstrumented libraries' internals.
+  # QProcess (ffmpeg and melt in the tests) starts a program from a child that shares the
+  # parent's memory; the sanitizer then takes the test program for a forked child and ends it
+  # at the next thread it starts (die_after_fork=0 lets it go on).
   set(EDITOR_SANITIZER_TEST_ENVIRONMENT
       "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0"
       "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/sanitizers/leaks.supp:print_suppressions=0"
-      "TSAN_OPTIONS=halt_on_error=1")
+      "TSAN_OPTIONS=halt_on_error=1:die_after_fork=0:suppressions=${CMAKE_CURRENT_LIST_DIR}/sanitizers/threads.supp")
 endif()
