@@ -32,8 +32,9 @@ constexpr const char* kBlack = "0x000000ff";
 
 // Decoding threads of each media file's decoder in an export. FFmpeg's default is one per
 // processor and one more, each holding pictures in flight and a copy of the decoder's state
-// (about 100 MB per 1080p decoder); an export's several decoders and its render threads
-// already keep every processor busy, so two each decode as fast for a fraction of it.
+// (about 50 MB more per 1080p decoder than two threads on eight processors); an export's
+// several decoders and its render threads already keep every processor busy, so two each
+// decode as fast.
 constexpr int kExportDecoderThreads = 2;
 
 // The filters MLT's loader attaches to normalise what a producer gives (deinterlacing, field
