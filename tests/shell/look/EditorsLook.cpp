@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the main window hosting editors, for a person to look at (not a test): a
-// stand-in modal editor over the blocked window, and the picture-in-picture handles over the
-// preview while a picture-in-picture clip is selected.
+// stand-in modal editor over the blocked window, the picture-in-picture handles over the
+// preview while a picture-in-picture clip is selected, and with an effect and a title over
+// that clip at 1 s (inside the 2 s movie): the preview, the inspector opened from the Edit
+// button, and the preview after OK, at once and later.
 //
-//   editors_look [FOLDER]    writes FOLDER/modal-editor.png and FOLDER/pip-overlay.png
+//   editors_look [FOLDER]    writes FOLDER/modal-editor.png, FOLDER/pip-overlay.png,
+//                            FOLDER/pip-before-inspector.png, FOLDER/pip-inspector-opened.png,
+//                            FOLDER/pip-after-ok.png and FOLDER/pip-after-ok-later.png
 //                            (FOLDER defaults to $SCREENSHOT_DIR, else the current folder)
 //
 // Run it on a display: scripts/screenshots.sh FOLDER editors_look
@@ -17,7 +21,11 @@
 #include "model/project/CommonTrack.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
+#include "shell/ClipEditorMakers.h"
 #include "shell/MainWndController.h"
+#include "shell/MainWindow.h"
+#include "pip_title/PIPWndController.h"
+#include "toolkit/ImageButton.h"
 #include "shell/PIPRotateZoomOverlay.h"
 #include "LookProject.h"
 #include "support/LookCamera.h"
@@ -106,6 +114,43 @@ int main(int argc, char** argv)
     QTest::qWait(2000);
     controller.checkIsNeedToAddPIP();
     g_camera.photograph(QStringLiteral("pip-overlay"), 300);
+
+    // A colour effect and a title over the picture-in-picture clip, the playhead inside it; the
+    // inspector opened from the Edit button: its preview as it opens (without Play), then the
+    // main preview after OK.
+    const auto resourceNamed = [&](int type, const QString& name) -> std::shared_ptr<CommonResource> {
+        for (const std::shared_ptr<CommonResource>& resource : timeline.allResourcesByType(type)) {
+            if (resource->name() == name)
+                return resource;
+        }
+        return nullptr;
+    };
+    const auto sepia = resourceNamed(ResourceTypeEffect, QStringLiteral("Sepia"));
+    const auto title = resourceNamed(ResourceTypeTitle, QStringLiteral("Simple"));
+    if (sepia && title) {
+        installClipEditorMakers(controller);
+        timeline.addReourcesToTrack({sepia}, 0, TrackTypeEffect, 0);
+        timeline.addReourcesToTrack({title}, 0, TrackTypeTitle, 0);
+        timeline.resetAllFocusClips();
+        timeline.setIndexClipFocus(0, true, TrackTypePIP, 0, true);
+        controller.timelineViewController()->needReloadTimelineEx();
+        controller.timelineViewController()->playerSync().seekPlayerToPosition(1000, false);
+        QTest::qWait(2000);
+        controller.updateButtonState();
+        g_camera.photograph(QStringLiteral("pip-before-inspector"), 300);
+        QTimer::singleShot(2500, [] {
+            auto* inspector = qobject_cast<PIPWndController*>(QApplication::activeModalWidget());
+            if (!inspector)
+                return;
+            g_camera.photograph(QStringLiteral("pip-inspector-opened"), 300, inspector->frameGeometry());
+            QTest::mouseClick(inspector->okButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(window->editButton(), Qt::LeftButton);
+        QTest::qWait(2500);
+        g_camera.photograph(QStringLiteral("pip-after-ok"), 300);
+        QTest::qWait(8000);
+        g_camera.photograph(QStringLiteral("pip-after-ok-later"), 300);
+    }
 
     MainWndController::releaseShareMainWndController();
     timeline.releaseObjects();
