@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Photographs the voice-over window (idle, counting down, recording) and the camera window
-# (idle, recording) under a virtual display, recording from generated devices:
+# (idle, recording) under a virtual display, recording from generated devices, and both
+# windows with no device:
 #
 #   scripts/recording-look.sh PNG_FOLDER
 #

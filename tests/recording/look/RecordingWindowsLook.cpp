@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the voice-over window (idle, counting down, recording) and the camera window
-// (idle with its live picture, recording) on generated devices, for a person to look at (not a
-// test).
+// (idle with its live picture, recording) on generated devices, and of both windows with no
+// device at all, for a person to look at (not a test).
 //
 //   recording_look [FOLDER]    writes FOLDER/voice-over-idle.png, voice-over-counting.png,
-//                              voice-over-recording.png, camera-idle.png and
-//                              camera-recording.png (FOLDER defaults to $SCREENSHOT_DIR, else
-//                              the current folder)
+//                              voice-over-recording.png, camera-idle.png, camera-recording.png,
+//                              voice-over-no-device.png and camera-no-device.png (FOLDER
+//                              defaults to $SCREENSHOT_DIR, else the current folder)
 //
 // Run it on a display: scripts/recording-look.sh FOLDER
 
@@ -97,6 +97,21 @@ int main(int argc, char** argv)
         waitForTime(camera, QStringLiteral("00:00:02"));
         photograph(camera, QStringLiteral("camera-recording"));
         QTest::mouseClick(camera.okButton(), Qt::LeftButton);
+    }
+    // Nothing plugged in: the menus say so and Record is off.
+    recording::ManualDeviceProvider none;
+    {
+        recording::AudioRecordWindowController voiceOver(&none);
+        voiceOver.move(100, 100);
+        voiceOver.show();
+        photograph(voiceOver, QStringLiteral("voice-over-no-device"));
+    }
+    {
+        recording::RecordVideoWindowController camera(&none);
+        camera.move(100, 100);
+        camera.show();
+        QTest::qWait(1000);  // the picture stays without a camera
+        photograph(camera, QStringLiteral("camera-no-device"));
     }
     ReleaseGlobalData();
     return g_written ? 0 : 1;
