@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr qsizetype kMaxToolLog = 16 * 1024;
+constexpr qsizetype kMaxToolLog = qsizetype{16} * 1024;
 constexpr int kKillWaitMs = 2000;
 const QColor kHighlightColour(255, 200, 0);
 const QColor kSelectColour(255, 80, 0);

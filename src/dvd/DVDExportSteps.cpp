@@ -235,7 +235,7 @@ bool DVDExportSteps::copyFolder(const QString& source, const QString& target)
     return copied;
 }
 
-void DVDExportSteps::copyTSFolder(std::function<void()> next)
+void DVDExportSteps::copyTSFolder(const std::function<void()>& next)
 {
     const QVariantMap req = request();
     const QString folder = req.value(DVDPageDVDFolderPathKey).toString();
@@ -259,7 +259,7 @@ void DVDExportSteps::copyTSFolder(std::function<void()> next)
                      });
 }
 
-void DVDExportSteps::copyDVDMedia(std::function<void()> next)
+void DVDExportSteps::copyDVDMedia(const std::function<void()>& next)
 {
     const QVariantMap req = request();
     const QString folder = req.value(DVDPageDVDMediaPathKey).toString();

@@ -79,8 +79,8 @@ private:
     DiscDrive* requestDevice() const;
     // Copies on a worker thread; `done` runs on the main thread with the outcome.
     void copyInBackground(std::function<bool()> copy, std::function<void(bool)> done);
-    void copyTSFolder(std::function<void()> next);
-    void copyDVDMedia(std::function<void()> next);
+    void copyTSFolder(const std::function<void()>& next);
+    void copyDVDMedia(const std::function<void()>& next);
     void showBurnPrompt(bool first);
 
     QPointer<QWidget> _window;

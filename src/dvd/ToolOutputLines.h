@@ -13,7 +13,7 @@ public:
 
 private:
     // A "line" longer than this without an end is not a status line: it is dropped.
-    static constexpr qsizetype kMaxLineLength = 64 * 1024;
+    static constexpr qsizetype kMaxLineLength = qsizetype{64} * 1024;
 
     QByteArray _partial;
 };
