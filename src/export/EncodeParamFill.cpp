@@ -8,6 +8,7 @@
 #include "model/core/GlobalData.h"
 #include "player/ComponentFactory.h"
 
+#include <cmath>
 #include <numeric>
 
 namespace {
@@ -122,7 +123,7 @@ void flushDVDEncodeParam(EncodeParam* param, const QVariantMap& request)
         param->audio.nBitrate = 192'000;
         break;
     }
-    param->video.nMaxBitrate = static_cast<int32_t>(param->video.nBitrate * 1.2 + 0.5);
+    param->video.nMaxBitrate = static_cast<int32_t>(std::lround(param->video.nBitrate * 1.2));
 }
 
 int32_t checkEncodeParam(EncodeParam* param)

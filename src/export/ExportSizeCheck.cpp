@@ -62,7 +62,8 @@ double ExportSizeCheck::estimatedSizeOfStream(IMediaStream* video, IMediaStream*
         videoRate = 0;
     if (param.bAudioDisable)
         audioRate = 0;
-    return double((videoRate + audioRate) / 8) * seconds / kBytesPerMegabyte;
+    const int64_t bytesPerSecond = (videoRate + audioRate) / 8;  // whole bytes
+    return double(bytesPerSecond) * seconds / kBytesPerMegabyte;
 }
 
 double ExportSizeCheck::estimatedSizeForEncodeParameter(const EncodeParam& param) const
@@ -127,10 +128,10 @@ void ExportSizeCheck::preprocessPath(const QString& path, Volumes& volumes, Dema
 
 QString ExportSizeCheck::uploadFolder() const
 {
-    const QString stored = g_dicPreferences.value(PreYoutubeUploadFolderKey).toString();
+    QString stored = g_dicPreferences.value(PreYoutubeUploadFolderKey).toString();
     if (!stored.isEmpty() && QFileInfo(stored).isDir())
         return stored;
-    const QString folder = MoviesProductFolder() + QStringLiteral("/Upload");
+    QString folder = MoviesProductFolder() + QStringLiteral("/Upload");
     QDir().mkpath(folder);
     g_dicPreferences.insert(PreYoutubeUploadFolderKey, folder);
     qInfo().noquote() << QStringLiteral("save youtube mp4 file to:%1").arg(folder);

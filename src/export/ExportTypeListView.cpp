@@ -184,15 +184,16 @@ void ExportTypeListView::paintEvent(QPaintEvent* event)
 
     const int rowHeight = _dicListData.value(kHight).toInt();
     const QPixmap picture = rowPicture(_dicListData.value(kImage).toString(), devicePixelRatioF());
-    if (!picture.isNull())
-        painter.drawPixmap(fromBottomLeft(QRectF(5, (rowHeight - 35) / 2, 35, 35), rowHeight), picture,
-                           QRectF(picture.rect()));
+    if (!picture.isNull()) {
+        const int pictureTop = (rowHeight - 35) / 2;  // whole pixels
+        painter.drawPixmap(fromBottomLeft(QRectF(5, pictureTop, 35, 35), rowHeight), picture, QRectF(picture.rect()));
+    }
     drawTexts(painter, rowHeight);
 
     if (_nIndex == kSonListRow && _bShowSonList) {
         const QPixmap arrow = BundleImage::imageNamed(QStringLiteral("sanjiao"), devicePixelRatioF());
-        painter.drawPixmap(fromBottomLeft(QRectF(257, (rowHeight - 17) / 2, 15, 15), rowHeight), arrow,
-                           QRectF(arrow.rect()));
+        const int arrowTop = (rowHeight - 17) / 2;  // whole pixels
+        painter.drawPixmap(fromBottomLeft(QRectF(257, arrowTop, 15, 15), rowHeight), arrow, QRectF(arrow.rect()));
     }
 }
 

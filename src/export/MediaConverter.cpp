@@ -37,7 +37,7 @@ extern "C" {
 namespace {
 
 // A file that could not be finished on a disk with less room than this left filled the disk.
-constexpr qint64 kFullDiskRoom = 1024 * 1024;
+constexpr qint64 kFullDiskRoom = qint64{1024} * 1024;
 
 bool diskIsFull(const QString& path)
 {

@@ -61,7 +61,7 @@ void logRowProblems(const QVariantList& rows, const QString& list)
 
 QString ProfileList::defaultPath()
 {
-    const QString besideProgram = QCoreApplication::applicationDirPath() + QLatin1Char('/') + kFileName;
+    QString besideProgram = QCoreApplication::applicationDirPath() + QLatin1Char('/') + kFileName;
     if (QFileInfo(besideProgram).isFile())
         return besideProgram;
     const QString inBundle = platform::Bundle::mainBundle().pathForResource(kFileName);
@@ -73,7 +73,7 @@ QVariantMap ProfileList::read(const QString& path)
     const QVariant root = platform::PropertyList::read(path);
     if (!root.isValid())
         return {};  // missing or damaged: the reader has logged why
-    const QVariantMap list = root.toMap();
+    QVariantMap list = root.toMap();
     const bool shaped = list.value(kFormatsKey).typeId() == QMetaType::QVariantList
                         && list.value(kDevicesKey).typeId() == QMetaType::QVariantList
                         && list.value(kCodesKey).typeId() == QMetaType::QVariantMap;
