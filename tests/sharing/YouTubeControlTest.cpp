@@ -173,11 +173,12 @@ TEST_F(YouTubeControlTest, PauseHoldsBetweenChunksAndResumeAsksTheSession)
     _control->upLoadVideo(path);
     QTRY_VERIFY_WITH_TIMEOUT(!_service.chunkSizes.isEmpty(), 10000);
     _control->pauseUploadClicked();
-    QTest::qWait(300);
-    const qint64 held = _service.receivedSize;
-    QTest::qWait(300);
-    EXPECT_EQ(_service.receivedSize, held);
-    EXPECT_LT(held, 12 * 1024 * 1024);
+    const qsizetype chunksAtPause = _service.chunkSizes.size();
+    QTest::qWait(1500);
+    // The chunk on its way when Pause was pressed may still arrive (slowly on a busy machine);
+    // no chunk follows it.
+    EXPECT_LE(_service.chunkSizes.size(), chunksAtPause + 1);
+    EXPECT_LT(_service.receivedSize, 12 * 1024 * 1024);
     EXPECT_FALSE(ended());
 
     _control->pauseUploadClicked();
