@@ -24,8 +24,7 @@ using namespace std::chrono_literals;
 namespace {
 
 #define REQUIRE_DVD_FOLDER()                                                                                           \
-    if (!enginetest::hasDvdAuthor())                                                                                   \
-        GTEST_SKIP() << "dvdauthor is not installed: no DVD folder to read";                                           \
+    ASSERT_TRUE(enginetest::hasDvdAuthor()) << "dvdauthor is not installed: no DVD folder to read";                    \
     const QString authored = enginetest::dvdFolder();                                                                  \
     ASSERT_FALSE(authored.isEmpty())
 

@@ -436,8 +436,7 @@ TEST_F(ProjectFile, NumbersAreWrittenAndReadTheSameUnderADecimalCommaLocale)
     const QString path = folder + "/german.nle";
     {
         testsupport::GermanNumbers german;
-        if (!german.active)
-            GTEST_SKIP() << "no German locale could be built (localedef and the locale sources are needed)";
+        ASSERT_TRUE(german.active) << "no German locale could be built (localedef and the locale sources are needed)";
         char formatted[16];
         std::snprintf(formatted, sizeof formatted, "%.1f", 1.5);
         ASSERT_STREQ(formatted, "1,5");

@@ -428,8 +428,7 @@ TEST_F(ImportTest, LibraryResourcesGoOnTheirTracks)
 
 TEST_F(ImportTest, DvdTitlesAreDetectedAndRepairedIntoCopiesOfTheirOwn)
 {
-    if (!enginetest::hasDvdAuthor())
-        GTEST_SKIP() << "dvdauthor is not installed: no DVD folder to import";
+    ASSERT_TRUE(enginetest::hasDvdAuthor()) << "dvdauthor is not installed: no DVD folder to import";
     const QString dvd = enginetest::dvdFolder();
     ASSERT_FALSE(dvd.isEmpty());
     const QString vob = dvd + QStringLiteral("/VTS_01_1.VOB");

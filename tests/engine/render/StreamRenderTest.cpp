@@ -120,8 +120,7 @@ TEST_F(StreamRender, NumbersStayInTheCLocaleUnderADecimalCommaLocale)
     buildOverlay();
     const QString path = testsupport::makeScratchFolder(QStringLiteral("xml")) + QStringLiteral("/german.mlt");
     testsupport::GermanNumbers german;
-    if (!german.active)
-        GTEST_SKIP() << "no German locale could be built (localedef and the locale sources are needed)";
+    ASSERT_TRUE(german.active) << "no German locale could be built (localedef and the locale sources are needed)";
     const QImage shown = timelineGraph()->picture(400, QSize(160, 90));
     EXPECT_STREQ(std::localeconv()->decimal_point, ".");
     EXPECT_TRUE(near(colourAt(shown, 0.25, 0.25), QColor(0, 0, 255)));
