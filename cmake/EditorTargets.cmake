@@ -30,10 +30,19 @@ function(editor_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE editor_test_support ${ARG_LIBS})
   editor_target_defaults(${name})
-  set(environment "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;${EDITOR_SANITIZER_TEST_ENVIRONMENT}")
+  set(environment QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy ${EDITOR_SANITIZER_TEST_ENVIRONMENT})
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300 LABELS ${name})
+    PROPERTIES TIMEOUT 300 LABELS ${name})
+  # The discovery takes properties as one flat list of names and values, which cannot carry a
+  # list-valued environment: it is set on the discovered tests by a file ctest reads after them.
+  set(environment_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
+  file(CONFIGURE OUTPUT "${environment_file}" @ONLY CONTENT [[
+if(DEFINED @name@_TESTS)
+  set_tests_properties(${@name@_TESTS} PROPERTIES ENVIRONMENT "@environment@")
+endif()
+]])
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${environment_file}")
   add_test(NAME ${name}.whole COMMAND ${name})
   set_tests_properties(${name}.whole PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 3600 LABELS whole_programs COST 1000)
 endfunction()
