@@ -1062,17 +1062,18 @@ def startup_background():
     }
 
 
-def record_toggle(size, recording):
-    """A recording window's Record/Stop switch: a round face with the record dot, or, while it
-    records, the stop square on the record colour."""
+def record_toggle(size, state):
+    """A recording window's Record/Stop switch: a round face with the record dot ("normal"), the
+    same in the disabled colours ("disable"), or, while it records ("recording"), the stop
+    square on the record colour."""
     c = size / 2
-    if recording:
+    if state == "recording":
         side = round(size * 0.3)
         glyph = f'<rect x="{c - side / 2}" y="{c - side / 2}" width="{side}" height="{side}" rx="2" fill="#FFFFFF"/>'
         face = PLAYHEAD
     else:
-        glyph = f'<circle cx="{c}" cy="{c}" r="{round(size * 0.2)}" fill="{PLAYHEAD}"/>'
-        face = CONTROL
+        face, dot = (DISABLED_FACE, DISABLED) if state == "disable" else (CONTROL, PLAYHEAD)
+        glyph = f'<circle cx="{c}" cy="{c}" r="{round(size * 0.2)}" fill="{dot}"/>'
     return svg(size, size, f'<circle cx="{c}" cy="{c}" r="{c - 1}" fill="{face}" stroke="{LINE}"/>' + glyph)
 
 
@@ -1090,10 +1091,12 @@ def countdown_digit(digit):
 def recording_windows():
     """The voice-over and camera windows: their Record/Stop switches and the countdown."""
     return {
-        "Audio_Record_Normal": record_toggle(48, False),
-        "Audio_Record_Selected": record_toggle(48, True),
-        "Video_Record_Button_Normal": record_toggle(44, False),
-        "Video_Record_Button_Down": record_toggle(44, True),
+        "Audio_Record_Normal": record_toggle(48, "normal"),
+        "Audio_Record_Selected": record_toggle(48, "recording"),
+        "Audio_Record_Disable": record_toggle(48, "disable"),
+        "Video_Record_Button_Normal": record_toggle(44, "normal"),
+        "Video_Record_Button_Down": record_toggle(44, "recording"),
+        "Video_Record_Button_Disable": record_toggle(44, "disable"),
     }
 
 

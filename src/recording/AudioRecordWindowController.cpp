@@ -41,6 +41,7 @@ AudioRecordWindowController::AudioRecordWindowController(CaptureDeviceProvider* 
     okButton()->setTitle(localized("Done"));
     recordButton()->setImage(editImage("Audio_Record_Normal"));
     recordButton()->setAlternateImage(editImage("Audio_Record_Selected"));
+    recordButton()->setDisabledImage(editImage("Audio_Record_Disable"));
     connect(recordButton(), &QAbstractButton::clicked, this, &AudioRecordWindowController::clickRecordAudioAction);
     connect(_devices, &RecordingDeviceMenu::deviceChosen, this,
             [this](const CaptureDevice& device) { follow(device); });

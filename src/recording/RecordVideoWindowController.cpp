@@ -52,6 +52,7 @@ RecordVideoWindowController::RecordVideoWindowController(CaptureDeviceProvider* 
     okButton()->setTitle(localized("OK"));
     recordButton()->setImage(editImage("Video_Record_Button_Normal"));
     recordButton()->setAlternateImage(editImage("Video_Record_Button_Down"));
+    recordButton()->setDisabledImage(editImage("Video_Record_Button_Disable"));
     connect(recordButton(), &QAbstractButton::clicked, this, &RecordVideoWindowController::clickRecordVideo);
     connect(_cameras, &RecordingDeviceMenu::deviceChosen, this,
             [this](const CaptureDevice& camera) { followCamera(camera); });

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -255,6 +257,49 @@ TEST_F(RecordingWindowsTest, WithoutADeviceTheWindowsSaySoAndRecordIsOffUntilOne
     EXPECT_TRUE(camera->captureView()->message().isEmpty());
     EXPECT_EQ(camera->videoDevicesButton()->elidedTitle(), QStringLiteral("Test Camera"));
     EXPECT_TRUE(camera->videoDevicesButton()->isEnabled());
+}
+
+// The Record button as drawn, disabled without a device and enabled with a microphone, in both
+// windows: disabled it shows the skin's disabled picture (its grey face and grey dot), enabled
+// its own picture (the red dot), so that a Record that cannot start does not look as if it could.
+TEST_F(RecordingWindowsTest, RecordLooksDisabledWithoutADeviceAndActiveWithOne)
+{
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<recording::RecordingWindow>()> open;
+        const char* normal;
+        const char* disabled;
+    } windows[] = {
+        {"voice-over", [this] { return open<AudioRecordWindowController>({}); }, "Audio_Record_Normal",
+         "Audio_Record_Disable"},
+        {"camera", [this] { return open<RecordVideoWindowController>({}); }, "Video_Record_Button_Normal",
+         "Video_Record_Button_Disable"},
+    };
+    // The colours at the middle (the dot) and on the face left of it, as drawn and in a slice.
+    const auto looks = [](const QImage& picture) {
+        const QPoint middle(picture.width() / 2, picture.height() / 2);
+        return std::pair(picture.pixelColor(middle).rgb(), picture.pixelColor(picture.width() / 7, middle.y()).rgb());
+    };
+    const auto slice = [](const char* name, const QSize& size) {
+        return SlicesManager::defaultManager()
+            .sliceNamed(QLatin1String(name), QStringLiteral("EditImage"))
+            .toImage()
+            .scaled(size);
+    };
+    for (const auto& test : windows) {
+        SCOPED_TRACE(test.name);
+        const std::unique_ptr<recording::RecordingWindow> window = test.open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ImageButton* record = window->recordButton();
+        ASSERT_FALSE(record->isEnabled());
+        const QImage disabled = record->grab().toImage();
+        devices->plug(microphone());
+        ASSERT_TRUE(record->isEnabled());
+        const QImage enabled = record->grab().toImage();
+        EXPECT_NE(looks(disabled), looks(enabled));
+        EXPECT_EQ(looks(disabled), looks(slice(test.disabled, disabled.size())));
+        EXPECT_EQ(looks(enabled), looks(slice(test.normal, enabled.size())));
+    }
 }
 
 // ---- device menus ------------------------------------------------------------------------------
