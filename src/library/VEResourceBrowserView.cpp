@@ -501,6 +501,9 @@ void VEResourceBrowserView::enterEvent(QEnterEvent* event)
 void VEResourceBrowserView::leaveEvent(QEvent* event)
 {
     stopHoverTimer();
+    // A pointer that leaves the grid from a playing tile moves no more inside it: the preview
+    // ends here, or its last picture would stay over the tile.
+    stopPreview();
     QWidget::leaveEvent(event);
 }
 
@@ -536,12 +539,17 @@ void VEResourceBrowserView::hoverMoved(const QPointF& point)
 {
     if (_previewRect.contains(point))
         return;
-    if (!_previewRect.isNull()) {
-        _previewRect = QRectF();
-        if (_delegate)
-            _delegate->mediaBrowserStopPlayResourceAtIndex(this, -1);
-    }
+    stopPreview();
     startHoverTimer();
+}
+
+void VEResourceBrowserView::stopPreview()
+{
+    if (_previewRect.isNull())
+        return;
+    _previewRect = QRectF();
+    if (_delegate)
+        _delegate->mediaBrowserStopPlayResourceAtIndex(this, -1);
 }
 
 // --- Files dropped in -----------------------------------------------------------------------

@@ -131,6 +131,8 @@ private:
     void stopHoverTimer();
     void hoverTick();
     void hoverMoved(const QPointF& point);
+    // Ends the tile preview that plays, if one does.
+    void stopPreview();
 
     QScrollArea* scrollArea() const;
     void followViewport(const QSize& viewportSize);

@@ -418,6 +418,43 @@ TEST_F(CategoryPageTest, ARestedTitleTilePlaysItsTitleUnderAnAddButtonThatStillW
     EXPECT_EQ(host.calls, QStringList({"add Simple to 0"}));
 }
 
+// The pointer that leaves the grid from a playing tile (onto the filter bar beside it) ends the
+// preview: the tile shows its own picture again instead of the preview's last one (the title's
+// letters on black).
+TEST_F(CategoryPageTest, LeavingTheGridFromAPlayingTitleTileGivesTheTileItsPictureBack)
+{
+    open(maker<TitleResourceViewDateSource>());
+    ResourceListPreviewPlayerViewController& preview = ResourceListPreviewPlayerViewController::controller();
+    VEResourceBrowserView* grid = page->browserView();
+    const int simple = indexOf(QStringLiteral("Simple"));
+    ASSERT_GE(simple, 0);
+    const QRect thumbnail = grid->widgetRect(grid->items()[simple]->resourceItemFrame()).toRect();
+    // The share of the tile drawn (near) black.
+    const auto blackShare = [&] {
+        const QImage drawn = grid->grab(thumbnail).toImage();
+        int black = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x)
+                black += drawn.pixelColor(x, y).lightness() < 30 ? 1 : 0;
+        }
+        return double(black) / (drawn.width() * drawn.height());
+    };
+    ASSERT_LT(blackShare(), 0.2);
+
+    QCursor::setPos(grid->mapToGlobal(thumbnail.center()));
+    QTest::mouseMove(grid, thumbnail.center());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return preview.superview() == grid; }, 2000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return blackShare() > 0.5; }, 10'000));
+
+    QWidget* filter = page->filterButton();
+    const QPoint onFilter = filter->rect().center();
+    QCursor::setPos(filter->mapToGlobal(onFilter));
+    QTest::mouseMove(filter, onFilter);
+    QApplication::processEvents();
+    EXPECT_EQ(preview.superview(), nullptr);
+    EXPECT_LT(blackShare(), 0.2);
+}
+
 // --- Download tile --------------------------------------------------------------------------
 
 TEST_F(CategoryPageTest, OnlyCategoriesWithAConfiguredPackAddressShowTheDownloadCell)
