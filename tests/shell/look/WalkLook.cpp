@@ -6,8 +6,11 @@
 //     a double click on its clip, by the Edit button at 2.5 s and after playing, each at once
 //     and a second later (walk-pip-<way>-now.png, -later.png), and the main window after OK
 //     (-after-ok.png); its preview has been seen black now and then on the second opening;
-//   - a tile of each library category clicked, the library at once, a second later and after
-//     the pointer left (walk-tile-<category>-now.png, -later.png, -left.png).
+//   - the movie and the picture also dropped on the media page, a tile of each library
+//     category clicked, the library at once, a second later and after the pointer left
+//     (walk-tile-<category>-now.png, -later.png, -left.png);
+//   - the pointer resting on the "Simple" title tile until its preview plays, then leaving it
+//     (walk-hover-simple-playing.png, -left.png, -left-later.png).
 //
 //   walk_look [FOLDER]    (FOLDER defaults to $SCREENSHOT_DIR, else the current folder)
 //
@@ -35,10 +38,16 @@
 #include "shell/StartupButton.h"
 #include "library/VEResourceBrowserView.h"
 #include "library/VEResourceItem.h"
+#include "player/PlayerSurface.h"
+#include "player/ResourceListPreviewPlayerViewController.h"
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTest>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace {
 
@@ -154,6 +163,57 @@ VEResourceBrowserView* shownGrid()
     return nullptr;
 }
 
+// Drops `files` on the media page, as a user drags them from a file manager; true once imported.
+bool dropOnTheMediaPage(const QStringList& files)
+{
+    QTest::mouseClick(window()->resourceButton(MainWindow::Media), Qt::LeftButton);
+    QTest::qWait(500);
+    VEResourceBrowserView* grid = shownGrid();
+    if (!grid)
+        return false;
+    QList<QUrl> urls;
+    for (const QString& file : files)
+        urls << QUrl::fromLocalFile(file);
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid, &enter);
+    QDropEvent drop(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid, &drop);
+    return testsupport::waitUntil([&] { return qsizetype(grid->items().size()) >= files.size(); }, 60000);
+}
+
+void walkTheTitleHover()
+{
+    // The tiles play previews only in the active window.
+    window()->activateWindow();
+    (void)QTest::qWaitForWindowActive(window());
+    QTest::mouseClick(window()->resourceButton(MainWindow::Title), Qt::LeftButton);
+    QTest::qWait(1000);
+    VEResourceBrowserView* grid = shownGrid();
+    if (!grid)
+        return;
+    for (const auto& item : grid->items()) {
+        if (item->name() != QLatin1String("Simple"))
+            continue;
+        const QRect area(grid->mapToGlobal(QPoint()), grid->size());
+        const QPoint onTile = grid->widgetRect(item->resourceItemFrame()).center().toPoint();
+        QTest::mouseMove(grid, onTile);
+        ResourceListPreviewPlayerViewController& preview = ResourceListPreviewPlayerViewController::controller();
+        QWidget* shown = preview.view();
+        const auto* surface = shown->findChild<playback::PlayerSurface*>();
+        const int before = surface ? surface->picturesShown() : 0;
+        g_camera.photograph(QStringLiteral("walk-hover-simple-playing"), 3000, area);
+        std::printf("walk_look: the tile preview %s over the Simple tile (%d pictures)\n",
+                    preview.superview() == grid && shown->isVisible() ? "plays" : "does not play",
+                    surface ? surface->picturesShown() - before : 0);
+        QTest::mouseMove(window(), QPoint(window()->width() - 20, window()->height() - 20));
+        g_camera.photograph(QStringLiteral("walk-hover-simple-left"), 300, area);
+        g_camera.photograph(QStringLiteral("walk-hover-simple-left-later"), 2000, area);
+        return;
+    }
+}
+
 void walkTheLibraryTiles()
 {
     const std::pair<MainWindow::Category, const char*> categories[] = {
@@ -207,7 +267,10 @@ int main(int argc, char** argv)
         if (import(movie, TrackTypeVideo) && import(picture, TrackTypePIP) && pictureInPictureView()) {
             g_camera.photograph(QStringLiteral("walk-imported"), 2000, window()->frameGeometry());
             walkThePictureInPictureInspector();
+            if (dropOnTheMediaPage({movie, picture}))
+                g_camera.photograph(QStringLiteral("walk-media-page"), 1000, window()->frameGeometry());
             walkTheLibraryTiles();
+            walkTheTitleHover();
             status = g_camera.exitCode();
         }
         delegate.applicationWillTerminate();
