@@ -32,6 +32,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -121,5 +122,8 @@ int main(int argc, char** argv)
     facebook.descriptionField()->setPlainText(QStringLiteral("Boats, the harbour and a long swim."));
     facebook.flushAuthorStatus();
     g_camera.photograph(QStringLiteral("facebook-page-in"));
+    // Ends as the editor does, through the application's loop, which deletes the sign-in sheet.
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    QApplication::exec();
     return g_camera.exitCode();
 }
