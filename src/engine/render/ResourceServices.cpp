@@ -269,8 +269,9 @@ std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource
     const bool warped = !still && speed != 1.0;
     const QString key =
         QStringLiteral("file:%1:%2:%3").arg(int(streams)).arg(warped ? speed : 1.0, 0, 'g', 17).arg(path);
-    // Each file through a service named for its kind (stills through the picture reader, the
-    // rest through FFmpeg), never through MLT's loader, which guesses a service from the name.
+    // Each file through a service named for its kind (stills through our deferred picture
+    // reader, the rest through FFmpeg), never through MLT's loader, which guesses a service
+    // from the name.
     const auto ready = [&](Mlt::Producer& made) {
         if (still) {
             makeEndless(made);
@@ -291,7 +292,7 @@ std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource
     if (problem.isEmpty()) {
         const QString resource = still ? path : avformatResource(path);
         if (still) {
-            made = open(key, "pixbuf", path, ready);
+            made = open(key, "editor_still", path, ready);
         } else if (warped) {
             made = open(freeDecoder(key, span), "timewarp",
                         QStringLiteral("%1:avformat:").arg(QString::number(speed, 'g', 17)) + resource, ready);

@@ -2,16 +2,19 @@
 // A media file's producer is made without opening the file (MLT opens it when a frame is first
 // asked), so its length is worked out from the media list's check: it must be the length
 // MLT's reader gives when it opens the file itself, for every container, and its pictures and
-// sound the same, whichever frame is asked first.
+// sound the same, whichever frame is asked first. A picture file is read at its first frame
+// too, and renders as MLT's picture reader renders it.
 
 #include "RenderFixtures.h"
 
 #include "engine/render/MltRuntime.h"
 #include "engine/render/ResourceServices.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <mlt++/Mlt.h>
 
+#include <QFileInfo>
 #include <QImage>
 
 #include <memory>
@@ -135,6 +138,66 @@ TEST_F(MediaReaders, TwelvePlayingAtOnceStayOpen)
     }
     for (std::size_t index = 0; index < readers.size(); ++index)
         EXPECT_TRUE(readerKeptOpen(*readers[index])) << "reader " << index;
+}
+
+// Pictures as users import them: opaque and translucent PNG, JPEG.
+const Container kPictures[] = {
+    {"opaque.png", {"-frames:v", "1"}},
+    {"translucent.png", {"-vf", "format=rgba,colorchannelmixer=aa=0.5", "-frames:v", "1"}},
+    {"photo.jpg", {"-frames:v", "1"}},
+};
+
+ComPtr<INLEResource> pictureResource(const QString& path)
+{
+    return enginetest::makeResource(NLE_RESOURCE_IMAGE, path, 5000, QFileInfo(path).baseName());
+}
+
+class PictureProducer : public RenderTest, public ::testing::WithParamInterface<Container> {};
+
+TEST_P(PictureProducer, RendersAsThePictureReader)
+{
+    const QString path = ffmpegFile(QString::fromLatin1(GetParam().name),
+                                    QStringList{"-f", "lavfi", "-i", "testsrc2=s=200x120:r=25"} + GetParam().arguments);
+    const auto profile = render::MltRuntime::profile(render::ProjectShape::Wide);
+    const std::unique_ptr<Mlt::Producer> reader = render::ResourceServices::normalised(*profile, "pixbuf", path);
+    ASSERT_TRUE(reader);
+    render::ResourceServices services(*profile);
+    const std::shared_ptr<Mlt::Producer> made =
+        services.producer(pictureResource(path).get(), render::ResourceServices::Streams::Picture);
+    ASSERT_TRUE(made);
+    reader->set("length", made->get_length());
+    reader->set("out", made->get_out());
+    for (const int position : {40, 0, made->get_out()}) {
+        const QImage expected = renderedAt(*reader, position).picture;
+        ASSERT_FALSE(expected.isNull()) << "frame " << position;
+        EXPECT_EQ(renderedAt(*made, position).picture, expected) << "frame " << position;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PictureProducer, ::testing::ValuesIn(kPictures), [](const auto& info) {
+    return QString::fromLatin1(info.param.name).replace(QLatin1Char('.'), QLatin1Char('_')).toStdString();
+});
+
+// Making a picture's producer reads nothing of the picture: a graph of many pictures is built
+// without decoding them. Shown here by a file that changes after its producer was made: its
+// first frame shows the picture the file holds then.
+TEST_F(RenderTest, APictureIsReadAtItsFirstFrame)
+{
+    const QString path = testsupport::makeScratchFolder(QStringLiteral("later")) + QStringLiteral("/later.png");
+    QImage picture(64, 36, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(path));
+    const auto profile = render::MltRuntime::profile(render::ProjectShape::Wide);
+    render::ResourceServices services(*profile);
+    const std::shared_ptr<Mlt::Producer> made =
+        services.producer(pictureResource(path).get(), render::ResourceServices::Streams::Picture);
+    ASSERT_TRUE(made);
+
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(path));
+    const QImage shown = renderedAt(*made, 0).picture;
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixelColor(80, 45), QColor(Qt::blue));
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, MediaProducer, ::testing::ValuesIn(kContainers), [](const auto& info) {

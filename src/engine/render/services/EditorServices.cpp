@@ -7,6 +7,7 @@
 #include "PreviewScaleFilter.h"
 #include "ReframeFilter.h"
 #include "SoundFilter.h"
+#include "StillProducer.h"
 #include "TextFilter.h"
 #include "TitleProducer.h"
 
@@ -22,6 +23,8 @@ void registerEditorServices(mlt_repository repository)
                             reinterpret_cast<mlt_register_callback>(createSoundFilter));
     mlt_repository_register(repository, mlt_service_producer_type, "editor_title",
                             reinterpret_cast<mlt_register_callback>(createTitleProducer));
+    mlt_repository_register(repository, mlt_service_producer_type, "editor_still",
+                            reinterpret_cast<mlt_register_callback>(createStillProducer));
     mlt_repository_register(repository, mlt_service_filter_type, "editor_reframe",
                             reinterpret_cast<mlt_register_callback>(createReframeFilter));
     mlt_repository_register(repository, mlt_service_filter_type, "editor_copy",
