@@ -36,6 +36,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
@@ -180,7 +181,7 @@ void Video_EditorAppDelegate::applicationWillFinishLaunching()
     initApplicationLook();
     initCheckUpdate();
     startUsageStatistics();
-    initWindows();
+    makeStartupWindow();
 }
 
 // The first run after installing opens the product's welcome page, when it has one.
@@ -262,6 +263,12 @@ void Video_EditorAppDelegate::startUsageStatistics()
 
 void Video_EditorAppDelegate::initWindows()
 {
+    makeMainWindow();
+    makeStartupWindow();
+}
+
+void Video_EditorAppDelegate::makeMainWindow()
+{
     _mainWndController = &MainWndController::shareMainWndController();
     installClipEditorMakers(*_mainWndController);
     installRecorderMakers(*_mainWndController);
@@ -274,18 +281,48 @@ void Video_EditorAppDelegate::initWindows()
     registerMenuItems();
     connect(_mainWndController->window()->exportButton(), &QAbstractButton::clicked, this,
             [this] { _exportSession->clickExportAction(); });
+}
+
+void Video_EditorAppDelegate::makeStartupWindow()
+{
     _startupWndCtl = std::make_unique<StartupWndController>();
     _startupWndCtl->setDelegate(this);
+    _startupWndCtl->window()->installEventFilter(this);
     platform::NotificationCenter::defaultCenter().addObserver(
         WindowWillCloseFilter::WindowWillCloseNotification, {},
         [this](const platform::Notification& notification) { startupWndOrMainWndClosed(notification); }, this);
 }
 
+// The main window is made now when a document opens, else once the start-up window has faded
+// in (so that the start-up window shows first), or sooner when something needs it.
 void Video_EditorAppDelegate::applicationDidFinishLaunching()
 {
-    removeSomeItemsFromEditMenu();
+    _launched = true;
     if (_isNeedShowStartWndAfterAppLanch && !_startupWndCtl->window()->isVisible())
         showStartupWindow();
+    if (_mainWndController)
+        finishMainWindow();
+    else
+        QTimer::singleShot(kFadeInMs, this, [this] {
+            if (!_terminated)
+                mainWindow();
+        });
+}
+
+MainWndController& Video_EditorAppDelegate::mainWindow()
+{
+    if (!_mainWndController) {
+        makeMainWindow();
+        if (_launched)
+            finishMainWindow();
+    }
+    return *_mainWndController;
+}
+
+// What the launch adds to the main window: the Edit menu trimmed and the Share window.
+void Video_EditorAppDelegate::finishMainWindow()
+{
+    removeSomeItemsFromEditMenu();
     setExportWindow(std::make_unique<ExportWndAdapter>());
 }
 
@@ -310,10 +347,10 @@ void Video_EditorAppDelegate::showStartupWindow()
 
 void Video_EditorAppDelegate::openFile(const QString& path)
 {
-    if (_exportSession->isEnterConvertWindow())
+    if (_exportSession && _exportSession->isEnterConvertWindow())
         return;
     _startupWndCtl->window()->hide();
-    MainWindow* window = _mainWndController->window();
+    MainWindow* window = mainWindow().window();
     window->show();
     window->raise();
     window->activateWindow();
@@ -333,8 +370,8 @@ void Video_EditorAppDelegate::openFiles(const QStringList& paths)
 
 void Video_EditorAppDelegate::bringProgramToFront()
 {
-    QWidget* window =
-        _mainWndController->window()->isVisible() ? _mainWndController->window() : _startupWndCtl->window();
+    QWidget* window = _mainWndController && _mainWndController->window()->isVisible() ? _mainWndController->window()
+                                                                                      : _startupWndCtl->window();
     if (!window->isVisible())
         return;
     window->raise();
@@ -344,7 +381,7 @@ void Video_EditorAppDelegate::bringProgramToFront()
 void Video_EditorAppDelegate::doOpenDocumentWithPath()
 {
     WriteLog(QStringLiteral("opening %1").arg(_documentFilePath));
-    _mainWndController->openDocumentWithPath(_documentFilePath);
+    mainWindow().openDocumentWithPath(_documentFilePath);
 }
 
 // ---- quit --------------------------------------------------------------------------------------
@@ -465,12 +502,21 @@ void Video_EditorAppDelegate::startupWndOrMainWndClosed(const platform::Notifica
 
 // ---- start-up window ---------------------------------------------------------------------------
 
+// The main window's filter reports closed windows; until it is made, a closed start-up window
+// ends the program here.
+bool Video_EditorAppDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close && !_mainWndController && watched == _startupWndCtl->window())
+        QTimer::singleShot(0, this, &Video_EditorAppDelegate::terminate);
+    return QObject::eventFilter(watched, event);
+}
+
 void Video_EditorAppDelegate::newProject(int projectType, const QString& countedKey)
 {
     statistics().commIncreaseDataCollect(QStringLiteral("project_aspect"), countedKey);
     g_projectType = projectType;
     CommonTimeline::defaultCommonTimeline().setNewProjectType(projectType);
-    _mainWndController->showMainWndAfterStartWndClosed();
+    mainWindow().showMainWndAfterStartWndClosed();
     _startupWndCtl->window()->hide();
 }
 
@@ -489,7 +535,7 @@ void Video_EditorAppDelegate::startupWindowNew43Project()
 void Video_EditorAppDelegate::startupWindowOpenProject()
 {
     statistics().commIncreaseDataCollect(QStringLiteral("project_open"), QStringLiteral("button_open"));
-    _mainWndController->showMainWndAfterStartWndClosed();
+    mainWindow().showMainWndAfterStartWndClosed();
     _startupWndCtl->window()->hide();
     _mainWndController->openDocument();
     _mainWndController->clickMediaResource(nullptr);
@@ -498,7 +544,8 @@ void Video_EditorAppDelegate::startupWindowOpenProject()
 void Video_EditorAppDelegate::clearAllResouseWhenExit()
 {
     _exitStartUpWnd = true;
-    _mainWndController->clearAllResouseWhenExit();
+    if (_mainWndController)
+        _mainWndController->clearAllResouseWhenExit();
 }
 
 // ---- the main menu -----------------------------------------------------------------------------

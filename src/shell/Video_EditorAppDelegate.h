@@ -20,8 +20,8 @@ class QMenu;
 class StartupWndController;
 
 // The application's life: the start-up sequence (first-run link, global data, project object
-// and resource library, skin slices, update settings, usage counts, main window, start-up
-// window), the documents the desktop or a later start asks to open, and the quit road with the
+// and resource library, skin slices, update settings, usage counts, start-up window, then the
+// main window), the documents the desktop or a later start asks to open, and the quit road with the
 // main window's save prompt; the main menu's own items (About, Preferences, help links, new
 // projects, adding media files, Open Recent, quit) and the export window's session over the
 // main window. One instance, made by main() on the main thread; closing the last window never
@@ -50,7 +50,8 @@ public:
     // any) opened between them, in place of the start-up window.
     void launchWithDocuments(const QStringList& paths);
     void applicationWillFinishLaunching();
-    // The start-up window, unless a document is being opened; the export window.
+    // The start-up window, unless a document is being opened; the main window with the export
+    // window at once when it is made already, else once the start-up window has faded in.
     void applicationDidFinishLaunching();
     // Steps of the start-up sequence.
     void initTimeline();
@@ -158,6 +159,13 @@ private:
     void openFirstRunLink();
     void initGlobalData();
     void startUsageStatistics();
+    void makeMainWindow();
+    void makeStartupWindow();
+    // The main window's controller, made first if it was not yet (and finished by the launch's
+    // steps once the launch is over).
+    MainWndController& mainWindow();
+    void finishMainWindow();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void newProject(int projectType, const QString& countedKey);
     void doOpenDocumentWithPath();
     void finishTermination();
@@ -180,6 +188,7 @@ private:
     bool _updateCheckingAvailable = false;
     bool _waitingForTerminateReply = false;
     bool _terminated = false;
+    bool _launched = false;
     bool _libraryStartRequested = false;
     bool _libraryStarted = false;
 };
