@@ -29,10 +29,14 @@ function(editor_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE editor_test_support ${ARG_LIBS})
+  if(EDITOR_SANITIZE STREQUAL "thread")
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/SanitizedClone.cpp)
+    target_link_options(${name} PRIVATE -Wl,--export-dynamic-symbol=clone)
+  endif()
   editor_target_defaults(${name})
   set(environment QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy ${EDITOR_SANITIZER_TEST_ENVIRONMENT})
   gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
+    DISCOVERY_TIMEOUT 300
     PROPERTIES TIMEOUT 300 LABELS ${name})
   # The discovery takes properties as one flat list of names and values, which cannot carry a
   # list-valued environment: it is set on the discovered tests by a file ctest reads after them.
