@@ -13,4 +13,8 @@ bool isMainThread();
 // blocking until it has run when `waitUntilDone` is set.
 void runOnMainThread(std::function<void()> work, bool waitUntilDone);
 
+// Queues `work` for the main thread's event loop, also when called there. Unlike a queued
+// QMetaObject::invokeMethod from another thread, the hand-over is one the thread sanitizer sees.
+void postToMainThread(std::function<void()> work);
+
 }  // namespace platform

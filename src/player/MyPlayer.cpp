@@ -7,10 +7,13 @@
 #include "engine/render/FrameTime.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
+#include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "player/ComponentFactory.h"
 #include "player/IPlayerViewManager.h"
 #include "player/PlayerSurface.h"
+
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -373,7 +376,10 @@ void MyPlayer::setProgressTime(double time)
 
 void MyPlayer::postProgressTimeDidChanged()
 {
-    QMetaObject::invokeMethod(this, &MyPlayer::progressTimeDidChanged, Qt::QueuedConnection);
+    platform::postToMainThread([player = QPointer(this)] {
+        if (player)
+            player->progressTimeDidChanged();
+    });
 }
 
 void MyPlayer::progressTimeDidChanged()
@@ -462,8 +468,10 @@ void MyPlayer::disablePlayerCallBack(bool off)
 void MyPlayer::playerWillStop()
 {
     if (_autoSeekTo0 && length() > kFrameSeconds)
-        QMetaObject::invokeMethod(
-            this, [this] { setProgressTime(0); }, Qt::QueuedConnection);
+        platform::postToMainThread([player = QPointer(this)] {
+            if (player)
+                player->setProgressTime(0);
+        });
     WriteLog(QStringLiteral("_isPlay %1").arg(int(_isPlay.load())));
     if (_isPlay.exchange(false))
         platform::NotificationCenter::defaultCenter().postNotificationNameOnMainThread(

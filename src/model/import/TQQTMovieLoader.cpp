@@ -8,8 +8,7 @@
 #include "model/core/GlobalData.h"
 #include "model/import/TQQTMovieLoaderDelegate.h"
 #include "platform/MainThread.h"
-
-#include <QThreadPool>
+#include "platform/WorkerThreads.h"
 
 TQQTMovieLoader& TQQTMovieLoader::sharedLoader()
 {
@@ -22,7 +21,7 @@ void TQQTMovieLoader::startLoad(const QString& path)
     _movie.reset();
     const uint64_t load = ++_load;
     WriteLog(QStringLiteral("loading movie %1").arg(path));
-    QThreadPool::globalInstance()->start([this, load, path] {
+    platform::runOnWorkerThread([this, load, path] {
         ComPtr<INLEResource> movie;
         const int32_t result = CreateMediaFileResource(getWCharString(path).c_str(), movie.put());
         platform::runOnMainThread(
