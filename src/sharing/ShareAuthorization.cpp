@@ -36,14 +36,8 @@ ShareAuthorization::ShareAuthorization(const SignInParameters& parameters, const
 
 ShareAuthorization::~ShareAuthorization()
 {
-    if (SignInSheet* shown = sheet())
-        shown->removeAuthorDelegate(this);
-}
-
-void ShareAuthorization::setSheet(SignInSheet* sheet)
-{
-    _sheet = dynamic_cast<QObject*>(sheet);
-    Q_ASSERT(_sheet || !sheet);
+    if (_sheet)
+        _sheet->removeAuthorDelegate(this);
 }
 
 OAuthEndpoints ShareAuthorization::endpoints() const
@@ -123,7 +117,7 @@ void ShareAuthorization::authorButtonClicked(QWidget* window)
         authorizeDidFinishWithRecord({{kStatusKey, OAuthSignIn::kStatusServerError}, {kSocialKey, _parameters.social}});
         return;
     }
-    SignInSheet* shownIn = sheet(true);
+    SignInSheet* shownIn = sheet();
     if (shownIn)
         shownIn->setAuthorDelegate(this);
     if (current.openInBrowser) {
@@ -210,8 +204,8 @@ void ShareAuthorization::revocationFinished(const OAuthClient::Reply& reply)
 
 void ShareAuthorization::closeAuthorWnd()
 {
-    if (SignInSheet* shown = sheet())
-        shown->closeShareViewWindow();
+    if (_sheet)
+        _sheet->closeShareViewWindow();
 }
 
 void ShareAuthorization::withFreshAccessToken(TokenCallback done)
@@ -281,11 +275,11 @@ void ShareAuthorization::endSignIn()
     _signIn.release()->deleteLater();
 }
 
-SignInSheet* ShareAuthorization::sheet(bool make)
+SignInSheet* ShareAuthorization::sheet()
 {
-    if (!_sheet && make && _sheetMaker)
-        setSheet(_sheetMaker());
-    return dynamic_cast<SignInSheet*>(_sheet.data());
+    if (!_sheet && _sheetMaker)
+        _sheet = _sheetMaker();
+    return _sheet;
 }
 
 void ShareAuthorization::flushDisplay()

@@ -7,12 +7,10 @@
 #include "sharing/JS_Communicate_OC.h"
 #include "sharing/KZWebView.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHostAddress>
 #include <QLoggingCategory>
-#include <QPointer>
 #include <QPushButton>
 #include <QUrlQuery>
 #include <QVBoxLayout>
@@ -25,13 +23,7 @@ constexpr int kWebHeight = 560;
 
 ShareViewController& ShareViewController::sharedShareViewController()
 {
-    // Deleted when the program quits: its web pages must go before the web engine releases
-    // their profile at exit.
-    static QPointer<ShareViewController> shared;
-    if (!shared) {
-        shared = new ShareViewController;
-        connect(qApp, &QCoreApplication::aboutToQuit, shared, [] { delete shared.data(); });
-    }
+    static ShareViewController* shared = new ShareViewController;  // lives to the end of the process
     return *shared;
 }
 

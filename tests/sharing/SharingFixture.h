@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QObject>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -40,7 +39,7 @@ public:
 };
 
 // A sheet that shows nothing: it keeps the page asked for and ends like the real one.
-class FakeSheet : public QObject, public sharing::SignInSheet {
+class FakeSheet : public sharing::SignInSheet {
 public:
     QUrl shownPage;
     bool waiting = false;
