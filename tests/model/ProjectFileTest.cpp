@@ -14,8 +14,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QThread>
 
+#include <chrono>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -480,10 +481,15 @@ TEST_F(ProjectFileTest, AProjectReadOnAWorkerAndTakenOverOnTheMainThreadComesBac
     const Snapshot before = snapshot();  // with the properties the save adds
     ASSERT_TRUE(timeline().clearTimeline(0));
 
-    QString error = QStringLiteral("not read");
-    std::unique_ptr<QThread> worker(QThread::create([&] { error = ProjectFile(timeline()).read(file); }));
-    worker->start();
-    ASSERT_TRUE(worker->wait(30'000));
+    // Read on a worker: its future hands the answer over in a way the thread sanitizer sees
+    // (QThread::wait does not).
+    const auto readOnWorker = [](const QString& path) {
+        std::future<QString> reading =
+            std::async(std::launch::async, [path] { return ProjectFile(timeline()).read(path); });
+        return reading.wait_for(std::chrono::seconds(30)) == std::future_status::ready ? reading.get()
+                                                                                       : QStringLiteral("not read");
+    };
+    const QString error = readOnWorker(file);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_TRUE(ProjectFile(timeline()).takeOver(file).isEmpty());
     const Snapshot after = snapshot();
@@ -497,10 +503,7 @@ TEST_F(ProjectFileTest, AProjectReadOnAWorkerAndTakenOverOnTheMainThreadComesBac
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write(readFile(file).left(readFile(file).size() / 2));
     damaged.close();
-    std::unique_ptr<QThread> second(QThread::create([&] { error = ProjectFile(timeline()).read(damaged.fileName()); }));
-    second->start();
-    ASSERT_TRUE(second->wait(30'000));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(readOnWorker(damaged.fileName()).isEmpty());
     EXPECT_EQ(snapshot().saved, before.saved);
 }
 
