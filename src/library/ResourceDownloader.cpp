@@ -43,6 +43,9 @@ void ResourceDownloader::startDownload()
     request.setTransferTimeout(_timeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     _reply = _manager->get(request);
+    // The network thread reads no further while this much waits here: a server faster than this
+    // thread and the disk fills no memory, and one refused at the cap has sent little past it.
+    _reply->setReadBufferSize(kReadBufferBytes);
     connect(_reply, &QNetworkReply::metaDataChanged, this, &ResourceDownloader::didReceiveResponse);
     connect(_reply, &QIODevice::readyRead, this, &ResourceDownloader::didReceiveData);
     connect(_reply, &QNetworkReply::finished, this, &ResourceDownloader::didFinish);

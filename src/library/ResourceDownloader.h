@@ -25,6 +25,8 @@ class ResourceDownloader : public QObject {
 public:
     static constexpr int kDefaultTimeoutMs = 60000;
     static constexpr qint64 kDefaultMaxBytes = qint64(2) << 30;
+    // The most received and not yet written that is held.
+    static constexpr qint64 kReadBufferBytes = qint64(256) << 10;
 
     // `expectedSha256`: the digest in hexadecimal, or empty for none.
     ResourceDownloader(const QUrl& urlSource, const QString& destPath, const QByteArray& expectedSha256 = {},

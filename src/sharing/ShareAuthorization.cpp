@@ -36,8 +36,14 @@ ShareAuthorization::ShareAuthorization(const SignInParameters& parameters, const
 
 ShareAuthorization::~ShareAuthorization()
 {
-    if (_sheet)
-        _sheet->removeAuthorDelegate(this);
+    if (SignInSheet* shown = sheet())
+        shown->removeAuthorDelegate(this);
+}
+
+void ShareAuthorization::setSheet(SignInSheet* sheet)
+{
+    _sheet = dynamic_cast<QObject*>(sheet);
+    Q_ASSERT(_sheet || !sheet);
 }
 
 OAuthEndpoints ShareAuthorization::endpoints() const
@@ -117,7 +123,7 @@ void ShareAuthorization::authorButtonClicked(QWidget* window)
         authorizeDidFinishWithRecord({{kStatusKey, OAuthSignIn::kStatusServerError}, {kSocialKey, _parameters.social}});
         return;
     }
-    SignInSheet* shownIn = sheet();
+    SignInSheet* shownIn = sheet(true);
     if (shownIn)
         shownIn->setAuthorDelegate(this);
     if (current.openInBrowser) {
@@ -204,8 +210,8 @@ void ShareAuthorization::revocationFinished(const OAuthClient::Reply& reply)
 
 void ShareAuthorization::closeAuthorWnd()
 {
-    if (_sheet)
-        _sheet->closeShareViewWindow();
+    if (SignInSheet* shown = sheet())
+        shown->closeShareViewWindow();
 }
 
 void ShareAuthorization::withFreshAccessToken(TokenCallback done)
@@ -275,11 +281,11 @@ void ShareAuthorization::endSignIn()
     _signIn.release()->deleteLater();
 }
 
-SignInSheet* ShareAuthorization::sheet()
+SignInSheet* ShareAuthorization::sheet(bool make)
 {
-    if (!_sheet && _sheetMaker)
-        _sheet = _sheetMaker();
-    return _sheet;
+    if (!_sheet && make && _sheetMaker)
+        setSheet(_sheetMaker());
+    return dynamic_cast<SignInSheet*>(_sheet.data());
 }
 
 void ShareAuthorization::flushDisplay()

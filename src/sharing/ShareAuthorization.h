@@ -35,8 +35,8 @@ public:
     // The Share window (not owned).
     void setDelegate(ShareAuthorDelegate* delegate) { _delegate = delegate; }
     // The sheet the sign-in shows in (not owned; null: none is shown), or what makes it when
-    // it is first needed.
-    void setSheet(SignInSheet* sheet) { _sheet = sheet; }
+    // it is needed. A sheet is also a QObject, forgotten when it is deleted.
+    void setSheet(SignInSheet* sheet);
     void setSheetMaker(std::function<SignInSheet*()> maker) { _sheetMaker = std::move(maker); }
     // The page's refresh of its sign-in display.
     void setDisplayRefresher(std::function<void()> refresh) { _flushDisplay = std::move(refresh); }
@@ -98,7 +98,8 @@ private:
     void revocationFinished(const OAuthClient::Reply& reply);
     void endSignIn();
     void flushDisplay();
-    SignInSheet* sheet();
+    // The sheet, made when there is none and `make`.
+    SignInSheet* sheet(bool make = false);
     static void showAlert(const QString& titleKey, const QString& titleFallback, const QString& message);
 
     SignInParameters _parameters;
@@ -106,7 +107,8 @@ private:
     std::unique_ptr<OAuthClient> _client;
     std::unique_ptr<OAuthSignIn> _signIn;
     ShareAuthorDelegate* _delegate = nullptr;
-    SignInSheet* _sheet = nullptr;
+    // The SignInSheet, as the QObject it also is.
+    QPointer<QObject> _sheet;
     std::function<SignInSheet*()> _sheetMaker;
     std::function<void()> _flushDisplay;
     std::function<void()> _pageLoaded;

@@ -7,10 +7,12 @@
 #include "sharing/JS_Communicate_OC.h"
 #include "sharing/KZWebView.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHostAddress>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QPushButton>
 #include <QUrlQuery>
 #include <QVBoxLayout>
@@ -23,7 +25,13 @@ constexpr int kWebHeight = 560;
 
 ShareViewController& ShareViewController::sharedShareViewController()
 {
-    static ShareViewController* shared = new ShareViewController;  // lives to the end of the process
+    // Deleted when the program quits: its web pages must go before the web engine releases
+    // their profile at exit.
+    static QPointer<ShareViewController> shared;
+    if (!shared) {
+        shared = new ShareViewController;
+        connect(qApp, &QCoreApplication::aboutToQuit, shared, [] { delete shared.data(); });
+    }
     return *shared;
 }
 

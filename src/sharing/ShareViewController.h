@@ -10,8 +10,8 @@
 class KZWebView;
 class QPushButton;
 
-// The sign-in sheet (one per process): a web view of the sign-in page above "Quit", shown as
-// a window-modal sheet over the Share window. While it is up the waiting pages (its author
+// The sign-in sheet (one per process, deleted when it quits): a web view of the sign-in page
+// above "Quit", shown as a window-modal sheet over the Share window. While it is up the waiting pages (its author
 // delegates) are disabled; closing it ("Quit", Escape, the page's "close" message or its
 // window.close(), or a caller) enables them again and forgets them. It is the bridge's
 // listener for "getVersion", "authCallback" and "close"; the bridge talks only to pages of

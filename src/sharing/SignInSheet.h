@@ -23,7 +23,7 @@ public:
 };
 
 // The sheet a sign-in page is shown in over the Share window (ShareViewController); tests
-// give the sign-in a fake.
+// give the sign-in a fake. A sheet is also a QObject: the sign-in forgets it when it is deleted.
 class SignInSheet {
 public:
     virtual ~SignInSheet() = default;

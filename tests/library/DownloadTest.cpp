@@ -85,7 +85,6 @@ protected:
         ASSERT_TRUE(testsupport::writeFile(destination + QStringLiteral("/old.txt"), "old contents"));
         ASSERT_TRUE(testsupport::writeFile(destination + QStringLiteral("/Keep/a.txt"), "kept"));
         before = librarytest::listingWithDigests(destination);
-        QueueDownloaderCtl::sharedQueueDownloaderCtl().setTimeoutMs(800);
     }
     void TearDown() override
     {
@@ -201,6 +200,10 @@ TEST_F(DownloadTest, EveryFailureLeavesTheDestinationAsItWasWithOneAlertAndAnIdl
         const QString path = QStringLiteral("/case%1.zip").arg(index++);
         server.script(path, c.script);
         alerts.alerts.clear();
+        // A server fallen silent is given up soon; the others have the whole time-out, which a
+        // slow (sanitized) build on a busy machine may need before the first bytes.
+        QueueDownloaderCtl::sharedQueueDownloaderCtl().setTimeoutMs(
+            c.script.stallAfter >= 0 ? 800 : ResourceDownloader::kDefaultTimeoutMs);
         ResourceListDownloadItemView* item = tile(path, c.rightDigest ? sha256(c.script.body) : sha256("other"));
         click(item);
         EXPECT_TRUE(item->isBusy());

@@ -117,6 +117,21 @@ TEST_F(ShareAuthorizationTest, QuittingTheSheetStopsTheSignIn)
     EXPECT_TRUE(_dialogs.alerts.isEmpty());
 }
 
+// The program deletes the sheet when it quits, before the pages and their sign-ins.
+TEST_F(ShareAuthorizationTest, ASheetDeletedWhileItShowsIsNotUsedAgain)
+{
+    auto sheet = std::make_unique<FakeSheet>();
+    auto author = std::make_unique<ShareAuthorization>(SignInParameters::youtube(), _provider.endpoints());
+    author->setSheetMaker([&sheet] { return sheet.get(); });
+    author->authorButtonClicked(nullptr);
+    ASSERT_TRUE(sheet->up);
+    ASSERT_EQ(sheet->delegates.size(), 1);
+    sheet.reset();
+    // The sanitizer build ends the test at a use of the deleted sheet.
+    author->closeAuthorWnd();
+    author.reset();
+}
+
 TEST_F(ShareAuthorizationTest, AProviderThatRefusesEmbeddedPagesOpensInTheBrowserWhileTheSheetWaits)
 {
     OAuthEndpoints endpoints = _provider.endpoints();

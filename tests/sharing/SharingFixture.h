@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QObject>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -39,7 +40,7 @@ public:
 };
 
 // A sheet that shows nothing: it keeps the page asked for and ends like the real one.
-class FakeSheet : public sharing::SignInSheet {
+class FakeSheet : public QObject, public sharing::SignInSheet {
 public:
     QUrl shownPage;
     bool waiting = false;

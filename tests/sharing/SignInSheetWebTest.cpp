@@ -7,6 +7,7 @@
 #include "sharing/FacebookViewController.h"
 #include "sharing/KZWebView.h"
 #include "sharing/ShareViewController.h"
+#include "support/ChildProcess.h"
 #include "support/TestEnvironment.h"
 
 #include <QPushButton>
@@ -325,6 +326,16 @@ TEST_F(SignInSheetWebTest, TheFacebookSignInPageIsScrolledAThirdToTheRight)
         kLoadTimeoutMs);
     EXPECT_NEAR(place->at(0).toDouble(), (place->at(1).toDouble() - place->at(2).toDouble()) / 3, 1.0);
     _sheet.removeAuthorDelegate(&facebook.authorization());
+}
+
+// The program quits with the sheet open: its pages go before their profile, which the web
+// engine would otherwise release with them still there ("Expect troubles").
+TEST(SignInSheetQuitTest, QuittingWithTheSheetOpenEndsTheWebEngineCleanly)
+{
+    const testsupport::ProcessResult run = testsupport::runProcess(QStringLiteral(SIGN_IN_SHEET_QUIT), {});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.output, QStringLiteral("loaded\n"));
+    EXPECT_FALSE(run.errors.contains(QStringLiteral("Release of profile requested"))) << run.errors.toStdString();
 }
 
 }  // namespace
