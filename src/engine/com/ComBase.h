@@ -13,6 +13,9 @@ namespace engine {
 template <class First, class... Rest>
 class ComBase : public First, public Rest... {
 public:
+    ComBase(const ComBase&) = delete;
+    ComBase& operator=(const ComBase&) = delete;
+
     int32_t QueryInterface(const GUID& iid, void** object) override
     {
         if (!object)
@@ -38,8 +41,6 @@ public:
 
 protected:
     ComBase() = default;
-    ComBase(const ComBase&) = delete;
-    ComBase& operator=(const ComBase&) = delete;
     virtual ~ComBase() = default;
 
     // False for an interface of `Interfaces` that this object does not offer after all (an

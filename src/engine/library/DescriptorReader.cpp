@@ -19,7 +19,7 @@
 namespace engine {
 namespace {
 
-constexpr qint64 kMaxDescriptorBytes = 256 * 1024;
+constexpr qint64 kMaxDescriptorBytes = qint64{256} * 1024;
 constexpr int kMaxNameLength = 31;  // the engine's name fields hold 32 wide characters
 constexpr int kMaxEffectParameters = 12;
 constexpr int64_t kTransitionLength = 4000;
@@ -158,7 +158,7 @@ bool DescriptorReader::readEffect(const QJsonObject& object)
     const QJsonArray parameters = object.value(QStringLiteral("parameters")).toArray();
     if (parameters.size() > kMaxEffectParameters)
         return fail(QStringLiteral("has more than %1 parameters").arg(kMaxEffectParameters));
-    for (const QJsonValue& parameter : parameters) {
+    for (const auto& parameter : parameters) {
         if (!readEffectParameter(parameter.toObject()))
             return false;
     }
@@ -192,7 +192,7 @@ bool DescriptorReader::readEffectParameter(const QJsonObject& object)
     const QJsonArray targets = object.value(QStringLiteral("targets")).toArray();
     if (targets.isEmpty())
         return fail(QStringLiteral("has a parameter \"%1\" that drives no property").arg(*name));
-    for (const QJsonValue& entry : targets) {
+    for (const auto& entry : targets) {
         const QJsonObject targetObject = entry.toObject();
         const auto property = text(targetObject, QStringLiteral("property"));
         const auto integer = property ? flag(targetObject, QStringLiteral("integer"), false) : std::nullopt;
@@ -219,7 +219,7 @@ bool DescriptorReader::readMotion(const QJsonObject& object, MotionRender& motio
     if (keyPoints.size() < 2)
         return fail(QStringLiteral("has a motion with fewer than two key points"));
     std::vector<MotionPath::KeyPoint> points;
-    for (const QJsonValue& keyPoint : keyPoints) {
+    for (const auto& keyPoint : keyPoints) {
         if (!readKeyPoint(keyPoint.toObject(), points))
             return false;
     }
@@ -304,7 +304,7 @@ bool DescriptorReader::readCaption(const QJsonObject& object)
     const QJsonArray titles = object.value(QStringLiteral("titles")).toArray();
     if (titles.isEmpty())
         return fail(QStringLiteral("has a caption without titles"));
-    for (const QJsonValue& title : titles) {
+    for (const auto& title : titles) {
         if (!readTitle(title.toObject()))
             return false;
     }
@@ -420,7 +420,7 @@ std::optional<std::pair<uint32_t, uint32_t>> DescriptorReader::colors(const QJso
     // One colour, or a gradient of two.
     const QJsonArray list = value.isArray() ? value.toArray() : QJsonArray{value};
     std::vector<uint32_t> packed;
-    for (const QJsonValue& entry : list) {
+    for (const auto& entry : list) {
         const QColor parsed(entry.toString());
         if (!entry.isString() || !parsed.isValid())
             break;

@@ -24,7 +24,7 @@ MotionResource::MotionResource(std::shared_ptr<const ResourceDescriptor> descrip
 {
 }
 
-MotionResource::MotionResource(std::shared_ptr<const ResourceDescriptor> descriptor)
+MotionResource::MotionResource(const std::shared_ptr<const ResourceDescriptor>& descriptor)
     : MotionResource(descriptor, descriptor->motion)
 {
 }

@@ -17,7 +17,7 @@ public:
     // The motion `motion` under the descriptor's name and identifier (a title's own motion is
     // not the descriptor's motion).
     MotionResource(std::shared_ptr<const ResourceDescriptor> descriptor, const MotionRender& motion);
-    explicit MotionResource(std::shared_ptr<const ResourceDescriptor> descriptor);
+    explicit MotionResource(const std::shared_ptr<const ResourceDescriptor>& descriptor);
 
     // A motion of its own, in no manager, under `name` and `identifier`: what a title hands
     // out as its motion, so that changing it changes nothing else.

@@ -23,7 +23,7 @@ constexpr int kMaxTitleSets = 99;
 constexpr int kMaxTitleFiles = 9;
 constexpr qint64 kSectorSize = 2048;
 // Information files are a few hundred kilobytes; anything far larger is not one.
-constexpr qint64 kMaxIfoSize = 16 * 1024 * 1024;
+constexpr qint64 kMaxIfoSize = qint64{16} * 1024 * 1024;
 
 // Offsets in the information files (numbers are big-endian).
 constexpr qint64 kLastIfoSector = 0x1C;      // both: the information file's last sector

@@ -10,6 +10,7 @@ namespace {
 ComPtr<MediaInfoList> streamList(const std::vector<StreamDescription>& streams)
 {
     std::vector<ComPtr<IUnknown>> items;
+    items.reserve(streams.size());
     for (const StreamDescription& stream : streams)
         items.emplace_back(makeCom<ProbedStreamInfo>(stream));
     return makeCom<MediaInfoList>(std::move(items));

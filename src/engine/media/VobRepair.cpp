@@ -136,7 +136,7 @@ public:
         // A read error other than the end is damage: what was read so far is kept, and the
         // check of the copy's length decides.
         while (!_deadline.passed() && av_read_frame(_input.get(), packet.get()) >= 0) {
-            const Outcome written = copy(*packet);
+            Outcome written = copy(*packet);
             av_packet_unref(packet.get());
             if (!written.ok())
                 return written;

@@ -118,7 +118,7 @@ std::vector<NLEMotionSegment> motionOf(const QVariantMap& settings)
         segment.endHeight = float(doubleOf(map, QStringLiteral("endHeight")));
         segment.endAngle = map.value(QStringLiteral("endAngle")).toInt();
         const QVariantList points = map.value(QStringLiteral("points")).toList();
-        for (int i = 0; i < 4 && 2 * i + 1 < points.size(); ++i)
+        for (qsizetype i = 0; i < 4 && 2 * i + 1 < points.size(); ++i)
             segment.points[i] = {float(points[2 * i].toDouble()), float(points[2 * i + 1].toDouble())};
         segments.push_back(segment);
     }

@@ -79,7 +79,7 @@ std::optional<NLEMotionSegment> readSegment(const QVariant& setting)
     if (points.size() != 8)
         return std::nullopt;
     NLEMotionSegment segment{};
-    for (int i = 0; i < 4; ++i)
+    for (qsizetype i = 0; i < 4; ++i)
         segment.points[i] = {number(points[2 * i], 0.5f), number(points[2 * i + 1], 0.5f)};
     segment.startWidth = std::max(0.0f, number(map, QStringLiteral("startWidth"), kDefaultSize.width));
     segment.startHeight = std::max(0.0f, number(map, QStringLiteral("startHeight"), kDefaultSize.height));

@@ -37,7 +37,7 @@ QImage framePicture(Mlt::Frame* frame, QSize size)
     const uint8_t* image = frame->get_image(format, width, height);
     if (!image || format != mlt_image_rgba || width <= 0 || height <= 0)
         return picture;
-    const QImage rendered(image, width, height, width * 4, QImage::Format_RGBA8888);
+    const QImage rendered(image, width, height, qsizetype{width} * 4, QImage::Format_RGBA8888);
     picture = rendered.size() == size ? rendered.copy()
                                       : rendered.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                             .convertToFormat(QImage::Format_RGBA8888);

@@ -222,7 +222,7 @@ bool GraphBuilder::reuseSegment(Mlt::Playlist& playlist, const std::vector<ClipS
 
 void GraphBuilder::beginSegment(std::size_t index, int64_t cursor, std::size_t placedSoFar)
 {
-    _laying.emplace();
+    _laying = Segment{};
     _layingTitles.clear();
     _origin = cursor;
     _first = index;

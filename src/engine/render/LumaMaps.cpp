@@ -43,7 +43,7 @@ QByteArray pgm(const Shape& shape)
 {
     QByteArray data = QByteArrayLiteral("P5\n") + QByteArray::number(kWidth) + ' ' + QByteArray::number(kHeight)
                       + QByteArrayLiteral("\n65535\n");
-    data.reserve(data.size() + kWidth * kHeight * 2);
+    data.reserve(data.size() + qsizetype{kWidth} * kHeight * 2);
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
             const double value = std::clamp(shape((x + 0.5) / kWidth, (y + 0.5) / kHeight), 0.0, 1.0);
@@ -68,7 +68,7 @@ QString LumaMaps::path(const QString& direction)
     if (const auto known = written.find(direction); known != written.end())
         return known->second;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/luma");
-    const QString file = folder + QStringLiteral("/wipe-") + direction + QStringLiteral(".pgm");
+    QString file = folder + QStringLiteral("/wipe-") + direction + QStringLiteral(".pgm");
     QSaveFile out(file);
     const QByteArray map = pgm(shape->second);
     if (!QDir().mkpath(folder) || !out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)

@@ -118,8 +118,8 @@ NLEMotionSegment segmentFromSetting(const QVariantMap& map)
     readInt(map, kEndAngle, segment.endAngle);
     const QVariantList points = map.value(kPoints).toList();
     for (std::size_t i = 0; i < std::size(segment.points); ++i) {
-        const QVariantMap point{{kX, points.value(static_cast<qsizetype>(2 * i))},
-                                {kY, points.value(static_cast<qsizetype>(2 * i + 1))}};
+        const auto xAt = 2 * static_cast<qsizetype>(i);
+        const QVariantMap point{{kX, points.value(xAt)}, {kY, points.value(xAt + 1)}};
         segment.points[i] = {0.5f, 0.5f};
         readFloat(point, kX, segment.points[i].x);
         readFloat(point, kY, segment.points[i].y);

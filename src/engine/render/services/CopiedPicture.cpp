@@ -27,7 +27,7 @@ QImage CopiedPicture::rgba() const
     if (_bytes.isEmpty())
         return {};
     if (_format == mlt_image_rgba)
-        return QImage(reinterpret_cast<const uchar*>(_bytes.constData()), _width, _height, _width * 4,
+        return QImage(reinterpret_cast<const uchar*>(_bytes.constData()), _width, _height, qsizetype{_width} * 4,
                       QImage::Format_RGBA8888)
             .copy();
     // A frame holding the picture, converted by MLT's own colour space converter.
@@ -52,7 +52,7 @@ QImage CopiedPicture::rgba() const
     QImage picture;
     if (mlt_frame_get_image(frame, &converted, &format, &width, &height, 0) == 0 && converted
         && format == mlt_image_rgba)
-        picture = QImage(converted, width, height, width * 4, QImage::Format_RGBA8888).copy();
+        picture = QImage(converted, width, height, qsizetype{width} * 4, QImage::Format_RGBA8888).copy();
     mlt_frame_close(frame);
     mlt_filter_close(converter);
     return picture;

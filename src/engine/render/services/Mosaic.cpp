@@ -12,7 +12,7 @@ void fillWithMean(QImage& picture, const QRect& square)
 {
     int sums[4] = {0, 0, 0, 0};
     for (int y = square.top(); y <= square.bottom(); ++y) {
-        const uchar* pixel = picture.constScanLine(y) + 4 * square.left();
+        const uchar* pixel = picture.constScanLine(y) + std::ptrdiff_t{4} * square.left();
         for (int x = 0; x < square.width(); ++x, pixel += 4) {
             for (int channel = 0; channel < 4; ++channel)
                 sums[channel] += pixel[channel];
@@ -23,7 +23,7 @@ void fillWithMean(QImage& picture, const QRect& square)
     for (int channel = 0; channel < 4; ++channel)
         mean[channel] = static_cast<uchar>((sums[channel] + count / 2) / count);
     for (int y = square.top(); y <= square.bottom(); ++y) {
-        uchar* pixel = picture.scanLine(y) + 4 * square.left();
+        uchar* pixel = picture.scanLine(y) + std::ptrdiff_t{4} * square.left();
         for (int x = 0; x < square.width(); ++x, pixel += 4)
             std::copy(mean, mean + 4, pixel);
     }

@@ -172,9 +172,9 @@ int getImage(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* wi
 
     const int size = mlt_image_format_size(mlt_image_rgba, *width, *height, nullptr);
     auto* pixels = static_cast<uint8_t*>(mlt_pool_alloc(size));
-    QImage canvas(pixels, *width, *height, *width * 4, QImage::Format_RGBA8888_Premultiplied);
+    QImage canvas(pixels, *width, *height, qsizetype{*width} * 4, QImage::Format_RGBA8888_Premultiplied);
     canvas.fill(look.transparent ? Qt::transparent : Qt::black);
-    const QImage source(sourcePixels, sourceWidth, sourceHeight, sourceWidth * 4, QImage::Format_RGBA8888);
+    const QImage source(sourcePixels, sourceWidth, sourceHeight, qsizetype{sourceWidth} * 4, QImage::Format_RGBA8888);
     PowerTools& tools = PowerTools::of(filter);
     if (tools.active())
         drawWithTools(canvas, source, look, drawn, tools, mlt_filter_get_position(filter, frame));

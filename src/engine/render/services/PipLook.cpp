@@ -82,7 +82,7 @@ QImage loadMask(const char* path)
         const uchar* from = grey.constScanLine(y);
         uchar* to = mask.scanLine(y);
         for (int x = 0; x < grey.width(); ++x)
-            std::fill_n(to + 4 * x, 4, from[x]);
+            std::fill_n(to + std::ptrdiff_t{4} * x, 4, from[x]);
     }
     return mask;
 }

@@ -68,9 +68,10 @@ int getImage(mlt_frame aFrame, uint8_t** image, mlt_image_format* format, int* w
         return 0;  // nothing to lay over: the A picture stays as it is
     // The A picture below every overlay is opaque, where straight and premultiplied alpha
     // are the same pixels; treating it as premultiplied lets QPainter blend at full speed.
-    QImage canvas(*image, *width, *height, *width * 4, QImage::Format_RGBA8888_Premultiplied);
-    PipPainter(canvas).paint(QImage(overlay, overlayWidth, overlayHeight, overlayWidth * 4, QImage::Format_RGBA8888),
-                             placement, look);
+    QImage canvas(*image, *width, *height, qsizetype{*width} * 4, QImage::Format_RGBA8888_Premultiplied);
+    PipPainter(canvas).paint(
+        QImage(overlay, overlayWidth, overlayHeight, qsizetype{overlayWidth} * 4, QImage::Format_RGBA8888), placement,
+        look);
     return 0;
 }
 

@@ -43,7 +43,7 @@ QRect pixels(const QRectF& fractions, const QSize& size)
 // logged once per process.
 QImage facePicture(const QString& path)
 {
-    const QImage picture = path.isEmpty() ? QImage() : QImage(path);
+    QImage picture = path.isEmpty() ? QImage() : QImage(path);
     if (picture.isNull()) {
         static std::mutex mutex;
         static std::set<QString> logged;

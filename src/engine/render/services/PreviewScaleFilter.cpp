@@ -160,11 +160,12 @@ DecodeOrder& orderOf(mlt_filter filter)
 int getImage(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* width, int* height, int writable)
 {
     auto filter = static_cast<mlt_filter>(mlt_frame_pop_service(frame));
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the ticket rides MLT's stack of pointers, never dereferenced
     const auto ticket = static_cast<int64_t>(reinterpret_cast<intptr_t>(mlt_frame_pop_service(frame)));
-    const auto stockSteps = reinterpret_cast<intptr_t>(mlt_frame_pop_service(frame));
+    const int stockSteps = mlt_frame_pop_service_int(frame);
     const bool scales = scalesItself(MLT_FRAME_PROPERTIES(frame), *format, *width, *height);
     if (scales) {
-        for (intptr_t step = 0; step < stockSteps; ++step)
+        for (int step = 0; step < stockSteps; ++step)
             mlt_frame_pop_service(frame);  // the stock scaler is passed over
     }
     DecodeOrder& order = orderOf(filter);
@@ -182,7 +183,8 @@ mlt_frame process(mlt_filter filter, mlt_frame frame)
     mlt_deque steps = MLT_FRAME_IMAGE_STACK(frame);
     const int before = mlt_deque_count(steps);
     stock->process(stock, frame);
-    mlt_frame_push_service(frame, reinterpret_cast<void*>(intptr_t(mlt_deque_count(steps) - before)));
+    mlt_frame_push_service_int(frame, mlt_deque_count(steps) - before);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the ticket rides MLT's stack of pointers, never dereferenced
     mlt_frame_push_service(frame, reinterpret_cast<void*>(intptr_t(orderOf(filter).issue())));
     mlt_frame_push_service(frame, filter);
     mlt_frame_push_get_image(frame, getImage);

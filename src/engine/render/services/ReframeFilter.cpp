@@ -131,9 +131,9 @@ int getImage(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* wi
 
     const int size = mlt_image_format_size(mlt_image_rgba, *width, *height, nullptr);
     auto* result = static_cast<uint8_t*>(mlt_pool_alloc(size));
-    QImage canvas(result, *width, *height, *width * 4, QImage::Format_RGBA8888_Premultiplied);
+    QImage canvas(result, *width, *height, qsizetype{*width} * 4, QImage::Format_RGBA8888_Premultiplied);
     canvas.fill(Qt::black);
-    const QImage source(pixels, askedWidth, askedHeight, askedWidth * 4, QImage::Format_RGBA8888);
+    const QImage source(pixels, askedWidth, askedHeight, qsizetype{askedWidth} * 4, QImage::Format_RGBA8888);
     {
         QPainter painter(&canvas);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -28,7 +28,7 @@ int getImage(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* wi
     const QString text = QString::fromUtf8(mlt_properties_get(properties, "text"));
     if (error || !*image || *format != mlt_image_rgba || *width <= 0 || *height <= 0 || text.isEmpty())
         return error;
-    QImage canvas(*image, *width, *height, *width * 4, QImage::Format_RGBA8888);
+    QImage canvas(*image, *width, *height, qsizetype{*width} * 4, QImage::Format_RGBA8888);
     QFont font(QString::fromUtf8(mlt_properties_get(properties, "family")));
     font.setPointSizeF(std::max(1.0, mlt_properties_get_double(properties, "size") * *height / kReferenceHeight));
     const QFontMetricsF metrics(font);

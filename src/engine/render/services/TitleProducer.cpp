@@ -88,7 +88,7 @@ int getImage(mlt_frame frame, uint8_t** buffer, mlt_image_format* format, int* w
     // four bytes a pixel, rows without padding) in place: no picture is made per frame.
     const int size = mlt_image_format_size(mlt_image_rgba, *width, *height, nullptr);
     auto* image = static_cast<uint8_t*>(mlt_pool_alloc(size));
-    QImage canvas(image, *width, *height, *width * 4, QImage::Format_ARGB32_Premultiplied);
+    QImage canvas(image, *width, *height, qsizetype{*width} * 4, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
     auto* cache = static_cast<TitleCache*>(mlt_properties_get_data(properties, kCacheProperty, nullptr));
     const int64_t index = mlt_properties_get_int64(MLT_FRAME_PROPERTIES(frame), kPositionProperty);

@@ -36,7 +36,7 @@ void blend(QImage& canvas, const cv::Mat& layer, QPoint origin)
 {
     for (int y = 0; y < layer.rows; ++y) {
         const uint8_t* source = layer.ptr<uint8_t>(y);
-        uint8_t* target = canvas.scanLine(origin.y() + y) + 4 * origin.x();
+        uint8_t* target = canvas.scanLine(origin.y() + y) + std::ptrdiff_t{4} * origin.x();
         for (int x = 0; x < layer.cols; ++x, source += 4, target += 4) {
             const uint32_t alpha = source[3];
             if (alpha == 0)
