@@ -54,7 +54,7 @@ std::vector<NLEMotionSegment> segmentsOfLibraryMotion(INLEResource* resource)
     return segmentsOf(ComPtr<INLEResource>(resource).as<IMotion>().get());
 }
 
-std::shared_ptr<CommonResource> wrap(ComPtr<INLEResource> resource)
+std::shared_ptr<CommonResource> wrap(const ComPtr<INLEResource>& resource)
 {
     return resource ? CommonResource::resourceWithPointer(resource.get()) : nullptr;
 }

@@ -203,21 +203,21 @@ std::shared_ptr<CommonResource> VideoClip::transitionResource() const
     return CommonResource::resourceWithPointer(resource);
 }
 
-void VideoClip::setTransitionResource(std::shared_ptr<CommonResource> resource)
+void VideoClip::setTransitionResource(const std::shared_ptr<CommonResource>& resource)
 {
     if (hasTransition())
-        changeTransitionResource(std::move(resource));
+        changeTransitionResource(resource);
     else
-        addTransitionResource(std::move(resource));
+        addTransitionResource(resource);
     projectFileChangeNotification();
 }
 
-void VideoClip::addTransitionResource(std::shared_ptr<CommonResource> resource)
+void VideoClip::addTransitionResource(const std::shared_ptr<CommonResource>& resource)
 {
     installTransition(resource, 0);
 }
 
-void VideoClip::changeTransitionResource(std::shared_ptr<CommonResource> resource)
+void VideoClip::changeTransitionResource(const std::shared_ptr<CommonResource>& resource)
 {
     installTransition(resource, transitionDuration());
 }
@@ -520,7 +520,7 @@ QSize VideoClip::getOriginSize() const
 
 std::shared_ptr<VideoClip> VideoClip::cloneClipForCropping() const
 {
-    const auto clone = std::static_pointer_cast<VideoClip>(copy());
+    auto clone = std::static_pointer_cast<VideoClip>(copy());
     if (!clone)
         return nullptr;
     if (const ComPtr<IVideoClipProcessor> processor = clone->videoClipProcesspointer())
@@ -532,7 +532,7 @@ std::shared_ptr<VideoClip> VideoClip::cloneClipForCropping() const
 
 std::shared_ptr<VideoClip> VideoClip::cloneClipForPowerTools() const
 {
-    const auto clone = std::static_pointer_cast<VideoClip>(CommonClip::copy());
+    auto clone = std::static_pointer_cast<VideoClip>(CommonClip::copy());
     if (!clone)
         return nullptr;
     if (const ComPtr<IImageClipProcessor> image = clone->imageClipPointer())

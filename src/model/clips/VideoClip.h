@@ -108,12 +108,12 @@ public:
     // keeps its length), or removes the transition for nullptr; then re-lays the main track
     // (which may cut a new transition to what the clips allow) and calls the change hook.
     // Undo puts back the very transition the clip had, with its length.
-    void setTransitionResource(std::shared_ptr<CommonResource> resource);
+    void setTransitionResource(const std::shared_ptr<CommonResource>& resource);
     // Unless `resource` is already the transition's, installs a new transition clip of it at
     // its own length (nullptr: removes the transition); undoable.
-    void addTransitionResource(std::shared_ptr<CommonResource> resource);
+    void addTransitionResource(const std::shared_ptr<CommonResource>& resource);
     // addTransitionResource() giving the new transition the current one's length.
-    void changeTransitionResource(std::shared_ptr<CommonResource> resource);
+    void changeTransitionResource(const std::shared_ptr<CommonResource>& resource);
     // A new engine transition clip of `resource` (one reference, the caller's), or null.
     static ComPtr<IClip> createTransClipByResource(const CommonResource* resource);
 

@@ -105,7 +105,7 @@ bool MakeSureFolderExist(const QString& path)
 
 QString AutoRenameItem(const QString& path)
 {
-    const QString clean = QDir::cleanPath(path);
+    QString clean = QDir::cleanPath(path);
     MakeSureFolderExist(QFileInfo(clean).path());
     if (!itemExists(clean))
         return clean;
@@ -117,9 +117,8 @@ QString AutoRenameItem(const QString& path)
 QString AutoRenameItemWithNo(const QString& base, const QString& extension, int n)
 {
     for (;; ++n) {
-        const QString candidate = extension.isEmpty()
-                                      ? QStringLiteral("%1-%2").arg(base, QString::number(n))
-                                      : QStringLiteral("%1-%2.%3").arg(base, QString::number(n), extension);
+        QString candidate = extension.isEmpty() ? QStringLiteral("%1-%2").arg(base, QString::number(n))
+                                                : QStringLiteral("%1-%2.%3").arg(base, QString::number(n), extension);
         if (!itemExists(candidate))
             return candidate;
     }
@@ -129,7 +128,7 @@ QString RepickFolder(const QString& path, const QString& fallback)
 {
     auto& dialogs = platform::DialogService::current();
     const bool openOnPath = FolderExist(path) || fallback.isEmpty();
-    const QString chosen =
+    QString chosen =
         openOnPath ? dialogs.chooseFolder(path, QString()) : dialogs.chooseFolder(QFileInfo(fallback).path(), fallback);
     if (chosen.isEmpty())
         return {};
@@ -211,7 +210,7 @@ QString GetFolderForKey(const QString& key, const QString& defaultFolder)
 QString linkOrCopyFilePathToFolder(const QString& path, const QString& folder)
 {
     MakeSureFolderExist(folder);
-    const QString target = AutoRenameItem(QDir(folder).filePath(QFileInfo(path).fileName()));
+    QString target = AutoRenameItem(QDir(folder).filePath(QFileInfo(path).fileName()));
     if (::link(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) == 0)
         return target;
     return QFile::copy(path, target) ? target : QString();

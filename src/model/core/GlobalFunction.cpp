@@ -20,7 +20,7 @@
 namespace {
 
 // Room left on the destination after a copy.
-constexpr qint64 kCopyReserveBytes = 100 * 1024 * 1024;
+constexpr qint64 kCopyReserveBytes = qint64{100} * 1024 * 1024;
 
 }  // namespace
 

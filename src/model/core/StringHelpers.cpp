@@ -74,7 +74,7 @@ QString getPHPFormatSerializeString(const QVariantMap& dictionary)
 {
     if (dictionary.isEmpty())
         return {};
-    const QString key = dictionary.firstKey();
+    const QString& key = dictionary.firstKey();
     return serializedString(key) + serializedString(dictionary.first().toString());
 }
 

@@ -18,7 +18,7 @@ namespace {
 // A repair may take this long, plus a second for every 4 MB of the file: well below the speed
 // of a disc drive (about ten megabytes a second), so only a repair that hangs runs out of time.
 constexpr std::chrono::seconds kRepairBaseTime{120};
-constexpr qint64 kRepairBytesPerSecond = 4 * 1024 * 1024;
+constexpr qint64 kRepairBytesPerSecond = qint64{4} * 1024 * 1024;
 
 std::chrono::milliseconds repairTimeLimit(qint64 bytes)
 {
@@ -86,7 +86,7 @@ QString DvdMedia::getTmpVOBRepairPath()
 
 QString DvdMedia::doRepairVOBPath(const QString& path, const std::atomic<bool>* stop, QString* error)
 {
-    if (const QString repaired = RepairedCopies::copyOf(path); !repaired.isEmpty())
+    if (QString repaired = RepairedCopies::copyOf(path); !repaired.isEmpty())
         return repaired;
     const QString folder = getTmpVOBRepairPath();
     const qint64 size = QFileInfo(path).size();
@@ -94,7 +94,7 @@ QString DvdMedia::doRepairVOBPath(const QString& path, const std::atomic<bool>* 
         return refuse(error, QStringLiteral("the repair folder %1 cannot be made").arg(folder));
     if (!isFreeSpaceEnough(folder, size))
         return refuse(error, QStringLiteral("there is not enough free space in %1 for the repair").arg(folder));
-    const QString destination = AutoRenameItem(folder + QLatin1Char('/') + QFileInfo(path).fileName());
+    QString destination = AutoRenameItem(folder + QLatin1Char('/') + QFileInfo(path).fileName());
     QString why;
     if (engine::VobRepair::repair(path, destination, repairTimeLimit(size), stop, &why) != NLE_OK)
         return refuse(error, QStringLiteral("its repair failed: %1").arg(why));

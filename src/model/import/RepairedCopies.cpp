@@ -104,7 +104,7 @@ QString RepairedCopies::copyOf(const QString& source)
     std::lock_guard guard(recordsMutex());
     const QJsonObject records = readRecords();
     for (auto it = records.begin(); it != records.end(); ++it) {
-        const QString copy = QDir(folder()).filePath(it.key());
+        QString copy = QDir(folder()).filePath(it.key());
         if (it.value().toObject() == state && QFileInfo(copy).isFile())
             return copy;
     }

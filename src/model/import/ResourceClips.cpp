@@ -89,7 +89,7 @@ std::shared_ptr<VideoClip> ResourceClips::createVideoClipsByMediaFileResource(
 {
     if (!resource)
         return nullptr;
-    const std::shared_ptr<VideoClip> video = makeClip<VideoClip>(NLE_CLIP_VIDEO, *resource, ClipTypeVideo);
+    std::shared_ptr<VideoClip> video = makeClip<VideoClip>(NLE_CLIP_VIDEO, *resource, ClipTypeVideo);
     if (video)
         video->setAudioClip(makeClip<AudioClip>(NLE_CLIP_AUDIO, *resource, ClipTypeAudio));
     return video;

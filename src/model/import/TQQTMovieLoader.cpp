@@ -29,7 +29,7 @@ void TQQTMovieLoader::startLoad(const QString& path)
     });
 }
 
-void TQQTMovieLoader::handleLoadStateChanged(uint64_t load, const QString& path, ComPtr<INLEResource> movie,
+void TQQTMovieLoader::handleLoadStateChanged(uint64_t load, const QString& path, const ComPtr<INLEResource>& movie,
                                              int32_t result)
 {
     if (load != _load)

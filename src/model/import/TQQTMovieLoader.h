@@ -36,7 +36,7 @@ public:
     void invalidateLoader();
 
 private:
-    void handleLoadStateChanged(uint64_t load, const QString& path, ComPtr<INLEResource> movie, int32_t result);
+    void handleLoadStateChanged(uint64_t load, const QString& path, const ComPtr<INLEResource>& movie, int32_t result);
 
     TQQTMovieLoaderDelegate* _delegate = nullptr;
     ComPtr<INLEResource> _movie;

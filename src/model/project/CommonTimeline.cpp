@@ -198,7 +198,7 @@ ComPtr<ITrack> CommonTimeline::getTrackFromGroup(ITrackGroup* group, int32_t kin
     }
     if (!group || !_service)
         return nullptr;
-    const ComPtr<ITrack> made = createTrack(kind, level);
+    ComPtr<ITrack> made = createTrack(kind, level);
     if (!made || group->AddTrack(made.get()) != NLE_OK) {
         qWarning("The editing engine could not make a track of kind %d at level %d", kind, level);
         return nullptr;

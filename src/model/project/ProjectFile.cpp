@@ -64,7 +64,7 @@ QString unreadable(const QString& path, const QString& file)
     if (QFileInfo(file).size() > ProjectFile::kMaxFileBytes)
         return QStringLiteral("The project %1 is larger than %2 MB, the most a project holds.")
             .arg(quoted(path))
-            .arg(ProjectFile::kMaxFileBytes / (1024 * 1024));
+            .arg(ProjectFile::kMaxFileBytes / (qint64{1024} * 1024));
     return {};
 }
 

@@ -22,7 +22,7 @@ public:
     static constexpr int32_t kProjectVersion = 3;
     // The largest project file opened (some 50,000 clips), so that an open always ends in
     // seconds; a larger one is refused with that reason before it is read.
-    static constexpr qint64 kMaxFileBytes = 32 * 1024 * 1024;
+    static constexpr qint64 kMaxFileBytes = qint64{32} * 1024 * 1024;
     // The project file inside a document folder of an older release.
     static const QString kDocumentFileName;
     // The program properties the model keeps.

@@ -134,7 +134,7 @@ QPixmap SlicesManager::sliceNamed(const QString& name, const QString& configurat
     auto cached = _cache.constFind(key);
     if (cached != _cache.constEnd())
         return *cached;
-    const QPixmap slice = renderSkinPicture(file, devicePixelRatio);
+    QPixmap slice = renderSkinPicture(file, devicePixelRatio);
     _cache.insert(key, slice);
     return slice;
 }
