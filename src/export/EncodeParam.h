@@ -94,7 +94,7 @@ struct AudioParam {
 };
 
 // Tags; 260 zero-terminated 32-bit characters each.
-struct _MetaDataInfo {
+struct MetaDataInfo {
     wchar_t szArtist[260];
     wchar_t szTitle[260];
     wchar_t szTrackNumber[260];
@@ -110,7 +110,7 @@ struct EncodeParam {
     int32_t bVideoDisable;  // no video stream when non-zero
     int32_t bAudioDisable;  // no audio stream when non-zero
     FourCC dwFourCC;        // container
-    _MetaDataInfo metaDataInfo;
+    MetaDataInfo metaDataInfo;
 };
 
 #pragma pack(pop)
@@ -132,7 +132,7 @@ static_assert(sizeof(VideoParam) == 6228 && offsetof(VideoParam, dFrameRate) == 
               && offsetof(VideoParam, VideoParamEx) == 64);
 static_assert(sizeof(AudioParam) == 6192 && offsetof(AudioParam, nBitsPerSample) == 24
               && offsetof(AudioParam, AudioParamEx) == 28);
-static_assert(sizeof(_MetaDataInfo) == 7280 && offsetof(_MetaDataInfo, szPublisher) == 6240);
+static_assert(sizeof(MetaDataInfo) == 7280 && offsetof(MetaDataInfo, szPublisher) == 6240);
 static_assert(sizeof(EncodeParam) == 19712 && offsetof(EncodeParam, audio) == 6228
               && offsetof(EncodeParam, bVideoDisable) == 12420 && offsetof(EncodeParam, dwFourCC) == 12428
               && offsetof(EncodeParam, metaDataInfo) == 12432);
