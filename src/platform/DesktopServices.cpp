@@ -27,7 +27,7 @@ bool DesktopServices::openLink(const QString& link)
 
 QUrl DesktopServices::webLink(const QString& link)
 {
-    const QUrl url(link.trimmed(), QUrl::StrictMode);
+    QUrl url(link.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
         return {};

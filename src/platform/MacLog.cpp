@@ -10,7 +10,7 @@ namespace platform {
 namespace {
 
 // A log past this size is moved aside, keeping one older file.
-constexpr qint64 kMaxLogBytes = 4 * 1024 * 1024;
+constexpr qint64 kMaxLogBytes = qint64{4} * 1024 * 1024;
 
 std::atomic<MacLog*> g_sink{nullptr};
 QtMessageHandler g_previousHandler = nullptr;

@@ -195,7 +195,7 @@ QByteArray PropertyList::toData(const QVariant& root, Format format)
         plist_to_bin(node.get(), &bytes, &length);
     else
         plist_to_xml(node.get(), &bytes, &length);
-    const QByteArray data(bytes, static_cast<qsizetype>(length));
+    QByteArray data(bytes, static_cast<qsizetype>(length));
     free(bytes);
     return data;
 }

@@ -153,7 +153,7 @@ QString PropertyListCheck::sizeProblem(qint64 bytes)
 {
     if (bytes <= kMaxBytes)
         return {};
-    return QStringLiteral("it is larger than %1 MB").arg(kMaxBytes / (1024 * 1024));
+    return QStringLiteral("it is larger than %1 MB").arg(kMaxBytes / (qint64{1024} * 1024));
 }
 
 QString PropertyListCheck::problem(const QByteArray& data)

@@ -18,7 +18,7 @@ public:
     // The most values taken, counting a binary object once for each reference to it.
     static constexpr qint64 kMaxValues = 250'000;
     // The largest list taken, in bytes: a larger file is refused before it is read.
-    static constexpr qint64 kMaxBytes = 16 * 1024 * 1024;
+    static constexpr qint64 kMaxBytes = qint64{16} * 1024 * 1024;
 
     // Why a list of `bytes` bytes must not be read at all, or an empty text when it may.
     static QString sizeProblem(qint64 bytes);
