@@ -484,6 +484,7 @@ int32_t PlayMsgCallback(void* user, uint32_t message, uint32_t first, intptr_t s
     if (!player || message != kPlayerMessage)
         return 0;
     if (first == kPlayerPositionReport && second) {
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): the report's value is a pointer to the position
         player->setPlaySegmentTime(*reinterpret_cast<const double*>(second));
     } else if (first == kPlayerEndOfStream) {
         if (!player->autoSeekTo0())

@@ -12,10 +12,10 @@ namespace SnapshotFiles {
 
 QString snapshotFolder()
 {
-    const QString preferred = g_dicPreferences.value(PreSnapshotFolderKey).toString();
+    QString preferred = g_dicPreferences.value(PreSnapshotFolderKey).toString();
     if (FolderExist(preferred) && ItemWritable(preferred) && ItemReadable(preferred))
         return preferred;
-    const QString folder = MoviesProductFolder() + QStringLiteral("/Snapshot");
+    QString folder = MoviesProductFolder() + QStringLiteral("/Snapshot");
     MakeSureFolderExist(folder);
     return folder;
 }
@@ -25,8 +25,7 @@ QString GetSnapshotName(const QString& folder, const QString& name, const QStrin
     const QString base = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
     const QString stem = name.isEmpty() ? QStringLiteral("snapshot") : name;
     for (qint64 number = std::max<qint64>(firstNumber, 0);; ++number) {
-        const QString path =
-            QStringLiteral("%1%2_%3%4").arg(base, stem).arg(number, 5, 10, QLatin1Char('0')).arg(extension);
+        QString path = QStringLiteral("%1%2_%3%4").arg(base, stem).arg(number, 5, 10, QLatin1Char('0')).arg(extension);
         const QFileInfo item(path);
         if (!item.exists() && !item.isSymLink())
             return path;
