@@ -256,7 +256,7 @@ QString MediaRecord::makeRecordingFile() const
     // A name is only taken once its file exists, so two recordings never share one, even when
     // they start in the same millisecond or the clock went back.
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const QString path =
+        QString path =
             AutoRenameItem(folder + QLatin1Char('/') + getCurrentTimeStringWithMillisecond() + QStringLiteral(".mov"));
         QFile file(path);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
