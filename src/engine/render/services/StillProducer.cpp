@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StillProducer.h"
 
+#include "NewProducer.h"
+
 #include <QtDebug>
 
 namespace mltservices {
@@ -58,10 +60,9 @@ int getFrame(mlt_producer producer, mlt_frame_ptr frame, int index)
 
 mlt_producer createStillProducer(mlt_profile profile, mlt_service_type, const char*, char* arg)
 {
-    mlt_producer producer = mlt_producer_new(profile);
+    mlt_producer producer = newProducer<getFrame>(profile);
     if (!producer)
         return nullptr;
-    producer->get_frame = getFrame;
     if (arg)
         mlt_properties_set(MLT_PRODUCER_PROPERTIES(producer), "resource", arg);
     return producer;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TitleProducer.h"
 
+#include "NewProducer.h"
 #include "engine/titles/TitleRenderer.h"
 
 #include <QImage>
@@ -123,10 +124,9 @@ int getFrame(mlt_producer producer, mlt_frame_ptr frame, int)
 
 mlt_producer createTitleProducer(mlt_profile profile, mlt_service_type, const char*, char*)
 {
-    mlt_producer producer = mlt_producer_new(profile);
+    mlt_producer producer = newProducer<getFrame>(profile);
     if (!producer)
         return nullptr;
-    producer->get_frame = getFrame;
     mlt_properties_set_data(MLT_PRODUCER_PROPERTIES(producer), kCacheProperty, new TitleCache, 0, destroyCache,
                             nullptr);
     return producer;
