@@ -54,7 +54,7 @@ public:
 
     // "UploadVideoTitleKey" (the title as typed; "My Video" when it holds only blanks and
     // tabs) and "UploadVideoDescriptionKey".
-    QVariantMap getUploadParam() const;
+    QVariantMap getUploadParam() const override;
     // The sign-in button: signs in, or out when signed in.
     void authodFacebook();
     // The sign-in button's title and the tip by the sign-in state; without a client id (and

@@ -9,7 +9,7 @@
 namespace sharing {
 
 namespace {
-constexpr qsizetype kLargestHead = 16 * 1024;
+constexpr qsizetype kLargestHead = qsizetype{16} * 1024;
 const QByteArray kRequestKey = "request";
 const QString kIdleTimerName = QStringLiteral("idle");
 }  // namespace

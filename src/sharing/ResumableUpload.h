@@ -41,7 +41,7 @@ public:
         QByteArray accessToken;
         QByteArray metadata;
         QByteArray contentType = "video/mp4";
-        qint64 chunkSize = 4 * 1024 * 1024;
+        qint64 chunkSize = qint64{4} * 1024 * 1024;
         int maxRetries = 3;
         int retryDelayMs = 1000;
         // How a refused token is renewed (none: a 401 ends the upload).

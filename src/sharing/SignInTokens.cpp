@@ -41,7 +41,7 @@ OAuthTokens SignInTokens::tokens(const QString& social)
     const std::optional<QByteArray> kept = TokenKeyring::current().read(account(social));
     if (!kept)
         return {};
-    const OAuthTokens tokens = OAuthTokens::fromSerialized(*kept);
+    OAuthTokens tokens = OAuthTokens::fromSerialized(*kept);
     if (!tokens.isEmpty())
         _session.insert(social, tokens);
     return tokens;

@@ -78,7 +78,7 @@ int YouTubeControl::readCategories(const QByteArray& reply, QStringList& labels,
     const QJsonDocument document = QJsonDocument::fromJson(reply);
     if (!document.isObject() || !document.object().value(QLatin1String("items")).isArray())
         return 0;
-    for (const QJsonValue& item : document.object().value(QLatin1String("items")).toArray()) {
+    for (const auto& item : document.object().value(QLatin1String("items")).toArray()) {
         const QJsonObject snippet = item.toObject().value(QLatin1String("snippet")).toObject();
         const QString term = item.toObject().value(QLatin1String("id")).toString();
         if (!snippet.value(QLatin1String("assignable")).toBool() || term.isEmpty())

@@ -87,7 +87,7 @@ private:
     QString _strkeyWord = QStringLiteral(" ");
     QString _strAccessToken;
     bool _isPrivate = false;
-    qint64 _chunkSize = 4 * 1024 * 1024;
+    qint64 _chunkSize = qint64{4} * 1024 * 1024;
     int _retryDelayMs = 1000;
 };
 

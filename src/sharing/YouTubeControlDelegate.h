@@ -29,5 +29,6 @@ public:
     virtual void upLoadFailed(int code, const QString& message) { (void)code, (void)message; }
     // The service refused the upload's token: `done` gets a new one, or an empty one
     // (`refused`: the sign-in itself was refused; else none could be had just now).
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): by value, so that overrides keep it by moving
     virtual void renewUploadToken(std::function<void(const QString& token, bool refused)> done) { done({}, true); }
 };
