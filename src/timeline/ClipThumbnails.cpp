@@ -10,7 +10,7 @@ QPixmap ClipThumbnails::thumbnailOf(const std::shared_ptr<CommonClip>& clip)
         found->used = true;
         return found->thumbnail;
     }
-    const QPixmap thumbnail = QPixmap::fromImage(clip->image());
+    QPixmap thumbnail = QPixmap::fromImage(clip->image());
     if (thumbnail.isNull())
         return thumbnail;  // asked again next time: the media may have one by then
     _entries.insert(clip.get(), {clip, thumbnail});

@@ -134,7 +134,7 @@ QString ScaleAndVernierView::convertTimeToHMS(qint64 time)
     const double seconds = time / 1000.0;
     if (std::trunc(seconds) < 0)
         return {};
-    const qint64 whole = static_cast<qint64>(seconds + 0.5);
+    const qint64 whole = std::llround(std::max(seconds, 0.0));
     const qint64 hours = whole / 3600;
     const qint64 minutes = (whole - 3600 * hours) / 60;
     const qint64 rest = whole - 3600 * hours - 60 * minutes;

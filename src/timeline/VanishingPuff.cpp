@@ -42,7 +42,7 @@ void VanishingPuff::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal radius = 6 + (kSize / 2 - 8) * _progress;
+    const qreal radius = 6 + (kSize / 2.0 - 8) * _progress;
     QColor ring(0xE8, 0xEC, 0xF0);
     ring.setAlphaF(1.0 - _progress);
     painter.setPen(QPen(ring, 3 * (1.0 - _progress) + 1));
