@@ -20,6 +20,10 @@
 #include <cstdlib>
 #include <utility>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 // Tests run in one process (a whole program, --gtest_repeat) as they do each in a process of
@@ -79,5 +83,13 @@ int main(int argc, char** argv)
     // As the program does when it quits: the shared players end their engine threads while
     // the application still runs (threads still at work at exit can abort the program).
     QMetaObject::invokeMethod(&app, "aboutToQuit", Qt::DirectConnection);
+#if defined(__SANITIZE_ADDRESS__)
+    // Leaks are looked for at exit, after the application is gone but while MLT's modules are
+    // still loaded (this runs before the exit handler MLT registered when it started, which
+    // unloads them). Without their modules the sanitizer's own look cannot tell those frames'
+    // library and looks each one up among all libraries again: minutes when a test left many
+    // blocks.
+    std::atexit([] { __lsan_do_leak_check(); });
+#endif
     return result;
 }
