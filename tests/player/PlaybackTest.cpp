@@ -28,6 +28,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -48,9 +49,12 @@ constexpr int kClipStreams = 2;
 // than 2 a second, so a player whose sound waited for its pictures would play 2 s of
 // timeline in many times 2 s.
 constexpr auto kSlowPicture = std::chrono::milliseconds(1500);
+// How many slow pictures were begun.
+std::atomic<int> slowPicturesBegun{0};
 
 int slowPicture(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* width, int* height, int writable)
 {
+    ++slowPicturesBegun;
     std::this_thread::sleep_for(kSlowPicture);
     return mlt_frame_get_image(frame, image, format, width, height, writable);
 }
@@ -261,8 +265,10 @@ TEST_F(Playback, APictureStillBeingMadeWhenTheNextSeekComesNeverMovesThePosition
     load();
     player->stopToFirstFrame();
     ASSERT_TRUE(shows(kRed));
+    const int begun = slowPicturesBegun;
     player->seek(1.2);
-    testsupport::waitUntil([] { return false; }, 300);  // the slow picture at 1.2 s is being made
+    // The slow picture at 1.2 s is being made.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return slowPicturesBegun > begun; }, kPlayTimeout));
     player->seek(0.4);
     std::vector<double> positions;
     QObject::connect(player.get(), &MyPlayer::progressChanged, [&](double progress) { positions.push_back(progress); });

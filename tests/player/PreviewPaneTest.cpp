@@ -408,7 +408,7 @@ TEST_F(PreviewPane, ADragPausesThePlayerAndTheReleaseResumesIt)
     QTest::mouseRelease(slider, Qt::LeftButton, {}, end);
     EXPECT_TRUE(player().isPlay());
     EXPECT_DOUBLE_EQ(pane.position(), knob);  // until the player catches up
-    ASSERT_TRUE(testsupport::waitUntil([&] { return pane.position() != knob; }, 2000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return pane.position() != knob; }, kPlayTimeout));
     EXPECT_GE(player().progress(), knob - 0.25);
 }
 
