@@ -158,8 +158,13 @@ QImage meltFrame(const QString& graphFile, int frame, QSize size)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("MLT_REPOSITORY"), QStringLiteral(EDITOR_MLT_REPOSITORY));
     // In a sanitizer build our module needs the sanitizer's runtime, which melt does not link.
-    if (const QString runtime = QStringLiteral(EDITOR_SANITIZER_RUNTIME); !runtime.isEmpty())
+    // melt is a third-party program: its own allocations are unwound the fast way (complete
+    // unwinding takes minutes a frame) and its own leaks are not reported. Our services' leaks
+    // are: the test programs register the same services in their own process.
+    if (const QString runtime = QStringLiteral(EDITOR_SANITIZER_RUNTIME); !runtime.isEmpty()) {
         environment.insert(QStringLiteral("LD_PRELOAD"), runtime);
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:fast_unwind_on_malloc=1"));
+    }
     melt.setProcessEnvironment(environment);
     // Square pixels: melt's consumer would take the sample aspect of its default profile.
     melt.start(QStringLiteral("melt"),
