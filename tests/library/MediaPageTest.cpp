@@ -14,6 +14,7 @@
 #include "platform/DialogService.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "support/FileDrop.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/CustomPopUpButton.h"
 #include "toolkit/EditMenu.h"
@@ -23,17 +24,14 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDropEvent>
 #include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
-#include <QUrl>
 
 namespace {
 
@@ -120,17 +118,7 @@ protected:
     // Drops the files on the grid and waits for the import's selection.
     void drop(const QStringList& files)
     {
-        QList<QUrl> urls;
-        for (const QString& file : files)
-            urls << QUrl::fromLocalFile(file);
-        QMimeData data;
-        data.setUrls(urls);
-        VEResourceBrowserView* grid = page->browserView();
-        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(grid, &enter);
-        ASSERT_TRUE(enter.isAccepted());
-        QDropEvent dropped(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(grid, &dropped);
+        ASSERT_TRUE(testsupport::dropFiles(page->browserView(), files));
         ASSERT_TRUE(testsupport::waitUntil([&] { return notes.contains(ImportFileDidEndNotification); }, 60000));
         ASSERT_TRUE(testsupport::waitUntil([&] { return !notes.last().startsWith(QLatin1String("Import")); }, 5000));
     }

@@ -32,6 +32,7 @@
 #include "platform/Bundle.h"
 #include "platform/NotificationCenter.h"
 #include "model/core/GlobalKeys.h"
+#include "support/FileDrop.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/ApplicationLook.h"
 #include "toolkit/EditMenu.h"
@@ -39,13 +40,10 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDropEvent>
 #include <QFile>
 #include <QMenu>
-#include <QMimeData>
 #include <QScreen>
 #include <QTest>
-#include <QUrl>
 
 #include <cstdio>
 #include <memory>
@@ -70,19 +68,6 @@ QPixmap screenOf(QWidget* widget, QWidget* extra = nullptr)
     if (extra)
         area = area.united(QRect(extra->mapToGlobal(QPoint()), extra->size()));
     return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-}
-
-void dropFiles(VEResourceBrowserView* grid, const QStringList& files)
-{
-    QList<QUrl> urls;
-    for (const QString& file : files)
-        urls << QUrl::fromLocalFile(file);
-    QMimeData data;
-    data.setUrls(urls);
-    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(grid, &enter);
-    QDropEvent drop(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(grid, &drop);
 }
 
 QString copyOf(enginetest::Media media, const QString& name)
@@ -174,13 +159,14 @@ int main(int argc, char** argv)
     bool imported = false;
     platform::NotificationCenter::defaultCenter().addObserver(ResourceDidSelectedToPlayNotification, {},
                                                               [&](const platform::Notification&) { imported = true; });
-    dropFiles(page.browserView(),
-              {copyOf(enginetest::Media::Movie, QStringLiteral("Harbour at dawn.mp4")),
-               copyOf(enginetest::Media::Tone, QStringLiteral("Room tone.wav")),
-               copyOf(enginetest::Media::SongWithCover, QStringLiteral("Theme song.mp3")),
-               copyOf(enginetest::Media::Picture, QStringLiteral("Title card.png")),
-               copyOf(enginetest::Media::Movie, QStringLiteral("Interview with the harbour master, take 2.mp4")),
-               copyOf(enginetest::Media::StillGif, QStringLiteral("Logo.gif"))});
+    testsupport::dropFiles(
+        page.browserView(),
+        {copyOf(enginetest::Media::Movie, QStringLiteral("Harbour at dawn.mp4")),
+         copyOf(enginetest::Media::Tone, QStringLiteral("Room tone.wav")),
+         copyOf(enginetest::Media::SongWithCover, QStringLiteral("Theme song.mp3")),
+         copyOf(enginetest::Media::Picture, QStringLiteral("Title card.png")),
+         copyOf(enginetest::Media::Movie, QStringLiteral("Interview with the harbour master, take 2.mp4")),
+         copyOf(enginetest::Media::StillGif, QStringLiteral("Logo.gif"))});
     testsupport::waitUntil([&] { return imported; }, 60000);
     page.browserView()->setResourceSelectedIndexs({0, 4});
     save(screenOf(view), "media-page-filled");

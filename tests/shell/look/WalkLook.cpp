@@ -30,6 +30,7 @@
 #include "shell/StartupWndController.h"
 #include "shell/Video_EditorAppDelegate.h"
 #include "support/LookCamera.h"
+#include "support/FileDrop.h"
 #include "support/TestEnvironment.h"
 #include "timeline/ClipView.h"
 #include "timeline/TimelineView.h"
@@ -42,8 +43,6 @@
 #include "player/ResourceListPreviewPlayerViewController.h"
 
 #include <QApplication>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QTest>
 #include <QTimer>
 
@@ -171,15 +170,7 @@ bool dropOnTheMediaPage(const QStringList& files)
     VEResourceBrowserView* grid = shownGrid();
     if (!grid)
         return false;
-    QList<QUrl> urls;
-    for (const QString& file : files)
-        urls << QUrl::fromLocalFile(file);
-    QMimeData data;
-    data.setUrls(urls);
-    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(grid, &enter);
-    QDropEvent drop(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(grid, &drop);
+    testsupport::dropFiles(grid, files);
     return testsupport::waitUntil([&] { return qsizetype(grid->items().size()) >= files.size(); }, 60000);
 }
 
