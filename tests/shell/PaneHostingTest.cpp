@@ -17,6 +17,7 @@
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
 #include "player/PlayerViewController.h"
+#include "support/FileDrop.h"
 #include "support/TestEnvironment.h"
 #include "timeline/ClipView.h"
 #include "timeline/TimelinePlayerSync.h"
@@ -27,12 +28,9 @@
 #include "toolkit/ResourceBackgroundView.h"
 
 #include <QDialog>
-#include <QDropEvent>
 #include <QLabel>
-#include <QMimeData>
 #include <QStackedWidget>
 #include <QTest>
-#include <QUrl>
 
 namespace {
 
@@ -123,26 +121,7 @@ protected:
 
     static TimelineView& trackArea() { return *controller().timelineViewController()->timelineView(); }
 
-    // Drags the files over `target` at `point` and, when it takes them, drops them there;
-    // answers whether it took them.
-    static bool dropFiles(QWidget& target, const QPoint& point, const QStringList& files)
-    {
-        QList<QUrl> urls;
-        for (const QString& file : files)
-            urls << QUrl::fromLocalFile(file);
-        QMimeData data;
-        data.setUrls(urls);
-        QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&target, &enter);
-        if (!enter.isAccepted())
-            return false;
-        QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&target, &move);
-        QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&target, &drop);
-        return true;
-    }
-    static bool dropOnGrid(const QStringList& files) { return dropFiles(grid(), QPoint(20, 20), files); }
+    static bool dropOnGrid(const QStringList& files) { return testsupport::dropFiles(&grid(), files); }
     static QPoint middleOfMainTrack()
     {
         for (const TrackView* row : trackArea().arrTrackViews()) {
@@ -177,7 +156,8 @@ TEST_F(LibraryHostingTest, FilesDraggedOntoTheMediaPageAreTakenOnlyWhileTheMainW
 
 TEST_F(LibraryHostingTest, FilesDroppedOnTheTimelineLandThereAndInTheMediaList)
 {
-    ASSERT_TRUE(dropFiles(trackArea(), middleOfMainTrack(), {enginetest::mediaFile(enginetest::Media::Movie)}));
+    ASSERT_TRUE(
+        testsupport::dropFiles(&trackArea(), {enginetest::mediaFile(enginetest::Media::Movie)}, middleOfMainTrack()));
     ASSERT_TRUE(testsupport::waitUntil([] { return !controller().timelineViewController()->importer().isImporting(); },
                                        60'000));
     ASSERT_TRUE(testsupport::waitUntil([] { return window().exportButton()->isEnabled(); }));

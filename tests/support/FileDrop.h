@@ -8,8 +8,8 @@ class QWidget;
 
 namespace testsupport {
 
-// Drags `files` onto `target` at `at` and drops them there, as a user does from a file
-// manager; true when the target accepted the drag.
+// Drags `files` over `target` at `at` and, when it takes them, drops them there, as a user
+// does from a file manager; answers whether it took them.
 bool dropFiles(QWidget* target, const QStringList& files, QPoint at = QPoint(20, 20));
 
 }  // namespace testsupport
