@@ -3,8 +3,8 @@
 // trims a main-track clip (`edit` 0) or deletes one and undoes the delete (`edit` 1) through
 // the project model, one undo group each; then the preview player shows the picture at the
 // edited clip (its graph is rebuilt from the changed program) and plays a moment from there.
-// The resident size after 20 rounds (the decoders' and allocator's pools filled) and after
-// 200 more, and the growth per round, which stays near zero.
+// The resident size and the heap in use after 20 rounds (the decoders' and allocator's pools
+// filled), after 100 more and after 200 more: the growth per round, which stays near zero.
 //
 //   build/bench/memory_bench            (media is made with ffmpeg)
 
@@ -111,7 +111,7 @@ void BM_MemoryAfterProjectEditRounds(benchmark::State& state)
     QWidget host;
     host.resize(320, 180);
     host.show();
-    double before = 0, half = 0, after = 0, heapBefore = 0, heapAfter = 0;
+    double before = 0, half = 0, after = 0, heapBefore = 0, heapHalf = 0, heapAfter = 0;
     for (auto _ : state) {
         MyPlayer player;
         const uint32_t view = player.createOriginPlayer(QRect(0, 0, 320, 180), &host);
@@ -122,8 +122,10 @@ void BM_MemoryAfterProjectEditRounds(benchmark::State& state)
                 before = bench::residentMegabytes();
                 heapBefore = bench::heapInUseMegabytes();
             }
-            if (round == kWarmRounds + rounds / 2)
+            if (round == kWarmRounds + rounds / 2) {
                 half = bench::residentMegabytes();
+                heapHalf = bench::heapInUseMegabytes();
+            }
             const int index = (round * 37) % (kClips - 1);
             edit(index, deleteAndUndo, round);
             const int shown = surface->picturesShown();
@@ -143,6 +145,7 @@ void BM_MemoryAfterProjectEditRounds(benchmark::State& state)
     // A pool that fills up grows in the first half only.
     state.counters["late_growth_kb_per_round"] = (after - half) * 1024.0 / (rounds - rounds / 2);
     state.counters["heap_growth_kb_per_round"] = (heapAfter - heapBefore) * 1024.0 / rounds;
+    state.counters["heap_late_growth_kb_per_round"] = (heapAfter - heapHalf) * 1024.0 / (rounds - rounds / 2);
 }
 BENCHMARK(BM_MemoryAfterProjectEditRounds)
     ->ArgNames({"delete_and_undo", "rounds"})
