@@ -2,8 +2,7 @@
 #include "sharing/FacebookViewController.h"
 
 #include "platform/Bundle.h"
-#include "sharing/KZWebView.h"
-#include "sharing/ShareViewController.h"
+#include "sharing/SignInSheetModule.h"
 #include "sharing/TextByteLimit.h"
 #include "sharing/UploadMediaParameter.h"
 
@@ -59,7 +58,7 @@ FacebookViewController::FacebookViewController(const sharing::OAuthEndpoints& en
 {
     setObjectName(QStringLiteral("FacebookView"));
     setFixedSize(kPageWidth, kPageHeight);
-    _authorization->setSheetMaker([] { return &ShareViewController::sharedShareViewController(); });
+    _authorization->setSheetMaker(&sharing::SignInSheetModule::sheet);
     _authorization->setDisplayRefresher([this] { flushAuthorStatus(); });
     _authorization->setPageLoadedHandler(
         [this] { QTimer::singleShot(kScrollDelayMs, this, &FacebookViewController::webViewDidFinishLoadForFrame); });
@@ -164,9 +163,7 @@ void FacebookViewController::flushAuthorStatus()
 
 void FacebookViewController::webViewDidFinishLoadForFrame()
 {
-    KZWebView* view = ShareViewController::sharedShareViewController().authorWebView();
-    if (!view || !view->page())
-        return;
-    view->page()->runJavaScript(QStringLiteral("window.scrollTo(Math.max(0, (document.documentElement.scrollWidth - "
-                                               "window.innerWidth) / 3), window.scrollY);"));
+    if (sharing::SignInSheet* sheet = sharing::SignInSheetModule::sheet())
+        sheet->runPageScript(QStringLiteral("window.scrollTo(Math.max(0, (document.documentElement.scrollWidth - "
+                                            "window.innerWidth) / 3), window.scrollY);"));
 }

@@ -12,10 +12,16 @@
 #include <QHBoxLayout>
 #include <QHostAddress>
 #include <QLoggingCategory>
+#include <QOpenGLContext>
 #include <QPointer>
 #include <QPushButton>
 #include <QUrlQuery>
 #include <QVBoxLayout>
+
+QT_BEGIN_NAMESPACE
+// Qt's own setter of the shared GL context, which the web engine uses too.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+QT_END_NAMESPACE
 
 namespace {
 Q_LOGGING_CATEGORY(lcSheet, "editor.sharing.sheet")
@@ -33,6 +39,21 @@ ShareViewController& ShareViewController::sharedShareViewController()
         connect(qApp, &QCoreApplication::aboutToQuit, shared, [] { delete shared.data(); });
     }
     return *shared;
+}
+
+// The module's entry: the program loads the sheet with the web engine when it is first needed.
+// The web engine draws through the GL context that it makes to share when it is linked into a
+// program, before the application; loaded later, it finds none (and would crash), so that the
+// module makes it here, as the web engine does.
+extern "C" Q_DECL_EXPORT sharing::SignInSheet* editorSignInSheet()
+{
+    if (!QOpenGLContext::globalShareContext()) {
+        auto* context = new QOpenGLContext(qApp);
+        if (!context->create())
+            qCInfo(lcSheet) << "no GL context to share: the web pages are drawn in software";
+        qt_gl_set_global_share_context(context);
+    }
+    return &ShareViewController::sharedShareViewController();
 }
 
 ShareViewController::ShareViewController()
@@ -121,6 +142,11 @@ void ShareViewController::closeShareViewWindow()
         WindowSheet::endSheet(this, 0);
     else
         done(0);
+}
+
+void ShareViewController::runPageScript(const QString& script)
+{
+    _authorWebView->page()->runJavaScript(script);
 }
 
 void ShareViewController::reject()

@@ -29,6 +29,7 @@ public:
     void loadWebViewInWindow(QWidget* parent, const QUrl& url) override;
     void showWaitingPage(QWidget* parent) override;
     void closeShareViewWindow() override;
+    void runPageScript(const QString& script) override;
 
     // JSMsgListener.
     Reply getVersion(const QVariant& paras) override;

@@ -36,6 +36,8 @@ public:
     virtual void showWaitingPage(QWidget* parent) = 0;
     // Ends the sheet: the delegates get setPageEnable(true) and sheetDidEnd(), then are forgotten.
     virtual void closeShareViewWindow() = 0;
+    // Runs `script` in the page the sheet shows.
+    virtual void runPageScript(const QString& script) = 0;
 };
 
 }  // namespace sharing

@@ -4,7 +4,7 @@
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
 #include "platform/UserDefaults.h"
-#include "sharing/ShareViewController.h"
+#include "sharing/SignInSheetModule.h"
 #include "sharing/TextByteLimit.h"
 #include "sharing/UploadMediaParameter.h"
 #include "sharing/YoutubePageDelegate.h"
@@ -60,7 +60,7 @@ YoutubePageViewController::YoutubePageViewController(const sharing::OAuthEndpoin
 {
     setObjectName(QStringLiteral("YoutubePageView"));
     setFixedSize(kPageWidth, kPageHeight);
-    _authorization->setSheetMaker([] { return &ShareViewController::sharedShareViewController(); });
+    _authorization->setSheetMaker(&sharing::SignInSheetModule::sheet);
     _authorization->setDisplayRefresher([this] { flushAuthorBtn(); });
     _arrAccounts = defaults().objectForKey(kAccountsKey).toStringList();
     buildControls();

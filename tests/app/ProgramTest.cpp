@@ -123,4 +123,15 @@ TEST_F(ProgramTest, AStartCopiesNoLibraryFileAndSignalsEndTheProgramWell)
     }
 }
 
+// The sign-in sheet's web engine is loaded when a sheet is first needed, not at start.
+TEST_F(ProgramTest, AStartLoadsNoWebEngine)
+{
+    Program program;
+    ASSERT_TRUE(waitForAnswer()) << program.output();
+    const QByteArray maps = testsupport::readFile(QStringLiteral("/proc/%1/maps").arg(program.processId()));
+    ASSERT_TRUE(maps.contains("libQt6Widgets")) << "the program's libraries are listed";
+    EXPECT_FALSE(maps.contains("libQt6WebEngine"));
+    EXPECT_FALSE(maps.contains("libdravonix-sign-in"));
+}
+
 }  // namespace

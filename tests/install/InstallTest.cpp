@@ -6,6 +6,7 @@
 #include "model/core/GlobalKeys.h"
 #include "platform/Bundle.h"
 #include "platform/DesktopServices.h"
+#include "sharing/SignInSheetModule.h"
 #include "shell/DocumentSaver.h"
 #include "support/ChildProcess.h"
 #include "support/RunningProgram.h"
@@ -281,6 +282,21 @@ TEST_F(InstallTest, HelpAndVersionAnswerWithoutADisplay)
     EXPECT_EQ(help.exitCode, 0) << everything(help).toStdString();
     for (const char* shown : {"Usage: dravonix-video-editor", "--version", "[project...]"})
         EXPECT_TRUE(help.output.contains(QLatin1String(shown))) << shown << "\n" << everything(help).toStdString();
+}
+
+// The web engine comes with the sign-in module, which the program loads when a sheet is first
+// needed.
+TEST_F(InstallTest, TheSignInModuleIsInstalledWhereTheProgramLoadsItAndHasTheWebEngine)
+{
+    const auto needed = [](const QString& file) {
+        return runProcess(QStringLiteral("readelf"), {QStringLiteral("--dynamic"), file}).output;
+    };
+    const QString module = sharing::SignInSheetModule::installedPath(QFileInfo(program()).path());
+    ASSERT_TRUE(QFileInfo::exists(module)) << module.toStdString();
+    EXPECT_TRUE(needed(module).contains(QStringLiteral("libQt6WebEngineWidgets")));
+    const QString programNeeds = needed(program());
+    ASSERT_TRUE(programNeeds.contains(QStringLiteral("libQt6Widgets"))) << programNeeds.toStdString();
+    EXPECT_FALSE(programNeeds.contains(QStringLiteral("libQt6WebEngine")));
 }
 
 TEST_F(InstallTest, TheUserGuideIsInstalledWhereHelpOpensIt)

@@ -56,6 +56,7 @@ public:
     void loadWebViewInWindow(QWidget*, const QUrl& url) override;
     void showWaitingPage(QWidget*) override;
     void closeShareViewWindow() override;
+    void runPageScript(const QString&) override {}
 };
 
 // Types `text` into `field` one key event per character (QTest's key clicks take ASCII only).

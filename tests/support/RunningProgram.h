@@ -18,6 +18,7 @@ public:
     RunningProgram& operator=(const RunningProgram&) = delete;
 
     bool isRunning() const { return _process.state() == QProcess::Running; }
+    qint64 processId() const { return _process.processId(); }
     bool waitForEnd(int timeoutMs = 60000);
     // Ended by itself with status 0.
     bool endedWell() const;

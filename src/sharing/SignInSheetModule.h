@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "sharing/SignInSheet.h"
+
+#include <QStringList>
+
+namespace sharing {
+
+// The sign-in sheet and the web engine under it live in a module of their own
+// (libdravonix-sign-in.so), which the program loads when a sheet is first needed, so that it
+// starts without the web engine. The module takes the rest of the editor from the program that
+// loads it (the program exports its symbols). A program that links the sheet in sets its maker
+// instead (the tests).
+class SignInSheetModule {
+public:
+    using Maker = SignInSheet* (*)();
+
+    // The process's sheet: from the maker set, else from the module, loaded now if it was not
+    // yet. Null, and logged, when the module cannot be loaded.
+    static SignInSheet* sheet();
+    static void setMaker(Maker maker);
+    // Where the module is looked for, in turn: where it is installed for this program, then in
+    // the build.
+    static QStringList paths();
+    // Where it is installed for a program installed in `programFolder`.
+    static QString installedPath(const QString& programFolder);
+};
+
+}  // namespace sharing
