@@ -146,6 +146,7 @@ TEST_F(LibraryResource, ASoundFileWithCoverArtIsAudioAndPlaysWithoutPictures)
     std::vector<QImage> fromThreads(8);
     {
         std::vector<std::thread> threads;
+        threads.reserve(fromThreads.size());
         for (QImage& made : fromThreads)
             threads.emplace_back([&made, &song] { made = song->image(); });
         for (std::thread& thread : threads)

@@ -152,6 +152,7 @@ TEST_F(TimelineFixture, MissingFilesArriveFromAnyThread)
     const std::wstring path = getWCharString(QStringLiteral("/gone/clip.mp4"));
     const NLEEvent event{NLE_EVENT_MEDIA_FILE_MISSING, 0, path.c_str()};
     std::vector<std::thread> threads;
+    threads.reserve(4);
     for (int i = 0; i < 4; ++i) {
         threads.emplace_back([&] {
             for (int j = 0; j < 100; ++j)

@@ -32,6 +32,7 @@ ComPtr<INLEResource> threeParameters()
 ComPtr<INLEResource> manyParameters(int count)
 {
     std::vector<engine::EffectParameter> parameters;
+    parameters.reserve(count);
     for (int i = 0; i < count; ++i)
         parameters.push_back({QStringLiteral("P%1").arg(i), NLE_EFFECT_PARAM_FRACTION, 0, double(i), 10, {}});
     return libraryEffect(std::move(parameters));

@@ -151,7 +151,7 @@ TEST(FileHelpers, CopyFileKeepsHundredMebibytesFree)
 {
     const QString root = testsupport::makeScratchFolder("copy");
     touch(root + "/one-kb", QByteArray(1024, 'k'));
-    constexpr qint64 reserve = 100 * 1024 * 1024;
+    constexpr qint64 reserve = qint64{100} * 1024 * 1024;
     struct Case {
         std::optional<qint64> free;
         QString source;

@@ -121,7 +121,7 @@ protected:
     // A copy of a generated file under another name.
     QString copyOf(Media media, const QString& name) const
     {
-        const QString path = folder + QLatin1Char('/') + name;
+        QString path = folder + QLatin1Char('/') + name;
         QDir().mkpath(QFileInfo(path).path());
         QFile::remove(path);
         EXPECT_TRUE(QFile::copy(mediaFile(media), path));

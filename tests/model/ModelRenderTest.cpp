@@ -30,13 +30,13 @@ const QColor kGreen(0, 255, 0);
 // 440 Hz tone throughout.
 QString redThenBlueFile()
 {
-    const QString path = testsupport::makeScratchFolder(QStringLiteral("media")) + QStringLiteral("/red-then-blue.mkv");
-    const int result = QProcess::execute(
-        QStringLiteral("ffmpeg"),
-        {"-v", "error", "-y", "-filter_complex",
-         "color=c=red:s=160x90:r=25:d=1[r];color=c=blue:s=160x90:r=25:d=1[b];[r][b]concat=n=2:v=1:a=0[v];"
-         "sine=frequency=440:sample_rate=48000:duration=2[a]",
-         "-map", "[v]", "-map", "[a]", "-ac", "2", "-c:v", "ffv1", "-c:a", "pcm_s16le", path});
+    QString path = testsupport::makeScratchFolder(QStringLiteral("media")) + QStringLiteral("/red-then-blue.mkv");
+    const char* const filters =
+        "color=c=red:s=160x90:r=25:d=1[r];color=c=blue:s=160x90:r=25:d=1[b];[r][b]concat=n=2:v=1:a=0[v];"
+        "sine=frequency=440:sample_rate=48000:duration=2[a]";
+    const int result = QProcess::execute(QStringLiteral("ffmpeg"),
+                                         {"-v", "error", "-y", "-filter_complex", filters, "-map", "[v]", "-map", "[a]",
+                                          "-ac", "2", "-c:v", "ffv1", "-c:a", "pcm_s16le", path});
     EXPECT_EQ(result, 0) << "ffmpeg could not make " << path.toStdString();
     return path;
 }

@@ -516,7 +516,7 @@ TEST_F(ProjectFileTest, AHostileProjectIsRefusedWithItsReasonOrMendedIntoOneThat
     const QString good = folder + "/good.xml";
     ASSERT_TRUE(timeline().saveToFile(good));
     const QByteArray text = readFile(good);
-    const auto variant = [&text](std::vector<std::pair<const char*, const char*>> changes) {
+    const auto variant = [&text](const std::vector<std::pair<const char*, const char*>>& changes) {
         QByteArray changed = text;
         for (const auto& [from, to] : changes) {
             EXPECT_TRUE(changed.contains(from)) << from;

@@ -210,6 +210,7 @@ TEST_F(TitleClipTest, AnAnimationOnACentredTitleKeepsItsPointsAndTheLibrarysAnim
     EXPECT_EQ(motion->name(), QStringLiteral("Rise"));
     const std::vector<NLEMotionSegment> applied = segmentsOf(motion);
     ASSERT_EQ(applied.size(), 1u);
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the same bytes are meant (no padding)
     EXPECT_EQ(std::memcmp(applied.data(), original.data(), sizeof(NLEMotionSegment)), 0);
 
     // An off-centre title gets the path moved to pass its centre; the library keeps its own.
@@ -218,6 +219,7 @@ TEST_F(TitleClipTest, AnAnimationOnACentredTitleKeepsItsPointsAndTheLibrarysAnim
     const NLEPointF end = endOf(segmentsOf(low->motionResAtIndex(0)));
     EXPECT_FLOAT_EQ(end.x, 0.25f);
     EXPECT_FLOAT_EQ(end.y, 0.8f);
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the same bytes are meant (no padding)
     EXPECT_EQ(std::memcmp(libraryPath(animation.get()).data(), original.data(), sizeof(NLEMotionSegment)), 0);
 
     // Moving the title takes its path along; undo brings both back.

@@ -11,6 +11,7 @@
 #include "platform/NotificationCenter.h"
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST_F(TimelineFixture, EveryPictureSetterUndoesAndRedoes)
         "crop", [&](NLECropRect v) { clip->setCropRect(v); }, [&] { return clip->getCropRect(); },
         NLECropRect{10, 20, 90, 60});
     expectUndoable<FaceOffParam>(
-        "face-off", [&](FaceOffParam v) { clip->setFaceDetectStyleParam(v); },
+        "face-off", [&](FaceOffParam v) { clip->setFaceDetectStyleParam(std::move(v)); },
         [&] { return clip->getFaceDetectStyleParam(); }, FaceOffParam{2, 16, QStringLiteral("/faces/one.png")});
     expectUndoable<TiltShiftParam>(
         "tilt-shift", [&](TiltShiftParam v) { clip->setTiltShiftParam(v); }, [&] { return clip->getTiltShiftParam(); },
