@@ -29,6 +29,7 @@ engine::CaptionTitleData captionTitle(const QString& text, int size, int x, int 
 engine::MotionRender motionThrough(const std::vector<NLEPointF>& points)
 {
     std::vector<engine::MotionPath::KeyPoint> keys;
+    keys.reserve(points.size());
     for (const NLEPointF& point : points)
         keys.push_back({point, {1.0f, 1.0f}, 0, std::nullopt});
     return {engine::MotionPath::segmentsThrough(keys)};

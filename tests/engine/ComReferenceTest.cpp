@@ -84,6 +84,7 @@ TEST(ComPtr, CountsEveryWayAReferenceIsTakenOrGiven)
         EXPECT_EQ(object->references, 3u);
         ComPtr<ICounting> moved = std::move(copy);
         EXPECT_EQ(object->references, 3u);
+        // NOLINTNEXTLINE(bugprone-use-after-move): a moved-from ComPtr is empty, which is what this checks
         EXPECT_FALSE(copy);
         ComPtr<ICounting> asked = base.as<ICounting>();
         EXPECT_EQ(asked.get(), object);

@@ -31,7 +31,7 @@ namespace {
 // A fresh copy of the authored VIDEO_TS folder under `name`.
 QString copyOfDvd(const QString& authored, const QString& name)
 {
-    const QString copy = testsupport::makeScratchFolder(name) + QStringLiteral("/VIDEO_TS");
+    QString copy = testsupport::makeScratchFolder(name) + QStringLiteral("/VIDEO_TS");
     QDir(copy).removeRecursively();
     QDir().mkpath(copy);
     for (const QString& file : QDir(authored).entryList(QDir::Files))

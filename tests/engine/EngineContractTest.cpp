@@ -561,7 +561,7 @@ TEST_F(EngineContract, ThumbnailIsTheResourcePictureFittedToTheThumbnailSize)
     const QImage picture = engine::Bitmap::toImage(header, bits, header->sizeImage);
     EXPECT_EQ(picture.pixelColor(40, 30), QColor(Qt::red));
     EXPECT_EQ(picture.pixelColor(40, 1), QColor(Qt::black));  // 16:9 in 4:3: bars above and below
-    const uint8_t* centre = bits + (30 * 80 + 40) * 4;
+    const uint8_t* centre = bits + std::ptrdiff_t{4} * (30 * 80 + 40);
     EXPECT_EQ((std::vector<int>{centre[0], centre[1], centre[2], centre[3]}), (std::vector<int>{0, 0, 255, 255}));
     EXPECT_TRUE(engine::Bitmap::toImage(header, bits, header->sizeImage - 1).isNull());
 

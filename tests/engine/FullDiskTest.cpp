@@ -36,7 +36,7 @@ TEST(FullDisk, AProjectSaveFailsAndKeepsTheSavedProject)
     const QByteArray saved = contentOf(project);
     for (int i = 0; i < 40; ++i)
         engine.addClip(main.get(), NLE_CLIP_VIDEO, makeResource(NLE_RESOURCE_VIDEO, folder + "/b.mov").get(),
-                       10'000 * (i + 1));
+                       int64_t{10'000} * (i + 1));
     int32_t result = NLE_OK;
     {
         const testsupport::FileSizeLimit limit(saved.size() + 100);

@@ -303,7 +303,7 @@ TEST(MediaFileResource, NamesAreFileNamesAndPathsAbsolute)
 TEST(MediaFileResource, BadFilesAreRefusedWithAnError)
 {
     const QString folder = testsupport::makeScratchFolder(QStringLiteral("bad-media"));
-    QByteArray noise(64 * 1024, '\0');
+    QByteArray noise(qsizetype{64} * 1024, '\0');
     QRandomGenerator random(5);
     for (char& byte : noise)
         byte = static_cast<char>(random.bounded(256));

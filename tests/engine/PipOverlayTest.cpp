@@ -67,6 +67,7 @@ std::vector<NLEMotionSegment> segmentsOf(ISubPicResource* overlay)
 bool sameSegments(const std::vector<NLEMotionSegment>& a, const std::vector<NLEMotionSegment>& b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+               // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the same bytes are meant (no padding)
                return std::memcmp(&x, &y, sizeof x) == 0;
            });
 }

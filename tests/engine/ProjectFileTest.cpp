@@ -33,7 +33,7 @@ QByteArray readFile(const QString& path)
 // An existing media file (its content does not matter to the engine).
 QString makeMediaFile(const QString& folder, const QString& name)
 {
-    const QString path = folder + '/' + name;
+    QString path = folder + '/' + name;
     EXPECT_TRUE(testsupport::writeFile(path, "media"));
     return path;
 }
