@@ -60,7 +60,7 @@ TEST(IsoProgressParser, ReadsProgressLineByLine)
 
 TEST(DvdauthorProgress, MeasuresStatusLinesAgainstTheInputSize)
 {
-    DvdauthorProgress progress(20 * 1024 * 1024);
+    DvdauthorProgress progress(qint64{20} * 1024 * 1024);
     EXPECT_EQ(progress.feed("INFO: default video format is NTSC\nSTAT: Processing title1.mpg...\n"), 0);
     EXPECT_EQ(progress.feed("STAT: VOBU 16 at 5MB, 1 PGCs\rSTAT: VOBU 32 at 1"), 22);  // 5 of 20 MB of 90
     EXPECT_EQ(progress.feed("0MB, 1 PGCs\r"), 45);

@@ -83,7 +83,7 @@ private:
 // A stand-in for xorriso: a shell script with `body`.
 QString fakeBurner(const QString& name, const QByteArray& body)
 {
-    const QString path = testsupport::makeScratchFolder(QStringLiteral("fake-burners")) + QLatin1Char('/') + name;
+    QString path = testsupport::makeScratchFolder(QStringLiteral("fake-burners")) + QLatin1Char('/') + name;
     testsupport::writeFile(path, "#!/bin/sh\n" + body + "\n");
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return path;

@@ -92,7 +92,7 @@ QString dvdFolder()
 // A stand-in for the image tool: a shell script with `body`; $5 is the image path.
 QString fakeTool(const QString& name, const QByteArray& body)
 {
-    const QString path = testsupport::makeScratchFolder(QStringLiteral("fake-tools")) + QLatin1Char('/') + name;
+    QString path = testsupport::makeScratchFolder(QStringLiteral("fake-tools")) + QLatin1Char('/') + name;
     testsupport::writeFile(path, "#!/bin/sh\n" + body + "\n");
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return path;
