@@ -104,6 +104,7 @@ QStringList ffmpegOptions(const MediaParameter& block)
                                                         {"vprofile", "-profile:v"},
                                                         {"vlevel", "-level:v"},
                                                         {"vpreset", "-preset:v"},
+                                                        {"rc-lookahead", "-rc-lookahead"},
                                                         {"vb", "-b:v"},
                                                         {"acodec", "-c:a"},
                                                         {"ab", "-b:a"},

@@ -40,8 +40,13 @@ const std::vector<ContainerEntry> kContainers = {
     {"mpg2"_fcc, "dvd", {{"muxrate", "10080000"}, {"packetsize", "2048"}}, {48000}, 6},
 };
 
+// x264 keeps a picture and its analysis for each frame it looks ahead, about 7 MB at 1080p;
+// 20 frames of look-ahead rather than its preset's 40 hold 140 MB less for the same bit rate.
+constexpr const char* kX264LookAhead = "20";
+
 VideoCodecEntry x264(FourCC code, std::vector<ConsumerOption> options)
 {
+    options.push_back({"rc-lookahead", kX264LookAhead});
     return {code, "libx264", "yuv420p", std::move(options)};
 }
 

@@ -3,8 +3,8 @@
 // the profile rows) through MediaConverterControl and the converter on MLT's avformat
 // consumer: every profile row (one test each, so they run in parallel) and the upload and DVD
 // blocks give files of the asked container, codecs, size, rate and channels; at another rate
-// the clips keep their times; progress climbs to 100 before one end; pause, stop and the
-// failures.
+// the clips keep their times; the H.264 encoder's look-ahead; progress climbs to 100 before
+// one end; pause, stop and the failures.
 
 #include "RenderFixtures.h"
 #include "ShippedProfiles.h"
@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -31,6 +32,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -292,6 +294,38 @@ TEST_F(Converter, TheInputsChainEffectsAreEncoded)
         EXPECT_NEAR(u, 128, 6);
         EXPECT_NEAR(v, 128, 6);
     }
+}
+
+// The settings x264 writes into an H.264 file ("... options: cabac=1 ref=3 ..."), by name.
+std::map<QString, QString> x264Settings(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    const qsizetype start = bytes.indexOf("options: ");
+    if (start < 0)
+        return {};
+    std::map<QString, QString> settings;
+    const QByteArray options(bytes.constData() + start + 9);  // up to the text's terminating zero
+    for (const QByteArray& option : options.split(' ')) {
+        const qsizetype equals = option.indexOf('=');
+        if (equals > 0)
+            settings[QString::fromLatin1(option.left(equals))] = QString::fromLatin1(option.mid(equals + 1));
+    }
+    return settings;
+}
+
+// x264's preset looks 40 frames ahead, each frame holding its picture and analysis (about
+// 7 MB at 1080p); an export's encoder looks 20 frames ahead.
+TEST_F(Converter, TheH264EncoderLooksTwentyFramesAhead)
+{
+    const MediaParameter record{"MP4 "_fcc, {"H264"_fcc, 640, 360, 25.0, 1'000'000}, {"AAC "_fcc, 48000, 2, 128'000}};
+    const QString path = folder + QStringLiteral("/bounded.mp4");
+    ASSERT_TRUE(convert(convertMediaParameterToEncodeParam(record), path));
+    const std::map<QString, QString> settings = x264Settings(path);
+    ASSERT_TRUE(settings.count(QStringLiteral("rc_lookahead"))) << path.toStdString();
+    EXPECT_EQ(settings.at(QStringLiteral("rc_lookahead")), QStringLiteral("20"));
 }
 
 TEST_F(Converter, UploadAndDvdBlocksGiveTheirFiles)
