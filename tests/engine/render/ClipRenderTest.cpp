@@ -139,7 +139,7 @@ TEST_F(ClipRender, VolumePitchAndSpeedShapeTheSound)
         // Played from the start (the pitch filter follows a played stream better than a sought
         // one), measured once it has settled.
         const std::vector<int16_t> played = soundOf(0, 1000);
-        const std::vector<int16_t> samples(played.begin() + 200 * 48 * 2, played.end());
+        const std::vector<int16_t> samples(played.begin() + std::ptrdiff_t{200} * 48 * 2, played.end());
 
         EXPECT_NEAR(toneFrequency(samples) / c.frequency, 1.0, 0.04);
         EXPECT_GT(loudness(samples), full / 2);

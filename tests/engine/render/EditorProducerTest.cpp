@@ -36,7 +36,7 @@ TEST_P(EditorProducer, KeepsNoMemoryOnceClosed)
     const size_t before = heapInUse();
     makeAndClose();
     // A producer's own block is over 100 bytes: a leak of it shows as 200 KB here.
-    EXPECT_LT(heapInUse(), before + kRounds * 16)
+    EXPECT_LT(heapInUse(), before + size_t{kRounds} * 16)
         << "bytes kept per producer: " << (static_cast<double>(heapInUse()) - before) / kRounds;
 }
 

@@ -74,7 +74,7 @@ Rendered renderedAt(Mlt::Producer& producer, int position)
     mlt_audio_format soundFormat = mlt_audio_s16;
     int frequency = 48000, channels = 2, samples = 1920;
     if (const auto* sound = static_cast<const int16_t*>(frame->get_audio(soundFormat, frequency, channels, samples)))
-        rendered.sound.assign(sound, sound + samples * channels);
+        rendered.sound.assign(sound, sound + std::ptrdiff_t{samples} * channels);
     return rendered;
 }
 

@@ -63,7 +63,7 @@ QString faceFile()
 // A 40 by 40 picture whose left half is opaque magenta and whose right half is see-through.
 QString halfMagentaPicture()
 {
-    const QString path = testsupport::makeScratchFolder(QStringLiteral("faces")) + QStringLiteral("/half.png");
+    QString path = testsupport::makeScratchFolder(QStringLiteral("faces")) + QStringLiteral("/half.png");
     QImage picture(40, 40, QImage::Format_ARGB32);
     picture.fill(Qt::transparent);
     QPainter(&picture).fillRect(0, 0, 20, 40, Qt::magenta);
@@ -170,7 +170,7 @@ double detail(const QImage& picture, const QRect& area)
 // The timeline of `program` written as MLT XML, for melt.
 QString writeGraph(IProgram* program)
 {
-    const QString graph = testsupport::makeScratchFolder(QStringLiteral("melt-tools")) + QStringLiteral("/graph.mlt");
+    QString graph = testsupport::makeScratchFolder(QStringLiteral("melt-tools")) + QStringLiteral("/graph.mlt");
     ComPtr<IMediaStream> stream;
     program->GetVideoStream(stream.put());
     EXPECT_TRUE(render::StreamGraph::of(*dynamic_cast<engine::MediaStream*>(stream.get()))->writeXml(graph));
@@ -245,6 +245,7 @@ TEST_F(PowerToolRender, MosaicAreasArePixelatedAndNothingElse)
     const ComPtr<IClip> clip = addClip(noiseFile());
     const QImage plain = shown(500);
     std::vector<NLEMosaicArea> ten;
+    ten.reserve(10);
     for (int i = 0; i < 10; ++i)
         ten.push_back({4 + 6 * i, 1, 0.1 + 0.2 * (i % 5), i < 5 ? 0.25 : 0.75, 0.12, 0.2});
     const struct {

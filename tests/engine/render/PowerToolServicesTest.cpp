@@ -72,7 +72,7 @@ TEST(FaceTracking, AFaceStaysCoveredForAFewFramesAfterADetectionMisses)
     // moved a little, and another face, frame 11 only the other face.
     std::deque<std::vector<QRectF>> script = {{kFace}, {kFace}};
     for (int i = 2; i < 10; ++i)
-        script.push_back({});
+        script.emplace_back();
     script.push_back({moved, other});
     script.push_back({other});
     FaceTracker tracker(std::make_shared<ScriptedFaces>(script));

@@ -38,6 +38,7 @@ protected:
     std::vector<QString> filterServices(Mlt::Producer& producer)
     {
         std::vector<QString> services;
+        services.reserve(size_t(producer.filter_count()));
         for (int index = 0; index < producer.filter_count(); ++index)
             services.push_back(
                 QString::fromUtf8(std::unique_ptr<Mlt::Filter>(producer.filter(index))->get("mlt_service")));

@@ -26,7 +26,7 @@ namespace {
 
 QString writeFile(const QString& name, const QByteArray& content)
 {
-    const QString path = testsupport::makeScratchFolder(QStringLiteral("refused-media")) + QLatin1Char('/') + name;
+    QString path = testsupport::makeScratchFolder(QStringLiteral("refused-media")) + QLatin1Char('/') + name;
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
     return path;

@@ -47,7 +47,7 @@ QString ffmpegFile(const QString& name, const QStringList& arguments)
     static std::map<QString, QString> made;
     if (const auto known = made.find(name); known != made.end() && QFileInfo::exists(known->second))
         return known->second;
-    const QString path = testsupport::makeScratchFolder(QStringLiteral("media")) + QLatin1Char('/') + name;
+    QString path = testsupport::makeScratchFolder(QStringLiteral("media")) + QLatin1Char('/') + name;
     const int result =
         QProcess::execute(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-y"} + arguments + QStringList{path});
     EXPECT_EQ(result, 0) << "ffmpeg could not make " << name.toStdString();
@@ -78,20 +78,17 @@ QString cornerFile(bool still, int milliseconds)
 QString gradientFile()
 {
     // One frame drawn, then repeated: drawing each pixel by formula is slow.
-    return ffmpegFile(QStringLiteral("gradient.mkv"),
-                      {"-f", "lavfi", "-i",
-                       "color=s=544x306:r=25:d=0.04,format=gbrp,"
-                       "geq=r='X*255/W':g='Y*255/H':b='if(lt(mod(X,16),8),255-X*255/W,0)',loop=loop=49:size=1",
-                       "-c:v", "ffv1"});
+    const char* const filters = "color=s=544x306:r=25:d=0.04,format=gbrp,"
+                                "geq=r='X*255/W':g='Y*255/H':b='if(lt(mod(X,16),8),255-X*255/W,0)',loop=loop=49:size=1";
+    return ffmpegFile(QStringLiteral("gradient.mkv"), {"-f", "lavfi", "-i", filters, "-c:v", "ffv1"});
 }
 
 QString checkerFile()
 {
-    return ffmpegFile(QStringLiteral("checker.mkv"),
-                      {"-f", "lavfi", "-i",
-                       "nullsrc=s=136x77:r=25:d=2,geq=lum='255*mod(X+Y,2)':cb=128:cr=128,scale=544:308:flags=neighbor,"
-                       "crop=544:306:0:0",
-                       "-c:v", "ffv1"});
+    const char* const filters =
+        "nullsrc=s=136x77:r=25:d=2,geq=lum='255*mod(X+Y,2)':cb=128:cr=128,scale=544:308:flags=neighbor,"
+        "crop=544:306:0:0";
+    return ffmpegFile(QStringLiteral("checker.mkv"), {"-f", "lavfi", "-i", filters, "-c:v", "ffv1"});
 }
 
 QString turnedCornerFile()
@@ -175,7 +172,7 @@ QImage meltFrame(const QString& graphFile, int frame, QSize size)
                 QStringLiteral("sample_aspect_den=1")});
     EXPECT_TRUE(melt.waitForFinished(60000));
     EXPECT_EQ(melt.exitCode(), 0) << melt.readAllStandardError().toStdString();
-    const QImage result(image);
+    QImage result(image);
     EXPECT_FALSE(result.isNull()) << melt.readAllStandardError().toStdString();
     return result;
 }
@@ -236,7 +233,8 @@ double toneFrequency(const std::vector<int16_t>& samples)
             ++cycles;
         }
     }
-    const double seconds = double(samples.size() / 2) / kSampleRate;
+    const std::size_t frames = samples.size() / 2;  // two samples a frame
+    const double seconds = double(frames) / kSampleRate;
     return seconds > 0 ? cycles / seconds : 0.0;
 }
 

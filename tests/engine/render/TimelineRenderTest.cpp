@@ -330,8 +330,8 @@ TEST_F(TimelineRender, EveryClipShowsItsOwnFramesAfterAnInsertInTheMiddleOfALong
     }
     std::vector<ComPtr<IClip>> overlays;
     for (int i = 0; i < 40; ++i) {
-        overlays.push_back(
-            addPiece(t, t.pip.get(), NLE_CLIP_PIP_VIDEO, file, (i % 2 ? 1000 : 0) + (i * 40) % 440, 400, i * 600));
+        overlays.push_back(addPiece(t, t.pip.get(), NLE_CLIP_PIP_VIDEO, file, (i % 2 ? 1000 : 0) + (i * 40) % 440, 400,
+                                    int64_t{600} * i));
         placeOverlay(overlays.back().get(), 0.75, 0.5, 0.5, 1.0);
     }
     Rebuilds rebuilds(t);
@@ -554,7 +554,8 @@ TEST_F(TimelineRender, OverlappingSoundOnOneTrackCrossesOver)
     EXPECT_GT(loudness(secondOnly), 1000.0);
     int worst = 0;
     for (std::size_t i = 0; i < both.size(); ++i) {
-        const double into = (200.0 + double(i / 2) / 48.0) / 1000.0;  // how far the crossover has come
+        const std::size_t frame = i / 2;                              // two samples a frame
+        const double into = (200.0 + double(frame) / 48.0) / 1000.0;  // how far the crossover has come
         const double expected = firstOnly[i] * (1.0 - into) + secondOnly[i] * into;
         worst = std::max(worst, int(std::lround(std::abs(both[i] - expected))));
     }

@@ -130,7 +130,7 @@ TEST_F(TitleRender, ARebuildKeepsTheSegmentsOfUnchangedTitlesAndDrawsTheChangedO
     for (int i = 0; i < kTitles; ++i) {
         const ComPtr<INLEResource> caption = enginetest::makeCaption(
             engine::CAPTION_TITLE, {enginetest::captionTitle(QStringLiteral("I"), 40, 10 + 3 * i)});
-        clips.push_back(timeline.addClip(timeline.title.get(), NLE_CLIP_TITLE, caption.get(), i * 500));
+        clips.push_back(timeline.addClip(timeline.title.get(), NLE_CLIP_TITLE, caption.get(), int64_t{500} * i));
         clips.back()->SetSourceEnd(400);
     }
     const auto inkAt = [&](int i) { return inkOf(shown(i * 500 + 200), Qt::white); };
