@@ -22,7 +22,7 @@ const QStringList kTypes = {"Movies *.mov;*.mp4", "Pictures *.png;*.JPG", "All F
 // A folder with a movie (upper-case extension), a picture, a text file and a subfolder.
 QString mediaFolder()
 {
-    const QString folder = testsupport::makeScratchFolder("open-panel");
+    QString folder = testsupport::makeScratchFolder("open-panel");
     for (const char* name : {"clip.MOV", "photo.png", "notes.txt"})
         EXPECT_TRUE(testsupport::writeFile(folder + "/" + name, "x"));
     QDir(folder).mkpath("Sub");

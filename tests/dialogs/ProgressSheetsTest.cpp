@@ -287,7 +287,7 @@ protected:
 
     QString corrupt(const QString& name) const
     {
-        const QString path = folder + QLatin1Char('/') + name;
+        QString path = folder + QLatin1Char('/') + name;
         EXPECT_TRUE(testsupport::writeFile(path, QByteArray(20000, '\x5a')));
         return path;
     }
