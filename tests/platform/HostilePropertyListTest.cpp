@@ -20,7 +20,7 @@ protected:
     // The hostile file, alone in a folder of its own.
     QString writeHostileFile()
     {
-        const QString path = testsupport::makeScratchFolder("hostile-" + GetParam().name) + "/list.plist";
+        QString path = testsupport::makeScratchFolder("hostile-" + GetParam().name) + "/list.plist";
         QFile::remove(path + ".damaged");
         EXPECT_TRUE(testsupport::writeFile(path, GetParam().data));
         return path;

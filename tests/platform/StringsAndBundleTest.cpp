@@ -21,7 +21,7 @@ namespace {
 // A bundle folder with `info` as its Info.plist and one strings file.
 QString makeBundle(const QString& name, const QVariantMap& info, const QString& stringsFile, const QByteArray& strings)
 {
-    const QString folder = testsupport::makeScratchFolder(name);
+    QString folder = testsupport::makeScratchFolder(name);
     EXPECT_TRUE(platform::PropertyList::write(info, folder + "/Info.plist"));
     EXPECT_TRUE(testsupport::writeFile(folder + "/" + stringsFile, strings));
     return folder;
