@@ -230,7 +230,7 @@ TEST_F(DownloadTest, ADownloadLargerThanTheCapOrTheDiskStopsWithoutFillingIt)
     const QString diskFull =
         QStringLiteral("|Download failed: the disk is full. Please free some space and try again.|OK");
     // Bodies without end, as far as a download may go: 64 times the cap.
-    PackServer::Script endless{200, QByteArray(64 * 1024, 'z'), false};
+    PackServer::Script endless{200, QByteArray(qsizetype{64} * 1024, 'z'), false};
     endless.repeatUpTo = 64 * kCap;
     PackServer::Script stated = endless;
     stated.statesLength = true;
@@ -266,11 +266,11 @@ TEST_F(DownloadTest, ADownloadLargerThanTheCapOrTheDiskStopsWithoutFillingIt)
 
 TEST_F(DownloadTest, AFullDiskIsToldAsAFullDisk)
 {
-    const QByteArray pack = librarytest::makeZip({{QStringLiteral("big.bin"), QByteArray(400 * 1024, 'b')}});
+    const QByteArray pack = librarytest::makeZip({{QStringLiteral("big.bin"), QByteArray(qsizetype{400} * 1024, 'b')}});
     server.script(QStringLiteral("/big.zip"), {200, pack});
     ResourceListDownloadItemView* item = tile(QStringLiteral("/big.zip"), sha256(pack));
     {
-        const testsupport::FileSizeLimit limit(100 * 1024);
+        const testsupport::FileSizeLimit limit(rlim_t{100} * 1024);
         click(item);
         ASSERT_TRUE(testsupport::waitUntil([&] { return !alerts.alerts.isEmpty(); }, 10000));
         ASSERT_TRUE(testsupport::waitUntil(queueIsEmpty));
@@ -398,7 +398,7 @@ TEST(DownloadTileTest, HalfwayFillsHalfTheBarBelowItsLine)
 
 TEST(FileWriteTest, AFullDiskIsToldApartFromOtherFailures)
 {
-    const QByteArray data(64 * 1024, 'd');
+    const QByteArray data(qsizetype{64} * 1024, 'd');
     bool diskFull = false;
     QFile full(QStringLiteral("/dev/full"));  // every write: no space left on the device
     ASSERT_TRUE(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
@@ -422,8 +422,8 @@ TEST(PackInstallerTest, AFullDiskLeavesTheDestinationAsItWasAndIsToldApart)
 {
     const QString folder = testsupport::makeScratchFolder(QStringLiteral("installer-full"));
     const QString zip = folder + QStringLiteral("/pack.zip");
-    ASSERT_TRUE(
-        testsupport::writeFile(zip, librarytest::makeZip({{QStringLiteral("big.bin"), QByteArray(400 * 1024, 'b')}})));
+    ASSERT_TRUE(testsupport::writeFile(
+        zip, librarytest::makeZip({{QStringLiteral("big.bin"), QByteArray(qsizetype{400} * 1024, 'b')}})));
     const QString destination = folder + QStringLiteral("/Merge");
     ASSERT_TRUE(testsupport::writeFile(destination + QStringLiteral("/old.txt"), "old"));
     const QStringList before = librarytest::listingWithDigests(destination);
@@ -431,7 +431,7 @@ TEST(PackInstallerTest, AFullDiskLeavesTheDestinationAsItWasAndIsToldApart)
     bool diskFull = false;
     bool installed = true;
     {
-        const testsupport::FileSizeLimit limit(100 * 1024);
+        const testsupport::FileSizeLimit limit(rlim_t{100} * 1024);
         installed = PackInstaller().install(zip, destination, &error, nullptr, &diskFull);
     }
     EXPECT_FALSE(installed);

@@ -42,7 +42,7 @@ namespace {
 // A 2 s 320 x 240 movie with sound, made once per run under `name` in the scratch folder.
 QString movie(const QString& name = QStringLiteral("clip.mp4"))
 {
-    const QString path = testsupport::makeScratchFolder(QStringLiteral("browser-media")) + QLatin1Char('/') + name;
+    QString path = testsupport::makeScratchFolder(QStringLiteral("browser-media")) + QLatin1Char('/') + name;
     if (!QFile::exists(path)) {
         testsupport::runOrFail(QStringLiteral("ffmpeg"),
                                {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),

@@ -109,7 +109,7 @@ protected:
     // A copy of a generated file named `name`.
     QString copyOf(Media media, const QString& name) const
     {
-        const QString path = folder + QLatin1Char('/') + name;
+        QString path = folder + QLatin1Char('/') + name;
         QFile::remove(path);
         EXPECT_TRUE(QFile::copy(mediaFile(media), path));
         return path;

@@ -72,7 +72,7 @@ QPixmap screenOf(QWidget* widget, QWidget* extra = nullptr)
 
 QString copyOf(enginetest::Media media, const QString& name)
 {
-    const QString path = testsupport::makeScratchFolder(QStringLiteral("look")) + QLatin1Char('/') + name;
+    QString path = testsupport::makeScratchFolder(QStringLiteral("look")) + QLatin1Char('/') + name;
     QFile::copy(enginetest::mediaFile(media), path);
     return path;
 }

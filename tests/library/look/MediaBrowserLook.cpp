@@ -39,7 +39,7 @@ using enginetest::Media;
 QString place(Media media, const QString& folder, const QString& name)
 {
     QDir().mkpath(folder);
-    const QString path = folder + QLatin1Char('/') + name;
+    QString path = folder + QLatin1Char('/') + name;
     QFile::copy(enginetest::mediaFile(media), path);
     return path;
 }
