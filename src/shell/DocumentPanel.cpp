@@ -158,5 +158,5 @@ void DocumentPanel::askToReplace(const QString& path)
 void DocumentPanel::choose(const QString& path)
 {
     _documentPath = QDir::cleanPath(path);
-    QDialog::accept();
+    QDialog::accept();  // NOLINT(bugprone-parent-virtual-call): chosen; QFileDialog::accept would check again
 }

@@ -75,17 +75,17 @@ ProjectDocument::Host DocumentSheets::host()
 
 QString DocumentSheets::saveAsFolder()
 {
-    const QString last = g_dicPreferences.value(LastProjectSaveFolderKey).toString();
+    QString last = g_dicPreferences.value(LastProjectSaveFolderKey).toString();
     if (!last.isEmpty() && QFileInfo(last).isDir())
         return last;
-    const QString movies = MoviesProductFolder();
+    QString movies = MoviesProductFolder();
     QDir().mkpath(movies);
     return movies;
 }
 
 QString DocumentSheets::openFolder(const QString& projectPath)
 {
-    const QString current = projectPath.isEmpty() ? QString() : QFileInfo(projectPath).absolutePath();
+    QString current = projectPath.isEmpty() ? QString() : QFileInfo(projectPath).absolutePath();
     if (!current.isEmpty() && QFileInfo(current).isDir())
         return current;
     if (QFileInfo(MoviesProductFolder()).isDir())

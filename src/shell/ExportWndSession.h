@@ -17,7 +17,7 @@ class MainWndController;
 // the export window comes to the front, while the menu bar stays usable for what the menus
 // allow then (Preferences, the export items). An export that starts ends the session; the main
 // window stays blocked until the export window is left. Main thread only.
-class ExportWndSession : public ExportWndDelegate {
+class ExportWndSession final : public ExportWndDelegate {
 public:
     explicit ExportWndSession(MainWndController& mainWnd);
     ~ExportWndSession();

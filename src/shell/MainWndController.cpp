@@ -356,7 +356,7 @@ void MainWndController::addPreviewKeys()
     };
     for (const auto& [key, step] : keys) {
         auto* shortcut = new QShortcut(QKeySequence(key), _window);
-        connect(shortcut, &QShortcut::activated, this, [this, step] { (_playerViewCtl->*step)(nullptr); });
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] { (_playerViewCtl->*step)(nullptr); });
     }
 }
 
@@ -365,7 +365,7 @@ platform::NotificationCenter::ObserverId MainWndController::observe(
 {
     return platform::NotificationCenter::defaultCenter().addObserver(
         name, sender,
-        [this, handler](const platform::Notification& notification) {
+        [this, handler = std::move(handler)](const platform::Notification& notification) {
             if (platform::isMainThread())
                 handler(notification);
             else

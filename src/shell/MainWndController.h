@@ -213,18 +213,18 @@ public:
     // picture-in-picture clip its editor on the motion page. Nothing without a selected clip or
     // while the timeline may not be worked on; the window is freed again when the editor does
     // not open.
-    void performEditClip();
+    void performEditClip() override;
     // Each opens its editor for the selected clip and answers whether it opened.
     bool showMediaEditWnd();
     void clipRotateAction();
-    void beginCropEditAction();
-    void clickPowertoolAction();
+    void beginCropEditAction() override;
+    void clickPowertoolAction() override;
     bool showEffectEditAction();
     bool showTransitionEditAction();
     // The picture-in-picture editor, run modally, on the motion page or (false) the green
     // screen page.
     bool showPIPWnd(bool motion);
-    void showPIPWndThenShowGreenScreen();
+    void showPIPWndThenShowGreenScreen() override;
     // The title editor, beside the main window's left edge, its top this far below the main
     // window's.
     static constexpr int kCaptionEditorTop = 30;

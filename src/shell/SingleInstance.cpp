@@ -20,7 +20,7 @@ const QByteArray kHeader = QByteArrayLiteral("dravonix-video-editor open 1");
 const QByteArray kEnd = QByteArrayLiteral("end");
 const QByteArray kReply = QByteArrayLiteral("ok\n");
 // A message is small: a few paths. Anything longer is not ours.
-constexpr qint64 kMaximumMessage = 256 * 1024;
+constexpr qint64 kMaximumMessage = qint64{256} * 1024;
 // How long a connection may take to say its message.
 constexpr int kConnectionTimeoutMs = 5000;
 

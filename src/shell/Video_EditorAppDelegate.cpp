@@ -741,7 +741,7 @@ void Video_EditorAppDelegate::addAudioFiles()
 
 QString Video_EditorAppDelegate::startFolder(const QString& defaultsKey, const QString& fallback)
 {
-    const QString stored = platform::UserDefaults::standardUserDefaults().objectForKey(defaultsKey).toString();
+    QString stored = platform::UserDefaults::standardUserDefaults().objectForKey(defaultsKey).toString();
     if (!stored.isEmpty() && QFileInfo(stored).isDir())
         return stored;
     if (!fallback.isEmpty() && QFileInfo(fallback).isDir())
