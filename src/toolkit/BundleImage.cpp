@@ -22,7 +22,7 @@ QPixmap BundleImage::imageNamed(const QString& name, qreal devicePixelRatio)
     QString path = bundle.pathForResource(QStringLiteral("images/") + name, QStringLiteral("svg"));
     if (path.isEmpty())
         path = bundle.pathForResource(QStringLiteral("images/") + name, QStringLiteral("png"));
-    const QPixmap picture = path.isEmpty() ? QPixmap() : renderSkinPicture(path, devicePixelRatio);
+    QPixmap picture = path.isEmpty() ? QPixmap() : renderSkinPicture(path, devicePixelRatio);
     cache.insert(key, picture);
     return picture;
 }

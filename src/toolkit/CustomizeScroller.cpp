@@ -22,7 +22,7 @@ QPixmap sharedSlice(bool horizontal, int role)
     static const char* names[6] = {"increase", "increaseHightlight", "decrease", "decreaseHightlight",
                                    "knob",     "background"};
     const QString name = QLatin1String(horizontal ? "h_" : "v_") + QLatin1String(names[role]);
-    const QPixmap slice = SlicesManager::defaultManager().sliceNamed(name, QStringLiteral("mainform"));
+    QPixmap slice = SlicesManager::defaultManager().sliceNamed(name, QStringLiteral("mainform"));
     static bool reported[2] = {false, false};
     if (slice.isNull() && role >= 4 && !reported[horizontal]) {  // the knob or the slot
         reported[horizontal] = true;

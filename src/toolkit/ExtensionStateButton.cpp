@@ -38,7 +38,7 @@ void ExtensionStateButton::setButtonTitleColor(const QColor& colour, qreal size,
 {
     setTitleStyle(colour, toolkitFont({}, size));
     if (alternateTitle().isEmpty())
-        ImageButton::setAlternateTitle(title());
+        ImageButton::setAlternateTitle(title());  // NOLINT(bugprone-parent-virtual-call): translated already, size kept
     setAlternateTitleStyle(alternateColour, toolkitFont({}, alternateSize));
 }
 

@@ -86,7 +86,8 @@ QPointF TQTimeView::drawTimeImage(QPainter& painter, int value, const QPointF& p
         painter.drawPixmap(target, strip, QRectF(sourceX * ratio, 0, cell * ratio, stripHeight * ratio));
     };
     value = std::clamp(value, 0, kMaxField);
-    drawCell(value / 10 * cell, point.x());
+    const int tens = value / 10;
+    drawCell(tens * cell, point.x());
     drawCell(value % 10 * cell, point.x() + cell);
     if (isDrawGap)
         drawCell(stripWidth - cell, point.x() + 2 * cell);

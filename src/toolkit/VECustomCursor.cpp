@@ -33,7 +33,7 @@ QPixmap cursorPicture(const QString& sliceName)
 {
     SlicesManager& slices = SlicesManager::defaultManager();
     slices.addConfigFile(platform::Bundle::mainBundle().pathForResource(kSet, QStringLiteral("xml")));
-    const QPixmap picture = slices.sliceNamed(sliceName, kSet);
+    QPixmap picture = slices.sliceNamed(sliceName, kSet);
     if (picture.isNull())
         qWarning().noquote()
             << QStringLiteral("cursor picture %1 is missing; a standard cursor stands in").arg(sliceName);
