@@ -101,7 +101,7 @@ int main(int argc, char** argv)
         return 2;
     }
     nameProgram();
-    app.setQuitOnLastWindowClosed(false);
+    QApplication::setQuitOnLastWindowClosed(false);
     const QStringList paths = documentPaths(app);
 
     SingleInstance instance(SingleInstance::defaultBasePath());
@@ -123,7 +123,7 @@ int main(int argc, char** argv)
                          &Video_EditorAppDelegate::terminationRequestedFromOutside);
         delegate.launchWithDocuments(paths);
         QObject::connect(&instance, &SingleInstance::pathsHandedOver, &delegate, &Video_EditorAppDelegate::openFiles);
-        status = app.exec();
+        status = QApplication::exec();
         delegate.applicationWillTerminate();
     }
     WriteLog(QStringLiteral("application finished"));
