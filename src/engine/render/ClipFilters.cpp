@@ -195,14 +195,15 @@ double speedOf(const ClipSnapshot& clip)
 }
 
 std::unique_ptr<Mlt::Producer> withFilters(Mlt::Profile& profile, std::unique_ptr<Mlt::Producer> cut,
-                                           const ClipSnapshot& clip, int64_t first, bool picture, bool sound)
+                                           const ClipSnapshot& clip, int64_t first, bool picture, bool sound,
+                                           bool mixed)
 {
     const int64_t last = cut->get_out();
     const int32_t kind = clip.data.kind;
     const bool ownPicture = kind == NLE_CLIP_VIDEO || kind == NLE_CLIP_IMAGE || engine::Clip::isPipKind(kind);
     bool added = picture && ownPicture && addPicture(profile, *cut, clip, first, last);
     added = (sound && addSound(profile, *cut, clip, first, last)) || added;
-    if (!added || cut->get_playtime() <= 0)
+    if (!added || !mixed || cut->get_playtime() <= 0)
         return cut;
     Mlt::Playlist holder(profile);
     holder.append(*cut);

@@ -36,11 +36,12 @@ double speedOf(const ClipSnapshot& clip);
 
 // `cut` of `clip` with the clip's filters for its picture and/or sound. `first` is the clip's
 // first frame in the cut's parent (the cut itself starts later when the clip's head is
-// hidden). Filters live inside a one-entry playlist whose cut is returned: a mix of the main
-// track cuts its clips again from their parents, and would leave filters on the cut itself
-// behind.
+// hidden). On a track that mixes its clips (`mixed`, the main track) the filters live inside a
+// one-entry playlist whose cut is returned: a mix cuts its clips again from their parents, and
+// would leave filters on the cut itself behind. Elsewhere they are on the cut itself.
 std::unique_ptr<Mlt::Producer> withFilters(Mlt::Profile& profile, std::unique_ptr<Mlt::Producer> cut,
-                                           const ClipSnapshot& clip, int64_t first, bool picture, bool sound);
+                                           const ClipSnapshot& clip, int64_t first, bool picture, bool sound,
+                                           bool mixed);
 
 // Fades the sound of `lane` in (or out) over its frames [start, end): two clips that overlap
 // on one track (the linked sound under a transition) cross over instead of adding up.

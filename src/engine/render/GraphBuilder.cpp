@@ -102,7 +102,7 @@ GraphBuilder::GraphBuilder(Mlt::Profile& profile, ResourceServices& services) : 
 }
 
 std::unique_ptr<Mlt::Producer> GraphBuilder::cut(const ClipSnapshot& clip, Streams streams, int64_t frames,
-                                                 int64_t skip, int64_t at)
+                                                 int64_t skip, int64_t at, bool mixed)
 {
     // At another speed the producer's frames are the clip's frames: the source start moves too.
     const double speed = ClipFilters::speedOf(clip);
@@ -123,14 +123,19 @@ std::unique_ptr<Mlt::Producer> GraphBuilder::cut(const ClipSnapshot& clip, Strea
     const int64_t in = start + skip;
     std::unique_ptr<Mlt::Producer> made(parent->cut(static_cast<int>(in), static_cast<int>(in + frames - 1)));
     return ClipFilters::withFilters(_profile, std::move(made), clip, start, streams != Streams::Sound,
-                                    streams != Streams::Picture);
+                                    streams != Streams::Picture, mixed);
 }
 
 std::shared_ptr<Mlt::Producer> GraphBuilder::segmentParent(const std::shared_ptr<Mlt::Producer>& producer)
 {
     if (!producer)
         return nullptr;
-    std::shared_ptr<Mlt::Producer>& parent = _segmentParents[producer];
+    // The first cut is made from the producer itself: the segment then watches it once, as
+    // it would watch the playlist.
+    const auto [known, first] = _segmentParents.try_emplace(producer);
+    if (first)
+        return producer;
+    std::shared_ptr<Mlt::Producer>& parent = known->second;
     if (!parent) {
         auto whole = std::make_shared<Mlt::Playlist>(_profile);
         whole->append(*producer);
@@ -299,7 +304,8 @@ std::vector<GraphBuilder::Placed> GraphBuilder::layTrack(Mlt::Playlist& playlist
                                  && overlap < end - start;
             const std::optional<INLEResource*> mixing = mixable && mixer ? mixOf(mixer, cursor) : std::nullopt;
             std::unique_ptr<Mlt::Transition> transition = mixing ? _services.transition(*mixing) : nullptr;
-            std::unique_ptr<Mlt::Producer> made = transition ? cut(clip, streams, end - start, 0, start) : nullptr;
+            std::unique_ptr<Mlt::Producer> made =
+                transition ? cut(clip, streams, end - start, 0, start, true) : nullptr;
             if (made) {
                 segment->append(*made);
                 if (segment->mix(lastClipIndex, static_cast<int>(overlap), transition.get()) == 0) {
@@ -316,7 +322,7 @@ std::vector<GraphBuilder::Placed> GraphBuilder::layTrack(Mlt::Playlist& playlist
             start = cursor;  // the earlier clip keeps the overlap; this one loses its head
         }
         const int64_t skip = start - startOf(clip);
-        std::unique_ptr<Mlt::Producer> made = cut(clip, streams, end - start, skip, start);
+        std::unique_ptr<Mlt::Producer> made = cut(clip, streams, end - start, skip, start, bool(mixer));
         if (!made)
             continue;
         if (start > cursor)
@@ -506,9 +512,21 @@ void GraphBuilder::addOverlayTrack(Mlt::Tractor& tractor, const TrackSnapshot& t
         mixSound(tractor, index);
 }
 
+void GraphBuilder::checkAhead(const TimelineSnapshot& snapshot)
+{
+    std::vector<INLEResource*> resources;
+    for (const TrackSnapshot& track : snapshot.tracks) {
+        for (const ClipSnapshot& clip : track.clips)
+            resources.push_back(clip.data.resource.get());
+    }
+    _services.checkAhead(resources);
+}
+
 std::unique_ptr<Mlt::Tractor> GraphBuilder::build(const TimelineSnapshot& snapshot, bool lastGraphFree)
 {
     _services.beginGraph();
+    if (_segments.empty())  // the first build: a rebuild meets few files it has not met
+        checkAhead(snapshot);
     takeOverTransitions(lastGraphFree);
     _previousSegments = std::move(_segments);
     _segments.clear();
@@ -536,7 +554,7 @@ std::unique_ptr<Mlt::Producer> GraphBuilder::buildClip(const ClipSnapshot& clip)
 {
     _services.beginGraph();
     const Streams streams = clip.data.kind == NLE_CLIP_AUDIO ? Streams::Sound : Streams::Both;
-    return cut(clip, streams, framesFromMilliseconds(clip.duration), 0, 0);
+    return cut(clip, streams, framesFromMilliseconds(clip.duration), 0, 0, false);
 }
 
 }  // namespace render

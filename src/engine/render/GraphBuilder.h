@@ -111,15 +111,17 @@ private:
                                  const Mixer& mixer);
     // The clip's cut of `frames` frames from `skip` frames into it, played from frame `at` of
     // the graph.
+    // `mixed`: the track mixes its clips (see ClipFilters::withFilters).
     std::unique_ptr<Mlt::Producer> cut(const ClipSnapshot& clip, ResourceServices::Streams streams, int64_t frames,
-                                       int64_t skip, int64_t at);
-    // What the cuts of the segment being laid take `producer` through: a one-entry playlist
-    // holding all of it, made once per segment (nullptr for nullptr). MLT has every playlist
-    // holding a cut of a producer listen to that producer, and walks all the listeners on
-    // each append and on each filter attached to one of the cuts; straight from a media file's
-    // producer, which the whole graph shares, that would grow with the square of the clips.
-    // Through these playlists the producer, and its decoder, stay shared, while each one is
-    // seen by the cuts of a single segment.
+                                       int64_t skip, int64_t at, bool mixed);
+    // What the cuts of the segment being laid take `producer` through: the producer itself for
+    // its first cut in the segment, then a one-entry playlist holding all of it, made once per
+    // segment (nullptr for nullptr). MLT has every playlist holding a cut of a producer listen
+    // to that producer, and walks all the listeners on each append and on each filter attached
+    // to one of the cuts; straight from a media file's producer, which the whole graph shares,
+    // that would grow with the square of the clips. So each segment watches the producer at
+    // most twice, and its decoder stays shared; most segments cut a file once, and make no
+    // playlist for it.
     std::shared_ptr<Mlt::Producer> segmentParent(const std::shared_ptr<Mlt::Producer>& producer);
     // The services' producer for a cut, noted in the segment being laid.
     std::shared_ptr<Mlt::Producer> mediaProducer(INLEResource* resource, ResourceServices::Streams streams,
@@ -140,6 +142,8 @@ private:
     void keepSegment(const std::shared_ptr<Mlt::Playlist>& segment, ResourceServices::Streams streams,
                      const std::vector<ClipSnapshot>& clips, std::size_t next, int64_t cursor,
                      const std::vector<Placed>& placed);
+    // Has the services check the snapshot's media files ahead (ResourceServices::checkAhead).
+    void checkAhead(const TimelineSnapshot& snapshot);
     void addMainTrack(Mlt::Tractor& tractor, const TrackSnapshot* track, int64_t frames);
     void addEffects(Mlt::Tractor& tractor, const TrackSnapshot& track);
     void addSoundTrack(Mlt::Tractor& tractor, const TrackSnapshot& track);

@@ -13,11 +13,15 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QThread>
 #include <QtDebug>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iterator>
 #include <mutex>
+#include <thread>
 
 extern "C" {
 #include <libavutil/avutil.h>
@@ -41,13 +45,21 @@ constexpr int kExportDecoderThreads = 2;
 // order, cropping, scaling to the asked size, letterboxing, channels and sample rate, image
 // and sound formats), in its order, less its "resample": the channel filter already converts
 // the rate, and "resample" never frees itself when it is closed (about 7 KB lost with every
-// producer released). The scaler (null here) is the one the pictures' use asks for.
+// producer released). The scaler (null here) is the one the pictures' use asks for. Each
+// works on the pictures or on the sound alone.
+constexpr bool kForPictures = true;
 constexpr struct {
     const char* service;
     const char* argument;
-} kNormalisers[] = {{"deinterlace", nullptr},   {"fieldorder", nullptr},  {"crop", "1"},
-                    {nullptr, nullptr},         {"resize", nullptr},      {"swresample", nullptr},
-                    {"avcolor_space", nullptr}, {"audioconvert", nullptr}};
+    bool pictures;
+} kNormalisers[] = {{"deinterlace", nullptr, kForPictures},
+                    {"fieldorder", nullptr, kForPictures},
+                    {"crop", "1", kForPictures},
+                    {nullptr, nullptr, kForPictures},
+                    {"resize", nullptr, kForPictures},
+                    {"swresample", nullptr, !kForPictures},
+                    {"avcolor_space", nullptr, kForPictures},
+                    {"audioconvert", nullptr, !kForPictures}};
 
 const char* scalerFor(ResourceServices::Pictures pictures)
 {
@@ -167,6 +179,31 @@ ResourceServices::MediaCheck checkFile(const QFileInfo& file)
     return check;
 }
 
+// Checks the files at `paths` that the process never checked, several at a time: each check
+// opens its file and decodes its first pictures.
+void checkUnchecked(std::vector<QString> paths)
+{
+    {
+        std::lock_guard guard(g_checkedMutex);
+        std::erase_if(paths, [](const QString& path) { return g_checked.count(path) > 0; });
+    }
+    if (paths.size() < 2)
+        return;  // one file is checked where the graph reaches it
+    std::atomic<std::size_t> next = 0;
+    const auto work = [&] {
+        for (std::size_t index = next++; index < paths.size(); index = next++) {
+            if (const QFileInfo file(paths[index]); file.isFile())
+                checkFile(file);
+        }
+    };
+    std::vector<std::thread> helpers(std::min<std::size_t>(paths.size(), std::max(QThread::idealThreadCount(), 1)) - 1);
+    for (std::thread& helper : helpers)
+        helper = std::thread(work);
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+}
+
 // MLT's length of a media file whose container lasts `duration` microseconds, as its FFmpeg
 // reader works it out when it opens the file.
 int mediaFrames(int64_t duration, Mlt::Profile& profile)
@@ -206,7 +243,7 @@ QString ResourceServices::freeDecoder(const QString& key, Span span)
 }
 
 std::unique_ptr<Mlt::Producer> ResourceServices::normalised(Mlt::Profile& profile, const char* service,
-                                                            const QString& resource, Pictures pictures)
+                                                            const QString& resource, Pictures pictures, Streams streams)
 {
     // Never a null argument: MLT would then take the service's name for a file to guess from.
     const QByteArray argument = resource.toUtf8();
@@ -214,6 +251,11 @@ std::unique_ptr<Mlt::Producer> ResourceServices::normalised(Mlt::Profile& profil
     if (!producer->is_valid())
         return nullptr;
     for (const auto& normaliser : kNormalisers) {
+        // Pictures a producer does not give need no normalising; its sound is normalised
+        // even when it gives none, since MLT then lets the frame's silence through in the
+        // producer's own format, which a mix would read as another.
+        if (streams == Streams::Sound && normaliser.pictures)
+            continue;
         Mlt::Filter filter(profile, normaliser.service ? normaliser.service : scalerFor(pictures), normaliser.argument);
         if (!filter.is_valid())
             continue;
@@ -224,16 +266,28 @@ std::unique_ptr<Mlt::Producer> ResourceServices::normalised(Mlt::Profile& profil
 }
 
 std::shared_ptr<Mlt::Producer> ResourceServices::open(const QString& key, const char* service, const QString& resource,
-                                                      const std::function<void(Mlt::Producer&)>& ready)
+                                                      Streams streams, const std::function<void(Mlt::Producer&)>& ready)
 {
     if (const auto known = _producers.find(key); known != _producers.end())
         return known->second;
-    std::shared_ptr<Mlt::Producer> producer = normalised(_profile, service, resource, _pictures);
+    std::shared_ptr<Mlt::Producer> producer = normalised(_profile, service, resource, _pictures, streams);
     if (producer) {
         ready(*producer);
         _producers[key] = producer;
     }
     return producer;
+}
+
+void ResourceServices::checkAhead(const std::vector<INLEResource*>& resources)
+{
+    std::vector<QString> paths;
+    for (INLEResource* resource : resources) {
+        if (mediaKindOf(resource) >= 0)
+            paths.push_back(filePathOf(resource));
+    }
+    std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    checkUnchecked(std::move(paths));
 }
 
 ResourceServices::MediaCheck ResourceServices::mediaCheck(const QString& path)
@@ -258,7 +312,7 @@ std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource
         QString key = QStringLiteral("recipe:") + recipe.service + QLatin1Char(':') + recipe.resource;
         for (auto it = recipe.properties.begin(); it != recipe.properties.end(); ++it)
             key += QLatin1Char('\n') + it.key() + QLatin1Char('=') + QString::fromUtf8(propertyText(it.value()));
-        return open(key, recipe.service.toUtf8().constData(), recipe.resource, [&](Mlt::Producer& made) {
+        return open(key, recipe.service.toUtf8().constData(), recipe.resource, Streams::Both, [&](Mlt::Producer& made) {
             makeEndless(made);
             applyProperties(made, recipe.properties);
         });
@@ -292,18 +346,18 @@ std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource
     if (problem.isEmpty()) {
         const QString resource = still ? path : avformatResource(path);
         if (still) {
-            made = open(key, "editor_still", path, ready);
+            made = open(key, "editor_still", path, streams, ready);
         } else if (warped) {
             made = open(freeDecoder(key, span), "timewarp",
-                        QStringLiteral("%1:avformat:").arg(QString::number(speed, 'g', 17)) + resource, ready);
+                        QStringLiteral("%1:avformat:").arg(QString::number(speed, 'g', 17)) + resource, streams, ready);
         } else if (check.duration < 0 || resource != path) {
             // MLT's deferred reader takes a file only, not a title set's joined title files.
-            made = open(freeDecoder(key, span), "avformat", resource, ready);
+            made = open(freeDecoder(key, span), "avformat", resource, streams, ready);
         } else {
             // The length known, MLT opens the file when a frame is first asked of it, not now:
             // a graph of many files is built without decoding any of them.
             const int frames = mediaFrames(check.duration, _profile);
-            made = open(freeDecoder(key, span), "avformat-novalidate", path, [&](Mlt::Producer& producer) {
+            made = open(freeDecoder(key, span), "avformat-novalidate", path, streams, [&](Mlt::Producer& producer) {
                 producer.set("length", frames);
                 producer.set("out", frames - 1);
                 ready(producer);

@@ -64,6 +64,11 @@ public:
     // there, are forgotten.
     void beginGraph();
 
+    // Checks the media files of `resources` that the process never checked, several at a
+    // time, before a graph is laid: it then finds them checked instead of checking each one
+    // as it reaches it.
+    void checkAhead(const std::vector<INLEResource*>& resources);
+
     // The (uncut) producer of `resource`, or nullptr when it has nothing to show or sound.
     // A media file that cannot be opened gives a black, silent stand-in, so the rest of the
     // timeline still renders.
@@ -82,9 +87,11 @@ public:
     // A producer of MLT service `service` over `resource` with the filters that normalise its
     // pictures and sound (as MLT's loader would attach them, see kNormalisers), or nullptr when
     // the service cannot open it. Never through the loader, which falls back on guessing a
-    // service from the resource's name. `pictures` chooses the scaler among them.
+    // service from the resource's name. `pictures` chooses the scaler among them; a producer
+    // of sound alone (`streams`) gets no picture filters.
     static std::unique_ptr<Mlt::Producer> normalised(Mlt::Profile& profile, const char* service,
-                                                     const QString& resource, Pictures pictures = Pictures::Exact);
+                                                     const QString& resource, Pictures pictures = Pictures::Exact,
+                                                     Streams streams = Streams::Both);
 
     // True when what renders `resource` cannot change while the resource stays the same: a
     // media file's producer, a built-in transition or the dissolve; false for a recipe,
@@ -100,7 +107,7 @@ private:
     // never changed again: a change of its length would make every playlist holding a cut of
     // it recount its entries.
     std::shared_ptr<Mlt::Producer> open(const QString& key, const char* service, const QString& resource,
-                                        const std::function<void(Mlt::Producer&)>& ready);
+                                        Streams streams, const std::function<void(Mlt::Producer&)>& ready);
     // The key of the first of `key`'s decoders that plays nothing else of this graph during
     // `span`, which it then plays.
     QString freeDecoder(const QString& key, Span span);
