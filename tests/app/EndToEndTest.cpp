@@ -344,7 +344,8 @@ double litShare(const QImage& picture)
     for (int y = 0; y < picture.height(); y += 4)
         for (int x = 0; x < picture.width(); x += 4)
             lit += qGray(picture.pixel(x, y)) > 40 ? 1 : 0;
-    return double(lit) / ((picture.height() / 4 + 1) * (picture.width() / 4 + 1));
+    const int samples = (picture.height() / 4 + 1) * (picture.width() / 4 + 1);
+    return double(lit) / samples;
 }
 
 // The user presses Ctrl+Q in the main window: the program ends without a question.
@@ -377,7 +378,7 @@ bool importEnded()
 // A 3 s movie with sound, a picture and a 4 s song in a folder of their own.
 QString makeMedia()
 {
-    const QString media = testsupport::makeScratchFolder(QStringLiteral("end-to-end media"));
+    QString media = testsupport::makeScratchFolder(QStringLiteral("end-to-end media"));
     const QString clip = rendertest::ffmpegFile(QStringLiteral("Harbour.mp4"),
                                                 {"-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=3", "-f",
                                                  "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=3",
@@ -429,7 +430,7 @@ QString saveAs(const QString& folder, const QString& name)
         return {};
     typeIntoPanel(panel, folder + QLatin1Char('/') + name);
     EXPECT_TRUE(testsupport::waitUntil([] { return !mainWindow().isWindowModified(); }, kLongWaitMs));
-    const QString saved = folder + QLatin1Char('/') + name + QStringLiteral(".dvproj");
+    QString saved = folder + QLatin1Char('/') + name + QStringLiteral(".dvproj");
     EXPECT_EQ(documents().document().projectPath(), saved);
     return saved;
 }
