@@ -106,7 +106,7 @@ TEST(EffectChain, MembersWithoutInputOrOutputLetTheStreamPass)
     const auto noInput = makeCom<OutputOnly>();
     const auto noOutput = makeCom<InputOnly>();
     const auto silent = makeCom<FakeStage>();  // an input, but no output stream yet
-    chain.list.push_back(ComPtr<IUnknown>(static_cast<IAudioOutput*>(noInput.get())));
+    chain.list.emplace_back(static_cast<IAudioOutput*>(noInput.get()));
     append(chain, noOutput);
     append(chain, silent);
     const ComPtr<IMediaStream> input = makeStream();

@@ -30,12 +30,14 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 // A moving test picture with a tone, 6 s.
 QString clock(double seconds)
 {
-    const int frames = int(seconds * 25 + 0.5);
+    const int frames = int(std::lround(seconds * 25));
     return QStringLiteral("00:00:%1:%2")
         .arg(frames / 25, 2, 10, QLatin1Char('0'))
         .arg(frames % 25, 2, 10, QLatin1Char('0'));
