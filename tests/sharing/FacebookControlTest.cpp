@@ -60,7 +60,7 @@ protected:
         _bytes.resize(size);
         for (qint64 i = 0; i < size; ++i)
             _bytes[i] = char(QRandomGenerator::global()->generate());
-        const QString path = _dir.filePath(QStringLiteral("movie.mp4"));
+        QString path = _dir.filePath(QStringLiteral("movie.mp4"));
         QFile file(path);
         file.open(QIODevice::WriteOnly);
         file.write(_bytes);
@@ -88,7 +88,7 @@ protected:
 
 TEST_F(FacebookControlTest, TheBytesArriveUnchangedInTheRangesTheServerAsksFor)
 {
-    _control->upLoadVideo(makeFile(300 * 1024 + 7));
+    _control->upLoadVideo(makeFile(qint64{300} * 1024 + 7));
     waitForTheEnd();
     EXPECT_EQ(_delegate.calls, QStringList{"success"});
     EXPECT_EQ(_control->resourceID(), QStringLiteral("fbvid123"));
@@ -107,7 +107,7 @@ TEST_F(FacebookControlTest, TheBytesArriveUnchangedInTheRangesTheServerAsksFor)
 TEST_F(FacebookControlTest, ARefusedTokenEndsTheUploadAsExpired)
 {
     _service.refuseTokenAtTransfer = 2;
-    _control->upLoadVideo(makeFile(200 * 1024));
+    _control->upLoadVideo(makeFile(qint64{200} * 1024));
     waitForTheEnd();
     EXPECT_EQ(_delegate.calls, QStringList{"expired"});
     EXPECT_EQ(_service.phases.count(QStringLiteral("transfer")), 2);
@@ -123,7 +123,7 @@ TEST_F(FacebookControlTest, NothingIsReportedAfterStopUpload)
 {
     // The server's answer to the finish comes after the stop.
     _service.beforeFinish = [this] { _control->stopUpload(); };
-    _control->upLoadVideo(makeFile(100 * 1024));
+    _control->upLoadVideo(makeFile(qint64{100} * 1024));
     QTRY_VERIFY_WITH_TIMEOUT(_service.phases.contains(QStringLiteral("finish")), 10000);
     const qsizetype reports = _delegate.progress.size();
     QTest::qWait(300);
@@ -185,7 +185,7 @@ TEST_F(FacebookControlTest, BadAnswersAndFilesFailOnce)
         control.setDelegate(&delegate);
         control.setAccessToken(QStringLiteral("fb-access-1"));
         control.setRetryDelayMs(5);
-        control.upLoadVideo(c.path.isEmpty() ? makeFile(150 * 1024) : c.path);
+        control.upLoadVideo(c.path.isEmpty() ? makeFile(qint64{150} * 1024) : c.path);
         QTRY_VERIFY_WITH_TIMEOUT(!delegate.calls.isEmpty(), 10000);
         QTest::qWait(100);
         EXPECT_EQ(delegate.calls, QStringList{"failed"});
@@ -210,7 +210,7 @@ TEST_F(FacebookControlTest, LostConnectionsAndServerErrorsAreSentAgainFromTheSer
          2},
         {"a lost connection", [](FacebookUploadServer& s) { s.dropNextTransfers = 1; }, 1},
     };
-    const QString path = makeFile(100 * 1024);
+    const QString path = makeFile(qint64{100} * 1024);
     const QByteArray bytes = _bytes;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,7 +246,7 @@ TEST_F(FacebookControlTest, OffsetsTooLargeForANumberAreRefused)
         RecordingFacebookDelegate delegate;
         control.setDelegate(&delegate);
         control.setAccessToken(QStringLiteral("fb-access-1"));
-        control.upLoadVideo(makeFile(100 * 1024));
+        control.upLoadVideo(makeFile(qint64{100} * 1024));
         ASSERT_TRUE(testsupport::waitUntil([&] { return !delegate.calls.isEmpty(); }, 10000));
         QTest::qWait(50);
         EXPECT_EQ(delegate.calls, QStringList{"failed"});

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 using namespace sharing;
@@ -143,15 +144,17 @@ TEST(OAuthClient, NoGrantOrTokenFollowsARedirectToAnotherOrigin)
     const Case cases[] = {
         {"code exchange",
          [](OAuthClient& c, OAuthClient::Callback done) {
-             c.exchangeCode(QStringLiteral("code-1"), "verifier", QStringLiteral("http://127.0.0.1:1/callback"), done);
+             c.exchangeCode(QStringLiteral("code-1"), "verifier", QStringLiteral("http://127.0.0.1:1/callback"),
+                            std::move(done));
          }},
-        {"refresh", [](OAuthClient& c, OAuthClient::Callback done) { c.refresh(QStringLiteral("refresh-1"), done); }},
+        {"refresh",
+         [](OAuthClient& c, OAuthClient::Callback done) { c.refresh(QStringLiteral("refresh-1"), std::move(done)); }},
         {"revocation",
          [](OAuthClient& c, OAuthClient::Callback done) {
-             c.revoke(QStringLiteral("refresh-1"), QStringLiteral("refresh_token"), done);
+             c.revoke(QStringLiteral("refresh-1"), QStringLiteral("refresh_token"), std::move(done));
          }},
         {"account details",
-         [](OAuthClient& c, OAuthClient::Callback done) { c.userInfo(QStringLiteral("access-1"), done); }},
+         [](OAuthClient& c, OAuthClient::Callback done) { c.userInfo(QStringLiteral("access-1"), std::move(done)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

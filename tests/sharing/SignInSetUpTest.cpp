@@ -91,7 +91,7 @@ TYPED_TEST(SignInSetUpTest, WithoutAClientIdThePageSaysSoAndAPreferenceSignsIn)
     EXPECT_TRUE(this->_sheet.shownPage.query().contains(QStringLiteral("client_id=") + clientId));
     ASSERT_EQ(FakeOAuthProvider::follow(this->_provider.approve(this->_sheet.shownPage)), 200);
     QTRY_VERIFY_WITH_TIMEOUT(page.isAuthorized(), 5000);
-    for (const QString& line : log.lines())
+    for (const QString& line : testsupport::LoggedLines::lines())
         EXPECT_FALSE(line.contains(clientId)) << qPrintable(line);
 }
 

@@ -121,7 +121,7 @@ protected:
         window->setYoutubePage(page);
         auto control = std::make_unique<sharing::YouTubeControl>(sharing::YouTubeControl::Endpoints{
             QUrl(service.server.url(QStringLiteral("/categories"))), QUrl(service.uploadUrl()), watchFormat});
-        control->setChunkSize(256 * 1024);
+        control->setChunkSize(qint64{256} * 1024);
         steps = std::make_unique<UploadExportSteps>(*window, page, std::move(control));
         window->setUploadSteps(steps.get());
     }

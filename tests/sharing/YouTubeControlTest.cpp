@@ -79,7 +79,7 @@ protected:
     // A file of `size` random bytes.
     QString makeFile(qint64 size)
     {
-        const QString path = _dir.filePath(QStringLiteral("movie.mp4"));
+        QString path = _dir.filePath(QStringLiteral("movie.mp4"));
         QFile file(path);
         file.open(QIODevice::WriteOnly);
         QByteArray block(1 << 20, '\0');
@@ -141,7 +141,7 @@ TEST_F(YouTubeControlTest, CategoriesAreTheAssignableItemsOfTheList)
 
 TEST_F(YouTubeControlTest, A20MegabyteFileArrivesWholeIn4MegabyteChunks)
 {
-    const QString path = makeFile(20 * 1000 * 1000);
+    const QString path = makeFile(qint64{20} * 1000 * 1000);
     _control->setVideoTitle(QString());
     _control->setVideoDescription(QStringLiteral("A trip"));
     _control->setkeyWord(QStringLiteral(" sea, , boats ,sun"));
@@ -168,8 +168,8 @@ TEST_F(YouTubeControlTest, A20MegabyteFileArrivesWholeIn4MegabyteChunks)
 
 TEST_F(YouTubeControlTest, PauseHoldsBetweenChunksAndResumeAsksTheSession)
 {
-    const QString path = makeFile(12 * 1024 * 1024);
-    _control->setChunkSize(1024 * 1024);
+    const QString path = makeFile(qint64{12} * 1024 * 1024);
+    _control->setChunkSize(qint64{1024} * 1024);
     _control->upLoadVideo(path);
     QTRY_VERIFY_WITH_TIMEOUT(!_service.chunkSizes.isEmpty(), 10000);
     _control->pauseUploadClicked();
@@ -191,8 +191,8 @@ TEST_F(YouTubeControlTest, PauseHoldsBetweenChunksAndResumeAsksTheSession)
 
 TEST_F(YouTubeControlTest, StopReportsNothing)
 {
-    _control->setChunkSize(256 * 1024);
-    _control->upLoadVideo(makeFile(8 * 1024 * 1024));
+    _control->setChunkSize(qint64{256} * 1024);
+    _control->upLoadVideo(makeFile(qint64{8} * 1024 * 1024));
     QTRY_VERIFY_WITH_TIMEOUT(!_service.chunkSizes.isEmpty(), 10000);
     _control->stopUpload();
     const int reports = _delegate.progress.size();
@@ -204,8 +204,8 @@ TEST_F(YouTubeControlTest, StopReportsNothing)
 
 TEST_F(YouTubeControlTest, LostConnectionsAndServerErrorsResumeFromTheServersRange)
 {
-    const QString path = makeFile(3 * 1024 * 1024);
-    _control->setChunkSize(1024 * 1024);
+    const QString path = makeFile(qint64{3} * 1024 * 1024);
+    _control->setChunkSize(qint64{1024} * 1024);
     _service.dropChunks = 1;
     _service.failChunksWith503 = 2;
     _control->upLoadVideo(path);
@@ -229,7 +229,7 @@ TEST_F(YouTubeControlTest, FailuresEndTheUpload)
         control.setDelegate(&delegate);
         control.setAccessToken(QStringLiteral("access-1"));
         control.setRetryDelayMs(5);
-        QString path = makeFile(1024 * 1024);
+        QString path = makeFile(qint64{1024} * 1024);
         const QString name = QLatin1String(c.name);
         if (name == QLatin1String("token refused"))
             service.refuseToken = true;
@@ -267,7 +267,7 @@ TEST_F(YouTubeControlTest, ASessionAddressThatIsNotTheUploadsOwnIsRefusedAndWrit
         {"a script", QStringLiteral("javascript:alert(1)")},
         {"relative", QStringLiteral("/session")},
     };
-    const QString path = makeFile(300 * 1024);
+    const QString path = makeFile(qint64{300} * 1024);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResumableUploadServer service;
@@ -306,7 +306,7 @@ TEST_F(YouTubeControlTest, NoRequestWithTheTokenFollowsARedirectToAnotherOrigin)
         {"the question what the session holds",
          [](const HttpRequest& r) { return r.header("Content-Range").contains('*'); }, 1},
     };
-    const QString path = makeFile(600 * 1024);
+    const QString path = makeFile(qint64{600} * 1024);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResumableUploadServer service;
@@ -320,7 +320,7 @@ TEST_F(YouTubeControlTest, NoRequestWithTheTokenFollowsARedirectToAnotherOrigin)
         RecordingYouTubeDelegate delegate;
         control.setDelegate(&delegate);
         control.setAccessToken(QStringLiteral("access-1"));
-        control.setChunkSize(256 * 1024);
+        control.setChunkSize(qint64{256} * 1024);
         control.setRetryDelayMs(5);
         control.upLoadVideo(path);
         ASSERT_TRUE(testsupport::waitUntil([&] { return delegate.failure != 1; }, 10000));
@@ -341,15 +341,17 @@ TEST_F(YouTubeControlTest, NoRequestWithTheTokenFollowsARedirectToAnotherOrigin)
 
 TEST_F(YouTubeControlTest, ARefusedTokenIsRenewedOnceAndTheUploadGoesOnFromTheSessionsRange)
 {
-    const QString path = makeFile(2 * 1024 * 1024);
-    _control->setChunkSize(512 * 1024);
+    const QString path = makeFile(qint64{2} * 1024 * 1024);
+    _control->setChunkSize(qint64{512} * 1024);
     // After the first chunk the service takes only the renewed token.
     _service.intercept = [this](const HttpRequest&) -> std::optional<HttpResponse> {
         if (!_service.chunkSizes.isEmpty())
             _service.token = "access-2";
         return std::nullopt;
     };
-    _delegate.renew = [](std::function<void(const QString&, bool)> done) { done(QStringLiteral("access-2"), false); };
+    _delegate.renew = [](const std::function<void(const QString&, bool)>& done) {
+        done(QStringLiteral("access-2"), false);
+    };
     _control->upLoadVideo(path);
     ASSERT_TRUE(testsupport::waitUntil([this] { return ended(); }, 30000));
     EXPECT_EQ(_delegate.calls, QStringList{"success"});
@@ -374,14 +376,14 @@ TEST_F(YouTubeControlTest, ARenewalThatFailsEndsTheUpload)
         {"the token server cannot be reached", {}, false, 0},
         {"the new token is refused too", QStringLiteral("access-3"), false, 401},
     };
-    const QString path = makeFile(1024 * 1024);
+    const QString path = makeFile(qint64{1024} * 1024);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResumableUploadServer service;
         service.token = "access-2";
         YouTubeControl control({QUrl(), QUrl(service.uploadUrl()), QStringLiteral("%@")});
         RecordingYouTubeDelegate delegate;
-        delegate.renew = [&c](std::function<void(const QString&, bool)> done) { done(c.token, c.refused); };
+        delegate.renew = [&c](const std::function<void(const QString&, bool)>& done) { done(c.token, c.refused); };
         control.setDelegate(&delegate);
         control.setAccessToken(QStringLiteral("access-1"));
         control.setRetryDelayMs(5);

@@ -106,7 +106,7 @@ int main(int argc, char** argv)
     auto control = std::make_unique<sharing::YouTubeControl>(sharing::YouTubeControl::Endpoints{
         QUrl(service.server.url(QStringLiteral("/categories"))), QUrl(service.uploadUrl()),
         QStringLiteral("https://video.example/watch?v=%@")});
-    control->setChunkSize(256 * 1024);
+    control->setChunkSize(qint64{256} * 1024);
     UploadExportSteps steps(window, page, std::move(control));
     window.setUploadSteps(&steps);
     window.move(300, 120);
