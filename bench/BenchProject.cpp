@@ -67,6 +67,7 @@ Timing run(const QString& program, const QStringList& arguments, const QStringLi
         variables.emplace_back(*variable);
     const auto pointers = [](std::vector<QByteArray>& from) {
         std::vector<char*> made;
+        made.reserve(from.size() + 1);
         for (QByteArray& text : from)
             made.push_back(text.data());
         made.push_back(nullptr);
@@ -123,7 +124,7 @@ Timing runMelt(const QStringList& arguments)
 
 QString mediaFile(const QString& pattern, int seconds, QSize size)
 {
-    const QString path =
+    QString path =
         scratchPath(QStringLiteral("%1-%2-%3x%4.mp4").arg(pattern).arg(seconds).arg(size.width()).arg(size.height()));
     if (!QFile::exists(path))
         QProcess::execute(

@@ -49,7 +49,7 @@ void fill(Project& project, const QString& mediaFolder)
         const QString path = mediaFolder + QStringLiteral("/clip%1.mov").arg(i);
         QFile file(path);
         file.open(QIODevice::WriteOnly);
-        media.push_back(makeCom<engine::MediaResource>(
+        media.emplace_back(makeCom<engine::MediaResource>(
             engine::MediaResource::Description{NLE_RESOURCE_VIDEO, QFileInfo(path).baseName(), path, {}, 60'000}));
     }
     ComPtr<ITrackGroup> video, audio;

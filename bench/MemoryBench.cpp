@@ -57,14 +57,14 @@ void fillProject()
     std::vector<ComPtr<INLEResource>> media;
     for (const char* pattern : {"testsrc2", "smptebars", "rgbtestsrc"}) {
         const QString path = bench::mediaFile(QString::fromLatin1(pattern), 8, {320, 180});
-        media.push_back(ComPtr<INLEResource>(makeCom<engine::MediaResource>(
-            engine::MediaResource::Description{NLE_RESOURCE_VIDEO, QString::fromLatin1(pattern), path, {}, 8000})));
+        media.emplace_back(makeCom<engine::MediaResource>(
+            engine::MediaResource::Description{NLE_RESOURCE_VIDEO, QString::fromLatin1(pattern), path, {}, 8000}));
     }
     const std::shared_ptr<CommonTrack> main = timeline().CommonTrackByType(TrackTypeVideo, 0);
     timeline().setDisabledSortVideoTracks(true);
     for (int i = 0; i < kClips; ++i) {
         INLEResource* resource = media[i % media.size()].get();
-        const int64_t start = (i % 3) * 2000;
+        const int64_t start = int64_t{i % 3} * 2000;
         const auto sound = AudioClip::clipWithPointer(engineClip(NLE_CLIP_AUDIO, resource, start).get());
         sound->setClipType(ClipTypeAudio);
         const auto clip = std::make_shared<VideoClip>(engineClip(NLE_CLIP_VIDEO, resource, start).get(), sound);
@@ -143,9 +143,10 @@ void BM_MemoryAfterProjectEditRounds(benchmark::State& state)
     platform::UserDefaults::setStandardUserDefaults(nullptr);
     bench::reportMemoryGrowth(state, before, after, rounds);
     // A pool that fills up grows in the first half only.
-    state.counters["late_growth_kb_per_round"] = (after - half) * 1024.0 / (rounds - rounds / 2);
+    const int lateRounds = rounds - rounds / 2;
+    state.counters["late_growth_kb_per_round"] = (after - half) * 1024.0 / lateRounds;
     state.counters["heap_growth_kb_per_round"] = (heapAfter - heapBefore) * 1024.0 / rounds;
-    state.counters["heap_late_growth_kb_per_round"] = (heapAfter - heapHalf) * 1024.0 / (rounds - rounds / 2);
+    state.counters["heap_late_growth_kb_per_round"] = (heapAfter - heapHalf) * 1024.0 / lateRounds;
 }
 BENCHMARK(BM_MemoryAfterProjectEditRounds)
     ->ArgNames({"delete_and_undo", "rounds"})

@@ -78,8 +78,8 @@ void fillProject(const QString& mediaFolder, int clips, bool layoutEachClip = fa
     for (int i = 0; i < kMediaFiles; ++i) {
         const QString path = mediaFolder + QStringLiteral("/clip%1.mov").arg(i);
         QFile(path).open(QIODevice::WriteOnly);
-        media.push_back(ComPtr<INLEResource>(makeCom<engine::MediaResource>(engine::MediaResource::Description{
-            NLE_RESOURCE_VIDEO, QStringLiteral("clip%1").arg(i), path, {}, 60'000})));
+        media.emplace_back(makeCom<engine::MediaResource>(
+            engine::MediaResource::Description{NLE_RESOURCE_VIDEO, QStringLiteral("clip%1").arg(i), path, {}, 60'000}));
     }
     const auto mediaAt = [&media](int i) { return media[i % kMediaFiles].get(); };
     const int hundreds = clips / 10;
@@ -211,7 +211,7 @@ void editOnce(Edit edit)
         timeline().resetAllFocusClips();
         clip->setFocus(true);
         timeline().removeFocusClipsFromTimeline();
-        timeline().moveFocusClipsOffSetTime(0, 3 * 3600);
+        timeline().moveFocusClipsOffSetTime(0, int64_t{3} * 3600);
         break;
     case Split: timeline().spliteClip(clip, main, clip->position() + clip->duration() / 2, true); break;
     case Delete:

@@ -73,7 +73,7 @@ ComPtr<IClip> fillClips(Project& project, int clips, int64_t* middleAt = nullptr
     }
     for (int i = 0; i < clips / 4; ++i) {
         for (ComPtr<ITrack>& pip : pips)
-            project.clip(pip.get(), NLE_CLIP_PIP_VIDEO, i % 2 ? a : b, NLE_RESOURCE_VIDEO, i * 3000, 2000);
+            project.clip(pip.get(), NLE_CLIP_PIP_VIDEO, i % 2 ? a : b, NLE_RESOURCE_VIDEO, int64_t{i} * 3000, 2000);
     }
     return middle;
 }
@@ -142,7 +142,7 @@ void BM_PreviewFramesInProcess(benchmark::State& state)
     graph->picture(0);
     for (auto _ : state) {
         for (int frame = 0; frame < kFrames; ++frame)
-            benchmark::DoNotOptimize(graph->picture(frame * 40).constBits());
+            benchmark::DoNotOptimize(graph->picture(int64_t{frame} * 40).constBits());
     }
     state.counters["fps"] = benchmark::Counter(double(kFrames) * state.iterations(), benchmark::Counter::kIsRate);
 }
@@ -151,7 +151,7 @@ BENCHMARK(BM_PreviewFramesInProcess)->Unit(benchmark::kMillisecond)->UseRealTime
 // A grey ellipse on black, the shape of a mask.
 QString maskPicture()
 {
-    const QString path = bench::scratchPath(QStringLiteral("ellipse.png"));
+    QString path = bench::scratchPath(QStringLiteral("ellipse.png"));
     if (!QFile::exists(path)) {
         QImage image(320, 180, QImage::Format_Grayscale8);
         image.fill(Qt::black);
@@ -209,7 +209,7 @@ void BM_FramesAt720p(benchmark::State& state)
     graph->picture(0, size);
     for (auto _ : state) {
         for (int frame = 0; frame < kFrames; ++frame)
-            benchmark::DoNotOptimize(graph->picture(frame * 40, size).constBits());
+            benchmark::DoNotOptimize(graph->picture(int64_t{frame} * 40, size).constBits());
     }
     state.counters["fps"] = benchmark::Counter(double(kFrames) * state.iterations(), benchmark::Counter::kIsRate);
 }
@@ -226,7 +226,7 @@ void BM_PowerToolFrames(benchmark::State& state)
     graph->picture(0, size);
     for (auto _ : state) {
         for (int frame = 0; frame < kFrames; ++frame)
-            benchmark::DoNotOptimize(graph->picture(frame * 40, size).constBits());
+            benchmark::DoNotOptimize(graph->picture(int64_t{frame} * 40, size).constBits());
     }
     state.counters["fps"] = benchmark::Counter(double(kFrames) * state.iterations(), benchmark::Counter::kIsRate);
 }

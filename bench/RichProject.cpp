@@ -32,7 +32,7 @@ CommonTimeline& timeline()
 // A 1280 by 720 picture of coloured bands.
 QString pictureFile()
 {
-    const QString path = scratchPath(QStringLiteral("bands.png"));
+    QString path = scratchPath(QStringLiteral("bands.png"));
     if (!QFile::exists(path)) {
         QImage image(1280, 720, QImage::Format_RGB32);
         QPainter painter(&image);
@@ -47,7 +47,7 @@ QString pictureFile()
 // A 10 s tone in AAC.
 QString soundFile()
 {
-    const QString path = scratchPath(QStringLiteral("tone.m4a"));
+    QString path = scratchPath(QStringLiteral("tone.m4a"));
     if (!QFile::exists(path))
         QProcess::execute(QStringLiteral("ffmpeg"),
                           {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=330:sample_rate=48000:duration=10",
@@ -189,8 +189,9 @@ void fillRichProject(int clips)
                 overlay->setMotionResource(motions.next());
         }
         const bool music = i % 2 == 1;
-        if (const auto audio = std::dynamic_pointer_cast<AudioClip>(place(
-                next(music ? songs : sounds, i / 2), music ? TrackTypeMusic : TrackTypeAudio, 0, (i / 2) * 2 * step)))
+        if (const auto audio = std::dynamic_pointer_cast<AudioClip>(place(next(music ? songs : sounds, i / 2),
+                                                                          music ? TrackTypeMusic : TrackTypeAudio, 0,
+                                                                          int64_t{i / 2} * 2 * step)))
             setSound(*audio, i);
     }
     timeline().resetAllFocusClips();
