@@ -13,7 +13,8 @@ class MltPlayback;
 
 // The engine's media player (CLSID_CMediaPlayer): IMediaPlayer and its sound input over an
 // MltPlayback, which it shares with the views its view manager makes. Releasing the player
-// stops playing and joins its threads, whatever views remain.
+// stops playing and returns at once, whatever views remain: the command thread finishes
+// its work and closes what it built on its own.
 class MediaPlayer final : public engine::ComBase<IMediaPlayer, IAudioInput> {
 public:
     MediaPlayer();
