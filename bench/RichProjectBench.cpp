@@ -10,7 +10,8 @@
 //                           `views_ms` and `picture_ms` are the three parts.
 //   BM_FirstPicture         the player's part of that alone: a preview graph of the opened
 //                           project built (`graph_ms`) and its first picture drawn, at 1,000
-//                           and 3,000 clips.
+//                           and 3,000 clips; `sound:0` the graph of a player that plays no
+//                           sound (the picture-in-picture inspector's), its sound left out.
 //   BM_UpdateAfterEdit      one edit of that project (of 3,000 clips too) as the timeline or an
 //                           inspector makes it, one undo group: `trim` moves the start of a
 //                           main-track clip in the middle (every later clip moves), `title`
@@ -124,16 +125,19 @@ void BM_OpenAndDraw(benchmark::State& state)
 BENCHMARK(BM_OpenAndDraw)->ArgName("clips")->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // The player's part of the opening alone: a graph of the opened project built for the preview
-// (`graph_ms`) and its first picture drawn.
+// (`graph_ms`) and its first picture drawn; with sound or, as a player without sound has it,
+// without.
 void BM_FirstPicture(benchmark::State& state)
 {
     open(bench::richProjectDocument(int(state.range(0))));
+    const bool withSound = state.range(1) != 0;
     ComPtr<IMediaStream> stream;
     timeline().program()->GetVideoStream(stream.put());
     const auto& timelineStream = *dynamic_cast<engine::MediaStream*>(stream.get());
     double graphSeconds = 0;
     for (auto _ : state) {
-        auto graph = render::StreamGraph::separate(timelineStream, render::ResourceServices::Pictures::Preview);
+        auto graph =
+            render::StreamGraph::separate(timelineStream, render::ResourceServices::Pictures::Preview, withSound);
         QElapsedTimer clock;
         clock.start();
         benchmark::DoNotOptimize(graph->frames());
@@ -143,7 +147,11 @@ void BM_FirstPicture(benchmark::State& state)
     state.counters["graph_ms"] = graphSeconds * 1000 / double(state.iterations());
     state.counters["clips"] = modelClips();
 }
-BENCHMARK(BM_FirstPicture)->ArgName("clips")->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstPicture)
+    ->ArgNames({"clips", "sound"})
+    ->ArgsProduct({{1000, 3000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 enum Edit { Trim, Title, Overlay };
 

@@ -31,7 +31,8 @@ EffectGraph::EffectGraph(std::shared_ptr<const PlaybackSource> picture, std::sha
                          render::ResourceServices::Pictures pictures)
     : _picture(std::move(picture)), _sound(std::move(sound)), _pictures(pictures)
 {
-    _base = render::StreamGraph::separate(*origin().base(), _pictures);
+    // Built without sound when no sound is taken from it.
+    _base = render::StreamGraph::separate(*origin().base(), _pictures, _sound != nullptr);
 }
 
 EffectGraph::~EffectGraph()

@@ -28,7 +28,8 @@ namespace playback {
 // (a render::StreamGraph of its own), each effect of the chain applied over it in order. The
 // pictures come from the `picture` chain and the sound from the `sound` chain; both may be
 // given when they start from the same engine stream and neither retimes it (canShare), so
-// that one producer decodes once for both. This is what a player or an export plays.
+// that one producer decodes once for both; without a `sound` chain the program's sound is
+// left out of the engine graph. This is what a player or an export plays.
 //
 // Each use follows the model and the effects: the graph is built again when an engine graph
 // moved or a stage's layout changed, and the filters built follow the stages' values. Not

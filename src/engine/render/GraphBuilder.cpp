@@ -97,7 +97,8 @@ bool closesBefore(std::size_t clips, const ClipSnapshot& next)
 
 }  // namespace
 
-GraphBuilder::GraphBuilder(Mlt::Profile& profile, ResourceServices& services) : _profile(profile), _services(services)
+GraphBuilder::GraphBuilder(Mlt::Profile& profile, ResourceServices& services, bool withSound)
+    : _profile(profile), _services(services), _withSound(withSound)
 {
 }
 
@@ -522,6 +523,15 @@ void GraphBuilder::checkAhead(const TimelineSnapshot& snapshot)
     _services.checkAhead(resources);
 }
 
+void GraphBuilder::addSoundTracks(Mlt::Tractor& tractor, const TimelineSnapshot& snapshot)
+{
+    const TrackSnapshot* linkedSound = findTrack(snapshot, false, NLE_TRACK_AUDIO, 0);
+    if (linkedSound && linkedSound->enabled)
+        addSoundTrack(tractor, *linkedSound);
+    for (const TrackSnapshot* sound : enabledTracks(snapshot, false, NLE_TRACK_AUDIO, linkedSound))
+        addSoundTrack(tractor, *sound);
+}
+
 std::unique_ptr<Mlt::Tractor> GraphBuilder::build(const TimelineSnapshot& snapshot, bool lastGraphFree)
 {
     _services.beginGraph();
@@ -535,13 +545,10 @@ std::unique_ptr<Mlt::Tractor> GraphBuilder::build(const TimelineSnapshot& snapsh
     addMainTrack(*tractor, findTrack(snapshot, true, NLE_TRACK_VIDEO, -1), framesFromMilliseconds(snapshot.length));
     for (const TrackSnapshot* effects : enabledTracks(snapshot, true, NLE_TRACK_EFFECT))
         addEffects(*tractor, *effects);
-    const TrackSnapshot* linkedSound = findTrack(snapshot, false, NLE_TRACK_AUDIO, 0);
-    if (linkedSound && linkedSound->enabled)
-        addSoundTrack(*tractor, *linkedSound);
-    for (const TrackSnapshot* sound : enabledTracks(snapshot, false, NLE_TRACK_AUDIO, linkedSound))
-        addSoundTrack(*tractor, *sound);
+    if (_withSound)
+        addSoundTracks(*tractor, snapshot);
     for (const TrackSnapshot* overlay : enabledTracks(snapshot, true, NLE_TRACK_PIP))
-        addOverlayTrack(*tractor, *overlay, true, false);
+        addOverlayTrack(*tractor, *overlay, _withSound, false);
     for (const TrackSnapshot* titles : enabledTracks(snapshot, true, NLE_TRACK_TITLE))
         addOverlayTrack(*tractor, *titles, false, true);
     _previousSegments.clear();

@@ -48,9 +48,12 @@ namespace render {
 // When nothing reads the last graph any more (see build), the next build also plants that
 // graph's sound mixes and overlay transitions again instead of making new ones: every mix is
 // alike, and an overlay transition is taken for a clip laid over with the same settings.
+//
+// A builder without sound leaves the sound tracks out and lays the picture-in-picture tracks
+// as pictures only: a graph for a reader that takes no sound from it.
 class GraphBuilder {
 public:
-    GraphBuilder(Mlt::Profile& profile, ResourceServices& services);
+    GraphBuilder(Mlt::Profile& profile, ResourceServices& services, bool withSound = true);
 
     // `lastGraphFree`: nothing reads the graph of the last build any more (no frame, consumer
     // or holder of it is left) and it goes once this build is done, so this build may take
@@ -146,6 +149,8 @@ private:
     void checkAhead(const TimelineSnapshot& snapshot);
     void addMainTrack(Mlt::Tractor& tractor, const TrackSnapshot* track, int64_t frames);
     void addEffects(Mlt::Tractor& tractor, const TrackSnapshot& track);
+    // The main track's linked sound, then the other sound tracks by level.
+    void addSoundTracks(Mlt::Tractor& tractor, const TimelineSnapshot& snapshot);
     void addSoundTrack(Mlt::Tractor& tractor, const TrackSnapshot& track);
     void addOverlayTrack(Mlt::Tractor& tractor, const TrackSnapshot& track, bool withSound, bool fullFrame);
     void mixSound(Mlt::Tractor& tractor, int trackIndex);
@@ -159,6 +164,7 @@ private:
 
     Mlt::Profile& _profile;
     ResourceServices& _services;
+    const bool _withSound;
     // The segment's parents by the producer they hold (see segmentParent).
     std::map<std::shared_ptr<Mlt::Producer>, std::shared_ptr<Mlt::Producer>> _segmentParents;
     // The segments of the last build, and of the one being built.

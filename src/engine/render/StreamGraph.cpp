@@ -73,9 +73,9 @@ std::pair<const void*, int64_t> graphKey(const engine::MediaStream& stream)
 }  // namespace
 
 StreamGraph::StreamGraph(ComPtr<engine::Program> program, ComPtr<engine::Clip> clip, ComPtr<INLEResource> resource,
-                         int64_t resourceDuration, ResourceServices::Pictures pictures)
+                         int64_t resourceDuration, ResourceServices::Pictures pictures, bool withSound)
     : _program(std::move(program)), _clip(std::move(clip)), _resource(std::move(resource)),
-      _resourceDuration(resourceDuration), _pictures(pictures)
+      _resourceDuration(resourceDuration), _pictures(pictures), _withSound(withSound)
 {
 }
 
@@ -103,10 +103,10 @@ std::shared_ptr<StreamGraph> StreamGraph::of(const engine::MediaStream& stream)
 }
 
 std::shared_ptr<StreamGraph> StreamGraph::separate(const engine::MediaStream& stream,
-                                                   ResourceServices::Pictures pictures)
+                                                   ResourceServices::Pictures pictures, bool withSound)
 {
     return std::shared_ptr<StreamGraph>(
-        new StreamGraph(stream.program(), stream.clip(), stream.resource(), stream.duration(), pictures));
+        new StreamGraph(stream.program(), stream.clip(), stream.resource(), stream.duration(), pictures, withSound));
 }
 
 bool StreamGraph::sameGraph(const engine::MediaStream& a, const engine::MediaStream& b)
@@ -160,7 +160,7 @@ void StreamGraph::rebuild()
         _shape = shape;
         _profile = MltRuntime::profile(shape);
         _services = std::make_unique<ResourceServices>(*_profile, _pictures);
-        _builder = std::make_unique<GraphBuilder>(*_profile, *_services);
+        _builder = std::make_unique<GraphBuilder>(*_profile, *_services, _withSound);
     }
     // Nothing but this graph holds the last producer: no reader, consumer or frame of it is
     // left, so the build may take its transitions over.

@@ -45,8 +45,11 @@ public:
     // A graph of its own, for a consumer that plays its producer on another thread while
     // pictures are asked from the shared one (MLT producers serve one reader at a time). A
     // player's graph makes its media pictures for the preview (ResourceServices::Pictures).
+    // Without sound, a program's graph leaves out its sound (GraphBuilder), for a reader that
+    // takes only pictures from it.
     static std::shared_ptr<StreamGraph> separate(
-        const engine::MediaStream& stream, ResourceServices::Pictures pictures = ResourceServices::Pictures::Exact);
+        const engine::MediaStream& stream, ResourceServices::Pictures pictures = ResourceServices::Pictures::Exact,
+        bool withSound = true);
     // True when `a` and `b` show the same program, clip or resource, so that one graph
     // serves both.
     static bool sameGraph(const engine::MediaStream& a, const engine::MediaStream& b);
@@ -87,7 +90,7 @@ public:
 
 private:
     StreamGraph(ComPtr<engine::Program> program, ComPtr<engine::Clip> clip, ComPtr<INLEResource> resource,
-                int64_t resourceDuration, ResourceServices::Pictures pictures);
+                int64_t resourceDuration, ResourceServices::Pictures pictures, bool withSound);
 
     // The revision of the model the graph follows now (0 for a resource, which never changes).
     uint64_t modelRevision() const;
@@ -99,6 +102,7 @@ private:
     const ComPtr<INLEResource> _resource;
     const int64_t _resourceDuration;
     const ResourceServices::Pictures _pictures;
+    const bool _withSound;
 
     std::recursive_mutex _mutex;
     ProjectShape _shape = ProjectShape::Wide;

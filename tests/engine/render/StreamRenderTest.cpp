@@ -115,6 +115,30 @@ TEST_F(StreamRender, TheGraphIsRebuiltOnlyWhenTheModelMoved)
     EXPECT_TRUE(graph->isCurrent());
 }
 
+TEST_F(StreamRender, AGraphWithoutSoundShowsTheSamePicturesAndLeavesEverySoundOut)
+{
+    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 440), 0);
+    timeline.addFile(timeline.linkedSound.get(), NLE_CLIP_AUDIO, mediaFile("red", 440), 0);
+    timeline.addFile(timeline.music.get(), NLE_CLIP_AUDIO, mediaFile("green", 330), 0);
+    ComPtr<IClip> overlay = timeline.addFile(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, mediaFile("blue", 660), 0);
+    placeOverlay(overlay.get(), 0.25, 0.25, 0.5, 0.5);
+    ComPtr<IMediaStream> stream;
+    timeline.program->GetVideoStream(stream.put());
+    const auto& timelineStream = *dynamic_cast<engine::MediaStream*>(stream.get());
+    const auto pictures = render::ResourceServices::Pictures::Preview;
+    const std::shared_ptr<render::StreamGraph> mixed = render::StreamGraph::separate(timelineStream, pictures);
+    const std::shared_ptr<render::StreamGraph> silent = render::StreamGraph::separate(timelineStream, pictures, false);
+
+    EXPECT_GT(loudness(mixed->samples(0, 1000)), 1000.0);
+    EXPECT_EQ(loudness(silent->samples(0, 1000)), 0.0);
+    EXPECT_EQ(silent->frames(), mixed->frames());
+    const QImage withSound = mixed->picture(400, QSize(160, 90));
+    const QImage withoutSound = silent->picture(400, QSize(160, 90));
+    for (const QPointF place : {QPointF(0.25, 0.25), QPointF(0.75, 0.75)})
+        EXPECT_EQ(colourAt(withoutSound, place.x(), place.y()), colourAt(withSound, place.x(), place.y()));
+    EXPECT_TRUE(near(colourAt(withoutSound, 0.25, 0.25), QColor(0, 0, 255)));
+}
+
 TEST_F(StreamRender, NumbersStayInTheCLocaleUnderADecimalCommaLocale)
 {
     buildOverlay();
