@@ -6,8 +6,9 @@
 #   scripts/tidy.sh          the source files a change touches: this branch's changes since it
 #                            left main ($BASE), committed or not (a changed header: the sources
 #                            of its folder)
-#   scripts/tidy.sh --all    every source file of the build
-#   scripts/tidy.sh FILE...  those source files
+#   scripts/tidy.sh --all    every source file of the editor's own folders (not the build
+#                            folder's generated sources)
+#   scripts/tidy.sh PATH...  those source files, and the source files under those folders
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build}
@@ -29,7 +30,7 @@ if [ $# -eq 0 ]; then
   [ ${#files[@]} -gt 0 ] || exit 0
   mapfile -t files < <(printf '%s\n' "${files[@]}" | sort -u)
 elif [ "$1" = --all ]; then
-  files=('^.*/(src|tests|bench|tools|app)/.*\.cpp$')
+  files=(src tests bench tools app)
 else
   files=("$@")
 fi
@@ -39,7 +40,10 @@ patterns=()
 for file in "${files[@]}"; do
   case $file in
     ^*) patterns+=("$file") ;;
-    *) patterns+=("$(realpath "$file" | sed 's/[.[\*^$+?(){}|]/\\&/g')\$") ;;
+    *)
+      escaped=$(realpath "$file" | sed 's/[.[\*^$+?(){}|]/\\&/g')
+      if [ -d "$file" ]; then patterns+=("^$escaped/.*\.cpp\$"); else patterns+=("^$escaped\$"); fi
+      ;;
   esac
 done
 output=$(run-clang-tidy-14 -p "$build_dir" -quiet -j "${TIDY_JOBS:-3}" "${patterns[@]}" 2>/dev/null || true)

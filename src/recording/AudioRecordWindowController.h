@@ -9,7 +9,7 @@ class CustomPopUpButton;
 
 namespace recording {
 
-class CaptureDevice;
+struct CaptureDevice;
 class RecordingDeviceMenu;
 
 // The modal "Voice Over" window: a microphone menu, a Record/Stop switch that counts 3, 2, 1

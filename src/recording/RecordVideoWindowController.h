@@ -7,7 +7,7 @@ class CustomPopUpButton;
 
 namespace recording {
 
-class CaptureDevice;
+struct CaptureDevice;
 class CaptureView;
 class RecordingDeviceMenu;
 
