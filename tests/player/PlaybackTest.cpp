@@ -151,6 +151,14 @@ protected:
         addClip(mediaFile("blue", 660, 1000), 400, 400);
         load();
     }
+    // 2 s of red under the slow effect.
+    void loadRedUnderSlowEffect()
+    {
+        addClip(mediaFile("red", 440, 2000), 0, 2000);
+        ComPtr<IClip> effect = timeline.addClip(timeline.effect.get(), NLE_CLIP_EFFECT, slowEffect().get(), 0);
+        effect->SetSourceEnd(2000);
+        load();
+    }
     // The timeline's streams as the project object hands them to a player.
     void load()
     {
@@ -263,10 +271,7 @@ TEST_F(Playback, ASeekWhilePausedShowsTheFrameThere)
 
 TEST_F(Playback, APictureStillBeingMadeWhenTheNextSeekComesNeverMovesThePositionBack)
 {
-    addClip(mediaFile("red", 440, 2000), 0, 2000);
-    ComPtr<IClip> effect = timeline.addClip(timeline.effect.get(), NLE_CLIP_EFFECT, slowEffect().get(), 0);
-    effect->SetSourceEnd(2000);
-    load();
+    loadRedUnderSlowEffect();
     player->stopToFirstFrame();
     ASSERT_TRUE(shows(kRed));
     const int begun = slowPicturesBegun;
@@ -282,10 +287,7 @@ TEST_F(Playback, APictureStillBeingMadeWhenTheNextSeekComesNeverMovesThePosition
 
 TEST_F(Playback, APlayerReleasedWhileItsThreadMakesAPictureNeverHoldsUpTheMainThread)
 {
-    addClip(mediaFile("red", 440, 2000), 0, 2000);
-    ComPtr<IClip> effect = timeline.addClip(timeline.effect.get(), NLE_CLIP_EFFECT, slowEffect().get(), 0);
-    effect->SetSourceEnd(2000);
-    load();
+    loadRedUnderSlowEffect();
     player->stopToFirstFrame();
     ASSERT_TRUE(shows(kRed));
     const int begun = slowPicturesBegun;
@@ -555,10 +557,7 @@ TEST_F(Playback, AClipStreamPlaysTheClipAlone)
 TEST_F(Playback, PicturesMadeTooSlowlyAreDroppedAndTheClockKeepsTime)
 {
     const OnTwoProcessors twoProcessors;
-    addClip(mediaFile("red", 440, 2000), 0, 2000);
-    ComPtr<IClip> effect = timeline.addClip(timeline.effect.get(), NLE_CLIP_EFFECT, slowEffect().get(), 0);
-    effect->SetSourceEnd(2000);
-    load();
+    loadRedUnderSlowEffect();
     player->setAutoSeekTo0(false);
     std::vector<double> positions;
     QObject::connect(player.get(), &MyPlayer::progressChanged, [&](double progress) { positions.push_back(progress); });
