@@ -3,8 +3,7 @@
 // already running for this user gets the documents of the command line and this start ends;
 // otherwise the application delegate runs the start-up sequence (global data, project object
 // and resource library, skin slices, main and start-up windows) and the event loop, and the
-// global data go last, then the players' threads are waited for. SIGTERM and SIGINT take the
-// program's own quit road.
+// global data go last. SIGTERM and SIGINT take the program's own quit road.
 
 #include "dialogs/IMHostInfo.h"
 #include "model/core/GlobalData.h"
@@ -13,7 +12,6 @@
 #include "platform/DesktopPortal.h"
 #include "platform/DialogService.h"
 #include "platform_widgets/WidgetDialogService.h"
-#include "player/MltPlayback.h"
 #include "shell/SingleInstance.h"
 #include "shell/TerminationSignals.h"
 #include "shell/Video_EditorAppDelegate.h"
@@ -131,8 +129,6 @@ int main(int argc, char** argv)
     WriteLog(QStringLiteral("application finished"));
     CommonTimeline::defaultCommonTimeline().releaseObjects();
     ReleaseGlobalData();
-    // The players released on the way finish on threads of their own.
-    playback::MltPlayback::waitForEveryPlayer();
     platform::DialogService::install(nullptr);
     return status;
 }

@@ -13,8 +13,7 @@ class MltPlayback;
 
 // The engine's media player (CLSID_CMediaPlayer): IMediaPlayer and its sound input over an
 // MltPlayback, which it shares with the views its view manager makes. Releasing the player
-// stops playing and returns at once, whatever views remain: the command thread finishes
-// its work and closes what it built on its own.
+// stops playing and joins its threads, whatever views remain.
 class MediaPlayer final : public engine::ComBase<IMediaPlayer, IAudioInput> {
 public:
     MediaPlayer();

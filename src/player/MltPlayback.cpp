@@ -5,7 +5,6 @@
 #include "engine/program/EngineLimits.h"
 #include "engine/render/FramePicture.h"
 #include "engine/render/FrameTime.h"
-#include "engine/render/MltRuntime.h"
 #include "engine/render/ResourceServices.h"
 #include "engine/render/StreamGraph.h"
 #include "player/EffectGraph.h"
@@ -22,11 +21,8 @@
 #include <QThread>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
-#include <mutex>
 
 namespace playback {
 
@@ -63,36 +59,6 @@ double seconds(int64_t frame)
     return double(frame * render::kFrameMilliseconds) / 1000.0;
 }
 
-// MLT's sound consumer starts SDL's sound on start (setting its driver in the environment) and
-// ends it on stop, the end without a lock: the players of the process start and stop their
-// consumers one at a time.
-std::mutex& soundSwitchMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-// Starts `consumer`, with the other players' consumers neither starting nor stopping.
-bool started(Mlt::Consumer& consumer)
-{
-    std::lock_guard guard(soundSwitchMutex());
-    return consumer.start() == 0;
-}
-
-// How long the program waits at its end for the players' command threads.
-constexpr auto kLastThreadsWait = std::chrono::seconds(10);
-
-// Makes MLT's close at exit come after every player's command thread has ended: the handler
-// is registered after the one MLT registers when it starts, so it runs before it.
-void waitForPlayersBeforeMltCloses()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        render::MltRuntime::initialise();
-        std::atexit(&MltPlayback::waitForEveryPlayer);
-    });
-}
-
 }  // namespace
 
 struct MltPlayback::Built {
@@ -123,15 +89,6 @@ struct MltPlayback::Built {
         audioProducer.reset();
         videoProducer.reset();
     }
-    // Drops everything built, consumer first.
-    void release()
-    {
-        releaseGraph();
-        audioGraph.reset();
-        videoGraph.reset();
-        audio.reset();
-        video.reset();
-    }
 };
 
 std::shared_ptr<MltPlayback> MltPlayback::create()
@@ -141,12 +98,9 @@ std::shared_ptr<MltPlayback> MltPlayback::create()
 
 MltPlayback::MltPlayback() : _built(std::make_unique<Built>()) {}
 
-MltPlayback::~MltPlayback() = default;
-
-template <class Job>
-void MltPlayback::command(Job job)
+MltPlayback::~MltPlayback()
 {
-    _commands.post([self = shared_from_this(), job = std::move(job)] { job(*self); });
+    shutdown();
 }
 
 template <class Work>
@@ -304,7 +258,7 @@ void MltPlayback::stop()
     std::lock_guard guard(_transportMutex);
     haltLocked(State::Stopped);
     _position = 0;
-    command([](MltPlayback& self) { self.stopConsumer(); });
+    _commands.post([this] { stopConsumer(); });
 }
 
 void MltPlayback::seek(double time)
@@ -350,7 +304,7 @@ void MltPlayback::startLocked()
     _acceptedRun = 0;
     const uint64_t transport = ++_transport;
     const int64_t frame = _position;
-    command([transport, frame](MltPlayback& self) { self.startPlaying(transport, frame); });
+    _commands.post([this, transport, frame] { startPlaying(transport, frame); });
 }
 
 void MltPlayback::haltLocked(State state)
@@ -365,13 +319,7 @@ void MltPlayback::haltLocked(State state)
 void MltPlayback::postPicture(bool force)
 {
     const uint64_t generation = ++_pictureGeneration;
-    command([generation, force](MltPlayback& self) { self.renderPicture(generation, force); });
-}
-
-void MltPlayback::waitForEveryPlayer()
-{
-    if (!SerialQueue::waitForAll(kLastThreadsWait))
-        qWarning() << "A player's thread did not end in time; the program ends without it";
+    _commands.post([this, generation, force] { renderPicture(generation, force); });
 }
 
 void MltPlayback::shutdown()
@@ -381,11 +329,7 @@ void MltPlayback::shutdown()
         std::lock_guard guard(_transportMutex);
         haltLocked(State::Stopped);
     }
-    // What the command thread is doing and the closing of what it built are left to it.
-    command([](MltPlayback& self) {
-        self.stopConsumer();
-        self._built->release();
-    });
+    _commands.post([this] { stopConsumer(); });
     _commands.finish();
 }
 
@@ -417,12 +361,12 @@ void MltPlayback::startPlaying(uint64_t transport, int64_t frame)
             return;
         _acceptedRun = ++_runs;
     }
-    if (started(consumer))
+    if (consumer.start() == 0)
         return;
     // Without a sound device, play in real time on SDL's silent driver.
     qWarning() << "No sound device could be opened; the player plays without sound";
     consumer.set("audio_driver", "dummy");
-    if (started(consumer))
+    if (consumer.start() == 0)
         return;
     qWarning() << "The player could not start playing";
     std::lock_guard guard(_transportMutex);
@@ -495,7 +439,6 @@ bool MltPlayback::prepare()
     }
     if (!built.videoGraph && !built.audioGraph)
         return false;
-    waitForPlayersBeforeMltCloses();
     built.videoProducer = built.videoGraph ? built.videoGraph->producer() : nullptr;
     built.audioProducer =
         built.audioGraph && built.audioGraph != built.videoGraph ? built.audioGraph->producer() : nullptr;
@@ -575,10 +518,8 @@ void MltPlayback::makeConsumer()
 void MltPlayback::stopConsumer()
 {
     Mlt::Consumer* consumer = _built->consumer.get();
-    if (consumer && !consumer->is_stopped()) {
-        std::lock_guard guard(soundSwitchMutex());
+    if (consumer && !consumer->is_stopped())
         consumer->stop();
-    }
 }
 
 QSize MltPlayback::pictureSize() const
@@ -654,9 +595,9 @@ bool MltPlayback::endRun()
     haltLocked(State::Stopped);
     _atEnd = true;
     const uint64_t transport = _transport;
-    command([transport](MltPlayback& self) {
-        if (transport == self._transport)
-            self.stopConsumer();
+    _commands.post([this, transport] {
+        if (transport == _transport)
+            stopConsumer();
     });
     return true;
 }

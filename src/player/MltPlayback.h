@@ -33,8 +33,7 @@ class PlaybackSource;
 // video thread) becomes a picture for the sinks and a position report. When paused or
 // stopped no consumer runs: single pictures (seek, frame step, redraw) are rendered on the
 // player's own command thread. That thread also builds the graph and starts and stops the
-// consumer, so the main thread never waits for MLT. Each job keeps the player alive until it
-// has run: shutdown() leaves the end of the work to the thread and returns at once.
+// consumer, so the main thread never waits for MLT.
 //
 // Transport calls (play ... redraw, setWindow, the streams) belong to the main thread; made
 // on another thread (a report handler that seeks) they are handed to it. The logical state
@@ -74,14 +73,8 @@ public:
     // Writes the last shown picture as PNG (atomically); false without one or on failure.
     bool snapshot(const QString& path) const;
 
-    // Waits until the command thread of every player has ended, 10 s at most. The program
-    // calls it before it ends, while the application still runs; MLT's own exit handler (its
-    // close) waits on it too.
-    static void waitForEveryPlayer();
-
-    // Stops playing and forgets the report function; the command thread finishes its work,
-    // stops and closes what it built and ends on its own. Safe to call twice. The owner calls
-    // it (the player lives on while jobs are queued).
+    // Stops playing, ends the command thread and forgets the report function. Safe to call
+    // twice; the destructor calls it.
     void shutdown();
 
 private:
@@ -104,9 +97,6 @@ private:
 
     MltPlayback();
 
-    // Queues `job` for the command thread, with the player kept alive until it has run.
-    template <class Job>
-    void command(Job job);
     // Runs `work` on the main thread instead when called elsewhere; true when handed over.
     template <class Work>
     bool handedToMainThread(Work work);
@@ -165,7 +155,7 @@ private:
     int64_t _shownPosition = -1;
 
     std::unique_ptr<Built> _built;
-    SerialQueue _commands;
+    SerialQueue _commands;  // last: it ends before the members its jobs use
 };
 
 }  // namespace playback

@@ -1,48 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/SerialQueue.h"
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
-
 namespace playback {
 
-namespace {
-
-// The threads of the queues that finish and have not ended yet.
-struct Running {
-    std::mutex mutex;
-    std::condition_variable ended;
-    int threads = 0;
-};
-
-// Never destroyed: a thread may end while the process exits.
-Running& running()
-{
-    static auto* const threads = new Running;
-    return *threads;
-}
-
-}  // namespace
-
-struct SerialQueue::Jobs {
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::deque<std::function<void()>> queued;
-    bool finishing = false;
-};
-
-SerialQueue::SerialQueue() : _jobs(std::make_shared<Jobs>())
-{
-    std::thread([jobs = _jobs]() mutable {
-        run(std::move(jobs));
-        Running& threads = running();
-        std::lock_guard guard(threads.mutex);
-        --threads.threads;
-        threads.ended.notify_all();
-    }).detach();
-}
+SerialQueue::SerialQueue() : _thread([this] { run(); }) {}
 
 SerialQueue::~SerialQueue()
 {
@@ -52,46 +13,36 @@ SerialQueue::~SerialQueue()
 void SerialQueue::post(std::function<void()> job)
 {
     {
-        std::lock_guard guard(_jobs->mutex);
-        if (_jobs->finishing)
+        std::lock_guard guard(_mutex);
+        if (_finishing)
             return;
-        _jobs->queued.push_back(std::move(job));
+        _jobs.push_back(std::move(job));
     }
-    _jobs->wake.notify_one();
+    _wake.notify_one();
 }
 
 void SerialQueue::finish()
 {
     {
-        std::lock_guard guard(_jobs->mutex);
-        if (_jobs->finishing)
-            return;
-        _jobs->finishing = true;
-        // Counted before the thread can see it: the thread ends only once it is finishing.
-        std::lock_guard counting(running().mutex);
-        ++running().threads;
+        std::lock_guard guard(_mutex);
+        _finishing = true;
     }
-    _jobs->wake.notify_one();
+    _wake.notify_one();
+    if (_thread.joinable())
+        _thread.join();
 }
 
-bool SerialQueue::waitForAll(std::chrono::milliseconds bound)
-{
-    Running& threads = running();
-    std::unique_lock lock(threads.mutex);
-    return threads.ended.wait_for(lock, bound, [&threads] { return threads.threads == 0; });
-}
-
-void SerialQueue::run(std::shared_ptr<Jobs> jobs)
+void SerialQueue::run()
 {
     for (;;) {
         std::function<void()> job;
         {
-            std::unique_lock lock(jobs->mutex);
-            jobs->wake.wait(lock, [&jobs] { return jobs->finishing || !jobs->queued.empty(); });
-            if (jobs->queued.empty())
+            std::unique_lock lock(_mutex);
+            _wake.wait(lock, [this] { return _finishing || !_jobs.empty(); });
+            if (_jobs.empty())
                 return;
-            job = std::move(jobs->queued.front());
-            jobs->queued.pop_front();
+            job = std::move(_jobs.front());
+            _jobs.pop_front();
         }
         job();
     }

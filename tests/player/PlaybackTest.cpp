@@ -13,7 +13,6 @@
 #include "platform/NotificationCenter.h"
 #include "player/MyPlayer.h"
 #include "player/PlayerSurface.h"
-#include "player/SerialQueue.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +22,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
-#include <QTimer>
 #include <QWidget>
 
 #include <framework/mlt.h>
@@ -51,15 +49,13 @@ constexpr int kClipStreams = 2;
 // than 2 a second, so a player whose sound waited for its pictures would play 2 s of
 // timeline in many times 2 s.
 constexpr auto kSlowPicture = std::chrono::milliseconds(1500);
-// How many slow pictures were begun, and how many of them were made.
+// How many slow pictures were begun.
 std::atomic<int> slowPicturesBegun{0};
-std::atomic<int> slowPicturesMade{0};
 
 int slowPicture(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* width, int* height, int writable)
 {
     ++slowPicturesBegun;
     std::this_thread::sleep_for(kSlowPicture);
-    ++slowPicturesMade;
     return mlt_frame_get_image(frame, image, format, width, height, writable);
 }
 
@@ -283,28 +279,6 @@ TEST_F(Playback, APictureStillBeingMadeWhenTheNextSeekComesNeverMovesThePosition
     QObject::connect(player.get(), &MyPlayer::progressChanged, [&](double progress) { positions.push_back(progress); });
     ASSERT_TRUE(testsupport::waitUntil([&] { return !positions.empty() && positions.back() == 0.4; }, kPlayTimeout));
     EXPECT_EQ(positions, std::vector<double>{0.4});  // the picture at 1.2 s came first, unreported
-}
-
-TEST_F(Playback, APlayerReleasedWhileItsThreadMakesAPictureNeverHoldsUpTheMainThread)
-{
-    loadRedUnderSlowEffect();
-    player->stopToFirstFrame();
-    ASSERT_TRUE(shows(kRed));
-    const int begun = slowPicturesBegun;
-    const int made = slowPicturesMade;
-    player->seek(1.2);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return slowPicturesBegun > begun; }, kPlayTimeout));
-    // The event loop's turns taken while the picture is still being made.
-    int turns = 0;
-    QTimer counter;
-    QObject::connect(&counter, &QTimer::timeout, [&] { turns += slowPicturesMade == made ? 1 : 0; });
-    counter.start(0);
-
-    player.reset();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return slowPicturesMade > made; }, kPlayTimeout));
-    EXPECT_GT(turns, 0);
-    // The thread ends on its own once it has closed what it built.
-    EXPECT_TRUE(playback::SerialQueue::waitForAll(std::chrono::milliseconds(kPlayTimeout)));
 }
 
 TEST_F(Playback, ANewTimelineSoughtToThePositionShownShowsItsOwnPicture)
