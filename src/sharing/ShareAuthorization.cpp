@@ -124,6 +124,13 @@ void ShareAuthorization::authorButtonClicked(QWidget* window)
         return;
     }
     SignInSheet* shownIn = sheet(true);
+    if (!shownIn && !current.openInBrowser) {
+        // No sheet to sign in on (the sign-in module could not be loaded; the reason is logged).
+        _signIn.reset();
+        setPageEnable(true);
+        authorizeDidFinishWithRecord({{kStatusKey, OAuthSignIn::kStatusServerError}, {kSocialKey, _parameters.social}});
+        return;
+    }
     if (shownIn)
         shownIn->setAuthorDelegate(this);
     if (current.openInBrowser) {

@@ -117,6 +117,17 @@ TEST_F(ShareAuthorizationTest, QuittingTheSheetStopsTheSignIn)
     EXPECT_TRUE(_dialogs.alerts.isEmpty());
 }
 
+// The sign-in module may be missing from a broken install: the page says the sign-in failed.
+TEST_F(ShareAuthorizationTest, WithoutASheetTheSignInFailsWithItsAlert)
+{
+    auto author = std::make_unique<ShareAuthorization>(SignInParameters::youtube(), _provider.endpoints());
+    author->setSheetMaker([]() -> SignInSheet* { return nullptr; });
+    author->authorButtonClicked(nullptr);
+    EXPECT_FALSE(author->isSigningIn());
+    EXPECT_EQ(_dialogs.alerts,
+              QStringList{QStringLiteral("Authorize Failed | author server error, please try again!")});
+}
+
 // The program deletes the sheet when it quits, before the pages and their sign-ins.
 TEST_F(ShareAuthorizationTest, ASheetDeletedWhileItShowsIsNotUsedAgain)
 {
