@@ -117,15 +117,9 @@ void ShareAuthorization::authorButtonClicked(QWidget* window)
     _signIn = std::make_unique<OAuthSignIn>(current);
     connect(_signIn.get(), &OAuthSignIn::finished, this, &ShareAuthorization::signInFinished);
     const QUrl page = _signIn->start();
-    if (page.isEmpty()) {
-        _signIn.reset();
-        setPageEnable(true);
-        authorizeDidFinishWithRecord({{kStatusKey, OAuthSignIn::kStatusServerError}, {kSocialKey, _parameters.social}});
-        return;
-    }
-    SignInSheet* shownIn = sheet(true);
-    if (!shownIn && !current.openInBrowser) {
-        // No sheet to sign in on (the sign-in module could not be loaded; the reason is logged).
+    SignInSheet* shownIn = page.isEmpty() ? nullptr : sheet(true);
+    // No page, or no sheet to show it on (the sign-in module could not be loaded; the reason is logged).
+    if (page.isEmpty() || (!shownIn && !current.openInBrowser)) {
         _signIn.reset();
         setPageEnable(true);
         authorizeDidFinishWithRecord({{kStatusKey, OAuthSignIn::kStatusServerError}, {kSocialKey, _parameters.social}});
