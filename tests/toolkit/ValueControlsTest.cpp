@@ -79,10 +79,10 @@ std::vector<std::pair<int, int>> shown(std::array<int, 4> fields, std::array<boo
     std::vector<std::pair<int, int>> cells;
     for (int i = 0; i < 4; ++i) {
         const int tone = focus[i] ? kFocus : kPlain;
-        cells.push_back({fields[i] / 10, tone});
-        cells.push_back({fields[i] % 10, tone});
+        cells.emplace_back(fields[i] / 10, tone);
+        cells.emplace_back(fields[i] % 10, tone);
         if (i < 3)
-            cells.push_back({kSeparator, tone});
+            cells.emplace_back(kSeparator, tone);
     }
     return cells;
 }

@@ -56,7 +56,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ApplicationLook::install();
 
-    QStringList arguments = app.arguments().mid(1);
+    QStringList arguments = QApplication::arguments().mid(1);
     if (arguments.isEmpty())
         return usage();
     const QString mode = arguments.takeFirst();
