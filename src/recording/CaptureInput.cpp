@@ -2,12 +2,12 @@
 #include "recording/CaptureInput.h"
 
 #include "model/core/GlobalData.h"
+#include "recording/DeviceLibrary.h"
 
 #include <chrono>
-#include <mutex>
 
 extern "C" {
-#include <libavdevice/avdevice.h>
+#include <libavformat/avformat.h>
 #include <libavutil/pixdesc.h>
 #include <libavutil/time.h>
 #include <libswresample/swresample.h>
@@ -65,12 +65,6 @@ int64_t CaptureInput::clockNow()
     return av_gettime_relative();
 }
 
-void CaptureInput::registerDevices()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { avdevice_register_all(); });
-}
-
 std::unique_ptr<CaptureInput> CaptureInput::open(const CaptureDevice& device, Timing timing)
 {
     std::unique_ptr<CaptureInput> input(new CaptureInput(device, timing));
@@ -91,7 +85,7 @@ CaptureInput::~CaptureInput()
 
 bool CaptureInput::openDevice()
 {
-    registerDevices();
+    DeviceLibrary::instance();
     const QString name = _device.localizedDisplayName;
     const AVInputFormat* format = av_find_input_format(_device.inputFormat.toUtf8().constData());
     AVFormatContext* context = format ? avformat_alloc_context() : nullptr;

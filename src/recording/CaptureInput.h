@@ -43,10 +43,8 @@ public:
 
     // The capture clock: microseconds of a monotonic clock.
     static int64_t clockNow();
-    // Makes libavdevice's inputs known to FFmpeg (once per process; any thread).
-    static void registerDevices();
-    // Opens the device (blocking). Null when it cannot be opened or has nothing to decode; the
-    // reason is logged.
+    // Opens the device (blocking; loads libavdevice the first time). Null when it cannot be opened or has nothing to
+    // decode; the reason is logged.
     static std::unique_ptr<CaptureInput> open(const CaptureDevice& device, Timing timing = Timing::Live);
 
     ~CaptureInput();

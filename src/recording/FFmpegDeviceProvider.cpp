@@ -2,11 +2,13 @@
 #include "recording/FFmpegDeviceProvider.h"
 
 #include "model/core/GlobalData.h"
-#include "recording/CaptureInput.h"
+#include "recording/DeviceLibrary.h"
 
 #include <QDir>
 #include <QFileSystemWatcher>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <optional>
 
 #include <fcntl.h>
 #include <linux/videodev2.h>
@@ -14,7 +16,6 @@
 #include <unistd.h>
 
 extern "C" {
-#include <libavdevice/avdevice.h>
 #include <libavformat/avformat.h>
 }
 
@@ -29,11 +30,13 @@ constexpr int kSettleMilliseconds = 500;
 // no such input, no sound server), made `type` devices of that format.
 std::optional<QList<CaptureDevice>> inputSources(const char* format, CaptureMediaType type)
 {
-    CaptureInput::registerDevices();
-    const AVInputFormat* input = av_find_input_format(format);
+    const DeviceLibrary* library = DeviceLibrary::instance();
+    const AVInputFormat* input = library ? av_find_input_format(format) : nullptr;
+    if (!input)
+        return std::nullopt;
     AVDeviceInfoList* list = nullptr;
-    if (!input || avdevice_list_input_sources(input, nullptr, nullptr, &list) < 0) {
-        avdevice_free_list_devices(&list);
+    if (library->listInputSources(input, &list) < 0) {
+        library->freeDeviceList(&list);
         return std::nullopt;
     }
     QList<CaptureDevice> devices;
@@ -44,7 +47,7 @@ std::optional<QList<CaptureDevice>> inputSources(const char* format, CaptureMedi
         devices.append(
             CaptureDevice::make(type, QString::fromLatin1(format), name, description.isEmpty() ? name : description));
     }
-    avdevice_free_list_devices(&list);
+    library->freeDeviceList(&list);
     return devices;
 }
 

@@ -123,15 +123,16 @@ TEST_F(ProgramTest, AStartCopiesNoLibraryFileAndSignalsEndTheProgramWell)
     }
 }
 
-// The sign-in sheet's web engine is loaded when a sheet is first needed, not at start.
-TEST_F(ProgramTest, AStartLoadsNoWebEngine)
+// Libraries loaded when they are first needed, not at start: the sign-in sheet's web engine,
+// and libavdevice (with libavfilter) when a capture device is first listed or opened.
+TEST_F(ProgramTest, AStartLoadsNeitherTheWebEngineNorTheCaptureDevices)
 {
     Program program;
     ASSERT_TRUE(waitForAnswer()) << program.output();
     const QByteArray maps = testsupport::readFile(QStringLiteral("/proc/%1/maps").arg(program.processId()));
     ASSERT_TRUE(maps.contains("libQt6Widgets")) << "the program's libraries are listed";
-    EXPECT_FALSE(maps.contains("libQt6WebEngine"));
-    EXPECT_FALSE(maps.contains("libdravonix-sign-in"));
+    for (const char* later : {"libQt6WebEngine", "libdravonix-sign-in", "libavdevice", "libavfilter"})
+        EXPECT_FALSE(maps.contains(later)) << later;
 }
 
 }  // namespace
