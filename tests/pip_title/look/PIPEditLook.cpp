@@ -78,9 +78,8 @@ int main(int argc, char** argv)
     camera.photograph(QStringLiteral("pip-edit-normal"), 300, area);
 
     // Eyedropper mode over a snapshot, a tolerance circle being dragged out from the green.
-    QImage snapshot = picture;
     overlay.setIsAbsorbColor(true);
-    overlay.setDragRect(pipRect, snapshot);
+    overlay.setDragRect(pipRect, picture);
     const QPoint click(396, 94);
     QTest::mouseMove(&overlay, click);
     QTest::mousePress(&overlay, Qt::LeftButton, {}, click);

@@ -37,6 +37,7 @@ void save(testsupport::LookCamera& camera, QWidget* widget, const char* name)
 std::vector<std::unique_ptr<CaptionTilteClip>> lineEditors(const std::shared_ptr<TitleClip>& clip, QWidget* surface)
 {
     std::vector<std::unique_ptr<CaptionTilteClip>> lines;
+    lines.reserve(clip->titleCount());
     for (int index = 0; index < clip->titleCount(); ++index)
         lines.push_back(std::make_unique<CaptionTilteClip>(clip, index, surface));
     return lines;
