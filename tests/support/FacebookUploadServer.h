@@ -29,7 +29,7 @@ public:
     QByteArray token = "fb-access-1";
     // Empty: the start answer names no video.
     QByteArray videoId = "fbvid123";
-    qint64 chunkSize = 64 * 1024;
+    qint64 chunkSize = qint64{64} * 1024;
     // The token is refused from this transfer on (1: the first); 0: never.
     int refuseTokenAtTransfer = 0;
     // Transfers are answered with this HTTP status and an error; 0: they are not.

@@ -72,20 +72,23 @@ std::vector<HostilePropertyList> hostilePropertyLists()
                                                               QByteArray("\x53x\0y", 4))});
     lists.push_back({"binary-nul-in-key", binaryDictionary(QByteArray("\x62\0a\0\0", 5), QByteArray("\x51v", 2))});
     std::vector<QByteArray> nested;
+    nested.reserve(kLevels);
     for (int level = 0; level + 1 < kLevels; ++level)
         nested.push_back(QByteArray(1, char(0xA1)) + reference(quint32(level + 1)));
-    nested.push_back(QByteArray(1, char(0xA0)));
+    nested.emplace_back(1, char(0xA0));
     lists.push_back({"binary-100000-levels", binaryList(nested)});
     lists.push_back({"binary-cycle", binaryList({QByteArray(1, char(0xA1)) + reference(0)})});
     // 30 arrays, each holding the next twice: 2^30 values for libplist to copy out.
+    constexpr int kDoublings = 30;
     std::vector<QByteArray> doubling;
-    for (int level = 0; level < 30; ++level)
+    doubling.reserve(kDoublings + 1);
+    for (int level = 0; level < kDoublings; ++level)
         doubling.push_back(QByteArray(1, char(0xA2)) + reference(quint32(level + 1)) + reference(quint32(level + 1)));
-    doubling.push_back(QByteArray(1, char(0xA0)));
+    doubling.emplace_back(1, char(0xA0));
     lists.push_back({"binary-billion-values", binaryList(doubling)});
     // A well-formed list, only larger than any the editor writes.
-    lists.push_back({"xml-over-16-mb",
-                     xmlList("<dict><key>a</key><string>" + QByteArray(16 * 1024 * 1024, 'a') + "</string></dict>")});
+    lists.push_back({"xml-over-16-mb", xmlList("<dict><key>a</key><string>"
+                                               + QByteArray(qsizetype{16} * 1024 * 1024, 'a') + "</string></dict>")});
     return lists;
 }
 

@@ -50,7 +50,7 @@ public:
 
     LoopbackHttpServer();
 
-    void handle(const QString& path, Handler handler) { _handlers.insert(path, std::move(handler)); }
+    void handle(const QString& path, const Handler& handler) { _handlers.insert(path, handler); }
     // "http://127.0.0.1:<port><path>".
     QString url(const QString& path) const;
     // "http://127.0.0.1:<port>".
