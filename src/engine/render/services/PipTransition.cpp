@@ -72,6 +72,10 @@ int getImage(mlt_frame aFrame, uint8_t** image, mlt_image_format* format, int* w
     PipPainter(canvas).paint(
         QImage(overlay, overlayWidth, overlayHeight, qsizetype{overlayWidth} * 4, QImage::Format_RGBA8888), placement,
         look);
+    // Painted in, the overlay's picture is not needed again, but its frame lives as long as the
+    // output frame, which an export keeps queued for its encoder: a title's is a whole frame.
+    mlt_frame_set_image(bFrame, nullptr, 0, nullptr);
+    mlt_frame_set_alpha(bFrame, nullptr, 0, nullptr);
     return 0;
 }
 
