@@ -753,7 +753,11 @@ int32_t MediaConverter::Start()
     _run->context = _context;
     _thread = std::thread([job = std::move(job), run = _run] {
         run->converterThread = std::this_thread::get_id();
-        run->finish(encode(job, *run), job.path);
+        const bool complete = encode(job, *run);
+        // MLT's pool keeps every picture block it ever handed out (an export's in flight:
+        // over 200 MB at 1080p); with the export's frames gone, they go back to the allocator.
+        mlt_pool_purge();
+        run->finish(complete, job.path);
         {
             std::lock_guard guard(run->mutex);
             run->exited = true;

@@ -3,8 +3,9 @@
 // the profile rows) through MediaConverterControl and the converter on MLT's avformat
 // consumer: every profile row (one test each, so they run in parallel) and the upload and DVD
 // blocks give files of the asked container, codecs, size, rate and channels; at another rate
-// the clips keep their times; the H.264 encoder's look-ahead; progress climbs to 100 before
-// one end; pause, stop and the failures.
+// the clips keep their times; the H.264 encoder's look-ahead; the memory of the pictures in
+// flight given back at the end; progress climbs to 100 before one end; pause, stop and the
+// failures.
 
 #include "RenderFixtures.h"
 #include "ShippedProfiles.h"
@@ -30,6 +31,9 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
+
+#include <malloc.h>
+#include <mlt++/Mlt.h>
 
 #include <algorithm>
 #include <map>
@@ -326,6 +330,22 @@ TEST_F(Converter, TheH264EncoderLooksTwentyFramesAhead)
     const std::map<QString, QString> settings = x264Settings(path);
     ASSERT_TRUE(settings.count(QStringLiteral("rc_lookahead"))) << path.toStdString();
     EXPECT_EQ(settings.at(QStringLiteral("rc_lookahead")), QStringLiteral("20"));
+}
+
+// MLT's pool keeps every picture block it hands out: an export's frames in flight hold tens of
+// MB at 720p, which go back to the allocator when the export ends.
+TEST_F(Converter, AnEndedExportKeepsNoPictureMemory)
+{
+    const auto heapInUse = [] {
+        const struct mallinfo2 heap = mallinfo2();
+        return double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+    };
+    const MediaParameter record{"MP4 "_fcc, {"H264"_fcc, 1280, 720, 25.0, 2'000'000}, {"AAC "_fcc, 48000, 2, 128'000}};
+    ASSERT_TRUE(convert(convertMediaParameterToEncodeParam(record), folder + QStringLiteral("/first.mp4")));
+    mlt_pool_purge();  // what the program had in the pool before, and the first export's, if any
+    const double before = heapInUse();
+    ASSERT_TRUE(convert(convertMediaParameterToEncodeParam(record), folder + QStringLiteral("/second.mp4")));
+    EXPECT_LT(heapInUse() - before, 8.0);  // a 720p frame in flight holds 5.5 MB of pictures
 }
 
 TEST_F(Converter, UploadAndDvdBlocksGiveTheirFiles)
