@@ -24,11 +24,11 @@ public:
     std::optional<int> minOffSetDistOfVernierMoving() override { return step; }
     std::optional<qint64> maxVernierPosition() override { return latest; }
     void startDragVernier() override { ++handlePresses; }
-    void vernierCurrrentTime(qint64 time, int position) override { moves.push_back({time, position}); }
+    void vernierCurrrentTime(qint64 time, int position) override { moves.emplace_back(time, position); }
     void onceDragVernierOverCurrentTime(qint64 time) override { released.push_back(time); }
     void scaleZoomIsChange(const QPoint& position, float visiblePosition) override
     {
-        zooms.push_back({position.x(), visiblePosition});
+        zooms.emplace_back(position.x(), visiblePosition);
     }
 
     std::optional<int> step;

@@ -130,7 +130,7 @@ protected:
     // A file that is not media, under a media name.
     QString brokenMovie() const
     {
-        const QString path = folder + QStringLiteral("/broken.mp4");
+        QString path = folder + QStringLiteral("/broken.mp4");
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("not a movie");
@@ -138,7 +138,7 @@ protected:
     }
     QString copyOf(Media media, const QString& name) const
     {
-        const QString path = folder + QLatin1Char('/') + name;
+        QString path = folder + QLatin1Char('/') + name;
         QFile::remove(path);
         EXPECT_TRUE(QFile::copy(mediaFile(media), path));
         return path;

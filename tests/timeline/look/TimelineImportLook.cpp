@@ -61,7 +61,7 @@ bool startProject()
 // Copies `media` under `name` into `folder`, so that the sheet names different files.
 QString copyOf(Media media, const QString& folder, const QString& name)
 {
-    const QString path = folder + QLatin1Char('/') + name;
+    QString path = folder + QLatin1Char('/') + name;
     QFile::copy(mediaFile(media), path);
     return path;
 }
