@@ -187,6 +187,7 @@ TEST(CheckEncParams, KeepsTheDVDBlockWithinDVDLimits)
     const EncodeParam flushed = block;
     const ComPtr<ICheckEncParams> checker = makeChecker();
     ASSERT_EQ(checker->CheckParam(&block), NLE_OK);
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the same bytes are meant (packed, no padding)
     EXPECT_EQ(std::memcmp(&block, &flushed, sizeof block), 0) << "a DVD block is already one the encoders take";
 
     block.video.nWidth = 640;
@@ -213,6 +214,7 @@ TEST(CheckEncParams, LeavesABlockWithAnUnknownCodeAlone)
     block.video.nWidth = 641;
     const EncodeParam before = block;
     EXPECT_EQ(checker->CheckParam(&block), NLE_NOT_FOUND);
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the same bytes are meant (packed, no padding)
     EXPECT_EQ(std::memcmp(&block, &before, sizeof block), 0);
     EXPECT_EQ(checker->CheckParam(nullptr), NLE_INVALID_ARG);
 }

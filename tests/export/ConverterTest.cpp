@@ -92,7 +92,7 @@ ProbedFile probeFile(const QString& path)
 // The demuxer FFmpeg reads a muxer's files with.
 QString demuxerOf(const char* muxer)
 {
-    const QString name = QString::fromLatin1(muxer);
+    QString name = QString::fromLatin1(muxer);
     for (const auto& [family, demuxer] :
          std::initializer_list<std::pair<const char*, const char*>>{{"mp4 mov ipod psp 3gp", "mov,mp4,m4a,3gp,3g2,mj2"},
                                                                     {"dvd vob mpeg", "mpeg"},

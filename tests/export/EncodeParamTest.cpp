@@ -218,6 +218,7 @@ TEST(FillRoutines, SetEncParamWithoutARecordLeavesTheDefaults)
     InitEncParam(&defaults);
     EncodeParam block = defaults;
     setEncParam(&block, std::nullopt);
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the same bytes are meant (packed, no padding)
     EXPECT_EQ(std::memcmp(&block, &defaults, sizeof block), 0);
     InitEncParam(nullptr);
     setEncParam(nullptr, youtubeRecord());

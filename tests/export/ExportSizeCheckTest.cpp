@@ -75,16 +75,17 @@ TEST(ExportSizeEstimate, FollowsTheWorkedExamples)
     vbr.video.bIsVBR = 1;
     vbr.video.nMaxBitrate = 6'000'000;
     // 5,600,000 bit/s of video and 96,000 of sound for a block without an audio rate.
-    EXPECT_DOUBLE_EQ(ExportSizeCheck::estimatedSizeOfStream(minute.get(), nullptr, vbr),
-                     (5'600'000 + 96'000) / 8 * 60 / 1e6);
+    const int vbrBytesPerSecond = (5'600'000 + 96'000) / 8;  // whole bytes
+    EXPECT_DOUBLE_EQ(ExportSizeCheck::estimatedSizeOfStream(minute.get(), nullptr, vbr), vbrBytesPerSecond * 60 / 1e6);
     EncodeParam disabled = block(5'000'000, 320'000);
     disabled.bVideoDisable = 1;
     EXPECT_DOUBLE_EQ(ExportSizeCheck::estimatedSizeOfStream(minute.get(), nullptr, disabled), 40'000 * 60 / 1e6);
     // The longer stream counts; streams without description count nothing.
     const auto longer = makeCom<FakeStream>(120'000);
     const auto blind = makeCom<FakeStream>(-1);
+    const int longerBytesPerSecond = (800'000 + 96'000) / 8;  // whole bytes
     EXPECT_DOUBLE_EQ(ExportSizeCheck::estimatedSizeOfStream(minute.get(), longer.get(), block(800'000, 0)),
-                     (800'000 + 96'000) / 8 * 120 / 1e6);
+                     longerBytesPerSecond * 120 / 1e6);
     EXPECT_EQ(ExportSizeCheck::estimatedSizeOfStream(blind.get(), blind.get(), block(800'000, 0)), 0.0);
     EXPECT_EQ(ExportSizeCheck::estimatedSizeOfStream(nullptr, nullptr, block(800'000, 0)), 0.0);
 }

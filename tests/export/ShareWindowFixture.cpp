@@ -35,7 +35,7 @@ void ShareWindowFixture::TearDown()
 
 QString ShareWindowFixture::folder(const QString& name) const
 {
-    const QString path = _folder + "/" + name;
+    QString path = _folder + "/" + name;
     QDir().mkpath(path);
     return path;
 }
