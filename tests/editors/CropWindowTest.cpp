@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <cmath>
+
 using namespace rendertest;
 
 namespace {
@@ -162,7 +164,7 @@ TEST_F(CropWindow, TypedSizesAreKeptOnThePictureAndNeverUnderTwentyPoints)
 
     type(window->widthField(), "4");  // 17 points
     EXPECT_NEAR(view->cropRect().width(), CropViewWndCtrl::kMinimumTypedSize, 1e-6);
-    EXPECT_EQ(window->widthField()->text(), QString::number(int(160 * 20 / picture.width() + 0.5)));
+    EXPECT_EQ(window->widthField()->text(), QString::number(std::lround(160 * 20 / picture.width())));
 
     type(window->widthField(), "9999");
     EXPECT_NEAR(view->cropRect().left(), picture.left(), 1e-6);

@@ -18,7 +18,7 @@ protected:
     // A music clip of 4 s with the inspector open on it.
     std::shared_ptr<AudioClip> openMusic(int fadeIn = 0, int fadeOut = 0)
     {
-        const auto clip = std::static_pointer_cast<AudioClip>(place(ClipTypeMusic, 4000));
+        auto clip = std::static_pointer_cast<AudioClip>(place(ClipTypeMusic, 4000));
         clip->setFadeIn(fadeIn);
         clip->setFadeOut(fadeOut);
         open(clip);

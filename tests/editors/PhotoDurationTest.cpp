@@ -101,7 +101,7 @@ TEST_F(DurationFieldsTest, StepsActOnTheEditedFieldElseOnTheFrames)
     EXPECT_EQ(shown(), QStringLiteral("00:00:00:00"));
     QTest::mouseClick(fields.upButton(), Qt::LeftButton);
     EXPECT_EQ(shown(), QStringLiteral("00:00:00:01"));
-    fields.setTimeValue(24 * 40);
+    fields.setTimeValue(int64_t{24} * 40);
     QTest::mouseClick(fields.upButton(), Qt::LeftButton);
     EXPECT_EQ(shown(), QStringLiteral("00:00:01:00"));
 }

@@ -85,7 +85,7 @@ protected:
     void placeClips()
     {
         for (int index = 0; index < 3; ++index)
-            clips.append(std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000, index * 4000)));
+            clips.append(std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000, int64_t{index} * 4000)));
         const CommonResourceList transitions = timeline().allResourcesByType(ResourceTypeTransition);
         ASSERT_GE(transitions.size(), 3);
         for (int index = 0; index < 2; ++index) {
