@@ -88,7 +88,7 @@ protected:
     static std::shared_ptr<CommonClip> placeOnlySelected(int clipType)
     {
         timeline().clearTimeline(g_projectType);
-        const std::shared_ptr<CommonClip> clip = place(clipType, 3000);
+        std::shared_ptr<CommonClip> clip = place(clipType, 3000);
         clip->setFocus(true);
         postProjectChanged(true);
         controller().updateButtonState();
@@ -285,7 +285,8 @@ TEST_F(LibraryWindowFixture, TheChoosersPickLengthAndApplyToAllReachTheTimelines
     installClipEditorMakers(controller());
     timeline().clearTimeline(g_projectType);
     std::vector<std::shared_ptr<VideoClip>> clips;
-    for (int index = 0; index < 3; ++index)
+    clips.reserve(3);
+    for (int64_t index = 0; index < 3; ++index)
         clips.push_back(std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000, 4000 * index)));
     const CommonResourceList transitions = timeline().allResourcesByType(ResourceTypeTransition);
     ASSERT_GE(transitions.size(), 3);

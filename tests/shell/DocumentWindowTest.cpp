@@ -63,7 +63,7 @@ protected:
     // edit's notice.
     QString placeRealClip(const QString& colour, int64_t position = 0)
     {
-        const QString copy = folder.filePath(colour + ".mp4");
+        QString copy = folder.filePath(colour + ".mp4");
         QFile::copy(rendertest::mediaFile(colour, 440, 1000), copy);
         placeMediaFile(copy, 1000, position);
         postProjectChanged(true);

@@ -114,7 +114,7 @@ protected:
     static std::shared_ptr<CommonClip> selectOnly(int type, bool transition = false)
     {
         timeline().clearTimeline(g_projectType);
-        const std::shared_ptr<CommonClip> clip = place(type, 3000);
+        std::shared_ptr<CommonClip> clip = place(type, 3000);
         if (transition)
             place(ClipTypeVideo, 3000, 3000);  // the last clip's transition is not shown
         timeline().resetAllFocusClips();

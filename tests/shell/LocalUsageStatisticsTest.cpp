@@ -12,7 +12,7 @@ namespace {
 
 QString countsFile(const QString& name)
 {
-    const QString path = testsupport::makeScratchFolder("usage") + "/" + name;
+    QString path = testsupport::makeScratchFolder("usage") + "/" + name;
     QFile::remove(path);
     return path;
 }

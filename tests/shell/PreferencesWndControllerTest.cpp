@@ -92,7 +92,7 @@ protected:
     // A folder of the test's own, made.
     QString folder(const QString& name)
     {
-        const QString path = _folder + "/" + name;
+        QString path = _folder + "/" + name;
         QDir().mkpath(path);
         return path;
     }

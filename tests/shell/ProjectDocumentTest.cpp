@@ -47,11 +47,11 @@ protected:
     ProjectDocument::Host host()
     {
         return {
-            [this](const QString& key, std::function<void(Answer)> answer) {
+            [this](const QString& key, const std::function<void(Answer)>& answer) {
                 log << "prompt " + key;
                 answer(promptAnswer);
             },
-            [this](std::function<void(const QString&)> chosen) {
+            [this](const std::function<void(const QString&)>& chosen) {
                 log << "save as";
                 chosen(saveAsPath);
             },
@@ -62,7 +62,7 @@ protected:
                 log << "open failed";
                 failure = reason;
             },
-            [this](const QString& key, const QStringList& files, std::function<void(bool)> answer) {
+            [this](const QString& key, const QStringList& files, const std::function<void(bool)>& answer) {
                 log << "missing " + key;
                 missing = files;
                 answer(continueOpening);
@@ -300,7 +300,6 @@ TEST_F(ProjectDocumentTest, MissingMediaAskFirstContinueAdoptsAndWritesTheDocume
 {
     // The stand-in media of the fixture's clips are files that do not exist.
     const QString saved = folder.filePath("Trip.dvproj");
-    const QString file = saved;
     place(ClipTypeVideo, 3000);
     ASSERT_TRUE(document->saveDocumentByPath(saved));
     const SavedProject before(timeline());
@@ -312,7 +311,7 @@ TEST_F(ProjectDocumentTest, MissingMediaAskFirstContinueAdoptsAndWritesTheDocume
         log.clear();
         continueOpening = answer;
         {
-            QFile stored(file);
+            QFile stored(saved);
             ASSERT_TRUE(stored.open(QIODevice::ReadWrite));
             ASSERT_TRUE(stored.setFileTime(longAgo, QFileDevice::FileModificationTime));
         }
@@ -323,7 +322,7 @@ TEST_F(ProjectDocumentTest, MissingMediaAskFirstContinueAdoptsAndWritesTheDocume
         if (answer) {
             EXPECT_EQ(document->projectPath(), saved);
             EXPECT_GT(timeline().timelineLength(), 0);
-            EXPECT_GT(QFileInfo(file).lastModified(), longAgo) << "the document is written at once";
+            EXPECT_GT(QFileInfo(saved).lastModified(), longAgo) << "the document is written at once";
             ASSERT_TRUE(timeline().clearTimeline(0));
             ASSERT_TRUE(timeline().loadFromFile(saved));
             EXPECT_TRUE(sameProject(before, SavedProject(timeline()))) << "as it was opened";
@@ -331,7 +330,7 @@ TEST_F(ProjectDocumentTest, MissingMediaAskFirstContinueAdoptsAndWritesTheDocume
             EXPECT_EQ(log.value(1), "new");
             EXPECT_TRUE(document->projectPath().isEmpty());
             EXPECT_EQ(timeline().timelineLength(), 0);
-            EXPECT_EQ(QFileInfo(file).lastModified(), longAgo) << "the document is left alone";
+            EXPECT_EQ(QFileInfo(saved).lastModified(), longAgo) << "the document is left alone";
         }
         EXPECT_FALSE(document->isEdited());
     }
@@ -339,7 +338,7 @@ TEST_F(ProjectDocumentTest, MissingMediaAskFirstContinueAdoptsAndWritesTheDocume
 
 TEST_F(ProjectDocumentTest, TheMainThreadKeepsRunningWhileALargeProjectOpens)
 {
-    for (int i = 0; i < 1000; ++i)
+    for (int64_t i = 0; i < 1000; ++i)
         place(ClipTypeVideo, 1000, i * 1000);
     const QString saved = folder.filePath("Large.dvproj");
     ASSERT_TRUE(document->saveDocumentByPath(saved));

@@ -25,7 +25,7 @@ protected:
     // A document folder that exists.
     QString project(const QString& name) const
     {
-        const QString path = folder.filePath(name);
+        QString path = folder.filePath(name);
         QDir().mkpath(path);
         return path;
     }

@@ -76,7 +76,8 @@ TEST_F(SingleInstanceTest, GarbageOnTheSocketIsDroppedAndTheFirstKeepsListening)
     ASSERT_EQ(first.claimOrHandOver({}), SingleInstance::Role::First);
     QSignalSpy handed(&first, &SingleInstance::pathsHandedOver);
 
-    for (const QByteArray& garbage : {QByteArray("GET / HTTP/1.0\r\n\r\nend\n"), QByteArray(300 * 1024, 'x')}) {
+    for (const QByteArray& garbage :
+         {QByteArray("GET / HTTP/1.0\r\n\r\nend\n"), QByteArray(qsizetype{300} * 1024, 'x')}) {
         QLocalSocket socket;
         socket.connectToServer(basePath() + QStringLiteral(".socket"));
         ASSERT_TRUE(socket.waitForConnected(2000));

@@ -56,7 +56,7 @@ protected:
 
     static std::shared_ptr<CommonResource> first(int type)
     {
-        const std::shared_ptr<CommonResource> resource = timeline().allResourcesByType(type).value(0);
+        std::shared_ptr<CommonResource> resource = timeline().allResourcesByType(type).value(0);
         EXPECT_TRUE(resource) << "no library resource of type " << type;
         return resource;
     }

@@ -44,7 +44,7 @@ CommonTimeline& timeline()
 // A main-track clip over a copy of a generated movie in `folder`; answers the copy's path.
 QString placeClip(const QString& folder, const QString& colour, int64_t position)
 {
-    const QString copy = QDir(folder).filePath(QStringLiteral("%1 clip.mp4").arg(colour));
+    QString copy = QDir(folder).filePath(QStringLiteral("%1 clip.mp4").arg(colour));
     QFile::copy(rendertest::mediaFile(colour, 440, 2000), copy);
     const ComPtr<INLEResource> resource = rendertest::fileResource(copy, 2000);
     ComPtr<IClip> picture, sound;

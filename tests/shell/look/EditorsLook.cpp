@@ -59,7 +59,7 @@ QDialog* standInEditor(QWidget* parent, std::function<void(QDialog*)> whileUp)
     dialog->resize(420, 300);
     auto* layout = new QVBoxLayout(dialog);
     layout->addWidget(new QLabel(QStringLiteral("A modal editor"), dialog), 0, Qt::AlignCenter);
-    QTimer::singleShot(1500, dialog, [dialog, whileUp] {
+    QTimer::singleShot(1500, dialog, [dialog, whileUp = std::move(whileUp)] {
         whileUp(dialog);
         dialog->close();
     });

@@ -55,7 +55,7 @@ void save(QWidget* window, const QString& name, const QRect& extra = {})
 
 QString copyOf(const QString& file, const QString& name)
 {
-    const QString path = testsupport::makeScratchFolder(QStringLiteral("look")) + QLatin1Char('/') + name;
+    QString path = testsupport::makeScratchFolder(QStringLiteral("look")) + QLatin1Char('/') + name;
     QFile::copy(file, path);
     return path;
 }

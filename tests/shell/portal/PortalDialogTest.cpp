@@ -41,7 +41,7 @@ protected:
     {
         const qsizetype before = Portal::requests().size();
         dialog.open();
-        const Portal::Request request = asked(before);
+        Portal::Request request = asked(before);
         EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), nullptr)
             << "Qt's own dialog is not made";
         return request;
