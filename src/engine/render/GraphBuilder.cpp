@@ -9,6 +9,7 @@
 #include "engine/render/FrameTime.h"
 #include "engine/render/PipProperties.h"
 #include "engine/render/TitleClipProducer.h"
+#include "engine/titles/ClipCaption.h"
 
 #include <mlt++/Mlt.h>
 
@@ -49,6 +50,15 @@ bool sameData(const engine::ClipData& a, const engine::ClipData& b)
     return a.kind == b.kind && a.resource == b.resource && a.sourceStart == b.sourceStart && a.sourceEnd == b.sourceEnd
            && a.originalDuration == b.originalDuration && a.speed == b.speed && a.thumbnailWidth == b.thumbnailWidth
            && a.thumbnailHeight == b.thumbnailHeight && a.settings == b.settings;
+}
+
+// Whether a title clip draws other titles than `was` (titlesOf). Its own titles live in its
+// settings, which sameData compares already: only titles read from its caption resource can
+// change behind the same clip data, and only those are worked out again.
+bool titlesChanged(const ClipSnapshot& clip, const QByteArray& was)
+{
+    static const QString ownTitles = QString::fromLatin1(engine::ClipCaption::kTitlesKey);
+    return clip.data.kind == NLE_CLIP_TITLE && !clip.data.settings.value(ownTitles).isValid() && titlesOf(clip) != was;
 }
 
 int64_t startOf(const ClipSnapshot& clip)
@@ -182,7 +192,7 @@ bool GraphBuilder::laysAsBefore(const Segment& kept, const std::vector<ClipSnaps
         const ClipSnapshot& clip = clips[index + offset];
         const Segment::Clip& was = kept.clips[offset];
         if (startOf(clip) - origin != was.start || endOf(clip) - origin != was.end || clip.duration != was.duration
-            || !sameData(clip.data, was.data) || (clip.data.kind == NLE_CLIP_TITLE && titlesOf(clip) != was.titles))
+            || !sameData(clip.data, was.data) || titlesChanged(clip, was.titles))
             return false;
     }
     // The clip after it must close it again.

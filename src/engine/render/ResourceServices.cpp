@@ -221,6 +221,7 @@ void ResourceServices::beginGraph()
 {
     _decoderSpans.clear();
     _checksOfGraph.clear();
+    _filesOfGraph.clear();
 }
 
 QString ResourceServices::freeDecoder(const QString& key, Span span)
@@ -268,8 +269,8 @@ std::unique_ptr<Mlt::Producer> ResourceServices::normalised(Mlt::Profile& profil
 std::shared_ptr<Mlt::Producer> ResourceServices::open(const QString& key, const char* service, const QString& resource,
                                                       Streams streams, const std::function<void(Mlt::Producer&)>& ready)
 {
-    if (const auto known = _producers.find(key); known != _producers.end())
-        return known->second;
+    if (const auto known = _producers.constFind(key); known != _producers.cend())
+        return *known;
     std::shared_ptr<Mlt::Producer> producer = normalised(_profile, service, resource, _pictures, streams);
     if (producer) {
         ready(*producer);
@@ -293,12 +294,45 @@ void ResourceServices::checkAhead(const std::vector<INLEResource*>& resources)
 ResourceServices::MediaCheck ResourceServices::mediaCheck(const QString& path)
 {
     // Looked for once per graph, not once per cut: a missing file may come back by the next.
-    const auto [found, first] = _checksOfGraph.try_emplace(path);
+    if (const auto found = _checksOfGraph.constFind(path); found != _checksOfGraph.cend())
+        return *found;
+    const QFileInfo file(path);
+    return *_checksOfGraph.insert(path, file.isFile() ? checkFile(file)
+                                                      : MediaCheck{QStringLiteral("there is no such file"), -1});
+}
+
+const ResourceServices::FileOfGraph& ResourceServices::fileOf(INLEResource* resource)
+{
+    const auto [found, first] = _filesOfGraph.try_emplace(resource);
     if (first) {
-        const QFileInfo file(path);
-        found->second = file.isFile() ? checkFile(file) : MediaCheck{QStringLiteral("there is no such file"), -1};
+        found->second.resource = ComPtr<INLEResource>(resource);
+        found->second.path = filePathOf(resource);
+        found->second.check = mediaCheck(found->second.path);
     }
     return found->second;
+}
+
+std::shared_ptr<Mlt::Producer> ResourceServices::openMedia(const QString& key, const QString& path, bool warped,
+                                                           double speed, int64_t duration, Streams streams,
+                                                           const std::function<void(Mlt::Producer&)>& ready)
+{
+    if (const auto known = _producers.constFind(key); known != _producers.cend())
+        return *known;
+    const QString resource = avformatResource(path);
+    if (warped)
+        return open(key, "timewarp", QString::number(speed, 'g', 17) + QLatin1String(":avformat:") + resource, streams,
+                    ready);
+    // MLT's deferred reader takes a file only, not a title set's joined title files.
+    if (duration < 0 || resource != path)
+        return open(key, "avformat", resource, streams, ready);
+    // The length known, MLT opens the file when a frame is first asked of it, not now: a graph
+    // of many files is built without decoding any of them.
+    const int frames = mediaFrames(duration, _profile);
+    return open(key, "avformat-novalidate", path, streams, [&](Mlt::Producer& producer) {
+        producer.set("length", frames);
+        producer.set("out", frames - 1);
+        ready(producer);
+    });
 }
 
 std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource, Streams streams, double speed,
@@ -318,11 +352,12 @@ std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource
         });
     }
 
-    const QString path = filePathOf(resource);
+    const FileOfGraph& file = fileOf(resource);
+    const QString& path = file.path;
     const bool still = kind == NLE_RESOURCE_IMAGE;
     const bool warped = !still && speed != 1.0;
-    const QString key =
-        QStringLiteral("file:%1:%2:%3").arg(int(streams)).arg(warped ? speed : 1.0, 0, 'g', 17).arg(path);
+    const QString key = QLatin1String("file:") + QString::number(int(streams)) + QLatin1Char(':')
+                        + QString::number(warped ? speed : 1.0, 'g', 17) + QLatin1Char(':') + path;
     // Each file through a service named for its kind (stills through our deferred picture
     // reader, the rest through FFmpeg), never through MLT's loader, which guesses a service
     // from the name.
@@ -340,29 +375,11 @@ std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource
         else if (streams == Streams::Sound)
             made.set("video_index", -1);
     };
-    const MediaCheck check = mediaCheck(path);
-    QString problem = check.problem;
+    QString problem = file.check.problem;
     std::shared_ptr<Mlt::Producer> made;
     if (problem.isEmpty()) {
-        const QString resource = still ? path : avformatResource(path);
-        if (still) {
-            made = open(key, "editor_still", path, streams, ready);
-        } else if (warped) {
-            made = open(freeDecoder(key, span), "timewarp",
-                        QStringLiteral("%1:avformat:").arg(QString::number(speed, 'g', 17)) + resource, streams, ready);
-        } else if (check.duration < 0 || resource != path) {
-            // MLT's deferred reader takes a file only, not a title set's joined title files.
-            made = open(freeDecoder(key, span), "avformat", resource, streams, ready);
-        } else {
-            // The length known, MLT opens the file when a frame is first asked of it, not now:
-            // a graph of many files is built without decoding any of them.
-            const int frames = mediaFrames(check.duration, _profile);
-            made = open(freeDecoder(key, span), "avformat-novalidate", path, streams, [&](Mlt::Producer& producer) {
-                producer.set("length", frames);
-                producer.set("out", frames - 1);
-                ready(producer);
-            });
-        }
+        made = still ? open(key, "editor_still", path, streams, ready)
+                     : openMedia(freeDecoder(key, span), path, warped, speed, file.check.duration, streams, ready);
         if (!made)
             problem = QStringLiteral("MLT cannot open it");
     }

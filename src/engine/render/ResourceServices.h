@@ -4,12 +4,14 @@
 #include "engine/com/ComPtr.h"
 #include "engine/interfaces/INLEResource.h"
 
+#include <QHash>
 #include <QString>
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace Mlt {
@@ -114,13 +116,26 @@ private:
     // The check of the file at `path`: looked for once per graph, and checked once per process
     // while the file keeps its size and time of change.
     MediaCheck mediaCheck(const QString& path);
+    // The file of a media resource and its check, read once per graph: a graph cuts each file
+    // many times.
+    struct FileOfGraph {
+        ComPtr<INLEResource> resource;  // held, so that its address names it until the graph ends
+        QString path;
+        MediaCheck check;
+    };
+    const FileOfGraph& fileOf(INLEResource* resource);
+    // The kept producer of the media file at `path` under `key`, opened on first use.
+    std::shared_ptr<Mlt::Producer> openMedia(const QString& key, const QString& path, bool warped, double speed,
+                                             int64_t duration, Streams streams,
+                                             const std::function<void(Mlt::Producer&)>& ready);
 
     Mlt::Profile& _profile;
     const Pictures _pictures;
-    std::map<QString, std::shared_ptr<Mlt::Producer>> _producers;
+    QHash<QString, std::shared_ptr<Mlt::Producer>> _producers;
     // Per producer key, the spans each of its decoders plays in this graph (start to end, apart).
-    std::map<QString, std::vector<std::map<int64_t, int64_t>>> _decoderSpans;
-    std::map<QString, MediaCheck> _checksOfGraph;  // each file looked for in this graph
+    QHash<QString, std::vector<std::map<int64_t, int64_t>>> _decoderSpans;
+    QHash<QString, MediaCheck> _checksOfGraph;  // each file looked for in this graph
+    std::unordered_map<INLEResource*, FileOfGraph> _filesOfGraph;
     std::set<QString> _missing;                    // files already reported as missing
 };
 
