@@ -384,15 +384,34 @@ void GraphBuilder::addEffects(Mlt::Tractor& tractor, const TrackSnapshot& track)
     for (const ClipSnapshot& clip : track.clips) {
         const int64_t start = framesFromMilliseconds(clip.position);
         const int64_t end = framesFromMilliseconds(clip.position + clip.duration);
-        std::unique_ptr<Mlt::Filter> filter =
+        std::shared_ptr<Mlt::Filter> filter =
             end > start
-                ? _services.filter(clip.data.resource.get(), engine::ClipSettings::effectValuesOf(clip.data.settings))
+                ? effectFilter(clip.data.resource.get(), engine::ClipSettings::effectValuesOf(clip.data.settings))
                 : nullptr;
         if (!filter)
             continue;
         tractor.plant_filter(*filter, 0);
         filter->set_in_and_out(static_cast<int>(start), static_cast<int>(end - 1));  // planting resets them
     }
+}
+
+std::shared_ptr<Mlt::Filter> GraphBuilder::effectFilter(INLEResource* effect, const std::vector<double>& values)
+{
+    // The effects come in the same order as last time, give or take the few an edit changed.
+    constexpr std::size_t kLookAhead = 4;
+    for (std::size_t index = 0; index < std::min(_lastEffects.size(), kLookAhead); ++index) {
+        if (_lastEffects[index].resource.get() == effect && _lastEffects[index].values == values) {
+            Effect kept = std::move(_lastEffects[index]);
+            _lastEffects.erase(_lastEffects.begin(), _lastEffects.begin() + std::ptrdiff_t(index) + 1);
+            ++_keptEffects;
+            _effects.push_back(kept);
+            return kept.filter;
+        }
+    }
+    std::shared_ptr<Mlt::Filter> made = _services.filter(effect, values);
+    if (made && ResourceServices::rendersFixedFilter(effect))
+        _effects.push_back({ComPtr<INLEResource>(effect), values, made});
+    return made;
 }
 
 void GraphBuilder::mixSound(Mlt::Tractor& tractor, int trackIndex)
@@ -413,24 +432,28 @@ void GraphBuilder::takeOverTransitions(bool lastGraphFree)
 {
     _lastMixes.clear();
     _lastOverlays.clear();
+    _lastEffects.clear();
     if (lastGraphFree) {
         _lastMixes = std::move(_mixes);
         _lastOverlays = std::move(_overlays);
+        _lastEffects = std::move(_effects);
     }
     _mixes.clear();
     _overlays.clear();
+    _effects.clear();
     _keptTransitions = 0;
+    _keptEffects = 0;
     // Cut each from what it was planted on: planting it again connects it to the new graph,
     // which MLT refuses when it is still connected to the service planted before it.
-    const auto cut = [](Mlt::Transition& transition) {
-        mlt_service_connect_producer(transition.get_service(), nullptr, 0);
-    };
+    const auto cut = [](Mlt::Service& planted) { mlt_service_connect_producer(planted.get_service(), nullptr, 0); };
     for (auto& [track, mix] : _lastMixes)
         cut(*mix);
     for (auto& [key, overlays] : _lastOverlays) {
         for (Overlay& overlay : overlays)
             cut(*overlay.transition);
     }
+    for (Effect& effect : _lastEffects)
+        cut(*effect.filter);
 }
 
 std::shared_ptr<Mlt::Transition> GraphBuilder::overlayTransition(int trackIndex,
@@ -564,6 +587,7 @@ std::unique_ptr<Mlt::Tractor> GraphBuilder::build(const TimelineSnapshot& snapsh
     _previousSegments.clear();
     _lastMixes.clear();
     _lastOverlays.clear();
+    _lastEffects.clear();
     return tractor;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace Mlt {
+class Filter;
 class Playlist;
 class Producer;
 class Profile;
@@ -46,8 +47,9 @@ namespace render {
 // can change behind the same resource.
 //
 // When nothing reads the last graph any more (see build), the next build also plants that
-// graph's sound mixes and overlay transitions again instead of making new ones: every mix is
-// alike, and an overlay transition is taken for a clip laid over with the same settings.
+// graph's sound mixes, overlay transitions and effect filters again instead of making new
+// ones: every mix is alike, an overlay transition is taken for a clip laid over with the same
+// settings, and a built-in effect's filter for the same effect with the same values.
 //
 // A builder without sound leaves the sound tracks out and lays the picture-in-picture tracks
 // as pictures only: a graph for a reader that takes no sound from it.
@@ -67,6 +69,8 @@ public:
     std::size_t segments() const { return _segments.size(); }
     // How many transitions the last build planted again from the one before it.
     std::size_t keptTransitions() const { return _keptTransitions; }
+    // How many effect filters the last build planted again from the one before it.
+    std::size_t keptEffects() const { return _keptEffects; }
 
 private:
     struct Placed {
@@ -161,6 +165,9 @@ private:
     // on the tractor's track `trackIndex`: one the last graph planted there for the same
     // settings, else a new one.
     std::shared_ptr<Mlt::Transition> overlayTransition(int trackIndex, const std::optional<QVariantMap>& settings);
+    // The filter of an effect with `values`: one the last graph planted for the same effect
+    // and values, else a new one (nullptr when it has none).
+    std::shared_ptr<Mlt::Filter> effectFilter(INLEResource* effect, const std::vector<double>& values);
 
     Mlt::Profile& _profile;
     ResourceServices& _services;
@@ -192,6 +199,18 @@ private:
     std::map<int, std::shared_ptr<Mlt::Transition>> _mixes;
     Overlays _lastOverlays;
     Overlays _overlays;
+    // The effect filters planted by the last build, and by the one being built, in their order.
+    // Only built-in effects are kept (a recipe's filter can change behind the same resource):
+    // a filter keeps what it set up on its first picture (libavfilter's graphs), so a kept one
+    // draws its next picture at once.
+    struct Effect {
+        ComPtr<INLEResource> resource;  // held, so that its address names it while it is kept
+        std::vector<double> values;
+        std::shared_ptr<Mlt::Filter> filter;
+    };
+    std::deque<Effect> _lastEffects;
+    std::deque<Effect> _effects;
+    std::size_t _keptEffects = 0;
     // Producers already asked for a segment that could not be taken over, for the cuts laid
     // in its place (asking twice would take a further decoder).
     std::deque<std::shared_ptr<Mlt::Producer>> _prefetched;

@@ -408,6 +408,12 @@ bool ResourceServices::rendersFixedTransition(INLEResource* resource)
     return !recipeOf(resource, recipe) || recipe.role != NLERenderRecipe::Role::Transition;
 }
 
+bool ResourceServices::rendersFixedFilter(INLEResource* resource)
+{
+    const auto descriptor = descriptorOf(resource);
+    return descriptor && !descriptor->effect.filter.isEmpty();
+}
+
 std::unique_ptr<Mlt::Transition> ResourceServices::transition(INLEResource* resource)
 {
     NLERenderRecipe recipe;

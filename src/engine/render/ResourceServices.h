@@ -96,10 +96,11 @@ public:
                                                      Streams streams = Streams::Both);
 
     // True when what renders `resource` cannot change while the resource stays the same: a
-    // media file's producer, a built-in transition or the dissolve; false for a recipe,
+    // media file's producer, a built-in transition, effect or the dissolve; false for a recipe,
     // whose properties may change behind the same resource.
     static bool rendersFixedProducer(INLEResource* resource);
     static bool rendersFixedTransition(INLEResource* resource);
+    static bool rendersFixedFilter(INLEResource* resource);
 
     // Producers opened so far and still kept.
     std::size_t cachedProducers() const { return _producers.size(); }

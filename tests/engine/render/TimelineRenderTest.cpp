@@ -3,11 +3,14 @@
 
 #include "RenderFixtures.h"
 
+#include "engine/interfaces/IEffectResource.h"
 #include "engine/interfaces/IMediaStream.h"
 #include "engine/interfaces/ISerialize.h"
 #include "engine/interfaces/IStreamInfo.h"
 #include "engine/interfaces/IVideoClipProcessor.h"
 #include "engine/com/WideString.h"
+#include "engine/library/LibraryResourceFactory.h"
+#include "engine/library/ResourceDescriptor.h"
 #include "engine/program/MediaStream.h"
 #include "engine/program/Program.h"
 #include "engine/render/GraphBuilder.h"
@@ -466,6 +469,84 @@ TEST_F(TimelineRender, TransitionsTakenOverByARebuildShowAndSoundAsNewOnes)
     EXPECT_NE(musicOnly, bothTones);
     EXPECT_NEAR(toneFrequency(musicOnly), 1000.0, 50.0);
     expectAsAFreshGraph("after the sound clip was cut short");
+}
+
+// A built-in effect that takes the colour out through libavfilter ("eq"), its saturation set
+// by its one parameter (0 grey, 100 as it was).
+ComPtr<INLEResource> saturationEffect()
+{
+    auto descriptor = std::make_shared<engine::ResourceDescriptor>();
+    descriptor->kind = NLE_RESOURCE_EFFECT;
+    descriptor->identifier = QStringLiteral("effect.saturation");
+    descriptor->name = QStringLiteral("Saturation");
+    descriptor->effect.filter = QStringLiteral("avfilter.eq");
+    descriptor->effect.parameters = {{QStringLiteral("Amount"),
+                                      NLE_EFFECT_PARAM_INTEGER,
+                                      0,
+                                      0,
+                                      100,
+                                      {{QStringLiteral("av.saturation"), true, 0, 1}}}};
+    return engine::makeLibraryResource(descriptor);
+}
+
+// A rebuild after nothing reads the last graph any more plants that graph's filters of
+// built-in effects again when they keep their values, wherever the effect now lies; what it
+// shows is what a graph built afresh shows. An effect given other values gets a new filter.
+TEST_F(TimelineRender, EffectsTakenOverByARebuildShowAsNewOnes)
+{
+    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
+    ComPtr<IClip> overlay = timeline.addFile(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, mediaFile("blue", 0), 0);
+    placeOverlay(overlay.get(), 0.25, 0.25, 0.5, 0.5);
+    ComPtr<IClip> effect = timeline.addClip(timeline.effect.get(), NLE_CLIP_EFFECT, saturationEffect().get(), 0);
+    effect->SetSourceEnd(1000);
+
+    const std::unique_ptr<Mlt::Profile> profile = render::MltRuntime::profile(render::ProjectShape::Wide);
+    render::ResourceServices services(*profile);
+    render::GraphBuilder builder(*profile, services);
+    const auto snapshot = [&] {
+        return render::TimelineSnapshot::of(*dynamic_cast<engine::Program*>(timeline.program.get()));
+    };
+    const QSize size(160, 90);
+    std::unique_ptr<Mlt::Tractor> graph = builder.build(snapshot());
+    const auto rebuild = [&] {
+        std::unique_ptr<Mlt::Tractor> next = builder.build(snapshot(), true);
+        graph = std::move(next);  // the last graph goes after the build, as in a stream's graph
+    };
+    const auto greyAt = [&](int64_t time) {  // the main track's red, beside the overlay
+        const QColor colour = colourAt(render::ProducerFrames::pictureAt(*graph, time, size), 0.75, 0.75);
+        return near(colour, QColor(colour.green(), colour.green(), colour.green()), 3);
+    };
+    const auto expectAsAFreshGraph = [&](const char* when) {
+        SCOPED_TRACE(when);
+        render::ResourceServices freshServices(*profile);
+        render::GraphBuilder freshBuilder(*profile, freshServices);
+        const std::unique_ptr<Mlt::Tractor> fresh = freshBuilder.build(snapshot());
+        for (const int64_t time : {400, 1200})
+            EXPECT_EQ(render::ProducerFrames::pictureAt(*graph, time, size),
+                      render::ProducerFrames::pictureAt(*fresh, time, size))
+                << time << " ms";
+    };
+    EXPECT_TRUE(greyAt(400));
+    EXPECT_FALSE(greyAt(1200));
+
+    placeOverlay(overlay.get(), 0.25, 0.75, 0.5, 0.5);
+    rebuild();
+    EXPECT_EQ(builder.keptEffects(), 1u);
+    expectAsAFreshGraph("after the overlay moved");
+
+    effect->SetSourceEnd(1600);
+    rebuild();
+    EXPECT_EQ(builder.keptEffects(), 1u);
+    EXPECT_TRUE(greyAt(1200));
+    expectAsAFreshGraph("after the effect was made longer");
+
+    NLEEffectValueBlock values{};
+    values.values[0] = 100;
+    ASSERT_EQ(effect.as<IEffectResource>()->SetValues(values), NLE_OK);
+    rebuild();
+    EXPECT_EQ(builder.keptEffects(), 0u);
+    EXPECT_FALSE(greyAt(400));
+    expectAsAFreshGraph("after the effect's values changed");
 }
 
 // A stream's graph whose producer someone still holds (a player playing it) makes new
