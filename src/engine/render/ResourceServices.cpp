@@ -11,8 +11,7 @@
 
 #include <mlt++/Mlt.h>
 
-#include <QDateTime>
-#include <QFileInfo>
+#include <QFile>
 #include <QThread>
 #include <QtDebug>
 
@@ -21,11 +20,14 @@
 #include <cmath>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 extern "C" {
 #include <libavutil/avutil.h>
 }
+
+#include <sys/stat.h>
 
 namespace render {
 namespace {
@@ -145,25 +147,37 @@ void makeEndless(Mlt::Producer& producer)
     producer.set("out", kEndlessFrames - 1);
 }
 
-// The checks of media files made so far in the process, each with the size and time of change
-// the file had; a file that changed is checked again.
+// A file's size and time of change (nanoseconds) as stat gives them, or nothing when `path` is
+// no file. A graph reads it for each of its files, so it stays a single stat call.
+struct FileStamp {
+    int64_t size;
+    int64_t modified;
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stampOf(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return FileStamp{int64_t(status.st_size),
+                     int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + int64_t(status.st_mtim.tv_nsec)};
+}
+
+// The checks of media files made so far in the process, each with the stamp the file had; a
+// file that changed is checked again.
 struct CheckedFile {
-    qint64 size;
-    QDateTime modified;
+    FileStamp stamp;
     ResourceServices::MediaCheck check;
 };
 std::mutex g_checkedMutex;
 std::map<QString, CheckedFile> g_checked;
 
-ResourceServices::MediaCheck checkFile(const QFileInfo& file)
+ResourceServices::MediaCheck checkFile(const QString& path, const FileStamp& stamp)
 {
-    const QString path = file.filePath();
-    const qint64 size = file.size();
-    const QDateTime modified = file.lastModified();
     {
         std::lock_guard guard(g_checkedMutex);
-        if (const auto known = g_checked.find(path);
-            known != g_checked.end() && known->second.size == size && known->second.modified == modified)
+        if (const auto known = g_checked.find(path); known != g_checked.end() && known->second.stamp == stamp)
             return known->second.check;
     }
     // The media list's own check: a file it would refuse (a playlist, a graph of another
@@ -175,7 +189,7 @@ ResourceServices::MediaCheck checkFile(const QFileInfo& file)
     else if (check.problem.isEmpty())
         check.problem = QStringLiteral("it cannot be read");
     std::lock_guard guard(g_checkedMutex);
-    g_checked[path] = {size, modified, check};
+    g_checked[path] = {stamp, check};
     return check;
 }
 
@@ -192,8 +206,8 @@ void checkUnchecked(std::vector<QString> paths)
     std::atomic<std::size_t> next = 0;
     const auto work = [&] {
         for (std::size_t index = next++; index < paths.size(); index = next++) {
-            if (const QFileInfo file(paths[index]); file.isFile())
-                checkFile(file);
+            if (const std::optional<FileStamp> stamp = stampOf(paths[index]))
+                checkFile(paths[index], *stamp);
         }
     };
     std::vector<std::thread> helpers(std::min<std::size_t>(paths.size(), std::max(QThread::idealThreadCount(), 1)) - 1);
@@ -296,9 +310,9 @@ ResourceServices::MediaCheck ResourceServices::mediaCheck(const QString& path)
     // Looked for once per graph, not once per cut: a missing file may come back by the next.
     if (const auto found = _checksOfGraph.constFind(path); found != _checksOfGraph.cend())
         return *found;
-    const QFileInfo file(path);
-    return *_checksOfGraph.insert(path, file.isFile() ? checkFile(file)
-                                                      : MediaCheck{QStringLiteral("there is no such file"), -1});
+    const std::optional<FileStamp> stamp = stampOf(path);
+    return *_checksOfGraph.insert(path, stamp ? checkFile(path, *stamp)
+                                              : MediaCheck{QStringLiteral("there is no such file"), -1});
 }
 
 const ResourceServices::FileOfGraph& ResourceServices::fileOf(INLEResource* resource)
