@@ -8,6 +8,7 @@
 #include "dialogs/IMHostInfo.h"
 #include "model/core/GlobalData.h"
 #include "model/project/CommonTimeline.h"
+#include "platform/AllocatorPolicy.h"
 #include "platform/Bundle.h"
 #include "platform/DesktopPortal.h"
 #include "platform/DialogService.h"
@@ -91,6 +92,7 @@ QStringList documentPaths(const QApplication& app)
 
 int main(int argc, char** argv)
 {
+    platform::useAllocatorPolicy();
     if (asksForHelpOrVersion(argc, argv))
         answerHelpOrVersion(argc, argv);
     platform::DesktopPortal::preferPortalFileDialogs();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/AllocatorPolicy.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -9,10 +11,11 @@ namespace bench {
 
 // Runs the benchmarks the command line names inside a Qt application of class `App` on the
 // offscreen platform, so that no benchmark opens a window on a real screen. `setUp` runs once
-// the application exists, before the benchmarks.
+// the application exists, before the benchmarks. The allocator is set as the editor sets it.
 template <class App, class SetUp>
 int runInApplication(int argc, char** argv, SetUp setUp)
 {
+    platform::useAllocatorPolicy();
     static char platform[] = "-platform";
     static char offscreen[] = "offscreen";
     std::vector<char*> arguments(argv, argv + argc);

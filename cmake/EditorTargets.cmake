@@ -51,10 +51,11 @@ endif()
   set_tests_properties(${name}.whole PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 3600 LABELS whole_programs COST 1000)
 endfunction()
 
-# editor_add_benchmark(<name> SOURCES ... LIBS ...): Google Benchmark program, never run by CTest.
+# editor_add_benchmark(<name> SOURCES ... LIBS ...): Google Benchmark program, never run by CTest
+# (with the platform library: bench::runInApplication sets the allocator as the editor does).
 function(editor_add_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark editor_platform ${ARG_LIBS})
   editor_target_defaults(${name})
 endfunction()

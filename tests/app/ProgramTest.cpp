@@ -78,6 +78,41 @@ QStringList libraryCopies()
     return copies;
 }
 
+// The memory arenas glibc made for the threads of the process `pid`, besides its main arena:
+// each is a heap reserved at a 64 MiB boundary, usable in front (read and write) and reserved
+// behind (no access) up to the next boundary, as /proc/<pid>/maps lists them.
+int threadArenaHeaps(qint64 pid)
+{
+    constexpr quint64 kHeapSize = quint64{64} << 20;
+    struct Mapping {
+        quint64 start = 0, end = 0;
+        QByteArray access;
+        bool anonymous = false;
+    };
+    QList<Mapping> mappings;
+    for (const QByteArray& line : testsupport::readFile(QStringLiteral("/proc/%1/maps").arg(pid)).split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        const QList<QByteArray> range = fields.value(0).split('-');
+        if (fields.size() < 5 || range.size() != 2)
+            continue;
+        mappings.append(
+            {range[0].toULongLong(nullptr, 16), range[1].toULongLong(nullptr, 16), fields[1], fields.size() == 5});
+    }
+    int heaps = 0;
+    for (qsizetype i = 0; i < mappings.size(); ++i) {
+        const Mapping& used = mappings[i];
+        if (used.access != "rw-p" || !used.anonymous || used.start % kHeapSize != 0
+            || used.end - used.start > kHeapSize)
+            continue;
+        const Mapping* reserved = i + 1 < mappings.size() ? &mappings[i + 1] : nullptr;
+        if (used.end - used.start == kHeapSize
+            || (reserved && reserved->start == used.end && reserved->access == "---p" && reserved->anonymous
+                && reserved->end >= used.start + kHeapSize))
+            ++heaps;
+    }
+    return heaps;
+}
+
 class ProgramTest : public TimelineFixture {};
 
 TEST_F(ProgramTest, OfTwoCopiesStartedTogetherOneKeepsRunningAndALaterStartHandsItsProjectOver)
@@ -133,6 +168,17 @@ TEST_F(ProgramTest, AStartLoadsNeitherTheWebEngineNorTheCaptureDevices)
     ASSERT_TRUE(maps.contains("libQt6Widgets")) << "the program's libraries are listed";
     for (const char* later : {"libQt6WebEngine", "libdravonix-sign-in", "libavdevice", "libavfilter"})
         EXPECT_FALSE(maps.contains(later)) << later;
+}
+
+// The program keeps to one memory arena per processor it may run on
+// (platform::useAllocatorPolicy): started on two, its threads share one arena besides the main
+// one, where glibc's default (eight per processor) gave them one each.
+TEST_F(ProgramTest, AProgramStartedOnTwoProcessorsKeepsToTwoMemoryArenas)
+{
+    testsupport::RunningProgram program(QStringLiteral("taskset"),
+                                        {QStringLiteral("-c"), QStringLiteral("0,1"), QStringLiteral(EDITOR_PROGRAM)});
+    ASSERT_TRUE(waitForAnswer()) << program.output();
+    EXPECT_LE(threadArenaHeaps(program.processId()), 1);
 }
 
 }  // namespace
