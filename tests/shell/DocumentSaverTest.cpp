@@ -186,7 +186,7 @@ TEST_F(DocumentSaverTest, OnAFullDiskTheSaveSaysTheDiskIsFullAndKeepsTheOldDocum
     const std::shared_ptr<void> unmount(nullptr,
                                         [&disk](void*) { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
     document = disk + "/Trip.dvproj";
-    for (int i = 0; i < 40; ++i)
+    for (int64_t i = 0; i < 40; ++i)
         place(ClipTypeVideo, 1000, i * 1000);
     ASSERT_EQ(DocumentSaver(timeline()).save(document), DocumentSaver::Result::Saved);
     const QByteArray old = readFile(document);

@@ -22,10 +22,10 @@ QList<FakeFileChooserPortal::Request> FakeFileChooserPortal::requests()
 {
     const QDBusReply<QString> reply = QDBusConnection::sessionBus().call(control(QStringLiteral("Requests")));
     QList<Request> requests;
-    for (const QJsonValue& value : QJsonDocument::fromJson(reply.value().toUtf8()).array()) {
+    for (const auto& value : QJsonDocument::fromJson(reply.value().toUtf8()).array()) {
         const QJsonObject made = value.toObject();
         QStringList filters;
-        for (const QJsonValue& filter : made.value("filters").toArray())
+        for (const auto& filter : made.value("filters").toArray())
             filters.append(filter.toString());
         requests.append({made.value("method").toString(), made.value("title").toString(), filters,
                          made.value("multiple").toBool(), made.value("current_name").toString(),

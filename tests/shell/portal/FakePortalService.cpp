@@ -148,7 +148,7 @@ int main(int argc, char** argv)
     }
     std::printf("ready\n");
     std::fflush(stdout);
-    return app.exec();
+    return QCoreApplication::exec();
 }
 
 #include "FakePortalService.moc"
