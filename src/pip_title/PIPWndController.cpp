@@ -300,6 +300,11 @@ void PIPWndController::editPIP(const std::shared_ptr<CommonClip>& clip)
     updateInterface();
 }
 
+void PIPWndController::showFirstFrameFrom(MyPlayer& timelinePlayer)
+{
+    _pipPlayer->showFirstPictureFrom(timelinePlayer);
+}
+
 void PIPWndController::setSelectMotionIndex()
 {
     const std::shared_ptr<CommonResource> motion = _pipClip ? _pipClip->getMotionResource() : nullptr;

@@ -74,6 +74,9 @@ public:
     // Loads the clip and opens the undo group; a clip that is not a picture-in-picture clip
     // is shown but never written.
     void editPIP(const std::shared_ptr<CommonClip>& clip);
+    // Until its own player has built the timeline's graph and made a picture, the preview shows
+    // the clip's first frame as `timelinePlayer` (the main preview's, its graph built) makes it.
+    void showFirstFrameFrom(MyPlayer& timelinePlayer);
     // Opens page 0, 1 or 2; other values are ignored.
     void setTabViewDisplayIndex(int index);
     // Runs the window modally; returns when it has closed.

@@ -4,8 +4,14 @@
 #include "engine/com/ComTypes.h"
 
 #include <cstdint>
+#include <memory>
 
+class IMediaStream;
 class IPlayerViewManager;
+
+namespace playback {
+class FrameSink;
+}
 
 inline constexpr GUID IID_IMediaPlayer = {0x758eaefd, 0x43d9, 0x493c, {0xb2, 0x27, 0x3a, 0x18, 0xa0, 0x34, 0xbb, 0x26}};
 
@@ -60,6 +66,11 @@ public:
     // Writes the shown picture to `path` as PNG; NLE_FAIL when no picture was shown yet or
     // the file could not be written.
     virtual int32_t Snapshot(const NLESnapshotParams* params, const wchar_t* path) = 0;
+    // Hands `sink`, later and on another thread, the first picture of a window beginning at
+    // `time` seconds of `stream`, when the graph this player has built for its pictures is one
+    // of `stream` (no graph is made for it) and the player does not play; nothing otherwise.
+    virtual int32_t RenderStill(IMediaStream* stream, double time,
+                                const std::shared_ptr<playback::FrameSink>& sink) = 0;
 
     static constexpr int32_t kRedrawCurrentFrame = 1;
 

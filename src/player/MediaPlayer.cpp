@@ -93,6 +93,14 @@ int32_t MediaPlayer::Snapshot(const NLESnapshotParams* params, const wchar_t* pa
     return _playback->snapshot(stringWithWCharString(path)) ? NLE_OK : NLE_FAIL;
 }
 
+int32_t MediaPlayer::RenderStill(IMediaStream* stream, double time, const std::shared_ptr<FrameSink>& sink)
+{
+    if (!stream || !sink)
+        return NLE_INVALID_ARG;
+    _playback->renderStill(stream, time, sink);
+    return NLE_OK;
+}
+
 int32_t MediaPlayer::SetInput(IMediaStream* stream)
 {
     _playback->setAudioStream(stream);

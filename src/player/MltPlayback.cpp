@@ -297,6 +297,20 @@ void MltPlayback::redraw()
         postPicture(true);
 }
 
+void MltPlayback::renderStill(IMediaStream* stream, double time, const std::shared_ptr<FrameSink>& sink)
+{
+    if (handedToMainThread([held = ComPtr<IMediaStream>(stream), time, sink](MltPlayback& self) {
+            self.renderStill(held.get(), time, sink);
+        }))
+        return;
+    auto source = std::make_shared<const PlaybackSource>(stream);
+    if (source->isEmpty() || !sink || _state == State::Playing)
+        return;
+    // The frame a window that begins at `time` starts with.
+    const int64_t frame = render::framesFromMilliseconds(milliseconds(time));
+    _commands.post([this, source, frame, sink] { renderStillOnCommandThread(*source, frame, sink); });
+}
+
 void MltPlayback::startLocked()
 {
     _state = State::Playing;
@@ -403,14 +417,40 @@ void MltPlayback::renderPicture(uint64_t generation, bool force)
         report(kPlayerPositionReport, seconds(frame));
 }
 
-bool MltPlayback::prepare()
+void MltPlayback::renderStillOnCommandThread(const PlaybackSource& source, int64_t frame,
+                                             const std::shared_ptr<FrameSink>& sink)
 {
-    const Setup wanted = setup();
+    if (_state == State::Playing)
+        return;  // the consumer renders from the graph
+    stopConsumer();
     Built& built = *_built;
+    // The graphs built for another setup serve as they are: only the tractor over them is made
+    // again when the model moved, which opens no media file.
+    if (!built.videoGraph || !render::StreamGraph::sameGraph(*built.video->base(), *source.base())
+        || built.video->stages() != source.stages())
+        return;
+    if (!isConnected() && !connectGraphs(built.window))
+        return;
+    const int64_t inWindow = frame - built.window.first;
+    if (inWindow < 0 || inWindow >= built.window.frames)
+        return;
+    built.tractor->set_speed(0);
+    built.tractor->seek(static_cast<int>(inWindow));
+    const std::unique_ptr<Mlt::Frame> picture(built.tractor->get_frame());
+    const QSize size = sink->pictureSize();
+    sink->present(render::framePicture(picture.get(), size.isEmpty() ? pictureSize() : size));
+}
+
+bool MltPlayback::isConnected() const
+{
+    const Built& built = *_built;
     const auto isCurrent = [](const std::shared_ptr<EffectGraph>& graph) { return !graph || graph->isCurrent(); };
-    if (built.consumer && built.sources == wanted.sources && built.window == wanted.window
-        && isCurrent(built.videoGraph) && isCurrent(built.audioGraph))
-        return true;
+    return built.consumer && isCurrent(built.videoGraph) && isCurrent(built.audioGraph);
+}
+
+bool MltPlayback::connectGraphs(const Window& window)
+{
+    Built& built = *_built;
     // Nothing of ours may hold a graph's producer while the graph is asked again: a graph
     // that rebuilds replaces its producers, and its profile when the project's shape changed.
     built.releaseGraph();
@@ -419,7 +459,25 @@ bool MltPlayback::prepare()
         std::lock_guard guard(_shownMutex);
         _shownPosition = -1;
     }
+    if (!built.videoGraph && !built.audioGraph)
+        return false;
+    built.videoProducer = built.videoGraph ? built.videoGraph->producer() : nullptr;
+    built.audioProducer =
+        built.audioGraph && built.audioGraph != built.videoGraph ? built.audioGraph->producer() : nullptr;
+    built.window = window;
+    buildTractor(window);
+    makeConsumer();
+    return built.consumer != nullptr;
+}
+
+bool MltPlayback::prepare()
+{
+    const Setup wanted = setup();
+    Built& built = *_built;
+    if (built.sources == wanted.sources && built.window == wanted.window && isConnected())
+        return true;
     if (built.sources != wanted.sources) {
+        built.releaseGraph();
         built.video = wanted.video;
         built.audio = wanted.audio;
         // One graph for both when it can give both: the engine graph decodes once. Media
@@ -437,31 +495,21 @@ bool MltPlayback::prepare()
             built.audioGraph = std::make_shared<EffectGraph>(nullptr, wanted.audio, kPictures);
         built.sources = wanted.sources;
     }
-    if (!built.videoGraph && !built.audioGraph)
-        return false;
-    built.videoProducer = built.videoGraph ? built.videoGraph->producer() : nullptr;
-    built.audioProducer =
-        built.audioGraph && built.audioGraph != built.videoGraph ? built.audioGraph->producer() : nullptr;
-    built.window = wanted.window;
-    buildTractor(wanted);
-    makeConsumer();
-    return built.consumer != nullptr;
+    return connectGraphs(wanted.window);
 }
 
-void MltPlayback::buildTractor(const Setup& setup)
+void MltPlayback::buildTractor(const Window& window)
 {
     Built& built = *_built;
     // The profile of the graph that shows the pictures (or plays the sound); it lives as long
-    // as the graph is not asked again, which prepare() does only after releaseGraph().
+    // as the graph is not asked again, which connectGraphs() does only after releaseGraph().
     Mlt::Profile& profile = (built.videoGraph ? built.videoGraph : built.audioGraph)->profile();
-    const int64_t total = setup.window.frames + kPaddingFrames;
+    const int64_t total = window.frames + kPaddingFrames;
     const auto track = [&](Mlt::Producer& producer, int hide) {
         auto playlist = std::make_unique<Mlt::Playlist>(profile);
-        const int64_t frames =
-            std::clamp<int64_t>(producer.get_playtime() - setup.window.first, 0, setup.window.frames);
+        const int64_t frames = std::clamp<int64_t>(producer.get_playtime() - window.first, 0, window.frames);
         if (frames > 0)
-            playlist->append(producer, static_cast<int>(setup.window.first),
-                             static_cast<int>(setup.window.first + frames - 1));
+            playlist->append(producer, static_cast<int>(window.first), static_cast<int>(window.first + frames - 1));
         playlist->blank(static_cast<int>(total - frames - 1));
         playlist->set("hide", hide);
         return playlist;

@@ -70,6 +70,13 @@ public:
     void stepForward();
     void redraw();
 
+    // Hands `sink` the first picture of a window that begins at `time` seconds of `stream`, at
+    // the sink's size, made on the command thread by the graphs already built for this player
+    // (following the model as it is now, which opens no media file): nothing when they are not
+    // of `stream`, their window does not reach the time, or the player plays. Another player
+    // opening on the same stream shows it until it has built graphs of its own.
+    void renderStill(IMediaStream* stream, double time, const std::shared_ptr<FrameSink>& sink);
+
     // Writes the last shown picture as PNG (atomically); false without one or on failure.
     bool snapshot(const QString& path) const;
 
@@ -115,8 +122,16 @@ private:
     // Command thread.
     void startPlaying(uint64_t transport, int64_t frame);
     void renderPicture(uint64_t generation, bool force);
+    void renderStillOnCommandThread(const PlaybackSource& source, int64_t frame,
+                                    const std::shared_ptr<FrameSink>& sink);
+    // The graphs of the setup and the consumer over them, built again where the setup or the
+    // model moved; false when nothing can be played.
     bool prepare();
-    void buildTractor(const Setup& setup);
+    // True when the consumer is made over the graphs and they follow the model as it is.
+    bool isConnected() const;
+    // Makes the tractor for `window` and the consumer again over the graphs built.
+    bool connectGraphs(const Window& window);
+    void buildTractor(const Window& window);
     void makeConsumer();
     void stopConsumer();
     QSize pictureSize() const;

@@ -10,6 +10,7 @@
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "player/ComponentFactory.h"
+#include "player/FrameSink.h"
 #include "player/IPlayerViewManager.h"
 #include "player/PlayerSurface.h"
 
@@ -143,10 +144,24 @@ void MyPlayer::releasePlayer()
     }
     pPlayerInput_.reset();
     pPlayerView_.reset();
+    _pictureStream.reset();
     audioEffectStream_.reset();
     videoEffectStream_.reset();
     pMediaPlayer_.reset();
     _streamArray.clear();
+}
+
+void MyPlayer::showFirstPictureFrom(MyPlayer& built)
+{
+    playback::PlayerSurface* surface = nativeView();
+    if (!surface || surface->picturesShown() > 0 || !_pictureStream || !built.pMediaPlayer_)
+        return;
+    auto sink = std::make_shared<playback::FrameSink>(surface, [surface](const QImage& still) {
+        if (surface->picturesShown() == 0)
+            surface->showPicture(still);
+    });
+    sink->setPictureSize(surface->size() * surface->devicePixelRatio());
+    built.pMediaPlayer_->RenderStill(_pictureStream.get(), _playBegin, sink);
 }
 
 // --- Streams ------------------------------------------------------------------------------
@@ -185,6 +200,7 @@ bool MyPlayer::setMediaStream(IMediaStream* video, IMediaStream* audio)
                                              : ComPtr<IMediaStream>(video);
     if (pPlayerView_)
         pPlayerView_->AttachStream(IPlayerView::kPictureStream, picture.get());
+    _pictureStream = picture;
     if (!video)
         setBlackFrame(true);
     setPlayTime(0, getOriginLength());

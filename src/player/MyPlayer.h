@@ -56,6 +56,10 @@ public:
     void setPlayerCrop(int left, int top, int right, int bottom);
     // Stops the engine and releases it, its view, its input and the chains. Safe to call twice.
     void releasePlayer();
+    // Until this player's view shows a picture of its own, it shows the first picture of its
+    // window as `built` renders it, when `built` has the graph of the same stream ready (the
+    // main preview's player of the timeline): building its own graph takes a while.
+    void showFirstPictureFrom(MyPlayer& built);
 
     // --- Streams ---
     // A stream dictionary (kVideoStreamKey, kAudioStreamKey, kStreamTypeKey, kResourceTypeKey).
@@ -138,6 +142,7 @@ private:
     uint32_t originIdVPView_ = 0;
     ComPtr<IMediaPlayer> pMediaPlayer_;
     ComPtr<IPlayerView> pPlayerView_;
+    ComPtr<IMediaStream> _pictureStream;  // what the view shows
     ComPtr<IAudioInput> pPlayerInput_;
     QList<std::shared_ptr<ComObject>> _streamArray;
     std::unique_ptr<CAudioEffectStream> audioEffectStream_;

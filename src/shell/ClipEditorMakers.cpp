@@ -97,6 +97,8 @@ QWidget* makePIPEditor(const EditorWindows::Request& request)
         return nullptr;
     auto* editor = new PIPWndController(request.mainWindow);
     editor->editPIP(clip);
+    if (request.preview)
+        editor->showFirstFrameFrom(*request.preview->player());
     if (request.page == EditorWindows::kPIPGreenScreenPage)
         editor->setTabViewDisplayIndex(request.page);
     return editor;

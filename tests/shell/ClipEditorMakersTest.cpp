@@ -14,6 +14,7 @@
 #include "RenderFixtures.h"
 
 #include "editors/CropViewWndCtrl.h"
+#include "engine/render/MltRuntime.h"
 #include "editors/DurationFields.h"
 #include "editors/EffectViewWndCtrl.h"
 #include "editors/MedieEditWndCtrl.h"
@@ -37,6 +38,7 @@
 #include "timeline/ClipView.h"
 #include "timeline/TimelineGeometry.h"
 #include "timeline/TimelinePlayerSync.h"
+#include "timeline/TimelineView.h"
 #include "timeline/TimelineViewController.h"
 #include "timeline/TransitionView.h"
 #include "toolkit/CustomTextView.h"
@@ -52,7 +54,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include <framework/mlt.h>
+
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <limits>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -70,6 +79,82 @@ Window* whileModal(const std::function<void()>& open, const std::function<void(W
     });
     open();
     return opened;
+}
+
+// A picture filter that, while its gate is shut, holds every picture made on another thread
+// than the one that made the last picture before (a minute at most, so that a failing test
+// ends): a player shows no picture of its own until the gate opens, while the player that
+// rendered last goes on.
+class PictureGate {
+public:
+    static ComPtr<INLEResource> effect()
+    {
+        render::MltRuntime::initialise();
+        mlt_repository_register(mlt_factory_repository(), mlt_service_filter_type, "test_gated_picture",
+                                reinterpret_cast<mlt_register_callback>(&PictureGate::create));
+        return rendertest::recipeResource(
+            NLE_RESOURCE_EFFECT,
+            NLERenderRecipe{NLERenderRecipe::Role::Filter, QStringLiteral("test_gated_picture"), QString(), {}});
+    }
+    static void shut() { setOpen(false); }
+    static void open() { setOpen(true); }
+
+private:
+    static void setOpen(bool open)
+    {
+        {
+            std::lock_guard guard(_mutex);
+            _open = open;
+        }
+        _opened.notify_all();
+    }
+    static mlt_filter create(mlt_profile, mlt_service_type, const char*, const void*)
+    {
+        mlt_filter filter = mlt_filter_new();
+        if (filter)
+            filter->process = &process;
+        return filter;
+    }
+    static mlt_frame process(mlt_filter, mlt_frame frame)
+    {
+        mlt_frame_push_get_image(frame, &picture);
+        return frame;
+    }
+    static int picture(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* width, int* height,
+                       int writable)
+    {
+        {
+            std::unique_lock lock(_mutex);
+            if (_open)
+                _free = std::this_thread::get_id();
+            else
+                _opened.wait_for(lock, std::chrono::minutes(1),
+                                 [] { return _open || std::this_thread::get_id() == _free; });
+        }
+        return mlt_frame_get_image(frame, image, format, width, height, writable);
+    }
+
+    static inline std::mutex _mutex;
+    static inline std::condition_variable _opened;
+    static inline bool _open = true;
+    static inline std::thread::id _free;
+};
+
+// The mean difference of two pictures of one size, per colour channel (0-255); infinite when
+// their sizes differ.
+double meanDifference(const QImage& first, const QImage& second)
+{
+    if (first.size() != second.size() || first.isNull())
+        return std::numeric_limits<double>::infinity();
+    const QImage a = first.convertToFormat(QImage::Format_RGB32), b = second.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * a.width() * a.height());
 }
 
 }  // namespace
@@ -432,6 +517,88 @@ TEST_F(LibraryWindowFixture, ThePictureInPictureInspectorShowsItsPictureAtOnceAn
     EXPECT_TRUE(
         testsupport::waitUntil([&] { return showsTheFrame(surfaceOf(preview.playerView())->picture()); }, 20'000));
     EXPECT_NEAR(preview.position(), 2.0, 0.05);
+}
+
+// Opened by the Edit button or a double click on the clip, the picture-in-picture inspector shows
+// the clip's first frame at once, as the main preview's player makes it from the timeline's
+// graph it has built, while its own player still builds one (held here by a gated effect): the
+// same picture its player then shows, not black.
+TEST_F(LibraryWindowFixture, ThePictureInPictureInspectorShowsTheFirstFrameBeforeItsPlayerHasBuiltItsGraph)
+{
+    installClipEditorMakers(controller());
+    PlayerViewController& preview = *controller().playerViewController();
+    timeline().clearTimeline(g_projectType);
+    ASSERT_TRUE(probedMainTrackClip(rendertest::mediaFile(QStringLiteral("blue"), 0, 4000)));
+    const ComPtr<INLEResource> gated = PictureGate::effect();
+    timeline().addReourcesToTrack({CommonResource::resourceWithPointer(gated.get())}, 0, TrackTypeEffect, 0);
+    ComPtr<IClip> red;
+    const auto media = mediaResource(rendertest::mediaFile(QStringLiteral("red"), 0));
+    ASSERT_TRUE(media);
+    timeline().service()->CreateClip({NLE_CLIP_PIP_VIDEO, media->resource()}, red.put());
+    const auto pip = PIPClip::clipWithPointer(red.get());
+    pip->setClipType(ClipTypePIPVideo);
+    ASSERT_TRUE(timeline().addClip(pip, TrackTypePIP, 0, 1000));
+    pip->setPIPPositionConfig({{kPIPPointXKey, 0.25},
+                               {kPIPPointYKey, 0.25},
+                               {kPIPScaleWidthKey, 0.5},
+                               {kPIPScaleHeightKey, 0.5},
+                               {kPIPAngleKey, 0.0}},
+                              0);
+    postProjectChanged(true);
+    const auto surfaceOf = [](QWidget* host) { return host->findChild<playback::PlayerSurface*>(); };
+    // Red over the top left quarter, blue elsewhere.
+    const auto showsTheClip = [](const QImage& picture) {
+        return !picture.isNull() && rendertest::near(rendertest::colourAt(picture, 0.2, 0.2), Qt::red)
+               && rendertest::near(rendertest::colourAt(picture, 0.8, 0.8), Qt::blue);
+    };
+    TimelineView* timelineView = controller().timelineViewController()->timelineView();
+    const auto onClip = [&] {
+        for (ClipView* view : controller().timelineViewController()->allClipViews().value_or(QList<ClipView*>())) {
+            if (view->clipType() == ClipTypePIPVideo)
+                return view->mapTo(timelineView, view->rect().center());
+        }
+        return QPoint();
+    };
+    const std::function<void()> ways[] = {[] { QTest::mouseClick(window().editButton(), Qt::LeftButton); },
+                                          [&] { QTest::mouseDClick(timelineView, Qt::LeftButton, {}, onClip()); }};
+    qint64 time = 2000;
+    for (const std::function<void()>& way : ways) {
+        // The main preview inside the clip, not on its first frame; its picture is the last one
+        // made before the gate shuts.
+        const int shown = surfaceOf(preview.playerView())->picturesShown();
+        controller().timelineViewController()->playerSync().seekPlayerToPosition(time += 200, false);
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] {
+                playback::PlayerSurface* surface = surfaceOf(preview.playerView());
+                return surface->picturesShown() > shown && showsTheClip(surface->picture());
+            },
+            20'000));
+        ASSERT_FALSE(onClip().isNull());
+        QTest::mouseClick(timelineView, Qt::LeftButton, {}, onClip());
+        controller().updateButtonState();
+        PictureGate::shut();
+        QImage standIn, own;
+        bool blocked = false;
+        PIPWndController* opened = whileModal<PIPWndController>(
+            way,
+            [&](PIPWndController& inspector) {
+                playback::PlayerSurface* surface = surfaceOf(inspector.playerView());
+                if (testsupport::waitUntil([&] { return showsTheClip(surface->grab().toImage()); }, 20'000))
+                    standIn = surface->picture();
+                // Its own player's picture is held until now.
+                const int shown = surface->picturesShown();
+                PictureGate::open();
+                if (testsupport::waitUntil([&] { return surface->picturesShown() > shown; }, 20'000))
+                    own = surface->picture();
+                QTest::mouseClick(inspector.okButton(), Qt::LeftButton);
+            },
+            blocked);
+        PictureGate::open();
+        ASSERT_NE(opened, nullptr);
+        ASSERT_FALSE(standIn.isNull());
+        ASSERT_FALSE(own.isNull());
+        EXPECT_LT(meanDifference(standIn, own), 2.0);
+    }
 }
 
 TEST_F(ClipEditorMakers, ThePowerToolsButtonOpensThePowerToolsWindowOnTheSelectedClip)
