@@ -46,7 +46,7 @@ constexpr const char* kX264LookAhead = "20";
 
 VideoCodecEntry x264(FourCC code, std::vector<ConsumerOption> options)
 {
-    options.push_back({"rc-lookahead", kX264LookAhead});
+    options.emplace_back("rc-lookahead", kX264LookAhead);
     return {code, "libx264", "yuv420p", std::move(options)};
 }
 

@@ -52,7 +52,7 @@ bool makeClip(const Standard& standard, const QString& path)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    const QStringList arguments = application.arguments();
+    const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 2 || !QDir(arguments.at(1)).exists()) {
         std::fprintf(stderr, "usage: blank_menu_maker <resources folder>\n");
         return 2;

@@ -37,7 +37,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QStringList arguments = app.arguments().mid(1);
+    const QStringList arguments = QGuiApplication::arguments().mid(1);
     if (arguments.size() < 2) {
         std::fprintf(stderr, "usage: icon_maker OUTPUT_FOLDER ICON.svg...\n");
         return 2;

@@ -144,10 +144,13 @@ QPainterPath polygon(const QRectF& box, int corners, double rotationDegrees)
 
 QImage lumaMap(QSize size, const std::function<double(double, double)>& order)
 {
-    std::vector<double> values(static_cast<std::size_t>(size.width() * size.height()));
+    const auto at = [width = std::size_t(size.width())](int x, int y) {
+        return std::size_t(y) * width + std::size_t(x);
+    };
+    std::vector<double> values(at(0, size.height()));
     for (int y = 0; y < size.height(); ++y) {
         for (int x = 0; x < size.width(); ++x)
-            values[std::size_t(y * size.width() + x)] = order((x + 0.5) / size.width(), (y + 0.5) / size.height());
+            values[at(x, y)] = order((x + 0.5) / size.width(), (y + 0.5) / size.height());
     }
     const auto [low, high] = std::minmax_element(values.begin(), values.end());
     const double span = std::max(*high - *low, 1e-9);
@@ -155,7 +158,7 @@ QImage lumaMap(QSize size, const std::function<double(double, double)>& order)
     for (int y = 0; y < size.height(); ++y) {
         uchar* row = grey.scanLine(y);
         for (int x = 0; x < size.width(); ++x)
-            row[x] = static_cast<uchar>(std::lround((values[std::size_t(y * size.width() + x)] - *low) / span * 255.0));
+            row[x] = static_cast<uchar>(std::lround((values[at(x, y)] - *low) / span * 255.0));
     }
     return grey;
 }

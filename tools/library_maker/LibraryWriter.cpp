@@ -23,7 +23,7 @@ void LibraryWriter::fail(const QString& message)
 
 QString LibraryWriter::itemFolder(const QString& relative)
 {
-    const QString folder = _root + QLatin1Char('/') + relative;
+    QString folder = _root + QLatin1Char('/') + relative;
     QDir(folder).removeRecursively();
     if (!QDir().mkpath(folder))
         fail(QStringLiteral("cannot make %1").arg(folder));

@@ -17,6 +17,8 @@ using Order = std::function<double(double, double)>;
 
 constexpr QSize kLumaSize{320, 180};
 constexpr double kAspect = 16.0 / 9.0;
+// The pixel dissolve's grid of randomly ordered blocks.
+constexpr std::size_t kBlockColumns = 40, kBlockRows = 24;
 
 double fraction(double value)
 {
@@ -57,7 +59,7 @@ std::vector<Wipe> wipes()
 {
     const QRectF unit(-0.5, -0.5, 1, 1);
     QRandomGenerator random(20240611);
-    std::vector<double> blocks(40 * 24);
+    std::vector<double> blocks(kBlockColumns * kBlockRows);
     for (double& block : blocks)
         block = random.generateDouble();
     return {
@@ -89,7 +91,9 @@ std::vector<Wipe> wipes()
              return std::hypot(dx, dy) * 3 + fraction(std::atan2(dy, dx) / (2 * M_PI));
          }},
         {"pixels", "Pixel Dissolve", true, 0.02,
-         [blocks](double x, double y) { return blocks[std::size_t(int(y * 24) * 40 + int(x * 40))]; }},
+         [blocks](double x, double y) {
+             return blocks[std::size_t(y * kBlockRows) * kBlockColumns + std::size_t(x * kBlockColumns)];
+         }},
         {"waves", "Waves", true, 0.06, [](double x, double y) { return x + 0.06 * std::sin(y * 6 * M_PI); }},
     };
 }
