@@ -457,9 +457,35 @@ TEST_F(ClipEditorMakers, EditingAPictureInPictureClipOpensItsInspectorModally)
     }
 }
 
+// The main window with the built-in library, where a red picture-in-picture clip is laid over
+// the picture's top left quarter.
+class PictureInPictureWindow : public LibraryWindowFixture {
+protected:
+    // The red clip on the picture-in-picture track from 0 for a second; null when it is refused.
+    static std::shared_ptr<PIPClip> addRedQuarterOverlay()
+    {
+        const auto media = mediaResource(rendertest::mediaFile(QStringLiteral("red"), 0));
+        if (!media)
+            return nullptr;
+        ComPtr<IClip> red;
+        timeline().service()->CreateClip({NLE_CLIP_PIP_VIDEO, media->resource()}, red.put());
+        auto pip = PIPClip::clipWithPointer(red.get());
+        pip->setClipType(ClipTypePIPVideo);
+        if (!timeline().addClip(pip, TrackTypePIP, 0, 1000))
+            return nullptr;
+        pip->setPIPPositionConfig({{kPIPPointXKey, 0.25},
+                                   {kPIPPointYKey, 0.25},
+                                   {kPIPScaleWidthKey, 0.5},
+                                   {kPIPScaleHeightKey, 0.5},
+                                   {kPIPAngleKey, 0.0}},
+                                  0);
+        return pip;
+    }
+};
+
 // The picture-in-picture inspector shows its clip over the timeline as it opens, without Play,
 // and after OK the main preview shows the frame under the playhead with its effect and title.
-TEST_F(LibraryWindowFixture, ThePictureInPictureInspectorShowsItsPictureAtOnceAndAfterOKThePreviewItsFrame)
+TEST_F(PictureInPictureWindow, ThePictureInPictureInspectorShowsItsPictureAtOnceAndAfterOKThePreviewItsFrame)
 {
     installClipEditorMakers(controller());
     PlayerViewController& preview = *controller().playerViewController();
@@ -469,19 +495,8 @@ TEST_F(LibraryWindowFixture, ThePictureInPictureInspectorShowsItsPictureAtOnceAn
                                   0);
     timeline().addReourcesToTrack({resourceNamed(ResourceTypeTitle, QStringLiteral("Simple"))}, 1000, TrackTypeTitle,
                                   0);
-    ComPtr<IClip> red;
-    const auto media = mediaResource(rendertest::mediaFile(QStringLiteral("red"), 0));
-    ASSERT_TRUE(media);
-    timeline().service()->CreateClip({NLE_CLIP_PIP_VIDEO, media->resource()}, red.put());
-    const auto pip = PIPClip::clipWithPointer(red.get());
-    pip->setClipType(ClipTypePIPVideo);
-    ASSERT_TRUE(timeline().addClip(pip, TrackTypePIP, 0, 1000));
-    pip->setPIPPositionConfig({{kPIPPointXKey, 0.25},
-                               {kPIPPointYKey, 0.25},
-                               {kPIPScaleWidthKey, 0.5},
-                               {kPIPScaleHeightKey, 0.5},
-                               {kPIPAngleKey, 0.0}},
-                              0);
+    const std::shared_ptr<PIPClip> pip = addRedQuarterOverlay();
+    ASSERT_TRUE(pip);
     timeline().resetAllFocusClips();
     pip->setFocus(true);
     postProjectChanged(true);
@@ -523,7 +538,7 @@ TEST_F(LibraryWindowFixture, ThePictureInPictureInspectorShowsItsPictureAtOnceAn
 // the clip's first frame at once, as the main preview's player makes it from the timeline's
 // graph it has built, while its own player still builds one (held here by a gated effect): the
 // same picture its player then shows, not black.
-TEST_F(LibraryWindowFixture, ThePictureInPictureInspectorShowsTheFirstFrameBeforeItsPlayerHasBuiltItsGraph)
+TEST_F(PictureInPictureWindow, ThePictureInPictureInspectorShowsTheFirstFrameBeforeItsPlayerHasBuiltItsGraph)
 {
     installClipEditorMakers(controller());
     PlayerViewController& preview = *controller().playerViewController();
@@ -531,19 +546,7 @@ TEST_F(LibraryWindowFixture, ThePictureInPictureInspectorShowsTheFirstFrameBefor
     ASSERT_TRUE(probedMainTrackClip(rendertest::mediaFile(QStringLiteral("blue"), 0, 4000)));
     const ComPtr<INLEResource> gated = PictureGate::effect();
     timeline().addReourcesToTrack({CommonResource::resourceWithPointer(gated.get())}, 0, TrackTypeEffect, 0);
-    ComPtr<IClip> red;
-    const auto media = mediaResource(rendertest::mediaFile(QStringLiteral("red"), 0));
-    ASSERT_TRUE(media);
-    timeline().service()->CreateClip({NLE_CLIP_PIP_VIDEO, media->resource()}, red.put());
-    const auto pip = PIPClip::clipWithPointer(red.get());
-    pip->setClipType(ClipTypePIPVideo);
-    ASSERT_TRUE(timeline().addClip(pip, TrackTypePIP, 0, 1000));
-    pip->setPIPPositionConfig({{kPIPPointXKey, 0.25},
-                               {kPIPPointYKey, 0.25},
-                               {kPIPScaleWidthKey, 0.5},
-                               {kPIPScaleHeightKey, 0.5},
-                               {kPIPAngleKey, 0.0}},
-                              0);
+    ASSERT_TRUE(addRedQuarterOverlay());
     postProjectChanged(true);
     const auto surfaceOf = [](QWidget* host) { return host->findChild<playback::PlayerSurface*>(); };
     // Red over the top left quarter, blue elsewhere.

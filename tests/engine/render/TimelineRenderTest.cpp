@@ -171,6 +171,48 @@ struct Rebuilds {
     render::GraphBuilder builder{*profile, services};
 };
 
+// A builder's own graph of the timeline, rebuilt after each edit as a stream's graph is (the last
+// graph goes after the build), and compared with a graph built afresh.
+struct RebuiltGraph {
+    explicit RebuiltGraph(Timeline& timeline) : t(timeline), graph(builder.build(snapshot())) {}
+
+    render::TimelineSnapshot snapshot() const
+    {
+        return render::TimelineSnapshot::of(*dynamic_cast<engine::Program*>(t.program.get()));
+    }
+
+    void rebuild()
+    {
+        std::unique_ptr<Mlt::Tractor> next = builder.build(snapshot(), true);
+        graph = std::move(next);
+    }
+
+    QImage pictureAt(int64_t time) const { return render::ProducerFrames::pictureAt(*graph, time, QSize(160, 90)); }
+
+    // The pictures at 400 and 1200 ms, and with `sound` the samples from 200 ms for 800 ms, are
+    // those of a graph built afresh.
+    void expectAsAFreshGraph(const char* when, bool sound) const
+    {
+        SCOPED_TRACE(when);
+        render::ResourceServices freshServices(*profile);
+        render::GraphBuilder freshBuilder(*profile, freshServices);
+        const std::unique_ptr<Mlt::Tractor> fresh = freshBuilder.build(snapshot());
+        for (const int64_t time : {400, 1200})
+            EXPECT_EQ(pictureAt(time), render::ProducerFrames::pictureAt(*fresh, time, QSize(160, 90)))
+                << time << " ms";
+        if (sound) {
+            EXPECT_EQ(render::ProducerFrames::samplesOf(*graph, 200, 800, 48000, 2),
+                      render::ProducerFrames::samplesOf(*fresh, 200, 800, 48000, 2));
+        }
+    }
+
+    Timeline& t;
+    const std::unique_ptr<Mlt::Profile> profile = render::MltRuntime::profile(render::ProjectShape::Wide);
+    render::ResourceServices services{*profile};
+    render::GraphBuilder builder{*profile, services};
+    std::unique_ptr<Mlt::Tractor> graph;
+};
+
 }  // namespace
 
 TEST_F(TimelineRender, ARedClipThenABlueClipCutAtTheirBoundary)
@@ -425,50 +467,27 @@ TEST_F(TimelineRender, TransitionsTakenOverByARebuildShowAndSoundAsNewOnes)
     ComPtr<IClip> tone = timeline.addFile(timeline.audio.get(), NLE_CLIP_AUDIO, mediaFile("black", 440), 0);
     timeline.addFile(timeline.music.get(), NLE_CLIP_AUDIO, mediaFile("black", 1000), 0);
 
-    const std::unique_ptr<Mlt::Profile> profile = render::MltRuntime::profile(render::ProjectShape::Wide);
-    render::ResourceServices services(*profile);
-    render::GraphBuilder builder(*profile, services);
-    const auto snapshot = [&] {
-        return render::TimelineSnapshot::of(*dynamic_cast<engine::Program*>(timeline.program.get()));
-    };
-    const QSize size(160, 90);
-    std::unique_ptr<Mlt::Tractor> graph = builder.build(snapshot());
-    const auto rebuild = [&] {
-        std::unique_ptr<Mlt::Tractor> next = builder.build(snapshot(), true);
-        graph = std::move(next);  // the last graph goes after the build, as in a stream's graph
-    };
-    const auto expectAsAFreshGraph = [&](const char* when) {
-        SCOPED_TRACE(when);
-        render::ResourceServices freshServices(*profile);
-        render::GraphBuilder freshBuilder(*profile, freshServices);
-        const std::unique_ptr<Mlt::Tractor> fresh = freshBuilder.build(snapshot());
-        for (const int64_t time : {400, 1200})
-            EXPECT_EQ(render::ProducerFrames::pictureAt(*graph, time, size),
-                      render::ProducerFrames::pictureAt(*fresh, time, size))
-                << time << " ms";
-        EXPECT_EQ(render::ProducerFrames::samplesOf(*graph, 200, 800, 48000, 2),
-                  render::ProducerFrames::samplesOf(*fresh, 200, 800, 48000, 2));
-    };
-    const std::vector<int16_t> bothTones = render::ProducerFrames::samplesOf(*graph, 600, 200, 48000, 2);
+    RebuiltGraph rebuilt(timeline);
+    const std::vector<int16_t> bothTones = render::ProducerFrames::samplesOf(*rebuilt.graph, 600, 200, 48000, 2);
 
     placeOverlay(overlay.get(), 0.75, 0.75, 0.5, 0.5);
-    rebuild();
-    EXPECT_EQ(builder.keptTransitions(), 3u);  // the three sound mixes: two tracks and the overlay's
-    QImage picture = render::ProducerFrames::pictureAt(*graph, 400, size);
+    rebuilt.rebuild();
+    EXPECT_EQ(rebuilt.builder.keptTransitions(), 3u);  // the three sound mixes: two tracks and the overlay's
+    QImage picture = rebuilt.pictureAt(400);
     EXPECT_TRUE(near(colourAt(picture, 0.75, 0.75), kBlue));
     EXPECT_TRUE(near(colourAt(picture, 0.25, 0.25), kRed));
-    expectAsAFreshGraph("after the overlay moved");
+    rebuilt.expectAsAFreshGraph("after the overlay moved", true);
 
     tone->SetSourceEnd(500);
-    rebuild();
-    EXPECT_EQ(builder.keptTransitions(), 4u);  // and the overlay's own
-    picture = render::ProducerFrames::pictureAt(*graph, 400, size);
+    rebuilt.rebuild();
+    EXPECT_EQ(rebuilt.builder.keptTransitions(), 4u);  // and the overlay's own
+    picture = rebuilt.pictureAt(400);
     EXPECT_TRUE(near(colourAt(picture, 0.75, 0.75), kBlue));
     EXPECT_TRUE(near(colourAt(picture, 0.25, 0.25), kRed));
-    const std::vector<int16_t> musicOnly = render::ProducerFrames::samplesOf(*graph, 600, 200, 48000, 2);
+    const std::vector<int16_t> musicOnly = render::ProducerFrames::samplesOf(*rebuilt.graph, 600, 200, 48000, 2);
     EXPECT_NE(musicOnly, bothTones);
     EXPECT_NEAR(toneFrequency(musicOnly), 1000.0, 50.0);
-    expectAsAFreshGraph("after the sound clip was cut short");
+    rebuilt.expectAsAFreshGraph("after the sound clip was cut short", true);
 }
 
 // A built-in effect that takes the colour out through libavfilter ("eq"), its saturation set
@@ -500,53 +519,32 @@ TEST_F(TimelineRender, EffectsTakenOverByARebuildShowAsNewOnes)
     ComPtr<IClip> effect = timeline.addClip(timeline.effect.get(), NLE_CLIP_EFFECT, saturationEffect().get(), 0);
     effect->SetSourceEnd(1000);
 
-    const std::unique_ptr<Mlt::Profile> profile = render::MltRuntime::profile(render::ProjectShape::Wide);
-    render::ResourceServices services(*profile);
-    render::GraphBuilder builder(*profile, services);
-    const auto snapshot = [&] {
-        return render::TimelineSnapshot::of(*dynamic_cast<engine::Program*>(timeline.program.get()));
-    };
-    const QSize size(160, 90);
-    std::unique_ptr<Mlt::Tractor> graph = builder.build(snapshot());
-    const auto rebuild = [&] {
-        std::unique_ptr<Mlt::Tractor> next = builder.build(snapshot(), true);
-        graph = std::move(next);  // the last graph goes after the build, as in a stream's graph
-    };
+    RebuiltGraph rebuilt(timeline);
     const auto greyAt = [&](int64_t time) {  // the main track's red, beside the overlay
-        const QColor colour = colourAt(render::ProducerFrames::pictureAt(*graph, time, size), 0.75, 0.75);
+        const QColor colour = colourAt(rebuilt.pictureAt(time), 0.75, 0.75);
         return near(colour, QColor(colour.green(), colour.green(), colour.green()), 3);
-    };
-    const auto expectAsAFreshGraph = [&](const char* when) {
-        SCOPED_TRACE(when);
-        render::ResourceServices freshServices(*profile);
-        render::GraphBuilder freshBuilder(*profile, freshServices);
-        const std::unique_ptr<Mlt::Tractor> fresh = freshBuilder.build(snapshot());
-        for (const int64_t time : {400, 1200})
-            EXPECT_EQ(render::ProducerFrames::pictureAt(*graph, time, size),
-                      render::ProducerFrames::pictureAt(*fresh, time, size))
-                << time << " ms";
     };
     EXPECT_TRUE(greyAt(400));
     EXPECT_FALSE(greyAt(1200));
 
     placeOverlay(overlay.get(), 0.25, 0.75, 0.5, 0.5);
-    rebuild();
-    EXPECT_EQ(builder.keptEffects(), 1u);
-    expectAsAFreshGraph("after the overlay moved");
+    rebuilt.rebuild();
+    EXPECT_EQ(rebuilt.builder.keptEffects(), 1u);
+    rebuilt.expectAsAFreshGraph("after the overlay moved", false);
 
     effect->SetSourceEnd(1600);
-    rebuild();
-    EXPECT_EQ(builder.keptEffects(), 1u);
+    rebuilt.rebuild();
+    EXPECT_EQ(rebuilt.builder.keptEffects(), 1u);
     EXPECT_TRUE(greyAt(1200));
-    expectAsAFreshGraph("after the effect was made longer");
+    rebuilt.expectAsAFreshGraph("after the effect was made longer", false);
 
     NLEEffectValueBlock values{};
     values.values[0] = 100;
     ASSERT_EQ(effect.as<IEffectResource>()->SetValues(values), NLE_OK);
-    rebuild();
-    EXPECT_EQ(builder.keptEffects(), 0u);
+    rebuilt.rebuild();
+    EXPECT_EQ(rebuilt.builder.keptEffects(), 0u);
     EXPECT_FALSE(greyAt(400));
-    expectAsAFreshGraph("after the effect's values changed");
+    rebuilt.expectAsAFreshGraph("after the effect's values changed", false);
 }
 
 // A stream's graph whose producer someone still holds (a player playing it) makes new
