@@ -401,11 +401,10 @@ std::shared_ptr<Mlt::Filter> GraphBuilder::effectFilter(INLEResource* effect, co
     constexpr std::size_t kLookAhead = 4;
     for (std::size_t index = 0; index < std::min(_lastEffects.size(), kLookAhead); ++index) {
         if (_lastEffects[index].resource.get() == effect && _lastEffects[index].values == values) {
-            Effect kept = std::move(_lastEffects[index]);
+            _effects.push_back(std::move(_lastEffects[index]));
             _lastEffects.erase(_lastEffects.begin(), _lastEffects.begin() + std::ptrdiff_t(index) + 1);
             ++_keptEffects;
-            _effects.push_back(kept);
-            return kept.filter;
+            return _effects.back().filter;
         }
     }
     std::shared_ptr<Mlt::Filter> made = _services.filter(effect, values);
