@@ -137,7 +137,7 @@ private:
     QHash<QString, std::vector<std::map<int64_t, int64_t>>> _decoderSpans;
     QHash<QString, MediaCheck> _checksOfGraph;  // each file looked for in this graph
     std::unordered_map<INLEResource*, FileOfGraph> _filesOfGraph;
-    std::set<QString> _missing;                    // files already reported as missing
+    std::set<QString> _missing;  // files already reported as missing
 };
 
 }  // namespace render
