@@ -9,11 +9,11 @@
 
 namespace bench {
 
-// Runs the benchmarks the command line names inside a Qt application of class `App` on the
-// offscreen platform, so that no benchmark opens a window on a real screen. `setUp` runs once
-// the application exists, before the benchmarks. The allocator is set as the editor sets it.
-template <class App, class SetUp>
-int runInApplication(int argc, char** argv, SetUp setUp)
+// Runs `work` inside a Qt application of class `App` on the offscreen platform, so that no
+// benchmark opens a window on a real screen, with the allocator set as the editor sets it;
+// returns what `work` returns.
+template <class App, class Work>
+int inApplication(int argc, char** argv, Work work)
 {
     platform::useAllocatorPolicy();
     static char platform[] = "-platform";
@@ -22,11 +22,21 @@ int runInApplication(int argc, char** argv, SetUp setUp)
     arguments.insert(arguments.begin() + 1, {platform, offscreen});
     int count = int(arguments.size());
     App app(count, arguments.data());
-    setUp();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return work();
+}
+
+// Runs the benchmarks the command line names inside a Qt application of class `App` (as
+// inApplication). `setUp` runs once the application exists, before the benchmarks.
+template <class App, class SetUp>
+int runInApplication(int argc, char** argv, SetUp setUp)
+{
+    return inApplication<App>(argc, argv, [&] {
+        setUp();
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    });
 }
 
 }  // namespace bench

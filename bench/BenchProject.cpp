@@ -13,8 +13,9 @@
 #include "engine/program/Program.h"
 #include "engine/com/WideString.h"
 
-#include <QFile>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -33,17 +34,28 @@ namespace bench {
 
 namespace {
 
-QTemporaryDir& folder()
+QTemporaryDir& temporaryFolder()
 {
     static QTemporaryDir dir;
     return dir;
+}
+
+QString& chosenFolder()
+{
+    static QString path;
+    return path;
 }
 
 }  // namespace
 
 QString scratchPath(const QString& name)
 {
-    return folder().filePath(name);
+    return chosenFolder().isEmpty() ? temporaryFolder().filePath(name) : QDir(chosenFolder()).filePath(name);
+}
+
+void useScratchFolder(const QString& folder)
+{
+    chosenFolder() = folder;
 }
 
 namespace {

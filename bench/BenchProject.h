@@ -29,6 +29,8 @@ namespace bench {
 QString mediaFile(const QString& pattern, int seconds, QSize size = {1280, 720});
 // A path named `name` in the benchmarks' temporary folder.
 QString scratchPath(const QString& name);
+// Makes `folder` (another run's temporary folder, with its media) the benchmarks' folder.
+void useScratchFolder(const QString& folder);
 
 // The time a piece of work took: wall and processor seconds, and the peak resident memory
 // of the process that did it in MB (0 where not measured).

@@ -4,9 +4,12 @@
 // MLT XML, with the same consumer settings and render threads, and for the 1080p dissolve
 // against ffmpeg doing the same dissolve with its "xfade" and "acrossfade" filters, its encoders
 // given the very settings the converter gives its own (the x264 settings both files carry are
-// compared: `same_encoder`). Peak memory: the converter's process (`peak_mb`) and its peers'.
+// compared: `same_encoder`). Peak memory: the converter's process (`peak_mb`), the conversion
+// as a user starts it, in a process of its own (`fresh_peak_mb`), and its peers'.
 //
 //   build/bench/export_bench            (melt and ffmpeg must be installed; media is made with ffmpeg)
+//   build/bench/export_bench --convert-once 0|1 FOLDER   (one conversion of BM_Export1080p's
+//                                                        timeline, over the media in FOLDER)
 
 #include "BenchApplication.h"
 #include "BenchEvents.h"
@@ -22,15 +25,22 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 namespace {
+
+// The argument that makes the program convert BM_Export1080p's timeline once and end.
+constexpr char kConvertOnce[] = "--convert-once";
 
 const MediaParameter kBlock{"MP4 "_fcc, {"H264"_fcc, 1280, 720, 25.0, 5'000'000}, {"AAC "_fcc, 48000, 2, 128'000}};
 const MediaParameter kFullHdBlock{
@@ -140,7 +150,39 @@ bench::Timing ffmpegDissolve(const QString& path, const QStringList& options)
                                  + options + QStringList{path});
 }
 
-// The encoder settings x264 writes into the file it makes ("x264 - core ... options: ...").
+// ffmpeg makes the timeline of exportProject(true) from its files: the dissolve as in
+// ffmpegDissolve, the two picture-in-picture tracks (each file from its start again at 10 s,
+// here its 11 s looped; the second turned by 10 degrees) laid over it with "overlay", the
+// title's two lines with border and shadow drawn by "drawtext"; the sound is the dissolve's.
+bench::Timing ffmpegOverlays(const QString& path, const QStringList& options)
+{
+    const QStringList media = bench::exportMedia();
+    const QString text = QStringLiteral("drawtext=fontfile=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf:"
+                                        "text='%1':fontsize=56:fontcolor=white:borderw=2:bordercolor=black:"
+                                        "shadowx=3:shadowy=3:shadowcolor=0x202020:x=(w-tw)/2:y=%2");
+    const QString graph =
+        QStringLiteral("[0:v]trim=0:10.2,setpts=PTS-STARTPTS[a];[1:v]trim=0:10.2,setpts=PTS-STARTPTS[b];"
+                       "[a][b]xfade=transition=fade:duration=0.4:offset=9.8[main];"
+                       "[2:v]trim=0:20,setpts=PTS-STARTPTS,scale=768:432[p];"
+                       "[3:v]trim=0:20,setpts=PTS-STARTPTS,scale=768:432,format=rgba,"
+                       "rotate=10*PI/180:ow=rotw(10*PI/180):oh=roth(10*PI/180):c=none[q];"
+                       "[main][p]overlay=96:108[o];[o][q]overlay=1344-overlay_w/2:648-overlay_h/2,")
+        + text.arg(QStringLiteral("Benchmark title")).arg(80) + QLatin1Char(',')
+        + text.arg(QStringLiteral("second line")).arg(150)
+        + QStringLiteral(",format=yuv420p[v];"
+                         "[0:a]atrim=0:10.2,asetpts=PTS-STARTPTS[s];[1:a]atrim=0:10.2,asetpts=PTS-STARTPTS[t];"
+                         "[s][t]acrossfade=d=0.4[m]");
+    return bench::runProgram(
+        QStringLiteral("ffmpeg"),
+        QStringList{"-nostdin",        "-v",  "error", "-y",     "-i",           media[0], "-i", media[1],
+                    "-stream_loop",    "1",   "-i",    media[1], "-stream_loop", "1",      "-i", media[0],
+                    "-filter_complex", graph, "-map",  "[v]",    "-map",         "[m]"}
+            + options + QStringList{path});
+}
+
+// The encoder settings x264 writes into the file it makes ("x264 - core ... options: ..."),
+// without its thread counts: ffmpeg keeps x264's own count (1.5 per processor), the
+// converter gives it its own.
 QByteArray x264Settings(const QString& path)
 {
     QFile file(path);
@@ -148,7 +190,40 @@ QByteArray x264Settings(const QString& path)
         return {};
     const QByteArray bytes = file.readAll();
     const qsizetype start = bytes.indexOf("x264 - core");
-    return start < 0 ? QByteArray() : QByteArray(bytes.constData() + start);
+    if (start < 0)
+        return {};
+    static const QRegularExpression threads(QStringLiteral(" (lookahead_)?threads=\\d+"));
+    return QString::fromLatin1(bytes.constData() + start).remove(threads).toLatin1();
+}
+
+// The threads x264 encoded the file at `path` with (0 when it says nothing).
+int x264Threads(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray bytes = file.readAll();
+    const qsizetype at = bytes.indexOf(" threads=");
+    return at < 0 ? 0 : std::atoi(bytes.constData() + at + std::strlen(" threads="));
+}
+
+// The program itself converting BM_Export1080p's timeline once (`overlays` as its argument),
+// started afresh as a user starts an export: its whole process's peak memory.
+bench::Timing freshConversion(bool overlays)
+{
+    return bench::runProgram(QCoreApplication::applicationFilePath(),
+                             {QString::fromLatin1(kConvertOnce), QString::number(overlays ? 1 : 0),
+                              QFileInfo(bench::scratchPath(QStringLiteral("media"))).path()});
+}
+
+// The conversion freshConversion starts, in the program's own process, over the media in
+// `folder`; 0 when it succeeded.
+int convertOnce(bool overlays, const QString& folder)
+{
+    bench::useScratchFolder(folder);
+    render::MltRuntime::initialise();
+    auto project = bench::exportProject(overlays);
+    return convert(*project, bench::scratchPath(QStringLiteral("fresh-1080p.mp4")), kFullHdBlock).wall < 0 ? 1 : 0;
 }
 
 void BM_ExportToH264(benchmark::State& state)
@@ -181,9 +256,11 @@ BENCHMARK(BM_MeltToH264)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterat
 
 // The 20 s 1080p timeline of exportProject (`overlays` 0: the dissolve alone, 1: with two
 // picture-in-picture tracks and a title) through the converter, and in each iteration right
-// after it the same graph through melt and, for the dissolve, the same dissolve through
-// ffmpeg. The iteration time is the converter's; the counters hold each program's wall and
-// processor seconds per run and the converter's ratios to its peers.
+// after it the same graph through melt, the same timeline through ffmpeg and the converter in
+// a fresh process of its own. The iteration time is the converter's; the counters hold each
+// program's wall and processor seconds per run and peak memory, the converter's ratios to its
+// peers, its peak in the first iteration and in the later ones (which start from the memory
+// the allocator kept) and its resident memory after the last conversion ended.
 void BM_Export1080p(benchmark::State& state)
 {
     const bool overlays = state.range(0) != 0;
@@ -197,7 +274,8 @@ void BM_Export1080p(benchmark::State& state)
         state.SkipWithError("a consumer property has no ffmpeg option here");
         return;
     }
-    bench::Timing converter, melted, ffmpeg;
+    bench::Timing converter, melted, ffmpeg, fresh;
+    double firstPeak = 0, laterPeak = 0;
     const auto add = [](bench::Timing& sum, bench::Timing run) {
         sum.wall += run.wall;
         sum.cpu += run.cpu;
@@ -210,29 +288,40 @@ void BM_Export1080p(benchmark::State& state)
             return;
         }
         state.SetIterationTime(run.wall);
+        if (converter.wall == 0)
+            firstPeak = run.peakMb;
+        else
+            laterPeak = std::max(laterPeak, run.peakMb);
         add(converter, run);
         add(melted, melt(graphFile, bench::scratchPath(QStringLiteral("melt-1080p.mp4")), kFullHdBlock));
-        if (!overlays)
-            add(ffmpeg, ffmpegDissolve(theirs, options));
+        add(ffmpeg, overlays ? ffmpegOverlays(theirs, options) : ffmpegDissolve(theirs, options));
+        add(fresh, freshConversion(overlays));
     }
+    state.counters["rss_after_mb"] = bench::residentMegabytes();
     const double runs = double(state.iterations());
     state.counters["cpu_s"] = converter.cpu / runs;
     state.counters["peak_mb"] = converter.peakMb;
+    state.counters["peak_first_mb"] = firstPeak;
+    state.counters["peak_later_mb"] = laterPeak;
+    state.counters["fresh_s"] = fresh.wall / runs;
+    state.counters["fresh_cpu_s"] = fresh.cpu / runs;
+    state.counters["fresh_peak_mb"] = fresh.peakMb;
     state.counters["melt_s"] = melted.wall / runs;
     state.counters["melt_cpu_s"] = melted.cpu / runs;
     state.counters["melt_peak_mb"] = melted.peakMb;
     state.counters["vs_melt_peak"] = converter.peakMb / melted.peakMb;
     state.counters["vs_melt"] = converter.wall / melted.wall;
     state.counters["vs_melt_cpu"] = converter.cpu / melted.cpu;
-    if (!overlays) {
-        const QByteArray settings = x264Settings(ours);
-        state.counters["same_encoder"] = !settings.isEmpty() && settings == x264Settings(theirs);
-        state.counters["ffmpeg_s"] = ffmpeg.wall / runs;
-        state.counters["ffmpeg_cpu_s"] = ffmpeg.cpu / runs;
-        state.counters["ffmpeg_peak_mb"] = ffmpeg.peakMb;
-        state.counters["vs_ffmpeg"] = converter.wall / ffmpeg.wall;
-        state.counters["vs_ffmpeg_cpu"] = converter.cpu / ffmpeg.cpu;
-    }
+    const QByteArray settings = x264Settings(ours);
+    state.counters["same_encoder"] = !settings.isEmpty() && settings == x264Settings(theirs);
+    state.counters["x264_threads"] = x264Threads(ours);
+    state.counters["ffmpeg_x264_threads"] = x264Threads(theirs);
+    state.counters["ffmpeg_s"] = ffmpeg.wall / runs;
+    state.counters["ffmpeg_cpu_s"] = ffmpeg.cpu / runs;
+    state.counters["ffmpeg_peak_mb"] = ffmpeg.peakMb;
+    state.counters["vs_ffmpeg"] = converter.wall / ffmpeg.wall;
+    state.counters["vs_ffmpeg_cpu"] = converter.cpu / ffmpeg.cpu;
+    state.counters["vs_ffmpeg_peak"] = fresh.peakMb / ffmpeg.peakMb;
     state.counters["file_kb"] = double(QFile(ours).size()) / 1024.0;
 }
 BENCHMARK(BM_Export1080p)
@@ -247,5 +336,9 @@ BENCHMARK(BM_Export1080p)
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], kConvertOnce) == 0) {
+        return bench::inApplication<QGuiApplication>(
+            argc, argv, [&] { return convertOnce(argv[2][0] == '1', QString::fromLocal8Bit(argv[3])); });
+    }
     return bench::runInApplication<QGuiApplication>(argc, argv, [] { render::MltRuntime::initialise(); });
 }
