@@ -20,6 +20,8 @@
 
 #include <mlt++/Mlt.h>
 
+#include <malloc.h>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -757,6 +759,10 @@ int32_t MediaConverter::Start()
         // MLT's pool keeps every picture block it ever handed out (an export's in flight:
         // over 200 MB at 1080p); with the export's frames gone, they go back to the allocator.
         mlt_pool_purge();
+        // The allocator keeps what the export's threads freed (the encoder's pictures and
+        // look-ahead, the frames in flight: hundreds of MB at 1080p) resident in its free
+        // lists; given back to the system once, at the end, not frame by frame.
+        malloc_trim(0);
         run->finish(complete, job.path);
         {
             std::lock_guard guard(run->mutex);

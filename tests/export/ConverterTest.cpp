@@ -34,6 +34,7 @@ extern "C" {
 
 #include <malloc.h>
 #include <mlt++/Mlt.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -346,6 +347,24 @@ TEST_F(Converter, AnEndedExportKeepsNoPictureMemory)
     const double before = heapInUse();
     ASSERT_TRUE(convert(convertMediaParameterToEncodeParam(record), folder + QStringLiteral("/second.mp4")));
     EXPECT_LT(heapInUse() - before, 8.0);  // a 720p frame in flight holds 5.5 MB of pictures
+}
+
+// The blocks an export's threads freed (the encoder's pictures and look-ahead, the frames in
+// flight) stay resident in the allocator's free lists unless they are given back to the
+// system when the export ends.
+TEST_F(Converter, AnEndedExportGivesItsMemoryBackToTheSystem)
+{
+    const auto resident = [] {
+        QFile status(QStringLiteral("/proc/self/statm"));
+        EXPECT_TRUE(status.open(QIODevice::ReadOnly));
+        return status.readAll().split(' ').value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    };
+    const MediaParameter record{"MP4 "_fcc, {"H264"_fcc, 1280, 720, 25.0, 2'000'000}, {"AAC "_fcc, 48000, 2, 128'000}};
+    ASSERT_TRUE(convert(convertMediaParameterToEncodeParam(record), folder + QStringLiteral("/first.mp4")));
+    malloc_trim(0);  // what the program and the first export kept
+    const double before = resident();
+    ASSERT_TRUE(convert(convertMediaParameterToEncodeParam(record), folder + QStringLiteral("/second.mp4")));
+    EXPECT_LT(resident() - before, 16.0);
 }
 
 TEST_F(Converter, UploadAndDvdBlocksGiveTheirFiles)
