@@ -673,6 +673,9 @@ bool encode(const Job& job, MediaConverter::Run& run)
     for (const ConsumerProperties::Property& property : properties->properties())
         consumer.set(property.first.constData(), property.second.constData());
     consumer.set("real_time", -encoderThreads());
+    // A thread per processor for the encoders: x264 on its own runs one and a half, each
+    // holding pictures and analysis of its own (about 60 MB more at 1080p on eight).
+    consumer.set("threads", QThread::idealThreadCount());
     // Frames rendered ahead of the encoder each hold every picture they were made of (tens
     // of MB at 1080p); the encoder keeps its own look-ahead, so a frame per render thread
     // and one spare keep the threads busy where MLT's 25 would hold a gigabyte.

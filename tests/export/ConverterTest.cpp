@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -322,8 +323,9 @@ std::map<QString, QString> x264Settings(const QString& path)
 }
 
 // x264's preset looks 40 frames ahead, each frame holding its picture and analysis (about
-// 7 MB at 1080p); an export's encoder looks 20 frames ahead.
-TEST_F(Converter, TheH264EncoderLooksTwentyFramesAhead)
+// 7 MB at 1080p), and it runs one and a half threads per processor, each with pictures of
+// its own; an export's encoder looks 20 frames ahead on a thread per processor.
+TEST_F(Converter, TheH264EncoderLooksTwentyFramesAheadOnAThreadPerProcessor)
 {
     const MediaParameter record{"MP4 "_fcc, {"H264"_fcc, 640, 360, 25.0, 1'000'000}, {"AAC "_fcc, 48000, 2, 128'000}};
     const QString path = folder + QStringLiteral("/bounded.mp4");
@@ -331,6 +333,8 @@ TEST_F(Converter, TheH264EncoderLooksTwentyFramesAhead)
     const std::map<QString, QString> settings = x264Settings(path);
     ASSERT_TRUE(settings.count(QStringLiteral("rc_lookahead"))) << path.toStdString();
     EXPECT_EQ(settings.at(QStringLiteral("rc_lookahead")), QStringLiteral("20"));
+    ASSERT_TRUE(settings.count(QStringLiteral("threads"))) << path.toStdString();
+    EXPECT_EQ(settings.at(QStringLiteral("threads")), QString::number(QThread::idealThreadCount()));
 }
 
 // MLT's pool keeps every picture block it hands out: an export's frames in flight hold tens of
