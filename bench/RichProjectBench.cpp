@@ -3,11 +3,12 @@
 // fades and volumes), opened, drawn and edited:
 //
 //   BM_OpenAndDraw          the saved project of 1,000 clips opened as the window opens it
-//                           (read on a worker, taken over on the main thread), the timeline's
-//                           views rebuilt from it and painted (1280 x 400 shown), and the
-//                           preview pane asked for the timeline until it shows its first
-//                           picture, its 0.3 s wait included (target: 1.5 s). `load_ms`,
-//                           `views_ms` and `picture_ms` are the three parts.
+//                           (read on a worker, taken over on the main thread), the preview pane
+//                           loaded with the timeline at once (its player builds the graph on
+//                           its own thread), the timeline's views rebuilt from it and painted
+//                           (1280 x 400 shown) meanwhile, and the wait for the pane's first
+//                           picture (target: 1.5 s). `load_ms`, `views_ms` and `picture_ms` (the
+//                           wait after the views) are the three parts.
 //   BM_FirstPicture         the player's part of that alone: a preview graph of the opened
 //                           project built (`graph_ms`) and its first picture drawn, at 1,000
 //                           and 3,000 clips; `sound:0` the graph of a player that plays no
@@ -105,10 +106,10 @@ void BM_OpenAndDraw(benchmark::State& state)
         clock.start();
         open(document);
         const qint64 loaded = clock.nsecsElapsed();
+        pane.loadPlayerResourceNow(PlayerViewController::getPlayResourceFromTimeline(), 0, -1, 0, false);
         controller.needReloadTimelineEx();
         controller.timelineView()->parentWidget()->repaint();
         const qint64 drawn = clock.nsecsElapsed();
-        pane.setPlayerResource(PlayerViewController::getPlayResourceFromTimeline(), 0, -1, 0, false);
         bench::runEventsUntil([&] { return surface.picturesShown() > before; });
         const qint64 shown = clock.nsecsElapsed();
         state.SetIterationTime(shown / 1e9);

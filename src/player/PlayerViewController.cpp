@@ -268,6 +268,16 @@ void PlayerViewController::setPlayerResource(const QVariantMap& resource, double
     _loadTimer.start();
 }
 
+void PlayerViewController::loadPlayerResourceNow(const QVariantMap& resource, double begin, double length, double seek,
+                                                 bool autoPlay)
+{
+    setPlayerResource(resource, begin, length, seek, autoPlay);
+    if (!hasPendingResource())
+        return;
+    _loadTimer.stop();
+    setPlayerResourceDelay();
+}
+
 void PlayerViewController::cancelPlayerResource()
 {
     _loadTimer.stop();

@@ -64,6 +64,10 @@ public:
     // play window [begin, begin + length) (length < 0: the streams' length), shown at `seek`,
     // playing when `autoPlay`. A dictionary without streams is ignored.
     void setPlayerResource(const QVariantMap& resource, double begin, double length, double seek, bool autoPlay);
+    // The same without the wait, for a request that nothing else follows (a project just
+    // opened): the player builds its graph and makes the picture on its own thread at once,
+    // while the main thread goes on (making the timeline's views).
+    void loadPlayerResourceNow(const QVariantMap& resource, double begin, double length, double seek, bool autoPlay);
     void cancelPlayerResource();
     bool hasPendingResource() const { return _loadTimer.isActive(); }
     // The dictionary loaded now (empty before the first load).

@@ -871,10 +871,11 @@ void MainWndController::documentReplaced()
 {
     addPlayerProgressChangedNotification();
     _playerViewCtl->stop(nullptr);
+    // The player builds the project's graph on its own thread while the views are made.
+    _playerViewCtl->loadPlayerResourceNow(PlayerViewController::getPlayResourceFromTimeline(), 0, -1, 0, false);
     // The load changed the model behind the sheet, with the reload gate closed.
     _timelineViewCtrl->needReloadTimelineEx();
     reloadShownResourcePage();
-    loadTimelineIntoPreview(0);
     _playerViewCtl->updatePlayViewFrame();
     removeResourceSelectedState();
     updateButtonState();

@@ -9,6 +9,7 @@
 #include "engine/com/TimeString.h"
 #include "engine/interfaces/IMediaStream.h"
 #include "engine/program/MediaStream.h"
+#include "engine/program/Program.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
 #include "platform/DialogService.h"
@@ -37,6 +38,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <mutex>
 
 using namespace rendertest;
 
@@ -44,6 +46,8 @@ namespace {
 
 constexpr int kPlayTimeout = 20'000;
 constexpr int kTimelineStreams = 1;
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
 constexpr int kResourceStreams = 0;
 
 QVariantMap streams(IMediaStream* video, IMediaStream* audio, int type)
@@ -208,6 +212,61 @@ TEST_F(PreviewPane, TheSameStreamsAreNotReplaced)
     EXPECT_DOUBLE_EQ(player().length(), 1.0);
     load(soundOnly);
     EXPECT_TRUE(replacedStreams);
+}
+
+TEST_F(PreviewPane, ALoadAtOnceReplacesAPendingRequestWithoutTheWait)
+{
+    pane.setPlayerResource(soundOnly, 0, -1, 0, true);
+    pane.loadPlayerResourceNow(clip, 0, -1, 0.5, false);
+    EXPECT_EQ(loads, 1);
+    EXPECT_FALSE(pane.hasPendingResource());
+    EXPECT_TRUE(PlayerViewController::isSamePlayResource(pane.playResource(), clip));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return near(colourAt(surface()->picture(), 0.5, 0.5), kRed); }));
+    pause(PlayerViewController::kLoadDelayMs + 100);
+    EXPECT_EQ(loads, 1);
+    EXPECT_FALSE(player().isPlay());
+}
+
+// The player builds the graph of a timeline loaded at once on its own thread while the main
+// thread goes on: an edit made before that build ends (while it waits for the model, or racing
+// it) shows in the picture.
+TEST_F(PreviewPane, AnEditMadeWhileTheFirstGraphIsBuiltShows)
+{
+    for (const bool buildWaitsForTheModel : {true, false}) {
+        SCOPED_TRACE(buildWaitsForTheModel);
+        ComPtr<IClip> cover;
+        {
+            auto& program = dynamic_cast<engine::Program&>(*timeline.program);
+            std::unique_lock<std::recursive_mutex> held;
+            if (buildWaitsForTheModel)
+                held = program.lock();
+            pane.loadPlayerResourceNow(clip, 0, -1, 0.2, false);
+            pause(50);
+            cover = timeline.addFile(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, mediaFile("blue", 660), 0);
+            placeOverlay(cover.get(), 0.5, 0.5, 1.0, 1.0);
+        }
+        if (!buildWaitsForTheModel)
+            player().update();  // as the window asks after every edit
+        EXPECT_TRUE(testsupport::waitUntil([&] { return near(colourAt(surface()->picture(), 0.5, 0.5), kBlue); }));
+        timeline.pip->RemoveClip(cover.get());
+        player().update();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return near(colourAt(surface()->picture(), 0.5, 0.5), kRed); }));
+    }
+}
+
+// A pane closed while its player still builds the first graph, its project emptied right
+// after: no crash, and nothing left behind (the sanitized build checks).
+TEST_F(PreviewPane, APaneClosedWhileItsGraphIsBuiltLeavesNothingBehind)
+{
+    auto other = std::make_unique<PlayerViewController>();
+    other->resize(320, 200);
+    other->show();
+    other->loadPlayerResourceNow(clip, 0, -1, 0, false);
+    other.reset();
+    ComPtr<IClip> first;
+    ASSERT_EQ(timeline.main->GetClip(0, first.put()), NLE_OK);
+    EXPECT_EQ(timeline.main->RemoveClip(first.get()), NLE_OK);
+    EXPECT_FALSE(pane.hasPendingResource());
 }
 
 TEST_F(PreviewPane, PlayWindowsAndSeeks)

@@ -14,6 +14,8 @@
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
 #include "platform/NotificationCenter.h"
+#include "player/PlayerBackgroundView.h"
+#include "player/PlayerSurface.h"
 #include "player/PlayerViewController.h"
 #include "shell/DocumentSaver.h"
 #include "shell/DocumentSheets.h"
@@ -256,6 +258,15 @@ TEST_F(DocumentWindowTest, ARealProjectSavedThroughThePanelOpensAgainBehindTheIm
     EXPECT_EQ(window().timelineLengthLabel()->text(), "Total Time:00:00:02:00");
     EXPECT_EQ(sheets().alert(), nullptr) << "every medium is there";
     EXPECT_EQ(drawnBoxes(), drawnBefore) << "the opened project's clips are drawn";
+    // The preview took the timeline without its wait: its player built the graph while the
+    // views were made, and shows the first clip.
+    const PlayerViewController& preview = *controller().playerViewController();
+    EXPECT_FALSE(preview.hasPendingResource());
+    EXPECT_EQ(preview.currentPlayResourceType(), 1);
+    const auto* surface = preview.playerView()->findChild<playback::PlayerSurface*>();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(
+        waitUntil([&] { return rendertest::near(rendertest::colourAt(surface->picture(), 0.5, 0.5), Qt::red); }));
 }
 
 TEST_F(DocumentWindowTest, WhileAProjectOpensThePlayersPositionIsNotFollowed)
