@@ -20,7 +20,9 @@
 //                           another motion; every second round is the undo. The player's graph
 //                           follows (`graph_ms`; target 30 ms, 60 ms at 3,000 clips) and the
 //                           next preview picture of the edited place is drawn (the time of a
-//                           round; target 60 ms).
+//                           round; target 60 ms). `graph_cpu_ms` is the processor time of the
+//                           update and `picture_cpu_ms` the process's while the picture is
+//                           drawn: figures that a loaded machine moves less than the times.
 //
 //   build/bench/rich_project_bench      (media is made with ffmpeg; the sound goes to SDL's
 //                                         silent driver unless SDL_AUDIODRIVER names another)
@@ -56,6 +58,7 @@
 #include <QThread>
 
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -154,6 +157,14 @@ BENCHMARK(BM_FirstPicture)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// Processor seconds of a clock (CLOCK_THREAD_CPUTIME_ID, CLOCK_PROCESS_CPUTIME_ID).
+double cpuSeconds(clockid_t clock)
+{
+    timespec time{};
+    clock_gettime(clock, &time);
+    return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
+}
+
 enum Edit { Trim, Title, Overlay };
 
 // The clip in the middle of a track.
@@ -200,20 +211,26 @@ void BM_UpdateAfterEdit(benchmark::State& state)
     auto graph = render::StreamGraph::separate(*dynamic_cast<engine::MediaStream*>(stream.get()),
                                                render::ResourceServices::Pictures::Preview);
     graph->picture(editedPlace(edit), render::StreamGraph::kPreviewSize);
-    double graphSeconds = 0;
+    double graphSeconds = 0, graphCpu = 0, pictureCpu = 0;
     int64_t round = 0;
     for (auto _ : state) {
         editOrUndo(edit, round++);
         const int64_t at = editedPlace(edit);
         QElapsedTimer clock;
         clock.start();
+        const double threadBefore = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         benchmark::DoNotOptimize(graph->frames());
         graphSeconds += clock.nsecsElapsed() / 1e9;
+        graphCpu += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadBefore;
+        const double processBefore = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         benchmark::DoNotOptimize(graph->picture(at, render::StreamGraph::kPreviewSize).constBits());
+        pictureCpu += cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processBefore;
     }
     if (round % 2)
         g_CommonUndoManager->undo();
     state.counters["graph_ms"] = graphSeconds * 1000 / double(round);
+    state.counters["graph_cpu_ms"] = graphCpu * 1000 / double(round);
+    state.counters["picture_cpu_ms"] = pictureCpu * 1000 / double(round);
     state.counters["clips"] = modelClips();
 }
 BENCHMARK(BM_UpdateAfterEdit)
