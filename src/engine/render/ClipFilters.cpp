@@ -210,14 +210,11 @@ std::unique_ptr<Mlt::Producer> withFilters(Mlt::Profile& profile, std::unique_pt
     return std::unique_ptr<Mlt::Producer>(holder.cut(0, cut->get_playtime() - 1));
 }
 
-void crossfade(Mlt::Profile& profile, Mlt::Playlist& lane, int64_t start, int64_t end, bool fadingIn)
+std::unique_ptr<Mlt::Filter> crossfade(Mlt::Profile& profile, int64_t frames, bool fadingIn)
 {
-    if (end <= start)
-        return;
-    Mlt::Filter fade(profile, "editor_sound");
-    setNumber(fade, fadingIn ? "fade_in" : "fade_out", double(end - start));
-    lane.attach(fade);
-    fade.set_in_and_out(static_cast<int>(start), static_cast<int>(end - 1));
+    auto fade = std::make_unique<Mlt::Filter>(profile, "editor_sound");
+    setNumber(*fade, fadingIn ? "fade_in" : "fade_out", double(frames));
+    return fade;
 }
 
 }  // namespace render::ClipFilters

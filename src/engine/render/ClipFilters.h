@@ -7,7 +7,7 @@
 #include <memory>
 
 namespace Mlt {
-class Playlist;
+class Filter;
 class Producer;
 class Profile;
 }  // namespace Mlt
@@ -43,8 +43,9 @@ std::unique_ptr<Mlt::Producer> withFilters(Mlt::Profile& profile, std::unique_pt
                                            const ClipSnapshot& clip, int64_t first, bool picture, bool sound,
                                            bool mixed);
 
-// Fades the sound of `lane` in (or out) over its frames [start, end): two clips that overlap
-// on one track (the linked sound under a transition) cross over instead of adding up.
-void crossfade(Mlt::Profile& profile, Mlt::Playlist& lane, int64_t start, int64_t end, bool fadingIn);
+// The filter that fades the sound in (or out) over all of its `frames` frames, for a lane's
+// span (its in and out) where two clips that overlap on one track (the linked sound under a
+// transition) cross over instead of adding up.
+std::unique_ptr<Mlt::Filter> crossfade(Mlt::Profile& profile, int64_t frames, bool fadingIn);
 
 }  // namespace render::ClipFilters

@@ -413,6 +413,28 @@ std::shared_ptr<Mlt::Filter> GraphBuilder::effectFilter(INLEResource* effect, co
     return made;
 }
 
+void GraphBuilder::attachCrossfade(Mlt::Playlist& lane, int trackIndex, int64_t start, int64_t end, bool fadingIn)
+{
+    if (end <= start)
+        return;
+    // The overlaps come in the same order as last time, give or take the few an edit changed.
+    constexpr std::size_t kLookAhead = 4;
+    std::deque<Fade>& last = _lastLanes[trackIndex].fades;
+    std::shared_ptr<Mlt::Filter> filter;
+    for (std::size_t index = 0; index < std::min(last.size(), kLookAhead) && !filter; ++index) {
+        if (last[index].frames == end - start && last[index].fadingIn == fadingIn) {
+            filter = std::move(last[index].filter);
+            last.erase(last.begin(), last.begin() + std::ptrdiff_t(index) + 1);
+            ++_keptCrossfades;
+        }
+    }
+    if (!filter)
+        filter = ClipFilters::crossfade(_profile, end - start, fadingIn);
+    lane.attach(*filter);
+    filter->set_in_and_out(static_cast<int>(start), static_cast<int>(end - 1));
+    _lanes[trackIndex].fades.push_back({end - start, fadingIn, std::move(filter)});
+}
+
 void GraphBuilder::mixSound(Mlt::Tractor& tractor, int trackIndex)
 {
     std::shared_ptr<Mlt::Transition> mix = std::move(_lastMixes[trackIndex]);
@@ -432,16 +454,20 @@ void GraphBuilder::takeOverTransitions(bool lastGraphFree)
     _lastMixes.clear();
     _lastOverlays.clear();
     _lastEffects.clear();
+    _lastLanes.clear();
     if (lastGraphFree) {
         _lastMixes = std::move(_mixes);
         _lastOverlays = std::move(_overlays);
         _lastEffects = std::move(_effects);
+        _lastLanes = std::move(_lanes);
     }
     _mixes.clear();
     _overlays.clear();
     _effects.clear();
+    _lanes.clear();
     _keptTransitions = 0;
     _keptEffects = 0;
+    _keptCrossfades = 0;
     // Cut each from what it was planted on: planting it again connects it to the new graph,
     // which MLT refuses when it is still connected to the service planted before it.
     const auto cut = [](Mlt::Service& planted) { mlt_service_connect_producer(planted.get_service(), nullptr, 0); };
@@ -453,6 +479,18 @@ void GraphBuilder::takeOverTransitions(bool lastGraphFree)
     }
     for (Effect& effect : _lastEffects)
         cut(*effect.filter);
+    // A crossfade is attached to its lane rather than planted: taken off it, from the last,
+    // with the lane's events blocked (each filter taken off would have the last graph's
+    // tracks and tractor work out their lengths again).
+    for (auto& [track, lane] : _lastLanes) {
+        if (!lane.playlist)
+            continue;
+        lane.playlist->block();
+        lane.playlist->block(mlt_service_consumer(lane.playlist->get_service()));
+        for (auto fade = lane.fades.rbegin(); fade != lane.fades.rend(); ++fade)
+            lane.playlist->detach(*fade->filter);
+        lane.playlist.reset();
+    }
 }
 
 std::shared_ptr<Mlt::Transition> GraphBuilder::overlayTransition(int trackIndex,
@@ -511,15 +549,17 @@ void GraphBuilder::addSoundTrack(Mlt::Tractor& tractor, const TrackSnapshot& tra
         previousEnd = end;
     }
     for (std::size_t lane = 0; lane < lanes.size(); ++lane) {
-        Mlt::Playlist playlist(_profile);
-        layTrack(playlist, lanes[lane], Streams::Sound, Mixer());
+        auto playlist = std::make_shared<Mlt::Playlist>(_profile);
+        layTrack(*playlist, lanes[lane], Streams::Sound, Mixer());
+        const int index = tractor.count();
         for (const Crossfade& crossfade : crossfades) {
             if (crossfade.lane == lane)
-                ClipFilters::crossfade(_profile, playlist, crossfade.start, crossfade.end, crossfade.fadingIn);
+                attachCrossfade(*playlist, index, crossfade.start, crossfade.end, crossfade.fadingIn);
         }
-        playlist.set("hide", 1);  // sound only
-        const int index = tractor.count();
-        tractor.set_track(playlist, index);
+        if (_lanes.count(index) > 0)
+            _lanes[index].playlist = playlist;
+        playlist->set("hide", 1);  // sound only
+        tractor.set_track(*playlist, index);
         mixSound(tractor, index);
     }
 }
@@ -587,6 +627,7 @@ std::unique_ptr<Mlt::Tractor> GraphBuilder::build(const TimelineSnapshot& snapsh
     _lastMixes.clear();
     _lastOverlays.clear();
     _lastEffects.clear();
+    _lastLanes.clear();
     return tractor;
 }
 

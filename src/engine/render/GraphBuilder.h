@@ -47,9 +47,10 @@ namespace render {
 // can change behind the same resource.
 //
 // When nothing reads the last graph any more (see build), the next build also plants that
-// graph's sound mixes, overlay transitions and effect filters again instead of making new
-// ones: every mix is alike, an overlay transition is taken for a clip laid over with the same
-// settings, and a built-in effect's filter for the same effect with the same values.
+// graph's sound mixes, overlay transitions, effect filters and sound crossfades again instead
+// of making new ones: every mix is alike, an overlay transition is taken for a clip laid over
+// with the same settings, a built-in effect's filter for the same effect with the same values,
+// and a crossfade for one of the same length and direction on the same lane.
 //
 // A builder without sound leaves the sound tracks out and lays the picture-in-picture tracks
 // as pictures only: a graph for a reader that takes no sound from it.
@@ -71,6 +72,8 @@ public:
     std::size_t keptTransitions() const { return _keptTransitions; }
     // How many effect filters the last build planted again from the one before it.
     std::size_t keptEffects() const { return _keptEffects; }
+    // How many sound crossfades the last build attached again from the one before it.
+    std::size_t keptCrossfades() const { return _keptCrossfades; }
 
 private:
     struct Placed {
@@ -168,6 +171,10 @@ private:
     // The filter of an effect with `values`: one the last graph planted for the same effect
     // and values, else a new one (nullptr when it has none).
     std::shared_ptr<Mlt::Filter> effectFilter(INLEResource* effect, const std::vector<double>& values);
+    // Attaches to `lane`, the tractor's track `trackIndex`, the crossfade over its frames
+    // [start, end): one the last graph attached there for the same length and direction, else
+    // a new one.
+    void attachCrossfade(Mlt::Playlist& lane, int trackIndex, int64_t start, int64_t end, bool fadingIn);
 
     Mlt::Profile& _profile;
     ResourceServices& _services;
@@ -211,6 +218,20 @@ private:
     std::deque<Effect> _lastEffects;
     std::deque<Effect> _effects;
     std::size_t _keptEffects = 0;
+    // The sound crossfades attached by the last build, and by the one being built, by the
+    // tractor track of their lane, in their order; with the lane, to take them off it.
+    struct Fade {
+        int64_t frames;
+        bool fadingIn;
+        std::shared_ptr<Mlt::Filter> filter;
+    };
+    struct Lane {
+        std::shared_ptr<Mlt::Playlist> playlist;
+        std::deque<Fade> fades;
+    };
+    std::map<int, Lane> _lastLanes;
+    std::map<int, Lane> _lanes;
+    std::size_t _keptCrossfades = 0;
     // Producers already asked for a segment that could not be taken over, for the cuts laid
     // in its place (asking twice would take a further decoder).
     std::deque<std::shared_ptr<Mlt::Producer>> _prefetched;

@@ -547,6 +547,35 @@ TEST_F(TimelineRender, EffectsTakenOverByARebuildShowAsNewOnes)
     rebuilt.expectAsAFreshGraph("after the effect's values changed", false);
 }
 
+// A rebuild after nothing reads the last graph any more attaches that graph's sound crossfades
+// again where two clips of one track overlap for as long as before, wherever the overlap now
+// lies; what it sounds is what a graph built afresh sounds. An overlap of another length gets
+// new ones.
+TEST_F(TimelineRender, CrossfadesTakenOverByARebuildSoundAsNewOnes)
+{
+    ITrack* track = timeline.linkedSound.get();
+    ComPtr<IClip> first = timeline.addFile(track, NLE_CLIP_AUDIO, mediaFile("black", 440), 0);
+    ComPtr<IClip> second = timeline.addFile(track, NLE_CLIP_AUDIO, mediaFile("black", 1000), 400);
+    RebuiltGraph rebuilt(timeline);
+
+    timeline.addFile(timeline.music.get(), NLE_CLIP_AUDIO, mediaFile("black", 660), 0);
+    rebuilt.rebuild();
+    EXPECT_EQ(rebuilt.builder.keptCrossfades(), 2u);  // the first clip's fade out, the second's fade in
+    rebuilt.expectAsAFreshGraph("after a song was added", true);
+
+    // Both 200 ms later, the second first: the overlap is as long as before, and lies later.
+    track->SetClipPosition(second.get(), 600);
+    track->SetClipPosition(first.get(), 200);
+    rebuilt.rebuild();
+    EXPECT_EQ(rebuilt.builder.keptCrossfades(), 2u);
+    rebuilt.expectAsAFreshGraph("after both clips moved", true);
+
+    track->SetClipPosition(second.get(), 800);  // 200 ms less overlap
+    rebuilt.rebuild();
+    EXPECT_EQ(rebuilt.builder.keptCrossfades(), 0u);
+    rebuilt.expectAsAFreshGraph("after the overlap shrank", true);
+}
+
 // A stream's graph whose producer someone still holds (a player playing it) makes new
 // transitions for its next build: the graph held still shows what it showed.
 TEST_F(TimelineRender, AGraphStillHeldKeepsItsPicturesWhenTheStreamRebuilds)
