@@ -233,26 +233,28 @@ ResourceServices::~ResourceServices() = default;
 
 void ResourceServices::beginGraph()
 {
-    _decoderSpans.clear();
+    _decodersOfGraph.clear();
+    // The next graph looks up about as many files: room for them at once.
+    const qsizetype checks = _checksOfGraph.size();
     _checksOfGraph.clear();
+    _checksOfGraph.reserve(checks);
     _filesOfGraph.clear();
 }
 
-QString ResourceServices::freeDecoder(const QString& key, Span span)
+std::size_t ResourceServices::freeDecoder(DecodersOfGraph& decoders, Span span)
 {
     if (span.end <= span.start)
-        return key;
-    std::vector<std::map<int64_t, int64_t>>& decoders = _decoderSpans[key];
+        return 0;
     for (std::size_t decoder = 0;; ++decoder) {
-        if (decoder == decoders.size())
-            decoders.emplace_back();
-        std::map<int64_t, int64_t>& spans = decoders[decoder];
+        if (decoder == decoders.spans.size())
+            decoders.spans.emplace_back();
+        std::map<int64_t, int64_t>& spans = decoders.spans[decoder];
         // The spans are apart, so only the last one that starts before this span ends can
         // reach into it.
         const auto after = spans.lower_bound(span.end);
         if (after == spans.begin() || std::prev(after)->second <= span.start) {
             spans.emplace(span.start, span.end);
-            return decoder == 0 ? key : key + QStringLiteral("#%1").arg(decoder);
+            return decoder;
         }
     }
 }
@@ -315,7 +317,7 @@ ResourceServices::MediaCheck ResourceServices::mediaCheck(const QString& path)
                                               : MediaCheck{QStringLiteral("there is no such file"), -1});
 }
 
-const ResourceServices::FileOfGraph& ResourceServices::fileOf(INLEResource* resource)
+ResourceServices::FileOfGraph& ResourceServices::fileOf(INLEResource* resource)
 {
     const auto [found, first] = _filesOfGraph.try_emplace(resource);
     if (first) {
@@ -324,6 +326,20 @@ const ResourceServices::FileOfGraph& ResourceServices::fileOf(INLEResource* reso
         found->second.check = mediaCheck(found->second.path);
     }
     return found->second;
+}
+
+ResourceServices::KeyOfGraph& ResourceServices::keyOf(FileOfGraph& file, Streams streams, double speed)
+{
+    const auto known = std::find_if(file.keys.begin(), file.keys.end(), [&](const KeyOfGraph& key) {
+        return key.streams == streams && key.speed == speed;
+    });
+    if (known != file.keys.end())
+        return *known;
+    const QString speedText = speed == 1.0 ? QStringLiteral("1") : QString::number(speed, 'g', 17);
+    QString key = QLatin1String("file:") + QString::number(int(streams)) + QLatin1Char(':') + speedText
+                  + QLatin1Char(':') + file.path;
+    DecodersOfGraph& decoders = _decodersOfGraph[key];
+    return file.keys.emplace_back(KeyOfGraph{streams, speed, std::move(key), &decoders});
 }
 
 std::shared_ptr<Mlt::Producer> ResourceServices::openMedia(const QString& key, const QString& path, bool warped,
@@ -366,12 +382,10 @@ std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource
         });
     }
 
-    const FileOfGraph& file = fileOf(resource);
+    FileOfGraph& file = fileOf(resource);
     const QString& path = file.path;
     const bool still = kind == NLE_RESOURCE_IMAGE;
     const bool warped = !still && speed != 1.0;
-    const QString key = QLatin1String("file:") + QString::number(int(streams)) + QLatin1Char(':')
-                        + QString::number(warped ? speed : 1.0, 'g', 17) + QLatin1Char(':') + path;
     // Each file through a service named for its kind (stills through our deferred picture
     // reader, the rest through FFmpeg), never through MLT's loader, which guesses a service
     // from the name.
@@ -392,8 +406,18 @@ std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource
     QString problem = file.check.problem;
     std::shared_ptr<Mlt::Producer> made;
     if (problem.isEmpty()) {
-        made = still ? open(key, "editor_still", path, streams, ready)
-                     : openMedia(freeDecoder(key, span), path, warped, speed, file.check.duration, streams, ready);
+        const KeyOfGraph& key = keyOf(file, streams, warped ? speed : 1.0);
+        DecodersOfGraph& decoders = *key.decoders;
+        const std::size_t decoder = still ? 0 : freeDecoder(decoders, span);
+        if (decoder >= decoders.producers.size())
+            decoders.producers.resize(decoder + 1);
+        made = decoders.producers[decoder];
+        if (!made && still)
+            made = open(key.key, "editor_still", path, streams, ready);
+        else if (!made)
+            made = openMedia(decoder == 0 ? key.key : key.key + QStringLiteral("#%1").arg(decoder), path, warped, speed,
+                             file.check.duration, streams, ready);
+        decoders.producers[decoder] = made;
         if (!made)
             problem = QStringLiteral("MLT cannot open it");
     }

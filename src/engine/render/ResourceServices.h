@@ -111,20 +111,37 @@ private:
     // it recount its entries.
     std::shared_ptr<Mlt::Producer> open(const QString& key, const char* service, const QString& resource,
                                         Streams streams, const std::function<void(Mlt::Producer&)>& ready);
-    // The key of the first of `key`'s decoders that plays nothing else of this graph during
-    // `span`, which it then plays.
-    QString freeDecoder(const QString& key, Span span);
+    // The decoders of one producer key in this graph: the spans each plays in (start to end,
+    // apart), and the producer each gave so far.
+    struct DecodersOfGraph {
+        std::vector<std::map<int64_t, int64_t>> spans;
+        std::vector<std::shared_ptr<Mlt::Producer>> producers;
+    };
+    // The first of the decoders that plays nothing else of this graph during `span`, which it
+    // then plays (the first for an empty span).
+    static std::size_t freeDecoder(DecodersOfGraph& decoders, Span span);
     // The check of the file at `path`: looked for once per graph, and checked once per process
     // while the file keeps its size and time of change.
     MediaCheck mediaCheck(const QString& path);
     // The file of a media resource and its check, read once per graph: a graph cuts each file
     // many times.
+    // The producer keys asked for a file in this graph (a file is asked for as a few streams
+    // and speeds at most), each with its decoders: worked out once, not once per cut.
+    struct KeyOfGraph {
+        Streams streams;
+        double speed;
+        QString key;
+        DecodersOfGraph* decoders;
+    };
     struct FileOfGraph {
         ComPtr<INLEResource> resource;  // held, so that its address names it until the graph ends
         QString path;
         MediaCheck check;
+        std::vector<KeyOfGraph> keys;
     };
-    const FileOfGraph& fileOf(INLEResource* resource);
+    FileOfGraph& fileOf(INLEResource* resource);
+    // The key of `file`'s producer of `streams` at `speed` (1 for stills), and its decoders.
+    KeyOfGraph& keyOf(FileOfGraph& file, Streams streams, double speed);
     // The kept producer of the media file at `path` under `key`, opened on first use.
     std::shared_ptr<Mlt::Producer> openMedia(const QString& key, const QString& path, bool warped, double speed,
                                              int64_t duration, Streams streams,
@@ -133,8 +150,8 @@ private:
     Mlt::Profile& _profile;
     const Pictures _pictures;
     QHash<QString, std::shared_ptr<Mlt::Producer>> _producers;
-    // Per producer key, the spans each of its decoders plays in this graph (start to end, apart).
-    QHash<QString, std::vector<std::map<int64_t, int64_t>>> _decoderSpans;
+    // Per producer key, its decoders in this graph (a node map: a key of a file holds on to them).
+    std::unordered_map<QString, DecodersOfGraph> _decodersOfGraph;
     QHash<QString, MediaCheck> _checksOfGraph;  // each file looked for in this graph
     std::unordered_map<INLEResource*, FileOfGraph> _filesOfGraph;
     std::set<QString> _missing;  // files already reported as missing
