@@ -82,6 +82,7 @@ StreamGraph::StreamGraph(ComPtr<engine::Program> program, ComPtr<engine::Clip> c
 StreamGraph::~StreamGraph()
 {
     // The graph goes before the producers it cuts from and before its profile.
+    _retired.reset();
     _producer.reset();
     _builder.reset();
     _services.reset();
@@ -152,6 +153,7 @@ void StreamGraph::rebuild()
         alone.data.resource = _resource;
         alone.duration = _resourceDuration;
     }
+    _retired.reset();
     const ProjectShape shape = MltRuntime::shapeOfProjectType(snapshot.projectType);
     if (!_profile || shape != _shape) {
         _producer.reset();
@@ -170,6 +172,7 @@ void StreamGraph::rebuild()
         built = std::shared_ptr<Mlt::Producer>(_builder->build(snapshot, lastFree));
     else
         built = std::shared_ptr<Mlt::Producer>(_builder->buildClip(alone));
+    _retired = std::move(_producer);
     _producer = built ? built : emptyProducer(*_profile, framesFromMilliseconds(alone.duration));
     _revision = snapshot.revision;
     ++_builds;
@@ -206,14 +209,18 @@ QImage StreamGraph::picture(int64_t time, QSize size)
 {
     std::lock_guard guard(_mutex);
     refresh();
-    return ProducerFrames::pictureAt(*_producer, time, size.isEmpty() ? defaultSize() : size);
+    QImage made = ProducerFrames::pictureAt(*_producer, time, size.isEmpty() ? defaultSize() : size);
+    _retired.reset();
+    return made;
 }
 
 std::vector<int16_t> StreamGraph::samples(int64_t start, int64_t length)
 {
     std::lock_guard guard(_mutex);
     refresh();
-    return ProducerFrames::samplesOf(*_producer, start, length, kSampleRate, kChannels);
+    std::vector<int16_t> made = ProducerFrames::samplesOf(*_producer, start, length, kSampleRate, kChannels);
+    _retired.reset();
+    return made;
 }
 
 bool StreamGraph::writeXml(const QString& path)

@@ -110,6 +110,10 @@ private:
     std::unique_ptr<ResourceServices> _services;
     std::unique_ptr<GraphBuilder> _builder;  // keeps the last graph's segments for the next
     std::shared_ptr<Mlt::Producer> _producer;
+    // The producer the last rebuild replaced: closing a rich graph takes about a sixth of a
+    // rebuild, so it goes once the next picture or sound is made (or at the next rebuild), not
+    // before it.
+    std::shared_ptr<Mlt::Producer> _retired;
     uint64_t _revision = 0;
     int _builds = 0;
 };
