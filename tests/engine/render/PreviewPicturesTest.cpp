@@ -152,3 +152,35 @@ TEST_F(PreviewPictures, AreTheExactPicturesAtTheMediasSizeAndCloseToThemWhenScal
         }
     }
 }
+
+// A frame's picture asked again (a graph rebuilt after an edit asks for the frame it showed) is
+// the one made before, kept by the scaler, not decoded again: it is what a fresh decoder makes
+// of that frame, at the size asked, and another file's frame at the same place is its own.
+TEST_F(PreviewPictures, AFrameAskedAgainIsWhatAFreshDecoderMakesOfIt)
+{
+    // Every frame different, one key frame in the file.
+    const QStringList encode{"-f", "lavfi", "-i", "testsrc2=s=320x180:r=25:d=2", "-c:v", "libx264", "-g", "100"};
+    const QString moving = ffmpegFile(QStringLiteral("one-key-frame.mp4"), encode);
+    const QString other = gradientFile();
+    const QSize small(160, 90), large(272, 153);
+    const std::shared_ptr<Mlt::Producer> played = producerOf(preview, moving);
+    const std::shared_ptr<Mlt::Producer> otherPlayed = producerOf(preview, other);
+    const QImage first = render::ProducerFrames::pictureAt(*played, 1200, small);
+    const QImage next = render::ProducerFrames::pictureAt(*played, 1240, small);
+    ASSERT_NE(first, next);
+    const QImage otherFirst = render::ProducerFrames::pictureAt(*otherPlayed, 1200, small);
+
+    render::ResourceServices fresh{*profile, Pictures::Preview};
+    const std::shared_ptr<Mlt::Producer> freshPlayed = producerOf(fresh, moving);
+    ASSERT_NE(freshPlayed, played);
+    const std::shared_ptr<Mlt::Producer> freshOther = producerOf(fresh, other);
+    for (const QSize size : {small, large}) {
+        SCOPED_TRACE(size.width());
+        EXPECT_EQ(render::ProducerFrames::pictureAt(*played, 1200, size),
+                  render::ProducerFrames::pictureAt(*freshPlayed, 1200, size));
+        EXPECT_EQ(render::ProducerFrames::pictureAt(*otherPlayed, 1200, size),
+                  render::ProducerFrames::pictureAt(*freshOther, 1200, size));
+    }
+    EXPECT_EQ(render::ProducerFrames::pictureAt(*played, 1200, small), first);
+    EXPECT_EQ(render::ProducerFrames::pictureAt(*otherPlayed, 1200, small), otherFirst);
+}

@@ -2,6 +2,7 @@
 #include "PreviewScaleFilter.h"
 
 #include "DecodeOrder.h"
+#include "KeptPictures.h"
 
 extern "C" {
 #include <libavutil/imgutils.h>
@@ -9,6 +10,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -17,6 +19,7 @@ namespace {
 
 constexpr const char* kStockScaler = "_stock_scaler";
 constexpr const char* kOrder = "_decode_order";
+constexpr const char* kNumber = "_scaler_number";  // the scaler's own, for KeptPictures
 
 AVPixelFormat pixelFormatOf(mlt_image_format format)
 {
@@ -106,8 +109,8 @@ bool scalesItself(mlt_properties frame, mlt_image_format format, int width, int 
            && !turned(frame);
 }
 
-// The decoded picture converted and scaled to RGBA at width x height.
-int scaleDecoded(mlt_frame frame, uint8_t** image, int width, int height)
+// The decoded picture converted and scaled to RGBA at width x height, into `scaled`.
+int scaleInto(mlt_frame frame, uint8_t* scaled, int width, int height)
 {
     mlt_properties properties = MLT_FRAME_PROPERTIES(frame);
     uint8_t* decoded = nullptr;
@@ -139,13 +142,29 @@ int scaleDecoded(mlt_frame frame, uint8_t** image, int width, int height)
     int strides[4] = {};
     if (av_image_fill_arrays(planes, strides, decoded, conversion.format, decodedWidth, decodedHeight, 1) < 0)
         return 1;
+    uint8_t* target[4] = {scaled};
+    int targetStrides[4] = {width * 4};
+    sws_scale(scaler, planes, strides, 0, decodedHeight, target, targetStrides);
+    return 0;
+}
+
+// The decoded picture converted and scaled to RGBA at width x height: the one kept from
+// before (KeptPictures), else made and kept.
+int scaleDecoded(mlt_filter filter, mlt_frame frame, uint8_t** image, int width, int height)
+{
+    const KeptPictures::Key key{mlt_properties_get_int64(MLT_FILTER_PROPERTIES(filter), kNumber),
+                                mlt_frame_get_position(frame), mlt_frame_original_position(frame), width, height};
     const int size = mlt_image_format_size(mlt_image_rgba, width, height, nullptr);
     auto* scaled = static_cast<uint8_t*>(mlt_pool_alloc(size));
     if (!scaled)
         return 1;
-    uint8_t* target[4] = {scaled};
-    int targetStrides[4] = {width * 4};
-    sws_scale(scaler, planes, strides, 0, decodedHeight, target, targetStrides);
+    if (!KeptPictures::shared().copy(key, scaled, size)) {
+        if (scaleInto(frame, scaled, width, height) != 0) {
+            mlt_pool_release(scaled);
+            return 1;
+        }
+        KeptPictures::shared().keep(key, scaled, size);
+    }
     mlt_frame_set_image(frame, scaled, size, mlt_pool_release);
     mlt_frame_set_alpha(frame, nullptr, 0, nullptr);  // RGBA holds its own
     *image = scaled;
@@ -170,7 +189,7 @@ int getImage(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* wi
     }
     DecodeOrder& order = orderOf(filter);
     order.enter(ticket);
-    const int error = scales ? scaleDecoded(frame, image, *width, *height)
+    const int error = scales ? scaleDecoded(filter, frame, image, *width, *height)
                              : mlt_frame_get_image(frame, image, format, width, height, writable);
     order.leave(ticket);
     return error;
@@ -213,6 +232,8 @@ mlt_filter createPreviewScaleFilter(mlt_profile profile, mlt_service_type, const
     mlt_properties_set_data(MLT_FILTER_PROPERTIES(filter), kStockScaler, stock, 0,
                             reinterpret_cast<mlt_destructor>(mlt_filter_close), nullptr);
     mlt_properties_set_data(MLT_FILTER_PROPERTIES(filter), kOrder, new DecodeOrder, 0, destroyOrder, nullptr);
+    static std::atomic<int64_t> scalers{0};
+    mlt_properties_set_int64(MLT_FILTER_PROPERTIES(filter), kNumber, ++scalers);
     filter->process = process;
     return filter;
 }
