@@ -3,8 +3,8 @@
 // virtual X display of this program's own (Xvfb), timed from the start of its process until the
 // start-up window's pixels are on the screen; then it is ended with SIGTERM. `cpu_s` is the
 // processor time the editor had used by then. STARTUP_PEER names another build of the editor
-// (a copy of the program kept in the same build folder, say) run in turn with it in every
-// iteration, so that both share the machine's load: `peer_s`, `peer_cpu_s` and `vs_peer`.
+// (the program of another build folder) run in turn with it in every iteration, so that both
+// share the machine's load: `peer_s`, `peer_cpu_s` and `vs_peer`.
 // Run with --benchmark_repetitions=8 for medians.
 
 #include <benchmark/benchmark.h>

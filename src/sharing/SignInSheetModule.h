@@ -10,8 +10,8 @@ namespace sharing {
 // The sign-in sheet and the web engine under it live in a module of their own
 // (libdravonix-sign-in.so), which the program loads when a sheet is first needed, so that it
 // starts without the web engine. The module takes the rest of the editor from the program that
-// loads it (the program exports its symbols). A program that links the sheet in sets its maker
-// instead (the tests).
+// loads it (the program's start-up library and the editor's module export theirs). A program that links the sheet in
+// sets its maker instead (the tests).
 class SignInSheetModule {
 public:
     using Maker = SignInSheet* (*)();

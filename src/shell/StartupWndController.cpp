@@ -8,7 +8,6 @@
 #include "shell/StartupBackgroundView.h"
 #include "shell/StartupButton.h"
 #include "shell/StartupWndDelegate.h"
-#include "shell/Video_EditorAppDelegate.h"
 #include "toolkit/BundleImage.h"
 #include "toolkit/TQStateExtensionButton.h"
 #include "toolkit/ToolkitDrawing.h"
@@ -17,6 +16,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QScreen>
 #include <QWidget>
 
@@ -200,9 +200,29 @@ void StartupWndController::clickOpenProject()
 
 void StartupWndController::clickExit()
 {
-    if (_delegate)
-        _delegate->clearAllResouseWhenExit();
-    Video_EditorAppDelegate::terminateApplication();
+    if (!_delegate) {
+        QCoreApplication::exit(0);
+        return;
+    }
+    _delegate->clearAllResouseWhenExit();
+    _delegate->startupWindowExit();
+}
+
+void StartupWndController::showFadingIn()
+{
+    _window->setWindowOpacity(0);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect frame = screen ? screen->geometry() : QRect();
+    _window->move(frame.x() + (frame.width() - _window->width()) / 2,
+                  frame.y() + (frame.height() - _window->height()) / 2);
+    _window->show();
+    _window->raise();
+    _window->activateWindow();
+    auto* fade = new QPropertyAnimation(_window, "windowOpacity", _window);
+    fade->setDuration(kFadeInMs);
+    fade->setEndValue(1.0);
+    connect(fade, &QPropertyAnimation::finished, this, &StartupWndController::fadedIn);
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void StartupWndController::windowDidMove()

@@ -25,6 +25,7 @@ public:
     static constexpr int kHeight = 422;
     // How far above the main screen's bottom the window's top edge stays.
     static constexpr int kMinimumTopAboveScreenBottom = 160;
+    static constexpr int kFadeInMs = 800;
 
     // Builds the window (initFromNib and awakeFromNib), hidden.
     explicit StartupWndController(QObject* parent = nullptr);
@@ -37,8 +38,11 @@ public:
     void clickNew169Project();
     void clickNew43Project();
     void clickOpenProject();
-    // Tells the delegate, then ends the program.
+    // Tells the delegate, then ends the program (through the delegate when there is one).
     void clickExit();
+    // Shows the window centred on the main screen, fading in over kFadeInMs; fadedIn() when
+    // it is opaque.
+    void showFadingIn();
     void windowDidMove();
 
     StartupBackgroundView* backgroundImageView() const { return _backgroundImageView; }
@@ -46,6 +50,9 @@ public:
     StartupButton* btnCreate43Project() const { return _btnCreate43Project; }
     StartupButton* btnOpenProject() const { return _btnOpenProject; }
     TQStateExtensionButton* btnQuit() const { return _btnQuit; }
+
+signals:
+    void fadedIn();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

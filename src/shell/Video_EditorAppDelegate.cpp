@@ -12,13 +12,13 @@
 #include "model/import/RepairedCopies.h"
 #include "model/project/CommonTimeline.h"
 #include "model/resources/DownloadResInfo.h"
-#include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
 #include "platform/DesktopServices.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "shell/AboutWndCtl.h"
 #include "shell/ClipEditorMakers.h"
+#include "shell/FirstLaunchSteps.h"
 #include "shell/ExportWndAdapter.h"
 #include "shell/ExportWndSession.h"
 #include "shell/LocalUsageStatistics.h"
@@ -30,7 +30,6 @@
 #include "shell/RecorderMakers.h"
 #include "shell/StartupWndController.h"
 #include "shell/WindowWillCloseFilter.h"
-#include "toolkit/ApplicationLook.h"
 #include "toolkit/ImageButton.h"
 
 #include <QCoreApplication>
@@ -42,7 +41,6 @@
 #include <QHash>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPropertyAnimation>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
@@ -163,45 +161,32 @@ void Video_EditorAppDelegate::terminateApplication()
 
 void Video_EditorAppDelegate::launchWithDocuments(const QStringList& paths)
 {
-    applicationWillFinishLaunching();
+    launchWithDocuments(paths, nullptr);
+}
+
+void Video_EditorAppDelegate::launchWithDocuments(const QStringList& paths,
+                                                  std::unique_ptr<StartupWndController> startupWindow)
+{
+    applicationWillFinishLaunching(std::move(startupWindow));
     if (!paths.isEmpty())
         openFiles(paths);
     applicationDidFinishLaunching();
 }
 
-void Video_EditorAppDelegate::applicationWillFinishLaunching()
+void Video_EditorAppDelegate::applicationWillFinishLaunching(std::unique_ptr<StartupWndController> startupWindow)
 {
     _isNeedShowStartWndAfterAppLanch = true;
     _documentFilePath.clear();
     _exitStartUpWnd = false;
-    openFirstRunLink();
-    initGlobalData();
+    if (!startupWindow) {
+        runFirstLaunchSteps();
+        startupWindow = std::make_unique<StartupWndController>();
+    }
+    initMutilMedia();
     initTimeline();
-    initSliceImage();
-    initApplicationLook();
     initCheckUpdate();
     startUsageStatistics();
-    makeStartupWindow();
-}
-
-// The first run after installing opens the product's welcome page, when it has one.
-void Video_EditorAppDelegate::openFirstRunLink()
-{
-    platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
-    if (defaults.objectForKey(JumpAfterInstallKey).toBool())
-        return;
-    const QString link = IMHostInfo::jumpRVLInstallURL();
-    if (!link.isEmpty())
-        platform::DesktopServices::current().openLink(link);
-    defaults.setObject(true, JumpAfterInstallKey);
-}
-
-void Video_EditorAppDelegate::initGlobalData()
-{
-    setInitMutilMediaHook(initMutilMedia);
-    InitGlobalData();
-    g_maclog->installAsMessageSink();
-    WriteLog(QStringLiteral("application started"));
+    adoptStartupWindow(std::move(startupWindow));
 }
 
 // The project object, and the resource library started on its thread (the bundle's library
@@ -216,20 +201,6 @@ void Video_EditorAppDelegate::initTimeline()
     InitDownloadResInfo();
     _libraryStartRequested = true;
     CommonTimeline::defaultCommonTimeline().startInitNLEResourceLib();
-}
-
-void Video_EditorAppDelegate::initSliceImage()
-{
-    if (!SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle()))
-        WriteLog(QStringLiteral("some skin slices could not be loaded"));
-}
-
-void Video_EditorAppDelegate::initApplicationLook()
-{
-    if (!ApplicationLook::install())
-        WriteLog(QStringLiteral("the skin's palette is incomplete: windows keep the desktop's colours"));
-    QGuiApplication::setWindowIcon(IMHostInfo::icon());
-    QGuiApplication::setDesktopFileName(IMHostInfo::bundleID());
 }
 
 void Video_EditorAppDelegate::initCheckUpdate()
@@ -264,7 +235,7 @@ void Video_EditorAppDelegate::startUsageStatistics()
 void Video_EditorAppDelegate::initWindows()
 {
     makeMainWindow();
-    makeStartupWindow();
+    adoptStartupWindow(std::make_unique<StartupWndController>());
 }
 
 void Video_EditorAppDelegate::makeMainWindow()
@@ -283,9 +254,9 @@ void Video_EditorAppDelegate::makeMainWindow()
             [this] { _exportSession->clickExportAction(); });
 }
 
-void Video_EditorAppDelegate::makeStartupWindow()
+void Video_EditorAppDelegate::adoptStartupWindow(std::unique_ptr<StartupWndController> startupWindow)
 {
-    _startupWndCtl = std::make_unique<StartupWndController>();
+    _startupWndCtl = std::move(startupWindow);
     _startupWndCtl->setDelegate(this);
     _startupWndCtl->window()->installEventFilter(this);
     platform::NotificationCenter::defaultCenter().addObserver(
@@ -294,16 +265,19 @@ void Video_EditorAppDelegate::makeStartupWindow()
 }
 
 // The main window is made now when a document opens, else once the start-up window has faded
-// in (so that the start-up window shows first), or sooner when something needs it.
+// in (so that the start-up window shows first; at once when the program showed it before the
+// launch), or sooner when something needs it.
 void Video_EditorAppDelegate::applicationDidFinishLaunching()
 {
     _launched = true;
-    if (_isNeedShowStartWndAfterAppLanch && !_startupWndCtl->window()->isVisible())
+    QWidget* startupWindow = _startupWndCtl->window();
+    const bool fadedIn = startupWindow->isVisible() && startupWindow->windowOpacity() >= 1.0;
+    if (_isNeedShowStartWndAfterAppLanch && !startupWindow->isVisible())
         showStartupWindow();
     if (_mainWndController)
         finishMainWindow();
     else
-        QTimer::singleShot(kFadeInMs, this, [this] {
+        QTimer::singleShot(fadedIn ? 0 : StartupWndController::kFadeInMs, this, [this] {
             if (!_terminated)
                 mainWindow();
         });
@@ -328,19 +302,7 @@ void Video_EditorAppDelegate::finishMainWindow()
 
 void Video_EditorAppDelegate::showStartupWindow()
 {
-    QWidget* window = _startupWndCtl->window();
-    window->setWindowOpacity(0);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect frame = screen ? screen->geometry() : QRect();
-    window->move(frame.x() + (frame.width() - window->width()) / 2,
-                 frame.y() + (frame.height() - window->height()) / 2);
-    window->show();
-    window->raise();
-    window->activateWindow();
-    auto* fade = new QPropertyAnimation(window, "windowOpacity", window);
-    fade->setDuration(kFadeInMs);
-    fade->setEndValue(1.0);
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    _startupWndCtl->showFadingIn();
 }
 
 // ---- documents ---------------------------------------------------------------------------------
@@ -546,6 +508,11 @@ void Video_EditorAppDelegate::clearAllResouseWhenExit()
     _exitStartUpWnd = true;
     if (_mainWndController)
         _mainWndController->clearAllResouseWhenExit();
+}
+
+void Video_EditorAppDelegate::startupWindowExit()
+{
+    terminateApplication();
 }
 
 // ---- the main menu -----------------------------------------------------------------------------

@@ -19,20 +19,19 @@ class MainWndController;
 class QMenu;
 class StartupWndController;
 
-// The application's life: the start-up sequence (first-run link, global data, project object
-// and resource library, skin slices, update settings, usage counts, start-up window, then the
-// main window), the documents the desktop or a later start asks to open, and the quit road with the
+// The application's life: the start-up sequence (first-run link, global data, skin slices,
+// start-up window, engine, project object and resource library, update settings, usage counts,
+// then the main window), the documents the desktop or a later start asks to open, and the quit road with the
 // main window's save prompt; the main menu's own items (About, Preferences, help links, new
 // projects, adding media files, Open Recent, quit) and the export window's session over the
-// main window. One instance, made by main() on the main thread; closing the last window never
-// ends the program by itself (the start-up window's closing does).
+// main window. One instance, made on the main thread by the editor's module when the program loads it; closing the last
+// window never ends the program by itself (the start-up window's closing does).
 class Video_EditorAppDelegate : public QObject, public StartupWndDelegate, public MenuResponder {
     Q_OBJECT
 public:
     enum class TerminateReply { Cancel, Now, Later };
     // A document to open waits this long; a newer request replaces it.
     static constexpr int kOpenDelayMs = 500;
-    static constexpr int kFadeInMs = 800;
     // The longest an end waits for the resource library to finish starting.
     static constexpr int kLibraryWaitMs = 60000;
 
@@ -49,17 +48,17 @@ public:
     // The program's start: the two launch steps, with the documents of the command line (if
     // any) opened between them, in place of the start-up window.
     void launchWithDocuments(const QStringList& paths);
-    void applicationWillFinishLaunching();
+    void launchWithDocuments(const QStringList& paths, std::unique_ptr<StartupWndController> startupWindow);
+    // The start-up sequence up to the start-up window: `startupWindow` is the one the program
+    // made (and shown) after the first launch steps (runFirstLaunchSteps); without it the
+    // delegate takes those steps and makes the window. Then the engine's set-up, the project
+    // object and resource library, the update settings and the usage counts.
+    void applicationWillFinishLaunching(std::unique_ptr<StartupWndController> startupWindow);
     // The start-up window, unless a document is being opened; the main window with the export
     // window at once when it is made already, else once the start-up window has faded in.
     void applicationDidFinishLaunching();
     // Steps of the start-up sequence.
     void initTimeline();
-    void initSliceImage();
-    // The look every window shares (ApplicationLook: the skin's palette and style, windows kept
-    // on screen), the program's own window icon, and the desktop entry that task bars and the
-    // launcher progress match the program's windows with (the bundle identifier).
-    void initApplicationLook();
     void initCheckUpdate();
     // The update settings from a "DisableUpdate" value; when checking is disabled the menus
     // lose their update items.
@@ -67,7 +66,7 @@ public:
     // The main window controller with its menus (localised and trimmed, the delegate's items
     // registered), the start-up window (centred, hidden) and the observer of closing windows.
     void initWindows();
-    // Fades the start-up window in over kFadeInMs, centred on the main screen.
+    // Fades the start-up window in, centred on the main screen (StartupWndController::showFadingIn).
     void showStartupWindow();
 
     // ---- documents -----------------------------------------------------------------------
@@ -102,6 +101,8 @@ public:
     void startupWindowNew43Project() override;
     void startupWindowOpenProject() override;
     void clearAllResouseWhenExit() override;
+    // The program's quit road (terminateApplication).
+    void startupWindowExit() override;
 
     // ---- the main menu ---------------------------------------------------------------------
     // Every title through the strings table; the product's name in the tagged items (About,
@@ -156,11 +157,9 @@ public:
     bool isUpdateCheckingAvailable() const { return _updateCheckingAvailable; }
 
 private:
-    void openFirstRunLink();
-    void initGlobalData();
     void startUsageStatistics();
     void makeMainWindow();
-    void makeStartupWindow();
+    void adoptStartupWindow(std::unique_ptr<StartupWndController> startupWindow);
     // The main window's controller, made first if it was not yet (and finished by the launch's
     // steps once the launch is over).
     MainWndController& mainWindow();

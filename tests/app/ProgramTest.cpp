@@ -4,6 +4,7 @@
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
 #include "shell/SingleInstance.h"
+#include "support/ChildProcess.h"
 #include "support/RunningProgram.h"
 #include "support/TestEnvironment.h"
 
@@ -158,16 +159,48 @@ TEST_F(ProgramTest, AStartCopiesNoLibraryFileAndSignalsEndTheProgramWell)
     }
 }
 
+QByteArray mappedFiles(qint64 pid)
+{
+    return testsupport::readFile(QStringLiteral("/proc/%1/maps").arg(pid));
+}
+
 // Libraries loaded when they are first needed, not at start: the sign-in sheet's web engine,
-// and libavdevice (with libavfilter) when a capture device is first listed or opened.
+// and libavdevice (with libavfilter) when a capture device is first listed or opened; not with
+// the editor's module either, which the program loads once its start-up window has shown.
 TEST_F(ProgramTest, AStartLoadsNeitherTheWebEngineNorTheCaptureDevices)
 {
     Program program;
     ASSERT_TRUE(waitForAnswer()) << program.output();
-    const QByteArray maps = testsupport::readFile(QStringLiteral("/proc/%1/maps").arg(program.processId()));
-    ASSERT_TRUE(maps.contains("libQt6Widgets")) << "the program's libraries are listed";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return mappedFiles(program.processId()).contains("libdravonix-editor"); },
+                                       kStartTimeoutMs))
+        << "the editor's module is loaded";
+    const QByteArray maps = mappedFiles(program.processId());
     for (const char* later : {"libQt6WebEngine", "libdravonix-sign-in", "libavdevice", "libavfilter"})
         EXPECT_FALSE(maps.contains(later)) << later;
+}
+
+// The start-up window shows before the engine's libraries are mapped: the program maps Qt and its
+// start-up library (what the dynamic loader lists before main runs), and the engine, MLT, FFmpeg
+// with its codec libraries and OpenCV come with the editor's module, which it loads once the
+// window has faded in.
+TEST_F(ProgramTest, TheProgramMapsTheEngineAndCodecLibrariesOnlyWithTheEditorsModule)
+{
+    const testsupport::ProcessResult atStart =
+        testsupport::runProcess(QStringLiteral(EDITOR_PROGRAM), {}, {QStringLiteral("LD_TRACE_LOADED_OBJECTS=1")});
+    ASSERT_TRUE(atStart.output.contains(QLatin1String("libQt6Widgets"))) << atStart.output.toStdString();
+    const char* engineLibraries[] = {"libavcodec", "libavformat", "libswscale", "libx264",           "libdav1d",
+                                     "libvpx",     "libmlt",      "libopencv",  "libdravonix-editor"};
+    for (const char* library : engineLibraries)
+        EXPECT_FALSE(atStart.output.contains(QLatin1String(library))) << library;
+
+    Program program;
+    ASSERT_TRUE(waitForAnswer()) << program.output();
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] {
+            const QByteArray maps = mappedFiles(program.processId());
+            return maps.contains("libdravonix-editor") && maps.contains("libavcodec") && maps.contains("libmlt");
+        },
+        kStartTimeoutMs));
 }
 
 // The program keeps to one memory arena per processor it may run on

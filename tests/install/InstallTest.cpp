@@ -294,9 +294,33 @@ TEST_F(InstallTest, TheSignInModuleIsInstalledWhereTheProgramLoadsItAndHasTheWeb
     const QString module = sharing::SignInSheetModule::installedPath(QFileInfo(program()).path());
     ASSERT_TRUE(QFileInfo::exists(module)) << module.toStdString();
     EXPECT_TRUE(needed(module).contains(QStringLiteral("libQt6WebEngineWidgets")));
-    const QString programNeeds = needed(program());
+    // The program is its start-up library.
+    ASSERT_TRUE(needed(program()).contains(QStringLiteral("libdravonix-startup.so")));
+    const QString programNeeds = needed(QFileInfo(module).path() + QStringLiteral("/libdravonix-startup.so"));
     ASSERT_TRUE(programNeeds.contains(QStringLiteral("libQt6Widgets"))) << programNeeds.toStdString();
     EXPECT_FALSE(programNeeds.contains(QStringLiteral("libQt6WebEngine")));
+}
+
+// The program is its start-up library, and loads the rest of the editor from its module once the
+// start-up window shows: both from where they are installed, beside the sign-in module.
+TEST_F(InstallTest, TheInstalledProgramMapsItsStartupLibraryAndEditorModuleFromWhereTheyAreInstalled)
+{
+    const QString folder =
+        QFileInfo(QFileInfo(sharing::SignInSheetModule::installedPath(QFileInfo(program()).path())).path())
+            .canonicalFilePath();
+    testsupport::RunningProgram editor(
+        program(), {}, {QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("SDL_AUDIODRIVER=dummy")});
+    QByteArray maps;
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            maps = testsupport::readFile(QStringLiteral("/proc/%1/maps").arg(editor.processId()));
+            return maps.contains("libdravonix-editor.so");
+        },
+        60000))
+        << editor.output();
+    for (const char* library : {"/libdravonix-startup.so", "/libdravonix-editor.so"})
+        EXPECT_TRUE(maps.contains((folder + QLatin1String(library)).toUtf8())) << library << "\n" << maps.toStdString();
+    endWell(editor);
 }
 
 TEST_F(InstallTest, TheUserGuideIsInstalledWhereHelpOpensIt)

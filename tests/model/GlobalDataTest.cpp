@@ -220,15 +220,11 @@ TEST_F(PreferencesTest, StartUpMakesNoOutputFolderTouchesNoOtherFileAndShutDownR
     QDir(MoviesProductFolder()).removeRecursively();
     const QString stranger = QDir::homePath() + "/Library/Preferences/com.Quillmere.Pelvaro.plist";
     ASSERT_TRUE(testsupport::writeFile(stranger, "kept"));
-    int hookRuns = 0;
-    setInitMutilMediaHook([&] { ++hookRuns; });
     InitGlobalData();
-    setInitMutilMediaHook({});
 
     EXPECT_FALSE(QFileInfo::exists(MoviesProductFolder())) << "output folders are made when first used";
     EXPECT_EQ(testsupport::readFile(stranger), "kept");
     EXPECT_TRUE(FolderExist(ApplicationSupportFolder() + "/MediaBrowser"));
-    EXPECT_EQ(hookRuns, 1);
     EXPECT_EQ(g_dicPreferences.value(ForceQuitApplicatinKey), QVariant(false));
     EXPECT_FALSE(g_dicAppSetting.isEmpty());
     ASSERT_TRUE(g_maclog);

@@ -27,8 +27,6 @@ int g_projectType = 0;
 
 namespace {
 
-std::function<void()> g_initMutilMediaHook;
-
 bool isNumber(const QVariant& value)
 {
     switch (value.typeId()) {
@@ -171,19 +169,12 @@ QString StateFolder()
     return base;
 }
 
-void setInitMutilMediaHook(std::function<void()> hook)
-{
-    g_initMutilMediaHook = std::move(hook);
-}
-
 void InitGlobalData()
 {
     // The output folders below MoviesProductFolder() are made when something is first written
     // into them, not here.
     InitPreferencesData();
     InitAppSetting();
-    if (g_initMutilMediaHook)
-        g_initMutilMediaHook();
     InitMacLog();
 
     MakeSureFolderExist(QFileInfo(g_dicPreferences.value(RecordedVideoPlistFilePathKey).toString()).path());

@@ -12,7 +12,6 @@
 #include <QString>
 #include <QVariantMap>
 
-#include <functional>
 #include <memory>
 
 namespace platform {
@@ -34,17 +33,12 @@ extern int g_PreviewVideoHeight;
 // Shape of the project being created: 0 = 16:9, 1 = 4:3.
 extern int g_projectType;
 
-// Start-up: reads the preferences and settings, runs the multimedia set-up hook, opens the
-// log, makes the media browser's folder and clears the force-quit flag. It writes nothing
-// outside the data, state and configuration folders: the output folders are made when first
-// used.
+// Start-up: reads the preferences and settings, opens the log, makes the media browser's folder and clears the
+// force-quit flag. It writes nothing outside the data, state and configuration folders: the output folders are made
+// when first used.
 void InitGlobalData();
 // Saves the preferences, then releases the preferences, the settings and the log.
 void ReleaseGlobalData();
-
-// The multimedia set-up that InitGlobalData() runs between the settings and the log; the
-// engine layer installs it. Nothing runs while none is installed.
-void setInitMutilMediaHook(std::function<void()> hook);
 
 // (Re)builds g_dicPreferences from the user defaults, with defaults and read-back rules.
 void InitPreferencesData();

@@ -7,7 +7,7 @@
 
 // Sets up the engine libraries: the application folder, the font cache folder, the engine's
 // log, the encoders and the components profile ("macoscom.xml" among the bundle's
-// resources). Installed as InitGlobalData()'s multimedia hook (setInitMutilMediaHook); a step
+// resources). The application delegate runs it after the global data, when it launches; a step
 // that fails is written to the log and the others still run.
 void initMutilMedia();
 

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "EditorModule.h"
+
+#include "model/core/GlobalData.h"
+#include "shell/StartupWndController.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QEvent>
+#include <QLibrary>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kFileName = "libdravonix-editor.so";
+
+// The module's maker; the module stays loaded for the rest of the process. Its symbols are
+// global, so that the modules it loads later (the sign-in sheet) take the editor's code from it.
+EditorSession::Maker loadMaker(QString* error)
+{
+    for (const QString& path : EditorModule::paths()) {
+        if (!QFileInfo::exists(path))
+            continue;
+        QLibrary module(path);
+        module.setLoadHints(QLibrary::ExportExternalSymbolsHint);
+        if (auto maker = reinterpret_cast<EditorSession::Maker>(module.resolve("editorSession")))
+            return maker;
+        *error = module.errorString();
+        return nullptr;
+    }
+    *error =
+        QStringLiteral("no %1 in %2").arg(QLatin1String(kFileName), EditorModule::paths().join(QStringLiteral(", ")));
+    return nullptr;
+}
+
+}  // namespace
+
+EditorModule::EditorModule(const QStringList& paths) : _paths(paths)
+{
+    if (!paths.isEmpty()) {
+        QMetaObject::invokeMethod(
+            this, [this] { session(); }, Qt::QueuedConnection);
+        return;
+    }
+    _startupWindow = std::make_unique<StartupWndController>();
+    _startupWindowShown = _startupWindow.get();
+    _startupWindow->setDelegate(this);
+    connect(_startupWindowShown, &StartupWndController::fadedIn, this, &EditorModule::session);
+    _startupWindowShown->window()->installEventFilter(this);
+    _startupWindow->showFadingIn();
+}
+
+EditorModule::~EditorModule() = default;
+
+EditorSession* EditorModule::session()
+{
+    if (_session || _failed)
+        return _session.get();
+    QString error;
+    EditorSession::Maker maker = loadMaker(&error);
+    if (!maker) {
+        _failed = true;
+        WriteLog(QStringLiteral("the editor's module cannot be loaded: ") + error);
+        std::fprintf(stderr, "The editor cannot start: its module cannot be loaded: %s\n", qUtf8Printable(error));
+        QCoreApplication::exit(2);
+        return nullptr;
+    }
+    _session.reset(maker(_paths, _startupWindow.release()));
+    return _session.get();
+}
+
+QStringList EditorModule::paths()
+{
+    return {installedPath(QCoreApplication::applicationDirPath()),
+            QStringLiteral(EDITOR_BUILT_MODULE_DIR "/") + QLatin1String(kFileName)};
+}
+
+QString EditorModule::installedPath(const QString& programFolder)
+{
+    return QDir::cleanPath(QDir(programFolder).filePath(QStringLiteral(EDITOR_INSTALLED_MODULE_DIR "/"))
+                           + QLatin1String(kFileName));
+}
+
+bool EditorModule::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close && !_session && watched == _startupWindowShown->window())
+        QTimer::singleShot(0, this, &EditorModule::startupWindowExit);
+    return QObject::eventFilter(watched, event);
+}
+
+StartupWndDelegate* EditorModule::editorDelegate()
+{
+    if (!session())
+        return nullptr;
+    StartupWndDelegate* delegate = _startupWindowShown->delegate();
+    return delegate != this ? delegate : nullptr;
+}
+
+void EditorModule::startupWindowNew169Project()
+{
+    if (StartupWndDelegate* delegate = editorDelegate())
+        delegate->startupWindowNew169Project();
+}
+
+void EditorModule::startupWindowNew43Project()
+{
+    if (StartupWndDelegate* delegate = editorDelegate())
+        delegate->startupWindowNew43Project();
+}
+
+void EditorModule::startupWindowOpenProject()
+{
+    if (StartupWndDelegate* delegate = editorDelegate())
+        delegate->startupWindowOpenProject();
+}
+
+void EditorModule::clearAllResouseWhenExit()
+{
+    if (StartupWndDelegate* delegate = editorDelegate())
+        delegate->clearAllResouseWhenExit();
+}
+
+void EditorModule::startupWindowExit()
+{
+    if (StartupWndDelegate* delegate = editorDelegate())
+        delegate->startupWindowExit();
+    else
+        QCoreApplication::exit(_failed ? 2 : 0);
+}
