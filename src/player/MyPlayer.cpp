@@ -246,7 +246,13 @@ void MyPlayer::pause()
 {
     if (pMediaPlayer_)
         pMediaPlayer_->Pause();
-    postProgressTimeDidChanged();
+    // The engine has reported the frame it shows last: on the main thread it is signalled at
+    // once, so that whatever runs next (an editor opened right after the pause) finds the
+    // position there, not where the reports still queued for the main thread left it.
+    if (platform::isMainThread())
+        progressTimeDidChanged();
+    else
+        postProgressTimeDidChanged();
 }
 
 void MyPlayer::resume()

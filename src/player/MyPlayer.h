@@ -32,9 +32,9 @@ class PlayerSurface;
 // The engine reports positions and the end of a stream on its own threads through
 // PlayMsgCallback; the rounding and clamping happen there, and progressChanged, like
 // kPlayerDidStopKey (once per play that reaches the end), is always signalled on the main
-// thread, queued. Everything else is called on the main thread. Owners call releasePlayer()
-// before they let go (the destructor does it too); it stops the engine and waits for its
-// threads.
+// thread, queued; only a pause on the main thread signals the position it stops on at once.
+// Everything else is called on the main thread. Owners call releasePlayer() before they let go
+// (the destructor does it too); it stops the engine and waits for its threads.
 class MyPlayer : public QObject {
     Q_OBJECT
 

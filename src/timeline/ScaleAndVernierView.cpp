@@ -5,6 +5,7 @@
 #include "model/core/GlobalKeys.h"
 #include "model/project/TimelineRuler.h"
 #include "model/skins/SlicesManager.h"
+#include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "timeline/ScaleAndVernierViewDelegate.h"
 #include "timeline/TimelineGeometry.h"
@@ -57,13 +58,17 @@ ScaleAndVernierView::ScaleAndVernierView(QWidget* parent) : QWidget(parent)
         SlicesManager::defaultManager().sliceNamed(QStringLiteral("vernierBtn"), TimelineSlices::configuration());
     ruler().setZoom(_zoom);
     setMouseTracking(true);
-    // The position may come from any thread: it is handled on the main thread, and not at all
-    // once this view is gone.
+    // The position posted on the main thread (the preview's) is handled at once, one posted on
+    // another thread on the main thread, later; neither once this view is gone.
     platform::NotificationCenter::defaultCenter().addObserver(
         PlayerPosDidChangedNotification, {},
         [this](const platform::Notification& notification) {
             if (_disablePlayerNofification)
                 return;
+            if (platform::isMainThread()) {
+                playerProgressBarDidChanged(notification.userInfo);
+                return;
+            }
             QMetaObject::invokeMethod(
                 this, [this, userInfo = notification.userInfo] { playerProgressBarDidChanged(userInfo); },
                 Qt::QueuedConnection);

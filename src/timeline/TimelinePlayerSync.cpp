@@ -4,6 +4,7 @@
 #include "model/core/GlobalKeys.h"
 #include "model/project/CommonTimeline.h"
 #include "model/project/TQCustomUndoManager.h"
+#include "platform/MainThread.h"
 #include "timeline/ClipView.h"
 #include "timeline/ScaleAndVernierView.h"
 #include "timeline/SeekTimePositionView.h"
@@ -53,10 +54,16 @@ TimelinePlayerSync::~TimelinePlayerSync()
 void TimelinePlayerSync::addPlayerProgressChangedNotification()
 {
     if (_progressObserver == 0) {
-        // The position may be posted on any thread; it is handled on the main thread, later.
+        // The preview posts its position on the main thread: handled at once, so that the
+        // playhead is there before anything reads it. Posted on another thread, it is handled
+        // on the main thread, later.
         _progressObserver = platform::NotificationCenter::defaultCenter().addObserver(
             PlayerPosDidChangedNotification, {},
             [this](const platform::Notification& notification) {
+                if (platform::isMainThread()) {
+                    playerProgressDidChanged(notification.userInfo);
+                    return;
+                }
                 QMetaObject::invokeMethod(
                     this, [this, userInfo = notification.userInfo] { playerProgressDidChanged(userInfo); },
                     Qt::QueuedConnection);

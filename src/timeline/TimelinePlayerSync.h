@@ -14,9 +14,10 @@ class TimelineViewController;
 // preview in step, for its controller. While the preview shows the timeline, its position
 // notices (PlayerPosDidChangedNotification, "PlayType" 1) move the playhead line and scroll it
 // into view; the playhead moved by the user (on the ruler, by selecting a clip, by an edit)
-// loads the timeline into the preview at that time. Everything runs on the main thread;
-// notices and handle updates are handled on a later turn of the event loop, in order, and not
-// at all once this object is gone.
+// loads the timeline into the preview at that time. Everything runs on the main thread; the
+// preview's notices, posted there, are handled at once (a notice posted on another thread, and
+// the handle updates, on a later turn of the event loop, in order), and none once this object
+// is gone.
 class TimelinePlayerSync : public QObject {
     Q_OBJECT
 public:

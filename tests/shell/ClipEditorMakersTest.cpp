@@ -30,12 +30,14 @@
 #include "pip_title/CaptionEditorWindowController.h"
 #include "pip_title/CaptionTilteClip.h"
 #include "pip_title/PIPWndController.h"
+#include "player/MyPlayer.h"
 #include "player/PlayerBackgroundView.h"
 #include "player/PlayerSurface.h"
 #include "player/PlayerViewController.h"
 #include "shell/ClipEditorMakers.h"
 #include "support/TestEnvironment.h"
 #include "timeline/ClipView.h"
+#include "timeline/ScaleAndVernierView.h"
 #include "timeline/TimelineGeometry.h"
 #include "timeline/TimelinePlayerSync.h"
 #include "timeline/TimelineView.h"
@@ -47,6 +49,7 @@
 #include "toolkit/MyCustomButton.h"
 #include "toolkit/PopoverContentView.h"
 #include "toolkit/TQPopoverWindow.h"
+#include "toolkit/TQTimeView.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -57,6 +60,7 @@
 #include <framework/mlt.h>
 
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <functional>
 #include <limits>
@@ -601,6 +605,112 @@ TEST_F(PictureInPictureWindow, ThePictureInPictureInspectorShowsTheFirstFrameBef
         ASSERT_FALSE(standIn.isNull());
         ASSERT_FALSE(own.isNull());
         EXPECT_LT(meanDifference(standIn, own), 2.0);
+    }
+}
+
+// Opened at 19 s of a project with a title and an effect over the picture-in-picture clip,
+// paused there with the play button after playing or sought to, and closed by OK after a
+// change, the inspector leaves the main preview on the frame under the playhead with its
+// title, effect and change, and its time where it was. The pause puts the time display, the
+// playhead and the ruler's knob on the frame shown before anything else runs: the inspector
+// opened at once keeps that time.
+TEST_F(LibraryWindowFixture, AfterAChangeInThePictureInPictureInspectorOKLeavesThePreviewOnTheFrameUnderThePlayhead)
+{
+    installClipEditorMakers(controller());
+    PlayerViewController& preview = *controller().playerViewController();
+    timeline().clearTimeline(g_projectType);
+    ASSERT_TRUE(probedMainTrackClip(rendertest::mediaFile(QStringLiteral("blue"), 0, 24'000)));
+    timeline().addReourcesToTrack({resourceNamed(ResourceTypeEffect, QStringLiteral("Sepia"))}, 18'000, TrackTypeEffect,
+                                  0);
+    timeline().addReourcesToTrack({resourceNamed(ResourceTypeTitle, QStringLiteral("Simple"))}, 18'000, TrackTypeTitle,
+                                  0);
+    ComPtr<IClip> red;
+    const auto media = mediaResource(rendertest::mediaFile(QStringLiteral("red"), 0, 4000));
+    ASSERT_TRUE(media);
+    timeline().service()->CreateClip({NLE_CLIP_PIP_VIDEO, media->resource()}, red.put());
+    const auto pip = PIPClip::clipWithPointer(red.get());
+    pip->setClipType(ClipTypePIPVideo);
+    ASSERT_TRUE(timeline().addClip(pip, TrackTypePIP, 0, 18'000));
+    pip->setPIPPositionConfig({{kPIPPointXKey, 0.25},
+                               {kPIPPointYKey, 0.25},
+                               {kPIPScaleWidthKey, 0.5},
+                               {kPIPScaleHeightKey, 0.5},
+                               {kPIPAngleKey, 0.0}},
+                              0);
+    timeline().resetAllFocusClips();
+    pip->setFocus(true);
+    postProjectChanged(true);
+    controller().updateButtonState();
+    const auto surfaceOf = [](QWidget* host) { return host->findChild<playback::PlayerSurface*>(); };
+    // The time display, the playhead (its time and its line) and the ruler's knob show the
+    // preview's position.
+    TimelinePlayerSync& sync = controller().timelineViewController()->playerSync();
+    const ScaleAndVernierView& ruler = *controller().timelineViewController()->scaleAndVernierView();
+    const TimelineGeometry& geometry = controller().timelineViewController()->geometry();
+    const auto expectAllOnThePreviewsPosition = [&] {
+        const qint64 shown = std::llround(preview.position() * 1000);
+        EXPECT_EQ(window().playerRevealTime()->time(), shown);
+        EXPECT_EQ(sync.curVernierTime(), shown);
+        EXPECT_EQ(sync.playheadPixel(), geometry.timeToPixel(shown));
+        EXPECT_EQ(ruler.vernierTime(), shown);
+    };
+    auto* const playButton = preview.findChild<ImageButton*>(QStringLiteral("btnForPlay"));
+    ASSERT_NE(playButton, nullptr);
+    // Red over the top left quarter, sepia (no blue left) elsewhere, the title's white letters
+    // across the middle.
+    const auto showsTheFrame = [](const QImage& picture) {
+        if (picture.isNull())
+            return false;
+        const QColor pictureInPicture = rendertest::colourAt(picture, 0.1, 0.1);
+        const QColor main = rendertest::colourAt(picture, 0.9, 0.9);
+        bool letters = false;
+        for (int x = 0; x < picture.width() && !letters; ++x)
+            letters = picture.pixelColor(x, picture.height() / 2).lightness() > 200;
+        return pictureInPicture.red() > 150 && pictureInPicture.blue() < 100 && main.blue() < main.red() && letters;
+    };
+    for (const bool played : {false, true}) {
+        SCOPED_TRACE(played ? "paused after playing" : "sought to");
+        if (played) {
+            controller().timelineViewController()->playerSync().seekPlayerToPosition(18'600, false);
+            ASSERT_TRUE(testsupport::waitUntil(
+                [&] { return !preview.hasPendingResource() && std::abs(preview.position() - 18.6) < 0.01; }, 20'000));
+            QTest::mouseClick(playButton, Qt::LeftButton);
+            ASSERT_TRUE(testsupport::waitUntil([&] { return preview.position() >= 19.0; }, 20'000));
+            QTest::mouseClick(playButton, Qt::LeftButton);
+            ASSERT_FALSE(preview.player()->isPlay());
+            SCOPED_TRACE("at once after the pause");
+            expectAllOnThePreviewsPosition();
+        } else {
+            controller().timelineViewController()->playerSync().seekPlayerToPosition(19'000, false);
+        }
+        ASSERT_TRUE(
+            testsupport::waitUntil([&] { return showsTheFrame(surfaceOf(preview.playerView())->picture()); }, 20'000));
+        const double position = preview.position();
+        const QString time = preview.lostTimeString();
+        const int flips = pip->getFlipFlag();
+        bool blocked = false;
+        PIPWndController* opened =
+            whileModal<PIPWndController>([] { QTest::mouseClick(window().editButton(), Qt::LeftButton); },
+                                         [&](PIPWndController& inspector) {
+                                             QTest::mouseClick(inspector.horizontalButton(), Qt::LeftButton);
+                                             QTest::mouseClick(inspector.okButton(), Qt::LeftButton);
+                                         },
+                                         blocked);
+        ASSERT_NE(opened, nullptr);
+        EXPECT_NE(pip->getFlipFlag(), flips);
+        // The preview draws the frame again after the change.
+        const int shown = surfaceOf(preview.playerView())->picturesShown();
+        EXPECT_TRUE(
+            testsupport::waitUntil([&] { return surfaceOf(preview.playerView())->picturesShown() > shown; }, 20'000));
+        EXPECT_TRUE(
+            testsupport::waitUntil([&] { return showsTheFrame(surfaceOf(preview.playerView())->picture()); }, 20'000));
+        EXPECT_NEAR(preview.position(), position, 0.05);
+        EXPECT_EQ(preview.lostTimeString(), time);
+        // Played, the pause lands where the playing had got to when it was seen past 19 s.
+        if (!played) {
+            EXPECT_TRUE(time.startsWith(QStringLiteral("00:00:19"))) << time.toStdString();
+        }
+        expectAllOnThePreviewsPosition();
     }
 }
 
