@@ -6,6 +6,9 @@
 //     a double click on its clip, by the Edit button at 2.5 s and after playing, each at once
 //     and a second later (walk-pip-<way>-now.png, -later.png), and the main window after OK
 //     (-after-ok.png); its preview has been seen black now and then on the second opening;
+//     last, opened by the Edit button at once after Pause, its picture flipped and OK pressed
+//     (walk-pip-at-once-after-pause-*.png; the preview's, the time display's and the
+//     playhead's times at the pause and after OK are printed);
 //   - the movie and the picture also dropped on the media page, a tile of each library
 //     category clicked, the library at once, a second later and after the pointer left
 //     (walk-tile-<category>-now.png, -later.png, -left.png);
@@ -33,19 +36,23 @@
 #include "support/FileDrop.h"
 #include "support/TestEnvironment.h"
 #include "timeline/ClipView.h"
+#include "timeline/TimelinePlayerSync.h"
 #include "timeline/TimelineView.h"
 #include "timeline/TimelineViewController.h"
 #include "toolkit/ImageButton.h"
+#include "toolkit/TQTimeView.h"
 #include "shell/StartupButton.h"
 #include "library/VEResourceBrowserView.h"
 #include "library/VEResourceItem.h"
 #include "player/PlayerSurface.h"
+#include "player/PlayerViewController.h"
 #include "player/ResourceListPreviewPlayerViewController.h"
 
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -95,10 +102,11 @@ QPoint centreInTimeline(ClipView* view)
 }
 
 // Opens the inspector with `open` (which returns when it has closed), photographs it as soon
-// as it shows and a second later, then presses OK.
-void photographInspector(const QString& way, const std::function<void()>& open)
+// as it shows and a second later, makes the `change` given, then presses OK.
+void photographInspector(const QString& way, const std::function<void()>& open,
+                         const std::function<void(PIPWndController&)>& change = {})
 {
-    QTimer::singleShot(0, [way] {
+    QTimer::singleShot(0, [way, change] {
         testsupport::waitUntil([] { return qobject_cast<PIPWndController*>(QApplication::activeModalWidget()); },
                                10000);
         auto* inspector = qobject_cast<PIPWndController*>(QApplication::activeModalWidget());
@@ -107,11 +115,24 @@ void photographInspector(const QString& way, const std::function<void()>& open)
         g_camera.photograph(QStringLiteral("walk-pip-") + way + QStringLiteral("-now"), 0, inspector->frameGeometry());
         g_camera.photograph(QStringLiteral("walk-pip-") + way + QStringLiteral("-later"), 1000,
                             inspector->frameGeometry());
+        if (change)
+            change(*inspector);
         QTest::mouseClick(inspector->okButton(), Qt::LeftButton);
     });
     open();
     g_camera.photograph(QStringLiteral("walk-pip-") + way + QStringLiteral("-after-ok"), 1500,
                         window()->frameGeometry());
+}
+
+// Prints the preview's position, the time display's and the playhead's times (milliseconds).
+void printPositions(const char* when)
+{
+    const PlayerViewController& preview = *controller().playerViewController();
+    const TimelinePlayerSync& sync = controller().timelineViewController()->playerSync();
+    std::printf("walk_look: %s the preview is at %lld ms, the time display at %lld, the playhead at %lld (line %lld)\n",
+                when, static_cast<long long>(std::llround(preview.position() * 1000)),
+                static_cast<long long>(window()->playerRevealTime()->time()),
+                static_cast<long long>(sync.curVernierTime()), static_cast<long long>(sync.currentVernierTime()));
 }
 
 void seekTo(int milliseconds)
@@ -150,6 +171,20 @@ void walkThePictureInPictureInspector()
     controller().updateButtonState();
     photographInspector(QStringLiteral("after-play"),
                         [] { QTest::mouseClick(window()->editButton(), Qt::LeftButton); });
+
+    // Played from 1 s, paused and opened at once (no turn of the event loop in between), the
+    // picture flipped, OK.
+    seekTo(1000);
+    QTest::mouseClick(timeline, Qt::LeftButton, {}, centreInTimeline(pictureInPictureView()));
+    controller().updateButtonState();
+    QTest::mouseClick(play, Qt::LeftButton);
+    QTest::qWait(1000);
+    QTest::mouseClick(play, Qt::LeftButton);
+    printPositions("at the pause");
+    photographInspector(
+        QStringLiteral("at-once-after-pause"), [] { QTest::mouseClick(window()->editButton(), Qt::LeftButton); },
+        [](PIPWndController& inspector) { QTest::mouseClick(inspector.horizontalButton(), Qt::LeftButton); });
+    printPositions("after OK");
 }
 
 // The shown category's tiles.
