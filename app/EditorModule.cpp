@@ -2,13 +2,11 @@
 #include "EditorModule.h"
 
 #include "model/core/GlobalData.h"
+#include "platform/ProgramModule.h"
 #include "shell/StartupWndController.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QEvent>
-#include <QLibrary>
 #include <QTimer>
 #include <QWidget>
 
@@ -16,25 +14,20 @@
 
 namespace {
 
-constexpr const char* kFileName = "libdravonix-editor.so";
+const platform::ProgramModule& module()
+{
+    static const platform::ProgramModule instance(QStringLiteral("libdravonix-editor.so"),
+                                                  QStringLiteral(EDITOR_INSTALLED_MODULE_DIR),
+                                                  QStringLiteral(EDITOR_BUILT_MODULE_DIR));
+    return instance;
+}
 
 // The module's maker; the module stays loaded for the rest of the process. Its symbols are
 // global, so that the modules it loads later (the sign-in sheet) take the editor's code from it.
 EditorSession::Maker loadMaker(QString* error)
 {
-    for (const QString& path : EditorModule::paths()) {
-        if (!QFileInfo::exists(path))
-            continue;
-        QLibrary module(path);
-        module.setLoadHints(QLibrary::ExportExternalSymbolsHint);
-        if (auto maker = reinterpret_cast<EditorSession::Maker>(module.resolve("editorSession")))
-            return maker;
-        *error = module.errorString();
-        return nullptr;
-    }
-    *error =
-        QStringLiteral("no %1 in %2").arg(QLatin1String(kFileName), EditorModule::paths().join(QStringLiteral(", ")));
-    return nullptr;
+    return reinterpret_cast<EditorSession::Maker>(
+        module().resolve("editorSession", QLibrary::ExportExternalSymbolsHint, error));
 }
 
 }  // namespace
@@ -71,18 +64,6 @@ EditorSession* EditorModule::session()
     }
     _session.reset(maker(_paths, _startupWindow.release()));
     return _session.get();
-}
-
-QStringList EditorModule::paths()
-{
-    return {installedPath(QCoreApplication::applicationDirPath()),
-            QStringLiteral(EDITOR_BUILT_MODULE_DIR "/") + QLatin1String(kFileName)};
-}
-
-QString EditorModule::installedPath(const QString& programFolder)
-{
-    return QDir::cleanPath(QDir(programFolder).filePath(QStringLiteral(EDITOR_INSTALLED_MODULE_DIR "/"))
-                           + QLatin1String(kFileName));
 }
 
 bool EditorModule::eventFilter(QObject* watched, QEvent* event)

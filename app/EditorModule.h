@@ -27,12 +27,6 @@ public:
     // program says why and ends with status 2.
     EditorSession* session();
 
-    // Where the module is looked for, in turn: where it is installed for this program, then in
-    // the build.
-    static QStringList paths();
-    // Where it is installed for a program installed in `programFolder`.
-    static QString installedPath(const QString& programFolder);
-
     void startupWindowNew169Project() override;
     void startupWindowNew43Project() override;
     void startupWindowOpenProject() override;

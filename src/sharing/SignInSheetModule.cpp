@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sharing/SignInSheetModule.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
+#include "platform/ProgramModule.h"
+
 #include <QLoggingCategory>
 
 namespace sharing {
@@ -12,24 +10,25 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcModule, "editor.sharing.module")
 
-constexpr const char* kFileName = "libdravonix-sign-in.so";
 SignInSheetModule::Maker g_maker = nullptr;
+
+const platform::ProgramModule& module()
+{
+    static const platform::ProgramModule instance(QStringLiteral("libdravonix-sign-in.so"),
+                                                  QStringLiteral(EDITOR_INSTALLED_MODULE_DIR),
+                                                  QStringLiteral(EDITOR_BUILT_MODULE_DIR));
+    return instance;
+}
 
 // The maker of the first module that loads.
 SignInSheetModule::Maker loadModule()
 {
-    for (const QString& path : SignInSheetModule::paths()) {
-        if (!QFileInfo::exists(path))
-            continue;
-        QLibrary module(path);
-        module.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-        auto maker = reinterpret_cast<SignInSheetModule::Maker>(module.resolve("editorSignInSheet"));
-        if (maker)
-            return maker;
-        qCWarning(lcModule) << "the sign-in module cannot be loaded:" << module.errorString();
-    }
-    qCWarning(lcModule) << "no sign-in module in" << SignInSheetModule::paths();
-    return nullptr;
+    QString error;
+    auto maker = reinterpret_cast<SignInSheetModule::Maker>(
+        module().resolve("editorSignInSheet", QLibrary::ResolveAllSymbolsHint, &error));
+    if (!maker)
+        qCWarning(lcModule) << "the sign-in module cannot be loaded:" << error;
+    return maker;
 }
 
 }  // namespace
@@ -46,16 +45,9 @@ void SignInSheetModule::setMaker(Maker maker)
     g_maker = maker;
 }
 
-QStringList SignInSheetModule::paths()
-{
-    return {installedPath(QCoreApplication::applicationDirPath()),
-            QStringLiteral(EDITOR_BUILT_MODULE_DIR "/") + QLatin1String(kFileName)};
-}
-
 QString SignInSheetModule::installedPath(const QString& programFolder)
 {
-    return QDir::cleanPath(QDir(programFolder).filePath(QStringLiteral(EDITOR_INSTALLED_MODULE_DIR "/"))
-                           + QLatin1String(kFileName));
+    return module().installedPath(programFolder);
 }
 
 }  // namespace sharing

@@ -3,7 +3,7 @@
 
 #include "sharing/SignInSheet.h"
 
-#include <QStringList>
+#include <QString>
 
 namespace sharing {
 
@@ -20,9 +20,6 @@ public:
     // yet. Null, and logged, when the module cannot be loaded.
     static SignInSheet* sheet();
     static void setMaker(Maker maker);
-    // Where the module is looked for, in turn: where it is installed for this program, then in
-    // the build.
-    static QStringList paths();
     // Where it is installed for a program installed in `programFolder`.
     static QString installedPath(const QString& programFolder);
 };
