@@ -123,8 +123,9 @@ int runEditorProgram(int argc, char** argv)
     int status = 0;
     {
         runFirstLaunchSteps();
-        EditorModule editor(paths);
+        // Before any window shows: a request to end is then always the editor's own quit.
         TerminationSignals termination;
+        EditorModule editor(paths);
         QObject::connect(&termination, &TerminationSignals::terminationRequested, &editor, [&editor] {
             if (EditorSession* session = editor.session())
                 session->terminationRequestedFromOutside();
