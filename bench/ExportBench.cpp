@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -303,12 +304,14 @@ void BM_Export1080p(benchmark::State& state)
     state.counters["peak_mb"] = converter.peakMb;
     state.counters["peak_first_mb"] = firstPeak;
     state.counters["peak_later_mb"] = laterPeak;
-    state.counters["fresh_s"] = fresh.wall / runs;
-    state.counters["fresh_cpu_s"] = fresh.cpu / runs;
-    state.counters["fresh_peak_mb"] = fresh.peakMb;
-    state.counters["melt_s"] = melted.wall / runs;
-    state.counters["melt_cpu_s"] = melted.cpu / runs;
-    state.counters["melt_peak_mb"] = melted.peakMb;
+    // A run's mean times and its peak, as <name>_s, <name>_cpu_s and <name>_peak_mb.
+    const auto report = [&](const std::string& name, const bench::Timing& sum) {
+        state.counters[name + "_s"] = sum.wall / runs;
+        state.counters[name + "_cpu_s"] = sum.cpu / runs;
+        state.counters[name + "_peak_mb"] = sum.peakMb;
+    };
+    report("fresh", fresh);
+    report("melt", melted);
     state.counters["vs_melt_peak"] = converter.peakMb / melted.peakMb;
     state.counters["vs_melt"] = converter.wall / melted.wall;
     state.counters["vs_melt_cpu"] = converter.cpu / melted.cpu;
@@ -316,9 +319,7 @@ void BM_Export1080p(benchmark::State& state)
     state.counters["same_encoder"] = !settings.isEmpty() && settings == x264Settings(theirs);
     state.counters["x264_threads"] = x264Threads(ours);
     state.counters["ffmpeg_x264_threads"] = x264Threads(theirs);
-    state.counters["ffmpeg_s"] = ffmpeg.wall / runs;
-    state.counters["ffmpeg_cpu_s"] = ffmpeg.cpu / runs;
-    state.counters["ffmpeg_peak_mb"] = ffmpeg.peakMb;
+    report("ffmpeg", ffmpeg);
     state.counters["vs_ffmpeg"] = converter.wall / ffmpeg.wall;
     state.counters["vs_ffmpeg_cpu"] = converter.cpu / ffmpeg.cpu;
     state.counters["vs_ffmpeg_peak"] = fresh.peakMb / ffmpeg.peakMb;

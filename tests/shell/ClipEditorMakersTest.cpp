@@ -161,6 +161,20 @@ double meanDifference(const QImage& first, const QImage& second)
     return sum / (3.0 * a.width() * a.height());
 }
 
+// The frame of the tests' titled picture-in-picture project: red over the top left quarter,
+// sepia (no blue left) elsewhere, the title's white letters across the middle.
+bool showsTheFrame(const QImage& picture)
+{
+    if (picture.isNull())
+        return false;
+    const QColor pictureInPicture = rendertest::colourAt(picture, 0.1, 0.1);
+    const QColor main = rendertest::colourAt(picture, 0.9, 0.9);
+    bool letters = false;
+    for (int x = 0; x < picture.width() && !letters; ++x)
+        letters = picture.pixelColor(x, picture.height() / 2).lightness() > 200;
+    return pictureInPicture.red() > 150 && pictureInPicture.blue() < 100 && main.blue() < main.red() && letters;
+}
+
 }  // namespace
 
 // The main window with the clip editors' makers installed.
@@ -509,18 +523,6 @@ TEST_F(PictureInPictureWindow, ThePictureInPictureInspectorShowsItsPictureAtOnce
     controller().timelineViewController()->playerSync().seekPlayerToPosition(2000, false);
 
     const auto surfaceOf = [](QWidget* host) { return host->findChild<playback::PlayerSurface*>(); };
-    // Red over the top left quarter, sepia (no blue left) elsewhere, the title's white letters
-    // across the middle.
-    const auto showsTheFrame = [](const QImage& picture) {
-        if (picture.isNull())
-            return false;
-        const QColor pictureInPicture = rendertest::colourAt(picture, 0.1, 0.1);
-        const QColor main = rendertest::colourAt(picture, 0.9, 0.9);
-        bool letters = false;
-        for (int x = 0; x < picture.width() && !letters; ++x)
-            letters = picture.pixelColor(x, picture.height() / 2).lightness() > 200;
-        return pictureInPicture.red() > 150 && pictureInPicture.blue() < 100 && main.blue() < main.red() && letters;
-    };
     bool shownAtOnce = false;
     bool blocked = false;
     PIPWndController* opened = whileModal<PIPWndController>(
@@ -656,18 +658,6 @@ TEST_F(LibraryWindowFixture, AfterAChangeInThePictureInPictureInspectorOKLeavesT
     };
     auto* const playButton = preview.findChild<ImageButton*>(QStringLiteral("btnForPlay"));
     ASSERT_NE(playButton, nullptr);
-    // Red over the top left quarter, sepia (no blue left) elsewhere, the title's white letters
-    // across the middle.
-    const auto showsTheFrame = [](const QImage& picture) {
-        if (picture.isNull())
-            return false;
-        const QColor pictureInPicture = rendertest::colourAt(picture, 0.1, 0.1);
-        const QColor main = rendertest::colourAt(picture, 0.9, 0.9);
-        bool letters = false;
-        for (int x = 0; x < picture.width() && !letters; ++x)
-            letters = picture.pixelColor(x, picture.height() / 2).lightness() > 200;
-        return pictureInPicture.red() > 150 && pictureInPicture.blue() < 100 && main.blue() < main.red() && letters;
-    };
     for (const bool played : {false, true}) {
         SCOPED_TRACE(played ? "paused after playing" : "sought to");
         if (played) {
