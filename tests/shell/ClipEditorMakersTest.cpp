@@ -479,17 +479,18 @@ TEST_F(ClipEditorMakers, EditingAPictureInPictureClipOpensItsInspectorModally)
 // the picture's top left quarter.
 class PictureInPictureWindow : public LibraryWindowFixture {
 protected:
-    // The red clip on the picture-in-picture track from 0 for a second; null when it is refused.
-    static std::shared_ptr<PIPClip> addRedQuarterOverlay()
+    // A red clip `milliseconds` long on the picture-in-picture track at `position`; null when
+    // it is refused.
+    static std::shared_ptr<PIPClip> addRedQuarterOverlay(int64_t position = 1000, int milliseconds = 2000)
     {
-        const auto media = mediaResource(rendertest::mediaFile(QStringLiteral("red"), 0));
+        const auto media = mediaResource(rendertest::mediaFile(QStringLiteral("red"), 0, milliseconds));
         if (!media)
             return nullptr;
         ComPtr<IClip> red;
         timeline().service()->CreateClip({NLE_CLIP_PIP_VIDEO, media->resource()}, red.put());
         auto pip = PIPClip::clipWithPointer(red.get());
         pip->setClipType(ClipTypePIPVideo);
-        if (!timeline().addClip(pip, TrackTypePIP, 0, 1000))
+        if (!timeline().addClip(pip, TrackTypePIP, 0, position))
             return nullptr;
         pip->setPIPPositionConfig({{kPIPPointXKey, 0.25},
                                    {kPIPPointYKey, 0.25},
@@ -616,7 +617,7 @@ TEST_F(PictureInPictureWindow, ThePictureInPictureInspectorShowsTheFirstFrameBef
 // title, effect and change, and its time where it was. The pause puts the time display, the
 // playhead and the ruler's knob on the frame shown before anything else runs: the inspector
 // opened at once keeps that time.
-TEST_F(LibraryWindowFixture, AfterAChangeInThePictureInPictureInspectorOKLeavesThePreviewOnTheFrameUnderThePlayhead)
+TEST_F(PictureInPictureWindow, AfterAChangeInThePictureInPictureInspectorOKLeavesThePreviewOnTheFrameUnderThePlayhead)
 {
     installClipEditorMakers(controller());
     PlayerViewController& preview = *controller().playerViewController();
@@ -626,19 +627,8 @@ TEST_F(LibraryWindowFixture, AfterAChangeInThePictureInPictureInspectorOKLeavesT
                                   0);
     timeline().addReourcesToTrack({resourceNamed(ResourceTypeTitle, QStringLiteral("Simple"))}, 18'000, TrackTypeTitle,
                                   0);
-    ComPtr<IClip> red;
-    const auto media = mediaResource(rendertest::mediaFile(QStringLiteral("red"), 0, 4000));
-    ASSERT_TRUE(media);
-    timeline().service()->CreateClip({NLE_CLIP_PIP_VIDEO, media->resource()}, red.put());
-    const auto pip = PIPClip::clipWithPointer(red.get());
-    pip->setClipType(ClipTypePIPVideo);
-    ASSERT_TRUE(timeline().addClip(pip, TrackTypePIP, 0, 18'000));
-    pip->setPIPPositionConfig({{kPIPPointXKey, 0.25},
-                               {kPIPPointYKey, 0.25},
-                               {kPIPScaleWidthKey, 0.5},
-                               {kPIPScaleHeightKey, 0.5},
-                               {kPIPAngleKey, 0.0}},
-                              0);
+    const std::shared_ptr<PIPClip> pip = addRedQuarterOverlay(18'000, 4000);
+    ASSERT_TRUE(pip);
     timeline().resetAllFocusClips();
     pip->setFocus(true);
     postProjectChanged(true);
