@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A module of the program's own is taken from where it is installed, else from the build; a
 // damaged installed copy gives way to the built one, and when none loads the error says why.
-// A copy of the system's zlib stands in for a module.
+// A small module built with the tests stands in for the program's own.
 
 #include "platform/ProgramModule.h"
 
@@ -15,7 +15,7 @@
 namespace {
 
 constexpr const char* kName = "libstand-in.so";
-using VersionFunction = const char* (*)();
+using AnswerFunction = int (*)();
 
 class ProgramModuleTest : public ::testing::Test {
 protected:
@@ -36,10 +36,9 @@ protected:
 
     QString path(const QString& name) const { return QDir(_folder.path()).filePath(name); }
 
-    void putZlib(const QString& folder) const
+    void putModule(const QString& folder) const
     {
-        ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/lib/x86_64-linux-gnu/libz.so.1"),
-                                QDir(path(folder)).filePath(QLatin1String(kName))));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(STAND_IN_MODULE), QDir(path(folder)).filePath(QLatin1String(kName))));
     }
 
     void putDamaged(const QString& folder) const
@@ -64,34 +63,34 @@ TEST_F(ProgramModuleTest, ItIsLookedForWhereItIsInstalledThenInTheBuild)
 
 TEST_F(ProgramModuleTest, ABuiltModuleLoadsWhenNoneIsInstalled)
 {
-    putZlib(QStringLiteral("built"));
+    putModule(QStringLiteral("built"));
     QString error;
-    auto version = reinterpret_cast<VersionFunction>(module().resolve("zlibVersion", {}, &error));
-    ASSERT_NE(version, nullptr) << qPrintable(error);
-    EXPECT_EQ(version()[0], '1');
+    auto answer = reinterpret_cast<AnswerFunction>(module().resolve("standInAnswer", {}, &error));
+    ASSERT_NE(answer, nullptr) << qPrintable(error);
+    EXPECT_EQ(answer(), 42);
 }
 
 TEST_F(ProgramModuleTest, ADamagedInstalledModuleGivesWayToTheBuiltOne)
 {
     putDamaged(QStringLiteral("installed"));
-    putZlib(QStringLiteral("built"));
+    putModule(QStringLiteral("built"));
     QString error;
-    EXPECT_NE(module().resolve("zlibVersion", {}, &error), nullptr) << qPrintable(error);
+    EXPECT_NE(module().resolve("standInAnswer", {}, &error), nullptr) << qPrintable(error);
 }
 
 TEST_F(ProgramModuleTest, WhenNoneLoadsTheErrorSaysWhy)
 {
     QString error;
-    EXPECT_EQ(module().resolve("zlibVersion", {}, &error), nullptr);
+    EXPECT_EQ(module().resolve("standInAnswer", {}, &error), nullptr);
     EXPECT_TRUE(error.startsWith(QStringLiteral("no ") + QLatin1String(kName))) << qPrintable(error);
     EXPECT_TRUE(error.contains(path("built"))) << qPrintable(error);
 
     putDamaged(QStringLiteral("installed"));
-    EXPECT_EQ(module().resolve("zlibVersion", {}, &error), nullptr);
+    EXPECT_EQ(module().resolve("standInAnswer", {}, &error), nullptr);
     EXPECT_TRUE(error.contains(QLatin1String(kName))) << qPrintable(error);
     EXPECT_FALSE(error.startsWith(QStringLiteral("no "))) << qPrintable(error);
 
-    putZlib(QStringLiteral("built"));
+    putModule(QStringLiteral("built"));
     EXPECT_EQ(module().resolve("noSuchFunction", {}, &error), nullptr);
     EXPECT_FALSE(error.isEmpty());
 }
