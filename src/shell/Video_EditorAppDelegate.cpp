@@ -400,6 +400,11 @@ void Video_EditorAppDelegate::terminationRequestedFromOutside()
     terminate();
 }
 
+void Video_EditorAppDelegate::terminateAfterMenuEvent()
+{
+    QMetaObject::invokeMethod(this, &Video_EditorAppDelegate::terminate, Qt::QueuedConnection);
+}
+
 void Video_EditorAppDelegate::finishTermination()
 {
     applicationWillTerminate();
@@ -593,7 +598,7 @@ void Video_EditorAppDelegate::registerMenuItems()
         {MenuAction::About, &Delegate::showAbout},
         {MenuAction::Preferences, &Delegate::showPreferences},
         {MenuAction::CheckForUpdates, &Delegate::checkForUpdates},
-        {MenuAction::Quit, &Delegate::terminate},
+        {MenuAction::Quit, &Delegate::terminateAfterMenuEvent},
         {MenuAction::NewWidescreenProject, &Delegate::create169project},
         {MenuAction::NewStandardProject, &Delegate::create43project},
         {MenuAction::AddVideoFiles, &Delegate::addVideoFiles},

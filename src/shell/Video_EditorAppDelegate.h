@@ -168,6 +168,9 @@ private:
     void newProject(int projectType, const QString& countedKey);
     void doOpenDocumentWithPath();
     void finishTermination();
+    // File ▸ Quit and its keys: the quit runs once the menu's event has returned, as it releases
+    // the main window and with it the menu bar and the menu that asked.
+    void terminateAfterMenuEvent();
     void waitForResourceLibrary();
     void bringProgramToFront();
     void registerMenuItems();

@@ -354,7 +354,7 @@ void quitWithKey(RunningEditor& editor)
     activateMainWindow();
     QTest::keyClick(&mainWindow(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(shownMessage().toStdString(), "");
-    EXPECT_TRUE(editor.delegate().hasTerminated());
+    EXPECT_TRUE(testsupport::waitUntil([&] { return editor.delegate().hasTerminated(); }));
 }
 
 // The user clicks the start-up window's new 16:9 project, and the resource library is up.

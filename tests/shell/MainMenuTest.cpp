@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QSet>
 #include <QTest>
@@ -347,10 +348,31 @@ TEST_F(MainMenuTest, QuitIsDisabledWhileAModalEditorBlocksTheWindowOrAnExportRun
 
     activateMainWindow();
     QTest::keyClick(&window(), Qt::Key_Q, Qt::ControlModifier);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(delegate().hasTerminated());
     exportWindow.exportFinished = true;
     QTest::keyClick(&window(), Qt::Key_Q, Qt::ControlModifier);
-    EXPECT_TRUE(delegate().hasTerminated());
+    EXPECT_TRUE(testsupport::waitUntil([&] { return delegate().hasTerminated(); }));
+}
+
+// The user opens File in the menu bar and clicks Quit: the program ends, and the File menu, which
+// goes with the main window, is still there when its click has been handled (it was deleted
+// inside its own click before, and the program crashed at its end with a damaged heap).
+TEST_F(MainMenuTest, QuitClickedInTheFileMenuEndsTheProgramOnceTheMenuHasHandledTheClick)
+{
+    activateMainWindow();
+    QMenuBar* bar = menu().menuBar();
+    QPointer<QMenu> file = menu().fileMenu();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    QAction* quit = item(MenuAction::Quit);
+    ASSERT_TRUE(quit->isEnabled());
+
+    QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(quit).center());
+    ASSERT_FALSE(file.isNull()) << "the menu was released inside its own click";
+    EXPECT_TRUE(testsupport::waitUntil([&] { return delegate().hasTerminated(); }));
+    EXPECT_TRUE(file.isNull()) << "the menu goes with the main window";
+    EXPECT_FALSE(MainWndController::hasShareMainWndController());
 }
 
 TEST_F(MainMenuTest, SaveNeedsAnEditedProjectAndItsKeyDoesNothingBefore)
