@@ -267,18 +267,25 @@ std::unique_ptr<Mlt::Producer> ResourceServices::normalised(Mlt::Profile& profil
     auto producer = std::make_unique<Mlt::Producer>(profile, service, argument.constData());
     if (!producer->is_valid())
         return nullptr;
+    QByteArray steps;
     for (const auto& normaliser : kNormalisers) {
         // Pictures a producer does not give need no normalising; its sound is normalised
         // even when it gives none, since MLT then lets the frame's silence through in the
         // producer's own format, which a mix would read as another.
         if (streams == Streams::Sound && normaliser.pictures)
             continue;
-        Mlt::Filter filter(profile, normaliser.service ? normaliser.service : scalerFor(pictures), normaliser.argument);
-        if (!filter.is_valid())
-            continue;
-        filter.set("_loader", 1);  // MLT XML leaves such filters out, as it does the loader's
-        producer->attach(filter);
+        const char* filter = normaliser.service ? normaliser.service : scalerFor(pictures);
+        steps += (steps.isEmpty() ? QByteArray() : QByteArray(" ")) + filter;
+        if (normaliser.argument)
+            steps += QByteArray(":") + normaliser.argument;
     }
+    // Made at the first frame: a graph's hundreds of producers would each make eight filters.
+    Mlt::Filter normalise(profile, "editor_normalise");
+    if (!normalise.is_valid())
+        return nullptr;
+    normalise.set("filters", steps.constData());
+    normalise.set("_loader", 1);  // MLT XML leaves such filters out, as it does the loader's
+    producer->attach(normalise);
     return producer;
 }
 

@@ -90,7 +90,8 @@ public:
     // pictures and sound (as MLT's loader would attach them, see kNormalisers), or nullptr when
     // the service cannot open it. Never through the loader, which falls back on guessing a
     // service from the resource's name. `pictures` chooses the scaler among them; a producer
-    // of sound alone (`streams`) gets no picture filters.
+    // of sound alone (`streams`) gets no picture filters. The filters are made when the first
+    // frame passes through them ("editor_normalise", services/NormaliseFilter.h).
     static std::unique_ptr<Mlt::Producer> normalised(Mlt::Profile& profile, const char* service,
                                                      const QString& resource, Pictures pictures = Pictures::Exact,
                                                      Streams streams = Streams::Both);

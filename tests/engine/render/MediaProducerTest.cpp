@@ -204,4 +204,61 @@ INSTANTIATE_TEST_SUITE_P(Containers, MediaProducer, ::testing::ValuesIn(kContain
     return QString::fromLatin1(info.param.name).replace(QLatin1Char('.'), QLatin1Char('_')).toStdString();
 });
 
+// Counts the filters MLT makes while it lives.
+class MadeFilters {
+public:
+    MadeFilters() { mlt_events_listen(mlt_factory_event_object(), this, "filter-create-done", made); }
+    ~MadeFilters() { mlt_events_disconnect(mlt_factory_event_object(), this); }
+    MadeFilters(const MadeFilters&) = delete;
+    MadeFilters& operator=(const MadeFilters&) = delete;
+    int count() const { return _count; }
+
+private:
+    static void made(mlt_properties, void* self, mlt_event_data) { ++static_cast<MadeFilters*>(self)->_count; }
+    int _count = 0;
+};
+
+// The same producer with the normalisers `made` holds attached to it at once, as MLT's loader
+// attaches them.
+std::unique_ptr<Mlt::Producer> attachedAtOnce(Mlt::Profile& profile, Mlt::Producer& made, const QString& path)
+{
+    auto producer = std::make_unique<Mlt::Producer>(profile, "avformat", path.toUtf8().constData());
+    const std::unique_ptr<Mlt::Filter> normalise(made.filter(0));
+    for (const QString& step : QString::fromUtf8(normalise->get("filters")).split(QLatin1Char(' '))) {
+        const QByteArray service = step.section(QLatin1Char(':'), 0, 0).toUtf8();
+        const QByteArray argument = step.section(QLatin1Char(':'), 1).toUtf8();
+        Mlt::Filter filter(profile, service.constData(), argument.isEmpty() ? nullptr : argument.constData());
+        if (filter.is_valid())
+            producer->attach(filter);
+    }
+    return producer;
+}
+
 }  // namespace
+
+// A graph holds hundreds of media producers and renders few of them at a time: a producer
+// makes its normalising filters when its first frame is asked, not when it is made, and its
+// frames are those of the same filters attached at once, interlaced pictures too (their
+// deinterlacer asks the producer for the frames around).
+TEST_F(RenderTest, AMediaFileMakesItsNormalisersAtItsFirstFrame)
+{
+    const QStringList pattern{"-f", "lavfi", "-i", "testsrc2=s=160x90:r=50", "-f", "lavfi", "-i", "sine", "-ac", "2"};
+    const QStringList interlaced{
+        "-t", "2", "-vf", "tinterlace=interleave_top", "-flags", "+ilme+ildct", "-c:v", "mpeg2video", "-c:a", "mp2"};
+    const QString path = ffmpegFile(QStringLiteral("interlaced.ts"), pattern + interlaced);
+    const auto profile = render::MltRuntime::profile(render::ProjectShape::Wide);
+    render::ResourceServices services(*profile);
+    MadeFilters made;
+    const std::shared_ptr<Mlt::Producer> producer =
+        services.producer(fileResource(path).get(), render::ResourceServices::Streams::Both);
+    ASSERT_TRUE(producer);
+    EXPECT_EQ(made.count(), 1);  // "editor_normalise" alone
+    const std::unique_ptr<Mlt::Producer> reference = attachedAtOnce(*profile, *producer, path);
+    for (const int position : {0, 20, 7}) {
+        const Rendered expected = renderedAt(*reference, position);
+        const Rendered actual = renderedAt(*producer, position);
+        ASSERT_FALSE(expected.picture.isNull()) << "frame " << position;
+        EXPECT_EQ(actual.picture, expected.picture) << "frame " << position;
+        EXPECT_EQ(actual.sound, expected.sound) << "frame " << position;
+    }
+}

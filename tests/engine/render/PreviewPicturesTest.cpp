@@ -35,13 +35,15 @@ protected:
         return made;
     }
 
+    // The services of the normalisers `producer` makes (services/NormaliseFilter.h), in their order.
     std::vector<QString> filterServices(Mlt::Producer& producer)
     {
         std::vector<QString> services;
-        services.reserve(size_t(producer.filter_count()));
-        for (int index = 0; index < producer.filter_count(); ++index)
-            services.push_back(
-                QString::fromUtf8(std::unique_ptr<Mlt::Filter>(producer.filter(index))->get("mlt_service")));
+        for (int index = 0; index < producer.filter_count(); ++index) {
+            const std::unique_ptr<Mlt::Filter> filter(producer.filter(index));
+            for (const QString& step : QString::fromUtf8(filter->get("filters")).split(QLatin1Char(' ')))
+                services.push_back(step.section(QLatin1Char(':'), 0, 0));
+        }
         return services;
     }
 

@@ -2,6 +2,7 @@
 #include "EditorServices.h"
 
 #include "CopyFilter.h"
+#include "NormaliseFilter.h"
 #include "PictureFilter.h"
 #include "PipTransition.h"
 #include "PreviewScaleFilter.h"
@@ -31,6 +32,8 @@ void registerEditorServices(mlt_repository repository)
                             reinterpret_cast<mlt_register_callback>(createCopyFilter));
     mlt_repository_register(repository, mlt_service_filter_type, "editor_text",
                             reinterpret_cast<mlt_register_callback>(createTextFilter));
+    mlt_repository_register(repository, mlt_service_filter_type, "editor_normalise",
+                            reinterpret_cast<mlt_register_callback>(createNormaliseFilter));
     mlt_repository_register(repository, mlt_service_filter_type, "editor_preview_scale",
                             reinterpret_cast<mlt_register_callback>(createPreviewScaleFilter));
 }
