@@ -4,6 +4,7 @@
 #include "engine/com/TimeString.h"
 #include "engine/interfaces/IMediaStream.h"
 #include "engine/interfaces/IStreamInfo.h"
+#include "engine/program/MediaStream.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
 #include "model/project/CommonTimeline.h"
@@ -90,6 +91,19 @@ void setButtonPictures(ImageButton* button, const QString& prefix)
     button->setDisabledImage(slice("_unable"));
 }
 
+// True when `a` and `b` show the same: the same stream, or the same kind of stream of one
+// program's whole timeline. The program hands out a new stream on every ask and each follows
+// every edit, so the timeline asked for again after an edit (the timeline does after every
+// change of its length, and on many seeks) keeps the player's streams and the graph it built.
+bool isSameStream(IMediaStream* a, IMediaStream* b)
+{
+    if (a == b)
+        return true;
+    const auto* first = dynamic_cast<const engine::MediaStream*>(a);
+    const auto* second = dynamic_cast<const engine::MediaStream*>(b);
+    return first && second && first->program() && first->program() == second->program()
+           && first->kind() == second->kind();
+}
 }  // namespace
 
 PlayerViewController::PlayerViewController(QWidget* parent) : QWidget(parent), _player(std::make_unique<MyPlayer>())
@@ -309,7 +323,7 @@ void PlayerViewController::setPlayerResourceDelay()
     }
     if (length < 0)
         length = getLengthFromStreams(request);
-    if (begin < kWholeStreamBegin && _player->length() == length)
+    if (begin < kWholeStreamBegin && _player->getOriginLength() == length)
         begin = kWholeStreamBegin;
     _player->setPlayTime(begin, length);
     const double shown = std::min(std::max(seek, 0.0), length);
@@ -337,8 +351,8 @@ void PlayerViewController::setPlayerResourceDelay()
 
 bool PlayerViewController::isSamePlayResource(const QVariantMap& a, const QVariantMap& b)
 {
-    return MyPlayer::streamOf(a, kVideoStreamKey) == MyPlayer::streamOf(b, kVideoStreamKey)
-           && MyPlayer::streamOf(a, kAudioStreamKey) == MyPlayer::streamOf(b, kAudioStreamKey);
+    return isSameStream(MyPlayer::streamOf(a, kVideoStreamKey), MyPlayer::streamOf(b, kVideoStreamKey))
+           && isSameStream(MyPlayer::streamOf(a, kAudioStreamKey), MyPlayer::streamOf(b, kAudioStreamKey));
 }
 
 double PlayerViewController::getLengthFromStreams(const QVariantMap& resource)

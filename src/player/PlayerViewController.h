@@ -73,7 +73,7 @@ public:
     // The dictionary loaded now (empty before the first load).
     QVariantMap playResource() const { return _playResource; }
     // True when both dictionaries hold the same picture and the same sound streams (or lack
-    // them alike).
+    // them alike); two asks for the same program's timeline give the same streams.
     static bool isSamePlayResource(const QVariantMap& a, const QVariantMap& b);
     // The longer of the picture's and the sound's length in seconds (0 for a missing stream).
     static double getLengthFromStreams(const QVariantMap& resource);

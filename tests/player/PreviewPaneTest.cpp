@@ -214,6 +214,30 @@ TEST_F(PreviewPane, TheSameStreamsAreNotReplaced)
     EXPECT_TRUE(replacedStreams);
 }
 
+// The timeline asks for its streams again after every change of its length: the program
+// hands out new stream objects, but they show the same timeline, so the player keeps its streams
+// (and the graph it built) and only takes the new length and position.
+TEST_F(PreviewPane, TheTimelineAskedAgainAfterAnEditKeepsThePlayersStreams)
+{
+    load(clip, 0, -1, 0.5);
+    EXPECT_TRUE(replacedStreams);
+    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("blue", 660), 2000);
+    ComPtr<IMediaStream> videoAgain, audioAgain;
+    timeline.program->GetVideoStream(videoAgain.put());
+    timeline.program->GetAudioStream(audioAgain.put());
+    load(streams(videoAgain.get(), audioAgain.get(), kTimelineStreams), 0, -1, 3.0);
+    EXPECT_FALSE(replacedStreams);
+    EXPECT_DOUBLE_EQ(player().length(), 4.0);
+    EXPECT_DOUBLE_EQ(player().playBegin(), 0.0001);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return near(colourAt(surface()->picture(), 0.5, 0.5), kBlue); }));
+
+    Timeline other;
+    ComPtr<IMediaStream> otherVideo;
+    other.program->GetVideoStream(otherVideo.put());
+    load(streams(otherVideo.get(), audioAgain.get(), kTimelineStreams));
+    EXPECT_TRUE(replacedStreams);
+}
+
 TEST_F(PreviewPane, ALoadAtOnceReplacesAPendingRequestWithoutTheWait)
 {
     pane.setPlayerResource(soundOnly, 0, -1, 0, true);
