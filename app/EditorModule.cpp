@@ -81,28 +81,30 @@ StartupWndDelegate* EditorModule::editorDelegate()
     return delegate != this ? delegate : nullptr;
 }
 
-void EditorModule::startupWindowNew169Project()
+void EditorModule::forward(void (StartupWndDelegate::*call)())
 {
     if (StartupWndDelegate* delegate = editorDelegate())
-        delegate->startupWindowNew169Project();
+        (delegate->*call)();
+}
+
+void EditorModule::startupWindowNew169Project()
+{
+    forward(&StartupWndDelegate::startupWindowNew169Project);
 }
 
 void EditorModule::startupWindowNew43Project()
 {
-    if (StartupWndDelegate* delegate = editorDelegate())
-        delegate->startupWindowNew43Project();
+    forward(&StartupWndDelegate::startupWindowNew43Project);
 }
 
 void EditorModule::startupWindowOpenProject()
 {
-    if (StartupWndDelegate* delegate = editorDelegate())
-        delegate->startupWindowOpenProject();
+    forward(&StartupWndDelegate::startupWindowOpenProject);
 }
 
 void EditorModule::clearAllResouseWhenExit()
 {
-    if (StartupWndDelegate* delegate = editorDelegate())
-        delegate->clearAllResouseWhenExit();
+    forward(&StartupWndDelegate::clearAllResouseWhenExit);
 }
 
 void EditorModule::startupWindowExit()

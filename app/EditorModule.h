@@ -40,6 +40,8 @@ protected:
 private:
     // The start-up window's delegate once the editor has taken the window over.
     StartupWndDelegate* editorDelegate();
+    // Calls `call` on the editor's delegate once the editor has taken the window over.
+    void forward(void (StartupWndDelegate::*call)());
 
     QStringList _paths;
     std::unique_ptr<StartupWndController> _startupWindow;
