@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "NormaliseFilter.h"
 
+#include "KeptConverter.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -58,6 +60,7 @@ mlt_frame process(mlt_filter filter, mlt_frame frame)
     std::call_once(steps->made, make, filter, std::ref(*steps));
     for (mlt_filter step : steps->filters)
         mlt_filter_process(step, frame);
+    useKeptConverter(frame);
     return frame;
 }
 

@@ -10,7 +10,9 @@ namespace mltservices {
 // producer, and run in their order on every frame as if they were attached to the producer
 // themselves. A graph holds hundreds of producers and renders few of them at a time: most of
 // them then never make their filters. "filters" names them in their order, separated by
-// spaces, each as `service` or `service:argument`.
+// spaces, each as `service` or `service:argument`. The frames' converter of pictures between
+// formats that "avcolor_space" gives them is replaced by one that keeps its scalers
+// (KeptConverter.h).
 mlt_filter createNormaliseFilter(mlt_profile profile, mlt_service_type type, const char* id, char* arg);
 
 }  // namespace mltservices

@@ -3,6 +3,7 @@
 
 #include "DecodeOrder.h"
 #include "KeptPictures.h"
+#include "KeptScalers.h"
 
 extern "C" {
 #include <libavutil/imgutils.h>
@@ -21,18 +22,6 @@ constexpr const char* kStockScaler = "_stock_scaler";
 constexpr const char* kOrder = "_decode_order";
 constexpr const char* kNumber = "_scaler_number";  // the scaler's own, for KeptPictures
 
-AVPixelFormat pixelFormatOf(mlt_image_format format)
-{
-    switch (format) {
-    case mlt_image_rgb: return AV_PIX_FMT_RGB24;
-    case mlt_image_rgba: return AV_PIX_FMT_RGBA;
-    case mlt_image_yuv422: return AV_PIX_FMT_YUYV422;
-    case mlt_image_yuv420p: return AV_PIX_FMT_YUV420P;
-    case mlt_image_yuv422p16: return AV_PIX_FMT_YUV422P16LE;
-    default: return AV_PIX_FMT_NONE;
-    }
-}
-
 // The YUV matrix of MLT's colorspace numbers, as MLT's own conversions read them.
 int matrixOf(int colorspace)
 {
@@ -42,47 +31,6 @@ int matrixOf(int colorspace)
     case 2020: return SWS_CS_BT2020;
     default: return SWS_CS_ITU601;
     }
-}
-
-// A conversion of a decoded picture to RGBA at another size.
-struct Conversion {
-    int width = 0;
-    int height = 0;
-    AVPixelFormat format = AV_PIX_FMT_NONE;
-    int colorspace = 0;
-    int fullRange = 0;
-    int toWidth = 0;
-    int toHeight = 0;
-    friend bool operator==(const Conversion&, const Conversion&) = default;
-};
-
-// The scaler of the calling thread for `conversion` (a render thread scales one picture at a
-// time, and a player asks the same conversion frame after frame), made again when it changes.
-SwsContext* scalerFor(const Conversion& conversion)
-{
-    struct Kept {
-        ~Kept() { sws_freeContext(context); }
-        SwsContext* context = nullptr;
-        Conversion conversion;
-    };
-    thread_local Kept kept;
-    if (kept.context && kept.conversion == conversion)
-        return kept.context;
-    sws_freeContext(kept.context);
-    kept.conversion = conversion;
-    kept.context = sws_getContext(conversion.width, conversion.height, conversion.format, conversion.toWidth,
-                                  conversion.toHeight, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    const bool yuv = conversion.format != AV_PIX_FMT_RGB24 && conversion.format != AV_PIX_FMT_RGBA;
-    if (kept.context && yuv) {
-        int* inverse = nullptr;
-        int* table = nullptr;
-        int sourceRange = 0, targetRange = 0, brightness = 0, contrast = 0, saturation = 0;
-        sws_getColorspaceDetails(kept.context, &inverse, &sourceRange, &table, &targetRange, &brightness, &contrast,
-                                 &saturation);
-        sws_setColorspaceDetails(kept.context, sws_getCoefficients(matrixOf(conversion.colorspace)),
-                                 conversion.fullRange, table, 1, brightness, contrast, saturation);
-    }
-    return kept.context;
 }
 
 // True when the media has a display rotation, which its producer applies to the pictures it
@@ -97,16 +45,16 @@ bool turned(mlt_properties frame)
     return false;
 }
 
-// True when the picture asked is RGBA at another size than the media's, which this filter
-// makes itself.
+// True when the picture asked is RGBA or YUV 4:2:2 (as a dissolve asks it) at another size
+// than the media's, which this filter makes itself.
 bool scalesItself(mlt_properties frame, mlt_image_format format, int width, int height)
 {
     const int mediaWidth = mlt_properties_get_int(frame, "meta.media.width");
     const int mediaHeight = mlt_properties_get_int(frame, "meta.media.height");
     const char* interpolation = mlt_properties_get(frame, "consumer.rescale");
-    return format == mlt_image_rgba && width > 0 && height > 0 && mediaWidth > 0 && mediaHeight > 0
-           && (width != mediaWidth || height != mediaHeight) && !(interpolation && !std::strcmp(interpolation, "none"))
-           && !turned(frame);
+    return (format == mlt_image_rgba || (format == mlt_image_yuv422 && width % 2 == 0)) && width > 0 && height > 0
+           && mediaWidth > 0 && mediaHeight > 0 && (width != mediaWidth || height != mediaHeight)
+           && !(interpolation && !std::strcmp(interpolation, "none")) && !turned(frame);
 }
 
 // The decoded picture converted and scaled to RGBA at width x height, into `scaled`.
@@ -126,21 +74,27 @@ int scaleInto(mlt_frame frame, uint8_t* scaled, int width, int height)
         if (!frame->convert_image || frame->convert_image(frame, &decoded, &format, mlt_image_rgba) != 0)
             return 1;
     }
-    const Conversion conversion{decodedWidth,
-                                decodedHeight,
-                                pixelFormatOf(format),
-                                mlt_properties_get_int(properties, "colorspace"),
-                                mlt_properties_get_int(properties, "full_range"),
-                                width,
-                                height};
-    SwsContext* scaler = scalerFor(conversion);
+    const AVPixelFormat from = pixelFormatOf(format);
+    const Scaling scaling{decodedWidth,
+                          decodedHeight,
+                          from,
+                          width,
+                          height,
+                          AV_PIX_FMT_RGBA,
+                          SWS_BILINEAR,
+                          from != AV_PIX_FMT_RGB24 && from != AV_PIX_FMT_RGBA,
+                          matrixOf(mlt_properties_get_int(properties, "colorspace")),
+                          mlt_properties_get_int(properties, "full_range"),
+                          SWS_CS_DEFAULT,
+                          1};
+    SwsContext* scaler = keptScaler(scaling);
     if (!scaler)
         return 1;
     // MLT lays planes one after the other, unpadded, as FFmpeg does with an alignment of 1
     // (mlt_image_format_planes misplaces the third plane of 4:2:0 pictures).
     uint8_t* planes[4] = {};
     int strides[4] = {};
-    if (av_image_fill_arrays(planes, strides, decoded, conversion.format, decodedWidth, decodedHeight, 1) < 0)
+    if (av_image_fill_arrays(planes, strides, decoded, from, decodedWidth, decodedHeight, 1) < 0)
         return 1;
     uint8_t* target[4] = {scaled};
     int targetStrides[4] = {width * 4};
@@ -149,8 +103,8 @@ int scaleInto(mlt_frame frame, uint8_t* scaled, int width, int height)
 }
 
 // The decoded picture converted and scaled to RGBA at width x height: the one kept from
-// before (KeptPictures), else made and kept.
-int scaleDecoded(mlt_filter filter, mlt_frame frame, uint8_t** image, int width, int height)
+// before (KeptPictures), else made and kept; then converted to `format` at that size.
+int scaleDecoded(mlt_filter filter, mlt_frame frame, uint8_t** image, mlt_image_format* format, int width, int height)
 {
     const KeptPictures::Key key{mlt_properties_get_int64(MLT_FILTER_PROPERTIES(filter), kNumber),
                                 mlt_frame_get_position(frame), mlt_frame_original_position(frame), width, height};
@@ -165,9 +119,17 @@ int scaleDecoded(mlt_filter filter, mlt_frame frame, uint8_t** image, int width,
         }
         KeptPictures::shared().keep(key, scaled, size);
     }
+    mlt_properties properties = MLT_FRAME_PROPERTIES(frame);
     mlt_frame_set_image(frame, scaled, size, mlt_pool_release);
     mlt_frame_set_alpha(frame, nullptr, 0, nullptr);  // RGBA holds its own
+    mlt_properties_set_int(properties, "format", mlt_image_rgba);
+    mlt_properties_set_int(properties, "width", width);
+    mlt_properties_set_int(properties, "height", height);
     *image = scaled;
+    mlt_image_format made = mlt_image_rgba;
+    if (*format != made && (!frame->convert_image || frame->convert_image(frame, image, &made, *format) != 0))
+        return 1;
+    *format = made;
     return 0;
 }
 
@@ -189,7 +151,7 @@ int getImage(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* wi
     }
     DecodeOrder& order = orderOf(filter);
     order.enter(ticket);
-    const int error = scales ? scaleDecoded(filter, frame, image, *width, *height)
+    const int error = scales ? scaleDecoded(filter, frame, image, format, *width, *height)
                              : mlt_frame_get_image(frame, image, format, width, height, writable);
     order.leave(ticket);
     return error;

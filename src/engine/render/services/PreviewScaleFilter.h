@@ -9,9 +9,13 @@ namespace mltservices {
 // an RGBA picture at another size than the media's, it takes the picture in the format it was
 // decoded in and converts and scales it to RGBA in one pass (bilinear, with the media's YUV
 // matrix and range), instead of converting the whole decoded picture to RGBA and scaling that.
-// Every other request goes through the "swscale" filter it holds, as it would without it.
-// Either way the pictures of its producer are asked in the order of their frames (see
-// DecodeOrder), so that a player's render threads do not make the decoder seek back.
+// Asked for YUV 4:2:2 at another size (as a dissolve asks its two pictures), it makes that RGBA
+// picture and converts it to YUV at the small size, where MLT would convert the whole decoded
+// picture to YUV 4:2:2 (a scaler for each slice of it) and scale that (another scaler).
+// Its scalers are kept from picture to picture (KeptScalers.h). Every other request goes
+// through the "swscale" filter it holds, as it would without it. Either way the pictures of its
+// producer are asked in the order of their frames (see DecodeOrder), so that a player's render
+// threads do not make the decoder seek back.
 mlt_filter createPreviewScaleFilter(mlt_profile profile, mlt_service_type type, const char* id, char* arg);
 
 }  // namespace mltservices

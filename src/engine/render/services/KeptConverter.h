@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <framework/mlt.h>
+
+namespace mltservices {
+
+// Gives `frame` a converter of its picture to other formats (a frame's convert_image) in place
+// of the one MLT's "avcolor_space" gave it, and leaves any other. It converts as that one does,
+// to the same pixels and frame properties (the same libswscale flags, YUV matrices and ranges,
+// the alpha channel kept apart and put back the same way), but with the calling thread's kept
+// scalers (KeptScalers.h) where MLT makes and frees one for every picture it converts. What
+// it does not convert itself (16-bit YUV, odd sizes of YUV pictures, a conversion that also
+// scales) it leaves to MLT's.
+void useKeptConverter(mlt_frame frame);
+
+}  // namespace mltservices
