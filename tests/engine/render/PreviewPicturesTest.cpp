@@ -4,6 +4,7 @@
 
 #include "RenderFixtures.h"
 
+#include "engine/render/FrameTime.h"
 #include "engine/render/MltRuntime.h"
 #include "engine/render/ProducerFrames.h"
 #include "engine/render/ResourceServices.h"
@@ -108,6 +109,24 @@ Difference areaDifferenceOf(const QImage& a, const QImage& b)
     return difference;
 }
 
+// The picture at `time` as a dissolve asks it, in YUV 4:2:2 at `size`, then converted to RGBA
+// by the frame's converter.
+QImage dissolvePicture(Mlt::Producer& producer, int64_t time, QSize size)
+{
+    producer.seek(int(render::frameAtTime(time)));
+    const std::unique_ptr<Mlt::Frame> frame(producer.get_frame());
+    frame->set("consumer.rescale", "bilinear");
+    mlt_image_format format = mlt_image_yuv422;
+    int width = size.width();
+    int height = size.height();
+    auto* image = const_cast<uint8_t*>(frame->get_image(format, width, height));
+    mlt_frame converted = frame->get_frame();
+    if (!image || format != mlt_image_yuv422 || QSize(width, height) != size || !converted->convert_image
+        || converted->convert_image(converted, &image, &format, mlt_image_rgba) != 0)
+        return {};
+    return QImage(image, width, height, qsizetype{width} * 4, QImage::Format_RGBA8888).copy();
+}
+
 }  // namespace
 
 TEST_F(PreviewPictures, APlayersMediaFileHasThePreviewScalerAndNoPictureCache)
@@ -150,6 +169,10 @@ TEST_F(PreviewPictures, AreTheExactPicturesAtTheMediasSizeAndCloseToThemWhenScal
                                      render::ProducerFrames::pictureAt(*exported, time, size));
                 EXPECT_LT(difference.mean, 2.5) << size.width() << "x" << size.height();
                 EXPECT_LT(difference.largest, 12) << size.width() << "x" << size.height();
+                const Difference dissolved =
+                    areaDifferenceOf(dissolvePicture(*played, time, size), dissolvePicture(*exported, time, size));
+                EXPECT_LT(dissolved.mean, 2.5) << "YUV 4:2:2 " << size.width() << "x" << size.height();
+                EXPECT_LT(dissolved.largest, 12) << "YUV 4:2:2 " << size.width() << "x" << size.height();
             }
         }
     }
