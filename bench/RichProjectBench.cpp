@@ -24,6 +24,10 @@
 //                           update and `picture_cpu_ms` the process's while the picture is
 //                           drawn: figures that a loaded machine moves less than the times.
 //
+//   BM_PaneUpdateAfterEdit  those edits through the real preview pane, paused at the edited
+//                           place: the time from the call the program makes after the edit to
+//                           the new picture on the pane's surface.
+//
 //   build/bench/rich_project_bench      (media is made with ffmpeg; the sound goes to SDL's
 //                                         silent driver unless SDL_AUDIODRIVER names another)
 
@@ -43,6 +47,7 @@
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
 #include "player/PlayerSurface.h"
+#include "player/MyPlayer.h"
 #include "player/PlayerViewController.h"
 #include "support/TestEnvironment.h"
 #include "timeline/ClipView.h"
@@ -238,6 +243,51 @@ BENCHMARK(BM_UpdateAfterEdit)
     ->ArgsProduct({{1000, 3000}, {Trim, Title, Overlay}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The same edits seen through the real preview pane, paused at the edited place: the trim as
+// the timeline follows a change of the timeline's length (the timeline's streams loaded again
+// at the playhead, after the pane's wait for more requests), the other two as the main window
+// follows an inspector's change (the paused picture redrawn). The time from that call to the
+// new picture on the pane's surface, the graph's update included.
+void BM_PaneUpdateAfterEdit(benchmark::State& state)
+{
+    const Edit edit = Edit(state.range(1));
+    open(bench::richProjectDocument(int(state.range(0))));
+    PlayerViewController pane;
+    const playback::PlayerSurface& surface = bench::showPane(pane);
+    const auto showAgain = [&](int64_t at) {
+        if (edit == Trim)
+            pane.loadPlayerResourceNow(PlayerViewController::getPlayResourceFromTimeline(), 0, -1, at / 1000.0, false);
+        else
+            pane.player()->update();
+    };
+    const auto awaitPicture = [&](int before) {
+        bench::runEventsUntil([&] { return surface.picturesShown() > before; });
+    };
+    int shown = surface.picturesShown();
+    pane.loadPlayerResourceNow(PlayerViewController::getPlayResourceFromTimeline(), 0, -1, editedPlace(edit) / 1000.0,
+                               false);
+    awaitPicture(shown);
+    int64_t round = 0;
+    for (auto _ : state) {
+        editOrUndo(edit, round++);
+        const int64_t at = editedPlace(edit);
+        shown = surface.picturesShown();
+        QElapsedTimer clock;
+        clock.start();
+        showAgain(at);
+        awaitPicture(shown);
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+    }
+    if (round % 2)
+        g_CommonUndoManager->undo();
+    state.counters["clips"] = modelClips();
+}
+BENCHMARK(BM_PaneUpdateAfterEdit)
+    ->ArgNames({"clips", "edit"})
+    ->ArgsProduct({{1000, 3000}, {Trim, Title, Overlay}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 }  // namespace
 

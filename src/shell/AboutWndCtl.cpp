@@ -111,7 +111,9 @@ void AboutWndCtl::buildFirstLook()
     linkFont.setPointSize(10);
     _lblHomePageTip->setFont(linkFont);
     _lblHomePageTip->setGeometry(32, 268, 416, 20);
-    _lblCopyRight = label(_bkImgView, {32, 303, 320, 18}, 9);
+    // Two lines beside the button, centred on it: the notice is wider than the room left of it.
+    _lblCopyRight = label(_bkImgView, {32, 296, 324, 33}, 9);
+    _lblCopyRight->setWordWrap(true);
 
     _btnHomepage = new MyCustomButton(_bkImgView);
     _btnHomepage->setSliceName(QStringLiteral("mediaEdit_returnBtn_normal"), QStringLiteral("EditImage"));

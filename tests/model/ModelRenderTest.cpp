@@ -55,6 +55,17 @@ protected:
         return pathClip(mediaFile(colour, toneHz, static_cast<int>(length)), length);
     }
 
+    // An effect clip of `effect`, `length` ms long.
+    static std::shared_ptr<EffectClip> effectClip(const ComPtr<INLEResource>& effect, int64_t length)
+    {
+        ComPtr<IClip> engineEffect;
+        timeline().service()->CreateClip({NLE_CLIP_EFFECT, effect.get()}, engineEffect.put());
+        engineEffect->SetSourceEnd(length);
+        auto clip = EffectClip::clipWithPointer(engineEffect.get());
+        clip->setClipType(ClipTypeEffect);
+        return clip;
+    }
+
     static std::shared_ptr<VideoClip> pathClip(const QString& path, int64_t length)
     {
         const ComPtr<INLEResource> resource = fileResource(path, length);
@@ -301,12 +312,7 @@ TEST_F(ModelRender, AnEffectParameterChangesThePicture)
                                       0,
                                       100,
                                       {{QStringLiteral("av.brightness"), true, 0.0, 0.5, false}}}};
-    const ComPtr<INLEResource> lighten = engine::makeLibraryResource(descriptor);
-    ComPtr<IClip> engineEffect;
-    timeline().service()->CreateClip({NLE_CLIP_EFFECT, lighten.get()}, engineEffect.put());
-    engineEffect->SetSourceEnd(2000);
-    auto effect = EffectClip::clipWithPointer(engineEffect.get());
-    effect->setClipType(ClipTypeEffect);
+    const auto effect = effectClip(engine::makeLibraryResource(descriptor), 2000);
     ASSERT_TRUE(track(TrackTypeEffect)->addClip(effect, 0));
 
     const int plain = shownAt(500).red();
@@ -316,6 +322,28 @@ TEST_F(ModelRender, AnEffectParameterChangesThePicture)
     const int lighter = shownAt(500).red();
     EXPECT_GT(lighter, plain + 10);
     EXPECT_LT(lighter, plain + 60);
+}
+
+TEST_F(ModelRender, AnEffectPastTheMainTracksEndTintsItsBlackFillAsTheExportDoes)
+{
+    // Past the main track's end the timeline is black, under an effect too: the filter works on
+    // the black fill in its own format, and the picture must still come out in the one asked
+    // (it came out as the filter's YUV bytes, which read as black where the export shows the
+    // tint).
+    ASSERT_TRUE(track(TrackTypeVideo)->addClip(fileClip("gray", 1000), 0));
+    auto descriptor = std::make_shared<engine::ResourceDescriptor>();
+    descriptor->kind = NLE_RESOURCE_EFFECT;
+    descriptor->identifier = QStringLiteral("effect.sepia");
+    descriptor->name = QStringLiteral("Sepia");
+    descriptor->effect.filter = QStringLiteral("sepia");
+    ASSERT_TRUE(track(TrackTypeEffect)->addClip(effectClip(engine::makeLibraryResource(descriptor), 2000), 0));
+
+    // MLT's sepia on black (Y 16, U 75, V 150): a dark red.
+    const QColor tinted = shownAt(1500);
+    EXPECT_NEAR(tinted.red(), 35, 6);
+    EXPECT_LT(tinted.green(), 8);
+    EXPECT_LT(tinted.blue(), 8);
+    EXPECT_GT(shownAt(500).red(), 100);  // the grey clip, tinted
 }
 
 TEST_F(ModelRender, AnImageMovesAlongItsMotion)

@@ -10,6 +10,7 @@
 #include "model/core/MultiMediaSetup.h"
 #include "model/project/ProjectFile.h"
 #include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -385,6 +386,24 @@ TEST_F(ProjectFileTest, AProjectWhoseMediaAreGoneOpensWithEachMissingFileListedO
     EXPECT_EQ(spans(TrackTypeMusic), "0-4000");
     EXPECT_EQ(spans(TrackTypeAudio), "0-4000");
     EXPECT_EQ(spans(TrackTypePIP), "0-2000");
+}
+
+TEST_F(ProjectFileTest, ASaveThroughAScratchFolderRemembersTheDocumentAndNotTheScratch)
+{
+    // The scratch folder is gone once moved into place: remembering it filled the preferences
+    // with a dead entry on every save.
+    const QString document = folder + "/Trip.dvproj";
+    for (int save = 0; save < 2; ++save) {
+        const QString scratch = folder + QStringLiteral("/.Trip.dvproj-saving-%1").arg(save);
+        ASSERT_TRUE(QDir().mkpath(scratch));
+        timeline().setRealDocmentPath(document);
+        ASSERT_TRUE(timeline().saveToFile(scratch));
+        QDir(document).removeRecursively();
+        ASSERT_TRUE(QDir().rename(scratch, document));
+    }
+    const QVariantMap remembered =
+        platform::UserDefaults::standardUserDefaults().objectForKey(DefaultBookMarkKeyValue).toMap();
+    EXPECT_EQ(remembered.keys().join(QLatin1Char(' ')).toStdString(), document.toStdString());
 }
 
 TEST_F(ProjectFileTest, AProjectFolderMovedWithItsMediaStillOpens)

@@ -142,6 +142,20 @@ TEST_F(AboutWindow, ALinkTitleWiderThanItsFieldTakesTwoLines)
     EXPECT_LT(about.introduce()->geometry().bottom(), about.linkTitle()->y());
 }
 
+TEST_F(AboutWindow, TheShippedCopyrightLineIsShownWholeBesideTheButton)
+{
+    // The line the program ships with was cut off after "under the".
+    const QString shipped =
+        QStringLiteral("Copyright \u00a9 2026 Quillmere. Free software under the GNU GPL, version 3 or later.");
+    AboutWndCtl& about = open(with(kProduct, {{"NSHumanReadableCopyright", shipped}}));
+    const QLabel& line = *about.copyRight();
+    const QRect needed =
+        QFontMetrics(line.font()).boundingRect(line.contentsRect(), int(line.alignment()) | Qt::TextWordWrap, shipped);
+    EXPECT_TRUE(line.contentsRect().contains(needed)) << needed.width() << "x" << needed.height();
+    EXPECT_LT(line.geometry().right(), about.homepageButton()->x());
+    EXPECT_LE(line.geometry().bottom(), about.backgroundView()->height());
+}
+
 TEST_F(AboutWindow, TheButtonAndTheLinkOpenTheHomePage)
 {
     AboutWndCtl& about = open(kProduct);

@@ -370,12 +370,13 @@ void GraphBuilder::addMainTrack(Mlt::Tractor& tractor, const TrackSnapshot* trac
     }
     // The main track spans the whole timeline, so the tractor's length is the project's. Its
     // end is filled with black rather than a blank: overlays and titles need a picture to lie
-    // on, and what they leave uncovered must be opaque black.
+    // on, and what they leave uncovered must be opaque black. Normalised like every clip, so
+    // that an effect running past the last clip hands on its pictures in the format asked.
     const int64_t missing = frames - playlist.get_playtime();
-    if (missing > 0) {
-        Mlt::Producer black(_profile, "color", "black");
-        playlist.append(black, 0, static_cast<int>(missing - 1));
-    }
+    const std::unique_ptr<Mlt::Producer> black =
+        missing > 0 ? ResourceServices::normalised(_profile, "color", QStringLiteral("black")) : nullptr;
+    if (black)
+        playlist.append(*black, 0, static_cast<int>(missing - 1));
     tractor.set_track(playlist, 0);
 }
 

@@ -124,7 +124,8 @@ QString ProjectFile::projectFilePath(const QString& path)
 
 QString ProjectFile::save(const QString& path, const QString& documentPath)
 {
-    storeFileURLWithBookmark(path, DefaultBookMarkKeyValue);
+    const QString document = documentPath.isEmpty() ? path : documentPath;
+    storeFileURLWithBookmark(document, DefaultBookMarkKeyValue);  // not the scratch folder a save may go through
     const ComPtr<ISerialize> serialize = serializerOf(_timeline);
     if (!serialize)
         return logged(QStringLiteral("There is no project to save."));
@@ -133,7 +134,6 @@ QString ProjectFile::save(const QString& path, const QString& documentPath)
     program->SetIntProperty(kProjectVersionName, kProjectVersion);
 
     const bool intoFolder = QFileInfo(path).isDir();
-    const QString document = documentPath.isEmpty() ? path : documentPath;
     const QString finalFile = intoFolder ? QDir(document).filePath(kDocumentFileName) : document;
     setDocmentPath(getWCharString(finalFile).c_str());
     const int32_t saved = serialize->Save(getWCharString(projectFilePath(path)).c_str());
