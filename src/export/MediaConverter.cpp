@@ -678,7 +678,9 @@ bool encode(const Job& job, MediaConverter::Run& run)
     consumer.set("threads", QThread::idealThreadCount());
     // Frames rendered ahead of the encoder each hold every picture they were made of (tens
     // of MB at 1080p); the encoder keeps its own look-ahead, so a frame per render thread
-    // and one spare keep the threads busy where MLT's 25 would hold a gigabyte.
+    // and one spare keep the threads busy where MLT's 25 would hold a gigabyte. (With
+    // several render threads MLT queues at least two more frames than their square, but
+    // renders only a frame per thread ahead of the one the encoder takes.)
     consumer.set("buffer", encoderThreads() + 1);
     consumer.set("terminate_on_pause", 1);
     consumer.set("rescale", "bilinear");

@@ -145,11 +145,12 @@ TEST_F(PreviewPictures, APlayersMediaFileHasThePreviewScalerAndNoPictureCache)
 }
 
 // An export runs several decoders beside its render threads and the encoder's: each decodes
-// on two threads, not FFmpeg's one per processor and one more (each holding pictures).
-TEST_F(PreviewPictures, AnExportsDecoderRunsOnTwoThreads)
+// on the thread asking it for a picture, not on FFmpeg's one per processor and one more (each
+// holding pictures).
+TEST_F(PreviewPictures, AnExportsDecoderStartsNoThreads)
 {
     render::ResourceServices exporting{*profile, Pictures::Export};
-    EXPECT_EQ(decoderThreads(exporting), 2);
+    EXPECT_EQ(decoderThreads(exporting), 0);
 }
 
 TEST_F(PreviewPictures, AreTheExactPicturesAtTheMediasSizeAndCloseToThemWhenScaled)
