@@ -25,7 +25,8 @@ extern QVariantMap g_dicPreferences;
 // dictionary) or a QBrush (a pattern of a bundle picture named by a string). Empty when the
 // file is missing.
 extern QVariantMap g_dicAppSetting;
-// The product's log, in the state folder, rate 2; null before InitMacLog().
+// The product's log, in the state folder, rate 2; null before InitMacLog(). Destroyed at exit
+// when ReleaseMacLog() did not run (exit() from a library): ~MacLog touches no Qt object.
 extern std::unique_ptr<platform::MacLog> g_maclog;
 // Size of the preview picture in pixels; the main window rewrites it when it lays out.
 extern int g_PreviewVideoWidth;
