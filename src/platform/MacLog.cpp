@@ -3,14 +3,8 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <atomic>
-#include <cerrno>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -37,14 +31,14 @@ MacLog::MacLog(const QString& folder, const QString& productBrand, const QString
 {
     const QString logFolder = QDir(folder).filePath(QStringLiteral("Logs"));
     QDir().mkpath(logFolder);
-    _path = QDir(logFolder).filePath(productName + QStringLiteral(".log"));
-    if (QFileInfo(_path).size() > kMaxLogBytes) {
-        const QString older = _path + QStringLiteral(".old");
+    _file.setFileName(QDir(logFolder).filePath(productName + QStringLiteral(".log")));
+    if (_file.size() > kMaxLogBytes) {
+        const QString older = _file.fileName() + QStringLiteral(".old");
         QFile::remove(older);
-        QFile::rename(_path, older);
+        QFile::rename(_file.fileName(), older);
     }
     // A log that cannot be opened stays silent; the program runs on.
-    _fd = ::open(QFile::encodeName(_path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    _file.open(QIODevice::Append | QIODevice::Text);
 }
 
 MacLog::~MacLog()
@@ -53,8 +47,6 @@ MacLog::~MacLog()
         MacLog* self = this;
         g_sink.compare_exchange_strong(self, nullptr);
     }
-    if (_fd >= 0)
-        ::close(_fd);
 }
 
 void MacLog::installAsMessageSink()
@@ -84,20 +76,12 @@ void MacLog::writeLog(const QString& text, int logRate)
 
 void MacLog::appendLine(const QString& text)
 {
-    if (_fd < 0)
+    if (!_file.isOpen())
         return;
-    const QByteArray line = QStringLiteral("%1 [%2] %3\n")
-                                .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs), _brand, text)
-                                .toUtf8();
-    // A short or interrupted write goes on where it stopped; an error drops the line.
-    for (qsizetype written = 0; written < line.size();) {
-        const ssize_t n = ::write(_fd, line.constData() + written, size_t(line.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        written += n;
-    }
+    const QString line =
+        QStringLiteral("%1 [%2] %3\n").arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs), _brand, text);
+    _file.write(line.toUtf8());
+    _file.flush();
 }
 
 }  // namespace platform

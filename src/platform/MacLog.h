@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QFile>
 #include <QMutex>
 #include <QString>
 
@@ -9,8 +10,6 @@ namespace platform {
 // The product's log file, "<folder>/Logs/<product name>.log". Lines written with a rate at or
 // below the log's rate are kept. While a log is installed, Qt's warnings and errors from
 // anywhere in the program are copied into it as well as going to standard error.
-// The log may be a global that outlives Qt when a library calls exit(): it holds the file as a
-// plain descriptor, and its destructor only closes it, touching no Qt object.
 class MacLog {
 public:
     MacLog(const QString& folder, const QString& productBrand, const QString& productName);
@@ -20,7 +19,7 @@ public:
 
     void setRate(int rate);
     void writeLog(const QString& text, int logRate);
-    QString filePath() const { return _path; }
+    QString filePath() const { return _file.fileName(); }
 
     // Makes this log the one that receives Qt's warnings; the destructor undoes it.
     void installAsMessageSink();
@@ -29,9 +28,7 @@ private:
     void appendLine(const QString& text);
 
     QMutex _mutex;
-    QString _path;
-    // -1 when the file could not be opened.
-    int _fd = -1;
+    QFile _file;
     QString _brand;
     int _rate = 2;
     bool _installed = false;
