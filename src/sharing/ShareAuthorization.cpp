@@ -118,22 +118,41 @@ void ShareAuthorization::authorButtonClicked(QWidget* window)
     connect(_signIn.get(), &OAuthSignIn::finished, this, &ShareAuthorization::signInFinished);
     const QUrl page = _signIn->start();
     SignInSheet* shownIn = page.isEmpty() ? nullptr : sheet(true);
-    // No page, or no sheet to show it on (the sign-in module could not be loaded; the reason is logged).
-    if (page.isEmpty() || (!shownIn && !current.openInBrowser)) {
+    if (page.isEmpty()) {
         _signIn.reset();
         setPageEnable(true);
         authorizeDidFinishWithRecord({{kStatusKey, OAuthSignIn::kStatusServerError}, {kSocialKey, _parameters.social}});
         return;
     }
-    if (shownIn)
-        shownIn->setAuthorDelegate(this);
-    if (current.openInBrowser) {
-        platform::DesktopServices::current().openLink(page.toString(QUrl::FullyEncoded));
-        if (shownIn)
-            shownIn->showWaitingPage(window);
-    } else if (shownIn) {
-        shownIn->loadWebViewInWindow(window, page);
+    // No sheet to show the page on: the sign-in module could not be loaded or the web engine
+    // cannot start here (the reason is logged).
+    if (!shownIn && !current.openInBrowser) {
+        failToShowPage(QStringLiteral("SignInPageUnavailable"),
+                       QStringLiteral("The sign-in page cannot be shown: the web engine could not start. The "
+                                      "editor's log says why."));
+        return;
     }
+    if (current.openInBrowser && !platform::DesktopServices::current().openLink(page.toString(QUrl::FullyEncoded))) {
+        failToShowPage(QStringLiteral("SignInBrowserUnavailable"),
+                       QStringLiteral("The sign-in page could not be opened: no web browser could be started."));
+        return;
+    }
+    if (shownIn) {
+        shownIn->setAuthorDelegate(this);
+        if (current.openInBrowser)
+            shownIn->showWaitingPage(window);
+        else
+            shownIn->loadWebViewInWindow(window, page);
+    }
+}
+
+void ShareAuthorization::failToShowPage(const QString& messageKey, const QString& messageFallback)
+{
+    _signIn.reset();
+    setPageEnable(true);
+    showAlert(QStringLiteral("AuthorizeFaildeTitle"), QStringLiteral("Authorize Failed"),
+              platform::LocalizedString(messageKey, messageFallback));
+    flushDisplay();
 }
 
 void ShareAuthorization::signInFinished(int status, const OAuthTokens& tokens, const QVariantMap& account)

@@ -95,6 +95,8 @@ private:
     // The client of the current endpoints (made again when the client id changed).
     OAuthClient& client();
     void signInFinished(int status, const OAuthTokens& tokens, const QVariantMap& account);
+    // The sign-in page could not be shown: the sign-in ends before it began, with the alert.
+    void failToShowPage(const QString& messageKey, const QString& messageFallback);
     void revocationFinished(const OAuthClient::Reply& reply);
     void endSignIn();
     void flushDisplay();

@@ -3,7 +3,12 @@
 
 #include "platform/ProgramModule.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
+
+#include <utility>
+
+#include <unistd.h>
 
 namespace sharing {
 namespace {
@@ -11,6 +16,20 @@ namespace {
 Q_LOGGING_CATEGORY(lcModule, "editor.sharing.module")
 
 SignInSheetModule::Maker g_maker = nullptr;
+SignInSheetModule::RootCheck g_rootCheck = nullptr;
+
+bool runsAsRoot()
+{
+    return g_rootCheck ? g_rootCheck() : geteuid() == 0;
+}
+
+bool sandboxTurnedOff()
+{
+    const QLatin1String noSandbox("--no-sandbox");
+    return qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")
+           || qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").split(QLatin1Char(' ')).contains(noSandbox)
+           || QCoreApplication::arguments().contains(noSandbox);
+}
 
 const platform::ProgramModule& module()
 {
@@ -35,14 +54,29 @@ SignInSheetModule::Maker loadModule()
 
 SignInSheet* SignInSheetModule::sheet()
 {
+    if (webEngineRefusesToStart()) {
+        qCWarning(lcModule) << "the sign-in sheet cannot be shown: the web engine does not run as root with its"
+                               " sandbox on (QTWEBENGINE_DISABLE_SANDBOX=1 turns the sandbox off)";
+        return nullptr;
+    }
     if (!g_maker)
         g_maker = loadModule();
     return g_maker ? g_maker() : nullptr;
 }
 
-void SignInSheetModule::setMaker(Maker maker)
+SignInSheetModule::Maker SignInSheetModule::setMaker(Maker maker)
 {
-    g_maker = maker;
+    return std::exchange(g_maker, maker);
+}
+
+bool SignInSheetModule::webEngineRefusesToStart()
+{
+    return runsAsRoot() && !sandboxTurnedOff();
+}
+
+void SignInSheetModule::setRootCheck(RootCheck check)
+{
+    g_rootCheck = check;
 }
 
 QString SignInSheetModule::installedPath(const QString& programFolder)

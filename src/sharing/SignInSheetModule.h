@@ -15,11 +15,21 @@ namespace sharing {
 class SignInSheetModule {
 public:
     using Maker = SignInSheet* (*)();
+    using RootCheck = bool (*)();
 
     // The process's sheet: from the maker set, else from the module, loaded now if it was not
-    // yet. Null, and logged, when the module cannot be loaded.
+    // yet. Null, and logged, when the module cannot be loaded or the web engine would refuse
+    // to start (then neither the module nor the maker is touched).
     static SignInSheet* sheet();
-    static void setMaker(Maker maker);
+    // Sets the maker; returns the one it replaces.
+    static Maker setMaker(Maker maker);
+    // The web engine ends the process when it starts as root with its sandbox on. The user
+    // turns the sandbox off with QTWEBENGINE_DISABLE_SANDBOX or --no-sandbox (in the program's
+    // arguments or QTWEBENGINE_CHROMIUM_FLAGS); the sandbox is never turned off here.
+    static bool webEngineRefusesToStart();
+    // Replaces the check that the process runs as root (tests); nullptr goes back to
+    // geteuid() == 0.
+    static void setRootCheck(RootCheck check);
     // Where it is installed for a program installed in `programFolder`.
     static QString installedPath(const QString& programFolder);
 };

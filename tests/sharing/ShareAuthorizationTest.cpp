@@ -117,15 +117,16 @@ TEST_F(ShareAuthorizationTest, QuittingTheSheetStopsTheSignIn)
     EXPECT_TRUE(_dialogs.alerts.isEmpty());
 }
 
-// The sign-in module may be missing from a broken install: the page says the sign-in failed.
+// The sign-in module may be missing from a broken install, or the web engine unable to start:
+// the page says the sign-in failed and why.
 TEST_F(ShareAuthorizationTest, WithoutASheetTheSignInFailsWithItsAlert)
 {
     auto author = std::make_unique<ShareAuthorization>(SignInParameters::youtube(), _provider.endpoints());
     author->setSheetMaker([]() -> SignInSheet* { return nullptr; });
     author->authorButtonClicked(nullptr);
     EXPECT_FALSE(author->isSigningIn());
-    EXPECT_EQ(_dialogs.alerts,
-              QStringList{QStringLiteral("Authorize Failed | author server error, please try again!")});
+    EXPECT_EQ(_dialogs.alerts, QStringList{QStringLiteral("Authorize Failed | The sign-in page cannot be shown: the "
+                                                          "web engine could not start. The editor's log says why.")});
 }
 
 // The program deletes the sheet when it quits, before the pages and their sign-ins.
@@ -157,6 +158,23 @@ TEST_F(ShareAuthorizationTest, AProviderThatRefusesEmbeddedPagesOpensInTheBrowse
     QTRY_VERIFY_WITH_TIMEOUT(author.isAuthorized(), 5000);
     EXPECT_FALSE(_sheet.up);
     EXPECT_FALSE(_author->isAuthorized());  // a Facebook sign-in is not YouTube's
+}
+
+// Without a browser to open the page in, the sheet does not wait for a sign-in that cannot come.
+TEST_F(ShareAuthorizationTest, WithoutABrowserTheSignInFailsWithItsAlert)
+{
+    OAuthEndpoints endpoints = _provider.endpoints();
+    endpoints.openInBrowser = true;
+    ShareAuthorization author(SignInParameters::facebook(), endpoints);
+    author.setSheet(&_sheet);
+    author.setDelegate(&_delegate);
+    _desktop.noBrowser = true;
+    author.authorButtonClicked(nullptr);
+    EXPECT_FALSE(_sheet.up);
+    EXPECT_FALSE(author.isSigningIn());
+    EXPECT_EQ(_dialogs.alerts, QStringList{QStringLiteral("Authorize Failed | The sign-in page could not be opened: "
+                                                          "no web browser could be started.")});
+    EXPECT_EQ(_delegate.calls, QStringList{QStringLiteral("enable 1")});
 }
 
 TEST_F(ShareAuthorizationTest, SigningOutRevokesTheRefreshToken)

@@ -18,9 +18,28 @@
 
 #include <cmath>
 
-QVariantMap g_dicPreferences;
-QVariantMap g_dicAppSetting;
-std::unique_ptr<platform::MacLog> g_maclog;
+namespace {
+
+// A global that is never destroyed. The sign-in module carries its own copy of this file, and
+// both copies would register a destructor for the one object the process uses: a program
+// ended by exit() (as the web engine does) would destroy it twice, after Qt too. These have no
+// destructor at exit: ReleaseGlobalData() empties them at a normal end.
+template <class T>
+union NeverDestroyed {
+    constexpr NeverDestroyed() : value() {}
+    ~NeverDestroyed() {}
+    T value;
+};
+
+NeverDestroyed<QVariantMap> preferencesStorage;
+NeverDestroyed<QVariantMap> appSettingStorage;
+NeverDestroyed<std::unique_ptr<platform::MacLog>> macLogStorage;
+
+}  // namespace
+
+constinit QVariantMap& g_dicPreferences = preferencesStorage.value;
+constinit QVariantMap& g_dicAppSetting = appSettingStorage.value;
+constinit std::unique_ptr<platform::MacLog>& g_maclog = macLogStorage.value;
 int g_PreviewVideoWidth = 544;
 int g_PreviewVideoHeight = 306;
 int g_projectType = 0;

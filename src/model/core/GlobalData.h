@@ -4,7 +4,8 @@
 // Everything the editor shares by name at run time: the user preferences mirrored to the
 // user defaults, the application settings from the bundle's "AppSetting.plist", the log,
 // the preview size and the shape of the next new project. InitGlobalData() runs once on the
-// main thread before any window opens; ReleaseGlobalData() runs when the program ends.
+// main thread before any window opens; ReleaseGlobalData() runs when the program ends. The
+// globals here are never destroyed (a program ended by exit() leaves them as they are).
 // Other threads only read these after start-up.
 
 #include "platform/MacLog.h"
@@ -20,13 +21,13 @@ class Bundle;
 
 // User preferences (keys in GlobalKeys.h); empty before InitPreferencesData() and after
 // ReleasePreferencesData().
-extern QVariantMap g_dicPreferences;
+extern QVariantMap& g_dicPreferences;
 // Application settings; keys ending in "Color" hold a QColor (from a Red/Green/Blue/Alpha
 // dictionary) or a QBrush (a pattern of a bundle picture named by a string). Empty when the
 // file is missing.
-extern QVariantMap g_dicAppSetting;
+extern QVariantMap& g_dicAppSetting;
 // The product's log, in the state folder, rate 2; null before InitMacLog().
-extern std::unique_ptr<platform::MacLog> g_maclog;
+extern std::unique_ptr<platform::MacLog>& g_maclog;
 // Size of the preview picture in pixels; the main window rewrites it when it lays out.
 extern int g_PreviewVideoWidth;
 extern int g_PreviewVideoHeight;
