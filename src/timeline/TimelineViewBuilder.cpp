@@ -162,6 +162,14 @@ void TimelineViewBuilder::reframeClipView(ClipView& view) const
     }
 }
 
+void TimelineViewBuilder::takeArrivedThumbnail(ClipView& view) const
+{
+    if (!view.imgThumb().isNull())
+        return;
+    if (const std::shared_ptr<CommonClip> clip = TimelineGeometry::clipOfView(view))
+        view.setImgThumb(_thumbnails.thumbnailOf(clip));
+}
+
 bool TimelineViewBuilder::hasMotion(const CommonClip& clip)
 {
     std::shared_ptr<CommonResource> motion;

@@ -48,6 +48,9 @@ public:
     // Frame, trim limits and transition of `view` from its model clip at the current zoom,
     // as a fresh build would make them. A view whose clip is gone is left alone.
     void reframeClipView(ClipView& view) const;
+    // Gives `view` its clip's thumbnail when the clip's media has one now (media read before
+    // the resource library started have none until the library stands in for them).
+    void takeArrivedThumbnail(ClipView& view) const;
 
     // Forgets the thumbnails of clips no view was made for since the last call (after a full
     // rebuild).

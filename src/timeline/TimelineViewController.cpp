@@ -98,6 +98,12 @@ TimelineViewController::TimelineViewController(QWidget* parent)
                 this, [this] { needReloadTimelineEx(); }, Qt::QueuedConnection);
         },
         this);
+    // A project opened before the resource library had started holds stand-ins for its media,
+    // without pictures; the library's start replaces them, and the clip views take their
+    // thumbnails (with the marks drawn on them) from what replaced them.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        NLEResourceLibInitFinishNotification, {}, [this](const platform::Notification&) { showArrivedThumbnails(); },
+        this);
     _playerSync.addPlayerProgressChangedNotification();
 }
 
@@ -215,6 +221,12 @@ ClipView* TimelineViewController::needReloadTimelineEx()
     VisibleArea::scrollTo(*_timelineView, shown.topLeft());
     reloadPreviewWhenLengthChanged();
     return leftmost;
+}
+
+void TimelineViewController::showArrivedThumbnails()
+{
+    for (ClipView* view : _timelineView->arrClipViews())
+        _builder.takeArrivedThumbnail(*view);
 }
 
 void TimelineViewController::reloadPreviewWhenLengthChanged()

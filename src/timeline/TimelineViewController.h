@@ -88,6 +88,8 @@ public:
     // leftmost selected clip view (null when nothing is selected, and for a call made while a
     // rebuild runs).
     ClipView* needReloadTimelineEx();
+    // Gives the clip views drawn without a thumbnail the one their clip has now.
+    void showArrivedThumbnails();
     // Makes the clip views anew inside the rows there are.
     void reloadOnlyClipsFromTimeline();
     // Lays the rows out again and makes the heads of the shown rows.
