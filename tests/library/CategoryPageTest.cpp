@@ -385,6 +385,40 @@ TEST_F(CategoryPageTest, RestingOnATilePlaysItInTheSharedPreviewAndLeavingStopsI
     EXPECT_EQ(preview.superview(), nullptr);
 }
 
+// An effect's and a transition's tiles, rested on, play the effect over the sample picture and
+// the transition between the sample pictures, not a black box.
+TEST_F(CategoryPageTest, ARestedEffectOrTransitionTilePlaysItOverTheSamplePictures)
+{
+    const std::pair<PageMaker, QString> cases[] = {
+        {maker<EffectResourceViewDateSource>(), QStringLiteral("Sepia")},
+        {maker<TransitionResourceViewDateSource>(), QStringLiteral("Dissolve")}};
+    ResourceListPreviewPlayerViewController& preview = ResourceListPreviewPlayerViewController::controller();
+    for (const auto& [make, name] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        preview.clearPlayer();
+        open(make);
+        VEResourceBrowserView* grid = page->browserView();
+        const QPoint at = thumbnailOf(indexOf(name));
+        QCursor::setPos(grid->mapToGlobal(at));
+        QTest::mouseMove(grid, at);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return preview.superview() == grid; }, 2000));
+        auto* surface = preview.view()->findChild<playback::PlayerSurface*>();
+        ASSERT_NE(surface, nullptr);
+        // Most of the picture (letterboxed in the tile) is lit: the sample's sky and meadow, never
+        // black.
+        const auto pictureShown = [&] {
+            const QImage shown = surface->picture();
+            int lit = 0;
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x)
+                    lit += shown.pixelColor(x, y).lightness() > 40 ? 1 : 0;
+            }
+            return !shown.isNull() && lit > shown.width() * shown.height() / 2;
+        };
+        EXPECT_TRUE(testsupport::waitUntil(pictureShown, 10'000));
+    }
+}
+
 // A title's tile, clicked and rested on, plays its title in place (white letters, not a black
 // box), and the add button over the playing tile still takes the click that adds it.
 TEST_F(CategoryPageTest, ARestedTitleTilePlaysItsTitleUnderAnAddButtonThatStillWorks)

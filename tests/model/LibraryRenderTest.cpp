@@ -77,14 +77,14 @@ double changedShare(const QImage& a, const QImage& b, int limit)
     return double(changed) / (double(p.width()) * p.height());
 }
 
-// The first picture of a resource's own stream, as a preview tile shows it.
-QImage resourcePicture(const CommonResource& resource)
+// The picture at `time` of a resource's own stream, as a preview tile shows it.
+QImage resourcePicture(const CommonResource& resource, int64_t time = 0)
 {
     const auto held = resource.resourceStream().value(kVideoStreamKey).value<std::shared_ptr<ComObject>>();
     const auto stream = held ? ComPtr<IUnknown>(held->pointerValue()).as<IMediaStream>() : ComPtr<IMediaStream>();
     const auto source = stream ? stream.as<IVideoFrameSource>() : ComPtr<IVideoFrameSource>();
     QImage picture;
-    EXPECT_TRUE(source && source->GetPicture(0, 160, 90, &picture) == NLE_OK);
+    EXPECT_TRUE(source && source->GetPicture(time, 160, 90, &picture) == NLE_OK);
     return picture;
 }
 
@@ -161,6 +161,28 @@ TEST_F(LibraryRender, EveryBuiltInEffectVisiblyChangesAGradient)
         }
         for (const std::shared_ptr<CommonClip>& placed : timeline().allClipByTrackType(TrackTypeEffect, 0))
             track(TrackTypeEffect)->removeClip(placed);
+    }
+}
+
+// A library effect or transition previewed alone plays what its thumbnail shows: the effect
+// over the sample meadow, the transition from the meadow to the evening sea (halfway through in
+// the middle of the stream), never a black picture.
+TEST_F(LibraryRender, EveryEffectAndTransitionStreamShowsItsThumbnailsPicture)
+{
+    CommonResourceList items = timeline().allResourcesByType(ResourceTypeEffect);
+    items += timeline().allResourcesByType(ResourceTypeTransition);
+    ASSERT_GE(items.size(), 20u);
+    for (const std::shared_ptr<CommonResource>& item : items) {
+        SCOPED_TRACE(item->name().toStdString());
+        const int64_t middle = item->type() == ResourceTypeTransition ? 2000 : 1000;
+        const QImage shown = resourcePicture(*item, middle);
+        // Effects that move or draw in proportion to the frame differ in their details (the
+        // vignette darkens less than in the thumbnail melt drew): the colours they leave must be
+        // near the thumbnail's, and far from black.
+        const Means alone = means(shown), thumbnail = means(item->image());
+        EXPECT_NEAR(alone.red, thumbnail.red, 50);
+        EXPECT_NEAR(alone.green, thumbnail.green, 50);
+        EXPECT_NEAR(alone.blue, thumbnail.blue, 50);
     }
 }
 

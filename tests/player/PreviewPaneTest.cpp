@@ -8,10 +8,12 @@
 
 #include "engine/com/TimeString.h"
 #include "engine/interfaces/IMediaStream.h"
+#include "engine/library/LibraryFolder.h"
 #include "engine/program/MediaStream.h"
 #include "engine/program/Program.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
+#include "platform/Bundle.h"
 #include "platform/DialogService.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
@@ -37,8 +39,11 @@
 #include <QScrollArea>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <mutex>
+#include <vector>
 
 using namespace rendertest;
 
@@ -317,6 +322,40 @@ TEST_F(PreviewPane, PlayWindowsAndSeeks)
     }
     EXPECT_TRUE(surface()->isBlackFrame());
     EXPECT_FALSE(child("btnForPlay")->isEnabled());
+}
+
+// A library effect or transition played alone (a tile chosen in the library) shows the effect
+// over the sample meadow, or the transition from the meadow's blue sky to the evening's red one:
+// the colours at a point of the sky, in the order they must come.
+TEST_F(PreviewPane, ALibraryEffectOrTransitionPlaysOverTheSamplePictures)
+{
+    const auto blueSky = [](const QColor& sky) { return sky.blue() > sky.red() + 40 && sky.lightness() > 100; };
+    const auto warmSky = [](const QColor& sky) { return sky.red() > sky.blue() + 10 && sky.lightness() > 70; };
+    struct Case {
+        const char* folder;
+        int32_t kind;
+        const char* name;
+        std::vector<std::function<bool(const QColor&)>> skies;
+    };
+    const Case cases[] = {{"EffectPlug", NLE_RESOURCE_EFFECT, "Sepia", {warmSky}},
+                          {"Transitions", NLE_RESOURCE_TRANSITION, "Dissolve", {blueSky, warmSky}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ComPtr<INLEResource>> items;
+        const QString folder = platform::Bundle::mainBundle().resourcePath() + QStringLiteral("/library/") + c.folder;
+        ASSERT_TRUE(engine::LibraryFolder::load({folder}, c.kind, &items));
+        const auto item = std::find_if(items.begin(), items.end(), [&](const ComPtr<INLEResource>& resource) {
+            const wchar_t* name = nullptr;
+            return resource->GetName(&name) == NLE_OK && QString::fromWCharArray(name) == QLatin1String(c.name);
+        });
+        ASSERT_NE(item, items.end());
+        ComPtr<IMediaStream> picture, sound;
+        ASSERT_EQ((*item)->GetStreams(picture.put(), sound.put()), NLE_OK);
+        load(streams(picture.get(), nullptr, kResourceStreams), 0, -1, 0, true);
+        for (const auto& sky : c.skies)
+            EXPECT_TRUE(
+                testsupport::waitUntil([&] { return sky(colourAt(surface()->picture(), 0.5, 0.3)); }, kPlayTimeout));
+    }
 }
 
 TEST_F(PreviewPane, ALoadPlaysOnlyWhenAsked)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/library/SamplePictures.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPainterPath>
@@ -16,10 +18,10 @@ namespace Artwork {
 inline constexpr QSize kThumbnail{160, 90};
 inline constexpr QSize kStandardThumbnail{120, 90};
 
-// A sunny meadow and an evening sea: the pictures before and after a transition, and the
-// picture effects are shown on.
-QImage meadow(QSize size);
-QImage evening(QSize size);
+// The library's sample pictures (a sunny meadow and an evening sea), which the library's
+// previews play too.
+using engine::SamplePictures::evening;
+using engine::SamplePictures::meadow;
 
 // A heart, an n-pointed star (inner radius a fraction of the outer one) and a polygon with
 // `corners` corners, each filling `box`.

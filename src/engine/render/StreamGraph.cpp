@@ -5,6 +5,7 @@
 #include "engine/program/EngineContext.h"
 #include "engine/interfaces/ILibraryResource.h"
 #include "engine/library/ResourceDescriptor.h"
+#include "engine/library/SamplePictures.h"
 #include "engine/program/MediaResource.h"
 #include "engine/program/MediaStream.h"
 #include "engine/program/Program.h"
@@ -56,6 +57,45 @@ TimelineSnapshot captionSnapshot(const ComPtr<INLEResource>& caption, int64_t du
     titles.kind = NLE_CLIP_TITLE;
     titles.resource = caption;
     snapshot.tracks.push_back({true, NLE_TRACK_TITLE, 0, true, {{std::move(titles), 0, duration}}});
+    return snapshot;
+}
+
+// A sample picture as an image clip of [start, end) milliseconds on the main track.
+ClipSnapshot sampleClip(const QString& path, int64_t start, int64_t end)
+{
+    engine::ClipData picture;
+    picture.kind = NLE_CLIP_IMAGE;
+    picture.resource = makeCom<engine::MediaResource>(
+        engine::MediaResource::Description{NLE_RESOURCE_IMAGE, {}, path, {}, end - start});
+    picture.sourceEnd = end - start;
+    return {std::move(picture), start, end - start};
+}
+
+// A library effect or transition alone, as its thumbnail shows it: the effect (at its
+// defaults) over the meadow, or the transition from the meadow to the evening sea in the middle
+// half of the stream.
+TimelineSnapshot sampleSnapshot(const ComPtr<INLEResource>& resource, int32_t kind, int64_t duration)
+{
+    TimelineSnapshot snapshot;
+    snapshot.length = duration;
+    TrackSnapshot main{true, NLE_TRACK_VIDEO, 0, true, {}};
+    if (kind == NLE_RESOURCE_EFFECT) {
+        main.clips.push_back(sampleClip(engine::SamplePictures::meadowFile(), 0, duration));
+        snapshot.tracks.push_back(std::move(main));
+        engine::ClipData effect;
+        effect.kind = NLE_CLIP_EFFECT;
+        effect.resource = resource;
+        snapshot.tracks.push_back({true, NLE_TRACK_EFFECT, 0, true, {{std::move(effect), 0, duration}}});
+        return snapshot;
+    }
+    const int64_t mixStart = duration / 4, mixEnd = duration - duration / 4;
+    main.clips.push_back(sampleClip(engine::SamplePictures::meadowFile(), 0, mixEnd));
+    main.clips.push_back(sampleClip(engine::SamplePictures::eveningFile(), mixStart, duration));
+    engine::ClipData transition;
+    transition.kind = NLE_CLIP_TRANSITION;
+    transition.resource = resource;
+    main.clips.push_back({std::move(transition), mixStart, mixEnd - mixStart});
+    snapshot.tracks.push_back(std::move(main));
     return snapshot;
 }
 
@@ -140,11 +180,16 @@ void StreamGraph::rebuild()
     int32_t resourceKind = -1;
     if (_resource)
         _resource->GetKind(&resourceKind);
-    const bool caption = !_program && !_clip && resourceKind == NLE_RESOURCE_TITLE;
+    const bool resourceOnly = !_program && !_clip;
+    const bool caption = resourceOnly && resourceKind == NLE_RESOURCE_TITLE;
+    const bool sample =
+        resourceOnly && (resourceKind == NLE_RESOURCE_EFFECT || resourceKind == NLE_RESOURCE_TRANSITION);
     if (_program) {
         snapshot = TimelineSnapshot::of(*_program);
     } else if (caption) {
         snapshot = captionSnapshot(_resource, _resourceDuration);
+    } else if (sample) {
+        snapshot = sampleSnapshot(_resource, resourceKind, _resourceDuration);
     } else if (_clip) {
         snapshot.revision = _clip->context()->revision();
         alone = ClipSnapshot{_clip->data(), 0, _clip->duration()};
@@ -168,7 +213,7 @@ void StreamGraph::rebuild()
     // left, so the build may take its transitions over.
     const bool lastFree = _producer && _producer.use_count() == 1 && _producer->ref_count() == 1;
     std::shared_ptr<Mlt::Producer> built;
-    if (_program || caption)
+    if (_program || caption || sample)
         built = std::shared_ptr<Mlt::Producer>(_builder->build(snapshot, lastFree));
     else
         built = std::shared_ptr<Mlt::Producer>(_builder->buildClip(alone));
