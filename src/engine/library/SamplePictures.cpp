@@ -23,7 +23,7 @@ QString written(const QImage& picture, const char* name)
 {
     // Made once and removed at the process's end.
     static QTemporaryDir folder;
-    const QString path = folder.filePath(QLatin1String(name));
+    QString path = folder.filePath(QLatin1String(name));
     if (!folder.isValid() || !picture.save(path)) {
         qWarning().noquote() << "Cannot write the sample picture" << path;
         return {};
