@@ -27,6 +27,7 @@ namespace {
 template <class T>
 union NeverDestroyed {
     constexpr NeverDestroyed() : value() {}
+    // NOLINTNEXTLINE(modernize-use-equals-default): a union's defaulted one is deleted here
     ~NeverDestroyed() {}
     T value;
 };
