@@ -401,9 +401,12 @@ TEST_F(ProjectFileTest, ASaveThroughAScratchFolderRemembersTheDocumentAndNotTheS
         QDir(document).removeRecursively();
         ASSERT_TRUE(QDir().rename(scratch, document));
     }
-    const QVariantMap remembered =
-        platform::UserDefaults::standardUserDefaults().objectForKey(DefaultBookMarkKeyValue).toMap();
-    EXPECT_EQ(remembered.keys().join(QLatin1Char(' ')).toStdString(), document.toStdString());
+    const QStringList remembered = platform::UserDefaults::standardUserDefaults()
+                                       .objectForKey(DefaultBookMarkKeyValue)
+                                       .toMap()
+                                       .keys()
+                                       .filter(folder);  // earlier tests' saves are remembered too
+    EXPECT_EQ(remembered.join(QLatin1Char(' ')).toStdString(), document.toStdString());
 }
 
 TEST_F(ProjectFileTest, AProjectFolderMovedWithItsMediaStillOpens)
