@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QTemporaryDir>
 
 TEST(ExitAfterStart, ExitWithTheSignInModuleLoadedEndsWithTheStatusGiven)
 {
     for (const int status : {0, 1}) {
+        const QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
         QProcess program;
-        program.start(QStringLiteral(EXIT_AFTER_START), {QString::number(status), QStringLiteral(SIGN_IN_MODULE)});
+        program.start(QStringLiteral(EXIT_AFTER_START),
+                      {QString::number(status), QStringLiteral(SIGN_IN_MODULE), home.path()});
         ASSERT_TRUE(program.waitForFinished(60000)) << "status " << status;
         EXPECT_EQ(program.readAllStandardOutput(), "started\n") << program.readAllStandardError().toStdString();
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "status " << status;
