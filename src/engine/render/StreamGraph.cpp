@@ -33,6 +33,26 @@ std::shared_ptr<Mlt::Producer> emptyProducer(Mlt::Profile& profile, int64_t fram
     return playlist;
 }
 
+// A clip of the media file at `path` over [start, end) milliseconds, from the file's start.
+ClipSnapshot fileClip(int32_t clipKind, int32_t resourceKind, const QString& path, int64_t start, int64_t end)
+{
+    engine::ClipData file;
+    file.kind = clipKind;
+    file.resource =
+        makeCom<engine::MediaResource>(engine::MediaResource::Description{resourceKind, {}, path, {}, end - start});
+    file.sourceEnd = end - start;
+    return {std::move(file), start, end - start};
+}
+
+// A clip of a library resource (a caption, an effect, a transition) over [start, end).
+ClipSnapshot resourceClip(int32_t clipKind, const ComPtr<INLEResource>& resource, int64_t start, int64_t end)
+{
+    engine::ClipData clip;
+    clip.kind = clipKind;
+    clip.resource = resource;
+    return {std::move(clip), start, end - start};
+}
+
 // A library caption alone, laid out as the timeline lays out an applied one: its titles on the
 // title track over its background media (intros and credits) on the main track, or over black.
 TimelineSnapshot captionSnapshot(const ComPtr<INLEResource>& caption, int64_t duration)
@@ -44,31 +64,11 @@ TimelineSnapshot captionSnapshot(const ComPtr<INLEResource>& caption, int64_t du
     const std::shared_ptr<const engine::ResourceDescriptor> descriptor = library ? library->GetDescriptor() : nullptr;
     if (descriptor && descriptor->caption.subtype == engine::CAPTION_INTRO_STANDARD)
         snapshot.projectType = 1;
-    if (descriptor && !descriptor->caption.background.isEmpty()) {
-        engine::ClipData background;
-        background.kind = NLE_CLIP_VIDEO;
-        background.resource = makeCom<engine::MediaResource>(
-            engine::MediaResource::Description{NLE_RESOURCE_VIDEO, {}, descriptor->caption.background, {}, duration});
-        background.sourceEnd = duration;
-        main.clips.push_back({std::move(background), 0, duration});
-    }
+    if (descriptor && !descriptor->caption.background.isEmpty())
+        main.clips.push_back(fileClip(NLE_CLIP_VIDEO, NLE_RESOURCE_VIDEO, descriptor->caption.background, 0, duration));
     snapshot.tracks.push_back(std::move(main));
-    engine::ClipData titles;
-    titles.kind = NLE_CLIP_TITLE;
-    titles.resource = caption;
-    snapshot.tracks.push_back({true, NLE_TRACK_TITLE, 0, true, {{std::move(titles), 0, duration}}});
+    snapshot.tracks.push_back({true, NLE_TRACK_TITLE, 0, true, {resourceClip(NLE_CLIP_TITLE, caption, 0, duration)}});
     return snapshot;
-}
-
-// A sample picture as an image clip of [start, end) milliseconds on the main track.
-ClipSnapshot sampleClip(const QString& path, int64_t start, int64_t end)
-{
-    engine::ClipData picture;
-    picture.kind = NLE_CLIP_IMAGE;
-    picture.resource = makeCom<engine::MediaResource>(
-        engine::MediaResource::Description{NLE_RESOURCE_IMAGE, {}, path, {}, end - start});
-    picture.sourceEnd = end - start;
-    return {std::move(picture), start, end - start};
 }
 
 // A library effect or transition alone, as its thumbnail shows it: the effect (at its
@@ -79,22 +79,20 @@ TimelineSnapshot sampleSnapshot(const ComPtr<INLEResource>& resource, int32_t ki
     TimelineSnapshot snapshot;
     snapshot.length = duration;
     TrackSnapshot main{true, NLE_TRACK_VIDEO, 0, true, {}};
+    const auto picture = [](const QString& path, int64_t start, int64_t end) {
+        return fileClip(NLE_CLIP_IMAGE, NLE_RESOURCE_IMAGE, path, start, end);
+    };
     if (kind == NLE_RESOURCE_EFFECT) {
-        main.clips.push_back(sampleClip(engine::SamplePictures::meadowFile(), 0, duration));
+        main.clips.push_back(picture(engine::SamplePictures::meadowFile(), 0, duration));
         snapshot.tracks.push_back(std::move(main));
-        engine::ClipData effect;
-        effect.kind = NLE_CLIP_EFFECT;
-        effect.resource = resource;
-        snapshot.tracks.push_back({true, NLE_TRACK_EFFECT, 0, true, {{std::move(effect), 0, duration}}});
+        snapshot.tracks.push_back(
+            {true, NLE_TRACK_EFFECT, 0, true, {resourceClip(NLE_CLIP_EFFECT, resource, 0, duration)}});
         return snapshot;
     }
     const int64_t mixStart = duration / 4, mixEnd = duration - duration / 4;
-    main.clips.push_back(sampleClip(engine::SamplePictures::meadowFile(), 0, mixEnd));
-    main.clips.push_back(sampleClip(engine::SamplePictures::eveningFile(), mixStart, duration));
-    engine::ClipData transition;
-    transition.kind = NLE_CLIP_TRANSITION;
-    transition.resource = resource;
-    main.clips.push_back({std::move(transition), mixStart, mixEnd - mixStart});
+    main.clips.push_back(picture(engine::SamplePictures::meadowFile(), 0, mixEnd));
+    main.clips.push_back(picture(engine::SamplePictures::eveningFile(), mixStart, duration));
+    main.clips.push_back(resourceClip(NLE_CLIP_TRANSITION, resource, mixStart, mixEnd));
     snapshot.tracks.push_back(std::move(main));
     return snapshot;
 }
