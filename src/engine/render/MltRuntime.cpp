@@ -27,11 +27,23 @@ constexpr const char* kDeniedModules = "libmltqt:libmltglaxnimate:libmltjackrack
 // leaves its decoders' contexts behind each time it closes (about 1 KB each).
 constexpr int kOpenMediaReaders = 32;
 
-void start()
+// MLT reads the denied modules from the environment when it starts, on whichever thread first
+// asks for a graph. Writing the environment there raced every other thread's getenv (glibc
+// moves the environment's array when a variable is added), so it is written as the engine is
+// loaded, before its threads start. A second copy of the engine loaded later finds it written.
+bool denyModules()
 {
     QByteArray denied = qgetenv("MLT_REPOSITORY_DENY");
+    if (denied.contains(kDeniedModules))
+        return true;
     denied = denied.isEmpty() ? QByteArray(kDeniedModules) : denied + ':' + kDeniedModules;
-    setenv("MLT_REPOSITORY_DENY", denied.constData(), 1);
+    return setenv("MLT_REPOSITORY_DENY", denied.constData(), 1) == 0;
+}
+
+[[maybe_unused]] const bool kModulesDenied = denyModules();
+
+void start()
+{
     mlt_repository repository = mlt_factory_init(nullptr);
     std::setlocale(LC_NUMERIC, "C");
     mlt_service_cache_set_size(nullptr, "producer_avformat", kOpenMediaReaders);
