@@ -7,6 +7,7 @@
 #include "export/ConvertedFilesList.h"
 #include "export/EncodeParamFill.h"
 #include "export/ExportKeys.h"
+#include "export/ExportMediaFiles.h"
 #include "export/ExportModalRunner.h"
 #include "export/ExportPipelineHost.h"
 #include "export/ExportProgressWndController.h"
@@ -144,6 +145,13 @@ void ExportPipeline::ok()
         qInfo() << "The timeline is empty: nothing to export";
         return;
     }
+    // A file gone from its place would export as black and silence: the export does not start.
+    _mediaFiles = ExportMediaFiles::used(CommonTimeline::defaultCommonTimeline().program());
+    if (const QStringList missing = ExportMediaFiles::missing(_mediaFiles); !missing.isEmpty()) {
+        qWarning() << "Export not started: media files cannot be found:" << missing;
+        showAlert(ExportMediaFiles::missingAlert(missing));
+        return;
+    }
     _exportTaskFailed = false;
     countStart();
     const quint32 type = _host.exportType();
@@ -152,9 +160,7 @@ void ExportPipeline::ok()
     if (isFileExport(type) || type == ExportTypeDVD) {
         const QString message = _host.makeOutputFolderWritable();
         if (!message.isEmpty()) {
-            InfoAlertController alert(_host.exportWindow());
-            alert.setAlertPanelMessage(message, {}, {}, {}, localized("OK", "OK"), {}, {});
-            ExportModalRunner::current().runModal(alert);
+            showAlert({message, {}, false});
             return;
         }
     }
@@ -257,6 +263,13 @@ bool ExportPipeline::checkUploadLimits()
     const char* facebook =
         "Please make sure the video is less than 10 minutes and size of 100MB if you want to upload it to Facebook.";
     return !isOverFacebookLimit(seconds, megabytes) || askToGoOn(localized(facebook, facebook));
+}
+
+void ExportPipeline::showAlert(const ExportResultAlert& message)
+{
+    InfoAlertController alert(_host.exportWindow());
+    alert.setAlertPanelMessage(message.message, message.informativeText, {}, {}, localized("OK", "OK"), {}, {});
+    ExportModalRunner::current().runModal(alert);
 }
 
 bool ExportPipeline::askToGoOn(const QString& message)
@@ -387,6 +400,14 @@ void ExportPipeline::convertDidEnd(const platform::Notification& notification)
         return;
     const quint32 type = _host.exportType();
     const QString path = _request.value(ExportConvertedFileActualPathKey).toString();
+    // A file that went during the conversion was rendered as black and silence from where the
+    // renderer could no longer read it: the output is not the project's, and goes.
+    if (const QStringList missing = ExportMediaFiles::missing(_mediaFiles); !missing.isEmpty()) {
+        qWarning() << "Conversion output dropped: media files went during it:" << missing;
+        QFile::remove(path);
+        failConversion(ExportMediaFiles::missingAlert(missing));
+        return;
+    }
     if (type != ExportTypeDVD)
         addConvertedFile(path);
     generateTaskStartProgress(_request.value(ExportConvertTaskProportionKey).toDouble());
@@ -416,18 +437,23 @@ void ExportPipeline::convertDidFailed(const platform::Notification& notification
         _deferred = notification;
         return;
     }
+    const QStringList missing = ExportMediaFiles::missing(_mediaFiles);
+    if (!missing.isEmpty())
+        failConversion(ExportMediaFiles::missingAlert(missing));
+    else if (notification.userInfo.value(ConverterDiskFullKey).toBool())
+        failConversion({localized("ConvertDiskFull", "The conversion failed: the disk is full."), QString(), false});
+    else
+        failConversion({localized("ConvertFailed", "The conversion is failed, please contact the Customer Service."),
+                        QString(), true});
+}
+
+void ExportPipeline::failConversion(const ExportResultAlert& alert)
+{
     _exportTaskFailed = true;
     count("Output_fail_rate", QStringLiteral("outport_fail_count"));
     qInfo() << "Convert failed!";
     if (_progressWindow->taskCanceled())
         return;
-    const ExportResultAlert alert =
-        notification.userInfo.value(ConverterDiskFullKey).toBool()
-            ? ExportResultAlert{localized("ConvertDiskFull", "The conversion failed: the disk is full."), QString(),
-                                false}
-            : ExportResultAlert{
-                localized("ConvertFailed", "The conversion is failed, please contact the Customer Service."), QString(),
-                true};
     _progressWindow->setInformationAlert(alert);
     exportFinished();
 }
@@ -548,6 +574,7 @@ void ExportPipeline::exportFinished()
     _progressWindow->allTaskDidFinished();
     setTaskType(TaskNone);
     _streams.clear();
+    _mediaFiles.clear();
     _host.exportDidFinish();
     TQCommon::share().enablePowerSave(true);
 }

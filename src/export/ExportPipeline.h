@@ -3,6 +3,7 @@
 
 #include "export/ExportProgressDelegate.h"
 #include "export/ExportProgressWndController.h"
+#include "export/ExportResultAlert.h"
 #include "platform/Notification.h"
 
 #include <QObject>
@@ -81,6 +82,10 @@ signals:
 private:
     void exportDidStart();
     bool checkUploadLimits();
+    // An alert with an OK button in front of the Share window.
+    void showAlert(const ExportResultAlert& message);
+    // Ends the conversion as failed (unless it was cancelled) with `alert` at the end.
+    void failConversion(const ExportResultAlert& alert);
     bool askToGoOn(const QString& message);
     QString convertedOutputPath(MediaParameter& record);
     QString uploadOutputPath() const;
@@ -96,7 +101,8 @@ private:
     QPointer<ExportProgressWndController> _progressWindow;
     std::unique_ptr<MediaConverterControl> _converterControl;
     QVariantMap _request;
-    QVariantMap _streams;  // holds the timeline's streams while an export uses them
+    QVariantMap _streams;     // holds the timeline's streams while an export uses them
+    QStringList _mediaFiles;  // the files the export reads, looked for again at its end
     quint32 _taskType;
     std::mutex _cancelingTask;
     bool _exportFinished = true;

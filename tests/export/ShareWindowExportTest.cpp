@@ -2,11 +2,16 @@
 // The Share window's start button runs a real export of the project's 2 s timeline to the
 // Formats page's file: the delegate is asked for the timeline's usage report as the conversion
 // starts, the window hides and ends its modal session, the file is made, listed and shown in
-// its folder, the success alert comes, and the delegate hears of the end once.
+// its folder, the success alert comes, and the delegate hears of the end once. A media file
+// the timeline uses that has gone, before the start or during the conversion, fails the export
+// with the file's name, leaves no output and keeps the project as it was.
 
 #include "ExportFakes.h"
+#include "RenderFixtures.h"
 #include "TimelineExportFixture.h"
 
+#include "engine/interfaces/IClip.h"
+#include "engine/library/ResourceText.h"
 #include "export/ConvertedFilesList.h"
 #include "export/ExportDelegate.h"
 #include "export/ExportPipeline.h"
@@ -14,9 +19,13 @@
 #include "export/FormatPageViewController.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
+#include "model/project/CommonTimeline.h"
+#include "model/project/CommonTrack.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/MyCustomButton.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
@@ -38,6 +47,23 @@ protected:
     {
         TimelineExportFixture::SetUp();
         g_dicPreferences.insert(PreOpenOutputFolderKey, true);
+    }
+
+    // The files of the main track's clips and the timeline's length.
+    static QStringList project()
+    {
+        const CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
+        QStringList files;
+        for (const auto& clip : timeline.allClipByTrackType(0, 0)) {
+            ComPtr<INLEResource> resource;
+            clip->clipPointerValue()->GetResource(resource.put());
+            files.append(engine::resourceText(resource.get(), &INLEResource::GetFilePath));
+        }
+        return files << QString::number(timeline.timelineLength());
+    }
+    QStringList listed() const
+    {
+        return ConvertedFilesList::read(g_dicPreferences.value(OutputPlistFilePathKey).toString());
     }
 
     FakePower power;
@@ -71,6 +97,66 @@ TEST_F(ShareWindowExport, StartButtonExportsTheTimelineToThePagesFile)
     EXPECT_EQ(delegate.calls,
               (QStringList{QStringLiteral("report"), QStringLiteral("session ended"), QStringLiteral("finished")}));
     EXPECT_FALSE(window.exportPipeline().progressWindow().isVisible());
+}
+
+TEST_F(ShareWindowExport, MediaFileGoneBeforeTheStartStopsItWithTheFilesName)
+{
+    ExportWndController window;
+    window.setExportDelegate(&delegate);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString path = window.formatPage()->getOutputFullPath();
+    const QStringList before = project();
+    ASSERT_TRUE(QFile::remove(mediaPath));
+
+    QTest::mouseClick(window.okButton(), Qt::LeftButton);
+    ASSERT_EQ(runner.shown.size(), 1);
+    EXPECT_EQ(runner.shown.front().message, QStringLiteral("The media file “red.mkv” cannot be found."));
+    EXPECT_EQ(runner.shown.front().informative, mediaPath);
+    EXPECT_EQ(runner.shown.front().buttons, QStringList{QStringLiteral("OK")});
+    // Nothing started: the window stays for another try, and nothing was made or listed.
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.isExportFinished());
+    EXPECT_FALSE(window.exportPipeline().progressWindow().isVisible());
+    EXPECT_TRUE(delegate.calls.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_EQ(project(), before);
+
+    // The file back in its place, the export runs.
+    ASSERT_TRUE(QFile::copy(rendertest::mediaFile(QStringLiteral("red"), 440, 2000), mediaPath));
+    QTest::mouseClick(window.okButton(), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window.isExportFinished(); }, 120'000));
+    EXPECT_EQ(runner.shown.last().message, QStringLiteral("Conversion is successful!"));
+    EXPECT_EQ(listed(), QStringList{path});
+}
+
+TEST_F(ShareWindowExport, MediaFileGoneDuringTheConversionFailsItWithTheFilesName)
+{
+    ExportWndController window;
+    window.setExportDelegate(&delegate);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString path = window.formatPage()->getOutputFullPath();
+    const QStringList before = project();
+
+    QTest::mouseClick(window.okButton(), Qt::LeftButton);
+    ASSERT_TRUE(window.exportPipeline().progressWindow().isVisible());
+    // Gone before the converter can report its end, which comes through the event loop.
+    ASSERT_TRUE(QFile::remove(mediaPath));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window.isExportFinished(); }, 120'000));
+
+    EXPECT_TRUE(window.exportPipeline().isExportTaskFailed());
+    ASSERT_EQ(runner.shown.size(), 1);
+    EXPECT_EQ(runner.shown.front().message, QStringLiteral("The media file “red.mkv” cannot be found."));
+    EXPECT_EQ(runner.shown.front().informative, mediaPath);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_TRUE(desktop.revealed.isEmpty());
+    EXPECT_EQ(delegate.calls,
+              (QStringList{QStringLiteral("report"), QStringLiteral("session ended"), QStringLiteral("finished")}));
+    EXPECT_FALSE(window.exportPipeline().progressWindow().isVisible());
+    EXPECT_EQ(project(), before);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "model/project/CommonTimeline.h"
 #include "model/project/CommonTrack.h"
 
+#include <QFile>
+
 namespace exporttest {
 
 void TimelineExportFixture::SetUp()
@@ -15,13 +17,15 @@ void TimelineExportFixture::SetUp()
     render::StreamSource::attach();
     CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
     timeline.initService();
-    const QString file = rendertest::mediaFile(QStringLiteral("red"), 440, 2000);
+    mediaPath = folder(QStringLiteral("media")) + QStringLiteral("/red.mkv");
+    QFile::remove(mediaPath);
+    ASSERT_TRUE(QFile::copy(rendertest::mediaFile(QStringLiteral("red"), 440, 2000), mediaPath));
     const auto main = timeline.CommonTrackByType(0, 0);
     for (const auto& [track, kind] :
          {std::pair{main->trackPointerValue(), NLE_CLIP_VIDEO}, std::pair{main->audioITrack(), NLE_CLIP_AUDIO}}) {
         ComPtr<IClip> clip;
-        ASSERT_EQ(timeline.service()->CreateClip(NLEClipDescriptor{kind, rendertest::fileResource(file, 2000).get()},
-                                                 clip.put()),
+        ASSERT_EQ(timeline.service()->CreateClip(
+                      NLEClipDescriptor{kind, rendertest::fileResource(mediaPath, 2000).get()}, clip.put()),
                   NLE_OK);
         ASSERT_EQ(track->AddClip(clip.get(), 0), NLE_OK);
     }
