@@ -21,13 +21,15 @@ class QWidget;
 struct MediaParameter;
 
 // One export, from the Share window's start button until its last task has ended, failed or
-// been cancelled: the start checks, the request with the tasks' shares of one progress bar,
-// the upload limits, the conversion of the whole timeline through the converter control,
-// the progress window, and the end with its after-task action. The display is kept awake
-// meanwhile. A confirmed cancel stops the converter on a thread of its own; the export ends
-// once the stop has finished (the partial file deleted, nothing listed), and no export starts
-// meanwhile. An upload after the conversion is the host's upload steps' (paused, resumed and
-// stopped through the host); a cancelled upload ends the export at once. Main thread only.
+// been cancelled: the start checks (a media file of the timeline that has gone among them; one
+// that goes during the conversion fails it at its end), the request with the tasks' shares of
+// one progress bar, the upload limits, the conversion of the whole timeline through the
+// converter control, the progress window, and the end with its after-task action. The display
+// is kept awake meanwhile. A confirmed cancel stops the converter on a thread of its own; the
+// export ends once the stop has finished (the partial file deleted, nothing listed), and no
+// export starts meanwhile. An upload after the conversion is the host's upload steps' (paused,
+// resumed and stopped through the host); a cancelled upload ends the export at once. Main
+// thread only.
 class ExportPipeline : public QObject, public ExportProgressDelegate {
     Q_OBJECT
 public:
