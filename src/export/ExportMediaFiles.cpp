@@ -92,11 +92,14 @@ ExportResultAlert missingAlert(const QStringList& missing)
         return {localized("ExportMediaFileMissing", "The media file “%1” cannot be found.")
                     .arg(QFileInfo(missing.front()).fileName()),
                 missing.front(), false};
-    QStringList listed = missing.mid(0, kListed);
+    QStringList names;
+    for (const QString& path : missing.mid(0, kListed))
+        names.append(QStringLiteral("“%1”").arg(QFileInfo(path).fileName()));
     if (missing.size() > kListed)
-        listed.append(QStringLiteral("…"));
-    return {localized("ExportMediaFilesMissing", "These media files cannot be found:"), listed.join(QLatin1Char('\n')),
-            false};
+        names.append(QStringLiteral("…"));
+    return {localized("ExportMediaFilesMissing", "These media files cannot be found: %1")
+                .arg(names.join(QStringLiteral(", "))),
+            QString(), false};
 }
 
 }  // namespace ExportMediaFiles

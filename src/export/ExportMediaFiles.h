@@ -16,8 +16,8 @@ namespace ExportMediaFiles {
 QStringList used(IProgram* program);
 // Those of `paths` that are not a readable file now.
 QStringList missing(const QStringList& paths);
-// The failure alert for the missing files: one named in the message, several listed in the
-// informative text (at most kListed, then an ellipsis), their full paths in it either way.
+// The failure alert for the missing files: one named in the message with its full path in the
+// informative text, several named in the message (at most kListed, then an ellipsis).
 ExportResultAlert missingAlert(const QStringList& missing);
 
 inline constexpr int kListed = 5;

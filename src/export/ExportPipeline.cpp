@@ -316,6 +316,7 @@ void ExportPipeline::convert()
     _request.insert(ExportConvertedFileActualPathKey, path);
     _request.insert(ExportCurrentTaskIndexKey, _request.value(ExportCurrentTaskIndexKey).toInt() + 1);
     setTaskType(TaskConverting);
+    _mediaCheckedAt = -1;
     if (type == ExportTypeDVD)
         _converterControl->start(path, dvdBlock);
     else
@@ -379,17 +380,29 @@ void ExportPipeline::exportDidStart()
 
 void ExportPipeline::convertProgress(const platform::Notification& notification)
 {
-    if (_taskType != TaskConverting || _progressWindow->taskCanceled())
+    if (_taskType != TaskConverting || _progressWindow->taskCanceled() || _stopping)
         return;
     const double start = _request.value(ExportTaskStartProgressKey).toDouble();
     const double share = _request.value(ExportConvertTaskProportionKey).toDouble();
-    _progressWindow->setProgress(
-        taskProgress(start, share, notification.userInfo.value(ConverterProcessKey).toDouble()));
+    const int percent = notification.userInfo.value(ConverterProcessKey).toInt();
+    _progressWindow->setProgress(taskProgress(start, share, percent));
+    // The files are looked for once per percent: one that has gone stops the conversion now
+    // rather than at its end, as what is left of the clip would be black and silence.
+    if (percent == _mediaCheckedAt || _askingToCancel)
+        return;
+    _mediaCheckedAt = percent;
+    if (const QStringList missing = ExportMediaFiles::missing(_mediaFiles); !missing.isEmpty()) {
+        qWarning() << "Conversion stopped: media files went during it:" << missing;
+        _progressWindow->setInformationAlert(ExportMediaFiles::missingAlert(missing));
+        _exportTaskFailed = true;
+        count("Output_fail_rate", QStringLiteral("outport_fail_count"));
+        cancelTaskInBackground(TaskConverting);
+    }
 }
 
 void ExportPipeline::convertDidEnd(const platform::Notification& notification)
 {
-    if (_taskType != TaskConverting)
+    if (_taskType != TaskConverting || _stopping)
         return;
     if (_askingToCancel) {
         _deferred = notification;
@@ -431,7 +444,7 @@ void ExportPipeline::addConvertedFile(const QString& path)
 
 void ExportPipeline::convertDidFailed(const platform::Notification& notification)
 {
-    if (_taskType != TaskConverting)
+    if (_taskType != TaskConverting || _stopping)
         return;
     if (_askingToCancel) {
         _deferred = notification;

@@ -22,7 +22,7 @@ struct MediaParameter;
 
 // One export, from the Share window's start button until its last task has ended, failed or
 // been cancelled: the start checks (a media file of the timeline that has gone among them; one
-// that goes during the conversion fails it at its end), the request with the tasks' shares of
+// that goes during the conversion stops it and fails the export), the request with the tasks' shares of
 // one progress bar, the upload limits, the conversion of the whole timeline through the
 // converter control, the progress window, and the end with its after-task action. The display
 // is kept awake meanwhile. A confirmed cancel stops the converter on a thread of its own; the
@@ -78,7 +78,8 @@ public:
     MediaConverterControl* converterControl() const { return _converterControl.get(); }
 
 signals:
-    // A cancelled export's stop has finished (the export ends right after).
+    // The stop of a cancelled conversion, or of one whose media file went, has finished (the
+    // export ends right after).
     void stopFinished();
 
 private:
@@ -103,8 +104,9 @@ private:
     QPointer<ExportProgressWndController> _progressWindow;
     std::unique_ptr<MediaConverterControl> _converterControl;
     QVariantMap _request;
-    QVariantMap _streams;     // holds the timeline's streams while an export uses them
-    QStringList _mediaFiles;  // the files the export reads, looked for again at its end
+    QVariantMap _streams;      // holds the timeline's streams while an export uses them
+    QStringList _mediaFiles;   // the files the export reads, looked for again at its end
+    int _mediaCheckedAt = -1;  // the conversion's percent when they were last looked for
     quint32 _taskType;
     std::mutex _cancelingTask;
     bool _exportFinished = true;

@@ -17,10 +17,12 @@
 #include "export/ExportPipeline.h"
 #include "export/ExportWndController.h"
 #include "export/FormatPageViewController.h"
+#include "export/MediaConverterControl.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
 #include "model/project/CommonTimeline.h"
 #include "model/project/CommonTrack.h"
+#include "platform/NotificationCenter.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/MyCustomButton.h"
 
@@ -47,6 +49,9 @@ protected:
     {
         TimelineExportFixture::SetUp();
         g_dicPreferences.insert(PreOpenOutputFolderKey, true);
+        // The test's own output folder and list, so that no other test's export is seen.
+        g_dicPreferences.insert(AppleFormatOutputFolderKey, folder(QStringLiteral("out")));
+        g_dicPreferences.insert(OutputPlistFilePathKey, _folder + QStringLiteral("/Output.plist"));
     }
 
     // The files of the main track's clips and the timeline's length.
@@ -131,7 +136,7 @@ TEST_F(ShareWindowExport, MediaFileGoneBeforeTheStartStopsItWithTheFilesName)
     EXPECT_EQ(listed(), QStringList{path});
 }
 
-TEST_F(ShareWindowExport, MediaFileGoneDuringTheConversionFailsItWithTheFilesName)
+TEST_F(ShareWindowExport, MediaFileGoneDuringTheConversionStopsItWithTheFilesName)
 {
     ExportWndController window;
     window.setExportDelegate(&delegate);
@@ -142,8 +147,12 @@ TEST_F(ShareWindowExport, MediaFileGoneDuringTheConversionFailsItWithTheFilesNam
 
     QTest::mouseClick(window.okButton(), Qt::LeftButton);
     ASSERT_TRUE(window.exportPipeline().progressWindow().isVisible());
-    // Gone before the converter can report its end, which comes through the event loop.
+    // Gone before the converter's reports, which come through the event loop: the next one
+    // (delivered here as the converter's queue would) stops the conversion at once.
     ASSERT_TRUE(QFile::remove(mediaPath));
+    platform::NotificationCenter::defaultCenter().postNotification(
+        {ConvertProgressNotification, QVariant(), {{ConverterProcessKey, 1}}});
+    EXPECT_TRUE(window.exportPipeline().isStopping());
     ASSERT_TRUE(testsupport::waitUntil([&] { return window.isExportFinished(); }, 120'000));
 
     EXPECT_TRUE(window.exportPipeline().isExportTaskFailed());

@@ -2,11 +2,13 @@
 // Pictures of the export's progress window and its end-of-export dialogs, for a person to
 // look at (not a test): the progress window over a stand-in main window during a real export
 // of a 2 s timeline (paused, so the picture holds still), the success alert that ends it, the
-// task-list alert with a failed task and its support link, the sharing window, and the
-// shutdown countdown alert (cancelled; the power service is a fake that only logs).
+// task-list alert with a failed task and its support link, the sharing window, the
+// shutdown countdown alert (cancelled; the power service is a fake that only logs), and the
+// alerts of an export whose media files have gone (one, then several).
 //
 //   export_look [FOLDER]    writes FOLDER/progress-window.png, result-success.png,
-//                           result-failed.png, sharing-window.png and countdown.png (FOLDER
+//                           result-failed.png, sharing-window.png, countdown.png,
+//                           media-file-missing.png and media-files-missing.png (FOLDER
 //                           defaults to $SCREENSHOT_DIR, else the current folder)
 //
 // Run it on a display: scripts/screenshots.sh FOLDER export_look
@@ -19,6 +21,7 @@
 #include "dialogs/InfoAlertController.h"
 #include "engine/render/StreamSource.h"
 #include "export/ExportKeys.h"
+#include "export/ExportMediaFiles.h"
 #include "export/ExportPipeline.h"
 #include "export/ExportPipelineHost.h"
 #include "export/ExportProgressWndController.h"
@@ -125,6 +128,18 @@ int main(int argc, char** argv)
     progress.popFinishedActionName()->setCurrentIndex(ExportProgressWndController::ShutDown);
     runner.names = {QStringLiteral("countdown")};
     progress.allTaskDidFinished();
+
+    const QString folder = QStringLiteral("/home/someone/Videos/Holidays 2026/From the camera");
+    for (const auto& [name, count] : {std::pair{"media-file-missing", 1}, std::pair{"media-files-missing", 7}}) {
+        QStringList missing;
+        for (int file = 1; file <= count; ++file)
+            missing.append(folder + QStringLiteral("/Beach walk at sunset, part %1.mp4").arg(file));
+        progress.initUI();
+        progress.popFinishedActionName()->setCurrentIndex(ExportProgressWndController::DoNothing);
+        progress.setInformationAlert(ExportMediaFiles::missingAlert(missing));
+        runner.names = {QString::fromLatin1(name)};
+        progress.allTaskDidFinished();
+    }
 
     delete window;
     return power.powerOffs == 0 ? g_camera.exitCode() : 1;
