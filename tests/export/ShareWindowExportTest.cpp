@@ -66,6 +66,20 @@ protected:
         }
         return files << QString::number(timeline.timelineLength());
     }
+    // The Share window on screen, answering our delegate.
+    void show(ExportWndController& window)
+    {
+        window.setExportDelegate(&delegate);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    // The one alert shown names the fixture's media file, with its path below.
+    void expectMissingMediaAlert() const
+    {
+        ASSERT_EQ(runner.shown.size(), 1);
+        EXPECT_EQ(runner.shown.front().message, QStringLiteral("The media file “red.mkv” cannot be found."));
+        EXPECT_EQ(runner.shown.front().informative, mediaPath);
+    }
     QStringList listed() const
     {
         return ConvertedFilesList::read(g_dicPreferences.value(OutputPlistFilePathKey).toString());
@@ -81,9 +95,7 @@ protected:
 TEST_F(ShareWindowExport, StartButtonExportsTheTimelineToThePagesFile)
 {
     ExportWndController window;
-    window.setExportDelegate(&delegate);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_NO_FATAL_FAILURE(show(window));
     const QString path = window.formatPage()->getOutputFullPath();
     ASSERT_FALSE(QFileInfo::exists(path));
 
@@ -107,17 +119,13 @@ TEST_F(ShareWindowExport, StartButtonExportsTheTimelineToThePagesFile)
 TEST_F(ShareWindowExport, MediaFileGoneBeforeTheStartStopsItWithTheFilesName)
 {
     ExportWndController window;
-    window.setExportDelegate(&delegate);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_NO_FATAL_FAILURE(show(window));
     const QString path = window.formatPage()->getOutputFullPath();
     const QStringList before = project();
     ASSERT_TRUE(QFile::remove(mediaPath));
 
     QTest::mouseClick(window.okButton(), Qt::LeftButton);
-    ASSERT_EQ(runner.shown.size(), 1);
-    EXPECT_EQ(runner.shown.front().message, QStringLiteral("The media file “red.mkv” cannot be found."));
-    EXPECT_EQ(runner.shown.front().informative, mediaPath);
+    expectMissingMediaAlert();
     EXPECT_EQ(runner.shown.front().buttons, QStringList{QStringLiteral("OK")});
     // Nothing started: the window stays for another try, and nothing was made or listed.
     EXPECT_TRUE(window.isVisible());
@@ -139,9 +147,7 @@ TEST_F(ShareWindowExport, MediaFileGoneBeforeTheStartStopsItWithTheFilesName)
 TEST_F(ShareWindowExport, MediaFileGoneDuringTheConversionStopsItWithTheFilesName)
 {
     ExportWndController window;
-    window.setExportDelegate(&delegate);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_NO_FATAL_FAILURE(show(window));
     const QString path = window.formatPage()->getOutputFullPath();
     const QStringList before = project();
 
@@ -156,9 +162,7 @@ TEST_F(ShareWindowExport, MediaFileGoneDuringTheConversionStopsItWithTheFilesNam
     ASSERT_TRUE(testsupport::waitUntil([&] { return window.isExportFinished(); }, 120'000));
 
     EXPECT_TRUE(window.exportPipeline().isExportTaskFailed());
-    ASSERT_EQ(runner.shown.size(), 1);
-    EXPECT_EQ(runner.shown.front().message, QStringLiteral("The media file “red.mkv” cannot be found."));
-    EXPECT_EQ(runner.shown.front().informative, mediaPath);
+    expectMissingMediaAlert();
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_TRUE(listed().isEmpty());
     EXPECT_TRUE(desktop.revealed.isEmpty());
