@@ -2,6 +2,7 @@
 #include "KeptConverter.h"
 
 #include "KeptScalers.h"
+#include "TrackPictures.h"
 
 extern "C" {
 #include <libavutil/imgutils.h>
@@ -80,14 +81,24 @@ bool convertsItself(mlt_properties frame, mlt_image_format from, mlt_image_forma
            && !mlt_properties_get_int(frame, "convert_image_height");
 }
 
-// The alpha channel of an RGBA picture of `pixels` pixels, as the frame's alpha mask.
+// The alpha channel of an RGBA picture of `pixels` pixels, as the frame's alpha mask; none
+// when the picture is opaque, which a frame without a mask is to every reader of masks (a
+// 1080p mask is 2 MiB, held as long as the frame).
 void takeAlpha(mlt_frame frame, const uint8_t* rgba, int pixels)
 {
     auto* alpha = static_cast<uint8_t*>(mlt_pool_alloc(pixels));
     if (!alpha)
         return;
-    for (int pixel = 0; pixel < pixels; ++pixel)
+    uint8_t opaque = 0xff;
+    for (int pixel = 0; pixel < pixels; ++pixel) {
         alpha[pixel] = rgba[pixel * 4 + 3];
+        opaque &= alpha[pixel];
+    }
+    if (opaque == 0xff) {
+        mlt_pool_release(alpha);
+        mlt_frame_set_alpha(frame, nullptr, 0, nullptr);
+        return;
+    }
     mlt_frame_set_alpha(frame, alpha, pixels, mlt_pool_release);
 }
 
@@ -153,6 +164,8 @@ int convert(mlt_frame frame, uint8_t** image, mlt_image_format* format, mlt_imag
     *format = output;
     if (output == mlt_image_rgba)
         giveAlpha(frame, converted, width * height);
+    else if (!isRgb(to))
+        releaseTrackPictures(frame);  // what an encoder takes: the tracks' pictures are done with
     return 0;
 }
 

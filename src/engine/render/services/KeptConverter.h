@@ -8,10 +8,12 @@ namespace mltservices {
 // Gives `frame` a converter of its picture to other formats (a frame's convert_image) in place
 // of the one MLT's "avcolor_space" gave it, and leaves any other. It converts as that one does,
 // to the same pixels and frame properties (the same libswscale flags, YUV matrices and ranges,
-// the alpha channel kept apart and put back the same way), but with the calling thread's kept
-// scalers (KeptScalers.h) where MLT makes and frees one for every picture it converts. What
-// it does not convert itself (16-bit YUV, odd sizes of YUV pictures, a conversion that also
-// scales) it leaves to MLT's.
+// the alpha channel kept apart and put back the same way, but for an opaque one: no mask is
+// kept for it), but with the calling thread's kept scalers (KeptScalers.h) where MLT makes and
+// frees one for every picture it converts. What it does not convert itself (16-bit YUV, odd
+// sizes of YUV pictures, a conversion that also scales) it leaves to MLT's. A tractor's frame
+// converted into YUV, as an encoder takes it, lets go of its tracks' pictures
+// (TrackPictures.h).
 void useKeptConverter(mlt_frame frame);
 
 }  // namespace mltservices
