@@ -336,8 +336,11 @@ bool buildSource(SourceGraph& source, IMediaStream* video, IMediaStream* audio)
     auto sound = std::make_shared<const playback::PlaybackSource>(audio);
     if (pictures->isEmpty())
         return false;
-    source.milliseconds = pictures->duration();
-    const bool shared = playback::EffectGraph::canShare(*pictures, *sound);
+    // The export lasts as long as the timeline: sound that goes on after the last picture
+    // plays over black. One graph gives pictures and sound only when the sound ends with the
+    // pictures, as the graph ends with them.
+    source.milliseconds = std::max(pictures->duration(), sound->duration());
+    const bool shared = playback::EffectGraph::canShare(*pictures, *sound) && sound->duration() <= pictures->duration();
     constexpr auto kPictures = render::ResourceServices::Pictures::Export;
     source.pictures = std::make_shared<playback::EffectGraph>(pictures, shared ? sound : nullptr, kPictures);
     if (!sound->isEmpty() && !shared)

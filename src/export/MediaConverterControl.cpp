@@ -13,6 +13,8 @@
 #include <QDebug>
 #include <QStringList>
 
+#include <algorithm>
+
 const QString ConverterProcessKey = QStringLiteral("ConverterProcess");
 const QString ConverterTagKey = QStringLiteral("ConverterTag");
 const QString ConverterUsedTimeKey = QStringLiteral("ConverterUsedTime");
@@ -142,8 +144,8 @@ bool MediaConverterControl::start(const QString& path, EncodeParam param)
 
 bool MediaConverterControl::startWith(const QString& path, const EncodeParam& param)
 {
-    const std::optional<double> length = streamLength(_videoStream);
-    if (!_converter || !length) {
+    const std::optional<double> pictures = streamLength(_videoStream);
+    if (!_converter || !pictures) {
         qWarning() << "Conversion not started: no converter or no video stream";
         postFailure();
         return false;
@@ -172,8 +174,9 @@ bool MediaConverterControl::startWith(const QString& path, const EncodeParam& pa
     }
     _effectVideoStream = nullptr;
     _effectAudioStream = nullptr;
-    // The whole timeline, to its last frame.
-    const double seconds = *length;
+    // The whole timeline, to its last frame; its sound may go on after its last picture (a
+    // song longer than the film), and plays to its end over black.
+    const double seconds = std::max(*pictures, streamLength(_audioStream).value_or(0.0));
     ready = ready && seconds > 0.0 && _converter->SetTimeRange(0.0, seconds) == NLE_OK
             && _converter->SetTotalLength(seconds) == NLE_OK && _converter->Start() == NLE_OK;
     if (!ready) {

@@ -3,9 +3,9 @@
 // the profile rows) through MediaConverterControl and the converter on MLT's avformat
 // consumer: every profile row (one test each, so they run in parallel) and the upload and DVD
 // blocks give files of the asked container, codecs, size, rate and channels; at another rate
-// the clips keep their times; the H.264 encoder's look-ahead; the memory of the pictures in
-// flight given back at the end; progress climbs to 100 before one end; pause, stop and the
-// failures.
+// the clips keep their times; a song longer than the film plays to its end; the H.264
+// encoder's look-ahead; the memory of the pictures in flight given back at the end; progress
+// climbs to 100 before one end; pause, stop and the failures.
 
 #include "RenderFixtures.h"
 #include "ShippedProfiles.h"
@@ -38,6 +38,7 @@ extern "C" {
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <utility>
@@ -279,6 +280,44 @@ TEST_F(Converter, AtAnotherRateTheClipsKeepTheirTimes)
     const auto firstBlue = std::find(blue.begin(), blue.end(), true) - blue.begin();
     EXPECT_NEAR(double(firstBlue), 30.0, 1.0);  // the blue clip starts at 1 s
     EXPECT_TRUE(std::all_of(blue.begin() + firstBlue, blue.end(), [](bool b) { return b; }));
+}
+
+// The sound of a file from `start` for `length` seconds, mono at 48 kHz.
+std::vector<int16_t> fileSound(const QString& path, double start, double length)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {"-v", "error", "-ss", QString::number(start), "-t", QString::number(length),
+                                            "-i", path, "-f", "s16le", "-ac", "1", "-ar", "48000", "-"});
+    if (!ffmpeg.waitForFinished(kConvertTimeout))
+        return {};
+    const QByteArray bytes = ffmpeg.readAllStandardOutput();
+    std::vector<int16_t> samples(std::size_t(bytes.size()) / sizeof(int16_t));
+    std::memcpy(samples.data(), bytes.constData(), samples.size() * sizeof(int16_t));
+    return samples;
+}
+
+// A song longer than the film is exported to its end over black, at the graph's own rate and
+// at another.
+TEST_F(Converter, ASongLongerThanTheFilmIsExportedToItsEndOverBlack)
+{
+    const QString song = mediaFile(QStringLiteral("green"), 330, 3000);
+    timeline.addClip(timeline.music.get(), NLE_CLIP_AUDIO, fileResource(song, 3000).get(), 0);
+    timeline.program->GetVideoStream(video.put());
+    timeline.program->GetAudioStream(audio.put());
+    for (const double rate : {25.0, 29.97}) {
+        SCOPED_TRACE(rate);
+        const MediaParameter record{
+            "MP4 "_fcc, {"H264"_fcc, 320, 180, rate, 1'000'000}, {"AAC "_fcc, 48000, 2, 128'000}};
+        const QString path = folder + QStringLiteral("/song-%1.mp4").arg(rate);
+        ASSERT_TRUE(convert(convertMediaParameterToEncodeParam(record), path));
+        const auto chroma = centreChroma(path);
+        EXPECT_NEAR(double(chroma.size()), 3.0 * rate, 1.0);
+        ASSERT_FALSE(chroma.empty());
+        EXPECT_LT(chroma.front().first, chroma.front().second);  // red
+        for (const int channel : {chroma.back().first, chroma.back().second})
+            EXPECT_NEAR(channel, 128, 6);  // black after the blue clip
+        EXPECT_GT(loudness(fileSound(path, 2.3, 0.5)), 1000.0);
+    }
 }
 
 TEST_F(Converter, TheInputsChainEffectsAreEncoded)
