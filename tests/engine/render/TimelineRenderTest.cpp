@@ -601,6 +601,27 @@ TEST_F(TimelineRender, AGraphStillHeldKeepsItsPicturesWhenTheStreamRebuilds)
     EXPECT_TRUE(near(colourAt(after, 0.25, 0.25), kRed));
 }
 
+// A player reads a graph through producer(), which keeps the graph an edit replaced until it
+// releases it once its picture is made; the new graph shows the edit.
+TEST_F(TimelineRender, TheGraphAnEditReplacedIsClosedWhenItsReaderReleasesIt)
+{
+    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
+    ComPtr<IClip> overlay = timeline.addFile(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, mediaFile("blue", 0), 0);
+    placeOverlay(overlay.get(), 0.25, 0.25, 0.5, 0.5);
+    ComPtr<IMediaStream> stream;
+    timeline.program->GetVideoStream(stream.put());
+    const std::shared_ptr<render::StreamGraph> graph =
+        render::StreamGraph::separate(*dynamic_cast<engine::MediaStream*>(stream.get()));
+    const std::weak_ptr<Mlt::Producer> replaced = graph->producer();
+
+    placeOverlay(overlay.get(), 0.75, 0.75, 0.5, 0.5);
+    const std::shared_ptr<Mlt::Producer> next = graph->producer();
+    EXPECT_FALSE(replaced.expired());
+    graph->releaseRetired();
+    EXPECT_TRUE(replaced.expired());
+    EXPECT_TRUE(near(colourAt(render::ProducerFrames::pictureAt(*next, 400, QSize(160, 90)), 0.75, 0.75), kBlue));
+}
+
 TEST_F(TimelineRender, AnEffectChangesTheMainPictureForItsSpanBelowTheOverlays)
 {
     timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
