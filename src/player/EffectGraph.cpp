@@ -123,6 +123,14 @@ std::shared_ptr<Mlt::Producer> EffectGraph::layerOf(IMediaStream* stream, Effect
     return made;
 }
 
+void EffectGraph::releaseRetired()
+{
+    std::lock_guard guard(_mutex);
+    _base->releaseRetired();
+    for (const std::shared_ptr<render::StreamGraph>& graph : _usedLayerGraphs)
+        graph->releaseRetired();
+}
+
 void EffectGraph::follow()
 {
     std::lock_guard guard(_mutex);

@@ -55,6 +55,9 @@ public:
     // never builds again, so that isCurrent() keeps judging the producer taken: a model that
     // moved between the two calls is seen by the next isCurrent().
     Mlt::Profile& profile();
+    // Closes the engine graphs that the last build's graphs replaced (StreamGraph::releaseRetired),
+    // once a picture of the new build was made.
+    void releaseRetired();
     // Sets the properties of what was built from the stages' values as they are now; cheap
     // when nothing changed. A player calls it while it plays, so that changes show at once.
     void follow();

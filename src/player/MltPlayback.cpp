@@ -409,6 +409,12 @@ void MltPlayback::renderPicture(uint64_t generation, bool force)
         const std::unique_ptr<Mlt::Frame> picture(built.tractor->get_frame());
         show(render::framePicture(picture.get(), pictureSize()), frame);
     }
+    // The graphs an edit replaced are closed once the new picture is on its way, not before
+    // the next edit's graph is built.
+    for (const std::shared_ptr<EffectGraph>& graph : {built.videoGraph, built.audioGraph}) {
+        if (graph)
+            graph->releaseRetired();
+    }
     // A seek, play or pause asked for while the picture was made leaves its position stale:
     // shown (a drag still sees pictures go by) but not reported, so a slow picture never moves
     // the position back behind a later seek.

@@ -266,6 +266,12 @@ std::vector<int16_t> StreamGraph::samples(int64_t start, int64_t length)
     return made;
 }
 
+void StreamGraph::releaseRetired()
+{
+    std::lock_guard guard(_mutex);
+    _retired.reset();
+}
+
 bool StreamGraph::writeXml(const QString& path)
 {
     std::lock_guard guard(_mutex);

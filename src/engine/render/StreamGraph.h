@@ -78,6 +78,10 @@ public:
     // Interleaved signed 16-bit stereo samples at 48 kHz of [start, start + length)
     // milliseconds, cut to the graph's length.
     std::vector<int16_t> samples(int64_t start, int64_t length);
+    // Closes the graph the last rebuild replaced, if it is still kept. A reader of producer()
+    // calls it once it has what it needed from the new graph: closing a rich graph takes about
+    // a sixth of a rebuild, so it goes after the picture, not before the next rebuild.
+    void releaseRetired();
     // Writes the current graph as MLT XML (numbers in the C locale), for melt to render.
     bool writeXml(const QString& path);
 
@@ -111,8 +115,8 @@ private:
     std::unique_ptr<GraphBuilder> _builder;  // keeps the last graph's segments for the next
     std::shared_ptr<Mlt::Producer> _producer;
     // The producer the last rebuild replaced: closing a rich graph takes about a sixth of a
-    // rebuild, so it goes once the next picture or sound is made (or at the next rebuild), not
-    // before it.
+    // rebuild, so it goes once the next picture or sound is made (releaseRetired, or at the
+    // next rebuild), not before it.
     std::shared_ptr<Mlt::Producer> _retired;
     uint64_t _revision = 0;
     int _builds = 0;

@@ -213,6 +213,18 @@ struct RebuiltGraph {
     std::unique_ptr<Mlt::Tractor> graph;
 };
 
+// A red clip on the main track under `overlay`, a blue one in the top left quarter, and a graph
+// of `t`'s timeline of its own.
+std::shared_ptr<render::StreamGraph> redUnderABlueOverlay(Timeline& t, ComPtr<IClip>& overlay)
+{
+    t.addFile(t.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
+    overlay = t.addFile(t.pip.get(), NLE_CLIP_PIP_VIDEO, mediaFile("blue", 0), 0);
+    placeOverlay(overlay.get(), 0.25, 0.25, 0.5, 0.5);
+    ComPtr<IMediaStream> stream;
+    t.program->GetVideoStream(stream.put());
+    return render::StreamGraph::separate(*dynamic_cast<engine::MediaStream*>(stream.get()));
+}
+
 }  // namespace
 
 TEST_F(TimelineRender, ARedClipThenABlueClipCutAtTheirBoundary)
@@ -580,13 +592,8 @@ TEST_F(TimelineRender, CrossfadesTakenOverByARebuildSoundAsNewOnes)
 // transitions for its next build: the graph held still shows what it showed.
 TEST_F(TimelineRender, AGraphStillHeldKeepsItsPicturesWhenTheStreamRebuilds)
 {
-    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
-    ComPtr<IClip> overlay = timeline.addFile(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, mediaFile("blue", 0), 0);
-    placeOverlay(overlay.get(), 0.25, 0.25, 0.5, 0.5);
-    ComPtr<IMediaStream> stream;
-    timeline.program->GetVideoStream(stream.put());
-    const std::shared_ptr<render::StreamGraph> graph =
-        render::StreamGraph::separate(*dynamic_cast<engine::MediaStream*>(stream.get()));
+    ComPtr<IClip> overlay;
+    const std::shared_ptr<render::StreamGraph> graph = redUnderABlueOverlay(timeline, overlay);
     const QSize size(160, 90);
 
     const std::shared_ptr<Mlt::Producer> held = graph->producer();
@@ -599,6 +606,22 @@ TEST_F(TimelineRender, AGraphStillHeldKeepsItsPicturesWhenTheStreamRebuilds)
     const QImage after = render::ProducerFrames::pictureAt(*next, 400, size);
     EXPECT_TRUE(near(colourAt(after, 0.75, 0.75), kBlue));
     EXPECT_TRUE(near(colourAt(after, 0.25, 0.25), kRed));
+}
+
+// A player reads a graph through producer(), which keeps the graph an edit replaced until it
+// releases it once its picture is made; the new graph shows the edit.
+TEST_F(TimelineRender, TheGraphAnEditReplacedIsClosedWhenItsReaderReleasesIt)
+{
+    ComPtr<IClip> overlay;
+    const std::shared_ptr<render::StreamGraph> graph = redUnderABlueOverlay(timeline, overlay);
+    const std::weak_ptr<Mlt::Producer> replaced = graph->producer();
+
+    placeOverlay(overlay.get(), 0.75, 0.75, 0.5, 0.5);
+    const std::shared_ptr<Mlt::Producer> next = graph->producer();
+    EXPECT_FALSE(replaced.expired());
+    graph->releaseRetired();
+    EXPECT_TRUE(replaced.expired());
+    EXPECT_TRUE(near(colourAt(render::ProducerFrames::pictureAt(*next, 400, QSize(160, 90)), 0.75, 0.75), kBlue));
 }
 
 TEST_F(TimelineRender, AnEffectChangesTheMainPictureForItsSpanBelowTheOverlays)
