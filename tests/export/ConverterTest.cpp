@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
@@ -40,7 +41,9 @@ extern "C" {
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 using namespace rendertest;
 using namespace exporttest;
@@ -380,6 +383,59 @@ TEST_F(Converter, UploadAndDvdBlocksGiveTheirFiles)
     expectFileOf(dvd, QStringLiteral("dvd.mpg"));
     const ProbedFile probed = probeFile(folder + QStringLiteral("/dvd.mpg"));
     EXPECT_EQ(av_cmp_q(av_mul_q(probed.aspect, AVRational{probed.width, probed.height}), AVRational{16, 9}), 0);
+}
+
+// Every picture of the file's video, scaled to 64 by 36 (by ffmpeg).
+std::vector<QImage> filePictures(const QString& path)
+{
+    constexpr int kWidth = 64, kHeight = 36;
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {"-v", "error", "-i", path, "-fps_mode", "passthrough", "-vf",
+                  QStringLiteral("scale=%1:%2").arg(kWidth).arg(kHeight), "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+    ffmpeg.waitForFinished(kConvertTimeout);
+    const QByteArray bytes = ffmpeg.readAllStandardOutput();
+    std::vector<QImage> pictures;
+    constexpr qsizetype kSize = kWidth * kHeight * 3;
+    for (qsizetype at = 0; at + kSize <= bytes.size(); at += kSize)
+        pictures.push_back(QImage(reinterpret_cast<const uchar*>(bytes.constData() + at), kWidth, kHeight, kWidth * 3,
+                                  QImage::Format_RGB888)
+                               .copy());
+    return pictures;
+}
+
+// Exported to a DVD (720 by 480 at 29.97 fps, 16:9, whose graph is laid out again at that
+// rate), clips and stills fill the frame: the clips without margins, the still (red with a
+// blue top left quarter) at its place from its first picture to its last.
+TEST_F(Converter, ADvdShowsClipsAndStillsWholeFromStartToEnd)
+{
+    timeline.addClip(timeline.main.get(), NLE_CLIP_IMAGE,
+                     enginetest::makeResource(NLE_RESOURCE_IMAGE, cornerFile(true)).get(), 2000);
+    EncodeParam dvd{};
+    flushDVDEncodeParam(&dvd, {{DVDPageTVSystemKey, 2}, {DVDPageAspectRatioKey, 2}, {DVDPageExportQualityKey, 0}});
+    const QString path = folder + QStringLiteral("/still.mpg");
+    ASSERT_TRUE(convert(dvd, path));
+    const std::vector<QImage> pictures = filePictures(path);
+    // The still (as long as a still clip is made) from 2 s to the end.
+    const int count = int(pictures.size());
+    ASSERT_GT(count, 90);
+    const QColor red(255, 0, 0), blue(0, 0, 255);
+    for (const int frame : {15, 45}) {  // the red clip, then the blue one: edge to edge
+        const QColor colour = frame < 30 ? red : blue;
+        for (const auto& [x, y] : {std::pair{0.03, 0.5}, {0.97, 0.5}, {0.5, 0.05}, {0.5, 0.95}})
+            EXPECT_TRUE(near(colourAt(pictures[frame], x, y), colour, 48))
+                << "frame " << frame << " at " << x << ", " << y;
+    }
+    for (const int frame : {61, (60 + count) / 2, count - 2}) {  // the still's start, middle and end
+        for (const auto& [x, y, colour] : {std::tuple{0.03, 0.05, blue},
+                                           {0.45, 0.45, blue},
+                                           {0.55, 0.05, red},
+                                           {0.97, 0.5, red},
+                                           {0.03, 0.95, red},
+                                           {0.97, 0.95, red}})
+            EXPECT_TRUE(near(colourAt(pictures[frame], x, y), colour, 48))
+                << "frame " << frame << " at " << x << ", " << y;
+    }
 }
 
 TEST_F(Converter, ProgressClimbsToAHundredAndOneEndFollows)
