@@ -3,9 +3,9 @@
 // the profile rows) through MediaConverterControl and the converter on MLT's avformat
 // consumer: every profile row (one test each, so they run in parallel) and the upload and DVD
 // blocks give files of the asked container, codecs, size, rate and channels; at another rate
-// the clips keep their times; the H.264 encoder's look-ahead; the memory of the pictures in
-// flight given back at the end; progress climbs to 100 before one end; pause, stop and the
-// failures.
+// the clips keep their times; a DVD shows clips and a still whole; the H.264 encoder's
+// look-ahead; the memory of the pictures in flight given back at the end; progress climbs to
+// 100 before one end; pause, stop and the failures.
 
 #include "RenderFixtures.h"
 #include "ShippedProfiles.h"
