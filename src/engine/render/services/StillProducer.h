@@ -15,4 +15,8 @@ namespace mltservices {
 // the pixbuf producer refuses renders black, as a file refused when the graph is built does.
 mlt_producer createStillProducer(mlt_profile profile, mlt_service_type type, const char* id, char* arg);
 
+// Set (1) on this producer's frames: their pictures are best asked at the size wanted, which
+// the pixbuf producer scales its picture to and keeps.
+inline constexpr const char* kStillFrame = "editor_still";
+
 }  // namespace mltservices
