@@ -404,37 +404,41 @@ std::vector<QImage> filePictures(const QString& path)
     return pictures;
 }
 
-// Exported to a DVD (720 by 480 at 29.97 fps, 16:9, whose graph is laid out again at that
-// rate), clips and stills fill the frame: the clips without margins, the still (red with a
-// blue top left quarter) at its place from its first picture to its last.
+// Exported to a DVD of either system (NTSC: 720 by 480 at 29.97 fps, whose graph is laid out
+// again at that rate; PAL: 720 by 576 at 25), 16:9 in pixels wider than high, clips and stills
+// fill the frame: the clips without margins, the still (red with a blue top left quarter) at
+// its place from its first picture to its last.
 TEST_F(Converter, ADvdShowsClipsAndStillsWholeFromStartToEnd)
 {
     timeline.addClip(timeline.main.get(), NLE_CLIP_IMAGE,
                      enginetest::makeResource(NLE_RESOURCE_IMAGE, cornerFile(true)).get(), 2000);
-    EncodeParam dvd{};
-    flushDVDEncodeParam(&dvd, {{DVDPageTVSystemKey, 2}, {DVDPageAspectRatioKey, 2}, {DVDPageExportQualityKey, 0}});
-    const QString path = folder + QStringLiteral("/still.mpg");
-    ASSERT_TRUE(convert(dvd, path));
-    const std::vector<QImage> pictures = filePictures(path);
-    // The still (as long as a still clip is made) from 2 s to the end.
-    const int count = int(pictures.size());
-    ASSERT_GT(count, 90);
     const QColor red(255, 0, 0), blue(0, 0, 255);
-    for (const int frame : {15, 45}) {  // the red clip, then the blue one: edge to edge
-        const QColor colour = frame < 30 ? red : blue;
-        for (const auto& [x, y] : {std::pair{0.03, 0.5}, {0.97, 0.5}, {0.5, 0.05}, {0.5, 0.95}})
-            EXPECT_TRUE(near(colourAt(pictures[frame], x, y), colour, 48))
-                << "frame " << frame << " at " << x << ", " << y;
-    }
-    for (const int frame : {61, (60 + count) / 2, count - 2}) {  // the still's start, middle and end
-        for (const auto& [x, y, colour] : {std::tuple{0.03, 0.05, blue},
-                                           {0.45, 0.45, blue},
-                                           {0.55, 0.05, red},
-                                           {0.97, 0.5, red},
-                                           {0.03, 0.95, red},
-                                           {0.97, 0.95, red}})
-            EXPECT_TRUE(near(colourAt(pictures[frame], x, y), colour, 48))
-                << "frame " << frame << " at " << x << ", " << y;
+    for (const auto& [system, stillStart] : {std::pair{2, 60}, {1, 50}}) {  // NTSC, PAL; the still at 2 s
+        EncodeParam dvd{};
+        flushDVDEncodeParam(&dvd,
+                            {{DVDPageTVSystemKey, system}, {DVDPageAspectRatioKey, 2}, {DVDPageExportQualityKey, 0}});
+        const QString path = folder + QStringLiteral("/still-%1.mpg").arg(system);
+        ASSERT_TRUE(convert(dvd, path));
+        const std::vector<QImage> pictures = filePictures(path);
+        // The still (as long as a still clip is made) from 2 s to the end.
+        const int count = int(pictures.size());
+        ASSERT_GT(count, stillStart + 30);
+        for (const int frame : {15, 45}) {  // the red clip, then the blue one: edge to edge
+            const QColor colour = frame < stillStart / 2 ? red : blue;
+            for (const auto& [x, y] : {std::pair{0.03, 0.5}, {0.97, 0.5}, {0.5, 0.05}, {0.5, 0.95}})
+                EXPECT_TRUE(near(colourAt(pictures[frame], x, y), colour, 48))
+                    << "system " << system << " frame " << frame << " at " << x << ", " << y;
+        }
+        for (const int frame : {stillStart + 1, (stillStart + count) / 2, count - 2}) {  // start, middle, end
+            for (const auto& [x, y, colour] : {std::tuple{0.03, 0.05, blue},
+                                               {0.45, 0.45, blue},
+                                               {0.55, 0.05, red},
+                                               {0.97, 0.5, red},
+                                               {0.03, 0.95, red},
+                                               {0.97, 0.95, red}})
+                EXPECT_TRUE(near(colourAt(pictures[frame], x, y), colour, 48))
+                    << "system " << system << " frame " << frame << " at " << x << ", " << y;
+        }
     }
 }
 
