@@ -393,14 +393,18 @@ bool lengthsAsClockTimes(const QString& graphFile, Mlt::Profile& rate)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(rewritten.toUtf8()) > 0;
 }
 
-// The producer the consumer reads: the graph itself at its own rate, else the graph written
-// as MLT XML with its times as clock times and laid out again in the output profile, so that
-// every cut, transition and clip keeps its time at the new rate.
+// The producer the consumer reads: the graph itself at its own rate and pixel shape, else the
+// graph written as MLT XML with its times as clock times and laid out again in the output
+// profile, so that every cut, transition and clip keeps its time at the new rate and every
+// picture is drawn in the output's pixels (a DVD's are not square).
 std::unique_ptr<Mlt::Producer> retimed(SourceGraph& source, Mlt::Profile& output, const QString& graphFile)
 {
     Mlt::Profile& own = source.pictures->profile();
-    if (own.frame_rate_num() * int64_t(output.frame_rate_den())
-        == own.frame_rate_den() * int64_t(output.frame_rate_num()))
+    const bool sameRate = own.frame_rate_num() * int64_t(output.frame_rate_den())
+                          == own.frame_rate_den() * int64_t(output.frame_rate_num());
+    const bool samePixels = own.sample_aspect_num() * int64_t(output.sample_aspect_den())
+                            == own.sample_aspect_den() * int64_t(output.sample_aspect_num());
+    if (sameRate && samePixels)
         return std::make_unique<Mlt::Producer>(source.tractor->get_producer());
     Mlt::Consumer xml(own, "xml", graphFile.toUtf8().constData());
     if (!xml.is_valid())

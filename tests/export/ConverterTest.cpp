@@ -3,9 +3,9 @@
 // the profile rows) through MediaConverterControl and the converter on MLT's avformat
 // consumer: every profile row (one test each, so they run in parallel) and the upload and DVD
 // blocks give files of the asked container, codecs, size, rate and channels; at another rate
-// the clips keep their times; a song longer than the film plays to its end; the H.264
-// encoder's look-ahead; the memory of the pictures in flight given back at the end; progress
-// climbs to 100 before one end; pause, stop and the failures.
+// the clips keep their times; a song longer than the film plays to its end; a DVD shows clips
+// and a still whole; the H.264 encoder's look-ahead; the memory of the pictures in flight
+// given back at the end; progress climbs to 100 before one end; pause, stop and the failures.
 
 #include "RenderFixtures.h"
 #include "ShippedProfiles.h"
@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
@@ -41,7 +42,9 @@ extern "C" {
 #include <cstring>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 using namespace rendertest;
 using namespace exporttest;
@@ -419,6 +422,63 @@ TEST_F(Converter, UploadAndDvdBlocksGiveTheirFiles)
     expectFileOf(dvd, QStringLiteral("dvd.mpg"));
     const ProbedFile probed = probeFile(folder + QStringLiteral("/dvd.mpg"));
     EXPECT_EQ(av_cmp_q(av_mul_q(probed.aspect, AVRational{probed.width, probed.height}), AVRational{16, 9}), 0);
+}
+
+// Every picture of the file's video, scaled to 64 by 36 (by ffmpeg).
+std::vector<QImage> filePictures(const QString& path)
+{
+    constexpr int kWidth = 64, kHeight = 36;
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {"-v", "error", "-i", path, "-fps_mode", "passthrough", "-vf",
+                  QStringLiteral("scale=%1:%2").arg(kWidth).arg(kHeight), "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+    ffmpeg.waitForFinished(kConvertTimeout);
+    const QByteArray bytes = ffmpeg.readAllStandardOutput();
+    std::vector<QImage> pictures;
+    constexpr qsizetype kSize = kWidth * kHeight * 3;
+    for (qsizetype at = 0; at + kSize <= bytes.size(); at += kSize)
+        pictures.push_back(QImage(reinterpret_cast<const uchar*>(bytes.constData() + at), kWidth, kHeight, kWidth * 3,
+                                  QImage::Format_RGB888)
+                               .copy());
+    return pictures;
+}
+
+// Exported to a DVD of either system (NTSC: 720 by 480 at 29.97 fps, whose graph is laid out
+// again at that rate; PAL: 720 by 576 at 25), 16:9 in pixels wider than high, clips and stills
+// fill the frame: the clips without margins, the still (red with a blue top left quarter) at
+// its place from its first picture to its last.
+TEST_F(Converter, ADvdShowsClipsAndStillsWholeFromStartToEnd)
+{
+    timeline.addClip(timeline.main.get(), NLE_CLIP_IMAGE,
+                     enginetest::makeResource(NLE_RESOURCE_IMAGE, cornerFile(true)).get(), 2000);
+    const QColor red(255, 0, 0), blue(0, 0, 255);
+    for (const auto& [system, stillStart] : {std::pair{2, 60}, {1, 50}}) {  // NTSC, PAL; the still at 2 s
+        EncodeParam dvd{};
+        flushDVDEncodeParam(&dvd,
+                            {{DVDPageTVSystemKey, system}, {DVDPageAspectRatioKey, 2}, {DVDPageExportQualityKey, 0}});
+        const QString path = folder + QStringLiteral("/still-%1.mpg").arg(system);
+        ASSERT_TRUE(convert(dvd, path));
+        const std::vector<QImage> pictures = filePictures(path);
+        // The still (as long as a still clip is made) from 2 s to the end.
+        const int count = int(pictures.size());
+        ASSERT_GT(count, stillStart + 30);
+        for (const int frame : {15, 45}) {  // the red clip, then the blue one: edge to edge
+            const QColor colour = frame < stillStart / 2 ? red : blue;
+            for (const auto& [x, y] : {std::pair{0.03, 0.5}, {0.97, 0.5}, {0.5, 0.05}, {0.5, 0.95}})
+                EXPECT_TRUE(near(colourAt(pictures[frame], x, y), colour, 48))
+                    << "system " << system << " frame " << frame << " at " << x << ", " << y;
+        }
+        for (const int frame : {stillStart + 1, (stillStart + count) / 2, count - 2}) {  // start, middle, end
+            for (const auto& [x, y, colour] : {std::tuple{0.03, 0.05, blue},
+                                               {0.45, 0.45, blue},
+                                               {0.55, 0.05, red},
+                                               {0.97, 0.5, red},
+                                               {0.03, 0.95, red},
+                                               {0.97, 0.95, red}})
+                EXPECT_TRUE(near(colourAt(pictures[frame], x, y), colour, 48))
+                    << "system " << system << " frame " << frame << " at " << x << ", " << y;
+        }
+    }
 }
 
 TEST_F(Converter, ProgressClimbsToAHundredAndOneEndFollows)

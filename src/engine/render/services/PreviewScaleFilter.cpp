@@ -4,6 +4,7 @@
 #include "DecodeOrder.h"
 #include "KeptPictures.h"
 #include "KeptScalers.h"
+#include "StillProducer.h"
 
 extern "C" {
 #include <libavutil/imgutils.h>
@@ -46,7 +47,7 @@ bool turned(mlt_properties frame)
 }
 
 // True when the picture asked is RGBA or YUV 4:2:2 (as a dissolve asks it) at another size
-// than the media's, which this filter makes itself.
+// than the media's, which this filter makes itself; a still's reader scales its own.
 bool scalesItself(mlt_properties frame, mlt_image_format format, int width, int height)
 {
     const int mediaWidth = mlt_properties_get_int(frame, "meta.media.width");
@@ -54,7 +55,8 @@ bool scalesItself(mlt_properties frame, mlt_image_format format, int width, int 
     const char* interpolation = mlt_properties_get(frame, "consumer.rescale");
     return (format == mlt_image_rgba || (format == mlt_image_yuv422 && width % 2 == 0)) && width > 0 && height > 0
            && mediaWidth > 0 && mediaHeight > 0 && (width != mediaWidth || height != mediaHeight)
-           && !(interpolation && !std::strcmp(interpolation, "none")) && !turned(frame);
+           && !(interpolation && !std::strcmp(interpolation, "none")) && !turned(frame)
+           && !mlt_properties_get_int(frame, kStillFrame);
 }
 
 // The decoded picture converted and scaled to RGBA at width x height, into `scaled`.

@@ -50,14 +50,16 @@ Frame frameOf(mlt_properties properties)
     return frame;
 }
 
-// Where the cropped and turned part is drawn in a canvas of `canvas` pixels.
-QSizeF drawnSize(const Frame& frame, double aspect, QSize canvas)
+// Where the cropped and turned part is drawn in a canvas of `canvas` pixels, each `sar` times
+// as wide as high.
+QSizeF drawnSize(const Frame& frame, double aspect, double sar, QSize canvas)
 {
     if (frame.fit == Stretch)
         return canvas;
     double shape = frame.crop.width() * aspect / frame.crop.height();
     if (frame.turn % 2)
         shape = 1.0 / shape;
+    shape /= sar;  // in pixels
     const bool wider = shape * canvas.height() > canvas.width();
     // Whole: the part fits; Fill: the part covers.
     if (wider == (frame.fit == Whole))
@@ -93,15 +95,20 @@ int getImage(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* wi
     if (*width <= 0 || *height <= 0)
         return mlt_frame_get_image(frame, image, format, width, height, writable);
     const Frame look = frameOf(MLT_FILTER_PROPERTIES(filter));
-    const double aspect = look.aspect > 0 ? look.aspect : double(*width) / *height;
+    // The shape of the pixels of the profile (a DVD's are not square), which the picture below
+    // is asked in as well: MLT's size conversions below keep its shape in such pixels.
+    const mlt_profile profile = mlt_service_profile(MLT_FILTER_SERVICE(filter));
+    const double sar = profile ? mlt_profile_sar(profile) : 1.0;
+    const double aspect = look.aspect > 0 ? look.aspect : double(*width) * sar / *height;
     const QSize canvasSize(*width, *height);
-    const QSizeF drawn = drawnSize(look, aspect, canvasSize);
+    const QSizeF drawn = drawnSize(look, aspect, sar, canvasSize);
 
-    // The picture below at its own shape, large enough for the part to be drawn sharp.
-    const QSizeF part = look.turn % 2 ? drawn.transposed() : drawn;
+    // The picture below at its own shape, large enough for the part to be drawn sharp (turned,
+    // the part's width is the drawn height and the other way round, in the pixels' shape).
+    const QSizeF part = look.turn % 2 ? QSizeF(drawn.height() / sar, drawn.width() * sar) : drawn;
     double sourceWidth = std::ceil(part.width() / look.crop.width());
     double sourceHeight =
-        look.fit == Stretch ? std::ceil(part.height() / look.crop.height()) : std::ceil(sourceWidth / aspect);
+        look.fit == Stretch ? std::ceil(part.height() / look.crop.height()) : std::ceil(sourceWidth * sar / aspect);
     const double shrink = std::max({sourceWidth / kMaxSourceSide, sourceHeight / kMaxSourceSide, 1.0});
     int askedWidth = std::max(1, int(std::lround(sourceWidth / shrink)));
     int askedHeight = std::max(1, int(std::lround(sourceHeight / shrink)));
@@ -138,11 +145,15 @@ int getImage(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* wi
         QPainter painter(&canvas);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.translate(*width / 2.0, *height / 2.0);
+        // Turned in square units: pixels as wide as high, then pressed to the profile's.
+        if (sar != 1.0)
+            painter.scale(1.0 / sar, 1.0);
         painter.scale(look.mirror & 1 ? -1 : 1, look.mirror & 2 ? -1 : 1);
         painter.rotate(90.0 * look.turn);
         const QRectF from(look.crop.x() * askedWidth, look.crop.y() * askedHeight, look.crop.width() * askedWidth,
                           look.crop.height() * askedHeight);
-        painter.drawImage(QRectF(QPointF(-part.width() / 2, -part.height() / 2), part), source, from);
+        const QSizeF square(part.width() * sar, part.height());
+        painter.drawImage(QRectF(QPointF(-square.width() / 2, -square.height() / 2), square), source, from);
     }
     mlt_frame_set_image(frame, result, size, mlt_pool_release);
     *image = result;

@@ -13,6 +13,8 @@ namespace mltservices {
 // and laid into the frame by "fit": 0 whole with black bars, 1 filling it (the overflow cut
 // off), 2 stretched. Drawn with QPainter on black; an opaque picture that would land on the
 // frame pixel for pixel (whole, unturned, unmirrored, at the frame's shape) goes through as it is.
+// Shapes are reckoned in the profile's pixels (a DVD's are wider than high), in which the
+// picture below is asked too.
 mlt_filter createReframeFilter(mlt_profile profile, mlt_service_type type, const char* id, char* arg);
 
 }  // namespace mltservices

@@ -46,6 +46,14 @@ int getFrame(mlt_producer producer, mlt_frame_ptr frame, int index)
         // frame's producer find this one, with the properties the graph gave it).
         mlt_producer_seek(reader, position);
         result = reader->get_frame(reader, frame, index);
+        // The picture's own size, which MLT's picture size conversions read from the frame
+        // (the reader's producer would copy it there were its frame asked through MLT).
+        // Without it they take the size the reader last scaled to, a frame of another shape
+        // shrinking the picture further at each frame.
+        if (result == 0 && *frame) {
+            mlt_properties_copy(MLT_FRAME_PROPERTIES(*frame), MLT_PRODUCER_PROPERTIES(reader), "meta.media.");
+            mlt_properties_set_int(MLT_FRAME_PROPERTIES(*frame), kStillFrame, 1);
+        }
     }
     if (result != 0 || !*frame) {
         *frame = mlt_frame_init(MLT_PRODUCER_SERVICE(producer));
