@@ -52,7 +52,6 @@ using namespace exporttest;
 namespace {
 
 constexpr int kConvertTimeout = 120'000;
-constexpr int64_t kTimelineMilliseconds = 2000;
 
 struct ProbedFile {
     QString demuxer;
@@ -435,9 +434,10 @@ std::vector<QImage> filePictures(const QString& path)
     ffmpeg.waitForFinished(kConvertTimeout);
     const QByteArray bytes = ffmpeg.readAllStandardOutput();
     std::vector<QImage> pictures;
-    constexpr qsizetype kSize = kWidth * kHeight * 3;
+    constexpr int kStride = kWidth * 3;
+    constexpr qsizetype kSize = qsizetype(kStride) * kHeight;
     for (qsizetype at = 0; at + kSize <= bytes.size(); at += kSize)
-        pictures.push_back(QImage(reinterpret_cast<const uchar*>(bytes.constData() + at), kWidth, kHeight, kWidth * 3,
+        pictures.push_back(QImage(reinterpret_cast<const uchar*>(bytes.constData() + at), kWidth, kHeight, kStride,
                                   QImage::Format_RGB888)
                                .copy());
     return pictures;
