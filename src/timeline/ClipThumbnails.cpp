@@ -3,6 +3,13 @@
 
 #include "model/clips/CommonClip.h"
 
+ClipThumbnails::ClipThumbnails()
+{
+    _nextTurn.setSingleShot(true);
+    _nextTurn.setInterval(0);
+    QObject::connect(&_nextTurn, &QTimer::timeout, [this] { makeBatch(); });
+}
+
 QPixmap ClipThumbnails::thumbnailOf(const std::shared_ptr<CommonClip>& clip)
 {
     const auto found = _entries.find(clip.get());
@@ -10,11 +17,48 @@ QPixmap ClipThumbnails::thumbnailOf(const std::shared_ptr<CommonClip>& clip)
         found->used = true;
         return found->thumbnail;
     }
-    QPixmap thumbnail = QPixmap::fromImage(clip->image());
-    if (thumbnail.isNull())
-        return thumbnail;  // asked again next time: the media may have one by then
-    _entries.insert(clip.get(), {clip, thumbnail});
-    return thumbnail;
+    _entries.insert(clip.get(), {clip, {}});
+    _nextTurn.start();
+    if (_madeThisTurn >= kBatchSize) {
+        _waiting.append(clip.get());
+        return {};
+    }
+    ++_madeThisTurn;
+    return make(clip.get()) ? _entries.value(clip.get()).thumbnail : QPixmap();
+}
+
+QPixmap ClipThumbnails::madeThumbnailOf(const CommonClip* clip) const
+{
+    const auto found = _entries.constFind(clip);
+    return found == _entries.cend() ? QPixmap() : found->thumbnail;
+}
+
+bool ClipThumbnails::make(const CommonClip* clip)
+{
+    const auto found = _entries.find(clip);
+    if (found == _entries.end() || !found->thumbnail.isNull())
+        return false;  // dropped meanwhile, or asked for twice
+    found->thumbnail = QPixmap::fromImage(found->clip->image());
+    if (!found->thumbnail.isNull())
+        return true;
+    _entries.erase(found);  // asked again next time: the media may have one by then
+    return false;
+}
+
+void ClipThumbnails::makeBatch()
+{
+    _madeThisTurn = 0;
+    bool madeAny = false;
+    while (!_waiting.isEmpty() && _madeThisTurn < kBatchSize) {
+        ++_madeThisTurn;
+        madeAny = make(_waiting.takeFirst()) || madeAny;
+    }
+    if (_waiting.isEmpty())
+        _madeThisTurn = 0;  // the next build starts with a whole batch
+    else
+        _nextTurn.start();
+    if (madeAny && _made)
+        _made();
 }
 
 void ClipThumbnails::dropUnused()

@@ -2,27 +2,54 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QPixmap>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class CommonClip;
 
 // The clip views' thumbnails, kept from one rebuild to the next: a clip's thumbnail comes from
-// its media and never changes, and making it (scaling the media's picture) is most of what a
-// rebuild of many clips costs. An entry holds its clip, so that no other clip takes its place
-// while it is kept; entries of clips that the last rebuild did not ask for are dropped.
+// its media and never changes. Making one (scaling the media's picture) is most of what a
+// build of many clips costs, so only a batch of them is made at once: the rest are made later
+// on the main thread's event loop, a batch per turn, and the window answers events between
+// the batches (opening a project of 1,000 clips would otherwise hold it for most of a
+// second). Each later batch calls the `made` function, for the views to take theirs. An entry
+// holds its clip, so that no other clip takes its place while it is kept; entries of clips
+// that the last rebuild did not ask for are dropped, made or not.
 class ClipThumbnails {
 public:
+    // How many thumbnails are made in one turn of the event loop.
+    static constexpr int kBatchSize = 24;
+
+    ClipThumbnails();
+
+    // The clip's thumbnail: made now while this turn's batch has room, else null and made in
+    // a later turn.
     QPixmap thumbnailOf(const std::shared_ptr<CommonClip>& clip);
+    // The clip's thumbnail when it has been made, null otherwise; asks for nothing.
+    QPixmap madeThumbnailOf(const CommonClip* clip) const;
+    // Called on the main thread after a later batch made thumbnails.
+    void whenMade(std::function<void()> made) { _made = std::move(made); }
     // Drops the thumbnails not asked for since the last call.
     void dropUnused();
 
 private:
+    // Makes the thumbnail of the entry of `clip`; false when its media has none (yet).
+    bool make(const CommonClip* clip);
+    // A new turn of the event loop: makes the next batch of waiting thumbnails.
+    void makeBatch();
+
     struct Entry {
         std::shared_ptr<CommonClip> clip;
-        QPixmap thumbnail;
+        QPixmap thumbnail;  // null until made
         bool used = true;
     };
     QHash<const CommonClip*, Entry> _entries;
+    QList<const CommonClip*> _waiting;  // entries to make, in the order asked
+    int _madeThisTurn = 0;
+    QTimer _nextTurn;
+    std::function<void()> _made;
 };

@@ -170,6 +170,14 @@ void TimelineViewBuilder::takeArrivedThumbnail(ClipView& view) const
         view.setImgThumb(_thumbnails.thumbnailOf(clip));
 }
 
+void TimelineViewBuilder::takeMadeThumbnail(ClipView& view) const
+{
+    if (!view.imgThumb().isNull())
+        return;
+    if (const std::shared_ptr<CommonClip> clip = TimelineGeometry::clipOfView(view))
+        view.setImgThumb(_thumbnails.madeThumbnailOf(clip.get()));
+}
+
 bool TimelineViewBuilder::hasMotion(const CommonClip& clip)
 {
     std::shared_ptr<CommonResource> motion;

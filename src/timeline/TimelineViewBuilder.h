@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 class ClipView;
 class ClipViewDelegate;
 class MarkTrackView;
@@ -51,6 +53,11 @@ public:
     // Gives `view` its clip's thumbnail when the clip's media has one now (media read before
     // the resource library started have none until the library stands in for them).
     void takeArrivedThumbnail(ClipView& view) const;
+    // Gives `view` its clip's thumbnail when it has been made since the view was (thumbnails
+    // are made on the event loop after the views); asks for none.
+    void takeMadeThumbnail(ClipView& view) const;
+    // `made` runs on the main thread whenever thumbnails have been made.
+    void whenThumbnailsMade(std::function<void()> made) const { _thumbnails.whenMade(std::move(made)); }
 
     // Forgets the thumbnails of clips no view was made for since the last call (after a full
     // rebuild).

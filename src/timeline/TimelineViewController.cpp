@@ -104,6 +104,11 @@ TimelineViewController::TimelineViewController(QWidget* parent)
     platform::NotificationCenter::defaultCenter().addObserver(
         NLEResourceLibInitFinishNotification, {}, [this](const platform::Notification&) { showArrivedThumbnails(); },
         this);
+    // Thumbnails are made on the event loop after the views that show them.
+    _builder.whenThumbnailsMade([this] {
+        for (ClipView* view : _timelineView->arrClipViews())
+            _builder.takeMadeThumbnail(*view);
+    });
     _playerSync.addPlayerProgressChangedNotification();
 }
 
