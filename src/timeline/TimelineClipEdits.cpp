@@ -151,7 +151,6 @@ void TimelineClipEdits::clipViewsMovingDidEnded()
     if (!_clipIsStartMoving)
         return;
     _clipIsStartMoving = false;
-    g_noteFlushTimelineInterface = true;
     TimelineView& trackArea = *_controller.timelineView();
     const qint64 offset = trackArea.dragViewMoveOffsetDistanceTime();
     const qint64 videoOffset = trackArea.dragVideoClipViewMoveOffsetDistanceTime();
@@ -162,7 +161,7 @@ void TimelineClipEdits::clipViewsMovingDidEnded()
     else
         model().moveFocusClipsOffSetTime(offset, videoOffset);
     trackArea.clipViewsMovingDidEnded();
-    ClipView* rebuilt = _controller.reloadDataFromTimeline();
+    ClipView* rebuilt = _controller.needReloadTimelineEx();
     const qint64 time = TimelineFocus::focusClipStartTimePositionAndDurationByClipView(rebuilt).position;
     TimelinePlayerSync& sync = _controller.playerSync();
     // The playhead stays where the move put it, after an undo too.
@@ -170,7 +169,10 @@ void TimelineClipEdits::clipViewsMovingDidEnded()
     _controller.scaleAndVernierView()->setCurrentTime(time);
     sync.flushSeekPositionViewPositionWithTime(time, rebuilt ? rebuilt->x() : 0);
     sync.seekPlayerToPositionWithUndoRedoAction(time);
+    // The views are already made from the moved clips: the change notice that ending the
+    // group posts must not make them all again (a second rebuild of a rich timeline).
     endUndoGroup();
+    g_noteFlushTimelineInterface = true;
     _controller.focusTimelineView();
 }
 

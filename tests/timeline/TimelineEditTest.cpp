@@ -247,6 +247,40 @@ TEST_F(TimelineEditTest, AMoveIsOneUndoStepAndTheUndoneMoveLeavesThePlayheadWher
     EXPECT_EQ(previewMs(), moved) << "the playhead stays where the move put it";
 }
 
+// Counts the rows a rebuild gives the track area.
+class RowsMade : public QObject {
+public:
+    explicit RowsMade(QObject& trackArea) { trackArea.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded && dynamic_cast<TrackView*>(static_cast<QChildEvent*>(event)->child()))
+            ++count;
+        return false;
+    }
+};
+
+// The end of a move makes the views from the moved clips once: the change notice of its undo
+// group does not make them all again (two rebuilds of a rich timeline held the window twice as
+// long).
+TEST_F(TimelineEditTest, TheEndOfAMoveMakesTheViewsOnce)
+{
+    place(ClipTypeEffect, 10'000, 0);
+    const auto clip = place(ClipTypeMusic, 2000, 1000);
+    select(clip);
+    rebuild();
+    const QPoint from = middleOf(clip);
+    pressAndDrag(from, from + QPoint(px(3000), 0));
+    RowsMade made(trackArea());
+    release(from + QPoint(px(3000), 0));
+
+    EXPECT_NEAR(clip->position(), 4000, 40);
+    EXPECT_EQ(made.count, rows().size());
+    EXPECT_EQ(playheadPixel(), viewOf(clip)->x());
+}
+
 TEST_F(TimelineEditTest, AMoveCrossesPictureInPictureRows)
 {
     ASSERT_TRUE(timeline().addClip(makeClip(ClipTypePIPVideo, 3000), TrackTypePIP, 0, 0));
