@@ -40,6 +40,15 @@ void endUndoGroup()
         undo->endUndoGrouping();
 }
 
+// Ends the edit's group once the views have been made from the edited model: the change notice
+// the group posts then leaves them as they are (a second rebuild of a rich timeline).
+void endUndoGroupAfterRebuild()
+{
+    const bool gateOpen = g_noteFlushTimelineInterface.exchange(false);
+    endUndoGroup();
+    g_noteFlushTimelineInterface = gateOpen;
+}
+
 // A transition's length: at least a frame, at most half of its clip and of the next clip, in
 // whole frames (0 when either clip is shorter than two frames).
 qint64 transitionLength(qint64 wanted, qint64 duration, qint64 nextDuration)
@@ -114,7 +123,7 @@ void TimelineClipEdits::clipViewTrimmingDidEnded(const ClipView& view)
     sync.seekPlayerToPositionWithUndoRedoAction(time);
     _controller.scaleAndVernierView()->setCurrentTime(time);
     sync.vernierCurrrentTime(time, _controller.geometry().timeToPixel(time));
-    endUndoGroup();
+    endUndoGroupAfterRebuild();
     _controller.focusTimelineView();
 }
 
@@ -169,10 +178,8 @@ void TimelineClipEdits::clipViewsMovingDidEnded()
     _controller.scaleAndVernierView()->setCurrentTime(time);
     sync.flushSeekPositionViewPositionWithTime(time, rebuilt ? rebuilt->x() : 0);
     sync.seekPlayerToPositionWithUndoRedoAction(time);
-    // The views are already made from the moved clips: the change notice that ending the
-    // group posts must not make them all again (a second rebuild of a rich timeline).
-    endUndoGroup();
-    g_noteFlushTimelineInterface = true;
+    endUndoGroupAfterRebuild();
+    g_noteFlushTimelineInterface = true;  // the views wait no longer
     _controller.focusTimelineView();
 }
 

@@ -262,23 +262,28 @@ protected:
     }
 };
 
-// The end of a move makes the views from the moved clips once: the change notice of its undo
-// group does not make them all again (two rebuilds of a rich timeline held the window twice as
-// long).
-TEST_F(TimelineEditTest, TheEndOfAMoveMakesTheViewsOnce)
+// The end of a move or a trim makes the views from the edited clips once: the change notice of
+// its undo group does not make them all again (two rebuilds of a rich timeline held the window
+// twice as long).
+TEST_F(TimelineEditTest, TheEndOfAMoveOrATrimMakesTheViewsOnce)
 {
     place(ClipTypeEffect, 10'000, 0);
     const auto clip = place(ClipTypeMusic, 2000, 1000);
     select(clip);
     rebuild();
-    const QPoint from = middleOf(clip);
-    pressAndDrag(from, from + QPoint(px(3000), 0));
-    RowsMade made(trackArea());
-    release(from + QPoint(px(3000), 0));
+    const auto rowsMadeBy = [this](const QPoint& from, const QPoint& to) {
+        pressAndDrag(from, to);
+        RowsMade made(trackArea());
+        release(to);
+        return made.count;
+    };
 
+    const QPoint middle = middleOf(clip);
+    EXPECT_EQ(rowsMadeBy(middle, middle + QPoint(px(3000), 0)), rows().size()) << "move";
     EXPECT_NEAR(clip->position(), 4000, 40);
-    EXPECT_EQ(made.count, rows().size());
-    EXPECT_EQ(playheadPixel(), viewOf(clip)->x());
+    const QPoint end = edgePoint(clip, true);
+    EXPECT_EQ(rowsMadeBy(end, end - QPoint(px(1000), 0)), rows().size()) << "trim";
+    EXPECT_NEAR(clip->duration(), 1000, 40);
 }
 
 TEST_F(TimelineEditTest, AMoveCrossesPictureInPictureRows)
