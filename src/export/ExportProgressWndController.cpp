@@ -24,11 +24,16 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
+#include <QLoggingCategory>
 #include <QtDebug>
 
 #include <algorithm>
 
 namespace {
+
+// The steps of an export and the user's choices in its window, off by default so that normal use
+// writes nothing (on with QT_LOGGING_RULES="dravonix.export.info=true").
+Q_LOGGING_CATEGORY(lcExport, "dravonix.export", QtWarningMsg)
 
 constexpr int kWidth = 460;
 constexpr int kHeight = 150;
@@ -160,7 +165,7 @@ bool ExportProgressWndController::canPause() const
 void ExportProgressWndController::setTaskPaused(bool paused)
 {
     _taskPaused = paused;
-    qInfo().noquote() << QStringLiteral("paused;%1").arg(int(paused));
+    qCInfo(lcExport).noquote() << QStringLiteral("paused;%1").arg(int(paused));
     _btnPaused->setText(paused ? localized("TaskPaused", "Resume") : localized("TaskRunning", "Pause"));
 }
 
@@ -233,7 +238,7 @@ bool ExportProgressWndController::isShutDownWhenFinishTask() const
 
 void ExportProgressWndController::doNothing()
 {
-    qInfo() << "User select doNothing";
+    qCInfo(lcExport) << "User select doNothing";
     warning();
     openFolder();
     showResultInformation();
@@ -241,7 +246,7 @@ void ExportProgressWndController::doNothing()
 
 void ExportProgressWndController::sleep()
 {
-    qInfo() << "User select sleep";
+    qCInfo(lcExport) << "User select sleep";
     warning();
     openFolder();
     if (const int error = SendAppleEventToSystemProcess(SystemEventSleep))
@@ -251,7 +256,7 @@ void ExportProgressWndController::sleep()
 
 void ExportProgressWndController::shutDown()
 {
-    qInfo() << "User select shutDown";
+    qCInfo(lcExport) << "User select shutDown";
     if (!_shutDownCountDown->run())
         return;
     // Set only now, so a cancelled countdown leaves the save prompt of a later quit in place.
@@ -264,14 +269,14 @@ void ExportProgressWndController::shutDown()
 
 void ExportProgressWndController::warning()
 {
-    qInfo() << "User select warning";
+    qCInfo(lcExport) << "User select warning";
     const QVariant voice = g_dicPreferences.value(PreTipsVoiceKey);
     if (voice.isValid() && !voice.toBool())
         return;
     const QString sound =
         platform::Bundle::mainBundle().pathForResource(QStringLiteral("Finished"), QStringLiteral("wav"));
     if (sound.isEmpty()) {
-        qInfo() << "No end-of-export sound in the bundle";
+        qCInfo(lcExport) << "No end-of-export sound in the bundle";
         return;
     }
     SoundPlayer::current().play(sound);
