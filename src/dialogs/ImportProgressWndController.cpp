@@ -13,14 +13,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QLoggingCategory>
 #include <QtDebug>
 
 namespace {
-
-// The files each import took and left, off by default so that normal use
-// writes nothing (on with QT_LOGGING_RULES="dravonix.import.info=true").
-Q_LOGGING_CATEGORY(lcImport, "dravonix.import", QtWarningMsg)
 
 // The layout "ImportProgressWnd".
 constexpr int kWidth = 420;
@@ -160,9 +155,9 @@ void ImportProgressWndController::setLoadingText(const QString& text)
 void ImportProgressWndController::endLoad(const QVariantMap& userInfo)
 {
     const QVariantList failed = userInfo.value(ImportFailedFilesKey).toList();
-    qCInfo(lcImport).noquote() << QStringLiteral("succeed files:%1, failed files:%2")
-                                      .arg(joinedList(userInfo.value(ImportSucceedFilesKey)),
-                                           joinedList(userInfo.value(ImportFailedFilesKey)));
+    qInfo().noquote() << QStringLiteral("succeed files:%1, failed files:%2")
+                             .arg(joinedList(userInfo.value(ImportSucceedFilesKey)),
+                                  joinedList(userInfo.value(ImportFailedFilesKey)));
     _prgLoading->setRange(0, 1);
     if (isVisible())
         WindowSheet::endSheet(this, 0);

@@ -29,16 +29,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
-#include <QLoggingCategory>
 #include <QtDebug>
 
 #include <ctime>
 
 namespace {
-
-// The steps of an export, off by default so that normal use
-// writes nothing (on with QT_LOGGING_RULES="dravonix.export.info=true").
-Q_LOGGING_CATEGORY(lcExport, "dravonix.export", QtWarningMsg)
 
 QString localized(const char* key, const char* fallback = "")
 {
@@ -91,24 +86,24 @@ bool isUpload(quint32 exportType)
 // its disk's free space, and the disc's name.
 void logDVDRequest(const QVariantMap& request, double megabytes)
 {
-    qCInfo(lcExport).noquote() << QStringLiteral("export to dvd info list-----");
-    qCInfo(lcExport).noquote() << QStringLiteral("estimated size:%1 MB-----").arg(megabytes, 0, 'f', 6);
+    qInfo().noquote() << QStringLiteral("export to dvd info list-----");
+    qInfo().noquote() << QStringLiteral("estimated size:%1 MB-----").arg(megabytes, 0, 'f', 6);
     for (const auto& [key, name] : {std::pair{DVDPageSaveAsDVDFolderKey, "DVD Folder"},
                                     {DVDPageSaveAsDVDMediaKey, "DVD Media"},
                                     {DVDPageSaveAsISOKey, "ISO"},
                                     {DVDPageBurningDVDKey, "Burning"}})
-        qCInfo(lcExport).noquote()
+        qInfo().noquote()
             << QStringLiteral("export to %1:%2-----").arg(QLatin1String(name)).arg(int(request.value(key).toBool()));
     for (const auto& [key, name] : {std::pair{DVDPageDVDFolderPathKey, "DVD Folder"},
                                     {DVDPageDVDMediaPathKey, "DVD Media"},
                                     {DVDPageISOPathKey, "DVD ISO"}}) {
         const QString path = request.value(key).toString();
         if (!path.isEmpty())
-            qCInfo(lcExport).noquote() << QStringLiteral("export to %1 disk:%2-freeSpace:%3 Bytes-----")
-                                              .arg(QLatin1String(name), path)
-                                              .arg(freeSpaceForPath(path).value_or(0));
+            qInfo().noquote() << QStringLiteral("export to %1 disk:%2-freeSpace:%3 Bytes-----")
+                                     .arg(QLatin1String(name), path)
+                                     .arg(freeSpaceForPath(path).value_or(0));
     }
-    qCInfo(lcExport).noquote() << QStringLiteral(" dvd Tilte:%1----").arg(request.value(DVDPageDVDNameKey).toString());
+    qInfo().noquote() << QStringLiteral(" dvd Tilte:%1----").arg(request.value(DVDPageDVDNameKey).toString());
 }
 
 }  // namespace
@@ -142,12 +137,12 @@ ExportPipeline::~ExportPipeline()
 void ExportPipeline::ok()
 {
     if (_stopping || !_exportFinished) {
-        qCInfo(lcExport) << "An export is still running or stopping; the start waits for its end";
+        qInfo() << "An export is still running or stopping; the start waits for its end";
         return;
     }
     _host.finishEdit();
     if (CommonTimeline::defaultCommonTimeline().timelineLength() <= 0) {
-        qCInfo(lcExport) << "The timeline is empty: nothing to export";
+        qInfo() << "The timeline is empty: nothing to export";
         return;
     }
     // A file gone from its place would export as black and silence: the export does not start.
@@ -327,7 +322,7 @@ void ExportPipeline::convert()
     else
         _converterControl->start(path, 0);
     countConversion(path, width, height);
-    qCInfo(lcExport).noquote() << QStringLiteral("save converted file to:%1").arg(path);
+    qInfo().noquote() << QStringLiteral("save converted file to:%1").arg(path);
     _progressWindow->setProgress(_request.value(ExportTaskStartProgressKey).toDouble());
     const QString converting = localized("TaskTypeConvertingDescription", "Converting");
     _progressWindow->setTaskDescription(isFileExport(type)
@@ -413,7 +408,7 @@ void ExportPipeline::convertDidEnd(const platform::Notification& notification)
         _deferred = notification;
         return;
     }
-    qCInfo(lcExport) << "Convert Succeed!";
+    qInfo() << "Convert Succeed!";
     if (_progressWindow->taskCanceled())
         return;
     const quint32 type = _host.exportType();
@@ -469,7 +464,7 @@ void ExportPipeline::failConversion(const ExportResultAlert& alert)
 {
     _exportTaskFailed = true;
     count("Output_fail_rate", QStringLiteral("outport_fail_count"));
-    qCInfo(lcExport) << "Convert failed!";
+    qInfo() << "Convert failed!";
     if (_progressWindow->taskCanceled())
         return;
     _progressWindow->setInformationAlert(alert);
@@ -479,7 +474,7 @@ void ExportPipeline::failConversion(const ExportResultAlert& alert)
 void ExportPipeline::pauseTask(ExportProgressWndController* sender)
 {
     (void)sender;
-    qCInfo(lcExport) << "pause task";
+    qInfo() << "pause task";
     const bool paused = _progressWindow->taskPaused();
     if (_taskType == TaskUploading)
         _host.pauseUpload(!paused);
@@ -497,7 +492,7 @@ void ExportPipeline::cancelTask(ExportProgressWndController* sender)
     const bool wasPaused = _progressWindow->taskPaused();
     if (!wasPaused)
         pauseTask(sender);
-    qCInfo(lcExport).noquote() << QStringLiteral("cancel task alert begin:%1 clocks").arg(long(std::clock()));
+    qInfo().noquote() << QStringLiteral("cancel task alert begin:%1 clocks").arg(long(std::clock()));
     InfoAlertController alert(_progressWindow);
     alert.setAlertPanelMessage(localized("Warning:", "Warning:"),
                                localized("Task is still in progress, are you sure to cancel it?",
@@ -512,7 +507,7 @@ void ExportPipeline::cancelTask(ExportProgressWndController* sender)
         handleDeferred();
         return;
     }
-    qCInfo(lcExport).noquote() << QStringLiteral("cancel task alert end ok:%1 clocks").arg(long(std::clock()));
+    qInfo().noquote() << QStringLiteral("cancel task alert end ok:%1 clocks").arg(long(std::clock()));
     _deferred.reset();
     _progressWindow->setTaskCanceled(true);
     cancelTaskInBackground(_taskType);
@@ -534,7 +529,7 @@ void ExportPipeline::cancelTaskInBackground(quint32 task)
 {
     if (task == TaskUploading) {
         // Stopping an upload only aborts its request: nothing to wait for.
-        qCInfo(lcExport) << "Cancel Upload";
+        qInfo() << "Cancel Upload";
         _host.stopUpload();
         exportFinished();
         return;
@@ -552,13 +547,13 @@ void ExportPipeline::cancelTaskInBackground(quint32 task)
     QThread* thread = QThread::create([this, control] {
         std::lock_guard guard(_cancelingTask);
         const std::clock_t begin = std::clock();
-        qCInfo(lcExport).noquote() << QStringLiteral("clocks per second:%1").arg(long(CLOCKS_PER_SEC));
-        qCInfo(lcExport).noquote() << QStringLiteral("cancel task begin time:%1 clocks").arg(long(begin));
-        qCInfo(lcExport) << "Cancel Convert";
+        qInfo().noquote() << QStringLiteral("clocks per second:%1").arg(long(CLOCKS_PER_SEC));
+        qInfo().noquote() << QStringLiteral("cancel task begin time:%1 clocks").arg(long(begin));
+        qInfo() << "Cancel Convert";
         control->StopAndWait();
         const std::clock_t end = std::clock();
-        qCInfo(lcExport).noquote() << QStringLiteral("cancel task end time:%1 clocks").arg(long(end));
-        qCInfo(lcExport).noquote() << QStringLiteral("cancel task spend time:%1 clocks").arg(long(end - begin));
+        qInfo().noquote() << QStringLiteral("cancel task end time:%1 clocks").arg(long(end));
+        qInfo().noquote() << QStringLiteral("cancel task spend time:%1 clocks").arg(long(end - begin));
     });
     connect(thread, &QThread::finished, this, &ExportPipeline::endStoppedExport);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);

@@ -24,16 +24,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
-#include <QLoggingCategory>
 #include <QtDebug>
 
 #include <algorithm>
 
 namespace {
-
-// The steps of an export and the user's choices in its window, off by default so that normal use
-// writes nothing (on with QT_LOGGING_RULES="dravonix.export.info=true").
-Q_LOGGING_CATEGORY(lcExport, "dravonix.export", QtWarningMsg)
 
 constexpr int kWidth = 460;
 constexpr int kHeight = 150;
@@ -165,7 +160,7 @@ bool ExportProgressWndController::canPause() const
 void ExportProgressWndController::setTaskPaused(bool paused)
 {
     _taskPaused = paused;
-    qCInfo(lcExport).noquote() << QStringLiteral("paused;%1").arg(int(paused));
+    qInfo().noquote() << QStringLiteral("paused;%1").arg(int(paused));
     _btnPaused->setText(paused ? localized("TaskPaused", "Resume") : localized("TaskRunning", "Pause"));
 }
 
@@ -238,7 +233,7 @@ bool ExportProgressWndController::isShutDownWhenFinishTask() const
 
 void ExportProgressWndController::doNothing()
 {
-    qCInfo(lcExport) << "User select doNothing";
+    qInfo() << "User select doNothing";
     warning();
     openFolder();
     showResultInformation();
@@ -246,7 +241,7 @@ void ExportProgressWndController::doNothing()
 
 void ExportProgressWndController::sleep()
 {
-    qCInfo(lcExport) << "User select sleep";
+    qInfo() << "User select sleep";
     warning();
     openFolder();
     if (const int error = SendAppleEventToSystemProcess(SystemEventSleep))
@@ -256,7 +251,7 @@ void ExportProgressWndController::sleep()
 
 void ExportProgressWndController::shutDown()
 {
-    qCInfo(lcExport) << "User select shutDown";
+    qInfo() << "User select shutDown";
     if (!_shutDownCountDown->run())
         return;
     // Set only now, so a cancelled countdown leaves the save prompt of a later quit in place.
@@ -269,14 +264,14 @@ void ExportProgressWndController::shutDown()
 
 void ExportProgressWndController::warning()
 {
-    qCInfo(lcExport) << "User select warning";
+    qInfo() << "User select warning";
     const QVariant voice = g_dicPreferences.value(PreTipsVoiceKey);
     if (voice.isValid() && !voice.toBool())
         return;
     const QString sound =
         platform::Bundle::mainBundle().pathForResource(QStringLiteral("Finished"), QStringLiteral("wav"));
     if (sound.isEmpty()) {
-        qCInfo(lcExport) << "No end-of-export sound in the bundle";
+        qInfo() << "No end-of-export sound in the bundle";
         return;
     }
     SoundPlayer::current().play(sound);

@@ -20,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QLoggingCategory>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -151,22 +150,6 @@ TEST(ImportSheet, FollowsOnlyItsOwnersImports)
     centre().postNotificationName(ImportFileDidEndNotification, timelineSender);
     EXPECT_FALSE(timelineSheet.isVisible());
     EXPECT_FALSE(InfoAlertController::sharedAlertController()->isVisible());
-}
-
-TEST(ImportSheet, AnImportsEndIsLoggedOnlyWhenItsCategoryIsOn)
-{
-    int owner = 0;
-    const QVariant sender = platform::notificationObject(&owner);
-    ImportProgressWndController sheet(sender);
-    const QVariantMap ended{{ImportSucceedFilesKey, QStringList{QStringLiteral("/media/a.mp4")}}};
-    for (const bool on : {false, true}) {
-        QLoggingCategory::setFilterRules(on ? QStringLiteral("dravonix.import.info=true") : QString());
-        testsupport::LoggedLines log;
-        centre().postNotificationName(ImportFileDidEndNotification, sender, ended);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(log.lines().join('\n').contains(QStringLiteral("/media/a.mp4")), on) << on;
-    }
-    QLoggingCategory::setFilterRules(QString());
 }
 
 TEST(ImportSheet, AProgressNoticeMissingAKeyIsLoggedAndShowsLoadingFiles)
