@@ -29,6 +29,7 @@
 #include <QToolTip>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -79,7 +80,7 @@ VEResourceBrowserView::VEResourceBrowserView(QWidget* parent)
     _addButton->hide();
     connect(_addButton, &QAbstractButton::clicked, this, [this] {
         if (_delegate)
-            _delegate->mediaBrowserAddResourcesAtIndexToTimeLine(this, _selection);
+            _delegate->mediaBrowserAddResourcesAtIndexToTimeLine(this, selectionInShownOrder());
     });
 }
 
@@ -414,10 +415,17 @@ void VEResourceBrowserView::autoScrollTowards(const QPointF& widgetPoint)
         bar->setValue(bar->value() - kAutoScrollStep);
 }
 
+QList<int> VEResourceBrowserView::selectionInShownOrder() const
+{
+    QList<int> shown = _selection;
+    std::sort(shown.begin(), shown.end());
+    return shown;
+}
+
 void VEResourceBrowserView::startDragOut()
 {
     CommonResourceList resources;
-    for (int index : _selection) {
+    for (int index : selectionInShownOrder()) {
         if (isValidIndex(index))
             resources.append(_items[index]->commonResoure());
     }

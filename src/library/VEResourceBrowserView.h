@@ -76,6 +76,9 @@ public:
 
     // The selection in the order it was made; the last is the current tile.
     QList<int> resourceSelectedIndexs() const { return _selection; }
+    // The selected tiles in the order they are shown, as they go to the timeline (dragged or
+    // added with the button) whatever order they were picked in.
+    QList<int> selectionInShownOrder() const;
     // Replaces the selection and scrolls to the last tile.
     void setResourceSelectedIndexs(const QList<int>& indexes);
     void deleteAllSelectedItem();

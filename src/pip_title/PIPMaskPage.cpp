@@ -44,11 +44,9 @@ void PIPMaskPage::initMaskPanelValue()
     const int index = getSelectMaskIndex();
     _maskView->refreshAndSelectNewIndex(index);
     _maskView->scrollToIndex(index);
-    if (!_pipClip->hasMaskResource())
-        _pipClip->setMaskResource(_maskSourceArr[index]);
+    // Opening shows the clip's mask as it is; only the user's choices write to the clip.
     if (const std::optional<NLEMaskRecord> record = _pipClip->getMaskParam())
         _maskPanel->setPlacement(*record);
-    setMaskParameter();
 }
 
 void PIPMaskPage::resetMaskPanelParameter()

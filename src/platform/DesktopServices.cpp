@@ -56,7 +56,7 @@ QUrl DesktopServices::guideLink(const QString& resourceFolder)
 
 DesktopServices& DesktopServices::current()
 {
-    static FreedesktopServices desktop;
+    static FreedesktopServices desktop(QDBusConnection::sessionBus(), FreedesktopServices::desktopLauncher());
     return g_installed ? *g_installed : desktop;
 }
 

@@ -1,22 +1,65 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/FreedesktopServices.h"
 
+#include "platform/Bundle.h"
+#include "platform/DialogService.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QtDebug>
 
 namespace platform {
 
-FreedesktopServices::FreedesktopServices(const QDBusConnection& bus) : _bus(bus) {}
+FreedesktopServices::FreedesktopServices(const QDBusConnection& bus, const QString& launcher)
+    : _bus(bus), _launcher(launcher)
+{
+}
+
+QString FreedesktopServices::desktopLauncher()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+}
 
 bool FreedesktopServices::openWebLink(const QUrl& url)
 {
-    if (QDesktopServices::openUrl(url))
+    if (_launcher.isEmpty()) {
+        if (QDesktopServices::openUrl(url))
+            return true;
+        alertUnopened(url);
+        return false;
+    }
+    // The launcher may wait for the browser it starts; only its failure is heard of.
+    auto* launch = new QProcess(qApp);
+    launch->setStandardOutputFile(QProcess::nullDevice());
+    launch->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(launch, &QProcess::finished, launch, [launch, url](int exitCode, QProcess::ExitStatus status) {
+        launch->deleteLater();
+        if (status != QProcess::NormalExit || exitCode != 0)
+            alertUnopened(url);
+    });
+    launch->start(_launcher, {url.toString(QUrl::FullyEncoded)});
+    if (launch->waitForStarted())
         return true;
-    qWarning().noquote() << "the desktop could not open" << url.toString();
+    launch->disconnect();
+    launch->deleteLater();
+    alertUnopened(url);
     return false;
+}
+
+void FreedesktopServices::alertUnopened(const QUrl& url)
+{
+    const QString address = url.toString();
+    qWarning().noquote() << "the desktop could not open" << address;
+    DialogService::current().showAlert(
+        LocalizedString(QStringLiteral("LinkCannotBeOpened"), QStringLiteral("The page cannot be opened.")),
+        LocalizedString(QStringLiteral("LinkCannotBeOpenedInfo"), QStringLiteral("No web browser could open %1."))
+            .arg(address),
+        LocalizedString(QStringLiteral("OK"), QStringLiteral("OK")));
 }
 
 void FreedesktopServices::revealFile(const QString& path)

@@ -15,13 +15,15 @@ constexpr qint64 kMaxLogBytes = qint64{4} * 1024 * 1024;
 std::atomic<MacLog*> g_sink{nullptr};
 QtMessageHandler g_previousHandler = nullptr;
 
+// Information (the steps of imports and exports) goes to the log alone, so that normal use
+// writes nothing to the terminal; warnings and errors go to both, debugging lines to the
+// terminal alone.
 void forwardMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (type != QtDebugMsg) {
-        if (MacLog* log = g_sink.load())
-            log->writeLog(message, 1);
-    }
-    if (g_previousHandler)
+    MacLog* log = type != QtDebugMsg ? g_sink.load() : nullptr;
+    if (log)
+        log->writeLog(message, 1);
+    if (g_previousHandler && !(log && type == QtInfoMsg))
         g_previousHandler(type, context, message);
 }
 

@@ -8,8 +8,8 @@
 namespace platform {
 
 // The product's log file, "<folder>/Logs/<product name>.log". Lines written with a rate at or
-// below the log's rate are kept. While a log is installed, Qt's warnings and errors from
-// anywhere in the program are copied into it as well as going to standard error.
+// below the log's rate are kept. While a log is installed, Qt's information lines from anywhere
+// in the program go into it instead of standard error, and its warnings and errors into both.
 class MacLog {
 public:
     MacLog(const QString& folder, const QString& productBrand, const QString& productName);

@@ -80,8 +80,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     setPalette(dark);
 
     auto* areas = new QSplitter(Qt::Vertical, this);
+    areas->setObjectName(QStringLiteral("areasDivider"));
     areas->setChildrenCollapsible(false);
     auto* top = new QSplitter(Qt::Horizontal, areas);
+    top->setObjectName(QStringLiteral("libraryAndPreviewDivider"));
     top->setChildrenCollapsible(false);
     top->addWidget(buildLibraryArea());
     _playerView = plainArea(top);

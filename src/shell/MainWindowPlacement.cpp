@@ -7,12 +7,50 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSplitter>
 #include <QWidget>
 
 #include <algorithm>
 
 const QString MainWindowPlacement::kFrameKey = QStringLiteral("MainWindowFrame");
 const QString MainWindowPlacement::kMaximizedKey = QStringLiteral("MainWindowMaximized");
+const QString MainWindowPlacement::kDividersKey = QStringLiteral("MainWindowDividers");
+
+namespace {
+
+QList<QSplitter*> namedDividers(const QWidget& window)
+{
+    QList<QSplitter*> dividers = window.findChildren<QSplitter*>();
+    dividers.removeIf([](const QSplitter* divider) { return divider->objectName().isEmpty(); });
+    return dividers;
+}
+
+void restoreDividers(const QWidget& window, const QVariantMap& saved)
+{
+    for (QSplitter* divider : namedDividers(window)) {
+        const QVariantList sizes = saved.value(divider->objectName()).toList();
+        if (sizes.size() != divider->count())
+            continue;
+        QList<int> areas;
+        for (const QVariant& size : sizes)
+            areas << std::max(0, size.toInt());
+        divider->setSizes(areas);
+    }
+}
+
+QVariantMap dividersOf(const QWidget& window)
+{
+    QVariantMap dividers;
+    for (const QSplitter* divider : namedDividers(window)) {
+        QVariantList sizes;
+        for (int size : divider->sizes())
+            sizes << size;
+        dividers.insert(divider->objectName(), sizes);
+    }
+    return dividers;
+}
+
+}  // namespace
 
 MainWindowPlacement::Placement MainWindowPlacement::placementFor(const QRect& saved, bool maximized,
                                                                  const QList<QRect>& areas, const QRect& openingArea,
@@ -47,6 +85,7 @@ void MainWindowPlacement::restore(QWidget& window)
     window.setGeometry(placement.geometry);
     if (placement.maximized)
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    restoreDividers(window, defaults.objectForKey(kDividersKey).toMap());
 }
 
 void MainWindowPlacement::save(const QWidget& window)
@@ -54,4 +93,5 @@ void MainWindowPlacement::save(const QWidget& window)
     platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
     defaults.setObject(MediaBrowserHost::stringFromRect(window.normalGeometry()), kFrameKey);
     defaults.setObject(window.isMaximized(), kMaximizedKey);
+    defaults.setObject(dividersOf(window), kDividersKey);
 }

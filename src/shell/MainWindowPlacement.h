@@ -16,10 +16,13 @@ class QWidget;
 // desktop's frame, in the available area of one of the screens (the screen less the desktop's
 // panels) and is not below the window's minimum; otherwise the window opens centred in the
 // available area of the screen it opens on at kPreferredSize, or smaller when that area is.
+// The sizes of the areas of every named divider (QSplitter) in the window are remembered too,
+// under "MainWindowDividers" (a dictionary from the divider's object name to its sizes).
 class MainWindowPlacement {
 public:
     static const QString kFrameKey;
     static const QString kMaximizedKey;
+    static const QString kDividersKey;
     static constexpr QSize kPreferredSize{1280, 800};
 
     struct Placement {
@@ -35,8 +38,9 @@ public:
     static Placement placementFor(const QRect& saved, bool maximized, const QList<QRect>& areas,
                                   const QRect& openingArea, const QMargins& frame, const QSize& minimum);
 
-    // Places `window` (before it is shown) from the user defaults.
+    // Places `window` (before it is shown) and its dividers from the user defaults; a divider
+    // whose remembered sizes are not one for each of its areas keeps its own.
     static void restore(QWidget& window);
-    // Remembers `window`'s normal geometry and maximised state in the user defaults.
+    // Remembers `window`'s normal geometry, maximised state and dividers in the user defaults.
     static void save(const QWidget& window);
 };

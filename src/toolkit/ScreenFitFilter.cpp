@@ -89,19 +89,24 @@ void ScreenFitFilter::fit(QWidget& window)
 {
     const QMargins margins = frameMarginsOf(window);
     QRect frame = window.geometry().marginsAdded(margins);
-    const QScreen* screen = window.testAttribute(Qt::WA_Moved) ? QGuiApplication::screenAt(frame.center()) : nullptr;
+    // A window without a position of its own opens centred on its parent's window, as a window
+    // manager puts it (without one it would open in the screen's corner), or on its screen.
+    const bool placed = window.testAttribute(Qt::WA_Moved);
+    const QWidget* parent = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    const bool onParent = !placed && parent && parent->isVisible();
+    const QRect parentFrame = onParent ? parent->frameGeometry() : QRect();
+    const QScreen* screen =
+        placed || onParent ? QGuiApplication::screenAt((onParent ? parentFrame : frame).center()) : nullptr;
     if (!screen)
         screen = window.screen();
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    // A window without a position of its own is placed by the desktop; only its size counts.
-    const bool placed = window.testAttribute(Qt::WA_Moved);
     if (!placed)
-        frame.moveTopLeft(area.topLeft());
+        frame.moveCenter(onParent ? parentFrame.center() : area.center());
     const QRect target = fitted(frame, area, window.minimumSize().grownBy(margins));
     const QRect client = target.marginsRemoved(margins);
-    if (placed && target.topLeft() != frame.topLeft())
+    if (!placed || target.topLeft() != frame.topLeft())
         window.setGeometry(client);
     else if (client.size() != window.size())
         window.resize(client.size());

@@ -6,17 +6,15 @@
 #include <cmath>
 #include <limits>
 
-TEST(TimeString, RoundsToWholeSecondsWithoutWrappingHours)
+TEST(TimeString, CutsToWholeSecondsOfWholeMillisecondsWithoutWrappingHours)
 {
     const struct {
         double seconds;
         const char* text;
     } cases[] = {
-        {0, "00:00:00"},        {0.49, "00:00:00"},
-        {59.5, "00:01:00"},     {3599.4, "00:59:59"},
-        {3600, "01:00:00"},     {360000, "100:00:00"},
-        {-5, "00:00:00"},       {NAN, "00:00:00"},
-        {INFINITY, "00:00:00"}, {1e300, "277777777777:46:40"},
+        {0, "00:00:00"},         {0.49, "00:00:00"},     {59.5, "00:00:59"},     {59.9996, "00:01:00"},
+        {2.9999999, "00:00:03"}, {3599.999, "00:59:59"}, {3600, "01:00:00"},     {360000, "100:00:00"},
+        {-5, "00:00:00"},        {NAN, "00:00:00"},      {INFINITY, "00:00:00"}, {1e300, "277777777777:46:40"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(stringWithTime(c.seconds), QString::fromLatin1(c.text)) << c.seconds;

@@ -12,6 +12,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 using engine::TitleData;
 using engine::TitleRenderer;
 using enginetest::inkOf;
@@ -111,6 +113,23 @@ TEST(TitleRenderer, AlignmentPlacesTheShorterLine)
         EXPECT_GT(shortLine.center().x(), previous) << alignment;
         previous = shortLine.center().x();
     }
+}
+
+TEST(TitleRenderer, ALineWiderThanThePictureWrapsAtTheSameWordsAtEverySize)
+{
+    const QString text = QStringLiteral("A much longer title line that keeps going past the picture edge");
+    const QImage oneLine = TitleRenderer::image(title(QStringLiteral("A much")), kPreview);
+    const QSize exported(1280, 720);
+    const QImage preview = TitleRenderer::image(title(text), kPreview);
+    const QImage picture = TitleRenderer::image(title(text), exported);
+    EXPECT_LE(preview.width(), kPreview.width() * TitleRenderer::kWrapShare + 2);
+    EXPECT_LE(picture.width(), exported.width() * TitleRenderer::kWrapShare + 2);
+    const int lines = static_cast<int>(std::lround(double(preview.height()) / oneLine.height()));
+    EXPECT_GE(lines, 2);
+    // The same lines at both sizes: the export is the preview scaled.
+    const double scale = exported.height() / double(kPreview.height());
+    EXPECT_NEAR(picture.height(), preview.height() * scale, 2 * scale);
+    EXPECT_NEAR(picture.width(), preview.width() * scale, 4 * scale);
 }
 
 TEST(TitleRenderer, AStillTitleSitsOnItsCentreAndAMovingOneFollowsItsPath)

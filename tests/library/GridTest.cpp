@@ -296,7 +296,8 @@ TEST(GridMouseTest, AddButtonSitsOnTheCurrentTileAndAddsTheSelection)
     GridStage stage(12);
     stage.grid()->setHasAddButton(true);
     EXPECT_FALSE(stage.grid()->addButton()->isVisible());
-    stage.click(2);
+    stage.click(9);
+    stage.click(2, Qt::ControlModifier);
     stage.click(6, Qt::ControlModifier);
     ImageButton* button = stage.grid()->addButton();
     ASSERT_TRUE(button->isVisible());
@@ -305,7 +306,7 @@ TEST(GridMouseTest, AddButtonSitsOnTheCurrentTileAndAddsTheSelection)
     EXPECT_EQ(button->geometry(), QRect(int(thumbnail.right()) - 20, int(thumbnail.bottom()) - 20, 20, 20));
     stage.takeCalls();
     QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(stage.takeCalls(), Calls({"add [2,6]"}));
+    EXPECT_EQ(stage.takeCalls(), Calls({"add [2,6,9]"})) << "in the order shown";
 }
 
 TEST(GridMouseTest, SelectionSetFromOutsideScrollsToTheLastTile)
@@ -320,7 +321,7 @@ TEST(GridMouseTest, SelectionSetFromOutsideScrollsToTheLastTile)
 
 // --- Drag out -------------------------------------------------------------------------------
 
-TEST(GridDragTest, DragOutCarriesTheSelectionInOrderAndReportsAnUnacceptedDrop)
+TEST(GridDragTest, DragOutCarriesTheSelectionInShownOrderAndReportsAnUnacceptedDrop)
 {
     GridStage stage(12);
     stage.click(4);
@@ -334,12 +335,12 @@ TEST(GridDragTest, DragOutCarriesTheSelectionInOrderAndReportsAnUnacceptedDrop)
     EXPECT_EQ(drag->supportedActions(), Qt::CopyAction);
     EXPECT_EQ(drag->pixmap().size(), QSize(1, 1));
     const CommonResourceList dragged = ResourceDragData::resourcesFromMimeData(drag->mimeData());
-    // The press made tile 1 the last selected.
+    // The press made tile 1 the last selected, but the tiles go as they are shown.
     EXPECT_EQ(stage.grid()->resourceSelectedIndexs(), QList<int>({4, 9, 1}));
     ASSERT_EQ(dragged.size(), 3);
-    EXPECT_EQ(dragged[0], stage.resources[4]);
-    EXPECT_EQ(dragged[1], stage.resources[9]);
-    EXPECT_EQ(dragged[2], stage.resources[1]);
+    EXPECT_EQ(dragged[0], stage.resources[1]);
+    EXPECT_EQ(dragged[1], stage.resources[4]);
+    EXPECT_EQ(dragged[2], stage.resources[9]);
     // Nothing on this screen takes the drop: the tile under the press is reported.
     EXPECT_EQ(stage.takeCalls(), Calls({"select 1"}));
     stage.release(stage.thumbnailCentre(1));  // the button comes up for the tests that follow

@@ -88,8 +88,10 @@ TEST_P(GroupSequences, PostOncePerUserAction)
 INSTANTIATE_TEST_SUITE_P(Table, GroupSequences,
                          ::testing::Values(Sequence{"c", 1},         // outside any group: at once
                                            Sequence{"bccce", 1},     // one group, many changes
-                                           Sequence{"be", 1},        // an empty group still posts at its end
+                                           Sequence{"be", 0},        // a group without changes posts nothing
+                                           Sequence{"bbeebe", 0},    // nor do nested ones
                                            Sequence{"bbcee", 1},     // changes only in the inner group
+                                           Sequence{"bcbee", 1},     // changes only in the outer group
                                            Sequence{"bbceccce", 4},  // after the inner end, changes post at once
                                            Sequence{"bcebce", 2},    // two groups, two notices
                                            Sequence{"bcccecc", 3},   // changes after a closed group post at once

@@ -82,23 +82,20 @@ using MaskPageWithoutLibrary = MaskInspector<TimelineFixture>;
 
 }  // namespace
 
-TEST_F(MaskPage, AClipWithoutAMaskGetsTheFirstOneInsideTheVisit)
+TEST_F(MaskPage, AClipWithoutAMaskShowsTheFirstOneChosenAndIsLeftAlone)
 {
     ASSERT_FALSE(clip->hasMaskResource());
     PIPWndController& inspector = open();
     const auto masks = timeline().allResourcesByType(PIPMaskPage::kMaskResourceType);
     ASSERT_GE(masks.size(), 4);
-    ASSERT_TRUE(clip->maskResource());
-    EXPECT_EQ(clip->maskResource()->name(), masks.first()->name());
     EXPECT_EQ(page().maskView()->focusIndex(), 0);
     EXPECT_FALSE(page().maskView()->isNeedPlayer());
     EXPECT_EQ(page().maskView()->rectOfIndex(0).size(), QSizeF(100, 90));
-    // The first mask hides nothing: no panel for it.
+    // The first mask hides nothing: no panel for it, and opening writes nothing to the clip.
     inspector.setTabViewDisplayIndex(PIPWndController::MaskPage);
     EXPECT_FALSE(panel().isVisible());
 
     click(inspector.okButton());
-    undoManager().undo();
     EXPECT_FALSE(clip->hasMaskResource());
 }
 

@@ -11,6 +11,7 @@
 #include "pip_title/ATPopupWindow.h"
 #include "pip_title/PIPEditView.h"
 #include "pip_title/PIPWndController.h"
+#include "platform/NotificationCenter.h"
 #include "player/MyPlayer.h"
 #include "player/PlayerBackgroundView.h"
 #include "support/TestEnvironment.h"
@@ -243,6 +244,29 @@ TEST_F(PIPInspector, ClosingCountsEachKeyOnceAndOneUndoRestoresTheProject)
 
     undoManager().undo();
     EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
+}
+
+TEST_F(PIPInspector, OKMarksTheProjectEditedOnlyAfterAChange)
+{
+    const struct {
+        const char* name;
+        bool turn;
+        int notices;
+    } cases[] = {{"nothing changed", false, 0}, {"turned", true, 1}};
+    for (const auto& c : cases) {
+        PIPWndController& inspector = open();
+        int edited = 0;
+        QObject context;
+        platform::NotificationCenter::defaultCenter().addObserver(
+            ProjectContentDidChangedNotification, {},
+            [&](const platform::Notification& notice) { edited += notice.object.toBool() ? 1 : 0; }, &context);
+        if (c.turn)
+            click(inspector.anticlockwiseButton());
+        click(inspector.okButton());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(edited, c.notices) << c.name;
+        delete window;
+    }
 }
 
 TEST_F(PIPInspector, TheSnapshotFolderIsPrivateAndGoesWithTheWindow)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/DesktopServices.h"
+#include "platform/DialogService.h"
 #include "platform/FreedesktopServices.h"
 #include "platform/ScreenSaverDisplaySleep.h"
 #include "platform/UnityLauncherProgress.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QObject>
+#include <QProcess>
 #include <QUrl>
 
 #include <functional>
@@ -164,6 +166,67 @@ TEST(DesktopServices, TheGuideOpensOnlyFromItsOwnFolderInTheResources)
         }
     }
     EXPECT_FALSE(desktop.openLink(QUrl::fromLocalFile(outside).toString())) << "other file: links stay refused";
+}
+
+namespace {
+
+// Records the alerts the services show.
+class RecordedAlerts : public platform::DialogService {
+public:
+    RecordedAlerts() { platform::DialogService::install(this); }
+    ~RecordedAlerts() override { platform::DialogService::install(nullptr); }
+    void showAlert(const QString& message, const QString& informative, const QString&) override
+    {
+        alerts << message + QLatin1Char(' ') + informative;
+    }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    QStringList alerts;
+};
+
+}  // namespace
+
+TEST(DesktopServices, ALinkNoBrowserOpensBringsAnAlertWithItsAddress)
+{
+    const QString folder = testsupport::makeScratchFolder(QStringLiteral("link-launchers"));
+    const QString handed = folder + "/handed";
+    // Stand-ins for the desktop's launcher: each notes the link it got and ends as one would
+    // with a browser (0) and without one (3, as xdg-open does).
+    const auto launcher = [&](const char* name, int exitCode) {
+        const QString path = folder + "/" + name;
+        const bool made = testsupport::writeFile(
+            path,
+            QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\nexit %2\n").arg(handed).arg(exitCode).toUtf8());
+        EXPECT_TRUE(made && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        return path;
+    };
+    const QString link = QStringLiteral("https://example.com/help?page=1");
+    const struct {
+        const char* name;
+        QString launcher;
+        bool handedOn;
+        bool alerted;
+    } cases[] = {
+        {"a browser opens it", launcher("browser", 0), true, false},
+        {"no browser", launcher("no-browser", 3), true, true},
+        {"no launcher", folder + "/missing", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(handed);
+        RecordedAlerts dialogs;
+        platform::FreedesktopServices desktop(noBus(), c.launcher);
+        EXPECT_EQ(desktop.openLink(link), c.handedOn);
+        // The launcher has ended and been heard of once its process is gone.
+        ASSERT_TRUE(testsupport::waitUntil([] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return qApp->findChildren<QProcess*>().isEmpty();
+        }));
+        EXPECT_EQ(QFileInfo::exists(handed), c.handedOn);
+        ASSERT_EQ(dialogs.alerts.size(), c.alerted ? 1 : 0);
+        if (c.alerted) {
+            EXPECT_TRUE(dialogs.alerts.first().contains(link)) << dialogs.alerts.first().toStdString();
+        }
+    }
 }
 
 TEST(DesktopServices, RevealAsksTheFileManagerForTheFilesLink)

@@ -7,6 +7,7 @@
 #include "MainWindowFixture.h"
 
 #include "platform/UserDefaults.h"
+#include "shell/MainMenu.h"
 #include "shell/MainWindow.h"
 #include "shell/MainWindowPlacement.h"
 #include "shell/MediaBrowserHost.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTest>
 
 namespace {
@@ -147,4 +149,34 @@ TEST_F(MainWindowFixture, TheMainWindowRemembersWhereItWasWhenItHides)
         MediaBrowserHost::rectFromString(
             platform::UserDefaults::standardUserDefaults().objectForKey(MainWindowPlacement::kFrameKey).toString()),
         QRect(30, 70, 1100, 700));
+}
+
+TEST_F(MainWindowFixture, TheDividersAreWhereTheUserLeftThemInTheNextWindow)
+{
+    const auto dividers = [](const QWidget& main) {
+        QList<QList<int>> sizes;
+        for (const char* name : {"areasDivider", "libraryAndPreviewDivider"}) {
+            const auto* divider = main.findChild<QSplitter*>(QString::fromLatin1(name));
+            sizes << (divider ? divider->sizes() : QList<int>());
+        }
+        return sizes;
+    };
+    const QList<QList<int>> shipped = dividers(window());
+    ASSERT_EQ(shipped.size(), 2);
+    ASSERT_EQ(shipped[0].size(), 2);
+    ASSERT_EQ(shipped[1].size(), 2);
+    // The user drags both dividers 60 points from where they were.
+    window().findChild<QSplitter*>("areasDivider")->setSizes({shipped[0][0] - 60, shipped[0][1] + 60});
+    window().findChild<QSplitter*>("libraryAndPreviewDivider")->setSizes({shipped[1][0] + 60, shipped[1][1] - 60});
+    const QList<QList<int>> moved = dividers(window());
+    ASSERT_NE(moved, shipped);
+    const QRect frame = window().geometry();
+    window().hide();
+
+    MainWindow next;
+    const MainMenu menu(next.menuBar());  // as the controller gives it, above the dividers
+    next.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&next));
+    ASSERT_EQ(next.geometry(), frame);
+    EXPECT_EQ(dividers(next), moved);
 }

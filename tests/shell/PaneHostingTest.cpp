@@ -26,6 +26,7 @@
 #include "timeline/TrackView.h"
 #include "toolkit/ImageButton.h"
 #include "toolkit/ResourceBackgroundView.h"
+#include "toolkit/TQTimeView.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -111,6 +112,21 @@ TEST_F(TimelineHostingTest, TheSplitButtonSplitsTheSelectedClipAtThePlayhead)
     EXPECT_TRUE(testsupport::waitUntil([] { return window().trimButton()->isEnabled(); }, 2000));
     QTest::mouseClick(window().trimButton(), Qt::LeftButton);
     EXPECT_EQ(spans(TrackTypeVideo), "0-1000 1000-3000");
+}
+
+TEST_F(TimelineHostingTest, ThePreviewAndTheTimeDisplayReadTheSecondOfTheSameFrame)
+{
+    place(ClipTypeVideo, 5000);
+    postProjectChanged(true);
+    const auto* elapsed = window().findChild<QLabel*>(QStringLiteral("lblForLostTime"));
+    ASSERT_NE(elapsed, nullptr);
+    for (const qint64 time : {2600, 2960, 3000, 4520}) {
+        timelineArea().playerSync().seekPlayerToPosition(time, false);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return window().playerRevealTime()->time() == time; })) << time;
+        const QString shown = window().playerRevealTime()->timeText().left(8);  // "HH:MM:SS" of "HH:MM:SS:FF"
+        EXPECT_TRUE(testsupport::waitUntil([&] { return elapsed->text() == shown; }, 2000))
+            << time << ": " << elapsed->text().toStdString() << " beside " << shown.toStdString();
+    }
 }
 
 class LibraryHostingTest : public LibraryWindowFixture {

@@ -129,6 +129,34 @@ TEST(ScreenFitFilter, AWindowOpensWhollyOnItsScreen)
     EXPECT_LE(large.width(), area.width());
 }
 
+TEST(ScreenFitFilter, AWindowWithoutAPlaceOpensCentredOnItsParentOrItsScreen)
+{
+    const SavedLook saved;
+    ScreenFitFilter::install();
+    const QRect area = available();
+    QWidget parent;
+    parent.setGeometry(area.x() + 100, area.y() + 80, 600, 400);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    const auto centreOf = [](const QWidget& window) {
+        return window.geometry().marginsAdded(ScreenFitFilter::frameMarginsOf(window)).center();
+    };
+
+    for (Qt::WindowType type : {Qt::Tool, Qt::Window}) {
+        QWidget window(&parent, type);
+        window.resize(200, 100);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_EQ(centreOf(window), parent.frameGeometry().center()) << type;
+        EXPECT_EQ(window.size(), QSize(200, 100));
+    }
+    QWidget alone;
+    alone.resize(200, 100);
+    alone.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&alone));
+    EXPECT_EQ(centreOf(alone), area.center());
+}
+
 TEST(ScreenFitFilter, DialogsThatQtPlacesAndPopUpsAreLeftAlone)
 {
     const SavedLook saved;

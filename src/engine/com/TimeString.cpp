@@ -32,8 +32,10 @@ qint64 leadingNumber(const QString& part)
 QString stringWithTime(double seconds)
 {
     constexpr double kLargest = 1e15;  // far beyond any media length, still exact as qint64
-    const double rounded = std::isfinite(seconds) ? std::trunc(seconds + 0.5) : 0.0;
-    const qint64 total = static_cast<qint64>(std::clamp(rounded, 0.0, kLargest));
+    // The whole seconds of the time in whole milliseconds, as the timeline counts its frames:
+    // a frame that starts a second is never shown a second early.
+    const double whole = std::isfinite(seconds) ? std::trunc(std::round(seconds * 1000) / 1000) : 0.0;
+    const qint64 total = static_cast<qint64>(std::clamp(whole, 0.0, kLargest));
     const auto twoDigits = [](qint64 value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
     return twoDigits(total / 3600) + u':' + twoDigits(total / 60 % 60) + u':' + twoDigits(total % 60);
 }

@@ -5,8 +5,9 @@
 
 // Times as "hh:mm:ss" text.
 
-// `seconds` rounded to the nearest whole second as "%02d:%02d:%02d" (hours are not wrapped:
-// 360000 s is "100:00:00"). Negative and non-finite values count as 0.
+// The whole seconds of `seconds` (rounded to whole milliseconds, then cut to the second, as
+// the timeline's time shows it) as "%02d:%02d:%02d" (hours are not wrapped: 360000 s is
+// "100:00:00"). Negative and non-finite values count as 0.
 QString stringWithTime(double seconds);
 
 // True for exactly eight characters of digits and colons in three parts with minutes up to

@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QSet>
+#include <QTextLayout>
 #include <QtDebug>
 
 #include <algorithm>
@@ -54,7 +55,7 @@ struct Layout {
     QRectF block;
 };
 
-Layout layOut(const TitleData& title, double scale)
+QFont fontOf(const TitleData& title, double scale)
 {
     QFont font(TitleRenderer::installedFamily(title.fontFamily()));
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(std::clamp(title.font.size, 1, kMaxFontSize) * scale))));
@@ -63,8 +64,45 @@ Layout layOut(const TitleData& title, double scale)
     // A family may hold condensed faces too; without this which face is drawn could depend on
     // the order in which the process found the fonts.
     font.setStretch(QFont::Unstretched);
+    return font;
+}
+
+// The title's lines, each one wider than `width` wrapped at word boundaries (within a word only
+// where the word alone is wider), measured at the reference height so that every picture of
+// one shape breaks them in the same places.
+QStringList wrappedLines(const TitleData& title, double width)
+{
+    const QFont font = fontOf(title, 1.0);
     const QFontMetricsF metrics(font);
-    const QStringList lines = title.text.split(QLatin1Char('\n'));
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QStringList lines;
+    for (const QString& line : title.text.split(QLatin1Char('\n'))) {
+        if (metrics.horizontalAdvance(line) <= width) {
+            lines << line;
+            continue;
+        }
+        QTextLayout wrapping(line, font);
+        wrapping.setTextOption(option);
+        wrapping.beginLayout();
+        for (QTextLine part = wrapping.createLine(); part.isValid(); part = wrapping.createLine()) {
+            part.setLineWidth(width);
+            // The space a line breaks at belongs to neither side.
+            QString text = line.mid(part.textStart(), part.textLength());
+            while (!text.isEmpty() && text.back().isSpace())
+                text.chop(1);
+            lines << text;
+        }
+        wrapping.endLayout();
+    }
+    return lines;
+}
+
+Layout layOut(const TitleData& title, double scale, double referenceWidth)
+{
+    const QFont font = fontOf(title, scale);
+    const QFontMetricsF metrics(font);
+    const QStringList lines = wrappedLines(title, referenceWidth);
     double width = 0;
     for (const QString& line : lines)
         width = std::max(width, metrics.horizontalAdvance(line));
@@ -148,7 +186,7 @@ QImage TitleRenderer::image(const TitleData& title, QSize frame)
     if (frame.isEmpty() || title.text.trimmed().isEmpty())
         return nothing();
     const double scale = frame.height() / kReferenceHeight;
-    const Layout layout = layOut(title, scale);
+    const Layout layout = layOut(title, scale, kWrapShare * frame.width() / scale);
     if (layout.glyphs.isEmpty())
         return nothing();
 

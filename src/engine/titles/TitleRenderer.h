@@ -20,7 +20,9 @@ namespace engine {
 //
 // A title is laid out for a picture of a given size: font sizes, border widths and shadow
 // distances are given for the preview's reference height of 306 pixels and scale with the
-// picture's height. Its lines are aligned left, centred or right within the block of lines;
+// picture's height. A line wider than kWrapShare of the picture's width is wrapped at word
+// boundaries, in the same places on every picture of that shape (the title editor's text box
+// wraps too). Its lines are aligned left, centred or right within the block of lines;
 // the face fills the glyphs with a gradient from its start colour at the top of the block to
 // its end colour at the bottom, the border strokes their outline (half of it outside) with a
 // gradient of its own, the shadow is the whole silhouette moved by its distance and blurred.
@@ -30,6 +32,8 @@ namespace engine {
 class TitleRenderer {
 public:
     static constexpr double kReferenceHeight = 306.0;
+    // The share of the picture's width a line may take before it wraps.
+    static constexpr double kWrapShare = 0.9;
     static constexpr const char* kDefaultFamily = "DejaVu Sans";
 
     // The family the title is drawn in: its own when it is installed, else the default.

@@ -11,9 +11,11 @@ void projectFileChanged()
 {
     // Inside a group nothing posts until a group has ended since the last begin; the group
     // end posts. Outside any group (a fresh manager included) the change posts at once.
-    const TQCustomUndoManager* manager = commonUndoManager();
-    if (manager && manager->groupingLevel() > 0 && !manager->isGroupUndoingEnded())
+    TQCustomUndoManager* manager = commonUndoManager();
+    if (manager && manager->groupingLevel() > 0 && !manager->isGroupUndoingEnded()) {
+        manager->holdChangeNotice();
         return;
+    }
     projectFileChangeNotificationWithEdited(true);
 }
 

@@ -13,7 +13,9 @@ TQCustomUndoManager* commonUndoManager()
 
 void TQCustomUndoManager::beginUndoGrouping()
 {
-    _isNotificatePorjectFileChanged = false;
+    // A change held in a group that was discarded was taken back with it.
+    if (groupingLevel() == 0)
+        _isChangeNoticeHeld = false;
     _isGroupUndoingEnded = false;
     UndoManager::beginUndoGrouping();
 }
@@ -25,7 +27,6 @@ void TQCustomUndoManager::endUndoGrouping()
         LayoutUndoFrame::releaseHeldLayout();
     UndoManager::endUndoGrouping();
     _isGroupUndoingEnded = true;
-    if (!_isNotificatePorjectFileChanged)
+    if (_isChangeNoticeHeld.exchange(false))
         projectFileChanged();
-    _isNotificatePorjectFileChanged = true;
 }

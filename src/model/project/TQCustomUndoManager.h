@@ -3,20 +3,25 @@
 
 #include "platform/UndoManager.h"
 
+#include <atomic>
+
 // The project's undo manager. Besides undo and redo it turns model changes into one
 // project-changed notice per user action: after a group begins, changes post nothing until
-// the first group end, which posts once; later group ends post nothing until the next begin.
+// the first group end, which posts once when a change was held back (a group without changes,
+// such as an editor closed without any, posts nothing); later changes post at once until the
+// next begin.
 class TQCustomUndoManager : public platform::UndoManager {
 public:
     void beginUndoGrouping() override;
     void endUndoGrouping() override;
 
     bool isGroupUndoingEnded() const { return _isGroupUndoingEnded; }
-    void setIsGroupUndoingEnded(bool ended) { _isGroupUndoingEnded = ended; }
+    // Notes a change whose notice waits for the end of the open group (from any thread).
+    void holdChangeNotice() { _isChangeNoticeHeld = true; }
 
 private:
     bool _isGroupUndoingEnded = false;
-    bool _isNotificatePorjectFileChanged = false;
+    std::atomic<bool> _isChangeNoticeHeld = false;
 };
 
 // The project's shared undo manager (owned; nil until the main window creates it).
