@@ -26,6 +26,7 @@
 #include "platform_widgets/WidgetDialogService.h"
 #include "player/MyPlayer.h"
 #include "player/PlayerBackgroundView.h"
+#include "player/PlayerSurface.h"
 #include "player/PlayerViewController.h"
 #include "shell/DocumentPanel.h"
 #include "shell/DocumentSheets.h"
@@ -435,8 +436,11 @@ QString saveAs(const QString& folder, const QString& name)
     return saved;
 }
 
-// The user plays the project from its start with the preview's play button: the playhead moves
-// and the preview is not black; then pauses it.
+// The user plays the project with the preview's play button from where the playhead is: the
+// playhead moves on by a second and the preview is not black; then pauses it. The playhead is
+// not always at the start: the seek that ends an import goes to the start of a clip it laid,
+// often the picture's at 3 s. Play is pressed once the preview shows its picture there: until
+// its first picture comes the preview is black, having nothing to show yet.
 void playAndPause()
 {
     PlayerViewController* preview = mainWindowController().playerViewController();
@@ -449,10 +453,15 @@ void playAndPause()
     ASSERT_TRUE(testsupport::waitUntil(
         [&] { return play->isEnabled() && preview->currentPlayResourceType() == 1 && !preview->hasPendingResource(); },
         kLongWaitMs));
-    QTest::mouseClick(play, Qt::LeftButton);
+    const playback::PlayerSurface* surface = preview->player()->nativeView();
+    ASSERT_NE(surface, nullptr);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !surface->picture().isNull(); }, kLongWaitMs))
+        << "the preview shows the picture at the playhead";
     const TimelinePlayerSync& sync = mainWindowController().timelineViewController()->playerSync();
-    EXPECT_TRUE(testsupport::waitUntil([&] { return sync.currentVernierTime() >= 1000; }, kLongWaitMs))
-        << "the playhead moves";
+    const qint64 from = sync.currentVernierTime();
+    QTest::mouseClick(play, Qt::LeftButton);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return sync.currentVernierTime() >= from + 1000; }, kLongWaitMs))
+        << "the playhead moves on from " << from << " ms";
     EXPECT_GT(litShare(preview->playerView()->grab().toImage()), 0.2) << "the preview shows the clip";
     // On a slow machine playback may have reached the end and stopped by itself, and a click
     // would start it again (it then stops at the end within the long wait).

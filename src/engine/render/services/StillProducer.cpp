@@ -43,9 +43,15 @@ int getFrame(mlt_producer producer, mlt_frame_ptr frame, int index)
     int result = 1;
     if (reader) {
         // The reader's own frame, as if this producer had made it (filters that look for the
-        // frame's producer find this one, with the properties the graph gave it).
+        // frame's producer find this one, with the properties the graph gave it), made under
+        // the reader's lock as MLT would take it: the reader makes its pictures under that lock
+        // on the render threads, and making a frame may decode the file again (when MLT's cache
+        // of decoded pictures, four in the whole process, let it go) and drop the pictures the
+        // reader holds while a picture is made from them.
+        mlt_service_lock(MLT_PRODUCER_SERVICE(reader));
         mlt_producer_seek(reader, position);
         result = reader->get_frame(reader, frame, index);
+        mlt_service_unlock(MLT_PRODUCER_SERVICE(reader));
         // The picture's own size, which MLT's picture size conversions read from the frame
         // (the reader's producer would copy it there were its frame asked through MLT).
         // Without it they take the size the reader last scaled to, a frame of another shape
