@@ -371,9 +371,11 @@ void GraphBuilder::layTrack(Mlt::Playlist& playlist, const TrackSnapshot& track,
     closeSegment(clips.size());
 }
 
-void GraphBuilder::addMainTrack(Mlt::Tractor& tractor, const TrackSnapshot* track, int64_t frames)
+void GraphBuilder::addMainTrack(Mlt::Tractor& tractor, const TrackSnapshot* track, int64_t frames,
+                                const std::vector<const TrackSnapshot*>& effects)
 {
-    Mlt::Playlist playlist(_profile);
+    _main = std::make_shared<Mlt::Playlist>(_profile);
+    Mlt::Playlist& playlist = *_main;
     if (track && track->enabled) {
         // A transition clip lies over the end of the clip before it; find it by that end.
         std::map<int64_t, INLEResource*> transitionsByEnd;
@@ -395,11 +397,15 @@ void GraphBuilder::addMainTrack(Mlt::Tractor& tractor, const TrackSnapshot* trac
         missing > 0 ? ResourceServices::normalised(_profile, "color", QStringLiteral("black")) : nullptr;
     if (black)
         playlist.append(*black, 0, static_cast<int>(missing - 1));
+    for (const TrackSnapshot* effect : effects)
+        addEffects(playlist, *effect);
     tractor.set_track(playlist, 0);
 }
 
-void GraphBuilder::addEffects(Mlt::Tractor& tractor, const TrackSnapshot& track)
+void GraphBuilder::addEffects(Mlt::Playlist& main, const TrackSnapshot& track)
 {
+    // Attached to the main track rather than planted in the tractor: MLT has every frame of
+    // every track pass each planted filter.
     for (const ClipSnapshot& clip : track.clips) {
         const int64_t start = framesFromMilliseconds(clip.position);
         const int64_t end = framesFromMilliseconds(clip.position + clip.duration);
@@ -409,8 +415,8 @@ void GraphBuilder::addEffects(Mlt::Tractor& tractor, const TrackSnapshot& track)
                 : nullptr;
         if (!filter)
             continue;
-        tractor.plant_filter(*filter, 0);
-        filter->set_in_and_out(static_cast<int>(start), static_cast<int>(end - 1));  // planting resets them
+        main.attach(*filter);
+        filter->set_in_and_out(static_cast<int>(start), static_cast<int>(end - 1));
     }
 }
 
@@ -480,6 +486,7 @@ void GraphBuilder::takeOverTransitions(bool lastGraphFree)
     _lastEffects.clear();
     _lastLanes.clear();
     if (lastGraphFree) {
+        _lastMain = std::move(_main);
         _lastMixes = std::move(_mixes);
         _lastOverlays = std::move(_overlays);
         _lastEffects = std::move(_effects);
@@ -499,20 +506,24 @@ void GraphBuilder::takeOverTransitions(bool lastGraphFree)
         cut(*mix);
     for (auto& [track, overlay] : _lastOverlays)
         cut(*overlay);
-    for (Effect& effect : _lastEffects)
-        cut(*effect.filter);
-    // A crossfade is attached to its lane rather than planted: taken off it, from the last,
-    // with the lane's events blocked (each filter taken off would have the last graph's
-    // tracks and tractor work out their lengths again).
+    // An effect and a crossfade are attached to a track rather than planted: taken off it.
+    if (_lastMain)
+        detachAll(*_lastMain, _lastEffects);
+    _lastMain.reset();
     for (auto& [track, lane] : _lastLanes) {
-        if (!lane.playlist)
-            continue;
-        lane.playlist->block();
-        lane.playlist->block(mlt_service_consumer(lane.playlist->get_service()));
-        for (auto fade = lane.fades.rbegin(); fade != lane.fades.rend(); ++fade)
-            lane.playlist->detach(*fade->filter);
+        if (lane.playlist)
+            detachAll(*lane.playlist, lane.fades);
         lane.playlist.reset();
     }
+}
+
+template <class Attached>
+void GraphBuilder::detachAll(Mlt::Playlist& track, const std::deque<Attached>& attached)
+{
+    track.block();
+    track.block(mlt_service_consumer(track.get_service()));
+    for (auto item = attached.rbegin(); item != attached.rend(); ++item)
+        track.detach(*item->filter);
 }
 
 void GraphBuilder::addSoundTrack(Mlt::Tractor& tractor, const TrackSnapshot& track)
@@ -608,9 +619,8 @@ std::unique_ptr<Mlt::Tractor> GraphBuilder::build(const TimelineSnapshot& snapsh
     _segments.clear();
     _kept = 0;
     auto tractor = std::make_unique<Mlt::Tractor>(_profile);
-    addMainTrack(*tractor, findTrack(snapshot, true, NLE_TRACK_VIDEO, -1), framesFromMilliseconds(snapshot.length));
-    for (const TrackSnapshot* effects : enabledTracks(snapshot, true, NLE_TRACK_EFFECT))
-        addEffects(*tractor, *effects);
+    addMainTrack(*tractor, findTrack(snapshot, true, NLE_TRACK_VIDEO, -1), framesFromMilliseconds(snapshot.length),
+                 enabledTracks(snapshot, true, NLE_TRACK_EFFECT));
     if (_withSound)
         addSoundTracks(*tractor, snapshot);
     for (const TrackSnapshot* overlay : enabledTracks(snapshot, true, NLE_TRACK_PIP))

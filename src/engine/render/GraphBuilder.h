@@ -73,7 +73,7 @@ public:
     std::size_t segments() const { return _segments.size(); }
     // How many transitions the last build planted again from the one before it.
     std::size_t keptTransitions() const { return _keptTransitions; }
-    // How many effect filters the last build planted again from the one before it.
+    // How many effect filters the last build attached again from the one before it.
     std::size_t keptEffects() const { return _keptEffects; }
     // How many sound crossfades the last build attached again from the one before it.
     std::size_t keptCrossfades() const { return _keptCrossfades; }
@@ -163,8 +163,10 @@ private:
                      const std::vector<Placed>& placed);
     // Has the services check the snapshot's media files ahead (ResourceServices::checkAhead).
     void checkAhead(const TimelineSnapshot& snapshot);
-    void addMainTrack(Mlt::Tractor& tractor, const TrackSnapshot* track, int64_t frames);
-    void addEffects(Mlt::Tractor& tractor, const TrackSnapshot& track);
+    // The main track with the filters of the `effects` tracks attached to it.
+    void addMainTrack(Mlt::Tractor& tractor, const TrackSnapshot* track, int64_t frames,
+                      const std::vector<const TrackSnapshot*>& effects);
+    void addEffects(Mlt::Playlist& main, const TrackSnapshot& track);
     // The main track's linked sound, then the other sound tracks by level.
     void addSoundTracks(Mlt::Tractor& tractor, const TimelineSnapshot& snapshot);
     void addSoundTrack(Mlt::Tractor& tractor, const TrackSnapshot& track);
@@ -179,6 +181,11 @@ private:
     // Hands the last build's transitions to this one when `lastGraphFree`, cut from what they
     // were planted on, and forgets them otherwise.
     void takeOverTransitions(bool lastGraphFree);
+    // Takes the filters of `attached` off `track`, from the last, with the track's events
+    // blocked (each filter taken off would have the last graph's tracks and tractor work out
+    // their lengths again).
+    template <class Attached>
+    static void detachAll(Mlt::Playlist& track, const std::deque<Attached>& attached);
     // The filter of an effect with `values`: one the last graph planted for the same effect
     // and values, else a new one (nullptr when it has none).
     std::shared_ptr<Mlt::Filter> effectFilter(INLEResource* effect, const std::vector<double>& values);
@@ -212,7 +219,8 @@ private:
     Planted _mixes;
     Planted _lastOverlays;
     Planted _overlays;
-    // The effect filters planted by the last build, and by the one being built, in their order.
+    // The main track of the last build and of the one being built, which the effect filters
+    // are attached to, and those filters, in their order.
     // Only built-in effects are kept (a recipe's filter can change behind the same resource):
     // a filter keeps what it set up on its first picture (libavfilter's graphs), so a kept one
     // draws its next picture at once.
@@ -221,6 +229,8 @@ private:
         std::vector<double> values;
         std::shared_ptr<Mlt::Filter> filter;
     };
+    std::shared_ptr<Mlt::Playlist> _lastMain;
+    std::shared_ptr<Mlt::Playlist> _main;
     std::deque<Effect> _lastEffects;
     std::deque<Effect> _effects;
     std::size_t _keptEffects = 0;
