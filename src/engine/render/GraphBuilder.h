@@ -26,7 +26,8 @@ namespace render {
 // Turns the engine's program into an MLT graph, one tractor with these tracks from the
 // bottom up (disabled tracks are left out; a disabled main track stays as an empty base):
 //   0  the main video track (pictures only), its transitions mixed inside the playlist;
-//      the effect track's effects are filters over it; everything else is laid onto it
+//      the effect track's effects are filters attached to it; everything else is laid
+//      onto it
 //   1+ the sound tracks: the main track's linked sound, then the audio, voice-record and
 //      music tracks by level, each summed onto track 0 (overlapping clips in extra lanes
 //      that cross over)
@@ -45,9 +46,9 @@ namespace render {
 // takes over every segment whose clips are laid exactly as before, relative to the segment's
 // start: the same clip data, the same decoders for its cuts and the same transitions for its
 // mixes, and for a title clip the same titles. So an edit rebuilds only the segments it
-// touched and the track playlists around them. A segment
-// with a recipe's producer or a recipe's transition is never taken over: what those render
-// can change behind the same resource.
+// touched and the track playlists around them. A segment with a recipe's producer or a
+// recipe's transition is never taken over: what those render can change behind the same
+// resource; nor one with a masked overlay clip, whose mask is read from its file once.
 //
 // When nothing reads the last graph any more (see build), the next build also plants that
 // graph's sound mixes, overlay transitions, effect filters and sound crossfades again instead
@@ -186,7 +187,7 @@ private:
     // their lengths again).
     template <class Attached>
     static void detachAll(Mlt::Playlist& track, const std::deque<Attached>& attached);
-    // The filter of an effect with `values`: one the last graph planted for the same effect
+    // The filter of an effect with `values`: one the last graph attached for the same effect
     // and values, else a new one (nullptr when it has none).
     std::shared_ptr<Mlt::Filter> effectFilter(INLEResource* effect, const std::vector<double>& values);
     // Attaches to `lane`, the tractor's track `trackIndex`, the crossfade over its frames
