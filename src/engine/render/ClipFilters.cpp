@@ -37,21 +37,6 @@ void setNumber(Mlt::Properties& properties, const char* name, double value)
     properties.set(name, number(value).constData());
 }
 
-// Attaches `filter` over the clip's frames of the cut: [first, last] in the parent, so that
-// positions inside the filter count from the clip's first frame.
-// MLT announces a filter attached to a cut as a change of the cut's parent, and every playlist
-// holding a cut of that parent then recounts its entries, and the playlists holding those
-// theirs: with one media file behind thousands of cuts each attach would walk the whole
-// graph. An attach changes no entry's length, so the parent keeps quiet meanwhile.
-void attach(Mlt::Producer& cut, Mlt::Filter& filter, int64_t first, int64_t last)
-{
-    mlt_producer parent = mlt_producer_cut_parent(cut.get_producer());
-    mlt_events_block(MLT_PRODUCER_PROPERTIES(parent), parent);
-    cut.attach(filter);
-    filter.set_in_and_out(static_cast<int>(first), static_cast<int>(last));
-    mlt_events_unblock(MLT_PRODUCER_PROPERTIES(parent), parent);
-}
-
 bool addColour(Mlt::Profile& profile, Mlt::Producer& cut, const Picture& picture, int64_t first, int64_t last)
 {
     bool added = false;
@@ -188,6 +173,19 @@ bool addSound(Mlt::Profile& profile, Mlt::Producer& cut, const ClipSnapshot& cli
 }
 
 }  // namespace
+
+// MLT announces a filter attached to a cut as a change of the cut's parent, and every playlist
+// holding a cut of that parent then recounts its entries, and the playlists holding those
+// theirs: with one media file behind thousands of cuts each attach would walk the whole
+// graph. An attach changes no entry's length, so the parent keeps quiet meanwhile.
+void attach(Mlt::Producer& cut, Mlt::Filter& filter, int64_t first, int64_t last)
+{
+    mlt_producer parent = mlt_producer_cut_parent(cut.get_producer());
+    mlt_events_block(MLT_PRODUCER_PROPERTIES(parent), parent);
+    cut.attach(filter);
+    filter.set_in_and_out(static_cast<int>(first), static_cast<int>(last));
+    mlt_events_unblock(MLT_PRODUCER_PROPERTIES(parent), parent);
+}
 
 double speedOf(const ClipSnapshot& clip)
 {

@@ -34,6 +34,10 @@ namespace render::ClipFilters {
 // The speed a clip plays at: its own for clips of a media file, 1 for the others.
 double speedOf(const ClipSnapshot& clip);
 
+// Attaches `filter` to `cut` over the clip's frames of the cut: [first, last] in the parent, so
+// that positions inside the filter count from the clip's first frame.
+void attach(Mlt::Producer& cut, Mlt::Filter& filter, int64_t first, int64_t last);
+
 // `cut` of `clip` with the clip's filters for its picture and/or sound. `first` is the clip's
 // first frame in the cut's parent (the cut itself starts later when the clip's head is
 // hidden). On a track that mixes its clips (`mixed`, the main track) the filters live inside a

@@ -133,8 +133,22 @@ std::unique_ptr<Mlt::Producer> GraphBuilder::cut(const ClipSnapshot& clip, Strea
                               : 0;
     const int64_t in = start + skip;
     std::unique_ptr<Mlt::Producer> made(parent->cut(static_cast<int>(in), static_cast<int>(in + frames - 1)));
-    return ClipFilters::withFilters(_profile, std::move(made), clip, start, streams != Streams::Sound,
+    made = ClipFilters::withFilters(_profile, std::move(made), clip, start, streams != Streams::Sound,
                                     streams != Streams::Picture, mixed);
+    if (_carryingLooks)
+        carryLook(*made, clip, in, frames);
+    return made;
+}
+
+void GraphBuilder::carryLook(Mlt::Producer& made, const ClipSnapshot& clip, int64_t in, int64_t frames)
+{
+    Mlt::Filter look(_profile, "editor_pip_clip");
+    PipProperties::set(look, clip.data.settings);
+    ClipFilters::attach(made, look, in, in + frames - 1);
+    // A mask is read from its file once per filter: a segment with one is not taken over, so
+    // that a mask changed on disk is seen by the next graph.
+    if (clip.data.settings.contains(QLatin1String(engine::kPipMaskKey)))
+        _laying.reset();
 }
 
 std::shared_ptr<Mlt::Producer> GraphBuilder::segmentParent(const std::shared_ptr<Mlt::Producer>& producer)
@@ -209,8 +223,8 @@ bool GraphBuilder::reuseSegment(Mlt::Playlist& playlist, const std::vector<ClipS
 {
     if (index >= clips.size())
         return false;
-    const auto [from, to] =
-        _previousSegments.equal_range({int(streams), clips[index].data.resource.get(), startOf(clips[index]) - cursor});
+    const auto [from, to] = _previousSegments.equal_range(
+        {segmentKind(streams), clips[index].data.resource.get(), startOf(clips[index]) - cursor});
     const auto found = std::find_if(
         from, to, [&](const auto& entry) { return laysAsBefore(entry.second, clips, index, cursor, mixer); });
     if (found == to)
@@ -263,12 +277,17 @@ void GraphBuilder::keepSegment(const std::shared_ptr<Mlt::Playlist>& segment, St
         kept.placed.push_back({static_cast<std::size_t>(placed[item].clip - &clips[_first]),
                                placed[item].start - _origin, placed[item].end - _origin});
     kept.length = cursor - _origin;
-    _segments.emplace(SegmentKey{int(streams), clips[_first].data.resource.get(), startOf(clips[_first]) - _origin},
-                      std::move(kept));
+    _segments.emplace(
+        SegmentKey{segmentKind(streams), clips[_first].data.resource.get(), startOf(clips[_first]) - _origin},
+        std::move(kept));
 }
 
-std::vector<GraphBuilder::Placed> GraphBuilder::layTrack(Mlt::Playlist& playlist, const TrackSnapshot& track,
-                                                         Streams streams, const Mixer& mixer)
+int GraphBuilder::segmentKind(Streams streams) const
+{
+    return int(streams) * 2 + int(_carryingLooks);
+}
+
+void GraphBuilder::layTrack(Mlt::Playlist& playlist, const TrackSnapshot& track, Streams streams, const Mixer& mixer)
 {
     // Every change of an MLT playlist walks all its entries, so a long track is laid as a
     // row of segments of a few clips each, closed at a clean cut (never inside a mix); that
@@ -350,12 +369,13 @@ std::vector<GraphBuilder::Placed> GraphBuilder::layTrack(Mlt::Playlist& playlist
         cursor = end;
     }
     closeSegment(clips.size());
-    return placed;
 }
 
-void GraphBuilder::addMainTrack(Mlt::Tractor& tractor, const TrackSnapshot* track, int64_t frames)
+void GraphBuilder::addMainTrack(Mlt::Tractor& tractor, const TrackSnapshot* track, int64_t frames,
+                                const std::vector<const TrackSnapshot*>& effects)
 {
-    Mlt::Playlist playlist(_profile);
+    _main = std::make_shared<Mlt::Playlist>(_profile);
+    Mlt::Playlist& playlist = *_main;
     if (track && track->enabled) {
         // A transition clip lies over the end of the clip before it; find it by that end.
         std::map<int64_t, INLEResource*> transitionsByEnd;
@@ -377,11 +397,15 @@ void GraphBuilder::addMainTrack(Mlt::Tractor& tractor, const TrackSnapshot* trac
         missing > 0 ? ResourceServices::normalised(_profile, "color", QStringLiteral("black")) : nullptr;
     if (black)
         playlist.append(*black, 0, static_cast<int>(missing - 1));
+    for (const TrackSnapshot* effect : effects)
+        addEffects(playlist, *effect);
     tractor.set_track(playlist, 0);
 }
 
-void GraphBuilder::addEffects(Mlt::Tractor& tractor, const TrackSnapshot& track)
+void GraphBuilder::addEffects(Mlt::Playlist& main, const TrackSnapshot& track)
 {
+    // Attached to the main track rather than planted in the tractor: MLT has every frame of
+    // every track pass each planted filter.
     for (const ClipSnapshot& clip : track.clips) {
         const int64_t start = framesFromMilliseconds(clip.position);
         const int64_t end = framesFromMilliseconds(clip.position + clip.duration);
@@ -391,8 +415,8 @@ void GraphBuilder::addEffects(Mlt::Tractor& tractor, const TrackSnapshot& track)
                 : nullptr;
         if (!filter)
             continue;
-        tractor.plant_filter(*filter, 0);
-        filter->set_in_and_out(static_cast<int>(start), static_cast<int>(end - 1));  // planting resets them
+        main.attach(*filter);
+        filter->set_in_and_out(static_cast<int>(start), static_cast<int>(end - 1));
     }
 }
 
@@ -436,18 +460,23 @@ void GraphBuilder::attachCrossfade(Mlt::Playlist& lane, int trackIndex, int64_t 
     _lanes[trackIndex].fades.push_back({end - start, fadingIn, std::move(filter)});
 }
 
-void GraphBuilder::mixSound(Mlt::Tractor& tractor, int trackIndex)
+Mlt::Transition& GraphBuilder::plantOverTrack(Mlt::Tractor& tractor, int trackIndex, Planted& last, Planted& planted,
+                                              const char* service)
 {
-    std::shared_ptr<Mlt::Transition> mix = std::move(_lastMixes[trackIndex]);
-    if (mix) {
+    std::shared_ptr<Mlt::Transition> made = std::move(last[trackIndex]);
+    if (made) {
         ++_keptTransitions;
     } else {
-        mix = std::make_shared<Mlt::Transition>(_profile, "mix");
-        mix->set("always_active", 1);
-        mix->set("sum", 1);
+        made = std::make_shared<Mlt::Transition>(_profile, service);
+        made->set("always_active", 1);
     }
-    tractor.plant_transition(*mix, 0, trackIndex);
-    _mixes[trackIndex] = std::move(mix);
+    tractor.plant_transition(*made, 0, trackIndex);
+    return *(planted[trackIndex] = std::move(made));
+}
+
+void GraphBuilder::mixSound(Mlt::Tractor& tractor, int trackIndex)
+{
+    plantOverTrack(tractor, trackIndex, _lastMixes, _mixes, "mix").set("sum", 1);
 }
 
 void GraphBuilder::takeOverTransitions(bool lastGraphFree)
@@ -457,6 +486,7 @@ void GraphBuilder::takeOverTransitions(bool lastGraphFree)
     _lastEffects.clear();
     _lastLanes.clear();
     if (lastGraphFree) {
+        _lastMain = std::move(_main);
         _lastMixes = std::move(_mixes);
         _lastOverlays = std::move(_overlays);
         _lastEffects = std::move(_effects);
@@ -474,45 +504,26 @@ void GraphBuilder::takeOverTransitions(bool lastGraphFree)
     const auto cut = [](Mlt::Service& planted) { mlt_service_connect_producer(planted.get_service(), nullptr, 0); };
     for (auto& [track, mix] : _lastMixes)
         cut(*mix);
-    for (auto& [key, overlays] : _lastOverlays) {
-        for (Overlay& overlay : overlays)
-            cut(*overlay.transition);
-    }
-    for (Effect& effect : _lastEffects)
-        cut(*effect.filter);
-    // A crossfade is attached to its lane rather than planted: taken off it, from the last,
-    // with the lane's events blocked (each filter taken off would have the last graph's
-    // tracks and tractor work out their lengths again).
+    for (auto& [track, overlay] : _lastOverlays)
+        cut(*overlay);
+    // An effect and a crossfade are attached to a track rather than planted: taken off it.
+    if (_lastMain)
+        detachAll(*_lastMain, _lastEffects);
+    _lastMain.reset();
     for (auto& [track, lane] : _lastLanes) {
-        if (!lane.playlist)
-            continue;
-        lane.playlist->block();
-        lane.playlist->block(mlt_service_consumer(lane.playlist->get_service()));
-        for (auto fade = lane.fades.rbegin(); fade != lane.fades.rend(); ++fade)
-            lane.playlist->detach(*fade->filter);
+        if (lane.playlist)
+            detachAll(*lane.playlist, lane.fades);
         lane.playlist.reset();
     }
 }
 
-std::shared_ptr<Mlt::Transition> GraphBuilder::overlayTransition(int trackIndex,
-                                                                 const std::optional<QVariantMap>& settings)
+template <class Attached>
+void GraphBuilder::detachAll(Mlt::Playlist& track, const std::deque<Attached>& attached)
 {
-    // The clips of a track come in the same order as last time, give or take the few an
-    // edit inserted or removed.
-    constexpr std::size_t kLookAhead = 4;
-    std::deque<Overlay>& last = _lastOverlays[trackIndex];
-    for (std::size_t index = 0; index < std::min(last.size(), kLookAhead); ++index) {
-        if (last[index].settings == settings) {
-            std::shared_ptr<Mlt::Transition> kept = std::move(last[index].transition);
-            last.erase(last.begin(), last.begin() + std::ptrdiff_t(index) + 1);
-            ++_keptTransitions;
-            return kept;
-        }
-    }
-    auto made = std::make_shared<Mlt::Transition>(_profile, "editor_pip");  // full frame unless told otherwise
-    if (settings)
-        PipProperties::set(*made, *settings);
-    return made;
+    track.block();
+    track.block(mlt_service_consumer(track.get_service()));
+    for (auto item = attached.rbegin(); item != attached.rend(); ++item)
+        track.detach(*item->filter);
 }
 
 void GraphBuilder::addSoundTrack(Mlt::Tractor& tractor, const TrackSnapshot& track)
@@ -568,20 +579,13 @@ void GraphBuilder::addSoundTrack(Mlt::Tractor& tractor, const TrackSnapshot& tra
 void GraphBuilder::addOverlayTrack(Mlt::Tractor& tractor, const TrackSnapshot& track, bool withSound, bool fullFrame)
 {
     Mlt::Playlist playlist(_profile);
-    const std::vector<Placed> placed = layTrack(playlist, track, withSound ? Streams::Both : Streams::Picture, Mixer());
+    _carryingLooks = !fullFrame;
+    layTrack(playlist, track, withSound ? Streams::Both : Streams::Picture, Mixer());
+    _carryingLooks = false;
     const int index = tractor.count();
     tractor.set_track(playlist, index);
-    for (const Placed& item : placed) {
-        const std::optional<QVariantMap> settings =
-            fullFrame ? std::nullopt : std::optional<QVariantMap>(item.clip->data.settings);
-        std::shared_ptr<Mlt::Transition> overlay = overlayTransition(index, settings);
-        tractor.plant_transition(*overlay, 0, index);
-        overlay->set_in_and_out(static_cast<int>(item.start), static_cast<int>(item.end - 1));  // planting resets them
-        // A mask is read from its file once per transition: one with a mask is not kept, so
-        // that a mask changed on disk is seen by the next graph.
-        if (!settings || !settings->contains(QLatin1String(engine::kPipMaskKey)))
-            _overlays[index].push_back({settings, std::move(overlay)});
-    }
+    if (playlist.get_playtime() > 0)  // full frame unless a clip says otherwise
+        plantOverTrack(tractor, index, _lastOverlays, _overlays, "editor_pip");
     if (withSound)
         mixSound(tractor, index);
 }
@@ -615,9 +619,8 @@ std::unique_ptr<Mlt::Tractor> GraphBuilder::build(const TimelineSnapshot& snapsh
     _segments.clear();
     _kept = 0;
     auto tractor = std::make_unique<Mlt::Tractor>(_profile);
-    addMainTrack(*tractor, findTrack(snapshot, true, NLE_TRACK_VIDEO, -1), framesFromMilliseconds(snapshot.length));
-    for (const TrackSnapshot* effects : enabledTracks(snapshot, true, NLE_TRACK_EFFECT))
-        addEffects(*tractor, *effects);
+    addMainTrack(*tractor, findTrack(snapshot, true, NLE_TRACK_VIDEO, -1), framesFromMilliseconds(snapshot.length),
+                 enabledTracks(snapshot, true, NLE_TRACK_EFFECT));
     if (_withSound)
         addSoundTracks(*tractor, snapshot);
     for (const TrackSnapshot* overlay : enabledTracks(snapshot, true, NLE_TRACK_PIP))

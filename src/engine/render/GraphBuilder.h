@@ -26,14 +26,18 @@ namespace render {
 // Turns the engine's program into an MLT graph, one tractor with these tracks from the
 // bottom up (disabled tracks are left out; a disabled main track stays as an empty base):
 //   0  the main video track (pictures only), its transitions mixed inside the playlist;
-//      the effect track's effects are filters over it; everything else is laid onto it
+//      the effect track's effects are filters attached to it; everything else is laid
+//      onto it
 //   1+ the sound tracks: the main track's linked sound, then the audio, voice-record and
 //      music tracks by level, each summed onto track 0 (overlapping clips in extra lanes
 //      that cross over)
-//   .. the picture-in-picture tracks by level, each clip placed by its own "editor_pip"
-//      transition over its span, their sound summed like the sound tracks
-//   .. the title track, its clips laid over everything at full frame (a title clip's titles
-//      drawn by "editor_title", see TitleClipProducer.h)
+//   .. the picture-in-picture tracks by level, each laid over by one "editor_pip" transition
+//      over the whole track, each clip placed by its own settings, which its cut carries to
+//      the transition ("editor_pip_clip"), their sound summed like the sound tracks
+//   .. the title track, its clips laid over everything at full frame by one "editor_pip"
+//      transition (a title clip's titles drawn by "editor_title", see TitleClipProducer.h)
+// One transition per track rather than one per clip: MLT has every planted transition fetch
+// the frames of all the tracks up to its own from the one planted before it, on every frame.
 // Every clip's cut carries the clip's own settings (speed, colour, crop, turn, mirror,
 // motion, volume, fades, pitch: ClipFilters.h). Times in milliseconds become 40 ms frames
 // through framesFromMilliseconds (FrameTime.h).
@@ -42,15 +46,15 @@ namespace render {
 // takes over every segment whose clips are laid exactly as before, relative to the segment's
 // start: the same clip data, the same decoders for its cuts and the same transitions for its
 // mixes, and for a title clip the same titles. So an edit rebuilds only the segments it
-// touched, the track playlists around them and the picture-in-picture transitions. A segment
-// with a recipe's producer or a recipe's transition is never taken over: what those render
-// can change behind the same resource.
+// touched and the track playlists around them. A segment with a recipe's producer or a
+// recipe's transition is never taken over: what those render can change behind the same
+// resource; nor one with a masked overlay clip, whose mask is read from its file once.
 //
 // When nothing reads the last graph any more (see build), the next build also plants that
 // graph's sound mixes, overlay transitions, effect filters and sound crossfades again instead
-// of making new ones: every mix is alike, an overlay transition is taken for a clip laid over
-// with the same settings, a built-in effect's filter for the same effect with the same values,
-// and a crossfade for one of the same length and direction on the same lane.
+// of making new ones: every mix and every overlay transition is alike, a built-in effect's
+// filter is taken for the same effect with the same values, and a crossfade for one of the
+// same length and direction on the same lane.
 //
 // A builder without sound leaves the sound tracks out and lays the picture-in-picture tracks
 // as pictures only: a graph for a reader that takes no sound from it.
@@ -70,7 +74,7 @@ public:
     std::size_t segments() const { return _segments.size(); }
     // How many transitions the last build planted again from the one before it.
     std::size_t keptTransitions() const { return _keptTransitions; }
-    // How many effect filters the last build planted again from the one before it.
+    // How many effect filters the last build attached again from the one before it.
     std::size_t keptEffects() const { return _keptEffects; }
     // How many sound crossfades the last build attached again from the one before it.
     std::size_t keptCrossfades() const { return _keptCrossfades; }
@@ -117,13 +121,19 @@ private:
     // Streams, the first clip's resource and its start.
     using SegmentKey = std::tuple<int, INLEResource*, int64_t>;
 
-    std::vector<Placed> layTrack(Mlt::Playlist& playlist, const TrackSnapshot& track, ResourceServices::Streams streams,
-                                 const Mixer& mixer);
+    void layTrack(Mlt::Playlist& playlist, const TrackSnapshot& track, ResourceServices::Streams streams,
+                  const Mixer& mixer);
+    // What the segments laid with `streams` are kept under: a segment whose cuts carry their
+    // clips' looks is not taken over for cuts that carry none, nor the other way round.
+    int segmentKind(ResourceServices::Streams streams) const;
     // The clip's cut of `frames` frames from `skip` frames into it, played from frame `at` of
     // the graph.
     // `mixed`: the track mixes its clips (see ClipFilters::withFilters).
     std::unique_ptr<Mlt::Producer> cut(const ClipSnapshot& clip, ResourceServices::Streams streams, int64_t frames,
                                        int64_t skip, int64_t at, bool mixed);
+    // Has `made`, a picture-in-picture clip's cut of `frames` frames from frame `in` of its
+    // parent, carry the clip's place and look to its track's transition.
+    void carryLook(Mlt::Producer& made, const ClipSnapshot& clip, int64_t in, int64_t frames);
     // What the cuts of the segment being laid take `producer` through: the producer itself for
     // its first cut in the segment, then a one-entry playlist holding all of it, made once per
     // segment (nullptr for nullptr). MLT has every playlist holding a cut of a producer listen
@@ -154,21 +164,30 @@ private:
                      const std::vector<Placed>& placed);
     // Has the services check the snapshot's media files ahead (ResourceServices::checkAhead).
     void checkAhead(const TimelineSnapshot& snapshot);
-    void addMainTrack(Mlt::Tractor& tractor, const TrackSnapshot* track, int64_t frames);
-    void addEffects(Mlt::Tractor& tractor, const TrackSnapshot& track);
+    // The main track with the filters of the `effects` tracks attached to it.
+    void addMainTrack(Mlt::Tractor& tractor, const TrackSnapshot* track, int64_t frames,
+                      const std::vector<const TrackSnapshot*>& effects);
+    void addEffects(Mlt::Playlist& main, const TrackSnapshot& track);
     // The main track's linked sound, then the other sound tracks by level.
     void addSoundTracks(Mlt::Tractor& tractor, const TimelineSnapshot& snapshot);
     void addSoundTrack(Mlt::Tractor& tractor, const TrackSnapshot& track);
     void addOverlayTrack(Mlt::Tractor& tractor, const TrackSnapshot& track, bool withSound, bool fullFrame);
+    // The transitions planted over whole tracks, by the tractor track they lie on.
+    using Planted = std::map<int, std::shared_ptr<Mlt::Transition>>;
+    // Plants over the tractor's track `trackIndex`, always active, the transition `service`
+    // the last graph planted there (in `last`), else a new one; noted in `planted`.
+    Mlt::Transition& plantOverTrack(Mlt::Tractor& tractor, int trackIndex, Planted& last, Planted& planted,
+                                    const char* service);
     void mixSound(Mlt::Tractor& tractor, int trackIndex);
     // Hands the last build's transitions to this one when `lastGraphFree`, cut from what they
     // were planted on, and forgets them otherwise.
     void takeOverTransitions(bool lastGraphFree);
-    // The overlay transition for a clip laid with `settings` (unset for full-frame overlays)
-    // on the tractor's track `trackIndex`: one the last graph planted there for the same
-    // settings, else a new one.
-    std::shared_ptr<Mlt::Transition> overlayTransition(int trackIndex, const std::optional<QVariantMap>& settings);
-    // The filter of an effect with `values`: one the last graph planted for the same effect
+    // Takes the filters of `attached` off `track`, from the last, with the track's events
+    // blocked (each filter taken off would have the last graph's tracks and tractor work out
+    // their lengths again).
+    template <class Attached>
+    static void detachAll(Mlt::Playlist& track, const std::deque<Attached>& attached);
+    // The filter of an effect with `values`: one the last graph attached for the same effect
     // and values, else a new one (nullptr when it has none).
     std::shared_ptr<Mlt::Filter> effectFilter(INLEResource* effect, const std::vector<double>& values);
     // Attaches to `lane`, the tractor's track `trackIndex`, the crossfade over its frames
@@ -193,20 +212,16 @@ private:
     int64_t _origin = 0;
     std::size_t _first = 0;
     std::size_t _firstPlaced = 0;
-    // The transitions planted by the last build, and by the one being built, by the tractor
-    // track they lie on: the sound mixes, and the overlay transitions in their order. MLT
-    // sizes a transition's frames for its track when it first runs, so a transition is only
-    // planted again on the same track.
-    struct Overlay {
-        std::optional<QVariantMap> settings;
-        std::shared_ptr<Mlt::Transition> transition;
-    };
-    using Overlays = std::map<int, std::deque<Overlay>>;
-    std::map<int, std::shared_ptr<Mlt::Transition>> _lastMixes;
-    std::map<int, std::shared_ptr<Mlt::Transition>> _mixes;
-    Overlays _lastOverlays;
-    Overlays _overlays;
-    // The effect filters planted by the last build, and by the one being built, in their order.
+    bool _carryingLooks = false;  // the cuts being laid carry their clips' looks (carryLook)
+    // The transitions planted by the last build, and by the one being built: the sound mixes
+    // and the overlay transitions. MLT sizes a transition's frames for its track when it first
+    // runs, so a transition is only planted again on the same track.
+    Planted _lastMixes;
+    Planted _mixes;
+    Planted _lastOverlays;
+    Planted _overlays;
+    // The main track of the last build and of the one being built, which the effect filters
+    // are attached to, and those filters, in their order.
     // Only built-in effects are kept (a recipe's filter can change behind the same resource):
     // a filter keeps what it set up on its first picture (libavfilter's graphs), so a kept one
     // draws its next picture at once.
@@ -215,6 +230,8 @@ private:
         std::vector<double> values;
         std::shared_ptr<Mlt::Filter> filter;
     };
+    std::shared_ptr<Mlt::Playlist> _lastMain;
+    std::shared_ptr<Mlt::Playlist> _main;
     std::deque<Effect> _lastEffects;
     std::deque<Effect> _effects;
     std::size_t _keptEffects = 0;

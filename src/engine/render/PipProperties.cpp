@@ -54,32 +54,32 @@ QVariant setting(const QVariantMap& settings, const char* key)
 
 }  // namespace
 
-void set(Mlt::Properties& transition, const QVariantMap& clipSettings)
+void set(Mlt::Properties& look, const QVariantMap& clipSettings)
 {
-    setText(transition, "motion", motionText(PipSettings::readMotion(setting(clipSettings, kPipMotionKey)).segments));
+    setText(look, "motion", motionText(PipSettings::readMotion(setting(clipSettings, kPipMotionKey)).segments));
 
     const NLEChromaKey key = PipSettings::readChromaKey(setting(clipSettings, kPipChromaKeyKey));
     if (key.enabled) {
-        setText(transition, "key_color", colorText(key.color));
-        setText(transition, "key_tolerance", number(key.intensity));
+        setText(look, "key_color", colorText(key.color));
+        setText(look, "key_tolerance", number(key.intensity));
     }
     if (const auto mask = PipSettings::readMask(setting(clipSettings, kPipMaskKey))) {
-        setText(transition, "mask", mask->image);
+        setText(look, "mask", mask->image);
         const NLEMaskRecord& placed = mask->placement;
-        setText(transition, "mask_rect", numbers({placed.centerX, placed.centerY, placed.width, placed.height}));
+        setText(look, "mask_rect", numbers({placed.centerX, placed.centerY, placed.width, placed.height}));
     }
     const NLEOverlayBorder border = PipSettings::readBorder(setting(clipSettings, kPipBorderKey));
     if (border.enabled && border.distance > 0) {
-        setText(transition, "border_width", number(border.distance / PipSettings::kPreviewHeight));
-        setText(transition, "border_start", colorText(border.startColor));
-        setText(transition, "border_end", colorText(border.endColor));
-        setText(transition, "border_opacity", number(border.opacity / 100.0));
+        setText(look, "border_width", number(border.distance / PipSettings::kPreviewHeight));
+        setText(look, "border_start", colorText(border.startColor));
+        setText(look, "border_end", colorText(border.endColor));
+        setText(look, "border_opacity", number(border.opacity / 100.0));
     }
     const NLEOverlayShadow shadow = PipSettings::readShadow(setting(clipSettings, kPipShadowKey));
     if (shadow.enabled && shadow.distance > 0) {
-        setText(transition, "shadow_distance", number(shadow.distance / PipSettings::kPreviewHeight));
-        setText(transition, "shadow_color", colorText(shadow.color));
-        setText(transition, "shadow_opacity", number(shadow.opacity / 100.0));
+        setText(look, "shadow_distance", number(shadow.distance / PipSettings::kPreviewHeight));
+        setText(look, "shadow_color", colorText(shadow.color));
+        setText(look, "shadow_opacity", number(shadow.opacity / 100.0));
     }
 }
 

@@ -110,14 +110,19 @@ ComPtr<INLEResource> fileResource(const QString& path, int64_t duration)
     return enginetest::makeResource(NLE_RESOURCE_VIDEO, path, duration, QFileInfo(path).baseName());
 }
 
-void placeOverlay(IClip* clip, double x, double y, double width, double height, int32_t angle)
+void setOverlayMotion(IClip* clip, const NLEMotionSegment& segment)
 {
     const ComPtr<ISubPicResource> overlay = ComPtr<IClip>(clip).as<ISubPicResource>();
     ComPtr<IMotion> motion;
     ASSERT_TRUE(overlay && overlay->SetMotion(nullptr) == NLE_OK && overlay->GetMotion(motion.put()) == NLE_OK);
+    EXPECT_EQ(motion->SetSegment(0, segment), NLE_OK);
+}
+
+void placeOverlay(IClip* clip, double x, double y, double width, double height, int32_t angle)
+{
     const NLEPointF center{float(x), float(y)};
     const NLESizeF size{float(width), float(height)};
-    EXPECT_EQ(motion->SetSegment(0, engine::PipSettings::stillMotion(center, size, angle).front()), NLE_OK);
+    setOverlayMotion(clip, engine::PipSettings::stillMotion(center, size, angle).front());
 }
 
 QImage timelinePicture(IProgram* program, int64_t time, int32_t* result)

@@ -3,6 +3,7 @@
 
 #include "EngineTestSupport.h"
 
+#include "engine/interfaces/IMotion.h"
 #include "engine/interfaces/IRenderRecipe.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,8 @@ ComPtr<INLEResource> recipeResource(int32_t kind, const NLERenderRecipe& recipe)
 // A media resource of the file's kind (video) and length.
 ComPtr<INLEResource> fileResource(const QString& path, int64_t duration = 2000);
 
+// Gives a picture-in-picture clip the motion of `segment` alone through its ISubPicResource.
+void setOverlayMotion(IClip* clip, const NLEMotionSegment& segment);
 // Gives a picture-in-picture clip a still placement through its ISubPicResource: centre
 // (x, y) and size as fractions of the frame, angle in degrees clockwise.
 void placeOverlay(IClip* clip, double x, double y, double width, double height, int32_t angle = 0);

@@ -12,6 +12,7 @@
 #include "engine/library/LibraryResourceFactory.h"
 #include "engine/library/ResourceDescriptor.h"
 #include "engine/program/MediaStream.h"
+#include "engine/program/PipSettings.h"
 #include "engine/program/Program.h"
 #include "engine/render/GraphBuilder.h"
 #include "engine/render/MltRuntime.h"
@@ -467,10 +468,44 @@ TEST_F(TimelineRender, APictureInPictureClipShowsInItsRectangleUntilItsTrackIsSw
     EXPECT_TRUE(near(colourAt(picture, 0.5, 0.2), kRed));
 }
 
+// Gives an overlay a 0.4 by 0.4 motion from `fromX` to `toX` across the middle, over its length.
+void moveOverlay(IClip* clip, float fromX, float toX)
+{
+    NLEMotionSegment segment = engine::PipSettings::stillMotion({fromX, 0.5f}, {0.4f, 0.4f}, 0).front();
+    segment.points[2] = segment.points[3] = {toX, 0.5f};
+    setOverlayMotion(clip, segment);
+}
+
+// The clips of one overlay track, laid by one transition: each moves along its own path from
+// its own first frame, and the gap between them shows the main track as it is.
+TEST_F(TimelineRender, OverlaysOfOneTrackMoveFromTheirOwnStartsAndLeaveTheGapAlone)
+{
+    for (int64_t at : {0, 2000})
+        timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), at);
+    ComPtr<IClip> rightward = timeline.addFile(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, mediaFile("blue", 0), 400);
+    ComPtr<IClip> leftward = timeline.addFile(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, mediaFile("blue", 0), 2000);
+    for (IClip* overlay : {rightward.get(), leftward.get()})
+        overlay->SetSourceEnd(1000);
+    moveOverlay(rightward.get(), 0.25f, 0.75f);
+    moveOverlay(leftward.get(), 0.75f, 0.25f);
+    const struct {
+        int64_t time;
+        double blueX;  // where the overlay is; the other side shows the main track
+    } probes[] = {{400, 0.25}, {1360, 0.75}, {2000, 0.75}, {2960, 0.25}};
+    for (const auto& probe : probes) {
+        const QImage picture = timelinePicture(timeline.program.get(), probe.time);
+        EXPECT_TRUE(near(colourAt(picture, probe.blueX, 0.5), kBlue)) << probe.time;
+        EXPECT_TRUE(near(colourAt(picture, 1.0 - probe.blueX, 0.5), kRed)) << probe.time;
+    }
+    const QImage gap = timelinePicture(timeline.program.get(), 1700);
+    timeline.pip->SetEnabled(false);
+    EXPECT_EQ(gap, timelinePicture(timeline.program.get(), 1700));
+}
+
 // A rebuild after nothing reads the last graph any more plants that graph's sound mixes and
-// the transitions of overlays laid with the same settings again. What it shows and sounds is
-// what a graph built afresh shows and sounds, and follows each edit: an overlay moved, then a
-// sound clip cut short while the overlay's transition was kept.
+// overlay transitions again. What it shows and sounds is what a graph built afresh shows and
+// sounds, and follows each edit: an overlay moved under its track's kept transition, then a
+// sound clip cut short.
 TEST_F(TimelineRender, TransitionsTakenOverByARebuildShowAndSoundAsNewOnes)
 {
     timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
@@ -484,7 +519,7 @@ TEST_F(TimelineRender, TransitionsTakenOverByARebuildShowAndSoundAsNewOnes)
 
     placeOverlay(overlay.get(), 0.75, 0.75, 0.5, 0.5);
     rebuilt.rebuild();
-    EXPECT_EQ(rebuilt.builder.keptTransitions(), 3u);  // the three sound mixes: two tracks and the overlay's
+    EXPECT_EQ(rebuilt.builder.keptTransitions(), 4u);  // the three sound mixes and the overlay track's own
     QImage picture = rebuilt.pictureAt(400);
     EXPECT_TRUE(near(colourAt(picture, 0.75, 0.75), kBlue));
     EXPECT_TRUE(near(colourAt(picture, 0.25, 0.25), kRed));
@@ -492,7 +527,7 @@ TEST_F(TimelineRender, TransitionsTakenOverByARebuildShowAndSoundAsNewOnes)
 
     tone->SetSourceEnd(500);
     rebuilt.rebuild();
-    EXPECT_EQ(rebuilt.builder.keptTransitions(), 4u);  // and the overlay's own
+    EXPECT_EQ(rebuilt.builder.keptTransitions(), 4u);
     picture = rebuilt.pictureAt(400);
     EXPECT_TRUE(near(colourAt(picture, 0.75, 0.75), kBlue));
     EXPECT_TRUE(near(colourAt(picture, 0.25, 0.25), kRed));

@@ -4,6 +4,7 @@
 #include "CopyFilter.h"
 #include "NormaliseFilter.h"
 #include "PictureFilter.h"
+#include "PipClipFilter.h"
 #include "PipTransition.h"
 #include "PreviewScaleFilter.h"
 #include "ReframeFilter.h"
@@ -18,6 +19,8 @@ void registerEditorServices(mlt_repository repository)
 {
     mlt_repository_register(repository, mlt_service_transition_type, "editor_pip",
                             reinterpret_cast<mlt_register_callback>(createPipTransition));
+    mlt_repository_register(repository, mlt_service_filter_type, "editor_pip_clip",
+                            reinterpret_cast<mlt_register_callback>(createPipClipFilter));
     mlt_repository_register(repository, mlt_service_filter_type, "editor_picture",
                             reinterpret_cast<mlt_register_callback>(createPictureFilter));
     mlt_repository_register(repository, mlt_service_filter_type, "editor_sound",

@@ -120,17 +120,17 @@ PipLook::PipLook(mlt_properties properties)
     _shadowColor = color(properties, "shadow_color", number(properties, "shadow_opacity", 1, 0, 1));
 }
 
-const PipLook& PipLook::of(mlt_transition transition)
+const PipLook& PipLook::of(mlt_service service)
 {
-    mlt_properties properties = MLT_TRANSITION_PROPERTIES(transition);
-    mlt_service_lock(MLT_TRANSITION_SERVICE(transition));
+    mlt_properties properties = MLT_SERVICE_PROPERTIES(service);
+    mlt_service_lock(service);
     auto* look = static_cast<PipLook*>(mlt_properties_get_data(properties, "_look", nullptr));
     if (!look) {
         look = new PipLook(properties);
         mlt_properties_set_data(
             properties, "_look", look, 0, [](void* made) { delete static_cast<PipLook*>(made); }, nullptr);
     }
-    mlt_service_unlock(MLT_TRANSITION_SERVICE(transition));
+    mlt_service_unlock(service);
     return *look;
 }
 

@@ -16,16 +16,17 @@
 
 namespace mltservices {
 
-// What an "editor_pip" transition draws besides the picture, read once from its properties
-// (see PipTransition.h) and kept with the transition: the motion, chroma key, mask, border
-// and shadow. Pictures that depend only on the overlay's size (the placed mask and the
+// What an "editor_pip" transition draws besides the picture, read once from its properties or
+// from those of a clip's "editor_pip_clip" filter (see PipTransition.h) and kept with them: the
+// motion, chroma key, mask, border and shadow. Pictures that depend only on the overlay's size (the placed mask and the
 // border around it) are made once per size and reused while the size stays, which is every
 // frame of an overlay that does not change size.
 class PipLook {
 public:
     explicit PipLook(mlt_properties properties);
-    // The look of `transition`, made at its first frame.
-    static const PipLook& of(mlt_transition transition);
+    // The look of `service` (an "editor_pip" transition or an "editor_pip_clip" filter),
+    // made at its first frame.
+    static const PipLook& of(mlt_service service);
 
     const std::vector<NLEMotionSegment>& motion() const { return _motion; }  // empty: none
     const std::optional<engine::ChromaKey>& key() const { return _key; }

@@ -2,6 +2,7 @@
 #include "PipTransition.h"
 
 #include "AnimatedProperty.h"
+#include "PipClipFilter.h"
 #include "PipLook.h"
 #include "PipPainter.h"
 
@@ -18,11 +19,10 @@ namespace {
 // The largest side the B picture is asked for, against runaway sizes in a damaged graph.
 constexpr int kMaxSide = 16384;
 
-PipPlacement placementAt(mlt_transition transition, mlt_frame frame, const PipLook& look)
+// The placement at `position` of `length` frames, from `properties` (the transition's, or
+// those of the filter that carried the clip's own look).
+PipPlacement placementAt(mlt_properties properties, int position, int length, const PipLook& look)
 {
-    mlt_properties properties = MLT_TRANSITION_PROPERTIES(transition);
-    const int position = mlt_transition_get_position(transition, frame);
-    const int length = mlt_transition_get_length(transition);
     PipPlacement placement;
     NLEPointF center{};
     NLESizeF size{};
@@ -44,8 +44,17 @@ int getImage(mlt_frame aFrame, uint8_t** image, mlt_image_format* format, int* w
 {
     mlt_frame bFrame = mlt_frame_pop_frame(aFrame);
     auto transition = static_cast<mlt_transition>(mlt_frame_pop_service(aFrame));
-    const PipLook& look = PipLook::of(transition);
-    const PipPlacement placement = placementAt(transition, aFrame, look);
+    // A clip's frame carries its own look and place in the clip (PipClipFilter.h); any other
+    // frame is drawn by the transition's own, over the transition's span.
+    mlt_properties bProperties = MLT_FRAME_PROPERTIES(bFrame);
+    auto* clip = static_cast<mlt_filter>(mlt_properties_get_data(bProperties, kPipClipKey, nullptr));
+    const mlt_service source = clip ? MLT_FILTER_SERVICE(clip) : MLT_TRANSITION_SERVICE(transition);
+    const int position = clip ? mlt_properties_get_int(bProperties, kPipClipPositionKey)
+                              : int(mlt_transition_get_position(transition, aFrame));
+    const int length =
+        clip ? mlt_properties_get_int(bProperties, kPipClipLengthKey) : int(mlt_transition_get_length(transition));
+    const PipLook& look = PipLook::of(source);
+    const PipPlacement placement = placementAt(MLT_SERVICE_PROPERTIES(source), position, length, look);
 
     *format = mlt_image_rgba;
     const int error = mlt_frame_get_image(aFrame, image, format, width, height, 1);
@@ -57,7 +66,6 @@ int getImage(mlt_frame aFrame, uint8_t** image, mlt_image_format* format, int* w
         || placement.opacity <= 0.0)
         return 0;
 
-    mlt_properties bProperties = MLT_FRAME_PROPERTIES(bFrame);
     mlt_properties_set_int(bProperties, "distort", 1);
     if (const char* rescale = mlt_properties_get(MLT_FRAME_PROPERTIES(aFrame), "consumer.rescale"))
         mlt_properties_set(bProperties, "consumer.rescale", rescale);

@@ -25,6 +25,9 @@ namespace mltservices {
 //       overlay's rectangle, or round the mask's shape;
 //   "shadow_distance" (fraction of the frame height), "shadow_color", "shadow_opacity":
 //       a soft shadow that far right and down.
+// A B frame that carries a clip's own look ("editor_pip_clip", PipClipFilter.h) is placed and
+// drawn by the carried properties over the clip's span instead, so one transition over a whole
+// track (always active; its blanks let the A picture through) draws each clip as its own.
 // The look is read at the first frame (PipLook). The B picture is asked for at the placed
 // size, so a small overlay decodes and scales only what it shows.
 mlt_transition createPipTransition(mlt_profile profile, mlt_service_type type, const char* id, char* arg);
