@@ -312,6 +312,11 @@ void Video_EditorAppDelegate::openFile(const QString& path)
 {
     if (_exportSession && _exportSession->isEnterConvertWindow())
         return;
+    // The program is ending: the save question it waits on stays the quit's.
+    if (_waitingForTerminateReply || _terminated) {
+        bringProgramToFront();
+        return;
+    }
     _startupWndCtl->window()->hide();
     MainWindow* window = mainWindow().window();
     window->show();

@@ -95,6 +95,28 @@ TEST_F(AppDelegateTest, QuitWithAnEditedProjectAsksFirstCancelKeepsTheProgramDon
     EXPECT_TRUE(testsupport::waitUntil([&] { return delegate().hasTerminated(); }));
 }
 
+// A project handed over by a later start while the quit's question waits leaves the question
+// the quit's: its answer still ends the program.
+TEST_F(AppDelegateTest, AProjectHandedOverWhileTheQuitAsksLeavesTheQuestionToTheQuit)
+{
+    editProject();
+    delegate().terminate();
+    QMessageBox* prompt = controller().documents().savePrompt();
+    ASSERT_NE(prompt, nullptr);
+    const QString question = prompt->text();
+
+    delegate().openFiles({QStringLiteral("/nowhere/Other.dvproj")});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return delegate().pendingDocumentPath().isEmpty(); }, 2000));
+    testsupport::waitUntil([] { return false; }, 300);  // an open would have asked by now
+    ASSERT_EQ(controller().documents().savePrompt(), prompt);
+    EXPECT_EQ(prompt->text(), question);
+    for (QAbstractButton* button : prompt->buttons()) {
+        if (button->text() == QStringLiteral("Don't Save"))
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+    EXPECT_TRUE(testsupport::waitUntil([&] { return delegate().hasTerminated(); }));
+}
+
 TEST_F(AppDelegateTest, StartupOpenShowsTheMainWindowWithItsOpenPanel)
 {
     window().hide();
