@@ -111,6 +111,17 @@ QDialog* WindowSheet::attachedSheet(const QWidget* parent)
     return nullptr;
 }
 
+void WindowSheet::bringToFront(QWidget* parent)
+{
+    QWidget* window = parent->window();
+    window->raise();
+    window->activateWindow();
+    if (QDialog* sheet = attachedSheet(window)) {
+        sheet->raise();
+        sheet->activateWindow();
+    }
+}
+
 bool WindowSheet::isSheet(const QDialog* dialog)
 {
     const SheetFollower* follower = followerOf(dialog);

@@ -20,6 +20,9 @@ public:
     // The sheet shown on the window of `parent` (the last begun, when several are); nullptr
     // when none is.
     static QDialog* attachedSheet(const QWidget* parent);
+    // Raises and activates the window of `parent`, then its sheet (if one is shown) above
+    // it: raising the window alone would hide the sheet that blocks it.
+    static void bringToFront(QWidget* parent);
     // Whether `dialog` is shown as a sheet now.
     static bool isSheet(const QDialog* dialog);
     // Makes a dialog that was a sheet a free window again (with a frame, tied to no window).

@@ -15,6 +15,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <utility>
+
 namespace {
 
 // A sheet that ended is no longer on screen; it goes once its answer has been read.
@@ -123,6 +125,15 @@ void DocumentSheets::openDocumentByPath(const QString& path)
 void DocumentSheets::showSavePrompt(const QString& messageKey,
                                     std::function<void(ProjectDocument::PromptAnswer)> answer)
 {
+    _savePromptAnswer = std::move(answer);
+    // A request made while the question waits (a project a later start hands over, a quit
+    // from outside) asks through the waiting question rather than a second one, which would
+    // stay behind, window-modal, once the first is answered.
+    if (_savePrompt && _savePrompt->isVisible()) {
+        _savePrompt->setText(platform::LocalizedString(messageKey));
+        WindowSheet::bringToFront(_window);
+        return;
+    }
     auto* prompt = new QMessageBox(_window);
     prompt->setIcon(QMessageBox::Warning);
     prompt->setText(platform::LocalizedString(messageKey));
@@ -132,12 +143,12 @@ void DocumentSheets::showSavePrompt(const QString& messageKey,
     QPushButton* cancel = prompt->addButton(localized("Cancel"), QMessageBox::RejectRole);
     prompt->setDefaultButton(save);
     prompt->setEscapeButton(cancel);
-    connect(prompt, &QDialog::finished, this, [this, prompt, save, dontSave, answer = std::move(answer)] {
+    connect(prompt, &QDialog::finished, this, [this, prompt, save, dontSave] {
         const QAbstractButton* clicked = prompt->clickedButton();
         forget(_savePrompt, prompt);
-        answer(clicked == save       ? ProjectDocument::PromptAnswer::Save
-               : clicked == dontSave ? ProjectDocument::PromptAnswer::DontSave
-                                     : ProjectDocument::PromptAnswer::Cancel);
+        std::exchange(_savePromptAnswer, {})(clicked == save       ? ProjectDocument::PromptAnswer::Save
+                                             : clicked == dontSave ? ProjectDocument::PromptAnswer::DontSave
+                                                                   : ProjectDocument::PromptAnswer::Cancel);
     });
     _savePrompt = prompt;
     prompt->adjustSize();

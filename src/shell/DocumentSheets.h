@@ -72,6 +72,8 @@ private:
     ProjectDocument _document;
     ImportProjectWndController* _importSheet;
     QPointer<QMessageBox> _savePrompt;
+    // Where the waiting save prompt's answer goes: the newest request's.
+    std::function<void(ProjectDocument::PromptAnswer)> _savePromptAnswer;
     QPointer<DocumentPanel> _panel;
     QPointer<InfoAlertController> _alert;
     bool _opening = false;

@@ -4,6 +4,7 @@
 #include "dialogs/IMHostInfo.h"
 #include "dialogs/OpenPanel.h"
 #include "dialogs/SharedLinkManager.h"
+#include "dialogs/WindowSheet.h"
 #include "library/QueueDownloaderCtl.h"
 #include "shell/ExportWndInterface.h"
 #include "model/core/GlobalData.h"
@@ -311,11 +312,15 @@ void Video_EditorAppDelegate::openFile(const QString& path)
 {
     if (_exportSession && _exportSession->isEnterConvertWindow())
         return;
+    // The program is ending: the save question it waits on stays the quit's.
+    if (_waitingForTerminateReply || _terminated) {
+        bringProgramToFront();
+        return;
+    }
     _startupWndCtl->window()->hide();
     MainWindow* window = mainWindow().window();
     window->show();
-    window->raise();
-    window->activateWindow();
+    WindowSheet::bringToFront(window);
     _mainWndController->clickMediaResource(nullptr);
     _isNeedShowStartWndAfterAppLanch = false;
     _documentFilePath = path;
@@ -334,10 +339,8 @@ void Video_EditorAppDelegate::bringProgramToFront()
 {
     QWidget* window = _mainWndController && _mainWndController->window()->isVisible() ? _mainWndController->window()
                                                                                       : _startupWndCtl->window();
-    if (!window->isVisible())
-        return;
-    window->raise();
-    window->activateWindow();
+    if (window->isVisible())
+        WindowSheet::bringToFront(window);
 }
 
 void Video_EditorAppDelegate::doOpenDocumentWithPath()

@@ -1,20 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainWindowFixture.h"
+#include "RenderFixtures.h"
 
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
 #include "shell/DocumentSheets.h"
 #include "shell/LocalUsageStatistics.h"
+#include "shell/SingleInstance.h"
 #include "shell/StartupButton.h"
 #include "shell/StartupWndController.h"
 #include "shell/Video_EditorAppDelegate.h"
 #include "support/TestEnvironment.h"
+#include "toolkit/ImageButton.h"
 #include "toolkit/TQStateExtensionButton.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <future>
 #include <memory>
 
 namespace {
@@ -80,6 +88,28 @@ TEST_F(AppDelegateTest, QuitWithAnEditedProjectAsksFirstCancelKeepsTheProgramDon
     delegate().terminate();
     prompt = controller().documents().savePrompt();
     ASSERT_NE(prompt, nullptr);
+    for (QAbstractButton* button : prompt->buttons()) {
+        if (button->text() == QStringLiteral("Don't Save"))
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+    EXPECT_TRUE(testsupport::waitUntil([&] { return delegate().hasTerminated(); }));
+}
+
+// A project handed over by a later start while the quit's question waits leaves the question
+// the quit's: its answer still ends the program.
+TEST_F(AppDelegateTest, AProjectHandedOverWhileTheQuitAsksLeavesTheQuestionToTheQuit)
+{
+    editProject();
+    delegate().terminate();
+    QMessageBox* prompt = controller().documents().savePrompt();
+    ASSERT_NE(prompt, nullptr);
+    const QString question = prompt->text();
+
+    delegate().openFiles({QStringLiteral("/nowhere/Other.dvproj")});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return delegate().pendingDocumentPath().isEmpty(); }, 2000));
+    testsupport::waitUntil([] { return false; }, 300);  // an open would have asked by now
+    ASSERT_EQ(controller().documents().savePrompt(), prompt);
+    EXPECT_EQ(prompt->text(), question);
     for (QAbstractButton* button : prompt->buttons()) {
         if (button->text() == QStringLiteral("Don't Save"))
             QTest::mouseClick(button, Qt::LeftButton);
@@ -168,6 +198,94 @@ TEST_F(AppDelegateTest, DocumentRequestsShowTheMainWindowAndOnlyTheLastOneWithin
     EXPECT_FALSE(startupWindow()->isVisible());
     EXPECT_EQ(controller().shownCategory(), MainWindow::Category::Media);
     EXPECT_TRUE(testsupport::waitUntil([&] { return delegate().pendingDocumentPath().isEmpty(); }, 2000));
+}
+
+// A later start hands `paths` over, as a second start of the program does: from its own
+// thread, answered once this copy's event loop has read them.
+void handOver(const QString& basePath, const QStringList& paths)
+{
+    std::future<SingleInstance::Role> role = std::async(std::launch::async, [&] {
+        SingleInstance later(basePath);
+        return later.claimOrHandOver(paths, 10'000);
+    });
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return role.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10'000));
+    EXPECT_EQ(role.get(), SingleInstance::Role::HandedOver);
+}
+
+// The question boxes on screen.
+int shownQuestions()
+{
+    int shown = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        shown += qobject_cast<QMessageBox*>(widget) && widget->isVisible();
+    return shown;
+}
+
+// A second start hands over a saved project while the project here is edited (twice, as an
+// impatient user starts it again while the question waits). One question comes up, in front
+// of the main window; once it is answered by a click no question is left on screen and the
+// main window takes clicks again.
+TEST_F(AppDelegateTest, AProjectHandedOverWhileEditedAsksOnceAndTheAnswerFreesTheMainWindow)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    SingleInstance first(folder.filePath(QStringLiteral("run")));
+    ASSERT_EQ(first.claimOrHandOver({}), SingleInstance::Role::First);
+    QObject::connect(&first, &SingleInstance::pathsHandedOver, &delegate(), &Video_EditorAppDelegate::openFiles);
+    const QString clip = folder.filePath(QStringLiteral("red.mp4"));
+    ASSERT_TRUE(QFile::copy(rendertest::mediaFile(QStringLiteral("red"), 440, 1000), clip));
+    DocumentSheets& sheets = controller().documents();
+    const QString handed = folder.filePath(QStringLiteral("Handed.dvproj"));
+    placeMediaFile(clip, 1000);
+    ASSERT_TRUE(sheets.document().saveDocumentByPath(handed));
+    const QString here = folder.filePath(QStringLiteral("Here.dvproj"));
+    ASSERT_TRUE(sheets.document().saveDocumentByPath(here));
+
+    struct Case {
+        const char* answer;
+        const char* projectAfter;  // "Here" or "Handed"
+        MainWindow::Category clicked;
+    };
+    const Case cases[] = {
+        {"Cancel", "Here", MainWindow::Title},
+        {"Don't Save", "Handed", MainWindow::Effect},
+        {"Save", "Handed", MainWindow::PIP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        if (sheets.document().projectPath() != here) {
+            sheets.openDocumentByPath(here);
+            ASSERT_TRUE(testsupport::waitUntil([&] { return !sheets.isOpening(); }, 30'000));
+        }
+        placeMediaFile(clip, 1000, 1000);
+        postProjectChanged(true);
+        for (int start = 0; start < 2; ++start) {
+            handOver(folder.filePath(QStringLiteral("run")), {handed});
+            ASSERT_TRUE(testsupport::waitUntil([&] { return delegate().pendingDocumentPath().isEmpty(); }, 2000));
+        }
+        QMessageBox* prompt = sheets.savePrompt();
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_TRUE(prompt->isVisible());
+        EXPECT_EQ(shownQuestions(), 1);
+
+        for (QAbstractButton* button : prompt->buttons())
+            if (button->text() == QLatin1String(c.answer))
+                QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !sheets.savePrompt() && !sheets.isOpening(); }, 30'000));
+        EXPECT_EQ(shownQuestions(), 0);
+        EXPECT_EQ(sheets.document().projectPath(),
+                  folder.filePath(QLatin1String(c.projectAfter) + QStringLiteral(".dvproj")));
+        EXPECT_EQ(sheets.alert(), nullptr);
+
+        // Through the window, as the window system delivers a click: a window a question
+        // still blocks drops it.
+        const QWidget* button = window().resourceButton(c.clicked);
+        QTest::mouseClick(window().windowHandle(), Qt::LeftButton, {},
+                          button->mapTo(&window(), button->rect().center()));
+        EXPECT_TRUE(testsupport::waitUntil([&] { return controller().shownCategory() == c.clicked; }, 1000))
+            << "the main window takes the click";
+    }
 }
 
 }  // namespace
