@@ -192,7 +192,7 @@ TEST(DesktopServices, ALinkNoBrowserOpensBringsAnAlertWithItsAddress)
     // Stand-ins for the desktop's launcher: each notes the link it got and ends as one would
     // with a browser (0) and without one (3, as xdg-open does).
     const auto launcher = [&](const char* name, int exitCode) {
-        const QString path = folder + "/" + name;
+        QString path = folder + "/" + name;
         const bool made = testsupport::writeFile(
             path,
             QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\nexit %2\n").arg(handed).arg(exitCode).toUtf8());
