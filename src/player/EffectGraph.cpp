@@ -2,6 +2,8 @@
 #include "player/EffectGraph.h"
 
 #include "engine/interfaces/IStreamInfo.h"
+#include "engine/program/Clip.h"
+#include "engine/program/EngineLimits.h"
 #include "engine/render/MltRuntime.h"
 #include "engine/render/FrameTime.h"
 #include "engine/render/ProducerFrames.h"
@@ -14,15 +16,35 @@
 namespace playback {
 namespace {
 
-// The picture size a stream describes; the size its graph renders at when it describes none.
-QSize describedSize(IMediaStream* stream, render::StreamGraph& graph)
+// The picture size a stream describes (empty when it describes none).
+QSize sizeOf(IMediaStream* stream)
 {
     ComPtr<IStreamInfo> info;
     const NLEVideoFormat* format = nullptr;
     if (stream && stream->GetStreamInfo(info.put()) == NLE_OK && info)
         format = info->GetVideoFormat();
-    const QSize size = format ? QSize(format->width, format->height) : QSize();
+    return format ? QSize(format->width, format->height) : QSize();
+}
+
+// The picture size a stream describes; the size its graph renders at when it describes none.
+QSize describedSize(IMediaStream* stream, render::StreamGraph& graph)
+{
+    const QSize size = sizeOf(stream);
     return size.isEmpty() ? graph.defaultSize() : size;
+}
+
+// The size of a clip's or a resource's own pictures (a media file's), empty when unknown.
+QSize ownSizeOf(engine::MediaStream& stream)
+{
+    if (const QSize described = sizeOf(&stream); !described.isEmpty())
+        return described;
+    ComPtr<INLEResource> resource = stream.resource();
+    if (!resource && stream.clip())
+        stream.clip()->GetResource(resource.put());
+    ComPtr<IMediaStream> video, audio;
+    if (!resource || resource->GetStreams(video.put(), audio.put()) != NLE_OK || !video)
+        return {};
+    return sizeOf(video.get());
 }
 
 }  // namespace
@@ -160,7 +182,7 @@ Mlt::Profile& EffectGraph::profile()
     return _base->profile();
 }
 
-QSize EffectGraph::pictureSize()
+QSize EffectGraph::resizedSize() const
 {
     if (_picture) {
         const auto& stages = _picture->stages();
@@ -169,7 +191,26 @@ QSize EffectGraph::pictureSize()
                 return size;
         }
     }
-    return _base->defaultSize();
+    return {};
+}
+
+QSize EffectGraph::pictureSize()
+{
+    const QSize resized = resizedSize();
+    return resized.isEmpty() ? _base->defaultSize() : resized;
+}
+
+QSize EffectGraph::fullPictureSize()
+{
+    if (const QSize resized = resizedSize(); !resized.isEmpty())
+        return resized;
+    engine::MediaStream& base = *origin().base();
+    if (!base.program()) {
+        if (const QSize own = ownSizeOf(base); engine::isValidPictureSize(own.width(), own.height()))
+            return own;
+    }
+    const Mlt::Profile& frame = profile();
+    return QSize(frame.width(), frame.height());
 }
 
 int EffectGraph::sampleRate() const

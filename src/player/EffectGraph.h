@@ -65,6 +65,10 @@ public:
     // The pictures' size when a reader asks for none: the last resizer's, else the engine
     // stream's own.
     QSize pictureSize();
+    // The pictures' size as made, for a still at full size: the last resizer's, else a
+    // timeline's frame (its profile's size), else the size of a clip's or a resource's own
+    // pictures (a media file's), else the profile's.
+    QSize fullPictureSize();
     // The sound format the chains leave it in.
     int sampleRate() const;
     int channels() const;
@@ -79,6 +83,8 @@ public:
 
 private:
     const PlaybackSource& origin() const;
+    // The last resizer's output size; empty without one.
+    QSize resizedSize() const;
     bool isCurrentLocked();
     void rebuild();
     std::shared_ptr<Mlt::Producer> layerOf(IMediaStream* stream, EffectBuild& outer);

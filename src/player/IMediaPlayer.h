@@ -4,6 +4,7 @@
 #include "engine/com/ComTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class IMediaStream;
@@ -66,6 +67,11 @@ public:
     // Writes the shown picture to `path` as PNG; NLE_FAIL when no picture was shown yet or
     // the file could not be written.
     virtual int32_t Snapshot(const NLESnapshotParams* params, const wchar_t* path) = 0;
+    // Renders the frame at the position shown again at the picture's full size (a timeline's
+    // frame, a media file's own size) on another thread and writes it to `path` as PNG; `done`
+    // gets NLE_OK or NLE_FAIL on the main thread. NLE_FAIL at once, and no call of `done`, when
+    // no picture was shown yet.
+    virtual int32_t SaveFullPicture(const wchar_t* path, std::function<void(int32_t)> done) = 0;
     // Hands `sink`, later and on another thread, the first picture of a window beginning at
     // `time` seconds of `stream`, when the graph this player has built for its pictures is one
     // of `stream` (no graph is made for it) and the player does not play; nothing otherwise.

@@ -93,6 +93,15 @@ int32_t MediaPlayer::Snapshot(const NLESnapshotParams* params, const wchar_t* pa
     return _playback->snapshot(stringWithWCharString(path)) ? NLE_OK : NLE_FAIL;
 }
 
+int32_t MediaPlayer::SaveFullPicture(const wchar_t* path, std::function<void(int32_t)> done)
+{
+    if (!path || !done)
+        return NLE_INVALID_ARG;
+    const bool started = _playback->saveFullPicture(
+        stringWithWCharString(path), [done = std::move(done)](bool written) { done(written ? NLE_OK : NLE_FAIL); });
+    return started ? NLE_OK : NLE_FAIL;
+}
+
 int32_t MediaPlayer::RenderStill(IMediaStream* stream, double time, const std::shared_ptr<FrameSink>& sink)
 {
     if (!stream || !sink)

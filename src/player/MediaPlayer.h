@@ -32,6 +32,7 @@ public:
     int32_t StepForward() override;
     int32_t Redraw(int32_t what) override;
     int32_t Snapshot(const NLESnapshotParams* params, const wchar_t* path) override;
+    int32_t SaveFullPicture(const wchar_t* path, std::function<void(int32_t)> done) override;
     int32_t RenderStill(IMediaStream* stream, double time, const std::shared_ptr<FrameSink>& sink) override;
 
     int32_t SetInput(IMediaStream* stream) override;

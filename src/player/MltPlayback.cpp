@@ -9,6 +9,7 @@
 #include "engine/render/StreamGraph.h"
 #include "player/EffectGraph.h"
 #include "platform/MainThread.h"
+#include "platform/WorkerThreads.h"
 #include "player/FrameSink.h"
 #include "player/PlaybackSource.h"
 
@@ -57,6 +58,20 @@ int64_t milliseconds(double seconds)
 double seconds(int64_t frame)
 {
     return double(frame * render::kFrameMilliseconds) / 1000.0;
+}
+
+// Writes `picture` to `path` as PNG, atomically; false for a null picture or on failure.
+bool writePng(const QImage& picture, const QString& path)
+{
+    if (picture.isNull() || path.isEmpty())
+        return false;
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !QImageWriter(&buffer, "png").write(picture))
+        return false;
+    // Unbuffered, so that a short write (a full disk) is seen and no half picture is left.
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(png) == png.size() && file.commit();
 }
 
 }  // namespace
@@ -684,15 +699,27 @@ bool MltPlayback::snapshot(const QString& path) const
         std::lock_guard guard(_shownMutex);
         picture = _shownPicture;
     }
-    if (picture.isNull() || path.isEmpty())
+    return writePng(picture, path);
+}
+
+bool MltPlayback::saveFullPicture(const QString& path, std::function<void(bool)> done)
+{
+    {
+        std::lock_guard guard(_shownMutex);
+        if (_shownPicture.isNull())
+            return false;
+    }
+    const Setup current = setup();
+    if (!current.video || path.isEmpty())
         return false;
-    QByteArray png;
-    QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !QImageWriter(&buffer, "png").write(picture))
-        return false;
-    // Unbuffered, so that a short write (a full disk) is seen and no half picture is left.
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(png) == png.size() && file.commit();
+    const int64_t time = (current.window.first + _position) * render::kFrameMilliseconds;
+    // `done` (which may guard an object of the main thread) is only moved on the worker.
+    platform::runOnWorkerThread([video = current.video, time, path, done = std::move(done)]() mutable {
+        EffectGraph graph(video, nullptr);
+        const bool written = writePng(graph.picture(time, graph.fullPictureSize()), path);
+        platform::postToMainThread([done = std::move(done), written] { done(written); });
+    });
+    return true;
 }
 
 }  // namespace playback

@@ -11,6 +11,7 @@
 #include <framework/mlt.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -79,6 +80,12 @@ public:
 
     // Writes the last shown picture as PNG (atomically); false without one or on failure.
     bool snapshot(const QString& path) const;
+    // Renders the frame at the position shown again at its full size
+    // (EffectGraph::fullPictureSize) and writes it as PNG (atomically), on a worker thread and
+    // from a graph of its own, so that the player goes on meanwhile; `done` gets whether it was
+    // written, on the main thread. False at once, and no call of `done`, without a picture
+    // shown.
+    bool saveFullPicture(const QString& path, std::function<void(bool)> done);
 
     // Stops playing, ends the command thread and forgets the report function. Safe to call
     // twice; the destructor calls it.

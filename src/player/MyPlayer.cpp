@@ -481,6 +481,14 @@ int32_t MyPlayer::snapshot(const QString& path)
     return pMediaPlayer_->Snapshot(&kParameters, widePath.c_str());
 }
 
+int32_t MyPlayer::saveFullPicture(const QString& path, std::function<void(int32_t)> done)
+{
+    if (!pMediaPlayer_)
+        return NLE_FAIL;
+    const std::wstring widePath = getWCharString(path);
+    return pMediaPlayer_->SaveFullPicture(widePath.c_str(), std::move(done));
+}
+
 void MyPlayer::disablePlayerCallBack(bool off)
 {
     if (pMediaPlayer_)

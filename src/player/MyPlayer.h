@@ -14,6 +14,7 @@
 #include <QVariantMap>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -110,8 +111,13 @@ public:
     void setBlackFrame(bool black);
     int volume() const;
     void setVolume(int volume);
-    // Writes the shown picture to `path` as PNG; the engine's result (NLE_OK on success).
+    // Writes the shown picture, at the size shown, to `path` as PNG; the engine's result
+    // (NLE_OK on success). The eyedropper picks colours from it as they are on screen.
     int32_t snapshot(const QString& path);
+    // Writes the frame shown to `path` as PNG at the picture's full size, rendered on another
+    // thread; `done` gets the result on the main thread. NLE_FAIL at once, and no call of
+    // `done`, when nothing is shown.
+    int32_t saveFullPicture(const QString& path, std::function<void(int32_t)> done);
     void disablePlayerCallBack(bool off);
     void disablePlayerUpdate(bool disable) { setDisableUpdatePlayer(disable); }
     void setDisableUpdatePlayer(bool disable) { _disableUpdatePlayer = disable; }

@@ -25,6 +25,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -734,9 +735,27 @@ void PlayerViewController::pause()
 
 void PlayerViewController::snapshot(QObject*)
 {
-    const QString path = SnapshotFiles::GetSnapshotName(SnapshotFiles::snapshotFolder(), QStringLiteral("picture"),
-                                                        QStringLiteral(".png"));
-    if (_player->snapshot(path) != NLE_OK) {
+    // A name no snapshot still being written has taken either.
+    const QString folder = SnapshotFiles::snapshotFolder();
+    const QString stem = QStringLiteral("picture"), extension = QStringLiteral(".png");
+    QString path = SnapshotFiles::GetSnapshotName(folder, stem, extension);
+    for (qint64 number = 1; _pendingSnapshots.contains(path); ++number)
+        path = SnapshotFiles::GetSnapshotName(folder, stem, extension, number);
+    // The frame is rendered at its full size on another thread; the pane goes on meanwhile.
+    const bool started = _player->saveFullPicture(path, [self = QPointer(this), path](int32_t result) {
+        if (self)
+            self->snapshotWritten(path, result == NLE_OK);
+    }) == NLE_OK;
+    if (started)
+        _pendingSnapshots.insert(path);
+    else
+        snapshotWritten(path, false);
+}
+
+void PlayerViewController::snapshotWritten(const QString& path, bool written)
+{
+    _pendingSnapshots.remove(path);
+    if (!written) {
         WriteLog(QStringLiteral("The snapshot %1 could not be written").arg(path));
         platform::DialogService::current().showAlert(LocalizedString(QStringLiteral("SnapshotFailed")), path,
                                                      LocalizedString(QStringLiteral("OK")));

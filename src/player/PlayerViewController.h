@@ -7,6 +7,7 @@
 
 #include <QDeadlineTimer>
 #include <QRectF>
+#include <QSet>
 #include <QTimer>
 #include <QVariantMap>
 #include <QWidget>
@@ -120,6 +121,9 @@ public:
     void back(QObject* sender) override;
     void next(QObject* sender) override;
     void exitscreen(QObject* sender) override;
+    // Writes the frame shown at its full size to the next free "picture_NNNNN.png" of the
+    // snapshot folder, then lists and announces it (SnapshotDidFinishedNotification); an alert
+    // when it cannot be written. The pane goes on while the picture is made.
     void snapshot(QObject* sender);
     void fullscreen(QObject* sender);
     void stop(QObject* sender);
@@ -163,6 +167,7 @@ private:
     void sliderBarDidEndDrag();
     void updateFullScreenControllerView();
     void postPosition(qint64 milliseconds);
+    void snapshotWritten(const QString& path, bool written);
 
     std::unique_ptr<MyPlayer> _player;
     ImageButton* _btnForPlay;
@@ -198,6 +203,7 @@ private:
     bool _allowFullScreen = true;
 
     QTimer _loadTimer;
+    QSet<QString> _pendingSnapshots;  // the snapshots being written
     // The full-screen bar's hide time and its check every second.
     QDeadlineTimer _timeForFullscreenControllerView;
     QTimer _fullScreenBarTimer;

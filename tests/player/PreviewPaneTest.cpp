@@ -8,9 +8,13 @@
 
 #include "engine/com/TimeString.h"
 #include "engine/interfaces/IMediaStream.h"
+#include "engine/interfaces/IVideoFrameSource.h"
 #include "engine/library/LibraryFolder.h"
+#include "engine/media/MediaFileResource.h"
 #include "engine/program/MediaStream.h"
 #include "engine/program/Program.h"
+#include "engine/render/MltRuntime.h"
+#include "engine/render/StreamSource.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
 #include "platform/Bundle.h"
@@ -621,13 +625,94 @@ TEST_F(Snapshots, ASnapshotIsWrittenListedOnceAndAnnounced)
     ASSERT_TRUE(testsupport::waitUntil([&] { return !surface()->picture().isNull(); }, kPlayTimeout));
     QTest::mouseClick(child("btnForSnapshot"), Qt::LeftButton);
     const QString path = folder + QStringLiteral("/picture_00002.png");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !announced.isEmpty(); }, kPlayTimeout));
     EXPECT_FALSE(QImage(path).isNull());
     EXPECT_EQ(announced, QStringList{path});
     EXPECT_EQ(list(), QVariantList{path});
     EXPECT_TRUE(SnapshotFiles::addToSnapshotList(path));
     EXPECT_EQ(list(), QVariantList{path});  // listed once
     QTest::mouseClick(child("btnForSnapshot"), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return announced.size() == 2; }, kPlayTimeout));
     EXPECT_EQ(list(), (QVariantList{path, folder + QStringLiteral("/picture_00003.png")}));
+}
+
+// The snapshot is the frame shown rendered again at the project's frame size, whatever the
+// size of the pane: the same pixels as the timeline's picture at that size.
+TEST_F(Snapshots, ASnapshotIsTheFrameShownAtTheProjectsFrameSize)
+{
+    render::StreamSource::attach();  // for the timeline's picture at the frame size
+    g_dicPreferences.insert(PreSnapshotFolderKey, testsupport::makeScratchFolder(QStringLiteral("full")));
+    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, gradientFile(), 2000);
+    ComPtr<IMediaStream> longer;
+    timeline.program->GetVideoStream(longer.put());
+    const QSize frame = render::MltRuntime::frameSize(render::ProjectShape::Wide);
+    const QImage expected =
+        timelinePicture(timeline.program.get(), 2480, frame).convertToFormat(QImage::Format_RGBA8888);
+    ASSERT_EQ(expected.size(), frame);
+    load(streams(longer.get(), nullptr, kTimelineStreams), 0, -1, 2.48);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return near(colourAt(surface()->picture(), 0.3, 0.6), colourAt(expected, 0.3, 0.6), 8); }, kPlayTimeout));
+    QTest::mouseClick(child("btnForSnapshot"), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !announced.isEmpty(); }, kPlayTimeout));
+    const QImage written = QImage(announced.first()).convertToFormat(QImage::Format_RGBA8888);
+    ASSERT_EQ(written.size(), frame);
+    EXPECT_LT(surface()->picture().width(), frame.width());
+    // Every sample of a grid over the picture, channel by channel.
+    int worst = 0;
+    for (int y = 5; y < frame.height(); y += 10) {
+        for (int x = 5; x < frame.width(); x += 10) {
+            const QColor a = written.pixelColor(x, y), b = expected.pixelColor(x, y);
+            worst = std::max(
+                {worst, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+        }
+    }
+    EXPECT_LE(worst, 2);
+    EXPECT_EQ(list(), QVariantList{announced.first()});
+}
+
+// A media file shown alone is written at its own size, not the pane's.
+TEST_F(Snapshots, ASnapshotOfAMediaFileShownAloneHasTheFilesOwnSize)
+{
+    render::StreamSource::attach();  // for the file's picture at its size
+    g_dicPreferences.insert(PreSnapshotFolderKey, testsupport::makeScratchFolder(QStringLiteral("alone")));
+    ComPtr<engine::MediaFileResource> file;
+    QString error;
+    ASSERT_EQ(engine::MediaFileResource::create(cornerFile(), false, &file, &error), NLE_OK) << error.toStdString();
+    ComPtr<IMediaStream> picture, sound;
+    ASSERT_EQ(file->GetStreams(picture.put(), sound.put()), NLE_OK);
+    const QSize own(160, 90);
+    QImage expected;
+    ASSERT_EQ(picture.as<IVideoFrameSource>()->GetPicture(400, own.width(), own.height(), &expected), NLE_OK);
+    load(streams(picture.get(), nullptr, kResourceStreams), 0, -1, 0.4);
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return near(colourAt(surface()->picture(), 0.25, 0.25), kBlue); }, kPlayTimeout));
+    QTest::mouseClick(child("btnForSnapshot"), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !announced.isEmpty(); }, kPlayTimeout));
+    const QImage written(announced.first());
+    ASSERT_EQ(written.size(), own);
+    EXPECT_GT(surface()->picture().width(), own.width());
+    for (const auto& [x, y] :
+         {std::pair(0.25, 0.25), std::pair(0.75, 0.25), std::pair(0.25, 0.75), std::pair(0.75, 0.75)})
+        EXPECT_TRUE(near(colourAt(written, x, y), colourAt(expected, x, y), 4)) << x << " " << y;
+}
+
+// Two snapshots asked for before the first is written get names of their own.
+TEST_F(Snapshots, SnapshotsAskedInARowAreWrittenUnderNamesOfTheirOwn)
+{
+    const QString folder = testsupport::makeScratchFolder(QStringLiteral("row"));
+    g_dicPreferences.insert(PreSnapshotFolderKey, folder);
+    load(clip, 0, -1, 0.5);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !surface()->picture().isNull(); }, kPlayTimeout));
+    pane.snapshot(nullptr);
+    pane.snapshot(nullptr);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return announced.size() == 2; }, kPlayTimeout));
+    const QStringList names{folder + QStringLiteral("/picture_00000.png"),
+                            folder + QStringLiteral("/picture_00001.png")};
+    QStringList sorted = announced;
+    sorted.sort();
+    EXPECT_EQ(sorted, names);
+    for (const QString& path : names)
+        EXPECT_FALSE(QImage(path).isNull()) << path.toStdString();
 }
 
 TEST_F(Snapshots, AFailedSnapshotIsNeitherListedNorAnnounced)

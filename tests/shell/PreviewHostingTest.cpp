@@ -10,17 +10,24 @@
 #include "engine/com/ComPtr.h"
 #include "model/core/GlobalKeys.h"
 #include "model/resources/CommonResource.h"
+#include "platform/Notification.h"
 #include "platform/NotificationCenter.h"
 #include "player/MyPlayer.h"
 #include "player/PlayerViewController.h"
 #include "support/TestEnvironment.h"
 #include "timeline/ClipView.h"
+#include "timeline/TimelineGeometry.h"
+#include "timeline/TimelineImport.h"
+#include "timeline/TimelinePlayerSync.h"
 #include "timeline/TimelineView.h"
 #include "timeline/TimelineViewController.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -110,3 +117,78 @@ TEST_F(PreviewHostingTest, SpaceLeftAndRightReachThePreviewFromAnywhereButATextF
 }
 
 }  // namespace
+
+// "Add Video Files…" through the main window's real timeline and preview: every placed clip takes
+// the focus alone, so the seek that ends the import goes to the clip of the last file. Once the
+// merged loads of the preview have run and everything queued is done, the playhead, the time it
+// keeps and the preview still stand at that clip's start.
+class ImportPlayheadTest : public LibraryWindowFixture {
+protected:
+    static PlayerViewController& preview() { return *controller().playerViewController(); }
+    static TimelineViewController& timelineController() { return *controller().timelineViewController(); }
+    static bool previewSettled()
+    {
+        return testsupport::waitUntil([] {
+            return preview().currentPlayResourceType() == 1 && !preview().hasPendingResource()
+                   && std::llround(preview().length() * 1000) == timeline().timelineLength();
+        });
+    }
+    // A movie and a picture, chosen together.
+    static QStringList movieAndPicture()
+    {
+        return {rendertest::mediaFile(QStringLiteral("blue"), 660, 2000), rendertest::cornerFile(true)};
+    }
+    // Imports `paths` and checks where the playhead ends.
+    static void importAndCheck(const QStringList& paths)
+    {
+        const ClipList before = timeline().allClipByTrackType(TrackTypeVideo, 0);
+        controller().addFilesToTimeline(paths);
+        ASSERT_TRUE(testsupport::waitUntil([] { return !timelineController().importer().isImporting(); }, 60'000));
+        // While the pane waits to load the timeline at the new clip, the window does what it
+        // does after every edit: the player shows its frame again and reports where it stands
+        // (before the load), and the timeline is asked for again.
+        ASSERT_TRUE(preview().hasPendingResource());
+        int notices = 0;
+        QObject context;
+        platform::NotificationCenter::defaultCenter().addObserver(
+            PlayerPosDidChangedNotification, {}, [&](const platform::Notification&) { ++notices; }, &context);
+        preview().player()->update();
+        testsupport::waitUntil([&] { return notices > 0; }, PlayerViewController::kLoadDelayMs / 2);
+        postProjectChanged(true);
+
+        // The files are laid end to end: the last file's clip is the rightmost new one.
+        int64_t start = -1;
+        int added = 0;
+        for (const std::shared_ptr<CommonClip>& clip : timeline().allClipByTrackType(TrackTypeVideo, 0)) {
+            if (!before.contains(clip)) {
+                ++added;
+                start = std::max(start, clip->position());
+            }
+        }
+        ASSERT_EQ(added, paths.size());
+        // The pane's delayed load and the player's reports after it.
+        QTest::qWait(PlayerViewController::kLoadDelayMs + 200);
+        ASSERT_TRUE(previewSettled());
+        QTest::qWait(500);
+        TimelinePlayerSync& sync = timelineController().playerSync();
+        EXPECT_EQ(sync.curVernierTime(), start);
+        EXPECT_EQ(std::llround(preview().player()->progress() * 1000), start);
+        EXPECT_EQ(sync.playheadPixel(), timelineController().geometry().timeToPixel(start));
+    }
+};
+
+TEST_F(ImportPlayheadTest, OnAnEmptyProjectThePlayheadEndsAtTheLastFilesClip)
+{
+    importAndCheck(movieAndPicture());
+}
+
+TEST_F(ImportPlayheadTest, OnAProjectWithAClipThePlayheadEndsAtTheLastFilesClip)
+{
+    placeMediaFile(rendertest::mediaFile(QStringLiteral("red"), 440, 3000), 3000);
+    postProjectChanged(true);
+    ASSERT_TRUE(previewSettled());
+    timelineController().playerSync().seekPlayerToPosition(3000, false);
+    ASSERT_TRUE(previewSettled());
+    QTest::qWait(PlayerViewController::kLoadDelayMs + 200);
+    importAndCheck(movieAndPicture());
+}
