@@ -9,6 +9,7 @@
 #include "player/ComponentFactory.h"
 #include "player/IAudioInput.h"
 #include "player/IVideoInput.h"
+#include "player/IVideoResizer.h"
 
 #include <QDebug>
 #include <QStringList>
@@ -48,6 +49,15 @@ std::optional<double> streamLength(IMediaStream* stream)
     if (!stream || stream->GetStreamInfo(info.put()) != NLE_OK || !info)
         return std::nullopt;
     return info->GetDuration();
+}
+
+// How the resizer lays the picture into the block's frame. An export keeps the whole picture:
+// in a frame of another shape than the project's it gets black bars, as the preview shows it,
+// whatever the block's style (a file export's default, 1, would fill the frame and cut the
+// picture's sides off); only a block that asks for it stretches the picture instead.
+int32_t resizeModeOf(const EncodeParam& param)
+{
+    return param.video.nResizeStyle == IVideoResizer::Stretch ? IVideoResizer::Stretch : IVideoResizer::Fit;
 }
 
 }  // namespace
@@ -118,7 +128,7 @@ void MediaConverterControl::effectStream(EncodeParam param)
         const int height = param.video.nHeight;
         _videoChain.resizer->SetOutputSize(aspectHeight > 0 ? height * aspectWidth / aspectHeight : param.video.nWidth,
                                            height);
-        _videoChain.resizer->SetResizeMode(param.video.nResizeStyle);
+        _videoChain.resizer->SetResizeMode(resizeModeOf(param));
     }
     if (_audioChain.process) {
         _audioChain.process->SetSampleRate(param.audio.nSampleRate);

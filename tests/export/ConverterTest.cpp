@@ -4,8 +4,9 @@
 // consumer: every profile row (one test each, so they run in parallel) and the upload and DVD
 // blocks give files of the asked container, codecs, size, rate and channels; at another rate
 // the clips keep their times; a song longer than the film plays to its end; a DVD shows clips
-// and a still whole; the H.264 encoder's look-ahead; the memory of the pictures in flight
-// given back at the end; progress climbs to 100 before one end; pause, stop and the failures.
+// and a still whole; a frame of another shape than the project's shows the whole picture with
+// bars; the H.264 encoder's look-ahead; the memory of the pictures in flight given back at the
+// end; progress climbs to 100 before one end; pause, stop and the failures.
 
 #include "RenderFixtures.h"
 #include "ShippedProfiles.h"
@@ -480,6 +481,98 @@ TEST_F(Converter, ADvdShowsClipsAndStillsWholeFromStartToEnd)
         }
     }
 }
+
+// A red picture of `width` by `height` with a blue band along its first edge and a green one
+// along the opposite edge, each an eighth of the picture (the left and right edges, or with
+// `acrossTheTop` the top and bottom ones), as a 2 s video.
+QString bandedFile(int width, int height, bool acrossTheTop)
+{
+    const QString bands = acrossTheTop ? QStringLiteral("drawbox=x=0:y=0:w=iw:h=ih/8:color=blue:t=fill,"
+                                                        "drawbox=x=0:y=ih-ih/8:w=iw:h=ih/8:color=green:t=fill")
+                                       : QStringLiteral("drawbox=x=0:y=0:w=iw/8:h=ih:color=blue:t=fill,"
+                                                        "drawbox=x=iw-iw/8:y=0:w=iw/8:h=ih:color=green:t=fill");
+    return ffmpegFile(QStringLiteral("banded-%1x%2.mkv").arg(width).arg(height),
+                      {"-f", "lavfi", "-i",
+                       QStringLiteral("color=c=red:s=%1x%2:r=25:d=2,%3").arg(width).arg(height).arg(bands), "-c:v",
+                       "ffv1"});
+}
+
+// A project exported at a size of another shape than its own, with a clip of the project's
+// shape whose edges carry bands, and where the exported picture shows what.
+struct ShapeCase {
+    const char* name;
+    int32_t projectType;  // 1: 4:3, else 16:9
+    QSize clip;
+    int width;
+    int height;
+    std::vector<std::tuple<double, double, QColor>> probes;
+};
+
+const std::vector<ShapeCase>& shapeCases()
+{
+    const QColor black(0, 0, 0), red(255, 0, 0), blue(0, 0, 255), green(0, 128, 0);
+    static const std::vector<ShapeCase> cases = {
+        // Bars above and below; the bands at the sides are whole.
+        {"WideProjectAt640x480",
+         0,
+         {160, 90},
+         640,
+         480,
+         {{0.5, 0.04, black}, {0.5, 0.96, black}, {0.04, 0.5, blue}, {0.96, 0.5, green}, {0.5, 0.5, red}}},
+        {"WideProjectAt352x288",
+         0,
+         {160, 90},
+         352,
+         288,
+         {{0.5, 0.05, black}, {0.5, 0.95, black}, {0.04, 0.5, blue}, {0.96, 0.5, green}, {0.5, 0.5, red}}},
+        // Bars at the sides; the bands above and below are whole.
+        {"StandardProjectAt640x360",
+         1,
+         {120, 90},
+         640,
+         360,
+         {{0.04, 0.5, black}, {0.96, 0.5, black}, {0.5, 0.04, blue}, {0.5, 0.96, green}, {0.5, 0.5, red}}},
+    };
+    return cases;
+}
+
+class ConverterShape : public Converter, public ::testing::WithParamInterface<int> {};
+
+// An export of the Share window's formats (the record over the defaults) at a frame of another
+// shape than the project's shows the project's whole picture, with black bars where the
+// shapes differ, as the preview shows it.
+TEST_P(ConverterShape, AFrameOfAnotherShapeShowsTheWholePictureWithBars)
+{
+    const ShapeCase& shape = shapeCases().at(GetParam());
+    timeline.program->SetIntProperty(L"ProjectType", shape.projectType);
+    const bool wide = shape.clip.width() * 9 == shape.clip.height() * 16;
+    const QString banded = bandedFile(shape.clip.width(), shape.clip.height(), !wide);
+    timeline.addClip(timeline.main.get(), NLE_CLIP_VIDEO, fileResource(banded, 1000).get(), 2000);
+    timeline.program->GetVideoStream(video.put());
+    const MediaParameter record{
+        "MP4 "_fcc, {"H264"_fcc, shape.width, shape.height, 25.0, 2'000'000}, {"AAC "_fcc, 48000, 2, 128'000}};
+    const QString path = folder + QStringLiteral("/%1.mp4").arg(QString::fromLatin1(shape.name));
+    received.clear();
+    control.setConverParameterSet(&record);
+    control.setConverterStream(video.get(), audio.get());
+    ASSERT_TRUE(control.start(path, 0));
+    ASSERT_TRUE(testsupport::waitUntil([this] { return ended(); }, kConvertTimeout));
+    ASSERT_EQ(count(ConvertDidEndNotification), 1);
+    const ProbedFile probed = probeFile(path);
+    EXPECT_EQ(probed.width, shape.width);
+    EXPECT_EQ(probed.height, shape.height);
+    const std::vector<QImage> pictures = filePictures(path);
+    ASSERT_EQ(pictures.size(), 75u);
+    for (const int frame : {55, 70}) {  // the banded clip, from 2 s
+        for (const auto& [x, y, colour] : shape.probes)
+            EXPECT_TRUE(near(colourAt(pictures[frame], x, y), colour, 48))
+                << "frame " << frame << " at " << x << ", " << y << ": "
+                << colourAt(pictures[frame], x, y).name().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryShape, ConverterShape, ::testing::Range(0, int(shapeCases().size())),
+                         [](const ::testing::TestParamInfo<int>& info) { return shapeCases().at(info.param).name; });
 
 TEST_F(Converter, ProgressClimbsToAHundredAndOneEndFollows)
 {
