@@ -2,6 +2,7 @@
 #pragma once
 
 #include "timeline/ClipViewDelegate.h"
+#include "timeline/KeptClipViews.h"
 #include "timeline/ScaleAndVernierViewDelegate.h"
 #include "timeline/TimelineClipEdits.h"
 #include "timeline/TimelineCommands.h"
@@ -264,6 +265,9 @@ private:
     void layOutAreas();
     // The track area's scroll area shown part (without its scroll bars).
     QSize tracksViewportSize() const;
+    // The row of a track for a rebuild: the one of `oldRows` made for it (taken off the list),
+    // else a new one.
+    TrackView* rowFor(QList<TrackView*>& oldRows, int trackType, int trackIndex) const;
     // Rebuild step: the preview reloads the timeline when it shows it at another length.
     void reloadPreviewWhenLengthChanged();
     // The model time at track-area pixel `position` (below 0: the playhead), at least 0.
@@ -285,6 +289,7 @@ private:
     TimelineGeometry _geometry;
     TimelineFocus _focus;
     TimelineViewBuilder _builder;
+    KeptClipViews _keptClipViews;
     TimelinePlayerSync _playerSync;
     TimelineTransitions _transitions;
     TimelineVoiceOver _voiceOver;
