@@ -64,9 +64,11 @@ ClipView* TimelineViewBuilder::keptViewOf(const CommonClip& clip, const TrackVie
     ClipView* view = kept.take(clip, row);
     if (!view || (qobject_cast<VideoClipView*>(view) != nullptr) != isMainTrackClipType(clip.clipType()))
         return nullptr;
-    // As a new view starts: no hover or press of before, the row's cursor.
-    view->cancelMouseAction();
-    view->unsetCursor();
+    // As a new view starts: no drag type left from hovering, the row's cursor (outside a press
+    // nothing else of a gesture is left).
+    view->setDragType(ClipView::NoDrag);
+    if (view->testAttribute(Qt::WA_SetCursor))
+        view->unsetCursor();
     return view;
 }
 
