@@ -26,6 +26,12 @@ bool isMainTrackClipType(int clipType)
     return clipType == ClipTypeVideo || clipType == ClipTypeImage;
 }
 
+bool hasTransition(const CommonClip& clip)
+{
+    const auto* videoClip = dynamic_cast<const VideoClip*>(&clip);
+    return videoClip && videoClip->transitionResource();
+}
+
 }  // namespace
 
 TrackView* TimelineViewBuilder::createTrackView(const QRect& frame, int trackType, int trackIndex) const
@@ -62,7 +68,10 @@ QList<ClipView*> TimelineViewBuilder::createClipViews(const ClipList& clips, Tra
 ClipView* TimelineViewBuilder::keptViewOf(const CommonClip& clip, const TrackView& row, KeptClipViews& kept)
 {
     ClipView* view = kept.take(clip, row);
-    if (!view || (qobject_cast<VideoClipView*>(view) != nullptr) != isMainTrackClipType(clip.clipType()))
+    // The view's kind and whether it has a transition stay as they were made: what assistive
+    // tools are offered to do with the view was fixed then.
+    if (!view || (qobject_cast<VideoClipView*>(view) != nullptr) != isMainTrackClipType(clip.clipType())
+        || (view->transitionView() != nullptr) != hasTransition(clip))
         return nullptr;
     // As a new view starts: no drag type left from hovering, the row's cursor (outside a press
     // nothing else of a gesture is left).
@@ -123,20 +132,19 @@ void TimelineViewBuilder::setUpClipView(ClipView& view, const std::shared_ptr<Co
 void TimelineViewBuilder::setUpTransitionView(VideoClipView& view, const CommonClip& clip) const
 {
     TransitionView* kept = view.transitionView();
-    const auto* videoClip = dynamic_cast<const VideoClip*>(&clip);
-    if (!kept || !videoClip || !videoClip->transitionResource()) {
+    if (!kept) {
         view.setTransitionView(createTransitionView(clip, view.width()));
         return;
     }
-    kept->setFocus(videoClip->transFocus());
+    kept->setFocus(static_cast<const VideoClip&>(clip).transFocus());
     placeTransitionView(*kept, clip, view.width());
 }
 
 TransitionView* TimelineViewBuilder::createTransitionView(const CommonClip& clip, int clipWidth) const
 {
-    const auto* videoClip = dynamic_cast<const VideoClip*>(&clip);
-    if (!videoClip || !videoClip->transitionResource())
+    if (!hasTransition(clip))
         return nullptr;
+    const auto* videoClip = static_cast<const VideoClip*>(&clip);
     auto* transition = new TransitionView;
     transition->setDelegate(_delegate);
     transition->setFocus(videoClip->transFocus());
