@@ -83,11 +83,12 @@ public:
 
     // needReloadTimelineEx() while the reload gate is open; otherwise nothing (null).
     ClipView* reloadDataFromTimeline();
-    // Lays the main track out, then makes every row, clip view, transition view and head anew;
-    // the shown part keeps its distance from the top. When the preview shows the timeline and
-    // its length no longer matches, the timeline is loaded again at the playhead. Returns the
-    // leftmost selected clip view (null when nothing is selected, and for a call made while a
-    // rebuild runs).
+    // Lays the main track out, then sets every row, clip view and transition view up from the
+    // model, keeping those of the last rebuild whose track or clip is still there (not during
+    // a press), and makes the heads anew; the shown part keeps its distance from the top.
+    // When the preview shows the timeline and its length no longer matches, the timeline is
+    // loaded again at the playhead. Returns the leftmost selected clip view (null when
+    // nothing is selected, and for a call made while a rebuild runs).
     ClipView* needReloadTimelineEx();
     // Gives the clip views drawn without a thumbnail the one their clip has now.
     void showArrivedThumbnails();
