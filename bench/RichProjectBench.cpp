@@ -27,6 +27,8 @@
 //   BM_PaneUpdateAfterEdit  those edits through the real preview pane, paused at the edited
 //                           place: the time from the call the program makes after the edit to
 //                           the new picture on the pane's surface.
+//   BM_Save                 the opened project of 1,000 and 3,000 clips saved again into its
+//                           document, as the window saves it (on the main thread).
 //
 //   build/bench/rich_project_bench      (media is made with ffmpeg; the sound goes to SDL's
 //                                         silent driver unless SDL_AUDIODRIVER names another)
@@ -59,6 +61,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -288,6 +291,19 @@ BENCHMARK(BM_PaneUpdateAfterEdit)
     ->ArgsProduct({{1000, 3000}, {Trim, Title, Overlay}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+
+void BM_Save(benchmark::State& state)
+{
+    const QString document = bench::richProjectDocument(int(state.range(0)));
+    open(document);
+    for (auto _ : state) {
+        if (!timeline().saveToFile(document))
+            state.SkipWithError("the save failed");
+    }
+    state.counters["clips"] = modelClips();
+    state.counters["bytes"] = double(QFileInfo(ProjectFile::projectFilePath(document)).size());
+}
+BENCHMARK(BM_Save)->ArgName("clips")->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -10,9 +10,21 @@
 //   BM_ZoomStep       one step of the zoom slider: every view framed anew, without and with a
 //                     repaint of the shown part (`paint:0`, `paint:1`; target 16 ms)
 //
-//   build/bench/timeline_controller_bench
+// and over the project users make (RichProject.h, 1,000 clips), the same window:
+//
+//   BM_EditUntilViews a split of the selected main-track clip in the middle at the playhead
+//                     (`edit:0`) or its delete (`edit:1`) as the timeline's commands make them,
+//                     then its undo and its redo as the main window makes them; the views follow
+//                     the change notice as the main window has them follow it. Each round makes
+//                     all three (and an undo after them); it times one of them (`step:0` the
+//                     edit, `step:1` the undo, `step:2` the redo) from the call until the events
+//                     it left have run (the views rebuilt and painted, discarded ones deleted;
+//                     target 50 ms).
+//
+//   build/bench/timeline_controller_bench   (the rich project's media are made with ffmpeg)
 
 #include "BenchApplication.h"
+#include "RichProject.h"
 
 #include "engine/com/ComPtr.h"
 #include "engine/interfaces/INLEService.h"
@@ -22,9 +34,14 @@
 #include "model/clips/PIPClip.h"
 #include "model/clips/TitleClip.h"
 #include "model/clips/VideoClip.h"
+#include "model/core/GlobalKeys.h"
 #include "model/project/CommonTimeline.h"
+#include "model/project/TQCustomUndoManager.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
+#include "platform/NotificationCenter.h"
+#include "support/TestEnvironment.h"
+#include "timeline/ClipThumbnails.h"
 #include "timeline/ClipView.h"
 #include "timeline/TimelineView.h"
 #include "timeline/TimelineViewController.h"
@@ -33,7 +50,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPainter>
+#include <QTemporaryDir>
+
+#include <cstdlib>
 
 namespace {
 
@@ -140,12 +161,17 @@ public:
     int painted = 0;
 };
 
+void fillProjectOnce()
+{
+    static const bool filled = (fillProject(), true);
+    (void)filled;
+}
+
 class Stage {
 public:
-    Stage()
+    explicit Stage(void (*fill)() = fillProjectOnce)
     {
-        static const bool filled = (fillProject(), true);
-        (void)filled;
+        fill();
         controller.show();
         // The track area's shown part is 1280 x 400 (beside the heads, below the ruler, inside
         // the scroll bars).
@@ -205,10 +231,92 @@ void BM_ZoomStep(benchmark::State& state)
 }
 BENCHMARK(BM_ZoomStep)->Arg(0)->Arg(1)->ArgName("paint")->Unit(benchmark::kMillisecond);
 
+// The rich project of 1,000 clips, made once; every round of BM_EditUntilViews leaves it as it
+// found it.
+void fillRichProjectOnce()
+{
+    static const bool filled = [] {
+        if (!bench::startRichLibrary())
+            std::abort();
+        bench::fillRichProject(1000);
+        return true;
+    }();
+    (void)filled;
+}
+
+enum Edit { Split, Delete };
+enum Step { EditStep, UndoStep, RedoStep };
+
+// Runs what the edit left queued: the change notice and its rebuild, the paint of the shown
+// part and the deletion of the views the rebuild discarded.
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// The time `work` and the events it left take, in seconds.
+template <class Work>
+double timed(Work work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    settle();
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+void BM_EditUntilViews(benchmark::State& state)
+{
+    const Edit edit = Edit(state.range(0));
+    const Step step = Step(state.range(1));
+    Stage stage(fillRichProjectOnce);
+    TimelineViewController& controller = stage.controller;
+    // The main window's part: a project change rebuilds the views while the gate is open.
+    QObject observer;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        ProjectContentDidChangedNotification, {},
+        [&controller](const platform::Notification&) { controller.reloadDataFromTimeline(); }, &observer);
+    // The clips' thumbnails, made a batch per turn of the event loop after the first build, are
+    // all there before the edits, as a while after the project opened.
+    for (int turn = 0; turn <= kClipCount / ClipThumbnails::kBatchSize; ++turn)
+        QCoreApplication::processEvents();
+    TQCustomUndoManager& undo = *commonUndoManager();
+    const auto run = [step](Step now, auto work) { return now == step ? timed(work) : (work(), settle(), 0.0); };
+    for (auto _ : state) {
+        const ClipList mainTrack = model().allClipByTrackType(TrackTypeVideo, 0);
+        const std::shared_ptr<CommonClip>& middle = mainTrack[mainTrack.size() / 2];
+        model().setClipFocus(middle, true, true);
+        controller.playerSync().setCurVernierTime(middle->position() + middle->duration() / 2);
+        controller.needReloadTimelineEx();
+        settle();
+        double seconds = run(EditStep, [&] {
+            if (edit == Split)
+                controller.splitClips();
+            else
+                controller.deleteClips();
+        });
+        seconds += run(UndoStep, [&] { undo.undo(); });
+        seconds += run(RedoStep, [&] { undo.redo(); });
+        undo.undo();
+        settle();
+        state.SetIterationTime(seconds);
+    }
+    state.counters["clip views"] = static_cast<double>(controller.timelineView()->arrClipViews().size());
+}
+BENCHMARK(BM_EditUntilViews)
+    ->ArgNames({"edit", "step"})
+    ->ArgsProduct({{Split, Delete}, {EditStep, UndoStep, RedoStep}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    static QTemporaryDir home;  // the rich project's library and preferences go here, not to the user's home
+    testsupport::usePrivateHome(home.path());
     return bench::runInApplication<QApplication>(
         argc, argv, [] { SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle()); });
 }

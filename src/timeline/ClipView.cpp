@@ -60,36 +60,48 @@ ClipView::~ClipView()
 
 void ClipView::setFocus(bool focus)
 {
+    if (focus == _focus)
+        return;
     _focus = focus;
     update();
 }
 
 void ClipView::setClipType(int type)
 {
+    if (type == _clipType)
+        return;
     _clipType = type;
     update();
 }
 
 void ClipView::setTrackType(int type)
 {
+    if (type == _trackType)
+        return;
     _trackType = type;
     update();
 }
 
 void ClipView::setImgThumb(const QPixmap& thumbnail)
 {
+    if (thumbnail.cacheKey() == _imgThumb.cacheKey())
+        return;
     _imgThumb = thumbnail;
     update();
 }
 
 void ClipView::setStrName(const QString& name)
 {
+    if (name == _strName)
+        return;
     _strName = name;
     update();
 }
 
 void ClipView::setMotionFlag(bool flag)
 {
+    if (flag == _motionFlag)
+        return;
     _motionFlag = flag;
     update();
 }

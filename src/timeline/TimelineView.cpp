@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QSet>
 
 #include <algorithm>
 #include <cstdlib>
@@ -104,8 +105,9 @@ TimelineView::~TimelineView()
 template <typename View>
 void TimelineView::replaceViews(QList<View*>& current, const QList<View*>& next)
 {
+    const QSet<View*> kept(next.cbegin(), next.cend());
     for (View* view : std::as_const(current)) {
-        if (!next.contains(view))
+        if (!kept.contains(view))
             discardView(view);
     }
     current = next;
@@ -163,21 +165,27 @@ void TimelineView::stackRows(PlaceSeparator placeSeparator)
 void TimelineView::flushViews()
 {
     const int needed = caluTimelineHeightWithTrackViews();
-    for (LineSeprateView* separator : std::as_const(_arrSeprateLineViews))
-        ViewTree::discard(separator);
-    _arrSeprateLineViews.clear();
     resize(width(), std::max(_minHeight, needed));
     _seekPositionView->resize(_seekPositionView->width(), height());
-    stackRows([this](int, const QRect& frame) {
+    int separators = 0;
+    stackRows([this, &separators](int index, const QRect& frame) {
+        separators = index + 1;
+        if (index < _arrSeprateLineViews.size()) {
+            _arrSeprateLineViews[index]->setGeometry(frame);
+            return;
+        }
         auto* separator = new LineSeprateView(this);
         separator->setSliceName(QStringLiteral("timeline_lineseprate"));
         separator->setGeometry(frame);
         separator->show();
         _arrSeprateLineViews.append(separator);
     });
+    while (_arrSeprateLineViews.size() > separators)
+        ViewTree::discard(_arrSeprateLineViews.takeLast());
     _seekPositionView->raise();
-    for (ClipView* clipView : std::as_const(_arrClipViews))
-        clipView->update();
+    // Everything is drawn again, the clip views too: what they show may have changed in the
+    // model without any of their own values changing (a clip's sound muted).
+    update();
 }
 
 void TimelineView::sortTrackViewsFrameSize()
@@ -194,8 +202,7 @@ void TimelineView::sortTrackViewsFrameWithTimelineViewSize()
         if (index < _arrSeprateLineViews.size())
             _arrSeprateLineViews[index]->setGeometry(frame);
     });
-    for (ClipView* clipView : std::as_const(_arrClipViews))
-        clipView->update();
+    update();
     _seekPositionView->resize(_seekPositionView->width(), height());
 }
 

@@ -62,8 +62,9 @@ public:
     void setArrClipViews(const QList<ClipView*>& clipViews);
 
     // Full layout after the rows changed: the shown rows stacked from the top, 1 pixel below
-    // the top edge, each with a new separator; the view as tall as they need (at least
-    // minHeight()); the playhead line over the whole height and above the rows.
+    // the top edge, each with a separator below it; the view as tall as they need (at least
+    // minHeight()); the playhead line over the whole height and above the rows; all of it
+    // drawn again.
     void flushViews();
     // The height the shown rows need: 1 plus each row's height plus 2.
     int caluTimelineHeightWithTrackViews() const;

@@ -5,6 +5,7 @@
 #include "model/clips/VideoClip.h"
 #include "model/project/CommonTimeline.h"
 #include "model/skins/SlicesManager.h"
+#include "timeline/KeptClipViews.h"
 #include "timeline/MarkTrackView.h"
 #include "timeline/TimelineAccessibility.h"
 #include "timeline/TimelineGeometry.h"
@@ -25,6 +26,12 @@ bool isMainTrackClipType(int clipType)
     return clipType == ClipTypeVideo || clipType == ClipTypeImage;
 }
 
+bool hasTransition(const CommonClip& clip)
+{
+    const auto* videoClip = dynamic_cast<const VideoClip*>(&clip);
+    return videoClip && videoClip->transitionResource();
+}
+
 }  // namespace
 
 TrackView* TimelineViewBuilder::createTrackView(const QRect& frame, int trackType, int trackIndex) const
@@ -36,57 +43,108 @@ TrackView* TimelineViewBuilder::createTrackView(const QRect& frame, int trackTyp
     return row;
 }
 
-QList<ClipView*> TimelineViewBuilder::createClipViews(const ClipList& clips, TrackView& row) const
+QList<ClipView*> TimelineViewBuilder::createClipViews(const ClipList& clips, TrackView& row, KeptClipViews* kept) const
 {
-    QList<ClipView*> views;
-    views.reserve(clips.size());
+    QList<ClipView*> views(clips.size());
+    bool anyKept = false;
     for (int i = static_cast<int>(clips.size()) - 1; i >= 0; --i) {
-        const bool hasPrevious = row.trackType() == TrackTypeVideo && i > 0;
-        ClipView* view = createClipView(clips.at(i), i, hasPrevious ? clips.at(i - 1).get() : nullptr, row.trackType(),
-                                        row.trackIndex());
-        view->setParent(&row);
-        view->show();
-        views.prepend(view);
+        const CommonClip* previous = row.trackType() == TrackTypeVideo && i > 0 ? clips.at(i - 1).get() : nullptr;
+        ClipView* view = kept ? keptViewOf(*clips.at(i), row, *kept) : nullptr;
+        if (view) {
+            setUpClipView(*view, clips.at(i), i, previous, row.trackType(), row.trackIndex());
+            anyKept = true;
+        } else {
+            view = createClipView(clips.at(i), i, previous, row.trackType(), row.trackIndex());
+            view->setParent(&row);
+            view->show();
+        }
+        views[i] = view;
     }
+    if (anyKept)
+        stackInClipOrder(views);
     return views;
+}
+
+ClipView* TimelineViewBuilder::keptViewOf(const CommonClip& clip, const TrackView& row, KeptClipViews& kept)
+{
+    ClipView* view = kept.take(clip, row);
+    // The view's kind and whether it has a transition stay as they were made: what assistive
+    // tools are offered to do with the view was fixed then.
+    if (!view || (qobject_cast<VideoClipView*>(view) != nullptr) != isMainTrackClipType(clip.clipType())
+        || (view->transitionView() != nullptr) != hasTransition(clip))
+        return nullptr;
+    // As a new view starts: no drag type left from hovering, the row's cursor (outside a press
+    // nothing else of a gesture is left).
+    view->setDragType(ClipView::NoDrag);
+    if (view->testAttribute(Qt::WA_SetCursor))
+        view->unsetCursor();
+    return view;
+}
+
+void TimelineViewBuilder::stackInClipOrder(const QList<ClipView*>& views)
+{
+    if (views.size() < 2)
+        return;
+    const QObjectList& siblings = views.first()->parentWidget()->children();
+    QHash<const QObject*, qsizetype> place;
+    place.reserve(siblings.size());
+    for (qsizetype i = 0; i < siblings.size(); ++i)
+        place.insert(siblings.at(i), i);
+    bool inOrder = true;
+    for (qsizetype i = 1; i < views.size() && inOrder; ++i)
+        inOrder = place.value(views.at(i - 1)) > place.value(views.at(i));
+    if (inOrder)
+        return;
+    for (auto view = views.crbegin(); view != views.crend(); ++view)
+        (*view)->raise();
 }
 
 ClipView* TimelineViewBuilder::createClipView(const std::shared_ptr<CommonClip>& clip, int clipIndex,
                                               const CommonClip* preVideoClip, int trackType, int trackIndex) const
 {
-    ClipView* view = nullptr;
-    const QRect frame = _geometry.clipViewFrameByClip(*clip, trackType);
-    if (isMainTrackClipType(clip->clipType())) {
-        auto* videoView = new VideoClipView;
-        videoView->setGeometry(frame);
-        if (TransitionView* transition = createTransitionView(*clip, frame.width()))
-            videoView->setTransitionView(transition);
+    ClipView* view = isMainTrackClipType(clip->clipType()) ? new VideoClipView : new ClipView;
+    setUpClipView(*view, clip, clipIndex, preVideoClip, trackType, trackIndex);
+    return view;
+}
+
+void TimelineViewBuilder::setUpClipView(ClipView& view, const std::shared_ptr<CommonClip>& clip, int clipIndex,
+                                        const CommonClip* preVideoClip, int trackType, int trackIndex) const
+{
+    view.setGeometry(_geometry.clipViewFrameByClip(*clip, trackType));
+    if (auto* videoView = qobject_cast<VideoClipView*>(&view)) {
+        setUpTransitionView(*videoView, *clip);
         videoView->setPreTransitionWidth(preTransitionWidth(preVideoClip));
         const auto* videoClip = dynamic_cast<const VideoClip*>(clip.get());
         videoView->setCanDetachAudio(videoClip && videoClip->audioClip());
-        view = videoView;
-    } else {
-        view = new ClipView;
-        view->setGeometry(frame);
     }
-    view->setDelegate(_delegate);
-    view->setFocus(clip->focus());
-    view->setClipType(clip->clipType());
-    view->setTrackType(trackType);
-    view->setClipIndex(clipIndex);
-    view->setPiptrackIndex(trackIndex);
-    view->setImgThumb(_thumbnails.thumbnailOf(clip));
-    view->setStrName(clip->name());
-    setTrimPixels(*view, *clip);
-    view->setMotionFlag(hasMotion(*clip));
-    return view;
+    view.setDelegate(_delegate);
+    view.setFocus(clip->focus());
+    view.setClipType(clip->clipType());
+    view.setTrackType(trackType);
+    view.setClipIndex(clipIndex);
+    view.setPiptrackIndex(trackIndex);
+    view.setImgThumb(_thumbnails.thumbnailOf(clip));
+    view.setStrName(clip->name());
+    setTrimPixels(view, *clip);
+    view.setMotionFlag(hasMotion(*clip));
+}
+
+void TimelineViewBuilder::setUpTransitionView(VideoClipView& view, const CommonClip& clip) const
+{
+    TransitionView* kept = view.transitionView();
+    if (!kept) {
+        view.setTransitionView(createTransitionView(clip, view.width()));
+        return;
+    }
+    kept->setFocus(static_cast<const VideoClip&>(clip).transFocus());
+    placeTransitionView(*kept, clip, view.width());
 }
 
 TransitionView* TimelineViewBuilder::createTransitionView(const CommonClip& clip, int clipWidth) const
 {
-    const auto* videoClip = dynamic_cast<const VideoClip*>(&clip);
-    if (!videoClip || !videoClip->transitionResource())
+    if (!hasTransition(clip))
         return nullptr;
+    const auto* videoClip = static_cast<const VideoClip*>(&clip);
     auto* transition = new TransitionView;
     transition->setDelegate(_delegate);
     transition->setFocus(videoClip->transFocus());

@@ -12,10 +12,12 @@
 
 class ClipView;
 class ClipViewDelegate;
+class KeptClipViews;
 class MarkTrackView;
 class TimelineGeometry;
 class TrackView;
 class TransitionView;
+class VideoClipView;
 
 // Makes the timeline's views from the project model: a row per track, a clip view per clip
 // (a VideoClipView with its transition for the main track's video and image clips), a head
@@ -30,10 +32,11 @@ public:
 
     // A row of `trackType`; `trackIndex` is kept for picture-in-picture rows only.
     TrackView* createTrackView(const QRect& frame, int trackType, int trackIndex) const;
-    // The clip views of the clips on `row`'s track, children of the row, in clip order. They
-    // are made from the last clip to the first, so that an earlier clip lies above a later one
-    // where they meet.
-    QList<ClipView*> createClipViews(const ClipList& clips, TrackView& row) const;
+    // The clip views of the clips on `row`'s track, children of the row, in clip order, an
+    // earlier clip above a later one where they meet. A view `kept` from the last rebuild for
+    // the same clip on this row is set up again as a new one would be; the others are made,
+    // from the last clip to the first.
+    QList<ClipView*> createClipViews(const ClipList& clips, TrackView& row, KeptClipViews* kept = nullptr) const;
     // The view of `clip`, the `clipIndex`-th of its track; `preVideoClip` is the main-track
     // clip before it (null elsewhere and for the first clip).
     ClipView* createClipView(const std::shared_ptr<CommonClip>& clip, int clipIndex, const CommonClip* preVideoClip,
@@ -68,6 +71,16 @@ public:
     static bool hasMotion(const CommonClip& clip);
 
 private:
+    // Everything a view shows of `clip` (see createClipView), on a new view or a kept one.
+    void setUpClipView(ClipView& view, const std::shared_ptr<CommonClip>& clip, int clipIndex,
+                       const CommonClip* preVideoClip, int trackType, int trackIndex) const;
+    // The transition of `clip` on its view: the kept one placed again, a new one, or none.
+    void setUpTransitionView(VideoClipView& view, const CommonClip& clip) const;
+    // A kept view of `clip` on `row` that a new view of it would match, ready to be set up.
+    static ClipView* keptViewOf(const CommonClip& clip, const TrackView& row, KeptClipViews& kept);
+    // Restacks the row's views when kept and new ones do not lie as a build from the last
+    // clip to the first would leave them.
+    static void stackInClipOrder(const QList<ClipView*>& views);
     // The trim limits of a clip view, in pixels.
     void setTrimPixels(ClipView& view, const CommonClip& clip) const;
     // The transition's frame and how far it may grow, at the end of a clip `clipWidth` wide.

@@ -21,6 +21,7 @@
 #include "timeline/TimelineViewControllerDelegate.h"
 #include "timeline/TrackView.h"
 #include "timeline/TransitionView.h"
+#include "timeline/ViewTree.h"
 #include "timeline/VisibleArea.h"
 #include "toolkit/EditMenu.h"
 #include "toolkit/EditMenuItem.h"
@@ -195,30 +196,38 @@ ClipView* TimelineViewController::needReloadTimelineEx()
     model.sortVideoTrackClips();
     // The shown part keeps its distance from the top whatever the rows' new height.
     const QRect shown = VisibleArea::of(*_timelineView);
-    _timelineView->setArrTrackViews({});
-    _timelineView->setArrClipViews({});
+    // The rows and clip views of what is still there are set up again rather than made anew,
+    // except during a press, whose views stay as they are until it ends.
+    QList<TrackView*> oldRows = _timelineView->arrTrackViews();
+    if (_timelineView->isMouseGestureActive()) {
+        oldRows.clear();
+        _keptClipViews.clear();
+    }
     _shiftStartClipView = nullptr;
     calcAndChangeTimelineViewWidth();
 
     QList<TrackView*> rows;
     QList<ClipView*> clipViews;
+    ClipList shownClips;
     int pipIndex = 0;
     for (const std::shared_ptr<CommonTrack>& track : model.allTrack()) {
         const int type = track->trackType();
-        TrackView* row = _builder.createTrackView(
-            QRect(0, 0, _timelineView->width(), TimelineGeometry::trackOrClipHeightByTrackType(type)), type, pipIndex);
+        TrackView* row = rowFor(oldRows, type, type == TrackTypePIP ? pipIndex : 0);
         rows.append(row);
         const ClipList clips = track->getAllClips();
         if (!clips.isEmpty())
-            clipViews += _builder.createClipViews(clips, *row);
-        else if (type != TrackTypeVideo && type != TrackTypePIP && type != TrackTypeMusic)
+            clipViews += _builder.createClipViews(clips, *row, &_keptClipViews);
+        shownClips += clips;
+        if (clips.isEmpty() && type != TrackTypeVideo && type != TrackTypePIP && type != TrackTypeMusic)
             row->hide();
+        else if (ViewTree::isHiddenView(*row))
+            row->show();  // a kept row that was empty
         if (type == TrackTypePIP)
             ++pipIndex;
     }
     _timelineView->setArrTrackViews(rows);
-    if (!clipViews.isEmpty())
-        _timelineView->setArrClipViews(clipViews);
+    _timelineView->setArrClipViews(clipViews);
+    _keptClipViews.keep(shownClips, clipViews);
     showTimelineNotReloadDates();
     _builder.dropUnusedThumbnails();
 
@@ -226,6 +235,21 @@ ClipView* TimelineViewController::needReloadTimelineEx()
     VisibleArea::scrollTo(*_timelineView, shown.topLeft());
     reloadPreviewWhenLengthChanged();
     return leftmost;
+}
+
+TrackView* TimelineViewController::rowFor(QList<TrackView*>& oldRows, int trackType, int trackIndex) const
+{
+    const auto same = [&](const TrackView* row) {
+        return row->trackType() == trackType && row->trackIndex() == trackIndex;
+    };
+    if (const auto found = std::find_if(oldRows.begin(), oldRows.end(), same); found != oldRows.end()) {
+        TrackView* row = *found;
+        oldRows.erase(found);
+        return row;
+    }
+    return _builder.createTrackView(
+        QRect(0, 0, _timelineView->width(), TimelineGeometry::trackOrClipHeightByTrackType(trackType)), trackType,
+        trackIndex);
 }
 
 void TimelineViewController::showArrivedThumbnails()

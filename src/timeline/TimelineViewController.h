@@ -2,6 +2,7 @@
 #pragma once
 
 #include "timeline/ClipViewDelegate.h"
+#include "timeline/KeptClipViews.h"
 #include "timeline/ScaleAndVernierViewDelegate.h"
 #include "timeline/TimelineClipEdits.h"
 #include "timeline/TimelineCommands.h"
@@ -82,11 +83,12 @@ public:
 
     // needReloadTimelineEx() while the reload gate is open; otherwise nothing (null).
     ClipView* reloadDataFromTimeline();
-    // Lays the main track out, then makes every row, clip view, transition view and head anew;
-    // the shown part keeps its distance from the top. When the preview shows the timeline and
-    // its length no longer matches, the timeline is loaded again at the playhead. Returns the
-    // leftmost selected clip view (null when nothing is selected, and for a call made while a
-    // rebuild runs).
+    // Lays the main track out, then sets every row, clip view and transition view up from the
+    // model, keeping those of the last rebuild whose track or clip is still there (not during
+    // a press), and makes the heads anew; the shown part keeps its distance from the top.
+    // When the preview shows the timeline and its length no longer matches, the timeline is
+    // loaded again at the playhead. Returns the leftmost selected clip view (null when
+    // nothing is selected, and for a call made while a rebuild runs).
     ClipView* needReloadTimelineEx();
     // Gives the clip views drawn without a thumbnail the one their clip has now.
     void showArrivedThumbnails();
@@ -264,6 +266,9 @@ private:
     void layOutAreas();
     // The track area's scroll area shown part (without its scroll bars).
     QSize tracksViewportSize() const;
+    // The row of a track for a rebuild: the one of `oldRows` made for it (taken off the list),
+    // else a new one.
+    TrackView* rowFor(QList<TrackView*>& oldRows, int trackType, int trackIndex) const;
     // Rebuild step: the preview reloads the timeline when it shows it at another length.
     void reloadPreviewWhenLengthChanged();
     // The model time at track-area pixel `position` (below 0: the playhead), at least 0.
@@ -285,6 +290,7 @@ private:
     TimelineGeometry _geometry;
     TimelineFocus _focus;
     TimelineViewBuilder _builder;
+    KeptClipViews _keptClipViews;
     TimelinePlayerSync _playerSync;
     TimelineTransitions _transitions;
     TimelineVoiceOver _voiceOver;

@@ -35,12 +35,16 @@ void VideoClipView::setTransitionView(TransitionView* transition)
 
 void VideoClipView::setCanDetachAudio(bool canDetach)
 {
+    if (canDetach == _canDetachAudio)
+        return;
     _canDetachAudio = canDetach;
     update();
 }
 
 void VideoClipView::setPreTransitionWidth(int width)
 {
+    if (width == _preTransitionWidth)
+        return;
     _preTransitionWidth = width;
     update();
 }

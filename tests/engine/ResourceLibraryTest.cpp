@@ -449,6 +449,16 @@ TEST(ResourceLibrary, ManagersReloadAfterADownload)
     const ComPtr<INLEResourceLib> lib = library(root);
     const auto transitions = manager(lib.get(), NLE_MANAGER_TRANSITIONS);
     const int before = int(resources(transitions.get()).size());
+    // What a saved clip's transition of that identifier resolves to: the identifier of the item
+    // found, empty when none is.
+    const auto resolved = [resolver = lib.as<INLEResourceResolver>()](const char* identifier) {
+        const std::wstring wide = getWCharString(QString::fromLatin1(identifier));
+        ComPtr<INLEResource> found;
+        resolver->Resolve({NLE_RESOURCE_TRANSITION, L"", wide.c_str(), L""}, found.put());
+        return found ? resourceText(found.get(), &INLEResource::GetIdentifier).toStdString() : std::string();
+    };
+    EXPECT_EQ(resolved("transition.heart"), "transition.heart");
+    EXPECT_EQ(resolved("transition.heart-2"), "");
     copyFolder(kLibrary + QStringLiteral("/Transitions/Merge/Heart"),
                root + QStringLiteral("/Transitions/Merge/Heart 2"));
     QFile descriptor(root + QStringLiteral("/Transitions/Merge/Heart 2/resource.json"));
@@ -458,8 +468,11 @@ TEST(ResourceLibrary, ManagersReloadAfterADownload)
     testsupport::writeFile(descriptor.fileName(), renamed);
     transitions->Unload();
     EXPECT_TRUE(resources(transitions.get()).empty());
+    EXPECT_EQ(resolved("transition.heart"), "") << "an unloaded manager finds nothing";
     EXPECT_EQ(transitions->LoadFolder(getWCharString(root + QStringLiteral("/Transitions")).c_str()), NLE_OK);
     EXPECT_EQ(int(resources(transitions.get()).size()), before + 1);
+    EXPECT_EQ(resolved("transition.heart"), "transition.heart");
+    EXPECT_EQ(resolved("transition.heart-2"), "transition.heart-2") << "the downloaded item is found";
 }
 
 // A copy of the library item at `source` put at `target` with `identifier` and `name`.

@@ -24,7 +24,11 @@
 #include "timeline/VideoClipView.h"
 #include "timeline/VisibleArea.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
+
+#include <functional>
 
 using namespace timelinetest;
 
@@ -69,6 +73,49 @@ QStringList framesOf(const QList<ClipView*>& views)
         frames.append(line);
     }
     return frames;
+}
+
+// Everything a rebuild sets on the rows and clip views of `controller` and how the views lie
+// on their rows, a line per row and per view, and the number of heads.
+QStringList drawnViews(const TimelineViewController& controller)
+{
+    QStringList lines;
+    for (const TrackView* row : controller.timelineView()->arrTrackViews())
+        lines.append(QStringLiteral("row %1/%2 hidden %3 at %4,%5 %6x%7")
+                         .arg(row->trackType())
+                         .arg(row->trackIndex())
+                         .arg(row->isHidden())
+                         .arg(row->x())
+                         .arg(row->y())
+                         .arg(row->width())
+                         .arg(row->height()));
+    const QStringList frames = framesOf(controller.timelineView()->arrClipViews());
+    for (qsizetype i = 0; i < frames.size(); ++i) {
+        const ClipView* view = controller.timelineView()->arrClipViews().at(i);
+        const auto* row = qobject_cast<const TrackView*>(view->parentWidget());
+        QString line =
+            frames.at(i)
+            + QStringLiteral(" %1 on %2/%3 stacked %4 shown %5 type %6/%7/%8 %9 focus %10 motion %11 drag %12")
+                  .arg(QString::fromLatin1(view->metaObject()->className()))
+                  .arg(row ? row->trackType() : -1)
+                  .arg(row ? row->trackIndex() : -1)
+                  .arg(row ? row->children().indexOf(const_cast<ClipView*>(view)) : -1)
+                  .arg(view->isVisible())
+                  .arg(view->clipType())
+                  .arg(view->trackType())
+                  .arg(view->piptrackIndex())
+                  .arg(view->strName())
+                  .arg(view->focus())
+                  .arg(view->motionFlag())
+                  .arg(view->dragType());
+        line += QStringLiteral(" sound %1 thumbnail %2").arg(view->canDetachAudio()).arg(!view->imgThumb().isNull());
+        if (const TransitionView* transition = view->transitionView())
+            line +=
+                QStringLiteral(" transition focus %1 shown %2").arg(transition->focus()).arg(transition->isVisible());
+        lines.append(line);
+    }
+    lines.append(QStringLiteral("heads %1").arg(controller.headView()->arrMarkTrackViews().size()));
+    return lines;
 }
 
 bool isDark(QRgb colour)
@@ -452,6 +499,68 @@ TEST_F(ControllerTest, TheHeadsColumnAndTheRulerShowTheirBackgrounds)
     EXPECT_TRUE(isDark(picture.pixel(20, picture.height() - 30)));
     EXPECT_TRUE(isDark(picture.pixel(900, 1)));
     EXPECT_TRUE(isDark(picture.pixel(600, 200)));
+}
+
+// A rebuild after an edit sets up again the views of the clips that are still there; after a
+// split, its undo and its redo and a delete with its undo and redo the views show the model
+// as the views of a controller built afresh show it, and the rows draw the same pixels.
+TEST_F(ControllerTest, EditsUndoneAndRedoneDrawWhatAFreshBuildDraws)
+{
+    fillEveryTrack();
+    rebuildOnChangeNotices();
+    select(first);
+    rebuild();
+    QPointer<ClipView> musicView = viewOf(music);
+    const auto compareWithFreshBuild = [this](const char* step) {
+        SCOPED_TRACE(step);
+        QWidget otherWindow;
+        otherWindow.resize(window.size());
+        auto* fresh = new TimelineViewController(&otherWindow);
+        fresh->setGeometry(otherWindow.rect());
+        otherWindow.show();
+        fresh->needReloadTimelineEx();
+        settle();
+        EXPECT_EQ(drawnViews(controller()), drawnViews(*fresh));
+        const QList<TrackView*> freshRows = fresh->timelineView()->arrTrackViews();
+        ASSERT_EQ(rows().size(), freshRows.size());
+        for (qsizetype i = 0; i < rows().size(); ++i)
+            EXPECT_EQ(grabImage(*rows().at(i)), grabImage(*freshRows.at(i))) << "row " << i;
+        delete fresh;
+        settle();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> step;
+        int mainTrackClips;
+    } steps[] = {
+        {"split",
+         [this] {
+             controller().playerSync().setCurVernierTime(first->position() + 1000);
+             controller().splitClips();
+         },
+         4},
+        {"split undone", [] { undoManager().undo(); }, 3},
+        {"split redone", [] { undoManager().redo(); }, 4},
+        {"split undone again", [] { undoManager().undo(); }, 3},
+        {"pictures deleted",
+         [this] {
+             select(image);
+             timeline().setClipFocus(pip, true, false);
+             controller().deleteClips();
+         },
+         2},
+        {"delete undone", [] { undoManager().undo(); }, 3},
+        {"delete redone", [] { undoManager().redo(); }, 2},
+    };
+    for (const auto& step : steps) {
+        step.step();
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(track(TrackTypeVideo)->getAllClips().size(), step.mainTrackClips) << step.name;
+        compareWithFreshBuild(step.name);
+    }
+    EXPECT_FALSE(musicView.isNull()) << "the untouched clip keeps its view";
+    EXPECT_EQ(musicView, viewOf(music));
 }
 
 // ---- motions -------------------------------------------------------------------------------

@@ -33,7 +33,11 @@ QString stringWithWCharString(const wchar_t* text, std::size_t maxLength)
     QString result;
     if (!text)
         return result;
-    for (std::size_t i = 0; i < maxLength && text[i] != 0; ++i) {
+    std::size_t length = 0;
+    while (length < maxLength && text[length] != 0)
+        ++length;
+    result.reserve(static_cast<qsizetype>(length));  // one allocation: names are read for every clip of a rebuild
+    for (std::size_t i = 0; i < length; ++i) {
         const char32_t codePoint = static_cast<char32_t>(text[i]);
         const char32_t character = isCharacter(codePoint) ? codePoint : kReplacementCharacter;
         if (QChar::requiresSurrogates(character)) {

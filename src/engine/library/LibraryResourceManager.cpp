@@ -29,8 +29,23 @@ LibraryResourceManager::LibraryResourceManager(int32_t managerKind)
 
 ComPtr<INLEResource> LibraryResourceManager::findByIdentifier(const QString& identifier) const
 {
-    return _list.find(
-        [&](INLEResource* resource) { return resourceText(resource, &INLEResource::GetIdentifier) == identifier; });
+    std::lock_guard guard(_indexMutex);
+    return _byIdentifier.value(identifier);
+}
+
+void LibraryResourceManager::replaceItems(std::vector<ComPtr<INLEResource>> items)
+{
+    QHash<QString, ComPtr<INLEResource>> byIdentifier;
+    for (const ComPtr<INLEResource>& item : items) {
+        const QString identifier = resourceText(item.get(), &INLEResource::GetIdentifier);
+        if (!byIdentifier.contains(identifier))  // the first of several is the one found
+            byIdentifier.insert(identifier, item);
+    }
+    {
+        std::lock_guard guard(_indexMutex);
+        _byIdentifier = std::move(byIdentifier);
+    }
+    _list.replace(std::move(items));
 }
 
 bool LibraryResourceManager::offersInterface(const GUID& iid) const
@@ -47,13 +62,13 @@ int32_t LibraryResourceManager::LoadFolder(const wchar_t* folder)
     if (!_builtInFolder.isEmpty())
         folders.prepend(_builtInFolder);
     const bool found = LibraryFolder::load(folders, _resourceKind, &resources);
-    _list.replace(std::move(resources));
+    replaceItems(std::move(resources));
     return found ? NLE_OK : NLE_FILE_ERROR;
 }
 
 int32_t LibraryResourceManager::Unload()
 {
-    _list.replace({});
+    replaceItems({});
     return NLE_OK;
 }
 

@@ -6,7 +6,11 @@
 #include "engine/interfaces/ISubPicResourceMgr.h"
 #include "engine/library/ResourceList.h"
 
+#include <QHash>
 #include <QString>
+
+#include <mutex>
+#include <vector>
 
 namespace engine {
 
@@ -20,6 +24,7 @@ public:
 
     // The engine resource kind the manager holds.
     int32_t resourceKind() const { return _resourceKind; }
+    // The first item with that identifier, or null.
     ComPtr<INLEResource> findByIdentifier(const QString& identifier) const;
     // The folder of the library installed with the program, read only: every load takes its
     // items first, then those of the folder given to LoadFolder (see LibraryFolder::load).
@@ -41,10 +46,16 @@ protected:
     bool offersInterface(const GUID& iid) const override;
 
 private:
+    // Makes `items` the manager's items, indexed by identifier: every clip of a library item
+    // finds its item by identifier, many times over in a rebuild of the timeline's views.
+    void replaceItems(std::vector<ComPtr<INLEResource>> items);
+
     const int32_t _managerKind;
     const int32_t _resourceKind;
     QString _builtInFolder;
     ResourceList _list;
+    mutable std::mutex _indexMutex;
+    QHash<QString, ComPtr<INLEResource>> _byIdentifier;
 };
 
 }  // namespace engine

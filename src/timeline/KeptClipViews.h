@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "model/clips/CommonClip.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+
+#include <memory>
+
+class ClipView;
+class TrackView;
+
+// The clip views of the last rebuild, each with the clip it was set up for, so that the next
+// rebuild sets up the view of a clip that is still on the same row again instead of making a
+// new one: a rebuild follows every edit, and making a thousand views anew stalls the window.
+// A clip that went away (or whose memory another clip took) finds no view.
+class KeptClipViews {
+public:
+    // Keeps `views` in place of what was kept: views[i] shows clips[i].
+    void keep(const ClipList& clips, const QList<ClipView*>& views);
+    // The kept view of `clip` while it is still a child of `row`, handed out once; null when
+    // there is none.
+    ClipView* take(const CommonClip& clip, const TrackView& row);
+    // Hands out nothing until the next keep().
+    void clear() { _kept.clear(); }
+
+private:
+    struct Kept {
+        std::weak_ptr<CommonClip> clip;
+        QPointer<ClipView> view;
+    };
+    QHash<const CommonClip*, Kept> _kept;
+};
