@@ -156,6 +156,13 @@ private:
                       std::vector<Placed>& placed);
     static bool laysAsBefore(const Segment& kept, const std::vector<ClipSnapshot>& clips, std::size_t index,
                              int64_t origin, const Mixer& mixer);
+    // Appends a laid or kept segment to `track` through the row being filled. MLT works out a
+    // playlist's length again from all its entries on every append, so a track of S segments
+    // appended one by one costs S * S / 2 entry reads; in rows of a few it costs S times the
+    // row's size, and every picture finds its place in two short lists instead of one long one.
+    void appendSegment(Mlt::Playlist& track, Mlt::Playlist& segment);
+    // Appends the row being filled, if any, to `track`; a track being laid ends with it.
+    void closeRow(Mlt::Playlist& track);
     // Starts noting the segment opened by clips[index] at `cursor`.
     void beginSegment(std::size_t index, int64_t cursor, std::size_t placedSoFar);
     // Keeps the segment being laid, closed before clips[next], for the next build.
@@ -205,6 +212,8 @@ private:
     std::multimap<SegmentKey, Segment> _segments;
     std::size_t _kept = 0;
     std::size_t _keptTransitions = 0;
+    // The row of segments being filled (appendSegment).
+    std::shared_ptr<Mlt::Playlist> _row;
     // The segment being laid while it may still be kept, where it starts and its first clip
     // and placed item.
     std::optional<Segment> _laying;
