@@ -242,7 +242,7 @@ bool GraphBuilder::reuseSegment(Mlt::Playlist& playlist, const std::vector<ClipS
         _prefetched.assign(made.begin(), made.end());
         return false;
     }
-    appendSegment(playlist, *kept.playlist);
+    appendSegment(playlist, kept.playlist);
     for (const Segment::Item& item : kept.placed)
         placed.push_back({&clips[index + item.clip], item.start + cursor, item.end + cursor});
     index += kept.clips.size();
@@ -284,20 +284,34 @@ void GraphBuilder::keepSegment(const std::shared_ptr<Mlt::Playlist>& segment, St
         std::move(kept));
 }
 
-void GraphBuilder::appendSegment(Mlt::Playlist& track, Mlt::Playlist& segment)
+void GraphBuilder::appendSegment(Mlt::Playlist& track, const std::shared_ptr<Mlt::Playlist>& segment)
 {
-    if (!_row)
-        _row = std::make_shared<Mlt::Playlist>(_profile);
-    _row->append(segment);
-    if (_row->count() >= kSegmentsPerRow)
+    _rowSegments.push_back(segment);
+    if (_rowSegments.size() >= kSegmentsPerRow)
         closeRow(track);
 }
 
 void GraphBuilder::closeRow(Mlt::Playlist& track)
 {
-    if (_row && _row->count() > 0)
-        track.append(*_row);
-    _row.reset();
+    if (_rowSegments.empty())
+        return;
+    std::vector<const Mlt::Playlist*> key;
+    for (const std::shared_ptr<Mlt::Playlist>& segment : _rowSegments)
+        key.push_back(segment.get());
+    Row row;
+    if (const auto found = _previousRows.find(key); found != _previousRows.end()) {
+        row = std::move(found->second);
+        _previousRows.erase(found);
+        ++_keptRows;
+    } else {
+        row.playlist = std::make_shared<Mlt::Playlist>(_profile);
+        for (const std::shared_ptr<Mlt::Playlist>& segment : _rowSegments)
+            row.playlist->append(*segment);
+        row.segments = std::move(_rowSegments);
+    }
+    _rowSegments.clear();
+    track.append(*row.playlist);
+    _rows.emplace(std::move(key), std::move(row));
 }
 
 int GraphBuilder::segmentKind(Streams streams) const
@@ -319,7 +333,7 @@ void GraphBuilder::layTrack(Mlt::Playlist& playlist, const TrackSnapshot& track,
     auto segment = std::make_shared<Mlt::Playlist>(_profile);
     const auto closeSegment = [&](std::size_t next) {
         if (segment->count() > 0) {
-            appendSegment(playlist, *segment);
+            appendSegment(playlist, segment);
             keepSegment(segment, streams, clips, next, cursor, placed);
         }
         _laying.reset();
@@ -637,6 +651,9 @@ std::unique_ptr<Mlt::Tractor> GraphBuilder::build(const TimelineSnapshot& snapsh
     _previousSegments = std::move(_segments);
     _segments.clear();
     _kept = 0;
+    _previousRows = std::move(_rows);
+    _rows.clear();
+    _keptRows = 0;
     auto tractor = std::make_unique<Mlt::Tractor>(_profile);
     addMainTrack(*tractor, findTrack(snapshot, true, NLE_TRACK_VIDEO, -1), framesFromMilliseconds(snapshot.length),
                  enabledTracks(snapshot, true, NLE_TRACK_EFFECT));
@@ -647,6 +664,7 @@ std::unique_ptr<Mlt::Tractor> GraphBuilder::build(const TimelineSnapshot& snapsh
     for (const TrackSnapshot* titles : enabledTracks(snapshot, true, NLE_TRACK_TITLE))
         addOverlayTrack(*tractor, *titles, false, true);
     _previousSegments.clear();
+    _previousRows.clear();
     _lastMixes.clear();
     _lastOverlays.clear();
     _lastEffects.clear();
