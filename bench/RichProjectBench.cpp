@@ -23,10 +23,13 @@
 //                           round; target 60 ms). `graph_cpu_ms` is the processor time of the
 //                           update and `picture_cpu_ms` the process's while the picture is
 //                           drawn: figures that a loaded machine moves less than the times.
+//                           `graph_faults` counts the page faults of the update (first touches
+//                           of memory the allocator took from the system).
 //
 //   BM_PaneUpdateAfterEdit  those edits through the real preview pane, paused at the edited
 //                           place: the time from the call the program makes after the edit to
-//                           the new picture on the pane's surface.
+//                           the new picture on the pane's surface; `faults` the process's page
+//                           faults meanwhile.
 //   BM_Save                 the opened project of 1,000 and 3,000 clips saved again into its
 //                           document, as the window saves it (on the main thread).
 //
@@ -64,6 +67,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -173,6 +178,16 @@ double cpuSeconds(clockid_t clock)
     return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
 }
 
+// Page faults this thread (RUSAGE_THREAD) or process (RUSAGE_SELF) took so far that the kernel
+// met without reading a file: mostly first touches of memory the allocator took from the
+// system.
+double pageFaults(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return double(usage.ru_minflt);
+}
+
 enum Edit { Trim, Title, Overlay };
 
 // The clip in the middle of a track.
@@ -219,7 +234,7 @@ void BM_UpdateAfterEdit(benchmark::State& state)
     auto graph = render::StreamGraph::separate(*dynamic_cast<engine::MediaStream*>(stream.get()),
                                                render::ResourceServices::Pictures::Preview);
     graph->picture(editedPlace(edit), render::StreamGraph::kPreviewSize);
-    double graphSeconds = 0, graphCpu = 0, pictureCpu = 0;
+    double graphSeconds = 0, graphCpu = 0, graphFaults = 0, pictureCpu = 0;
     int64_t round = 0;
     for (auto _ : state) {
         editOrUndo(edit, round++);
@@ -227,9 +242,11 @@ void BM_UpdateAfterEdit(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         const double threadBefore = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        const double faultsBefore = pageFaults(RUSAGE_THREAD);
         benchmark::DoNotOptimize(graph->frames());
         graphSeconds += clock.nsecsElapsed() / 1e9;
         graphCpu += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadBefore;
+        graphFaults += pageFaults(RUSAGE_THREAD) - faultsBefore;
         const double processBefore = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         benchmark::DoNotOptimize(graph->picture(at, render::StreamGraph::kPreviewSize).constBits());
         pictureCpu += cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processBefore;
@@ -238,6 +255,7 @@ void BM_UpdateAfterEdit(benchmark::State& state)
         g_CommonUndoManager->undo();
     state.counters["graph_ms"] = graphSeconds * 1000 / double(round);
     state.counters["graph_cpu_ms"] = graphCpu * 1000 / double(round);
+    state.counters["graph_faults"] = graphFaults / double(round);
     state.counters["picture_cpu_ms"] = pictureCpu * 1000 / double(round);
     state.counters["clips"] = modelClips();
 }
@@ -272,16 +290,20 @@ void BM_PaneUpdateAfterEdit(benchmark::State& state)
                                false);
     awaitPicture(shown);
     int64_t round = 0;
+    double faults = 0;
     for (auto _ : state) {
         editOrUndo(edit, round++);
         const int64_t at = editedPlace(edit);
         shown = surface.picturesShown();
         QElapsedTimer clock;
         clock.start();
+        const double faultsBefore = pageFaults(RUSAGE_SELF);
         showAgain(at);
         awaitPicture(shown);
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        faults += pageFaults(RUSAGE_SELF) - faultsBefore;
     }
+    state.counters["faults"] = faults / double(round);
     if (round % 2)
         g_CommonUndoManager->undo();
     state.counters["clips"] = modelClips();

@@ -86,6 +86,8 @@ bool isLaid(const ClipSnapshot& clip)
 constexpr std::size_t kMinSegmentClips = 6;
 constexpr std::size_t kMaxSegmentClips = 16;
 constexpr uint64_t kBoundarySpread = 8;  // one clip in this many is picked
+// A track holds its segments in rows of this many (see appendSegment).
+constexpr int kSegmentsPerRow = 16;
 
 bool picked(const ClipSnapshot& clip)
 {
@@ -240,7 +242,7 @@ bool GraphBuilder::reuseSegment(Mlt::Playlist& playlist, const std::vector<ClipS
         _prefetched.assign(made.begin(), made.end());
         return false;
     }
-    playlist.append(*kept.playlist);
+    appendSegment(playlist, kept.playlist);
     for (const Segment::Item& item : kept.placed)
         placed.push_back({&clips[index + item.clip], item.start + cursor, item.end + cursor});
     index += kept.clips.size();
@@ -282,6 +284,36 @@ void GraphBuilder::keepSegment(const std::shared_ptr<Mlt::Playlist>& segment, St
         std::move(kept));
 }
 
+void GraphBuilder::appendSegment(Mlt::Playlist& track, const std::shared_ptr<Mlt::Playlist>& segment)
+{
+    _rowSegments.push_back(segment);
+    if (_rowSegments.size() >= kSegmentsPerRow)
+        closeRow(track);
+}
+
+void GraphBuilder::closeRow(Mlt::Playlist& track)
+{
+    if (_rowSegments.empty())
+        return;
+    std::vector<const Mlt::Playlist*> key;
+    for (const std::shared_ptr<Mlt::Playlist>& segment : _rowSegments)
+        key.push_back(segment.get());
+    Row row;
+    if (const auto found = _previousRows.find(key); found != _previousRows.end()) {
+        row = std::move(found->second);
+        _previousRows.erase(found);
+        ++_keptRows;
+    } else {
+        row.playlist = std::make_shared<Mlt::Playlist>(_profile);
+        for (const std::shared_ptr<Mlt::Playlist>& segment : _rowSegments)
+            row.playlist->append(*segment);
+        row.segments = std::move(_rowSegments);
+    }
+    _rowSegments.clear();
+    track.append(*row.playlist);
+    _rows.emplace(std::move(key), std::move(row));
+}
+
 int GraphBuilder::segmentKind(Streams streams) const
 {
     return int(streams) * 2 + int(_carryingLooks);
@@ -289,9 +321,9 @@ int GraphBuilder::segmentKind(Streams streams) const
 
 void GraphBuilder::layTrack(Mlt::Playlist& playlist, const TrackSnapshot& track, Streams streams, const Mixer& mixer)
 {
-    // Every change of an MLT playlist walks all its entries, so a long track is laid as a
-    // row of segments of a few clips each, closed at a clean cut (never inside a mix); that
-    // keeps building linear in the number of clips as long as there are cuts.
+    // Every change of an MLT playlist walks all its entries, so a long track is laid as rows
+    // of segments of a few clips each, closed at a clean cut (never inside a mix); that keeps
+    // building close to linear in the number of clips as long as there are cuts.
     const std::vector<ClipSnapshot>& clips = track.clips;
     std::vector<Placed> placed;
     int64_t cursor = 0;          // where the track ends so far, in frames
@@ -301,7 +333,7 @@ void GraphBuilder::layTrack(Mlt::Playlist& playlist, const TrackSnapshot& track,
     auto segment = std::make_shared<Mlt::Playlist>(_profile);
     const auto closeSegment = [&](std::size_t next) {
         if (segment->count() > 0) {
-            playlist.append(*segment);
+            appendSegment(playlist, segment);
             keepSegment(segment, streams, clips, next, cursor, placed);
         }
         _laying.reset();
@@ -369,6 +401,7 @@ void GraphBuilder::layTrack(Mlt::Playlist& playlist, const TrackSnapshot& track,
         cursor = end;
     }
     closeSegment(clips.size());
+    closeRow(playlist);
 }
 
 void GraphBuilder::addMainTrack(Mlt::Tractor& tractor, const TrackSnapshot* track, int64_t frames,
@@ -618,6 +651,9 @@ std::unique_ptr<Mlt::Tractor> GraphBuilder::build(const TimelineSnapshot& snapsh
     _previousSegments = std::move(_segments);
     _segments.clear();
     _kept = 0;
+    _previousRows = std::move(_rows);
+    _rows.clear();
+    _keptRows = 0;
     auto tractor = std::make_unique<Mlt::Tractor>(_profile);
     addMainTrack(*tractor, findTrack(snapshot, true, NLE_TRACK_VIDEO, -1), framesFromMilliseconds(snapshot.length),
                  enabledTracks(snapshot, true, NLE_TRACK_EFFECT));
@@ -628,6 +664,7 @@ std::unique_ptr<Mlt::Tractor> GraphBuilder::build(const TimelineSnapshot& snapsh
     for (const TrackSnapshot* titles : enabledTracks(snapshot, true, NLE_TRACK_TITLE))
         addOverlayTrack(*tractor, *titles, false, true);
     _previousSegments.clear();
+    _previousRows.clear();
     _lastMixes.clear();
     _lastOverlays.clear();
     _lastEffects.clear();

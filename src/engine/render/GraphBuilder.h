@@ -45,10 +45,12 @@ namespace render {
 // A builder remembers the segments (see layTrack) of the graph it built last. The next build
 // takes over every segment whose clips are laid exactly as before, relative to the segment's
 // start: the same clip data, the same decoders for its cuts and the same transitions for its
-// mixes, and for a title clip the same titles. So an edit rebuilds only the segments it
-// touched and the track playlists around them. A segment with a recipe's producer or a
-// recipe's transition is never taken over: what those render can change behind the same
-// resource; nor one with a masked overlay clip, whose mask is read from its file once.
+// mixes, and for a title clip the same titles. A track holds its segments in rows of a few
+// (see appendSegment), and a row of segments all taken over is taken over too. So an edit
+// rebuilds only the segments it touched, their rows and the track playlists around them. A
+// segment with a recipe's producer or a recipe's transition is never taken over: what those
+// render can change behind the same resource; nor one with a masked overlay clip, whose mask
+// is read from its file once.
 //
 // When nothing reads the last graph any more (see build), the next build also plants that
 // graph's sound mixes, overlay transitions, effect filters and sound crossfades again instead
@@ -72,6 +74,10 @@ public:
     // keeps for the next; for tests and measurements.
     std::size_t keptSegments() const { return _kept; }
     std::size_t segments() const { return _segments.size(); }
+    // How many rows of segments the last build took over from the one before it, and how many
+    // it keeps for the next.
+    std::size_t keptRows() const { return _keptRows; }
+    std::size_t rows() const { return _rows.size(); }
     // How many transitions the last build planted again from the one before it.
     std::size_t keptTransitions() const { return _keptTransitions; }
     // How many effect filters the last build attached again from the one before it.
@@ -156,6 +162,14 @@ private:
                       std::vector<Placed>& placed);
     static bool laysAsBefore(const Segment& kept, const std::vector<ClipSnapshot>& clips, std::size_t index,
                              int64_t origin, const Mixer& mixer);
+    // Appends a laid or kept segment to `track` through the row being filled. MLT works out a
+    // playlist's length again from all its entries on every append, so a track of S segments
+    // appended one by one costs S * S / 2 entry reads; in rows of a few it costs S times the
+    // row's size, and every picture finds its place in two short lists instead of one long one.
+    void appendSegment(Mlt::Playlist& track, const std::shared_ptr<Mlt::Playlist>& segment);
+    // Appends the row being filled, if any, to `track`: the last build's row of the very same
+    // segments (all of them taken over), else a new one. A track being laid ends with it.
+    void closeRow(Mlt::Playlist& track);
     // Starts noting the segment opened by clips[index] at `cursor`.
     void beginSegment(std::size_t index, int64_t cursor, std::size_t placedSoFar);
     // Keeps the segment being laid, closed before clips[next], for the next build.
@@ -205,6 +219,17 @@ private:
     std::multimap<SegmentKey, Segment> _segments;
     std::size_t _kept = 0;
     std::size_t _keptTransitions = 0;
+    // The segments of the row being filled (appendSegment), and the rows of the last build and
+    // of the one being built by their segments. A row holds its segments, so that no other
+    // segment takes the address of one of them while it is kept.
+    struct Row {
+        std::vector<std::shared_ptr<Mlt::Playlist>> segments;
+        std::shared_ptr<Mlt::Playlist> playlist;
+    };
+    std::vector<std::shared_ptr<Mlt::Playlist>> _rowSegments;
+    std::map<std::vector<const Mlt::Playlist*>, Row> _previousRows;
+    std::map<std::vector<const Mlt::Playlist*>, Row> _rows;
+    std::size_t _keptRows = 0;
     // The segment being laid while it may still be kept, where it starts and its first clip
     // and placed item.
     std::optional<Segment> _laying;

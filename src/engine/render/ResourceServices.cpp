@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cmath>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -234,7 +235,11 @@ ResourceServices::~ResourceServices() = default;
 
 void ResourceServices::beginGraph()
 {
-    _decodersOfGraph.clear();
+    for (auto& [key, decoders] : _decodersOfGraph) {
+        for (std::vector<Span>& spans : decoders.spans)
+            spans.clear();
+        decoders.producers.clear();
+    }
     // The next graph looks up about as many files: room for them at once.
     const qsizetype checks = _checksOfGraph.size();
     _checksOfGraph.clear();
@@ -249,12 +254,13 @@ std::size_t ResourceServices::freeDecoder(DecodersOfGraph& decoders, Span span)
     for (std::size_t decoder = 0;; ++decoder) {
         if (decoder == decoders.spans.size())
             decoders.spans.emplace_back();
-        std::map<int64_t, int64_t>& spans = decoders.spans[decoder];
+        std::vector<Span>& spans = decoders.spans[decoder];
         // The spans are apart, so only the last one that starts before this span ends can
         // reach into it.
-        const auto after = spans.lower_bound(span.end);
-        if (after == spans.begin() || std::prev(after)->second <= span.start) {
-            spans.emplace(span.start, span.end);
+        const auto after = std::lower_bound(spans.begin(), spans.end(), span.end,
+                                            [](const Span& played, int64_t end) { return played.start < end; });
+        if (after == spans.begin() || std::prev(after)->end <= span.start) {
+            spans.insert(after, span);
             return decoder;
         }
     }

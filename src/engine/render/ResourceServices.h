@@ -8,7 +8,6 @@
 #include <QString>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -112,10 +111,11 @@ private:
     // it recount its entries.
     std::shared_ptr<Mlt::Producer> open(const QString& key, const char* service, const QString& resource,
                                         Streams streams, const std::function<void(Mlt::Producer&)>& ready);
-    // The decoders of one producer key in this graph: the spans each plays in (start to end,
-    // apart), and the producer each gave so far.
+    // The decoders of one producer key in this graph: the spans each plays in (apart, by their
+    // start), and the producer each gave so far. Emptied, not dropped, when a graph begins: the
+    // next graph asks for about the same keys, and so reuses their room.
     struct DecodersOfGraph {
-        std::vector<std::map<int64_t, int64_t>> spans;
+        std::vector<std::vector<Span>> spans;
         std::vector<std::shared_ptr<Mlt::Producer>> producers;
     };
     // The first of the decoders that plays nothing else of this graph during `span`, which it
@@ -151,7 +151,8 @@ private:
     Mlt::Profile& _profile;
     const Pictures _pictures;
     QHash<QString, std::shared_ptr<Mlt::Producer>> _producers;
-    // Per producer key, its decoders in this graph (a node map: a key of a file holds on to them).
+    // Per producer key ever asked for, its decoders in this graph (a node map: a key of a file
+    // holds on to them).
     std::unordered_map<QString, DecodersOfGraph> _decodersOfGraph;
     QHash<QString, MediaCheck> _checksOfGraph;  // each file looked for in this graph
     std::unordered_map<INLEResource*, FileOfGraph> _filesOfGraph;

@@ -405,13 +405,18 @@ TEST_F(TimelineRender, EveryClipShowsItsOwnFramesAfterAnInsertInTheMiddleOfALong
     moveClipsFrom(t, at, 400);
     clips.insert(clips.begin() + 61, addPiece(t, t.main.get(), NLE_CLIP_VIDEO, file, 300, 400, at));
     expectEveryClipsOwnFrames("after a clip was inserted in the middle");
-    // Only the segments around the insert are laid anew; the overlays' are all taken over.
+    // Only the segments around the insert are laid anew; the overlays' are all taken over,
+    // and so is the row that holds them.
     EXPECT_GE(builder.keptSegments() + 2, builder.segments());
+    EXPECT_GT(builder.keptRows(), 0u);
+    EXPECT_LT(builder.keptRows(), builder.rows());
 
     overlays[21]->SetSourceStart(200);  // from its blue second to its red one
     overlays[21]->SetSourceEnd(600);
     expectEveryClipsOwnFrames("after an overlay took other frames");
     EXPECT_LT(builder.keptSegments(), builder.segments());
+    EXPECT_GT(builder.keptRows(), 0u);  // the main track's
+    EXPECT_LT(builder.keptRows(), builder.rows());
     EXPECT_EQ(rebuilds.graph->builds(), 3);
 }
 
