@@ -59,3 +59,17 @@ function(editor_add_benchmark name)
   target_link_libraries(${name} PRIVATE benchmark::benchmark editor_platform ${ARG_LIBS})
   editor_target_defaults(${name})
 endfunction()
+
+# editor_add_fuzz_target(<name> SOURCES ... LIBS ...): libFuzzer program, built with clang only
+# and never run by CTest (src/engine/README.md says how to build and run one).
+function(editor_add_fuzz_target name)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  editor_target_defaults(${name})
+endfunction()

@@ -103,6 +103,19 @@ QVariant toVariant(plist_t node)
     }
 }
 
+// Text as a property list holds it: the characters XML cannot carry (the controls but tab and
+// the line breaks, U+FFFE and U+FFFF) become U+FFFD, so that a list written in either format
+// reads back.
+QByteArray listText(QString text)
+{
+    for (QChar& c : text) {
+        const char16_t code = c.unicode();
+        if ((code < 0x20 && code != u'\t' && code != u'\n' && code != u'\r') || code == 0xFFFE || code == 0xFFFF)
+            c = QChar::ReplacementCharacter;
+    }
+    return text.toUtf8();
+}
+
 plist_t toNode(const QVariant& value)
 {
     switch (value.typeId()) {
@@ -143,13 +156,13 @@ plist_t toNode(const QVariant& value)
         const QVariantMap map = value.toMap();
         for (auto it = map.begin(); it != map.end(); ++it) {
             if (plist_t node = toNode(it.value()))
-                plist_dict_set_item(dict, it.key().toUtf8().constData(), node);
+                plist_dict_set_item(dict, listText(it.key()).constData(), node);
         }
         return dict;
     }
     default:
         if (value.isValid() && value.canConvert<QString>())
-            return plist_new_string(value.toString().toUtf8().constData());
+            return plist_new_string(listText(value.toString()).constData());
         return nullptr;  // property lists have no null
     }
 }

@@ -18,6 +18,9 @@ public:
     // `problem`, when it is not a property list whose root is a dictionary or an array, or one
     // that PropertyListCheck refuses (NUL characters, deep nesting, too many values).
     static QVariant fromData(const QByteArray& data, QString* problem = nullptr);
+    // The tree as a list in `format`, empty when its root is no dictionary or array. The
+    // characters XML cannot carry (the controls but tab and the line breaks, U+FFFE and U+FFFF)
+    // are written as U+FFFD in either format, so that what is written reads back.
     static QByteArray toData(const QVariant& root, Format format = Format::Xml);
 
     // A missing or corrupt file gives an invalid QVariant and a log line.

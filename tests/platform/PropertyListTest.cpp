@@ -118,3 +118,41 @@ TEST(PropertyList, FailedWriteLeavesOldFileWhole)
     EXPECT_EQ(PropertyList::readDictionary(path).value("v").toInt(), 1);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.plist"});  // no half-written file
 }
+
+// A binary list may hold text with characters XML cannot carry (controls, U+FFFF): what is read
+// of it must still write in either format and read back (user defaults are written as XML).
+TEST(PropertyList, CharactersXmlCannotCarryWriteAndReadBack)
+{
+    const QString replaced(QChar::ReplacementCharacter);
+    const struct {
+        const char* name;
+        QByteArray binary;
+        QVariant expected;
+    } rows[] = {
+        {"string",
+         QByteArray("bplist00\xa1\x01\x51\x01\x08\x0a\0\0\0\0\0\0\x01\x01\0\0\0\0\0\0\0\x02"
+                    "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x0c",
+                    46),
+         QVariantList{replaced}},
+        {"key",
+         QByteArray("bplist00\xd1\x01\x02\x51\x01\x10\x01\x08\x0b\x0d\0\0\0\0\0\0\x01\x01\0\0\0\0\0\0\0\x03"
+                    "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x0f",
+                    50),
+         QVariantMap{{replaced, 1}}},
+        {"noncharacter",
+         QByteArray("bplist00\xa1\x01\x61\xff\xff\x08\x0a\0\0\0\0\0\0\x01\x01\0\0\0\0\0\0\0\x02"
+                    "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x0d",
+                    47),
+         QVariantList{replaced}},
+    };
+    for (const auto& row : rows) {
+        const QVariant read = PropertyList::fromData(row.binary);
+        ASSERT_TRUE(read.isValid()) << row.name;
+        for (const auto format : {PropertyList::Format::Xml, PropertyList::Format::Binary}) {
+            QString problem;
+            const QVariant again = PropertyList::fromData(PropertyList::toData(read, format), &problem);
+            EXPECT_TRUE(problem.isEmpty()) << row.name << ": " << problem.toStdString();
+            expectSameTree(again, row.expected);
+        }
+    }
+}
