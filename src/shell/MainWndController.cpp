@@ -40,7 +40,9 @@
 #include "toolkit/EditMenu.h"
 #include "toolkit/ImageButton.h"
 #include "toolkit/ResourceBackgroundView.h"
+#include "toolkit/ScreenFitFilter.h"
 #include "toolkit/TQCustomSliderCell.h"
+#include "toolkit/TQStateExtensionView.h"
 #include "toolkit/TQTimeView.h"
 
 #include <QAction>
@@ -57,6 +59,7 @@
 #include <QStackedWidget>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -134,6 +137,31 @@ void centreOn(QWidget& window, const QWidget& over)
     const QSize size = window.frameGeometry().size();
     window.move(main.x() + int((main.width() - size.width()) * 0.5),
                 main.y() + int((main.height() - size.height()) * 0.5));
+}
+
+// The frame of `window` (at the size it opens with) at `topLeft`, shortened to end above each of
+// `keepClear` it reaches across and above the bottom of the available area of `main`'s screen;
+// moved up when that leaves it less than its least height.
+QRect frameKeepingClear(QWidget& window, const QWidget& main, QPoint topLeft,
+                        std::initializer_list<const QWidget*> keepClear)
+{
+    if (!window.testAttribute(Qt::WA_Resized))
+        window.adjustSize();
+    const QMargins margins = ScreenFitFilter::frameMarginsOf(window);
+    const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize()).grownBy(margins);
+    QRect frame(topLeft, window.size().grownBy(margins));
+    const QScreen* screen = main.screen() ? main.screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    int bottom = area.bottom();
+    for (const QWidget* widget : keepClear) {
+        const QRect obstacle(widget->mapToGlobal(QPoint()), widget->size());
+        if (widget->isVisible() && obstacle.left() <= frame.right() && obstacle.right() >= frame.left())
+            bottom = std::min(bottom, obstacle.top() - 1);
+    }
+    frame.setBottom(std::min(frame.bottom(), bottom));
+    if (frame.height() < least.height())
+        frame.setTop(std::max(area.top(), bottom + 1 - least.height()));
+    return frame;
 }
 
 void bringToFront(QWidget& window)
@@ -1157,8 +1185,11 @@ bool MainWndController::showCaptionEditorWindow()
     QWidget* editor = _editors.open(EditorWindows::Caption, editorRequest());
     if (!editor)
         return false;
-    const QRect main = _window->frameGeometry();
-    editor->move(main.x(), main.y() + kCaptionEditorTop);
+    const QRect frame =
+        frameKeepingClear(*editor, *_window, _window->frameGeometry().topLeft() + QPoint(0, kCaptionEditorTop),
+                          {_playerViewCtl->transportBar(), _window->toolCtrlView()});
+    editor->resize(frame.size().shrunkBy(ScreenFitFilter::frameMarginsOf(*editor)));
+    editor->move(frame.topLeft());
     bringToFront(*editor);
     _playerViewCtl->setAllowFullScreen(false);
     timeline().setTrackEnable(false, TrackTypeTitle, 0);

@@ -226,7 +226,8 @@ public:
     bool showPIPWnd(bool motion);
     void showPIPWndThenShowGreenScreen() override;
     // The title editor, beside the main window's left edge, its top this far below the main
-    // window's.
+    // window's: as tall as it asks to be, but ending above the preview's transport bar and the
+    // timeline's tool bar when it reaches across them, and on the screen.
     static constexpr int kCaptionEditorTop = 30;
     bool showCaptionEditorWindow();
     // The modal editors' bracket: the timeline position is kept, then (editDidEnd) the sound
