@@ -120,13 +120,19 @@ EditorWindows::Kind editorKindFor(const CommonClip& clip)
     }
 }
 
-// `window` centred on the screen that shows `over`, a little above the middle.
-void centreOnScreen(QWidget& window, const QWidget& over)
+// `window` centred on the screen that shows `over`, a little above the middle; raised to end above
+// `keepClear` when it would cover it, as far as the top of the screen allows.
+void centreOnScreen(QWidget& window, const QWidget& over, const QWidget& keepClear)
 {
     const QScreen* screen = over.screen() ? over.screen() : QGuiApplication::primaryScreen();
-    QRect frame(QPoint(), window.frameGeometry().size());
-    frame.moveCenter(screen->availableGeometry().center());
-    frame.moveTop(std::max(screen->availableGeometry().top(), frame.top() - frame.height() / 6));
+    const QRect area = screen->availableGeometry();
+    QRect frame(QPoint(), window.size().grownBy(ScreenFitFilter::frameMarginsOf(window)));
+    frame.moveCenter(area.center());
+    frame.moveTop(frame.top() - frame.height() / 6);
+    const QRect obstacle(keepClear.mapToGlobal(QPoint()), keepClear.size());
+    if (keepClear.isVisible() && frame.intersects(obstacle))
+        frame.moveBottom(obstacle.top() - 1);
+    frame.moveTop(std::max(area.top(), frame.top()));
     window.move(frame.topLeft());
 }
 
@@ -1101,7 +1107,7 @@ bool MainWndController::showMediaEditWnd()
     QWidget* editor = _editors.open(EditorWindows::MediaEdit, editorRequest());
     if (!editor)
         return false;
-    centreOnScreen(*editor, *_window);
+    centreOnScreen(*editor, *_window, *_playerViewCtl->transportBar());
     bringToFront(*editor);
     return true;
 }
@@ -1139,7 +1145,7 @@ bool MainWndController::showEffectEditAction()
     QWidget* editor = _editors.open(EditorWindows::Effect, editorRequest());
     if (!editor)
         return false;
-    centreOnScreen(*editor, *_window);
+    centreOnScreen(*editor, *_window, *_playerViewCtl->transportBar());
     bringToFront(*editor);
     return true;
 }

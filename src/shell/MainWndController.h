@@ -214,7 +214,9 @@ public:
     // while the timeline may not be worked on; the window is freed again when the editor does
     // not open.
     void performEditClip() override;
-    // Each opens its editor for the selected clip and answers whether it opened.
+    // Each opens its editor for the selected clip and answers whether it opened. The media and
+    // effect inspectors open centred on the screen a little above the middle, raised to end above
+    // the preview's transport bar when they would cover it.
     bool showMediaEditWnd();
     void clipRotateAction();
     void beginCropEditAction() override;

@@ -429,6 +429,37 @@ TEST_F(ClipEditorMakers, EditingASelectedEffectClipOpensTheEffectInspector)
     EXPECT_FALSE(window().isBlocked());
 }
 
+// On a laptop's screen the media and effect inspectors open centred across it, wholly on it, and
+// end above the preview's transport bar, whose buttons stay in reach while they are up.
+TEST_F(ClipEditorMakers, OnALaptopScreenTheCentredInspectorsEndAboveTheTransportBar)
+{
+    if (testsupport::rerunOnScreenOfSize({1366, 768}))
+        return;
+    const struct {
+        const char* name;
+        int clipType;
+        EditorWindows::Kind kind;
+    } cases[] = {{"media inspector", ClipTypeVideo, EditorWindows::MediaEdit},
+                 {"effect inspector", ClipTypeEffect, EditorWindows::Effect}};
+    const QWidget* bar = controller().playerViewController()->transportBar();
+    const QRect transport(bar->mapToGlobal(QPoint()), bar->size());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        placeOnlySelected(c.clipType);
+        controller().performEditClip();
+        QWidget* inspector = controller().editorWindows().window(c.kind);
+        ASSERT_NE(inspector, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(inspector));
+        const QRect frame = inspector->frameGeometry();
+        const QRect screen = inspector->screen()->availableGeometry();
+        EXPECT_FALSE(frame.intersects(transport));
+        EXPECT_TRUE(screen.contains(frame));
+        EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 1);
+        inspector->close();
+        EXPECT_TRUE(testsupport::waitUntil([] { return !window().isBlocked(); }));
+    }
+}
+
 TEST_F(LibraryWindowFixture, EditingASelectedTransitionOpensTheChooserAboveIt)
 {
     installClipEditorMakers(controller());
