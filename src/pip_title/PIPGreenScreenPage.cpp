@@ -2,7 +2,6 @@
 #include "pip_title/PIPGreenScreenPage.h"
 
 #include "model/clips/PIPClip.h"
-#include "model/core/GlobalData.h"
 #include "model/core/GlobalFunction.h"
 #include "model/skins/SlicesManager.h"
 #include "pip_title/ColorWell.h"
@@ -75,9 +74,8 @@ PIPGreenScreenPage::PIPGreenScreenPage(int width, PIPEditView* overlay, MyPlayer
     setVerticalScrollBar(new CustomizeScroller);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    const QColor background = g_dicAppSetting.contains(QStringLiteral("PIPResouceListBkgColor"))
-                                  ? settingRgbColor(QStringLiteral("PIPResouceListBkgColor"))
-                                  : QColor(65, 65, 65);
+    // The grey of the other pages' grids (the settings hold it as a colour once loaded).
+    const QColor background = settingColor(QStringLiteral("PIPResouceListBkgColor"), QColor(65, 65, 65));
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, background);

@@ -177,8 +177,8 @@ void PlayerViewController::buildViews()
     _lblForLeftTime->setObjectName(QStringLiteral("lblForLeftTime"));
     _btnForSnapshot = transportButton(bar, "btnForSnapshot");
     _btnForFullscreen = transportButton(bar, "btnForFullscreen");
-    transportRow(bar, _btnForBack, _btnForPlay, _btnForNext, _lblForLostTime, _progressBar, _lblForLeftTime,
-                 _btnForSnapshot, _btnForFullscreen);
+    _transportBar = transportRow(bar, _btnForBack, _btnForPlay, _btnForNext, _lblForLostTime, _progressBar,
+                                 _lblForLeftTime, _btnForSnapshot, _btnForFullscreen);
 
     _fullscreenControllerView = new FullScreenControlView;
     fullPreFrameBtn_ = transportButton(_fullscreenControllerView, "fullPreFrameBtn");

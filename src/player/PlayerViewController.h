@@ -54,6 +54,8 @@ public:
     PlayerBackgroundView* playerView() const { return _playerView; }
     // The scroll view around the player view (its scroll bars are never shown).
     QScrollArea* playerScrollView() const { return _playerScrollView; }
+    // The transport bar under the picture (the windows beside the pane keep clear of it).
+    QWidget* transportBar() const { return _transportBar; }
     // Not owned; may be null.
     PlayerViewControllerDelegate* delegate() const { return _delegate; }
     void setDelegate(PlayerViewControllerDelegate* delegate) { _delegate = delegate; }
@@ -175,6 +177,7 @@ private:
     ImageButton* _btnForNext;
     ImageButton* _btnForSnapshot;
     ImageButton* _btnForFullscreen;
+    QWidget* _transportBar = nullptr;
     CustomPlayerProgressTimeField* _lblForLostTime;
     CustomPlayerProgressTimeField* _lblForLeftTime;
     PlayerProgressView* _progressBar;

@@ -40,7 +40,9 @@
 #include "toolkit/EditMenu.h"
 #include "toolkit/ImageButton.h"
 #include "toolkit/ResourceBackgroundView.h"
+#include "toolkit/ScreenFitFilter.h"
 #include "toolkit/TQCustomSliderCell.h"
+#include "toolkit/TQStateExtensionView.h"
 #include "toolkit/TQTimeView.h"
 
 #include <QAction>
@@ -57,6 +59,7 @@
 #include <QStackedWidget>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -117,13 +120,19 @@ EditorWindows::Kind editorKindFor(const CommonClip& clip)
     }
 }
 
-// `window` centred on the screen that shows `over`, a little above the middle.
-void centreOnScreen(QWidget& window, const QWidget& over)
+// `window` centred on the screen that shows `over`, a little above the middle; raised to end above
+// `keepClear` when it would cover it, as far as the top of the screen allows.
+void centreOnScreen(QWidget& window, const QWidget& over, const QWidget& keepClear)
 {
     const QScreen* screen = over.screen() ? over.screen() : QGuiApplication::primaryScreen();
-    QRect frame(QPoint(), window.frameGeometry().size());
-    frame.moveCenter(screen->availableGeometry().center());
-    frame.moveTop(std::max(screen->availableGeometry().top(), frame.top() - frame.height() / 6));
+    const QRect area = screen->availableGeometry();
+    QRect frame(QPoint(), window.size().grownBy(ScreenFitFilter::frameMarginsOf(window)));
+    frame.moveCenter(area.center());
+    frame.moveTop(frame.top() - frame.height() / 6);
+    const QRect obstacle(keepClear.mapToGlobal(QPoint()), keepClear.size());
+    if (keepClear.isVisible() && frame.intersects(obstacle))
+        frame.moveBottom(obstacle.top() - 1);
+    frame.moveTop(std::max(area.top(), frame.top()));
     window.move(frame.topLeft());
 }
 
@@ -134,6 +143,31 @@ void centreOn(QWidget& window, const QWidget& over)
     const QSize size = window.frameGeometry().size();
     window.move(main.x() + int((main.width() - size.width()) * 0.5),
                 main.y() + int((main.height() - size.height()) * 0.5));
+}
+
+// The frame of `window` (at the size it opens with) at `topLeft`, shortened to end above each of
+// `keepClear` it reaches across and above the bottom of the available area of `main`'s screen;
+// moved up when that leaves it less than its least height.
+QRect frameKeepingClear(QWidget& window, const QWidget& main, QPoint topLeft,
+                        std::initializer_list<const QWidget*> keepClear)
+{
+    if (!window.testAttribute(Qt::WA_Resized))
+        window.adjustSize();
+    const QMargins margins = ScreenFitFilter::frameMarginsOf(window);
+    const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize()).grownBy(margins);
+    QRect frame(topLeft, window.size().grownBy(margins));
+    const QScreen* screen = main.screen() ? main.screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    int bottom = area.bottom();
+    for (const QWidget* widget : keepClear) {
+        const QRect obstacle(widget->mapToGlobal(QPoint()), widget->size());
+        if (widget->isVisible() && obstacle.left() <= frame.right() && obstacle.right() >= frame.left())
+            bottom = std::min(bottom, obstacle.top() - 1);
+    }
+    frame.setBottom(std::min(frame.bottom(), bottom));
+    if (frame.height() < least.height())
+        frame.setTop(std::max(area.top(), bottom + 1 - least.height()));
+    return frame;
 }
 
 void bringToFront(QWidget& window)
@@ -1073,7 +1107,7 @@ bool MainWndController::showMediaEditWnd()
     QWidget* editor = _editors.open(EditorWindows::MediaEdit, editorRequest());
     if (!editor)
         return false;
-    centreOnScreen(*editor, *_window);
+    centreOnScreen(*editor, *_window, *_playerViewCtl->transportBar());
     bringToFront(*editor);
     return true;
 }
@@ -1111,7 +1145,7 @@ bool MainWndController::showEffectEditAction()
     QWidget* editor = _editors.open(EditorWindows::Effect, editorRequest());
     if (!editor)
         return false;
-    centreOnScreen(*editor, *_window);
+    centreOnScreen(*editor, *_window, *_playerViewCtl->transportBar());
     bringToFront(*editor);
     return true;
 }
@@ -1157,8 +1191,11 @@ bool MainWndController::showCaptionEditorWindow()
     QWidget* editor = _editors.open(EditorWindows::Caption, editorRequest());
     if (!editor)
         return false;
-    const QRect main = _window->frameGeometry();
-    editor->move(main.x(), main.y() + kCaptionEditorTop);
+    const QRect frame =
+        frameKeepingClear(*editor, *_window, _window->frameGeometry().topLeft() + QPoint(0, kCaptionEditorTop),
+                          {_playerViewCtl->transportBar(), _window->toolCtrlView()});
+    editor->resize(frame.size().shrunkBy(ScreenFitFilter::frameMarginsOf(*editor)));
+    editor->move(frame.topLeft());
     bringToFront(*editor);
     _playerViewCtl->setAllowFullScreen(false);
     timeline().setTrackEnable(false, TrackTypeTitle, 0);

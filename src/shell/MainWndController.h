@@ -214,7 +214,9 @@ public:
     // while the timeline may not be worked on; the window is freed again when the editor does
     // not open.
     void performEditClip() override;
-    // Each opens its editor for the selected clip and answers whether it opened.
+    // Each opens its editor for the selected clip and answers whether it opened. The media and
+    // effect inspectors open centred on the screen a little above the middle, raised to end above
+    // the preview's transport bar when they would cover it.
     bool showMediaEditWnd();
     void clipRotateAction();
     void beginCropEditAction() override;
@@ -226,7 +228,8 @@ public:
     bool showPIPWnd(bool motion);
     void showPIPWndThenShowGreenScreen() override;
     // The title editor, beside the main window's left edge, its top this far below the main
-    // window's.
+    // window's: as tall as it asks to be, but ending above the preview's transport bar and the
+    // timeline's tool bar when it reaches across them, and on the screen.
     static constexpr int kCaptionEditorTop = 30;
     bool showCaptionEditorWindow();
     // The modal editors' bracket: the timeline position is kept, then (editDidEnd) the sound

@@ -7,6 +7,8 @@
 #include "PIPInspectorFixture.h"
 
 #include "model/clips/PIPClip.h"
+#include "library/ResourceListView.h"
+#include "model/core/GlobalData.h"
 #include "model/core/GlobalFunction.h"
 #include "pip_title/ColorWell.h"
 #include "pip_title/PIPEditView.h"
@@ -25,6 +27,7 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace rendertest;
@@ -201,6 +204,32 @@ TEST_F(PIPGreenScreen, NoBorderThenABorderAgainStartsFromTheDefaults)
     click(window->okButton());
     EXPECT_FALSE(ColorWell::isSharedPanelVisible());
     EXPECT_EQ(usage.counted, QStringList{QStringLiteral("pip_edit/pip_Border")});
+}
+
+// With the shipped settings the program reads, the page is drawn in the grey of the Motion and
+// Mask pages' grids, as the user sees them side by side, not in black.
+TEST_F(PIPGreenScreen, ThePageHasTheGreyOfTheOtherPagesGrids)
+{
+    const auto restore = qScopeGuard([before = g_dicAppSetting] { g_dicAppSetting = before; });
+    InitAppSetting();
+    PIPGreenScreenPage& page = open();
+    const QColor grid = window->motionView()->grab(QRect(1, 1, 1, 1)).toImage().pixelColor(0, 0);
+    EXPECT_GT(grid.lightness(), 20);
+    QWidget* panel = page.effectView();
+    const QImage drawn = panel->grab().toImage();
+    int uncovered = 0;
+    QStringList others;
+    for (int y = 2; y < panel->height(); y += 12) {
+        for (int x = 2; x < panel->width(); x += 12) {
+            if (panel->childAt(x, y))
+                continue;
+            ++uncovered;
+            if (drawn.pixelColor(x, y) != grid)
+                others << QStringLiteral("%1,%2 %3").arg(x).arg(y).arg(drawn.pixelColor(x, y).name());
+        }
+    }
+    EXPECT_GT(uncovered, 100);
+    EXPECT_TRUE(others.isEmpty()) << grid.name().toStdString() << " but " << others.mid(0, 5).join(u' ').toStdString();
 }
 
 TEST_F(PIPGreenScreen, AClipWithBorderAndShadowOpensBothSectionsAndResetPutsTheDefaultsBack)

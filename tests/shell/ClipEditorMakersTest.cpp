@@ -21,6 +21,8 @@
 #include "editors/PowerToolWndCtrl.h"
 #include "editors/TransitionEditViewCtrl.h"
 #include "library/ResourceListView.h"
+#include "library/VEResourceBrowserView.h"
+#include "library/VEResourceItem.h"
 #include "model/clips/EffectClip.h"
 #include "model/clips/PIPClip.h"
 #include "model/clips/TitleClip.h"
@@ -35,6 +37,7 @@
 #include "player/PlayerSurface.h"
 #include "player/PlayerViewController.h"
 #include "shell/ClipEditorMakers.h"
+#include "support/ScreenOfSize.h"
 #include "support/TestEnvironment.h"
 #include "timeline/ClipView.h"
 #include "timeline/ScaleAndVernierView.h"
@@ -49,11 +52,13 @@
 #include "toolkit/MyCustomButton.h"
 #include "toolkit/PopoverContentView.h"
 #include "toolkit/TQPopoverWindow.h"
+#include "toolkit/TQStateExtensionView.h"
 #include "toolkit/TQTimeView.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -321,6 +326,95 @@ TEST_F(LibraryWindowFixture, TheTitleLinesOnThePreviewTakeClicksAndDrags)
     editor->close();
 }
 
+// The title inspector over the main window as that opens on a user's screen.
+class TitleInspectorOnAScreen : public LibraryWindowFixture {
+protected:
+    void SetUp() override
+    {
+        LibraryWindowFixture::SetUp();
+        installClipEditorMakers(controller());
+    }
+
+    // The inspector on a two-line title over a clip, opened with the edit command as a user
+    // opens it; null when it does not open.
+    static CaptionEditorWindowController* openOnATitle()
+    {
+        timeline().clearTimeline(g_projectType);
+        place(ClipTypeVideo, 5000);
+        timeline().addReourcesToTrack({resourceNamed(ResourceTypeTitle, QStringLiteral("Two Lines"))}, 0,
+                                      TrackTypeTitle, 0);
+        const ClipList titles = timeline().allClipByTrackType(TrackTypeTitle, 0);
+        if (titles.size() != 1)
+            return nullptr;
+        timeline().resetAllFocusClips();
+        titles.front()->setFocus(true);
+        postProjectChanged(true);
+        controller().updateButtonState();
+        controller().performEditClip();
+        auto* editor =
+            qobject_cast<CaptionEditorWindowController*>(controller().editorWindows().window(EditorWindows::Caption));
+        return editor && QTest::qWaitForWindowExposed(editor) ? editor : nullptr;
+    }
+
+    static QRect onScreen(const QWidget& widget) { return {widget.mapToGlobal(QPoint()), widget.size()}; }
+
+    // The inspector lies wholly on the screen and covers neither a transport button under the
+    // preview nor the timeline's tool bar; its page shows its first row of two tiles whole and
+    // its Reset and Done buttons lie inside it.
+    static void expectItFits(CaptionEditorWindowController& editor)
+    {
+        const QRect frame = editor.frameGeometry();
+        EXPECT_TRUE(editor.screen()->availableGeometry().contains(frame));
+        const QList<ImageButton*> transport =
+            controller().playerViewController()->transportBar()->findChildren<ImageButton*>();
+        ASSERT_EQ(transport.size(), 5);
+        for (const ImageButton* button : transport)
+            EXPECT_FALSE(frame.intersects(onScreen(*button))) << button->objectName().toStdString();
+        EXPECT_FALSE(frame.intersects(onScreen(*window().toolCtrlView())));
+
+        VEResourceBrowserView* grid = editor.animationBrowserView();
+        ASSERT_EQ(editor.shownPage(), grid->parentWidget()->parentWidget());
+        ASSERT_GE(grid->items().size(), 2U);
+        const QWidget* page = grid->parentWidget();
+        for (int index : {0, 1}) {
+            const QRectF tile = grid->widgetRect(grid->items()[index]->resourceItemFrame());
+            EXPECT_TRUE(page->rect().contains(grid->mapTo(page, tile.toAlignedRect().topLeft()))) << index;
+            EXPECT_TRUE(page->rect().contains(grid->mapTo(page, tile.toAlignedRect().bottomRight()))) << index;
+        }
+        EXPECT_EQ(grid->widgetRect(grid->items()[0]->resourceItemFrame()).top(),
+                  grid->widgetRect(grid->items()[1]->resourceItemFrame()).top());
+        for (const QWidget* button : {editor.resetButton(), editor.doneButton()})
+            EXPECT_TRUE(editor.rect().contains(QRect(button->mapTo(&editor, QPoint()), button->size())));
+    }
+};
+
+TEST_F(TitleInspectorOnAScreen, OnALaptopScreenItEndsAboveTheTransportAndToolBars)
+{
+    if (testsupport::rerunOnScreenOfSize({1366, 768}))
+        return;
+    ASSERT_EQ(window().screen()->geometry(), QRect(0, 0, 1366, 768));
+    CaptionEditorWindowController* editor = openOnATitle();
+    ASSERT_NE(editor, nullptr);
+    expectItFits(*editor);
+    EXPECT_EQ(editor->frameGeometry().topLeft(),
+              window().frameGeometry().topLeft() + QPoint(0, MainWndController::kCaptionEditorTop));
+    EXPECT_EQ(editor->width(), editor->sizeHint().width());
+    editor->close();
+}
+
+TEST_F(TitleInspectorOnAScreen, OnALargeScreenItHasTheSizeItAsksFor)
+{
+    if (testsupport::rerunOnScreenOfSize({1920, 1080}))
+        return;
+    ASSERT_EQ(window().screen()->geometry(), QRect(0, 0, 1920, 1080));
+    window().setGeometry(100, 40, 1600, 1000);  // the room a large screen gives
+    CaptionEditorWindowController* editor = openOnATitle();
+    ASSERT_NE(editor, nullptr);
+    expectItFits(*editor);
+    EXPECT_EQ(editor->size(), editor->sizeHint());
+    editor->close();
+}
+
 TEST_F(ClipEditorMakers, EditingASelectedEffectClipOpensTheEffectInspector)
 {
     const std::shared_ptr<CommonClip> clip = placeOnlySelected(ClipTypeEffect);
@@ -333,6 +427,37 @@ TEST_F(ClipEditorMakers, EditingASelectedEffectClipOpensTheEffectInspector)
     inspector->returnAction();
     EXPECT_FALSE(inspector->isVisible());
     EXPECT_FALSE(window().isBlocked());
+}
+
+// On a laptop's screen the media and effect inspectors open centred across it, wholly on it, and
+// end above the preview's transport bar, whose buttons stay in reach while they are up.
+TEST_F(ClipEditorMakers, OnALaptopScreenTheCentredInspectorsEndAboveTheTransportBar)
+{
+    if (testsupport::rerunOnScreenOfSize({1366, 768}))
+        return;
+    const struct {
+        const char* name;
+        int clipType;
+        EditorWindows::Kind kind;
+    } cases[] = {{"media inspector", ClipTypeVideo, EditorWindows::MediaEdit},
+                 {"effect inspector", ClipTypeEffect, EditorWindows::Effect}};
+    const QWidget* bar = controller().playerViewController()->transportBar();
+    const QRect transport(bar->mapToGlobal(QPoint()), bar->size());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        placeOnlySelected(c.clipType);
+        controller().performEditClip();
+        QWidget* inspector = controller().editorWindows().window(c.kind);
+        ASSERT_NE(inspector, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(inspector));
+        const QRect frame = inspector->frameGeometry();
+        const QRect screen = inspector->screen()->availableGeometry();
+        EXPECT_FALSE(frame.intersects(transport));
+        EXPECT_TRUE(screen.contains(frame));
+        EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 1);
+        inspector->close();
+        EXPECT_TRUE(testsupport::waitUntil([] { return !window().isBlocked(); }));
+    }
 }
 
 TEST_F(LibraryWindowFixture, EditingASelectedTransitionOpensTheChooserAboveIt)
