@@ -816,7 +816,7 @@ const Journey kJourneys[] = {
     {"HandedToTheRunningProgram", Route::HandedOver, 0, false, false},
     {"TwoHundredClipsFromOpenRecent", Route::OpenRecent, 200, false, false},
     {"AThousandClipsOnTheCommandLine", Route::CommandLine, 1000, false, false},
-    {"EveryKindOfTrackFromOpenRecent", Route::OpenRecent, 0, false, true},
+    {"EveryKindOfTrackFromOpenRecent", Route::OpenRecent, 0, true, true},
 };
 
 // What the two starts share (the environment of both): the journey, and the file in which the
