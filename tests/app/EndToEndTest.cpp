@@ -8,18 +8,28 @@
 // home). The first start makes a project through the windows, saves it and quits; the second
 // opens it by one route (File ▸ Open Recent, the start-up window's Open Project…, the command
 // line, or a later start of the program that hands the path to the running one) and must draw
-// what the first drew once it had saved. A start's test is registered only in its own process,
-// whose environment names the journey and the step.
+// what the first drew once it had saved. One journey puts a clip on every kind of track through
+// the library pages, the menus and the inspectors; its second start must also show in the
+// inspectors what the first showed and the same pictures in the paused preview. A start's test
+// is registered only in its own process, whose environment names the journey and the step.
 
 #include "RenderFixtures.h"
 
 #include "dialogs/OpenPanel.h"
+#include "editors/AdjustRow.h"
+#include "editors/InspectorSlider.h"
+#include "editors/MedieEditWndCtrl.h"
+#include "library/CategoryResourceViewDateSource.h"
 #include "library/MediaResourceViewDateSource.h"
 #include "library/VEResourceBrowserView.h"
 #include "library/VEResourceItem.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
 #include "model/project/CommonTimeline.h"
+#include "pip_title/CaptionControls.h"
+#include "pip_title/CaptionEditorWindowController.h"
+#include "pip_title/PIPEditView.h"
+#include "pip_title/PIPWndController.h"
 #include "platform/Bundle.h"
 #include "platform/DialogService.h"
 #include "platform/NotificationCenter.h"
@@ -30,6 +40,7 @@
 #include "player/PlayerViewController.h"
 #include "shell/DocumentPanel.h"
 #include "shell/DocumentSheets.h"
+#include "shell/EditorWindows.h"
 #include "shell/MainMenu.h"
 #include "shell/MainWndController.h"
 #include "shell/SingleInstance.h"
@@ -44,7 +55,9 @@
 #include "timeline/TimelineView.h"
 #include "timeline/TimelineViewController.h"
 #include "timeline/TrackView.h"
+#include "toolkit/CustomTextView.h"
 #include "toolkit/ImageButton.h"
+#include "toolkit/MyCustomButton.h"
 #include "toolkit/ResourceBackgroundView.h"
 
 #include <gtest/gtest.h>
@@ -64,9 +77,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -189,16 +206,30 @@ void photographWhenAsked(const QString& name)
         std::printf("%s\n", qPrintable(file));
 }
 
+// The windows on screen, by class and title (what keeps the main window from taking commands).
+std::string shownWindows()
+{
+    QStringList shown;
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            shown << QStringLiteral("%1 \"%2\"")
+                         .arg(QLatin1String(window->metaObject()->className()), window->windowTitle());
+    return shown.join(QStringLiteral(", ")).toStdString();
+}
+
 // The main window becomes the active window, and stays it (a sheet that closed may take the
-// activation with it a moment later).
+// activation with it a moment later; a tool window that closed may leave no window active
+// while the application still names the main window).
 void activateMainWindow()
 {
     EXPECT_TRUE(testsupport::waitUntil([] {
-        if (QApplication::activeWindow() != &mainWindow())
+        if (QApplication::activeWindow() != &mainWindow() || !mainWindow().windowHandle()->isActive())
             mainWindow().activateWindow();
         return QApplication::activeWindow() == &mainWindow() && QTest::qWaitForWindowActive(&mainWindow(), 100)
                && QApplication::activeWindow() == &mainWindow();
-    }));
+    })) << "active: "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none")
+        << "; on screen: " << shownWindows();
 }
 
 // The user clicks `item` in the open `menu`.
@@ -223,12 +254,20 @@ QMenu* openMenu(const QString& title)
     return nullptr;
 }
 
+// The user chooses `menuAction`'s item of the menu titled `title`.
+void chooseFromMenu(const QString& title, MenuAction menuAction)
+{
+    QMenu* menu = openMenu(title);
+    ASSERT_NE(menu, nullptr);
+    QAction* item = mainWindowController().mainMenu().action(menuAction);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return item->isEnabled(); })) << item->text().toStdString();
+    clickItem(menu, item);
+}
+
 // The user chooses File ▸ `menuAction`'s item.
 void chooseFromFileMenu(MenuAction menuAction)
 {
-    QMenu* file = openMenu(QStringLiteral("File"));
-    ASSERT_NE(file, nullptr);
-    clickItem(file, mainWindowController().mainMenu().action(menuAction));
+    chooseFromMenu(QStringLiteral("File"), menuAction);
 }
 
 // Puts `text` into the name field of the file panel `panel` (as pasted: typing would open the
@@ -252,17 +291,6 @@ QFileDialog* shownPanel()
         if (panel->isVisible())
             return panel;
     return nullptr;
-}
-
-// The windows on screen, by class and title (what keeps the main window from taking commands).
-std::string shownWindows()
-{
-    QStringList shown;
-    for (const QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible())
-            shown << QStringLiteral("%1 \"%2\"")
-                         .arg(QLatin1String(window->metaObject()->className()), window->windowTitle());
-    return shown.join(QStringLiteral(", ")).toStdString();
 }
 
 QFileDialog* waitForPanel()
@@ -486,6 +514,286 @@ void addClips(const QString& media, int clips)
               clips);
 }
 
+// --- A project on every kind of track ---------------------------------------------------------
+
+TimelineView& trackArea()
+{
+    return *mainWindowController().timelineViewController()->timelineView();
+}
+
+PlayerViewController& preview()
+{
+    return *mainWindowController().playerViewController();
+}
+
+// The first shown clip box of `clipType`, or null.
+ClipView* clipBox(int clipType)
+{
+    for (ClipView* box : trackArea().arrClipViews())
+        if (box->clipType() == clipType && box->isVisible())
+            return box;
+    return nullptr;
+}
+
+QPoint centreOf(ClipView* box)
+{
+    return box->mapTo(&trackArea(), box->rect().center());
+}
+
+// The user clicks the box of the first clip of `clipType`: it alone is selected.
+void selectClip(int clipType)
+{
+    ClipView* box = clipBox(clipType);
+    ASSERT_NE(box, nullptr) << "a clip of kind " << kClipKinds[clipType];
+    QTest::mouseClick(&trackArea(), Qt::LeftButton, {}, centreOf(box));
+}
+
+// The user double-clicks the box of the first clip of `clipType`, which opens its editor.
+void doubleClickClip(int clipType)
+{
+    ClipView* box = clipBox(clipType);
+    ASSERT_NE(box, nullptr) << "a clip of kind " << kClipKinds[clipType];
+    QTest::mouseDClick(&trackArea(), Qt::LeftButton, {}, centreOf(box));
+}
+
+// The preview holds the timeline again and shows its picture there.
+void waitForTheTimelineInThePreview()
+{
+    ASSERT_TRUE(testsupport::waitUntil(
+        [] { return preview().currentPlayResourceType() == 1 && !preview().hasPendingResource(); }, kLongWaitMs));
+}
+
+// The playhead goes to `milliseconds`, as a click on the ruler puts it.
+void putPlayheadAt(qint64 milliseconds)
+{
+    activateMainWindow();
+    mainWindowController().timelineViewController()->playerSync().seekPlayerToPosition(milliseconds, false);
+    waitForTheTimelineInThePreview();
+}
+
+// In the library pane's `category`, the user clicks the tile named `name` and then its add
+// button: the item goes onto the timeline at the playhead.
+void addFromLibrary(MainWindow::Category category, const QString& name)
+{
+    QTest::mouseClick(mainWindow().resourceButton(category), Qt::LeftButton);
+    VEResourceBrowserView& grid = *mainWindowController().categoryDataSource(category)->browserView();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return grid.isVisible() && !grid.items().empty(); }));
+    const auto tile =
+        std::find_if(grid.items().begin(), grid.items().end(), [&](const auto& item) { return item->name() == name; });
+    ASSERT_NE(tile, grid.items().end()) << "no tile " << name.toStdString();
+    QTest::mouseClick(&grid, Qt::LeftButton, {}, grid.widgetRect((*tile)->resourceItemFrame()).center().toPoint());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return grid.addButton()->isVisible(); }));
+    QTest::mouseClick(grid.addButton(), Qt::LeftButton);
+    waitForTheTimelineInThePreview();
+}
+
+// The picture the paused preview shows at `milliseconds` once it has settled.
+QImage previewPictureAt(qint64 milliseconds)
+{
+    putPlayheadAt(milliseconds);
+    const playback::PlayerSurface* surface = preview().player()->nativeView();
+    if (!surface) {
+        ADD_FAILURE() << "the preview has no surface";
+        return {};
+    }
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] {
+            return std::abs(preview().position() * 1000 - double(milliseconds)) < 1 && !surface->picture().isNull();
+        },
+        kLongWaitMs))
+        << "the preview at " << milliseconds << " ms, not " << preview().position() * 1000 << " ms";
+    // Pictures of an earlier seek may still arrive: the picture is the one that stays.
+    int shown = -1;
+    testsupport::waitUntil([&] {
+        const bool still = surface->picturesShown() == shown;
+        shown = surface->picturesShown();
+        QTest::qWait(300);
+        return still;
+    });
+    return surface->picture().convertToFormat(QImage::Format_RGB32);
+}
+
+// The share of the pixels of two pictures of one size whose colours differ by more than a
+// little (any channel by more than 24); 1 when the sizes differ.
+double differingShare(const QImage& one, const QImage& other)
+{
+    if (one.size() != other.size() || one.isNull())
+        return 1;
+    qint64 differing = 0;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x) {
+            const QRgb a = one.pixel(x, y);
+            const QRgb b = other.pixel(x, y);
+            differing +=
+                std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))})
+                        > 24
+                    ? 1
+                    : 0;
+        }
+    return double(differing) / (qint64(one.width()) * one.height());
+}
+
+// Runs `open`, which shows the modal picture-in-picture inspector and returns once it has
+// closed; `use` acts in the inspector once it is up, then OK closes it.
+void inPictureInPictureInspector(const std::function<void()>& open, const std::function<void(PIPWndController&)>& use)
+{
+    bool used = false;
+    // Looked for now and then: the inspector runs its own event loop once it is up.
+    QTimer lookout;
+    QObject::connect(&lookout, &QTimer::timeout, [&] {
+        auto* inspector = qobject_cast<PIPWndController*>(QApplication::activeModalWidget());
+        if (!inspector || !inspector->isVisible())
+            return;
+        lookout.stop();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(inspector));
+        use(*inspector);
+        used = true;
+        QTest::mouseClick(inspector->okButton(), Qt::LeftButton);
+    });
+    lookout.start(100);
+    open();
+    EXPECT_TRUE(used) << "the picture-in-picture inspector opened";
+    EXPECT_TRUE(testsupport::waitUntil([] { return !QApplication::activeModalWidget(); }));
+}
+
+// The rectangle the picture-in-picture inspector draws round the picture.
+QString shownPlacement(const PIPWndController& inspector)
+{
+    const QRectF box = inspector.editView()->dragRect();
+    return QStringLiteral("%1,%2 %3x%4")
+        .arg(box.x(), 0, 'f', 1)
+        .arg(box.y(), 0, 'f', 1)
+        .arg(box.width(), 0, 'f', 1)
+        .arg(box.height(), 0, 'f', 1);
+}
+
+// The title inspector, opened by a double click on the title clip.
+CaptionEditorWindowController* openTitleInspector()
+{
+    doubleClickClip(ClipTypeTitle);
+    CaptionEditorWindowController* inspector = nullptr;
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        inspector = qobject_cast<CaptionEditorWindowController*>(
+            mainWindowController().editorWindows().window(EditorWindows::Caption));
+        return inspector && inspector->isVisible();
+    }));
+    return inspector;
+}
+
+void closeTitleInspector(CaptionEditorWindowController* inspector)
+{
+    QTest::mouseClick(inspector->doneButton(), Qt::LeftButton);
+    EXPECT_TRUE(
+        testsupport::waitUntil([] { return !mainWindowController().editorWindows().window(EditorWindows::Caption); }));
+}
+
+// The sound clip's inspector, opened by Tool ▸ Adjust Volume… on the selected clip.
+MedieEditWndCtrl* openSoundInspector()
+{
+    selectClip(ClipTypeAudio);
+    chooseFromMenu(QStringLiteral("Tool"), MenuAction::AdjustVolume);
+    MedieEditWndCtrl* inspector = nullptr;
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        inspector =
+            qobject_cast<MedieEditWndCtrl*>(mainWindowController().editorWindows().window(EditorWindows::MediaEdit));
+        return inspector && inspector->isVisible();
+    }));
+    return inspector;
+}
+
+void closeSoundInspector(MedieEditWndCtrl* inspector)
+{
+    inspector->close();
+    EXPECT_TRUE(testsupport::waitUntil(
+        [] { return !mainWindowController().editorWindows().window(EditorWindows::MediaEdit); }));
+}
+
+const QString kTitleText = QStringLiteral("Harbour at dusk");
+
+// The times at which the preview's pictures are kept: the movie under its effect, the title
+// and the picture in picture; the transition; the picture after it.
+const qint64 kPictureTimes[] = {1200, 2240, 4520};
+
+// What the inspectors show, a line each: the title's text, the picture-in-picture placement,
+// the sound clip's volume and fade-in. Each is opened and closed again as a user looks.
+QStringList shownInInspectors()
+{
+    QStringList shown;
+    activateMainWindow();
+    if (CaptionEditorWindowController* title = openTitleInspector()) {
+        shown << QStringLiteral("title text: ") + title->controls().text->toPlainText();
+        closeTitleInspector(title);
+    }
+    activateMainWindow();
+    selectClip(ClipTypePIPImage);
+    inPictureInPictureInspector([] { doubleClickClip(ClipTypePIPImage); },
+                                [&](PIPWndController& pip) { shown << QStringLiteral("pip: ") + shownPlacement(pip); });
+    activateMainWindow();
+    if (MedieEditWndCtrl* sound = openSoundInspector()) {
+        shown << QStringLiteral("volume: ") + sound->volumeRow()->readOut()->text()
+              << QStringLiteral("fade in: ") + sound->fadeInRow()->readOut()->text();
+        closeSoundInspector(sound);
+    }
+    return shown;
+}
+
+// The project of the every-track journey, made on the media of addTheMedia: the movie's sound
+// detached onto the sound track, its volume and fade-in changed; a transition into the
+// picture, an effect over the movie, a title with its text typed in, and a picture in picture
+// moved and turned in its inspector, each from its library page. Adding the title and the
+// picture in picture each change what the preview shows at the first picture time.
+void addEveryKindOfTrack(const QString& media)
+{
+    addTheMedia(media);
+    activateMainWindow();
+    selectClip(ClipTypeVideo);
+    chooseFromMenu(QStringLiteral("Tool"), MenuAction::DetachAudio);
+    ASSERT_TRUE(testsupport::waitUntil([] { return clipBox(ClipTypeAudio) != nullptr; }));
+    if (MedieEditWndCtrl* sound = openSoundInspector()) {
+        QTest::keyClick(sound->volumeRow()->slider(), Qt::Key_PageDown);
+        QTest::keyClick(sound->fadeInRow()->slider(), Qt::Key_PageUp);
+        closeSoundInspector(sound);
+    }
+
+    putPlayheadAt(1500);
+    addFromLibrary(MainWindow::Transition, QStringLiteral("Dissolve"));
+    putPlayheadAt(500);
+    addFromLibrary(MainWindow::Effect, QStringLiteral("Sepia"));
+    const QImage plain = previewPictureAt(kPictureTimes[0]);
+
+    putPlayheadAt(1000);
+    addFromLibrary(MainWindow::Title, QStringLiteral("Simple"));
+    if (CaptionEditorWindowController* title = openTitleInspector()) {
+        CustomTextView* text = title->controls().text;
+        QTest::mouseClick(text->viewport(), Qt::LeftButton);
+        QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(text, kTitleText);
+        EXPECT_EQ(text->toPlainText().toStdString(), kTitleText.toStdString());
+        closeTitleInspector(title);
+    }
+    const QImage titled = previewPictureAt(kPictureTimes[0]);
+    EXPECT_GT(differingShare(plain, titled), 0.01) << "the title shows";
+
+    putPlayheadAt(1000);
+    addFromLibrary(MainWindow::PIP, QStringLiteral("Classic"));
+    activateMainWindow();
+    selectClip(ClipTypePIPImage);
+    inPictureInPictureInspector([] { doubleClickClip(ClipTypePIPImage); },
+                                [](PIPWndController& pip) {
+                                    QTest::mouseClick(pip.clockwiseButton(), Qt::LeftButton);
+                                    // Through the inspector's window, as the window system delivers a drag.
+                                    QWindow* shown = pip.windowHandle();
+                                    const QPoint from = pip.editView()->mapTo(&pip, pip.editView()->rect().center());
+                                    QTest::mouseMove(shown, from);
+                                    QTest::mousePress(shown, Qt::LeftButton, {}, from);
+                                    for (int step = 1; step <= 4; ++step)
+                                        QTest::mouseMove(shown, from + QPoint(-10 * step, -6 * step));
+                                    QTest::mouseRelease(shown, Qt::LeftButton, {}, from + QPoint(-40, -24));
+                                });
+    EXPECT_GT(differingShare(titled, previewPictureAt(kPictureTimes[0])), 0.01) << "the picture in picture shows";
+    QTest::mouseClick(mainWindow().resourceButton(MainWindow::Media), Qt::LeftButton);
+}
+
 // A journey: how the first start makes its project and by which route the second start opens
 // it. `clips` 0 is the clip, the picture and the song through the File menu.
 struct Journey {
@@ -495,16 +803,20 @@ struct Journey {
     // The first start plays the project before it saves it; the second start saves it over
     // itself, and the files must be those of the first save.
     bool playAndSaveAgain;
+    // The project is the media with a clip on every kind of track (addEveryKindOfTrack); both
+    // starts also keep what the inspectors show and the preview's pictures at kPictureTimes.
+    bool everyKindOfTrack;
     friend void PrintTo(const Journey& journey, std::ostream* out) { *out << journey.name; }
 };
 
 const Journey kJourneys[] = {
-    {"OpenRecentPlayedAndSavedAgainUnchanged", Route::OpenRecent, 0, true},
-    {"StartUpWindowsOpenProject", Route::OpenProject, 0, false},
-    {"CommandLine", Route::CommandLine, 0, false},
-    {"HandedToTheRunningProgram", Route::HandedOver, 0, false},
-    {"TwoHundredClipsFromOpenRecent", Route::OpenRecent, 200, false},
-    {"AThousandClipsOnTheCommandLine", Route::CommandLine, 1000, false},
+    {"OpenRecentPlayedAndSavedAgainUnchanged", Route::OpenRecent, 0, true, false},
+    {"StartUpWindowsOpenProject", Route::OpenProject, 0, false, false},
+    {"CommandLine", Route::CommandLine, 0, false, false},
+    {"HandedToTheRunningProgram", Route::HandedOver, 0, false, false},
+    {"TwoHundredClipsFromOpenRecent", Route::OpenRecent, 200, false, false},
+    {"AThousandClipsOnTheCommandLine", Route::CommandLine, 1000, false, false},
+    {"EveryKindOfTrackFromOpenRecent", Route::OpenRecent, 0, true, true},
 };
 
 // What the two starts share (the environment of both): the journey, and the file in which the
@@ -528,6 +840,17 @@ QStringList readRecord()
     return QString::fromUtf8(testsupport::readFile(qEnvironmentVariable(kRecordVariable))).split(kLineBreak);
 }
 
+// Beside the record: what the inspectors showed, and the preview's picture at `milliseconds`.
+QString shownRecord()
+{
+    return qEnvironmentVariable(kRecordVariable) + QStringLiteral(".shown");
+}
+
+QString pictureRecord(qint64 milliseconds)
+{
+    return qEnvironmentVariable(kRecordVariable) + QStringLiteral(".at-%1.png").arg(milliseconds);
+}
+
 // The first start: a new 16:9 project, made as the journey says, saved and quit.
 void firstStart(const Journey& journey)
 {
@@ -535,7 +858,9 @@ void firstStart(const Journey& journey)
     const QString projects = testsupport::makeScratchFolder(QStringLiteral("end-to-end projects"));
     RunningEditor editor;
     chooseNewWidescreenProject(editor);
-    if (journey.clips == 0)
+    if (journey.everyKindOfTrack)
+        addEveryKindOfTrack(media);
+    else if (journey.clips == 0)
         addTheMedia(media);
     else
         addClips(media, journey.clips);
@@ -546,6 +871,11 @@ void firstStart(const Journey& journey)
     photographWhenAsked(QStringLiteral("%1 saved").arg(QLatin1String(journey.name)));
     EXPECT_TRUE(testsupport::writeFile(qEnvironmentVariable(kRecordVariable),
                                        (QStringList{saved} + drawn).join(kLineBreak).toUtf8()));
+    if (journey.everyKindOfTrack) {
+        EXPECT_TRUE(testsupport::writeFile(shownRecord(), shownInInspectors().join(kLineBreak).toUtf8()));
+        for (const qint64 time : kPictureTimes)
+            EXPECT_TRUE(previewPictureAt(time).save(pictureRecord(time)));
+    }
     quitWithKey(editor);
 }
 
@@ -626,6 +956,17 @@ void secondStart(const Journey& journey)
     testsupport::waitUntil([&] { return drawnWindow() == drawn; }, kLongWaitMs);
     EXPECT_EQ(drawnWindow().join(kLineBreak).toStdString(), drawn.join(kLineBreak).toStdString());
     photographWhenAsked(QStringLiteral("%1 opened again").arg(QLatin1String(journey.name)));
+    if (journey.everyKindOfTrack) {
+        EXPECT_EQ(shownInInspectors().join(kLineBreak).toStdString(),
+                  QString::fromUtf8(testsupport::readFile(shownRecord())).toStdString());
+        for (const qint64 time : kPictureTimes) {
+            const QImage saved(pictureRecord(time));
+            const QImage shown = previewPictureAt(time);
+            EXPECT_LT(differingShare(saved, shown), 0.002)
+                << "the preview at " << time << " ms as before saving; saved " << saved.width() << "x" << saved.height()
+                << ", shown " << shown.width() << "x" << shown.height();
+        }
+    }
     if (journey.playAndSaveAgain)
         saveOverItself(project);
     quitWithKey(*editor);
