@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A player's media pictures: converted and scaled in one pass by "editor_preview_scale", with
-// no picture cache in the decoder, against the exact pictures exports and the program show.
+// A player's and an export's media pictures: converted and scaled in one pass by
+// "editor_preview_scale" ("editor_export_scale"), with no picture cache in the decoder, against
+// the exact pictures the program shows.
 
 #include "RenderFixtures.h"
 
@@ -174,6 +175,35 @@ TEST_F(PreviewPictures, AreTheExactPicturesAtTheMediasSizeAndCloseToThemWhenScal
                     areaDifferenceOf(dissolvePicture(*played, time, size), dissolvePicture(*exported, time, size));
                 EXPECT_LT(dissolved.mean, 2.5) << "YUV 4:2:2 " << size.width() << "x" << size.height();
                 EXPECT_LT(dissolved.largest, 12) << "YUV 4:2:2 " << size.width() << "x" << size.height();
+            }
+        }
+    }
+}
+
+// An export's media pictures are converted (and scaled) from the decoded picture in one pass
+// at every size, the media's own too, on libswscale's vectorised path: the colours of every
+// area are those of the exact pictures.
+TEST_F(PreviewPictures, AnExportsPicturesAreCloseToTheExactOnesAtEverySize)
+{
+    render::ResourceServices exporting{*profile, Pictures::Export};
+    const QString gradient = gradientFile();
+    std::vector<QString> normalisers = filterServices(*producerOf(exact, gradient));
+    std::replace(normalisers.begin(), normalisers.end(), QStringLiteral("swscale"),
+                 QStringLiteral("editor_export_scale"));
+    EXPECT_EQ(filterServices(*producerOf(exporting, gradient)), normalisers);
+    // At the media's size the colours come from the export's scaler, not the reader's conversion.
+    EXPECT_NE(render::ProducerFrames::pictureAt(*producerOf(exporting, gradient), 0, QSize(544, 306)),
+              render::ProducerFrames::pictureAt(*producerOf(exact, gradient), 0, QSize(544, 306)));
+    for (const QString& path : {gradient, checkerFile()}) {
+        SCOPED_TRACE(path.toStdString());
+        const std::shared_ptr<Mlt::Producer> exported = producerOf(exporting, path);
+        const std::shared_ptr<Mlt::Producer> shown = producerOf(exact, path);
+        for (int64_t time : {0, 1000}) {
+            for (const QSize size : {QSize(544, 306), QSize(272, 153), QSize(640, 360)}) {
+                const Difference difference = areaDifferenceOf(render::ProducerFrames::pictureAt(*exported, time, size),
+                                                               render::ProducerFrames::pictureAt(*shown, time, size));
+                EXPECT_LT(difference.mean, 2.5) << size.width() << "x" << size.height();
+                EXPECT_LT(difference.largest, 12) << size.width() << "x" << size.height();
             }
         }
     }
