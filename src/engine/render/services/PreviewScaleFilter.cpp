@@ -47,17 +47,33 @@ bool turned(mlt_properties frame)
     return false;
 }
 
-// True when the picture asked is RGBA or YUV 4:2:2 (as a dissolve asks it) at another size
-// than the media's, or for an export RGBA at the media's size, which this filter makes itself;
-// a still's reader scales its own.
+// True when the media decodes to 8-bit 4:2:0 YUV, which its reader hands over as it is: made
+// into RGBA from that, its pictures lose nothing the reader's own conversion keeps (the reader
+// would make 4:2:2 of other formats, RGB ones too).
+bool decodedAs420(mlt_properties frame)
+{
+    for (int index = 0; index < mlt_properties_count(frame); ++index) {
+        const char* name = mlt_properties_get_name(frame, index);
+        if (name && std::strstr(name, ".codec.pix_fmt")) {
+            const char* decoded = mlt_properties_get_value(frame, index);
+            return decoded && (!std::strcmp(decoded, "yuv420p") || !std::strcmp(decoded, "yuvj420p"));
+        }
+    }
+    return false;
+}
+
+// True when the picture asked is one this filter makes itself: for a player RGBA or YUV 4:2:2
+// (as a dissolve asks it) at another size than the media's, for an export RGBA of a 4:2:0
+// media file at any size. A still's reader scales its own.
 bool scalesItself(mlt_properties frame, bool exporting, mlt_image_format format, int width, int height)
 {
     const int mediaWidth = mlt_properties_get_int(frame, "meta.media.width");
     const int mediaHeight = mlt_properties_get_int(frame, "meta.media.height");
     const char* interpolation = mlt_properties_get(frame, "consumer.rescale");
     const bool resized = width != mediaWidth || height != mediaHeight;
-    const bool made = resized ? format == mlt_image_rgba || (format == mlt_image_yuv422 && width % 2 == 0)
-                              : exporting && format == mlt_image_rgba;
+    const bool made = exporting
+                          ? format == mlt_image_rgba && decodedAs420(frame)
+                          : resized && (format == mlt_image_rgba || (format == mlt_image_yuv422 && width % 2 == 0));
     return made && width > 0 && height > 0 && mediaWidth > 0 && mediaHeight > 0
            && !(interpolation && !std::strcmp(interpolation, "none")) && !turned(frame)
            && !mlt_properties_get_int(frame, kStillFrame);
