@@ -67,7 +67,11 @@ constexpr struct {
 
 const char* scalerFor(ResourceServices::Pictures pictures)
 {
-    return pictures == ResourceServices::Pictures::Preview ? "editor_preview_scale" : "swscale";
+    switch (pictures) {
+    case ResourceServices::Pictures::Preview: return "editor_preview_scale";
+    case ResourceServices::Pictures::Export: return "editor_export_scale";
+    default: return "swscale";
+    }
 }
 
 // MLT reads every property as text; numbers go in the C locale whatever the process uses.

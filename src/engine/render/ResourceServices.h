@@ -43,12 +43,13 @@ public:
         int64_t end;
     };
     // How a media file's pictures are made at another size than its own. Exact: converted to
-    // RGBA at the media's size, then scaled (what exports and the program's pictures show).
+    // RGBA at the media's size, then scaled (what the program's pictures show).
     // Preview: for a player, converted and scaled in one pass from the decoded picture
     // ("editor_preview_scale"), and the decoder keeps no cache of its converted pictures.
-    // Export: made as Exact ones, for a consumer that asks each picture once and in order, so
-    // the decoder keeps no cache of its pictures either (a copy of each would be made), and
-    // decodes on two threads (FFmpeg's default, a thread per processor, holds far more).
+    // Export: for a consumer that asks each picture once and in order, converted (and scaled)
+    // to RGBA in one pass from the decoded picture as a player's, at the media's size too
+    // ("editor_export_scale"), so the decoder keeps no cache of its pictures either (a copy of
+    // each would be made), and decodes on the render thread asking it.
     enum class Pictures { Exact, Preview, Export };
 
     // What the media list's check says of a file: why it would refuse it (empty when it takes

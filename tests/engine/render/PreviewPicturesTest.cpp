@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A player's media pictures: converted and scaled in one pass by "editor_preview_scale", with
-// no picture cache in the decoder, against the exact pictures exports and the program show.
+// A player's and an export's media pictures: converted and scaled in one pass by
+// "editor_preview_scale" ("editor_export_scale"), with no picture cache in the decoder, against
+// the exact pictures the program shows.
 
 #include "RenderFixtures.h"
 
@@ -176,6 +177,46 @@ TEST_F(PreviewPictures, AreTheExactPicturesAtTheMediasSizeAndCloseToThemWhenScal
                 EXPECT_LT(dissolved.largest, 12) << "YUV 4:2:2 " << size.width() << "x" << size.height();
             }
         }
+    }
+}
+
+// An export's pictures of a media file decoded as 4:2:0 YUV are converted (and scaled) from the
+// decoded picture in one pass at every size, the media's own too, on libswscale's vectorised
+// path: the colours of every area are those of the exact pictures. Those of other media (here
+// planar RGB, which would lose colour through YUV) are the exact pictures.
+TEST_F(PreviewPictures, AnExportsPicturesAreCloseToTheExactOnesAtEverySize)
+{
+    render::ResourceServices exporting{*profile, Pictures::Export};
+    const QString yuv = ffmpegFile(QStringLiteral("testsrc-yuv420p.mkv"),
+                                   {"-f", "lavfi", "-i", "testsrc2=s=544x306:r=25:d=2,format=yuv420p", "-c:v", "ffv1"});
+    const QString rgb = gradientFile();
+    std::vector<QString> normalisers = filterServices(*producerOf(exact, yuv));
+    std::replace(normalisers.begin(), normalisers.end(), QStringLiteral("swscale"),
+                 QStringLiteral("editor_export_scale"));
+    EXPECT_EQ(filterServices(*producerOf(exporting, yuv)), normalisers);
+    // At the media's size the colours come from the export's scaler, not the reader's conversion.
+    EXPECT_NE(render::ProducerFrames::pictureAt(*producerOf(exporting, yuv), 0, QSize(544, 306)),
+              render::ProducerFrames::pictureAt(*producerOf(exact, yuv), 0, QSize(544, 306)));
+    const QSize sizes[] = {QSize(544, 306), QSize(272, 153), QSize(640, 360)};
+    for (const QString& path : {yuv, checkerFile()}) {
+        SCOPED_TRACE(path.toStdString());
+        const std::shared_ptr<Mlt::Producer> exported = producerOf(exporting, path);
+        const std::shared_ptr<Mlt::Producer> shown = producerOf(exact, path);
+        for (int64_t time : {0, 1000}) {
+            for (const QSize size : sizes) {
+                const Difference difference = areaDifferenceOf(render::ProducerFrames::pictureAt(*exported, time, size),
+                                                               render::ProducerFrames::pictureAt(*shown, time, size));
+                EXPECT_LT(difference.mean, 2.5) << size.width() << "x" << size.height();
+                EXPECT_LT(difference.largest, 12) << size.width() << "x" << size.height();
+            }
+        }
+    }
+    const std::shared_ptr<Mlt::Producer> exported = producerOf(exporting, rgb);
+    const std::shared_ptr<Mlt::Producer> shown = producerOf(exact, rgb);
+    for (const QSize size : sizes) {
+        EXPECT_EQ(render::ProducerFrames::pictureAt(*exported, 1000, size),
+                  render::ProducerFrames::pictureAt(*shown, 1000, size))
+            << "planar RGB at " << size.width() << "x" << size.height();
     }
 }
 

@@ -39,6 +39,8 @@ void registerEditorServices(mlt_repository repository)
                             reinterpret_cast<mlt_register_callback>(createNormaliseFilter));
     mlt_repository_register(repository, mlt_service_filter_type, "editor_preview_scale",
                             reinterpret_cast<mlt_register_callback>(createPreviewScaleFilter));
+    mlt_repository_register(repository, mlt_service_filter_type, kExportScaler,
+                            reinterpret_cast<mlt_register_callback>(createPreviewScaleFilter));
 }
 
 }  // namespace mltservices

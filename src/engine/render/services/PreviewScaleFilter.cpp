@@ -22,6 +22,7 @@ namespace {
 constexpr const char* kStockScaler = "_stock_scaler";
 constexpr const char* kOrder = "_decode_order";
 constexpr const char* kNumber = "_scaler_number";  // the scaler's own, for KeptPictures
+constexpr const char* kExporting = "_exporting";   // an export's scaler (kExportScaler)
 
 // The YUV matrix of MLT's colorspace numbers, as MLT's own conversions read them.
 int matrixOf(int colorspace)
@@ -46,15 +47,34 @@ bool turned(mlt_properties frame)
     return false;
 }
 
-// True when the picture asked is RGBA or YUV 4:2:2 (as a dissolve asks it) at another size
-// than the media's, which this filter makes itself; a still's reader scales its own.
-bool scalesItself(mlt_properties frame, mlt_image_format format, int width, int height)
+// True when the media decodes to 8-bit 4:2:0 YUV, which its reader hands over as it is: made
+// into RGBA from that, its pictures lose nothing the reader's own conversion keeps (the reader
+// would make 4:2:2 of other formats, RGB ones too).
+bool decodedAs420(mlt_properties frame)
+{
+    for (int index = 0; index < mlt_properties_count(frame); ++index) {
+        const char* name = mlt_properties_get_name(frame, index);
+        if (name && std::strstr(name, ".codec.pix_fmt")) {
+            const char* decoded = mlt_properties_get_value(frame, index);
+            return decoded && (!std::strcmp(decoded, "yuv420p") || !std::strcmp(decoded, "yuvj420p"));
+        }
+    }
+    return false;
+}
+
+// True when the picture asked is one this filter makes itself: for a player RGBA or YUV 4:2:2
+// (as a dissolve asks it) at another size than the media's, for an export RGBA of a 4:2:0
+// media file at any size. A still's reader scales its own.
+bool scalesItself(mlt_properties frame, bool exporting, mlt_image_format format, int width, int height)
 {
     const int mediaWidth = mlt_properties_get_int(frame, "meta.media.width");
     const int mediaHeight = mlt_properties_get_int(frame, "meta.media.height");
     const char* interpolation = mlt_properties_get(frame, "consumer.rescale");
-    return (format == mlt_image_rgba || (format == mlt_image_yuv422 && width % 2 == 0)) && width > 0 && height > 0
-           && mediaWidth > 0 && mediaHeight > 0 && (width != mediaWidth || height != mediaHeight)
+    const bool resized = width != mediaWidth || height != mediaHeight;
+    const bool made = exporting
+                          ? format == mlt_image_rgba && decodedAs420(frame)
+                          : resized && (format == mlt_image_rgba || (format == mlt_image_yuv422 && width % 2 == 0));
+    return made && width > 0 && height > 0 && mediaWidth > 0 && mediaHeight > 0
            && !(interpolation && !std::strcmp(interpolation, "none")) && !turned(frame)
            && !mlt_properties_get_int(frame, kStillFrame);
 }
@@ -104,22 +124,26 @@ int scaleInto(mlt_frame frame, uint8_t* scaled, int width, int height)
     return 0;
 }
 
-// The decoded picture converted and scaled to RGBA at width x height: the one kept from
-// before (KeptPictures), else made and kept; then converted to `format` at that size.
+// The decoded picture converted and scaled to RGBA at width x height: for a player the one
+// kept from before (KeptPictures), else made and kept (an export asks each picture once);
+// then converted to `format` at that size.
 int scaleDecoded(mlt_filter filter, mlt_frame frame, uint8_t** image, mlt_image_format* format, int width, int height)
 {
-    const KeptPictures::Key key{mlt_properties_get_int64(MLT_FILTER_PROPERTIES(filter), kNumber),
-                                mlt_frame_get_position(frame), mlt_frame_original_position(frame), width, height};
+    mlt_properties own = MLT_FILTER_PROPERTIES(filter);
+    const bool keeps = !mlt_properties_get_int(own, kExporting);
+    const KeptPictures::Key key{mlt_properties_get_int64(own, kNumber), mlt_frame_get_position(frame),
+                                mlt_frame_original_position(frame), width, height};
     const int size = mlt_image_format_size(mlt_image_rgba, width, height, nullptr);
     auto* scaled = static_cast<uint8_t*>(mlt_pool_alloc(size));
     if (!scaled)
         return 1;
-    if (!KeptPictures::shared().copy(key, scaled, size)) {
+    if (!keeps || !KeptPictures::shared().copy(key, scaled, size)) {
         if (scaleInto(frame, scaled, width, height) != 0) {
             mlt_pool_release(scaled);
             return 1;
         }
-        KeptPictures::shared().keep(key, scaled, size);
+        if (keeps)
+            KeptPictures::shared().keep(key, scaled, size);
     }
     mlt_properties properties = MLT_FRAME_PROPERTIES(frame);
     mlt_frame_set_image(frame, scaled, size, mlt_pool_release);
@@ -146,7 +170,9 @@ int getImage(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* wi
     // NOLINTNEXTLINE(performance-no-int-to-ptr): the ticket rides MLT's stack of pointers, never dereferenced
     const auto ticket = static_cast<int64_t>(reinterpret_cast<intptr_t>(mlt_frame_pop_service(frame)));
     const int stockSteps = mlt_frame_pop_service_int(frame);
-    const bool scales = scalesItself(MLT_FRAME_PROPERTIES(frame), *format, *width, *height);
+    const bool scales =
+        scalesItself(MLT_FRAME_PROPERTIES(frame), mlt_properties_get_int(MLT_FILTER_PROPERTIES(filter), kExporting),
+                     *format, *width, *height);
     if (scales) {
         for (int step = 0; step < stockSteps; ++step)
             mlt_frame_pop_service(frame);  // the stock scaler is passed over
@@ -181,7 +207,7 @@ void destroyOrder(void* order)
 
 }  // namespace
 
-mlt_filter createPreviewScaleFilter(mlt_profile profile, mlt_service_type, const char*, char*)
+mlt_filter createPreviewScaleFilter(mlt_profile profile, mlt_service_type, const char* id, char*)
 {
     mlt_filter stock = mlt_factory_filter(profile, "swscale", nullptr);
     if (!stock || !stock->process) {
@@ -198,6 +224,7 @@ mlt_filter createPreviewScaleFilter(mlt_profile profile, mlt_service_type, const
     mlt_properties_set_data(MLT_FILTER_PROPERTIES(filter), kOrder, new DecodeOrder, 0, destroyOrder, nullptr);
     static std::atomic<int64_t> scalers{0};
     mlt_properties_set_int64(MLT_FILTER_PROPERTIES(filter), kNumber, ++scalers);
+    mlt_properties_set_int(MLT_FILTER_PROPERTIES(filter), kExporting, id && !std::strcmp(id, kExportScaler));
     filter->process = process;
     return filter;
 }

@@ -16,6 +16,12 @@ namespace mltservices {
 // through the "swscale" filter it holds, as it would without it. Either way the pictures of its
 // producer are asked in the order of their frames (see DecodeOrder), so that a player's render
 // threads do not make the decoder seek back.
+// Made as kExportScaler, the same filter for an export: it keeps no pictures, and makes the
+// RGBA pictures of a media file decoded as 4:2:0 YUV at any size, the media's own too (as a
+// picture-in-picture transition asks the main track's), on libswscale's vectorised path, where
+// MLT's reader converts with exact rounding and a scaler made for every picture, at several
+// times the cost. Other requests, and other media, go the stock way.
+inline constexpr const char* kExportScaler = "editor_export_scale";
 mlt_filter createPreviewScaleFilter(mlt_profile profile, mlt_service_type type, const char* id, char* arg);
 
 }  // namespace mltservices
