@@ -47,8 +47,9 @@ const MediaParameter kBlock{"MP4 "_fcc, {"H264"_fcc, 1280, 720, 25.0, 5'000'000}
 const MediaParameter kFullHdBlock{
     "MP4 "_fcc, {"H264"_fcc, 1920, 1080, 25.0, 8'000'000}, {"AAC "_fcc, 48000, 2, 192'000}};
 
-// The render threads the converter gives MLT's consumer.
-int renderThreads()
+// The render threads melt is given: half the processors, one more than the converter gives its
+// own graph (where x264 shares the processors), so that melt is not held back by our choice.
+int meltRenderThreads()
 {
     return std::max(1, QThread::idealThreadCount() / 2);
 }
@@ -100,7 +101,7 @@ bench::Timing melt(const QString& graphFile, const QString& path, const MediaPar
         arguments << QString::fromUtf8(property.first + '=' + property.second);
     arguments << QStringLiteral("width=%1").arg(block.video.nWidth)
               << QStringLiteral("height=%1").arg(block.video.nHeight)
-              << QStringLiteral("real_time=%1").arg(-renderThreads()) << QStringLiteral("terminate_on_pause=1")
+              << QStringLiteral("real_time=%1").arg(-meltRenderThreads()) << QStringLiteral("terminate_on_pause=1")
               << QStringLiteral("rescale=bilinear");
     return bench::runMelt(arguments);
 }

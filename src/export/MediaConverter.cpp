@@ -421,9 +421,17 @@ std::unique_ptr<Mlt::Producer> retimed(SourceGraph& source, Mlt::Profile& output
     return laidOut->is_valid() ? std::move(laidOut) : nullptr;
 }
 
+// The encoder and the render threads share the processors: x264 on half of them (on its own
+// it runs one and a half per processor, each thread holding pictures and analysis of its own,
+// about 25 MB at 1080p), the graph on one fewer, which keeps x264 fed at 1080p.
 int encoderThreads()
 {
     return std::max(1, QThread::idealThreadCount() / 2);
+}
+
+int renderThreads()
+{
+    return std::max(2, QThread::idealThreadCount() / 2 - 1);
 }
 
 }  // namespace
@@ -679,16 +687,14 @@ bool encode(const Job& job, MediaConverter::Run& run)
         return false;
     for (const ConsumerProperties::Property& property : properties->properties())
         consumer.set(property.first.constData(), property.second.constData());
-    consumer.set("real_time", -encoderThreads());
-    // A thread per processor for the encoders: x264 on its own runs one and a half, each
-    // holding pictures and analysis of its own (about 60 MB more at 1080p on eight).
-    consumer.set("threads", QThread::idealThreadCount());
+    consumer.set("real_time", -renderThreads());
+    consumer.set("threads", encoderThreads());
     // Frames rendered ahead of the encoder each hold every picture they were made of (tens
     // of MB at 1080p); the encoder keeps its own look-ahead, so a frame per render thread
     // and one spare keep the threads busy where MLT's 25 would hold a gigabyte. (With
     // several render threads MLT queues at least two more frames than their square, but
     // renders only a frame per thread ahead of the one the encoder takes.)
-    consumer.set("buffer", encoderThreads() + 1);
+    consumer.set("buffer", renderThreads() + 1);
     consumer.set("terminate_on_pause", 1);
     consumer.set("rescale", "bilinear");
     {

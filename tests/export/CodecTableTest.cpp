@@ -117,7 +117,7 @@ TEST(CodecTable, GivesTheConsumerPropertiesOfAnUploadBlock)
         {"vcodec", "libx264"},
         {"pix_fmt", "yuv420p"},
         {"vprofile", "high"},
-        {"rc-lookahead", "20"},
+        {"rc-lookahead", "10"},
         {"x264-params", "sync-lookahead=0"},
         {"vb", "4000000"},
         {"acodec", "aac"},

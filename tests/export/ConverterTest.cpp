@@ -366,17 +366,17 @@ std::map<QString, QString> x264Settings(const QString& path)
 
 // x264's preset looks 40 frames ahead, each frame holding its picture and analysis (about
 // 7 MB at 1080p), and it runs one and a half threads per processor, each with pictures of
-// its own; an export's encoder looks 20 frames ahead on a thread per processor.
-TEST_F(Converter, TheH264EncoderLooksTwentyFramesAheadOnAThreadPerProcessor)
+// its own; an export's encoder looks 10 frames ahead on half the processors (at least one).
+TEST_F(Converter, TheH264EncoderLooksTenFramesAheadOnHalfTheProcessors)
 {
     const MediaParameter record{"MP4 "_fcc, {"H264"_fcc, 640, 360, 25.0, 1'000'000}, {"AAC "_fcc, 48000, 2, 128'000}};
     const QString path = folder + QStringLiteral("/bounded.mp4");
     ASSERT_TRUE(convert(convertMediaParameterToEncodeParam(record), path));
     const std::map<QString, QString> settings = x264Settings(path);
     ASSERT_TRUE(settings.count(QStringLiteral("rc_lookahead"))) << path.toStdString();
-    EXPECT_EQ(settings.at(QStringLiteral("rc_lookahead")), QStringLiteral("20"));
+    EXPECT_EQ(settings.at(QStringLiteral("rc_lookahead")), QStringLiteral("10"));
     ASSERT_TRUE(settings.count(QStringLiteral("threads"))) << path.toStdString();
-    EXPECT_EQ(settings.at(QStringLiteral("threads")), QString::number(QThread::idealThreadCount()));
+    EXPECT_EQ(settings.at(QStringLiteral("threads")), QString::number(std::max(1, QThread::idealThreadCount() / 2)));
 }
 
 // MLT's pool keeps every picture block it hands out: an export's frames in flight hold tens of
