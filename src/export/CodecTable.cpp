@@ -42,7 +42,7 @@ const std::vector<ContainerEntry> kContainers = {
 
 // x264 keeps a picture and its analysis for each frame it looks ahead, about 7 MB at 1080p;
 // 10 frames of look-ahead rather than its preset's 40 hold 200 MB less for the same bit rate
-// (at 8 Mb/s 1080p the pictures differ from 40's by hundredths of a dB).
+// (at 8 Mb/s 1080p its pictures come within a hundredth of a dB of 20 frames').
 constexpr const char* kX264LookAhead = "10";
 // Its threaded look-ahead also buffers its B-frames and one more ahead of the look-ahead (30 MB
 // at 1080p); without that buffer the look-ahead runs in step with the encoding threads, which
