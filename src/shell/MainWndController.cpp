@@ -120,16 +120,28 @@ EditorWindows::Kind editorKindFor(const CommonClip& clip)
     }
 }
 
+// The available area (less the desktop's panels) of the screen that shows `widget`.
+QRect availableAreaOf(const QWidget& widget)
+{
+    const QScreen* screen = widget.screen() ? widget.screen() : QGuiApplication::primaryScreen();
+    return screen->availableGeometry();
+}
+
+// Where `widget` lies on the screen.
+QRect screenRectOf(const QWidget& widget)
+{
+    return {widget.mapToGlobal(QPoint()), widget.size()};
+}
+
 // `window` centred on the screen that shows `over`, a little above the middle; raised to end above
 // `keepClear` when it would cover it, as far as the top of the screen allows.
 void centreOnScreen(QWidget& window, const QWidget& over, const QWidget& keepClear)
 {
-    const QScreen* screen = over.screen() ? over.screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen->availableGeometry();
+    const QRect area = availableAreaOf(over);
     QRect frame(QPoint(), window.size().grownBy(ScreenFitFilter::frameMarginsOf(window)));
     frame.moveCenter(area.center());
     frame.moveTop(frame.top() - frame.height() / 6);
-    const QRect obstacle(keepClear.mapToGlobal(QPoint()), keepClear.size());
+    const QRect obstacle = screenRectOf(keepClear);
     if (keepClear.isVisible() && frame.intersects(obstacle))
         frame.moveBottom(obstacle.top() - 1);
     frame.moveTop(std::max(area.top(), frame.top()));
@@ -156,11 +168,10 @@ QRect frameKeepingClear(QWidget& window, const QWidget& main, QPoint topLeft,
     const QMargins margins = ScreenFitFilter::frameMarginsOf(window);
     const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize()).grownBy(margins);
     QRect frame(topLeft, window.size().grownBy(margins));
-    const QScreen* screen = main.screen() ? main.screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen->availableGeometry();
+    const QRect area = availableAreaOf(main);
     int bottom = area.bottom();
     for (const QWidget* widget : keepClear) {
-        const QRect obstacle(widget->mapToGlobal(QPoint()), widget->size());
+        const QRect obstacle = screenRectOf(*widget);
         if (widget->isVisible() && obstacle.left() <= frame.right() && obstacle.right() >= frame.left())
             bottom = std::min(bottom, obstacle.top() - 1);
     }
@@ -1156,7 +1167,7 @@ bool MainWndController::showTransitionEditAction()
     if (!transition)
         return false;
     EditorWindows::Request request = editorRequest();
-    request.anchor = QRect(transition->mapToGlobal(QPoint(0, 0)), transition->size());
+    request.anchor = screenRectOf(*transition);
     QWidget* chooser = _editors.open(EditorWindows::Transition, request);
     if (!chooser)
         return false;
