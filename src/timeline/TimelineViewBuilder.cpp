@@ -131,25 +131,18 @@ void TimelineViewBuilder::setUpClipView(ClipView& view, const std::shared_ptr<Co
 
 void TimelineViewBuilder::setUpTransitionView(VideoClipView& view, const CommonClip& clip) const
 {
-    TransitionView* kept = view.transitionView();
-    if (!kept) {
-        view.setTransitionView(createTransitionView(clip, view.width()));
-        return;
+    TransitionView* transition = view.transitionView();
+    const bool made = !transition;
+    if (made) {
+        if (!hasTransition(clip))
+            return;
+        transition = new TransitionView;
+        transition->setDelegate(_delegate);
     }
-    kept->setFocus(static_cast<const VideoClip&>(clip).transFocus());
-    placeTransitionView(*kept, clip, view.width());
-}
-
-TransitionView* TimelineViewBuilder::createTransitionView(const CommonClip& clip, int clipWidth) const
-{
-    if (!hasTransition(clip))
-        return nullptr;
-    const auto* videoClip = static_cast<const VideoClip*>(&clip);
-    auto* transition = new TransitionView;
-    transition->setDelegate(_delegate);
-    transition->setFocus(videoClip->transFocus());
-    placeTransitionView(*transition, clip, clipWidth);
-    return transition;
+    transition->setFocus(static_cast<const VideoClip&>(clip).transFocus());
+    placeTransitionView(*transition, clip, view.width());
+    if (made)
+        view.setTransitionView(transition);  // shown when it has the focus
 }
 
 // The transition ends where its clip's view ends, so that a rebuild and a zoom place it alike.

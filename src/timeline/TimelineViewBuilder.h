@@ -41,9 +41,6 @@ public:
     // clip before it (null elsewhere and for the first clip).
     ClipView* createClipView(const std::shared_ptr<CommonClip>& clip, int clipIndex, const CommonClip* preVideoClip,
                              int trackType, int trackIndex) const;
-    // The view of the transition at the end of a main-track clip `clipWidth` pixels wide;
-    // null when the clip has none.
-    TransitionView* createTransitionView(const CommonClip& clip, int clipWidth) const;
     // The head of a shown row: the row's height, 48 wide, the icon of its track type.
     MarkTrackView* createMarkTrackView(const TrackView& row) const;
     // The icon's slice: "timeline-videotrack" ... "timeline-musictrack"; empty for an unknown
