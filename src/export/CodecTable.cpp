@@ -42,17 +42,14 @@ const std::vector<ContainerEntry> kContainers = {
 
 // x264 keeps a picture and its analysis for each frame it looks ahead, about 7 MB at 1080p;
 // 10 frames of look-ahead rather than its preset's 40 hold 200 MB less for the same bit rate
-// (at 8 Mb/s 1080p its pictures come within a hundredth of a dB of 20 frames').
+// (at 8 Mb/s 1080p its pictures come within a hundredth of a dB of 20 frames'). Its look-ahead
+// runs on a thread of its own, buffering its B-frames and one more (30 MB at 1080p): on the
+// thread handing it the pictures it held up a 1080p export by a quarter.
 constexpr const char* kX264LookAhead = "10";
-// Its threaded look-ahead also buffers its B-frames and one more ahead of the look-ahead (30 MB
-// at 1080p); without that buffer the look-ahead runs in step with the encoding threads, which
-// codes the same stream, as fast while the pictures come slower than x264 codes them.
-constexpr const char* kX264Parameters = "sync-lookahead=0";
 
 VideoCodecEntry x264(FourCC code, std::vector<ConsumerOption> options)
 {
     options.emplace_back("rc-lookahead", kX264LookAhead);
-    options.emplace_back("x264-params", kX264Parameters);
     return {code, "libx264", "yuv420p", std::move(options)};
 }
 

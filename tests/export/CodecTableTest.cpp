@@ -118,7 +118,6 @@ TEST(CodecTable, GivesTheConsumerPropertiesOfAnUploadBlock)
         {"pix_fmt", "yuv420p"},
         {"vprofile", "high"},
         {"rc-lookahead", "10"},
-        {"x264-params", "sync-lookahead=0"},
         {"vb", "4000000"},
         {"acodec", "aac"},
         {"frequency", "44100"},
