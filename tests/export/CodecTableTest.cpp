@@ -112,17 +112,9 @@ TEST(CodecTable, GivesTheConsumerPropertiesOfAnUploadBlock)
     const auto properties = CodecTable::consumerProperties(convertMediaParameterToEncodeParam(record));
     ASSERT_TRUE(properties);
     const QList<ConsumerProperties::Property> expected = {
-        {"f", "mp4"},
-        {"movflags", "+faststart"},
-        {"vcodec", "libx264"},
-        {"pix_fmt", "yuv420p"},
-        {"vprofile", "high"},
-        {"rc-lookahead", "10"},
-        {"vb", "4000000"},
-        {"acodec", "aac"},
-        {"frequency", "44100"},
-        {"channels", "2"},
-        {"ab", "160000"},
+        {"f", "mp4"},           {"movflags", "+faststart"}, {"vcodec", "libx264"}, {"pix_fmt", "yuv420p"},
+        {"vprofile", "high"},   {"rc-lookahead", "10"},     {"vb", "4000000"},     {"acodec", "aac"},
+        {"frequency", "44100"}, {"channels", "2"},          {"ab", "160000"},
     };
     EXPECT_EQ(properties->properties(), expected);
 }
