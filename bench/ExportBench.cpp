@@ -117,7 +117,6 @@ QStringList ffmpegOptions(const MediaParameter& block)
                                                         {"vlevel", "-level:v"},
                                                         {"vpreset", "-preset:v"},
                                                         {"rc-lookahead", "-rc-lookahead"},
-                                                        {"x264-params", "-x264-params"},
                                                         {"vb", "-b:v"},
                                                         {"acodec", "-c:a"},
                                                         {"ab", "-b:a"},
