@@ -180,6 +180,12 @@ bool showsTheFrame(const QImage& picture)
     return pictureInPicture.red() > 150 && pictureInPicture.blue() < 100 && main.blue() < main.red() && letters;
 }
 
+// Where `widget` lies on the screen.
+QRect onScreen(const QWidget& widget)
+{
+    return {widget.mapToGlobal(QPoint()), widget.size()};
+}
+
 }  // namespace
 
 // The main window with the clip editors' makers installed.
@@ -356,8 +362,6 @@ protected:
         return editor && QTest::qWaitForWindowExposed(editor) ? editor : nullptr;
     }
 
-    static QRect onScreen(const QWidget& widget) { return {widget.mapToGlobal(QPoint()), widget.size()}; }
-
     // The inspector lies wholly on the screen and covers neither a transport button under the
     // preview nor the timeline's tool bar; its page shows its first row of two tiles whole and
     // its Reset and Done buttons lie inside it.
@@ -441,8 +445,7 @@ TEST_F(ClipEditorMakers, OnALaptopScreenTheCentredInspectorsEndAboveTheTransport
         EditorWindows::Kind kind;
     } cases[] = {{"media inspector", ClipTypeVideo, EditorWindows::MediaEdit},
                  {"effect inspector", ClipTypeEffect, EditorWindows::Effect}};
-    const QWidget* bar = controller().playerViewController()->transportBar();
-    const QRect transport(bar->mapToGlobal(QPoint()), bar->size());
+    const QRect transport = onScreen(*controller().playerViewController()->transportBar());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         placeOnlySelected(c.clipType);
