@@ -3,6 +3,7 @@
 
 #include "engine/com/WideString.h"
 #include "engine/media/FFmpegSupport.h"
+#include "engine/program/Program.h"
 #include "engine/render/MltRuntime.h"
 #include "export/CodecTable.h"
 #include "export/EncodeParamFill.h"
@@ -321,6 +322,7 @@ struct SourceGraph {
     std::vector<std::unique_ptr<Mlt::Playlist>> tracks;
     std::unique_ptr<Mlt::Tractor> tractor;
     int64_t milliseconds = 0;
+    bool overlaid = false;  // pictures are laid over the main track's
 
     ~SourceGraph()
     {
@@ -342,6 +344,8 @@ bool buildSource(SourceGraph& source, IMediaStream* video, IMediaStream* audio)
     // plays over black. One graph gives pictures and sound only when the sound ends with the
     // pictures, as the graph ends with them.
     source.milliseconds = std::max(pictures->duration(), sound->duration());
+    const ComPtr<engine::Program>& program = pictures->base()->program();
+    source.overlaid = program && program->hasOverlays();
     const bool shared = playback::EffectGraph::canShare(*pictures, *sound) && sound->duration() <= pictures->duration();
     constexpr auto kPictures = render::ResourceServices::Pictures::Export;
     source.pictures = std::make_shared<playback::EffectGraph>(pictures, shared ? sound : nullptr, kPictures);
@@ -423,14 +427,20 @@ std::unique_ptr<Mlt::Producer> retimed(SourceGraph& source, Mlt::Profile& output
     return laidOut->is_valid() ? std::move(laidOut) : nullptr;
 }
 
-// The encoder and the render threads share the processors: x264 on half of them (on its own
-// it runs one and a half per processor, each thread holding pictures and analysis of its own,
-// about 25 MB at 1080p), the graph on one fewer, which keeps x264 fed at 1080p.
-int encoderThreads()
+// The encoder and the render threads share the processors (x264 on its own runs one and a
+// half threads per processor, each holding pictures and analysis of its own, about 25 MB at
+// 1080p). The main track alone gives the graph one or two pictures a frame and the export
+// waits on x264, which gets three quarters of them. Overlay and title tracks make the graph
+// the slower side (more x264 threads only wait for its frames) and hold pictures and
+// decoders of their own, so x264 keeps half.
+int encoderThreads(bool overlaid)
 {
-    return std::max(1, QThread::idealThreadCount() / 2);
+    const int processors = QThread::idealThreadCount();
+    return std::max(1, overlaid ? processors / 2 : processors * 3 / 4);
 }
 
+// The graph renders on one thread fewer than half the processors (at least two), which keeps
+// x264 fed at 1080p.
 int renderThreads()
 {
     return std::max(2, QThread::idealThreadCount() / 2 - 1);
@@ -696,7 +706,7 @@ bool encode(const Job& job, MediaConverter::Run& run)
     for (const ConsumerProperties::Property& property : properties->properties())
         consumer.set(property.first.constData(), property.second.constData());
     consumer.set("real_time", -renderThreads());
-    consumer.set("threads", encoderThreads());
+    consumer.set("threads", encoderThreads(source.overlaid));
     // Frames rendered ahead of the encoder each hold every picture they were made of (tens
     // of MB at 1080p); the encoder keeps its own look-ahead, so a frame per render thread
     // and one spare keep the threads busy where MLT's 25 would hold a gigabyte. (With

@@ -366,17 +366,31 @@ std::map<QString, QString> x264Settings(const QString& path)
 
 // x264's preset looks 40 frames ahead, each frame holding its picture and analysis (about
 // 7 MB at 1080p), and it runs one and a half threads per processor, each with pictures of
-// its own; an export's encoder looks 10 frames ahead on half the processors (at least one).
-TEST_F(Converter, TheH264EncoderLooksTenFramesAheadOnHalfTheProcessors)
+// its own. An export's encoder looks 10 frames ahead, on three quarters of the processors
+// when the main track alone gives the pictures and on half when an enabled overlay track
+// holds a clip (at least one thread).
+TEST_F(Converter, TheH264EncoderLooksTenFramesAheadOnThreadsLeftByOverlays)
 {
     const MediaParameter record{"MP4 "_fcc, {"H264"_fcc, 640, 360, 25.0, 1'000'000}, {"AAC "_fcc, 48000, 2, 128'000}};
-    const QString path = folder + QStringLiteral("/bounded.mp4");
-    ASSERT_TRUE(convert(convertMediaParameterToEncodeParam(record), path));
-    const std::map<QString, QString> settings = x264Settings(path);
-    ASSERT_TRUE(settings.count(QStringLiteral("rc_lookahead"))) << path.toStdString();
+    const int processors = QThread::idealThreadCount();
+    const int alone = std::max(1, processors * 3 / 4);
+    const int overlaid = std::max(1, processors / 2);
+    const auto encoded = [&](const QString& name) {
+        const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".mp4");
+        EXPECT_TRUE(convert(convertMediaParameterToEncodeParam(record), path));
+        return x264Settings(path);
+    };
+
+    std::map<QString, QString> settings = encoded(QStringLiteral("alone"));
+    ASSERT_TRUE(settings.count(QStringLiteral("rc_lookahead")));
     EXPECT_EQ(settings.at(QStringLiteral("rc_lookahead")), QStringLiteral("10"));
-    ASSERT_TRUE(settings.count(QStringLiteral("threads"))) << path.toStdString();
-    EXPECT_EQ(settings.at(QStringLiteral("threads")), QString::number(std::max(1, QThread::idealThreadCount() / 2)));
+    EXPECT_EQ(settings[QStringLiteral("threads")], QString::number(alone));
+
+    timeline.addFile(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, mediaFile(QStringLiteral("green"), 0, 500));
+    EXPECT_EQ(encoded(QStringLiteral("overlaid"))[QStringLiteral("threads")], QString::number(overlaid));
+
+    ASSERT_EQ(timeline.pip->SetEnabled(false), NLE_OK);  // a hidden track lays nothing over
+    EXPECT_EQ(encoded(QStringLiteral("hidden"))[QStringLiteral("threads")], QString::number(alone));
 }
 
 // MLT's pool keeps every picture block it hands out: an export's frames in flight hold tens of

@@ -20,6 +20,7 @@
 
 #include <sys/statvfs.h>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -85,6 +86,16 @@ int64_t Program::timelineDuration(StreamKind kind) const
 {
     std::lock_guard guard(_context->mutex());
     return (kind == StreamKind::Video ? _content.videoGroup : _content.audioGroup)->end();
+}
+
+bool Program::hasOverlays() const
+{
+    std::lock_guard guard(_context->mutex());
+    const std::vector<ComPtr<Track>> tracks = _content.videoGroup->tracks();
+    return std::any_of(tracks.begin(), tracks.end(), [](const ComPtr<Track>& track) {
+        const int32_t kind = track->descriptor().kind;
+        return (kind == NLE_TRACK_PIP || kind == NLE_TRACK_TITLE) && track->isEnabled() && track->end() > 0;
+    });
 }
 
 int32_t Program::GetVideoTrackGroup(ITrackGroup** group)
