@@ -430,13 +430,13 @@ std::unique_ptr<Mlt::Producer> retimed(SourceGraph& source, Mlt::Profile& output
 // The encoder and the render threads share the processors (x264 on its own runs one and a
 // half threads per processor, each holding pictures and analysis of its own, about 25 MB at
 // 1080p). The main track alone gives the graph one or two pictures a frame and the export
-// waits on x264, which gets three quarters of them. Overlay and title tracks make the graph
+// waits on x264, which gets a thread per processor. Overlay and title tracks make the graph
 // the slower side (more x264 threads only wait for its frames) and hold pictures and
-// decoders of their own, so x264 keeps half.
+// decoders of their own, so x264 gets half as many.
 int encoderThreads(bool overlaid)
 {
     const int processors = QThread::idealThreadCount();
-    return std::max(1, overlaid ? processors / 2 : processors * 3 / 4);
+    return std::max(1, overlaid ? processors / 2 : processors);
 }
 
 // The graph renders on one thread fewer than half the processors (at least two), which keeps

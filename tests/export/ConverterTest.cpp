@@ -366,14 +366,14 @@ std::map<QString, QString> x264Settings(const QString& path)
 
 // x264's preset looks 40 frames ahead, each frame holding its picture and analysis (about
 // 7 MB at 1080p), and it runs one and a half threads per processor, each with pictures of
-// its own. An export's encoder looks 10 frames ahead, on three quarters of the processors
-// when the main track alone gives the pictures and on half when an enabled overlay track
-// holds a clip (at least one thread).
+// its own. An export's encoder looks 10 frames ahead, on a thread per processor when the main
+// track alone gives the pictures and on half as many when an enabled overlay track holds a
+// clip (at least one).
 TEST_F(Converter, TheH264EncoderLooksTenFramesAheadOnThreadsLeftByOverlays)
 {
     const MediaParameter record{"MP4 "_fcc, {"H264"_fcc, 640, 360, 25.0, 1'000'000}, {"AAC "_fcc, 48000, 2, 128'000}};
     const int processors = QThread::idealThreadCount();
-    const int alone = std::max(1, processors * 3 / 4);
+    const int alone = processors;
     const int overlaid = std::max(1, processors / 2);
     const auto encoded = [&](const QString& name) {
         const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".mp4");
