@@ -3,6 +3,7 @@
 
 #include "engine/render/MltRuntime.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QtDebug>
@@ -34,10 +35,22 @@ public:
         }
         _consumer->set("terminate_on_pause", 1);
         _consumer->connect(*_producer);
+        stopAtQuit();
         return _consumer->start() == 0;
     }
 
 private:
+    // The sound output keeps its thread after the sound has ended, and that thread calls into
+    // MLT's SDL module, which MLT unloads as the process exits: the output goes first.
+    void stopAtQuit()
+    {
+        QCoreApplication* application = QCoreApplication::instance();
+        if (_stopsAtQuit || !application)
+            return;
+        QObject::connect(application, &QCoreApplication::aboutToQuit, application, [this] { stop(); });
+        _stopsAtQuit = true;
+    }
+
     void stop()
     {
         if (_consumer && _consumer->is_valid() && !_consumer->is_stopped())
@@ -50,6 +63,7 @@ private:
     std::unique_ptr<Mlt::Profile> _profile;
     std::unique_ptr<Mlt::Producer> _producer;
     std::unique_ptr<Mlt::Consumer> _consumer;
+    bool _stopsAtQuit = false;
 };
 
 SoundPlayer* g_installed = nullptr;

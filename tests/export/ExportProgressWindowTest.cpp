@@ -22,12 +22,16 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <memory>
@@ -326,7 +330,7 @@ TEST_F(ProgressWindow, SharingWindowComesFirstAndItsButtonsOpenEncodedLinks)
                                   {SuccessTitleInfoKey, QStringLiteral("Uploaded!")}});
     window.setBYoutobeUpload(true);
     window.setInformationAlert(ExportResultAlert{QStringLiteral("not shown"), QString(), false});
-    dialogs.answer = [this](QDialog& dialog) {
+    dialogs.answer = [](QDialog& dialog) {
         auto& sharing = static_cast<ExportSharingWindow&>(dialog);
         EXPECT_EQ(sharing.windowTitle(), QStringLiteral("Sharing"));
         EXPECT_EQ(sharing.youtubeLink()->titleString(), QStringLiteral("My Video"));
@@ -363,13 +367,42 @@ TEST_F(ProgressWindow, SharingLinkOpensOnlyWebLinks)
     EXPECT_TRUE(desktop.opened.isEmpty());
 }
 
+QString shippedSound()
+{
+    return platform::Bundle::mainBundle().pathForResource(QStringLiteral("Finished"), QStringLiteral("wav"));
+}
+
 TEST(SoundPlayer, PlaysTheShippedSoundAndNothingForAMissingFile)
 {
-    const QString shipped =
-        platform::Bundle::mainBundle().pathForResource(QStringLiteral("Finished"), QStringLiteral("wav"));
+    const QString shipped = shippedSound();
     ASSERT_FALSE(shipped.isEmpty());
     EXPECT_TRUE(SoundPlayer::current().play(shipped));
     EXPECT_FALSE(SoundPlayer::current().play(QStringLiteral("/nowhere/Finished.wav")));
+}
+
+// The threads of this process that SDL's sound output runs ("SDLAudioP1" ...).
+int soundOutputThreads()
+{
+    int count = 0;
+    for (const QFileInfo& task :
+         QDir(QStringLiteral("/proc/self/task")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+        count += testsupport::readFile(task.filePath() + QStringLiteral("/comm")).startsWith("SDLAudio") ? 1 : 0;
+    return count;
+}
+
+// The sound's output thread calls into MLT's SDL module, which MLT unloads as the process
+// exits; a program that quit with it still there crashed at its end after an export.
+TEST(SoundPlayer, AProgramThatQuitsLetsTheSoundOutputGoFirst)
+{
+    ASSERT_TRUE(SoundPlayer::current().play(shippedSound()));
+    QElapsedTimer clock;  // the output opens on the player's own thread
+    clock.start();
+    while (soundOutputThreads() == 0 && clock.elapsed() < 5000)
+        QThread::msleep(10);
+    ASSERT_GT(soundOutputThreads(), 0);
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();  // ends at once, telling the program's parts it quits
+    EXPECT_EQ(soundOutputThreads(), 0);
 }
 
 }  // namespace
