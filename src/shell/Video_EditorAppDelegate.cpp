@@ -370,6 +370,12 @@ Video_EditorAppDelegate::TerminateReply Video_EditorAppDelegate::applicationShou
         return TerminateReply::Now;
     // The main window's close runs the save prompt, which answers through
     // replyToApplicationShouldTerminate.
+    if (window->isBlocked()) {
+        // An export's windows hold the main window, which refuses to close without asking
+        // anything: the end asks to save once they have let it go.
+        QTimer::singleShot(kBusyRetryMs, this, &Video_EditorAppDelegate::terminate);
+        return TerminateReply::Cancel;
+    }
     _mainWndController->setQuitAppAfterSaveProject(true);
     window->close();
     if (window->isVisible() && window->isWindowModified()) {

@@ -95,6 +95,28 @@ TEST_F(AppDelegateTest, QuitWithAnEditedProjectAsksFirstCancelKeepsTheProgramDon
     EXPECT_TRUE(testsupport::waitUntil([&] { return delegate().hasTerminated(); }));
 }
 
+// An end asked from outside (a signal) while an export's windows held the main window found
+// the window refusing to close without a question, and waited for an answer that never came:
+// File ▸ Quit did nothing after it. The end now waits for the window and then asks.
+TEST_F(AppDelegateTest, AnEndAskedWhileTheWindowIsHeldAsksToSaveOnceItIsFree)
+{
+    editProject();
+    controller().enableMainWindowAction(false);  // as an export's windows hold it
+    delegate().terminationRequestedFromOutside();
+    QTest::qWait(3 * Video_EditorAppDelegate::kBusyRetryMs);
+    EXPECT_EQ(controller().documents().savePrompt(), nullptr);
+    EXPECT_FALSE(delegate().isWaitingForTerminateReply());
+    EXPECT_FALSE(delegate().hasTerminated());
+
+    controller().enableMainWindowAction(true);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return controller().documents().savePrompt() != nullptr; }));
+    for (QAbstractButton* button : controller().documents().savePrompt()->buttons()) {
+        if (button->text() == QStringLiteral("Don't Save"))
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+    EXPECT_TRUE(testsupport::waitUntil([&] { return delegate().hasTerminated(); }));
+}
+
 // A project handed over by a later start while the quit's question waits leaves the question
 // the quit's: its answer still ends the program.
 TEST_F(AppDelegateTest, AProjectHandedOverWhileTheQuitAsksLeavesTheQuestionToTheQuit)
