@@ -368,14 +368,14 @@ Video_EditorAppDelegate::TerminateReply Video_EditorAppDelegate::applicationShou
     MainWindow* window = _mainWndController->window();
     if (!window->isWindowModified())
         return TerminateReply::Now;
-    // The main window's close runs the save prompt, which answers through
-    // replyToApplicationShouldTerminate.
     if (window->isBlocked()) {
-        // An export's windows hold the main window, which refuses to close without asking
-        // anything: the end asks to save once they have let it go.
+        // An export's windows or a modal editor hold the main window, which then refuses to
+        // close without asking anything: the end asks to save once they have let it go.
         QTimer::singleShot(kBusyRetryMs, this, &Video_EditorAppDelegate::terminate);
         return TerminateReply::Cancel;
     }
+    // The main window's close runs the save prompt, which answers through
+    // replyToApplicationShouldTerminate.
     _mainWndController->setQuitAppAfterSaveProject(true);
     window->close();
     if (window->isVisible() && window->isWindowModified()) {

@@ -34,7 +34,7 @@ public:
     static constexpr int kOpenDelayMs = 500;
     // The longest an end waits for the resource library to finish starting.
     static constexpr int kLibraryWaitMs = 60000;
-    // How often an end asked while an export holds the main window tries again.
+    // How often an end asked while the main window is held (an export, a modal editor) tries again.
     static constexpr int kBusyRetryMs = 250;
 
     explicit Video_EditorAppDelegate(QObject* parent = nullptr);
