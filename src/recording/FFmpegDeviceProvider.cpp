@@ -2,6 +2,7 @@
 #include "recording/FFmpegDeviceProvider.h"
 
 #include "model/core/GlobalData.h"
+#include "recording/AlsaCaptureDevices.h"
 #include "recording/DeviceLibrary.h"
 
 #include <QDir>
@@ -80,9 +81,10 @@ QList<CaptureDevice> systemSoundSources()
         sources->removeIf([](const CaptureDevice& source) { return source.url.endsWith(QLatin1String(".monitor")); });
         return *sources;
     }
-    QList<CaptureDevice> sources = inputSources("alsa", CaptureMediaType::Sound).value_or(QList<CaptureDevice>());
-    sources.removeIf([](const CaptureDevice& source) { return source.url == QLatin1String("null"); });
-    return sources;
+    QStringList names;
+    for (const CaptureDevice& source : inputSources("alsa", CaptureMediaType::Sound).value_or(QList<CaptureDevice>()))
+        names.append(source.url);
+    return AlsaCaptureDevices::fromLists(names, AlsaCaptureDevices::systemCapturePcms());
 }
 
 bool sameDevices(const QList<CaptureDevice>& a, const QList<CaptureDevice>& b)

@@ -15,7 +15,8 @@ class QFileSystemWatcher;
 namespace recording {
 
 // The system's capture devices through libavdevice: video4linux2 cameras and the sound
-// sources of PulseAudio (ALSA's capture devices when no PulseAudio server answers). Cameras
+// sources of PulseAudio or PipeWire by their descriptions, without the monitors of outputs
+// (the microphones of ALSA's sound cards when no such server answers, AlsaCaptureDevices). Cameras
 // are listed again when video nodes come or go in the device folder; sound sources are listed
 // again at most once per poll interval. Listing runs on a worker thread; the lists change and
 // devicesChanged() is sent on the main thread, only when something changed.
