@@ -9,6 +9,7 @@
 //   build/bench/recording_bench
 
 #include "recording/CaptureInput.h"
+#include "recording/DeviceClock.h"
 #include "recording/MovieFileWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -102,7 +103,7 @@ void BM_RecordHD720(benchmark::State& state)
             return;
         }
         MovieFormat format{true, video->pictureSize(), video->frameRate(), true};
-        MovieFileWriter writer(folder.filePath(QStringLiteral("recording.mov")), format, CaptureInput::clockNow(),
+        MovieFileWriter writer(folder.filePath(QStringLiteral("recording.mov")), format, DeviceClock::now(),
                                {[] {}, [](double) {}, [](const std::optional<RecordingError>&) {}});
         ToWriter sink(writer);
         writer.start();

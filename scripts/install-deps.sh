@@ -23,6 +23,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev locales
   # the private session bus the desktop-service tests start
   dbus-daemon
+  # the private sound server the recording tests start, with a microphone whose sound they write
+  pulseaudio pulseaudio-utils
   # fonts used by titles and pinned by the tests
   fonts-dejavu-core fonts-liberation2 fontconfig
   # disc authoring; DVD folders and images read with libdvdread

@@ -25,6 +25,9 @@ struct CaptureDevice {
     // Whether the device delivers pictures / sound.
     bool providesVideo() const { return mediaType != CaptureMediaType::Sound; }
     bool providesAudio() const { return mediaType != CaptureMediaType::Video; }
+    // A generated source counts its own time from 0; devices stamp what they capture with one
+    // of the system's clocks.
+    bool countsOwnTime() const { return inputFormat == QLatin1String("lavfi"); }
 
     friend bool operator==(const CaptureDevice& a, const CaptureDevice& b) { return a.uniqueID == b.uniqueID; }
 

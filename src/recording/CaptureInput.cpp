@@ -9,16 +9,12 @@
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/pixdesc.h>
-#include <libavutil/time.h>
 #include <libswresample/swresample.h>
 }
 
 namespace recording {
 namespace {
 
-// How far the device's timestamps may stray from the arrival times before a live input
-// follows the arrival times again.
-constexpr int64_t kMaxClockStrayUs = 500'000;
 // The pause before asking a device again that had nothing to read.
 constexpr auto kIdleWait = std::chrono::milliseconds(5);
 // What every input's sound becomes.
@@ -60,21 +56,21 @@ struct CaptureInput::Decoder {
     std::unique_ptr<SwrContext, ResamplerDeleter> resampler;
 };
 
-int64_t CaptureInput::clockNow()
-{
-    return av_gettime_relative();
-}
-
-std::unique_ptr<CaptureInput> CaptureInput::open(const CaptureDevice& device, Timing timing)
+std::unique_ptr<CaptureInput> CaptureInput::open(const CaptureDevice& device, Timing timing, QString* failure)
 {
     std::unique_ptr<CaptureInput> input(new CaptureInput(device, timing));
-    if (!input->openDevice())
+    if (const std::optional<QString> reason = input->openDevice()) {
+        WriteLog(
+            QStringLiteral("The capture device \"%1\" cannot be opened: %2").arg(device.localizedDisplayName, *reason));
+        if (failure)
+            *failure = *reason;
         return nullptr;
+    }
     return input;
 }
 
 CaptureInput::CaptureInput(const CaptureDevice& device, Timing timing)
-    : _device(device), _timing(timing), _decoded(av_frame_alloc()), _resampled(av_frame_alloc())
+    : _device(device), _clock(device.countsOwnTime(), timing), _decoded(av_frame_alloc()), _resampled(av_frame_alloc())
 {
 }
 
@@ -83,17 +79,13 @@ CaptureInput::~CaptureInput()
     stop();
 }
 
-bool CaptureInput::openDevice()
+std::optional<QString> CaptureInput::openDevice()
 {
     DeviceLibrary::instance();
-    const QString name = _device.localizedDisplayName;
     const AVInputFormat* format = av_find_input_format(_device.inputFormat.toUtf8().constData());
     AVFormatContext* context = format ? avformat_alloc_context() : nullptr;
-    if (!context) {
-        WriteLog(
-            QStringLiteral("The capture device \"%1\" cannot be opened: no input %2").arg(name, _device.inputFormat));
-        return false;
-    }
+    if (!context)
+        return QStringLiteral("no input %1").arg(_device.inputFormat);
     context->flags |= AVFMT_FLAG_NONBLOCK;
     context->interrupt_callback = {interrupted, &_stopping};
     AVDictionary* options = nullptr;
@@ -101,26 +93,20 @@ bool CaptureInput::openDevice()
         av_dict_set(&options, key.constData(), value.constData(), 0);
     const int opened = avformat_open_input(&context, _device.url.toUtf8().constData(), format, &options);
     av_dict_free(&options);
-    if (opened < 0) {
-        // avformat_open_input frees the context when it fails.
-        WriteLog(
-            QStringLiteral("The capture device \"%1\" cannot be opened: %2").arg(name, engine::ffmpegError(opened)));
-        return false;
-    }
+    if (opened < 0)
+        return engine::ffmpegError(opened);  // avformat_open_input frees the context when it fails
     _format.reset(context);
     if (_device.providesVideo())
         openDecoder(AVMEDIA_TYPE_VIDEO, _video);
     if (_device.providesAudio())
         openDecoder(AVMEDIA_TYPE_AUDIO, _audio);
-    if (!_video && !_audio) {
-        WriteLog(QStringLiteral("The capture device \"%1\" delivers nothing that can be decoded").arg(name));
-        return false;
-    }
+    if (!_video && !_audio)
+        return QStringLiteral("it delivers nothing that can be decoded");
     for (unsigned i = 0; i < _format->nb_streams; ++i) {
         const bool read = (_video && _video->streamIndex == int(i)) || (_audio && _audio->streamIndex == int(i));
         _format->streams[i]->discard = read ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
     }
-    return true;
+    return std::nullopt;
 }
 
 bool CaptureInput::openDecoder(AVMediaType type, std::unique_ptr<Decoder>& decoder)
@@ -212,7 +198,7 @@ void CaptureInput::run(CaptureInputSink* sink)
             // A piece of sound began its own length before it arrived; a picture is taken at once.
             const int64_t lengthUs =
                 decoder == _audio.get() ? av_rescale_q(packet->duration, decoder->timeBase, AV_TIME_BASE_Q) : 0;
-            decode(*decoder, *packet, clockNow() - std::max<int64_t>(lengthUs, 0), sink);
+            decode(*decoder, *packet, DeviceClock::now() - std::max<int64_t>(lengthUs, 0), sink);
         }
         av_packet_unref(packet.get());
     }
@@ -226,16 +212,17 @@ void CaptureInput::decode(Decoder& decoder, const AVPacket& packet, int64_t arri
         const int64_t pts = _decoded->best_effort_timestamp;
         const int64_t deviceUs =
             pts == AV_NOPTS_VALUE ? AV_NOPTS_VALUE : av_rescale_q(pts, decoder.timeBase, AV_TIME_BASE_Q);
-        const int64_t clockUs = clockTime(deviceUs, arrivalUs);
+        const std::optional<int64_t> clockUs = _clock.captureTime(deviceUs, arrivalUs);
         if (&decoder == _video.get())
-            sink->capturedPicture(*this, *_decoded, clockUs);
+            sink->capturedPicture(*this, *_decoded, clockUs.value_or(arrivalUs));
         else
-            deliverSound(decoder, clockUs, sink);
+            deliverSound(decoder, clockUs, arrivalUs, sink);
         av_frame_unref(_decoded.get());
     }
 }
 
-void CaptureInput::deliverSound(Decoder& decoder, int64_t clockUs, CaptureInputSink* sink)
+void CaptureInput::deliverSound(Decoder& decoder, std::optional<int64_t> clockUs, int64_t arrivalUs,
+                                CaptureInputSink* sink)
 {
     AVFrame* in = _decoded.get();
     if (in->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
@@ -254,21 +241,8 @@ void CaptureInput::deliverSound(Decoder& decoder, int64_t clockUs, CaptureInputS
     }
     if (converted < 0 || out->nb_samples <= 0)
         return;
-    sink->capturedSound(*this, *out, clockUs);
-}
-
-int64_t CaptureInput::clockTime(int64_t deviceUs, int64_t arrivalUs)
-{
-    if (deviceUs == AV_NOPTS_VALUE)
-        return arrivalUs;
-    int64_t clockUs = deviceUs + _clockOffsetUs;
-    const bool strayed = _timing == Timing::Live && std::abs(clockUs - arrivalUs) > kMaxClockStrayUs;
-    if (!_anchored || strayed) {
-        _anchored = true;
-        _clockOffsetUs = arrivalUs - deviceUs;
-        clockUs = arrivalUs;
-    }
-    return clockUs;
+    _soundClock.take(*out, clockUs, arrivalUs,
+                     [&](const AVFrame& sound, int64_t soundUs) { sink->capturedSound(*this, sound, soundUs); });
 }
 
 }  // namespace recording

@@ -3,6 +3,8 @@
 
 #include "engine/media/FFmpegSupport.h"
 #include "recording/CaptureDevice.h"
+#include "recording/DeviceClock.h"
+#include "recording/SoundClock.h"
 
 #include <QSize>
 #include <QStringList>
@@ -10,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace recording {
@@ -17,7 +20,7 @@ namespace recording {
 class CaptureInput;
 
 // Receives what an open input captures, on the input's reading thread. Times are on the
-// capture clock (CaptureInput::clockNow, microseconds), shared by every input, so that the
+// capture clock (DeviceClock::now, microseconds), shared by every input, so that the
 // pictures of one device and the sound of another line up.
 class CaptureInputSink {
 public:
@@ -36,16 +39,13 @@ public:
 // camcorder (muxed) both.
 class CaptureInput {
 public:
-    // Live: the device's timestamps, re-anchored to the capture clock whenever they stray more
-    // than half a second from when packets arrive. DeviceTime: the device's timestamps from
-    // the first packet on, however fast they come (generated sources read without pacing).
-    enum class Timing { Live, DeviceTime };
+    // How a generated source's own time is followed (devices stamp with the system's clocks).
+    using Timing = DeviceClock::Timing;
 
-    // The capture clock: microseconds of a monotonic clock.
-    static int64_t clockNow();
-    // Opens the device (blocking; loads libavdevice the first time). Null when it cannot be opened or has nothing to
-    // decode; the reason is logged.
-    static std::unique_ptr<CaptureInput> open(const CaptureDevice& device, Timing timing = Timing::Live);
+    // Opens the device (blocking; loads libavdevice the first time). Null when it cannot be
+    // opened or has nothing to decode; the reason is logged and, with `failure`, told there.
+    static std::unique_ptr<CaptureInput> open(const CaptureDevice& device, Timing timing = Timing::Live,
+                                              QString* failure = nullptr);
 
     ~CaptureInput();
     CaptureInput(const CaptureInput&) = delete;
@@ -69,22 +69,21 @@ private:
     struct Decoder;
 
     CaptureInput(const CaptureDevice& device, Timing timing);
-    bool openDevice();
+    // The reason when the device cannot be opened.
+    std::optional<QString> openDevice();
     bool openDecoder(AVMediaType type, std::unique_ptr<Decoder>& decoder);
     void run(CaptureInputSink* sink);
     void decode(Decoder& decoder, const AVPacket& packet, int64_t arrivalUs, CaptureInputSink* sink);
-    void deliverSound(Decoder& decoder, int64_t clockUs, CaptureInputSink* sink);
-    int64_t clockTime(int64_t deviceUs, int64_t arrivalUs);
+    void deliverSound(Decoder& decoder, std::optional<int64_t> clockUs, int64_t arrivalUs, CaptureInputSink* sink);
 
     const CaptureDevice _device;
-    const Timing _timing;
+    DeviceClock _clock;
+    SoundClock _soundClock;
     engine::FFmpegInput _format;
     std::unique_ptr<Decoder> _video;
     std::unique_ptr<Decoder> _audio;
     engine::FFmpegFrame _decoded;
     engine::FFmpegFrame _resampled;
-    bool _anchored = false;
-    int64_t _clockOffsetUs = 0;
     QSize _pictureSize;
     AVRational _frameRate = {0, 1};
     std::atomic<bool> _stopping = false;

@@ -69,10 +69,16 @@ void CaptureSession::setPreview(std::shared_ptr<playback::FrameSink> preview)
     _preview = std::move(preview);
 }
 
-void CaptureSession::setRecording(std::shared_ptr<MovieFileWriter> recording)
+void CaptureSession::addRecording(std::shared_ptr<MovieFileWriter> recording)
 {
     std::lock_guard guard(_recordingMutex);
-    _recording = std::move(recording);
+    _recordings.push_back(std::move(recording));
+}
+
+void CaptureSession::removeRecording(const MovieFileWriter* recording)
+{
+    std::lock_guard guard(_recordingMutex);
+    std::erase_if(_recordings, [recording](const auto& attached) { return attached.get() == recording; });
 }
 
 MovieFormat CaptureSession::movieFormat() const
@@ -91,15 +97,15 @@ void CaptureSession::capturedPicture(const CaptureInput&, const AVFrame& picture
 {
     showPreview(picture);
     std::lock_guard guard(_recordingMutex);
-    if (_recording)
-        _recording->pushPicture(picture, clockUs);
+    for (const auto& recording : _recordings)
+        recording->pushPicture(picture, clockUs);
 }
 
 void CaptureSession::capturedSound(const CaptureInput&, const AVFrame& sound, int64_t clockUs)
 {
     std::lock_guard guard(_recordingMutex);
-    if (_recording)
-        _recording->pushSound(sound, clockUs);
+    for (const auto& recording : _recordings)
+        recording->pushSound(sound, clockUs);
 }
 
 void CaptureSession::captureEnded(const CaptureInput& input, int)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 struct SwsContext;
 
@@ -20,7 +21,7 @@ class MovieFileWriter;
 
 // The running capture: at most one video input (a camera or a camcorder) and one sound input,
 // each read by its own thread while the session runs. The newest picture goes to the preview,
-// and while a recording is attached, every picture and all sound go to it.
+// and every picture and all sound go to the recordings attached.
 class CaptureSession : public CaptureInputSink {
 public:
     enum class Kind { Video, Audio };
@@ -43,9 +44,11 @@ public:
 
     // Any thread. Where the newest picture goes (null: nowhere).
     void setPreview(std::shared_ptr<playback::FrameSink> preview);
-    // Where pictures and sound go while recording (null: nowhere). Once this returns, nothing
-    // more reaches the old recording.
-    void setRecording(std::shared_ptr<MovieFileWriter> recording);
+    // Pictures and sound go to every recording added (the one running and those still
+    // draining what the devices held at their stop). Once removeRecording returns, nothing
+    // more reaches that recording.
+    void addRecording(std::shared_ptr<MovieFileWriter> recording);
+    void removeRecording(const MovieFileWriter* recording);
 
     // What a recording started now would hold.
     MovieFormat movieFormat() const;
@@ -67,7 +70,7 @@ private:
     SwsContext* _previewScaler = nullptr;
 
     std::mutex _recordingMutex;
-    std::shared_ptr<MovieFileWriter> _recording;
+    std::vector<std::shared_ptr<MovieFileWriter>> _recordings;
 };
 
 }  // namespace recording

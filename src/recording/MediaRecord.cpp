@@ -6,6 +6,7 @@
 #include "model/core/StringHelpers.h"
 #include "recording/CaptureDeviceProvider.h"
 #include "recording/CaptureView.h"
+#include "recording/DeviceClock.h"
 #include "recording/FFmpegDeviceProvider.h"
 #include "recording/MediaRecordDelegate.h"
 #include "recording/MovieFileWriter.h"
@@ -61,6 +62,7 @@ MediaRecord::~MediaRecord()
 {
     if (_isRecording)
         stopRecording();
+    endDrains();
     _session.stopRunning();
     _session.setInput(CaptureSession::Kind::Video, nullptr);
     _session.setInput(CaptureSession::Kind::Audio, nullptr);
@@ -101,6 +103,10 @@ void MediaRecord::refreshDevices()
     const std::optional<CaptureDevice> audio = selectedAudioDevice();
     const bool videoGone = video && !_videoDevices->contains(*video);
     const bool audioGone = audio && !_audioDevices->contains(*audio);
+    if (_unopenedVideo && !_videoDevices->contains(_unopenedVideo->device))
+        _unopenedVideo.reset();
+    if (_unopenedAudio && !_audioDevices->contains(_unopenedAudio->device))
+        _unopenedAudio.reset();
     if ((videoGone || audioGone) && _isRecording)
         stopRecording(RecordingError::DeviceDisconnected);
     if (videoGone)
@@ -111,10 +117,25 @@ void MediaRecord::refreshDevices()
         _delegate->recordingDevicesDidChanged();
 }
 
+void MediaRecord::openInput(CaptureSession::Kind kind, const std::optional<CaptureDevice>& device)
+{
+    endDrains();
+    std::optional<UnopenedDevice>& failed = unopened(kind);
+    failed.reset();
+    std::unique_ptr<CaptureInput> input;
+    if (device) {
+        QString reason;
+        input = CaptureInput::open(*device, CaptureInput::Timing::Live, &reason);
+        if (!input)
+            failed = UnopenedDevice{*device, reason};
+    }
+    _session.setInput(kind, std::move(input));
+}
+
 void MediaRecord::setSelectedVideoDevice(const std::optional<CaptureDevice>& device)
 {
-    _session.setInput(CaptureSession::Kind::Video, device ? CaptureInput::open(*device) : nullptr);
-    if (selectedVideoDeviceProvidesAudio() && _session.input(CaptureSession::Kind::Audio))
+    openInput(CaptureSession::Kind::Video, device);
+    if (selectedVideoDeviceProvidesAudio() && (_session.input(CaptureSession::Kind::Audio) || _unopenedAudio))
         setSelectedAudioDevice(std::nullopt);
     emit selectedVideoDeviceChanged();
     emit mediaFormatSummaryChanged();
@@ -123,7 +144,7 @@ void MediaRecord::setSelectedVideoDevice(const std::optional<CaptureDevice>& dev
 void MediaRecord::setSelectedAudioDevice(const std::optional<CaptureDevice>& device)
 {
     const bool blocked = selectedVideoDeviceProvidesAudio();
-    _session.setInput(CaptureSession::Kind::Audio, device && !blocked ? CaptureInput::open(*device) : nullptr);
+    openInput(CaptureSession::Kind::Audio, blocked ? std::nullopt : device);
     emit selectedAudioDeviceChanged();
     emit mediaFormatSummaryChanged();
 }
@@ -147,6 +168,11 @@ std::optional<CaptureDevice> MediaRecord::selectedAudioDevice() const
 bool MediaRecord::hasRecordingDevice() const
 {
     return _session.input(CaptureSession::Kind::Video) || _session.input(CaptureSession::Kind::Audio);
+}
+
+bool MediaRecord::hasChosenDevice() const
+{
+    return hasRecordingDevice() || _unopenedVideo || _unopenedAudio;
 }
 
 bool MediaRecord::selectedVideoDeviceProvidesAudio() const
@@ -183,17 +209,34 @@ void MediaRecord::startRecordingToFile(const QString& path)
         startRecording(path);
 }
 
+std::optional<MediaRecord::UnopenedDevice> MediaRecord::reopenChosenDevices()
+{
+    if (const std::optional<UnopenedDevice> camera = _unopenedVideo) {
+        setSelectedVideoDevice(camera->device);
+        if (_unopenedVideo)
+            return _unopenedVideo;
+    }
+    if (const std::optional<UnopenedDevice> microphone = _unopenedAudio) {
+        setSelectedAudioDevice(microphone->device);
+        if (_unopenedAudio)
+            return _unopenedAudio;
+    }
+    return std::nullopt;
+}
+
 void MediaRecord::startRecording(const QString& chosenPath)
 {
-    const int64_t start = CaptureInput::clockNow();
+    if (const std::optional<UnopenedDevice> failed = reopenChosenDevices())
+        return refuseRecording(RecordingError::deviceUnavailable(failed->device.localizedDisplayName, failed->reason));
+    const int64_t start = DeviceClock::now();
     MovieFormat format = _session.movieFormat();
     if (!format.pictures && !format.sound)
-        return refuseRecording(RecordingError::NoRecordingDevice);
+        return refuseRecording(RecordingError::make(RecordingError::NoRecordingDevice, false));
     if (format.pictures)
         format.pictureSize = fitted(format.pictureSize, _maximumPictureSize);
     const QString path = chosenPath.isEmpty() ? makeRecordingFile() : makeChosenFile(chosenPath);
     if (path.isEmpty())
-        return refuseRecording(RecordingError::FolderNotWritable);
+        return refuseRecording(RecordingError::make(RecordingError::FolderNotWritable, false));
 
     const int number = ++_lastNumber;
     // The reports come on the writing thread; the delegate hears of them on the main thread.
@@ -209,18 +252,36 @@ void MediaRecord::startRecording(const QString& chosenPath)
     _recordings.emplace(number, writer);
     _current = number;
     _isRecording = true;
-    _session.setRecording(writer);
+    _session.addRecording(writer);
     writer->start();
 }
 
 void MediaRecord::stopRecording(std::optional<RecordingError::Code> error)
 {
-    const int64_t end = CaptureInput::clockNow();
-    _session.setRecording(nullptr);
-    if (const auto found = _recordings.find(_current); found != _recordings.end())
-        found->second->finish(end, error);
+    const int64_t end = DeviceClock::now();
+    if (const auto found = _recordings.find(_current); found != _recordings.end()) {
+        MovieFileWriter& writer = *found->second;
+        if (error) {
+            // A device failed: what it still held will not come.
+            _session.removeRecording(&writer);
+            writer.finish(end, error);
+        } else {
+            // Attached until its finish report, so that what the devices still hold reaches it.
+            writer.drainUntil(end);
+        }
+    }
     _current = 0;
     _isRecording = false;
+}
+
+void MediaRecord::endDrains()
+{
+    for (const auto& [number, writer] : _recordings) {
+        if (number != _current) {
+            _session.removeRecording(writer.get());
+            writer->finish(DeviceClock::now());
+        }
+    }
 }
 
 void MediaRecord::closeRecording()
@@ -234,9 +295,8 @@ void MediaRecord::closeRecording()
         writer->join();
 }
 
-void MediaRecord::refuseRecording(RecordingError::Code code)
+void MediaRecord::refuseRecording(const RecordingError& error)
 {
-    const RecordingError error = RecordingError::make(code, false);
     WriteLog(QStringLiteral("A recording cannot start: %1").arg(error.localizedDescription));
     QMetaObject::invokeMethod(
         this,
@@ -277,8 +337,11 @@ QString MediaRecord::makeChosenFile(const QString& path)
 
 void MediaRecord::inputEnded(const CaptureDevice& device)
 {
-    if (_isRecording && (selectedVideoDevice() == device || selectedAudioDevice() == device))
+    if (selectedVideoDevice() != device && selectedAudioDevice() != device)
+        return;
+    if (_isRecording)
         stopRecording(RecordingError::DeviceDisconnected);
+    endDrains();
 }
 
 void MediaRecord::recordingStarted(int, const QString& path)
@@ -297,11 +360,13 @@ void MediaRecord::recordingFinished(int number, const std::optional<RecordingErr
 {
     if (number == _current) {
         // The recording ended by itself (an error): it no longer has a file.
-        _session.setRecording(nullptr);
         _current = 0;
         _isRecording = false;
     }
-    _recordings.erase(number);
+    if (const auto found = _recordings.find(number); found != _recordings.end()) {
+        _session.removeRecording(found->second.get());
+        _recordings.erase(found);
+    }
     if (_delegate)
         _delegate->finishRecordingVideoForError(error);
 }

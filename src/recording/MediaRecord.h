@@ -54,20 +54,27 @@ public:
     void refreshDevices();
 
     // Opens the device (none: only closes the current one) and makes it the session's input.
-    // A device that cannot be opened leaves no input. A camcorder deselects the microphone,
-    // so that its own sound is recorded, and no microphone can be selected beside it.
+    // A device that cannot be opened leaves no input but stays chosen: a recording tries it
+    // again and, when it still cannot be opened, is refused with the reason. A camcorder
+    // deselects the microphone, so that its own sound is recorded, and no microphone can be
+    // selected beside it.
     void setSelectedVideoDevice(const std::optional<CaptureDevice>& device);
     void setSelectedAudioDevice(const std::optional<CaptureDevice>& device);
     std::optional<CaptureDevice> selectedVideoDevice() const;
     std::optional<CaptureDevice> selectedAudioDevice() const;
     bool hasRecordingDevice() const;
+    // A device is chosen, opened or not: a recording can be asked for.
+    bool hasChosenDevice() const;
     bool selectedVideoDeviceProvidesAudio() const;
 
     // Any thread: whether a recording has a file (from setRecording(true) until
     // setRecording(false) or its end).
     bool isRecording() const { return _isRecording; }
     // Starts a new recording, or stops the current one; a request equal to isRecording() does
-    // nothing.
+    // nothing. A recording starts now: its file's time 0 is this moment on the capture clock,
+    // and everything is placed by when the devices took it. A stop ends the file now too, but
+    // the file is finished (and the finish report sent) once the devices have delivered what
+    // they took until the stop, at most MovieFileWriter::kMaxDrainUs later.
     void setRecording(bool recording);
     // Starts a new recording into `path` (its folder made, a file there replaced) instead of a
     // file named by the time; nothing while recording.
@@ -91,11 +98,26 @@ signals:
     void mediaFormatSummaryChanged();
 
 private:
+    // A chosen device that could not be opened, and why.
+    struct UnopenedDevice {
+        CaptureDevice device;
+        QString reason;
+    };
+
     void buildDeviceLists();
+    void openInput(CaptureSession::Kind kind, const std::optional<CaptureDevice>& device);
+    std::optional<UnopenedDevice>& unopened(CaptureSession::Kind kind)
+    {
+        return kind == CaptureSession::Kind::Video ? _unopenedVideo : _unopenedAudio;
+    }
+    // Opens the chosen devices that could not be opened before; the first that still cannot be.
+    std::optional<UnopenedDevice> reopenChosenDevices();
+    // Recordings that drain what the devices held at their stop end now: nothing more comes.
+    void endDrains();
     // Into `chosenPath`, or a file named by the time when it is empty.
     void startRecording(const QString& chosenPath = {});
     void stopRecording(std::optional<RecordingError::Code> error = std::nullopt);
-    void refuseRecording(RecordingError::Code code);
+    void refuseRecording(const RecordingError& error);
     QString makeRecordingFile() const;
     static QString makeChosenFile(const QString& path);
     std::optional<CaptureDevice> selectedDevice(CaptureSession::Kind kind) const;
@@ -108,12 +130,15 @@ private:
     std::optional<QList<CaptureDevice>> _videoDevices;
     std::optional<QList<CaptureDevice>> _audioDevices;
     CaptureSession _session;
+    std::optional<UnopenedDevice> _unopenedVideo;
+    std::optional<UnopenedDevice> _unopenedAudio;
     MediaRecordDelegate* _delegate = nullptr;
     bool _isOnlyAudio = false;
     QSize _maximumPictureSize;
 
     std::atomic<bool> _isRecording = false;
-    // Recordings whose files are not closed yet, by number; the current one has _current.
+    // Recordings whose files are not closed yet (the current one, _current, and those draining),
+    // by number.
     std::map<int, std::shared_ptr<MovieFileWriter>> _recordings;
     int _current = 0;
     int _lastNumber = 0;

@@ -3,7 +3,8 @@
 
 #include "model/core/FileHelpers.h"
 #include "model/core/GlobalData.h"
-#include "recording/CaptureInput.h"
+#include "recording/DeviceClock.h"
+#include "recording/SoundClock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,8 +20,9 @@ namespace {
 
 // Encoding may fall this far behind before new pictures are dropped.
 constexpr int64_t kMaxQueuedUs = 1'000'000;
-// Sound that lands this close to where the last sound ended simply follows it.
-constexpr int64_t kSoundSlackSamples = MovieFile::kSoundRate / 25;
+// Sound that lands this close to where the last sound ended simply follows it (a device's
+// stamps waver by a little); further off, silence fills the gap or the overlap is dropped.
+constexpr int64_t kSoundSlackSamples = MovieFile::kSoundRate / 100;
 // Progress reports and free-space checks.
 constexpr int64_t kProgressIntervalUs = 100'000;
 constexpr auto kSpaceCheckInterval = std::chrono::seconds(1);
@@ -44,7 +46,7 @@ MovieFileWriter::MovieFileWriter(const QString& path, const MovieFormat& format,
 
 MovieFileWriter::~MovieFileWriter()
 {
-    finish(CaptureInput::clockNow());
+    finish(DeviceClock::now());
     join();
     sws_freeContext(_scaler);
 }
@@ -69,6 +71,11 @@ void MovieFileWriter::pushPicture(const AVFrame& picture, int64_t clockUs)
         std::lock_guard guard(_mutex);
         if (_finishing)
             return;
+        if (_draining && clockUs >= _endUs) {
+            // Taken after the end: it only tells the drain that pictures came that far.
+            reach(_picturesReachedUs, clockUs);
+            return;
+        }
         if (isQueueFull()) {
             ++_picturesDropped;
             return;
@@ -103,10 +110,39 @@ void MovieFileWriter::enqueue(Item item)
         std::lock_guard guard(_mutex);
         if (_finishing)
             return;
+        const int64_t reached = item.picture ? item.clockUs : item.clockUs + SoundClock::lengthUs(*item.frame);
+        reach(item.picture ? _picturesReachedUs : _soundReachedUs, reached);
+        if (_draining && item.clockUs >= _endUs)
+            return;
         _queuedPictures += item.picture ? 1 : 0;
         _queue.push_back(std::move(item));
     }
     _wake.notify_one();
+}
+
+void MovieFileWriter::reach(int64_t& reachedUs, int64_t clockUs)
+{
+    reachedUs = std::max(reachedUs, clockUs);
+    if (_draining)
+        _wake.notify_one();
+}
+
+bool MovieFileWriter::isDrained() const
+{
+    return (!_format.pictures || _picturesReachedUs >= _endUs) && (!_format.sound || _soundReachedUs >= _endUs);
+}
+
+void MovieFileWriter::endDrainWhenOver()
+{
+    if (!_draining || _finishing)
+        return;
+    const bool drained = isDrained();
+    if (!drained && std::chrono::steady_clock::now() < _drainDeadline)
+        return;
+    if (!drained)
+        WriteLog(
+            QStringLiteral("Recording to %1: the devices did not deliver what they took before the stop").arg(_path));
+    _finishing = true;
 }
 
 engine::FFmpegFrame MovieFileWriter::scaled(const AVFrame& picture)
@@ -126,6 +162,19 @@ engine::FFmpegFrame MovieFileWriter::scaled(const AVFrame& picture)
     return frame;
 }
 
+void MovieFileWriter::drainUntil(int64_t endClockUs)
+{
+    {
+        std::lock_guard guard(_mutex);
+        if (_finishing || _draining)
+            return;
+        _draining = true;
+        _endUs = endClockUs;
+        _drainDeadline = std::chrono::steady_clock::now() + std::chrono::microseconds(kMaxDrainUs);
+    }
+    _wake.notify_one();
+}
+
 void MovieFileWriter::finish(int64_t endClockUs, std::optional<RecordingError::Code> error)
 {
     {
@@ -133,7 +182,8 @@ void MovieFileWriter::finish(int64_t endClockUs, std::optional<RecordingError::C
         if (_finishing)
             return;
         _finishing = true;
-        _endUs = endClockUs;
+        if (!_draining)
+            _endUs = endClockUs;
         _requestedError = error;
     }
     _wake.notify_one();
@@ -176,16 +226,19 @@ std::optional<RecordingError::Code> MovieFileWriter::writeUntilFinished()
     for (;;) {
         std::deque<Item> items;
         std::optional<int64_t> endUs;
+        bool finishing = false;
         std::optional<RecordingError::Code> requested;
         {
             std::unique_lock lock(_mutex);
-            _wake.wait_for(lock, kIdleWait, [this] { return !_queue.empty() || _finishing; });
+            _wake.wait_for(lock, kIdleWait,
+                           [this] { return !_queue.empty() || _finishing || (_draining && isDrained()); });
             items.swap(_queue);
             _queuedPictures = 0;
-            if (_finishing) {
+            endDrainWhenOver();
+            finishing = _finishing;
+            if (_finishing || _draining)
                 endUs = _endUs;
-                requested = _requestedError;
-            }
+            requested = _requestedError;
         }
         _room.notify_all();
         for (Item& item : items) {
@@ -193,13 +246,13 @@ std::optional<RecordingError::Code> MovieFileWriter::writeUntilFinished()
                 return RecordingError::WriteFailed;
         }
         reportProgress();
-        if (endUs)
+        if (finishing)
             return completeUntil(*endUs) ? requested : RecordingError::WriteFailed;
         if (std::chrono::steady_clock::now() >= nextSpaceCheck) {
             nextSpaceCheck += kSpaceCheckInterval;
             if (!enoughFreeSpace()) {
                 WriteLog(QStringLiteral("Recording to %1 stopped: the disk is almost full").arg(_path));
-                finish(CaptureInput::clockNow());
+                finish(DeviceClock::now());
                 return RecordingError::DiskFull;
             }
         }
@@ -239,11 +292,13 @@ bool MovieFileWriter::placeSound(const AVFrame& sound, int64_t clockUs, std::opt
 {
     const int64_t position = microsecondsToSamples(clockUs - _startUs);
     const int64_t end = _file.soundSamples();
+    // The first sound is placed exactly: what was taken before the start is left out.
+    const int64_t slack = end > 0 ? kSoundSlackSamples : 0;
     int64_t skipped = 0;
-    if (position > end + kSoundSlackSamples) {
+    if (position > end + slack) {
         if (!_file.appendSilence(position - end))
             return false;
-    } else if (position < end - kSoundSlackSamples) {
+    } else if (position < end - slack) {
         skipped = end - position;
     }
     int64_t count = sound.nb_samples - skipped;
@@ -284,7 +339,7 @@ void MovieFileWriter::reportProgress()
     const double pictures = (_lastPictureNumber + 1) * av_q2d(av_inv_q(_format.frameRate));
     const double sound = double(_file.soundSamples()) / MovieFile::kSoundRate;
     const double seconds = std::max(pictures, sound);
-    const int64_t now = CaptureInput::clockNow();
+    const int64_t now = DeviceClock::now();
     if (seconds <= 0 || now - _lastProgressUs < kProgressIntervalUs)
         return;
     _lastProgressUs = now;

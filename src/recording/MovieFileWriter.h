@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -22,10 +24,14 @@ namespace recording {
 // with their capture-clock times; the writer places them in the movie by those times,
 // counted from the recording's start: a late picture holds the one before, missing sound
 // becomes silence and surplus sound is dropped, so pictures and sound stay in step whatever
-// device each comes from. Pictures are scaled as they are pushed; when encoding falls more
-// than a second behind, new pictures are dropped rather than piling up.
+// device each comes from. A stop drains: what the devices still held at the stop is written
+// too. Pictures are scaled as they are pushed; when encoding falls more than a second behind,
+// new pictures are dropped rather than piling up.
 class MovieFileWriter {
 public:
+    // The longest a drain waits for a device's buffered sound and pictures.
+    static constexpr int64_t kMaxDrainUs = 3'000'000;
+
     // Sent on the writing thread, in this order.
     struct Reports {
         std::function<void()> started;                                       // the header is written
@@ -47,9 +53,14 @@ public:
     // Blocks while a second of pictures waits to be encoded (or until the movie finishes): for
     // sources that can wait, such as files and generated pictures, so that none is dropped.
     void waitForRoom();
-    // Ends the movie at `endClockUs`: what was pushed is written, the sound is filled up to
-    // that time and the file is closed. With `error`, the finish report carries it (the file is
-    // still finished properly). Later pushes are ignored; a second call changes nothing.
+    // Ends the movie at `endClockUs` once what was taken before that time has come in: pushes
+    // go on until every medium has delivered something taken at or after it (the device's
+    // buffers drained), or for at most kMaxDrainUs; then the movie is finished at that time.
+    void drainUntil(int64_t endClockUs);
+    // Ends the movie now, at `endClockUs` (at the end a drain set, when one runs): what was
+    // pushed is written, the sound is filled up to that time and the file is closed. With
+    // `error`, the finish report carries it (the file is still finished properly). Later pushes
+    // are ignored; a second call changes nothing.
     void finish(int64_t endClockUs, std::optional<RecordingError::Code> error = std::nullopt);
     // Waits until the file is closed and the finish report sent.
     void join();
@@ -71,6 +82,13 @@ private:
     engine::FFmpegFrame scaled(const AVFrame& picture);
     void enqueue(Item item);
     bool isQueueFull() const;
+    // Under the mutex: a medium's pushes reached `clockUs`.
+    void reach(int64_t& reachedUs, int64_t clockUs);
+    // Under the mutex: whether every medium has delivered something taken at or after the
+    // drain's end.
+    bool isDrained() const;
+    // Under the mutex: a drain that is over (drained, or waited long enough) becomes a finish.
+    void endDrainWhenOver();
     bool place(Item& item, std::optional<int64_t> endUs);
     bool placePicture(engine::FFmpegFrame frame, int64_t clockUs, std::optional<int64_t> endUs);
     bool placeSound(const AVFrame& sound, int64_t clockUs, std::optional<int64_t> endUs);
@@ -90,7 +108,12 @@ private:
     std::deque<Item> _queue;
     int _queuedPictures = 0;
     bool _finishing = false;
+    bool _draining = false;
     int64_t _endUs = 0;
+    std::chrono::steady_clock::time_point _drainDeadline;
+    // How far each medium's pushes have reached on the capture clock.
+    int64_t _picturesReachedUs = INT64_MIN;
+    int64_t _soundReachedUs = INT64_MIN;
     std::optional<RecordingError::Code> _requestedError;
 
     std::mutex _scaleMutex;

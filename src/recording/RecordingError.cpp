@@ -15,9 +15,17 @@ RecordingError RecordingError::make(Code code, bool recordingSuccessfullyFinishe
     case NoRecordingDevice: key = "RecordingNoDevice"; break;
     case EncoderUnavailable: key = "RecordingEncoderUnavailable"; break;
     case NothingRecorded: key = "RecordingNothingRecorded"; break;
+    case DeviceUnavailable: key = "RecordingDeviceUnavailable"; break;
     case WriteFailed: break;
     }
     return {code, platform::LocalizedString(QString::fromLatin1(key)), recordingSuccessfullyFinished};
+}
+
+RecordingError RecordingError::deviceUnavailable(const QString& name, const QString& reason)
+{
+    RecordingError error = make(DeviceUnavailable, false);
+    error.localizedDescription = error.localizedDescription.arg(name, reason);
+    return error;
 }
 
 }  // namespace recording

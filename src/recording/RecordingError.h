@@ -15,10 +15,14 @@ struct RecordingError {
         EncoderUnavailable,      // H.264 or AAC encoding is missing
         WriteFailed,             // writing the file failed
         NothingRecorded,         // the recording ended before anything reached it
+        DeviceUnavailable,       // a chosen device cannot be opened
     };
 
     // The error with its text from the strings table.
     static RecordingError make(Code code, bool recordingSuccessfullyFinished);
+    // A recording that cannot start: the device `name` cannot be opened, for `reason` (the
+    // system's message).
+    static RecordingError deviceUnavailable(const QString& name, const QString& reason);
 
     Code code = WriteFailed;
     QString localizedDescription;

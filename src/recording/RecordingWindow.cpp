@@ -90,7 +90,7 @@ void RecordingWindow::refreshRecordButton()
 
 bool RecordingWindow::canStartRecording() const
 {
-    return _engine->hasRecordingDevice();
+    return _engine->hasChosenDevice();
 }
 
 void RecordingWindow::startEngineRecording()

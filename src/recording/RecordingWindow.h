@@ -73,6 +73,8 @@ protected:
     void stopEngineRecording();
     // Record is on while a recording can start (canStartRecording) or runs: off without a
     // device to record from (the device menus say so), while a recording stops and closing.
+    // A chosen device that cannot be opened leaves Record on: a recording asked for shows why
+    // it cannot start.
     void refreshRecordButton();
     virtual bool canStartRecording() const;
     // Sets the window's title, the frame of "BrandType" 1, and the text colour of "EditViewTextColor"

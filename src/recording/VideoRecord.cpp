@@ -54,11 +54,18 @@ bool VideoRecord::selectByName(bool video, const QString& name)
     const auto named = std::find_if(devices.begin(), devices.end(),
                                     [&](const CaptureDevice& device) { return device.localizedDisplayName == name; });
     const std::optional<CaptureDevice> device = named != devices.end() ? std::optional(*named) : std::nullopt;
-    if (video)
-        _engine->setSelectedVideoDevice(device);
-    else
-        _engine->setSelectedAudioDevice(device);
-    return device && (video ? _engine->selectedVideoDevice() : _engine->selectedAudioDevice()) == device;
+    const auto select = [&](const std::optional<CaptureDevice>& chosen) {
+        if (video)
+            _engine->setSelectedVideoDevice(chosen);
+        else
+            _engine->setSelectedAudioDevice(chosen);
+    };
+    select(device);
+    const bool opened = device && (video ? _engine->selectedVideoDevice() : _engine->selectedAudioDevice()) == device;
+    // A device that cannot be opened is not kept: the recorder records without it.
+    if (device && !opened)
+        select(std::nullopt);
+    return opened;
 }
 
 QString VideoRecord::selectedAudioInputDeviceName() const

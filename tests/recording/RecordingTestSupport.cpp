@@ -9,7 +9,10 @@
 #include <QDir>
 #include <QThread>
 
+#include <cmath>
+
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
 
@@ -152,6 +155,66 @@ QStringList codecsOf(const std::vector<ReadStream>& streams)
     for (const ReadStream& stream : streams)
         codecs.append(stream.codec);
     return codecs;
+}
+
+std::vector<float> soundOf(const QString& path)
+{
+    std::vector<float> sound;
+    AVFormatContext* context = nullptr;
+    if (avformat_open_input(&context, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return sound;
+    const AVCodec* codec = nullptr;
+    const int stream = avformat_find_stream_info(context, nullptr) < 0
+                           ? -1
+                           : av_find_best_stream(context, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    AVCodecContext* decoder = stream < 0 ? nullptr : avcodec_alloc_context3(codec);
+    if (decoder && avcodec_parameters_to_context(decoder, context->streams[stream]->codecpar) >= 0
+        && avcodec_open2(decoder, codec, nullptr) >= 0) {
+        AVPacket* packet = av_packet_alloc();
+        AVFrame* frame = av_frame_alloc();
+        const auto receive = [&] {
+            while (avcodec_receive_frame(decoder, frame) == 0) {
+                const auto* first = reinterpret_cast<const float*>(frame->extended_data[0]);
+                if (frame->format == AV_SAMPLE_FMT_FLTP)
+                    sound.insert(sound.end(), first, first + frame->nb_samples);
+                av_frame_unref(frame);
+            }
+        };
+        while (av_read_frame(context, packet) >= 0) {
+            if (packet->stream_index == stream && avcodec_send_packet(decoder, packet) >= 0)
+                receive();
+            av_packet_unref(packet);
+        }
+        avcodec_send_packet(decoder, nullptr);
+        receive();
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        // A player stops at the movie's end: the encoder's padding after it is not heard.
+        const AVStream* track = context->streams[stream];
+        if (track->duration > 0)
+            sound.resize(std::min(sound.size(), size_t(av_rescale_q(track->duration, track->time_base, {1, 48000}))));
+    }
+    avcodec_free_context(&decoder);
+    avformat_close_input(&context);
+    return sound;
+}
+
+std::vector<double> beepStarts(const std::vector<float>& sound)
+{
+    constexpr float kLoud = 0.2f;
+    constexpr size_t kQuiet = 4800;
+    std::vector<double> starts;
+    size_t lastLoud = 0;
+    bool heardAny = false;
+    for (size_t i = 0; i < sound.size(); ++i) {
+        if (std::abs(sound[i]) < kLoud)
+            continue;
+        if (!heardAny || i - lastLoud >= kQuiet)
+            starts.push_back(double(i) / 48000);
+        heardAny = true;
+        lastLoud = i;
+    }
+    return starts;
 }
 
 QString recordingFolder(const QString& name)

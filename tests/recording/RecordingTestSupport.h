@@ -90,6 +90,13 @@ struct ReadStream {
 std::vector<ReadStream> readMovie(const QString& path);
 QStringList codecsOf(const std::vector<ReadStream>& streams);
 
+// The sound of a movie, its first channel at 48 kHz, from the movie's time 0 on (as a player
+// plays it: the encoder's priming left out).
+std::vector<float> soundOf(const QString& path);
+// Where beeps begin in 48 kHz `sound`, in seconds: a sample above a fifth of full scale after at
+// least 0.1 s below it.
+std::vector<double> beepStarts(const std::vector<float>& sound);
+
 // "<Movies>/Dravonix Video Editor/<name>" of the test's private home.
 QString recordingFolder(const QString& name);
 // The names of the movies in that folder.

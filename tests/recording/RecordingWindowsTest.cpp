@@ -3,6 +3,7 @@
 // countdown, the device menus through plugging and unplugging, recordings handed on, errors in
 // a sheet, Done while recording, and the layout by language and settings.
 
+#include "PulseServer.h"
 #include "RecordingTestSupport.h"
 
 #include "dialogs/InfoAlertController.h"
@@ -11,6 +12,7 @@
 #include "platform/Bundle.h"
 #include "platform/UserDefaults.h"
 #include "recording/AudioRecordWindowController.h"
+#include "recording/CaptureInput.h"
 #include "recording/CaptureView.h"
 #include "recording/ManualDeviceProvider.h"
 #include "recording/MediaRecord.h"
@@ -496,6 +498,53 @@ TEST_F(RecordingWindowsTest, AnErrorShowsASheetAndTheFileGoesOnOnlyWhenItFinishe
         }
         visibleAlert()->done(0);
         QFile::remove(recordingFolder("Record"));
+    }
+}
+
+// A chosen device that cannot be opened (a sound server's microphone unplugged after the list
+// was made, a busy camera) leaves Record on; pressing it shows why, with the device's name and
+// the system's message, instead of recording. Record comes back and nothing reaches the main
+// window.
+TEST_F(RecordingWindowsTest, ADeviceThatCannotBeOpenedShowsWhyAndRecordComesBack)
+{
+    PulseServer server;
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<recording::RecordingWindow>()> open;
+        CaptureDevice unopenable;
+    } windows[] = {
+        {"voice-over", [this] { return open<AudioRecordWindowController>({PulseServer::goneMicrophone()}); },
+         PulseServer::goneMicrophone()},
+        {"camera",
+         [this] {
+             return open<RecordVideoWindowController>({busyCamera(), microphone()});
+         },
+         busyCamera()},
+    };
+    for (const auto& test : windows) {
+        SCOPED_TRACE(test.name);
+        QString reason;
+        ASSERT_EQ(recording::CaptureInput::open(test.unopenable, recording::CaptureInput::Timing::Live, &reason),
+                  nullptr);
+        ASSERT_FALSE(reason.isEmpty());
+        const std::unique_ptr<recording::RecordingWindow> window = test.open();
+        ImageButton* record = window->recordButton();
+        ASSERT_TRUE(record->isEnabled());
+        QTest::mouseClick(record, Qt::LeftButton);
+        ASSERT_TRUE(testsupport::waitUntil([] { return visibleAlert() != nullptr; }, 8000));
+        EXPECT_EQ(visibleAlert()->txtMessage()->text(),
+                  QStringLiteral("The recording device “%1” cannot be opened: %2.")
+                      .arg(test.unopenable.localizedDisplayName, reason));
+        EXPECT_FALSE(record->isChecked());
+        EXPECT_TRUE(record->isEnabled());
+        QApplication::processEvents();
+        EXPECT_TRUE(host.audioStarted.isEmpty());
+        EXPECT_TRUE(host.audioFinished.isEmpty());
+        EXPECT_TRUE(host.videoFinished.isEmpty());
+        EXPECT_TRUE(moviesIn(recordingFolder("Audio")).isEmpty());
+        EXPECT_TRUE(moviesIn(recordingFolder("Record")).isEmpty());
+        visibleAlert()->done(0);
     }
 }
 
