@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Photographs the voice-over window (idle, counting down, recording) and the camera window
-# (idle, recording) under a virtual display, recording from generated devices, and both
-# windows with no device:
+# (idle, recording) under a virtual display, recording from generated devices, both windows
+# with no device, and the voice-over window saying why a microphone cannot be opened:
 #
 #   scripts/recording-look.sh PNG_FOLDER
 #

@@ -76,8 +76,8 @@ TEST(AlsaCaptureDevices, OnlyTheSoundCardsCaptureInputsAreMicrophones)
             EXPECT_EQ(device.inputFormat, "alsa");
             EXPECT_EQ(device.mediaType, recording::CaptureMediaType::Sound);
         }
-        EXPECT_EQ(titles, machine.titles);
-        EXPECT_EQ(urls, machine.names);
+        EXPECT_EQ(titles.join(" | ").toStdString(), machine.titles.join(" | ").toStdString());
+        EXPECT_EQ(urls.join(" | ").toStdString(), machine.names.join(" | ").toStdString());
     }
 }
 

@@ -105,9 +105,9 @@ TEST_F(PulseRecordingTest, EachBeepLandsWhereItWasTakenAndTheFileLastsFromStartT
         engine.setRecording(true);
         const int64_t started = DeviceClock::now();
         // The stop comes shortly after a beep, once the recording is long enough.
-        const int64_t longEnough = start + kRecordMs * 1000;
-        const int64_t lastBeep = beeps->beepsBetween(longEnough, longEnough + kBeepPeriodMs * 1000).front();
-        const int64_t stopAt = lastBeep + kStopAfterBeepMs * 1000;
+        const int64_t longEnough = start + int64_t(kRecordMs) * 1000;
+        const int64_t lastBeep = beeps->beepsBetween(longEnough, longEnough + int64_t(kBeepPeriodMs) * 1000).front();
+        const int64_t stopAt = lastBeep + int64_t(kStopAfterBeepMs) * 1000;
         testsupport::waitUntil([&] { return DeviceClock::now() >= stopAt; }, kRecordMs + 2000);
         const int64_t stop = DeviceClock::now();
         engine.setRecording(false);

@@ -49,14 +49,16 @@ struct SoundCase {
 
 TEST(SoundClock, DatesEachPieceByItsStampOrByTheSoundAroundIt)
 {
-    std::vector<Piece> neverStamped;
-    for (int i = 0; i < 50; ++i)
-        neverStamped.push_back({std::nullopt, 900'000 + i * 12'000});
-    neverStamped.push_back({std::nullopt, 2'000'000});  // strays far from the sound before it
-    std::vector<int64_t> datedByArrivals;
-    for (int i = 0; i < 50; ++i)
-        datedByArrivals.push_back(900'000 + 49 * 12'000 + kPieceUs - 50 * kPieceUs + i * kPieceUs);
-    datedByArrivals.push_back(2'000'000);
+    // Half a second of pieces arriving every 12 ms, then one that strays far from them.
+    std::vector<Piece> neverStamped(51);
+    std::vector<int64_t> datedByArrivals(51);
+    for (int i = 0; i < 50; ++i) {
+        neverStamped[size_t(i)] = {std::nullopt, 900'000 + i * 12'000};
+        // Back from where the fiftieth piece ends.
+        datedByArrivals[size_t(i)] = 900'000 + 49 * 12'000 + kPieceUs - (50 - i) * kPieceUs;
+    }
+    neverStamped[50] = {std::nullopt, 2'000'000};
+    datedByArrivals[50] = 2'000'000;
 
     const std::vector<SoundCase> cases = {
         {"stamped pieces keep their stamps, however they arrive",

@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the voice-over window (idle, counting down, recording) and the camera window
-// (idle with its live picture, recording) on generated devices, and of both windows with no
-// device at all, for a person to look at (not a test).
+// (idle with its live picture, recording) on generated devices, of both windows with no
+// device at all, and of the voice-over window saying why a microphone cannot be opened, for a
+// person to look at (not a test).
 //
 //   recording_look [FOLDER]    writes FOLDER/voice-over-idle.png, voice-over-counting.png,
 //                              voice-over-recording.png, camera-idle.png, camera-recording.png,
-//                              voice-over-no-device.png and camera-no-device.png (FOLDER
-//                              defaults to $SCREENSHOT_DIR, else the current folder)
+//                              voice-over-no-device.png, camera-no-device.png and
+//                              voice-over-unopenable.png (FOLDER defaults to $SCREENSHOT_DIR,
+//                              else the current folder)
 //
 // Run it on a display: scripts/recording-look.sh FOLDER
 
+#include "dialogs/InfoAlertController.h"
 #include "model/core/GlobalData.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
@@ -40,10 +43,13 @@ using recording::CaptureMediaType;
 QString g_folder;
 bool g_written = true;
 
+// The window, and the alert over it when one shows.
 void photograph(QWidget& window, const QString& name)
 {
     QTest::qWait(300);
-    const QRect frame = window.frameGeometry();
+    QRect frame = window.frameGeometry();
+    if (const InfoAlertController* alert = InfoAlertController::sharedAlertController(); alert->isVisible())
+        frame = frame.united(alert->frameGeometry());
     const QString file = QDir(g_folder).filePath(name + QStringLiteral(".png"));
     const QPixmap picture =
         QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
@@ -112,6 +118,19 @@ int main(int argc, char** argv)
         camera.show();
         QTest::qWait(1000);  // the picture stays without a camera
         photograph(camera, QStringLiteral("camera-no-device"));
+    }
+    // A microphone that cannot be opened: Record counts down, then says why.
+    recording::ManualDeviceProvider unopenable({CaptureDevice::lavfi(
+        CaptureMediaType::Sound, QStringLiteral("no_such_source"), QStringLiteral("USB Microphone"))});
+    {
+        recording::AudioRecordWindowController voiceOver(&unopenable);
+        voiceOver.move(100, 100);
+        voiceOver.show();
+        QTest::mouseClick(voiceOver.recordButton(), Qt::LeftButton);
+        InfoAlertController* alert = InfoAlertController::sharedAlertController();
+        testsupport::waitUntil([&] { return alert->isVisible(); }, 10000);
+        photograph(voiceOver, QStringLiteral("voice-over-unopenable"));
+        alert->done(0);
     }
     ReleaseGlobalData();
     return g_written ? 0 : 1;
