@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recording/DeviceClock.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 extern "C" {
@@ -33,13 +34,14 @@ std::optional<int64_t> DeviceClock::captureTime(int64_t stampUs, int64_t arrival
 
 std::optional<int64_t> DeviceClock::onSystemClock(int64_t stampUs)
 {
-    // Both clocks read now: a stamp's age on its own clock is its age on the capture clock.
+    // Both clocks read now: a stamp's age on its own clock is its age on the capture clock. What
+    // arrived was taken by now, whatever a stamp that wavers says.
     const int64_t monotonic = now();
     const int64_t realTime = av_gettime();
     if (std::abs(realTime - stampUs) <= kSystemClockWindowUs)
-        return monotonic - (realTime - stampUs);
+        return monotonic - std::max<int64_t>(realTime - stampUs, 0);
     if (std::abs(monotonic - stampUs) <= kSystemClockWindowUs)
-        return stampUs;
+        return std::min(stampUs, monotonic);
     return std::nullopt;
 }
 

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <chrono>
+#include <climits>
 
 extern "C" {
 #include <libswscale/swscale.h>
@@ -290,7 +291,9 @@ bool MovieFileWriter::placePicture(engine::FFmpegFrame frame, int64_t clockUs, s
 
 bool MovieFileWriter::placeSound(const AVFrame& sound, int64_t clockUs, std::optional<int64_t> endUs)
 {
-    const int64_t position = microsecondsToSamples(clockUs - _startUs);
+    // Nothing, not even silence, goes past the end.
+    const int64_t limit = endUs ? microsecondsToSamples(*endUs - _startUs) : INT64_MAX;
+    const int64_t position = std::min(microsecondsToSamples(clockUs - _startUs), limit);
     const int64_t end = _file.soundSamples();
     // The first sound is placed exactly: what was taken before the start is left out.
     const int64_t slack = end > 0 ? kSoundSlackSamples : 0;
@@ -301,9 +304,7 @@ bool MovieFileWriter::placeSound(const AVFrame& sound, int64_t clockUs, std::opt
     } else if (position < end - slack) {
         skipped = end - position;
     }
-    int64_t count = sound.nb_samples - skipped;
-    if (endUs)
-        count = std::min(count, microsecondsToSamples(*endUs - _startUs) - _file.soundSamples());
+    const int64_t count = std::min(sound.nb_samples - skipped, limit - _file.soundSamples());
     if (count <= 0)
         return true;
     if (!_file.appendSound(sound, int(skipped), int(count)))

@@ -11,6 +11,8 @@
 #include <numbers>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 namespace recordingtest {
@@ -72,6 +74,11 @@ int16_t TimedBeeps::sample(int64_t number) const
 
 void TimedBeeps::run()
 {
+    // Handed over on time, as a sound card's interrupts are, however busy the machine: a real-time
+    // priority where the test may take one.
+    sched_param priority{};
+    priority.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
     std::vector<int16_t> piece(static_cast<size_t>(_pieceSamples));
     for (int64_t first = 0; !_stopping; first += _pieceSamples) {
         for (int i = 0; i < _pieceSamples; ++i)
