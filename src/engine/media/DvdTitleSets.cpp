@@ -232,6 +232,60 @@ std::set<int> titleSetsOfManager(dvd_reader_t* reader)
     return played;
 }
 
+// The number of the title set whose first title file `path` is (VTS_nn_1.VOB in a folder named
+// VIDEO_TS, any case), else 0.
+int titleSetOfFirstVob(const QFileInfo& path)
+{
+    static const QRegularExpression name(QStringLiteral("^VTS_(\\d\\d)_1\\.VOB$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = name.match(path.fileName());
+    if (!match.hasMatch() || QFileInfo(path.path()).fileName().toUpper() != QLatin1String("VIDEO_TS"))
+        return 0;
+    return match.captured(1).toInt();
+}
+
+int fromBcd(uint8_t value)
+{
+    return (value >> 4) * 10 + (value & 0x0F);
+}
+
+// A playback time of an information file in seconds: hours, minutes, seconds and frames in
+// binary-coded decimal, the two high bits of the frame byte giving the rate (1: 25 frames a
+// second; 3: 30, counted for NTSC's 30000/1001); nothing for another rate.
+std::optional<double> secondsOf(const dvd_time_t& time)
+{
+    const int rate = time.frame_u >> 6;
+    if (rate != 1 && rate != 3)
+        return std::nullopt;
+    const int seconds = (fromBcd(time.hour) * 60 + fromBcd(time.minute)) * 60 + fromBcd(time.second);
+    const int frames = seconds * (rate == 1 ? 25 : 30) + fromBcd(time.frame_u & 0x3F);
+    return rate == 1 ? frames / 25.0 : frames * 1001.0 / 30000.0;
+}
+
+// How long the cells of the title set's program chains play, each cell (by its first sector)
+// once.
+std::optional<double> cellSeconds(dvd_reader_t* reader, int titleSet)
+{
+    const Ifo ifo(ifoOpenVTSI(reader, titleSet));
+    if (!ifo || !ifoRead_PGCIT(ifo.get()) || !ifo->vts_pgcit || !ifo->vts_pgcit->pgci_srp)
+        return std::nullopt;
+    std::set<uint32_t> counted;
+    double seconds = 0;
+    for (int i = 0; i < ifo->vts_pgcit->nr_of_pgci_srp; ++i) {
+        const pgc_t* chain = ifo->vts_pgcit->pgci_srp[i].pgc;
+        for (int cell = 0; chain && chain->cell_playback && cell < chain->nr_of_cells; ++cell) {
+            const cell_playback_t& played = chain->cell_playback[cell];
+            if (!counted.insert(played.first_sector).second)
+                continue;
+            const std::optional<double> time = secondsOf(played.playback_time);
+            if (!time)
+                return std::nullopt;
+            seconds += *time;
+        }
+    }
+    return seconds > 0 ? std::optional(seconds) : std::nullopt;
+}
+
 bool hasPlayableChain(dvd_reader_t* reader, int titleSet)
 {
     const Ifo ifo(ifoOpenVTSI(reader, titleSet));
@@ -280,15 +334,24 @@ int titleSetOfIfoName(const QString& fileName)
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
+std::optional<double> titleSetSeconds(const QString& path)
+{
+    const QFileInfo first(path);
+    const int titleSet = titleSetOfFirstVob(first);
+    if (titleSet == 0 || !isVetted(filesByUpperName(first.path()), titleSet))
+        return std::nullopt;
+    const std::lock_guard guard(readerMutex());
+    const dvd_logger_cb logger{dropMessage};
+    const Reader reader(DVDOpen2(nullptr, &logger, QFile::encodeName(first.path()).constData()));
+    return reader ? cellSeconds(reader.get(), titleSet) : std::nullopt;
+}
+
 QStringList titleFiles(const QString& path)
 {
-    static const QRegularExpression name(QStringLiteral("^VTS_(\\d\\d)_1\\.VOB$"),
-                                         QRegularExpression::CaseInsensitiveOption);
     const QFileInfo first(path);
-    const QRegularExpressionMatch match = name.match(first.fileName());
-    if (!match.hasMatch() || QFileInfo(first.path()).fileName().toUpper() != QLatin1String("VIDEO_TS"))
+    const int titleSet = titleSetOfFirstVob(first);
+    if (titleSet == 0)
         return {path};
-    const int titleSet = match.captured(1).toInt();
     const QMap<QString, QString> files = filesByUpperName(first.path());
     QStringList parts{path};
     for (int part = 2; part <= kMaxTitleFiles; ++part) {

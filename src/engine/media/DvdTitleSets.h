@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace engine::DvdTitleSets {
 
 // One title set of a DVD folder that can be played: its number (1 to 99) and the path of
@@ -25,6 +27,12 @@ QList<TitleSet> validTitleSets(const QString& folder);
 
 // The title-set number of an information file name "VTS_nn_0.IFO" (any case), else 0.
 int titleSetOfIfoName(const QString& fileName);
+
+// How long the title set whose first title file `path` is (VTS_nn_1.VOB in a folder named
+// VIDEO_TS, any case) plays, in seconds: the playback times of the cells of its program chains,
+// each cell once, as its information file gives them (in frames of its TV standard). Nothing
+// for any other file, or when the information file is unsound or gives no time.
+std::optional<double> titleSetSeconds(const QString& path);
 
 // The title files of the title set whose first title file `path` is (VTS_nn_1.VOB in a
 // folder named VIDEO_TS, any case), in order: VTS_nn_1.VOB, VTS_nn_2.VOB, ... up to the first
