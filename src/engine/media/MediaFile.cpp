@@ -327,6 +327,8 @@ void MediaFile::lastAsLongAsThePictures()
 {
     StreamDescription& picture = _description.videoStreams.front();
     const double rate = picture.video.frameRate;
+    if (picture.duration <= 0)
+        return;  // nothing says how long the pictures last
     if (rate > 0) {
         picture.video.frameCount = clampToInt(std::round(picture.duration * rate));
         picture.duration = picture.video.frameCount / rate;

@@ -37,9 +37,10 @@ const Container kContainers[] = {
     {"clip.mkv", {"-t", "3.03", "-c:v", "ffv1", "-c:a", "flac"}},
     {"clip.ts", {"-t", "2.27", "-c:v", "mpeg2video", "-c:a", "mp2"}},
     {"clip.webm", {"-t", "1.51", "-c:v", "libvpx", "-deadline", "realtime", "-c:a", "libopus"}},
-    // The picture is not the first stream: a DVD's program stream begins with its navigation
-    // packets, and here the sound comes first.
+    // The picture is not the first stream: a DVD's program stream (AC-3 or MPEG sound) begins
+    // with its navigation packets, and in the last one the sound comes first.
     {"title.vob", {"-t", "1.63", "-target", "pal-dvd"}},
+    {"title_mp2.vob", {"-t", "1.12", "-target", "ntsc-dvd", "-c:a", "mp2", "-b:a", "192k"}},
     {"sound_first.mkv", {"-t", "1.47", "-map", "1:a", "-map", "0:v", "-c:v", "ffv1", "-c:a", "flac"}},
     {"tone.wav", {"-t", "2.061", "-vn"}},
     {"tone.mp3", {"-t", "1.317", "-vn"}},
