@@ -89,7 +89,7 @@ QImage filePicture(const QString& path, int64_t time)
         return {};
     const QByteArray bytes = ffmpeg.readAllStandardOutput();
     const int line = kPictureSize.width() * 3;
-    if (bytes.size() != line * kPictureSize.height())
+    if (bytes.size() != qsizetype{line} * kPictureSize.height())
         return {};
     return QImage(reinterpret_cast<const uchar*>(bytes.constData()), kPictureSize.width(), kPictureSize.height(), line,
                   QImage::Format_RGB888)
@@ -180,7 +180,7 @@ protected:
     std::shared_ptr<CommonResource> imported;
 };
 
-TEST_P(DvdRoundTrip, ItsTitleShowsItsPicturesAndLastsAsLongAsItsInformationFileSays)
+TEST_P(DvdRoundTrip, ItsTitleShowsItsPicturesAndLastsItsOwnLength)
 {
     const QString videoTs = authorDisc();
     ASSERT_FALSE(videoTs.isEmpty());
