@@ -19,6 +19,17 @@ function(editor_add_library name)
   editor_target_defaults(${name})
 endfunction()
 
+# editor_knows_library_leaks(<program>): in the AddressSanitizer build, the program takes the
+# stand-ins of tests/support/KnownLibraryLeaks.cpp, in place of the libraries' own functions for
+# MLT's modules too, so that the leak check passes over what those modules lose by themselves.
+function(editor_knows_library_leaks name)
+  if(EDITOR_SANITIZE STREQUAL "address")
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:known_library_leaks>)
+    target_link_options(${name} PRIVATE -Wl,--export-dynamic-symbol=avcodec_alloc_context3
+                        -Wl,--export-dynamic-symbol=mlt_deque_init -Wl,--export-dynamic-symbol=mlt_properties_new)
+  endif()
+endfunction()
+
 # editor_add_test(<name> SOURCES ... LIBS ...): one GoogleTest program per tested folder,
 # run headless with a private home folder (see tests/support/TestMain.cpp). Each test runs in
 # a process of its own and carries the program's name as its label (ctest -L engine_tests);
@@ -33,6 +44,7 @@ function(editor_add_test name)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/SanitizedClone.cpp)
     target_link_options(${name} PRIVATE -Wl,--export-dynamic-symbol=clone)
   endif()
+  editor_knows_library_leaks(${name})
   editor_target_defaults(${name})
   set(environment QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy ${EDITOR_SANITIZER_TEST_ENVIRONMENT})
   gtest_discover_tests(${name}

@@ -6,9 +6,13 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <dvdread/dvd_reader.h>
 #include <dvdread/ifo_read.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -54,15 +58,15 @@ const QByteArray kTitleSetSignature("DVDVIDEO-VTS");
 
 // An information file read whole, with reads that fail instead of passing its end. It vets
 // the tables libdvdread is then let to read: libdvdread only warns about counts and offsets
-// that do not fit, and follows them out of its buffers.
+// that do not fit, and follows them out of its buffers. libdvdread reads a file in whole
+// sectors and sees no part of a last sector that is cut short (a table there is one it cannot
+// read, and one of its readers then frees its table twice): the file is what its whole
+// sectors hold.
 class IfoFile {
 public:
-    static std::optional<IfoFile> read(const QString& path, const QByteArray& signature)
+    static std::optional<IfoFile> read(const QByteArray& bytes, const QByteArray& signature)
     {
-        QFile file(path);
-        if (file.size() < kSectorSize || file.size() > kMaxIfoSize || !file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        IfoFile ifo{file.readAll()};
+        IfoFile ifo{bytes.left(bytes.size() - bytes.size() % kSectorSize)};
         const std::optional<uint32_t> lastSector = ifo.number(kLastIfoSector, 4);
         if (!ifo._data.startsWith(signature) || !lastSector || (qint64(*lastSector) + 1) * kSectorSize > ifo.size())
             return std::nullopt;
@@ -154,14 +158,49 @@ bool isSoundTitleSet(const IfoFile& ifo)
     return true;
 }
 
-// The folder's files by upper-case name.
-QMap<QString, QString> filesByUpperName(const QString& folder)
+// The folder's entries (files, folders, links) by upper-case name.
+using Entries = QMap<QString, QStringList>;
+
+Entries entriesByUpperName(const QString& folder)
 {
-    QMap<QString, QString> files;
+    Entries entries;
     const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files))
-        files.insert(name.toUpper(), dir.filePath(name));
-    return files;
+    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        entries[name.toUpper()].append(dir.filePath(name));
+    return entries;
+}
+
+// The path of the entry `name` (upper case) when it is a plain file of the folder itself: not
+// a link (which may lead out of the folder), and the only entry of that name in any case.
+// Empty otherwise, with `problem` saying why when there is such an entry.
+QString plainFile(const Entries& entries, const QString& name, QString* problem = nullptr)
+{
+    const QStringList paths = entries.value(name);
+    const QFileInfo file(paths.value(0));
+    if (paths.size() == 1 && !file.isSymLink() && file.isFile())
+        return paths.front();
+    if (problem && !paths.isEmpty())
+        *problem = paths.size() > 1 ? QStringLiteral("%1 is there twice, in other letter case").arg(name)
+                                    : QStringLiteral("%1 is not a plain file of the folder").arg(name);
+    return {};
+}
+
+// The bytes of the plain file at `path`, opened without following a link; nothing when it is
+// no plain file (any more), cannot be read or is larger than an information file can be.
+std::optional<QByteArray> readPlainFile(const QString& path)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::nullopt;
+    QFile file;
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > kMaxIfoSize
+        || !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return std::nullopt;
+    }
+    QByteArray bytes = file.read(kMaxIfoSize);
+    return file.error() == QFileDevice::NoError ? std::optional(std::move(bytes)) : std::nullopt;
 }
 
 QString titleSetFileName(int titleSet, int part, const char* extension)
@@ -175,22 +214,48 @@ QString titleSetFileName(int titleSet, int part, const char* extension)
 
 // Whether libdvdread may read the information of `titleSet` (0: the manager): its
 // information file, or its backup in its place, is there, and each of the two that is there
-// is sound.
-bool isVetted(const QMap<QString, QString>& files, int titleSet)
+// is a plain file and sound. The bytes vetted are put into `staged` under their own names,
+// the only copies libdvdread reads, so that it reads no other file nor bytes changed since.
+// `problem` says why a file that is there is not vetted.
+bool isVetted(const Entries& entries, int titleSet, const QDir& staged, QString* problem)
 {
     const QByteArray& signature = titleSet == 0 ? kManagerSignature : kTitleSetSignature;
     const auto sound = titleSet == 0 ? isSoundManager : isSoundTitleSet;
-    bool present = false;
+    QMap<QString, QByteArray> vetted;
     for (const char* extension : {"IFO", "BUP"}) {
-        const QString path = files.value(titleSetFileName(titleSet, 0, extension));
-        if (path.isEmpty())
+        const QString name = titleSetFileName(titleSet, 0, extension);
+        if (entries.value(name).isEmpty())
             continue;
-        const std::optional<IfoFile> ifo = IfoFile::read(path, signature);
-        if (!ifo || !sound(*ifo))
+        const QString path = plainFile(entries, name, problem);
+        if (path.isEmpty())
             return false;
-        present = true;
+        const std::optional<QByteArray> bytes = readPlainFile(path);
+        if (!bytes) {
+            *problem = QStringLiteral("%1 cannot be read").arg(name);
+            return false;
+        }
+        const std::optional<IfoFile> ifo = IfoFile::read(*bytes, signature);
+        if (!ifo || !sound(*ifo)) {
+            *problem = QStringLiteral("%1 is damaged").arg(name);
+            return false;
+        }
+        vetted.insert(name, *bytes);
     }
-    return present;
+    for (auto file = vetted.cbegin(); file != vetted.cend(); ++file) {
+        QFile copy(staged.filePath(file.key()));
+        if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate) || copy.write(file.value()) != file.value().size()) {
+            *problem = QStringLiteral("%1 cannot be copied for reading").arg(file.key());
+            return false;
+        }
+    }
+    return !vetted.isEmpty();
+}
+
+// Removes the staged information files of `titleSet`.
+void unstage(const QDir& staged, int titleSet)
+{
+    for (const char* extension : {"IFO", "BUP"})
+        QFile::remove(staged.filePath(titleSetFileName(titleSet, 0, extension)));
 }
 
 // libdvdread's messages (a missing backup file, no decryption library) say nothing the
@@ -245,29 +310,72 @@ bool hasPlayableChain(dvd_reader_t* reader, int titleSet)
     return false;
 }
 
+// The first title file of `titleSet` when the title set is sound: its first title file is a
+// plain file that is not empty, its information is vetted and holds a program chain to play.
+// Empty otherwise, with `problem` saying why when any of the title set's files is there.
+QString firstTitleFile(const Entries& entries, int titleSet, const QDir& staged, dvd_reader_t* reader, QString* problem)
+{
+    const QString vobName = titleSetFileName(titleSet, 1, "VOB");
+    const QString ifoName = titleSetFileName(titleSet, 0, "IFO");
+    if (!entries.contains(vobName) && !entries.contains(ifoName)
+        && !entries.contains(titleSetFileName(titleSet, 0, "BUP")))
+        return {};
+    const QString firstVob = plainFile(entries, vobName, problem);
+    if (firstVob.isEmpty() || QFileInfo(firstVob).size() == 0) {
+        if (problem->isEmpty())
+            *problem = QStringLiteral("%1 is missing or empty").arg(vobName);
+        return {};
+    }
+    if (!isVetted(entries, titleSet, staged, problem)) {
+        if (problem->isEmpty())
+            *problem = QStringLiteral("%1 and its backup are missing").arg(ifoName);
+        return {};
+    }
+    const bool playable = hasPlayableChain(reader, titleSet);
+    unstage(staged, titleSet);
+    if (!playable) {
+        *problem = QStringLiteral("%1 holds no program chain to play").arg(ifoName);
+        return {};
+    }
+    return firstVob;
+}
+
 }  // namespace
 
-QList<TitleSet> validTitleSets(const QString& folder)
+QList<TitleSet> validTitleSets(const QString& folder, QStringList* problems)
 {
     if (!QFileInfo(folder).isDir())
         return {};
-    const QMap<QString, QString> files = filesByUpperName(folder);
+    const Entries entries = entriesByUpperName(folder);
+    const QTemporaryDir stagedFolder;
+    if (!stagedFolder.isValid())
+        return {};
+    const QDir staged(stagedFolder.path());
+    const auto note = [problems](const QString& problem) {
+        if (problems && !problem.isEmpty())
+            problems->append(problem);
+    };
     const std::lock_guard guard(readerMutex());
     const dvd_logger_cb logger{dropMessage};
-    const Reader reader(DVDOpen2(nullptr, &logger, QFile::encodeName(folder).constData()));
+    const Reader reader(DVDOpen2(nullptr, &logger, QFile::encodeName(staged.path()).constData()));
     if (!reader)
         return {};
-    std::set<int> candidates = isVetted(files, 0) ? titleSetsOfManager(reader.get()) : std::set<int>{};
+    QString problem;
+    std::set<int> candidates =
+        isVetted(entries, 0, staged, &problem) ? titleSetsOfManager(reader.get()) : std::set<int>{};
+    if (!problem.isEmpty())
+        note(problem + QStringLiteral(": the title sets are read without it"));
     if (candidates.empty()) {
         for (int titleSet = 1; titleSet <= kMaxTitleSets; ++titleSet)
             candidates.insert(titleSet);
     }
     QList<TitleSet> sound;
     for (const int titleSet : candidates) {
-        const QString firstVob = files.value(titleSetFileName(titleSet, 1, "VOB"));
-        if (!firstVob.isEmpty() && QFileInfo(firstVob).size() > 0 && isVetted(files, titleSet)
-            && hasPlayableChain(reader.get(), titleSet))
+        problem.clear();
+        const QString firstVob = firstTitleFile(entries, titleSet, staged, reader.get(), &problem);
+        if (!firstVob.isEmpty())
             sound.append({titleSet, firstVob});
+        note(problem);
     }
     return sound;
 }
@@ -289,11 +397,11 @@ QStringList titleFiles(const QString& path)
     if (!match.hasMatch() || QFileInfo(first.path()).fileName().toUpper() != QLatin1String("VIDEO_TS"))
         return {path};
     const int titleSet = match.captured(1).toInt();
-    const QMap<QString, QString> files = filesByUpperName(first.path());
+    const Entries entries = entriesByUpperName(first.path());
     QStringList parts{path};
     for (int part = 2; part <= kMaxTitleFiles; ++part) {
-        const QFileInfo next(files.value(titleSetFileName(titleSet, part, "VOB")));
-        if (next.filePath().isEmpty() || !next.isFile() || next.size() == 0)
+        const QFileInfo next(plainFile(entries, titleSetFileName(titleSet, part, "VOB")));
+        if (next.filePath().isEmpty() || next.size() == 0)
             break;
         parts.append(next.filePath());
     }

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Linked into the test programs of the AddressSanitizer build only (cmake/EditorTargets.cmake).
+//
+// MLT 7.12's modules lose a few blocks of their own each time they are used, in functions that
+// have no names in their libraries: the media reader leaves each decoder's context (closed with
+// avcodec_close, never freed) and, when it opens its file twice, its first two packet queues;
+// the FFmpeg filter bridge leaves the property list of its scaling step at each set-up. A
+// suppression could only name the allocating functions themselves, which our own code calls
+// too (a codec context, a property list) or its readers go through, and would hide our leaks
+// with theirs. These stand-ins take the calls, hand them on, and mark as known only the
+// blocks made by a call that comes from inside that module: the leak check still reports
+// every block our code loses, a reader, filter or property list of ours included.
+
+#include <dlfcn.h>
+#include <framework/mlt_version.h>
+#include <libavcodec/version_major.h>
+#include <sanitizer/lsan_interface.h>
+
+#include <cstring>
+
+#define EDITOR_TEXT(x) #x
+#define EDITOR_SONAME(name, major) "lib" name ".so." EDITOR_TEXT(major)
+
+namespace {
+
+// The library's own `name`, looked up in the library (already loaded by whoever calls it; MLT
+// loads FFmpeg with its modules, out of the program's sight).
+template <typename Function>
+Function next(const char* library, const char* name)
+{
+    void* loaded = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
+    return reinterpret_cast<Function>(loaded ? dlsym(loaded, name) : nullptr);
+}
+
+// The code at `address` is in the MLT module whose file name ends in `module`.
+bool isIn(const void* address, const char* module)
+{
+    Dl_info info{};
+    if (dladdr(address, &info) == 0 || !info.dli_fname)
+        return false;
+    const size_t length = std::strlen(info.dli_fname);
+    const size_t suffix = std::strlen(module);
+    return length >= suffix && std::strcmp(info.dli_fname + length - suffix, module) == 0;
+}
+
+template <typename Block>
+Block known(Block block, const void* caller, const char* module)
+{
+    if (block && isIn(caller, module))
+        __lsan_ignore_object(block);
+    return block;
+}
+
+}  // namespace
+
+extern "C" void* avcodec_alloc_context3(const void* codec)
+{
+    static const auto real =
+        next<void* (*)(const void*)>(EDITOR_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR), "avcodec_alloc_context3");
+    return known(real(codec), __builtin_return_address(0), "/mlt-7/libmltavformat.so");
+}
+
+extern "C" void* mlt_deque_init()
+{
+    static const auto real = next<void* (*)()>(EDITOR_SONAME("mlt-7", LIBMLT_VERSION_MAJOR), "mlt_deque_init");
+    return known(real(), __builtin_return_address(0), "/mlt-7/libmltavformat.so");
+}
+
+extern "C" void* mlt_properties_new()
+{
+    static const auto real = next<void* (*)()>(EDITOR_SONAME("mlt-7", LIBMLT_VERSION_MAJOR), "mlt_properties_new");
+    return known(real(), __builtin_return_address(0), "/mlt-7/libmltavfilter.so");
+}

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The leak check of the AddressSanitizer build (cmake/sanitizers/leaks.supp and
+// KnownLibraryLeaks.cpp) passes over what MLT loses inside its modules and still reports what
+// our code loses: a program that reads a media file and loses a reader, a filter or a property
+// list is stopped by the check, with the lost object's stack.
+
+#include "support/ChildProcess.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kReport = QStringLiteral("LeakSanitizer: detected memory leaks");
+
+TEST(LeakCheck, WhatOurCodeLosesIsReportedAndOnlyThat)
+{
+    const QString media = testsupport::makeScratchFolder(QStringLiteral("leaks")) + QStringLiteral("/clip.mp4");
+    ASSERT_TRUE(testsupport::runOrFail(QStringLiteral("ffmpeg"), {"-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                                                  "testsrc2=size=320x240:rate=25", "-f", "lavfi", "-i",
+                                                                  "sine=frequency=440:sample_rate=48000", "-t", "1",
+                                                                  "-c:v", "libx264", "-c:a", "aac", media})
+                    .succeeded());
+    for (const char* lost : {"nothing", "reader", "filter", "properties"}) {
+        SCOPED_TRACE(lost);
+        const testsupport::ProcessResult run =
+            testsupport::runProcess(QStringLiteral(LEAKING_PROGRAM), {QLatin1String(lost), media});
+        if (QLatin1String(lost) == QLatin1String("nothing")) {
+            EXPECT_TRUE(run.succeeded()) << run.errors.toStdString();
+            EXPECT_FALSE(run.errors.contains(kReport)) << run.errors.toStdString();
+        } else {
+            EXPECT_FALSE(run.succeeded());
+            EXPECT_TRUE(run.errors.contains(kReport)) << run.errors.toStdString();
+            EXPECT_TRUE(run.errors.contains(QStringLiteral("makeAndLose"))) << run.errors.toStdString();
+        }
+    }
+}
+
+}  // namespace
