@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Linked into the test programs of the AddressSanitizer build only (cmake/EditorTargets.cmake).
 //
-// MLT 7.12's modules lose a few blocks of their own each time they are used, in functions that
-// have no names in their libraries: the media reader leaves each decoder's context (closed with
-// avcodec_close, never freed) and, when it opens its file twice, its first two packet queues;
-// the FFmpeg filter bridge leaves the property list of its scaling step at each set-up. A
-// suppression could only name the allocating functions themselves, which our own code calls
-// too (a codec context, a property list) or its readers go through, and would hide our leaks
-// with theirs. These stand-ins take the calls, hand them on, and mark as known only the
-// blocks made by a call that comes from inside that module: the leak check still reports
+// MLT 7.12's FFmpeg module (libmltavformat) loses a few blocks of its own each time it is
+// used, in functions that have no names in its library: the media reader leaves each decoder's
+// context (closed with avcodec_close, never freed) and, when it opens its file twice, its first
+// two packet queues; the FFmpeg filter bridge leaves the property list of its scaling step at
+// each set-up. A suppression could only name the allocating functions themselves, which our own
+// code calls too (a codec context, a property list) or its readers go through, and would hide
+// our leaks with theirs. These stand-ins take the calls, hand them on, and mark as known only
+// the blocks made by a call that comes from inside that module: the leak check still reports
 // every block our code loses, a reader, filter or property list of ours included.
 
 #include <dlfcn.h>
@@ -69,5 +69,5 @@ extern "C" void* mlt_deque_init()
 extern "C" void* mlt_properties_new()
 {
     static const auto real = next<void* (*)()>(EDITOR_SONAME("mlt-7", LIBMLT_VERSION_MAJOR), "mlt_properties_new");
-    return known(real(), __builtin_return_address(0), "/mlt-7/libmltavfilter.so");
+    return known(real(), __builtin_return_address(0), "/mlt-7/libmltavformat.so");
 }
