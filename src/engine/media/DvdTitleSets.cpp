@@ -320,7 +320,7 @@ QString firstTitleFile(const Entries& entries, int titleSet, const QDir& staged,
     if (!entries.contains(vobName) && !entries.contains(ifoName)
         && !entries.contains(titleSetFileName(titleSet, 0, "BUP")))
         return {};
-    const QString firstVob = plainFile(entries, vobName, problem);
+    QString firstVob = plainFile(entries, vobName, problem);
     if (firstVob.isEmpty() || QFileInfo(firstVob).size() == 0) {
         if (problem->isEmpty())
             *problem = QStringLiteral("%1 is missing or empty").arg(vobName);
