@@ -199,7 +199,9 @@ std::optional<QByteArray> readPlainFile(const QString& path)
         ::close(descriptor);
         return std::nullopt;
     }
-    QByteArray bytes = file.read(kMaxIfoSize);
+    // As many bytes as the file holds: a read of the largest size allowed would set that much
+    // memory aside for every file.
+    QByteArray bytes = file.read(status.st_size);
     return file.error() == QFileDevice::NoError ? std::optional(std::move(bytes)) : std::nullopt;
 }
 
