@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The leak check of the AddressSanitizer build (cmake/sanitizers/leaks.supp and
 // KnownLibraryLeaks.cpp) passes over what MLT loses inside its modules and still reports what
-// our code loses: a program that reads a media file and loses a reader, a filter or a property
-// list is stopped by the check, with the lost object's stack.
+// our code loses: a program that reads a media file and loses a reader, a filter (a pitch or
+// resampling filter too, which lose blocks of their own when closed) or a property list is
+// stopped by the check, with the lost object's stack.
 
 #include "support/ChildProcess.h"
 #include "support/TestEnvironment.h"
@@ -21,7 +22,7 @@ TEST(LeakCheck, WhatOurCodeLosesIsReportedAndOnlyThat)
                                                                   "sine=frequency=440:sample_rate=48000", "-t", "1",
                                                                   "-c:v", "libx264", "-c:a", "aac", media})
                     .succeeded());
-    for (const char* lost : {"nothing", "reader", "filter", "properties"}) {
+    for (const char* lost : {"nothing", "reader", "filter", "pitch", "resample", "properties"}) {
         SCOPED_TRACE(lost);
         const testsupport::ProcessResult run =
             testsupport::runProcess(QStringLiteral(LEAKING_PROGRAM), {QLatin1String(lost), media});

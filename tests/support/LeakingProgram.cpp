@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A program of the AddressSanitizer build that the leak check's test starts (LeakCheckTest):
 // it reads a media file as the editor does (a media reader opened, read and closed, which loses
-// blocks inside MLT's module), then makes a reader, a filter and a property list and closes
-// them, all but the one its argument names ("reader", "filter", "properties"; "nothing"). The
-// leak check at its exit must pass over MLT's own losses and report the one it lost.
+// blocks inside MLT's module), then makes a reader, a filter, a pitch filter (on the reader),
+// a resampling filter (these two lose blocks of their own when closed) and a property list and
+// closes them, all but the one its argument names ("reader", "filter", "pitch", "resample",
+// "properties"; "nothing"). The leak check at its exit must pass over MLT's own losses and
+// report the one it lost.
 //
-//     leaking_program nothing|reader|filter|properties MEDIA_FILE
+//     leaking_program nothing|reader|filter|pitch|resample|properties MEDIA_FILE
 
 #include <framework/mlt.h>
 #include <sanitizer/lsan_interface.h>
@@ -47,12 +49,20 @@ __attribute__((noinline)) void makeAndLose(mlt_profile profile)
 {
     mlt_producer reader = mlt_factory_producer(profile, "color", "red");
     mlt_filter filter = mlt_factory_filter(profile, "volume", nullptr);
+    mlt_filter pitch = mlt_factory_filter(profile, "rbpitch", nullptr);
+    mlt_filter resample = mlt_factory_filter(profile, "resample", nullptr);
+    // As the editor puts it on a clip: the reader closes it for good, from inside MLT.
+    mlt_producer_attach(reader, pitch);
     mlt_properties list = mlt_properties_new();
     mlt_properties_set(list, "key", "value");
     if (std::strcmp(g_lost, "reader") != 0)
         mlt_producer_close(reader);
     if (std::strcmp(g_lost, "filter") != 0)
         mlt_filter_close(filter);
+    if (std::strcmp(g_lost, "pitch") != 0)
+        mlt_filter_close(pitch);
+    if (std::strcmp(g_lost, "resample") != 0)
+        mlt_filter_close(resample);
     if (std::strcmp(g_lost, "properties") != 0)
         mlt_properties_close(list);
 }
