@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/media/DvdTitleSets.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -9,12 +8,14 @@
 #include <QTemporaryDir>
 
 #include <dvdread/dvd_reader.h>
+#include <dirent.h>
 #include <dvdread/ifo_read.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -164,9 +165,15 @@ using Entries = QMap<QString, QStringList>;
 Entries entriesByUpperName(const QString& folder)
 {
     Entries entries;
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-        entries[name.toUpper()].append(dir.filePath(name));
+    DIR* const listing = ::opendir(QFile::encodeName(folder).constData());
+    if (!listing)
+        return entries;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name != QLatin1String(".") && name != QLatin1String(".."))
+            entries[name.toUpper()].append(folder + QLatin1Char('/') + name);
+    }
+    ::closedir(listing);
     return entries;
 }
 
@@ -192,17 +199,24 @@ std::optional<QByteArray> readPlainFile(const QString& path)
     const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
         return std::nullopt;
-    QFile file;
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > kMaxIfoSize
-        || !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
-        return std::nullopt;
+    std::optional<QByteArray> bytes;
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= kMaxIfoSize) {
+        // As many bytes as the file holds, up to its end (it may be shorter by now).
+        bytes.emplace(static_cast<qsizetype>(status.st_size), Qt::Uninitialized);
+        qsizetype done = 0;
+        while (bytes && done < bytes->size()) {
+            const ssize_t read = ::read(descriptor, bytes->data() + done, static_cast<size_t>(bytes->size() - done));
+            if (read < 0 && errno != EINTR)
+                bytes.reset();
+            else if (read == 0)
+                bytes->truncate(done);
+            else if (read > 0)
+                done += read;
+        }
     }
-    // As many bytes as the file holds: a read of the largest size allowed would set that much
-    // memory aside for every file.
-    QByteArray bytes = file.read(status.st_size);
-    return file.error() == QFileDevice::NoError ? std::optional(std::move(bytes)) : std::nullopt;
+    ::close(descriptor);
+    return bytes;
 }
 
 QString titleSetFileName(int titleSet, int part, const char* extension)
@@ -214,12 +228,78 @@ QString titleSetFileName(int titleSet, int part, const char* extension)
                                .arg(QLatin1String(extension));
 }
 
+// The private folder (mode 0700, in the temporary folder) that libdvdread reads the vetted
+// copies of information files from, so that it reads no other file nor bytes changed since
+// they were vetted: one for the process, made at its first use and removed at its exit, and
+// written through its descriptor. Used under the reader lock only; it holds a folder's copies
+// only while that folder is read.
+class StagingFolder {
+public:
+    static StagingFolder& instance()
+    {
+        static StagingFolder folder;
+        return folder;
+    }
+
+    StagingFolder(const StagingFolder&) = delete;
+    StagingFolder& operator=(const StagingFolder&) = delete;
+    ~StagingFolder()
+    {
+        if (_descriptor >= 0)
+            ::close(_descriptor);
+    }
+
+    bool isValid() const { return _descriptor >= 0; }
+    QByteArray path() const { return QFile::encodeName(_folder.path()); }
+
+    // Writes `bytes` as the copy named `name`, in place of any copy of that name.
+    bool put(const QString& name, const QByteArray& bytes)
+    {
+        const QByteArray fileName = QFile::encodeName(name);
+        const int copy = ::openat(_descriptor, fileName.constData(),
+                                  O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (copy < 0)
+            return false;
+        _copies.append(fileName);
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t written = ::write(copy, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                break;
+            done += written;
+        }
+        return ::close(copy) == 0 && done == bytes.size();
+    }
+
+    // Removes every copy put.
+    void clear()
+    {
+        for (const QByteArray& copy : std::as_const(_copies))
+            ::unlinkat(_descriptor, copy.constData(), 0);
+        _copies.clear();
+    }
+
+private:
+    StagingFolder()
+        : _descriptor(_folder.isValid()
+                          ? ::open(QFile::encodeName(_folder.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                          : -1)
+    {
+    }
+
+    QTemporaryDir _folder;
+    int _descriptor;
+    QList<QByteArray> _copies;
+};
+
 // Whether libdvdread may read the information of `titleSet` (0: the manager): its
 // information file, or its backup in its place, is there, and each of the two that is there
-// is a plain file and sound. The bytes vetted are put into `staged` under their own names,
-// the only copies libdvdread reads, so that it reads no other file nor bytes changed since.
-// `problem` says why a file that is there is not vetted.
-bool isVetted(const Entries& entries, int titleSet, const QDir& staged, QString* problem)
+// is a plain file and sound. The bytes vetted are put into the staging folder under their own
+// names, the only copies libdvdread reads. `problem` says why a file that is there is not
+// vetted. The copies are removed with StagingFolder::clear, whatever the answer.
+bool isVetted(const Entries& entries, int titleSet, StagingFolder& staging, QString* problem)
 {
     const QByteArray& signature = titleSet == 0 ? kManagerSignature : kTitleSetSignature;
     const auto sound = titleSet == 0 ? isSoundManager : isSoundTitleSet;
@@ -244,20 +324,12 @@ bool isVetted(const Entries& entries, int titleSet, const QDir& staged, QString*
         vetted.insert(name, *bytes);
     }
     for (auto file = vetted.cbegin(); file != vetted.cend(); ++file) {
-        QFile copy(staged.filePath(file.key()));
-        if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate) || copy.write(file.value()) != file.value().size()) {
+        if (!staging.put(file.key(), file.value())) {
             *problem = QStringLiteral("%1 cannot be copied for reading").arg(file.key());
             return false;
         }
     }
     return !vetted.isEmpty();
-}
-
-// Removes the staged information files of `titleSet`.
-void unstage(const QDir& staged, int titleSet)
-{
-    for (const char* extension : {"IFO", "BUP"})
-        QFile::remove(staged.filePath(titleSetFileName(titleSet, 0, extension)));
 }
 
 // libdvdread's messages (a missing backup file, no decryption library) say nothing the
@@ -312,10 +384,26 @@ bool hasPlayableChain(dvd_reader_t* reader, int titleSet)
     return false;
 }
 
+// The title sets (1 to 99) that have a first title file, an information file or its backup in
+// the folder.
+std::set<int> titleSetsWithFiles(const Entries& entries)
+{
+    static const QRegularExpression name(QStringLiteral("^VTS_(\\d\\d)_(1\\.VOB|0\\.IFO|0\\.BUP)$"));
+    std::set<int> titleSets;
+    for (auto entry = entries.cbegin(); entry != entries.cend(); ++entry) {
+        const QRegularExpressionMatch match = name.match(entry.key());
+        const int titleSet = match.hasMatch() ? match.captured(1).toInt() : 0;
+        if (titleSet >= 1 && titleSet <= kMaxTitleSets)
+            titleSets.insert(titleSet);
+    }
+    return titleSets;
+}
+
 // The first title file of `titleSet` when the title set is sound: its first title file is a
 // plain file that is not empty, its information is vetted and holds a program chain to play.
 // Empty otherwise, with `problem` saying why when any of the title set's files is there.
-QString firstTitleFile(const Entries& entries, int titleSet, const QDir& staged, dvd_reader_t* reader, QString* problem)
+QString firstTitleFile(const Entries& entries, int titleSet, StagingFolder& staging, dvd_reader_t* reader,
+                       QString* problem)
 {
     const QString vobName = titleSetFileName(titleSet, 1, "VOB");
     const QString ifoName = titleSetFileName(titleSet, 0, "IFO");
@@ -328,13 +416,14 @@ QString firstTitleFile(const Entries& entries, int titleSet, const QDir& staged,
             *problem = QStringLiteral("%1 is missing or empty").arg(vobName);
         return {};
     }
-    if (!isVetted(entries, titleSet, staged, problem)) {
+    const bool vetted = isVetted(entries, titleSet, staging, problem);
+    const bool playable = vetted && hasPlayableChain(reader, titleSet);
+    staging.clear();
+    if (!vetted) {
         if (problem->isEmpty())
             *problem = QStringLiteral("%1 and its backup are missing").arg(ifoName);
         return {};
     }
-    const bool playable = hasPlayableChain(reader, titleSet);
-    unstage(staged, titleSet);
     if (!playable) {
         *problem = QStringLiteral("%1 holds no program chain to play").arg(ifoName);
         return {};
@@ -349,32 +438,30 @@ QList<TitleSet> validTitleSets(const QString& folder, QStringList* problems)
     if (!QFileInfo(folder).isDir())
         return {};
     const Entries entries = entriesByUpperName(folder);
-    const QTemporaryDir stagedFolder;
-    if (!stagedFolder.isValid())
-        return {};
-    const QDir staged(stagedFolder.path());
     const auto note = [problems](const QString& problem) {
         if (problems && !problem.isEmpty())
             problems->append(problem);
     };
     const std::lock_guard guard(readerMutex());
+    StagingFolder& staging = StagingFolder::instance();
+    if (!staging.isValid())
+        return {};
     const dvd_logger_cb logger{dropMessage};
-    const Reader reader(DVDOpen2(nullptr, &logger, QFile::encodeName(staged.path()).constData()));
+    const Reader reader(DVDOpen2(nullptr, &logger, staging.path().constData()));
     if (!reader)
         return {};
     QString problem;
     std::set<int> candidates =
-        isVetted(entries, 0, staged, &problem) ? titleSetsOfManager(reader.get()) : std::set<int>{};
+        isVetted(entries, 0, staging, &problem) ? titleSetsOfManager(reader.get()) : std::set<int>{};
+    staging.clear();
     if (!problem.isEmpty())
         note(problem + QStringLiteral(": the title sets are read without it"));
-    if (candidates.empty()) {
-        for (int titleSet = 1; titleSet <= kMaxTitleSets; ++titleSet)
-            candidates.insert(titleSet);
-    }
+    if (candidates.empty())
+        candidates = titleSetsWithFiles(entries);
     QList<TitleSet> sound;
     for (const int titleSet : candidates) {
         problem.clear();
-        const QString firstVob = firstTitleFile(entries, titleSet, staged, reader.get(), &problem);
+        const QString firstVob = firstTitleFile(entries, titleSet, staging, reader.get(), &problem);
         if (!firstVob.isEmpty())
             sound.append({titleSet, firstVob});
         note(problem);
