@@ -13,7 +13,10 @@
 // the calls, hand them on, and mark as known only the blocks made by a call that comes from
 // inside the FFmpeg module, and what a resampling or pitch filter keeps once it is closed for
 // good: the leak check still reports every block our code loses, a reader, filter (of those
-// kinds too) or property list of ours included.
+// kinds too) or property list of ours included. editorReleaseLibraryCaches lets MLT's cache of
+// open media readers go before the check, which would otherwise hide a media reader we lost.
+
+#include "support/KnownLibraryLeaks.h"
 
 #include <dlfcn.h>
 #include <framework/mlt.h>
@@ -77,6 +80,17 @@ extern "C" mlt_properties mlt_properties_new()
 {
     static const auto real = next<mlt_properties (*)()>(kMlt, "mlt_properties_new");
     return known(real(), __builtin_return_address(0), "/mlt-7/libmltavformat.so");
+}
+
+extern "C" void editorReleaseLibraryCaches()
+{
+    // MLT's caches by name (of open media readers among them), when MLT is loaded; each
+    // reader's files are closed as its cache goes.
+    const auto global = next<mlt_properties (*)()>(kMlt, "mlt_global_properties");
+    const auto setData = next<int (*)(mlt_properties, const char*, void*, int, mlt_destructor, mlt_serialiser)>(
+        kMlt, "mlt_properties_set_data");
+    if (global && setData && global())
+        setData(global(), "caches", nullptr, 0, nullptr, nullptr);
 }
 
 extern "C" void mlt_filter_close(mlt_filter filter)

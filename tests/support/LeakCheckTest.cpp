@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The leak check of the AddressSanitizer build (cmake/sanitizers/leaks.supp and
 // KnownLibraryLeaks.cpp) passes over what MLT loses inside its modules and still reports what
-// our code loses: a program that reads a media file and loses a reader, a filter (a pitch or
-// resampling filter too, which lose blocks of their own when closed) or a property list is
-// stopped by the check, with the lost object's stack.
+// our code loses: a program that reads a media file and loses its media reader, or loses a
+// reader, a filter (a pitch or resampling filter too, which lose blocks of their own when
+// closed) or a property list, is stopped by the check, with the lost object's stack.
 
 #include "support/ChildProcess.h"
 #include "support/TestEnvironment.h"
@@ -22,17 +22,23 @@ TEST(LeakCheck, WhatOurCodeLosesIsReportedAndOnlyThat)
                                                                   "sine=frequency=440:sample_rate=48000", "-t", "1",
                                                                   "-c:v", "libx264", "-c:a", "aac", media})
                     .succeeded());
-    for (const char* lost : {"nothing", "reader", "filter", "pitch", "resample", "properties"}) {
-        SCOPED_TRACE(lost);
+    const struct {
+        const char* lost;
+        const char* where;  // the function of the leaking program named by the report
+    } cases[] = {{"nothing", nullptr},         {"media", "readMedia"},   {"reader", "makeAndLose"},
+                 {"filter", "makeAndLose"},    {"pitch", "makeAndLose"}, {"resample", "makeAndLose"},
+                 {"properties", "makeAndLose"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lost);
         const testsupport::ProcessResult run =
-            testsupport::runProcess(QStringLiteral(LEAKING_PROGRAM), {QLatin1String(lost), media});
-        if (QLatin1String(lost) == QLatin1String("nothing")) {
+            testsupport::runProcess(QStringLiteral(LEAKING_PROGRAM), {QLatin1String(c.lost), media});
+        if (!c.where) {
             EXPECT_TRUE(run.succeeded()) << run.errors.toStdString();
             EXPECT_FALSE(run.errors.contains(kReport)) << run.errors.toStdString();
         } else {
             EXPECT_FALSE(run.succeeded());
             EXPECT_TRUE(run.errors.contains(kReport)) << run.errors.toStdString();
-            EXPECT_TRUE(run.errors.contains(QStringLiteral("makeAndLose"))) << run.errors.toStdString();
+            EXPECT_TRUE(run.errors.contains(QLatin1String(c.where))) << run.errors.toStdString();
         }
     }
 }

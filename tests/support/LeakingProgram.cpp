@@ -3,11 +3,13 @@
 // it reads a media file as the editor does (a media reader opened, read and closed, which loses
 // blocks inside MLT's module), then makes a reader, a filter, a pitch filter (on the reader),
 // a resampling filter (these two lose blocks of their own when closed) and a property list and
-// closes them, all but the one its argument names ("reader", "filter", "pitch", "resample",
-// "properties"; "nothing"). The leak check at its exit must pass over MLT's own losses and
-// report the one it lost.
+// closes them, all but the one its argument names ("media" for the media reader, "reader",
+// "filter", "pitch", "resample", "properties"; "nothing"). The leak check at its exit must pass
+// over MLT's own losses and report the one it lost.
 //
-//     leaking_program nothing|reader|filter|pitch|resample|properties MEDIA_FILE
+//     leaking_program nothing|media|reader|filter|pitch|resample|properties MEDIA_FILE
+
+#include "support/KnownLibraryLeaks.h"
 
 #include <framework/mlt.h>
 #include <sanitizer/lsan_interface.h>
@@ -42,7 +44,8 @@ __attribute__((noinline)) void readMedia(mlt_profile profile, const char* path)
         mlt_frame_get_audio(frame, &sound, &soundFormat, &frequency, &channels, &samples);
         mlt_frame_close(frame);
     }
-    mlt_producer_close(reader);
+    if (std::strcmp(g_lost, "media") != 0)
+        mlt_producer_close(reader);
 }
 
 __attribute__((noinline)) void makeAndLose(mlt_profile profile)
@@ -77,7 +80,10 @@ int main(int argc, char** argv)
     setenv("MLT_REPOSITORY_DENY", "libmltqt:libmltglaxnimate:libmltjackrack", 1);
     mlt_factory_init(nullptr);
     // Before MLT's own exit handler unloads its modules, whose frames the report names.
-    std::atexit([] { __lsan_do_leak_check(); });
+    std::atexit([] {
+        editorReleaseLibraryCaches();
+        __lsan_do_leak_check();
+    });
     mlt_profile profile = mlt_profile_init("atsc_720p_25");
     readMedia(profile, argv[2]);
     makeAndLose(profile);
