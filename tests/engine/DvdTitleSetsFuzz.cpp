@@ -7,28 +7,13 @@
 // src/engine/README.md for how to run it.
 
 #include "engine/media/DvdTitleSets.h"
+#include "support/FuzzChecks.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
-#include <cstdlib>
-
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
-}
-
-}  // namespace
+using fuzzsupport::check;
+using fuzzsupport::writeFile;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

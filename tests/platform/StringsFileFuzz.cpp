@@ -5,16 +5,11 @@
 // it.
 
 #include "platform/StringsFile.h"
+#include "support/FuzzChecks.h"
 
-#include <cstdlib>
+using fuzzsupport::check;
 
 namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 QString quoted(QString text)
 {

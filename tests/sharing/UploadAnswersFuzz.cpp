@@ -9,20 +9,15 @@
 #include "sharing/OAuthTokens.h"
 #include "sharing/ResumableUpload.h"
 #include "sharing/YouTubeControl.h"
+#include "support/FuzzChecks.h"
 
 #include <QJsonDocument>
 
-#include <cstdlib>
+using fuzzsupport::check;
 
 namespace {
 
 constexpr qint64 kFileSize = qint64{1} << 20;
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 }  // namespace
 
