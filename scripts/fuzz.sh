@@ -4,7 +4,8 @@
 # $BUILD_DIR): only the targets and what they need.
 #
 #   scripts/fuzz.sh                     replays each target's corpus (tests/corpora/TARGET), every
-#                                       input once: seconds in all (CI runs this)
+#                                       input once: seconds in all (CI replays the corpora with the
+#                                       targets of the sanitizer build instead, cmake/EditorTargets.cmake)
 #   scripts/fuzz.sh TARGET [OPTION...]  fuzzes TARGET from its corpus until stopped, or as long as
 #                                       libFuzzer's OPTIONs say (-max_total_time=3600, -jobs=4);
 #                                       new inputs go to build-fuzz/corpora/TARGET, inputs that
