@@ -25,9 +25,9 @@ TEST(LeakCheck, WhatOurCodeLosesIsReportedAndOnlyThat)
     const struct {
         const char* lost;
         const char* where;  // the function of the leaking program named by the report
-    } cases[] = {{"nothing", nullptr},         {"media", "readMedia"},   {"reader", "makeAndLose"},
-                 {"filter", "makeAndLose"},    {"pitch", "makeAndLose"}, {"resample", "makeAndLose"},
-                 {"properties", "makeAndLose"}};
+    } cases[] = {{"nothing", nullptr},          {"media", "readMedia"},   {"reader", "makeAndLose"},
+                 {"filter", "makeAndLose"},     {"pitch", "makeAndLose"}, {"resample", "makeAndLose"},
+                 {"properties", "makeAndLose"}, {"chain", "makeAndLose"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lost);
         const testsupport::ProcessResult run =

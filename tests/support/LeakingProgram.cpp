@@ -2,12 +2,13 @@
 // A program of the AddressSanitizer build that the leak check's test starts (LeakCheckTest):
 // it reads a media file as the editor does (a media reader opened, read and closed, which loses
 // blocks inside MLT's module), then makes a reader, a filter, a pitch filter (on the reader),
-// a resampling filter (these two lose blocks of their own when closed) and a property list and
-// closes them, all but the one its argument names ("media" for the media reader, "reader",
-// "filter", "pitch", "resample", "properties"; "nothing"). The leak check at its exit must pass
+// a resampling filter (these two lose blocks of their own when closed), a property list and a
+// chain on a reader (which loses its source when closed) and closes them, all but the one its
+// argument names ("media" for the media reader, "reader", "filter", "pitch", "resample",
+// "properties", "chain"; "nothing"). The leak check at its exit must pass
 // over MLT's own losses and report the one it lost.
 //
-//     leaking_program nothing|media|reader|filter|pitch|resample|properties MEDIA_FILE
+//     leaking_program nothing|media|reader|filter|pitch|resample|properties|chain MEDIA_FILE
 
 #include "support/KnownLibraryLeaks.h"
 
@@ -54,6 +55,11 @@ __attribute__((noinline)) void makeAndLose(mlt_profile profile)
     mlt_filter filter = mlt_factory_filter(profile, "volume", nullptr);
     mlt_filter pitch = mlt_factory_filter(profile, "rbpitch", nullptr);
     mlt_filter resample = mlt_factory_filter(profile, "resample", nullptr);
+    // A chain on a reader of its own, as the editor makes one for a clip played at another speed.
+    mlt_chain chain = mlt_chain_init(profile);
+    mlt_producer source = mlt_factory_producer(profile, "color", "blue");
+    mlt_chain_set_source(chain, source);
+    mlt_producer_close(source);
     // As the editor puts it on a clip: the reader closes it for good, from inside MLT.
     mlt_producer_attach(reader, pitch);
     mlt_properties list = mlt_properties_new();
@@ -68,6 +74,8 @@ __attribute__((noinline)) void makeAndLose(mlt_profile profile)
         mlt_filter_close(resample);
     if (std::strcmp(g_lost, "properties") != 0)
         mlt_properties_close(list);
+    if (std::strcmp(g_lost, "chain") != 0)
+        mlt_chain_close(chain);
 }
 
 }  // namespace
