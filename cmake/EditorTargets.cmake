@@ -19,6 +19,18 @@ function(editor_add_library name)
   editor_target_defaults(${name})
 endfunction()
 
+# editor_knows_library_leaks(<program>): in the AddressSanitizer build, the program takes the
+# stand-ins of tests/support/KnownLibraryLeaks.cpp, in place of the libraries' own functions for
+# MLT's modules too, so that the leak check passes over what those modules lose by themselves.
+function(editor_knows_library_leaks name)
+  if(EDITOR_SANITIZE STREQUAL "address")
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:known_library_leaks>)
+    target_link_options(${name} PRIVATE -Wl,--export-dynamic-symbol=avcodec_alloc_context3
+                        -Wl,--export-dynamic-symbol=mlt_deque_init -Wl,--export-dynamic-symbol=mlt_properties_new
+                        -Wl,--export-dynamic-symbol=mlt_filter_close -Wl,--export-dynamic-symbol=mlt_chain_close)
+  endif()
+endfunction()
+
 # editor_add_test(<name> SOURCES ... LIBS ...): one GoogleTest program per tested folder,
 # run headless with a private home folder (see tests/support/TestMain.cpp). Each test runs in
 # a process of its own and carries the program's name as its label (ctest -L engine_tests);
@@ -33,6 +45,7 @@ function(editor_add_test name)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/SanitizedClone.cpp)
     target_link_options(${name} PRIVATE -Wl,--export-dynamic-symbol=clone)
   endif()
+  editor_knows_library_leaks(${name})
   editor_target_defaults(${name})
   set(environment QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy ${EDITOR_SANITIZER_TEST_ENVIRONMENT})
   gtest_discover_tests(${name}
@@ -60,16 +73,27 @@ function(editor_add_benchmark name)
   editor_target_defaults(${name})
 endfunction()
 
-# editor_add_fuzz_target(<name> SOURCES ... LIBS ...): libFuzzer program, built with clang only
-# and never run by CTest (src/engine/README.md says how to build and run one).
+# editor_add_fuzz_target(<name> SOURCES ... LIBS ...): a fuzz target of the readers of outside
+# bytes. With clang, a libFuzzer program (scripts/fuzz.sh; src/engine/README.md says how to
+# fuzz for longer). With another compiler, the same target with a main that runs it once over
+# each input of its corpus, tests/corpora/<name> (tests/support/FuzzReplayMain.cpp), as the test
+# "<name>.corpus" labelled <name>: seconds, with the libraries the tests build anyway, and run
+# under the sanitizers by CI.
 function(editor_add_fuzz_target name)
-  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    return()
-  endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  # The checks the targets share (tests/support/FuzzChecks.h).
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/FuzzReplayMain.cpp)
+    editor_knows_library_leaks(${name})
+    add_test(NAME ${name}.corpus COMMAND ${name} ${PROJECT_SOURCE_DIR}/tests/corpora/${name})
+    set_tests_properties(${name}.corpus PROPERTIES ENVIRONMENT "${EDITOR_SANITIZER_TEST_ENVIRONMENT}" TIMEOUT 300
+                                                   LABELS ${name})
+  endif()
   editor_target_defaults(${name})
 endfunction()

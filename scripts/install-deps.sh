@@ -42,6 +42,8 @@ packages=(
   man-db groff-base
   # the format check and the static checks (scripts/format-check.sh, scripts/tidy.sh)
   clang-format-14 clang-tidy-14
+  # the fuzz targets (scripts/fuzz.sh): clang with libFuzzer and its sanitizers' runtimes
+  clang-14 libclang-rt-14-dev
 )
 
 # gcc's sanitizer runtimes, for a sanitizer build (SANITIZE=address or thread)

@@ -70,6 +70,11 @@ QString DVDExportSteps::temporaryFolder() const
     return TSFolderController::tmpFolder();
 }
 
+void DVDExportSteps::removeTemporaryFolder()
+{
+    TSFolderController::removeTmpFolder();
+}
+
 QVariantMap DVDExportSteps::request() const
 {
     return _pipeline ? _pipeline->request() : QVariantMap();
@@ -511,5 +516,4 @@ void DVDExportSteps::dvdExportFinished()
     _buildingTSFolder = false;
     _burning = false;
     pipeline->exportFinished();
-    TSFolderController::removeTmpFolder();
 }

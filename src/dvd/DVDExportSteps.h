@@ -35,6 +35,7 @@ public:
 
     // ExportDVDSteps.
     QString temporaryFolder() const override;
+    void removeTemporaryFolder() override;
     bool start(ExportPipeline& pipeline, const QVariantMap& request) override;
 
     // The steps, in road order.

@@ -10,9 +10,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtDebug>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,6 +28,32 @@ QMutex g_tmpFolderMutex;
 std::unique_ptr<QTemporaryDir> g_tmpFolder;
 
 constexpr int kMenuButtonSize = 30;
+
+// Work folders are named by this, the number of the process that made them, "-" and a random
+// part; earlier versions named no process.
+QString tmpFolderPrefix()
+{
+    return ProductFolderName + QStringLiteral("-DVDTempDir-");
+}
+
+// Whether the work folder `name` may be in use: it names a process that runs (as any user).
+bool mayBeInUse(const QString& name)
+{
+    static const QRegularExpression process(QStringLiteral("^(\\d{1,9})-"));
+    const QRegularExpressionMatch match = process.match(name.mid(tmpFolderPrefix().size()));
+    if (!match.hasMatch())
+        return false;
+    const auto pid = static_cast<pid_t>(match.captured(1).toInt());
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
+// Whether `path` is a folder of this user itself, not a link to one.
+bool isOwnFolder(const QString& path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode)
+           && status.st_uid == ::getuid();
+}
 
 }  // namespace
 
@@ -36,8 +70,9 @@ QString TSFolderController::tmpFolder()
 {
     QMutexLocker lock(&g_tmpFolderMutex);
     if (!g_tmpFolder || !g_tmpFolder->isValid())
-        g_tmpFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') + ProductFolderName
-                                                      + QStringLiteral("-DVDTempDir-XXXXXX"));
+        g_tmpFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') + tmpFolderPrefix()
+                                                      + QString::number(QCoreApplication::applicationPid())
+                                                      + QStringLiteral("-XXXXXX"));
     return g_tmpFolder->isValid() ? g_tmpFolder->path() : QString();
 }
 
@@ -45,6 +80,19 @@ void TSFolderController::removeTmpFolder()
 {
     QMutexLocker lock(&g_tmpFolderMutex);
     g_tmpFolder.reset();
+}
+
+void TSFolderController::removeStaleTmpFolders()
+{
+    const QDir temporary(QDir::tempPath());
+    for (const QString& name :
+         temporary.entryList({tmpFolderPrefix() + QLatin1Char('*')}, QDir::Dirs | QDir::NoSymLinks)) {
+        const QString path = temporary.filePath(name);
+        if (!mayBeInUse(name) && isOwnFolder(path)) {
+            qInfo().noquote() << "Removing the DVD work folder an earlier run left:" << path;
+            QDir(path).removeRecursively();
+        }
+    }
 }
 
 void TSFolderController::createTSfold(const QString& outputFolder)

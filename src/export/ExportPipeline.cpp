@@ -170,8 +170,12 @@ void ExportPipeline::ok()
     const QVariantMap streams = CommonTimeline::defaultCommonTimeline().timelineStream();
     const ExportSizeCheck sizeCheck(MyPlayer::streamOf(streams, kVideoStreamKey),
                                     MyPlayer::streamOf(streams, kAudioStreamKey));
-    if (!sizeCheck.isHasEnoughSpace(sizeKindOf(type), *page, _host.dvdTemporaryFolder()))
+    // Only a DVD export makes its work folder; one that does not start takes it away again.
+    if (!sizeCheck.isHasEnoughSpace(sizeKindOf(type), *page,
+                                    type == ExportTypeDVD ? _host.dvdTemporaryFolder() : QString())) {
+        _host.removeDvdTemporaryFolder();
         return;
+    }
     {
         std::lock_guard guard(_cancelingTask);
         _exportFinished = false;
@@ -588,6 +592,7 @@ void ExportPipeline::exportFinished()
     setTaskType(TaskNone);
     _streams.clear();
     _mediaFiles.clear();
+    _host.removeDvdTemporaryFolder();
     _host.exportDidFinish();
     TQCommon::share().enablePowerSave(true);
 }

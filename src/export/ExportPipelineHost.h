@@ -37,8 +37,10 @@ public:
     // Before a YouTube export's conversion: whether the page is signed in (the user is told
     // when it is not, and the export ends).
     virtual bool verifyYoutubeIsAuthorized() { return true; }
-    // The folder the DVD steps work in (the conversion's output goes there).
+    // The folder the DVD steps work in (the conversion's output goes there), made when first
+    // asked for; removeDvdTemporaryFolder deletes it with all it holds.
     virtual QString dvdTemporaryFolder() const { return {}; }
+    virtual void removeDvdTemporaryFolder() {}
 
     // The shell's timeline usage report, run before each conversion.
     virtual void timelineDataCollect() {}

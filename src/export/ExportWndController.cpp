@@ -544,6 +544,12 @@ QString ExportWndController::dvdTemporaryFolder() const
     return _dvdSteps ? _dvdSteps->temporaryFolder() : QString();
 }
 
+void ExportWndController::removeDvdTemporaryFolder()
+{
+    if (_dvdSteps)
+        _dvdSteps->removeTemporaryFolder();
+}
+
 bool ExportWndController::startDVDSteps(const QVariantMap& request)
 {
     return _dvdSteps && _dvdSteps->start(*_exportPipeline, request);

@@ -130,6 +130,7 @@ public:
     void makeSureOutputFolderExist() override;
     bool isCanExport() const override;
     QString dvdTemporaryFolder() const override;
+    void removeDvdTemporaryFolder() override;
     bool startDVDSteps(const QVariantMap& request) override;
     QVariantMap getUploadParam() const override;
     // A YouTube export needs the page signed in: otherwise the user is told

@@ -24,7 +24,7 @@ const QString kPackFileName = QStringLiteral("1111.zip");
 
 DownloadOperation::DownloadOperation(const QUrl& url, const QString& localPath)
     : _url(url), _localPath(localPath), _timeoutMs(ResourceDownloader::kDefaultTimeoutMs),
-      _maxBytes(ResourceDownloader::kDefaultMaxBytes)
+      _maxTimeMs(ResourceDownloader::kDefaultMaxTimeMs), _maxBytes(ResourceDownloader::kDefaultMaxBytes)
 {
 }
 
@@ -79,6 +79,7 @@ void DownloadOperation::main()
         QEventLoop loop;
         ResourceDownloader downloader(_url, temporary.fileName(), _digest);
         downloader.setTimeoutMs(_timeoutMs);
+        downloader.setMaxTimeMs(_maxTimeMs);
         downloader.setMaxBytes(_maxBytes);
         downloader.setDelegate(this);
         {

@@ -42,6 +42,7 @@ public:
     ResourceListDownloadItemView* itemDownloading() const;
     void setTimeoutMs(int timeout) { _timeoutMs = timeout; }
     void setMaxBytes(qint64 bytes) { _maxBytes = bytes; }
+    void setMaxTimeMs(int time) { _maxTimeMs = time; }
     QUrl url() const { return _url; }
     QString localPath() const { return _localPath; }
     bool isDownloading() const { return _bIsDownloading; }
@@ -79,6 +80,7 @@ private:
     QByteArray _digest;
     QString _destinationFolder;
     int _timeoutMs;
+    int _maxTimeMs;
     qint64 _maxBytes;
     QPointer<ResourceListDownloadItemView> _itemDownloading;
     DownloadOperationDelegate* _delegate = nullptr;

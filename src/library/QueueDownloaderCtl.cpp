@@ -13,6 +13,7 @@ QueueDownloaderCtl& QueueDownloaderCtl::sharedQueueDownloaderCtl()
 void QueueDownloaderCtl::configure(DownloadOperation& operation) const
 {
     operation.setTimeoutMs(_timeoutMs);
+    operation.setMaxTimeMs(_maxTimeMs);
     operation.setMaxBytes(_maxBytes);
 }
 

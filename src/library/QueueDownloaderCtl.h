@@ -37,6 +37,8 @@ public:
     // The stall time-out of the downloads queued from now on.
     void setTimeoutMs(int timeout) { _timeoutMs = timeout; }
     int timeoutMs() const { return _timeoutMs; }
+    // The longest time a download queued from now on may take.
+    void setMaxTimeMs(int time) { _maxTimeMs = time; }
     // The most bytes a download queued from now on may have.
     void setMaxBytes(qint64 bytes) { _maxBytes = bytes; }
 
@@ -46,12 +48,13 @@ public:
 
 private:
     QueueDownloaderCtl() = default;
-    // The queue's time-out and largest size given to an operation.
+    // The queue's time-out, longest time and largest size given to an operation.
     void configure(DownloadOperation& operation) const;
 
     DownloadOperationQueue _queueProfilesDownloader{1};
     DownloadOperationQueue _queueZipDownloader{1};
     DownloadOperationQueue _queueThumbDownloader{10};
     int _timeoutMs = ResourceDownloader::kDefaultTimeoutMs;
+    int _maxTimeMs = ResourceDownloader::kDefaultMaxTimeMs;
     qint64 _maxBytes = ResourceDownloader::kDefaultMaxBytes;
 };

@@ -15,6 +15,10 @@ ResourceDownloader::ResourceDownloader(const QUrl& urlSource, const QString& des
                                        QObject* parent)
     : QObject(parent), _urlSource(urlSource), _destPath(destPath), _expectedSha256(expectedSha256.toLower())
 {
+    connect(&_progressCheck, &QTimer::timeout, this, &ResourceDownloader::checkProgress);
+    _deadline.setSingleShot(true);
+    connect(&_deadline, &QTimer::timeout, this,
+            [this] { fail(QStringLiteral("The download took more than %1 s").arg(_maxTimeMs / 1000.0)); });
 }
 
 ResourceDownloader::~ResourceDownloader()
@@ -39,8 +43,8 @@ void ResourceDownloader::startDownload()
         return;
     }
     _manager = new QNetworkAccessManager(this);
+    startTimers();
     QNetworkRequest request(_urlSource);
-    request.setTransferTimeout(_timeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     _reply = _manager->get(request);
     // The network thread reads no further while this much waits here: a server faster than this
@@ -51,8 +55,27 @@ void ResourceDownloader::startDownload()
     connect(_reply, &QNetworkReply::finished, this, &ResourceDownloader::didFinish);
 }
 
+void ResourceDownloader::startTimers()
+{
+    _received = 0;
+    _receivedAtCheck = 0;
+    _errorBodyBytes = 0;
+    _progressCheck.start(_timeoutMs);
+    _deadline.start(_maxTimeMs);
+}
+
+void ResourceDownloader::checkProgress()
+{
+    const qint64 came = _received - _receivedAtCheck;
+    _receivedAtCheck = _received;
+    if (came < kLeastBytesPerTimeout)
+        fail(QStringLiteral("%1 sent %2 bytes in %3 s").arg(_urlSource.host()).arg(came).arg(_timeoutMs / 1000.0));
+}
+
 void ResourceDownloader::stopDownload()
 {
+    _progressCheck.stop();
+    _deadline.stop();
     if (_reply) {
         WriteLog(QStringLiteral("Download stopped: %1").arg(_urlSource.toString()));
         disconnect(_reply, nullptr, this, nullptr);
@@ -106,8 +129,11 @@ void ResourceDownloader::didReceiveData()
     if (!_reply)
         return;  // refused at its headers
     const QByteArray data = _reply->readAll();
-    if (!statusIsSuccess())
-        return;  // an error page: dropped, the finish reports the status
+    _received += data.size();
+    if (!statusIsSuccess()) {
+        dropErrorBody(data.size());
+        return;
+    }
     if (_dDownloadedBytes + double(data.size()) > double(_maxBytes)) {
         fail(QStringLiteral("The server sent more than the %1 bytes allowed").arg(_maxBytes));
         return;
@@ -130,6 +156,18 @@ void ResourceDownloader::didReceiveData()
         _delegate->resourceDownloaderDidRecieveProgress(this, _dCompletedProgress);
 }
 
+// An error page is dropped and the finish reports the status; one without end is cut off.
+void ResourceDownloader::dropErrorBody(qsizetype bytes)
+{
+    _errorBodyBytes += bytes;
+    if (_errorBodyBytes > kLargestErrorBody) {
+        const int status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        fail(QStringLiteral("The server answered with status %1 and more than %2 bytes of error page")
+                 .arg(status)
+                 .arg(kLargestErrorBody));
+    }
+}
+
 void ResourceDownloader::didFinish()
 {
     if (_reply && _reply->bytesAvailable() > 0)
@@ -137,9 +175,7 @@ void ResourceDownloader::didFinish()
     if (!_reply)
         return;  // that failed
     const int status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (_reply->error() == QNetworkReply::OperationCanceledError)
-        fail(QStringLiteral("%1 sent nothing for %2 s").arg(_urlSource.host()).arg(_timeoutMs / 1000.0));
-    else if (_reply->error() != QNetworkReply::NoError)
+    if (_reply->error() != QNetworkReply::NoError)
         fail(_reply->errorString());
     else if (!statusIsSuccess())
         fail(QStringLiteral("The server answered with status %1").arg(status));

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 class QNetworkAccessManager;
@@ -17,14 +18,20 @@ class ResourceDownloaderDelegate;
 // (which runs an event loop). It succeeds only when the server answers with a 2xx status,
 // the body is as long as a stated Content-Length, and its SHA-256 digest is the expected one
 // when one is given. Addresses must be https, or http with an expected digest; redirects
-// from https to http are refused. A transfer that receives nothing for the time-out fails, and
-// so does one that states or sends more than the largest size (with or without a stated
-// length), or more than the disk has room for; a full disk is told apart (failedForFullDisk).
+// from https to http are refused. A transfer fails when it receives less than
+// kLeastBytesPerTimeout in a span of the time-out (a server that trickles a byte now and then
+// is as good as silent), when it takes longer than its longest time, and when it states or
+// sends more than the largest size (with or without a stated length), or more than the disk
+// has room for; a full disk is told apart (failedForFullDisk). The body of an error answer
+// is read up to kLargestErrorBody and dropped; past that the transfer ends at once.
 class ResourceDownloader : public QObject {
     Q_OBJECT
 public:
     static constexpr int kDefaultTimeoutMs = 60000;
+    static constexpr qint64 kLeastBytesPerTimeout = qint64(16) << 10;
+    static constexpr int kDefaultMaxTimeMs = 4 * 60 * 60 * 1000;
     static constexpr qint64 kDefaultMaxBytes = qint64(2) << 30;
+    static constexpr qint64 kLargestErrorBody = qint64(64) << 10;
     // The most received and not yet written that is held.
     static constexpr qint64 kReadBufferBytes = qint64(256) << 10;
 
@@ -39,6 +46,8 @@ public:
     void setDelegate(ResourceDownloaderDelegate* delegate) { _delegate = delegate; }
     // Stall time-out in milliseconds.
     void setTimeoutMs(int timeout) { _timeoutMs = timeout; }
+    // The longest the whole transfer may take, in milliseconds.
+    void setMaxTimeMs(int time) { _maxTimeMs = time; }
     // The most bytes the download may have.
     void setMaxBytes(qint64 bytes) { _maxBytes = bytes; }
     // The last failure was for want of room on the disk.
@@ -58,6 +67,12 @@ private:
     void didReceiveResponse();
     void didReceiveData();
     void didFinish();
+    // The time-out's checks and the longest time start.
+    void startTimers();
+    // An error answer's body: counted and dropped.
+    void dropErrorBody(qsizetype bytes);
+    // Each span of the time-out: fails when too little came in it.
+    void checkProgress();
     void fail(const QString& error, bool diskFull = false);
     bool statusIsSuccess() const;
     // The stated length fits under the largest size and into the disk's free space.
@@ -68,6 +83,13 @@ private:
     QByteArray _expectedSha256;
     ResourceDownloaderDelegate* _delegate = nullptr;
     int _timeoutMs = kDefaultTimeoutMs;
+    int _maxTimeMs = kDefaultMaxTimeMs;
+    QTimer _progressCheck;
+    QTimer _deadline;
+    // Bytes received in all (error bodies too), and at the last progress check.
+    qint64 _received = 0;
+    qint64 _receivedAtCheck = 0;
+    qint64 _errorBodyBytes = 0;
     qint64 _maxBytes = kDefaultMaxBytes;
     bool _diskFull = false;
     QNetworkAccessManager* _manager = nullptr;

@@ -54,7 +54,10 @@ bool FreedesktopServices::openWebLink(const QUrl& url)
 void FreedesktopServices::alertUnopened(const QUrl& url)
 {
     const QString address = url.toString();
-    qWarning().noquote() << "the desktop could not open" << address;
+    // Only where it leads: a sign-in page's query carries the request's parameters.
+    qWarning().noquote() << "the desktop could not open a page on"
+                         << url.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment
+                                         | QUrl::RemoveUserInfo | QUrl::RemovePort);
     DialogService::current().showAlert(
         LocalizedString(QStringLiteral("LinkCannotBeOpened"), QStringLiteral("The page cannot be opened.")),
         LocalizedString(QStringLiteral("LinkCannotBeOpenedInfo"), QStringLiteral("No web browser could open %1."))

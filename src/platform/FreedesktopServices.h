@@ -13,7 +13,8 @@ namespace platform {
 //
 // A link is handed to `launcher` (the program gets the link as its one argument, no shell),
 // or to QDesktopServices without one. A launcher that cannot start or ends in failure (no
-// browser installed) brings an alert naming the page's address, through DialogService.
+// browser installed) brings an alert naming the page's address, through DialogService; the
+// log names only the page's scheme and host (a sign-in page's query is the request's).
 class FreedesktopServices : public DesktopServices {
 public:
     // Talks to the file manager over `bus` and opens links with `launcher`.

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <utility>
+
 namespace sharing {
 
 namespace {
@@ -20,6 +22,17 @@ LoopbackRedirectListener::LoopbackRedirectListener(QObject* parent) : QObject(pa
         while (QTcpSocket* socket = _server.nextPendingConnection())
             accept(socket);
     });
+}
+
+// The waiting sockets are the server's children, destroyed after this object's members: a
+// socket's last disconnection would reach release() on a list already gone. They go first,
+// cut off from this object.
+LoopbackRedirectListener::~LoopbackRedirectListener()
+{
+    for (QTcpSocket* socket : std::exchange(_waiting, {})) {
+        socket->disconnect(this);
+        delete socket;
+    }
 }
 
 void LoopbackRedirectListener::accept(QTcpSocket* socket)

@@ -15,7 +15,8 @@ namespace sharing {
 // its query, and the listener closes: later hits find nothing listening. Other paths get 404;
 // a request head over 16 KB is cut off. A connection that has not sent its request in the
 // idle time-out is closed, and at most kMaxConnections are held: the oldest goes when another
-// comes, so a flood of idle connections cannot keep the browser's redirect out.
+// comes, so a flood of idle connections cannot keep the browser's redirect out. Connections
+// still waiting when the listener goes are closed with it, without a word to it.
 class LoopbackRedirectListener : public QObject {
     Q_OBJECT
 public:
@@ -23,6 +24,7 @@ public:
     static constexpr int kDefaultIdleTimeoutMs = 10000;
 
     explicit LoopbackRedirectListener(QObject* parent = nullptr);
+    ~LoopbackRedirectListener() override;
     void setIdleTimeoutMs(int timeout) { _idleTimeoutMs = timeout; }
 
     // Listens on a free port of 127.0.0.1; false when it cannot.

@@ -58,6 +58,10 @@ public:
     bool isPaused() const { return _paused; }
     bool isRunning() const { return _running; }
 
+    // The next byte the server wants, from a 308's Range header ("bytes=0-N"; none: 0); -1
+    // when it is not inside a file of `total` bytes.
+    static qint64 offsetOfRange(const QByteArray& range, qint64 total);
+
 signals:
     // Bytes the server has, and the file's size.
     void progress(qint64 sent, qint64 total);
@@ -82,9 +86,6 @@ private:
     void retryOrFail(int code, const QString& message);
     void fail(int code, const QString& message);
     QNetworkRequest request(const QUrl& url) const;
-    // The next byte the server wants, from a 308's Range header ("bytes=0-N"; none: 0); -1
-    // when it is not inside a file of `total` bytes.
-    static qint64 offsetOfRange(const QByteArray& range, qint64 total);
 
     Settings _settings;
     QNetworkAccessManager _network;

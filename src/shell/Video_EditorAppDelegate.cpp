@@ -5,6 +5,7 @@
 #include "dialogs/OpenPanel.h"
 #include "dialogs/SharedLinkManager.h"
 #include "dialogs/WindowSheet.h"
+#include "dvd/TSFolderController.h"
 #include "library/QueueDownloaderCtl.h"
 #include "shell/ExportWndInterface.h"
 #include "model/core/GlobalData.h"
@@ -192,13 +193,15 @@ void Video_EditorAppDelegate::applicationWillFinishLaunching(std::unique_ptr<Sta
 
 // The project object, and the resource library started on its thread (the bundle's library
 // read where it is installed); nothing waits for it. Repaired copies of DVD titles that
-// nothing refers to any more go first, before any import can make new ones.
+// nothing refers to any more go first, before any import can make new ones, and so do the DVD
+// work folders earlier runs left.
 void Video_EditorAppDelegate::initTimeline()
 {
     platform::NotificationCenter::defaultCenter().addObserver(
         NLEResourceLibInitFinishNotification, {}, [this](const platform::Notification&) { _libraryStarted = true; },
         this);
     RepairedCopies::removeUnusedAtStartUp();
+    TSFolderController::removeStaleTmpFolders();
     InitDownloadResInfo();
     _libraryStartRequested = true;
     CommonTimeline::defaultCommonTimeline().startInitNLEResourceLib();

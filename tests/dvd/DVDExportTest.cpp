@@ -4,10 +4,8 @@
 // and image outputs read back with FFmpeg, libdvdread and xorriso, a burn with the prompt for
 // another disc, and a failing image tool.
 
+#include "DvdExportFixture.h"
 #include "DvdFixtures.h"
-#include "ExportFakes.h"
-#include "FakeDiscDriveMonitor.h"
-#include "TimelineExportFixture.h"
 
 #include "dvd/BurnMoreDiscWndController.h"
 #include "dvd/DVDExportSteps.h"
@@ -16,6 +14,7 @@
 #include "export/ExportKeys.h"
 #include "export/ExportPipeline.h"
 #include "export/ExportProgressWndController.h"
+#include "export/ExportTaskRules.h"
 #include "export/ExportWndController.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
@@ -31,6 +30,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QTest>
 
@@ -40,58 +40,7 @@ namespace {
 
 constexpr int kExportTimeoutMs = 180'000;
 
-class DVDExport : public TimelineExportFixture {
-protected:
-    void SetUp() override
-    {
-        TimelineExportFixture::SetUp();
-        g_dicPreferences.insert(PreOpenOutputFolderKey, false);
-        window = std::make_unique<ExportWndController>();
-        steps = std::make_unique<DVDExportSteps>(window.get());
-        page = new DVDPageViewController(window.get());
-        page->setDelegate(window.get());
-        window->setDVDPage(page);
-        window->setDVDSteps(steps.get());
-        window->show();
-        window->showDVDPage();
-        outputs = folder(QStringLiteral("outputs"));
-    }
-    void TearDown() override
-    {
-        steps.reset();
-        window.reset();
-        TimelineExportFixture::TearDown();
-    }
-
-    // Chooses the one output `type` in the page, going to `outputs`.
-    void chooseOutput(DVDPageViewController::OutputType type)
-    {
-        page->selectOutputType(type);
-        for (QLineEdit* field : {page->folderPathField(), page->mediaPathField(), page->isoPathField()})
-            field->setText(outputs);
-        window->freshCanStartExport();
-    }
-    bool exportAndWait()
-    {
-        if (!window->okButton()->isEnabled())
-            return false;
-        QTest::mouseClick(window->okButton(), Qt::LeftButton);
-        return testsupport::waitUntil([&] { return window->isExportFinished(); }, kExportTimeoutMs);
-    }
-    ExportProgressWndController& progress() const { return window->exportPipeline().progressWindow(); }
-    QList<QPair<QString, bool>> results() const { return progress().taskResults(); }
-    static QString line(const char* key) { return platform::LocalizedString(QString::fromLatin1(key)); }
-
-    FakePower power;
-    FakeDesktop desktop;
-    FakeSound sound;
-    FakeModalRunner runner;
-    dvdtest::FakeDiscDriveMonitor monitor;
-    std::unique_ptr<ExportWndController> window;
-    std::unique_ptr<DVDExportSteps> steps;
-    DVDPageViewController* page = nullptr;
-    QString outputs;
-};
+using DVDExport = dvdtest::DvdExportFixture;
 
 TEST_F(DVDExport, FolderOnlyMakesANamedVideoTsFolderNumberedTheSecondTime)
 {
@@ -292,6 +241,38 @@ TEST_F(DVDExport, AFailingImageToolFailsTheImageAndSkipsTheBurn)
     EXPECT_TRUE(results().contains(qMakePair(line("BurningDVDTaskMsg"), false)));
     EXPECT_FALSE(steps->burnMoreDiscWndCtl().isVisible());
     ASSERT_EQ(runner.shown.size(), 1);  // the result alert
+}
+
+// The export's DVD work folder (where its conversion writes), seen while the export runs.
+QString workFolderOf(ExportWndController& window)
+{
+    return QFileInfo(window.exportPipeline().request().value(ExportConvertedFileActualPathKey).toString()).path();
+}
+
+// Every end of a DVD export takes its work folder away: a finished one, one whose image tool
+// fails, and one cancelled during its conversion.
+TEST_F(DVDExport, EveryEndOfTheExportRemovesItsWorkFolder)
+{
+    const QString tool = folder(QStringLiteral("tools")) + QStringLiteral("/failing-iso");
+    testsupport::writeFile(tool, "#!/bin/sh\nexit 1\n");
+    QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    steps->setISOMakerPath(tool);
+    enum class End { Finished, Failed, Cancelled };
+    for (const End end : {End::Finished, End::Failed, End::Cancelled}) {
+        SCOPED_TRACE(int(end));
+        chooseOutput(end == End::Failed ? DVDPageViewController::ISOOutput : DVDPageViewController::FolderOutput);
+        ASSERT_TRUE(window->okButton()->isEnabled());
+        QTest::mouseClick(window->okButton(), Qt::LeftButton);
+        const QString work = workFolderOf(*window);
+        ASSERT_TRUE(QFileInfo(work).isDir());
+        if (end == End::Cancelled) {
+            ASSERT_EQ(window->exportPipeline().taskType(), TaskConverting);
+            QTest::mouseClick(progress().btnCancel(), Qt::LeftButton);  // the question is answered OK
+            ASSERT_TRUE(progress().taskCanceled());
+        }
+        ASSERT_TRUE(testsupport::waitUntil([&] { return window->isExportFinished(); }, kExportTimeoutMs));
+        EXPECT_FALSE(QFileInfo::exists(work)) << work.toStdString();
+    }
 }
 
 }  // namespace

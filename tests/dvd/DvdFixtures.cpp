@@ -87,6 +87,33 @@ QString dvdImage()
     return image;
 }
 
+namespace {
+
+int fromBcd(uint8_t value)
+{
+    return (value >> 4) * 10 + (value & 0x0F);
+}
+
+// The frames of a playback time: its frame rate code (the two high bits of its frame byte) is
+// 1 for 25 frames a second and 3 for 30.
+int framesOf(const dvd_time_t& time)
+{
+    const int rate = (time.frame_u >> 6) == 1 ? 25 : 30;
+    const int seconds = (fromBcd(time.hour) * 60 + fromBcd(time.minute)) * 60 + fromBcd(time.second);
+    return seconds * rate + fromBcd(time.frame_u & 0x3F);
+}
+
+// The playback time of the first program chain of a title set that ifoOpen read, in frames;
+// -1 without one.
+int firstChainFrames(const ifo_handle_t* ifo)
+{
+    if (!ifo->vts_pgcit || ifo->vts_pgcit->nr_of_pgci_srp == 0 || !ifo->vts_pgcit->pgci_srp[0].pgc)
+        return -1;
+    return framesOf(ifo->vts_pgcit->pgci_srp[0].pgc->playback_time);
+}
+
+}  // namespace
+
 std::optional<DiscAttributes> readBackDisc(const QString& disc)
 {
     const dvd_logger_cb quiet{[](void*, dvd_logger_level_t, const char*, va_list) {}};
@@ -103,7 +130,8 @@ std::optional<DiscAttributes> readBackDisc(const QString& disc)
                               title.vts_video_attr.display_aspect_ratio,
                               title.nr_of_vts_audio_streams,
                               title.vts_audio_attr[0].audio_format,
-                              title.vts_audio_attr[0].sample_frequency};
+                              title.vts_audio_attr[0].sample_frequency,
+                              firstChainFrames(titleSet)};
     }
     if (titleSet)
         ifoClose(titleSet);

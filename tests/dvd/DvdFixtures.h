@@ -25,7 +25,9 @@ QString dvdImage();
 // file system): the number of titles of the manager file and, of title set 1's information
 // file, the title video's standard (0 NTSC, 1 PAL) and display shape (0 4:3, 3 16:9), its
 // sound streams, and the first one's coding (0 AC-3, 2 MPEG-1, 3 MPEG-2 extended, 4 LPCM)
-// and sampling (0 48 kHz). Nothing when either file cannot be read.
+// and sampling (0 48 kHz), and the playback time of its first program chain, in frames of
+// the standard (its hours, minutes and seconds at 30 frames a second for NTSC, 25 for PAL, and
+// its frames). Nothing when either file cannot be read.
 struct DiscAttributes {
     int titles = 0;
     int standard = -1;
@@ -33,6 +35,7 @@ struct DiscAttributes {
     int soundStreams = 0;
     int soundCoding = -1;
     int soundSampling = -1;
+    int titleFrames = -1;
 };
 std::optional<DiscAttributes> readBackDisc(const QString& disc);
 

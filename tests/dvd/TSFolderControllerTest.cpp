@@ -14,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
 namespace {
 
@@ -232,6 +234,59 @@ TEST(TSFolderController, WorkFolderIsPrivateAndGoesAway)
     const QString next = TSFolderController::tmpFolder();
     EXPECT_NE(next, work);
     EXPECT_TRUE(QFileInfo(next).isDir());
+}
+
+// The start of a DVD work folder's name in the temporary folder.
+QString workFolderPrefix()
+{
+    return QDir::tempPath() + QLatin1Char('/') + ProductFolderName + QStringLiteral("-DVDTempDir-");
+}
+
+// At start-up the work folders earlier runs left are removed, with what they hold: one named
+// for a process that has ended, and one of a version that named no process. A running
+// process's folder stays (this one's, and another program's), and so does anything else of
+// such a name: a link (not followed) and a plain file.
+TEST(TSFolderController, StaleWorkFoldersGoAtStartUp)
+{
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 endedPid = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    QProcess running;
+    running.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(running.waitForStarted());
+
+    const QString prefix = workFolderPrefix();
+    const QString own = QString::number(QCoreApplication::applicationPid(), 36);  // names of this test's own
+    const QString endedRun = prefix + QStringLiteral("%1-e%2").arg(endedPid).arg(own);
+    const QString oldVersion = prefix + QStringLiteral("o%1").arg(own);
+    const QString runningRun = prefix + QStringLiteral("%1-r%2").arg(running.processId()).arg(own);
+    const QString linkTarget = testsupport::makeScratchFolder(QStringLiteral("linked"));
+    const QString link = prefix + QStringLiteral("%1-l%2").arg(endedPid).arg(own);
+    const QString file = prefix + QStringLiteral("%1-f%2").arg(endedPid).arg(own);
+    for (const QString& made : {endedRun, oldVersion, runningRun})
+        ASSERT_TRUE(testsupport::writeFile(made + QStringLiteral("/Untitled/VIDEO_TS/VTS_01_1.VOB"), "x"));
+    ASSERT_TRUE(testsupport::writeFile(linkTarget + QStringLiteral("/kept"), "x"));
+    ASSERT_TRUE(QFile::link(linkTarget, link));
+    ASSERT_TRUE(testsupport::writeFile(file, "x"));
+    const QString current = TSFolderController::tmpFolder();
+
+    TSFolderController::removeStaleTmpFolders();
+
+    EXPECT_FALSE(QFileInfo::exists(endedRun));
+    EXPECT_FALSE(QFileInfo::exists(oldVersion));
+    EXPECT_TRUE(QFileInfo(runningRun).isDir());
+    EXPECT_TRUE(QFileInfo(current).isDir());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(linkTarget + QStringLiteral("/kept")));
+    EXPECT_TRUE(QFileInfo(file).isFile());
+
+    running.kill();
+    running.waitForFinished();
+    QDir(runningRun).removeRecursively();
+    QFile::remove(link);
+    QFile::remove(file);
 }
 
 }  // namespace

@@ -113,7 +113,73 @@ TEST(DvdTitleSets, DamagedFilesAreNotTrusted)
                 ASSERT_TRUE(QFile::remove(path)) << c.name;
             }
         }
-        EXPECT_EQ(engine::DvdTitleSets::validTitleSets(folder).size(), c.stillSound ? 1 : 0) << c.name;
+        QStringList problems;
+        EXPECT_EQ(engine::DvdTitleSets::validTitleSets(folder, &problems).size(), c.stillSound ? 1 : 0) << c.name;
+        if (!c.stillSound) {
+            EXPECT_FALSE(problems.isEmpty()) << c.name;  // the import's message says what is damaged
+        }
+    }
+}
+
+// Title tables that the vetting let through and libdvdread then refused, freeing the table
+// twice (the program ended): each lies in a last sector cut short, which libdvdread does not
+// read. Kept in the corpus of dvd_title_sets_fuzz. The manager is passed over with a message
+// and the title set read without it, as for any damaged manager.
+TEST(DvdTitleSets, TitleTablesLibdvdreadWouldRefuseAreNeverHandedToIt)
+{
+    REQUIRE_DVD_FOLDER();
+    const QDir corpus(QStringLiteral(EDITOR_CORPORA_DIR "/dvd_title_sets_fuzz"));
+    const QStringList crashes = corpus.entryList({QStringLiteral("crash-*")}, QDir::Files);
+    ASSERT_EQ(crashes.size(), 4) << corpus.path().toStdString();
+    for (const QString& crash : crashes) {
+        SCOPED_TRACE(crash.toStdString());
+        const QString folder = copyOfDvd(authored, QStringLiteral("refused"));
+        for (const char* name : {"/VIDEO_TS.IFO", "/VIDEO_TS.BUP"})
+            ASSERT_TRUE(testsupport::writeFile(folder + QLatin1String(name), readAll(corpus.filePath(crash))));
+        QStringList problems;
+        EXPECT_EQ(engine::DvdTitleSets::validTitleSets(folder, &problems).size(), 1);
+        EXPECT_EQ(problems, QStringList{QStringLiteral("VIDEO_TS.IFO is damaged: the title sets are read without it")});
+    }
+}
+
+// A title set's files are plain files of the folder: a link (here to a sound copy of the file
+// outside the folder) and a name there twice in other letter case are not read.
+TEST(DvdTitleSets, TitleSetFilesThatAreLinksAreRefused)
+{
+    REQUIRE_DVD_FOLDER();
+    const QString outside = testsupport::makeScratchFolder(QStringLiteral("outside"));
+    for (const QString& name : QDir(authored).entryList(QDir::Files)) {
+        QFile::remove(outside + QLatin1Char('/') + name);
+        ASSERT_TRUE(QFile::copy(authored + QLatin1Char('/') + name, outside + QLatin1Char('/') + name));
+    }
+    const struct {
+        const char* name;
+        QStringList linked;  // made links to the copies outside
+        QString twice;       // given a second entry in lower case
+        QString problem;
+    } cases[] = {
+        {"first title file", {"VTS_01_1.VOB"}, {}, "VTS_01_1.VOB is not a plain file of the folder"},
+        {"information file", {"VTS_01_0.IFO"}, {}, "VTS_01_0.IFO is not a plain file of the folder"},
+        {"both information files",
+         {"VTS_01_0.IFO", "VTS_01_0.BUP"},
+         {},
+         "VTS_01_0.IFO is not a plain file of the folder"},
+        {"information file twice", {}, "VTS_01_0.IFO", "VTS_01_0.IFO is there twice, in other letter case"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = copyOfDvd(authored, QStringLiteral("links"));
+        for (const QString& name : c.linked) {
+            ASSERT_TRUE(QFile::remove(folder + QLatin1Char('/') + name));
+            ASSERT_TRUE(QFile::link(outside + QLatin1Char('/') + name, folder + QLatin1Char('/') + name));
+        }
+        if (!c.twice.isEmpty()) {
+            ASSERT_TRUE(
+                QFile::copy(folder + QLatin1Char('/') + c.twice, folder + QLatin1Char('/') + c.twice.toLower()));
+        }
+        QStringList problems;
+        EXPECT_TRUE(engine::DvdTitleSets::validTitleSets(folder, &problems).isEmpty());
+        EXPECT_EQ(problems, QStringList{c.problem});
     }
 }
 
@@ -205,7 +271,7 @@ TEST(DvdTitleSets, TitleSetOfAnInformationFileName)
 }
 
 // The title files a first title file stands for: its title set's parts in order, up to the
-// first that is missing, empty or no plain file; only in a VIDEO_TS folder.
+// first that is missing, empty or no plain file of the folder; only in a VIDEO_TS folder.
 TEST(DvdTitleSets, TitleFilesOfATitleSet)
 {
     const QString base = testsupport::makeScratchFolder(QStringLiteral("title-files"));
@@ -221,6 +287,11 @@ TEST(DvdTitleSets, TitleFilesOfATitleSet)
     QDir().mkpath(dvd + QStringLiteral("/VTS_03_2.VOB"));
     ASSERT_TRUE(testsupport::writeFile(other + QStringLiteral("/VTS_01_1.VOB"), "pack"));
     ASSERT_TRUE(testsupport::writeFile(other + QStringLiteral("/VTS_01_2.VOB"), "pack"));
+    // Title set 4's third part is a link to a file outside the folder.
+    for (const char* name : {"VTS_04_1.VOB", "VTS_04_2.VOB"})
+        ASSERT_TRUE(testsupport::writeFile(dvd + QLatin1Char('/') + QLatin1String(name), "pack"));
+    ASSERT_TRUE(testsupport::writeFile(other + QStringLiteral("/secret"), "pack"));
+    ASSERT_TRUE(QFile::link(other + QStringLiteral("/secret"), dvd + QStringLiteral("/VTS_04_3.VOB")));
     const auto in = [](const QString& folder, const QStringList& names) {
         QStringList paths;
         for (const QString& name : names)
@@ -237,6 +308,8 @@ TEST(DvdTitleSets, TitleFilesOfATitleSet)
         {"an empty part ends the set", dvd + QStringLiteral("/VTS_02_1.VOB"),
          in(dvd, {"VTS_02_1.VOB", "VTS_02_2.VOB"})},
         {"a folder is no part", dvd + QStringLiteral("/VTS_03_1.VOB"), in(dvd, {"VTS_03_1.VOB"})},
+        {"a link out of the folder is no part", dvd + QStringLiteral("/VTS_04_1.VOB"),
+         in(dvd, {"VTS_04_1.VOB", "VTS_04_2.VOB"})},
         {"a later part stands alone", dvd + QStringLiteral("/VTS_01_2.VOB"), in(dvd, {"VTS_01_2.VOB"})},
         {"outside a VIDEO_TS folder", other + QStringLiteral("/VTS_01_1.VOB"), in(other, {"VTS_01_1.VOB"})},
     };

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
 
@@ -91,6 +92,7 @@ protected:
         QueueDownloaderCtl::sharedQueueDownloaderCtl().shutDown();
         QueueDownloaderCtl::sharedQueueDownloaderCtl().setTimeoutMs(ResourceDownloader::kDefaultTimeoutMs);
         QueueDownloaderCtl::sharedQueueDownloaderCtl().setMaxBytes(ResourceDownloader::kDefaultMaxBytes);
+        QueueDownloaderCtl::sharedQueueDownloaderCtl().setMaxTimeMs(ResourceDownloader::kDefaultMaxTimeMs);
         tiles.clear();
     }
 
@@ -235,6 +237,8 @@ TEST_F(DownloadTest, ADownloadLargerThanTheCapOrTheDiskStopsWithoutFillingIt)
     PackServer::Script stated = endless;
     stated.statesLength = true;
     stated.statedLength = endless.repeatUpTo;
+    PackServer::Script errorPage = endless;
+    errorPage.status = 500;
     struct Case {
         const char* name;
         PackServer::Script script;
@@ -244,6 +248,7 @@ TEST_F(DownloadTest, ADownloadLargerThanTheCapOrTheDiskStopsWithoutFillingIt)
         {"a body without end or length", endless, network},
         {"a stated length past the cap", stated, network},
         {"a stated length past the free space", {200, pack, true, qint64(1) << 60}, diskFull},
+        {"an error page without end", errorPage, network},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -261,6 +266,49 @@ TEST_F(DownloadTest, ADownloadLargerThanTheCapOrTheDiskStopsWithoutFillingIt)
         EXPECT_EQ(temporaryFiles(), QStringList());
         // The download stopped at the cap, not at the server's end.
         EXPECT_LT(server.sent.value(path), 16 * kCap);
+    }
+}
+
+// A server that keeps sending too little to be of use, or sends the pack slower than a
+// download may take, is given up at the time-out or at the longest time.
+TEST_F(DownloadTest, ADownloadThatTricklesOrDragsOnStopsInTime)
+{
+    const QByteArray pack = goodPack();
+    PackServer::Script trickle{200, pack};
+    trickle.pieces = int(pack.size());  // a byte every 40 ms, minutes in all
+    PackServer::Script slow{200, pack};
+    slow.pieces = 100;  // four seconds in all, fast enough for the time-out
+    const struct {
+        const char* name;
+        PackServer::Script script;
+        int timeoutMs;
+        int maxTimeMs;
+    } cases[] = {
+        {"a trickle", trickle, 800, ResourceDownloader::kDefaultMaxTimeMs},
+        {"slower than the longest time", slow, ResourceDownloader::kDefaultTimeoutMs, 1000},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QStringLiteral("/slow%1.zip").arg(index++);
+        server.script(path, c.script);
+        alerts.alerts.clear();
+        QueueDownloaderCtl::sharedQueueDownloaderCtl().setTimeoutMs(c.timeoutMs);
+        QueueDownloaderCtl::sharedQueueDownloaderCtl().setMaxTimeMs(c.maxTimeMs);
+        ResourceListDownloadItemView* item = tile(path, sha256(pack));
+        QElapsedTimer clock;
+        clock.start();
+        click(item);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !alerts.alerts.isEmpty(); }, 10000));
+        ASSERT_TRUE(testsupport::waitUntil(queueIsEmpty));
+        EXPECT_LT(clock.elapsed(), 3500);
+        EXPECT_EQ(alerts.alerts,
+                  QStringList({QStringLiteral("|Download failed. Please check your Internet connection and try again "
+                                              "later.|OK")}));
+        EXPECT_EQ(item->emStatus(), ResourceListDownloadItemView::Idle);
+        EXPECT_EQ(owner.finished, 0);
+        EXPECT_EQ(librarytest::listingWithDigests(destination), before);
+        EXPECT_EQ(temporaryFiles(), QStringList());
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/library/DescriptorReader.h"
 #include "engine/library/LibraryFolder.h"
 #include "library/PackInstaller.h"
+#include "support/FuzzChecks.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -16,24 +17,13 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <cstdlib>
+using fuzzsupport::check;
+using fuzzsupport::writeFile;
 
 namespace {
 
 const QString kKept = QStringLiteral("kept.txt");
 const QByteArray kKeptText = "kept";
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
-}
 
 QStringList entriesBelow(const QString& folder)
 {

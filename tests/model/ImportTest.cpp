@@ -475,6 +475,25 @@ TEST_F(ImportTest, ATitleSetOfThreeTitleFilesImportsWhole)
         EXPECT_NEAR(clip->duration(), 6000, 200);
 }
 
+// An information file whose folder is damaged is refused with what is damaged.
+TEST_F(ImportTest, AnInformationFileOfADamagedDvdFolderIsRefusedWithWhatIsDamaged)
+{
+    ASSERT_TRUE(enginetest::hasDvdAuthor()) << "dvdauthor is not installed: no DVD folder to import";
+    const QString dvd = enginetest::dvdFolder();
+    ASSERT_FALSE(dvd.isEmpty());
+    const QString damaged = folder + QStringLiteral("/damaged/VIDEO_TS");
+    QDir().mkpath(damaged);
+    for (const QString& name : QDir(dvd).entryList(QDir::Files)) {
+        QFile::remove(damaged + QLatin1Char('/') + name);
+        ASSERT_TRUE(QFile::copy(dvd + QLatin1Char('/') + name, damaged + QLatin1Char('/') + name));
+    }
+    for (const char* name : {"/VTS_01_0.IFO", "/VTS_01_0.BUP"})
+        ASSERT_TRUE(testsupport::writeFile(damaged + QLatin1String(name), QByteArray(4096, '\x11')));
+    QString error;
+    EXPECT_TRUE(DvdMedia::importablePath(damaged + QStringLiteral("/VTS_01_0.IFO"), nullptr, &error).isEmpty());
+    EXPECT_EQ(error, QStringLiteral("its DVD folder is damaged: VTS_01_0.IFO is damaged"));
+}
+
 TEST_F(ImportTest, AnUnchangedTitleFileIsRepairedOnce)
 {
     const QString title = copyOf(Media::DvdTitle, "disc/TITLE.VOB");

@@ -5,6 +5,7 @@
 #include "platform/ScreenSaverDisplaySleep.h"
 #include "platform/UnityLauncherProgress.h"
 #include "support/DesktopBusFakes.h"
+#include "support/LoggedLines.h"
 #include "support/SessionBus.h"
 #include "support/TestEnvironment.h"
 
@@ -199,7 +200,7 @@ TEST(DesktopServices, ALinkNoBrowserOpensBringsAnAlertWithItsAddress)
         EXPECT_TRUE(made && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         return path;
     };
-    const QString link = QStringLiteral("https://example.com/help?page=1");
+    const QString link = QStringLiteral("https://example.com/help?client_id=editor&state=s3cr3t");
     const struct {
         const char* name;
         QString launcher;
@@ -214,6 +215,7 @@ TEST(DesktopServices, ALinkNoBrowserOpensBringsAnAlertWithItsAddress)
         SCOPED_TRACE(c.name);
         QFile::remove(handed);
         RecordedAlerts dialogs;
+        testsupport::LoggedLines logged;
         platform::FreedesktopServices desktop(noBus(), c.launcher);
         EXPECT_EQ(desktop.openLink(link), c.handedOn);
         // The launcher has ended and been heard of once its process is gone.
@@ -225,6 +227,11 @@ TEST(DesktopServices, ALinkNoBrowserOpensBringsAnAlertWithItsAddress)
         ASSERT_EQ(dialogs.alerts.size(), c.alerted ? 1 : 0);
         if (c.alerted) {
             EXPECT_TRUE(dialogs.alerts.first().contains(link)) << dialogs.alerts.first().toStdString();
+            // The log says where, never the request's parameters.
+            const QString lines = testsupport::LoggedLines::lines().join(u'\n');
+            EXPECT_TRUE(lines.contains(QStringLiteral("https://example.com"))) << lines.toStdString();
+            EXPECT_FALSE(lines.contains(QStringLiteral("state"))) << lines.toStdString();
+            EXPECT_FALSE(lines.contains(QStringLiteral("/help"))) << lines.toStdString();
         }
     }
 }

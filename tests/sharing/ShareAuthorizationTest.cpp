@@ -4,8 +4,13 @@
 #include "sharing/SignInTokens.h"
 #include "support/TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTest>
+#include <QUrlQuery>
+
+#include <string>
 
 using namespace sharing;
 using namespace sharingtest;
@@ -115,6 +120,48 @@ TEST_F(ShareAuthorizationTest, QuittingTheSheetStopsTheSignIn)
     EXPECT_EQ(FakeOAuthProvider::follow(back), 0);
     EXPECT_FALSE(_author->isAuthorized());
     EXPECT_TRUE(_dialogs.alerts.isEmpty());
+}
+
+// Connections to the sign-in's listener that have not finished their request (a browser's
+// pre-connection, a half-sent request, one sending a head without end) while the sign-in ends
+// or the sheet is closed: the listener goes with the sign-in and closes them. The sanitizer
+// build ends the test at a use of the listener after it went.
+TEST_F(ShareAuthorizationTest, ConnectionsStillOpenWhenTheSignInEndsAreClosedWithIt)
+{
+    const struct {
+        const char* name;
+        QByteArray sent;
+    } connections[] = {{"idle", {}},
+                       {"half-sent", "GET /callback?code=c HTTP/1.1\r\nHost: 127.0.0.1\r\n"},
+                       {"flooding", "GET /" + QByteArray(8000, 'a')}};
+    for (const bool closeSheet : {false, true}) {
+        for (const auto& connection : connections) {
+            SCOPED_TRACE(std::string(connection.name) + (closeSheet ? ", sheet closed" : ", signed in"));
+            _author->authorButtonClicked(nullptr);
+            ASSERT_TRUE(_sheet.up);
+            const QUrl redirect(
+                QUrlQuery(_sheet.shownPage).queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
+            QTcpSocket open;
+            open.connectToHost(QHostAddress::LocalHost, quint16(redirect.port()));
+            ASSERT_TRUE(open.waitForConnected(2000));
+            open.write(connection.sent);
+            ASSERT_TRUE(open.waitForBytesWritten(2000) || connection.sent.isEmpty());
+            QTest::qWait(100);  // the listener takes the connection and what it sent
+            if (closeSheet) {
+                _sheet.closeShareViewWindow();
+            } else {
+                ASSERT_EQ(FakeOAuthProvider::follow(_provider.approve(_sheet.shownPage)), 200);
+                QTRY_VERIFY_WITH_TIMEOUT(!_sheet.up, 5000);
+            }
+            EXPECT_FALSE(_author->isSigningIn());
+            EXPECT_TRUE(testsupport::waitUntil([&open] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return open.state() == QAbstractSocket::UnconnectedState;
+            }));
+            EXPECT_EQ(_author->isAuthorized(), !closeSheet);
+            _author->reAuthor();
+        }
+    }
 }
 
 // The sign-in module may be missing from a broken install, or the web engine unable to start:

@@ -21,6 +21,8 @@
 #include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
+#include "support/KnownLibraryLeaks.h"
+
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -89,7 +91,12 @@ int main(int argc, char** argv)
     // unloads them). Without their modules the sanitizer's own look cannot tell those frames'
     // library and looks each one up among all libraries again: minutes when a test left many
     // blocks.
-    std::atexit([] { __lsan_do_leak_check(); });
+    // MLT's cache of open media readers lets them go first, or a reader our code lost would
+    // still be held by it.
+    std::atexit([] {
+        editorReleaseLibraryCaches();
+        __lsan_do_leak_check();
+    });
 #endif
     return result;
 }

@@ -35,6 +35,8 @@ constexpr double kThumbnailSeconds = 1.0;
 constexpr int kMaxThumbnailPackets = 4000;
 // Packets looked at for encryption marks: enough to meet every track of a movie.
 constexpr int kEncryptionProbePackets = 64;
+// Seconds that a DVD title's time in its information file may differ from its pictures'.
+constexpr double kTitleTimeTolerance = 1.0;
 
 // The demuxer of MP4, M4V, MOV and their kin, whose tracks may be encrypted.
 bool isMovieFormat(const char* name)
@@ -281,6 +283,8 @@ bool MediaFile::describe()
         } else if (codec.codec_type == AVMEDIA_TYPE_AUDIO && codec.sample_rate > 0 && codec.ch_layout.nb_channels > 0) {
             describeSound(codec, description);
             _description.audioStreams.push_back(description);
+            if (_soundStream < 0)
+                _soundStream = index;
         }
     }
 
@@ -302,19 +306,43 @@ bool MediaFile::describe()
 
     _description.fileType = FourCC::ofContainer(*_context);
     _description.bitrate = clampToInt(static_cast<double>(_context->bit_rate));
+    if (QByteArray(_context->iformat->name) == "mpeg") {
+        _description.isDvdTitle = true;
+        _description.isCopyProtected = DvdScrambling::isScrambled(_path);
+        if (_description.kind == NLE_RESOURCE_VIDEO)
+            lastAsLongAsThePictures();
+    }
     double longest = 0;
     for (const auto* list : {&_description.videoStreams, &_description.audioStreams}) {
         for (const StreamDescription& stream : *list)
             longest = std::max(longest, stream.duration);
     }
     _description.duration = still ? kStillSeconds : longest;
-    if (QByteArray(_context->iformat->name) == "mpeg") {
-        _description.isDvdTitle = true;
-        _description.isCopyProtected = DvdScrambling::isScrambled(_path);
-    }
     if (isMovieFormat(_context->iformat->name))
         _description.isEncrypted = hasEncryptedTracks();
     return true;
+}
+
+void MediaFile::lastAsLongAsThePictures()
+{
+    StreamDescription& picture = _description.videoStreams.front();
+    const double rate = picture.video.frameRate;
+    if (picture.duration <= 0)
+        return;  // nothing says how long the pictures last
+    if (rate > 0) {
+        picture.video.frameCount = clampToInt(std::round(picture.duration * rate));
+        picture.duration = picture.video.frameCount / rate;
+    }
+    // A DVD title set's information file counts the title's time itself (a frame more when
+    // its last sound runs on past its last picture); one far from the pictures is another
+    // title's.
+    const std::optional<double> title = DvdTitleSets::titleSetSeconds(_path);
+    if (title && std::abs(*title - picture.duration) <= kTitleTimeTolerance)
+        picture.duration = *title;
+    for (StreamDescription& sound : _description.audioStreams) {
+        sound.duration = std::min(sound.duration, picture.duration);
+        sound.audio.duration = sound.duration;
+    }
 }
 
 bool MediaFile::hasEncryptedTracks()

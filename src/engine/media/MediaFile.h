@@ -43,6 +43,10 @@ public:
     const MediaDescription& description() const { return _description; }
     // How long the container says it lasts, in microseconds; -1 when it says nothing.
     int64_t containerDuration() const;
+    // The indexes among the file's streams of the picture and the sound it plays (the first
+    // described of each; the cover art when a sound file has no other picture), -1 for none.
+    int pictureStream() const { return _pictureStream; }
+    int soundStream() const { return _soundStream; }
 
     // The picture that stands for the file, scaled to fit `box` with its shape kept (and
     // turned as the file asks): a frame near the start of a video (a tenth in, at most one
@@ -57,6 +61,11 @@ private:
     void describePicture(AVStream* stream, StreamDescription& description);
     static void describeSound(const AVCodecParameters& codec, StreamDescription& description);
     double streamDuration(int index) const;
+    // A program stream (a DVD title, an MPEG file) lasts as long as its pictures, in whole
+    // frames, or, for the first title file of a DVD title set, as long as its information file
+    // says: its sound, which the muxer lets run on to the end of the sound frame holding the
+    // last picture's time (an AC-3 frame lasts 32 ms), is cut there.
+    void lastAsLongAsThePictures();
     // Whether the tracks of a movie are encrypted: key information in its header or
     // encryption marks on its first packets. Reading starts over afterwards.
     bool hasEncryptedTracks();
@@ -65,6 +74,7 @@ private:
     const QString _path;
     MediaDescription _description;
     int _pictureStream = -1;  // the stream the thumbnail comes from
+    int _soundStream = -1;
 };
 
 }  // namespace engine

@@ -190,9 +190,11 @@ ResourceServices::MediaCheck checkFile(const QString& path, const FileStamp& sta
     // program, anything FFmpeg cannot decode) is not handed to MLT either.
     ResourceServices::MediaCheck check;
     int32_t result = NLE_OK;
-    if (const std::unique_ptr<engine::MediaFile> media = engine::MediaFile::open(path, &result, &check.problem))
+    if (const std::unique_ptr<engine::MediaFile> media = engine::MediaFile::open(path, &result, &check.problem)) {
         check.duration = media->containerDuration();
-    else if (check.problem.isEmpty())
+        check.pictureStream = media->pictureStream();
+        check.soundStream = media->soundStream();
+    } else if (check.problem.isEmpty())
         check.problem = QStringLiteral("it cannot be read");
     std::lock_guard guard(g_checkedMutex);
     g_checked[path] = {stamp, check};
@@ -361,7 +363,7 @@ ResourceServices::KeyOfGraph& ResourceServices::keyOf(FileOfGraph& file, Streams
 }
 
 std::shared_ptr<Mlt::Producer> ResourceServices::openMedia(const QString& key, const QString& path, bool warped,
-                                                           double speed, int64_t duration, Streams streams,
+                                                           double speed, const MediaCheck& check, Streams streams,
                                                            const std::function<void(Mlt::Producer&)>& ready)
 {
     if (const auto known = _producers.constFind(key); known != _producers.cend())
@@ -371,14 +373,18 @@ std::shared_ptr<Mlt::Producer> ResourceServices::openMedia(const QString& key, c
         return open(key, "timewarp", QString::number(speed, 'g', 17) + QLatin1String(":avformat:") + resource, streams,
                     ready);
     // MLT's deferred reader takes a file only, not a title set's joined title files.
-    if (duration < 0 || resource != path)
+    if (check.duration < 0 || resource != path)
         return open(key, "avformat", resource, streams, ready);
     // The length known, MLT opens the file when a frame is first asked of it, not now: a graph
-    // of many files is built without decoding any of them.
-    const int frames = mediaFrames(duration, _profile);
+    // of many files is built without decoding any of them. That reader never looks for the
+    // file's picture and sound, and would take its first stream for both; in an MPEG program
+    // stream of a DVD that is the navigation packets, and the picture would be dropped.
+    const int frames = mediaFrames(check.duration, _profile);
     return open(key, "avformat-novalidate", path, streams, [&](Mlt::Producer& producer) {
         producer.set("length", frames);
         producer.set("out", frames - 1);
+        producer.set("video_index", check.pictureStream);
+        producer.set("audio_index", check.soundStream);
         ready(producer);
     });
 }
@@ -434,7 +440,7 @@ std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource
             made = open(key.key, "editor_still", path, streams, ready);
         else if (!made)
             made = openMedia(decoder == 0 ? key.key : key.key + QStringLiteral("#%1").arg(decoder), path, warped, speed,
-                             file.check.duration, streams, ready);
+                             file.check, streams, ready);
         decoders.producers[decoder] = made;
         if (!made)
             problem = QStringLiteral("MLT cannot open it");

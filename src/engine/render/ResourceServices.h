@@ -53,10 +53,13 @@ public:
     enum class Pictures { Exact, Preview, Export };
 
     // What the media list's check says of a file: why it would refuse it (empty when it takes
-    // it), and how long its container says it lasts (microseconds, -1 unknown).
+    // it), how long its container says it lasts (microseconds, -1 unknown), and which of its
+    // streams are its picture and its sound (MediaFile::pictureStream, soundStream; -1 none).
     struct MediaCheck {
         QString problem;
         int64_t duration = -1;
+        int pictureStream = -1;
+        int soundStream = -1;
     };
 
     explicit ResourceServices(Mlt::Profile& profile, Pictures pictures = Pictures::Exact);
@@ -146,7 +149,7 @@ private:
     KeyOfGraph& keyOf(FileOfGraph& file, Streams streams, double speed);
     // The kept producer of the media file at `path` under `key`, opened on first use.
     std::shared_ptr<Mlt::Producer> openMedia(const QString& key, const QString& path, bool warped, double speed,
-                                             int64_t duration, Streams streams,
+                                             const MediaCheck& check, Streams streams,
                                              const std::function<void(Mlt::Producer&)>& ready);
 
     Mlt::Profile& _profile;

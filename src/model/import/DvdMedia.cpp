@@ -43,18 +43,21 @@ QString DvdMedia::importablePath(const QString& path, const std::atomic<bool>* s
         return refuse(error, QStringLiteral("a backup information file holds no pictures"));
     if (extension != QLatin1String("ifo"))
         return path;
-    const QString titleFile = firstVobOfIfo(path);
+    QStringList problems;
+    const QString titleFile = firstVobOfIfo(path, &problems);
+    if (titleFile.isEmpty() && !problems.isEmpty())
+        return refuse(error, QStringLiteral("its DVD folder is damaged: %1").arg(problems.join(QLatin1String("; "))));
     return titleFile.isEmpty() ? refuse(error, QStringLiteral("it is not the information file of a sound title set"))
                                : titleFile;
 }
 
-QString DvdMedia::firstVobOfIfo(const QString& path)
+QString DvdMedia::firstVobOfIfo(const QString& path, QStringList* problems)
 {
     const QFileInfo info(path);
     const int titleSet = engine::DvdTitleSets::titleSetOfIfoName(info.fileName());
     if (titleSet == 0)
         return {};
-    for (const engine::DvdTitleSets::TitleSet& sound : engine::DvdTitleSets::validTitleSets(info.path())) {
+    for (const engine::DvdTitleSets::TitleSet& sound : engine::DvdTitleSets::validTitleSets(info.path(), problems)) {
         if (sound.number == titleSet)
             return sound.firstVob;
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 
@@ -35,6 +36,7 @@ public:
     static QString doRepairVOBPath(const QString& path, const std::atomic<bool>* stop, QString* error);
 
 private:
-    // The first title file of the sound title set whose information file `path` is, or empty.
-    static QString firstVobOfIfo(const QString& path);
+    // The first title file of the sound title set whose information file `path` is, or empty;
+    // `problems` (may be null) gets what is damaged in its folder.
+    static QString firstVobOfIfo(const QString& path, QStringList* problems = nullptr);
 };

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A media file's producer is made without opening the file (MLT opens it when a frame is first
-// asked), so its length is worked out from the media list's check: it must be the length
-// MLT's reader gives when it opens the file itself, for every container, and its pictures and
-// sound the same, whichever frame is asked first. A picture file is read at its first frame
+// asked), so its length and its streams are worked out from the media list's check: it must be
+// the length MLT's reader gives when it opens the file itself, for every container, and its
+// pictures and sound the same, whichever frame is asked first. A picture file is read at its first frame
 // too, and renders as MLT's picture reader renders it.
 
 #include "RenderFixtures.h"
@@ -37,6 +37,11 @@ const Container kContainers[] = {
     {"clip.mkv", {"-t", "3.03", "-c:v", "ffv1", "-c:a", "flac"}},
     {"clip.ts", {"-t", "2.27", "-c:v", "mpeg2video", "-c:a", "mp2"}},
     {"clip.webm", {"-t", "1.51", "-c:v", "libvpx", "-deadline", "realtime", "-c:a", "libopus"}},
+    // The picture is not the first stream: a DVD's program stream (AC-3 or MPEG sound) begins
+    // with its navigation packets, and in the last one the sound comes first.
+    {"title.vob", {"-t", "1.63", "-target", "pal-dvd"}},
+    {"title_mp2.vob", {"-t", "1.12", "-target", "ntsc-dvd", "-c:a", "mp2", "-b:a", "192k"}},
+    {"sound_first.mkv", {"-t", "1.47", "-map", "1:a", "-map", "0:v", "-c:v", "ffv1", "-c:a", "flac"}},
     {"tone.wav", {"-t", "2.061", "-vn"}},
     {"tone.mp3", {"-t", "1.317", "-vn"}},
 };

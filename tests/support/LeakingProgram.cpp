@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A program of the AddressSanitizer build that the leak check's test starts (LeakCheckTest):
+// it reads a media file as the editor does (a media reader opened, read and closed, which loses
+// blocks inside MLT's module), then makes a reader, a filter, a pitch filter (on the reader),
+// a resampling filter (these two lose blocks of their own when closed), a property list and a
+// chain on a reader (which loses its source when closed) and closes them, all but the one its
+// argument names ("media" for the media reader, "reader", "filter", "pitch", "resample",
+// "properties", "chain"; "nothing"). The leak check at its exit must pass
+// over MLT's own losses and report the one it lost.
+//
+//     leaking_program nothing|media|reader|filter|pitch|resample|properties|chain MEDIA_FILE
+
+#include "support/KnownLibraryLeaks.h"
+
+#include <framework/mlt.h>
+#include <sanitizer/lsan_interface.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char* g_lost = "nothing";
+
+// Not inlined: the stacks of what it loses name it.
+__attribute__((noinline)) void readMedia(mlt_profile profile, const char* path)
+{
+    mlt_producer reader = mlt_factory_producer(profile, "avformat", path);
+    if (!reader)
+        std::exit(2);
+    for (int position = 0; position < 5; ++position) {
+        mlt_producer_seek(reader, position);
+        mlt_frame frame = nullptr;
+        mlt_service_get_frame(MLT_PRODUCER_SERVICE(reader), &frame, 0);
+        mlt_image_format format = mlt_image_rgba;
+        int width = 160;
+        int height = 90;
+        uint8_t* image = nullptr;
+        mlt_frame_get_image(frame, &image, &format, &width, &height, 0);
+        mlt_audio_format soundFormat = mlt_audio_s16;
+        int frequency = 48000;
+        int channels = 2;
+        int samples = 1920;
+        void* sound = nullptr;
+        mlt_frame_get_audio(frame, &sound, &soundFormat, &frequency, &channels, &samples);
+        mlt_frame_close(frame);
+    }
+    if (std::strcmp(g_lost, "media") != 0)
+        mlt_producer_close(reader);
+}
+
+__attribute__((noinline)) void makeAndLose(mlt_profile profile)
+{
+    mlt_producer reader = mlt_factory_producer(profile, "color", "red");
+    mlt_filter filter = mlt_factory_filter(profile, "volume", nullptr);
+    mlt_filter pitch = mlt_factory_filter(profile, "rbpitch", nullptr);
+    mlt_filter resample = mlt_factory_filter(profile, "resample", nullptr);
+    // A chain on a reader of its own, as the editor makes one for a clip played at another speed.
+    mlt_chain chain = mlt_chain_init(profile);
+    mlt_producer source = mlt_factory_producer(profile, "color", "blue");
+    mlt_chain_set_source(chain, source);
+    mlt_producer_close(source);
+    // As the editor puts it on a clip: the reader closes it for good, from inside MLT.
+    mlt_producer_attach(reader, pitch);
+    mlt_properties list = mlt_properties_new();
+    mlt_properties_set(list, "key", "value");
+    if (std::strcmp(g_lost, "reader") != 0)
+        mlt_producer_close(reader);
+    if (std::strcmp(g_lost, "filter") != 0)
+        mlt_filter_close(filter);
+    if (std::strcmp(g_lost, "pitch") != 0)
+        mlt_filter_close(pitch);
+    if (std::strcmp(g_lost, "resample") != 0)
+        mlt_filter_close(resample);
+    if (std::strcmp(g_lost, "properties") != 0)
+        mlt_properties_close(list);
+    if (std::strcmp(g_lost, "chain") != 0)
+        mlt_chain_close(chain);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+        return 2;
+    g_lost = argv[1];
+    setenv("MLT_REPOSITORY_DENY", "libmltqt:libmltglaxnimate:libmltjackrack", 1);
+    mlt_factory_init(nullptr);
+    // Before MLT's own exit handler unloads its modules, whose frames the report names.
+    std::atexit([] {
+        editorReleaseLibraryCaches();
+        __lsan_do_leak_check();
+    });
+    mlt_profile profile = mlt_profile_init("atsc_720p_25");
+    readMedia(profile, argv[2]);
+    makeAndLose(profile);
+    mlt_profile_close(profile);
+    return 0;
+}
