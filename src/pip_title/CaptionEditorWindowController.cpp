@@ -15,6 +15,7 @@
 #include "pip_title/ColorWell.h"
 #include "platform/Bundle.h"
 #include "platform/UsageStatistics.h"
+#include "toolkit/CloseOnEscape.h"
 #include "toolkit/CustomPopUpButton.h"
 #include "toolkit/CustomTextView.h"
 #include "toolkit/CustomizeScroller.h"
@@ -101,10 +102,13 @@ CaptionEditorWindowController* CaptionEditorWindowController::create(const std::
 
 CaptionEditorWindowController::CaptionEditorWindowController(std::shared_ptr<TitleClip> clip, QWidget* playerView,
                                                              QWidget* parent)
-    : QWidget(parent, Qt::Window), _captionClip(std::move(clip)), _playerView(playerView)
+    : QWidget(parent, Qt::Tool), _captionClip(std::move(clip)), _playerView(playerView)
 {
+    // A tool window of the main window: it stays above it while the user picks lines on the
+    // main preview. Escape closes it as Done does.
     if (g_dicAppSetting.value(QStringLiteral("BrandType")).toInt() == 1)
-        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    closeOnEscape(*this);
     setWindowTitle(localized("Title Inspector"));
     setAutoFillBackground(true);
     QPalette colours = palette();

@@ -80,12 +80,14 @@ AboutWndCtl::AboutWndCtl(QWidget* parent)
     fillWindow();
 }
 
-AboutWndCtl& AboutWndCtl::showAboutWindow()
+AboutWndCtl& AboutWndCtl::showAboutWindow(QWidget* owner)
 {
     static QPointer<AboutWndCtl> shown;
     if (!shown) {
-        shown = new AboutWndCtl;
+        shown = new AboutWndCtl(owner);
         shown->setAttribute(Qt::WA_DeleteOnClose);
+    } else if (shown->parentWidget() != owner) {
+        shown->setParent(owner, shown->windowFlags());
     }
     shown->show();
     shown->raise();

@@ -202,13 +202,16 @@ void PreferencesWndController::buildWindow()
     grid->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-PreferencesWndController& PreferencesWndController::showPreferencesWindow()
+PreferencesWndController& PreferencesWndController::showPreferencesWindow(QWidget* owner)
 {
     static QPointer<PreferencesWndController> window;
     if (!window) {
-        window = new PreferencesWndController;
-    } else if (window->isHidden()) {
-        window->initData();
+        window = new PreferencesWndController(owner);
+    } else {
+        if (window->parentWidget() != owner)
+            window->setParent(owner, window->windowFlags());
+        if (window->isHidden())
+            window->initData();
     }
     if (window->isHidden()) {
         window->adjustSize();
