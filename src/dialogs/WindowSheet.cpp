@@ -3,6 +3,8 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QWindow>
 
@@ -11,12 +13,22 @@
 namespace {
 
 const char* const kFollowerName = "editorSheetFollower";
+constexpr Qt::WindowFlags kSheetFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
+// The height of the window's menu bar where it draws one (a menu bar the desktop shows
+// elsewhere takes no room in the window).
+int menuBarHeight(const QWidget* window)
+{
+    const auto* main = qobject_cast<const QMainWindow*>(window);
+    const QWidget* bar = main ? main->menuWidget() : nullptr;
+    return bar && bar->isVisible() ? bar->geometry().bottom() + 1 : 0;
+}
+
+// The sheet's frame, centred, starts where the window's menu bar ends.
 void placeUnderTop(QDialog* sheet, const QWidget* window)
 {
-    // The client area is placed (not the frame, which a sheet does not have).
-    const QPoint topLeft = window->mapToGlobal(QPoint((window->width() - sheet->width()) / 2, 0));
-    sheet->setGeometry(QRect(topLeft, sheet->size()));
+    const int frameWidth = sheet->frameGeometry().width();
+    sheet->move(window->mapToGlobal(QPoint((window->width() - frameWidth) / 2, menuBarHeight(window))));
 }
 
 // Ties a shown sheet to its window: keeps it under the window's top edge, and lets it go
@@ -76,9 +88,8 @@ void WindowSheet::beginSheet(QDialog* sheet, QWidget* parent)
     delete followerOf(sheet);
     // The sheet stays owned by whoever made it: it is tied to the window as a transient
     // window, which is what makes it modal to that window alone.
-    const Qt::WindowFlags flags = Qt::Dialog | Qt::FramelessWindowHint;
-    if (sheet->windowFlags() != flags)
-        sheet->setWindowFlags(flags);
+    if (sheet->windowFlags() != kSheetFlags)
+        sheet->setWindowFlags(kSheetFlags);
     sheet->setWindowModality(Qt::WindowModal);
     window->winId();
     sheet->winId();
@@ -131,7 +142,7 @@ bool WindowSheet::isSheet(const QDialog* dialog)
 void WindowSheet::releaseSheet(QDialog* dialog)
 {
     delete followerOf(dialog);
-    if (dialog->windowFlags() & Qt::FramelessWindowHint)
+    if (dialog->windowFlags() == kSheetFlags)
         dialog->setWindowFlags(Qt::Dialog);
     if (QWindow* handle = dialog->windowHandle())
         handle->setTransientParent(nullptr);
