@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The tool bar's "Total Time" follows every change of the timeline's length, whatever made it:
+// "Apply duration to all" in the transition chooser (made while the chooser holds the main
+// window), and a song longer than the movie added through the File menu's route (its sound
+// beyond the main track's end). It is read as drawn, and must say what the player and a saved
+// project take as the length.
+
+#include "MainWindowFixture.h"
+#include "RenderFixtures.h"
+
+#include "editors/DurationFields.h"
+#include "editors/TransitionEditViewCtrl.h"
+#include "model/clips/VideoClip.h"
+#include "shell/ClipEditorMakers.h"
+#include "shell/MainWindow.h"
+#include "support/TestEnvironment.h"
+#include "timeline/TimelineImport.h"
+#include "timeline/TimelineViewController.h"
+#include "toolkit/MyCustomButton.h"
+#include "toolkit/TQPopoverWindow.h"
+#include "toolkit/TQStateExtensionView.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+class TotalTimeLabel : public LibraryWindowFixture {
+protected:
+    void SetUp() override
+    {
+        LibraryWindowFixture::SetUp();
+        installClipEditorMakers(controller());
+    }
+
+    static QString drawn() { return window().timelineLengthLabel()->text(); }
+    // Whether the label shows the timeline's length, within a few seconds.
+    static bool showsTheLength()
+    {
+        return testsupport::waitUntil(
+            [] { return drawn() == MainWndController::totalTimeText(timeline().timelineLength() / 1000.0); }, 3000);
+    }
+};
+
+TEST_F(TotalTimeLabel, FollowsApplyDurationToAllInTheTransitionChooser)
+{
+    timeline().clearTimeline(g_projectType);
+    std::vector<std::shared_ptr<VideoClip>> clips;
+    for (int64_t index = 0; index < 3; ++index)
+        clips.push_back(std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000, 4000 * index)));
+    const CommonResourceList transitions = timeline().allResourcesByType(ResourceTypeTransition);
+    ASSERT_FALSE(transitions.isEmpty());
+    clips[0]->setTransitionResource(transitions[0]);
+    clips[0]->setTransitionDuration(1000);
+    timeline().sortVideoTrackClips();
+    timeline().resetAllFocusClips();
+    clips[0]->setTransFocus(true);
+    postProjectChanged(true);
+    controller().updateButtonState();
+    ASSERT_TRUE(showsTheLength()) << drawn().toStdString();
+    const int64_t before = timeline().timelineLength();
+
+    QTest::mouseClick(window().editButton(), Qt::LeftButton);
+    auto* popover = qobject_cast<TQPopoverWindow*>(controller().editorWindows().window(EditorWindows::Transition));
+    ASSERT_NE(popover, nullptr);
+    auto* chooser = qobject_cast<TransitionEditViewCtrl*>(popover->contentViewController());
+    ASSERT_NE(chooser, nullptr);
+    QLineEdit* seconds = chooser->durationFields()->field(DurationFields::Seconds);
+    seconds->selectAll();
+    QTest::keyClicks(seconds, QStringLiteral("02"));
+    QTest::mouseClick(chooser->applyToAllBox(), Qt::LeftButton, {}, QPoint(8, chooser->applyToAllBox()->height() / 2));
+    QTest::mouseClick(chooser->doneButton(), Qt::LeftButton);
+
+    ASSERT_EQ(clips[1]->transitionDuration(), 2000) << "applied to all";
+    EXPECT_NE(timeline().timelineLength(), before);
+    EXPECT_TRUE(showsTheLength()) << drawn().toStdString() << " for " << timeline().timelineLength() << " ms";
+}
+
+TEST_F(TotalTimeLabel, FollowsASongLongerThanTheMovie)
+{
+    timeline().clearTimeline(g_projectType);
+    place(ClipTypeVideo, 3000);
+    postProjectChanged(true);
+    ASSERT_TRUE(showsTheLength()) << drawn().toStdString();
+    const QString song =
+        rendertest::ffmpegFile(QStringLiteral("Longer song.m4a"),
+                               {"-f", "lavfi", "-i", "sine=frequency=330:sample_rate=48000:duration=6", "-c:a", "aac"});
+    ASSERT_FALSE(song.isEmpty());
+
+    controller().addFilesToTimeline({song});
+    TimelineViewController& area = *controller().timelineViewController();
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            return !area.importer().isImporting()
+                   && timeline().CommonTrackByType(TrackTypeMusic, 0)->getAllClips().size() == 1;
+        },
+        30000));
+    ASSERT_GE(timeline().timelineLength(), 5900);
+    EXPECT_TRUE(showsTheLength()) << drawn().toStdString() << " for " << timeline().timelineLength() << " ms";
+}
+
+}  // namespace
