@@ -95,9 +95,10 @@ void PlayerBackgroundView::leaveFullScreen()
 
 // --- Drawing, keys and mouse --------------------------------------------------------------
 
+// Around the picture: grey in the window, black bars in full screen.
 void PlayerBackgroundView::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), kBackgroundColor);
+    QPainter(this).fillRect(rect(), _fullScreen ? QColor(Qt::black) : kBackgroundColor);
 }
 
 void PlayerBackgroundView::showEvent(QShowEvent* event)

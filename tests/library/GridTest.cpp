@@ -469,6 +469,33 @@ TEST(GridPixelTest, SelectedFrameAndFavouriteMark)
     EXPECT_EQ(at(3, 40, -30), QColor(0x50, 0x50, 0x50));
 }
 
+// A thumbnail of another shape than its tile (a widescreen movie, a portrait clip) keeps its
+// shape, centred between black bars.
+TEST(GridPixelTest, ThumbnailsKeepTheirShapeBetweenBlackBars)
+{
+    const struct {
+        const char* name;
+        QSize size;
+        QPointF bar;  // from the tile's top left, as a share of its size
+    } cases[] = {{"widescreen", QSize(160, 90), QPointF(0.5, 0.05)}, {"portrait", QSize(45, 80), QPointF(0.08, 0.5)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridStage stage(1);
+        stage.thumbnail = QImage(c.size, QImage::Format_RGB32);
+        stage.thumbnail.fill(Qt::red);
+        stage.grid()->reloadData();
+        const QImage picture = stage.grid()->grab().toImage();
+        const QRectF tile = stage.grid()->widgetRect(stage.grid()->items()[0]->resourceItemFrame());
+        const auto at = [&](QPointF share) {
+            return QColor(picture.pixel(
+                (tile.topLeft() + QPointF(share.x() * tile.width(), share.y() * tile.height())).toPoint()));
+        };
+        EXPECT_EQ(at(c.bar), QColor(Qt::black));
+        EXPECT_EQ(at(QPointF(1, 1) - c.bar), QColor(Qt::black));
+        EXPECT_EQ(at(QPointF(0.5, 0.5)), QColor(Qt::red));
+    }
+}
+
 TEST(GridPixelTest, NullThumbnailDrawsBlack)
 {
     GridStage stage(2);
