@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -67,6 +68,21 @@ void closeSharedAlert()
 }
 
 }  // namespace
+
+// Assistive tools and the sheet's frame name it after its task.
+TEST(ProjectTaskSheet, IsNamedAfterItsTask)
+{
+    std::unique_ptr<QWidget> window = shownWindow();
+    ImportProjectWndController sheet;
+    sheet.beginSheetForWindow(window.get());
+    QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(&sheet);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->role(), QAccessible::Dialog);
+    EXPECT_EQ(dialog->text(QAccessible::Name), QStringLiteral("Opening the project..."));
+    sheet.setTaskDescription(QStringLiteral("Reading the media..."));
+    EXPECT_EQ(dialog->text(QAccessible::Name), QStringLiteral("Reading the media..."));
+    sheet.endSheet();
+}
 
 TEST(ProjectTaskSheet, CoversItsWindowWithASpinnerUntilEnded)
 {
