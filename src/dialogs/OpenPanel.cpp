@@ -56,6 +56,7 @@ void OpenPanel::beginSheetForDirectory(const QString& folder, const QString& fil
         },
         Qt::SingleShotConnection);
     if (window) {
+        setParent(window, windowFlags());
         WindowSheet::beginSheet(this, window);
         return;
     }

@@ -29,6 +29,8 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 
+#include <tuple>
+
 namespace {
 
 constexpr int kAnimationType = 9;
@@ -155,6 +157,7 @@ CaptionEditorWindowController::~CaptionEditorWindowController()
 void CaptionEditorWindowController::buildControls()
 {
     _controls.text = new CustomTextView(this);
+    _controls.text->setAccessibleName(localized("Title Text"));
     _controls.text->setAcceptRichText(false);
     _controls.text->setMinimumSize(240, 64);
     _controls.text->setMaximumHeight(90);
@@ -242,8 +245,8 @@ QWidget* CaptionEditorWindowController::buildPages()
     column->addLayout(tabs);
 
     _captionViewBox = new QStackedWidget(right);
-    for (auto [area, grid] :
-         {std::pair{&_animationView, &_animationBrowserView}, std::pair{&_presetStyleView, &_presetStyleBrowserView}}) {
+    for (auto [area, grid, name] : {std::tuple{&_animationView, &_animationBrowserView, "Animation"},
+                                    std::tuple{&_presetStyleView, &_presetStyleBrowserView, "Preset Style"}}) {
         *area = new QScrollArea(_captionViewBox);
         (*area)->setFrameShape(QFrame::NoFrame);
         (*area)->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -251,6 +254,7 @@ QWidget* CaptionEditorWindowController::buildPages()
         scroller->setBkImage(slice(QStringLiteral("mediaEdit_scroller_bk")));
         scroller->setKnobImage(slice(QStringLiteral("mediaEdit_scroller_knob")));
         (*area)->setVerticalScrollBar(scroller);
+        scroller->setAccessibleName(localized(name));
         *grid = new VEResourceBrowserView;
         (*grid)->setDataSource(this);
         (*grid)->setDelegate(this);

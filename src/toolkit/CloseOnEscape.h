@@ -3,6 +3,6 @@
 
 class QWidget;
 
-// Escape anywhere in `window` closes it as its close box does: for the tool windows and
-// inspectors that are no dialogs (a dialog's Escape is its Cancel already).
+// Escape in `window` that none of its controls takes closes it as its close box does: for the
+// tool windows and inspectors that are no dialogs (a dialog's Escape is its Cancel already).
 void closeOnEscape(QWidget& window);

@@ -139,7 +139,7 @@ TEST(ProjectTaskSheet, FollowsItsWindowAndIsNotOwnedByIt)
     ImportProjectWndController sheet;
     sheet.beginSheetForWindow(window.get());
     window->move(window->x() + 40, window->y() + 30);
-    EXPECT_TRUE(testsupport::waitUntil([&] { return sheet.geometry().top() == window->geometry().top(); }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return sheet.frameGeometry().top() == window->geometry().top(); }));
     EXPECT_EQ(sheet.geometry().center().x(), window->geometry().center().x());
     window.reset();  // the sheet goes off screen with its window, and stays its maker's
     EXPECT_FALSE(sheet.isVisible());

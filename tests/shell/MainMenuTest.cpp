@@ -571,17 +571,18 @@ TEST_F(MainMenuTest, FilePanelsAreFramedSheetsUnderTheMenuBar)
     defaults.setObject(QStringLiteral("/nowhere"), LastVideoFolderKey);
     defaults.setObject(QStringLiteral("/nowhere"), LastAudioFolderKey);
     place(ClipTypeVideo, 3000);
-    postProjectChanged(true);
     const struct {
         const char* name;
         MenuAction action;
+        bool edited;  // no save prompt before the open panel; Save As is for an edited project
         bool startsAtHome;
-    } cases[] = {{"open", MenuAction::Open, true},
-                 {"save as", MenuAction::SaveAs, false},
-                 {"add video files", MenuAction::AddVideoFiles, true},
-                 {"add audio files", MenuAction::AddAudioFiles, true}};
+    } cases[] = {{"open", MenuAction::Open, false, true},
+                 {"add video files", MenuAction::AddVideoFiles, false, true},
+                 {"add audio files", MenuAction::AddAudioFiles, false, true},
+                 {"save as", MenuAction::SaveAs, true, false}};  // last: it makes the Videos folder
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        postProjectChanged(c.edited);
         activateMainWindow();
         item(c.action)->trigger();
         QFileDialog* panel = nullptr;
@@ -601,11 +602,13 @@ TEST_F(MainMenuTest, FilePanelsAreFramedSheetsUnderTheMenuBar)
         EXPECT_GT(panel->frameGeometry().top(), bar->mapToGlobal(QPoint(0, bar->height() - 1)).y())
             << "the menu bar stays in sight";
         EXPECT_LE(std::abs(panel->frameGeometry().center().x() - window().geometry().center().x()), 2);
-        if (c.startsAtHome)
+        if (c.startsAtHome) {
             EXPECT_EQ(panel->directory().absolutePath(), QDir::homePath());
-        if (c.action == MenuAction::Open)
+        }
+        if (c.action == MenuAction::Open) {
             EXPECT_TRUE(panel->nameFilters().contains(QStringLiteral("All files (*)")))
                 << panel->nameFilters().join(';').toStdString();
+        }
         panel->reject();
         ASSERT_TRUE(testsupport::waitUntil([&] { return !WindowSheet::attachedSheet(&window()); }));
     }

@@ -11,15 +11,18 @@
 #include "editors/DurationFields.h"
 #include "editors/TransitionEditViewCtrl.h"
 #include "model/clips/VideoClip.h"
+#include "model/core/GlobalData.h"
 #include "shell/ClipEditorMakers.h"
 #include "shell/MainWindow.h"
 #include "support/TestEnvironment.h"
 #include "timeline/TimelineImport.h"
 #include "timeline/TimelineViewController.h"
+#include "toolkit/ImageButton.h"
 #include "toolkit/MyCustomButton.h"
 #include "toolkit/TQPopoverWindow.h"
 #include "toolkit/TQStateExtensionView.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -51,8 +54,10 @@ TEST_F(TotalTimeLabel, FollowsApplyDurationToAllInTheTransitionChooser)
         clips.push_back(std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000, 4000 * index)));
     const CommonResourceList transitions = timeline().allResourcesByType(ResourceTypeTransition);
     ASSERT_FALSE(transitions.isEmpty());
-    clips[0]->setTransitionResource(transitions[0]);
-    clips[0]->setTransitionDuration(1000);
+    for (int index = 0; index < 2; ++index) {
+        clips[index]->setTransitionResource(transitions[0]);
+        clips[index]->setTransitionDuration(1000);
+    }
     timeline().sortVideoTrackClips();
     timeline().resetAllFocusClips();
     clips[0]->setTransFocus(true);

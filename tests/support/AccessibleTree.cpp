@@ -13,13 +13,30 @@ void walk(QAccessibleInterface* node, const QString& path,
 {
     if (node->state().invisible)
         return;
-    const QString here =
-        path + QStringLiteral(" / %1 \"%2\"").arg(QString::number(node->role(), 16), node->text(QAccessible::Name));
+    const QObject* object = node->object();
+    const QString here = path
+                         + QStringLiteral(" / %1 %2 \"%3\"")
+                               .arg(object ? QLatin1String(object->metaObject()->className()) : QLatin1String("?"),
+                                    QString::number(node->role(), 16), node->text(QAccessible::Name));
     visit(node, here);
     for (int i = 0; i < node->childCount(); ++i) {
         if (QAccessibleInterface* child = node->child(i))
             walk(child, here, visit);
     }
+}
+
+// Named itself, or by a label (the desktop's labelled-by relation, which tools read out as
+// its name: Qt names a pop-up list after its value on this system and leaves its caption to
+// the relation).
+bool isNamed(QAccessibleInterface* node)
+{
+    if (!node->text(QAccessible::Name).trimmed().isEmpty())
+        return true;
+    for (const auto& [label, relation] : node->relations(QAccessible::Label)) {
+        if (label && !label->text(QAccessible::Name).trimmed().isEmpty())
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -55,7 +72,7 @@ QStringList unnamedControls(QObject* object, int* interactive)
             if (!isInteractive(node->role()))
                 return;
             ++count;
-            if (node->text(QAccessible::Name).trimmed().isEmpty())
+            if (!isNamed(node))
                 unnamed.append(path);
         });
     }
