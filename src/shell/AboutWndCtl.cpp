@@ -86,7 +86,7 @@ AboutWndCtl& AboutWndCtl::showAboutWindow(QWidget* owner)
     if (!shown) {
         shown = new AboutWndCtl(owner);
         shown->setAttribute(Qt::WA_DeleteOnClose);
-    } else if (shown->parentWidget() != owner) {
+    } else if (owner && shown->parentWidget() != owner) {
         shown->setParent(owner, shown->windowFlags());
     }
     shown->show();

@@ -18,7 +18,7 @@ public:
 
     // Shows the About box, made on first use and brought to the front on later calls (the
     // entry point of the application menu), as a dialog of `owner`'s window (the main window),
-    // which it stays above. Main thread.
+    // which it stays above; a call without an owner keeps the one it has. Main thread.
     static AboutWndCtl& showAboutWindow(QWidget* owner = nullptr);
 
     // The version shown when the product information names none.

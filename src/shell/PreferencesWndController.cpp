@@ -214,7 +214,7 @@ PreferencesWndController& PreferencesWndController::showPreferencesWindow(QWidge
     if (!window) {
         window = new PreferencesWndController(owner);
     } else {
-        if (window->parentWidget() != owner)
+        if (owner && window->parentWidget() != owner)
             window->setParent(owner, window->windowFlags());
         if (window->isHidden())
             window->initData();

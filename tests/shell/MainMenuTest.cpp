@@ -501,6 +501,7 @@ TEST_F(MainMenuTest, AboutComesUpCentred)
     AboutWndCtl& about = AboutWndCtl::showAboutWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
     EXPECT_LE((about.geometry().center() - about.screen()->availableGeometry().center()).manhattanLength(), 4);
+    EXPECT_EQ(about.windowHandle()->transientParent(), window().windowHandle()) << "a dialog of the main window";
     about.close();
 }
 
@@ -510,6 +511,8 @@ TEST_F(MainMenuTest, PreferencesComeFrontFromTheirKey)
     QTest::keyClick(&window(), Qt::Key_Comma, Qt::ControlModifier);
     PreferencesWndController& preferences = PreferencesWndController::showPreferencesWindow();
     EXPECT_TRUE(preferences.isVisible());
+    ASSERT_NE(preferences.windowHandle(), nullptr);
+    EXPECT_EQ(preferences.windowHandle()->transientParent(), window().windowHandle()) << "a dialog of the main window";
     preferences.close();
 }
 
