@@ -71,14 +71,21 @@ TEST_F(TotalTimeLabel, FollowsApplyDurationToAllInTheTransitionChooser)
     ASSERT_NE(popover, nullptr);
     auto* chooser = qobject_cast<TransitionEditViewCtrl*>(popover->contentViewController());
     ASSERT_NE(chooser, nullptr);
+    // The length typed and applied to all with Return, the chooser still open (its changes are
+    // one undo step, which ends only when it closes).
+    QTest::mouseClick(chooser->applyToAllBox(), Qt::LeftButton, {}, QPoint(8, chooser->applyToAllBox()->height() / 2));
     QLineEdit* seconds = chooser->durationFields()->field(DurationFields::Seconds);
+    seconds->setFocus();
     seconds->selectAll();
     QTest::keyClicks(seconds, QStringLiteral("02"));
-    QTest::mouseClick(chooser->applyToAllBox(), Qt::LeftButton, {}, QPoint(8, chooser->applyToAllBox()->height() / 2));
-    QTest::mouseClick(chooser->doneButton(), Qt::LeftButton);
-
+    QTest::keyClick(seconds, Qt::Key_Return);
     ASSERT_EQ(clips[1]->transitionDuration(), 2000) << "applied to all";
-    EXPECT_NE(timeline().timelineLength(), before);
+    ASSERT_TRUE(popover->isVisible());
+    // The main track is laid out again when the timeline's views are rebuilt, a turn later.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return timeline().timelineLength() != before; }));
+    EXPECT_TRUE(showsTheLength()) << drawn().toStdString() << " for " << timeline().timelineLength() << " ms";
+
+    QTest::mouseClick(chooser->doneButton(), Qt::LeftButton);
     EXPECT_TRUE(showsTheLength()) << drawn().toStdString() << " for " << timeline().timelineLength() << " ms";
 }
 
