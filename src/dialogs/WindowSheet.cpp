@@ -24,11 +24,24 @@ int menuBarHeight(const QWidget* window)
     return bar && bar->isVisible() ? bar->geometry().bottom() + 1 : 0;
 }
 
-// The sheet's frame, centred, starts where the window's menu bar ends.
+// How far the desktop's frame reaches above the sheet's content: its own frame's once the
+// window system has framed it, else the window's, which the desktop frames alike.
+int frameTop(const QDialog* sheet, const QWidget* window)
+{
+    const QWindow* own = sheet->windowHandle();
+    if (const int top = own && own->isVisible() ? own->frameMargins().top() : 0; top > 0)
+        return top;
+    const QWindow* windows = window->windowHandle();
+    return windows ? windows->frameMargins().top() : 0;
+}
+
+// The sheet, centred, with its frame's top where the window's menu bar ends. The content is
+// placed: the window system puts the frame around it.
 void placeUnderTop(QDialog* sheet, const QWidget* window)
 {
-    const int frameWidth = sheet->frameGeometry().width();
-    sheet->move(window->mapToGlobal(QPoint((window->width() - frameWidth) / 2, menuBarHeight(window))));
+    const QPoint topLeft = window->mapToGlobal(
+        QPoint((window->width() - sheet->width()) / 2, menuBarHeight(window) + frameTop(sheet, window)));
+    sheet->setGeometry(QRect(topLeft, sheet->size()));
 }
 
 // Ties a shown sheet to its window: keeps it under the window's top edge, and lets it go
