@@ -398,24 +398,30 @@ TEST_F(InstallTest, InstalledFilesNameNoPatternAndCarryNoPathOfTheBuildOrSourceT
     }
 }
 
-// The editor's module and the sign-in module find the program's start-up library beside
-// themselves, as the packagers' tools (dpkg-shlibdeps) and the dynamic loader do.
+// The private libraries find the program's start-up library beside themselves, as the
+// packagers' tools (dpkg-shlibdeps) and the dynamic loader do: the editor's module needs it;
+// the sign-in module takes what it shares with it from the program that loads it.
 TEST_F(InstallTest, ThePrivateLibrariesFindTheStartupLibraryBesideThemselves)
 {
-    for (const QString& library : {QStringLiteral("libdravonix-editor.so"), QStringLiteral("libdravonix-sign-in.so")}) {
-        SCOPED_TRACE(library.toStdString());
-        const QString path = moduleFolder() + QLatin1Char('/') + library;
+    const struct {
+        const char* library;
+        bool needsStartup;
+    } cases[] = {{"libdravonix-editor.so", true}, {"libdravonix-sign-in.so", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.library);
+        const QString path = moduleFolder() + QLatin1Char('/') + QLatin1String(c.library);
         const ProcessResult dynamic = runProcess(QStringLiteral("readelf"), {QStringLiteral("--dynamic"), path});
         ASSERT_EQ(dynamic.exitCode, 0) << everything(dynamic).toStdString();
         EXPECT_TRUE(dynamic.output.contains(QStringLiteral("Library runpath: [$ORIGIN]")))
             << dynamic.output.toStdString();
+        EXPECT_EQ(dynamic.output.contains(QStringLiteral("[libdravonix-startup.so]")), c.needsStartup)
+            << dynamic.output.toStdString();
         const ProcessResult found = runProcess(QStringLiteral("ldd"), {path}, {QStringLiteral("LD_LIBRARY_PATH=")});
         EXPECT_FALSE(found.output.contains(QStringLiteral("not found"))) << everything(found).toStdString();
-        if (dynamic.output.contains(QStringLiteral("[libdravonix-startup.so]"))) {
-            EXPECT_TRUE(found.output.contains(QStringLiteral("libdravonix-startup.so => ") + moduleFolder()
-                                              + QStringLiteral("/libdravonix-startup.so")))
-                << everything(found).toStdString();
-        }
+        EXPECT_EQ(found.output.contains(QStringLiteral("libdravonix-startup.so => ") + moduleFolder()
+                                        + QStringLiteral("/libdravonix-startup.so")),
+                  c.needsStartup)
+            << everything(found).toStdString();
     }
 }
 

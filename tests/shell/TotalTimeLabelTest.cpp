@@ -20,7 +20,6 @@
 #include "toolkit/ImageButton.h"
 #include "toolkit/MyCustomButton.h"
 #include "toolkit/TQPopoverWindow.h"
-#include "toolkit/TQStateExtensionView.h"
 
 #include <QCheckBox>
 #include <QLabel>
