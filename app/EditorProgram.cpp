@@ -38,6 +38,8 @@ void nameProgram()
     QCoreApplication::setApplicationVersion(IMHostInfo::shortVersion());
 }
 
+// The program's options; without the description, which is read from the bundle and so needs
+// the application made first.
 void describeOptions(QCommandLineParser& parser)
 {
     parser.addHelpOption();
