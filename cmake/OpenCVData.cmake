@@ -24,6 +24,7 @@ function(editor_find_opencv_data variable file)
   find_file(${variable} ${file} PATHS ${folders} NO_DEFAULT_PATH)
   if(NOT ${variable})
     message(WARNING "OpenCV's ${file} is in none of ${folders}: the face-off finds no faces")
-    set(${variable} "" CACHE FILEPATH "OpenCV's ${file}" FORCE)
+    # Empty here; the cache keeps "not found", so that the next configuration looks again.
+    set(${variable} "" PARENT_SCOPE)
   endif()
 endfunction()
