@@ -473,27 +473,13 @@ TEST(GridPixelTest, SelectedFrameAndFavouriteMark)
 // shape, centred between black bars.
 TEST(GridPixelTest, ThumbnailsKeepTheirShapeBetweenBlackBars)
 {
-    const struct {
-        const char* name;
-        QSize size;
-        QPointF bar;  // from the tile's top left, as a share of its size
-    } cases[] = {{"widescreen", QSize(160, 90), QPointF(0.5, 0.05)}, {"portrait", QSize(45, 80), QPointF(0.08, 0.5)}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    librarytest::expectLetterboxedThumbnails([](const QImage& thumbnail) {
         GridStage stage(1);
-        stage.thumbnail = QImage(c.size, QImage::Format_RGB32);
-        stage.thumbnail.fill(Qt::red);
+        stage.thumbnail = thumbnail;
         stage.grid()->reloadData();
-        const QImage picture = stage.grid()->grab().toImage();
-        const QRectF tile = stage.grid()->widgetRect(stage.grid()->items()[0]->resourceItemFrame());
-        const auto at = [&](QPointF share) {
-            return QColor(picture.pixel(
-                (tile.topLeft() + QPointF(share.x() * tile.width(), share.y() * tile.height())).toPoint()));
-        };
-        EXPECT_EQ(at(c.bar), QColor(Qt::black));
-        EXPECT_EQ(at(QPointF(1, 1) - c.bar), QColor(Qt::black));
-        EXPECT_EQ(at(QPointF(0.5, 0.5)), QColor(Qt::red));
-    }
+        return std::pair{stage.grid()->grab().toImage(),
+                         stage.grid()->widgetRect(stage.grid()->items()[0]->resourceItemFrame())};
+    });
 }
 
 TEST(GridPixelTest, NullThumbnailDrawsBlack)

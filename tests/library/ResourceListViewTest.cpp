@@ -219,27 +219,11 @@ TEST(ResourceListViewTest, BackgroundAndFocusedCellPixels)
 TEST(ResourceListViewTest, ACellsThumbnailKeepsItsShapeBetweenBlackBars)
 {
     librarytest::loadSkins();
-    const struct {
-        const char* name;
-        QSize size;
-        QPointF bar;  // from the picture's place's top left, as a share of its size
-    } cases[] = {{"widescreen", QSize(160, 90), QPointF(0.5, 0.05)}, {"portrait", QSize(45, 80), QPointF(0.08, 0.5)}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    librarytest::expectLetterboxedThumbnails([](const QImage& thumbnail) {
         ItemView cell(QRect(0, 0, 83, 77));
-        QImage thumbnail(c.size, QImage::Format_RGB32);
-        thumbnail.fill(Qt::red);
         cell.setImage(thumbnail);
-        const QImage drawn = cell.grab().toImage();
-        const QRectF place = cell.imageRect();
-        const auto at = [&](QPointF share) {
-            return QColor(drawn.pixel(
-                (place.topLeft() + QPointF(share.x() * place.width(), share.y() * place.height())).toPoint()));
-        };
-        EXPECT_EQ(at(c.bar), QColor(Qt::black));
-        EXPECT_EQ(at(QPointF(1, 1) - c.bar), QColor(Qt::black));
-        EXPECT_EQ(at(QPointF(0.5, 0.5)), QColor(Qt::red));
-    }
+        return std::pair{cell.grab().toImage(), cell.imageRect()};
+    });
 }
 
 }  // namespace

@@ -134,21 +134,6 @@ protected:
         return clip;
     }
 
-    // Two clips with a transition between them, the transition selected.
-    static void selectATransition()
-    {
-        timeline().clearTimeline(g_projectType);
-        const auto first = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 3000));
-        place(ClipTypeVideo, 3000, 3000);
-        first->setTransitionResource(timeline().allResourcesByType(ResourceTypeTransition).value(0));
-        first->setTransitionDuration(1000);
-        timeline().sortVideoTrackClips();
-        timeline().resetAllFocusClips();
-        first->setTransFocus(true);
-        postProjectChanged(true);
-        controller().updateButtonState();
-    }
-
     static QWidget* editor(EditorWindows::Kind kind) { return controller().editorWindows().window(kind); }
 
 private:
@@ -174,7 +159,7 @@ TEST_F(ChildWindowsTest, EveryWindowOverTheMainWindowIsItsOwnAndClosesOnEscape)
          [] { return editor(EditorWindows::PowerTool); }},
         {"effect inspector", [] { selectOnly(ClipTypeEffect); }, [] { controller().performEditClip(); },
          [] { return editor(EditorWindows::Effect); }},
-        {"transition chooser", [] { selectATransition(); }, [] { controller().performEditClip(); },
+        {"transition chooser", [] { clipsJoinedByTransitions(2, 3000, 1000); }, [] { controller().performEditClip(); },
          [] { return editor(EditorWindows::Transition); }},
         {"picture-in-picture inspector", [] { selectOnly(ClipTypePIPVideo); }, [] { controller().performEditClip(); },
          [] { return editor(EditorWindows::PIP); }},

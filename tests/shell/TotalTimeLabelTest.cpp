@@ -47,21 +47,8 @@ protected:
 
 TEST_F(TotalTimeLabel, FollowsApplyDurationToAllInTheTransitionChooser)
 {
-    timeline().clearTimeline(g_projectType);
-    std::vector<std::shared_ptr<VideoClip>> clips;
-    for (int64_t index = 0; index < 3; ++index)
-        clips.push_back(std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000, 4000 * index)));
-    const CommonResourceList transitions = timeline().allResourcesByType(ResourceTypeTransition);
-    ASSERT_FALSE(transitions.isEmpty());
-    for (int index = 0; index < 2; ++index) {
-        clips[index]->setTransitionResource(transitions[0]);
-        clips[index]->setTransitionDuration(1000);
-    }
-    timeline().sortVideoTrackClips();
-    timeline().resetAllFocusClips();
-    clips[0]->setTransFocus(true);
-    postProjectChanged(true);
-    controller().updateButtonState();
+    const std::vector<std::shared_ptr<VideoClip>> clips = clipsJoinedByTransitions(3, 4000, 1000);
+    ASSERT_TRUE(clips[1]->hasTransition());
     ASSERT_TRUE(showsTheLength()) << drawn().toStdString();
     const int64_t before = timeline().timelineLength();
 
