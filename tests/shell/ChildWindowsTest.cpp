@@ -1,35 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The windows that open over the main window, each opened as a user opens it (its command, with
-// the clip it needs selected): every inspector, editor and recorder, About, Preferences and the
-// media information window. Each belongs to the main window as the window system sees it (a
-// dialog or tool window transient for it, so that it stays above it, goes to its screen and
-// never falls behind it while the user works in the preview), names every control a user acts
-// on for assistive tools, and closes on Escape the way its Cancel or close box does. The Share
-// window's pages, its progress and advanced settings windows and the DVD burn window name
-// their controls too (their fields by their captions, which are their labels), and what the
-// Share window makes lies inside it.
+// the clip it needs selected): every inspector, editor and recorder, About and Preferences. Each
+// belongs to the main window as the window system sees it (a dialog or tool window transient for
+// it, so that it stays above it, goes to its screen and never falls behind it while the user
+// works in the preview), names every control a user acts on for assistive tools, and closes on
+// Escape the way its Cancel or close box does. The Share window's pages, its progress and
+// advanced settings windows and the DVD burn window name their controls too (their fields by
+// their captions, which are their labels), and what the Share window makes lies inside it.
 
 #include "MainWindowFixture.h"
 
-#include "model/clips/VideoClip.h"
-#include "model/core/GlobalData.h"
-#include "recording/ManualDeviceProvider.h"
 #include "dvd/BurnMoreDiscWndController.h"
 #include "dvd/DiscDrive.h"
 #include "export/AdvancedSettingWndController.h"
 #include "export/ExportProgressWndController.h"
 #include "export/ExportWndController.h"
 #include "export/FormatPageViewController.h"
+#include "model/clips/VideoClip.h"
+#include "model/core/GlobalData.h"
+#include "recording/ManualDeviceProvider.h"
 #include "shell/AboutWndCtl.h"
 #include "shell/ClipEditorMakers.h"
-#include "toolkit/CustomPopUpButton.h"
-#include "toolkit/MyCustomButton.h"
 #include "shell/ExportWndAdapter.h"
 #include "shell/MainWindow.h"
 #include "shell/PreferencesWndController.h"
 #include "shell/RecorderMakers.h"
 #include "support/AccessibleTree.h"
 #include "support/TestEnvironment.h"
+#include "toolkit/CustomPopUpButton.h"
+#include "toolkit/MyCustomButton.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -81,8 +80,8 @@ QWidget* shownWindowOf()
 
 // Runs `open` (which may run the window modally and return only once it has closed); once
 // `find` gives a window on screen, notes whether the main window owns it and which of its
-// controls are unnamed, activates it and presses Escape where its focus is. A window Escape leaves open is closed, so
-// that a modal run ends.
+// controls are unnamed, activates it and presses Escape where its focus is. A window Escape
+// leaves open is closed, so that a modal run ends.
 Seen openAndEscape(QWidget& mainWindow, const std::function<void()>& open, const std::function<QWidget*()>& find)
 {
     Seen seen;
