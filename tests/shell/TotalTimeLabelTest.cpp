@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The tool bar's "Total Time" follows every change of the timeline's length, whatever made it:
 // "Apply duration to all" in the transition chooser (made while the chooser holds the main
-// window), and a song longer than the movie added through the File menu's route (its sound
-// beyond the main track's end). It is read as drawn, and must say what the player and a saved
-// project take as the length.
+// window), and a song longer than the movie added at the playhead through the File menu's route
+// (its sound beyond the main track's end, and the movie longer than the song). It is read as
+// drawn, and must say what the player and a saved project take as the length.
 
 #include "MainWindowFixture.h"
 #include "RenderFixtures.h"
@@ -16,11 +16,14 @@
 #include "shell/MainWindow.h"
 #include "support/TestEnvironment.h"
 #include "timeline/TimelineImport.h"
+#include "timeline/ScaleAndVernierView.h"
 #include "timeline/TimelineViewController.h"
 #include "toolkit/ImageButton.h"
 #include "toolkit/MyCustomButton.h"
 #include "toolkit/TQPopoverWindow.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,15 +89,21 @@ TEST_F(TotalTimeLabel, FollowsASongLongerThanTheMovie)
                                {"-f", "lavfi", "-i", "sine=frequency=330:sample_rate=48000:duration=6", "-c:a", "aac"});
     ASSERT_FALSE(song.isEmpty());
 
-    controller().addFilesToTimeline({song});
+    // The playhead 2 s in: the song goes in there and ends past its own length.
     TimelineViewController& area = *controller().timelineViewController();
+    QAccessibleInterface* ruler = QAccessible::queryAccessibleInterface(area.scaleAndVernierView());
+    ASSERT_NE(ruler, nullptr);
+    ruler->valueInterface()->setCurrentValue(2000);
+    ASSERT_EQ(area.scaleAndVernierView()->vernierTime(), 2000);
+
+    controller().addFilesToTimeline({song});
     ASSERT_TRUE(testsupport::waitUntil(
         [&] {
             return !area.importer().isImporting()
                    && timeline().CommonTrackByType(TrackTypeMusic, 0)->getAllClips().size() == 1;
         },
         30000));
-    ASSERT_GE(timeline().timelineLength(), 5900);
+    ASSERT_GE(timeline().timelineLength(), 7900);
     EXPECT_TRUE(showsTheLength()) << drawn().toStdString() << " for " << timeline().timelineLength() << " ms";
 }
 
