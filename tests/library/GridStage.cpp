@@ -229,7 +229,9 @@ void expectLetterboxedThumbnails(const std::function<std::pair<QImage, QRectF>(c
         SCOPED_TRACE(c.name);
         QImage thumbnail(c.size, QImage::Format_RGB32);
         thumbnail.fill(Qt::red);
-        const auto [drawn, place] = draw(thumbnail);
+        const std::pair<QImage, QRectF> drawnAt = draw(thumbnail);
+        const QImage& drawn = drawnAt.first;
+        const QRectF& place = drawnAt.second;
         const auto at = [&](QPointF share) {
             return QColor(drawn.pixel(
                 (place.topLeft() + QPointF(share.x() * place.width(), share.y() * place.height())).toPoint()));

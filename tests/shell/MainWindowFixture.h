@@ -51,6 +51,7 @@ protected:
         CommonTimeline& model = Project::timeline();
         model.clearTimeline(g_projectType);
         std::vector<std::shared_ptr<VideoClip>> clips;
+        clips.reserve(static_cast<size_t>(count));
         for (int index = 0; index < count; ++index)
             clips.push_back(std::static_pointer_cast<VideoClip>(Project::place(ClipTypeVideo, length, length * index)));
         for (int index = 0; index + 1 < count; ++index) {
