@@ -17,8 +17,7 @@ namespace {
 const platform::ProgramModule& module()
 {
     static const platform::ProgramModule instance(QStringLiteral("libdravonix-editor.so"),
-                                                  QStringLiteral(EDITOR_INSTALLED_MODULE_DIR),
-                                                  QStringLiteral(EDITOR_BUILT_MODULE_DIR));
+                                                  QStringLiteral(EDITOR_MODULE_DIR_FROM_PROGRAM));
     return instance;
 }
 

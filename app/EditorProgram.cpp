@@ -38,32 +38,86 @@ void nameProgram()
     QCoreApplication::setApplicationVersion(IMHostInfo::shortVersion());
 }
 
-void describeCommandLine(QCommandLineParser& parser)
+// The program's options; without the description, which is read from the bundle and so needs
+// the application made first.
+void describeOptions(QCommandLineParser& parser)
 {
-    parser.setApplicationDescription(IMHostInfo::productName());
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("projects"), QStringLiteral("Project files to open."),
                                  QStringLiteral("[project...]"));
 }
 
-// Whether the command line asks only for the help or the version, which are answered without
-// a display (the application proper needs one).
-bool asksForHelpOrVersion(int argc, char** argv)
+void describeCommandLine(QCommandLineParser& parser)
 {
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray argument(argv[i]);
-        if (argument == "--")
-            return false;
-        if (argument == "-h" || argument == "--help" || argument == "--help-all" || argument == "-v"
-            || argument == "--version")
-            return true;
-    }
-    return false;
+    parser.setApplicationDescription(IMHostInfo::productName());
+    describeOptions(parser);
 }
 
-// Prints the help or the version and ends the process.
-[[noreturn]] void answerHelpOrVersion(int argc, char** argv)
+// The options Qt's application takes from the command line for itself (the application, the
+// widgets and the X11 platform), and whether each takes a value; the application removes them
+// before the program reads its own.
+constexpr struct {
+    const char* name;
+    bool takesValue;
+} kToolkitOptions[] = {
+    {"platform", true},
+    {"platformpluginpath", true},
+    {"platformtheme", true},
+    {"plugin", true},
+    {"qwindowgeometry", true},
+    {"qwindowicon", true},
+    {"qwindowtitle", true},
+    {"reverse", false},
+    {"session", true},
+    {"display", true},
+    {"geometry", true},
+    {"title", true},
+    {"icon", true},
+    {"name", true},
+    {"visual", true},
+    {"ncols", true},
+    {"cmap", false},
+    {"sync", false},
+    {"nograb", false},
+    {"dograb", false},
+    {"style", true},
+    {"stylesheet", true},
+    {"widgetcount", false},
+    {"qmljsdebugger", true},
+    {"testability", false},
+};
+
+// The command line as it is before the application is made: the program's options and the
+// toolkit's, each option one word after one or two dashes.
+void describeWholeCommandLine(QCommandLineParser& parser)
+{
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    describeOptions(parser);
+    for (const auto& toolkit : kToolkitOptions) {
+        QCommandLineOption option(QString::fromLatin1(toolkit.name));
+        if (toolkit.takesValue)
+            option.setValueName(QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
+// Whether the command line is answered before the application is made, which needs no display:
+// a request for the help or the version, or a mistake (an unknown option, a missing value).
+bool answeredWithoutTheApplication(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    describeWholeCommandLine(parser);
+    return !parser.parse(arguments) || parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))
+           || parser.isSet(QStringLiteral("version"));
+}
+
+// Prints the help, the version or what is wrong with the command line, and ends the process.
+[[noreturn]] void answerWithoutTheApplication(int argc, char** argv)
 {
     // The usage line names the program as it is typed, not the path it was started by.
     QByteArray name = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toLocal8Bit();
@@ -71,7 +125,8 @@ bool asksForHelpOrVersion(int argc, char** argv)
     QCoreApplication app(argc, argv);
     nameProgram();
     QCommandLineParser parser;
-    describeCommandLine(parser);
+    parser.setApplicationDescription(IMHostInfo::productName());
+    describeWholeCommandLine(parser);
     parser.process(app);  // exits after printing
     std::exit(0);
 }
@@ -96,8 +151,8 @@ QStringList documentPaths(const QApplication& app)
 int runEditorProgram(int argc, char** argv)
 {
     platform::useAllocatorPolicy();
-    if (asksForHelpOrVersion(argc, argv))
-        answerHelpOrVersion(argc, argv);
+    if (answeredWithoutTheApplication(argc, argv))
+        answerWithoutTheApplication(argc, argv);
     platform::DesktopPortal::preferPortalFileDialogs();
     QApplication app(argc, argv);
     if (!platform::Bundle::mainBundle().isComplete()) {

@@ -2,10 +2,22 @@
 
 # Compile options for the project's own code: warnings on, none tolerated in review; errors with
 # EDITOR_WERROR (CI).
+# A program also gets the link "resources" to the bundle's resources beside it, where it finds
+# them as an installed program finds its own (see the top CMakeLists.txt); nothing of the build
+# or source tree is compiled in.
 function(editor_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   if(EDITOR_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    get_target_property(folder ${target} RUNTIME_OUTPUT_DIRECTORY)
+    if(NOT folder)
+      set(folder ${CMAKE_CURRENT_BINARY_DIR})
+    endif()
+    file(MAKE_DIRECTORY ${folder})
+    file(CREATE_LINK ${EDITOR_SOURCE_RESOURCES_DIR} ${folder}/resources SYMBOLIC)
   endif()
 endfunction()
 

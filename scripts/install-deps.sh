@@ -32,8 +32,9 @@ packages=(
   # web pages of the sharing services' sign-in (WebEngine, WebChannel) and the desktop keyring
   # the tokens are kept in
   qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin qtkeychain-qt6-dev
-  # a display for the program on machines without one
-  xvfb xauth
+  # a display for the program on machines without one, and a window manager on it for
+  # screenshots of framed windows (scripts/screenshots.sh, SCREENSHOT_WM=openbox)
+  xvfb xauth openbox
   # the desktop's own file dialogs: through the XDG portal where one runs, else GTK's
   qt6-xdgdesktopportal-platformtheme qt6-gtk-platformtheme
   # the desktop's tools the install test checks the desktop entry, project type, software-centre

@@ -19,7 +19,9 @@
 #       (SCREENSHOT_HOME names one to use instead), so it never changes the user's settings.
 #
 # Environment: BUILD_DIR (default build), SCREENSHOT_SCREEN (default 1600x1000x24),
-# SCREENSHOT_DELAY, SCREENSHOT_NAME (the base name of a program's PNG), SCREENSHOT_HOME.
+# SCREENSHOT_DELAY, SCREENSHOT_NAME (the base name of a program's PNG), SCREENSHOT_HOME,
+# SCREENSHOT_WM=openbox (a window manager started on the display first, so that windows get
+# their frames and title bars and are placed as on a desktop; without it they have none).
 # Build first (scripts/build.sh). Prints the PNG files written.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,6 +44,12 @@ if [ "${1:-}" = "--on-display" ]; then
   started=$(mktemp)  # older than every picture the program writes
   trap 'rm -rf "$fresh_home" "$started"' EXIT
   home=${SCREENSHOT_HOME:-$fresh_home}
+  if [ -n "${SCREENSHOT_WM:-}" ]; then
+    HOME="$home" "$SCREENSHOT_WM" >/dev/null 2>&1 &
+    wm=$!
+    trap 'kill "$wm" 2>/dev/null || true; rm -rf "$fresh_home" "$started"' EXIT
+    sleep 1  # the window manager takes the display before the first window maps
+  fi
   HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
     XDG_CACHE_HOME="$home/.cache" XDG_STATE_HOME="$home/.local/state" SCREENSHOT_DIR="$out" "$@" &
   pid=$!

@@ -31,13 +31,17 @@ ImportProjectWndController::ImportProjectWndController(QWidget* parent)
     layout->setSpacing(16);
     layout->addWidget(_progShower);
     layout->addWidget(_lblTaskDescription, 1);
+    // The sheet is named after its task, in its frame and for assistive tools.
+    setWindowTitle(_lblTaskDescription->text());
     adjustSize();
 }
 
 void ImportProjectWndController::setTaskDescription(const QVariant& description)
 {
-    if (description.typeId() == QMetaType::QString)
+    if (description.typeId() == QMetaType::QString) {
         _lblTaskDescription->setText(description.toString());
+        setWindowTitle(description.toString());
+    }
 }
 
 void ImportProjectWndController::beginSheetForWindow(QWidget* parentWindow)

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/OpenPanel.h"
 
+#include "dialogs/WindowSheet.h"
+
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
@@ -22,26 +25,29 @@ OpenPanel::OpenPanel(QWidget* parent) : QFileDialog(parent)
     connect(this, &QFileDialog::filterSelected, this, &OpenPanel::typeChosen);
 }
 
-int OpenPanel::runModalForDirectory(const QString& folder, const QString& file, const QStringList& types)
+QString OpenPanel::startingFolder(const QString& folder)
+{
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+void OpenPanel::prepare(const QString& folder, const QString& file, const QStringList& types)
 {
     setTypes(types);
-    if (!folder.isEmpty())
-        setDirectory(folder);
+    setDirectory(startingFolder(folder));
     if (!file.isEmpty())
         selectFile(file);
+}
+
+int OpenPanel::runModalForDirectory(const QString& folder, const QString& file, const QStringList& types)
+{
+    prepare(folder, file, types);
     return exec();
 }
 
 void OpenPanel::beginSheetForDirectory(const QString& folder, const QString& file, const QStringList& types,
                                        QWidget* window, std::function<void(OpenPanel&, int)> didEnd)
 {
-    setTypes(types);
-    if (!folder.isEmpty())
-        setDirectory(folder);
-    if (!file.isEmpty())
-        selectFile(file);
-    if (window)
-        setParent(window, windowFlags());
+    prepare(folder, file, types);
     connect(
         this, &QDialog::finished, this,
         [this, didEnd = std::move(didEnd)](int result) {
@@ -49,7 +55,12 @@ void OpenPanel::beginSheetForDirectory(const QString& folder, const QString& fil
                 didEnd(*this, result);
         },
         Qt::SingleShotConnection);
-    setWindowModality(Qt::WindowModal);
+    if (window) {
+        setParent(window, windowFlags());
+        WindowSheet::beginSheet(this, window);
+        return;
+    }
+    setWindowModality(Qt::ApplicationModal);
     show();
 }
 

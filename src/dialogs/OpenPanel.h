@@ -28,13 +28,16 @@ public:
     // A panel choosing one existing file, owned by the caller.
     explicit OpenPanel(QWidget* parent = nullptr);
 
-    // Shows the panel modally in `folder` with `file` selected; non-empty `types` become its
-    // file types (the first chosen). QDialog::Accepted when the user opened a file.
+    // Shows the panel modally in `folder` (the home folder when that is not an existing
+    // folder) with `file` selected; non-empty `types` become its file types (the first chosen).
+    // QDialog::Accepted when the user opened a file.
     int runModalForDirectory(const QString& folder, const QString& file, const QStringList& types);
-    // The same as a sheet over `window` (modal to that window only); `didEnd` gets the panel
-    // and the result when it closes.
+    // The same as a sheet over `window` (modal to that window only, WindowSheet); `didEnd` gets
+    // the panel and the result when it closes.
     void beginSheetForDirectory(const QString& folder, const QString& file, const QStringList& types, QWidget* window,
                                 std::function<void(OpenPanel&, int)> didEnd);
+    // `folder` when it is an existing folder, else the home folder.
+    static QString startingFolder(const QString& folder);
 
     // Whether the chosen type lets `entry` be opened: folders always, everything while there
     // are no titles or the chosen one names no extensions, else the files whose extension
@@ -54,6 +57,7 @@ public:
     void accept() override;
 
 private:
+    void prepare(const QString& folder, const QString& file, const QStringList& types);
     // The title of the chosen file type; empty without titles.
     QString chosenTitle() const;
     // Another file type was chosen in Qt's dialog: Open is disabled when the selection is a

@@ -3,6 +3,8 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QWindow>
 
@@ -11,11 +13,34 @@
 namespace {
 
 const char* const kFollowerName = "editorSheetFollower";
+constexpr Qt::WindowFlags kSheetFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
+// The height of the window's menu bar where it draws one (a menu bar the desktop shows
+// elsewhere takes no room in the window).
+int menuBarHeight(const QWidget* window)
+{
+    const auto* main = qobject_cast<const QMainWindow*>(window);
+    const QWidget* bar = main ? main->menuWidget() : nullptr;
+    return bar && bar->isVisible() ? bar->geometry().bottom() + 1 : 0;
+}
+
+// How far the desktop's frame reaches above the sheet's content: its own frame's once the
+// window system has framed it, else the window's, which the desktop frames alike.
+int frameTop(const QDialog* sheet, const QWidget* window)
+{
+    const QWindow* own = sheet->windowHandle();
+    if (const int top = own && own->isVisible() ? own->frameMargins().top() : 0; top > 0)
+        return top;
+    const QWindow* windows = window->windowHandle();
+    return windows ? windows->frameMargins().top() : 0;
+}
+
+// The sheet, centred, with its frame's top where the window's menu bar ends. The content is
+// placed: the window system puts the frame around it.
 void placeUnderTop(QDialog* sheet, const QWidget* window)
 {
-    // The client area is placed (not the frame, which a sheet does not have).
-    const QPoint topLeft = window->mapToGlobal(QPoint((window->width() - sheet->width()) / 2, 0));
+    const QPoint topLeft = window->mapToGlobal(
+        QPoint((window->width() - sheet->width()) / 2, menuBarHeight(window) + frameTop(sheet, window)));
     sheet->setGeometry(QRect(topLeft, sheet->size()));
 }
 
@@ -76,9 +101,8 @@ void WindowSheet::beginSheet(QDialog* sheet, QWidget* parent)
     delete followerOf(sheet);
     // The sheet stays owned by whoever made it: it is tied to the window as a transient
     // window, which is what makes it modal to that window alone.
-    const Qt::WindowFlags flags = Qt::Dialog | Qt::FramelessWindowHint;
-    if (sheet->windowFlags() != flags)
-        sheet->setWindowFlags(flags);
+    if (sheet->windowFlags() != kSheetFlags)
+        sheet->setWindowFlags(kSheetFlags);
     sheet->setWindowModality(Qt::WindowModal);
     window->winId();
     sheet->winId();
@@ -131,7 +155,7 @@ bool WindowSheet::isSheet(const QDialog* dialog)
 void WindowSheet::releaseSheet(QDialog* dialog)
 {
     delete followerOf(dialog);
-    if (dialog->windowFlags() & Qt::FramelessWindowHint)
+    if (dialog->windowFlags() == kSheetFlags)
         dialog->setWindowFlags(Qt::Dialog);
     if (QWindow* handle = dialog->windowHandle())
         handle->setTransientParent(nullptr);

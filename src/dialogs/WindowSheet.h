@@ -4,11 +4,12 @@
 class QDialog;
 class QWidget;
 
-// Sheets: dialogs that hang from the top of a parent window and block input to that window
-// only (window-modal), the way long work and alerts cover the window they concern. A sheet
-// is a frameless dialog tied to the parent's window (as its transient window, not its
-// child: whoever made the sheet keeps owning it), centred under the window's top edge, and
-// it follows the window when that moves or is resized. Main thread only.
+// Sheets: dialogs over a parent window that block input to that window only (window-modal),
+// the way long work, alerts and file panels cover the window they concern. A sheet is a dialog
+// with the desktop's frame and title (and no close box: it ends through its own buttons), tied
+// to the parent's window as its transient window (not its child: whoever made the sheet keeps
+// owning it), centred under the window's menu bar so that the menu bar stays in sight, and it
+// follows the window when that moves or is resized. Main thread only.
 class WindowSheet {
 public:
     WindowSheet() = delete;
@@ -25,6 +26,6 @@ public:
     static void bringToFront(QWidget* parent);
     // Whether `dialog` is shown as a sheet now.
     static bool isSheet(const QDialog* dialog);
-    // Makes a dialog that was a sheet a free window again (with a frame, tied to no window).
+    // Makes a dialog that was a sheet a free window again (with a close box, tied to no window).
     static void releaseSheet(QDialog* dialog);
 };

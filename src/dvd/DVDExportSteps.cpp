@@ -154,7 +154,7 @@ void DVDExportSteps::createTSFolder()
     flushDVDEncodeParam(&param, request());
     const bool pal = request().value(DVDPageTVSystemKey).toInt() == 1;
     _tsfolderCtl->setEmptyMenuPath(platform::Bundle::mainBundle().pathForResource(
-        pal ? QStringLiteral("blank720*576") : QStringLiteral("blank720*480"), QStringLiteral("mpg")));
+        pal ? QStringLiteral("blank720x576") : QStringLiteral("blank720x480"), QStringLiteral("mpg")));
     _tsfolderCtl->setVideoPaths({request().value(ExportConvertedFileActualPathKey).toString()});
     _tsfolderCtl->setParamEncode(param);
     _tsfolderCtl->setEumMenuType(2);

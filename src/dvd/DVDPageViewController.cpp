@@ -229,12 +229,14 @@ void DVDPageViewController::buildBurnPane()
 
     _burnLabels.append(addLabel(_dvdSettingPage, localized("DVDBurnDeviceTip", "Burn Device:"),
                                 QRect(10, 30, kCaptionWidth - 10, 18)));
+    _burnLabels.last()->setBuddy(_popBurningDevice);
     _popBurningDevice->setGeometry(kFieldX, 26, 260, 26);
     _lblBurningDeviceTips->setGeometry(390, 30, 220, 18);
     connect(_popBurningDevice, &QComboBox::activated, this, &DVDPageViewController::selectDVDDevice);
 
     _burnLabels.append(
         addLabel(_dvdSettingPage, localized("DVDBurnSpeedTip", "Burn Speed:"), QRect(10, 62, kCaptionWidth - 10, 18)));
+    _burnLabels.last()->setBuddy(_popBurningSpeed);
     _popBurningSpeed->setGeometry(kFieldX, 58, 120, 26);
 
     _burnLabels.append(
@@ -245,7 +247,8 @@ void DVDPageViewController::buildBurnPane()
 void DVDPageViewController::buildFilePane()
 {
     _localSettingPage->setGeometry(0, kPaneTop, kPageWidth, kFilePaneHeight);
-    addLabel(_localSettingPage, localized("DVDBurnOutputTip", "Save to:"), QRect(10, 4, kCaptionWidth - 10, 18));
+    addLabel(_localSettingPage, localized("DVDBurnOutputTip", "Save to:"), QRect(10, 4, kCaptionWidth - 10, 18))
+        ->setBuddy(_popExportOutput);
     _popExportOutput->setGeometry(kFieldX, 0, 200, 26);
     _popExportOutput->setFontSize(10);
     _popExportOutput->setIconSize(QSize(16, 16));
@@ -292,32 +295,35 @@ void DVDPageViewController::buildCapacity()
 void DVDPageViewController::buildLabelAndVideo()
 {
     constexpr int top = 288;
-    addLabel(this, localized("DVDTitleTip", "DVD label:"), QRect(10, top + 4, kCaptionWidth - 10, 18));
+    addLabel(this, localized("DVDTitleTip", "DVD label:"), QRect(10, top + 4, kCaptionWidth - 10, 18))
+        ->setBuddy(_edtDVDName);
     _edtDVDName->setGeometry(kFieldX, top, 200, 26);
     _edtDVDName->installEventFilter(this);
     connect(_edtDVDName, &QLineEdit::textEdited, this, &DVDPageViewController::labelEdited);
     connect(_edtDVDName, &QLineEdit::editingFinished, this, &DVDPageViewController::labelEditingFinished);
 
-    addLabel(this, localized("DVDVideoModeTip", "TV Standard:"), QRect(330, top + 4, 100, 18));
+    addLabel(this, localized("DVDVideoModeTip", "TV Standard:"), QRect(330, top + 4, 100, 18))->setBuddy(_rgpTVSystem);
     _rgpTVSystem->setGeometry(435, top, 100, 26);
     _rgpTVSystem->addItem(QStringLiteral("NTSC"), 0);
     _rgpTVSystem->addItem(QStringLiteral("PAL"), 1);
     connect(_rgpTVSystem, &QComboBox::activated, this, &DVDPageViewController::estimateInputsChanged);
     _tvstandardHelp->setGeometry(545, top + 2, 21, 21);
     _tvstandardHelp->setFlat(true);
+    _tvstandardHelp->setAccessibleName(localized("DVDVideoModeTip", "TV Standard:"));  // a picture only
     _tvstandardHelp->setIcon(QIcon(
         SlicesManager::defaultManager().sliceNamed(QStringLiteral("DVDTVStandardHelp"), QStringLiteral("exportWnd"))));
     _tvstandardHelp->setIconSize(QSize(21, 21));
     connect(_tvstandardHelp, &QPushButton::clicked, this, &DVDPageViewController::helpDown);
 
-    addLabel(this, localized("Quality:", "Quality:"), QRect(10, top + 40, kCaptionWidth - 10, 18));
+    addLabel(this, localized("Quality:", "Quality:"), QRect(10, top + 40, kCaptionWidth - 10, 18))
+        ->setBuddy(_exportQualitySlider);
     _exportQualitySlider->setGeometry(kFieldX, top + 38, 200, 22);
     _exportQualitySlider->setRange(0, 2);
     _exportQualitySlider->setPageStep(1);
     _exportQualitySlider->setTickPosition(QSlider::TicksBelow);
     _exportQualitySlider->setValue(1);
     connect(_exportQualitySlider, &QSlider::valueChanged, this, &DVDPageViewController::estimateInputsChanged);
-    addLabel(this, localized("DVDAspectTip", "Aspect:"), QRect(330, top + 40, 100, 18));
+    addLabel(this, localized("DVDAspectTip", "Aspect:"), QRect(330, top + 40, 100, 18))->setBuddy(_popExportRatio);
     _popExportRatio->setGeometry(435, top + 36, 100, 26);
     _popExportRatio->addItems({QStringLiteral("16:9"), QStringLiteral("4:3")});
 

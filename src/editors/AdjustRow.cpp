@@ -51,6 +51,13 @@ AdjustRow::AdjustRow(const QString& title, InspectorSlider* slider, ReadOut read
         layout->addSpacing(kButtonSize);
     }
     layout->addWidget(_readOut);
+    // Named for assistive tools: the slider by its caption, which is its label; the buttons
+    // after what they change.
+    _label->setBuddy(_slider);
+    const QString changed = _label->text().remove(QLatin1Char(':')).trimmed();
+    _decrease->setAccessibleName(platform::LocalizedString(QStringLiteral("Less %1")).arg(changed));
+    if (_increase)
+        _increase->setAccessibleName(platform::LocalizedString(QStringLiteral("More %1")).arg(changed));
     showValue();
 }
 

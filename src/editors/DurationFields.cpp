@@ -3,6 +3,7 @@
 
 #include "editors/EditTimeRevealedBackgroundView.h"
 #include "model/skins/SlicesManager.h"
+#include "platform/Bundle.h"
 #include "toolkit/ImageButton.h"
 #include "toolkit/TQNumberFormatter.h"
 
@@ -54,6 +55,9 @@ DurationFields::DurationFields(QWidget* parent)
         field->setAlignment(Qt::AlignCenter);
         field->setFixedWidth(which == Hours ? kFieldWidth + 8 : kFieldWidth);
         field->setStyleSheet(QStringLiteral("background: transparent;"));
+        // Named for assistive tools, which read the fields one by one.
+        static const char* const kNames[FieldCount] = {"Hours", "Minutes", "Seconds", "Frames"};
+        field->setAccessibleName(platform::LocalizedString(QLatin1String(kNames[which])));
         connect(field, &QLineEdit::editingFinished, this, &DurationFields::editingEnded);
         connect(field, &QLineEdit::returnPressed, this, &DurationFields::returnPressed);
         fields->addWidget(field);
@@ -65,6 +69,8 @@ DurationFields::DurationFields(QWidget* parent)
     steps->setSpacing(0);
     steps->addWidget(_up);
     steps->addWidget(_down);
+    _up->setAccessibleName(platform::LocalizedString(QStringLiteral("Longer")));
+    _down->setAccessibleName(platform::LocalizedString(QStringLiteral("Shorter")));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);

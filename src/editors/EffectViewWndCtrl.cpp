@@ -9,6 +9,7 @@
 #include "model/project/TQCustomUndoManager.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
+#include "toolkit/CloseOnEscape.h"
 #include "toolkit/CustomizeScroller.h"
 #include "toolkit/EditBackgroundView.h"
 #include "toolkit/ImageButton.h"
@@ -57,11 +58,13 @@ ImageButton* textButton(QWidget* parent, const QString& title, const QString& no
 EffectViewWndCtrl::EffectViewWndCtrl(std::shared_ptr<EffectClip> clip, QWidget* parent)
     : LocalizableWindow<QWidget>(parent), _editClip(std::move(clip))
 {
-    Qt::WindowFlags flags = Qt::Window;
+    // A tool window of the main window: it stays above it.
+    Qt::WindowFlags flags = Qt::Tool;
     if (g_dicAppSetting.value(QStringLiteral("BrandType")).toInt() == 1)
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     setWindowFlags(flags);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    closeOnEscape(*this);
     buildWindow();
     _filterEditView->setDelegate(this);
     reInitWithFilterResource();

@@ -18,6 +18,7 @@
 #include "platform/UsageStatistics.h"
 #include "player/MyPlayer.h"
 #include "player/PlayerViewController.h"
+#include "toolkit/CloseOnEscape.h"
 #include "toolkit/CustomizeScroller.h"
 #include "toolkit/EditBackgroundView.h"
 #include "toolkit/ImageButton.h"
@@ -97,6 +98,7 @@ MedieEditWndCtrl::MedieEditWndCtrl(QWidget* mainWindow) : QWidget(mainWindow, Qt
 {
     if (g_dicAppSetting.value(QStringLiteral("BrandType")).toInt() == 1)
         setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    closeOnEscape(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 

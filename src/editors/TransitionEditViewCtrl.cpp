@@ -68,6 +68,7 @@ TransitionEditViewCtrl::TransitionEditViewCtrl(QWidget* mainWindow)
     scroller->setBkImage(slices.sliceNamed(QStringLiteral("mediaEdit_scroller_bk"), kEditImage));
     scroller->setKnobImage(slices.sliceNamed(QStringLiteral("mediaEdit_scroller_knob"), kEditImage));
     area->setVerticalScrollBar(scroller);
+    scroller->setAccessibleName(platform::LocalizedString(QStringLiteral("Transitions")));
     _transListView->setItemSize(QSizeF(83, 77));
     _transListView->setInterSize(QSizeF(20, 10));
     _transListView->setDataSource(this);

@@ -138,6 +138,7 @@ void AdvancedSettingWndController::buildWindow()
                              kCaptionHeight);
         auto* popUp = new QComboBox(this);
         popUp->setGeometry(kPopUpX, rowTop(row), kPopUpWidth, kPopUpHeight);
+        caption->setBuddy(popUp);  // its name for assistive tools
         const QString key = *entry.key;
         connect(popUp, &QComboBox::activated, this, [this, key](int index) { popUpActivated(key, index); });
         _captions.insert(key, caption);

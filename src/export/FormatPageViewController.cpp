@@ -105,9 +105,8 @@ FormatPageViewController::FormatPageViewController(QWidget* parent)
       _lblVideoSummary(new QLabel(this)), _lblAudioSummary(new QLabel(this)),
       _btnConfig(makeExportTextButton(localized("OutputMoreSetting", "Config"), this)),
       _btnFormat(makeExportTextButton(QString(), this)), _popFormat(new QComboBox(this)), _imgFormat(new QLabel(this)),
-      _listContainerView(new QWidget(nullptr))
+      _listContainerView(newListContainer())
 {
-    _listContainerView->setGeometry(0, 0, kListWidth, kListHeight);
     _bIsFormatPage = true;
     buildPage();
     _txtFileName->setText(QStringLiteral("My Video"));
@@ -124,8 +123,6 @@ FormatPageViewController::~FormatPageViewController()
     // The floating windows are windows of their own: they go with the page.
     delete _mainListWnd;
     delete _sonListWnd;
-    if (!_mainListWnd)
-        delete _listContainerView;
 }
 
 void FormatPageViewController::buildPage()
@@ -177,19 +174,21 @@ void FormatPageViewController::buildPage()
     _btnConfig->setGeometry(520, 176, 80, 25);
     connect(_btnConfig, &QAbstractButton::clicked, this, &FormatPageViewController::showExtraSetting);
 
-    addLabel(localized("OutputFileNameTip", "Name:"), QRect(10, 216, 100, 18), true);
+    // Each field is named by its caption, which is its label, for assistive tools.
+    addLabel(localized("OutputFileNameTip", "Name:"), QRect(10, 216, 100, 18), true)->setBuddy(_txtFileName);
     _txtFileName->setGeometry(115, 212, 300, 26);
     connect(_txtFileName, &QLineEdit::textEdited, this, &FormatPageViewController::fileNameEdited);
     connect(_txtFileName, &QLineEdit::editingFinished, this, &FormatPageViewController::fileNameEditingFinished);
 
-    addLabel(localized("OutputFileFolderPathTip", "Output File:"), QRect(10, 252, 100, 18), true);
+    nameByCaption(_popOutputFolder,
+                  addLabel(localized("OutputFileFolderPathTip", "Output File:"), QRect(10, 252, 100, 18), true));
     _popOutputFolder->setGeometry(115, 248, 170, 26);
     _popOutputFolder->setFontSize(10);
     _popOutputFolder->setIconSize(QSize(16, 16));
     _txtOutputFolder->setGeometry(295, 248, 305, 26);
     connect(_popOutputFolder, &QComboBox::activated, this, &FormatPageViewController::folderMenuActivated);
 
-    addLabel(localized("OutputFormatTip", "Format:"), QRect(10, 289, 100, 18), true);
+    nameByCaption(_btnFormat, addLabel(localized("OutputFormatTip", "Format:"), QRect(10, 289, 100, 18), true));
     _btnFormat->setGeometry(120, 284, 230, 28);
     if (isSystemLaterThan107())
         _btnFormat->setGeometry(_btnFormat->geometry().adjusted(-5, 0, 5, 0));
@@ -202,6 +201,23 @@ void FormatPageViewController::buildPage()
 
     _listContainerView->setAutoFillBackground(true);
     _listContainerView->setPalette(colours);
+}
+
+// The floating lists' content, kept hidden inside the page until a list window takes it.
+QWidget* FormatPageViewController::newListContainer()
+{
+    auto* container = new QWidget(this);
+    container->hide();
+    container->setGeometry(0, 0, kListWidth, kListHeight);
+    return container;
+}
+
+// A control that shows a value (a folder, a format) is named by its caption rather than the
+// value, which assistive tools read as its value or text.
+void FormatPageViewController::nameByCaption(QWidget* control, QLabel* caption)
+{
+    caption->setBuddy(control);
+    control->setAccessibleName(caption->text());
 }
 
 QLabel* FormatPageViewController::addLabel(const QString& text, const QRect& frame, bool caption)
@@ -290,8 +306,7 @@ void FormatPageViewController::clearLists()
     _formatListView = nullptr;
     _sonListView = nullptr;
     _nLastSonHighlight = _nLastMainHighlight = _nLastDeviceHighlight = -1;
-    _listContainerView = new QWidget(nullptr);
-    _listContainerView->setGeometry(0, 0, kListWidth, kListHeight);
+    _listContainerView = newListContainer();
     _listContainerView->setAutoFillBackground(true);
     _listContainerView->setPalette(palette());
 }
@@ -415,6 +430,7 @@ void FormatPageViewController::showChoice()
     setChosenMarks(true);
     const QVariantMap row = chosenRow();
     _btnFormat->setTitle(row.value(kText).toStringList().value(0));
+    _btnFormat->setAccessibleDescription(_btnFormat->title());  // read after its name, the caption
     _popFormat->setCurrentIndex(choice(_bIsFormatPage ? MainListChooseKey : IPhoneListChooseKey));
     const QString picture = mainRow().value(kShowImage).toString();
     if (!picture.isEmpty()) {

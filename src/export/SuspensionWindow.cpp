@@ -20,6 +20,7 @@ SuspensionWindow::SuspensionWindow(QWidget* view, const QRect& rect, QWidget* ow
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
+    view->show();  // it may have waited hidden in its page
     setGeometry(rect);
     setFixedSize(rect.size());
     winId();  // made at once, not on first show

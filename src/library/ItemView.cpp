@@ -78,7 +78,7 @@ void ItemView::paintEvent(QPaintEvent*)
     painter.drawText(textRect, Qt::AlignCenter, metrics.elidedText(_title, Qt::ElideRight, title.width()));
 
     if (!_image.isNull())
-        painter.drawImage(image, _image);
+        painter.drawImage(letterboxed(_image.deviceIndependentSize(), image), _image);
     QRectF frame = image.adjusted(-kImageInset, -kImageInset, kImageInset, kImageInset);
     frame.moveTopLeft(QPointF(std::floor(frame.x()), std::floor(frame.y())));
     if (_isFocus)

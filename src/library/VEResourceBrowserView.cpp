@@ -257,7 +257,7 @@ void VEResourceBrowserView::drawItem(QPainter& painter, const VEResourceItem& it
     const QRectF thumbnail = widgetRect(item.resourceItemFrame());
     painter.fillRect(thumbnail, Qt::black);
     if (!item.image().isNull())
-        painter.drawImage(thumbnail, item.image());
+        painter.drawImage(letterboxed(item.image().deviceIndependentSize(), thumbnail), item.image());
     const QRectF frame = thumbnail.adjusted(-kFrameOutset, -kFrameOutset, kFrameOutset, kFrameOutset);
     SliceAssistant::draw9PartImage(painter, frame, QStringLiteral("resource_browse_item_background"), kMainform);
     if (item.isFavorite()) {

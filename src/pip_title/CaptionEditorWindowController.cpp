@@ -15,6 +15,7 @@
 #include "pip_title/ColorWell.h"
 #include "platform/Bundle.h"
 #include "platform/UsageStatistics.h"
+#include "toolkit/CloseOnEscape.h"
 #include "toolkit/CustomPopUpButton.h"
 #include "toolkit/CustomTextView.h"
 #include "toolkit/CustomizeScroller.h"
@@ -27,6 +28,8 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QStackedWidget>
+
+#include <tuple>
 
 namespace {
 
@@ -101,10 +104,13 @@ CaptionEditorWindowController* CaptionEditorWindowController::create(const std::
 
 CaptionEditorWindowController::CaptionEditorWindowController(std::shared_ptr<TitleClip> clip, QWidget* playerView,
                                                              QWidget* parent)
-    : QWidget(parent, Qt::Window), _captionClip(std::move(clip)), _playerView(playerView)
+    : QWidget(parent, Qt::Tool), _captionClip(std::move(clip)), _playerView(playerView)
 {
+    // A tool window of the main window: it stays above it while the user picks lines on the
+    // main preview. Escape closes it as Done does.
     if (g_dicAppSetting.value(QStringLiteral("BrandType")).toInt() == 1)
-        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    closeOnEscape(*this);
     setWindowTitle(localized("Title Inspector"));
     setAutoFillBackground(true);
     QPalette colours = palette();
@@ -151,6 +157,7 @@ CaptionEditorWindowController::~CaptionEditorWindowController()
 void CaptionEditorWindowController::buildControls()
 {
     _controls.text = new CustomTextView(this);
+    _controls.text->setAccessibleName(localized("Title Text"));
     _controls.text->setAcceptRichText(false);
     _controls.text->setMinimumSize(240, 64);
     _controls.text->setMaximumHeight(90);
@@ -238,8 +245,8 @@ QWidget* CaptionEditorWindowController::buildPages()
     column->addLayout(tabs);
 
     _captionViewBox = new QStackedWidget(right);
-    for (auto [area, grid] :
-         {std::pair{&_animationView, &_animationBrowserView}, std::pair{&_presetStyleView, &_presetStyleBrowserView}}) {
+    for (auto [area, grid, name] : {std::tuple{&_animationView, &_animationBrowserView, "Animation"},
+                                    std::tuple{&_presetStyleView, &_presetStyleBrowserView, "Preset Style"}}) {
         *area = new QScrollArea(_captionViewBox);
         (*area)->setFrameShape(QFrame::NoFrame);
         (*area)->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -247,6 +254,7 @@ QWidget* CaptionEditorWindowController::buildPages()
         scroller->setBkImage(slice(QStringLiteral("mediaEdit_scroller_bk")));
         scroller->setKnobImage(slice(QStringLiteral("mediaEdit_scroller_knob")));
         (*area)->setVerticalScrollBar(scroller);
+        scroller->setAccessibleName(localized(name));
         *grid = new VEResourceBrowserView;
         (*grid)->setDataSource(this);
         (*grid)->setDelegate(this);

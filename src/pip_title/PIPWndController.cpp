@@ -31,6 +31,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -210,6 +211,7 @@ QWidget* PIPWndController::buildMotionPage()
     _motionView->setDataSource(this);
     _motionView->setDelegate(this);
     placeResourceGrid(area, _motionView, kTabViewWidth);
+    area->verticalScrollBar()->setAccessibleName(localized("Motion"));
     return area;
 }
 

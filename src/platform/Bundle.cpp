@@ -11,24 +11,15 @@
 namespace platform {
 namespace {
 
-// The source tree's resources serve only programs built and run inside the build tree
-// (the editor and the tests before they are installed); an installed program uses its own.
-bool runsInBuildTree(const QString& appDir)
-{
-    const QString buildDir = QDir(QStringLiteral(EDITOR_BUILD_DIR)).canonicalPath();
-    const QString programDir = QDir(appDir).canonicalPath();
-    return !buildDir.isEmpty() && (programDir == buildDir || programDir.startsWith(buildDir + QLatin1Char('/')));
-}
-
+// Beside the program (where the build links the source tree's resources beside every program
+// it makes), else in the installed program's prefix.
 QString findResourcePath()
 {
     const QString appDir = QCoreApplication::applicationDirPath();
-    QStringList candidates = {
+    const QStringList candidates = {
         appDir + QStringLiteral("/resources"),
         appDir + QStringLiteral("/../share/dravonix-video-editor/resources"),
     };
-    if (runsInBuildTree(appDir))
-        candidates << QStringLiteral(EDITOR_SOURCE_RESOURCES_DIR);
     for (const QString& candidate : candidates) {
         if (QFileInfo(candidate + QStringLiteral("/Info.plist")).isReadable())
             return QDir(candidate).canonicalPath();

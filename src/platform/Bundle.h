@@ -15,9 +15,9 @@ namespace platform {
 // any thread.
 class Bundle {
 public:
-    // The bundle of the running program: "resources" beside the executable, the shared data
-    // folder of an installed program, or, for a program inside the build tree, the source
-    // tree's resources folder.
+    // The bundle of the running program: "resources" beside the executable (the build links
+    // the source tree's there, beside every program it makes), else the shared data folder of
+    // an installed program.
     static Bundle& mainBundle();
     explicit Bundle(const QString& resourcePath);
 

@@ -9,35 +9,34 @@
 
 namespace platform {
 
-ProgramModule::ProgramModule(QString fileName, QString installedFolder, QString builtFolder)
-    : _fileName(std::move(fileName)), _installedFolder(std::move(installedFolder)), _builtFolder(std::move(builtFolder))
+ProgramModule::ProgramModule(QString fileName, QString folderFromProgram)
+    : _fileName(std::move(fileName)), _folderFromProgram(std::move(folderFromProgram))
 {
 }
 
-QStringList ProgramModule::paths() const
+QString ProgramModule::path() const
 {
-    return {installedPath(QCoreApplication::applicationDirPath()), QDir(_builtFolder).filePath(_fileName)};
+    return installedPath(QCoreApplication::applicationDirPath());
 }
 
 QString ProgramModule::installedPath(const QString& programFolder) const
 {
-    return QDir::cleanPath(QDir(programFolder).filePath(_installedFolder + QLatin1Char('/') + _fileName));
+    return QDir::cleanPath(QDir(programFolder).filePath(_folderFromProgram + QLatin1Char('/') + _fileName));
 }
 
 QFunctionPointer ProgramModule::resolve(const char* symbol, QLibrary::LoadHints hints, QString* error) const
 {
-    const QStringList candidates = paths();
-    *error = QStringLiteral("no %1 in %2").arg(_fileName, candidates.join(QStringLiteral(", ")));
-    for (const QString& path : candidates) {
-        if (!QFileInfo::exists(path))
-            continue;
-        QLibrary module(path);
-        module.setLoadHints(hints);
-        if (QFunctionPointer function = module.resolve(symbol))
-            return function;
-        *error = module.errorString();
+    const QString file = path();
+    if (!QFileInfo::exists(file)) {
+        *error = QStringLiteral("no %1").arg(file);
+        return nullptr;
     }
-    return nullptr;
+    QLibrary module(file);
+    module.setLoadHints(hints);
+    QFunctionPointer function = module.resolve(symbol);
+    if (!function)
+        *error = module.errorString();
+    return function;
 }
 
 }  // namespace platform

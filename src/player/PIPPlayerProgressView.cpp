@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/PIPPlayerProgressView.h"
 
+#include "platform/Bundle.h"
 #include "player/PlayerSlices.h"
 
-PIPPlayerProgressView::PIPPlayerProgressView(QWidget* parent) : PlayerProgressView(parent) {}
+PIPPlayerProgressView::PIPPlayerProgressView(QWidget* parent) : PlayerProgressView(parent)
+{
+    setAccessibleName(platform::LocalizedString(QStringLiteral("Playback Position")));
+}
 
 void PIPPlayerProgressView::setBackImage(const QPixmap& image)
 {

@@ -95,9 +95,10 @@ void PlayerBackgroundView::leaveFullScreen()
 
 // --- Drawing, keys and mouse --------------------------------------------------------------
 
+// Around the picture: grey in the window, black bars in full screen.
 void PlayerBackgroundView::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), kBackgroundColor);
+    QPainter(this).fillRect(rect(), _fullScreen ? QColor(Qt::black) : kBackgroundColor);
 }
 
 void PlayerBackgroundView::showEvent(QShowEvent* event)
@@ -114,7 +115,14 @@ void PlayerBackgroundView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Space: _delegate->play(nullptr); break;
     case Qt::Key_Left: _delegate->back(nullptr); break;
     case Qt::Key_Right: _delegate->next(nullptr); break;
-    case Qt::Key_Escape: _delegate->exitscreen(nullptr); break;
+    case Qt::Key_Escape: {
+        const bool wasFullScreen = _fullScreen;
+        _delegate->exitscreen(nullptr);
+        // Out of full screen it is the window's too (an editor's Cancel).
+        if (!wasFullScreen)
+            QWidget::keyPressEvent(event);
+        break;
+    }
     default: QWidget::keyPressEvent(event); break;
     }
 }

@@ -22,7 +22,7 @@ class PlayerBackgroundView : public QWidget {
     Q_OBJECT
 
 public:
-    // The grey behind the picture.
+    // The grey behind the picture in the window (full screen has black bars).
     static inline const QColor kBackgroundColor{50, 50, 50};
 
     explicit PlayerBackgroundView(QWidget* parent = nullptr);

@@ -75,18 +75,18 @@ void FacebookViewController::buildControls()
     _btnSignIn->setGeometry(kFieldX, 54, 100, 26);
     connect(_btnSignIn, &QPushButton::clicked, this, &FacebookViewController::authodFacebook);
 
-    caption(this, localized("Title:", "Title"), 92);
+    caption(this, localized("Title:", "Title"), 92)->setBuddy(_edtFacebookTitle);
     _edtFacebookTitle->setGeometry(kFieldX, 92, kFieldWidth, 26);
     connect(_edtFacebookTitle, &QLineEdit::textChanged, this, [this](const QString& text) {
         const QString limited = sharing::textWithinByteLimit(text, kTitleLimit);
         if (limited != text)
             _edtFacebookTitle->setText(limited);
     });
-    caption(this, localized("Description:", "Description"), 130);
+    caption(this, localized("Description:", "Description"), 130)->setBuddy(_edtFacebookDescription);
     _edtFacebookDescription->setGeometry(kFieldX, 130, kFieldWidth, 200);
     connect(_edtFacebookDescription, &QPlainTextEdit::textChanged, this, &FacebookViewController::limitDescription);
 
-    caption(this, localized("Quality:", "Quality:"), 348);
+    caption(this, localized("Quality:", "Quality:"), 348)->setBuddy(_slideQuality);
     _slideQuality->setGeometry(kFieldX, 350, 200, 22);
     _slideQuality->setRange(0, 2);
     _slideQuality->setPageStep(1);

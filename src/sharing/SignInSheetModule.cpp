@@ -34,8 +34,7 @@ bool sandboxTurnedOff()
 const platform::ProgramModule& module()
 {
     static const platform::ProgramModule instance(QStringLiteral("libdravonix-sign-in.so"),
-                                                  QStringLiteral(EDITOR_INSTALLED_MODULE_DIR),
-                                                  QStringLiteral(EDITOR_BUILT_MODULE_DIR));
+                                                  QStringLiteral(EDITOR_MODULE_DIR_FROM_PROGRAM));
     return instance;
 }
 

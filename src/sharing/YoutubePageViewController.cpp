@@ -75,8 +75,9 @@ void YoutubePageViewController::buildControls()
     _lblVerifyingInternetConnectionTip->setGeometry(kFieldX, 10, kPageWidth - kFieldX - 20, 36);
     _lblVerifyingInternetConnectionTip->setWordWrap(true);
 
-    caption(this, localized("YoutubeAccountTip", "Account"), 54);
+    caption(this, localized("YoutubeAccountTip", "Account"), 54)->setBuddy(_cbxAccount);
     _cbxAccount->setEditable(true);
+    _cbxAccount->lineEdit()->setAccessibleName(localized("YoutubeAccountTip", "Account"));
     _cbxAccount->setInsertPolicy(QComboBox::NoInsert);
     _cbxAccount->addItems(_arrAccounts);
     _cbxAccount->setGeometry(kFieldX, 54, 240, 26);
@@ -87,17 +88,17 @@ void YoutubePageViewController::buildControls()
     connect(_btnDelete, &QPushButton::clicked, this, &YoutubePageViewController::deleteAccount);
     connect(_btnAdd, &QPushButton::clicked, this, &YoutubePageViewController::addAccount);
 
-    caption(this, localized("Title:", "Title"), 92);
+    caption(this, localized("Title:", "Title"), 92)->setBuddy(_edtVideoTitle);
     _edtVideoTitle->setGeometry(kFieldX, 92, kFieldWidth + 140, 26);
     connect(_edtVideoTitle, &QLineEdit::textChanged, this, [this](const QString& text) {
         const QString limited = sharing::textWithinByteLimit(text, kTitleLimit);
         if (limited != text)
             _edtVideoTitle->setText(limited);
     });
-    caption(this, localized("Description:", "Descriotion"), 130);
+    caption(this, localized("Description:", "Descriotion"), 130)->setBuddy(_edtVideoDescription);
     _edtVideoDescription->setGeometry(kFieldX, 130, kFieldWidth + 140, 80);
     connect(_edtVideoDescription, &QPlainTextEdit::textChanged, this, &YoutubePageViewController::limitDescription);
-    caption(this, localized("YoutubeTagsTip", "Tags"), 222);
+    caption(this, localized("YoutubeTagsTip", "Tags"), 222)->setBuddy(_edtVideoTags);
     _edtVideoTags->setGeometry(kFieldX, 222, kFieldWidth + 140, 26);
     connect(_edtVideoTags, &QLineEdit::textChanged, this, [this](const QString& text) {
         const QString limited = sharing::textWithinByteLimit(text, kTagsLimit);
@@ -105,7 +106,7 @@ void YoutubePageViewController::buildControls()
             _edtVideoTags->setText(limited);
     });
 
-    caption(this, localized("YoutubeCategoryTip", "Category"), 260);
+    caption(this, localized("YoutubeCategoryTip", "Category"), 260)->setBuddy(_popCategory);
     _popCategory->setGeometry(kFieldX, 260, 240, 26);
     connect(_popCategory, &QComboBox::currentIndexChanged, this, [this] {
         if (_delegate)
@@ -114,6 +115,7 @@ void YoutubePageViewController::buildControls()
     _btnRefreshCategory->setGeometry(kFieldX + 248, 262, 21, 21);
     _btnRefreshCategory->setFlat(true);
     _btnRefreshCategory->setToolTip(localized("YoutubeRefreshCategoryTooltip", "Regain"));
+    _btnRefreshCategory->setAccessibleName(_btnRefreshCategory->toolTip());  // a picture only
     QIcon refresh;
     const QString set = QStringLiteral("exportWnd");
     refresh.addPixmap(SlicesManager::defaultManager().sliceNamed(QStringLiteral("FlushCategoryBtn_N"), set),
@@ -128,7 +130,7 @@ void YoutubePageViewController::buildControls()
     _chkSendTwitterMsg->setGeometry(kFieldX, 324, 300, 22);
     _chkSendFacebookMsg->setGeometry(kFieldX, 350, 300, 22);
 
-    caption(this, localized("Quality:", "Quality:"), 378);
+    caption(this, localized("Quality:", "Quality:"), 378)->setBuddy(_sliderQuality);
     _sliderQuality->setGeometry(kFieldX, 380, 200, 22);
     _sliderQuality->setRange(0, 2);
     _sliderQuality->setPageStep(1);

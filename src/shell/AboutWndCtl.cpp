@@ -80,12 +80,14 @@ AboutWndCtl::AboutWndCtl(QWidget* parent)
     fillWindow();
 }
 
-AboutWndCtl& AboutWndCtl::showAboutWindow()
+AboutWndCtl& AboutWndCtl::showAboutWindow(QWidget* owner)
 {
     static QPointer<AboutWndCtl> shown;
     if (!shown) {
-        shown = new AboutWndCtl;
+        shown = new AboutWndCtl(owner);
         shown->setAttribute(Qt::WA_DeleteOnClose);
+    } else if (owner && shown->parentWidget() != owner) {
+        shown->setParent(owner, shown->windowFlags());
     }
     shown->show();
     shown->raise();
@@ -130,7 +132,9 @@ void AboutWndCtl::buildSecondLook()
     _lblVersionTipForOmbrel =
         label(_viewBkImgForOmbrel, {0, 150, width / 2 - 4, 20}, 12, false, Qt::AlignRight | Qt::AlignVCenter);
     _lblVersionForOmbrel = label(_viewBkImgForOmbrel, {width / 2 + 4, 150, width / 2 - 4, 20}, 12, true);
-    _lblCopyrightForOmbrel = label(_viewBkImgForOmbrel, {20, 226, width - 40, 18}, 9, false, Qt::AlignCenter);
+    // Two lines in the foot: the notice is wider than the window.
+    _lblCopyrightForOmbrel = label(_viewBkImgForOmbrel, {20, 218, width - 40, 34}, 9, false, Qt::AlignCenter);
+    _lblCopyrightForOmbrel->setWordWrap(true);
     makeGrey(_lblVersionTipForOmbrel);
     makeGrey(_lblCopyrightForOmbrel);
 }

@@ -17,8 +17,9 @@ public:
     explicit AboutWndCtl(QWidget* parent = nullptr);
 
     // Shows the About box, made on first use and brought to the front on later calls (the
-    // entry point of the application menu). Main thread.
-    static AboutWndCtl& showAboutWindow();
+    // entry point of the application menu), as a dialog of `owner`'s window (the main window),
+    // which it stays above; a call without an owner keeps the one it has. Main thread.
+    static AboutWndCtl& showAboutWindow(QWidget* owner = nullptr);
 
     // The version shown when the product information names none.
     static QString fallbackVersion() { return QStringLiteral("3.0.0.1"); }

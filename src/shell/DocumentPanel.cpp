@@ -18,12 +18,15 @@ DocumentPanel::DocumentPanel(Kind kind, const QString& folder, const QString& na
     const QString patterns = kind == Kind::SaveAs
                                  ? QStringLiteral("*.%1").arg(extension)
                                  : QStringLiteral("*.%1 %2").arg(extension, ProjectFile::kDocumentFileName);
-    setNameFilter(QStringLiteral("%1 (%2)").arg(documentTypeName(), patterns));
+    const QString projects = QStringLiteral("%1 (%2)").arg(documentTypeName(), patterns);
     if (kind == Kind::SaveAs) {
+        setNameFilter(projects);
         setAcceptMode(QFileDialog::AcceptSave);
         setFileMode(QFileDialog::AnyFile);
         setDefaultSuffix(extension);
     } else {
+        // Any file may be tried: one that is no project is refused with the reason.
+        setNameFilters({projects, platform::LocalizedString(QStringLiteral("All files")) + QStringLiteral(" (*)")});
         const QString open = platform::LocalizedString(QStringLiteral("Open"));
         setAcceptMode(QFileDialog::AcceptOpen);
         setFileMode(QFileDialog::ExistingFile);

@@ -10,7 +10,8 @@
 // tests, which set Qt::AA_DontUseNativeDialogs). A document is one file "Name.dvproj"; a
 // document folder of an older release is chosen like a file: in Qt's dialog entering it
 // chooses it (open) or selects its name (Save As), in a platform dialog its project file
-// stands for it (the open panel's filter shows it). Saving over an existing document asks
+// stands for it (the open panel's filter shows it; the open panel also offers every file, and
+// the opening refuses one that is no project with the reason). Saving over an existing document asks
 // first: the platform's dialog asks itself, Qt's through replacePrompt() ("Replace" or
 // "Cancel").
 //

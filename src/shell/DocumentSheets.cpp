@@ -3,6 +3,7 @@
 
 #include "dialogs/ImportProjectWndController.h"
 #include "dialogs/InfoAlertController.h"
+#include "dialogs/OpenPanel.h"
 #include "dialogs/WindowSheet.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
@@ -90,9 +91,7 @@ QString DocumentSheets::openFolder(const QString& projectPath)
     QString current = projectPath.isEmpty() ? QString() : QFileInfo(projectPath).absolutePath();
     if (!current.isEmpty() && QFileInfo(current).isDir())
         return current;
-    if (QFileInfo(MoviesProductFolder()).isDir())
-        return MoviesProductFolder();
-    return QDir::rootPath();
+    return OpenPanel::startingFolder(MoviesProductFolder());
 }
 
 void DocumentSheets::openDocument()

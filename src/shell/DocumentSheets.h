@@ -46,7 +46,7 @@ public:
 
     // Where the panels start: the last folder saved into (else the product's folder under
     // Movies, made when missing); for an open, the current document's folder, else that
-    // product folder, else the root.
+    // product folder, else the home folder.
     static QString saveAsFolder();
     static QString openFolder(const QString& projectPath);
 

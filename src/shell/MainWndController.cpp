@@ -747,6 +747,11 @@ void MainWndController::updateTimelineLengthLabel(double seconds)
     _window->timelineLengthLabel()->setText(totalTimeText(seconds));
 }
 
+void MainWndController::timelineReloaded(qint64 length)
+{
+    updateTimelineLengthLabel(length / 1000.0);
+}
+
 void MainWndController::enableMainWindowAction(bool enable)
 {
     g_noteFlushTimelineInterface = enable;

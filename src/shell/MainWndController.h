@@ -138,6 +138,8 @@ public:
     // the window is not blocked.
     void updateButtonState() override;
     void updateTimelineLengthLabel(double seconds);
+    // The total time follows the model's length after each rebuild of the timeline's views.
+    void timelineReloaded(qint64 length) override;
     // "Total Time:" followed by HH:MM:SS:FF (frames of 40 ms).
     static QString totalTimeText(double seconds);
     // Blocks (false) or frees (true) the library, the tool bar with the timeline and, when

@@ -200,15 +200,24 @@ void PreferencesWndController::buildWindow()
     grid->addWidget(_lblFacebookClientIdLabel, row, 0);
     grid->addWidget(_edtFacebookClientId, row++, 1, 1, 2);
     grid->setSizeConstraint(QLayout::SetFixedSize);
+    // Each control is named by its caption, which is its label, for assistive tools.
+    _lblSnapshotFolderLabel->setBuddy(_snapshot.popUp);
+    _lblYoutubeFolderLabel->setBuddy(_upload.popUp);
+    _lblUpdateModeLabel->setBuddy(_popUpdateMode);
+    _lblYoutubeClientIdLabel->setBuddy(_edtYoutubeClientId);
+    _lblFacebookClientIdLabel->setBuddy(_edtFacebookClientId);
 }
 
-PreferencesWndController& PreferencesWndController::showPreferencesWindow()
+PreferencesWndController& PreferencesWndController::showPreferencesWindow(QWidget* owner)
 {
     static QPointer<PreferencesWndController> window;
     if (!window) {
-        window = new PreferencesWndController;
-    } else if (window->isHidden()) {
-        window->initData();
+        window = new PreferencesWndController(owner);
+    } else {
+        if (owner && window->parentWidget() != owner)
+            window->setParent(owner, window->windowFlags());
+        if (window->isHidden())
+            window->initData();
     }
     if (window->isHidden()) {
         window->adjustSize();

@@ -30,8 +30,10 @@ public:
     explicit PreferencesWndController(QWidget* parent = nullptr);
 
     // The one window, made on first use; filled again and centred when it was hidden, then
-    // brought to the front (the entry point of the application menu). Main thread.
-    static PreferencesWndController& showPreferencesWindow();
+    // brought to the front (the entry point of the application menu), as a dialog of `owner`'s
+    // window (the main window), which it stays above; a call without an owner keeps the one it
+    // has. Main thread.
+    static PreferencesWndController& showPreferencesWindow(QWidget* owner = nullptr);
 
     // Fills the controls from the preferences.
     void initData();

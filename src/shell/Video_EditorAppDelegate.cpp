@@ -650,14 +650,14 @@ bool Video_EditorAppDelegate::validateMenuItem(MenuAction action)
 
 void Video_EditorAppDelegate::showAbout()
 {
-    AboutWndCtl& about = AboutWndCtl::showAboutWindow();
+    AboutWndCtl& about = AboutWndCtl::showAboutWindow(_mainWndController->window());
     if (const QScreen* screen = about.screen())
         about.move(screen->availableGeometry().center() - about.rect().center());
 }
 
 void Video_EditorAppDelegate::showPreferences()
 {
-    PreferencesWndController::showPreferencesWindow();
+    PreferencesWndController::showPreferencesWindow(_mainWndController->window());
 }
 
 void Video_EditorAppDelegate::survey()
@@ -728,9 +728,7 @@ QString Video_EditorAppDelegate::startFolder(const QString& defaultsKey, const Q
     QString stored = platform::UserDefaults::standardUserDefaults().objectForKey(defaultsKey).toString();
     if (!stored.isEmpty() && QFileInfo(stored).isDir())
         return stored;
-    if (!fallback.isEmpty() && QFileInfo(fallback).isDir())
-        return fallback;
-    return QDir::rootPath();
+    return OpenPanel::startingFolder(fallback);
 }
 
 // The panel offers the files of the extension list; the chosen folder is remembered and the

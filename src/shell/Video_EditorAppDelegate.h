@@ -143,7 +143,7 @@ public:
     void addVideoFiles();
     void addAudioFiles();
     // The folder the panel of `defaultsKey` starts in: the stored one when it exists, else the
-    // user's `fallback` folder when it exists, else "/".
+    // user's `fallback` folder when it exists, else the home folder.
     static QString startFolder(const QString& defaultsKey, const QString& fallback);
     void openProjectFile(const QString& path);
 

@@ -6,6 +6,7 @@
 #include "model/project/TrackType.h"
 #include "model/resources/CommonResource.h"
 #include "platform/Bundle.h"
+#include "timeline/AccessibleTrack.h"
 #include "timeline/ClipView.h"
 #include "timeline/ClipViewDelegate.h"
 #include "timeline/ScaleAndVernierView.h"
@@ -126,7 +127,7 @@ QAccessibleInterface* trackView(TrackView* row)
 {
     AccessibleControl::Parts parts;
     parts.name = [row] { return trackAccessibleName(row->trackType(), row->trackIndex()); };
-    return new AccessibleControl(row, QAccessible::List, std::move(parts));
+    return new AccessibleTrack(row, std::move(parts));
 }
 
 QAccessibleInterface* ruler(ScaleAndVernierView* view)

@@ -7,7 +7,8 @@ class ClipView;
 class QAbstractScrollArea;
 
 // Makes the timeline's self-drawn views readable by assistive tools such as screen readers:
-// each row is a list named after its track, each clip an item named after the clip with its
+// each row is a list named after its track, of its clips in time order, whose selection tools
+// may read and change (AccessibleTrack), each clip an item named after the clip with its
 // kind, start and length (and its transition) as description, which a press selects alone
 // and whose menu can be opened; a selected transition is an item of its own; the ruler is the
 // playhead's slider; the areas are named panes, the playhead line an indicator and the row

@@ -234,6 +234,8 @@ ClipView* TimelineViewController::needReloadTimelineEx()
     ClipView* leftmost = _focus.MinPositionfocusClipRect();
     VisibleArea::scrollTo(*_timelineView, shown.topLeft());
     reloadPreviewWhenLengthChanged();
+    if (_delegate)
+        _delegate->timelineReloaded(model.timelineLength());
     return leftmost;
 }
 

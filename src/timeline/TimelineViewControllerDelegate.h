@@ -26,6 +26,9 @@ public:
     virtual void addingFileToTimelineFinished() {}
     // The selection changed: the main window enables its edit tools again.
     virtual void updateButtonState() {}
+    // The views were rebuilt from the model, which is `length` milliseconds long now (whatever
+    // changed it: an edit, a window's change, an import).
+    virtual void timelineReloaded(qint64 length) {}
     // Open an editor on the model's selected clip (nothing without one): the editor of its
     // type (the transition editor when only its transition is selected), the crop editor, the
     // power-tool editor, and the picture-in-picture window on its green-screen page.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/TQPopoverWindow.h"
 
+#include "toolkit/CloseOnEscape.h"
 #include "toolkit/PopoverContentView.h"
 #include "toolkit/TQPopoverWindowDelegate.h"
 #include "toolkit/ToolkitDrawing.h"
@@ -96,6 +97,7 @@ TQPopoverWindow::TQPopoverWindow(QWidget* parent)
       _bkView(new PopoverContentView(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
+    closeOnEscape(*this);  // as turning to another window does
     WindowEvents& events = WindowEvents::shared();
     connect(&events, &WindowEvents::windowDidBecomeKey, this, [this](QWidget* window) { closeForEventOf(window); });
     connect(&events, &WindowEvents::applicationWillResignActive, this, [this] { closeForEventOf(nullptr); });

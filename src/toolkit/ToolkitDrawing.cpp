@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/ToolkitDrawing.h"
 
+#include "model/core/GlobalFunction.h"
+
 #include <QApplication>
 #include <QBitmap>
 #include <QFontInfo>
@@ -16,6 +18,15 @@ const QColor kAccent(0x3B, 0x8E, 0xEA);  // the skins' accent colour
 QRectF fromBottomLeft(const QRectF& rect, qreal height)
 {
     return QRectF(rect.x(), height - rect.y() - rect.height(), rect.width(), rect.height());
+}
+
+QRectF letterboxed(const QSizeF& size, const QRectF& box)
+{
+    if (size.isEmpty())
+        return box;
+    QRectF fitted(QPointF(), getFitInSize(size, box.size()));
+    fitted.moveCenter(box.center());
+    return fitted;
 }
 
 void drawFocusRing(QPainter& painter, const QRectF& rect)

@@ -14,6 +14,10 @@ class QWidget;
 // upward) in the widget's own top-left coordinates.
 QRectF fromBottomLeft(const QRectF& rect, qreal height);
 
+// Where a picture of `size` is drawn in `box` keeping its shape: as large as fits, centred (the
+// rest of the box shows as bars). `box` itself for an empty size.
+QRectF letterboxed(const QSizeF& size, const QRectF& box);
+
 // The keyboard-focus ring of a skinned control: a one-point accent line inside `rect`.
 void drawFocusRing(QPainter& painter, const QRectF& rect);
 

@@ -332,7 +332,7 @@ TEST_F(InfoAlert, TheSheetFormCoversItsWindowAndReturnsAtOnce)
     InfoAlertController* alert = InfoAlertController::sharedAlertController();
     EXPECT_EQ(WindowSheet::attachedSheet(&window), alert);
     EXPECT_EQ(alert->windowModality(), Qt::WindowModal);
-    EXPECT_EQ(alert->geometry().top(), window.geometry().top());
+    EXPECT_EQ(alert->frameGeometry().top(), window.geometry().top()) << "its frame hangs from the window's top";
     EXPECT_EQ(alert->geometry().center().x(), window.geometry().center().x());
     QTest::mouseClick(alert->btnSecond()->isHidden() ? alert->btnFirst() : alert->btnSecond(), Qt::LeftButton);
     EXPECT_EQ(WindowSheet::attachedSheet(&window), nullptr);

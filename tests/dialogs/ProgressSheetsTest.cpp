@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -67,6 +68,21 @@ void closeSharedAlert()
 }
 
 }  // namespace
+
+// Assistive tools and the sheet's frame name it after its task.
+TEST(ProjectTaskSheet, IsNamedAfterItsTask)
+{
+    std::unique_ptr<QWidget> window = shownWindow();
+    ImportProjectWndController sheet;
+    sheet.beginSheetForWindow(window.get());
+    QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(&sheet);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->role(), QAccessible::Dialog);
+    EXPECT_EQ(dialog->text(QAccessible::Name), QStringLiteral("Opening the project..."));
+    sheet.setTaskDescription(QStringLiteral("Reading the media..."));
+    EXPECT_EQ(dialog->text(QAccessible::Name), QStringLiteral("Reading the media..."));
+    sheet.endSheet();
+}
 
 TEST(ProjectTaskSheet, CoversItsWindowWithASpinnerUntilEnded)
 {
@@ -123,7 +139,7 @@ TEST(ProjectTaskSheet, FollowsItsWindowAndIsNotOwnedByIt)
     ImportProjectWndController sheet;
     sheet.beginSheetForWindow(window.get());
     window->move(window->x() + 40, window->y() + 30);
-    EXPECT_TRUE(testsupport::waitUntil([&] { return sheet.geometry().top() == window->geometry().top(); }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return sheet.frameGeometry().top() == window->geometry().top(); }));
     EXPECT_EQ(sheet.geometry().center().x(), window->geometry().center().x());
     window.reset();  // the sheet goes off screen with its window, and stays its maker's
     EXPECT_FALSE(sheet.isVisible());

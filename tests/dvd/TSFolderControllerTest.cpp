@@ -73,8 +73,8 @@ EncodeParam paramsFor(DFVideoFormatType format)
 
 QString blankClip(DFVideoFormatType format)
 {
-    return platform::Bundle::mainBundle().pathForResource(format == DFVideoFormatNTSC ? QStringLiteral("blank720*480")
-                                                                                      : QStringLiteral("blank720*576"),
+    return platform::Bundle::mainBundle().pathForResource(format == DFVideoFormatNTSC ? QStringLiteral("blank720x480")
+                                                                                      : QStringLiteral("blank720x576"),
                                                           QStringLiteral("mpg"));
 }
 

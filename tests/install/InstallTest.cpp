@@ -9,6 +9,7 @@
 #include "sharing/SignInSheetModule.h"
 #include "shell/DocumentSaver.h"
 #include "support/ChildProcess.h"
+#include "support/PrivateMounts.h"
 #include "support/RunningProgram.h"
 #include "support/TestEnvironment.h"
 
@@ -23,7 +24,11 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+
+#include <sys/mount.h>
 
 namespace {
 
@@ -121,6 +126,11 @@ protected:
     static QString prefix() { return s_root->path() + kPrefix; }
     static QString share() { return prefix() + QStringLiteral("/share"); }
     static QString program() { return prefix() + QStringLiteral("/bin/dravonix-video-editor"); }
+    // Where the program's own libraries are installed.
+    static QString moduleFolder()
+    {
+        return QFileInfo(sharing::SignInSheetModule::installedPath(QFileInfo(program()).path())).path();
+    }
     static QString desktopEntry()
     {
         return share() + QStringLiteral("/applications/") + bundleString(QStringLiteral("CFBundleIdentifier"))
@@ -284,6 +294,35 @@ TEST_F(InstallTest, HelpAndVersionAnswerWithoutADisplay)
         EXPECT_TRUE(help.output.contains(QLatin1String(shown))) << shown << "\n" << everything(help).toStdString();
 }
 
+// A mistake on the command line is answered as with a display, before the application would
+// need one; the toolkit's own options are no mistake.
+TEST_F(InstallTest, CommandLineMistakesAnswerWithoutADisplay)
+{
+    const QStringList noDisplay{QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY="),
+                                QStringLiteral("WAYLAND_DISPLAY=")};
+    const struct {
+        QStringList arguments;
+        int status;
+        const char* said;
+    } cases[] = {
+        {{QStringLiteral("--no-such-option")}, 1, "Unknown option 'no-such-option'."},
+        {{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-reverse"),
+          QStringLiteral("--no-such-option"), QStringLiteral("Trip.dvproj")},
+         1,
+         "Unknown option 'no-such-option'."},
+        {{QStringLiteral("-style"), QStringLiteral("Fusion"), QStringLiteral("-qwindowtitle=Trip"),
+          QStringLiteral("--version")},
+         0,
+         "Dravonix Video Editor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        const ProcessResult answered = runProcess(program(), c.arguments, noDisplay);
+        EXPECT_EQ(answered.exitCode, c.status) << everything(answered).toStdString();
+        EXPECT_TRUE(everything(answered).contains(QLatin1String(c.said))) << everything(answered).toStdString();
+    }
+}
+
 // The web engine comes with the sign-in module, which the program loads when a sheet is first
 // needed.
 TEST_F(InstallTest, TheSignInModuleIsInstalledWhereTheProgramLoadsItAndHasTheWebEngine)
@@ -321,6 +360,171 @@ TEST_F(InstallTest, TheInstalledProgramMapsItsStartupLibraryAndEditorModuleFromW
     for (const char* library : {"/libdravonix-startup.so", "/libdravonix-editor.so"})
         EXPECT_TRUE(maps.contains((folder + QLatin1String(library)).toUtf8())) << library << "\n" << maps.toStdString();
     endWell(editor);
+}
+
+// What a packager checks: no installed name holds a character that a shell or a packaging tool
+// takes for a pattern, and no installed file carries a path of the build or source tree (a
+// program would look there, and the path leaks the builder's folders).
+TEST_F(InstallTest, InstalledFilesNameNoPatternAndCarryNoPathOfTheBuildOrSourceTree)
+{
+    QStringList builderPaths;
+    for (const QString& folder : {QStringLiteral(EDITOR_BUILD_DIR), QStringLiteral(EDITOR_SOURCE_DIR)})
+        builderPaths << QDir::cleanPath(folder) << QDir(folder).canonicalPath();
+    builderPaths.removeDuplicates();
+    int files = 0;
+    QDirIterator entries(s_root->path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QFileInfo entry(entries.next());
+        EXPECT_FALSE(entry.fileName().contains(QRegularExpression(QStringLiteral("[*?\\[\\]\\\\]"))))
+            << entry.filePath().toStdString();
+        if (!entry.isFile() || entry.isSymLink())
+            continue;
+        ++files;
+        const QByteArray content = testsupport::readFile(entry.filePath());
+        for (const QString& path : builderPaths)
+            EXPECT_FALSE(content.contains(path.toUtf8()))
+                << entry.filePath().toStdString() << " names " << path.toStdString();
+    }
+    EXPECT_GT(files, 100);
+    // The libraries as the packagers' tool reads them.
+    for (const QString& library : {QStringLiteral("libdravonix-startup.so"), QStringLiteral("libdravonix-editor.so"),
+                                   QStringLiteral("libdravonix-sign-in.so")}) {
+        const QString path = moduleFolder() + QLatin1Char('/') + library;
+        const ProcessResult strings = runProcess(QStringLiteral("strings"), {QStringLiteral("-a"), path});
+        ASSERT_EQ(strings.exitCode, 0) << everything(strings).toStdString();
+        for (const QString& builderPath : builderPaths)
+            EXPECT_FALSE(strings.output.contains(builderPath)) << library.toStdString();
+    }
+}
+
+// The private libraries find the program's start-up library beside themselves, as the
+// packagers' tools (dpkg-shlibdeps) and the dynamic loader do: the editor's module needs it;
+// the sign-in module takes what it shares with it from the program that loads it.
+TEST_F(InstallTest, ThePrivateLibrariesFindTheStartupLibraryBesideThemselves)
+{
+    const struct {
+        const char* library;
+        bool needsStartup;
+    } cases[] = {{"libdravonix-editor.so", true}, {"libdravonix-sign-in.so", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.library);
+        const QString path = moduleFolder() + QLatin1Char('/') + QLatin1String(c.library);
+        const ProcessResult dynamic = runProcess(QStringLiteral("readelf"), {QStringLiteral("--dynamic"), path});
+        ASSERT_EQ(dynamic.exitCode, 0) << everything(dynamic).toStdString();
+        EXPECT_TRUE(dynamic.output.contains(QStringLiteral("Library runpath: [$ORIGIN]")))
+            << dynamic.output.toStdString();
+        EXPECT_EQ(dynamic.output.contains(QStringLiteral("[libdravonix-startup.so]")), c.needsStartup)
+            << dynamic.output.toStdString();
+        const ProcessResult found = runProcess(QStringLiteral("ldd"), {path}, {QStringLiteral("LD_LIBRARY_PATH=")});
+        EXPECT_FALSE(found.output.contains(QStringLiteral("not found"))) << everything(found).toStdString();
+        EXPECT_EQ(found.output.contains(QStringLiteral("libdravonix-startup.so => ") + moduleFolder()
+                                        + QStringLiteral("/libdravonix-startup.so")),
+                  c.needsStartup)
+            << everything(found).toStdString();
+    }
+}
+
+// Every picture, sound and clip installed with the resources is accounted for in the note on
+// where they come from, which is installed beside them.
+TEST_F(InstallTest, TheShippedMediaComeWithTheNoteOnWhereTheyComeFrom)
+{
+    const QString resources = share() + QStringLiteral("/dravonix-video-editor/resources");
+    const QString note = QString::fromUtf8(testsupport::readFile(resources + QStringLiteral("/MEDIA-ORIGIN.md")));
+    ASSERT_FALSE(note.isEmpty()) << resources.toStdString();
+    const QStringList media = {QStringLiteral("svg"), QStringLiteral("png"), QStringLiteral("pgm"),
+                               QStringLiteral("mp4"), QStringLiteral("mpg"), QStringLiteral("wav")};
+    QStringList unaccounted;
+    QDirIterator files(resources, QDir::Files, QDirIterator::Subdirectories);
+    int count = 0;
+    while (files.hasNext()) {
+        const QString path = files.next();
+        if (!media.contains(QFileInfo(path).suffix().toLower()))
+            continue;
+        ++count;
+        const QString relative = QDir(resources).relativeFilePath(path);
+        const QString top = relative.section(QLatin1Char('/'), 0, 0);
+        const QString named = relative.contains(QLatin1Char('/')) ? top + QLatin1Char('/') : top;
+        if (!note.contains(QLatin1Char('`') + named))
+            unaccounted.append(relative);
+    }
+    EXPECT_GT(count, 100);
+    EXPECT_TRUE(unaccounted.isEmpty()) << unaccounted.join(QLatin1Char('\n')).toStdString();
+}
+
+// An installed program whose module is missing says so and stops: it never falls back to the
+// copy in the build tree.
+TEST_F(InstallTest, AnInstalledProgramWithoutItsModuleStopsAndNeverLoadsAnotherCopy)
+{
+    const QString module = moduleFolder() + QStringLiteral("/libdravonix-editor.so");
+    const QString aside = module + QStringLiteral(".aside");
+    ASSERT_TRUE(QFile::rename(module, aside));
+    placeMediaFile(rendertest::mediaFile(QStringLiteral("red"), 440), 2000);
+    const QString project = s_root->path() + QStringLiteral("/Alone.") + documentExtension();
+    ASSERT_EQ(DocumentSaver(timeline()).save(project), DocumentSaver::Result::Saved);
+    const ProcessResult started =
+        runProcess(program(), {project},
+                   {QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("SDL_AUDIODRIVER=dummy")}, 30000);
+    ASSERT_TRUE(QFile::rename(aside, module));
+
+    EXPECT_EQ(started.exitCode, 2) << everything(started).toStdString();
+    EXPECT_TRUE(started.errors.contains(QStringLiteral("its module cannot be loaded: no ") + module))
+        << everything(started).toStdString();
+}
+
+// With the build and source trees out of its reach (empty file systems mounted over them, in a
+// mount namespace of the test's own), the installed program starts and shows a project's
+// picture.
+TEST_F(InstallTest, TheInstalledProgramWorksWithTheBuildAndSourceTreesOutOfReach)
+{
+    if (testsupport::rerunWithPrivateMounts())
+        return;
+    placeMediaFile(rendertest::mediaFile(QStringLiteral("red"), 440), 2000);
+    const QString project = s_root->path() + QStringLiteral("/Away.") + documentExtension();
+    ASSERT_EQ(DocumentSaver(timeline()).save(project), DocumentSaver::Result::Saved);
+    for (const char* tree : {EDITOR_BUILD_DIR, EDITOR_SOURCE_DIR})
+        ASSERT_EQ(::mount("empty", tree, "tmpfs", 0, "size=64k"), 0) << tree << ": " << std::strerror(errno);
+    ASSERT_FALSE(QFileInfo::exists(QStringLiteral(EDITOR_BUILD_DIR "/CMakeCache.txt")));
+
+    testsupport::RunningProgram editor(
+        program(), {project}, {QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("SDL_AUDIODRIVER=dummy")});
+    const QString colour = shownColour(
+        editor, StateFolder() + QStringLiteral("/Logs/") + ProductFolderName + QStringLiteral(".log"), project);
+    EXPECT_TRUE(rendertest::near(QColor(colour), Qt::red, 48)) << colour.toStdString();
+    endWell(editor);
+}
+
+// The face-off's cascade is looked for where the OpenCV built against says its data are, by its
+// CMake package or by its pkg-config file, whatever its prefix (a stand-in OpenCV in a folder of
+// its own here, which nothing else would find).
+TEST_F(InstallTest, OpenCVsDataIsFoundWhereItsOwnConfigurationSays)
+{
+    enum class Route { CMakePackage, PkgConfig };
+    for (const Route route : {Route::CMakePackage, Route::PkgConfig}) {
+        const bool package = route == Route::CMakePackage;
+        SCOPED_TRACE(package ? "CMake package" : "pkg-config");
+        const QString prefix = s_root->path() + (package ? QStringLiteral("/app-cmake") : QStringLiteral("/app-pc"));
+        const QString cascade =
+            prefix + QStringLiteral("/share/opencv4/haarcascades/haarcascade_frontalface_default.xml");
+        ASSERT_TRUE(testsupport::writeFile(cascade, "<opencv_storage/>"));
+        QStringList arguments = {QStringLiteral("-S"), QStringLiteral(EDITOR_SOURCE_DIR "/tests/install/opencv-data"),
+                                 QStringLiteral("-B"), prefix + QStringLiteral("/lookup")};
+        QStringList environment;
+        if (package) {
+            ASSERT_TRUE(testsupport::writeFile(
+                prefix + QStringLiteral("/lib/cmake/opencv4/OpenCVConfig.cmake"),
+                "get_filename_component(OpenCV_INSTALL_PATH \"${CMAKE_CURRENT_LIST_DIR}/../../..\" REALPATH)\n"));
+            arguments << QStringLiteral("-DOpenCV_DIR=") + prefix + QStringLiteral("/lib/cmake/opencv4");
+        } else {
+            ASSERT_TRUE(testsupport::writeFile(prefix + QStringLiteral("/lib/pkgconfig/opencv4.pc"),
+                                               "prefix=" + prefix.toUtf8()
+                                                   + "\nName: OpenCV\nDescription: stand-in\nVersion: 4.6.0\n"));
+            environment << QStringLiteral("PKG_CONFIG_PATH=") + prefix + QStringLiteral("/lib/pkgconfig");
+        }
+        const ProcessResult configured = runProcess(QStringLiteral("cmake"), arguments, environment);
+        ASSERT_EQ(configured.exitCode, 0) << everything(configured).toStdString();
+        EXPECT_EQ(QString::fromUtf8(testsupport::readFile(prefix + QStringLiteral("/lookup/found.txt"))), cascade);
+    }
 }
 
 TEST_F(InstallTest, TheUserGuideIsInstalledWhereHelpOpensIt)

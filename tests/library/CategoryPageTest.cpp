@@ -27,6 +27,7 @@
 #include "toolkit/EditMenuItem.h"
 #include "toolkit/ImageButton.h"
 #include "toolkit/ResourceBackgroundView.h"
+#include "toolkit/ToolkitDrawing.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -462,8 +463,11 @@ TEST_F(CategoryPageTest, LeavingTheGridFromAPlayingTitleTileGivesTheTileItsPictu
     VEResourceBrowserView* grid = page->browserView();
     const int simple = indexOf(QStringLiteral("Simple"));
     ASSERT_GE(simple, 0);
-    const QRect thumbnail = grid->widgetRect(grid->items()[simple]->resourceItemFrame()).toRect();
-    // The share of the tile drawn (near) black.
+    // The tile's picture, which keeps its shape between black bars.
+    const VEResourceItem& tile = *grid->items()[simple];
+    const QRect thumbnail =
+        letterboxed(tile.image().deviceIndependentSize(), grid->widgetRect(tile.resourceItemFrame())).toRect();
+    // The share of the picture drawn (near) black.
     const auto blackShare = [&] {
         const QImage drawn = grid->grab(thumbnail).toImage();
         int black = 0;

@@ -8,6 +8,9 @@
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
 
+#include <gtest/gtest.h>
+
+#include <QColor>
 #include <QScrollBar>
 #include <QTest>
 
@@ -213,6 +216,30 @@ void GridStage::mediaBrowserRenameResourceNameSelectedResourceIndex(VEResourceBr
                                                                     int index)
 {
     note("rename " + name.toStdString() + " " + std::to_string(index));
+}
+
+void expectLetterboxedThumbnails(const std::function<std::pair<QImage, QRectF>(const QImage& thumbnail)>& draw)
+{
+    const struct {
+        const char* name;
+        QSize size;
+        QPointF bar;  // from the place's top left, as a share of its size
+    } cases[] = {{"widescreen", QSize(160, 90), QPointF(0.5, 0.05)}, {"portrait", QSize(45, 80), QPointF(0.08, 0.5)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage thumbnail(c.size, QImage::Format_RGB32);
+        thumbnail.fill(Qt::red);
+        const std::pair<QImage, QRectF> drawnAt = draw(thumbnail);
+        const QImage& drawn = drawnAt.first;
+        const QRectF& place = drawnAt.second;
+        const auto at = [&](QPointF share) {
+            return QColor(drawn.pixel(
+                (place.topLeft() + QPointF(share.x() * place.width(), share.y() * place.height())).toPoint()));
+        };
+        EXPECT_EQ(at(c.bar), QColor(Qt::black));
+        EXPECT_EQ(at(QPointF(1, 1) - c.bar), QColor(Qt::black));
+        EXPECT_EQ(at(QPointF(0.5, 0.5)), QColor(Qt::red));
+    }
 }
 
 }  // namespace librarytest

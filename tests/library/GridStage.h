@@ -5,13 +5,17 @@
 #include "library/VEResourceBrowserViewDelegate.h"
 #include "model/resources/CommonResource.h"
 
+#include <QImage>
 #include <QPointF>
+#include <QRectF>
 #include <QScrollArea>
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class VEResourceBrowserView;
@@ -90,5 +94,10 @@ private:
 
 // "[1,2]" for a list of indexes.
 std::string listText(const QList<int>& indexes);
+
+// A thumbnail view draws a red picture of another shape than its picture's place (a widescreen
+// movie, a portrait clip) through `draw`, which answers what it drew and where that place is;
+// checks that each keeps its shape, centred between black bars.
+void expectLetterboxedThumbnails(const std::function<std::pair<QImage, QRectF>(const QImage& thumbnail)>& draw);
 
 }  // namespace librarytest

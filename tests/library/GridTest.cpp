@@ -469,6 +469,19 @@ TEST(GridPixelTest, SelectedFrameAndFavouriteMark)
     EXPECT_EQ(at(3, 40, -30), QColor(0x50, 0x50, 0x50));
 }
 
+// A thumbnail of another shape than its tile (a widescreen movie, a portrait clip) keeps its
+// shape, centred between black bars.
+TEST(GridPixelTest, ThumbnailsKeepTheirShapeBetweenBlackBars)
+{
+    librarytest::expectLetterboxedThumbnails([](const QImage& thumbnail) {
+        GridStage stage(1);
+        stage.thumbnail = thumbnail;
+        stage.grid()->reloadData();
+        return std::pair{stage.grid()->grab().toImage(),
+                         stage.grid()->widgetRect(stage.grid()->items()[0]->resourceItemFrame())};
+    });
+}
+
 TEST(GridPixelTest, NullThumbnailDrawsBlack)
 {
     GridStage stage(2);

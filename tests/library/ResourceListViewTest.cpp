@@ -214,4 +214,16 @@ TEST(ResourceListViewTest, BackgroundAndFocusedCellPixels)
     EXPECT_EQ(QColor(picture.pixel(other.x() + 50, other.y() + 30)), QColor(Qt::black));  // no thumbnail
 }
 
+// A cell's thumbnail of another shape than its picture's place (a widescreen movie, a portrait
+// clip) keeps its shape, centred between black bars.
+TEST(ResourceListViewTest, ACellsThumbnailKeepsItsShapeBetweenBlackBars)
+{
+    librarytest::loadSkins();
+    librarytest::expectLetterboxedThumbnails([](const QImage& thumbnail) {
+        ItemView cell(QRect(0, 0, 83, 77));
+        cell.setImage(thumbnail);
+        return std::pair{cell.grab().toImage(), cell.imageRect()};
+    });
+}
+
 }  // namespace

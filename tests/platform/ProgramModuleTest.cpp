@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A module of the program's own is taken from where it is installed, else from the build; a
-// damaged installed copy gives way to the built one, and when none loads the error says why.
-// A small module built with the tests stands in for the program's own.
+// A module of the program's own is taken from where the program's libraries are, relative to the
+// program's folder, and from nowhere else: a missing or damaged module is not replaced by a copy
+// found elsewhere, and the error says why. A small module built with the tests stands in for the
+// program's own.
 
 #include "platform/ProgramModule.h"
 
@@ -23,15 +24,15 @@ protected:
     {
         ASSERT_TRUE(_folder.isValid());
         ASSERT_TRUE(QDir(_folder.path()).mkpath(QStringLiteral("installed")));
-        ASSERT_TRUE(QDir(_folder.path()).mkpath(QStringLiteral("built")));
+        ASSERT_TRUE(QDir(_folder.path()).mkpath(QStringLiteral("elsewhere")));
     }
 
-    // The module whose installed folder is `installed` below the temporary folder, given
-    // relative to the program's folder as the program gives it.
+    // The module whose folder is `installed` below the temporary folder, given relative to the
+    // program's folder as the program gives it.
     platform::ProgramModule module() const
     {
         const QString installed = QDir(QCoreApplication::applicationDirPath()).relativeFilePath(path("installed"));
-        return {QLatin1String(kName), installed, path("built")};
+        return {QLatin1String(kName), installed};
     }
 
     QString path(const QString& name) const { return QDir(_folder.path()).filePath(name); }
@@ -52,45 +53,41 @@ private:
     QTemporaryDir _folder;
 };
 
-TEST_F(ProgramModuleTest, ItIsLookedForWhereItIsInstalledThenInTheBuild)
+TEST_F(ProgramModuleTest, ItIsLookedForWhereTheProgramsLibrariesAreRelativeToTheProgram)
 {
-    EXPECT_EQ(module().paths(), (QStringList{QDir(path("installed")).filePath(QLatin1String(kName)),
-                                             QDir(path("built")).filePath(QLatin1String(kName))}));
-    EXPECT_EQ(platform::ProgramModule(QLatin1String(kName), QStringLiteral("../lib/editor"), path("built"))
+    EXPECT_EQ(module().path(), QDir(path("installed")).filePath(QLatin1String(kName)));
+    EXPECT_EQ(platform::ProgramModule(QLatin1String(kName), QStringLiteral("../lib/editor"))
                   .installedPath(QStringLiteral("/opt/editor/bin")),
               QStringLiteral("/opt/editor/lib/editor/") + QLatin1String(kName));
 }
 
-TEST_F(ProgramModuleTest, ABuiltModuleLoadsWhenNoneIsInstalled)
+TEST_F(ProgramModuleTest, TheInstalledModuleLoads)
 {
-    putModule(QStringLiteral("built"));
+    putModule(QStringLiteral("installed"));
     QString error;
     auto answer = reinterpret_cast<AnswerFunction>(module().resolve("standInAnswer", {}, &error));
     ASSERT_NE(answer, nullptr) << qPrintable(error);
     EXPECT_EQ(answer(), 42);
 }
 
-TEST_F(ProgramModuleTest, ADamagedInstalledModuleGivesWayToTheBuiltOne)
+// A copy elsewhere (as the build tree's was) never stands in for a missing or damaged module.
+TEST_F(ProgramModuleTest, AMissingOrDamagedModuleIsNotReplacedAndTheErrorSaysWhy)
 {
-    putDamaged(QStringLiteral("installed"));
-    putModule(QStringLiteral("built"));
-    QString error;
-    EXPECT_NE(module().resolve("standInAnswer", {}, &error), nullptr) << qPrintable(error);
-}
-
-TEST_F(ProgramModuleTest, WhenNoneLoadsTheErrorSaysWhy)
-{
+    putModule(QStringLiteral("elsewhere"));
     QString error;
     EXPECT_EQ(module().resolve("standInAnswer", {}, &error), nullptr);
-    EXPECT_TRUE(error.startsWith(QStringLiteral("no ") + QLatin1String(kName))) << qPrintable(error);
-    EXPECT_TRUE(error.contains(path("built"))) << qPrintable(error);
+    EXPECT_EQ(error, QStringLiteral("no ") + module().path());
 
     putDamaged(QStringLiteral("installed"));
     EXPECT_EQ(module().resolve("standInAnswer", {}, &error), nullptr);
     EXPECT_TRUE(error.contains(QLatin1String(kName))) << qPrintable(error);
     EXPECT_FALSE(error.startsWith(QStringLiteral("no "))) << qPrintable(error);
+}
 
-    putModule(QStringLiteral("built"));
+TEST_F(ProgramModuleTest, AModuleWithoutTheSymbolSaysSo)
+{
+    putModule(QStringLiteral("installed"));
+    QString error;
     EXPECT_EQ(module().resolve("noSuchFunction", {}, &error), nullptr);
     EXPECT_FALSE(error.isEmpty());
 }

@@ -565,6 +565,23 @@ TEST_F(PreviewPane, FullScreenShowsTheBarAndHidesItWhenThePointerLeavesIt)
     EXPECT_EQ(surface()->geometry(), pane.playerFrameRect().toRect());
 }
 
+// In full screen the picture keeps its shape, with black bars where the screen's shape differs
+// (the offscreen screen is 4:3, the clip 16:9).
+TEST_F(PreviewPane, InFullScreenTheBarsAroundThePictureAreBlack)
+{
+    load(clip);
+    QTest::mouseClick(child("btnForFullscreen"), Qt::LeftButton);
+    PlayerBackgroundView* view = pane.playerView();
+    ASSERT_TRUE(view->isInFullScreenMode());
+    const QRect picture = surface()->geometry();
+    ASSERT_GT(picture.top(), 4) << "bars above and below the picture";
+    const QImage shown = view->grab().toImage();
+    for (const QPoint& bar : {QPoint(view->width() / 2, picture.top() / 2), QPoint(4, 2)})
+        EXPECT_EQ(QColor(shown.pixel(bar)), QColor(Qt::black)) << bar.x() << "," << bar.y();
+    QTest::keyClick(view, Qt::Key_Escape);
+    ASSERT_FALSE(view->isInFullScreenMode());
+}
+
 // --- Snapshots ----------------------------------------------------------------------------
 
 class Snapshots : public PreviewPane {

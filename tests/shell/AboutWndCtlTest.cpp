@@ -142,18 +142,24 @@ TEST_F(AboutWindow, ALinkTitleWiderThanItsFieldTakesTwoLines)
     EXPECT_LT(about.introduce()->geometry().bottom(), about.linkTitle()->y());
 }
 
-TEST_F(AboutWindow, TheShippedCopyrightLineIsShownWholeBesideTheButton)
+TEST_F(AboutWindow, TheShippedCopyrightLineIsShownWholeInEitherLook)
 {
-    // The line the program ships with was cut off after "under the".
+    // The line the program ships with was cut off after "under the" in the first look, and at
+    // both ends in the second.
     const QString shipped =
         QStringLiteral("Copyright \u00a9 2026 Quillmere. Free software under the GNU GPL, version 3 or later.");
-    AboutWndCtl& about = open(with(kProduct, {{"NSHumanReadableCopyright", shipped}}));
-    const QLabel& line = *about.copyRight();
-    const QRect needed =
-        QFontMetrics(line.font()).boundingRect(line.contentsRect(), int(line.alignment()) | Qt::TextWordWrap, shipped);
-    EXPECT_TRUE(line.contentsRect().contains(needed)) << needed.width() << "x" << needed.height();
-    EXPECT_LT(line.geometry().right(), about.homepageButton()->x());
-    EXPECT_LE(line.geometry().bottom(), about.backgroundView()->height());
+    for (const int brand : {0, 1}) {
+        SCOPED_TRACE(brand);
+        AboutWndCtl& about = open(with(kProduct, {{"NSHumanReadableCopyright", shipped}}), brand);
+        const QLabel& line = brand == 0 ? *about.copyRight() : *about.copyrightForOmbrel();
+        const QRect needed = QFontMetrics(line.font())
+                                 .boundingRect(line.contentsRect(), int(line.alignment()) | Qt::TextWordWrap, shipped);
+        EXPECT_TRUE(line.contentsRect().contains(needed)) << needed.width() << "x" << needed.height();
+        EXPECT_LE(line.geometry().bottom(), line.parentWidget()->height());
+        if (brand == 0) {
+            EXPECT_LT(line.geometry().right(), about.homepageButton()->x()) << "beside the button";
+        }
+    }
 }
 
 TEST_F(AboutWindow, TheButtonAndTheLinkOpenTheHomePage)

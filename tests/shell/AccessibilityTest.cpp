@@ -11,6 +11,7 @@
 #include "player/CustomSliderBar.h"
 #include "player/PlayerViewController.h"
 #include "shell/MainWindow.h"
+#include "support/AccessibleTree.h"
 #include "timeline/ClipView.h"
 #include "timeline/ScaleAndVernierView.h"
 #include "timeline/TimelineGeometry.h"
@@ -23,54 +24,15 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QAccessibleTableInterface>
 #include <QAccessibleValueInterface>
 #include <QTest>
-
-#include <functional>
 
 namespace {
 
 QAccessibleInterface* accessible(QObject* object)
 {
     return QAccessible::queryAccessibleInterface(object);
-}
-
-// The roles of things a user acts on.
-bool isInteractive(QAccessible::Role role)
-{
-    switch (role) {
-    case QAccessible::Button:
-    case QAccessible::CheckBox:
-    case QAccessible::RadioButton:
-    case QAccessible::ButtonMenu:
-    case QAccessible::ButtonDropDown:
-    case QAccessible::ComboBox:
-    case QAccessible::Slider:
-    case QAccessible::ScrollBar:
-    case QAccessible::SpinBox:
-    case QAccessible::Dial:
-    case QAccessible::ListItem:
-    case QAccessible::MenuItem:
-    case QAccessible::PageTab:
-    case QAccessible::Link:
-    case QAccessible::EditableText: return true;
-    default: return false;
-    }
-}
-
-// Calls `visit` with every shown node under `node`, and the path of names and roles to it.
-void walk(QAccessibleInterface* node, const QString& path,
-          const std::function<void(QAccessibleInterface*, const QString&)>& visit)
-{
-    if (node->state().invisible)
-        return;
-    const QString here =
-        path + QStringLiteral(" / %1 \"%2\"").arg(QString::number(node->role(), 16), node->text(QAccessible::Name));
-    visit(node, here);
-    for (int i = 0; i < node->childCount(); ++i) {
-        if (QAccessibleInterface* child = node->child(i))
-            walk(child, here, visit);
-    }
 }
 
 class AccessibilityTest : public MainWindowFixture {
@@ -159,17 +121,9 @@ TEST_F(AccessibilityTest, TheMainWindowsControlsHaveTheirRolesAndNames)
 
 TEST_F(AccessibilityTest, EveryShownControlAUserCanActOnIsNamed)
 {
-    QAccessibleInterface* root = accessible(&window());
-    ASSERT_NE(root, nullptr);
+    ASSERT_NE(accessible(&window()), nullptr);
     int interactive = 0;
-    QStringList unnamed;
-    walk(root, QString(), [&](QAccessibleInterface* node, const QString& path) {
-        if (!isInteractive(node->role()))
-            return;
-        ++interactive;
-        if (node->text(QAccessible::Name).trimmed().isEmpty())
-            unnamed.append(path);
-    });
+    const QStringList unnamed = testsupport::unnamedControls(&window(), &interactive);
     EXPECT_GE(interactive, 30) << "the walk reached the window's controls";
     EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1Char('\n')).toStdString();
 }
@@ -250,6 +204,35 @@ TEST_F(AccessibilityTest, AClipsTransitionIsSelectedThroughItsClipAndThenReadAsA
     EXPECT_EQ(item->text(QAccessible::Description),
               QStringLiteral("Transition Dissolve, starts at 00:00:02:00, 00:00:01:00 long"));
     EXPECT_TRUE(item->state().selected);
+}
+
+// A row reads its clips in time order, whatever order the timeline stacked their views in (it
+// raises the view a user works on), and offers their selection as a table of one column.
+TEST_F(AccessibilityTest, ATrackListsItsClipsInTimeOrderAndOffersTheirSelection)
+{
+    viewOf(_harbour)->raise();
+    QAccessibleInterface* row = accessible(viewOf(_harbour))->parent();
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->childCount(), 2);
+    EXPECT_EQ(row->child(0)->object(), viewOf(_harbour)) << "the clip at 0 s first";
+    EXPECT_EQ(row->child(1)->object(), viewOf(_picture));
+    EXPECT_EQ(row->indexOfChild(accessible(viewOf(_picture))), 1);
+
+    QAccessibleTableInterface* table = row->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->columnCount(), 1);
+    EXPECT_EQ(table->cellAt(1, 0)->object(), viewOf(_picture));
+    EXPECT_TRUE(table->selectRow(1));
+    EXPECT_TRUE(_picture->focus());
+    EXPECT_TRUE(table->selectRow(0));
+    EXPECT_TRUE(_harbour->focus() && _picture->focus()) << "a selection of both, as Ctrl+click makes";
+    EXPECT_EQ(table->selectedRows(), QList<int>({0, 1}));
+    EXPECT_TRUE(table->unselectRow(0));
+    EXPECT_FALSE(_harbour->focus());
+    EXPECT_FALSE(table->isRowSelected(0));
+    EXPECT_TRUE(table->isRowSelected(1));
+    EXPECT_EQ(table->selectedRowCount(), 1);
 }
 
 TEST_F(AccessibilityTest, TheSlidersAndTheTimeDisplayTellTheirValues)

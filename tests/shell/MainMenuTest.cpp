@@ -4,6 +4,7 @@
 
 #include "dialogs/IMHostInfo.h"
 #include "dialogs/OpenPanel.h"
+#include "dialogs/WindowSheet.h"
 #include "export/ExportWndController.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
@@ -30,6 +31,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -37,8 +40,10 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTest>
 #include <QUrl>
+#include <QWindow>
 
 #include <memory>
 
@@ -496,6 +501,7 @@ TEST_F(MainMenuTest, AboutComesUpCentred)
     AboutWndCtl& about = AboutWndCtl::showAboutWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
     EXPECT_LE((about.geometry().center() - about.screen()->availableGeometry().center()).manhattanLength(), 4);
+    EXPECT_EQ(about.windowHandle()->transientParent(), window().windowHandle()) << "a dialog of the main window";
     about.close();
 }
 
@@ -505,6 +511,8 @@ TEST_F(MainMenuTest, PreferencesComeFrontFromTheirKey)
     QTest::keyClick(&window(), Qt::Key_Comma, Qt::ControlModifier);
     PreferencesWndController& preferences = PreferencesWndController::showPreferencesWindow();
     EXPECT_TRUE(preferences.isVisible());
+    ASSERT_NE(preferences.windowHandle(), nullptr);
+    EXPECT_EQ(preferences.windowHandle()->transientParent(), window().windowHandle()) << "a dialog of the main window";
     preferences.close();
 }
 
@@ -534,7 +542,7 @@ TEST_F(MainMenuTest, AddFilesPanelsStartInTheLastFolderOrFallBack)
     defaults.setObject(last + "/gone", LastVideoFolderKey);
     const QString fallback = testsupport::makeScratchFolder("menu-fallback");
     EXPECT_EQ(Video_EditorAppDelegate::startFolder(LastVideoFolderKey, fallback), fallback);
-    EXPECT_EQ(Video_EditorAppDelegate::startFolder(LastVideoFolderKey, "/nowhere"), "/");
+    EXPECT_EQ(Video_EditorAppDelegate::startFolder(LastVideoFolderKey, "/nowhere"), QDir::homePath());
 
     defaults.setObject(last, LastAudioFolderKey);
     item(MenuAction::AddAudioFiles)->trigger();
@@ -552,6 +560,61 @@ TEST_F(MainMenuTest, AddFilesPanelsStartInTheLastFolderOrFallBack)
     panel->selectFile(chosen + "/tone.wav");
     panel->accept();
     EXPECT_EQ(defaults.objectForKey(LastAudioFolderKey).toString(), chosen);
+}
+
+// The file panels are sheets of the main window with the desktop's frame and title, placed
+// under its menu bar so that the menus stay in sight; the open panel also offers every file,
+// and a panel whose folders are gone starts in the home folder.
+TEST_F(MainMenuTest, FilePanelsAreFramedSheetsUnderTheMenuBar)
+{
+    for (const QStandardPaths::StandardLocation location :
+         {QStandardPaths::MoviesLocation, QStandardPaths::MusicLocation})
+        QDir(QStandardPaths::writableLocation(location)).removeRecursively();
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.setObject(QStringLiteral("/nowhere"), LastVideoFolderKey);
+    defaults.setObject(QStringLiteral("/nowhere"), LastAudioFolderKey);
+    place(ClipTypeVideo, 3000);
+    const struct {
+        const char* name;
+        MenuAction action;
+        bool edited;  // no save prompt before the open panel; Save As is for an edited project
+        bool startsAtHome;
+    } cases[] = {{"open", MenuAction::Open, false, true},
+                 {"add video files", MenuAction::AddVideoFiles, false, true},
+                 {"add audio files", MenuAction::AddAudioFiles, false, true},
+                 {"save as", MenuAction::SaveAs, true, false}};  // last: it makes the Videos folder
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        postProjectChanged(c.edited);
+        activateMainWindow();
+        item(c.action)->trigger();
+        QFileDialog* panel = nullptr;
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            panel = qobject_cast<QFileDialog*>(WindowSheet::attachedSheet(&window()));
+            return panel != nullptr;
+        }));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+        EXPECT_EQ(panel->windowModality(), Qt::WindowModal);
+        EXPECT_FALSE(panel->windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_TRUE(panel->windowFlags() & Qt::WindowTitleHint);
+        EXPECT_FALSE(panel->windowTitle().isEmpty());
+        ASSERT_NE(panel->windowHandle(), nullptr);
+        EXPECT_EQ(panel->windowHandle()->transientParent(), window().windowHandle());
+        const QWidget* bar = window().menuBar();
+        ASSERT_TRUE(bar->isVisible());
+        EXPECT_GT(panel->frameGeometry().top(), bar->mapToGlobal(QPoint(0, bar->height() - 1)).y())
+            << "the menu bar stays in sight";
+        EXPECT_LE(std::abs(panel->frameGeometry().center().x() - window().geometry().center().x()), 2);
+        if (c.startsAtHome) {
+            EXPECT_EQ(panel->directory().absolutePath(), QDir::homePath());
+        }
+        if (c.action == MenuAction::Open) {
+            EXPECT_TRUE(panel->nameFilters().contains(QStringLiteral("All files (*)")))
+                << panel->nameFilters().join(';').toStdString();
+        }
+        panel->reject();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !WindowSheet::attachedSheet(&window()); }));
+    }
 }
 
 TEST_F(MainMenuTest, OpenRecentListsTheProjectsAndIsUsableOnlyWithTheMainWindow)

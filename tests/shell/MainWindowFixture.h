@@ -3,7 +3,12 @@
 
 #include "TimelineFixture.h"
 
+#include "model/core/GlobalData.h"
+#include "model/resources/CommonResource.h"
 #include "shell/MainWndController.h"
+
+#include <memory>
+#include <vector>
 
 // The fixtures' shared steps (MainWindowFixture.cpp).
 namespace shelltest {
@@ -36,6 +41,30 @@ protected:
     static MainWndController& controller() { return MainWndController::shareMainWndController(); }
     static MainWindow& window() { return *controller().window(); }
     static void postProjectChanged(bool edited) { shelltest::postProjectChanged(edited); }
+
+    // An emptied timeline of `count` main-track clips `length` ms long, one after the other, each
+    // but the last joined to the next by the library's first transition, `transition` ms long;
+    // the first clip's transition is selected, as a click on it selects it.
+    static std::vector<std::shared_ptr<VideoClip>> clipsJoinedByTransitions(int count, int64_t length,
+                                                                            int64_t transition)
+    {
+        CommonTimeline& model = Project::timeline();
+        model.clearTimeline(g_projectType);
+        std::vector<std::shared_ptr<VideoClip>> clips;
+        clips.reserve(static_cast<size_t>(count));
+        for (int index = 0; index < count; ++index)
+            clips.push_back(std::static_pointer_cast<VideoClip>(Project::place(ClipTypeVideo, length, length * index)));
+        for (int index = 0; index + 1 < count; ++index) {
+            clips[index]->setTransitionResource(model.allResourcesByType(ResourceTypeTransition).value(0));
+            clips[index]->setTransitionDuration(transition);
+        }
+        model.sortVideoTrackClips();
+        model.resetAllFocusClips();
+        clips.front()->setTransFocus(true);
+        postProjectChanged(true);
+        controller().updateButtonState();
+        return clips;
+    }
 };
 
 using MainWindowFixture = MainWindowFixtureOn<TimelineFixture>;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Makes the blank DVD menu clips the VIDEO_TS builder puts under its menu buttons:
-// "blank720*480.mpg" (NTSC) and "blank720*576.mpg" (PAL), one second of black picture and
+// "blank720x480.mpg" (NTSC) and "blank720x576.mpg" (PAL), one second of black picture and
 // silence in a DVD program stream (MPEG-2 video, AC-3 sound, 4:3). Run it from the source
 // tree after changing them:
 //
@@ -24,8 +24,8 @@ struct Standard {
 };
 
 constexpr Standard kStandards[] = {
-    {"blank720*480.mpg", "ntsc-dvd", "720x480", "30000/1001"},
-    {"blank720*576.mpg", "pal-dvd", "720x576", "25"},
+    {"blank720x480.mpg", "ntsc-dvd", "720x480", "30000/1001"},
+    {"blank720x576.mpg", "pal-dvd", "720x576", "25"},
 };
 
 bool makeClip(const Standard& standard, const QString& path)

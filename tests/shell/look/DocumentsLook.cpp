@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the project document's sheets on the main window, for a person to look at (not
-// a test): the save prompt over an edited project, the Save As panel, and the alert listing
-// the media files an opened project misses (details shown).
+// a test): the save prompt over an edited project, the Save As panel, the alert listing the
+// media files an opened project misses (details shown), the open panel and the Add Video
+// Files… panel.
 //
-//   documents_look [FOLDER]    writes FOLDER/save-prompt.png, save-as-panel.png and
-//                              missing-files.png (FOLDER defaults to $SCREENSHOT_DIR, else the
-//                              current folder)
+//   documents_look [FOLDER]    writes FOLDER/save-prompt.png, save-as-panel.png,
+//                              missing-files.png, open-panel.png and add-video-files-panel.png
+//                              (FOLDER defaults to $SCREENSHOT_DIR, else the current folder)
 //
-// Run it on a display: scripts/screenshots.sh FOLDER documents_look
+// Run it on a display: scripts/screenshots.sh FOLDER documents_look (with SCREENSHOT_WM=openbox
+// for the sheets' frames)
 
 #include "RenderFixtures.h"
 
 #include "dialogs/InfoAlertController.h"
+#include "dialogs/WindowSheet.h"
 #include "model/clips/AudioClip.h"
 #include "model/clips/VideoClip.h"
 #include "model/core/GlobalData.h"
@@ -23,6 +26,8 @@
 #include "platform/NotificationCenter.h"
 #include "shell/DocumentSheets.h"
 #include "shell/MainWndController.h"
+#include "shell/StartupWndController.h"
+#include "shell/Video_EditorAppDelegate.h"
 #include "support/LookCamera.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/ApplicationLook.h"
@@ -33,6 +38,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -106,6 +113,26 @@ int main(int argc, char** argv)
         written = false;
     }
     QTest::qWait(200);
+
+    // File ▸ Open and File ▸ Add Video Files…, sheets of the main window too, through the
+    // application delegate as the menu reaches them.
+    auto delegate = std::make_unique<Video_EditorAppDelegate>();
+    delegate->initWindows();
+    delegate->applicationDidFinishLaunching();
+    delegate->startupWndController()->window()->hide();
+    sheets.openDocument();
+    QTest::qWait(300);
+    camera.photograph(QStringLiteral("open-panel"), 500);
+    if (sheets.panel())
+        sheets.panel()->reject();
+    QTest::qWait(200);
+    delegate->addVideoFiles();
+    QTest::qWait(300);
+    camera.photograph(QStringLiteral("add-video-files-panel"), 500);
+    if (auto* panel = qobject_cast<QDialog*>(WindowSheet::attachedSheet(controller.window())))
+        panel->reject();
+    QTest::qWait(200);
+    delegate.reset();
     MainWndController::releaseShareMainWndController();
     timeline().releaseObjects();
     return written ? camera.exitCode() : 1;

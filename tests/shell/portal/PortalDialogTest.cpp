@@ -66,7 +66,7 @@ TEST_F(PortalDialogTest, TheOpenPanelOffersProjectsAndAnOlderProjectFoldersFileS
     EXPECT_EQ(request.method, "OpenFile");
     EXPECT_EQ(request.title, "Open");
     EXPECT_EQ(request.acceptLabel, "Open");
-    EXPECT_EQ(request.filters, QStringList{"Dravonix Video Project (*.dvproj project.xml)"});
+    EXPECT_EQ(request.filters, (QStringList{"Dravonix Video Project (*.dvproj project.xml)", "All files (*)"}));
     EXPECT_FALSE(request.multiple);
 
     Portal::choose({folder.filePath("Old.dvproj/project.xml")});

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/AccessibleTree.h"
+
+#include <functional>
+
+namespace testsupport {
+
+namespace {
+
+// Calls `visit` with every shown node under `node`, and the path of roles and names to it.
+void walk(QAccessibleInterface* node, const QString& path,
+          const std::function<void(QAccessibleInterface*, const QString&)>& visit)
+{
+    if (node->state().invisible)
+        return;
+    const QObject* object = node->object();
+    const QString here = path
+                         + QStringLiteral(" / %1 %2 \"%3\"")
+                               .arg(object ? QLatin1String(object->metaObject()->className()) : QLatin1String("?"),
+                                    QString::number(node->role(), 16), node->text(QAccessible::Name));
+    visit(node, here);
+    for (int i = 0; i < node->childCount(); ++i) {
+        if (QAccessibleInterface* child = node->child(i))
+            walk(child, here, visit);
+    }
+}
+
+// Named itself, or by a label (the desktop's labelled-by relation, which tools read out as
+// its name: Qt names a pop-up list after its value on this system and leaves its caption to
+// the relation).
+bool isNamed(QAccessibleInterface* node)
+{
+    if (!node->text(QAccessible::Name).trimmed().isEmpty())
+        return true;
+    for (const auto& [label, relation] : node->relations(QAccessible::Label)) {
+        if (label && !label->text(QAccessible::Name).trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool isInteractive(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::ComboBox:
+    case QAccessible::Slider:
+    case QAccessible::ScrollBar:
+    case QAccessible::SpinBox:
+    case QAccessible::Dial:
+    case QAccessible::ListItem:
+    case QAccessible::MenuItem:
+    case QAccessible::PageTab:
+    case QAccessible::Link:
+    case QAccessible::EditableText: return true;
+    default: return false;
+    }
+}
+
+QStringList unnamedControls(QObject* object, int* interactive)
+{
+    QStringList unnamed;
+    int count = 0;
+    if (QAccessibleInterface* root = QAccessible::queryAccessibleInterface(object)) {
+        walk(root, QString(), [&](QAccessibleInterface* node, const QString& path) {
+            if (!isInteractive(node->role()))
+                return;
+            ++count;
+            if (!isNamed(node))
+                unnamed.append(path);
+        });
+    }
+    if (interactive)
+        *interactive = count;
+    return unnamed;
+}
+
+}  // namespace testsupport
