@@ -31,6 +31,9 @@ namespace {
 // limit for a path).
 constexpr int kMostLinks = 40;
 
+const QString kFolderReplaced =
+    QStringLiteral("Someone else moved or replaced the folder it was being saved through; nothing was changed.");
+
 std::mutex& savingLock()
 {
     static std::mutex lock;
@@ -164,16 +167,17 @@ DocumentSaver::Result DocumentSaver::saveLocked(const QString& path)
         return fail(Result::WriteFailed, path, systemReason(ELOOP));
     const QString folder = QFileInfo(file).absolutePath(), name = QFileInfo(file).fileName();
     if (name.isEmpty() || !_steps.writable(folder))
-        return fail(Result::NotWritable, path, QStringLiteral("%1 cannot be written to").arg(quotedPath(folder)));
+        return fail(Result::NotWritable, path,
+                    QStringLiteral("The folder %1 cannot be written to.").arg(quotedPath(folder)));
     const FileDescriptor parent = openFolderOf(file);
     if (!parent.valid())
         return fail(Result::NotWritable, path, systemReason(errno));
     struct stat old {};
     const bool replacing = ::fstatat(parent.get(), encoded(name).constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (replacing && !S_ISREG(old.st_mode))
-        return fail(Result::WriteFailed, path, QStringLiteral("%1 is not a project file").arg(quotedPath(file)));
+        return fail(Result::WriteFailed, path, QStringLiteral("%1 is not a project file.").arg(quotedPath(file)));
     if (replacing && isReadOnlyFile(parent.get(), name, old))
-        return fail(Result::ReadOnly, path, QStringLiteral("%1 is read-only").arg(quotedPath(file)));
+        return fail(Result::ReadOnly, path, QStringLiteral("The project file %1 is read-only.").arg(quotedPath(file)));
     SavingFolder::removeLeftovers(parent.get(), name);
 
     QByteArray bytes;
@@ -182,20 +186,25 @@ DocumentSaver::Result DocumentSaver::saveLocked(const QString& path)
         return fail(project.tooLarge() ? Result::TooLarge : Result::WriteFailed, path, error);
     if (!_steps.freeSpaceEnough(folder, bytes.size()))
         return fail(Result::NotEnoughSpace, path,
-                    QStringLiteral("the disk of %1 has less than the %2 bytes of the project free")
+                    QStringLiteral("The disk of %1 has less than the %2 bytes of the project free.")
                         .arg(quotedPath(folder))
                         .arg(bytes.size()));
+    return writeIntoPlace(parent.get(), name, bytes, replacing ? &old : nullptr, path);
+}
 
-    SavingFolder saving(parent.get(), name);
+DocumentSaver::Result DocumentSaver::writeIntoPlace(int parent, const QString& name, const QByteArray& bytes,
+                                                    const struct stat* old, const QString& path)
+{
+    SavingFolder saving(parent, name);
     if (!saving.valid() && saving.replaced())
-        return fail(Result::FolderReplaced, path, QStringLiteral("its saving folder was replaced"));
+        return fail(Result::FolderReplaced, path, kFolderReplaced);
     if (!saving.valid())
         return fail(isSpaceError(saving.error()) ? Result::NotEnoughSpace : Result::NotWritable, path,
                     systemReason(saving.error()));
-    FileDescriptor written = saving.createFile(replacing ? 0600 : 0666);
+    FileDescriptor written = saving.createFile(old ? 0600 : 0666);
     int error = written.valid() ? 0 : errno;
-    if (error == 0 && replacing)
-        keepGroupAndMode(written.get(), old);
+    if (error == 0 && old)
+        keepGroupAndMode(written.get(), *old);
     if (error == 0)
         error = _steps.write(written.get(), bytes);
     if (error == 0)
@@ -205,10 +214,9 @@ DocumentSaver::Result DocumentSaver::saveLocked(const QString& path)
         return fail(isSpaceError(error) ? Result::NotEnoughSpace : Result::WriteFailed, path, systemReason(error));
     // Someone who may write the folder moved the saving folder away or put another in its place.
     if (!saving.inPlace())
-        return fail(Result::FolderReplaced, path, QStringLiteral("its saving folder was moved or replaced"));
+        return fail(Result::FolderReplaced, path, kFolderReplaced);
     // Where there was no file, none that appeared meanwhile is replaced.
-    if (const int renamed =
-            _steps.rename(saving.descriptor(), name, parent.get(), name, replacing ? 0 : RENAME_NOREPLACE))
+    if (const int renamed = _steps.rename(saving.descriptor(), name, parent, name, old ? 0 : RENAME_NOREPLACE))
         return fail(Result::SwapFailed, path, systemReason(renamed));
     return Result::Saved;
 }

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 class CommonTimeline;
 
 // Writes a project document without ever costing the user a file. A document is one project
@@ -64,6 +66,10 @@ public:
 
 private:
     Result saveLocked(const QString& path);
+    // Writes `bytes` as the file `name` of the folder open as `parent` through a saving folder
+    // and renames it over the file there (whose state is `old`; null where there is none).
+    Result writeIntoPlace(int parent, const QString& name, const QByteArray& bytes, const struct stat* old,
+                          const QString& path);
     // Remembers and logs why the save to `path` failed.
     Result fail(Result result, const QString& path, const QString& reason);
 

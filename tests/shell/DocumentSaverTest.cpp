@@ -369,9 +369,12 @@ TEST_F(DocumentSaverTest, AProjectReachedThroughALinkIsSavedToItsTargetAndTheLin
 TEST_F(DocumentSaverTest, AProjectLargerThanALoadReadsIsNotSavedAndTheOldDocumentStays)
 {
     const QByteArray old = saveOldDocument();
+    // A song whose name and path (written whole and relative too) add up to more than the limit.
     ComPtr<IClip> song;
     timeline().service()->CreateClip(
-        {NLE_CLIP_AUDIO, media(NLE_RESOURCE_AUDIO, 3000, QString(12 * 1024 * 1024, QLatin1Char('x'))).get()},
+        {NLE_CLIP_AUDIO, media(NLE_RESOURCE_AUDIO, 3000,
+                               QString(static_cast<qsizetype>(ProjectFile::kMaxFileBytes / 3), QLatin1Char('x')))
+                             .get()},
         song.put());
     ASSERT_TRUE(track(TrackTypeMusic)->addClip(track(TrackTypeMusic)->createAutoreleaseClipWithPointer(song.get()), 0));
     DocumentSaver saver(timeline());

@@ -390,7 +390,7 @@ TEST_F(DocumentWindowTest, SaveOnAReadOnlyProjectAsksWhereAndSavingOverItSaysItI
     InfoAlertController* alert = sheets().alert();
     EXPECT_EQ(alert->txtMessage()->text(),
               "The project is read-only, so it was not changed. Please save it under another name.");
-    EXPECT_EQ(alert->txtInformative()->text(), "\u201c" + saved + "\u201d is read-only");
+    EXPECT_EQ(alert->txtInformative()->text(), "The project file \u201c" + saved + "\u201d is read-only.");
     QTest::keyClick(alert, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([] { return !sheets().alert(); }));
     EXPECT_TRUE(window().isWindowModified());
