@@ -141,7 +141,7 @@ QString ProjectFile::document(const QString& documentPath, QByteArray& bytes)
 ComPtr<ISerialize> ProjectFile::prepareSave(const QString& document, const QString& projectFile)
 {
     storeFileURLWithBookmark(document, DefaultBookMarkKeyValue);  // not the scratch folder a save may go through
-    const ComPtr<ISerialize> serialize = serializerOf(_timeline);
+    ComPtr<ISerialize> serialize = serializerOf(_timeline);
     if (!serialize)
         return serialize;
     IProgram* program = _timeline.program();
