@@ -55,8 +55,8 @@ ProjectDocument::Host DocumentSheets::host()
     };
     host.openPanel = [this] { openDocument(); };
     host.openDocumentByPath = [this](const QString& path) { openDocumentByPath(path); };
-    host.alert = [this](const QString& key) {
-        showAlert(platform::LocalizedString(key), {}, {}, {}, localized("OK"), {});
+    host.alert = [this](const QString& key, const QString& reason) {
+        showAlert(platform::LocalizedString(key), reason, {}, {}, localized("OK"), {});
     };
     // The model's reason says what happened (missing, empty, not a project, damaged, newer).
     host.openFailedAlert = [this](const QString& reason) {

@@ -46,7 +46,7 @@ bool ProjectDocument::windowShouldClose()
 
 void ProjectDocument::clickSaveDocument()
 {
-    if (_projectPath.isEmpty())
+    if (needsSaveAs())
         clickSaveAsDocument();
     else
         saveDocumentByPath(_projectPath);
@@ -74,9 +74,14 @@ void ProjectDocument::promptEnded(PromptAnswer answer)
     }
 }
 
+bool ProjectDocument::needsSaveAs() const
+{
+    return _projectPath.isEmpty() || DocumentSaver::isReadOnly(_projectPath);
+}
+
 void ProjectDocument::saveDocumentWithoutWarning()
 {
-    if (_projectPath.isEmpty()) {
+    if (needsSaveAs()) {
         _host.saveAsPanel([this](const QString& path) { saveAsChosen(path, true); });
         return;
     }
@@ -95,23 +100,24 @@ void ProjectDocument::saveAsChosen(const QString& path, bool thenRunPending)
     }
     const QString folder = QFileInfo(path).absolutePath();
     if (!_steps.writable(folder)) {
-        _host.alert(DocumentSaver::messageKey(DocumentSaver::Result::NotWritable));
+        _host.alert(DocumentSaver::messageKey(DocumentSaver::Result::NotWritable), {});
         if (thenRunPending)
             dropPendingAction();
         return;
     }
-    const bool saved = saveDocumentByPath(path, DocumentSaver::Form::File);
+    const bool saved = saveDocumentByPath(path);
     g_dicPreferences.insert(LastProjectSaveFolderKey, folder);
     platform::UserDefaults::standardUserDefaults().setObject(folder, LastProjectSaveFolderKey);
     if (thenRunPending)
         saved ? performActionAfterSave() : dropPendingAction();
 }
 
-bool ProjectDocument::saveDocumentByPath(const QString& path, DocumentSaver::Form form)
+bool ProjectDocument::saveDocumentByPath(const QString& path)
 {
-    const DocumentSaver::Result result = DocumentSaver(_timeline, _steps).save(path, form);
+    DocumentSaver saver(_timeline, _steps);
+    const DocumentSaver::Result result = saver.save(path);
     if (result != DocumentSaver::Result::Saved) {
-        _host.alert(DocumentSaver::messageKey(result));
+        _host.alert(DocumentSaver::messageKey(result), saver.reason());
         return false;
     }
     _projectPath = path;
@@ -181,7 +187,8 @@ void ProjectDocument::documentOpened(const QString& path, const QString& error, 
             return;
         }
         adoptOpenedDocument(path);
-        saveDocumentByPath(path);
+        if (!DocumentSaver::isReadOnly(path))  // a read-only project stays as it is
+            saveDocumentByPath(path);
     });
 }
 

@@ -33,8 +33,9 @@ public:
         std::function<void()> openPanel;
         // Opens the document at `path` (read on a worker; adoptOpenedDocument when it is taken).
         std::function<void(const QString& path)> openDocumentByPath;
-        // An alert with the message of `messageKey` and one "OK" button.
-        std::function<void(const QString& messageKey)> alert;
+        // An alert with the message of `messageKey`, `reason` (the system's words, may be
+        // empty) under it and one "OK" button.
+        std::function<void(const QString& messageKey, const QString& reason)> alert;
         // "OpenDocumentFailedTitle" with "OpenDocumentFailedMsg" and the model's reason as details.
         std::function<void(const QString& reason)> openFailedAlert;
         // The missing-media alert ("OpenDocumentSomeFilesLost" or "OpenDocumentAllFilesLost")
@@ -66,12 +67,10 @@ public:
     void setQuitAppAfterSaveProject(bool quitting) { _quitAppAfterSaveProject = quitting; }
     bool quitAppAfterSaveProject() const { return _quitAppAfterSaveProject; }
 
-    // Writes the document to `path` as one file (`form` File) or as a document folder of an
-    // older release (Folder); on success it becomes the document's path, enters the recent
-    // list and the edited mark is cleared. On failure an alert; nothing else changes. Without
-    // a form, the document keeps the one it has at `path` (Save; Save As writes a file).
-    bool saveDocumentByPath(const QString& path, DocumentSaver::Form form);
-    bool saveDocumentByPath(const QString& path) { return saveDocumentByPath(path, DocumentSaver::formOf(path)); }
+    // Writes the document to `path` (DocumentSaver: a document folder of an older release
+    // stays one); on success it becomes the document's path, enters the recent list and the
+    // edited mark is cleared. On failure an alert with the reason; nothing else changes.
+    bool saveDocumentByPath(const QString& path);
     // Runs the pending action and returns it to None.
     void performActionAfterSave();
     // Replaces the project by an empty one of g_projectType, without a path.
@@ -97,6 +96,9 @@ private:
     void saveDoucument(const QString& messageKey);
     void promptEnded(PromptAnswer answer);
     void saveDocumentWithoutWarning();
+    // Save goes to Save As for a document never saved, and for one whose project file is
+    // read-only, which a save does not replace.
+    bool needsSaveAs() const;
     void saveAsChosen(const QString& path, bool thenRunPending);
     // The pending action is dropped; a waiting quit is answered no.
     void dropPendingAction();

@@ -18,8 +18,10 @@
 #include "platform/DesktopServices.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "platform/WorkerThreads.h"
 #include "shell/AboutWndCtl.h"
 #include "shell/ClipEditorMakers.h"
+#include "shell/DocumentSaver.h"
 #include "shell/FirstLaunchSteps.h"
 #include "shell/ExportWndAdapter.h"
 #include "shell/ExportWndSession.h"
@@ -194,7 +196,8 @@ void Video_EditorAppDelegate::applicationWillFinishLaunching(std::unique_ptr<Sta
 // The project object, and the resource library started on its thread (the bundle's library
 // read where it is installed); nothing waits for it. Repaired copies of DVD titles that
 // nothing refers to any more go first, before any import can make new ones, and so do the DVD
-// work folders earlier runs left.
+// work folders earlier runs left. Saving folders that killed saves left beside the recent
+// projects go on a worker (a slow disk keeps no window waiting).
 void Video_EditorAppDelegate::initTimeline()
 {
     platform::NotificationCenter::defaultCenter().addObserver(
@@ -202,6 +205,10 @@ void Video_EditorAppDelegate::initTimeline()
         this);
     RepairedCopies::removeUnusedAtStartUp();
     TSFolderController::removeStaleTmpFolders();
+    platform::runOnWorkerThread([recent = RecentProjects::paths()] {
+        for (const QString& path : recent)
+            DocumentSaver::removeLeftovers(path);
+    });
     InitDownloadResInfo();
     _libraryStartRequested = true;
     CommonTimeline::defaultCommonTimeline().startInitNLEResourceLib();

@@ -1034,7 +1034,13 @@ TEST_P(EndToEnd, TheSecondStartShowsTheProjectAsTheFirstSavedIt)
     ASSERT_FALSE(project.isEmpty()) << "the first start saved nothing";
     const QMap<QString, QByteArray> firstSave = documentFiles(project);
     EXPECT_FALSE(firstSave.isEmpty());
+    // A save of the project killed in the middle left its saving folder beside it: the second
+    // start, where the project is a recent one, removes it.
+    const QString leftover =
+        QFileInfo(project).absolutePath() + QStringLiteral("/.%1-saving-K1lled").arg(QFileInfo(project).fileName());
+    EXPECT_TRUE(testsupport::writeFile(leftover + QLatin1Char('/') + QFileInfo(project).fileName(), firstSave.first()));
     runStart(journey, "second", record);
+    EXPECT_FALSE(QFileInfo::exists(leftover)) << "the saving folder a killed save left is gone";
     if (journey.playAndSaveAgain) {
         EXPECT_EQ(documentFiles(project), firstSave)
             << "saving the opened project again writes what the first save wrote";

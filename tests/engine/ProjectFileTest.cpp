@@ -2,6 +2,7 @@
 #include "EngineTestSupport.h"
 
 #include "engine/program/Clip.h"
+#include "engine/program/EngineLimits.h"
 #include "engine/EngineFactories.h"
 #include "engine/EngineSetup.h"
 #include "engine/program/EventWapper.h"
@@ -156,6 +157,32 @@ TEST_F(ProjectFile, SaveReplacesTheFileWholeAndLeavesNothingBeside)
     EXPECT_FALSE(QDir(folder + "/missing").exists());
     EXPECT_EQ(ComPtr<IProgram>(engine.program).as<ISerialize>()->Save(nullptr), NLE_INVALID_ARG);
     EXPECT_EQ(ComPtr<IProgram>(engine.program).as<ISerialize>()->Load(L""), NLE_INVALID_ARG);
+}
+
+// SaveToBytes hands out what Save writes; a project file larger than a load reads is neither
+// written (the older file stays) nor handed out.
+TEST_F(ProjectFile, SaveToBytesHandsOutWhatSaveWritesAndNeitherGoesPastWhatALoadReads)
+{
+    Engine engine;
+    buildRichProject(engine, folder);
+    const QString path = folder + "/project.nle";
+    ASSERT_EQ(setDocmentPath(getWCharString(path).c_str()), NLE_OK);
+    ASSERT_EQ(saveProgram(engine.program.get(), path), NLE_OK);
+    const ComPtr<ISerialize> serialize = ComPtr<IProgram>(engine.program).as<ISerialize>();
+    QByteArray bytes;
+    ASSERT_EQ(serialize->SaveToBytes(&bytes), NLE_OK);
+    EXPECT_EQ(bytes, readFile(path));
+    EXPECT_EQ(serialize->SaveToBytes(nullptr), NLE_INVALID_ARG);
+
+    // A song whose name and path (written whole and relative too) add up to more than the limit.
+    const QString huge(static_cast<qsizetype>(engine::kMaxProjectFileBytes / 3), QLatin1Char('x'));
+    ComPtr<ITrack> music = engine.addTrack(false, NLE_TRACK_AUDIO, 3);
+    engine.addClip(music.get(), NLE_CLIP_AUDIO, makeResource(NLE_RESOURCE_AUDIO, "/media/" + huge, 10'000, huge).get(),
+                   0);
+    EXPECT_EQ(saveProgram(engine.program.get(), path), NLE_TOO_LARGE);
+    EXPECT_EQ(readFile(path), bytes);
+    EXPECT_EQ(serialize->SaveToBytes(&bytes), NLE_TOO_LARGE);
+    EXPECT_TRUE(bytes.isEmpty());
 }
 
 TEST_F(ProjectFile, LoadRaisesOneMissingFileEventPerMissingMediaFile)

@@ -555,14 +555,16 @@ TEST_F(InstallTest, ProgramWithoutItsResourcesSaysSoAndStops)
 TEST_F(InstallTest, InstalledProgramOpensAOneFileProjectAndAnOlderFolderProjectAndShowsTheirPicture)
 {
     placeMediaFile(rendertest::mediaFile(QStringLiteral("red"), 440), 2000);
-    const std::pair<const char*, DocumentSaver::Form> forms[] = {{"Red", DocumentSaver::Form::File},
-                                                                 {"Older", DocumentSaver::Form::Folder}};
-    for (const auto& [name, form] : forms) {
+    const std::pair<const char*, bool> forms[] = {{"Red", false}, {"Older", true}};
+    for (const auto& [name, olderFolder] : forms) {
         SCOPED_TRACE(name);
         const QString project =
             s_root->path() + QLatin1Char('/') + QLatin1String(name) + QLatin1Char('.') + documentExtension();
-        ASSERT_EQ(DocumentSaver(timeline()).save(project, form), DocumentSaver::Result::Saved);
-        ASSERT_EQ(QFileInfo(project).isDir(), form == DocumentSaver::Form::Folder);
+        if (olderFolder) {
+            ASSERT_TRUE(QDir().mkdir(project));
+        }
+        ASSERT_EQ(DocumentSaver(timeline()).save(project), DocumentSaver::Result::Saved);
+        ASSERT_EQ(QFileInfo(project).isDir(), olderFolder);
 
         testsupport::RunningProgram editor(
             program(), {project},

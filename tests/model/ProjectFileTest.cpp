@@ -225,18 +225,20 @@ TEST_F(ProjectFileTest, AFailedSaveSaysWhyAndChangesNothing)
     EXPECT_FALSE(QDir(folder + "/no").exists());
 }
 
-// An older project: a title track at level 5, a song on the old audio track (level 1), two
-// overlapping titles and two overlapping effects.
-void writeOldProject(const QString& path, std::optional<int32_t> version)
+// An older project: a title track at level 5 (unless left out) with two overlapping titles, a
+// song on the old audio track (level 1) and two overlapping effects.
+void writeOldProject(const QString& path, std::optional<int32_t> version, bool titles = true)
 {
     OldProject old;
     old.addTrack(true, NLE_TRACK_VIDEO, 0);
     const ComPtr<ITrack> effects = old.addTrack(true, NLE_TRACK_EFFECT, 1);
     old.addClip(effects.get(), NLE_CLIP_EFFECT, 0, 3000);
     old.addClip(effects.get(), NLE_CLIP_EFFECT, 2000, 5000);
-    const ComPtr<ITrack> titles = old.addTrack(true, NLE_TRACK_TITLE, 5);
-    old.addClip(titles.get(), NLE_CLIP_TITLE, 0, 6000);
-    old.addClip(titles.get(), NLE_CLIP_TITLE, 4000, 9000);
+    if (titles) {
+        const ComPtr<ITrack> titleTrack = old.addTrack(true, NLE_TRACK_TITLE, 5);
+        old.addClip(titleTrack.get(), NLE_CLIP_TITLE, 0, 6000);
+        old.addClip(titleTrack.get(), NLE_CLIP_TITLE, 4000, 9000);
+    }
     old.addTrack(false, NLE_TRACK_AUDIO, 0);
     const ComPtr<ITrack> audio = old.addTrack(false, NLE_TRACK_AUDIO, 1);
     old.addClip(audio.get(), NLE_CLIP_AUDIO, 1000, 8000);
@@ -245,6 +247,8 @@ void writeOldProject(const QString& path, std::optional<int32_t> version)
     old.save(path);
 }
 
+// A version-3 project is left as stored; one whose titles lie on a level-5 track, where only an
+// older version put them, is refused: the editor would not show them.
 TEST_F(ProjectFileTest, AnOlderProjectIsUpgradedAndAVersionThreeOneIsLeftAsStored)
 {
     struct Case {
@@ -257,6 +261,13 @@ TEST_F(ProjectFileTest, AnOlderProjectIsUpgradedAndAVersionThreeOneIsLeftAsStore
         SCOPED_TRACE(c.name);
         const QString path = folder + "/old.xml";
         writeOldProject(path, c.version);
+        if (!c.upgraded) {
+            EXPECT_FALSE(timeline().loadFromFile(path));
+            EXPECT_TRUE(timeline().lastProjectFileError().contains("a track of kind 3 at level 5"))
+                << timeline().lastProjectFileError().toStdString();
+            expectConsistent();
+            writeOldProject(path, c.version, false);
+        }
         ASSERT_TRUE(timeline().loadFromFile(path)) << timeline().lastProjectFileError().toStdString();
         if (c.upgraded) {
             EXPECT_EQ(spans(TrackTypeTitle), "0-4000 4000-9000");
@@ -265,7 +276,7 @@ TEST_F(ProjectFileTest, AnOlderProjectIsUpgradedAndAVersionThreeOneIsLeftAsStore
             EXPECT_EQ(spans(TrackTypeAudio), "");
             EXPECT_EQ(spans(TrackTypeMusic), "1000-8000");
         } else {
-            EXPECT_EQ(spans(TrackTypeTitle), "") << "the level-5 track is not the title track";
+            EXPECT_EQ(spans(TrackTypeTitle), "");
             EXPECT_EQ(spans(TrackTypeEffect), "0-3000 2000-5000");
             EXPECT_EQ(spans(TrackTypeAudio), "1000-8000");
             EXPECT_EQ(spans(TrackTypeMusic), "");
@@ -276,7 +287,49 @@ TEST_F(ProjectFileTest, AnOlderProjectIsUpgradedAndAVersionThreeOneIsLeftAsStore
             if (kind == NLE_TRACK_TITLE)
                 titleLevels.push_back(level);
         }
-        EXPECT_EQ(titleLevels, c.upgraded ? std::vector<int32_t>{100} : std::vector<int32_t>({5, 100}));
+        EXPECT_EQ(titleLevels, std::vector<int32_t>{100});
+    }
+}
+
+// A track the editor does not show (a kind in the other group, a level no track of the editor
+// has, a second track in one's place) would keep its clips out of sight and save them again:
+// the load refuses the file and says which track it is, with or without clips.
+TEST_F(ProjectFileTest, AProjectWithATrackTheEditorDoesNotShowIsRefusedWithThatTrack)
+{
+    struct Case {
+        const char* name;
+        bool video;
+        int32_t kind, level, clipKind;  // clipKind -1: no clip
+    };
+    const Case cases[] = {
+        {"a sound track in the video group", true, NLE_TRACK_AUDIO, 4, NLE_CLIP_AUDIO},
+        {"a sound track at level 4", false, NLE_TRACK_AUDIO, 4, NLE_CLIP_AUDIO},
+        {"an empty sound track at level 9", false, NLE_TRACK_AUDIO, 9, -1},
+        {"a second main track", true, NLE_TRACK_VIDEO, 0, NLE_CLIP_TITLE},
+        {"an effect track at level 7", true, NLE_TRACK_EFFECT, 7, NLE_CLIP_EFFECT},
+        {"a picture-in-picture track in the audio group", false, NLE_TRACK_PIP, 2, NLE_CLIP_TITLE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fillProject();
+        OldProject file;
+        file.setVersion(ProjectFile::kProjectVersion);
+        file.addTrack(true, NLE_TRACK_VIDEO, 0);
+        const ComPtr<ITrack> unknown = file.addTrack(c.video, c.kind, c.level);
+        if (c.clipKind >= 0)
+            file.addClip(unknown.get(), c.clipKind, 1000, 4000);
+        const QString path = folder + "/unknown-track.xml";
+        file.save(path);
+
+        EXPECT_FALSE(timeline().loadFromFile(path));
+        const QString expected = QStringLiteral("the %1 track group holds a track of kind %2 at level %3")
+                                     .arg(c.video ? "video" : "audio")
+                                     .arg(c.kind)
+                                     .arg(c.level);
+        EXPECT_TRUE(timeline().lastProjectFileError().contains(expected))
+            << timeline().lastProjectFileError().toStdString();
+        EXPECT_EQ(timeline().timelineLength(), 0) << "an empty project instead";
+        expectConsistent();
     }
 }
 

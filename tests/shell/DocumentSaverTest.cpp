@@ -5,6 +5,7 @@
 #include "model/project/ProjectFile.h"
 #include "shell/DocumentSaver.h"
 #include "support/PrivateMounts.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +19,43 @@
 #include <memory>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace {
 
-QByteArray readFile(const QString& path)
+using Result = DocumentSaver::Result;
+using testsupport::readFile;
+using testsupport::writeFile;
+
+QString systemReason(int error)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
-using Form = DocumentSaver::Form;
+// Every entry below `folder` (hidden ones too), with its content for files and its target for
+// links, as "name: content" lines in name order.
+QStringList everythingIn(const QString& folder)
+{
+    QStringList entries;
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(all, QDir::Name)) {
+        if (entry.isSymLink())
+            entries << entry.fileName() + " -> " + entry.symLinkTarget();
+        else if (entry.isDir())
+            entries << entry.fileName() + "/" + everythingIn(entry.filePath()).join(", ");
+        else
+            entries << entry.fileName() + ": " + QString::fromUtf8(readFile(entry.filePath()).left(40));
+    }
+    return entries;
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
 
 class DocumentSaverTest : public TimelineFixture {
 protected:
@@ -42,21 +70,48 @@ protected:
     // The project file of the document: the document itself, or the file in a document folder.
     QString projectFile() const { return ProjectFile::projectFilePath(document); }
 
-    // A saved document at `document` in `form` holding one video clip, and its project file's
-    // bytes.
-    QByteArray saveOldDocument(Form form = Form::File)
+    // A saved document at `document` holding one video clip (a document folder of an older
+    // release when `olderFolder`), and its project file's bytes.
+    QByteArray saveOldDocument(bool olderFolder = false)
     {
+        if (olderFolder) {
+            EXPECT_TRUE(QDir().mkdir(document));
+        }
         place(ClipTypeVideo, 3000);
-        EXPECT_EQ(DocumentSaver(timeline()).save(document, form), DocumentSaver::Result::Saved);
+        EXPECT_EQ(DocumentSaver(timeline()).save(document), Result::Saved);
         place(ClipTypeVideo, 2000, 3000);  // the project moves on from the saved document
         return readFile(projectFile());
     }
 
-    // Nothing but the document is left in the folder (no scratch folders).
+    // Nothing but the document is left in the folder, and in a document folder nothing but its
+    // project file (no saving folders).
     void expectOnlyTheDocument() const
     {
-        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList{"Trip.dvproj"});
+        const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
+        EXPECT_EQ(QDir(folder).entryList(all), QStringList{"Trip.dvproj"});
+        if (QFileInfo(document).isDir()) {
+            EXPECT_EQ(QDir(document).entryList(all), QStringList{"project.xml"});
+        }
+    }
+
+    // Removes everything in the folder (a link, not what it leads to).
+    void emptyFolder() const
+    {
+        for (const QFileInfo& entry :
+             QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            if (entry.isDir() && !entry.isSymLink())
+                QDir(entry.filePath()).removeRecursively();
+            else
+                QFile::remove(entry.filePath());
+        }
+    }
+
+    // The saving folder of the save running now.
+    QString savingFolder() const
+    {
+        const QStringList saving = QDir(folder).entryList({".Trip.dvproj-saving-*"}, QDir::Dirs | QDir::Hidden);
+        EXPECT_EQ(saving.size(), 1);
+        return folder + "/" + saving.value(0);
     }
 
     QTemporaryDir home;
@@ -67,11 +122,10 @@ protected:
 TEST_F(DocumentSaverTest, ANewDocumentIsOneProjectFileThatOpensAsTheProjectWasSaved)
 {
     place(ClipTypeVideo, 3000);
-    ASSERT_EQ(DocumentSaver(timeline()).save(document), DocumentSaver::Result::Saved);
+    ASSERT_EQ(DocumentSaver(timeline()).save(document), Result::Saved);
     const SavedProject before(timeline());  // with the properties the save adds
     EXPECT_TRUE(QFileInfo(document).isFile());
     EXPECT_TRUE(readFile(document).contains("<nle-project"));
-    EXPECT_EQ(DocumentSaver::formOf(document), Form::File);
     expectOnlyTheDocument();
 
     ASSERT_TRUE(timeline().clearTimeline(0));
@@ -79,17 +133,16 @@ TEST_F(DocumentSaverTest, ANewDocumentIsOneProjectFileThatOpensAsTheProjectWasSa
     EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
 }
 
-TEST_F(DocumentSaverTest, SavingOverADocumentReplacesItWholeAndLeavesNoScratch)
+TEST_F(DocumentSaverTest, SavingOverADocumentReplacesItsProjectFileAndLeavesNoScratch)
 {
-    for (const Form form : {Form::File, Form::Folder}) {
-        SCOPED_TRACE(form == Form::File ? "file" : "folder");
-        QDir(document).removeRecursively();
-        QFile::remove(document);
-        const QByteArray old = saveOldDocument(form);
+    for (const bool olderFolder : {false, true}) {
+        SCOPED_TRACE(olderFolder ? "folder" : "file");
+        emptyFolder();
+        const QByteArray old = saveOldDocument(olderFolder);
         ASSERT_FALSE(old.isEmpty());
         const SavedProject now(timeline());
-        ASSERT_EQ(DocumentSaver(timeline()).save(document, form), DocumentSaver::Result::Saved);
-        EXPECT_EQ(DocumentSaver::formOf(document), form);
+        ASSERT_EQ(DocumentSaver(timeline()).save(document), Result::Saved);
+        EXPECT_EQ(QFileInfo(document).isDir(), olderFolder);
         EXPECT_NE(readFile(projectFile()), old);
         expectOnlyTheDocument();
         ASSERT_TRUE(timeline().loadFromFile(document));
@@ -97,118 +150,353 @@ TEST_F(DocumentSaverTest, SavingOverADocumentReplacesItWholeAndLeavesNoScratch)
     }
 }
 
-TEST_F(DocumentSaverTest, ADocumentFolderOfAnOlderReleaseBecomesOneFileWhenSavedAsAFile)
+// A document folder of an older release may hold the user's own files beside the project: a
+// save replaces its project file and nothing else.
+TEST_F(DocumentSaverTest, SavingAnOlderDocumentFolderKeepsEveryOtherFileInIt)
 {
-    saveOldDocument(Form::Folder);
-    ASSERT_EQ(DocumentSaver::formOf(document), Form::Folder);
+    saveOldDocument(true);
+    ASSERT_TRUE(writeFile(document + "/notes.txt", "call the narrator"));
+    ASSERT_TRUE(writeFile(document + "/Media/voiceover.wav", "RIFF voice"));
+    ASSERT_TRUE(writeFile(document + "/.hidden", "mine"));
     const SavedProject now(timeline());
-    ASSERT_EQ(DocumentSaver(timeline()).save(document, Form::File), DocumentSaver::Result::Saved);
-    EXPECT_TRUE(QFileInfo(document).isFile());
-    expectOnlyTheDocument();
+
+    ASSERT_EQ(DocumentSaver(timeline()).save(document), Result::Saved);
+    EXPECT_EQ(QDir(document).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{".hidden", "Media", "notes.txt", "project.xml"}));
+    EXPECT_EQ(readFile(document + "/notes.txt"), "call the narrator");
+    EXPECT_EQ(readFile(document + "/Media/voiceover.wav"), "RIFF voice");
+    EXPECT_EQ(readFile(document + "/.hidden"), "mine");
     ASSERT_TRUE(timeline().loadFromFile(document));
     EXPECT_TRUE(sameProject(now, SavedProject(timeline())));
 }
 
-TEST_F(DocumentSaverTest, WithoutAnExchangeTheOldFolderIsMovedAsideAndRemovedAfterwards)
-{
-    const QByteArray old = saveOldDocument(Form::Folder);
-    DocumentSaver::Steps steps = DocumentSaver::systemSteps();
-    steps.exchange = [](const QString&, const QString&) { return EINVAL; };
-    ASSERT_EQ(DocumentSaver(timeline(), steps).save(document, Form::File), DocumentSaver::Result::Saved);
-    EXPECT_TRUE(QFileInfo(document).isFile());
-    EXPECT_NE(readFile(document), old);
-    expectOnlyTheDocument();
-}
-
-TEST_F(DocumentSaverTest, AFailureAtAnyStepLeavesTheOldDocumentByteForByte)
+TEST_F(DocumentSaverTest, AFailureAtAnyStepLeavesTheOldDocumentByteForByteWithTheReason)
 {
     struct Case {
         const char* name;
-        Form old;  // the form of the document saved over (a file is saved as a file)
+        bool olderFolder;
         std::function<void(DocumentSaver::Steps&)> fault;
-        DocumentSaver::Result result;
+        Result result;
+        QString reason;  // what the reason holds
     };
-    const auto failingRename = [](int which) {
-        return [which](DocumentSaver::Steps& steps) {
-            steps.exchange = [](const QString&, const QString&) { return ENOSYS; };
-            auto count = std::make_shared<int>(0);
-            steps.rename = [which, count, real = steps.rename](const QString& from, const QString& to) {
-                return ++*count == which ? EIO : real(from, to);
-            };
-        };
+    const auto failingWrite = [](int error) {
+        return
+            [error](DocumentSaver::Steps& steps) { steps.write = [error](int, const QByteArray&) { return error; }; };
+    };
+    const auto failingRename = [](DocumentSaver::Steps& steps) {
+        steps.rename = [](int, const QString&, int, const QString&, unsigned) { return EIO; };
     };
     const std::vector<Case> cases = {
-        {"not writable", Form::File, [](auto& s) { s.writable = [](const QString&) { return false; }; },
-         DocumentSaver::Result::NotWritable},
-        {"no free space", Form::File, [](auto& s) { s.freeSpaceEnough = [](const QString&, qint64) { return false; }; },
-         DocumentSaver::Result::NotEnoughSpace},
-        {"the rename over the old file fails", Form::File, failingRename(1), DocumentSaver::Result::SwapFailed},
-        {"exchange fails", Form::Folder,
-         [](auto& s) { s.exchange = [](const QString&, const QString&) { return EIO; }; },
-         DocumentSaver::Result::SwapFailed},
-        {"moving the old folder aside fails", Form::Folder, failingRename(1), DocumentSaver::Result::SwapFailed},
-        {"moving the new file in fails", Form::Folder, failingRename(2), DocumentSaver::Result::SwapFailed},
+        {"not writable", false, [](auto& s) { s.writable = [](const QString&) { return false; }; }, Result::NotWritable,
+         "cannot be written to"},
+        {"no free space", false, [](auto& s) { s.freeSpaceEnough = [](const QString&, qint64) { return false; }; },
+         Result::NotEnoughSpace, "free"},
+        {"the write fails", false, failingWrite(EIO), Result::WriteFailed, systemReason(EIO)},
+        {"the disk is full", false, failingWrite(ENOSPC), Result::NotEnoughSpace, systemReason(ENOSPC)},
+        {"the user's quota is used up", true, failingWrite(EDQUOT), Result::NotEnoughSpace, systemReason(EDQUOT)},
+        {"the rename over the old file fails", false, failingRename, Result::SwapFailed, systemReason(EIO)},
+        {"the rename in an older folder fails", true, failingRename, Result::SwapFailed, systemReason(EIO)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QDir(document).removeRecursively();
-        QFile::remove(document);
-        const QByteArray old = saveOldDocument(c.old);
+        emptyFolder();
+        const QByteArray old = saveOldDocument(c.olderFolder);
         DocumentSaver::Steps steps = DocumentSaver::systemSteps();
         c.fault(steps);
-        EXPECT_EQ(DocumentSaver(timeline(), steps).save(document, Form::File), c.result);
-        EXPECT_EQ(DocumentSaver::formOf(document), c.old);
+        DocumentSaver saver(timeline(), steps);
+        EXPECT_EQ(saver.save(document), c.result);
+        EXPECT_TRUE(saver.reason().contains(c.reason)) << saver.reason().toStdString();
+        EXPECT_EQ(QFileInfo(document).isDir(), c.olderFolder);
         EXPECT_EQ(readFile(projectFile()), old);
         expectOnlyTheDocument();
     }
 }
 
+// Someone else who may write the project's folder (a shared folder without the sticky bit)
+// swaps the saving folder, in the middle of the save, for a link to a private folder of the
+// user's or for another folder of the user's: the save fails, and nothing behind the swapped
+// entry is written, moved or removed.
+TEST_F(DocumentSaverTest, ASavingFolderSwappedDuringTheSaveFailsItAndTouchesNothingOutside)
+{
+    const QString victim = folder + "/private";
+    for (const bool asLink : {true, false}) {
+        SCOPED_TRACE(asLink ? "a link" : "a folder");
+        emptyFolder();
+        const QByteArray old = saveOldDocument();
+        ASSERT_TRUE(writeFile(victim + "/secret.txt", "mine alone"));
+        ASSERT_TRUE(writeFile(victim + "/Trip.dvproj", "someone else's project"));
+        ::chmod(QFile::encodeName(victim).constData(), 0700);
+        const QStringList victimBefore = everythingIn(victim);
+
+        DocumentSaver::Steps steps = DocumentSaver::systemSteps();
+        steps.write = [&, real = steps.write](int file, const QByteArray& bytes) {
+            const QString saving = savingFolder();
+            EXPECT_TRUE(QDir().rename(saving, folder + "/moved-away"));
+            EXPECT_TRUE(asLink ? QFile::link(victim, saving) : QDir().rename(victim, saving));
+            return real(file, bytes);
+        };
+        DocumentSaver saver(timeline(), steps);
+        EXPECT_EQ(saver.save(document), Result::FolderReplaced);
+        EXPECT_FALSE(saver.reason().isEmpty());
+        EXPECT_EQ(readFile(document), old);
+        const QString behind = asLink ? victim : savingFolder();
+        EXPECT_EQ(everythingIn(behind), victimBefore) << "nothing behind the swapped entry changes";
+        EXPECT_EQ(everythingIn(folder + "/moved-away"), QStringList()) << "the save's own file is gone";
+        if (!asLink) {
+            ASSERT_TRUE(QDir().rename(behind, victim));
+        }
+    }
+}
+
+// What saves that were killed leave beside the document: their saving folders, some with a
+// whole project, some with the temporary of a write, some empty. The next save of the document
+// (and DocumentSaver::removeLeftovers, which the program runs at start-up for the recent
+// projects) removes those and nothing else: no link is followed, no folder of another pattern or
+// document, and no saving folder holding anything a save does not write.
+TEST_F(DocumentSaverTest, LeftoversOfKilledSavesGoAtTheNextSaveAndNothingElseDoes)
+{
+    for (const bool atStartUp : {false, true}) {
+        SCOPED_TRACE(atStartUp ? "removeLeftovers" : "save");
+        emptyFolder();
+        const QByteArray old = saveOldDocument();
+        const auto plant = [&](const QString& saving, const QStringList& files) {
+            EXPECT_TRUE(QDir().mkpath(folder + "/" + saving));
+            for (const QString& file : files)
+                EXPECT_TRUE(writeFile(folder + "/" + saving + "/" + file, old));
+        };
+        // Kept: another pattern, another document, more than a save writes, links.
+        ASSERT_TRUE(writeFile(folder + "/private/Trip.dvproj", "mine"));
+        plant(".Trip.dvproj-saving-Pr3v10", {"previous"});
+        plant(".Trip.dvproj-saving-Ab12Cd-extra", {"Trip.dvproj"});
+        plant(".Other.dvproj-saving-Ab12Cd", {"Other.dvproj"});
+        plant(".Trip.dvproj-saving-Deep00/Trip.dvproj", {"project.xml"});
+        plant(".Trip.dvproj-saving-Li9ks0", {});
+        ASSERT_TRUE(QFile::link(folder + "/Trip.dvproj", folder + "/.Trip.dvproj-saving-Li9ks0/Trip.dvproj"));
+        ASSERT_TRUE(QFile::link(folder + "/private", folder + "/.Trip.dvproj-saving-L1nked"));
+        ASSERT_TRUE(writeFile(folder + "/.Trip.dvproj-saving-F1le00", "a file"));
+        const auto withoutTheDocument = [](QStringList entries) {
+            entries.removeIf([](const QString& entry) { return entry.startsWith("Trip.dvproj: "); });
+            return entries;
+        };
+        const QStringList kept = withoutTheDocument(everythingIn(folder));
+        // Removed: what killed saves leave.
+        plant(".Trip.dvproj-saving-Ab12Cd", {"Trip.dvproj"});
+        plant(".Trip.dvproj-saving-xy34ZW", {"Trip.dvproj.q1W2e3"});
+        plant(".Trip.dvproj-saving-000000", {});
+
+        if (atStartUp) {
+            DocumentSaver::removeLeftovers(document);
+            EXPECT_EQ(readFile(document), old);
+        } else {
+            ASSERT_EQ(DocumentSaver(timeline()).save(document), Result::Saved);
+        }
+        EXPECT_EQ(withoutTheDocument(everythingIn(folder)), kept);
+    }
+}
+
+TEST_F(DocumentSaverTest, TheSavedFileKeepsItsModeAndGroupAndAReadOnlyOneIsNotReplaced)
+{
+    // A group this user may give a file: any for root, else one of its own other than its
+    // main one where it has one.
+    gid_t otherGroup = ::getegid();
+    std::vector<gid_t> groups(static_cast<size_t>(std::max(::getgroups(0, nullptr), 0)));
+    groups.resize(static_cast<size_t>(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    for (const gid_t group : groups)
+        otherGroup = group != ::getegid() ? group : otherGroup;
+    if (::geteuid() == 0)
+        otherGroup = 4242;
+
+    for (const mode_t mode : {0600, 0640, 0664, 0604}) {
+        SCOPED_TRACE(mode);
+        QFile::remove(document);
+        saveOldDocument();
+        ASSERT_EQ(::chmod(QFile::encodeName(document).constData(), mode), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(document).constData(), static_cast<uid_t>(-1), otherGroup), 0);
+        EXPECT_FALSE(DocumentSaver::isReadOnly(document));
+        const SavedProject now(timeline());
+        ASSERT_EQ(DocumentSaver(timeline()).save(document), Result::Saved);
+        EXPECT_EQ(modeOf(document), mode);
+        EXPECT_EQ(QFileInfo(document).groupId(), otherGroup);
+        ASSERT_TRUE(timeline().loadFromFile(document));
+        EXPECT_TRUE(sameProject(now, SavedProject(timeline())));
+    }
+
+    // Read-only by its mode, whoever saves (root too): the file stays as it was.
+    for (const mode_t mode : {0444, 0400, 0000}) {
+        SCOPED_TRACE(mode);
+        QFile::remove(document);
+        const QByteArray old = saveOldDocument();
+        ASSERT_EQ(::chmod(QFile::encodeName(document).constData(), mode), 0);
+        EXPECT_TRUE(DocumentSaver::isReadOnly(document));
+        DocumentSaver saver(timeline());
+        EXPECT_EQ(saver.save(document), Result::ReadOnly);
+        EXPECT_TRUE(saver.reason().contains("read-only")) << saver.reason().toStdString();
+        EXPECT_EQ(modeOf(document), mode);
+        ::chmod(QFile::encodeName(document).constData(), 0600);
+        EXPECT_EQ(readFile(document), old);
+        expectOnlyTheDocument();
+    }
+}
+
+// A project opened through a symbolic link (or a link to a link, relative or absolute) is
+// saved to the file the link leads to; the links stay links.
+TEST_F(DocumentSaverTest, AProjectReachedThroughALinkIsSavedToItsTargetAndTheLinkStays)
+{
+    const QString real = folder + "/real/Trip.dvproj";
+    ASSERT_TRUE(QDir().mkpath(folder + "/real"));
+    document = real;
+    saveOldDocument();
+    ASSERT_TRUE(QFile::link("real/Trip.dvproj", folder + "/Link.dvproj"));
+    ASSERT_TRUE(QFile::link(folder + "/Link.dvproj", folder + "/LinkToLink.dvproj"));
+    for (const QString& link : {folder + "/Link.dvproj", folder + "/LinkToLink.dvproj"}) {
+        SCOPED_TRACE(link.toStdString());
+        place(ClipTypeImage, 1000, 5000);
+        const SavedProject now(timeline());
+        ASSERT_EQ(DocumentSaver(timeline()).save(link), Result::Saved);
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(QFileInfo(folder + "/Link.dvproj").symLinkTarget(), real);
+        ASSERT_TRUE(timeline().loadFromFile(real));
+        EXPECT_TRUE(sameProject(now, SavedProject(timeline())));
+        EXPECT_EQ(QDir(folder + "/real").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"Trip.dvproj"});
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                  (QStringList{"Link.dvproj", "LinkToLink.dvproj", "real"}));
+    }
+}
+
+// A project whose file would be larger than a load reads is not written: the user's own save
+// could never be opened again.
+TEST_F(DocumentSaverTest, AProjectLargerThanALoadReadsIsNotSavedAndTheOldDocumentStays)
+{
+    const QByteArray old = saveOldDocument();
+    // A song whose name and path (written whole and relative too) add up to more than the limit.
+    ComPtr<IClip> song;
+    timeline().service()->CreateClip(
+        {NLE_CLIP_AUDIO, media(NLE_RESOURCE_AUDIO, 3000,
+                               QString(static_cast<qsizetype>(ProjectFile::kMaxFileBytes / 3), QLatin1Char('x')))
+                             .get()},
+        song.put());
+    ASSERT_TRUE(track(TrackTypeMusic)->addClip(track(TrackTypeMusic)->createAutoreleaseClipWithPointer(song.get()), 0));
+    DocumentSaver saver(timeline());
+    EXPECT_EQ(saver.save(document), Result::TooLarge);
+    EXPECT_TRUE(saver.reason().contains("32 MB")) << saver.reason().toStdString();
+    EXPECT_EQ(readFile(document), old);
+    expectOnlyTheDocument();
+}
+
 TEST_F(DocumentSaverTest, AMissingFolderIsNotWritableAndEachFailureHasItsMessage)
 {
     place(ClipTypeVideo, 3000);
-    EXPECT_EQ(DocumentSaver(timeline()).save(folder + "/missing/Trip.dvproj"), DocumentSaver::Result::NotWritable);
-    EXPECT_EQ(DocumentSaver::messageKey(DocumentSaver::Result::WriteFailed), "SaveDocumentFailedMsg");
-    EXPECT_EQ(DocumentSaver::messageKey(DocumentSaver::Result::NotWritable), "SaveDocumentFailedNotWritableMsg");
-    EXPECT_EQ(DocumentSaver::messageKey(DocumentSaver::Result::NotEnoughSpace), "SaveDocumentFailedSpaceNotEnoughMsg");
-    EXPECT_EQ(DocumentSaver::messageKey(DocumentSaver::Result::SwapFailed), "SaveDocumentFailedCopyFailedMsg");
+    EXPECT_EQ(DocumentSaver(timeline()).save(folder + "/missing/Trip.dvproj"), Result::NotWritable);
+    EXPECT_FALSE(QFileInfo::exists(folder + "/missing"));
+    const std::pair<Result, const char*> keys[] = {
+        {Result::WriteFailed, "SaveDocumentFailedMsg"},
+        {Result::FolderReplaced, "SaveDocumentFailedMsg"},
+        {Result::NotWritable, "SaveDocumentFailedNotWritableMsg"},
+        {Result::NotEnoughSpace, "SaveDocumentFailedSpaceNotEnoughMsg"},
+        {Result::SwapFailed, "SaveDocumentFailedCopyFailedMsg"},
+        {Result::ReadOnly, "SaveDocumentFailedReadOnlyMsg"},
+        {Result::TooLarge, "SaveDocumentFailedTooLargeMsg"},
+    };
+    for (const auto& [result, key] : keys)
+        EXPECT_EQ(DocumentSaver::messageKey(result), key);
 }
 
-// A real full disk: a small file system of the test's own (tmpfs), filled up but for 8 KB. It
-// is mounted in a user and mount namespace of the test's own, which needs no privilege.
-TEST_F(DocumentSaverTest, OnAFullDiskTheSaveSaysTheDiskIsFullAndKeepsTheOldDocument)
+// A real disk: a small file system of the test's own (tmpfs), mounted in a user and mount
+// namespace of the test's own, which needs no privilege. It is filled up but for `free` bytes.
+class FullDiskTest : public DocumentSaverTest {
+protected:
+    // Mounts the disk and makes it the document's folder; false in the process that only ran
+    // the test in its namespace.
+    bool mountDisk()
+    {
+        if (testsupport::rerunWithPrivateMounts())
+            return false;
+        disk = folder + "/disk";
+        EXPECT_TRUE(QDir().mkpath(disk));
+        EXPECT_EQ(::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=512k"), 0)
+            << std::strerror(errno);
+        document = disk + "/Trip.dvproj";
+        return true;
+    }
+    void TearDown() override
+    {
+        if (!disk.isEmpty())
+            ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH);
+        DocumentSaverTest::TearDown();
+    }
+
+    static qint64 freeBytes(const QString& path)
+    {
+        struct statvfs info {};
+        return ::statvfs(QFile::encodeName(path).constData(), &info) == 0
+                   ? static_cast<qint64>(info.f_bavail) * static_cast<qint64>(info.f_frsize)
+                   : -1;
+    }
+
+    // Fills the disk so that exactly `free` bytes (whole blocks) stay free.
+    void fillBut(qint64 free)
+    {
+        QFile filler(disk + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+        ASSERT_TRUE(filler.resize(filler.size() / 4096 * 4096));
+        ASSERT_EQ(freeBytes(disk), 0);
+        ASSERT_TRUE(filler.resize(filler.size() - free));
+        filler.close();
+        ASSERT_EQ(freeBytes(disk), free);
+    }
+
+    QString disk;
+};
+
+TEST_F(FullDiskTest, OnAFullDiskTheSaveSaysTheDiskIsFullAndKeepsTheOldDocument)
 {
-    if (testsupport::rerunWithPrivateMounts())
+    if (!mountDisk())
         return;
-    const QString disk = folder + "/disk";
-    ASSERT_TRUE(QDir().mkpath(disk));
-    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=512k"), 0)
-        << std::strerror(errno);
-    const std::shared_ptr<void> unmount(nullptr,
-                                        [&disk](void*) { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
-    document = disk + "/Trip.dvproj";
     for (int64_t i = 0; i < 40; ++i)
         place(ClipTypeVideo, 1000, i * 1000);
-    ASSERT_EQ(DocumentSaver(timeline()).save(document), DocumentSaver::Result::Saved);
+    ASSERT_EQ(DocumentSaver(timeline()).save(document), Result::Saved);
     const QByteArray old = readFile(document);
     ASSERT_GT(old.size(), 16 * 1024);
-    QFile filler(disk + "/filler");
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    const QByteArray block(4096, 'x');
-    while (filler.write(block) == block.size()) {
-    }
-    ASSERT_TRUE(filler.resize(filler.size() / 4096 * 4096 - 8192));
-    filler.close();
+    fillBut(8192);
 
     place(ClipTypeVideo, 1000, 40'000);
-    EXPECT_EQ(DocumentSaver(timeline()).save(document), DocumentSaver::Result::NotEnoughSpace);
+    DocumentSaver saver(timeline());
+    EXPECT_EQ(saver.save(document), Result::NotEnoughSpace);
+    EXPECT_TRUE(saver.reason().contains("free")) << saver.reason().toStdString();
     EXPECT_EQ(readFile(document), old);
+}
+
+// The space a save needs is counted once: the new file's blocks, while the old file stays
+// until the new one takes its place.
+TEST_F(FullDiskTest, ADiskWithExactlyTheNewFilesSpaceFreeTakesTheSave)
+{
+    if (!mountDisk())
+        return;
+    for (int64_t i = 0; i < 40; ++i)
+        place(ClipTypeVideo, 1000, i * 1000);
+    ASSERT_EQ(DocumentSaver(timeline()).save(document), Result::Saved);
+    place(ClipTypeVideo, 1000, 40'000);
+    QByteArray bytes;
+    ASSERT_TRUE(ProjectFile(timeline()).document(document, bytes).isEmpty());
+    fillBut((bytes.size() + 4095) / 4096 * 4096);
+
+    const SavedProject now(timeline());
+    DocumentSaver saver(timeline());
+    ASSERT_EQ(saver.save(document), Result::Saved) << saver.reason().toStdString();
+    EXPECT_EQ(readFile(document), bytes);
+    ASSERT_TRUE(timeline().loadFromFile(document));
+    EXPECT_TRUE(sameProject(now, SavedProject(timeline())));
 }
 
 TEST_F(DocumentSaverTest, NamesWithQuotesAndLettersBeyondAsciiAreSavedAndOpened)
 {
     place(ClipTypeVideo, 3000);
     const QString named = folder + QString::fromUtf8("/L'\u00e9t\u00e9 \"\u00e0 Kyōto\".dvproj");
-    ASSERT_EQ(DocumentSaver(timeline()).save(named), DocumentSaver::Result::Saved);
+    ASSERT_EQ(DocumentSaver(timeline()).save(named), Result::Saved);
     const SavedProject before(timeline());
     ASSERT_TRUE(timeline().clearTimeline(0));
     ASSERT_TRUE(timeline().loadFromFile(named)) << timeline().lastProjectFileError().toStdString();

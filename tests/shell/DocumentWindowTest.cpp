@@ -305,7 +305,8 @@ TEST_F(DocumentWindowTest, AnOlderDocumentFolderOpensFromThePanelLikeAFile)
 {
     placeRealClip("red");
     const QString old = folder.filePath("Old.dvproj");
-    ASSERT_EQ(DocumentSaver(timeline()).save(old, DocumentSaver::Form::Folder), DocumentSaver::Result::Saved);
+    ASSERT_TRUE(QDir().mkdir(old));
+    ASSERT_EQ(DocumentSaver(timeline()).save(old), DocumentSaver::Result::Saved);
     const SavedProject before(timeline());
     controller().clickNewDocument();
     QTest::mouseClick(buttonTitled(sheets().savePrompt(), "Don't Save"), Qt::LeftButton);
@@ -363,6 +364,38 @@ TEST_F(DocumentWindowTest, SavingOverAnExistingDocumentAsksFirst)
     ASSERT_TRUE(waitUntil([&] { return !window().isWindowModified(); }));
     EXPECT_NE(testsupport::readFile(saved), first);
     EXPECT_EQ(QDir(folder.path()).entryList({"*.dvproj"}, QDir::Files), QStringList{"Take.dvproj"});
+}
+
+// A read-only project is never replaced: Save shows the Save As panel, and saving over the
+// read-only file there shows why it failed, the project's edits kept.
+TEST_F(DocumentWindowTest, SaveOnAReadOnlyProjectAsksWhereAndSavingOverItSaysItIsReadOnly)
+{
+    placeRealClip("red");
+    controller().clickSaveAsDocument();
+    typeIntoPanel("Take");
+    const QString saved = folder.filePath("Take.dvproj");
+    ASSERT_TRUE(waitUntil([&] { return document().projectPath() == saved; }));
+    const QByteArray first = testsupport::readFile(saved);
+    ASSERT_EQ(::chmod(QFile::encodeName(saved).constData(), 0444), 0);
+
+    placeRealClip("blue", 1000);
+    controller().clickSaveDocument();
+    ASSERT_TRUE(waitUntil([] { return sheets().panel() && sheets().panel()->isVisible(); }));
+    EXPECT_EQ(sheet(), sheets().panel());
+    typeIntoPanel("Take");
+    QMessageBox* replace = sheets().panel()->replacePrompt();
+    ASSERT_NE(replace, nullptr);
+    QTest::mouseClick(buttonTitled(replace, "Replace"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return sheets().alert() != nullptr; }));
+    InfoAlertController* alert = sheets().alert();
+    EXPECT_EQ(alert->txtMessage()->text(),
+              "The project is read-only, so it was not changed. Please save it under another name.");
+    EXPECT_EQ(alert->txtInformative()->text(), "The project file \u201c" + saved + "\u201d is read-only.");
+    QTest::keyClick(alert, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([] { return !sheets().alert(); }));
+    EXPECT_TRUE(window().isWindowModified());
+    EXPECT_EQ(window().windowTitle(), title("Take"));
+    EXPECT_EQ(testsupport::readFile(saved), first);
 }
 
 TEST_F(DocumentWindowTest, MissingMediaAlertListsTheFilesContinueAdoptsCancelEmpties)

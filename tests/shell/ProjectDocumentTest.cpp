@@ -7,6 +7,7 @@
 #include "shell/ProjectDocument.h"
 #include "shell/ProjectOpener.h"
 #include "shell/RecentProjects.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@
 
 #include <algorithm>
 #include <cstdio>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -57,7 +60,10 @@ protected:
             },
             [this] { log << "open panel"; },
             [this](const QString& path) { log << "open " + path; },
-            [this](const QString& key) { log << "alert " + key; },
+            [this](const QString& key, const QString& why) {
+                log << "alert " + key;
+                reason = why;
+            },
             [this](const QString& reason) {
                 log << "open failed";
                 failure = reason;
@@ -95,6 +101,7 @@ protected:
     QStringList log;
     QString title;
     QString failure;
+    QString reason;
     QStringList missing;
     bool continueOpening = true;
 };
@@ -270,11 +277,13 @@ TEST_F(ProjectDocumentTest, AFailedOpenKeepsTheDocumentAndSaveWritesItAsItWas)
     EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
 }
 
-TEST_F(ProjectDocumentTest, SaveKeepsAnOlderDocumentFolderAFolderAndSaveAsWritesOneFile)
+TEST_F(ProjectDocumentTest, SaveAndSaveAsOverItselfKeepAnOlderDocumentFolderAndItsOtherFiles)
 {
     const QString old = folder.filePath("Old.dvproj");
     place(ClipTypeVideo, 3000);
-    ASSERT_EQ(DocumentSaver(timeline()).save(old, DocumentSaver::Form::Folder), DocumentSaver::Result::Saved);
+    ASSERT_TRUE(QDir().mkdir(old));
+    ASSERT_TRUE(testsupport::writeFile(old + "/notes.txt", "mine"));
+    ASSERT_EQ(DocumentSaver(timeline()).save(old), DocumentSaver::Result::Saved);
     {
         const Opened opened = openAndWait(old);
         document->documentOpened(old, opened.error, opened.replaced);
@@ -286,14 +295,57 @@ TEST_F(ProjectDocumentTest, SaveKeepsAnOlderDocumentFolderAFolderAndSaveAsWrites
     document->clickSaveDocument();
     EXPECT_FALSE(document->isEdited());
     EXPECT_TRUE(QFileInfo(old + "/project.xml").isFile());
-    const SavedProject saved(timeline());
 
-    saveAsPath = old;  // saved over itself as a file
+    place(ClipTypeImage, 1000, 5000);
+    const SavedProject savedAs(timeline());
+    saveAsPath = old;  // saved over itself: the folder keeps the user's file
     document->clickSaveAsDocument();
-    EXPECT_TRUE(QFileInfo(old).isFile());
+    EXPECT_TRUE(QFileInfo(old + "/project.xml").isFile());
+    EXPECT_EQ(readFile(old + "/notes.txt"), "mine");
     ASSERT_TRUE(timeline().clearTimeline(0));
     ASSERT_TRUE(timeline().loadFromFile(old));
-    EXPECT_TRUE(sameProject(saved, SavedProject(timeline())));
+    EXPECT_TRUE(sameProject(savedAs, SavedProject(timeline())));
+}
+
+// A read-only project file (by its mode, whoever the user is) is never replaced: Save asks for
+// another name, Save As onto it says why it fails, and an open that goes on without missing
+// media does not write it.
+TEST_F(ProjectDocumentTest, AReadOnlyProjectIsNotReplacedAndSaveAsksForAnotherName)
+{
+    const QString saved = folder.filePath("Trip.dvproj");
+    place(ClipTypeVideo, 1000);
+    ASSERT_TRUE(document->saveDocumentByPath(saved));
+    const QByteArray old = readFile(saved);
+    ASSERT_EQ(::chmod(QFile::encodeName(saved).constData(), 0444), 0);
+    place(ClipTypeVideo, 1000, 1000);
+    document->setEdited(true);
+
+    log.clear();
+    document->clickSaveDocument();  // the panel is cancelled
+    EXPECT_EQ(log, QStringList{"save as"});
+    EXPECT_TRUE(document->isEdited());
+
+    log.clear();
+    saveAsPath = saved;
+    document->clickSaveAsDocument();
+    EXPECT_EQ(log, (QStringList{"save as", "alert SaveDocumentFailedReadOnlyMsg"}));
+    EXPECT_TRUE(reason.contains("read-only")) << reason.toStdString();
+    EXPECT_TRUE(document->isEdited());
+
+    log.clear();
+    promptAnswer = Answer::Save;
+    saveAsPath = folder.filePath("Copy.dvproj");
+    EXPECT_FALSE(document->windowShouldClose());
+    EXPECT_EQ(log, (QStringList{"prompt SaveDocumentBeforeQuit", "save as", "close"}));
+    EXPECT_EQ(document->projectPath(), saveAsPath);
+    EXPECT_EQ(readFile(saved), old);
+
+    log.clear();
+    const Opened opened = openAndWait(saved);  // its stand-in media do not exist
+    document->documentOpened(saved, opened.error, opened.replaced);
+    EXPECT_EQ(log, QStringList{"missing OpenDocumentSomeFilesLost"});
+    EXPECT_EQ(document->projectPath(), saved);
+    EXPECT_EQ(readFile(saved), old);
 }
 
 TEST_F(ProjectDocumentTest, MissingMediaAskFirstContinueAdoptsAndWritesTheDocumentCancelEmpties)

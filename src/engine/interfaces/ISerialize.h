@@ -3,8 +3,13 @@
 
 #include "engine/com/ComTypes.h"
 
+#include <QByteArray>
+
 // The answer of a Save whose disk has no room for the file.
 inline constexpr int32_t NLE_DISK_FULL = 10;
+// The answer of a save whose project file would be larger than a load reads
+// (engine::kMaxProjectFileBytes): nothing is written.
+inline constexpr int32_t NLE_TOO_LARGE = 11;
 
 inline constexpr GUID IID_ISerialize = {0x8a624ff6, 0x76b3, 0x427c, {0x9d, 0xdc, 0x33, 0xa4, 0x18, 0xe9, 0xb1, 0xce}};
 
@@ -16,7 +21,8 @@ public:
     // Writes the project atomically: beside the target first, then renamed over it. Media paths
     // are also stored relative to the folder of the document path (setDocmentPath, where the
     // file will live once in its place) or, before one is set, of `path`. A failed write
-    // answers NLE_DISK_FULL when the disk has no room for the file, else NLE_FILE_ERROR.
+    // answers NLE_DISK_FULL when the disk has no room for the file, else NLE_FILE_ERROR; a file
+    // larger than a load reads is not written (NLE_TOO_LARGE).
     virtual int32_t Save(const wchar_t* path) = 0;
     // Reads the project into a new program and takes it over only when the whole file was read;
     // on failure the program keeps its content. A media file missing at its stored path is
@@ -29,6 +35,10 @@ public:
     // file cannot be read, is not a project file or is of a newer format; a file damaged only
     // after its properties answers NLE_OK here and fails to Load.
     virtual int32_t GetFileIntProperty(const wchar_t* path, const wchar_t* name, int32_t* value) = 0;
+    // The bytes Save would write, in `document`, for a caller that writes the file itself; media
+    // paths are stored relative to the folder of the document path (setDocmentPath). Past the
+    // most a load reads, NLE_TOO_LARGE and `document` empty.
+    virtual int32_t SaveToBytes(QByteArray* document) = 0;
 
 protected:
     ~ISerialize() = default;

@@ -14,6 +14,10 @@ inline constexpr int64_t kMaxTime = 3'600'000'000;
 inline constexpr int32_t kMaxPictureSide = 16384;
 inline constexpr int32_t kMaxThumbnailSide = 4096;
 
+// The largest project file a load reads (some 50,000 clips), so that an open always ends in
+// seconds; a save never writes a larger one.
+inline constexpr int64_t kMaxProjectFileBytes = int64_t{32} * 1024 * 1024;
+
 // The most picture-in-picture tracks a program holds.
 inline constexpr int kMaxPipTracks = 10;
 

@@ -155,18 +155,37 @@ int32_t Program::Save(const wchar_t* path)
     if (target.isEmpty())
         return NLE_INVALID_ARG;
     QByteArray document;
-    {
-        std::lock_guard guard(_context->mutex());
-        document = ProjectWriter::write(_content, QFileInfo(placeOfSavedFile(target)).absolutePath());
-    }
-    if (document.isEmpty())
-        return NLE_FAIL;
+    if (const int32_t written = write(placeOfSavedFile(target), &document); written != NLE_OK)
+        return written;
     QSaveFile file(target);
     // Unbuffered, so that a short write (a full disk) is seen before the old file is replaced.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(document) != document.size()
         || !file.commit()) {
         qWarning().noquote() << "Cannot save the project to" << target << ":" << file.errorString();
         return roomFor(target, document.size()) ? NLE_FILE_ERROR : NLE_DISK_FULL;
+    }
+    return NLE_OK;
+}
+
+int32_t Program::SaveToBytes(QByteArray* document)
+{
+    if (!document)
+        return NLE_INVALID_ARG;
+    return write(EngineSetup::documentPath(), document);
+}
+
+int32_t Program::write(const QString& place, QByteArray* document) const
+{
+    {
+        std::lock_guard guard(_context->mutex());
+        *document = ProjectWriter::write(_content, place.isEmpty() ? QString() : QFileInfo(place).absolutePath());
+    }
+    if (document->isEmpty())
+        return NLE_FAIL;
+    if (document->size() > kMaxProjectFileBytes) {
+        qWarning().noquote() << "The project file would hold" << document->size() << "bytes, more than a load reads";
+        document->clear();
+        return NLE_TOO_LARGE;
     }
     return NLE_OK;
 }

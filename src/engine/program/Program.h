@@ -43,6 +43,7 @@ public:
     int32_t Save(const wchar_t* path) override;
     int32_t Load(const wchar_t* path) override;
     int32_t GetFileIntProperty(const wchar_t* path, const wchar_t* name, int32_t* value) override;
+    int32_t SaveToBytes(QByteArray* document) override;
 
     // Asks the resolver again for every resource that stands in for one it did not know (a
     // project loaded before the resource library had started) and puts what it finds in the
@@ -51,6 +52,10 @@ public:
     void resolveStandIns();
 
 private:
+    // The project file's bytes with media paths relative to the folder of `place`, or an
+    // empty array when it could not be written; NLE_TOO_LARGE past kMaxProjectFileBytes.
+    int32_t write(const QString& place, QByteArray* document) const;
+
     const std::shared_ptr<EngineContext> _context;
     ProgramContent _content;
 };

@@ -5,6 +5,7 @@
 #include "engine/library/ResourceText.h"
 #include "engine/com/WideString.h"
 
+#include <QDir>
 #include <QXmlStreamWriter>
 
 namespace engine {
@@ -85,8 +86,8 @@ void ProjectWriter::writeResource(INLEResource* resource, const QString& id)
     ProjectFormat::writeTextAttribute(_xml, QStringLiteral("name"), resourceText(resource, &INLEResource::GetName));
     const QString path = resourceText(resource, &INLEResource::GetFilePath);
     ProjectFormat::writeTextAttribute(_xml, QStringLiteral("path"), path);
-    if (ProjectFormat::isMediaFileKind(kind) && QDir::isAbsolutePath(path))
-        ProjectFormat::writeTextAttribute(_xml, QStringLiteral("relative-path"), _folder.relativeFilePath(path));
+    if (ProjectFormat::isMediaFileKind(kind) && QDir::isAbsolutePath(path) && !_folder.isEmpty())
+        ProjectFormat::writeTextAttribute(_xml, QStringLiteral("relative-path"), QDir(_folder).relativeFilePath(path));
     ProjectFormat::writeTextAttribute(_xml, QStringLiteral("identifier"),
                                       resourceText(resource, &INLEResource::GetIdentifier));
     _xml.writeEndElement();

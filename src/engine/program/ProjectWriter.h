@@ -4,7 +4,7 @@
 #include "engine/program/ProgramContent.h"
 
 #include <QByteArray>
-#include <QDir>
+#include <QString>
 
 #include <map>
 #include <optional>
@@ -17,8 +17,8 @@ namespace engine {
 class ProjectWriter {
 public:
     // The file's bytes, or an empty array when the document could not be written. Media paths
-    // are also stored relative to `folder`, the folder the file is meant to live in. The caller
-    // holds the program lock.
+    // are also stored relative to `folder`, the folder the file is meant to live in (unless it
+    // is empty). The caller holds the program lock.
     static QByteArray write(const ProgramContent& content, const QString& folder);
 
 private:
@@ -33,7 +33,7 @@ private:
     void writeSetting(const std::optional<QString>& key, const QVariant& value);
 
     QXmlStreamWriter& _xml;
-    const QDir _folder;
+    const QString _folder;
     std::map<INLEResource*, QString> _resourceIds;
 };
 

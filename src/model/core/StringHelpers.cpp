@@ -2,6 +2,7 @@
 #include "model/core/StringHelpers.h"
 
 #include <QDateTime>
+#include <QDir>
 
 #include <algorithm>
 
@@ -32,6 +33,11 @@ int sign(qint64 value)
 }
 
 }  // namespace
+
+QString quotedPath(const QString& path)
+{
+    return QStringLiteral("\u201c%1\u201d").arg(QDir::toNativeSeparators(path));
+}
 
 QString timeFormat(qint64 seconds)
 {

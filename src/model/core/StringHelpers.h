@@ -13,6 +13,8 @@
 QString timeFormat(qint64 seconds);
 // The current local time as "yyyy-MM-dd HH.mm.ss.zzz" (milliseconds last).
 QString getCurrentTimeStringWithMillisecond();
+// The path in typographic double quotes, as messages name files: “/home/me/Trip.dvproj”.
+QString quotedPath(const QString& path);
 // "avi;MOV" becomes "*.avi;*.mov": each entry lower-cased behind "*.", empty entries dropped.
 QString FileTypeDescription(const QString& list);
 // -1, 0 or 1 comparing the two numbers' 64-bit integer values.

@@ -7,6 +7,9 @@
 #include "model/project/CommonTimeline.h"
 #include "model/clips/VideoClip.h"
 
+#include <set>
+#include <utility>
+
 namespace {
 
 int32_t clipCount(ITrack* track)
@@ -27,6 +30,7 @@ public:
         if (const std::shared_ptr<CommonTrack> main = _timeline.CommonTrackByType(TrackTypeVideo, 0))
             checkMainTrack(*main);
         checkPIPList(rule);
+        checkEveryEngineTrackShown(tracks);
         return _problems;
     }
 
@@ -148,6 +152,32 @@ private:
                 fail(QStringLiteral("picture-in-picture track %1 is empty").arg(i));
             if (rule == ModelConsistency::TidyPIPList && last && !empty && count < CommonTimeline::kMaxPIPTracks)
                 fail(QStringLiteral("the last picture-in-picture track is not empty"));
+        }
+    }
+
+    // Every track of the engine's groups is one of the model's (or the main track's sound):
+    // nothing is saved that the editor does not show.
+    void checkEveryEngineTrackShown(const TrackList& tracks)
+    {
+        std::set<ITrack*> shown;
+        for (const std::shared_ptr<CommonTrack>& track : tracks) {
+            shown.insert(track->trackPointerValue());
+            shown.insert(track->audioITrack());
+        }
+        for (const auto& [type, name] : {std::pair{0, "video"}, std::pair{1, "audio"}}) {
+            for (const ComPtr<ITrack>& track :
+                 CommonTimeline::tracksOfGroup(_timeline.trackGroupWithType(type).get())) {
+                if (shown.count(track.get()))
+                    continue;
+                int32_t kind = -1, level = -1;
+                track->GetKind(&kind);
+                track->GetLevel(&level);
+                fail(QStringLiteral("the %1 track group holds a track of kind %2 at level %3, which the editor does "
+                                    "not show")
+                         .arg(QLatin1String(name))
+                         .arg(kind)
+                         .arg(level));
+            }
         }
     }
 

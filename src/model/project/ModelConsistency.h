@@ -10,7 +10,8 @@ class CommonTimeline;
 // of the types the track holds and of some length; the engine holding exactly the model's clips at the model's
 // positions; the main track laid end to end from 0 with each linked sound beside its clip
 // (same position, same source range) and each transition at the end of its clip, no longer
-// than its neighbours allow; and the picture-in-picture list in level order within the limit.
+// than its neighbours allow; the picture-in-picture list in level order within the limit; and
+// no engine track that the model does not show (its clips would be saved unseen).
 class ModelConsistency {
 public:
     enum PIPListRule {

@@ -8,6 +8,7 @@
 #include "model/core/FileHelpers.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/StringHelpers.h"
 #include "model/project/ModelConsistency.h"
 #include "model/project/ProjectChangeHook.h"
 #include "model/project/ProjectUpgrade.h"
@@ -43,34 +44,29 @@ QString logged(const QString& error)
     return error;
 }
 
-QString quoted(const QString& path)
-{
-    return QStringLiteral("\u201c%1\u201d").arg(QDir::toNativeSeparators(path));
-}
-
 // Why the document at `path` (project file `file`) cannot be read at all, or an empty text.
 QString unreadable(const QString& path, const QString& file)
 {
     const QFileInfo document(path);
     if (!document.exists())
-        return QStringLiteral("The project %1 does not exist.").arg(quoted(path));
+        return QStringLiteral("The project %1 does not exist.").arg(quotedPath(path));
     if (document.isDir() && !QFileInfo::exists(file))
-        return QStringLiteral("The folder %1 holds no project.").arg(quoted(path));
+        return QStringLiteral("The folder %1 holds no project.").arg(quotedPath(path));
     // A pipe or a device would keep the reader waiting, or reading, for ever.
     if (!QFileInfo(file).isFile())
-        return QStringLiteral("%1 is neither a project file nor a project folder.").arg(quoted(path));
+        return QStringLiteral("%1 is neither a project file nor a project folder.").arg(quotedPath(path));
     if (QFileInfo(file).size() == 0)
-        return QStringLiteral("The project file %1 is empty.").arg(quoted(path));
+        return QStringLiteral("The project file %1 is empty.").arg(quotedPath(path));
     if (QFileInfo(file).size() > ProjectFile::kMaxFileBytes)
         return QStringLiteral("The project %1 is larger than %2 MB, the most a project holds.")
-            .arg(quoted(path))
+            .arg(quotedPath(path))
             .arg(ProjectFile::kMaxFileBytes / (qint64{1024} * 1024));
     return {};
 }
 
 QString damaged(const QString& path, const QString& why)
 {
-    return QStringLiteral("The project %1 is damaged: %2.").arg(quoted(path), why);
+    return QStringLiteral("The project %1 is damaged: %2.").arg(quotedPath(path), why);
 }
 
 // What an engine result of reading the document at `path` means for the user. `header` is
@@ -78,12 +74,13 @@ QString damaged(const QString& path, const QString& why)
 QString readFailure(int32_t result, const QString& path, bool header)
 {
     switch (result) {
-    case NLE_FILE_ERROR: return QStringLiteral("The project %1 cannot be read.").arg(quoted(path));
-    case NLE_VERSION_ERROR: return QStringLiteral("%1 was saved by a newer version of the editor.").arg(quoted(path));
+    case NLE_FILE_ERROR: return QStringLiteral("The project %1 cannot be read.").arg(quotedPath(path));
+    case NLE_VERSION_ERROR:
+        return QStringLiteral("%1 was saved by a newer version of the editor.").arg(quotedPath(path));
     case NLE_FORMAT_ERROR:
-        return header ? QStringLiteral("%1 is not a project file, or it is damaged.").arg(quoted(path))
-                      : QStringLiteral("The project %1 is damaged.").arg(quoted(path));
-    default: return QStringLiteral("The project %1 could not be opened (error %2).").arg(quoted(path)).arg(result);
+        return header ? QStringLiteral("%1 is not a project file, or it is damaged.").arg(quotedPath(path))
+                      : QStringLiteral("The project %1 is damaged.").arg(quotedPath(path));
+    default: return QStringLiteral("The project %1 could not be opened (error %2).").arg(quotedPath(path)).arg(result);
     }
 }
 
@@ -125,24 +122,50 @@ QString ProjectFile::projectFilePath(const QString& path)
 QString ProjectFile::save(const QString& path, const QString& documentPath)
 {
     const QString document = documentPath.isEmpty() ? path : documentPath;
-    storeFileURLWithBookmark(document, DefaultBookMarkKeyValue);  // not the scratch folder a save may go through
-    const ComPtr<ISerialize> serialize = serializerOf(_timeline);
+    const bool intoFolder = QFileInfo(path).isDir();
+    const ComPtr<ISerialize> serialize =
+        prepareSave(document, intoFolder ? QDir(document).filePath(kDocumentFileName) : document);
     if (!serialize)
         return logged(QStringLiteral("There is no project to save."));
+    return saveFailure(serialize->Save(getWCharString(projectFilePath(path)).c_str()), path);
+}
+
+QString ProjectFile::document(const QString& documentPath, QByteArray& bytes)
+{
+    const ComPtr<ISerialize> serialize = prepareSave(documentPath, projectFilePath(documentPath));
+    if (!serialize)
+        return logged(QStringLiteral("There is no project to save."));
+    return saveFailure(serialize->SaveToBytes(&bytes), documentPath);
+}
+
+ComPtr<ISerialize> ProjectFile::prepareSave(const QString& document, const QString& projectFile)
+{
+    storeFileURLWithBookmark(document, DefaultBookMarkKeyValue);  // not the scratch folder a save may go through
+    ComPtr<ISerialize> serialize = serializerOf(_timeline);
+    if (!serialize)
+        return serialize;
     IProgram* program = _timeline.program();
     program->SetIntProperty(kProjectTypeName, _timeline.curProjectType());
     program->SetIntProperty(kProjectVersionName, kProjectVersion);
+    setDocmentPath(getWCharString(projectFile).c_str());
+    return serialize;
+}
 
-    const bool intoFolder = QFileInfo(path).isDir();
-    const QString finalFile = intoFolder ? QDir(document).filePath(kDocumentFileName) : document;
-    setDocmentPath(getWCharString(finalFile).c_str());
-    const int32_t saved = serialize->Save(getWCharString(projectFilePath(path)).c_str());
+QString ProjectFile::saveFailure(int32_t saved, const QString& path)
+{
     _lackedSpace = saved == NLE_DISK_FULL;
+    _tooLarge = saved == NLE_TOO_LARGE;
     if (_lackedSpace)
         return logged(
-            QStringLiteral("The disk of %1 is full: the project could not be saved there.").arg(quoted(path)));
+            QStringLiteral("The disk of %1 is full: the project could not be saved there.").arg(quotedPath(path)));
+    if (_tooLarge)
+        return logged(QStringLiteral("The project would be larger than %1 MB, the most a project holds: it was "
+                                     "not saved to %2.")
+                          .arg(kMaxFileBytes / (qint64{1024} * 1024))
+                          .arg(quotedPath(path)));
     if (saved != NLE_OK)
-        return logged(QStringLiteral("The project could not be saved to %1 (error %2).").arg(quoted(path)).arg(saved));
+        return logged(
+            QStringLiteral("The project could not be saved to %1 (error %2).").arg(quotedPath(path)).arg(saved));
     return {};
 }
 

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/com/ComPtr.h"
+#include "engine/interfaces/ISerialize.h"
+#include "engine/program/EngineLimits.h"
+
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -20,9 +25,10 @@ class ProjectFile {
 public:
     // The track layout this editor writes; older projects are upgraded, newer ones refused.
     static constexpr int32_t kProjectVersion = 3;
-    // The largest project file opened (some 50,000 clips), so that an open always ends in
-    // seconds; a larger one is refused with that reason before it is read.
-    static constexpr qint64 kMaxFileBytes = qint64{32} * 1024 * 1024;
+    // The largest project file opened (the engine's limit, some 50,000 clips), so that an open
+    // always ends in seconds; a larger one is refused with that reason before it is read, and
+    // no save writes one.
+    static constexpr qint64 kMaxFileBytes = engine::kMaxProjectFileBytes;
     // The project file inside a document folder of an older release.
     static const QString kDocumentFileName;
     // The program properties the model keeps.
@@ -39,8 +45,15 @@ public:
     // empty, is where the document will live once moved into place (a save may go to a scratch
     // folder first); media paths are stored relative to it. The model does not change.
     QString save(const QString& path, const QString& documentPath);
+    // The bytes save() would write for the document at `documentPath` (a file, or an older
+    // document folder whose project file they are), in `bytes`, for a caller that writes the
+    // file itself; why not, or an empty text. The model does not change.
+    QString document(const QString& documentPath, QByteArray& bytes);
     // Whether the last save() failed because the disk had no room for the file.
     bool lackedSpace() const { return _lackedSpace; }
+    // Whether the last save() or document() failed because the file would be larger than
+    // kMaxFileBytes.
+    bool tooLarge() const { return _tooLarge; }
     // Replaces the project by the document at `path`. Nothing changes when the file cannot be
     // read, is not a project, is damaged or comes from a newer version. On success the tracks
     // are rebuilt (upgraded first when the file is older), the project type is the file's,
@@ -61,6 +74,11 @@ public:
     QString clear(int projectType);
 
 private:
+    // What every save does first: the document remembered, the model's properties set and the
+    // engine told where the project file will live (`projectFile`). Null without a project.
+    ComPtr<ISerialize> prepareSave(const QString& document, const QString& projectFile);
+    // Why the engine's answer `saved` for the save to `path` failed, or an empty text.
+    QString saveFailure(int32_t saved, const QString& path);
     // The end of a load and of a new project: the shape, the render size, the upgrade when
     // asked, the tracks rebuilt and a fresh undo manager (none meanwhile, so the rebuild
     // records nothing).
@@ -74,4 +92,5 @@ private:
 
     CommonTimeline& _timeline;
     bool _lackedSpace = false;
+    bool _tooLarge = false;
 };

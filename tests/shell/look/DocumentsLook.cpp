@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the project document's sheets on the main window, for a person to look at (not
-// a test): the save prompt over an edited project, the Save As panel, the alert listing the
-// media files an opened project misses (details shown), the open panel and the Add Video
-// Files… panel.
+// a test): the save prompt over an edited project, the Save As panel, the alert of a save that
+// failed (a read-only project) with its reason, the alert listing the media files an opened
+// project misses (details shown), the open panel and the Add Video Files… panel.
 //
 //   documents_look [FOLDER]    writes FOLDER/save-prompt.png, save-as-panel.png,
-//                              missing-files.png, open-panel.png and add-video-files-panel.png
-//                              (FOLDER defaults to $SCREENSHOT_DIR, else the current folder)
+//                              save-failed.png, missing-files.png, open-panel.png and
+//                              add-video-files-panel.png (FOLDER defaults to $SCREENSHOT_DIR,
+//                              else the current folder)
 //
 // Run it on a display: scripts/screenshots.sh FOLDER documents_look (with SCREENSHOT_WM=openbox
 // for the sheets' frames)
@@ -101,6 +102,16 @@ int main(int argc, char** argv)
 
     const QString saved = QDir(projects).filePath(QStringLiteral("Holiday.dvproj"));
     bool written = sheets.document().saveDocumentByPath(saved);
+    QFile::setPermissions(saved, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    written = !sheets.document().saveDocumentByPath(saved) && written;  // read-only: refused
+    if (InfoAlertController* alert = sheets.alert()) {
+        camera.photograph(QStringLiteral("save-failed"), 500);
+        alert->btnFirst()->click();
+    } else {
+        written = false;
+    }
+    QFile::setPermissions(saved, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QTest::qWait(200);
     QFile::remove(lost);
     controller.clickNewDocument();
     controller.openDocumentWithPath(saved);
