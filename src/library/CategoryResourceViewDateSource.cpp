@@ -30,10 +30,7 @@ namespace {
 
 const QString kFavorite = QStringLiteral("Favorite");
 
-QString localized(const char* key)
-{
-    return platform::LocalizedString(QString::fromLatin1(key));
-}
+using platform::localized;
 
 }  // namespace
 

@@ -44,10 +44,7 @@ const QString kMainform = QStringLiteral("mainform");
 constexpr int kMissingPathsShown = 5;
 constexpr QSize kStartUpSize(108, 128);
 
-QString localized(const char* key)
-{
-    return platform::LocalizedString(QString::fromLatin1(key));
-}
+using platform::localized;
 
 QPixmap slice(const char* name)
 {

@@ -46,10 +46,7 @@ constexpr int kColumns = 2;
 const QColor kPanel(0x1F, 0x22, 0x27);
 const QColor kWhite(Qt::white);
 
-QString localized(const char* key)
-{
-    return platform::LocalizedString(QString::fromUtf8(key));
-}
+using platform::localized;
 
 // "Text Color" as "Text Color:", in the translation's words.
 QString withColon(const char* key)

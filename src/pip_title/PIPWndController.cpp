@@ -63,10 +63,7 @@ QPixmap editSlice(const QString& name)
     return SlicesManager::defaultManager().sliceNamed(name, kEditImage);
 }
 
-QString localized(const char* text)
-{
-    return platform::LocalizedString(QString::fromUtf8(text));
-}
+using platform::localized;
 
 ImageButton* skinnedButton(QWidget* parent, const QString& normal, const QString& down)
 {

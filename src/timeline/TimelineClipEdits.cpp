@@ -23,11 +23,6 @@ namespace {
 
 constexpr qint64 kFrameTime = 40;
 
-CommonTimeline& model()
-{
-    return CommonTimeline::defaultCommonTimeline();
-}
-
 void beginUndoGroup()
 {
     if (TQCustomUndoManager* undo = commonUndoManager())
@@ -79,7 +74,8 @@ qint64 TimelineClipEdits::trimValue(int dragType, qint64 time, qint64 position, 
 void TimelineClipEdits::clipViewTrimmingToSeekPlayer(int x)
 {
     _controller.pausePreview();
-    const qint64 time = std::min(TimelineRuler::timelineRuler().pixelToTime(x), model().timelineLength());
+    const qint64 time = std::min(TimelineRuler::timelineRuler().pixelToTime(x),
+                                 CommonTimeline::defaultCommonTimeline().timelineLength());
     TimelinePlayerSync& sync = _controller.playerSync();
     if (!sync.previewShowsTimeline())
         sync.seekPlayerToPosition(time, false);
@@ -101,7 +97,7 @@ void TimelineClipEdits::clipViewTrimmingDidEnded(const ClipView& view)
     // The model may have changed meanwhile: a clip index that names no clip changes nothing.
     if (const std::shared_ptr<CommonClip> clip = TimelineGeometry::clipOfView(view)) {
         const auto video = std::dynamic_pointer_cast<VideoClip>(clip);
-        const std::shared_ptr<CommonClip> next = model().nextClipByClip(clip.get());
+        const std::shared_ptr<CommonClip> next = CommonTimeline::defaultCommonTimeline().nextClipByClip(clip.get());
         const qint64 value = trimValue(dragType, view.curTrimmingTime(), clip->position(), clip->duration(),
                                        video ? video->transitionDuration() : 0, next ? next->duration() : -1);
         switch (dragType) {
@@ -148,7 +144,7 @@ void TimelineClipEdits::clipViewsMoving()
         trackArea.setArrClipViews({});
         _controller.setShiftStartClipView(nullptr);
         // The moved clips leave their tracks while they are dragged; the others stay shown.
-        model().removeFocusClipsFromTimeline();
+        CommonTimeline::defaultCommonTimeline().removeFocusClipsFromTimeline();
         _controller.reloadOnlyClipsFromTimeline();
         VisibleArea::scrollTo(trackArea, shown.topLeft());
     }
@@ -166,9 +162,9 @@ void TimelineClipEdits::clipViewsMovingDidEnded()
     const int pipOffset = trackArea.offSetPIPTrack();
     // A move the model refuses puts the clips back where they were.
     if (pipOffset != 0)
-        model().moveFocusPIPClipsOffSetTime(offset, pipOffset);
+        CommonTimeline::defaultCommonTimeline().moveFocusPIPClipsOffSetTime(offset, pipOffset);
     else
-        model().moveFocusClipsOffSetTime(offset, videoOffset);
+        CommonTimeline::defaultCommonTimeline().moveFocusClipsOffSetTime(offset, videoOffset);
     trackArea.clipViewsMovingDidEnded();
     ClipView* rebuilt = _controller.needReloadTimelineEx();
     const qint64 time = TimelineFocus::focusClipStartTimePositionAndDurationByClipView(rebuilt).position;
@@ -188,7 +184,7 @@ void TimelineClipEdits::clipViewsMovingToDeleteFocusClips()
     if (_clipIsStartMoving) {
         _clipIsStartMoving = false;
         g_noteFlushTimelineInterface = true;
-        model().deleteFocusClips();
+        CommonTimeline::defaultCommonTimeline().deleteFocusClips();
         TimelineView& trackArea = *_controller.timelineView();
         trackArea.clipViewsMovingDidEnded();
         VanishingPuff::showAt(QCursor::pos());
@@ -209,7 +205,7 @@ void TimelineClipEdits::mouseGestureCancelled()
         return;
     _clipIsStartMoving = false;
     // The parked clips go back where they came from, and the move leaves nothing to undo.
-    model().moveFocusClipsOffSetTime(0, 0);
+    CommonTimeline::defaultCommonTimeline().moveFocusClipsOffSetTime(0, 0);
     _controller.timelineView()->clipViewsMovingDidEnded();
     if (TQCustomUndoManager* undo = commonUndoManager())
         undo->discardUndoGrouping();
@@ -226,8 +222,8 @@ void TimelineClipEdits::deleteFocusClips()
     TimelinePlayerSync& sync = _controller.playerSync();
     // Registered first, so that an undo seeks back once the clips, and the length, are back.
     sync.registerPlayheadUndo();
-    model().deleteFocusClips();
-    const qint64 length = model().timelineLength();
+    CommonTimeline::defaultCommonTimeline().deleteFocusClips();
+    const qint64 length = CommonTimeline::defaultCommonTimeline().timelineLength();
     if (sync.curVernierTime() > length) {
         _controller.scaleAndVernierView()->setCurrentTime(length);
         sync.vernierCurrrentTime(length, _controller.geometry().timeToPixel(length));

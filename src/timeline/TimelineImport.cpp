@@ -10,15 +10,6 @@
 #include "timeline/TimelineViewController.h"
 #include "timeline/TimelineViewControllerDelegate.h"
 
-namespace {
-
-CommonTimeline& model()
-{
-    return CommonTimeline::defaultCommonTimeline();
-}
-
-}  // namespace
-
 // Hears the model's import of one request. The import keeps its delegate until the end, which
 // may come after the controller went: the observer then does nothing and goes itself.
 class TimelineImport::Observer : public CommonTimelineDelegate {
@@ -39,8 +30,8 @@ public:
 
     void timelineAddingFilesComplete() override
     {
-        if (model().delegate() == this)
-            model().setDelegate(nullptr);
+        if (CommonTimeline::defaultCommonTimeline().delegate() == this)
+            CommonTimeline::defaultCommonTimeline().setDelegate(nullptr);
         if (_owner)
             _owner->importEnded(_request);
         delete this;
@@ -90,8 +81,9 @@ void TimelineImport::start(const Request& request)
         undo->beginUndoGrouping();
     _controller.pausePreview();
     _running = new Observer(*this, request);
-    model().setDelegate(_running);
-    model().addFilesToTrack(request.files, request.trackType, request.time, request.trackIndex);
+    CommonTimeline::defaultCommonTimeline().setDelegate(_running);
+    CommonTimeline::defaultCommonTimeline().addFilesToTrack(request.files, request.trackType, request.time,
+                                                            request.trackIndex);
 }
 
 void TimelineImport::showProgressSheet()
@@ -107,7 +99,7 @@ void TimelineImport::cancelAddingFilesToTrack()
 {
     _waiting.clear();
     if (_running)
-        model().cancelAddingFilesToTrack();
+        CommonTimeline::defaultCommonTimeline().cancelAddingFilesToTrack();
 }
 
 void TimelineImport::importEnded(const Request& request)
@@ -135,7 +127,7 @@ void TimelineImport::importEnded(const Request& request)
 void TimelineImport::filesImported()
 {
     QVariantMap userInfo;
-    const QStringList failed = model().missFiles();
+    const QStringList failed = CommonTimeline::defaultCommonTimeline().missFiles();
     if (!failed.isEmpty())
         userInfo.insert(ImportFailedFilesKey, failed);
     platform::NotificationCenter::defaultCenter().postNotificationName(

@@ -54,11 +54,6 @@ void addRows(EditMenu& menu, const QList<Row>& rows, QObject* target)
     }
 }
 
-CommonTimeline& model()
-{
-    return TimelineViewController::timelineObj();
-}
-
 // The row titled `key`, or none.
 EditMenuItem* row(const EditMenu& menu, const char* key)
 {
@@ -85,7 +80,7 @@ TimelineMenus::~TimelineMenus() = default;
 
 QString TimelineMenus::title(const char* key)
 {
-    return platform::LocalizedString(QString::fromLatin1(key));
+    return platform::localized(key);
 }
 
 void TimelineMenus::addCommonMenuItemsToMenu(EditMenu& menu) const
@@ -118,7 +113,7 @@ EditMenu* TimelineMenus::menuForClipView(const ClipView* view) const
 {
     if (!_controller.isAcceptKeyDown())
         return nullptr;
-    const CommonTimeline& timeline = model();
+    const CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
     const std::shared_ptr<CommonClip> selected = timeline.selectedClip();
     std::optional<Kind> kind = MultiMenu;
     // Nothing selected at all: the multi menu, as for empty track space.
@@ -150,7 +145,7 @@ EditMenu* TimelineMenus::menuForClipView(const ClipView* view) const
 
 void TimelineMenus::updateClipRows(Kind kind) const
 {
-    const std::shared_ptr<CommonClip> selected = model().selectedClip();
+    const std::shared_ptr<CommonClip> selected = CommonTimeline::defaultCommonTimeline().selectedClip();
     const EditMenu& chosen = *menu(kind);
     switch (kind) {
     case VideoMenu: {
