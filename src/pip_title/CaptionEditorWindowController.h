@@ -46,7 +46,7 @@ public:
     ~CaptionEditorWindowController() override;
 
     // Hides (while the main player plays) or shows every line's overlay.
-    Q_INVOKABLE void hidedCaptionClipsEditor(bool hide);
+    void hidedCaptionClipsEditor(bool hide);
     // The selected line's editor, or nullptr.
     CaptionTilteClip* seletedCaptionTilteClip() const;
     const std::vector<std::unique_ptr<CaptionTilteClip>>& lineEditors() const { return _captionTilteClipArr; }

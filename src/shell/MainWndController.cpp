@@ -18,6 +18,7 @@
 #include "model/project/CommonTrack.h"
 #include "model/resources/CommonResource.h"
 #include "model/project/TQCustomUndoManager.h"
+#include "pip_title/CaptionEditorWindowController.h"
 #include "platform/Bundle.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
@@ -186,8 +187,8 @@ void bringToFront(QWidget& window)
 // The title editor's overlays of its lines on the preview are hidden while the preview plays.
 void hideCaptionLineOverlays(QWidget* captionEditor, bool hide)
 {
-    if (captionEditor && captionEditor->metaObject()->indexOfMethod("hidedCaptionClipsEditor(bool)") >= 0)
-        QMetaObject::invokeMethod(captionEditor, "hidedCaptionClipsEditor", Q_ARG(bool, hide));
+    if (auto* editor = qobject_cast<CaptionEditorWindowController*>(captionEditor))
+        editor->hidedCaptionClipsEditor(hide);
 }
 
 // The length of the transition put on main-track clip `index` by applying one to all: the one
