@@ -7,7 +7,6 @@
 #include "model/clips/TitleClip.h"
 #include "model/core/GlobalData.h"
 #include "model/project/CommonTimeline.h"
-#include "model/project/TQCustomUndoManager.h"
 #include "model/resources/CommonResource.h"
 #include "model/skins/SlicesManager.h"
 #include "pip_title/CaptionTilteClip.h"
@@ -110,10 +109,7 @@ CaptionEditorWindowController::CaptionEditorWindowController(std::shared_ptr<Tit
     _greyText = settingColor(QStringLiteral("EditViewTextColor"), QColor(0xE8, 0xEA, 0xED));
 
     CaptionUsageFlags::clear();
-    if (g_CommonUndoManager) {
-        g_CommonUndoManager->beginUndoGrouping();
-        _undoGroupOpen = true;
-    }
+    _undoGroup.emplace();
 
     auto* columns = new QHBoxLayout(this);
     columns->setContentsMargins(14, 14, 14, 14);
@@ -461,10 +457,7 @@ void CaptionEditorWindowController::windowWillClose()
         preview && (preview->superview() == _animationBrowserView || preview->superview() == _presetStyleBrowserView))
         stopTilePreview();
     emit captionEditorOver(this);
-    if (_undoGroupOpen && g_CommonUndoManager) {
-        g_CommonUndoManager->endUndoGrouping();
-        _undoGroupOpen = false;
-    }
+    _undoGroup.reset();
     ColorWell::closeSharedPanel();
     for (int flag = 0; flag < CaptionUsageFlags::Count; ++flag) {
         const auto which = CaptionUsageFlags::Flag(flag);

@@ -110,10 +110,7 @@ PIPWndController::~PIPWndController()
     platform::NotificationCenter::defaultCenter().removeObserver(_stopObserver);
     _pipPlayer->releasePlayer();
     delete _popupWindow;
-    if (std::exchange(_undoGroupOpen, false)) {
-        if (TQCustomUndoManager* undo = commonUndoManager())
-            undo->endUndoGrouping();
-    }
+    _undoGroup.reset();
 }
 
 // ---- Building -----------------------------------------------------------------------------
@@ -275,10 +272,8 @@ QWidget* PIPWndController::pageView(int index) const
 
 void PIPWndController::editPIP(const std::shared_ptr<CommonClip>& clip)
 {
-    if (TQCustomUndoManager* undo = commonUndoManager(); undo && !_undoGroupOpen) {
-        undo->beginUndoGrouping();
-        _undoGroupOpen = true;
-    }
+    if (commonUndoManager() && !_undoGroup)
+        _undoGroup.emplace();
     const bool pip = clip && (clip->clipType() == ClipTypePIPVideo || clip->clipType() == ClipTypePIPImage);
     _pipClip = pip ? std::dynamic_pointer_cast<PIPClip>(clip) : nullptr;
     _pipPlayer->setFrame(_pipPlayerView->rect());
@@ -742,8 +737,5 @@ void PIPWndController::finish()
     ColorWell::closeSharedPanel();
     done(QDialog::Accepted);
     emit PIPWindowWillClose();
-    if (std::exchange(_undoGroupOpen, false)) {
-        if (TQCustomUndoManager* undo = commonUndoManager())
-            undo->endUndoGrouping();
-    }
+    _undoGroup.reset();
 }

@@ -4,7 +4,6 @@
 #include "model/clips/VideoClip.h"
 #include "model/core/GlobalKeys.h"
 #include "model/project/CommonTimeline.h"
-#include "model/project/TQCustomUndoManager.h"
 #include "model/project/TimelineRuler.h"
 #include "timeline/ClipView.h"
 #include "timeline/ScaleAndVernierView.h"
@@ -23,24 +22,12 @@ namespace {
 
 constexpr qint64 kFrameTime = 40;
 
-void beginUndoGroup()
-{
-    if (TQCustomUndoManager* undo = commonUndoManager())
-        undo->beginUndoGrouping();
-}
-
-void endUndoGroup()
-{
-    if (TQCustomUndoManager* undo = commonUndoManager())
-        undo->endUndoGrouping();
-}
-
-// Ends the edit's group once the views have been made from the edited model: the change notice
-// the group posts then leaves them as they are (a second rebuild of a rich timeline).
-void endUndoGroupAfterRebuild()
+// Closes the edit's group once the views have been made from the edited model: the change
+// notice the group posts then leaves them as they are (a second rebuild of a rich timeline).
+void closeAfterRebuild(TimelineUndoGroup& group)
 {
     const bool gateOpen = g_noteFlushTimelineInterface.exchange(false);
-    endUndoGroup();
+    group.close();
     g_noteFlushTimelineInterface = gateOpen;
 }
 
@@ -91,7 +78,7 @@ void TimelineClipEdits::clipViewTrimmingToSeekPlayer(int x)
 
 void TimelineClipEdits::clipViewTrimmingDidEnded(const ClipView& view)
 {
-    beginUndoGroup();
+    TimelineUndoGroup group;
     followPreviewAgain();
     const int dragType = view.dragType();
     // The model may have changed meanwhile: a clip index that names no clip changes nothing.
@@ -119,7 +106,7 @@ void TimelineClipEdits::clipViewTrimmingDidEnded(const ClipView& view)
     sync.seekPlayerToPositionWithUndoRedoAction(time);
     _controller.scaleAndVernierView()->setCurrentTime(time);
     sync.vernierCurrrentTime(time, _controller.geometry().timeToPixel(time));
-    endUndoGroupAfterRebuild();
+    closeAfterRebuild(group);
     _controller.focusTimelineView();
 }
 
@@ -137,7 +124,7 @@ void TimelineClipEdits::clipViewsMoving()
     if (!_clipIsStartMoving) {
         g_noteFlushTimelineInterface = false;
         _clipIsStartMoving = true;
-        beginUndoGroup();
+        _moveGroup.emplace();
         _controller.pausePreview();
         const QRect shown = VisibleArea::of(trackArea);
         trackArea.clipViewMovingDidStarted();
@@ -174,7 +161,8 @@ void TimelineClipEdits::clipViewsMovingDidEnded()
     _controller.scaleAndVernierView()->setCurrentTime(time);
     sync.flushSeekPositionViewPositionWithTime(time, rebuilt ? rebuilt->x() : 0);
     sync.seekPlayerToPositionWithUndoRedoAction(time);
-    endUndoGroupAfterRebuild();
+    closeAfterRebuild(*_moveGroup);
+    _moveGroup.reset();
     g_noteFlushTimelineInterface = true;  // the views wait no longer
     _controller.focusTimelineView();
 }
@@ -191,7 +179,7 @@ void TimelineClipEdits::clipViewsMovingToDeleteFocusClips()
         trackArea.setCursor(Qt::ArrowCursor);
         _controller.playerSync().seekPlayerToPositionWithUndoRedoAction(previewTime());
         // Ending the group announces the change, which rebuilds the views.
-        endUndoGroup();
+        _moveGroup.reset();
     }
     _controller.focusTimelineView();
 }
@@ -207,8 +195,8 @@ void TimelineClipEdits::mouseGestureCancelled()
     // The parked clips go back where they came from, and the move leaves nothing to undo.
     CommonTimeline::defaultCommonTimeline().moveFocusClipsOffSetTime(0, 0);
     _controller.timelineView()->clipViewsMovingDidEnded();
-    if (TQCustomUndoManager* undo = commonUndoManager())
-        undo->discardUndoGrouping();
+    _moveGroup->discard();
+    _moveGroup.reset();
     g_noteFlushTimelineInterface = true;
     _controller.needReloadTimelineEx();
 }
@@ -217,7 +205,7 @@ void TimelineClipEdits::mouseGestureCancelled()
 
 void TimelineClipEdits::deleteFocusClips()
 {
-    beginUndoGroup();
+    TimelineUndoGroup group;
     _controller.pausePreview();
     TimelinePlayerSync& sync = _controller.playerSync();
     // Registered first, so that an undo seeks back once the clips, and the length, are back.
@@ -229,7 +217,7 @@ void TimelineClipEdits::deleteFocusClips()
         sync.vernierCurrrentTime(length, _controller.geometry().timeToPixel(length));
     }
     sync.seekPlayerToPosition(previewTime(), false);
-    endUndoGroup();
+    group.close();
     _controller.focusTimelineView();
 }
 

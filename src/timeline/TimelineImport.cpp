@@ -4,7 +4,6 @@
 #include "model/core/GlobalKeys.h"
 #include "model/project/CommonTimeline.h"
 #include "model/project/CommonTimelineDelegate.h"
-#include "model/project/TQCustomUndoManager.h"
 #include "platform/Notification.h"
 #include "platform/NotificationCenter.h"
 #include "timeline/TimelineViewController.h"
@@ -54,8 +53,7 @@ TimelineImport::~TimelineImport()
     if (!_running)
         return;
     _running->forgetOwner();
-    if (TQCustomUndoManager* undo = commonUndoManager())
-        undo->endUndoGrouping();
+    _undoGroup.reset();
     g_noteFlushTimelineInterface = true;
     delete _sheet;
 }
@@ -77,8 +75,7 @@ void TimelineImport::start(const Request& request)
         platform::NotificationCenter::defaultCenter().postNotificationName(ImportFileDidStartNotification,
                                                                            platform::notificationObject(&_controller));
     }
-    if (TQCustomUndoManager* undo = commonUndoManager())
-        undo->beginUndoGrouping();
+    _undoGroup.emplace();
     _controller.pausePreview();
     _running = new Observer(*this, request);
     CommonTimeline::defaultCommonTimeline().setDelegate(_running);
@@ -111,8 +108,7 @@ void TimelineImport::importEnded(const Request& request)
         filesImported();
     if (TimelineViewControllerDelegate* delegate = _controller.delegate())
         delegate->addingFileToTimelineFinished();
-    if (TQCustomUndoManager* undo = commonUndoManager())
-        undo->endUndoGrouping();
+    _undoGroup.reset();
     if (!_waiting.empty()) {
         const Request next = std::move(_waiting.front());
         _waiting.pop_front();
