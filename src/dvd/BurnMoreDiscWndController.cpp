@@ -22,10 +22,7 @@ constexpr QRect kLeftButtonFrame(194, 106, 100, 28);
 constexpr QRect kRightButtonFrame(304, 106, 100, 28);
 const QColor kDisabledTitle(0x8A, 0x8E, 0x95);
 
-QString localized(const QString& key, const QString& fallback = {})
-{
-    return platform::LocalizedString(key, fallback);
-}
+using platform::localized;
 
 // `format` with each "%f" replaced by the next number, six decimals as printf writes them.
 QString formatNumbers(QString format, std::initializer_list<double> numbers)
@@ -44,11 +41,10 @@ QString formatNumbers(QString format, std::initializer_list<double> numbers)
 BurnMoreDiscWndController::BurnMoreDiscWndController(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       _imgApplicationView(new QLabel(this)), _lblCongratulations(new QLabel(this)),
-      _btnMore(makeExportTextButton(localized(QStringLiteral("BurnMoreButtonTitle"), QStringLiteral("More")), this)),
-      _btnNoThanks(
-          makeExportTextButton(localized(QStringLiteral("NoThanksButtonTitle"), QStringLiteral("No,thanks")), this))
+      _btnMore(makeExportTextButton(localized("BurnMoreButtonTitle", "More"), this)),
+      _btnNoThanks(makeExportTextButton(localized("NoThanksButtonTitle", "No,thanks"), this))
 {
-    setWindowTitle(localized(QStringLiteral("BurnMoreDiscWindowTitle"), QStringLiteral("Burn DVD")));
+    setWindowTitle(localized("BurnMoreDiscWindowTitle", "Burn DVD"));
     setFixedSize(kWindowSize);
     _imgApplicationView->setGeometry(kIconFrame);
     _imgApplicationView->setPixmap(IMHostInfo::icon().pixmap(kIconFrame.size()));
@@ -121,21 +117,20 @@ bool BurnMoreDiscWndController::freshMoreButtonState()
     bool enable = false;
     const DiscMediaStatus status = _device ? _device->status() : DiscMediaStatus{};
     if (!status.present()) {
-        writeTip(localized(QStringLiteral("DVDCreateNoDisc")));
+        writeTip(localized("DVDCreateNoDisc"));
     } else if (!status.blank) {
-        writeTip(localized(QStringLiteral("DVDCreateDiscIsNotBlank")));
+        writeTip(localized("DVDCreateDiscIsNotBlank"));
         refuseDisc(QStringLiteral("DVDCreateDiscIsNotBlank"));
     } else {
         const double free = static_cast<double>(status.freeBytes());
         WriteLog(
             QStringLiteral("Burn need space:%1, disc free space:%2.").arg(_burnSpace, 0, 'f', 0).arg(free, 0, 'f', 0));
         if (_burnSpace <= free) {
-            writeTip(localized(QStringLiteral("DVDCreateDiscIsBlank")));
+            writeTip(localized("DVDCreateDiscIsBlank"));
             enable = true;
         } else {
             refuseDisc(QStringLiteral("DVDCreateBurnMoreDiscCapacityNotEnough"));
-            writeTip(formatNumbers(localized(QStringLiteral("BurnNeedMoreSpace"),
-                                             QStringLiteral("Burn need space:%f, disc free space:%f.")),
+            writeTip(formatNumbers(localized("BurnNeedMoreSpace", "Burn need space:%f, disc free space:%f."),
                                    {_burnSpace, free}));
         }
     }
@@ -156,8 +151,7 @@ void BurnMoreDiscWndController::refuseDisc(const QString& alertKey)
 {
     if (!isVisible())
         return;
-    platform::DialogService::current().showAlert(localized(alertKey), QString(),
-                                                 localized(QStringLiteral("OK"), QStringLiteral("OK")));
+    platform::DialogService::current().showAlert(platform::LocalizedString(alertKey), QString(), localized("OK", "OK"));
     ejectMedia();
 }
 

@@ -29,10 +29,7 @@
 
 namespace {
 
-QString localized(const char* key, const char* fallback = "")
-{
-    return platform::LocalizedString(QString::fromLatin1(key), QString::fromUtf8(fallback));
-}
+using platform::localized;
 
 constexpr double kFurtherDiscBurnShare = 98;
 

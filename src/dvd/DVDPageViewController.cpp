@@ -61,10 +61,7 @@ constexpr double kSingleLayerMegabytes = 4700;  // a DVD (DL: the "DVDDLDiscCapa
 
 enum FolderTag { MoviesTag = 1, DocumentsTag, DesktopTag, OthersTag, UsersTag };
 
-QString localized(const char* key, const char* fallback = "")
-{
-    return platform::LocalizedString(QString::fromLatin1(key), QString::fromUtf8(fallback));
-}
+using platform::localized;
 
 // The number of a "%1.1f"-style text: the first "%…f" gets `a`, the second `b`.
 QString formatMegabytes(QString format, std::initializer_list<double> values)

@@ -6,7 +6,6 @@
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
 #include "model/project/CommonTimeline.h"
-#include "model/project/TQCustomUndoManager.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
 #include "platform/NotificationCenter.h"
@@ -105,10 +104,7 @@ CropViewWndCtrl::CropViewWndCtrl(QWidget* parent)
         },
         this);
 
-    if (TQCustomUndoManager* undo = commonUndoManager()) {
-        undo->beginUndoGrouping();
-        _undoGroupOpen = true;
-    }
+    _undoGroup.emplace();
     updateTransportState();
 }
 
@@ -116,10 +112,8 @@ CropViewWndCtrl::~CropViewWndCtrl()
 {
     platform::NotificationCenter::defaultCenter().removeObserver(_stopObserver);
     _player->releasePlayer();
-    if (_undoGroupOpen) {
-        if (TQCustomUndoManager* undo = commonUndoManager())
-            undo->discardUndoGrouping();
-    }
+    if (_undoGroup)
+        _undoGroup->discard();
 }
 
 // ---- Building -----------------------------------------------------------------------------
@@ -658,13 +652,8 @@ void CropViewWndCtrl::finish(bool commit)
 
     done(wrote ? QDialog::Accepted : QDialog::Rejected);
     emit editDidEnd();
-    if (std::exchange(_undoGroupOpen, false)) {
-        if (TQCustomUndoManager* undo = commonUndoManager()) {
-            // A visit that wrote nothing leaves no step and no edited mark.
-            if (wrote)
-                undo->endUndoGrouping();
-            else
-                undo->discardUndoGrouping();
-        }
+    if (_undoGroup) {
+        _undoGroup->end(wrote);
+        _undoGroup.reset();
     }
 }

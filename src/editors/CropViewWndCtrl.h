@@ -6,12 +6,14 @@
 #include "player/CustomSliderBarDelegate.h"
 #include "player/PlayerBackgroundViewDelegate.h"
 #include "player/PlayerSliderDrag.h"
+#include "timeline/TimelineUndoGroup.h"
 #include "toolkit/LocalizableWindow.h"
 
 #include <QDialog>
 #include <QSizeF>
 
 #include <memory>
+#include <optional>
 
 class CommonClip;
 class CropView;
@@ -140,7 +142,8 @@ private:
     NLECropRect _storedCrop{};
     bool _storedOutside = false;
     bool _cropHadChanged = false;
-    bool _undoGroupOpen = false;
+    // The visit's undo step, open from the start of the visit to its end.
+    std::optional<TimelineUndoGroup> _undoGroup;
     bool _finished = false;
     quint64 _stopObserver = 0;
 

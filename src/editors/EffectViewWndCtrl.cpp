@@ -6,7 +6,6 @@
 #include "model/clips/EffectClip.h"
 #include "model/core/GlobalData.h"
 #include "model/project/ChangeNotifications.h"
-#include "model/project/TQCustomUndoManager.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
 #include "toolkit/CloseOnEscape.h"
@@ -68,10 +67,7 @@ EffectViewWndCtrl::EffectViewWndCtrl(std::shared_ptr<EffectClip> clip, QWidget* 
     buildWindow();
     _filterEditView->setDelegate(this);
     reInitWithFilterResource();
-    if (TQCustomUndoManager* undo = commonUndoManager()) {
-        undo->beginUndoGrouping();
-        _undoGroupOpen = true;
-    }
+    _undoGroup.emplace();
     setTitle(QStringLiteral("Effect Inspector"));
     updateViewUI();
 }
@@ -184,12 +180,8 @@ void EffectViewWndCtrl::closeEvent(QCloseEvent* event)
 void EffectViewWndCtrl::endEditing()
 {
     _editClip.reset();
-    if (!std::exchange(_undoGroupOpen, false))
+    if (!_undoGroup)
         return;
-    if (TQCustomUndoManager* undo = commonUndoManager()) {
-        if (_changed)
-            undo->endUndoGrouping();
-        else
-            undo->discardUndoGrouping();
-    }
+    _undoGroup->end(_changed);
+    _undoGroup.reset();
 }

@@ -2,12 +2,14 @@
 #pragma once
 
 #include "editors/FilterEditViewDelegate.h"
+#include "timeline/TimelineUndoGroup.h"
 #include "toolkit/LocalizableWindow.h"
 
 #include <QList>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class EffectClip;
 class FilterEditView;
@@ -60,7 +62,8 @@ private:
 
     std::shared_ptr<EffectClip> _editClip;
     QList<double> _paramOriginal;
-    bool _undoGroupOpen = false;
+    // The visit's undo step, open from the start of the visit to its end.
+    std::optional<TimelineUndoGroup> _undoGroup;
     bool _changed = false;
 
     FilterEditView* _filterEditView = nullptr;

@@ -12,7 +12,6 @@
 #include "model/project/ChangeNotifications.h"
 #include "model/project/CommonTimeline.h"
 #include "model/project/CommonTrack.h"
-#include "model/project/TQCustomUndoManager.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
 #include "platform/UsageStatistics.h"
@@ -126,10 +125,7 @@ MedieEditWndCtrl::MedieEditWndCtrl(QWidget* mainWindow) : QWidget(mainWindow, Qt
 
     // What the set-up wrote is neither counted nor part of the visit's undo step.
     _dictForDataCollect.clear();
-    if (TQCustomUndoManager* undo = commonUndoManager()) {
-        undo->beginUndoGrouping();
-        _undoGroupOpen = true;
-    }
+    _undoGroup.emplace();
 }
 
 MedieEditWndCtrl::~MedieEditWndCtrl()
@@ -598,11 +594,7 @@ void MedieEditWndCtrl::closeEvent(QCloseEvent* event)
 
 void MedieEditWndCtrl::closeUndoGroup()
 {
-    if (!_undoGroupOpen)
-        return;
-    _undoGroupOpen = false;
-    if (TQCustomUndoManager* undo = commonUndoManager())
-        undo->endUndoGrouping();
+    _undoGroup.reset();
 }
 
 void MedieEditWndCtrl::recordKey(const QString& key)

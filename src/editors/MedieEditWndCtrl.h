@@ -5,6 +5,7 @@
 #include "library/ResourceListViewDataSource.h"
 #include "library/ResourceListViewDelegate.h"
 #include "model/resources/CommonResource.h"
+#include "timeline/TimelineUndoGroup.h"
 
 #include <QRect>
 #include <QSet>
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class AudioClip;
 class CommonClip;
@@ -215,7 +217,8 @@ private:
     QRect _originRect;
     QSet<QString> _dictForDataCollect;
     PlayerViewController* _playerCtrl = nullptr;
-    bool _undoGroupOpen = false;
+    // The visit's undo step, open from the start of the visit to its end.
+    std::optional<TimelineUndoGroup> _undoGroup;
 
     QWidget* _pageView = nullptr;
     QWidget* _pageButtons = nullptr;

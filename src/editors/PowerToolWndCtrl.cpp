@@ -11,7 +11,6 @@
 #include "model/project/ChangeNotifications.h"
 #include "model/project/CommonTimeline.h"
 #include "model/project/CommonTrack.h"
-#include "model/project/TQCustomUndoManager.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
 #include "platform/NotificationCenter.h"
@@ -138,10 +137,7 @@ PowerToolWndCtrl::PowerToolWndCtrl(QWidget* parent)
         },
         this);
 
-    if (TQCustomUndoManager* undo = commonUndoManager()) {
-        undo->beginUndoGrouping();
-        _undoGroupOpen = true;
-    }
+    _undoGroup.emplace();
     bindControls();
     updateMosicBtnState();
     flushPlayerBtnState();
@@ -945,13 +941,8 @@ void PowerToolWndCtrl::finish()
     if (isVisible())
         done(QDialog::Accepted);
     emit editDidEnd();
-    if (std::exchange(_undoGroupOpen, false)) {
-        if (TQCustomUndoManager* undo = commonUndoManager()) {
-            // A visit that changed nothing leaves no step and no edited mark.
-            if (_changed)
-                undo->endUndoGrouping();
-            else
-                undo->discardUndoGrouping();
-        }
+    if (_undoGroup) {
+        _undoGroup->end(_changed);
+        _undoGroup.reset();
     }
 }

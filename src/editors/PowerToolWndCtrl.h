@@ -10,6 +10,7 @@
 #include "player/CustomSliderBarDelegate.h"
 #include "player/PlayerBackgroundViewDelegate.h"
 #include "player/PlayerSliderDrag.h"
+#include "timeline/TimelineUndoGroup.h"
 #include "toolkit/KZTabViewDataSource.h"
 #include "toolkit/KZTabViewDelegate.h"
 #include "toolkit/LocalizableWindow.h"
@@ -19,6 +20,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class CommonClip;
 class EditBackgroundView;
@@ -222,7 +224,8 @@ private:
     bool _faceDetectionAvailable = false;
     QSet<QString> _dataCollect;
     bool _changed = false;
-    bool _undoGroupOpen = false;
+    // The visit's undo step, open from the start of the visit to its end.
+    std::optional<TimelineUndoGroup> _undoGroup;
     bool _finished = false;
     quint64 _stopObserver = 0;
 

@@ -8,7 +8,6 @@
 #include "model/project/ChangeNotifications.h"
 #include "model/project/CommonTimeline.h"
 #include "model/project/CommonTrack.h"
-#include "model/project/TQCustomUndoManager.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
 #include "toolkit/CustomizeScroller.h"
@@ -137,10 +136,7 @@ bool TransitionEditViewCtrl::initTransitionRes()
     loadTransitionSource();
     loadDataFromClip();
     _open = true;
-    if (TQCustomUndoManager* undo = commonUndoManager()) {
-        undo->beginUndoGrouping();
-        _undoGroupOpen = true;
-    }
+    _undoGroup.emplace();
     return true;
 }
 
@@ -301,9 +297,5 @@ void TransitionEditViewCtrl::finish()
 
 void TransitionEditViewCtrl::closeUndoGroup()
 {
-    if (!_undoGroupOpen)
-        return;
-    _undoGroupOpen = false;
-    if (TQCustomUndoManager* undo = commonUndoManager())
-        undo->endUndoGrouping();
+    _undoGroup.reset();
 }

@@ -4,6 +4,7 @@
 #include "library/ResourceListViewDataSource.h"
 #include "library/ResourceListViewDelegate.h"
 #include "model/resources/CommonResource.h"
+#include "timeline/TimelineUndoGroup.h"
 #include "toolkit/TQPopoverWindow.h"
 #include "toolkit/TQPopoverWindowDelegate.h"
 
@@ -11,6 +12,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class CommonClip;
 class DurationFields;
@@ -92,7 +94,8 @@ private:
     int64_t _duration = 0;
     int64_t _maxDuration = 0;
     bool _open = false;  // from initTransitionRes to finish; nothing changes the project outside
-    bool _undoGroupOpen = false;
+    // The visit's undo step, open from the start of the visit to its end.
+    std::optional<TimelineUndoGroup> _undoGroup;
 
     QPointer<TQPopoverWindow> _popoverWnd;
     ResourceListView* _transListView;

@@ -41,10 +41,7 @@ constexpr int kRowTop = 20;
 constexpr int kRowStep = 34;
 constexpr int kAudioGap = 10;
 
-QString localized(const char* key, const char* fallback)
-{
-    return platform::LocalizedString(QString::fromLatin1(key), QString::fromLatin1(fallback));
-}
+using platform::localized;
 
 struct Row {
     const QString* key;

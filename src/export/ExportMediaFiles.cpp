@@ -49,10 +49,7 @@ void addFilesOfTrack(ITrack* track, QStringList& paths)
     }
 }
 
-QString localized(const char* key, const char* fallback)
-{
-    return platform::LocalizedString(QString::fromLatin1(key), QString::fromUtf8(fallback));
-}
+using platform::localized;
 
 }  // namespace
 

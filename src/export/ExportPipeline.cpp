@@ -35,10 +35,7 @@
 
 namespace {
 
-QString localized(const char* key, const char* fallback = "")
-{
-    return platform::LocalizedString(QString::fromLatin1(key), QString::fromLatin1(fallback));
-}
+using platform::localized;
 
 void count(const char* group, const QString& item)
 {

@@ -35,10 +35,7 @@ constexpr int kHeight = 150;
 // The strip along the bottom that holds the after-task choice.
 constexpr int kBottomBorder = 30;
 
-QString localized(const char* key, const char* fallback = "")
-{
-    return platform::LocalizedString(QString::fromLatin1(key), QString::fromLatin1(fallback));
-}
+using platform::localized;
 
 }  // namespace
 

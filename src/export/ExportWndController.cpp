@@ -60,10 +60,7 @@ ExportSizeCheck sizeCheckOf(const QVariantMap& streams)
     return ExportSizeCheck(MyPlayer::streamOf(streams, kVideoStreamKey), MyPlayer::streamOf(streams, kAudioStreamKey));
 }
 
-QString localized(const char* key, const char* fallback)
-{
-    return platform::LocalizedString(QString::fromLatin1(key), QString::fromLatin1(fallback));
-}
+using platform::localized;
 
 void setButtonTitle(MyCustomButton* button, const QString& title)
 {

@@ -56,10 +56,7 @@ const QColor kPanel(0x1F, 0x22, 0x27);
 const QColor kTextColour(0xE8, 0xEA, 0xED);
 const QColor kDimText(0x9A, 0xA0, 0xA9);
 
-QString localized(const char* key, const char* fallback)
-{
-    return platform::LocalizedString(QString::fromLatin1(key), QString::fromLatin1(fallback));
-}
+using platform::localized;
 
 QString approx()
 {

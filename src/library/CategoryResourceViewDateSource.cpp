@@ -30,10 +30,7 @@ namespace {
 
 const QString kFavorite = QStringLiteral("Favorite");
 
-QString localized(const char* key)
-{
-    return platform::LocalizedString(QString::fromLatin1(key));
-}
+using platform::localized;
 
 }  // namespace
 
@@ -115,14 +112,18 @@ void CategoryResourceViewDateSource::buildContextMenu()
 {
     _editMenu = std::make_unique<EditMenu>();
     _editMenu->setDelegate(this);
-    _editMenu->addItemWithTitle(localized("Apply"), this, _category.applyAction);
-    _editMenu->addItemWithTitle(localized("Remove from favorite"), this, _category.favoriteAction);
+    _editMenu->addItemWithTitle(localized("Apply"), this, &CategoryResourceViewDateSource::clickApplyToTimeline,
+                                ApplyRow);
+    _editMenu->addItemWithTitle(localized("Remove from favorite"), this,
+                                &CategoryResourceViewDateSource::clickAddToFavorite, FavoriteRow);
     if (!_category.isTransition)
         return;
     _editMenu->addSeparator();
-    _editMenu->addItemWithTitle(localized("Apply to All"), this, "clickApplyToAll");
+    _editMenu->addItemWithTitle(localized("Apply to All"), this, &CategoryResourceViewDateSource::clickApplyToAll,
+                                ApplyToAllRow);
     _editMenu->addSeparator();
-    _editMenu->addItemWithTitle(localized("Random"), this, "clickRandomTransitionToTimeline");
+    _editMenu->addItemWithTitle(localized("Random"), this,
+                                &CategoryResourceViewDateSource::clickRandomTransitionToTimeline, RandomRow);
 }
 
 // --- List -----------------------------------------------------------------------------------
@@ -260,15 +261,16 @@ void CategoryResourceViewDateSource::editMenuWillOpen(EditMenu* menu)
     const bool hasSelection = !_browserView->resourceSelectedIndexs().isEmpty();
     for (int i = 0; i < menu->menuItemCount(); ++i) {
         EditMenuItem* item = menu->menuItemAtIndex(i);
-        const QByteArray action = item->action();
-        if (action == _category.favoriteAction) {
+        switch (item->id()) {
+        case FavoriteRow:
             item->setTag(isSelectedFavorite() ? 1 : 0);
             item->setTitle(localized(item->tag() ? "Remove from favorite" : "Add to favorite"));
             item->setIsEnable(hasSelection);
-        } else if (action == _category.applyAction || action == "clickApplyToAll") {
-            item->setIsEnable(hasSelection);
-        } else {
-            item->setIsEnable(!_category.isTransition || action == "clickRandomTransitionToTimeline");
+            break;
+        case ApplyRow:
+        case ApplyToAllRow: item->setIsEnable(hasSelection); break;
+        case RandomRow: item->setIsEnable(true); break;
+        default: item->setIsEnable(!_category.isTransition); break;
         }
     }
 }

@@ -50,9 +50,6 @@ struct LibraryCategory {
     bool (ResourceViewController::*saveFavorites)();
     // Usage-statistics item counted when a favourite is added; nullptr: none.
     const char* favoriteUsageKey;
-    // Context-menu actions of the category (slots of the data source).
-    const char* applyAction;
-    const char* favoriteAction;
     // Transitions also offer "Apply to All" and "Random".
     bool isTransition;
     // Whether a reload and a filter change clear the shared tile preview.
@@ -134,7 +131,7 @@ public:
     void editMenuWillOpen(EditMenu* menu) override;
 
 public slots:
-    // The context menu's actions (the title category's are named apart, see TitleResourceViewDateSource).
+    // The context menu's actions.
     void clickApplyToTimeline();
     // Sender tag 1 removes the selection's first resource from the favourites, 0 adds it.
     void clickAddToFavorite(EditMenuItem* sender);
@@ -145,6 +142,9 @@ protected:
     CategoryResourceViewDateSource(LibraryCategory category, ResourceViewController* owner, QObject* parent);
 
 private:
+    // The context menu's rows, by id.
+    enum MenuRow { ApplyRow = 1, FavoriteRow, ApplyToAllRow, RandomRow };
+
     void buildPage();
     void buildContextMenu();
     void chooseFilter(int index);

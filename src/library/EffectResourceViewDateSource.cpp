@@ -19,8 +19,6 @@ EffectResourceViewDateSource::EffectResourceViewDateSource(ResourceViewControlle
             .favorites = &ResourceViewController::effectFavoriteArray,
             .saveFavorites = &ResourceViewController::saveEffectFavoriteArr,
             .favoriteUsageKey = "effect_favorite",
-            .applyAction = "clickApplyToTimeline",
-            .favoriteAction = "clickAddToFavorite",
             .isTransition = false,
             .clearsPreviewOnReload = true,
             .pack = &kPack,

@@ -31,10 +31,7 @@ const QSize kGridCell(124, 104);
 constexpr int kSidePanelWidth = 220;
 constexpr int kPreviewHeight = 150;
 
-QString localized(const QString& key)
-{
-    return platform::LocalizedString(key, key);
-}
+using platform::localized;
 
 // "mm:ss" of whole seconds.
 QString clockText(double seconds)
@@ -91,7 +88,7 @@ void IM_MediaBrowserController::setProductName(const QString& name)
 
 QString IM_MediaBrowserController::sourceToolTip(const MediaBrowserSource& source) const
 {
-    return source.folder.isEmpty() ? localized(QStringLiteral("Made with %1")).arg(_productName) : source.folder;
+    return source.folder.isEmpty() ? localized("Made with %1").arg(_productName) : source.folder;
 }
 
 // --- The view -------------------------------------------------------------------------------
@@ -187,7 +184,7 @@ QWidget* IM_MediaBrowserController::buildFilePanel()
     _statusLabel = new QLabel;
     _addButton = new MyCustomButton;
     _addButton->setAlternateImageName(QStringLiteral("button_export_alter"), QStringLiteral("MultiImage"));
-    _addButton->setTitle(localized(QStringLiteral("Add")));
+    _addButton->setTitle(localized("Add"));
     _addButton->setFixedSize(96, 28);
     connect(_addButton, &QAbstractButton::clicked, this, &IM_MediaBrowserController::addSelection);
     bar->addWidget(_statusLabel, 1);
@@ -245,7 +242,7 @@ void IM_MediaBrowserController::fillSources()
     const QSignalBlocker quiet(_sourceList);
     _sourceList->clear();
     for (const MediaBrowserSource& source : _sources) {
-        auto* item = new QListWidgetItem(localized(source.name), _sourceList);
+        auto* item = new QListWidgetItem(platform::LocalizedString(source.name), _sourceList);
         item->setToolTip(sourceToolTip(source));
     }
     _sourceList->setCurrentRow(-1);
@@ -372,14 +369,14 @@ void IM_MediaBrowserController::updateStatus()
                              QStringLiteral("MultiImage"));
     _addButton->setTextColor(chosen > 0 ? QColor(Qt::white) : QColor(0x5A, 0x60, 0x6A));
     if (_listing)
-        _statusLabel->setText(localized(QStringLiteral("Searching...")));
+        _statusLabel->setText(localized("Searching..."));
     else if (chosen > 0)
-        _statusLabel->setText(localized(QStringLiteral("%1 of %2 selected")).arg(chosen).arg(count));
+        _statusLabel->setText(localized("%1 of %2 selected").arg(chosen).arg(count));
     else if (count == 1)
-        _statusLabel->setText(localized(QStringLiteral("1 item")));
+        _statusLabel->setText(localized("1 item"));
     else
-        _statusLabel->setText(localized(QStringLiteral("%1 items")).arg(count));
-    _emptyLabel->setText(localized(QStringLiteral("No files here")));
+        _statusLabel->setText(localized("%1 items").arg(count));
+    _emptyLabel->setText(localized("No files here"));
     _emptyLabel->setVisible(!_listing && count == 0);
     _emptyLabel->setGeometry(_fileView->viewport()->rect());
 }

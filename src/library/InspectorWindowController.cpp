@@ -19,10 +19,7 @@
 
 namespace {
 
-QString localized(const char* key)
-{
-    return platform::LocalizedString(QString::fromLatin1(key));
-}
+using platform::localized;
 
 QString withColon(const char* key)
 {

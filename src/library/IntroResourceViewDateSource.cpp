@@ -13,8 +13,6 @@ IntroResourceViewDateSource::IntroResourceViewDateSource(ResourceViewController*
             .favorites = &ResourceViewController::introFavoriteArray,
             .saveFavorites = &ResourceViewController::saveIntroFavoriteArr,
             .favoriteUsageKey = "intro_favorite",
-            .applyAction = "clickApplyToTimeline",
-            .favoriteAction = "clickAddToFavorite",
             .isTransition = false,
             .clearsPreviewOnReload = true,
         },

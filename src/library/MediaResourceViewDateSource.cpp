@@ -44,10 +44,7 @@ const QString kMainform = QStringLiteral("mainform");
 constexpr int kMissingPathsShown = 5;
 constexpr QSize kStartUpSize(108, 128);
 
-QString localized(const char* key)
-{
-    return platform::LocalizedString(QString::fromLatin1(key));
-}
+using platform::localized;
 
 QPixmap slice(const char* name)
 {
@@ -76,18 +73,24 @@ const SortRow kSortRows[] = {{"None", SortByNone},
                              {"Date Created", SortByDateCreated}};
 const char* const kFilterTitles[] = {"All", "Video", "Audio", "Image"};
 
-// The context menu's rows: title and action (nullptr: a separator).
-const std::pair<const char*, const char*> kContextRows[] = {{"Play", "playResourceItem"},
-                                                            {nullptr, nullptr},
-                                                            {"Add to Timeline", "addToTimeline"},
-                                                            {"Show in Folder", "revealInFinder"},
-                                                            {nullptr, nullptr},
-                                                            {"Add to PIP", "addtoPIP"},
-                                                            {nullptr, nullptr},
-                                                            {"Rename", "renameResourceItem"},
-                                                            {"Delete", "deleteResourceItem"},
-                                                            {nullptr, nullptr},
-                                                            {"Show Inspector", "inspectorResource"}};
+// The context menu's rows: title and action (a null title: a separator). A row's id is its
+// index here plus one.
+struct ContextRow {
+    const char* title;
+    MediaResourceViewDateSource::Action action;
+};
+using Source = MediaResourceViewDateSource;
+const ContextRow kContextRows[] = {{"Play", &Source::playResourceItem},
+                                   {nullptr, nullptr},
+                                   {"Add to Timeline", &Source::addToTimeline},
+                                   {"Show in Folder", &Source::revealInFinder},
+                                   {nullptr, nullptr},
+                                   {"Add to PIP", &Source::addtoPIP},
+                                   {nullptr, nullptr},
+                                   {"Rename", &Source::renameResourceItem},
+                                   {"Delete", &Source::deleteResourceItem},
+                                   {nullptr, nullptr},
+                                   {"Show Inspector", &Source::inspectorResource}};
 
 }  // namespace
 
@@ -200,20 +203,20 @@ void MediaResourceViewDateSource::buildPage()
 void MediaResourceViewDateSource::buildMenus()
 {
     _sortMenu = new QMenu(_mediaResourceView);
-    const QByteArray sortSlots[] = {"menuSortByNone", "menuSortByName", "menuSortByKind", "menuSortByDuration",
-                                    "menuSortByDateCreated"};
+    const Action sortActions[] = {&Source::menuSortByNone, &Source::menuSortByName, &Source::menuSortByKind,
+                                  &Source::menuSortByDuration, &Source::menuSortByDateCreated};
     for (int i = 0; i < 5; ++i) {
         QAction* action = _sortMenu->addAction(localized(kSortRows[i].title));
         action->setCheckable(true);
-        const QByteArray slot = sortSlots[i];
-        connect(action, &QAction::triggered, this, [this, slot] { QMetaObject::invokeMethod(this, slot.constData()); });
+        connect(action, &QAction::triggered, this, sortActions[i]);
     }
 
     _customEditMenu = std::make_unique<EditMenu>();
     _customEditMenu->setDelegate(this);
-    for (const auto& [title, action] : kContextRows) {
+    for (int row = 0; row < int(std::size(kContextRows)); ++row) {
+        const auto [title, action] = kContextRows[row];
         if (title)
-            _customEditMenu->addItemWithTitle(localized(title), this, action);
+            _customEditMenu->addItemWithTitle(localized(title), this, action, row + 1);
         else
             _customEditMenu->addSeparator();
     }
@@ -673,10 +676,10 @@ void MediaResourceViewDateSource::inspectorResource()
 
 // --- Context menu enabling ------------------------------------------------------------------
 
-bool MediaResourceViewDateSource::validateAction(const QByteArray& action) const
+bool MediaResourceViewDateSource::validateAction(Action action) const
 {
     const QList<int> selection = _mediaResourceBrowserView->resourceSelectedIndexs();
-    if (action == "addtoPIP") {
+    if (action == &Source::addtoPIP) {
         if (selection.isEmpty())
             return false;
         for (int index : selection) {
@@ -685,8 +688,8 @@ bool MediaResourceViewDateSource::validateAction(const QByteArray& action) const
         }
         return true;
     }
-    for (const auto& row : kContextRows) {
-        if (row.second && action == row.second)
+    for (const ContextRow& row : kContextRows) {
+        if (row.title && action == row.action)
             return !selection.isEmpty();
     }
     return true;
@@ -696,7 +699,7 @@ void MediaResourceViewDateSource::editMenuWillOpen(EditMenu* menu)
 {
     for (int i = 0; i < menu->menuItemCount(); ++i) {
         EditMenuItem* item = menu->menuItemAtIndex(i);
-        if (!item->action().isEmpty())
-            item->setIsEnable(validateAction(item->action()));
+        if (item->id() > 0)
+            item->setIsEnable(validateAction(kContextRows[item->id() - 1].action));
     }
 }

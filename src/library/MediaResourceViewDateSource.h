@@ -99,8 +99,10 @@ public:
     void timelineAddingFilesComplete() override;
 
     void editMenuWillOpen(EditMenu* menu) override;
-    // Whether a context-menu action (the slot's name) may run now.
-    bool validateAction(const QByteArray& action) const;
+    // A menu's action: one of the slots below.
+    using Action = void (MediaResourceViewDateSource::*)();
+    // Whether a context-menu action may run now.
+    bool validateAction(Action action) const;
 
 public slots:
     void addSourceFiles();

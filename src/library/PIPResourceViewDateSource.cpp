@@ -19,8 +19,6 @@ PIPResourceViewDateSource::PIPResourceViewDateSource(ResourceViewController* own
             .favorites = &ResourceViewController::pipFavoriteArray,
             .saveFavorites = &ResourceViewController::savePipFavoriteArr,
             .favoriteUsageKey = nullptr,
-            .applyAction = "clickApplyToTimeline",
-            .favoriteAction = "clickAddToFavorite",
             .isTransition = false,
             .clearsPreviewOnReload = true,
             .pack = &kPack,

@@ -13,8 +13,6 @@ TitleResourceViewDateSource::TitleResourceViewDateSource(ResourceViewController*
             .favorites = &ResourceViewController::textFavoriteArray,
             .saveFavorites = &ResourceViewController::saveTextFavoriteArr,
             .favoriteUsageKey = "title_favorite",
-            .applyAction = "clickApplyTitle",
-            .favoriteAction = "clickAddToFavoriteTitle",
             .isTransition = false,
             .clearsPreviewOnReload = false,
         },

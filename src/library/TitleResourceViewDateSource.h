@@ -3,16 +3,11 @@
 
 #include "library/CategoryResourceViewDateSource.h"
 
-// The title category of the resource library. Its context menu's actions are named for titles;
-// a reload leaves the shared tile preview alone.
+// The title category of the resource library: a reload leaves the shared tile preview alone.
 class TitleResourceViewDateSource : public CategoryResourceViewDateSource {
     Q_OBJECT
 public:
     explicit TitleResourceViewDateSource(ResourceViewController* owner, QObject* parent = nullptr);
 
     ResourceBackgroundView* titleResourceView() const { return pageView(); }
-
-public slots:
-    void clickApplyTitle() { clickApplyToTimeline(); }
-    void clickAddToFavoriteTitle(EditMenuItem* sender) { clickAddToFavorite(sender); }
 };

@@ -20,8 +20,6 @@ TransitionResourceViewDateSource::TransitionResourceViewDateSource(ResourceViewC
             .favorites = &ResourceViewController::transitionFavoriteArray,
             .saveFavorites = &ResourceViewController::saveTransitionFavoriteArr,
             .favoriteUsageKey = "transition_favorite",
-            .applyAction = "clickApplyToTimeline",
-            .favoriteAction = "clickAddToFavorite",
             .isTransition = true,
             .clearsPreviewOnReload = true,
             .pack = &kPack,

@@ -7,7 +7,6 @@
 #include "model/clips/TitleClip.h"
 #include "model/core/GlobalData.h"
 #include "model/project/CommonTimeline.h"
-#include "model/project/TQCustomUndoManager.h"
 #include "model/resources/CommonResource.h"
 #include "model/skins/SlicesManager.h"
 #include "pip_title/CaptionTilteClip.h"
@@ -49,10 +48,7 @@ constexpr int kColumns = 2;
 const QColor kPanel(0x1F, 0x22, 0x27);
 const QColor kWhite(Qt::white);
 
-QString localized(const char* key)
-{
-    return platform::LocalizedString(QString::fromUtf8(key));
-}
+using platform::localized;
 
 // "Text Color" as "Text Color:", in the translation's words.
 QString withColon(const char* key)
@@ -119,10 +115,7 @@ CaptionEditorWindowController::CaptionEditorWindowController(std::shared_ptr<Tit
     _greyText = settingColor(QStringLiteral("EditViewTextColor"), QColor(0xE8, 0xEA, 0xED));
 
     CaptionUsageFlags::clear();
-    if (g_CommonUndoManager) {
-        g_CommonUndoManager->beginUndoGrouping();
-        _undoGroupOpen = true;
-    }
+    _undoGroup.emplace();
 
     auto* columns = new QHBoxLayout(this);
     columns->setContentsMargins(14, 14, 14, 14);
@@ -472,10 +465,7 @@ void CaptionEditorWindowController::windowWillClose()
         preview && (preview->superview() == _animationBrowserView || preview->superview() == _presetStyleBrowserView))
         stopTilePreview();
     emit captionEditorOver(this);
-    if (_undoGroupOpen && g_CommonUndoManager) {
-        g_CommonUndoManager->endUndoGrouping();
-        _undoGroupOpen = false;
-    }
+    _undoGroup.reset();
     ColorWell::closeSharedPanel();
     for (int flag = 0; flag < CaptionUsageFlags::Count; ++flag) {
         const auto which = CaptionUsageFlags::Flag(flag);

@@ -6,11 +6,13 @@
 #include "model/resources/CommonResource.h"
 #include "pip_title/CaptionControls.h"
 #include "pip_title/CaptionTilteClipDelegate.h"
+#include "timeline/TimelineUndoGroup.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CaptionTilteClip;
@@ -46,7 +48,7 @@ public:
     ~CaptionEditorWindowController() override;
 
     // Hides (while the main player plays) or shows every line's overlay.
-    Q_INVOKABLE void hidedCaptionClipsEditor(bool hide);
+    void hidedCaptionClipsEditor(bool hide);
     // The selected line's editor, or nullptr.
     CaptionTilteClip* seletedCaptionTilteClip() const;
     const std::vector<std::unique_ptr<CaptionTilteClip>>& lineEditors() const { return _captionTilteClipArr; }
@@ -117,6 +119,7 @@ private:
     VEResourceBrowserView* _animationBrowserView = nullptr;
     VEResourceBrowserView* _presetStyleBrowserView = nullptr;
     QColor _greyText;
-    bool _undoGroupOpen = false;
+    // The visit's undo step, open from the start of the visit to its end.
+    std::optional<TimelineUndoGroup> _undoGroup;
     bool _closed = false;
 };

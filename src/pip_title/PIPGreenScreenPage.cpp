@@ -45,10 +45,7 @@ constexpr int kColorChangeWidth = 20;
 constexpr int kHelpButtonSize = 20;
 constexpr double kFirstFrame = 0.000001;
 
-QString localized(const char* text)
-{
-    return platform::LocalizedString(QString::fromUtf8(text));
-}
+using platform::localized;
 
 // The labels' text colour: the grey of "EditViewTextColor", white without it.
 QColor textColour()

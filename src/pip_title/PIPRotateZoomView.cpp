@@ -6,8 +6,8 @@
 #include "model/project/ChangeNotifications.h"
 #include "model/project/CommonTimeline.h"
 #include "model/project/CommonTrack.h"
-#include "model/project/TQCustomUndoManager.h"
 #include "pip_title/PIPRotateZoomViewDelegate.h"
+#include "timeline/TimelineUndoGroup.h"
 #include "toolkit/VECustomCursor.h"
 
 #include <QMouseEvent>
@@ -394,12 +394,10 @@ QVariantMap PIPRotateZoomView::changePIPRotateAndZoom()
         {kPIPScaleHeightKey, float(now.value(kPIPScaleHeightKey).toFloat() * _areaHeight / _mouseDownSize.height())},
         {kPIPAngleKey, float(now.value(kPIPAngleKey).toDouble() - (_areaAngle - _mouseDownAngle) / kRadiansPerDegree)},
     };
-    TQCustomUndoManager* undo = commonUndoManager();
-    if (undo)
-        undo->beginUndoGrouping();
-    clip->setPIPPositionConfig(config, clipTime);
-    if (undo)
-        undo->endUndoGrouping();
+    {
+        const TimelineUndoGroup group;
+        clip->setPIPPositionConfig(config, clipTime);
+    }
     return config;
 }
 

@@ -64,10 +64,7 @@ QPixmap editSlice(const QString& name)
     return SlicesManager::defaultManager().sliceNamed(name, kEditImage);
 }
 
-QString localized(const char* text)
-{
-    return platform::LocalizedString(QString::fromUtf8(text));
-}
+using platform::localized;
 
 ImageButton* skinnedButton(QWidget* parent, const QString& normal, const QString& down)
 {
@@ -114,10 +111,7 @@ PIPWndController::~PIPWndController()
     platform::NotificationCenter::defaultCenter().removeObserver(_stopObserver);
     _pipPlayer->releasePlayer();
     delete _popupWindow;
-    if (std::exchange(_undoGroupOpen, false)) {
-        if (TQCustomUndoManager* undo = commonUndoManager())
-            undo->endUndoGrouping();
-    }
+    _undoGroup.reset();
 }
 
 // ---- Building -----------------------------------------------------------------------------
@@ -280,10 +274,8 @@ QWidget* PIPWndController::pageView(int index) const
 
 void PIPWndController::editPIP(const std::shared_ptr<CommonClip>& clip)
 {
-    if (TQCustomUndoManager* undo = commonUndoManager(); undo && !_undoGroupOpen) {
-        undo->beginUndoGrouping();
-        _undoGroupOpen = true;
-    }
+    if (commonUndoManager() && !_undoGroup)
+        _undoGroup.emplace();
     const bool pip = clip && (clip->clipType() == ClipTypePIPVideo || clip->clipType() == ClipTypePIPImage);
     _pipClip = pip ? std::dynamic_pointer_cast<PIPClip>(clip) : nullptr;
     _pipPlayer->setFrame(_pipPlayerView->rect());
@@ -747,8 +739,5 @@ void PIPWndController::finish()
     ColorWell::closeSharedPanel();
     done(QDialog::Accepted);
     emit PIPWindowWillClose();
-    if (std::exchange(_undoGroupOpen, false)) {
-        if (TQCustomUndoManager* undo = commonUndoManager())
-            undo->endUndoGrouping();
-    }
+    _undoGroup.reset();
 }

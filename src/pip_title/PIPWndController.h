@@ -9,6 +9,7 @@
 #include "pip_title/PIPGreenScreenPageDelegate.h"
 #include "player/CustomSliderBarDelegate.h"
 #include "player/PlayerSliderDrag.h"
+#include "timeline/TimelineUndoGroup.h"
 #include "toolkit/KZTabViewDataSource.h"
 #include "toolkit/KZTabViewDelegate.h"
 #include "toolkit/LocalizableWindow.h"
@@ -21,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CommonClip;
 class ImageButton;
@@ -191,7 +193,8 @@ private:
     QString _picPath;
     QImage _lastSnapshot;
     bool _isPlay = false;
-    bool _undoGroupOpen = false;
+    // The visit's undo step, open from the start of the visit to its end.
+    std::optional<TimelineUndoGroup> _undoGroup;
     bool _finished = false;
     quint64 _stopObserver = 0;
 

@@ -112,4 +112,9 @@ QString LocalizedString(const QString& key, const QString& fallback)
     return Bundle::mainBundle().localizedString(key, fallback);
 }
 
+QString localized(const char* key, const char* fallback)
+{
+    return LocalizedString(QString::fromUtf8(key), QString::fromUtf8(fallback));
+}
+
 }  // namespace platform

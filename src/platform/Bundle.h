@@ -57,5 +57,8 @@ private:
 
 // The strings-table text for `key` from the main bundle (see Bundle::localizedString).
 QString LocalizedString(const QString& key, const QString& fallback = {});
+// The same for a key and fallback written in the sources (UTF-8 text): localized("Cancel"),
+// localized("ExportFailed", "The export failed.").
+QString localized(const char* key, const char* fallback = nullptr);
 
 }  // namespace platform

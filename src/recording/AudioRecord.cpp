@@ -23,10 +23,7 @@ void alert(const QString& message)
                                                  platform::LocalizedString(QStringLiteral("OK"), QStringLiteral("OK")));
 }
 
-QString localized(const char* text)
-{
-    return platform::LocalizedString(QString::fromUtf8(text), QString::fromUtf8(text));
-}
+using platform::localized;
 
 }  // namespace
 

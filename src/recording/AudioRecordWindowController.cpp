@@ -3,6 +3,7 @@
 
 #include "model/core/SystemHelpers.h"
 #include "model/skins/SlicesManager.h"
+#include "platform/Bundle.h"
 #include "recording/MediaRecord.h"
 #include "recording/RecordingDeviceMenu.h"
 #include "recording/RecordingWindowDelegate.h"
@@ -16,6 +17,8 @@
 
 namespace recording {
 namespace {
+
+using platform::localized;
 
 // The countdown's digits by step.
 const char* const kCountdownSlices[] = {"Record_Audio_Three", "Record_Audio_Two", "Record_Audio_One"};

@@ -3,6 +3,7 @@
 
 #include "model/core/SystemHelpers.h"
 #include "model/skins/SlicesManager.h"
+#include "platform/Bundle.h"
 #include "recording/CaptureView.h"
 #include "recording/MediaRecord.h"
 #include "recording/RecordingDeviceMenu.h"
@@ -15,6 +16,8 @@
 
 namespace recording {
 namespace {
+
+using platform::localized;
 
 QPixmap editImage(const char* name)
 {

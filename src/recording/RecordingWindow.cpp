@@ -23,6 +23,8 @@
 namespace recording {
 namespace {
 
+using platform::localized;
+
 const QString kNoTime = QStringLiteral("00:00:00");
 
 }  // namespace
@@ -47,11 +49,6 @@ RecordingWindow::RecordingWindow(CaptureDeviceProvider* provider, bool onlyAudio
 RecordingWindow::~RecordingWindow()
 {
     _engine->setDelegate(nullptr);
-}
-
-QString RecordingWindow::localized(const char* key)
-{
-    return platform::LocalizedString(QString::fromUtf8(key), QString::fromUtf8(key));
 }
 
 void RecordingWindow::applyLook(const QString& title, const QList<QWidget*>& texts)

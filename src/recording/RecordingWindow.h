@@ -98,8 +98,6 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
 
-    static QString localized(const char* key);
-
 private:
     std::unique_ptr<MediaRecord> _engine;
     RecordingWindowDelegate* _delegate = nullptr;

@@ -23,16 +23,7 @@ constexpr int kFieldWidth = 470;
 // The sign-in page has settled a moment after it has loaded.
 constexpr int kScrollDelayMs = 100;
 
-QString localized(const char* key, const char* fallback)
-{
-    return platform::LocalizedString(QLatin1String(key), QString::fromUtf8(fallback));
-}
-
-// Each tip text is its own key.
-QString localizedText(const char* text)
-{
-    return localized(text, text);
-}
+using platform::localized;
 
 QLabel* caption(QWidget* parent, const QString& text, int y)
 {
@@ -148,7 +139,7 @@ void FacebookViewController::flushAuthorStatus()
     if (isAuthorized()) {
         _btnSignIn->setText(localized("AuthBtnTitle_Authed", "Sign out"));
         _lblFacebookSignStatus->setText(
-            localizedText("Your movie will be properly formated and publish to Facebook directly"));
+            localized("Your movie will be properly formated and publish to Facebook directly"));
     } else if (notSetUp) {
         _btnSignIn->setText(localized("AuthBtnTitle_NotAuth", "Sign in"));
         _lblFacebookSignStatus->setText(
@@ -156,8 +147,8 @@ void FacebookViewController::flushAuthorStatus()
                       "Sign-in with Facebook is not set up: enter an OAuth client id in Preferences"));
     } else {
         _btnSignIn->setText(localized("AuthBtnTitle_NotAuth", "Sign in"));
-        _lblFacebookSignStatus->setText(localizedText("You have canceled sign in, please make sure you can access your "
-                                                      "Facebook account before uploading your movie"));
+        _lblFacebookSignStatus->setText(localized("You have canceled sign in, please make sure you can access your "
+                                                  "Facebook account before uploading your movie"));
     }
 }
 

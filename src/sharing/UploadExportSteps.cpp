@@ -25,10 +25,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcUploadSteps, "editor.sharing.upload")
 
-QString localized(const char* key, const char* fallback = "")
-{
-    return platform::LocalizedString(QString::fromLatin1(key), QString::fromUtf8(fallback));
-}
+using platform::localized;
 
 QString text(const QVariantMap& request, const char* key)
 {

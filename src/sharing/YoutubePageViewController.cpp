@@ -26,10 +26,7 @@ constexpr int kCaptionWidth = 110;
 constexpr int kFieldX = 130;
 constexpr int kFieldWidth = 330;
 
-QString localized(const char* key, const char* fallback)
-{
-    return platform::LocalizedString(QLatin1String(key), QString::fromUtf8(fallback));
-}
+using platform::localized;
 
 platform::UserDefaults& defaults()
 {

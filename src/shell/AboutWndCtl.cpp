@@ -23,10 +23,7 @@ const QColor kGreyText(0x9A, 0xA0, 0xA9);
 // The link title's field: its bottom edge stays where it is when it grows to two lines.
 constexpr int kLinkTitleBottom = 264;
 
-QString localized(const char* key, const char* fallback)
-{
-    return platform::LocalizedString(QString::fromLatin1(key), QString::fromLatin1(fallback));
-}
+using platform::localized;
 
 // The product's version, or the fallback when the product information names none.
 QString shownVersion()

@@ -29,10 +29,7 @@ void forget(QPointer<Sheet>& shown, Sheet* ended)
     ended->deleteLater();
 }
 
-QString localized(const char* key)
-{
-    return platform::LocalizedString(QString::fromLatin1(key));
-}
+using platform::localized;
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "model/project/CommonTrack.h"
 #include "model/resources/CommonResource.h"
 #include "model/project/TQCustomUndoManager.h"
+#include "pip_title/CaptionEditorWindowController.h"
 #include "platform/Bundle.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
@@ -72,20 +73,15 @@ constexpr int kPlayerFrameDelayMs = 1000;
 // The preview's kind of streams that are the timeline's.
 constexpr int kTimelineStreams = 1;
 
-CommonTimeline& timeline()
-{
-    return CommonTimeline::defaultCommonTimeline();
-}
-
 bool hasTimelineLength()
 {
-    return timeline().timelineLength() > 0;
+    return CommonTimeline::defaultCommonTimeline().timelineLength() > 0;
 }
 
 // The selected clip when it is itself focused (not its transition) and a video or picture.
 bool isFocusedVideoOrImageClip()
 {
-    const std::shared_ptr<CommonClip> clip = timeline().selectedClip();
+    const std::shared_ptr<CommonClip> clip = CommonTimeline::defaultCommonTimeline().selectedClip();
     return clip && clip->focus() && (clip->clipType() == ClipTypeVideo || clip->clipType() == ClipTypeImage);
 }
 
@@ -191,8 +187,8 @@ void bringToFront(QWidget& window)
 // The title editor's overlays of its lines on the preview are hidden while the preview plays.
 void hideCaptionLineOverlays(QWidget* captionEditor, bool hide)
 {
-    if (captionEditor && captionEditor->metaObject()->indexOfMethod("hidedCaptionClipsEditor(bool)") >= 0)
-        QMetaObject::invokeMethod(captionEditor, "hidedCaptionClipsEditor", Q_ARG(bool, hide));
+    if (auto* editor = qobject_cast<CaptionEditorWindowController*>(captionEditor))
+        editor->hidedCaptionClipsEditor(hide);
 }
 
 // The length of the transition put on main-track clip `index` by applying one to all: the one
@@ -237,8 +233,8 @@ MainWndController::~MainWndController()
     platform::NotificationCenter::defaultCenter().removeObserversOf(this);
     _playResourceTimer.stop();
     _playerUpdateTimer.stop();
-    if (timeline().delegate() == this)
-        timeline().setDelegate(nullptr);
+    if (CommonTimeline::defaultCommonTimeline().delegate() == this)
+        CommonTimeline::defaultCommonTimeline().setDelegate(nullptr);
     _pipOverlay.reset();
     _timelineViewCtrl->setDelegate(nullptr);
     _timelineViewCtrl->setPlayerCtrl(nullptr);
@@ -255,7 +251,7 @@ MainWndController::~MainWndController()
         category.reset();
     }
     delete _window;
-    timeline().clearTimeline(g_projectType);
+    CommonTimeline::defaultCommonTimeline().clearTimeline(g_projectType);
     delete g_CommonUndoManager;
     g_CommonUndoManager = nullptr;
 }
@@ -723,7 +719,7 @@ void MainWndController::updateButtonState()
     const bool videoOrImage = isFocusedVideoOrImageClip();
     _window->deleteButton()->setEnabled(_timelineViewCtrl->isPermitDelete());
     _window->trimButton()->setEnabled(_timelineViewCtrl->isPermitSplit());
-    const std::shared_ptr<CommonClip> clip = timeline().selectedClip();
+    const std::shared_ptr<CommonClip> clip = CommonTimeline::defaultCommonTimeline().selectedClip();
     _window->cropButton()->setEnabled(videoOrImage && _editors.hasMaker(EditorWindows::Crop));
     _window->rotateButton()->setEnabled(videoOrImage && _editors.hasMaker(EditorWindows::MediaEdit));
     _window->powertoolButton()->setEnabled(videoOrImage && _editors.hasMaker(EditorWindows::PowerTool));
@@ -786,8 +782,8 @@ void MainWndController::projectChanged(const platform::Notification& notificatio
     _documents->document().setEdited(_window->isWindowModified());
     updateButtonState();
     _playerViewCtl->player()->update();
-    updateTimelineLengthLabel(timeline().timelineLength() / 1000.0);
-    const std::shared_ptr<CommonClip> clip = timeline().selectedClip();
+    updateTimelineLengthLabel(CommonTimeline::defaultCommonTimeline().timelineLength() / 1000.0);
+    const std::shared_ptr<CommonClip> clip = CommonTimeline::defaultCommonTimeline().selectedClip();
     const bool pipSelected = clip && (clip->clipType() == ClipTypePIPVideo || clip->clipType() == ClipTypePIPImage);
     if (_pipOverlay->overlay() && pipSelected)
         addPIPRotateZoomViewToMainWndPlayer(_timelineViewCtrl->playerSync().currentVernierTime());
@@ -865,7 +861,7 @@ void MainWndController::buildDocuments()
         else if (terminate)
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     };
-    _documents = new DocumentSheets(_window, timeline(), std::move(steps), this);
+    _documents = new DocumentSheets(_window, CommonTimeline::defaultCommonTimeline(), std::move(steps), this);
     _documents->document().updateWindowTitle();
     _window->setCloseGuard([this] { return windowShouldClose(); });
 }
@@ -929,7 +925,7 @@ void MainWndController::documentReplaced()
     _playerViewCtl->updatePlayViewFrame();
     removeResourceSelectedState();
     updateButtonState();
-    updateTimelineLengthLabel(timeline().timelineLength() / 1000.0);
+    updateTimelineLengthLabel(CommonTimeline::defaultCommonTimeline().timelineLength() / 1000.0);
 }
 
 void MainWndController::closeDocumentWindow()
@@ -956,7 +952,8 @@ void MainWndController::clearAllResouseWhenExit()
         if (category)
             category->clearAllResouces();
     }
-    timeline().deleteResourcesFromResourceManager(timeline().allResourcesByType(1), false);
+    CommonTimeline::defaultCommonTimeline().deleteResourcesFromResourceManager(
+        CommonTimeline::defaultCommonTimeline().allResourcesByType(1), false);
 }
 
 void MainWndController::mainWndDidClosed()
@@ -964,7 +961,7 @@ void MainWndController::mainWndDidClosed()
     if (_playerViewCtl->player()->isPlay())
         _playerViewCtl->play(nullptr);
     closeMediaBrowser();
-    timeline().clearTimeline(g_projectType);
+    CommonTimeline::defaultCommonTimeline().clearTimeline(g_projectType);
     _timelineViewCtrl->needReloadTimelineEx();
 }
 
@@ -1060,7 +1057,8 @@ void MainWndController::addResourcesToTimeLine(const CommonResourceList& resourc
 
 void MainWndController::addTransitionApplyToAllTimeLine(const std::shared_ptr<CommonResource>& transition, bool random)
 {
-    const CommonResourceList transitions = timeline().allResourcesByType(ResourceTypeTransition);
+    const CommonResourceList transitions =
+        CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceTypeTransition);
     if (transitions.isEmpty() || (!random && !transition))
         return;
     if (!_timelineViewCtrl->canAddTransitionResource()) {
@@ -1070,7 +1068,7 @@ void MainWndController::addTransitionApplyToAllTimeLine(const std::shared_ptr<Co
     TQCustomUndoManager* undo = commonUndoManager();
     if (undo)
         undo->beginUndoGrouping();
-    const ClipList clips = timeline().allClipByTrackType(TrackTypeVideo, 0);
+    const ClipList clips = CommonTimeline::defaultCommonTimeline().allClipByTrackType(TrackTypeVideo, 0);
     for (int index = 0; index < clips.size(); ++index) {
         const auto clip = std::dynamic_pointer_cast<VideoClip>(clips[index]);
         if (!clip)
@@ -1092,13 +1090,13 @@ EditorWindows::Request MainWndController::editorRequest() const
     request.host = const_cast<MainWndController*>(this);
     request.mainWindow = _window;
     request.preview = _playerViewCtl;
-    request.clip = timeline().selectedClip();
+    request.clip = CommonTimeline::defaultCommonTimeline().selectedClip();
     return request;
 }
 
 void MainWndController::performEditClip()
 {
-    const std::shared_ptr<CommonClip> clip = timeline().selectedClip();
+    const std::shared_ptr<CommonClip> clip = CommonTimeline::defaultCommonTimeline().selectedClip();
     if (!canOperationTimeline() || !clip)
         return;
     enableMainWindowAction(false);
@@ -1155,7 +1153,7 @@ void MainWndController::clickPowertoolAction()
 
 bool MainWndController::showEffectEditAction()
 {
-    const std::shared_ptr<CommonClip> clip = timeline().selectedClip();
+    const std::shared_ptr<CommonClip> clip = CommonTimeline::defaultCommonTimeline().selectedClip();
     if (!clip || clip->clipType() != ClipTypeEffect)
         return false;
     QWidget* editor = _editors.open(EditorWindows::Effect, editorRequest());
@@ -1193,7 +1191,7 @@ bool MainWndController::showPIPWnd(bool motion)
 
 void MainWndController::showPIPWndThenShowGreenScreen()
 {
-    const std::shared_ptr<CommonClip> clip = timeline().selectedClip();
+    const std::shared_ptr<CommonClip> clip = CommonTimeline::defaultCommonTimeline().selectedClip();
     if (!canOperationTimeline() || !clip)
         return;
     enableMainWindowAction(false);
@@ -1214,7 +1212,7 @@ bool MainWndController::showCaptionEditorWindow()
     editor->move(frame.topLeft());
     bringToFront(*editor);
     _playerViewCtl->setAllowFullScreen(false);
-    timeline().setTrackEnable(false, TrackTypeTitle, 0);
+    CommonTimeline::defaultCommonTimeline().setTrackEnable(false, TrackTypeTitle, 0);
     if (_playerViewCtl->player()->isPlay())
         _playerViewCtl->pause();
     _playerViewCtl->player()->update();
@@ -1301,7 +1299,7 @@ void MainWndController::PIPWindowWillClose()
 
 void MainWndController::changeCaptionEditorOver()
 {
-    timeline().setTrackEnable(true, TrackTypeTitle, 0);
+    CommonTimeline::defaultCommonTimeline().setTrackEnable(true, TrackTypeTitle, 0);
     _playerViewCtl->player()->update();
 }
 
@@ -1341,11 +1339,11 @@ void MainWndController::clickAudioRecord()
     _playerViewCtl->updateBtnState();
     if (_playerViewCtl->currentPlayResourceType() != kTimelineStreams)
         loadTimelineIntoPreview(timelinePosition());
-    timeline().enableSound(false);
+    CommonTimeline::defaultCommonTimeline().enableSound(false);
     _timelineViewCtrl->playerSync().disableAcceptPlayProcessNotification(true);
     waitPlayerChangeMediaStreams();
     runRecorder(EditorWindows::AudioRecorder);
-    timeline().enableSound(true);
+    CommonTimeline::defaultCommonTimeline().enableSound(true);
     _timelineViewCtrl->playerSync().disableAcceptPlayProcessNotification(false);
     _audioRecordBusy = false;
 }
@@ -1363,14 +1361,14 @@ void MainWndController::finishRecordingVideoToOutputFile(const QString& path)
 {
     ConvertedFilesList::add(g_dicPreferences.value(RecordedVideoPlistFilePathKey).toString(), path);
     _mediaResourceDataSource->setRecordResourceFile(path);
-    timeline().setDelegate(this);
-    timeline().addFilesToFileResourceManager({path});
+    CommonTimeline::defaultCommonTimeline().setDelegate(this);
+    CommonTimeline::defaultCommonTimeline().addFilesToFileResourceManager({path});
 }
 
 void MainWndController::timelineAddingFilesComplete()
 {
-    if (timeline().delegate() == this)
-        timeline().setDelegate(nullptr);
+    if (CommonTimeline::defaultCommonTimeline().delegate() == this)
+        CommonTimeline::defaultCommonTimeline().setDelegate(nullptr);
     QMetaObject::invokeMethod(this, &MainWndController::recordFileAdddComplete, Qt::QueuedConnection);
 }
 
@@ -1399,7 +1397,7 @@ void MainWndController::playerWillStart()
 {
     if (!_editors.isVisible(EditorWindows::Caption))
         return;
-    timeline().setTrackEnable(true, TrackTypeTitle, 0);
+    CommonTimeline::defaultCommonTimeline().setTrackEnable(true, TrackTypeTitle, 0);
     hideCaptionLineOverlays(_editors.window(EditorWindows::Caption), true);
 }
 
@@ -1407,7 +1405,7 @@ void MainWndController::playerWillPaused()
 {
     if (!_editors.isVisible(EditorWindows::Caption))
         return;
-    timeline().setTrackEnable(false, TrackTypeTitle, 0);
+    CommonTimeline::defaultCommonTimeline().setTrackEnable(false, TrackTypeTitle, 0);
     hideCaptionLineOverlays(_editors.window(EditorWindows::Caption), false);
     QMetaObject::invokeMethod(_playerViewCtl->player(), &MyPlayer::update, Qt::QueuedConnection);
 }
@@ -1494,7 +1492,7 @@ void MainWndController::timelineScaleValueChanged()
 
 std::shared_ptr<CommonClip> MainWndController::selectedVideoClip() const
 {
-    return isFocusedVideoOrImageClip() ? timeline().selectedClip() : nullptr;
+    return isFocusedVideoOrImageClip() ? CommonTimeline::defaultCommonTimeline().selectedClip() : nullptr;
 }
 
 bool MainWndController::selectedClipIsVideoOrImageClip() const
@@ -1514,7 +1512,7 @@ std::shared_ptr<AudioClip> soundOf(const std::shared_ptr<CommonClip>& clip)
 
 bool MainWndController::validateToolMenuItem(MenuAction action)
 {
-    const std::shared_ptr<CommonClip> clip = timeline().selectedClip();
+    const std::shared_ptr<CommonClip> clip = CommonTimeline::defaultCommonTimeline().selectedClip();
     const bool focused = clip && clip->focus();
     const int type = clip ? clip->clipType() : -1;
     const bool videoHasSound = soundOf(selectedVideoClip()) != nullptr;
@@ -1540,7 +1538,7 @@ bool MainWndController::validateToolMenuItem(MenuAction action)
 
 bool MainWndController::selectedVideoSoundIsSilent() const
 {
-    const std::shared_ptr<CommonClip> clip = timeline().selectedClip();
+    const std::shared_ptr<CommonClip> clip = CommonTimeline::defaultCommonTimeline().selectedClip();
     const std::shared_ptr<AudioClip> sound = clip && clip->clipType() == ClipTypeVideo ? soundOf(clip) : nullptr;
     return sound && sound->getAudioVolume() < 1;
 }

@@ -39,10 +39,7 @@ const QString kShowTipBeforeStartRecord = QStringLiteral("ShowTipBeforeStartReco
 // The update-check intervals the start-up understands, by mode.
 const std::pair<int, const char*> kUpdateModes[] = {{0, "Never"}, {1, "Daily"}, {2, "Weekly"}, {3, "Monthly"}};
 
-QString localized(const char* key, const char* fallback = "")
-{
-    return platform::LocalizedString(QString::fromLatin1(key), QString::fromLatin1(fallback));
-}
+using platform::localized;
 
 QIcon folderIcon(const QString& folder)
 {

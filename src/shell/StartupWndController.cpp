@@ -40,10 +40,7 @@ QRect fromBottomLeft(int x, int y, QSize size)
     return {x, StartupWndController::kHeight - y - size.height(), size.width(), size.height()};
 }
 
-QString translated(const char* key)
-{
-    return platform::LocalizedString(QLatin1String(key));
-}
+using platform::localized;
 
 // A label of the window's texts, drawn over the picture.
 QLabel* textLabel(QWidget* parent, const QColor& colour, qreal pointSize, bool bold)
@@ -118,7 +115,7 @@ void StartupWndController::buildWindow()
     _productName->setText(IMHostInfo::productName());
     _productName->setGeometry(0, 108, kWidth, 32);
     _prompt = textLabel(_backgroundImageView, kPromptColour, 11, false);
-    _prompt->setText(translated("StartupPrompt"));
+    _prompt->setText(localized("StartupPrompt"));
     _prompt->setGeometry(0, 142, kWidth, 22);
     for (QLabel* label : {_productName, _prompt})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -137,7 +134,7 @@ void StartupWndController::buildWindow()
                                                              {_btnOpenProject, "StartupOpenProject"},
                                                              {_btnQuit, "StartupExit"}};
     for (const auto& [button, key] : captions) {
-        button->setTitle(translated(key));
+        button->setTitle(localized(key));
         button->setTitleStyle(kTitleColour, toolkitFont({}, 12));
         button->setCursor(Qt::PointingHandCursor);
     }
@@ -163,14 +160,14 @@ void StartupWndController::placeButtonsForBrand()
 void StartupWndController::loadPictures()
 {
     // The picture's name is translated, so that a language may have a picture of its own.
-    const QString picture = QFileInfo(translated("StartupWndBackground.png")).completeBaseName();
+    const QString picture = QFileInfo(localized("StartupWndBackground.png")).completeBaseName();
     _backgroundImageView->setImage(BundleImage::imageNamed(picture));
     const std::pair<ImageButton*, const char*> families[] = {{_btnCreate169Project, "startup_169"},
                                                              {_btnCreate43Project, "startup_43"},
                                                              {_btnOpenProject, "startup_open"},
                                                              {_btnQuit, "startup_exit"}};
     for (const auto& [button, name] : families)
-        initButtonImage(*button, translated(name), kImageSet);
+        initButtonImage(*button, localized(name), kImageSet);
 }
 
 void StartupWndController::fitButtonsToPictures()

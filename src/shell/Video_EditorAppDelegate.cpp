@@ -73,15 +73,9 @@ constexpr ExportItem kExportItems[] = {
     {MenuAction::BurnDVD, ExportWndInterface::kDVD, &ExportWndSession::exportDVD},
 };
 
-// `title` through the strings table (the title is its own default).
-QString localizedTitle(const QString& title)
-{
-    return platform::LocalizedString(title);
-}
-
 void localizeTitle(QAction* item)
 {
-    const QString localized = localizedTitle(item->text());
+    const QString localized = platform::LocalizedString(item->text());
     if (localized != item->text())
         item->setText(localized);
 }
@@ -121,12 +115,12 @@ QString filesTitle(const char* name, const QString& list)
     for (const QString& extension : list.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         patterns.append(QStringLiteral("*.") + extension);
     patterns.removeDuplicates();
-    return localizedTitle(QString::fromLatin1(name)) + QLatin1Char(' ') + patterns.join(QLatin1Char(';'));
+    return platform::localized(name) + QLatin1Char(' ') + patterns.join(QLatin1Char(';'));
 }
 
 QString allFilesTitle()
 {
-    return localizedTitle(QStringLiteral("All files")) + QStringLiteral(" *.*");
+    return platform::localized("All files") + QStringLiteral(" *.*");
 }
 
 }  // namespace
@@ -552,7 +546,7 @@ void Video_EditorAppDelegate::initAndLocalizedMainMenu()
         for (QAction* item : submenu->actions()) {
             localizeTitle(item);
             if (QMenu* nested = item->menu()) {
-                nested->setTitle(localizedTitle(nested->title()));
+                nested->setTitle(platform::LocalizedString(nested->title()));
                 for (QAction* inner : nested->actions())
                     localizeTitle(inner);
             }
@@ -745,7 +739,7 @@ void Video_EditorAppDelegate::addMediaFiles(const QStringList& types, const QStr
 {
     OpenPanel* panel = OpenPanel::openPanel(_mainWndController->window());
     panel->setFileMode(QFileDialog::ExistingFiles);
-    const QString load = localizedTitle(QStringLiteral("Load"));
+    const QString load = platform::localized("Load");
     panel->setWindowTitle(load);
     panel->setLabelText(QFileDialog::Accept, load);
     panel->setLabelText(QFileDialog::FileName, load);

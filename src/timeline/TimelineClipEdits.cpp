@@ -4,7 +4,6 @@
 #include "model/clips/VideoClip.h"
 #include "model/core/GlobalKeys.h"
 #include "model/project/CommonTimeline.h"
-#include "model/project/TQCustomUndoManager.h"
 #include "model/project/TimelineRuler.h"
 #include "timeline/ClipView.h"
 #include "timeline/ScaleAndVernierView.h"
@@ -23,29 +22,12 @@ namespace {
 
 constexpr qint64 kFrameTime = 40;
 
-CommonTimeline& model()
-{
-    return CommonTimeline::defaultCommonTimeline();
-}
-
-void beginUndoGroup()
-{
-    if (TQCustomUndoManager* undo = commonUndoManager())
-        undo->beginUndoGrouping();
-}
-
-void endUndoGroup()
-{
-    if (TQCustomUndoManager* undo = commonUndoManager())
-        undo->endUndoGrouping();
-}
-
-// Ends the edit's group once the views have been made from the edited model: the change notice
-// the group posts then leaves them as they are (a second rebuild of a rich timeline).
-void endUndoGroupAfterRebuild()
+// Closes the edit's group once the views have been made from the edited model: the change
+// notice the group posts then leaves them as they are (a second rebuild of a rich timeline).
+void closeAfterRebuild(TimelineUndoGroup& group)
 {
     const bool gateOpen = g_noteFlushTimelineInterface.exchange(false);
-    endUndoGroup();
+    group.close();
     g_noteFlushTimelineInterface = gateOpen;
 }
 
@@ -79,7 +61,8 @@ qint64 TimelineClipEdits::trimValue(int dragType, qint64 time, qint64 position, 
 void TimelineClipEdits::clipViewTrimmingToSeekPlayer(int x)
 {
     _controller.pausePreview();
-    const qint64 time = std::min(TimelineRuler::timelineRuler().pixelToTime(x), model().timelineLength());
+    const qint64 time = std::min(TimelineRuler::timelineRuler().pixelToTime(x),
+                                 CommonTimeline::defaultCommonTimeline().timelineLength());
     TimelinePlayerSync& sync = _controller.playerSync();
     if (!sync.previewShowsTimeline())
         sync.seekPlayerToPosition(time, false);
@@ -95,13 +78,13 @@ void TimelineClipEdits::clipViewTrimmingToSeekPlayer(int x)
 
 void TimelineClipEdits::clipViewTrimmingDidEnded(const ClipView& view)
 {
-    beginUndoGroup();
+    TimelineUndoGroup group;
     followPreviewAgain();
     const int dragType = view.dragType();
     // The model may have changed meanwhile: a clip index that names no clip changes nothing.
     if (const std::shared_ptr<CommonClip> clip = TimelineGeometry::clipOfView(view)) {
         const auto video = std::dynamic_pointer_cast<VideoClip>(clip);
-        const std::shared_ptr<CommonClip> next = model().nextClipByClip(clip.get());
+        const std::shared_ptr<CommonClip> next = CommonTimeline::defaultCommonTimeline().nextClipByClip(clip.get());
         const qint64 value = trimValue(dragType, view.curTrimmingTime(), clip->position(), clip->duration(),
                                        video ? video->transitionDuration() : 0, next ? next->duration() : -1);
         switch (dragType) {
@@ -123,7 +106,7 @@ void TimelineClipEdits::clipViewTrimmingDidEnded(const ClipView& view)
     sync.seekPlayerToPositionWithUndoRedoAction(time);
     _controller.scaleAndVernierView()->setCurrentTime(time);
     sync.vernierCurrrentTime(time, _controller.geometry().timeToPixel(time));
-    endUndoGroupAfterRebuild();
+    closeAfterRebuild(group);
     _controller.focusTimelineView();
 }
 
@@ -141,14 +124,14 @@ void TimelineClipEdits::clipViewsMoving()
     if (!_clipIsStartMoving) {
         g_noteFlushTimelineInterface = false;
         _clipIsStartMoving = true;
-        beginUndoGroup();
+        _moveGroup.emplace();
         _controller.pausePreview();
         const QRect shown = VisibleArea::of(trackArea);
         trackArea.clipViewMovingDidStarted();
         trackArea.setArrClipViews({});
         _controller.setShiftStartClipView(nullptr);
         // The moved clips leave their tracks while they are dragged; the others stay shown.
-        model().removeFocusClipsFromTimeline();
+        CommonTimeline::defaultCommonTimeline().removeFocusClipsFromTimeline();
         _controller.reloadOnlyClipsFromTimeline();
         VisibleArea::scrollTo(trackArea, shown.topLeft());
     }
@@ -166,9 +149,9 @@ void TimelineClipEdits::clipViewsMovingDidEnded()
     const int pipOffset = trackArea.offSetPIPTrack();
     // A move the model refuses puts the clips back where they were.
     if (pipOffset != 0)
-        model().moveFocusPIPClipsOffSetTime(offset, pipOffset);
+        CommonTimeline::defaultCommonTimeline().moveFocusPIPClipsOffSetTime(offset, pipOffset);
     else
-        model().moveFocusClipsOffSetTime(offset, videoOffset);
+        CommonTimeline::defaultCommonTimeline().moveFocusClipsOffSetTime(offset, videoOffset);
     trackArea.clipViewsMovingDidEnded();
     ClipView* rebuilt = _controller.needReloadTimelineEx();
     const qint64 time = TimelineFocus::focusClipStartTimePositionAndDurationByClipView(rebuilt).position;
@@ -178,7 +161,8 @@ void TimelineClipEdits::clipViewsMovingDidEnded()
     _controller.scaleAndVernierView()->setCurrentTime(time);
     sync.flushSeekPositionViewPositionWithTime(time, rebuilt ? rebuilt->x() : 0);
     sync.seekPlayerToPositionWithUndoRedoAction(time);
-    endUndoGroupAfterRebuild();
+    closeAfterRebuild(*_moveGroup);
+    _moveGroup.reset();
     g_noteFlushTimelineInterface = true;  // the views wait no longer
     _controller.focusTimelineView();
 }
@@ -188,14 +172,14 @@ void TimelineClipEdits::clipViewsMovingToDeleteFocusClips()
     if (_clipIsStartMoving) {
         _clipIsStartMoving = false;
         g_noteFlushTimelineInterface = true;
-        model().deleteFocusClips();
+        CommonTimeline::defaultCommonTimeline().deleteFocusClips();
         TimelineView& trackArea = *_controller.timelineView();
         trackArea.clipViewsMovingDidEnded();
         VanishingPuff::showAt(QCursor::pos());
         trackArea.setCursor(Qt::ArrowCursor);
         _controller.playerSync().seekPlayerToPositionWithUndoRedoAction(previewTime());
         // Ending the group announces the change, which rebuilds the views.
-        endUndoGroup();
+        _moveGroup.reset();
     }
     _controller.focusTimelineView();
 }
@@ -209,10 +193,10 @@ void TimelineClipEdits::mouseGestureCancelled()
         return;
     _clipIsStartMoving = false;
     // The parked clips go back where they came from, and the move leaves nothing to undo.
-    model().moveFocusClipsOffSetTime(0, 0);
+    CommonTimeline::defaultCommonTimeline().moveFocusClipsOffSetTime(0, 0);
     _controller.timelineView()->clipViewsMovingDidEnded();
-    if (TQCustomUndoManager* undo = commonUndoManager())
-        undo->discardUndoGrouping();
+    _moveGroup->discard();
+    _moveGroup.reset();
     g_noteFlushTimelineInterface = true;
     _controller.needReloadTimelineEx();
 }
@@ -221,19 +205,19 @@ void TimelineClipEdits::mouseGestureCancelled()
 
 void TimelineClipEdits::deleteFocusClips()
 {
-    beginUndoGroup();
+    TimelineUndoGroup group;
     _controller.pausePreview();
     TimelinePlayerSync& sync = _controller.playerSync();
     // Registered first, so that an undo seeks back once the clips, and the length, are back.
     sync.registerPlayheadUndo();
-    model().deleteFocusClips();
-    const qint64 length = model().timelineLength();
+    CommonTimeline::defaultCommonTimeline().deleteFocusClips();
+    const qint64 length = CommonTimeline::defaultCommonTimeline().timelineLength();
     if (sync.curVernierTime() > length) {
         _controller.scaleAndVernierView()->setCurrentTime(length);
         sync.vernierCurrrentTime(length, _controller.geometry().timeToPixel(length));
     }
     sync.seekPlayerToPosition(previewTime(), false);
-    endUndoGroup();
+    group.close();
     _controller.focusTimelineView();
 }
 

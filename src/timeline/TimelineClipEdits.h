@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "timeline/TimelineUndoGroup.h"
+
 #include <QtGlobal>
+
+#include <optional>
 
 class ClipView;
 class TimelineViewController;
@@ -53,4 +57,6 @@ private:
 
     TimelineViewController& _controller;
     bool _clipIsStartMoving = false;
+    // The undo group of a move, from its first drag step to its end.
+    std::optional<TimelineUndoGroup> _moveGroup;
 };

@@ -18,11 +18,6 @@ namespace {
 
 constexpr int kTimelineStreamType = 1;
 
-CommonTimeline& model()
-{
-    return TimelineViewController::timelineObj();
-}
-
 }  // namespace
 
 // ---- permissions ------------------------------------------------------------------------------
@@ -44,20 +39,20 @@ bool TimelineCommands::isPermitCut() const
 {
     if (!_controller.isAcceptKeyDown())
         return false;
-    const int count = model().focusClipsCount();
+    const int count = CommonTimeline::defaultCommonTimeline().focusClipsCount();
     if (count != 1)
         return count > 0;
-    return model().selectedClip()->focus();
+    return CommonTimeline::defaultCommonTimeline().selectedClip()->focus();
 }
 
 bool TimelineCommands::isPermitPaste() const
 {
-    return _controller.isAcceptKeyDown() && model().canPasteClips();
+    return _controller.isAcceptKeyDown() && CommonTimeline::defaultCommonTimeline().canPasteClips();
 }
 
 bool TimelineCommands::isPermitDelete() const
 {
-    return _controller.isAcceptKeyDown() && model().focusClipsCount() >= 1;
+    return _controller.isAcceptKeyDown() && CommonTimeline::defaultCommonTimeline().focusClipsCount() >= 1;
 }
 
 bool TimelineCommands::isPermitSplit() const
@@ -76,7 +71,7 @@ bool TimelineCommands::isPermitTrimToHead() const
 {
     if (!mayOperateAndNotPlaying())
         return false;
-    const std::shared_ptr<CommonClip> clip = model().selectedClip();
+    const std::shared_ptr<CommonClip> clip = CommonTimeline::defaultCommonTimeline().selectedClip();
     if (!clip)
         return false;
     const qint64 t = playheadTime();
@@ -99,7 +94,7 @@ void TimelineCommands::splitClips()
 {
     const qint64 t = playheadTime();
     TimelineUndoGroup group;
-    model().splitFocusClipsAtPosition(t);
+    CommonTimeline::defaultCommonTimeline().splitFocusClipsAtPosition(t);
     _controller.playerSync().seekPlayerToPositionWithUndoRedoAction(t);
 }
 
@@ -109,7 +104,7 @@ void TimelineCommands::trimToPlayhead()
     TimelineUndoGroup group;
     _controller.playerSync().registerPlayheadUndo();
     bool seekToEnd = false;
-    if (const std::shared_ptr<CommonClip> clip = model().selectedClip()) {
+    if (const std::shared_ptr<CommonClip> clip = CommonTimeline::defaultCommonTimeline().selectedClip()) {
         const qint64 position = clip->position();
         const qint64 duration = clip->duration();
         if (clip->focus()) {
@@ -135,18 +130,18 @@ void TimelineCommands::cutClips()
 {
     TimelineUndoGroup group;
     _controller.playerSync().registerPlayheadUndo();
-    model().copyOrCutFocusClips(true);
+    CommonTimeline::defaultCommonTimeline().copyOrCutFocusClips(true);
     const int playhead = _controller.playerSync().playheadPixel();
     // A playhead past the shortened main track goes to the new end.
     const qint64 time = playhead > _controller.geometry().videoTrackLengthPixel()
-                            ? model().timelineLength()
+                            ? CommonTimeline::defaultCommonTimeline().timelineLength()
                             : _controller.geometry().pixelToModeTime(playhead);
     _controller.playerSync().seekPlayerToPosition(time, false);
 }
 
 void TimelineCommands::copyClips()
 {
-    model().copyOrCutFocusClips(false);
+    CommonTimeline::defaultCommonTimeline().copyOrCutFocusClips(false);
 }
 
 void TimelineCommands::pasteClips()
@@ -156,7 +151,7 @@ void TimelineCommands::pasteClips()
         // No rebuild from change notices while the clips go in.
         g_noteFlushTimelineInterface = false;
         const qint64 time = _controller.geometry().findTimeByPositionPixel(_controller.playerSync().playheadPixel());
-        const bool pasted = model().addCopiedOrCutedClipsAtPosition(time);
+        const bool pasted = CommonTimeline::defaultCommonTimeline().addCopiedOrCutedClipsAtPosition(time);
         g_noteFlushTimelineInterface = true;
         // Even a refused paste cleared the selection.
         ClipView* pastedView = _controller.reloadDataFromTimeline();
@@ -173,13 +168,13 @@ void TimelineCommands::detachAudio()
 {
     TimelineUndoGroup group;
     _controller.pausePreview();
-    model().detachAudioFromSelectedVideoClip();
+    CommonTimeline::defaultCommonTimeline().detachAudioFromSelectedVideoClip();
 }
 
 void TimelineCommands::muteClip(const QString& senderTitle)
 {
     const int volume = senderTitle == TimelineMenus::title("Mute") ? 0 : 100;
-    const std::shared_ptr<CommonClip> clip = model().selectedClip();
+    const std::shared_ptr<CommonClip> clip = CommonTimeline::defaultCommonTimeline().selectedClip();
     if (const auto video = std::dynamic_pointer_cast<VideoClip>(clip))
         video->setAudioVolume(volume);
     else if (const auto audio = std::dynamic_pointer_cast<AudioClip>(clip))
@@ -188,7 +183,7 @@ void TimelineCommands::muteClip(const QString& senderTitle)
 
 void TimelineCommands::deleteMotion()
 {
-    const std::shared_ptr<CommonClip> clip = model().selectedClip();
+    const std::shared_ptr<CommonClip> clip = CommonTimeline::defaultCommonTimeline().selectedClip();
     if (!clip)
         return;
     if (clip->clipType() == ClipTypeImage) {
@@ -203,7 +198,7 @@ void TimelineCommands::deleteMotion()
     const auto pip = std::dynamic_pointer_cast<PIPClip>(clip);
     // The library's first motion is the still one; before the library has started there is
     // none, and then nothing changes.
-    const CommonResourceList motions = model().allResourcesByType(ResourceTypeMotion);
+    const CommonResourceList motions = CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceTypeMotion);
     if (!pip || motions.isEmpty())
         return;
     TimelineUndoGroup group;
@@ -213,7 +208,7 @@ void TimelineCommands::deleteMotion()
 
 bool TimelineCommands::isVideoClipMute(const ClipView& view)
 {
-    const ClipList clips = model().allClipByTrackType(TrackTypeVideo, 0);
+    const ClipList clips = CommonTimeline::defaultCommonTimeline().allClipByTrackType(TrackTypeVideo, 0);
     const int index = view.clipIndex();
     if (index < 0 || index >= clips.size())
         return false;

@@ -17,11 +17,6 @@ const TimelineRuler& ruler()
     return TimelineRuler::timelineRuler();
 }
 
-CommonTimeline& model()
-{
-    return CommonTimeline::defaultCommonTimeline();
-}
-
 }  // namespace
 
 int TimelineGeometry::trackOrClipHeightByTrackType(int trackType)
@@ -35,7 +30,8 @@ int TimelineGeometry::trackOrClipHeightByTrackType(int trackType)
 
 std::shared_ptr<CommonClip> TimelineGeometry::clipOfView(const ClipView& view)
 {
-    const ClipList clips = model().allClipByTrackType(view.trackType(), view.piptrackIndex());
+    const ClipList clips =
+        CommonTimeline::defaultCommonTimeline().allClipByTrackType(view.trackType(), view.piptrackIndex());
     const int index = view.clipIndex();
     return index >= 0 && index < clips.size() ? clips.at(index) : nullptr;
 }
@@ -95,7 +91,7 @@ qint64 TimelineGeometry::timeOfClipView(const ClipView* view, int x) const
 
 int TimelineGeometry::videoTrackLengthPixel() const
 {
-    const ClipList clips = model().allClipByTrackType(TrackTypeVideo, 0);
+    const ClipList clips = CommonTimeline::defaultCommonTimeline().allClipByTrackType(TrackTypeVideo, 0);
     if (clips.isEmpty())
         return 0;
     return timeToPixel(clips.last()->position() + clips.last()->duration());
@@ -103,7 +99,7 @@ int TimelineGeometry::videoTrackLengthPixel() const
 
 int TimelineGeometry::timelineLengthToPixel() const
 {
-    return timeToPixel(model().timelineLength());
+    return timeToPixel(CommonTimeline::defaultCommonTimeline().timelineLength());
 }
 
 int TimelineGeometry::minMovingOffsetDistance() const
@@ -118,7 +114,7 @@ int TimelineGeometry::minTrimmingOffsetDistance() const
 
 std::optional<TimelineGeometry::VideoClipAt> TimelineGeometry::curVideoClipIndexByPosition(int x) const
 {
-    const ClipList clips = model().allClipByTrackType(TrackTypeVideo, 0);
+    const ClipList clips = CommonTimeline::defaultCommonTimeline().allClipByTrackType(TrackTypeVideo, 0);
     if (clips.isEmpty())
         return std::nullopt;
     const qint64 time = ruler().pixelToTime(x);

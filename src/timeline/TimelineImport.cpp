@@ -4,20 +4,10 @@
 #include "model/core/GlobalKeys.h"
 #include "model/project/CommonTimeline.h"
 #include "model/project/CommonTimelineDelegate.h"
-#include "model/project/TQCustomUndoManager.h"
 #include "platform/Notification.h"
 #include "platform/NotificationCenter.h"
 #include "timeline/TimelineViewController.h"
 #include "timeline/TimelineViewControllerDelegate.h"
-
-namespace {
-
-CommonTimeline& model()
-{
-    return CommonTimeline::defaultCommonTimeline();
-}
-
-}  // namespace
 
 // Hears the model's import of one request. The import keeps its delegate until the end, which
 // may come after the controller went: the observer then does nothing and goes itself.
@@ -39,8 +29,8 @@ public:
 
     void timelineAddingFilesComplete() override
     {
-        if (model().delegate() == this)
-            model().setDelegate(nullptr);
+        if (CommonTimeline::defaultCommonTimeline().delegate() == this)
+            CommonTimeline::defaultCommonTimeline().setDelegate(nullptr);
         if (_owner)
             _owner->importEnded(_request);
         delete this;
@@ -63,8 +53,7 @@ TimelineImport::~TimelineImport()
     if (!_running)
         return;
     _running->forgetOwner();
-    if (TQCustomUndoManager* undo = commonUndoManager())
-        undo->endUndoGrouping();
+    _undoGroup.reset();
     g_noteFlushTimelineInterface = true;
     delete _sheet;
 }
@@ -86,12 +75,12 @@ void TimelineImport::start(const Request& request)
         platform::NotificationCenter::defaultCenter().postNotificationName(ImportFileDidStartNotification,
                                                                            platform::notificationObject(&_controller));
     }
-    if (TQCustomUndoManager* undo = commonUndoManager())
-        undo->beginUndoGrouping();
+    _undoGroup.emplace();
     _controller.pausePreview();
     _running = new Observer(*this, request);
-    model().setDelegate(_running);
-    model().addFilesToTrack(request.files, request.trackType, request.time, request.trackIndex);
+    CommonTimeline::defaultCommonTimeline().setDelegate(_running);
+    CommonTimeline::defaultCommonTimeline().addFilesToTrack(request.files, request.trackType, request.time,
+                                                            request.trackIndex);
 }
 
 void TimelineImport::showProgressSheet()
@@ -107,7 +96,7 @@ void TimelineImport::cancelAddingFilesToTrack()
 {
     _waiting.clear();
     if (_running)
-        model().cancelAddingFilesToTrack();
+        CommonTimeline::defaultCommonTimeline().cancelAddingFilesToTrack();
 }
 
 void TimelineImport::importEnded(const Request& request)
@@ -119,8 +108,7 @@ void TimelineImport::importEnded(const Request& request)
         filesImported();
     if (TimelineViewControllerDelegate* delegate = _controller.delegate())
         delegate->addingFileToTimelineFinished();
-    if (TQCustomUndoManager* undo = commonUndoManager())
-        undo->endUndoGrouping();
+    _undoGroup.reset();
     if (!_waiting.empty()) {
         const Request next = std::move(_waiting.front());
         _waiting.pop_front();
@@ -135,7 +123,7 @@ void TimelineImport::importEnded(const Request& request)
 void TimelineImport::filesImported()
 {
     QVariantMap userInfo;
-    const QStringList failed = model().missFiles();
+    const QStringList failed = CommonTimeline::defaultCommonTimeline().missFiles();
     if (!failed.isEmpty())
         userInfo.insert(ImportFailedFilesKey, failed);
     platform::NotificationCenter::defaultCenter().postNotificationName(

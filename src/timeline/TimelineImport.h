@@ -2,12 +2,14 @@
 #pragma once
 
 #include "dialogs/ImportProgressWndController.h"
+#include "timeline/TimelineUndoGroup.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 
 #include <deque>
+#include <optional>
 
 class TimelineViewController;
 
@@ -57,5 +59,7 @@ private:
     TimelineViewController& _controller;
     std::deque<Request> _waiting;
     Observer* _running = nullptr;
+    // The running import's undo group: its clips are one step.
+    std::optional<TimelineUndoGroup> _undoGroup;
     QPointer<ImportProgressWndController> _sheet;
 };

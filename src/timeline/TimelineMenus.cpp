@@ -16,58 +16,36 @@
 
 namespace {
 
-// A row: its title (a key of the strings table) and the controller's method it calls; a
-// null title is a separator.
-struct Row {
-    const char* title;
-    const char* action;
-};
+using Action = TimelineMenus::Action;
+using Row = TimelineMenus::Row;
 
-constexpr Row kSeparator{nullptr, nullptr};
-constexpr Row kShowInspector{"Show Inspector", "editSelectedClip"};
-constexpr Row kCut{"Cut", "cutClips"};
-constexpr Row kCopy{"Copy", "copyClips"};
-constexpr Row kPaste{"Paste", "pasteClips"};
-constexpr Row kDelete{"Delete", "deleteClips"};
-constexpr Row kSplit{"Split", "splitClips"};
-constexpr Row kTrimToPlayhead{"Trim to Playhead", "trimToPlayhead"};
-constexpr Row kCrop{"Crop", "cropClip"};
-constexpr Row kRotate{"Rotate", "rotateClip"};
-constexpr Row kPowerTool{"Power Tool", "powerToolEdit"};
-constexpr Row kDetachAudio{"Detach Audio", "detachAudio"};
-constexpr Row kMute{"Mute", "muteClip"};
-constexpr Row kAdjustVolume{"Adjust Volume", "adjustAudioVolume"};
-constexpr Row kDeleteMotion{"Delete Motion", "deleteMotion"};
-constexpr Row kDuration{"Duration", "editDuration"};
-constexpr Row kGreenScreen{"Green Screen", "editGreenScreen"};
+constexpr Row kSeparator{nullptr, {}};
+constexpr Row kShowInspector{"Show Inspector", Action::ShowInspector};
+constexpr Row kCut{"Cut", Action::Cut};
+constexpr Row kCopy{"Copy", Action::Copy};
+constexpr Row kPaste{"Paste", Action::Paste};
+constexpr Row kDelete{"Delete", Action::Delete};
+constexpr Row kSplit{"Split", Action::Split};
+constexpr Row kTrimToPlayhead{"Trim to Playhead", Action::TrimToPlayhead};
+constexpr Row kCrop{"Crop", Action::Crop};
+constexpr Row kRotate{"Rotate", Action::Rotate};
+constexpr Row kPowerTool{"Power Tool", Action::PowerTool};
+constexpr Row kDetachAudio{"Detach Audio", Action::DetachAudio};
+constexpr Row kMute{"Mute", Action::Mute};
+constexpr Row kAdjustVolume{"Adjust Volume", Action::AdjustVolume};
+constexpr Row kDeleteMotion{"Delete Motion", Action::DeleteMotion};
+constexpr Row kDuration{"Duration", Action::Duration};
+constexpr Row kGreenScreen{"Green Screen", Action::GreenScreen};
 
-const QList<Row> kCommonRows = {kShowInspector, kSeparator, kCut,   kCopy,          kPaste,
-                                kDelete,        kSeparator, kSplit, kTrimToPlayhead};
-
-void addRows(EditMenu& menu, const QList<Row>& rows, QObject* target)
+// The menu's row of `action`, or none.
+EditMenuItem* row(const EditMenu& menu, Action action)
 {
-    for (const Row& row : rows) {
-        if (row.title)
-            menu.addItemWithTitle(TimelineMenus::title(row.title), target, row.action);
-        else
-            menu.addSeparator();
-    }
+    return menu.menuItemWithId(int(action));
 }
 
-CommonTimeline& model()
+void enableRow(const EditMenu& menu, Action action, bool enable)
 {
-    return TimelineViewController::timelineObj();
-}
-
-// The row titled `key`, or none.
-EditMenuItem* row(const EditMenu& menu, const char* key)
-{
-    return menu.menuItemWithTitle(TimelineMenus::title(key));
-}
-
-void enableRow(const EditMenu& menu, const char* key, bool enable)
-{
-    if (EditMenuItem* item = row(menu, key))
+    if (EditMenuItem* item = row(menu, action))
         item->setIsEnable(enable);
 }
 
@@ -85,40 +63,75 @@ TimelineMenus::~TimelineMenus() = default;
 
 QString TimelineMenus::title(const char* key)
 {
-    return platform::LocalizedString(QString::fromLatin1(key));
+    return platform::localized(key);
+}
+
+void TimelineMenus::addRows(EditMenu& menu, std::initializer_list<Row> rows) const
+{
+    for (const Row& row : rows) {
+        if (!row.title) {
+            menu.addSeparator();
+            continue;
+        }
+        const Action action = row.action;
+        menu.addItemWithTitle(
+            title(row.title), [this, action](EditMenuItem* item) { run(action, item); }, int(action));
+    }
+}
+
+void TimelineMenus::run(Action action, EditMenuItem* row) const
+{
+    TimelineViewController& controller = _controller;
+    switch (action) {
+    case Action::ShowInspector: controller.editSelectedClip(); break;
+    case Action::Cut: controller.cutClips(); break;
+    case Action::Copy: controller.copyClips(); break;
+    case Action::Paste: controller.pasteClips(); break;
+    case Action::Delete: controller.deleteClips(); break;
+    case Action::Split: controller.splitClips(); break;
+    case Action::TrimToPlayhead: controller.trimToPlayhead(); break;
+    case Action::Crop: controller.cropClip(); break;
+    case Action::Rotate: controller.rotateClip(); break;
+    case Action::PowerTool: controller.powerToolEdit(); break;
+    case Action::DetachAudio: controller.detachAudio(); break;
+    case Action::Mute: controller.muteClip(row); break;
+    case Action::AdjustVolume: controller.adjustAudioVolume(); break;
+    case Action::DeleteMotion: controller.deleteMotion(); break;
+    case Action::Duration: controller.editDuration(); break;
+    case Action::GreenScreen: controller.editGreenScreen(); break;
+    }
 }
 
 void TimelineMenus::addCommonMenuItemsToMenu(EditMenu& menu) const
 {
-    addRows(menu, kCommonRows, &_controller);
+    addRows(menu, {kShowInspector, kSeparator, kCut, kCopy, kPaste, kDelete, kSeparator, kSplit, kTrimToPlayhead});
 }
 
 void TimelineMenus::setupMenus()
 {
     for (std::unique_ptr<EditMenu>& menu : _menus)
         menu.reset();
-    QObject* target = &_controller;
     const auto make = [this](Kind kind, bool common) -> EditMenu& {
         _menus[kind] = std::make_unique<EditMenu>();
         if (common)
             addCommonMenuItemsToMenu(*_menus[kind]);
         return *_menus[kind];
     };
-    addRows(make(VideoMenu, true), {kCrop, kRotate, kPowerTool, kSeparator, kDetachAudio, kMute}, target);
-    addRows(make(AudioMenu, true), {kAdjustVolume}, target);
-    addRows(make(PhotoMenu, true), {kCrop, kRotate, kDeleteMotion, kPowerTool, kSeparator, kDuration}, target);
+    addRows(make(VideoMenu, true), {kCrop, kRotate, kPowerTool, kSeparator, kDetachAudio, kMute});
+    addRows(make(AudioMenu, true), {kAdjustVolume});
+    addRows(make(PhotoMenu, true), {kCrop, kRotate, kDeleteMotion, kPowerTool, kSeparator, kDuration});
     addRows(make(TransitionMenu, false),
-            {kShowInspector, kSeparator, kPaste, kDelete, kSeparator, kTrimToPlayhead, kDuration}, target);
+            {kShowInspector, kSeparator, kPaste, kDelete, kSeparator, kTrimToPlayhead, kDuration});
     make(OtherMenu, true);
-    addRows(make(PIPMenu, true), {kDeleteMotion, kGreenScreen}, target);
-    addRows(make(MultiMenu, false), {kCut, kCopy, kPaste, kDelete, kSeparator, kSplit}, target);
+    addRows(make(PIPMenu, true), {kDeleteMotion, kGreenScreen});
+    addRows(make(MultiMenu, false), {kCut, kCopy, kPaste, kDelete, kSeparator, kSplit});
 }
 
 EditMenu* TimelineMenus::menuForClipView(const ClipView* view) const
 {
     if (!_controller.isAcceptKeyDown())
         return nullptr;
-    const CommonTimeline& timeline = model();
+    const CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
     const std::shared_ptr<CommonClip> selected = timeline.selectedClip();
     std::optional<Kind> kind = MultiMenu;
     // Nothing selected at all: the multi menu, as for empty track space.
@@ -150,17 +163,14 @@ EditMenu* TimelineMenus::menuForClipView(const ClipView* view) const
 
 void TimelineMenus::updateClipRows(Kind kind) const
 {
-    const std::shared_ptr<CommonClip> selected = model().selectedClip();
+    const std::shared_ptr<CommonClip> selected = CommonTimeline::defaultCommonTimeline().selectedClip();
     const EditMenu& chosen = *menu(kind);
     switch (kind) {
     case VideoMenu: {
         const auto video = std::dynamic_pointer_cast<VideoClip>(selected);
         const bool hasSound = video && video->audioClip();
-        enableRow(chosen, kDetachAudio.title, hasSound);
-        EditMenuItem* mute = row(chosen, kMute.title);
-        if (!mute)
-            mute = row(chosen, "Unmute");
-        if (mute) {
+        enableRow(chosen, Action::DetachAudio, hasSound);
+        if (EditMenuItem* mute = row(chosen, Action::Mute)) {
             mute->setTitle(title(hasSound && video->getAudioVolume() < 1 ? "Unmute" : "Mute"));
             mute->setIsEnable(hasSound);
         }
@@ -168,12 +178,12 @@ void TimelineMenus::updateClipRows(Kind kind) const
     }
     case PhotoMenu: {
         const auto image = std::dynamic_pointer_cast<VideoClip>(selected);
-        enableRow(chosen, kDeleteMotion.title, image && hasRealMotion(image->motion()));
+        enableRow(chosen, Action::DeleteMotion, image && hasRealMotion(image->motion()));
         break;
     }
     case PIPMenu: {
         const auto pip = std::dynamic_pointer_cast<PIPClip>(selected);
-        enableRow(chosen, kDeleteMotion.title, pip && hasRealMotion(pip->getMotionResource()));
+        enableRow(chosen, Action::DeleteMotion, pip && hasRealMotion(pip->getMotionResource()));
         break;
     }
     default: break;
@@ -184,10 +194,10 @@ void TimelineMenus::updateCommonMenuItemsStates(EditMenu* menu) const
 {
     if (!menu)
         return;
-    enableRow(*menu, kCut.title, _controller.isPermitCut());
-    enableRow(*menu, kCopy.title, _controller.isPermitCopy());
-    enableRow(*menu, kPaste.title, _controller.isPermitPaste());
-    enableRow(*menu, kDelete.title, _controller.isPermitDelete());
-    enableRow(*menu, kSplit.title, _controller.isPermitSplit());
-    enableRow(*menu, kTrimToPlayhead.title, _controller.isPermitTrimToHead());
+    enableRow(*menu, Action::Cut, _controller.isPermitCut());
+    enableRow(*menu, Action::Copy, _controller.isPermitCopy());
+    enableRow(*menu, Action::Paste, _controller.isPermitPaste());
+    enableRow(*menu, Action::Delete, _controller.isPermitDelete());
+    enableRow(*menu, Action::Split, _controller.isPermitSplit());
+    enableRow(*menu, Action::TrimToPlayhead, _controller.isPermitTrimToHead());
 }

@@ -24,11 +24,6 @@ namespace {
 constexpr int kTimelineStreamType = 1;
 constexpr int kFrameStepScrollHoldMs = 1000;
 
-CommonTimeline& model()
-{
-    return CommonTimeline::defaultCommonTimeline();
-}
-
 // Seconds as whole milliseconds, to the nearest (a position on the 40 ms grid such as 0.12 s
 // is 119.99... ms as a double).
 qint64 milliseconds(double seconds)
@@ -130,11 +125,12 @@ qint64 TimelinePlayerSync::currentVernierTime() const
 
 void TimelinePlayerSync::seekPlayerToPosition(qint64 time, bool play)
 {
-    _curVernierTime = std::min(time, static_cast<qint64>(model().timelineLength()));
+    _curVernierTime = std::min(time, static_cast<qint64>(CommonTimeline::defaultCommonTimeline().timelineLength()));
     if (TimelineViewControllerDelegate* delegate = _controller.delegate())
         delegate->removeResourceSelectedState();
     if (TimelinePreview* preview = _controller.playerCtrl())
-        preview->setPlayerResource(model().timelineStream(), 0, -1.0, time / 1000.0, play);
+        preview->setPlayerResource(CommonTimeline::defaultCommonTimeline().timelineStream(), 0, -1.0, time / 1000.0,
+                                   play);
 }
 
 void TimelinePlayerSync::seekPlayerToPositionWithUndoRedoAction(qint64 time)
@@ -163,7 +159,7 @@ void TimelinePlayerSync::registerPlayheadUndo()
 
 qint64 TimelinePlayerSync::maxVernierPosition() const
 {
-    return std::max<qint64>(0, model().timelineLength() - 1);
+    return std::max<qint64>(0, CommonTimeline::defaultCommonTimeline().timelineLength() - 1);
 }
 
 void TimelinePlayerSync::startDragVernier()
@@ -196,9 +192,11 @@ void TimelinePlayerSync::clipViewsFocused(ClipView* view)
     qint64 position = TimelineFocus::focusClipStartTimePositionAndDurationByClipView(view).position;
     const bool play = previewShowsTimeline() && previewIsPlaying();
     const int pixel = playheadPixel();
-    const bool isLastFocusedClip =
-        view && view->focus()
-        && view->clipIndex() + 1 == model().allClipByTrackType(view->trackType(), view->piptrackIndex()).size();
+    const bool isLastFocusedClip = view && view->focus()
+                                   && view->clipIndex() + 1
+                                          == CommonTimeline::defaultCommonTimeline()
+                                                 .allClipByTrackType(view->trackType(), view->piptrackIndex())
+                                                 .size();
     const int right = item.x() + item.width();
     const bool inside = item.x() <= pixel && (isLastFocusedClip ? pixel <= right : pixel < right);
     if (inside) {

@@ -14,11 +14,6 @@
 
 namespace {
 
-CommonTimeline& model()
-{
-    return TimelineViewController::timelineObj();
-}
-
 // The order of a range's ends: track type, then picture-in-picture row, then clip index.
 auto rangeKey(const ClipView& view)
 {
@@ -29,7 +24,8 @@ auto rangeKey(const ClipView& view)
 
 void TimelineSelection::writeFocusToModel(const ClipView& view)
 {
-    model().setIndexClipFocus(view.clipIndex(), view.focus(), view.trackType(), view.piptrackIndex(), false);
+    CommonTimeline::defaultCommonTimeline().setIndexClipFocus(view.clipIndex(), view.focus(), view.trackType(),
+                                                              view.piptrackIndex(), false);
     const TransitionView* transition = view.transitionView();
     const auto video = std::dynamic_pointer_cast<VideoClip>(TimelineGeometry::clipOfView(view));
     if (video && transition)
@@ -98,7 +94,7 @@ void TimelineSelection::setTransitionOfClipViewFocus(ClipView* view)
     resetAllFocusClipViews();
     _controller.timelineView()->sortClipViewToAboveAllClipViews(view);
     transition->setFocus(true);
-    model().setTransFocusOfIndexClip(view->clipIndex());
+    CommonTimeline::defaultCommonTimeline().setTransFocusOfIndexClip(view->clipIndex());
     _controller.clipViewsFocused(view);
     _controller.focusTimelineView();
     updateButtonState();
@@ -122,7 +118,7 @@ void TimelineSelection::resetAllFocusClipViews()
         if (TransitionView* transition = view->transitionView())
             transition->setFocus(false);
     }
-    model().resetAllFocusClips();
+    CommonTimeline::defaultCommonTimeline().resetAllFocusClips();
     updateButtonState();
     if (TimelineViewControllerDelegate* delegate = _controller.delegate())
         delegate->removePIPRotateZoomViewFromMainWndPlayer();

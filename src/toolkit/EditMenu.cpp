@@ -79,11 +79,12 @@ QPointF EditMenu::popUpOrigin(const QPointF& point, const QSizeF& size, const QP
             std::max(screen.top(), std::min(screen.bottom() - size.height(), wanted.y()))};
 }
 
-EditMenuItem* EditMenu::addItemWithTitle(const QString& title, QObject* target, const QByteArray& action)
+EditMenuItem* EditMenu::addItemWithTitle(const QString& title, EditMenuItem::Action action, int id)
 {
     if (title.isNull() || !_takesRows)
         return nullptr;
-    auto* item = new EditMenuItem(title, target, action, this);
+    auto* item = new EditMenuItem(title, std::move(action), this);
+    item->setId(id);
     _aItems.append(item);
     int height = 2 * kVerticalMargin;
     for (const EditMenuItem* row : std::as_const(_aItems))
@@ -127,6 +128,13 @@ EditMenuItem* EditMenu::menuItemWithTitle(const QString& title) const
 {
     const auto found = std::find_if(_aItems.begin(), _aItems.end(),
                                     [&title](const EditMenuItem* row) { return row->title() == title; });
+    return found == _aItems.end() ? nullptr : *found;
+}
+
+EditMenuItem* EditMenu::menuItemWithId(int id) const
+{
+    const auto found =
+        std::find_if(_aItems.begin(), _aItems.end(), [id](const EditMenuItem* row) { return row->id() == id; });
     return found == _aItems.end() ? nullptr : *found;
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QByteArray>
+#include "toolkit/EditMenuItem.h"
+
 #include <QList>
 #include <QPixmap>
 #include <QPointF>
@@ -12,7 +13,6 @@
 
 class EditMenuBgView;
 class EditMenuDelegate;
-class EditMenuItem;
 
 // The application's own pop-up menu: a frameless pop-up window (Qt::Popup) that stacks
 // EditMenuItem rows and separators on a white, rounded background, highlights the row under
@@ -45,7 +45,14 @@ public:
     // Appends a row and lays every row out again, widening the menu (never narrowing it) to
     // the row's width plus 20 points. None, and nothing added, for a null title or a menu
     // made with a view.
-    EditMenuItem* addItemWithTitle(const QString& title, QObject* target, const QByteArray& action);
+    // The row runs `action` when chosen; `id` is what it stands for to the owner.
+    EditMenuItem* addItemWithTitle(const QString& title, EditMenuItem::Action action, int id = 0);
+    // A row that calls `method` on `target` (see EditMenuItem::call).
+    template <class Target, class Method>
+    EditMenuItem* addItemWithTitle(const QString& title, Target* target, Method method, int id = 0)
+    {
+        return addItemWithTitle(title, EditMenuItem::call(target, method), id);
+    }
     // Appends a separator under the last row; the menu grows at the next addItemWithTitle().
     EditMenuItem* addSeparator();
     int menuItemCount() const { return int(_aItems.size()); }
@@ -53,6 +60,8 @@ public:
     EditMenuItem* menuItemAtIndex(int index) const;
     // The first row titled `title`; none when there is no such row.
     EditMenuItem* menuItemWithTitle(const QString& title) const;
+    // The first row whose id is `id`; none when there is no such row.
+    EditMenuItem* menuItemWithId(int id) const;
 
     void setAnchorPoint(const QPointF& anchor) { _anchorPoint = anchor; }
     QPointF anchorPoint() const { return _anchorPoint; }

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QLinearGradient>
-#include <QMetaMethod>
 #include <QPainter>
 
 #include <algorithm>
@@ -26,17 +25,6 @@ const QColor kHoverTopLine(91, 131, 236), kHoverBottomLine(23, 89, 232);
 const QColor kDisabledTitle(147, 147, 147);
 const QColor kSeparator(220, 220, 220);
 
-// Calls `name(EditMenuItem*)`, else `name()`, on `target`; false when it has neither.
-bool invoke(QObject* target, const QByteArray& name, EditMenuItem* sender)
-{
-    const QMetaObject* meta = target->metaObject();
-    const int withSender = meta->indexOfMethod(QMetaObject::normalizedSignature(name + "(EditMenuItem*)"));
-    if (withSender >= 0)
-        return meta->method(withSender).invoke(target, Qt::DirectConnection, Q_ARG(EditMenuItem*, sender));
-    const int plain = meta->indexOfMethod(QMetaObject::normalizedSignature(name + "()"));
-    return plain >= 0 && meta->method(plain).invoke(target, Qt::DirectConnection);
-}
-
 }  // namespace
 
 EditMenuItem::EditMenuItem(QWidget* parent) : QWidget(parent)
@@ -44,15 +32,13 @@ EditMenuItem::EditMenuItem(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-EditMenuItem::EditMenuItem(const QString& title, QObject* target, const QByteArray& action, QWidget* parent)
-    : EditMenuItem(parent)
+EditMenuItem::EditMenuItem(const QString& title, Action action, QWidget* parent) : EditMenuItem(parent)
 {
     const qreal width = std::min(std::ceil(QFontMetricsF(titleFont()).horizontalAdvance(title)), kMaxTitleWidth);
     _titleRect = QRectF(kTitleLeft, kTitleTop, width, kTitleHeight);
     resize(int(width + kTitlePadding), int(kRowHeight));
     _title = title;
-    _target = target;
-    _selector = action;
+    _action = std::move(action);
     setIsEnable(true);
     setAccessibleName(title);
 }
@@ -106,10 +92,8 @@ void EditMenuItem::mouseExited()
 void EditMenuItem::sendTargetAction()
 {
     mouseExited();
-    if (!_isEnable || !_target)
-        return;
-    if (!invoke(_target, _selector, this))
-        qWarning("EditMenuItem: %s has no method %s", _target->metaObject()->className(), _selector.constData());
+    if (_isEnable && _action)
+        _action(this);
 }
 
 void EditMenuItem::setFrame(const QRect& frame)

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QByteArray>
 #include <QPointer>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
 
-// One row of an EditMenu: a title 20 points high that sends its action to its target when
-// chosen, or a separator line 1 point high. A row is as wide as its title plus 32 points
+#include <functional>
+#include <type_traits>
+
+// One row of an EditMenu: a title 20 points high that runs its action when chosen, or a
+// separator line 1 point high. A row is as wide as its title plus 32 points
 // until the menu widens it. Its look follows its state: white, blue gradient while the
 // pointer is over it, grey title while disabled; a separator is a light grey line. The
 // menu does the mouse work (rows let mouse events through to it). The accessible name is
@@ -16,19 +18,30 @@
 class EditMenuItem : public QWidget {
     Q_OBJECT
 public:
-    // A titled row that sends `action` to `target` (see sendTargetAction()). Enabled.
-    EditMenuItem(const QString& title, QObject* target, const QByteArray& action, QWidget* parent = nullptr);
-    // A separator: no title, target or action; never enabled.
+    // What a row does when chosen; it is handed the row.
+    using Action = std::function<void(EditMenuItem*)>;
+
+    // A titled row that runs `action` when chosen (see sendTargetAction()). Enabled.
+    EditMenuItem(const QString& title, Action action, QWidget* parent = nullptr);
+    // A separator: no title or action; never enabled.
     static EditMenuItem* makeSeparator(QWidget* parent = nullptr);
 
     // The titles' font: the user-interface font, 12 pixels high.
     static QFont titleFont();
 
+    // The action that calls `method` on `target`, with the row when the method takes one; it
+    // does nothing once the target is gone.
+    template <class Target, class Owner>
+    static Action call(Target* target, void (Owner::*method)());
+    template <class Target, class Owner>
+    static Action call(Target* target, void (Owner::*method)(EditMenuItem*));
+
     QString title() const { return _title; }
     void setTitle(const QString& title);
-    QObject* target() const { return _target; }
-    // The name of the method the row calls on its target; owners compare it to find rows.
-    QByteArray action() const { return _selector; }
+    // What the row stands for to its owner, which finds rows by it (EditMenu::menuItemWithId);
+    // 0 unless set.
+    int id() const { return _id; }
+    void setId(int id) { _id = id; }
     int tag() const { return _tag; }
     void setTag(int tag) { _tag = tag; }
     bool isEnable() const { return _isEnable; }
@@ -44,9 +57,7 @@ public:
     // The pointer came over the row, or left it: the hover look on or off.
     void mouseEntered();
     void mouseExited();
-    // Chosen: clears the hover look and, when the row is enabled, calls the target's method
-    // named by the action, with the row as argument when the method takes one
-    // (`action(EditMenuItem*)`), else without (`action()`).
+    // Chosen: clears the hover look and, when the row is enabled, runs its action.
     void sendTargetAction();
 
 protected:
@@ -56,11 +67,31 @@ private:
     EditMenuItem(QWidget* parent);
 
     QString _title;
-    QPointer<QObject> _target;
-    QByteArray _selector;
+    Action _action;
     QRectF _titleRect;
     bool _bSeparator = false;
     bool _bMouseIn = false;
     bool _isEnable = false;
+    int _id = 0;
     int _tag = 0;
 };
+
+template <class Target, class Owner>
+EditMenuItem::Action EditMenuItem::call(Target* target, void (Owner::*method)())
+{
+    static_assert(std::is_base_of_v<Owner, Target>);
+    return [target = QPointer<Target>(target), method](EditMenuItem*) {
+        if (target)
+            (target.data()->*method)();
+    };
+}
+
+template <class Target, class Owner>
+EditMenuItem::Action EditMenuItem::call(Target* target, void (Owner::*method)(EditMenuItem*))
+{
+    static_assert(std::is_base_of_v<Owner, Target>);
+    return [target = QPointer<Target>(target), method](EditMenuItem* row) {
+        if (target)
+            (target.data()->*method)(row);
+    };
+}

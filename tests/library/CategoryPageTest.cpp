@@ -332,13 +332,12 @@ TEST_F(CategoryPageTest, ContextMenuEnablingAndApply)
     EXPECT_EQ(host.calls, QStringList({QStringLiteral("add Blur to 0")}));
 }
 
-TEST_F(CategoryPageTest, TitleMenuUsesItsOwnActions)
+TEST_F(CategoryPageTest, TitleMenuAppliesAndKeepsFavorites)
 {
     open(maker<TitleResourceViewDateSource>());
     const QString first = page->items().first()->name();
     click(first);
     EditMenu* menu = rightClick(first);
-    EXPECT_EQ(menu->menuItemWithTitle(QStringLiteral("Apply"))->action(), QByteArray("clickApplyTitle"));
     host.calls.clear();
     choose(menu, QStringLiteral("Apply"));
     EXPECT_EQ(host.calls, QStringList({QStringLiteral("add %1 to 0").arg(first)}));

@@ -151,20 +151,20 @@ protected:
 // track on and the overlays hidden while playing, the reverse when paused.
 class PlaybackHost {
 public:
-    explicit PlaybackHost(QWidget* editor) : _editor(editor) {}
+    explicit PlaybackHost(CaptionEditorWindowController* editor) : _editor(editor) {}
     void play()
     {
         CommonTimeline::defaultCommonTimeline().setTrackEnable(true, TrackTypeTitle, 0);
-        QMetaObject::invokeMethod(_editor, "hidedCaptionClipsEditor", Q_ARG(bool, true));
+        _editor->hidedCaptionClipsEditor(true);
     }
     void pause()
     {
         CommonTimeline::defaultCommonTimeline().setTrackEnable(false, TrackTypeTitle, 0);
-        QMetaObject::invokeMethod(_editor, "hidedCaptionClipsEditor", Q_ARG(bool, false));
+        _editor->hidedCaptionClipsEditor(false);
     }
 
 private:
-    QWidget* _editor;
+    CaptionEditorWindowController* _editor;
 };
 
 }  // namespace

@@ -197,7 +197,7 @@ TEST_F(CanOperationTimelineTest, OnlyTheMainWindowBesidesBrowserMenusAndTips)
         {"pop-up menu open",
          [](MainWindow& window) {
              auto* menu = new EditMenu();
-             menu->addItemWithTitle(QStringLiteral("Play"), &window, "show");
+             menu->addItemWithTitle(QStringLiteral("Play"), &window, &QWidget::show);
              menu->popUpAtPoint(window.geometry().center());
              EXPECT_TRUE(menu->isVisible());
              return std::shared_ptr<QWidget>(menu);

@@ -57,10 +57,10 @@ class Menu : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        play = menu.addItemWithTitle(QStringLiteral("Play"), &target, "play");
+        play = menu.addItemWithTitle(QStringLiteral("Play"), &target, &MenuTarget::play);
         separator = menu.addSeparator();
-        rename = menu.addItemWithTitle(QStringLiteral("Rename"), &target, "rename");
-        remove = menu.addItemWithTitle(QStringLiteral("Delete"), &target, "remove");
+        rename = menu.addItemWithTitle(QStringLiteral("Rename"), &target, &MenuTarget::rename, 2);
+        remove = menu.addItemWithTitle(QStringLiteral("Delete"), &target, &MenuTarget::play);
         remove->setIsEnable(false);
     }
 
@@ -95,26 +95,27 @@ TEST_F(Menu, StacksRowsAndSeparatorsFromTheTop)
     EXPECT_EQ(menu.menuItemAtIndex(-1), nullptr);
     EXPECT_EQ(menu.menuItemWithTitle(QStringLiteral("Rename")), rename);
     EXPECT_EQ(menu.menuItemWithTitle(QStringLiteral("Reveal")), nullptr);
-    EXPECT_EQ(rename->action(), QByteArray("rename"));
+    EXPECT_EQ(menu.menuItemWithId(2), rename);
+    EXPECT_EQ(menu.menuItemWithId(3), nullptr);
 }
 
 TEST_F(Menu, ALongTitleWidensEveryRowAndAShortOneNeverNarrows)
 {
     const QString title = QStringLiteral("Show the inspector of this resource in full");
-    const int wide = EditMenuItem(title, &target, "play").width() + 20;
-    menu.addItemWithTitle(title, &target, "play");
+    const int wide = EditMenuItem(title, EditMenuItem::call(&target, &MenuTarget::play)).width() + 20;
+    menu.addItemWithTitle(title, &target, &MenuTarget::play);
     EXPECT_GT(wide, 150);
     EXPECT_EQ(menu.width(), wide);
     for (int index = 0; index < menu.menuItemCount(); ++index)
         EXPECT_EQ(menu.menuItemAtIndex(index)->width(), wide) << index;
     EXPECT_EQ(play->titleRect().width(), wide - 32);
-    menu.addItemWithTitle(QStringLiteral("Go"), &target, "play");
+    menu.addItemWithTitle(QStringLiteral("Go"), &target, &MenuTarget::play);
     EXPECT_EQ(menu.width(), wide);
 }
 
 TEST_F(Menu, ANullTitleAddsNothingAndAViewMenuTakesNoRows)
 {
-    EXPECT_EQ(menu.addItemWithTitle(QString(), &target, "play"), nullptr);
+    EXPECT_EQ(menu.addItemWithTitle(QString(), &target, &MenuTarget::play), nullptr);
     EXPECT_EQ(menu.menuItemCount(), 4);
     EXPECT_EQ(EditMenu::withView(nullptr), nullptr);
     auto* view = new QWidget;
@@ -122,7 +123,7 @@ TEST_F(Menu, ANullTitleAddsNothingAndAViewMenuTakesNoRows)
     std::unique_ptr<EditMenu> viewMenu = EditMenu::withView(view);
     EXPECT_EQ(viewMenu->size(), QSize(120, 60));
     EXPECT_EQ(viewMenu->knobWidth(), 20);
-    EXPECT_EQ(viewMenu->addItemWithTitle(QStringLiteral("Play"), &target, "play"), nullptr);
+    EXPECT_EQ(viewMenu->addItemWithTitle(QStringLiteral("Play"), &target, &MenuTarget::play), nullptr);
     EXPECT_EQ(viewMenu->addSeparator(), nullptr);
     EXPECT_EQ(viewMenu->menuItemCount(), 0);
     viewMenu.reset();
@@ -267,7 +268,7 @@ TEST_F(Menu, HidesWhenTheUserTurnsElsewhere)
 
     popUp();
     EditMenu second;
-    second.addItemWithTitle(QStringLiteral("Apply"), &target, "play");
+    second.addItemWithTitle(QStringLiteral("Apply"), &target, &MenuTarget::play);
     second.popUpAtPoint(QPointF(20, 20));
     EXPECT_FALSE(menu.isVisible());
     EXPECT_TRUE(second.isVisible());

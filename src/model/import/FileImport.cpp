@@ -34,11 +34,6 @@ struct FileImport::Job {
 
 namespace {
 
-CommonTimeline& timeline()
-{
-    return CommonTimeline::defaultCommonTimeline();
-}
-
 // Files of a media-list import, and files imported onto these tracks, join the media list.
 bool joinsMediaList(const FileImport::Request& request)
 {
@@ -107,7 +102,7 @@ void FileImport::stopAndWait()
 void FileImport::begin(Request request)
 {
     _running = std::make_shared<Job>(std::move(request));
-    timeline().setMissFiles({});
+    CommonTimeline::defaultCommonTimeline().setMissFiles({});
     _worker = QThread::create([job = _running] { importFiles(job); });
     QObject::connect(_worker, &QThread::finished, _worker, &QObject::deleteLater);
     _worker->start();
@@ -122,7 +117,7 @@ void FileImport::importFiles(const std::shared_ptr<Job>& job)
             if (request.delegate)
                 request.delegate->timelineAddingFilesChangeProcess(progress(i, request.files.size(), path));
             const std::shared_ptr<CommonResource> resource =
-                timeline().createMediaResourceByFile(path, &job->cancelled);
+                CommonTimeline::defaultCommonTimeline().createMediaResourceByFile(path, &job->cancelled);
             if (!resource && job->cancelled)
                 break;
             if (!resource) {
@@ -130,12 +125,13 @@ void FileImport::importFiles(const std::shared_ptr<Job>& job)
                 ImportStatistics::collectFaildFileData(path);
                 continue;
             }
-            if (joinsMediaList(request) && timeline().addCommonResourceToFileResourceManager(resource))
+            if (joinsMediaList(request)
+                && CommonTimeline::defaultCommonTimeline().addCommonResourceToFileResourceManager(resource))
                 ++job->addedToMediaList;
             if (request.toTrack)
                 platform::runOnMainThread([job, resource, path] { shared().place(*job, resource, path); }, false);
         }
-        timeline().saveAVFileResources();
+        CommonTimeline::defaultCommonTimeline().saveAVFileResources();
     } catch (const std::exception& error) {
         WriteLog(QStringLiteral("import stopped by an error: %1").arg(QString::fromLocal8Bit(error.what())));
     } catch (...) {
@@ -148,7 +144,7 @@ void FileImport::miss(Job& job, const QString& path)
 {
     ++job.missed;
     if (!job.discarded && !job.abandoned)
-        timeline().appendMissFile(path);
+        CommonTimeline::defaultCommonTimeline().appendMissFile(path);
 }
 
 void FileImport::place(Job& job, const std::shared_ptr<CommonResource>& resource, const QString& path)
@@ -175,7 +171,7 @@ void FileImport::finish(const std::shared_ptr<Job>& job)
 {
     if (job->abandoned)
         return;
-    for (const QVariantMap& record : timeline().takeAutoCollectMediaFilesData())
+    for (const QVariantMap& record : CommonTimeline::defaultCommonTimeline().takeAutoCollectMediaFilesData())
         ImportStatistics::collectMediaInfo(record.value(ResourceObjectKey).value<std::shared_ptr<CommonResource>>(),
                                            record.value(FilePathKey).toString());
     ImportStatistics::collectSuccessCount(job->addedToMediaList, job->missed);

@@ -40,7 +40,8 @@ extern std::atomic<bool> g_noteFlushTimelineInterface;
 // picture-in-picture tracks, the title track, and the audio, record and music tracks. A new
 // or opened project replaces the content, not the object.
 //
-// Editing runs on the main thread, and on an import thread while it holds timelineInfoLock().
+// Editing runs on the main thread. A file import's worker only makes media resources and adds
+// them to the media list; its clips are placed on the main thread under timelineInfoLock().
 // The operations that walk all tracks visit them in allTrack() order.
 class CommonTimeline {
 public:
@@ -306,8 +307,8 @@ public:
     // cut back to its edges, a clip that covers it is split around it; the title track
     // inserts instead while isTitleClipInsert(). The new clip ends focused, all other focus
     // cleared; then the picture-in-picture track list is tidied. Clears the record-merge and
-    // title-insert flags, whatever the outcome. May run on an import thread that holds
-    // timelineInfoLock().
+    // title-insert flags, whatever the outcome. A file import calls it on the main thread,
+    // holding timelineInfoLock().
     bool addClip(const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonTrack>& track, int64_t position);
     // The same on the track CommonTrackByType(trackType, trackIndex); false when there is none.
     bool addClip(const std::shared_ptr<CommonClip>& clip, int trackType, int trackIndex, int64_t position);
@@ -428,7 +429,7 @@ private:
     int _curProjectType = 0;
     bool _disabledSortVideoTracks = false;
     QString _realDocumentPath;                    // for the next save only
-    std::atomic<bool> _isRecordClipMerge{false};  // set by an import thread
+    std::atomic<bool> _isRecordClipMerge{false};  // set by an import's placement
     std::atomic<bool> _isTitleClipInsert{false};
     QString _projectFileError;
 

@@ -91,7 +91,6 @@ GalleryCell popoverCell(int edge, const QPoint& anchorAt, const QString& caption
 // `longRow`.
 EditMenu* libraryMenu(bool longRow)
 {
-    QObject* const target = nullptr;
     auto* menu = new EditMenu;
     const QStringList rows = {QStringLiteral("Play"),
                               {},
@@ -104,10 +103,10 @@ EditMenu* libraryMenu(bool longRow)
         if (title.isEmpty())
             menu->addSeparator();
         else
-            menu->addItemWithTitle(title, target, "play");
+            menu->addItemWithTitle(title, EditMenuItem::Action());
     }
     if (longRow)
-        menu->addItemWithTitle(QStringLiteral("Show the Inspector of This Resource"), target, "play");
+        menu->addItemWithTitle(QStringLiteral("Show the Inspector of This Resource"), EditMenuItem::Action());
     menu->menuItemWithTitle(QStringLiteral("Delete"))->setIsEnable(false);
     return menu;
 }
