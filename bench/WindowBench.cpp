@@ -27,7 +27,7 @@
 //
 //   build/bench/window_bench       (media are made with ffmpeg; on a busy machine pin it, for
 //                                    example taskset -c 4-7 build/bench/window_bench;
-//                                    WINDOW_BENCH_FOLDER=<folder> keeps the media, the projects
+//                                    BENCH_SCRATCH_FOLDER=<folder> keeps the media, the projects
 //                                    and the program's home there for the next run)
 
 #include "BenchApplication.h"
@@ -68,15 +68,12 @@ qint64 monotonicNs()
     return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
 
-// The folder the programs' home, screen description and reports live in: WINDOW_BENCH_FOLDER
-// when set (kept, with the media and projects, for the next run), else a temporary one.
+// The folder the programs' home, screen description and reports live in.
 QDir programFolder()
 {
-    static QTemporaryDir temporary;
-    static const QString kept = qEnvironmentVariable("WINDOW_BENCH_FOLDER");
-    if (!kept.isEmpty())
-        QDir().mkpath(kept);
-    return QDir(kept.isEmpty() ? temporary.path() : kept);
+    const QString folder = bench::scratchPath(QStringLiteral("window-program"));
+    QDir().mkpath(folder);
+    return QDir(folder);
 }
 
 // An offscreen screen of 1920 x 1080 at 96 dots an inch; the platform setting naming it.
@@ -253,8 +250,6 @@ int main(int argc, char** argv)
 {
     static QTemporaryDir home;  // the library made for the projects goes here, not to the user's home
     testsupport::usePrivateHome(home.path());
-    if (qEnvironmentVariableIsSet("WINDOW_BENCH_FOLDER"))
-        bench::useScratchFolder(programFolder().path());
     return bench::runInApplication<QApplication>(argc, argv, [] {
         SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
         if (!bench::startRichLibrary())

@@ -105,6 +105,10 @@ TimelineViewController::TimelineViewController(QWidget* parent)
     platform::NotificationCenter::defaultCenter().addObserver(
         NLEResourceLibInitFinishNotification, {}, [this](const platform::Notification&) { showArrivedThumbnails(); },
         this);
+    // An opened project's media get their thumbnails after the project has opened.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        MediaThumbnailsDidArriveNotification, {}, [this](const platform::Notification&) { showArrivedThumbnails(); },
+        this);
     // Thumbnails are made on the event loop after the views that show them.
     _builder.whenThumbnailsMade([this] {
         for (ClipView* view : _timelineView->arrClipViews())
