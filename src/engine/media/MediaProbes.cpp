@@ -97,10 +97,13 @@ void MediaProbes::probeAll(QStringList paths)
             of(path);
         return;
     }
+    // Read only from here on (a non-const access to the shared list would copy it on every
+    // thread at once).
+    const QStringList& toProbe = paths;
     std::atomic<qsizetype> next = 0;
     const auto work = [&] {
-        for (qsizetype index = next++; index < paths.size(); index = next++)
-            of(paths[index]);
+        for (qsizetype index = next++; index < toProbe.size(); index = next++)
+            of(toProbe.at(index));
     };
     std::vector<std::thread> helpers(std::min<qsizetype>(paths.size(), std::max(QThread::idealThreadCount(), 1)) - 1);
     for (std::thread& helper : helpers)
