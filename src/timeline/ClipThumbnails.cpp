@@ -39,7 +39,9 @@ bool ClipThumbnails::make(const CommonClip* clip)
     if (found == _entries.end() || !found->thumbnail.isNull())
         return false;  // dropped meanwhile, or asked for twice
     found->thumbnail = QPixmap::fromImage(found->clip->image());
-    found->missing = found->thumbnail.isNull();
+    // Only a clip that can have a picture waits for its media's (sound, titles and effects have
+    // none: asked again on every arrival they kept the main thread busy while media came in).
+    found->missing = found->thumbnail.isNull() && found->clip->hasImage();
     return !found->missing;
 }
 
