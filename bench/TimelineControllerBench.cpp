@@ -33,6 +33,7 @@
 //   build/bench/timeline_controller_bench   (the rich project's media are made with ffmpeg)
 
 #include "BenchApplication.h"
+#include "MainTrackEdit.h"
 #include "RichProject.h"
 
 #include "engine/com/ComPtr.h"
@@ -334,8 +335,6 @@ void fillLargeProjectOnce()
     (void)filled;
 }
 
-enum ModelEdit { Insert, Move, Trim, SplitClip, DeleteClip };
-
 // A new video clip over the media of `clip`, with its sound.
 std::shared_ptr<CommonClip> copyOf(const CommonClip& clip)
 {
@@ -353,34 +352,9 @@ std::shared_ptr<CommonClip> copyOf(const CommonClip& clip)
     return copy;
 }
 
-// One edit as the timeline makes it: one undo group.
-void makeEdit(ModelEdit edit, const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonClip>& added)
-{
-    const std::shared_ptr<CommonTrack> main = model().CommonTrackByType(TrackTypeVideo, 0);
-    TQCustomUndoManager& undo = *commonUndoManager();
-    undo.beginUndoGrouping();
-    switch (edit) {
-    case Insert: model().addClip(added, main, clip->position()); break;
-    case Move:
-        model().resetAllFocusClips();
-        clip->setFocus(true);
-        model().removeFocusClipsFromTimeline();
-        model().moveFocusClipsOffSetTime(0, 3 * kClipStep);
-        break;
-    case Trim: clip->leftTrimTime(40); break;
-    case SplitClip: model().spliteClip(clip, main, clip->position() + clip->duration() / 2, true); break;
-    case DeleteClip:
-        model().resetAllFocusClips();
-        clip->setFocus(true);
-        model().deleteFocusClips();
-        break;
-    }
-    undo.endUndoGrouping();
-}
-
 void BM_ModelEditAmongViews(benchmark::State& state)
 {
-    const ModelEdit edit = ModelEdit(state.range(0));
+    const auto edit = bench::MainTrackEdit(state.range(0));
     const bool undoStep = state.range(1) != 0;
     Stage stage(fillLargeProjectOnce);
     TimelineViewController& controller = stage.controller;
@@ -404,10 +378,10 @@ void BM_ModelEditAmongViews(benchmark::State& state)
     for (auto _ : state) {
         const ClipList mainTrack = model().allClipByTrackType(TrackTypeVideo, 0);
         const std::shared_ptr<CommonClip>& middle = mainTrack[mainTrack.size() / 2];
-        const std::shared_ptr<CommonClip> added = edit == Insert ? copyOf(*middle) : nullptr;
+        const std::shared_ptr<CommonClip> added = edit == bench::MainTrackEdit::Insert ? copyOf(*middle) : nullptr;
         QElapsedTimer clock;
         clock.start();
-        makeEdit(edit, middle, added);
+        bench::editMainTrackClip(edit, middle, added, 3 * kClipStep);
         const double edited = double(clock.nsecsElapsed()) / 1e9;
         follow();
         clock.restart();
@@ -426,7 +400,7 @@ void BM_ModelEditAmongViews(benchmark::State& state)
 }
 BENCHMARK(BM_ModelEditAmongViews)
     ->ArgNames({"edit", "step"})
-    ->ArgsProduct({{Insert, Move, Trim, SplitClip, DeleteClip}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})  // the edits of bench::MainTrackEdit
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
