@@ -40,9 +40,10 @@ QTemporaryDir& temporaryFolder()
     return dir;
 }
 
+// BENCH_SCRATCH_FOLDER, when set, keeps the media and projects for the next run.
 QString& chosenFolder()
 {
-    static QString path;
+    static QString path = qEnvironmentVariable("BENCH_SCRATCH_FOLDER");
     return path;
 }
 

@@ -27,7 +27,8 @@ namespace bench {
 // An ffmpeg test pattern (`pattern`: testsrc2, smptebars, ...) of `size` (1280 by 720 unless
 // told) with a tone, `seconds` long, in H.264/AAC, made once per run in a temporary folder.
 QString mediaFile(const QString& pattern, int seconds, QSize size = {1280, 720});
-// A path named `name` in the benchmarks' temporary folder.
+// A path named `name` in the benchmarks' temporary folder (BENCH_SCRATCH_FOLDER when set: a
+// folder kept for the next run, whose media and rich projects are found there again).
 QString scratchPath(const QString& name);
 // Makes `folder` (another run's temporary folder, with its media) the benchmarks' folder.
 void useScratchFolder(const QString& folder);

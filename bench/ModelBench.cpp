@@ -5,6 +5,7 @@
 // their undo on such projects, and building such a project clip by clip with the layout that
 // follows each add.
 
+#include "MainTrackEdit.h"
 #include "engine/program/Clip.h"
 #include "engine/interfaces/INLEService.h"
 #include "engine/program/MediaResource.h"
@@ -174,9 +175,9 @@ void BM_ModelLoadProject(benchmark::State& state)
     state.counters["clips"] = modelClips();
 }
 
-enum Edit { Insert, Move, Split, Delete };
+using Edit = bench::MainTrackEdit;
 const std::pair<Edit, std::string> kEdits[] = {
-    {Insert, "insert"}, {Move, "move"}, {Split, "split"}, {Delete, "delete"}};
+    {Edit::Insert, "insert"}, {Edit::Move, "move"}, {Edit::Split, "split"}, {Edit::Delete, "delete"}};
 
 // A main-track clip in the middle of the project.
 std::shared_ptr<CommonClip> middleClip()
@@ -201,26 +202,8 @@ std::shared_ptr<CommonClip> newVideoClip()
 // One user action, as the timeline does it: one undo group.
 void editOnce(Edit edit)
 {
-    const std::shared_ptr<CommonClip> clip = middleClip();
-    const std::shared_ptr<CommonTrack> main = timeline().CommonTrackByType(TrackTypeVideo, 0);
-    std::shared_ptr<CommonClip> added = edit == Insert ? newVideoClip() : nullptr;
-    g_CommonUndoManager->beginUndoGrouping();
-    switch (edit) {
-    case Insert: timeline().addClip(added, main, clip->position()); break;
-    case Move:  // dragged three clips later
-        timeline().resetAllFocusClips();
-        clip->setFocus(true);
-        timeline().removeFocusClipsFromTimeline();
-        timeline().moveFocusClipsOffSetTime(0, int64_t{3} * 3600);
-        break;
-    case Split: timeline().spliteClip(clip, main, clip->position() + clip->duration() / 2, true); break;
-    case Delete:
-        timeline().resetAllFocusClips();
-        clip->setFocus(true);
-        timeline().deleteFocusClips();
-        break;
-    }
-    g_CommonUndoManager->endUndoGrouping();
+    constexpr int64_t kThreeClips = int64_t{3} * 3600;  // a move drags the clip three clips later
+    bench::editMainTrackClip(edit, middleClip(), edit == Edit::Insert ? newVideoClip() : nullptr, kThreeClips);
 }
 
 // A fresh project of argument 0 clips built clip by clip, each add laid out, with an undo

@@ -10,6 +10,7 @@
 #include "model/core/GlobalData.h"
 #include "model/import/ResourceClips.h"
 #include "model/project/CommonTimeline.h"
+#include "model/project/ProjectFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -202,8 +203,10 @@ QString richProjectDocument(int clips)
     static std::map<int, QString> documents;
     QString& document = documents[clips];
     if (document.isEmpty()) {
-        fillRichProject(clips);
         const QString path = scratchPath(QStringLiteral("rich-%1.dvproj").arg(clips));
+        if (QFile::exists(ProjectFile::projectFilePath(path)))
+            return document = path;  // a kept scratch folder's (useScratchFolder)
+        fillRichProject(clips);
         QDir().mkpath(path);
         if (timeline().saveToFile(path))
             document = path;

@@ -26,7 +26,7 @@ bool startRichLibrary();
 void fillRichProject(int clips);
 
 // fillRichProject(clips) saved as a document in the benchmarks' scratch folder (made once per
-// size and run); its path.
+// size and run, or found there when a kept scratch folder has it); its path.
 QString richProjectDocument(int clips);
 
 }  // namespace bench

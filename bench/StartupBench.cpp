@@ -7,9 +7,10 @@
 // share the machine's load: `peer_s`, `peer_cpu_s` and `vs_peer`.
 // Run with --benchmark_repetitions=8 for medians.
 
+#include "ProgramHome.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -57,20 +58,7 @@ double cpuSecondsOf(qint64 pid)
 // empty, on this program's display.
 QProcessEnvironment freshHome(const QString& home)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home);
-    const std::pair<const char*, const char*> folders[] = {{"XDG_CONFIG_HOME", ".config"},
-                                                           {"XDG_DATA_HOME", ".local/share"},
-                                                           {"XDG_CACHE_HOME", ".cache"},
-                                                           {"XDG_STATE_HOME", ".local/state"},
-                                                           {"XDG_RUNTIME_DIR", "run"}};
-    for (const auto& [variable, folder] : folders) {
-        const QString path = home + QLatin1Char('/') + QLatin1String(folder);
-        QDir().mkpath(path);
-        environment.insert(QLatin1String(variable), path);
-    }
-    QFile::setPermissions(home + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    QProcessEnvironment environment = bench::programEnvironment(home);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     return environment;
 }

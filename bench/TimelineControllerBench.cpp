@@ -21,9 +21,19 @@
 //                     it left have run (the views rebuilt and painted, discarded ones deleted;
 //                     target 50 ms).
 //
+// and over a project like the first of 10,000 clips, its views built and shown:
+//
+//   BM_ModelEditAmongViews  one edit of a main-track clip in the middle as the timeline makes it,
+//                     one undo group (`insert` a clip, `move` it three clips on, `trim` its start
+//                     by a frame, `split` it, `delete` it), or its undo (`step:1`; each round
+//                     makes both): the time of the call alone (target 10 ms); the views follow
+//                     on the next turn of the event loop, untimed, their rebuild's time (the
+//                     mean of the edit's and the undo's) in `views_ms`.
+//
 //   build/bench/timeline_controller_bench   (the rich project's media are made with ffmpeg)
 
 #include "BenchApplication.h"
+#include "MainTrackEdit.h"
 #include "RichProject.h"
 
 #include "engine/com/ComPtr.h"
@@ -59,6 +69,7 @@
 namespace {
 
 constexpr int kClipCount = 1000;
+constexpr int kLargeClipCount = 10'000;
 constexpr int64_t kClipLength = 3000;
 constexpr int64_t kClipStep = 4000;
 
@@ -114,9 +125,9 @@ std::shared_ptr<CommonClip> makeClip(int clipType, int index)
     return clip;
 }
 
-// The clips go round the nine tracks, each a step after the last on its track; every fifth
+// `count` clips go round the nine tracks, each a step after the last on its track; every fifth
 // main-track clip has a transition and every tenth clip is selected.
-void fillProject()
+void fillProject(int count)
 {
     model().initService();
     struct Lane {
@@ -130,7 +141,7 @@ void fillProject()
     dissolve.kind = NLE_RESOURCE_TRANSITION;
     dissolve.name = QStringLiteral("Dissolve");
     const auto transition = CommonResource::resourceWithPointer(makeCom<engine::MediaResource>(dissolve).get());
-    for (int i = 0; i < kClipCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         const Lane& lane = lanes[i % std::size(lanes)];
         const std::shared_ptr<CommonClip> clip = makeClip(lane.clipType, i);
         const int64_t position = (i / static_cast<int>(std::size(lanes))) * kClipStep;
@@ -163,7 +174,7 @@ public:
 
 void fillProjectOnce()
 {
-    static const bool filled = (fillProject(), true);
+    static const bool filled = (fillProject(kClipCount), true);
     (void)filled;
 }
 
@@ -308,6 +319,88 @@ void BM_EditUntilViews(benchmark::State& state)
 BENCHMARK(BM_EditUntilViews)
     ->ArgNames({"edit", "step"})
     ->ArgsProduct({{Split, Delete}, {EditStep, UndoStep, RedoStep}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// The project of 10,000 clips, made once; every round of BM_ModelEditAmongViews leaves it as it
+// found it.
+void fillLargeProjectOnce()
+{
+    static const bool filled = [] {
+        fillProject(kLargeClipCount);
+        delete g_CommonUndoManager;  // a fresh one, as an opened project has
+        g_CommonUndoManager = new TQCustomUndoManager;
+        return true;
+    }();
+    (void)filled;
+}
+
+// A new video clip over the media of `clip`, with its sound.
+std::shared_ptr<CommonClip> copyOf(const CommonClip& clip)
+{
+    ComPtr<IClip> picture;
+    clip.clipPointerValue()->Clone(picture.put());
+    ComPtr<INLEResource> resource;
+    picture->GetResource(resource.put());
+    ComPtr<IClip> soundClip;
+    model().service()->CreateClip({NLE_CLIP_AUDIO, resource.get()}, soundClip.put());
+    soundClip->SetSourceEnd(kClipLength);
+    auto sound = AudioClip::clipWithPointer(soundClip.get());
+    sound->setClipType(ClipTypeAudio);
+    auto copy = std::make_shared<VideoClip>(picture.get(), sound);
+    copy->setClipType(ClipTypeVideo);
+    return copy;
+}
+
+void BM_ModelEditAmongViews(benchmark::State& state)
+{
+    const auto edit = bench::MainTrackEdit(state.range(0));
+    const bool undoStep = state.range(1) != 0;
+    Stage stage(fillLargeProjectOnce);
+    TimelineViewController& controller = stage.controller;
+    // The views follow every change, as in the window, once the call has returned.
+    QObject observer;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        ProjectContentDidChangedNotification, {},
+        [&controller](const platform::Notification&) {
+            QMetaObject::invokeMethod(
+                &controller, [&controller] { controller.reloadDataFromTimeline(); }, Qt::QueuedConnection);
+        },
+        &observer);
+    TQCustomUndoManager& undo = *commonUndoManager();
+    double views = 0;
+    const auto follow = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        settle();
+        views += double(clock.nsecsElapsed()) / 1e6;
+    };
+    for (auto _ : state) {
+        const ClipList mainTrack = model().allClipByTrackType(TrackTypeVideo, 0);
+        const std::shared_ptr<CommonClip>& middle = mainTrack[mainTrack.size() / 2];
+        const std::shared_ptr<CommonClip> added = edit == bench::MainTrackEdit::Insert ? copyOf(*middle) : nullptr;
+        QElapsedTimer clock;
+        clock.start();
+        bench::editMainTrackClip(edit, middle, added, 3 * kClipStep);
+        const double edited = double(clock.nsecsElapsed()) / 1e9;
+        follow();
+        clock.restart();
+        undo.undo();
+        const double undone = double(clock.nsecsElapsed()) / 1e9;
+        follow();
+        state.SetIterationTime(undoStep ? undone : edited);
+    }
+    state.counters["views_ms"] = views / double(state.iterations()) / 2;
+    state.counters["clips"] = [] {
+        int count = 0;
+        for (const std::shared_ptr<CommonTrack>& track : model().allTrack())
+            count += int(track->getAllClips().size());
+        return count;
+    }();
+}
+BENCHMARK(BM_ModelEditAmongViews)
+    ->ArgNames({"edit", "step"})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})  // the edits of bench::MainTrackEdit
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 

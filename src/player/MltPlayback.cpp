@@ -5,6 +5,7 @@
 #include "engine/program/EngineLimits.h"
 #include "engine/render/FramePicture.h"
 #include "engine/render/FrameTime.h"
+#include "engine/render/MltRuntime.h"
 #include "engine/render/ResourceServices.h"
 #include "engine/render/StreamGraph.h"
 #include "player/EffectGraph.h"
@@ -111,7 +112,12 @@ std::shared_ptr<MltPlayback> MltPlayback::create()
     return std::shared_ptr<MltPlayback>(new MltPlayback());
 }
 
-MltPlayback::MltPlayback() : _built(std::make_unique<Built>()) {}
+MltPlayback::MltPlayback() : _built(std::make_unique<Built>())
+{
+    // MLT starts (loading its modules) while the player waits for its first streams, not when
+    // the first graph is built: a project opened at once shows its first picture sooner.
+    _commands.post([] { render::MltRuntime::initialise(); });
+}
 
 MltPlayback::~MltPlayback()
 {

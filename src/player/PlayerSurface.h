@@ -17,6 +17,9 @@ class FrameSink;
 // next picture, it shows black only. In crop mode it shows only the crop rectangle of the picture.
 class PlayerSurface : public QWidget {
     Q_OBJECT
+    // Read by window_bench's probe, which times pictures by what the window paints.
+    Q_PROPERTY(int picturesShown READ picturesShown)
+    Q_PROPERTY(QImage picture READ picture)
 
 public:
     explicit PlayerSurface(QWidget* parent = nullptr);

@@ -119,7 +119,6 @@ PlayerViewController::PlayerViewController(QWidget* parent) : QWidget(parent), _
 
     _loadTimer.setSingleShot(true);
     _loadTimer.setTimerType(Qt::PreciseTimer);
-    _loadTimer.setInterval(kLoadDelayMs);
     connect(&_loadTimer, &QTimer::timeout, this, &PlayerViewController::setPlayerResourceDelay);
     _fullScreenBarTimer.setInterval(kFullScreenBarCheckMs);
     connect(&_fullScreenBarTimer, &QTimer::timeout, this, &PlayerViewController::updateFullScreenControllerView);
@@ -274,13 +273,16 @@ void PlayerViewController::setPlayerResource(const QVariantMap& resource, double
 {
     if (!MyPlayer::streamOf(resource, kVideoStreamKey) && !MyPlayer::streamOf(resource, kAudioStreamKey))
         return;
+    // Requests keep coming: a load has just been made, or a delayed one waits.
+    const bool merging = (_sinceLastLoad.isValid() && _sinceLastLoad.elapsed() < kLoadDelayMs)
+                         || (_loadTimer.isActive() && _loadTimer.interval() > 0);
     cancelPlayerResource();
     _prePlayResourceDic = resource;
     _prePlayResourceDic.insert(QStringLiteral("begin"), begin);
     _prePlayResourceDic.insert(QStringLiteral("length"), length);
     _prePlayResourceDic.insert(QStringLiteral("seek"), seek);
     _prePlayResourceDic.insert(QStringLiteral("play"), autoPlay);
-    _loadTimer.start();
+    _loadTimer.start(merging ? kLoadDelayMs : 0);
 }
 
 void PlayerViewController::loadPlayerResourceNow(const QVariantMap& resource, double begin, double length, double seek,
@@ -302,6 +304,7 @@ void PlayerViewController::cancelPlayerResource()
 void PlayerViewController::setPlayerResourceDelay()
 {
     const QVariantMap request = std::exchange(_prePlayResourceDic, {});
+    _sinceLastLoad.start();
     const bool video = MyPlayer::streamOf(request, kVideoStreamKey) != nullptr;
     _playerView->setVisible(video);
     _myMusicImageView->setVisible(!video);

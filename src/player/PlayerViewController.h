@@ -6,6 +6,7 @@
 #include "player/PlayerBackgroundViewDelegate.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QRectF>
 #include <QSet>
 #include <QTimer>
@@ -32,15 +33,17 @@ class QScrollArea;
 // pointer last moved unless the pointer rests on it.
 //
 // Whoever wants something shown hands it a stream dictionary with a play window
-// (setPlayerResource); requests are merged: each one restarts a 0.3 s wait and the last one is
-// loaded when the wait ends. Every change of the shown position is announced with
+// (setPlayerResource); a request is loaded on the next turn of the event loop, unless requests
+// keep coming: one made within 0.3 s of the last load restarts a 0.3 s wait, and the last
+// request is loaded when the wait ends, so a burst (scrubbing, moving through the library)
+// costs one load at its start and one at its end. Every change of the shown position is announced with
 // PlayerPosDidChangedNotification. Main thread only. The pane's player view is made with the
 // pane, so a pane made before any other player has the process's first view (id 1).
 class PlayerViewController : public QWidget, public CustomSliderBarDelegate, public PlayerBackgroundViewDelegate {
     Q_OBJECT
 
 public:
-    // How long requests are merged.
+    // How long after a load further requests are merged.
     static constexpr int kLoadDelayMs = 300;
     // The full-screen bar: how long it stays after the last move, and its distance from the
     // bottom of the screen.
@@ -63,9 +66,11 @@ public:
     void setAllowFullScreen(bool allow);
 
     // --- Loading -----------------------------------------------------------------------
-    // Loads `resource` (a stream dictionary) kLoadDelayMs after the last request, with the
-    // play window [begin, begin + length) (length < 0: the streams' length), shown at `seek`,
-    // playing when `autoPlay`. A dictionary without streams is ignored.
+    // Loads `resource` (a stream dictionary) with the play window [begin, begin + length)
+    // (length < 0: the streams' length), shown at `seek`, playing when `autoPlay`: on the next
+    // turn of the event loop, or kLoadDelayMs after this request when it comes within
+    // kLoadDelayMs of the last load or while a delayed one waits. A later request replaces a
+    // waiting one. A dictionary without streams is ignored.
     void setPlayerResource(const QVariantMap& resource, double begin, double length, double seek, bool autoPlay);
     // The same without the wait, for a request that nothing else follows (a project just
     // opened): the player builds its graph and makes the picture on its own thread at once,
@@ -206,6 +211,7 @@ private:
     bool _allowFullScreen = true;
 
     QTimer _loadTimer;
+    QElapsedTimer _sinceLastLoad;     // not valid before the first load
     QSet<QString> _pendingSnapshots;  // the snapshots being written
     // The full-screen bar's hide time and its check every second.
     QDeadlineTimer _timeForFullscreenControllerView;

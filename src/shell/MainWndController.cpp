@@ -775,13 +775,18 @@ void MainWndController::enableMainWindowAction(bool enable)
 
 void MainWndController::projectChanged(const platform::Notification& notification)
 {
+    // The player makes the edited picture on its own thread while the timeline's views are set
+    // up, from the clips laid out as the views will show them (not while the views wait: a drag
+    // holds its clips off their tracks).
+    if (g_noteFlushTimelineInterface)
+        CommonTimeline::defaultCommonTimeline().sortVideoTrackClips();
+    _playerViewCtl->player()->update();
     _timelineViewCtrl->reloadDataFromTimeline();
     const bool hasLength = hasTimelineLength();
     _window->setWindowModified(hasLength && notification.object.toBool());
     _playerViewCtl->updateBtnState();
     _documents->document().setEdited(_window->isWindowModified());
     updateButtonState();
-    _playerViewCtl->player()->update();
     updateTimelineLengthLabel(CommonTimeline::defaultCommonTimeline().timelineLength() / 1000.0);
     const std::shared_ptr<CommonClip> clip = CommonTimeline::defaultCommonTimeline().selectedClip();
     const bool pipSelected = clip && (clip->clipType() == ClipTypePIPVideo || clip->clipType() == ClipTypePIPImage);

@@ -129,7 +129,6 @@ Video_EditorAppDelegate::Video_EditorAppDelegate(QObject* parent) : QObject(pare
 {
     g_sharedDelegate = this;
     _openTimer.setSingleShot(true);
-    _openTimer.setInterval(kOpenDelayMs);
     connect(&_openTimer, &QTimer::timeout, this, &Video_EditorAppDelegate::doOpenDocumentWithPath);
 }
 
@@ -166,8 +165,10 @@ void Video_EditorAppDelegate::launchWithDocuments(const QStringList& paths,
                                                   std::unique_ptr<StartupWndController> startupWindow)
 {
     applicationWillFinishLaunching(std::move(startupWindow));
+    // The command line is one request that nothing came before: its last document opens on the
+    // next turn of the event loop, without the wait that merges quick requests.
     if (!paths.isEmpty())
-        openFiles(paths);
+        openFilesAfter(paths, 0);
     applicationDidFinishLaunching();
 }
 
@@ -314,6 +315,11 @@ void Video_EditorAppDelegate::showStartupWindow()
 
 void Video_EditorAppDelegate::openFile(const QString& path)
 {
+    openFileAfter(path, kOpenDelayMs);
+}
+
+void Video_EditorAppDelegate::openFileAfter(const QString& path, int delayMs)
+{
     if (_exportSession && _exportSession->isEnterConvertWindow())
         return;
     // The program is ending: the save question it waits on stays the quit's.
@@ -328,15 +334,20 @@ void Video_EditorAppDelegate::openFile(const QString& path)
     _mainWndController->clickMediaResource(nullptr);
     _isNeedShowStartWndAfterAppLanch = false;
     _documentFilePath = path;
-    _openTimer.start();
+    _openTimer.start(delayMs);
 }
 
 void Video_EditorAppDelegate::openFiles(const QStringList& paths)
 {
+    openFilesAfter(paths, kOpenDelayMs);
+}
+
+void Video_EditorAppDelegate::openFilesAfter(const QStringList& paths, int delayMs)
+{
     if (paths.isEmpty())
         bringProgramToFront();
     for (const QString& path : paths)
-        openFile(path);
+        openFileAfter(path, delayMs);
 }
 
 void Video_EditorAppDelegate::bringProgramToFront()

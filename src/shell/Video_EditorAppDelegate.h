@@ -48,7 +48,8 @@ public:
 
     // ---- start-up ------------------------------------------------------------------------
     // The program's start: the two launch steps, with the documents of the command line (if
-    // any) opened between them, in place of the start-up window.
+    // any) opened between them, in place of the start-up window (the last one, on the next
+    // turn of the event loop, without kOpenDelayMs).
     void launchWithDocuments(const QStringList& paths);
     void launchWithDocuments(const QStringList& paths, std::unique_ptr<StartupWndController> startupWindow);
     // The start-up sequence up to the start-up window: `startupWindow` is the one the program
@@ -76,8 +77,8 @@ public:
     // up; otherwise the main window comes to the front with its media page and the document
     // opens kOpenDelayMs later, unless a newer request replaces it.
     void openFile(const QString& path);
-    // The documents of the command line or of a later start (the last one is opened); none:
-    // the program's window comes to the front.
+    // The documents a later start hands over (the last one is opened, as openFile opens it);
+    // none: the program's window comes to the front.
     void openFiles(const QStringList& paths);
     QString pendingDocumentPath() const { return _openTimer.isActive() ? _documentFilePath : QString(); }
     void setEnterConvertWindow(bool entered);
@@ -168,6 +169,9 @@ private:
     void finishMainWindow();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void newProject(int projectType, const QString& countedKey);
+    // openFile and openFiles with the document opening `delayMs` later.
+    void openFileAfter(const QString& path, int delayMs);
+    void openFilesAfter(const QStringList& paths, int delayMs);
     void doOpenDocumentWithPath();
     void finishTermination();
     // File ▸ Quit and its keys: the quit runs once the menu's event has returned, as it releases

@@ -39,26 +39,40 @@ bool ClipThumbnails::make(const CommonClip* clip)
     if (found == _entries.end() || !found->thumbnail.isNull())
         return false;  // dropped meanwhile, or asked for twice
     found->thumbnail = QPixmap::fromImage(found->clip->image());
-    if (!found->thumbnail.isNull())
-        return true;
-    _entries.erase(found);  // asked again next time: the media may have one by then
-    return false;
+    // Only a clip that can have a picture waits for its media's (sound, titles and effects have
+    // none: asked again on every arrival they kept the main thread busy while media came in).
+    found->missing = found->thumbnail.isNull() && found->clip->hasImage();
+    return !found->missing;
+}
+
+void ClipThumbnails::retryMissing()
+{
+    for (auto entry = _entries.begin(); entry != _entries.end(); ++entry) {
+        if (entry->missing) {
+            entry->missing = false;
+            _waiting.append(entry.key());
+        }
+    }
+    if (!_waiting.isEmpty())
+        _nextTurn.start();
 }
 
 void ClipThumbnails::makeBatch()
 {
     _madeThisTurn = 0;
-    bool madeAny = false;
+    QList<const CommonClip*> made;
     while (!_waiting.isEmpty() && _madeThisTurn < kBatchSize) {
         ++_madeThisTurn;
-        madeAny = make(_waiting.takeFirst()) || madeAny;
+        const CommonClip* clip = _waiting.takeFirst();
+        if (make(clip))
+            made.append(clip);
     }
     if (_waiting.isEmpty())
         _madeThisTurn = 0;  // the next build starts with a whole batch
     else
         _nextTurn.start();
-    if (madeAny && _made)
-        _made();
+    if (!made.isEmpty() && _made)
+        _made(made);
 }
 
 void ClipThumbnails::dropUnused()

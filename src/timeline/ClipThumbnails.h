@@ -16,13 +16,16 @@ class CommonClip;
 // build of many clips costs, so only a batch of them is made at once: the rest are made later
 // on the main thread's event loop, a batch per turn, and the window answers events between
 // the batches (opening a project of 1,000 clips would otherwise hold it for most of a
-// second). Each later batch calls the `made` function, for the views to take theirs. An entry
-// holds its clip, so that no other clip takes its place while it is kept; entries of clips
-// that the last rebuild did not ask for are dropped, made or not.
+// second). Each later batch calls the `made` function with its clips, for their views to take
+// theirs. A clip whose media has no picture (yet: a project's media get theirs after it opens)
+// is asked again only when retryMissing() says pictures have come. An entry holds its clip, so
+// that no other clip takes its place while it is kept; entries of clips that the last rebuild
+// did not ask for are dropped, made or not.
 class ClipThumbnails {
 public:
     // How many thumbnails are made in one turn of the event loop.
     static constexpr int kBatchSize = 24;
+    using Made = std::function<void(const QList<const CommonClip*>& clips)>;
 
     ClipThumbnails();
 
@@ -31,8 +34,11 @@ public:
     QPixmap thumbnailOf(const std::shared_ptr<CommonClip>& clip);
     // The clip's thumbnail when it has been made, null otherwise; asks for nothing.
     QPixmap madeThumbnailOf(const CommonClip* clip) const;
-    // Called on the main thread after a later batch made thumbnails.
-    void whenMade(std::function<void()> made) { _made = std::move(made); }
+    // Called on the main thread after a later batch made thumbnails, with their clips.
+    void whenMade(Made made) { _made = std::move(made); }
+    // Media have pictures now that had none: the clips that found none are asked again, in
+    // batches on later turns of the event loop.
+    void retryMissing();
     // Drops the thumbnails not asked for since the last call.
     void dropUnused();
 
@@ -46,10 +52,11 @@ private:
         std::shared_ptr<CommonClip> clip;
         QPixmap thumbnail;  // null until made
         bool used = true;
+        bool missing = false;  // its media had no picture when it was made
     };
     QHash<const CommonClip*, Entry> _entries;
     QList<const CommonClip*> _waiting;  // entries to make, in the order asked
     int _madeThisTurn = 0;
     QTimer _nextTurn;
-    std::function<void()> _made;
+    Made _made;
 };

@@ -22,3 +22,21 @@ ClipView* KeptClipViews::take(const CommonClip& clip, const TrackView& row)
     const bool same = kept.clip.lock().get() == &clip;
     return same && kept.view && kept.view->parentWidget() == &row ? kept.view.data() : nullptr;
 }
+
+ClipView* KeptClipViews::viewOf(const CommonClip& clip) const
+{
+    const auto found = _kept.constFind(&clip);
+    return found != _kept.cend() && found->clip.lock().get() == &clip ? found->view.data() : nullptr;
+}
+
+void KeptClipViews::forget(const ClipView* view)
+{
+    if (!view)
+        return;
+    for (auto kept = _kept.begin(); kept != _kept.end(); ++kept) {
+        if (kept->view == view) {
+            _kept.erase(kept);
+            return;
+        }
+    }
+}

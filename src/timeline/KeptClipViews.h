@@ -23,8 +23,10 @@ public:
     // The kept view of `clip` while it is still a child of `row`, handed out once; null when
     // there is none.
     ClipView* take(const CommonClip& clip, const TrackView& row);
-    // Hands out nothing until the next keep().
-    void clear() { _kept.clear(); }
+    // The kept view of `clip` (not handed out), or null.
+    ClipView* viewOf(const CommonClip& clip) const;
+    // Never hands out `view` (null: nothing).
+    void forget(const ClipView* view);
 
 private:
     struct Kept {

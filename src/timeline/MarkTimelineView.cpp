@@ -15,7 +15,9 @@ MarkTimelineView::MarkTimelineView(QWidget* parent) : QWidget(parent) {}
 
 MarkTimelineView::~MarkTimelineView()
 {
-    setArrMarkTrackViews({});
+    // Deleted at once: setting views aside in their window would make a widget in a window
+    // that is being deleted.
+    qDeleteAll(_arrMarkTrackViews);
 }
 
 void MarkTimelineView::setArrMarkTrackViews(const QList<MarkTrackView*>& heads)

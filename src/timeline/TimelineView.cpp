@@ -119,8 +119,7 @@ void TimelineView::discardView(QWidget* view)
         ViewTree::discard(view);
         return;
     }
-    view->hide();
-    view->setParent(nullptr);
+    ViewTree::setAside(*view);
     _viewsLeftDuringGesture.append(view);
 }
 

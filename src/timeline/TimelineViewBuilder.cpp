@@ -213,20 +213,10 @@ void TimelineViewBuilder::reframeClipView(ClipView& view) const
     }
 }
 
-void TimelineViewBuilder::takeArrivedThumbnail(ClipView& view) const
+void TimelineViewBuilder::takeMadeThumbnail(ClipView& view, const CommonClip& clip) const
 {
-    if (!view.imgThumb().isNull())
-        return;
-    if (const std::shared_ptr<CommonClip> clip = TimelineGeometry::clipOfView(view))
-        view.setImgThumb(_thumbnails.thumbnailOf(clip));
-}
-
-void TimelineViewBuilder::takeMadeThumbnail(ClipView& view) const
-{
-    if (!view.imgThumb().isNull())
-        return;
-    if (const std::shared_ptr<CommonClip> clip = TimelineGeometry::clipOfView(view))
-        view.setImgThumb(_thumbnails.madeThumbnailOf(clip.get()));
+    if (view.imgThumb().isNull())
+        view.setImgThumb(_thumbnails.madeThumbnailOf(&clip));
 }
 
 bool TimelineViewBuilder::hasMotion(const CommonClip& clip)

@@ -50,14 +50,15 @@ public:
     // Frame, trim limits and transition of `view` from its model clip at the current zoom,
     // as a fresh build would make them. A view whose clip is gone is left alone.
     void reframeClipView(ClipView& view) const;
-    // Gives `view` its clip's thumbnail when the clip's media has one now (media read before
-    // the resource library started have none until the library stands in for them).
-    void takeArrivedThumbnail(ClipView& view) const;
-    // Gives `view` its clip's thumbnail when it has been made since the view was (thumbnails
+    // Media have pictures now that had none (media read before the resource library started
+    // have none until the library stands in for them, a project's media get theirs after it
+    // opens): the thumbnails of the clips that found none are made again, on later turns.
+    void retryMissingThumbnails() const { _thumbnails.retryMissing(); }
+    // Gives `view` the thumbnail of `clip` when it has been made since the view was (thumbnails
     // are made on the event loop after the views); asks for none.
-    void takeMadeThumbnail(ClipView& view) const;
-    // `made` runs on the main thread whenever thumbnails have been made.
-    void whenThumbnailsMade(std::function<void()> made) const { _thumbnails.whenMade(std::move(made)); }
+    void takeMadeThumbnail(ClipView& view, const CommonClip& clip) const;
+    // `made` runs on the main thread whenever thumbnails have been made, with their clips.
+    void whenThumbnailsMade(ClipThumbnails::Made made) const { _thumbnails.whenMade(std::move(made)); }
 
     // Forgets the thumbnails of clips no view was made for since the last call (after a full
     // rebuild).

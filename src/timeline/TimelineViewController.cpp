@@ -105,10 +105,16 @@ TimelineViewController::TimelineViewController(QWidget* parent)
     platform::NotificationCenter::defaultCenter().addObserver(
         NLEResourceLibInitFinishNotification, {}, [this](const platform::Notification&) { showArrivedThumbnails(); },
         this);
+    // An opened project's media get their thumbnails after the project has opened.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        MediaThumbnailsDidArriveNotification, {}, [this](const platform::Notification&) { showArrivedThumbnails(); },
+        this);
     // Thumbnails are made on the event loop after the views that show them.
-    _builder.whenThumbnailsMade([this] {
-        for (ClipView* view : _timelineView->arrClipViews())
-            _builder.takeMadeThumbnail(*view);
+    _builder.whenThumbnailsMade([this](const QList<const CommonClip*>& clips) {
+        for (const CommonClip* clip : clips) {
+            if (ClipView* view = _keptClipViews.viewOf(*clip))
+                _builder.takeMadeThumbnail(*view, *clip);
+        }
     });
     _playerSync.addPlayerProgressChangedNotification();
 }
@@ -196,13 +202,9 @@ ClipView* TimelineViewController::needReloadTimelineEx()
     model.sortVideoTrackClips();
     // The shown part keeps its distance from the top whatever the rows' new height.
     const QRect shown = VisibleArea::of(*_timelineView);
-    // The rows and clip views of what is still there are set up again rather than made anew,
-    // except during a press, whose views stay as they are until it ends.
+    // The rows and clip views of what is still there are set up again rather than made anew.
     QList<TrackView*> oldRows = _timelineView->arrTrackViews();
-    if (_timelineView->isMouseGestureActive()) {
-        oldRows.clear();
-        _keptClipViews.clear();
-    }
+    KeptClipViews& kept = keptClipViews();
     _shiftStartClipView = nullptr;
     calcAndChangeTimelineViewWidth();
 
@@ -216,7 +218,7 @@ ClipView* TimelineViewController::needReloadTimelineEx()
         rows.append(row);
         const ClipList clips = track->getAllClips();
         if (!clips.isEmpty())
-            clipViews += _builder.createClipViews(clips, *row, &_keptClipViews);
+            clipViews += _builder.createClipViews(clips, *row, &kept);
         shownClips += clips;
         if (clips.isEmpty() && type != TrackTypeVideo && type != TrackTypePIP && type != TrackTypeMusic)
             row->hide();
@@ -227,7 +229,7 @@ ClipView* TimelineViewController::needReloadTimelineEx()
     }
     _timelineView->setArrTrackViews(rows);
     _timelineView->setArrClipViews(clipViews);
-    _keptClipViews.keep(shownClips, clipViews);
+    kept.keep(shownClips, clipViews);
     showTimelineNotReloadDates();
     _builder.dropUnusedThumbnails();
 
@@ -256,8 +258,7 @@ TrackView* TimelineViewController::rowFor(QList<TrackView*>& oldRows, int trackT
 
 void TimelineViewController::showArrivedThumbnails()
 {
-    for (ClipView* view : _timelineView->arrClipViews())
-        _builder.takeArrivedThumbnail(*view);
+    _builder.retryMissingThumbnails();
 }
 
 void TimelineViewController::reloadPreviewWhenLengthChanged()
@@ -271,15 +272,26 @@ void TimelineViewController::reloadPreviewWhenLengthChanged()
 
 void TimelineViewController::reloadOnlyClipsFromTimeline()
 {
-    _timelineView->setArrClipViews({});
     _shiftStartClipView = nullptr;
+    KeptClipViews& kept = keptClipViews();
     QList<ClipView*> clipViews;
-    for (TrackView* row : _timelineView->arrTrackViews())
-        clipViews +=
-            _builder.createClipViews(timelineObj().allClipByTrackType(row->trackType(), row->trackIndex()), *row);
-    if (!clipViews.isEmpty())
-        _timelineView->setArrClipViews(clipViews);
+    ClipList shownClips;
+    for (TrackView* row : _timelineView->arrTrackViews()) {
+        const ClipList clips = timelineObj().allClipByTrackType(row->trackType(), row->trackIndex());
+        clipViews += _builder.createClipViews(clips, *row, &kept);
+        shownClips += clips;
+    }
+    _timelineView->setArrClipViews(clipViews);
+    kept.keep(shownClips, clipViews);
     _builder.dropUnusedThumbnails();
+}
+
+KeptClipViews& TimelineViewController::keptClipViews()
+{
+    // The pressed clip view stays as it is until its press ends: its clip gets a new one.
+    if (_timelineView->isMouseGestureActive())
+        _keptClipViews.forget(_timelineView->mouseDownClipView());
+    return _keptClipViews;
 }
 
 void TimelineViewController::showTimelineNotReloadDates()

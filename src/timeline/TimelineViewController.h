@@ -90,7 +90,8 @@ public:
     // loaded again at the playhead. Returns the leftmost selected clip view (null when
     // nothing is selected, and for a call made while a rebuild runs).
     ClipView* needReloadTimelineEx();
-    // Gives the clip views drawn without a thumbnail the one their clip has now.
+    // Media have pictures now that had none: the clip views drawn without a thumbnail take
+    // theirs as they are made.
     void showArrivedThumbnails();
     // Makes the clip views anew inside the rows there are.
     void reloadOnlyClipsFromTimeline();
@@ -269,6 +270,8 @@ private:
     // The row of a track for a rebuild: the one of `oldRows` made for it (taken off the list),
     // else a new one.
     TrackView* rowFor(QList<TrackView*>& oldRows, int trackType, int trackIndex) const;
+    // The clip views of the last rebuild that the next one may set up again.
+    KeptClipViews& keptClipViews();
     // Rebuild step: the preview reloads the timeline when it shows it at another length.
     void reloadPreviewWhenLengthChanged();
     // The model time at track-area pixel `position` (below 0: the playhead), at least 0.

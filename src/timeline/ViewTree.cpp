@@ -17,11 +17,27 @@ void ViewTree::adopt(QWidget& parent, QWidget& child)
     child.setVisible(!hidden);
 }
 
+void ViewTree::setAside(QWidget& view)
+{
+    view.hide();
+    QWidget* window = view.window();
+    if (window == &view)
+        return;
+    static const QString kHolder = QStringLiteral("viewsSetAside");
+    auto* holder = window->findChild<QWidget*>(kHolder, Qt::FindDirectChildrenOnly);
+    if (!holder) {
+        holder = new QWidget(window);
+        holder->setObjectName(kHolder);
+        holder->hide();
+    }
+    if (view.parentWidget() != holder)
+        view.setParent(holder);
+}
+
 void ViewTree::discard(QWidget* view)
 {
     if (!view)
         return;
-    view->hide();
-    view->setParent(nullptr);
+    setAside(*view);
     view->deleteLater();
 }

@@ -13,7 +13,11 @@ public:
     // Makes `child` a child of `parent` (when it is not one already), keeping it hidden when it
     // was hidden on purpose and showing it otherwise.
     static void adopt(QWidget& parent, QWidget& child);
-    // Takes the view off the screen at once and deletes it later, so that a view may be
-    // discarded from inside its own event handler.
+    // Takes the view off the screen and off its parent at once, keeping it in its window (in a
+    // hidden holder): taking a view out of its window walks the window's whole chain of focus,
+    // which for thousands of clip views costs more than all the rest of a rebuild.
+    static void setAside(QWidget& view);
+    // Sets the view aside and deletes it later, so that a view may be discarded from inside its
+    // own event handler.
     static void discard(QWidget* view);
 };

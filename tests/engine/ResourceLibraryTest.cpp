@@ -8,6 +8,7 @@
 #include "engine/library/EffectResource.h"
 #include "engine/EngineFactories.h"
 #include "engine/interfaces/IAVFileResourceMgr.h"
+#include "engine/interfaces/IMediaInfo.h"
 #include "engine/interfaces/ICaptionResource.h"
 #include "engine/interfaces/IEffectResource.h"
 #include "engine/interfaces/ILibraryResource.h"
@@ -27,6 +28,7 @@
 #include "engine/library/LibraryFolder.h"
 #include "engine/library/MediaFileManager.h"
 #include "engine/library/ResourceText.h"
+#include "engine/media/MediaThumbnails.h"
 #include "engine/com/WideString.h"
 #include "support/LoggedLines.h"
 #include "support/TestEnvironment.h"
@@ -41,6 +43,7 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <atomic>
 #include <map>
 
 using namespace enginetest;
@@ -668,6 +671,42 @@ TEST(ResourceLibrary, ResolverRecreatesTheResourcesOfASavedProject)
     EXPECT_NE(std::find(found.begin(), found.end(), movie.get()), found.end());
     EXPECT_EQ(std::find(found.begin(), found.end(), song.get()), found.end());
     EXPECT_EQ(found.size(), 5u);
+}
+
+// A media file a project names (outside the media list) is found described at once; its
+// thumbnail is made after it, on a maker's thread, which says so, and is the one a file made a
+// resource now has.
+TEST(ResourceLibrary, AProjectsMediaComeDescribedAndTheirThumbnailsAfter)
+{
+    const QString root = testsupport::makeScratchFolder(QStringLiteral("resolver-thumbnails"));
+    const ComPtr<INLEResourceLib> lib = library(root);
+    const auto resolver = lib.as<INLEResourceResolver>();
+    ASSERT_TRUE(resolver);
+    std::atomic<int> made = 0;
+    engine::MediaThumbnails::whenMade([&made] { ++made; });
+    const std::wstring path = getWCharString(mediaFile(Media::Movie));
+    ComPtr<INLEResource> found;
+    ASSERT_EQ(resolver->Resolve({NLE_RESOURCE_VIDEO, path.c_str(), L"", L"movie"}, found.put()), NLE_OK);
+    ComPtr<IMediaInfo> info;
+    ASSERT_EQ(found->GetMediaInfo(info.put()), NLE_OK);
+    EXPECT_NEAR(info->GetDuration(), 2.0, 0.1);
+
+    engine::MediaThumbnails::waitForAll();
+    engine::MediaThumbnails::whenMade(nullptr);
+    EXPECT_EQ(made.load(), 1);
+    ComPtr<IThumbnail> later;
+    ASSERT_EQ(found->GetThumbnail(later.put()), NLE_OK);
+    ComPtr<INLEResource> now;
+    ASSERT_EQ(manager(lib.get(), NLE_MANAGER_MEDIA_FILES)->CreateResource(path.c_str(), now.put()), NLE_OK);
+    ComPtr<IThumbnail> atOnce;
+    ASSERT_EQ(now->GetThumbnail(atOnce.put()), NLE_OK);
+    const BitmapInfoHeader *laterHeader = nullptr, *atOnceHeader = nullptr;
+    const uint8_t *laterBits = nullptr, *atOnceBits = nullptr;
+    later->GetBitmap(&laterHeader, &laterBits);
+    atOnce->GetBitmap(&atOnceHeader, &atOnceBits);
+    ASSERT_EQ(laterHeader->sizeImage, atOnceHeader->sizeImage);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(laterBits), int(laterHeader->sizeImage)),
+              QByteArray(reinterpret_cast<const char*>(atOnceBits), int(atOnceHeader->sizeImage)));
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 
 #include <QCursor>
 #include <QDir>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
@@ -171,22 +172,28 @@ TEST_F(PreviewPane, ItsPlayerViewIsInThePane)
     EXPECT_EQ(surface->parentWidget(), pane.playerView());
 }
 
-TEST_F(PreviewPane, RequestsInABurstEndInOneLoadOfTheLast)
+// A request after a quiet while is loaded on the next turn of the event loop, without a wait;
+// requests that keep coming after it end in one load of the last, kLoadDelayMs after it.
+TEST_F(PreviewPane, ARequestLoadsAtOnceAndABurstAfterItEndsInOneLoadOfTheLast)
 {
     const auto standIn = engine::MediaStream::forResource(nullptr, engine::StreamKind::Video, 1000);
-    QElapsedTimer sinceLast;
     pane.setPlayerResource(streams(standIn.get(), nullptr, kResourceStreams), 0, -1, 0, false);
-    pause(100);
+    EXPECT_TRUE(pane.hasPendingResource());
+    QApplication::processEvents();
+    EXPECT_EQ(loads, 1) << "the first request waited";
+    EXPECT_FALSE(pane.hasPendingResource());
+
+    QElapsedTimer sinceLast;
     pane.setPlayerResource(streams(standIn.get(), nullptr, kResourceStreams), 0, -1, 0, true);
     pause(100);
     pane.setPlayerResource(clip, 0, -1, 0.5, false);
     sinceLast.start();
     EXPECT_TRUE(pane.hasPendingResource());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return loads > 0; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return loads > 1; }));
     EXPECT_GE(sinceLast.elapsed(), PlayerViewController::kLoadDelayMs - 1);
     pause(400);
-    EXPECT_EQ(loads, 1);
-    EXPECT_EQ(delegate.used, 1);
+    EXPECT_EQ(loads, 2);
+    EXPECT_EQ(delegate.used, 2);
     EXPECT_TRUE(PlayerViewController::isSamePlayResource(pane.playResource(), clip));
     EXPECT_EQ(pane.currentPlayResourceType(), kTimelineStreams);
     EXPECT_FALSE(player().isPlay());
@@ -194,7 +201,7 @@ TEST_F(PreviewPane, RequestsInABurstEndInOneLoadOfTheLast)
     pane.setPlayerResource(streams(standIn.get(), nullptr, kResourceStreams), 0, -1, 0, false);
     pane.cancelPlayerResource();
     pause(400);
-    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(loads, 2);
 }
 
 TEST_F(PreviewPane, RequestsWithoutStreamsAreIgnored)

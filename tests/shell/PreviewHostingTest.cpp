@@ -142,6 +142,15 @@ protected:
     static void importAndCheck(const QStringList& paths)
     {
         const ClipList before = timeline().allClipByTrackType(TrackTypeVideo, 0);
+        // The preview loads the timeline just before the import's end seeks, as it does while
+        // requests keep coming, so that the seek's load waits.
+        QObject context;
+        platform::NotificationCenter::defaultCenter().addObserver(
+            ImportFileDidEndNotification, {},
+            [](const platform::Notification&) {
+                preview().loadPlayerResourceNow(PlayerViewController::getPlayResourceFromTimeline(), 0, -1, 0, false);
+            },
+            &context);
         controller().addFilesToTimeline(paths);
         ASSERT_TRUE(testsupport::waitUntil([] { return !timelineController().importer().isImporting(); }, 60'000));
         // While the pane waits to load the timeline at the new clip, the window does what it
@@ -149,7 +158,6 @@ protected:
         // (before the load), and the timeline is asked for again.
         ASSERT_TRUE(preview().hasPendingResource());
         int notices = 0;
-        QObject context;
         platform::NotificationCenter::defaultCenter().addObserver(
             PlayerPosDidChangedNotification, {}, [&](const platform::Notification&) { ++notices; }, &context);
         preview().player()->update();

@@ -13,6 +13,8 @@
 #include "platform/NotificationCenter.h"
 #include "timeline/ClipView.h"
 #include "timeline/DragFlagView.h"
+#include "timeline/MarkTimelineView.h"
+#include "timeline/MarkTrackView.h"
 #include "timeline/ScaleAndVernierView.h"
 #include "timeline/TimelineClipEdits.h"
 #include "timeline/TimelineView.h"
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace timelinetest;
@@ -248,15 +251,17 @@ TEST_F(TimelineEditTest, AMoveIsOneUndoStepAndTheUndoneMoveLeavesThePlayheadWher
 }
 
 // Counts the rows a rebuild gives the track area.
-class RowsMade : public QObject {
+// Counts the heads given to the heads column: every rebuild makes one for each shown row.
+class HeadsMade : public QObject {
 public:
-    explicit RowsMade(QObject& trackArea) { trackArea.installEventFilter(this); }
+    explicit HeadsMade(QObject& headsColumn) { headsColumn.installEventFilter(this); }
     int count = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::ChildAdded && dynamic_cast<TrackView*>(static_cast<QChildEvent*>(event)->child()))
+        if (event->type() == QEvent::ChildAdded
+            && dynamic_cast<MarkTrackView*>(static_cast<QChildEvent*>(event)->child()))
             ++count;
         return false;
     }
@@ -271,18 +276,22 @@ TEST_F(TimelineEditTest, TheEndOfAMoveOrATrimMakesTheViewsOnce)
     const auto clip = place(ClipTypeMusic, 2000, 1000);
     select(clip);
     rebuild();
-    const auto rowsMadeBy = [this](const QPoint& from, const QPoint& to) {
+    const auto headsMadeBy = [this](const QPoint& from, const QPoint& to) {
         pressAndDrag(from, to);
-        RowsMade made(trackArea());
+        HeadsMade made(*controller().headView());
         release(to);
         return made.count;
     };
+    const auto shownRows = [this] {
+        const QList<TrackView*> all = rows();
+        return std::count_if(all.cbegin(), all.cend(), [](const TrackView* row) { return !row->isHidden(); });
+    };
 
     const QPoint middle = middleOf(clip);
-    EXPECT_EQ(rowsMadeBy(middle, middle + QPoint(px(3000), 0)), rows().size()) << "move";
+    EXPECT_EQ(headsMadeBy(middle, middle + QPoint(px(3000), 0)), shownRows()) << "move";
     EXPECT_NEAR(clip->position(), 4000, 40);
     const QPoint end = edgePoint(clip, true);
-    EXPECT_EQ(rowsMadeBy(end, end - QPoint(px(1000), 0)), rows().size()) << "trim";
+    EXPECT_EQ(headsMadeBy(end, end - QPoint(px(1000), 0)), shownRows()) << "trim";
     EXPECT_NEAR(clip->duration(), 1000, 40);
 }
 

@@ -132,7 +132,8 @@ TEST_F(TimelineViewTest, HandingOverAnotherListDeletesTheOldViews)
 {
     QPointer<TrackView> old = threeRows().first();
     view.setArrTrackViews({});
-    EXPECT_EQ(old->parentWidget(), nullptr);
+    EXPECT_NE(old->parentWidget(), &view);
+    EXPECT_FALSE(old->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(old.isNull());
     EXPECT_EQ(view.caluTimelineHeightWithTrackViews(), 1);

@@ -142,11 +142,16 @@ int32_t MediaFileManager::CreateResource(const wchar_t* path, INLEResource** res
 {
     if (!path || !resource)
         return NLE_INVALID_ARG;
+    return createResource(stringWithWCharString(path), MediaFileResource::ThumbnailTime::Now, resource);
+}
+
+int32_t MediaFileManager::createResource(const QString& file, MediaFileResource::ThumbnailTime thumbnail,
+                                         INLEResource** resource)
+{
     *resource = nullptr;
-    const QString file = stringWithWCharString(path);
     ComPtr<MediaFileResource> created;
     QString error;
-    const int32_t result = MediaFileResource::create(file, _overlays, &created, &error);
+    const int32_t result = MediaFileResource::create(file, _overlays, &created, &error, thumbnail);
     if (result != NLE_OK) {
         qWarning().noquote() << "media file refused:" << file << "-" << error;
         return result;

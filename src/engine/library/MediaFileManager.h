@@ -6,6 +6,7 @@
 #include "engine/interfaces/INLEResourceMgr.h"
 #include "engine/library/MediaListFile.h"
 #include "engine/library/ResourceList.h"
+#include "engine/media/MediaFileResource.h"
 
 #include <QString>
 
@@ -41,6 +42,8 @@ public:
     int32_t GetKind(int32_t* kind) override;
     // NLE_FILE_ERROR or NLE_FORMAT_ERROR (logged) when the file is no media file of this list.
     int32_t CreateResource(const wchar_t* path, INLEResource** resource) override;
+    // CreateResource with the resource's thumbnail made when `thumbnail` says.
+    int32_t createResource(const QString& path, MediaFileResource::ThumbnailTime thumbnail, INLEResource** resource);
 
     // Refuses (NLE_INVALID_ARG) a resource of another kind or without a path, and (NLE_FAIL)
     // one whose path is listed already.

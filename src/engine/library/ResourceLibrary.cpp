@@ -91,8 +91,9 @@ int32_t ResourceLibrary::Resolve(const NLEResourceReference& reference, INLEReso
         MediaFileManager* manager = overlay ? _overlays.get() : _mediaList.get();
         if (const ComPtr<INLEResource> listed = manager->findByPath(path))
             return handOut(listed, resource);
+        // A project's or a setting's file, read as the project opens: its picture comes after.
         ComPtr<INLEResource> created;
-        const int32_t result = manager->CreateResource(reference.path, created.put());
+        const int32_t result = manager->createResource(path, MediaFileResource::ThumbnailTime::Later, created.put());
         if (result == NLE_OK && reference.name && *reference.name)
             created->SetName(reference.name);
         *resource = created.detach();

@@ -2,6 +2,8 @@
 #include "engine/media/MediaFileResource.h"
 
 #include "engine/media/MediaFile.h"
+#include "engine/media/MediaProbes.h"
+#include "engine/media/MediaThumbnails.h"
 #include "engine/program/MediaStream.h"
 #include "engine/media/ProbedStreamInfo.h"
 #include "engine/media/Thumbnail.h"
@@ -14,16 +16,27 @@
 namespace engine {
 
 int32_t MediaFileResource::create(const QString& path, bool overlay, ComPtr<MediaFileResource>* resource,
-                                  QString* error)
+                                  QString* error, ThumbnailTime thumbnail)
 {
     if (!resource)
         return NLE_INVALID_ARG;
     resource->reset();
-    int32_t result = NLE_OK;
-    const std::unique_ptr<MediaFile> file = MediaFile::open(path, &result, error);
-    if (!file)
-        return result;
-    const MediaDescription& description = file->description();
+    // The file is opened for a thumbnail made now; otherwise its probe is enough.
+    std::unique_ptr<MediaFile> file;
+    MediaProbes::Probe probe;
+    if (thumbnail == ThumbnailTime::Now) {
+        file = MediaFile::open(path, &probe.result, &probe.error);
+        if (file)
+            MediaProbes::keep(path, *file);
+    } else {
+        probe = MediaProbes::of(path);
+    }
+    if (probe.result != NLE_OK) {
+        if (error)
+            *error = probe.error;
+        return probe.result;
+    }
+    const MediaDescription& description = file ? file->description() : probe.description;
     int32_t kind = description.kind;
     if (overlay) {
         if (kind == NLE_RESOURCE_AUDIO) {
@@ -35,14 +48,25 @@ int32_t MediaFileResource::create(const QString& path, bool overlay, ComPtr<Medi
     }
     const QString absolute = QFileInfo(path).absoluteFilePath();
     *resource = ComPtr<MediaFileResource>::adopt(
-        new MediaFileResource(absolute, kind, description, file->thumbnail(kThumbnailBox)));
+        new MediaFileResource(absolute, kind, description, file ? file->thumbnail(kThumbnailBox) : QImage()));
+    if (!file)
+        MediaThumbnails::makeLater(*resource);
     return NLE_OK;
+}
+
+void MediaFileResource::makeThumbnail()
+{
+    int32_t result = NLE_OK;
+    const std::unique_ptr<MediaFile> file = MediaFile::open(stringWithWCharString(_widePath.c_str()), &result, nullptr);
+    const QImage thumbnail = file ? file->thumbnail(kThumbnailBox) : QImage();
+    std::lock_guard guard(_mutex);
+    _thumbnail = thumbnail;
 }
 
 MediaFileResource::MediaFileResource(const QString& path, int32_t kind, const MediaDescription& description,
                                      const QImage& thumbnail)
-    : _widePath(getWCharString(path)), _kind(kind), _description(description), _thumbnail(thumbnail),
-      _info(makeCom<MediaInfo>(description))
+    : _widePath(getWCharString(path)), _kind(kind), _description(description), _info(makeCom<MediaInfo>(description)),
+      _thumbnail(thumbnail)
 {
     const QFileInfo info(path);
     const bool overlay = kind == NLE_RESOURCE_PIP_OBJECT || kind == NLE_RESOURCE_PIP_IMAGE_OBJECT;
@@ -85,6 +109,7 @@ int32_t MediaFileResource::GetThumbnail(IThumbnail** thumbnail)
     if (!thumbnail)
         return NLE_INVALID_ARG;
     *thumbnail = nullptr;
+    std::lock_guard guard(_mutex);
     return _thumbnail.isNull() ? NLE_FAIL : handOut(makeCom<Thumbnail>(_thumbnail), thumbnail);
 }
 

@@ -17,17 +17,25 @@
 namespace engine {
 
 // A media file made a resource: a video, sound or picture file of the media list, or a
-// picture-in-picture object. Probed and given its thumbnail once, when it is made (on the
-// thread that imports it). Pictures also answer IImageFileResource.
+// picture-in-picture object. Probed once (MediaProbes) and given its thumbnail when it is made
+// (on the thread that imports it), or, for a project's media as the project opens, soon after
+// (MediaThumbnails). Pictures also answer IImageFileResource.
 class MediaFileResource final : public ComBase<INLEResource, IImageFileResource> {
 public:
     // The size thumbnails are made to fit.
     static constexpr QSize kThumbnailBox{160, 120};
+    // When a new resource's thumbnail is made: with it, or after it (MediaThumbnails), without
+    // one meanwhile.
+    enum class ThumbnailTime { Now, Later };
 
     // A resource for the file at `path`: a media file (kinds 0 to 2) or, with `overlay`, a
     // picture-in-picture object (8 for a video, 9 for a picture; sound files are refused).
     // Answers NLE_OK, NLE_FILE_ERROR or NLE_FORMAT_ERROR with `error` saying why.
-    static int32_t create(const QString& path, bool overlay, ComPtr<MediaFileResource>* resource, QString* error);
+    static int32_t create(const QString& path, bool overlay, ComPtr<MediaFileResource>* resource, QString* error,
+                          ThumbnailTime thumbnail = ThumbnailTime::Now);
+
+    // Makes the thumbnail of a resource made without it (ThumbnailTime::Later) from its file.
+    void makeThumbnail();
 
     int32_t SetName(const wchar_t* name) override;
     int32_t GetName(const wchar_t** name) override;
@@ -50,10 +58,10 @@ private:
     const std::wstring _widePath;
     const int32_t _kind;
     const MediaDescription _description;
-    const QImage _thumbnail;
     const ComPtr<MediaInfo> _info;
-    std::mutex _mutex;  // guards the name
+    std::mutex _mutex;  // guards the name and the thumbnail
     std::wstring _name;
+    QImage _thumbnail;
 };
 
 }  // namespace engine

@@ -232,6 +232,10 @@ int32_t Clip::SetThumbnailSize(int32_t width, int32_t height)
     if (!isValidThumbnailSize(width, height))
         return NLE_INVALID_ARG;
     std::lock_guard guard(_context->mutex());
+    // The timeline asks for its size with every thumbnail it makes: the same size again is no
+    // change (it would move the revision, and every graph would be built again).
+    if (_data.thumbnailWidth == width && _data.thumbnailHeight == height)
+        return NLE_OK;
     _data.thumbnailWidth = width;
     _data.thumbnailHeight = height;
     changed();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/program/ProjectReader.h"
 
+#include "engine/media/MediaProbes.h"
+
 #include "engine/program/ClipSettings.h"
 #include "engine/program/EngineContext.h"
 #include "engine/program/EngineLimits.h"
@@ -168,12 +170,25 @@ bool ProjectReader::readRender()
     return finishElement();
 }
 
+// The media files are probed several at a time before they are found one by one.
 bool ProjectReader::readResources()
 {
-    return readChildren(u"resource", [this] { return readResource(); });
+    std::vector<Reference> references;
+    if (!readChildren(u"resource", [&] { return readResource(references); }))
+        return false;
+    QStringList mediaFiles;
+    for (const Reference& reference : references) {
+        if (ProjectFormat::isMediaFileKind(reference.kind) && !reference.path.isEmpty())
+            mediaFiles.append(reference.path);
+    }
+    MediaProbes::probeAll(mediaFiles);
+    for (const Reference& reference : references)
+        _resources[reference.id] =
+            _context->resolve(reference.kind, reference.name, reference.path, reference.identifier);
+    return true;
 }
 
-bool ProjectReader::readResource()
+bool ProjectReader::readResource(std::vector<Reference>& references)
 {
     const auto id = text(QStringLiteral("id"));
     const auto kind = id ? integer(QStringLiteral("kind"), kInt32Min, kInt32Max) : std::nullopt;
@@ -189,8 +204,8 @@ bool ProjectReader::readResource()
     const QString usedPath =
         mediaFile ? mediaPath(*path, ProjectFormat::textAttribute(_xml.attributes(), QStringLiteral("relative-path")))
                   : *path;
-    const ComPtr<INLEResource> resource = _context->resolve(static_cast<int32_t>(*kind), *name, usedPath, *identifier);
-    _resources[*id] = resource;
+    _resources[*id] = nullptr;  // found once every resource is read
+    references.push_back({*id, static_cast<int32_t>(*kind), *name, usedPath, *identifier});
 
     if (mediaFile && !usedPath.isEmpty() && !QFileInfo::exists(usedPath) && !_missingFiles.contains(usedPath))
         _missingFiles.append(usedPath);

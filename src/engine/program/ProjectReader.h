@@ -60,8 +60,16 @@ private:
     bool readDocument();
     bool readProperties();
     bool readRender();
+    // A resource as the file names it, found once all are read.
+    struct Reference {
+        QString id;
+        int32_t kind;
+        QString name;
+        QString path;
+        QString identifier;
+    };
     bool readResources();
-    bool readResource();
+    bool readResource(std::vector<Reference>& references);
     bool readGroup(std::map<QString, bool>& seenGroups);
     bool readTrack(std::vector<ComPtr<Track>>& tracks);
     bool readClip(std::vector<TrackEntry>& entries);

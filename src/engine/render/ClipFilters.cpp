@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -57,11 +59,15 @@ bool addColour(Mlt::Profile& profile, Mlt::Producer& cut, const Picture& picture
     return added;
 }
 
-// The motion as keyframes of the picture filter's placement over `frames` frames.
-void setMotion(Mlt::Filter& filter, const std::vector<NLEMotionSegment>& segments, int64_t frames)
+// The picture filter's placement over a clip's frames, as keyframes of each of its properties.
+struct MotionKeyframes {
+    QByteArray x, y, width, height, angle;
+};
+
+MotionKeyframes keyframesOf(const std::vector<NLEMotionSegment>& segments, int64_t frames)
 {
     const int64_t count = std::min(frames, kMaxMotionKeyframes);
-    QByteArray x, y, width, height, angle;
+    MotionKeyframes keyframes;
     for (int64_t key = 0; key < count; ++key) {
         const int64_t frame = count > 1 ? key * (frames - 1) / (count - 1) : 0;
         NLEPointF centre{};
@@ -70,17 +76,48 @@ void setMotion(Mlt::Filter& filter, const std::vector<NLEMotionSegment>& segment
         engine::MotionPath::stateAt(segments, frame, frames, &centre, &size, &turn);
         const QByteArray at = QByteArray::number(frame) + '=';
         const QByteArray separator = key > 0 ? ";" : "";
-        x += separator + at + number(centre.x);
-        y += separator + at + number(centre.y);
-        width += separator + at + number(size.width);
-        height += separator + at + number(size.height);
-        angle += separator + at + number(turn);
+        keyframes.x += separator + at + number(centre.x);
+        keyframes.y += separator + at + number(centre.y);
+        keyframes.width += separator + at + number(size.width);
+        keyframes.height += separator + at + number(size.height);
+        keyframes.angle += separator + at + number(turn);
     }
-    filter.set("x", x.constData());
-    filter.set("y", y.constData());
-    filter.set("width", width.constData());
-    filter.set("height", height.constData());
-    filter.set("angle", angle.constData());
+    return keyframes;
+}
+
+// The keyframes of a motion over `frames` frames. A project's clips share a few library
+// motions and lengths: what was worked out for one serves the next (writing out a thousand
+// numbers for each clip was a sixth of building the graph of a large project).
+MotionKeyframes motionKeyframes(const std::vector<NLEMotionSegment>& segments, int64_t frames)
+{
+    constexpr std::size_t kKept = 128;  // each at most 250 keyframes of five properties
+    static std::mutex mutex;
+    static std::map<QByteArray, MotionKeyframes> kept;
+    QByteArray key(reinterpret_cast<const char*>(segments.data()),
+                   qsizetype(segments.size() * sizeof(NLEMotionSegment)));
+    key.append(reinterpret_cast<const char*>(&frames), sizeof frames);
+    {
+        std::lock_guard guard(mutex);
+        if (const auto found = kept.find(key); found != kept.end())
+            return found->second;
+    }
+    MotionKeyframes made = keyframesOf(segments, frames);
+    std::lock_guard guard(mutex);
+    if (kept.size() >= kKept)
+        kept.clear();
+    kept.emplace(std::move(key), made);
+    return made;
+}
+
+// The motion as keyframes of the picture filter's placement over `frames` frames.
+void setMotion(Mlt::Filter& filter, const std::vector<NLEMotionSegment>& segments, int64_t frames)
+{
+    const MotionKeyframes keyframes = motionKeyframes(segments, frames);
+    filter.set("x", keyframes.x.constData());
+    filter.set("y", keyframes.y.constData());
+    filter.set("width", keyframes.width.constData());
+    filter.set("height", keyframes.height.constData());
+    filter.set("angle", keyframes.angle.constData());
 }
 
 using Properties = std::vector<std::pair<const char*, QByteArray>>;

@@ -45,11 +45,12 @@ std::vector<const TrackSnapshot*> enabledTracks(const TimelineSnapshot& snapshot
     return found;
 }
 
+// Whether two clips render alike: everything but the thumbnail size, which renders nothing (the
+// timeline sets it on a project's clips as it draws them, after their first graph).
 bool sameData(const engine::ClipData& a, const engine::ClipData& b)
 {
     return a.kind == b.kind && a.resource == b.resource && a.sourceStart == b.sourceStart && a.sourceEnd == b.sourceEnd
-           && a.originalDuration == b.originalDuration && a.speed == b.speed && a.thumbnailWidth == b.thumbnailWidth
-           && a.thumbnailHeight == b.thumbnailHeight && a.settings == b.settings;
+           && a.originalDuration == b.originalDuration && a.speed == b.speed && a.settings == b.settings;
 }
 
 // Whether a title clip draws other titles than `was` (titlesOf). Its own titles live in its

@@ -6,29 +6,21 @@
 #include "engine/com/WideString.h"
 #include "engine/media/DvdTitleSets.h"
 #include "engine/media/MediaFile.h"
+#include "engine/media/MediaProbes.h"
 #include "engine/render/FrameTime.h"
 #include "engine/render/LumaMaps.h"
 
 #include <mlt++/Mlt.h>
 
-#include <QFile>
-#include <QThread>
 #include <QtDebug>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <iterator>
-#include <map>
-#include <mutex>
-#include <optional>
-#include <thread>
 
 extern "C" {
 #include <libavutil/avutil.h>
 }
-
-#include <sys/stat.h>
 
 namespace render {
 namespace {
@@ -153,77 +145,16 @@ void makeEndless(Mlt::Producer& producer)
     producer.set("out", kEndlessFrames - 1);
 }
 
-// A file's size and time of change (nanoseconds) as stat gives them, or nothing when `path` is
-// no file. A graph reads it for each of its files, so it stays a single stat call.
-struct FileStamp {
-    int64_t size;
-    int64_t modified;
-    bool operator==(const FileStamp&) const = default;
-};
-
-std::optional<FileStamp> stampOf(const QString& path)
+// What the media list's check says of the file at `path` (MediaProbes: once per process while
+// the file does not change).
+ResourceServices::MediaCheck checkFile(const QString& path)
 {
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
-    return FileStamp{int64_t(status.st_size),
-                     int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + int64_t(status.st_mtim.tv_nsec)};
-}
-
-// The checks of media files made so far in the process, each with the stamp the file had; a
-// file that changed is checked again.
-struct CheckedFile {
-    FileStamp stamp;
-    ResourceServices::MediaCheck check;
-};
-std::mutex g_checkedMutex;
-std::map<QString, CheckedFile> g_checked;
-
-ResourceServices::MediaCheck checkFile(const QString& path, const FileStamp& stamp)
-{
-    {
-        std::lock_guard guard(g_checkedMutex);
-        if (const auto known = g_checked.find(path); known != g_checked.end() && known->second.stamp == stamp)
-            return known->second.check;
-    }
-    // The media list's own check: a file it would refuse (a playlist, a graph of another
-    // program, anything FFmpeg cannot decode) is not handed to MLT either.
-    ResourceServices::MediaCheck check;
-    int32_t result = NLE_OK;
-    if (const std::unique_ptr<engine::MediaFile> media = engine::MediaFile::open(path, &result, &check.problem)) {
-        check.duration = media->containerDuration();
-        check.pictureStream = media->pictureStream();
-        check.soundStream = media->soundStream();
-    } else if (check.problem.isEmpty())
-        check.problem = QStringLiteral("it cannot be read");
-    std::lock_guard guard(g_checkedMutex);
-    g_checked[path] = {stamp, check};
-    return check;
-}
-
-// Checks the files at `paths` that the process never checked, several at a time: each check
-// opens its file and decodes its first pictures.
-void checkUnchecked(std::vector<QString> paths)
-{
-    {
-        std::lock_guard guard(g_checkedMutex);
-        std::erase_if(paths, [](const QString& path) { return g_checked.count(path) > 0; });
-    }
-    if (paths.size() < 2)
-        return;  // one file is checked where the graph reaches it
-    std::atomic<std::size_t> next = 0;
-    const auto work = [&] {
-        for (std::size_t index = next++; index < paths.size(); index = next++) {
-            if (const std::optional<FileStamp> stamp = stampOf(paths[index]))
-                checkFile(paths[index], *stamp);
-        }
-    };
-    std::vector<std::thread> helpers(std::min<std::size_t>(paths.size(), std::max(QThread::idealThreadCount(), 1)) - 1);
-    for (std::thread& helper : helpers)
-        helper = std::thread(work);
-    work();
-    for (std::thread& helper : helpers)
-        helper.join();
+    // A file the media list would refuse (a playlist, a graph of another program, anything
+    // FFmpeg cannot decode) is not handed to MLT either.
+    const engine::MediaProbes::Probe probe = engine::MediaProbes::of(path);
+    if (probe.result != NLE_OK)
+        return {probe.error.isEmpty() ? QStringLiteral("it cannot be read") : probe.error, -1};
+    return {QString(), probe.containerDuration, probe.pictureStream, probe.soundStream};
 }
 
 // MLT's length of a media file whose container lasts `duration` microseconds, as its FFmpeg
@@ -317,14 +248,12 @@ std::shared_ptr<Mlt::Producer> ResourceServices::open(const QString& key, const 
 
 void ResourceServices::checkAhead(const std::vector<INLEResource*>& resources)
 {
-    std::vector<QString> paths;
+    QStringList paths;
     for (INLEResource* resource : resources) {
         if (mediaKindOf(resource) >= 0)
-            paths.push_back(filePathOf(resource));
+            paths.append(filePathOf(resource));
     }
-    std::sort(paths.begin(), paths.end());
-    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
-    checkUnchecked(std::move(paths));
+    engine::MediaProbes::probeAll(paths);
 }
 
 ResourceServices::MediaCheck ResourceServices::mediaCheck(const QString& path)
@@ -332,9 +261,7 @@ ResourceServices::MediaCheck ResourceServices::mediaCheck(const QString& path)
     // Looked for once per graph, not once per cut: a missing file may come back by the next.
     if (const auto found = _checksOfGraph.constFind(path); found != _checksOfGraph.cend())
         return *found;
-    const std::optional<FileStamp> stamp = stampOf(path);
-    return *_checksOfGraph.insert(path, stamp ? checkFile(path, *stamp)
-                                              : MediaCheck{QStringLiteral("there is no such file"), -1});
+    return *_checksOfGraph.insert(path, checkFile(path));
 }
 
 ResourceServices::FileOfGraph& ResourceServices::fileOf(INLEResource* resource)

@@ -88,12 +88,18 @@ QString CommonClip::name() const
     return resource ? engine::resourceText(resource.get(), &INLEResource::GetName) : QString();
 }
 
+bool CommonClip::hasImage() const
+{
+    const int type = clipType();
+    return clipPointerValue() && !isAudioStreamType(type) && type != ClipTypeEffect && type != ClipTypeTitle;
+}
+
 QImage CommonClip::image() const
 {
+    if (!hasImage())
+        return {};
     IClip* clip = clipPointerValue();
     const int type = clipType();
-    if (!clip || isAudioStreamType(type) || type == ClipTypeEffect || type == ClipTypeTitle)
-        return {};
     if (type == ClipTypeVideo || type == ClipTypeImage)
         clip->SetThumbnailSize(kThumbnailWidth, kThumbnailHeight);
     const BitmapInfoHeader* header = nullptr;

@@ -77,6 +77,8 @@ public:
     // The thumbnail: 80 by 60 for video and image clips, the engine's size for picture-in-picture
     // clips, a null image for sound, effect and title clips.
     QImage image() const;
+    // Whether image() can ever be more than a null image (not for sound, effect and title clips).
+    bool hasImage() const;
     // The clip's own stream for a preview player: under kVideoStreamKey or kAudioStreamKey
     // (by clip type) a ComObject holder of the IMediaStream, kStreamTypeKey 2. Empty for an
     // unknown clip type.

@@ -54,6 +54,7 @@ EDITOR_KEY_TEXT(kBorderEndColorKey, "BorderEndColor");
 EDITOR_KEY_TEXT(kBorderColorEnabledKey, "BorderColorEnabled");
 
 EDITOR_KEY(NLEResourceLibInitFinishNotification);
+EDITOR_KEY(MediaThumbnailsDidArriveNotification);
 EDITOR_KEY(NLEResourceLibInitSucceededKey);
 EDITOR_KEY(NLEResourceLibInitErrorKey);
 

@@ -87,6 +87,10 @@ extern const QString NLEResourceLibInitFinishNotification;
 extern const QString NLEResourceLibInitSucceededKey;
 extern const QString NLEResourceLibInitErrorKey;
 
+// Thumbnails of media files that an opened project's clips use have been made since the last
+// such notice (they are made after the project opens). Posted on the main thread, no object.
+extern const QString MediaThumbnailsDidArriveNotification;
+
 // Importing files: notices and their user-info keys.
 extern const QString ImportFileDidStartNotification;
 extern const QString ImportingFileNotification;

@@ -12,6 +12,7 @@
 #include "engine/interfaces/ISubPicResourceMgr.h"
 #include "engine/library/ResourceDescriptor.h"
 #include "engine/library/ResourceText.h"
+#include "engine/media/MediaThumbnails.h"
 #include "engine/com/WideString.h"
 #include "model/project/ChangeNotifications.h"
 #include "model/project/ClipPlacement.h"
@@ -29,11 +30,13 @@
 #include "model/project/ProjectUpgrade.h"
 #include "model/import/ResourceClips.h"
 #include "model/clips/VideoClip.h"
+#include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -116,6 +119,18 @@ QVariant streamHolder(IMediaStream* stream)
     return QVariant::fromValue(ComObject::comObjectWithPointer(stream));
 }
 
+// One notice on the main thread for the thumbnails made until it is handled.
+void announceArrivedThumbnails()
+{
+    static std::atomic<bool> waiting{false};
+    if (waiting.exchange(true))
+        return;
+    platform::postToMainThread([] {
+        waiting = false;
+        platform::NotificationCenter::defaultCenter().postNotificationName(MediaThumbnailsDidArriveNotification);
+    });
+}
+
 }  // namespace
 
 CommonTimeline& CommonTimeline::defaultCommonTimeline()
@@ -126,6 +141,7 @@ CommonTimeline& CommonTimeline::defaultCommonTimeline()
 
 CommonTimeline::CommonTimeline()
 {
+    engine::MediaThumbnails::whenMade(&announceArrivedThumbnails);
     initService();
 }
 

@@ -23,16 +23,26 @@ LayoutUndoFrame::~LayoutUndoFrame()
     registerRestore(current(), Edge::End);
 }
 
+// The transition length of a main-track clip, -1 without one. Only the main track's clips can
+// have a transition: the others are not asked (a frame takes every clip of the project twice).
+int64_t LayoutUndoFrame::transitionLengthOf(const CommonClip& clip, bool onMainTrack)
+{
+    const auto* video = onMainTrack ? dynamic_cast<const VideoClip*>(&clip) : nullptr;
+    return video && video->hasTransition() ? video->transitionDuration() : -1;
+}
+
 LayoutUndoFrame::Arrangement LayoutUndoFrame::current()
 {
     Arrangement arrangement;
-    for (const std::shared_ptr<CommonTrack>& track : CommonTimeline::defaultCommonTimeline().allTrack()) {
+    const TrackList tracks = CommonTimeline::defaultCommonTimeline().allTrack();
+    arrangement.reserve(std::size_t(tracks.size()));
+    for (const std::shared_ptr<CommonTrack>& track : tracks) {
         TrackArrangement& entry = arrangement.emplace_back(TrackArrangement{track, {}});
-        for (const std::shared_ptr<CommonClip>& clip : track->getAllClips()) {
-            const auto video = std::dynamic_pointer_cast<VideoClip>(clip);
-            entry.clips.push_back(
-                {clip, clip->position(), video && video->hasTransition() ? video->transitionDuration() : -1});
-        }
+        const ClipList clips = track->getAllClips();
+        const bool main = track->trackType() == TrackTypeVideo;
+        entry.clips.reserve(std::size_t(clips.size()));
+        for (const std::shared_ptr<CommonClip>& clip : clips)
+            entry.clips.push_back({clip, clip->position(), transitionLengthOf(*clip, main)});
     }
     return arrangement;
 }
@@ -98,8 +108,10 @@ void LayoutUndoFrame::restore(const Arrangement& arrangement, Edge edge)
                 continue;
             order.append(placed.clip);
             placed.clip->setPosition(placed.position);
+            if (placed.transitionLength < 0)
+                continue;
             const auto video = std::dynamic_pointer_cast<VideoClip>(placed.clip);
-            if (video && video->hasTransition() && placed.transitionLength >= 0)
+            if (video && video->hasTransition())
                 video->sortTransClipPosition(placed.transitionLength);
         }
         entry.track->sortClipsByPosition(order);

@@ -51,6 +51,7 @@ private:
     };
     using Arrangement = std::vector<TrackArrangement>;
 
+    static int64_t transitionLengthOf(const CommonClip& clip, bool onMainTrack);
     static Arrangement current();
     // Whether `arrangement` has `entry`'s track exactly as `entry` has it.
     static bool holds(const Arrangement& arrangement, const TrackArrangement& entry);

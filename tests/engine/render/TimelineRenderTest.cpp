@@ -363,6 +363,26 @@ TEST_F(TimelineRender, EveryClipShowsItsOwnFramesAfterEditsThatLeaveMostSegments
     EXPECT_EQ(rebuilds.graph->builds(), 3);
 }
 
+// The timeline sets the thumbnail size of a project's clips as it draws them, after their first
+// graph: that renders nothing, so the next build takes over every segment, and the same size
+// set again is no change at all.
+TEST_F(TimelineRender, AThumbnailSizeChangesNothingThatRenders)
+{
+    const QString file = redThenBlueFile();
+    Timeline t;
+    const std::vector<ComPtr<IClip>> clips = addLongTrackOfOneFile(t, file);
+    Rebuilds rebuilds(t);
+    rebuilds.expectEveryClipsOwnFrames("as laid", {{t.main.get(), clips, 0.5}});
+    for (const ComPtr<IClip>& clip : clips)
+        ASSERT_EQ(clip->SetThumbnailSize(80, 45), NLE_OK);
+    rebuilds.expectEveryClipsOwnFrames("with their thumbnail size", {{t.main.get(), clips, 0.5}});
+    EXPECT_EQ(rebuilds.builder.keptSegments(), rebuilds.builder.segments());
+    const auto& program = *dynamic_cast<engine::Program*>(t.program.get());
+    const uint64_t revision = program.revision();
+    ASSERT_EQ(clips.front()->SetThumbnailSize(80, 45), NLE_OK);
+    EXPECT_EQ(program.revision(), revision);
+}
+
 // An insert in the middle of a long track moves every clip after it; the rebuild still takes
 // over the segments laid after the next boundary, and every clip shows its own frames, before
 // the insert and after it. An overlay edited once its segment was taken over shows its new

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+
+namespace bench {
+
+// The environment of the editor started as a user starts it, with `home` as its home: HOME and
+// the XDG settings, data, cache, state and runtime folders below it (made when missing, the
+// runtime folder the owner's alone), and no session bus.
+QProcessEnvironment programEnvironment(const QString& home);
+
+}  // namespace bench
