@@ -682,6 +682,7 @@ TEST(ResourceLibrary, AProjectsMediaComeDescribedAndTheirThumbnailsAfter)
     const ComPtr<INLEResourceLib> lib = library(root);
     const auto resolver = lib.as<INLEResourceResolver>();
     ASSERT_TRUE(resolver);
+    engine::MediaThumbnails::waitForAll();  // thumbnails an earlier test asked for are not counted
     std::atomic<int> made = 0;
     engine::MediaThumbnails::whenMade([&made] { ++made; });
     const std::wstring path = getWCharString(mediaFile(Media::Movie));

@@ -72,6 +72,19 @@ protected:
         return copy;
     }
 
+    // Saves a project of one red clip with Save As under `name` in the test's folder; answers
+    // the saved file's bytes (empty when the save did not end).
+    QByteArray saveRedProjectAs(const QString& name)
+    {
+        placeRealClip("red");
+        controller().clickSaveAsDocument();
+        typeIntoPanel(name);
+        const QString saved = folder.filePath(name + ".dvproj");
+        if (!waitUntil([&] { return document().projectPath() == saved; }))
+            return {};
+        return testsupport::readFile(saved);
+    }
+
     // The sheet on the main window, once it is up.
     static QDialog* sheet()
     {
@@ -339,12 +352,9 @@ TEST(DocumentPanelChoice, AProjectFileInsideAnOlderDocumentFolderStandsForTheFol
 
 TEST_F(DocumentWindowTest, SavingOverAnExistingDocumentAsksFirst)
 {
-    placeRealClip("red");
-    controller().clickSaveAsDocument();
-    typeIntoPanel("Take");
     const QString saved = folder.filePath("Take.dvproj");
-    ASSERT_TRUE(waitUntil([&] { return document().projectPath() == saved; }));
-    const QByteArray first = testsupport::readFile(saved);
+    const QByteArray first = saveRedProjectAs("Take");
+    ASSERT_FALSE(first.isEmpty());
 
     placeRealClip("blue", 1000);
     controller().clickSaveAsDocument();
@@ -370,12 +380,9 @@ TEST_F(DocumentWindowTest, SavingOverAnExistingDocumentAsksFirst)
 // read-only file there shows why it failed, the project's edits kept.
 TEST_F(DocumentWindowTest, SaveOnAReadOnlyProjectAsksWhereAndSavingOverItSaysItIsReadOnly)
 {
-    placeRealClip("red");
-    controller().clickSaveAsDocument();
-    typeIntoPanel("Take");
     const QString saved = folder.filePath("Take.dvproj");
-    ASSERT_TRUE(waitUntil([&] { return document().projectPath() == saved; }));
-    const QByteArray first = testsupport::readFile(saved);
+    const QByteArray first = saveRedProjectAs("Take");
+    ASSERT_FALSE(first.isEmpty());
     ASSERT_EQ(::chmod(QFile::encodeName(saved).constData(), 0444), 0);
 
     placeRealClip("blue", 1000);
