@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -93,8 +94,12 @@ int main(int argc, char** argv)
         __lsan_do_leak_check();
     });
     mlt_profile profile = mlt_profile_init("atsc_720p_25");
-    readMedia(profile, argv[2]);
-    makeAndLose(profile);
+    // On a thread of its own that has ended before the check: the check scans the stacks of
+    // live threads only, so a stale copy of a lost pointer on a stack cannot hide the loss.
+    std::thread([profile, media = argv[2]] {
+        readMedia(profile, media);
+        makeAndLose(profile);
+    }).join();
     mlt_profile_close(profile);
     return 0;
 }
