@@ -57,10 +57,10 @@ std::shared_ptr<VideoClip> fillTimeline()
         timeline.service()->CreateClip({NLE_CLIP_VIDEO, resource.get()}, picture.put());
         timeline.service()->CreateClip({NLE_CLIP_AUDIO, resource.get()}, sound.put());
         auto audio = AudioClip::clipWithPointer(sound.get());
-        audio->setClipType(ClipTypeAudio);
+        audio->setClipType(ClipType::Audio);
         auto clip = std::make_shared<VideoClip>(picture.get(), audio);
-        clip->setClipType(ClipTypeVideo);
-        timeline.addClip(clip, timeline.CommonTrackByType(TrackTypeVideo, 0), index * kClipLength);
+        clip->setClipType(ClipType::Video);
+        timeline.addClip(clip, timeline.CommonTrackByType({TrackType::Video, 0}), index * kClipLength);
         if (!first)
             first = clip;
     }

@@ -63,7 +63,7 @@ void BM_ImportFiles(benchmark::State& state)
         freshProject(state);
         EndOfImport end;
         timeline().setDelegate(&end);
-        timeline().addFilesToTrack(benchMediaFiles(), TrackTypeVideo, 0, 0);
+        timeline().addFilesToTrack(benchMediaFiles(), {TrackType::Video, 0}, 0);
         while (!end.done)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         timeline().setDelegate(nullptr);
@@ -97,7 +97,7 @@ void BM_PlaceResources(benchmark::State& state)
     const int count = int(state.range(0));
     for (auto _ : state) {
         freshProject(state);
-        ImportPlacement placement(TrackTypeVideo, 0, 0);
+        ImportPlacement placement({TrackType::Video, 0}, 0);
         for (int i = 0; i < count; ++i)
             placement.place(made[i % made.size()]);
     }

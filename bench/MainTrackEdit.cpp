@@ -12,7 +12,7 @@ void editMainTrackClip(MainTrackEdit edit, const std::shared_ptr<CommonClip>& cl
 {
     constexpr int64_t kFrame = 40;
     CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
-    const std::shared_ptr<CommonTrack> main = timeline.CommonTrackByType(TrackTypeVideo, 0);
+    const std::shared_ptr<CommonTrack> main = timeline.CommonTrackByType({TrackType::Video, 0});
     TQCustomUndoManager& undo = *commonUndoManager();
     undo.beginUndoGrouping();
     switch (edit) {

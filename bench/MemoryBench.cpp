@@ -60,15 +60,15 @@ void fillProject()
         media.emplace_back(makeCom<engine::MediaResource>(
             engine::MediaResource::Description{NLE_RESOURCE_VIDEO, QString::fromLatin1(pattern), path, {}, 8000}));
     }
-    const std::shared_ptr<CommonTrack> main = timeline().CommonTrackByType(TrackTypeVideo, 0);
+    const std::shared_ptr<CommonTrack> main = timeline().CommonTrackByType({TrackType::Video, 0});
     timeline().setDisabledSortVideoTracks(true);
     for (int i = 0; i < kClips; ++i) {
         INLEResource* resource = media[i % media.size()].get();
         const int64_t start = int64_t{i % 3} * 2000;
         const auto sound = AudioClip::clipWithPointer(engineClip(NLE_CLIP_AUDIO, resource, start).get());
-        sound->setClipType(ClipTypeAudio);
+        sound->setClipType(ClipType::Audio);
         const auto clip = std::make_shared<VideoClip>(engineClip(NLE_CLIP_VIDEO, resource, start).get(), sound);
-        clip->setClipType(ClipTypeVideo);
+        clip->setClipType(ClipType::Video);
         main->addClip(clip, int64_t(i) * kClipLength);
         if (i % 3 == 0)
             clip->setTransitionClip(engineClip(NLE_CLIP_TRANSITION, nullptr, 0).get());
@@ -80,7 +80,8 @@ void fillProject()
 // One round's edit on the clip at `index` of the main track, as one undo group.
 void edit(int index, bool deleteAndUndo, int round)
 {
-    const std::shared_ptr<CommonClip> clip = timeline().CommonTrackByType(TrackTypeVideo, 0)->getAllClips().at(index);
+    const std::shared_ptr<CommonClip> clip =
+        timeline().CommonTrackByType({TrackType::Video, 0})->getAllClips().at(index);
     g_CommonUndoManager->beginUndoGrouping();
     if (deleteAndUndo) {
         timeline().resetAllFocusClips();

@@ -61,10 +61,11 @@ ComPtr<IClip> engineClip(int32_t kind, INLEResource* resource, int64_t length, i
     return clip;
 }
 
-void add(int trackType, int trackIndex, const std::shared_ptr<CommonClip>& clip, int clipType, int64_t position)
+void add(TrackType trackType, int trackIndex, const std::shared_ptr<CommonClip>& clip, ClipType clipType,
+         int64_t position)
 {
     clip->setClipType(clipType);
-    timeline().CommonTrackByType(trackType, trackIndex)->addClip(clip, position);
+    timeline().CommonTrackByType({trackType, trackIndex})->addClip(clip, position);
 }
 
 // A fresh project of `clips` model clips (a multiple of 1,000) over 100 existing media files.
@@ -93,29 +94,29 @@ void fillProject(const QString& mediaFolder, int clips, bool layoutEachClip = fa
         std::shared_ptr<AudioClip> sound;
         if (!image) {
             sound = AudioClip::clipWithPointer(engineClip(NLE_CLIP_AUDIO, mediaAt(i), 4000, index).get());
-            sound->setClipType(ClipTypeAudio);
+            sound->setClipType(ClipType::Audio);
         }
         const auto clip = std::make_shared<VideoClip>(picture.get(), sound);
-        add(TrackTypeVideo, 0, clip, image ? ClipTypeImage : ClipTypeVideo, int64_t(i) * 4000);
+        add(TrackType::Video, 0, clip, image ? ClipType::Image : ClipType::Video, int64_t(i) * 4000);
         if (i % 3 == 0)
             clip->setTransitionClip(engineClip(NLE_CLIP_TRANSITION, nullptr, 1000, index).get());
     }
     for (int i = 0; i < hundreds; ++i, index += 6) {
         const int64_t at = int64_t(i) * 5000;
-        add(TrackTypeEffect, 0, EffectClip::clipWithPointer(engineClip(NLE_CLIP_EFFECT, nullptr, 3000, index).get()),
-            ClipTypeEffect, at);
-        add(TrackTypeTitle, 0, TitleClip::clipWithPointer(engineClip(NLE_CLIP_TITLE, nullptr, 3000, index).get()),
-            ClipTypeTitle, at);
+        add(TrackType::Effect, 0, EffectClip::clipWithPointer(engineClip(NLE_CLIP_EFFECT, nullptr, 3000, index).get()),
+            ClipType::Effect, at);
+        add(TrackType::Title, 0, TitleClip::clipWithPointer(engineClip(NLE_CLIP_TITLE, nullptr, 3000, index).get()),
+            ClipType::Title, at);
         for (int pip = 0; pip < 2; ++pip) {
-            add(TrackTypePIP, pip,
+            add(TrackType::PIP, pip,
                 PIPClip::clipWithPointer(engineClip(NLE_CLIP_PIP_VIDEO, mediaAt(i + pip), 3000, index).get()),
-                ClipTypePIPVideo, at);
+                ClipType::PIPVideo, at);
             timeline().autoAdjustPIPTracks();
         }
-        add(TrackTypeAudio, 0, AudioClip::clipWithPointer(engineClip(NLE_CLIP_AUDIO, mediaAt(i), 4000, index).get()),
-            ClipTypeAudio, at);
-        add(TrackTypeMusic, 0, AudioClip::clipWithPointer(engineClip(NLE_CLIP_AUDIO, mediaAt(i), 4000, index).get()),
-            ClipTypeMusic, at);
+        add(TrackType::Audio, 0, AudioClip::clipWithPointer(engineClip(NLE_CLIP_AUDIO, mediaAt(i), 4000, index).get()),
+            ClipType::Audio, at);
+        add(TrackType::Music, 0, AudioClip::clipWithPointer(engineClip(NLE_CLIP_AUDIO, mediaAt(i), 4000, index).get()),
+            ClipType::Music, at);
     }
     timeline().setDisabledSortVideoTracks(false);
     timeline().sortVideoTrackClips();
@@ -182,7 +183,7 @@ const std::pair<Edit, std::string> kEdits[] = {
 // A main-track clip in the middle of the project.
 std::shared_ptr<CommonClip> middleClip()
 {
-    const ClipList clips = timeline().CommonTrackByType(TrackTypeVideo, 0)->getAllClips();
+    const ClipList clips = timeline().CommonTrackByType({TrackType::Video, 0})->getAllClips();
     return clips[clips.size() / 2];
 }
 
@@ -193,9 +194,9 @@ std::shared_ptr<CommonClip> newVideoClip()
     ComPtr<INLEResource> resource;
     picture->GetResource(resource.put());
     const auto sound = AudioClip::clipWithPointer(engineClip(NLE_CLIP_AUDIO, resource.get(), 4000, 0).get());
-    sound->setClipType(ClipTypeAudio);
+    sound->setClipType(ClipType::Audio);
     const auto clip = std::make_shared<VideoClip>(picture.get(), sound);
-    clip->setClipType(ClipTypeVideo);
+    clip->setClipType(ClipType::Video);
     return clip;
 }
 

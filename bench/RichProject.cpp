@@ -57,12 +57,12 @@ QString soundFile()
 }
 
 // The file imported as an import does it: a resource that joins the media list.
-std::shared_ptr<CommonResource> imported(const QString& path, int type = ResourceTypeUnknown)
+std::shared_ptr<CommonResource> imported(const QString& path, ResourceType type = ResourceType::Unknown)
 {
     std::shared_ptr<CommonResource> resource = timeline().createMediaResourceByFile(path);
     if (!resource)
         return nullptr;
-    if (type != ResourceTypeUnknown)
+    if (type != ResourceType::Unknown)
         resource->setType(type);
     timeline().addCommonResourceToFileResourceManager(resource);
     return resource;
@@ -71,7 +71,7 @@ std::shared_ptr<CommonResource> imported(const QString& path, int type = Resourc
 // `count` files of their own, copies of `sources` in turn, imported; each named `name` with
 // its number.
 std::vector<std::shared_ptr<CommonResource>> importedCopies(const QStringList& sources, const QString& name, int count,
-                                                            int type = ResourceTypeUnknown)
+                                                            ResourceType type = ResourceType::Unknown)
 {
     std::vector<std::shared_ptr<CommonResource>> resources;
     for (int i = 0; i < count; ++i) {
@@ -88,7 +88,7 @@ std::vector<std::shared_ptr<CommonResource>> importedCopies(const QStringList& s
 // The library's resources of `type`, taken in turn.
 class Cycle {
 public:
-    explicit Cycle(int type) : _resources(timeline().allResourcesByType(type)) {}
+    explicit Cycle(ResourceType type) : _resources(timeline().allResourcesByType(type)) {}
     std::shared_ptr<CommonResource> next()
     {
         return _resources.isEmpty() ? nullptr : _resources[_next++ % _resources.size()];
@@ -99,11 +99,11 @@ private:
     qsizetype _next = 0;
 };
 
-std::shared_ptr<CommonClip> place(const std::shared_ptr<CommonResource>& resource, int trackType, int trackIndex,
+std::shared_ptr<CommonClip> place(const std::shared_ptr<CommonResource>& resource, TrackType trackType, int trackIndex,
                                   int64_t position)
 {
     const ClipList clips = ResourceClips::createClipsByResource(resource, trackType);
-    if (clips.isEmpty() || !timeline().addClip(clips.first(), trackType, trackIndex, position))
+    if (clips.isEmpty() || !timeline().addClip(clips.first(), {trackType, trackIndex}, position))
         return nullptr;
     return clips.first();
 }
@@ -140,12 +140,12 @@ void fillRichProject(int clips)
                        QStringLiteral("video%1"), 100 * thousands);
     const auto pictures = importedCopies({pictureFile()}, QStringLiteral("picture%1"), 20 * thousands);
     const auto songs = importedCopies({soundFile()}, QStringLiteral("song%1"), 5 * thousands);
-    const auto sounds = importedCopies({soundFile()}, QStringLiteral("sound%1"), 5 * thousands, ResourceTypeSound);
+    const auto sounds = importedCopies({soundFile()}, QStringLiteral("sound%1"), 5 * thousands, ResourceType::Sound);
     const auto next = [](const std::vector<std::shared_ptr<CommonResource>>& resources, int i) {
         return resources[std::size_t(i) % resources.size()];
     };
-    Cycle transitions(ResourceTypeTransition), motions(ResourceTypeMotion), effects(ResourceTypeEffect),
-        titles(ResourceTypeTitle), animations(ResourceTypeTextAnimation);
+    Cycle transitions(ResourceType::Transition), motions(ResourceType::Motion), effects(ResourceType::Effect),
+        titles(ResourceType::Title), animations(ResourceType::TextAnimation);
 
     // The main track, clip after clip at its end; each fifth clip a picture.
     const int mainClips = 500 * thousands;
@@ -153,7 +153,7 @@ void fillRichProject(int clips)
     for (int i = 0; i < mainClips; ++i) {
         const bool still = i % 5 == 4;
         const auto clip = std::dynamic_pointer_cast<VideoClip>(
-            place(still ? next(pictures, i / 5) : next(videos, i), TrackTypeVideo, 0, end));
+            place(still ? next(pictures, i / 5) : next(videos, i), TrackType::Video, 0, end));
         if (!clip)
             continue;
         if (still) {
@@ -167,7 +167,7 @@ void fillRichProject(int clips)
             clip->setTransitionResource(transitions.next());
             clip->setTransitionDuration(kTransition);
         }
-        end = timeline().CommonTrackByType(TrackTypeVideo, 0)->lastClipEnd();
+        end = timeline().CommonTrackByType({TrackType::Video, 0})->lastClipEnd();
     }
 
     // Everything else spread along it: per step an effect, a title, two overlays, and a sound
@@ -176,23 +176,23 @@ void fillRichProject(int clips)
     const int64_t step = end / steps;
     for (int i = 0; i < steps; ++i) {
         const int64_t at = i * step;
-        place(effects.next(), TrackTypeEffect, 0, at + step / 10);
+        place(effects.next(), TrackType::Effect, 0, at + step / 10);
         if (const auto title =
-                std::dynamic_pointer_cast<TitleClip>(place(titles.next(), TrackTypeTitle, 0, at + step / 3))) {
+                std::dynamic_pointer_cast<TitleClip>(place(titles.next(), TrackType::Title, 0, at + step / 3))) {
             title->setString(QStringLiteral("Chapter %1").arg(i + 1), 0);
             if (const std::shared_ptr<CommonResource> animation = animations.next())
                 title->setTextAnimation(animation.get(), 0);
         }
         for (int track = 0; track < 2; ++track) {
             const auto overlay = std::dynamic_pointer_cast<PIPClip>(
-                place(next(videos, 3 * i + track), TrackTypePIP, track, at + step / 20 + track * step / 2));
+                place(next(videos, 3 * i + track), TrackType::PIP, track, at + step / 20 + track * step / 2));
             if (overlay)
                 overlay->setMotionResource(motions.next());
         }
         const bool music = i % 2 == 1;
         if (const auto audio = std::dynamic_pointer_cast<AudioClip>(place(next(music ? songs : sounds, i / 2),
-                                                                          music ? TrackTypeMusic : TrackTypeAudio, 0,
-                                                                          int64_t{i / 2} * 2 * step)))
+                                                                          music ? TrackType::Music : TrackType::Audio,
+                                                                          0, int64_t{i / 2} * 2 * step)))
             setSound(*audio, i);
     }
     timeline().resetAllFocusClips();

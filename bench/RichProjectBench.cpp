@@ -192,16 +192,16 @@ enum Edit { Trim, Title, Overlay };
 
 // The clip in the middle of a track.
 template <class Clip>
-std::shared_ptr<Clip> middleOf(int trackType)
+std::shared_ptr<Clip> middleOf(TrackType trackType)
 {
-    const ClipList clips = timeline().allClipByTrackType(trackType, 0);
+    const ClipList clips = timeline().allClipByTrackType({trackType, 0});
     return clips.isEmpty() ? nullptr : std::dynamic_pointer_cast<Clip>(clips[clips.size() / 2]);
 }
 
 // A time inside the clip an edit changes.
 int64_t editedPlace(Edit edit)
 {
-    const int trackType = edit == Trim ? TrackTypeVideo : edit == Title ? TrackTypeTitle : TrackTypePIP;
+    const TrackType trackType = edit == Trim ? TrackType::Video : edit == Title ? TrackType::Title : TrackType::PIP;
     return middleOf<CommonClip>(trackType)->position() + 1000;
 }
 
@@ -213,11 +213,11 @@ void editOrUndo(Edit edit, int64_t round)
     } else {
         g_CommonUndoManager->beginUndoGrouping();
         switch (edit) {
-        case Trim: middleOf<CommonClip>(TrackTypeVideo)->leftTrimTime(40); break;
-        case Title: middleOf<TitleClip>(TrackTypeTitle)->setString(QStringLiteral("Edited title"), 0); break;
+        case Trim: middleOf<CommonClip>(TrackType::Video)->leftTrimTime(40); break;
+        case Title: middleOf<TitleClip>(TrackType::Title)->setString(QStringLiteral("Edited title"), 0); break;
         case Overlay: {
-            const CommonResourceList motions = timeline().allResourcesByType(ResourceTypeMotion);
-            middleOf<PIPClip>(TrackTypePIP)->setMotionResource(motions[(round / 2) % motions.size()]);
+            const CommonResourceList motions = timeline().allResourcesByType(ResourceType::Motion);
+            middleOf<PIPClip>(TrackType::PIP)->setMotionResource(motions[(round / 2) % motions.size()]);
             break;
         }
         }

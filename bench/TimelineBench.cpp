@@ -34,12 +34,13 @@ namespace {
 
 constexpr int kClipCount = 1000;
 constexpr int kSelectedEvery = 10;  // 100 selected clips
-constexpr int kRowTypes[] = {0, 1, 2, 2, 3, 4, 6};
+constexpr TrackType kRowTypes[] = {TrackType::Video, TrackType::Effect, TrackType::PIP,  TrackType::PIP,
+                                   TrackType::Title, TrackType::Audio,  TrackType::Music};
 constexpr int kRowCount = 7;
 
-int rowHeight(int type)
+int rowHeight(TrackType type)
 {
-    return type == 0 ? 69 : type == 2 ? 58 : 26;
+    return type == TrackType::Video ? 69 : type == TrackType::PIP ? 58 : 26;
 }
 
 // The controller's part: answers with 10 ms per pixel and runs a move as the controller does.
@@ -98,10 +99,10 @@ public:
         QList<ClipView*> clips;
         for (int i = 0; i < kClipCount; ++i) {
             TrackView* row = rows[i % kRowCount];
-            ClipView* clip = row->trackType() == 0 ? new VideoClipView(row) : new ClipView(row);
+            ClipView* clip = row->trackType() == TrackType::Video ? new VideoClipView(row) : new ClipView(row);
             clip->setDelegate(&controller);
             clip->setTrackType(row->trackType());
-            clip->setClipType(row->trackType() == 0 ? 0 : 1);
+            clip->setClipType(row->trackType() == TrackType::Video ? ClipType::Video : ClipType::Audio);
             clip->setClipIndex(i / kRowCount);
             clip->setGeometry((i / kRowCount) * 50, 0, 40, row->height());
             clip->setFocus(i % kSelectedEvery == 0);

@@ -100,23 +100,23 @@ ComPtr<IClip> engineClip(int32_t clipKind, int32_t resourceKind, int index)
     return clip;
 }
 
-std::shared_ptr<CommonClip> makeClip(int clipType, int index)
+std::shared_ptr<CommonClip> makeClip(ClipType clipType, int index)
 {
     std::shared_ptr<CommonClip> clip;
     switch (clipType) {
-    case ClipTypeVideo: {
+    case ClipType::Video: {
         auto sound = AudioClip::clipWithPointer(engineClip(NLE_CLIP_AUDIO, NLE_RESOURCE_VIDEO, index).get());
-        sound->setClipType(ClipTypeAudio);
+        sound->setClipType(ClipType::Audio);
         clip = std::make_shared<VideoClip>(engineClip(NLE_CLIP_VIDEO, NLE_RESOURCE_VIDEO, index).get(), sound);
         break;
     }
-    case ClipTypeEffect:
+    case ClipType::Effect:
         clip = EffectClip::clipWithPointer(engineClip(NLE_CLIP_EFFECT, NLE_RESOURCE_EFFECT, index).get());
         break;
-    case ClipTypeTitle:
+    case ClipType::Title:
         clip = TitleClip::clipWithPointer(engineClip(NLE_CLIP_TITLE, NLE_RESOURCE_TITLE, index).get());
         break;
-    case ClipTypePIPVideo:
+    case ClipType::PIPVideo:
         clip = PIPClip::clipWithPointer(engineClip(NLE_CLIP_PIP_VIDEO, NLE_RESOURCE_VIDEO, index).get());
         break;
     default: clip = AudioClip::clipWithPointer(engineClip(NLE_CLIP_AUDIO, NLE_RESOURCE_AUDIO, index).get()); break;
@@ -131,12 +131,12 @@ void fillProject(int count)
 {
     model().initService();
     struct Lane {
-        int clipType;
+        ClipType clipType;
         int pipTrack;
     };
-    const Lane lanes[] = {{ClipTypeVideo, 0},    {ClipTypeEffect, 0},   {ClipTypePIPVideo, 0},
-                          {ClipTypePIPVideo, 1}, {ClipTypePIPVideo, 2}, {ClipTypeTitle, 0},
-                          {ClipTypeAudio, 0},    {ClipTypeRecord, 0},   {ClipTypeMusic, 0}};
+    const Lane lanes[] = {{ClipType::Video, 0},    {ClipType::Effect, 0},   {ClipType::PIPVideo, 0},
+                          {ClipType::PIPVideo, 1}, {ClipType::PIPVideo, 2}, {ClipType::Title, 0},
+                          {ClipType::Audio, 0},    {ClipType::Record, 0},   {ClipType::Music, 0}};
     engine::MediaResource::Description dissolve;
     dissolve.kind = NLE_RESOURCE_TRANSITION;
     dissolve.name = QStringLiteral("Dissolve");
@@ -145,8 +145,8 @@ void fillProject(int count)
         const Lane& lane = lanes[i % std::size(lanes)];
         const std::shared_ptr<CommonClip> clip = makeClip(lane.clipType, i);
         const int64_t position = (i / static_cast<int>(std::size(lanes))) * kClipStep;
-        model().addClip(clip, CommonTrack::trackTypeOfClipType(lane.clipType), lane.pipTrack, position);
-        if (lane.clipType == ClipTypeVideo && i % 5 == 0) {
+        model().addClip(clip, {CommonTrack::trackTypeOfClipType(lane.clipType), lane.pipTrack}, position);
+        if (lane.clipType == ClipType::Video && i % 5 == 0) {
             std::static_pointer_cast<VideoClip>(clip)->setTransitionResource(transition);
             std::static_pointer_cast<VideoClip>(clip)->setTransitionDuration(400);
         }
@@ -296,7 +296,7 @@ void BM_EditUntilViews(benchmark::State& state)
     TQCustomUndoManager& undo = *commonUndoManager();
     const auto run = [step](Step now, auto work) { return now == step ? timed(work) : (work(), settle(), 0.0); };
     for (auto _ : state) {
-        const ClipList mainTrack = model().allClipByTrackType(TrackTypeVideo, 0);
+        const ClipList mainTrack = model().allClipByTrackType({TrackType::Video, 0});
         const std::shared_ptr<CommonClip>& middle = mainTrack[mainTrack.size() / 2];
         model().setClipFocus(middle, true, true);
         controller.playerSync().setCurVernierTime(middle->position() + middle->duration() / 2);
@@ -346,9 +346,9 @@ std::shared_ptr<CommonClip> copyOf(const CommonClip& clip)
     model().service()->CreateClip({NLE_CLIP_AUDIO, resource.get()}, soundClip.put());
     soundClip->SetSourceEnd(kClipLength);
     auto sound = AudioClip::clipWithPointer(soundClip.get());
-    sound->setClipType(ClipTypeAudio);
+    sound->setClipType(ClipType::Audio);
     auto copy = std::make_shared<VideoClip>(picture.get(), sound);
-    copy->setClipType(ClipTypeVideo);
+    copy->setClipType(ClipType::Video);
     return copy;
 }
 
@@ -376,7 +376,7 @@ void BM_ModelEditAmongViews(benchmark::State& state)
         views += double(clock.nsecsElapsed()) / 1e6;
     };
     for (auto _ : state) {
-        const ClipList mainTrack = model().allClipByTrackType(TrackTypeVideo, 0);
+        const ClipList mainTrack = model().allClipByTrackType({TrackType::Video, 0});
         const std::shared_ptr<CommonClip>& middle = mainTrack[mainTrack.size() / 2];
         const std::shared_ptr<CommonClip> added = edit == bench::MainTrackEdit::Insert ? copyOf(*middle) : nullptr;
         QElapsedTimer clock;

@@ -51,8 +51,8 @@ std::shared_ptr<TitleClip> threeLineTitle()
     ComPtr<IClip> engineClip;
     timeline.service()->CreateClip({NLE_CLIP_TITLE, caption.get()}, engineClip.put());
     auto clip = TitleClip::clipWithPointer(engineClip.get());
-    clip->setClipType(ClipTypeTitle);
-    timeline.CommonTrackByType(TrackTypeTitle, 0)->addClip(clip, 0);
+    clip->setClipType(ClipType::Title);
+    timeline.CommonTrackByType({TrackType::Title, 0})->addClip(clip, 0);
     return clip;
 }
 

@@ -284,7 +284,7 @@ int CropViewWndCtrl::selectedColumn() const
 void CropViewWndCtrl::setEditResource(const std::shared_ptr<CommonClip>& clip, double beginPlayTime)
 {
     _editClip = clip;
-    if (clip && (clip->clipType() == ClipTypeVideo || clip->clipType() == ClipTypeImage))
+    if (clip && (clip->clipType() == ClipType::Video || clip->clipType() == ClipType::Image))
         _videoClip = std::dynamic_pointer_cast<VideoClip>(clip);
     _cloneEditClip = _videoClip ? _videoClip->cloneClipForCropping() : nullptr;
     if (clip) {
@@ -638,7 +638,7 @@ void CropViewWndCtrl::finish(bool commit)
         return;
     _finished = true;
     const bool wrote = commit && saveCropOperation();
-    if (wrote && _editClip->clipType() == ClipTypeImage)
+    if (wrote && _editClip->clipType() == ClipType::Image)
         platform::UsageStatistics::current().commIncreaseDataCollect(QStringLiteral("photo_edit"),
                                                                      QStringLiteral("photo_crop"));
 

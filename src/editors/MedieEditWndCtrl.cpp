@@ -61,9 +61,9 @@ const ColourInfo kColours[MedieEditWndCtrl::ColourCount] = {
     {"Saturation", "mediaEdit_saturation", "video_saturation", Settings::kMinColour, Settings::kMaxColour},
 };
 
-bool isSoundType(int type)
+bool isSoundType(ClipType type)
 {
-    return type == ClipTypeAudio || type == ClipTypeRecord || type == ClipTypeMusic;
+    return type == ClipType::Audio || type == ClipType::Record || type == ClipType::Music;
 }
 
 // The value halfway along a slider, truncated: the neutral value of every range we use.
@@ -102,8 +102,8 @@ MedieEditWndCtrl::MedieEditWndCtrl(QWidget* mainWindow) : QWidget(mainWindow, Qt
     layout->setContentsMargins(0, 0, 0, 0);
 
     _editClip = CommonTimeline::defaultCommonTimeline().selectedClip();
-    _clipType = _editClip ? _editClip->clipType() : ClipTypeVideo;
-    if (_clipType == ClipTypeVideo) {
+    _clipType = _editClip ? _editClip->clipType() : ClipType::Video;
+    if (_clipType == ClipType::Video) {
         setWindowTitle(platform::LocalizedString(QStringLiteral("Video Inspector")));
         placePage(buildVideoPage());
         initVideoInspectorViewState();
@@ -114,7 +114,7 @@ MedieEditWndCtrl::MedieEditWndCtrl(QWidget* mainWindow) : QWidget(mainWindow, Qt
         selectTab(1);
         initAudioInspectorViewState();
         changeAudioEditFrame();
-    } else if (_clipType == ClipTypeImage) {
+    } else if (_clipType == ClipType::Image) {
         setWindowTitle(platform::LocalizedString(QStringLiteral("Photo Inspector")));
         placePage(buildImagePage());
         initMotionSource();
@@ -135,9 +135,9 @@ MedieEditWndCtrl::~MedieEditWndCtrl()
 
 // ---- the clip ----------------------------------------------------------------------------
 
-int MedieEditWndCtrl::getClipType() const
+ClipType MedieEditWndCtrl::getClipType() const
 {
-    return _editClip ? _editClip->clipType() : ClipTypeVideo;
+    return _editClip ? _editClip->clipType() : ClipType::Video;
 }
 
 std::shared_ptr<VideoClip> MedieEditWndCtrl::videoClip() const
@@ -148,7 +148,7 @@ std::shared_ptr<VideoClip> MedieEditWndCtrl::videoClip() const
 std::shared_ptr<VideoClip> MedieEditWndCtrl::imageClip() const
 {
     const std::shared_ptr<VideoClip> clip = videoClip();
-    return clip && clip->clipType() == ClipTypeImage ? clip : nullptr;
+    return clip && clip->clipType() == ClipType::Image ? clip : nullptr;
 }
 
 std::shared_ptr<AudioClip> MedieEditWndCtrl::audioClip() const
@@ -344,7 +344,7 @@ QWidget* MedieEditWndCtrl::buildDurationRow()
     layout->addWidget(_checkApplyToAll, 1, 1);
     layout->setColumnStretch(1, 1);
     connect(_durationFields, &DurationFields::editingEnded, this, [this] {
-        if (_clipType != ClipTypeVideo)
+        if (_clipType != ClipType::Video)
             btnApplyToAll();
     });
     return row;
@@ -536,12 +536,12 @@ void MedieEditWndCtrl::ResetAction()
 {
     if (isSoundType(_clipType)) {
         resetAudioAttribute();
-    } else if (_clipType == ClipTypeVideo) {
+    } else if (_clipType == ClipType::Video) {
         if (_selectedTab == 0)
             resetVideoAttribute();
         else
             resetAudioAttribute();
-    } else if (_clipType == ClipTypeImage) {
+    } else if (_clipType == ClipType::Image) {
         if (_selectedTab == 0)
             resetPhotoAttribute();
         else
@@ -573,16 +573,16 @@ void MedieEditWndCtrl::resetPhotoAttribute()
 
 void MedieEditWndCtrl::doneAction()
 {
-    if (_clipType == ClipTypeImage && _selectedTab == 0)
+    if (_clipType == ClipType::Image && _selectedTab == 0)
         btnApplyToAll();
     close();
 }
 
 void MedieEditWndCtrl::closeEvent(QCloseEvent* event)
 {
-    const QString category = _clipType == ClipTypeImage   ? QStringLiteral("photo_edit")
-                             : _clipType == ClipTypeVideo ? QStringLiteral("video_edit")
-                                                          : QStringLiteral("audio_edit");
+    const QString category = _clipType == ClipType::Image   ? QStringLiteral("photo_edit")
+                             : _clipType == ClipType::Video ? QStringLiteral("video_edit")
+                                                            : QStringLiteral("audio_edit");
     for (const QString& key : std::as_const(_dictForDataCollect))
         platform::UsageStatistics::current().commIncreaseDataCollect(category, key);
     _dictForDataCollect.clear();
@@ -636,10 +636,10 @@ void MedieEditWndCtrl::writeColour(Colour colour, int value)
 void MedieEditWndCtrl::colourChangeAction(Colour colour)
 {
     AdjustRow* row = _colourRows[colour];
-    if (row && (_clipType == ClipTypeImage || _clipType == ClipTypeVideo) && videoClip()) {
+    if (row && (_clipType == ClipType::Image || _clipType == ClipType::Video) && videoClip()) {
         writeColour(colour, row->slider()->intValue());
         row->showValue();
-        if (_clipType == ClipTypeVideo)
+        if (_clipType == ClipType::Video)
             recordKey(QString::fromLatin1(kColours[colour].usageKey));
     }
     notificationPlayerUpdate();
@@ -705,7 +705,7 @@ double MedieEditWndCtrl::adjustFloatValue(double value)
 
 AdjustRow* MedieEditWndCtrl::speedRow() const
 {
-    if (_clipType == ClipTypeVideo)
+    if (_clipType == ClipType::Video)
         return _videoSpeedRow;
     return isSoundType(_clipType) ? _audioSpeedRow : nullptr;
 }
@@ -789,7 +789,7 @@ void MedieEditWndCtrl::volumnChangeAction()
             clip->setAudioVolume(volume);
             recordKey(QStringLiteral("audio_volume"));
         }
-    } else if (_clipType == ClipTypeVideo) {
+    } else if (_clipType == ClipType::Video) {
         if (const std::shared_ptr<VideoClip> clip = videoClip())
             clip->setAudioVolume(volume);
     }
@@ -866,7 +866,7 @@ void MedieEditWndCtrl::updateFadeRange()
 
 void MedieEditWndCtrl::fadeInChangeAction()
 {
-    if (_clipType == ClipTypeVideo || isSoundType(_clipType)) {
+    if (_clipType == ClipType::Video || isSoundType(_clipType)) {
         const int64_t length = _editClip ? _editClip->duration() : 0;
         const int in = int(filterAudioFadeValue(_fadeInRow->slider()->doubleValue() * 1000));
         setFadeIn(in);
@@ -881,7 +881,7 @@ void MedieEditWndCtrl::fadeInChangeAction()
 
 void MedieEditWndCtrl::fadeOutChangeAction()
 {
-    if (_clipType == ClipTypeVideo || isSoundType(_clipType)) {
+    if (_clipType == ClipType::Video || isSoundType(_clipType)) {
         const int64_t length = _editClip ? _editClip->duration() : 0;
         const int out = int(filterAudioFadeValue(_fadeOutRow->slider()->doubleValue() * 1000));
         setFadeOut(out);
@@ -905,7 +905,7 @@ void MedieEditWndCtrl::flushFadeInFadeOutState()
 void MedieEditWndCtrl::pitchChangeAction()
 {
     const int semitones = _pitchRow->slider()->intValue();
-    if (_clipType == ClipTypeVideo) {
+    if (_clipType == ClipType::Video) {
         if (const std::shared_ptr<VideoClip> clip = videoClip())
             clip->setPitchSemiTones(semitones);
     } else if (isSoundType(_clipType)) {
@@ -977,9 +977,9 @@ void MedieEditWndCtrl::rotation(bool back)
 
 void MedieEditWndCtrl::setRotation(int rotation, int flip)
 {
-    if (_clipType == ClipTypeImage)
+    if (_clipType == ClipType::Image)
         recordKey(QStringLiteral("photo_rotate"));
-    else if (_clipType == ClipTypeVideo)
+    else if (_clipType == ClipType::Video)
         recordKey(QStringLiteral("video_rotate"));
     if (const std::shared_ptr<VideoClip> clip = videoClip()) {
         clip->setRotation(rotation);
@@ -992,7 +992,7 @@ void MedieEditWndCtrl::setRotation(int rotation, int flip)
 
 void MedieEditWndCtrl::initMotionSource()
 {
-    _motionSourceArr = CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceTypeMotion);
+    _motionSourceArr = CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceType::Motion);
     _motionView->reloadData();
     _originClipMotionIndex = 0;
     const std::shared_ptr<VideoClip> photo = imageClip();
@@ -1055,8 +1055,8 @@ void MedieEditWndCtrl::btnApplyToAll()
     ClipList photos;
     if (_checkApplyToAll->isChecked()) {
         for (const std::shared_ptr<CommonClip>& clip :
-             CommonTimeline::defaultCommonTimeline().allClipByTrackType(TrackTypeVideo, 0)) {
-            if (clip->clipType() == ClipTypeImage)
+             CommonTimeline::defaultCommonTimeline().allClipByTrackType({TrackType::Video, 0})) {
+            if (clip->clipType() == ClipType::Image)
                 photos.append(clip);
         }
     } else {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "editors/AdjustRow.h"
+#include "model/clips/CommonClip.h"
 #include "library/ResourceListViewDataSource.h"
 #include "library/ResourceListViewDelegate.h"
 #include "model/resources/CommonResource.h"
@@ -52,14 +53,14 @@ public:
     // Closes the undo group if the window never closed.
     ~MedieEditWndCtrl() override;
 
-    int clipType() const { return _clipType; }
-    void setClipType(int type) { _clipType = type; }
+    ClipType clipType() const { return _clipType; }
+    void setClipType(ClipType type) { _clipType = type; }
     PlayerViewController* playerCtrl() const { return _playerCtrl; }
     void setPlayerCtrl(PlayerViewController* playerCtrl) { _playerCtrl = playerCtrl; }
 
     // The edited clip as the pages see it: a video clip or photo, a photo, a sound clip; null
     // when the clip is of another kind.
-    int getClipType() const;
+    ClipType getClipType() const;
     std::shared_ptr<VideoClip> videoClip() const;
     std::shared_ptr<VideoClip> imageClip() const;
     std::shared_ptr<AudioClip> audioClip() const;
@@ -213,7 +214,7 @@ private:
     void closeUndoGroup();
 
     std::shared_ptr<CommonClip> _editClip;
-    int _clipType = 0;
+    ClipType _clipType = ClipType::Video;
     QRect _originRect;
     QSet<QString> _dictForDataCollect;
     PlayerViewController* _playerCtrl = nullptr;

@@ -99,7 +99,7 @@ NLEStaticMosaic emptyMosaic()
 
 bool onMainTrack(const std::shared_ptr<CommonClip>& clip)
 {
-    const ClipList mainTrack = CommonTimeline::defaultCommonTimeline().allClipByTrackType(TrackTypeVideo, 0);
+    const ClipList mainTrack = CommonTimeline::defaultCommonTimeline().allClipByTrackType({TrackType::Video, 0});
     return std::any_of(mainTrack.begin(), mainTrack.end(),
                        [&clip](const std::shared_ptr<CommonClip>& each) { return each == clip; });
 }
@@ -367,7 +367,7 @@ void PowerToolWndCtrl::loadFaceOffPictures()
 void PowerToolWndCtrl::setEditResource(const std::shared_ptr<CommonClip>& clip, double beginPlayTime)
 {
     const bool editable =
-        clip && (clip->clipType() == ClipTypeVideo || clip->clipType() == ClipTypeImage) && onMainTrack(clip);
+        clip && (clip->clipType() == ClipType::Video || clip->clipType() == ClipType::Image) && onMainTrack(clip);
     _editClip = editable ? std::dynamic_pointer_cast<VideoClip>(clip) : nullptr;
     _playedClip = _editClip ? _editClip->cloneClipForPowerTools() : nullptr;
     if (clip) {

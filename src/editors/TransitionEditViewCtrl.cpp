@@ -127,7 +127,7 @@ bool TransitionEditViewCtrl::initTransitionRes()
 {
     CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
     const std::shared_ptr<CommonClip> clip = timeline.selectedClip();
-    const ClipList mainTrack = timeline.allClipByTrackType(TrackTypeVideo, 0);
+    const ClipList mainTrack = timeline.allClipByTrackType({TrackType::Video, 0});
     const bool onMainTrack = std::any_of(mainTrack.begin(), mainTrack.end(),
                                          [&clip](const std::shared_ptr<CommonClip>& each) { return each == clip; });
     if (!std::dynamic_pointer_cast<VideoClip>(clip) || !onMainTrack)
@@ -142,7 +142,7 @@ bool TransitionEditViewCtrl::initTransitionRes()
 
 void TransitionEditViewCtrl::loadTransitionSource()
 {
-    _transitionSourceArr = CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceTypeTransition);
+    _transitionSourceArr = CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceType::Transition);
     _transListView->reloadData();
     _originTransitionIndex = 0;
     if (const std::shared_ptr<CommonResource> present = videoClip()->transitionResource()) {
@@ -199,7 +199,7 @@ QList<std::shared_ptr<VideoClip>> TransitionEditViewCtrl::targetClips()
     if (_btnCheck->isChecked()) {
         _btnCheck->setChecked(false);
         for (const std::shared_ptr<CommonClip>& clip :
-             CommonTimeline::defaultCommonTimeline().allClipByTrackType(TrackTypeVideo, 0)) {
+             CommonTimeline::defaultCommonTimeline().allClipByTrackType({TrackType::Video, 0})) {
             if (auto video = std::dynamic_pointer_cast<VideoClip>(clip))
                 clips.append(video);
         }

@@ -188,7 +188,7 @@ void ExportPipeline::countStart()
 {
     CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
     int pipTracks = timeline.PIPTrackCount();
-    if (pipTracks > 0 && timeline.allClipByTrackType(TrackTypePIP, pipTracks - 1).empty())
+    if (pipTracks > 0 && timeline.allClipByTrackType({TrackType::PIP, pipTracks - 1}).empty())
         --pipTracks;
     countValue("pip_track_count", QString::number(pipTracks));
     const quint32 type = _host.exportType();

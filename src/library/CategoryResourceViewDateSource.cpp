@@ -288,7 +288,7 @@ void CategoryResourceViewDateSource::addResources(const QList<int>& indexes)
             resources.append(_items[index]);
     }
     if (!resources.isEmpty() && _ownerView)
-        _ownerView->addResourcesToTimeLine(resources, 0);
+        _ownerView->addResourcesToTimeLine(resources, TrackType::Video);
 }
 
 void CategoryResourceViewDateSource::clickApplyToAll()

@@ -43,7 +43,7 @@ struct LibraryCategory {
         bool rerunsFilter;           // the filter's action runs again after the download
     };
 
-    int type;
+    ResourceType type;
     const char* pageTitle;
     std::vector<Filter> filters;
     QStringList& (ResourceViewController::*favorites)();

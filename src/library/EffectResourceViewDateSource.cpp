@@ -13,7 +13,7 @@ const LibraryCategory::Pack kPack{"IsEffectDownloaded", "VideoEffectResourceDown
 EffectResourceViewDateSource::EffectResourceViewDateSource(ResourceViewController* owner, QObject* parent)
     : CategoryResourceViewDateSource(
         LibraryCategory{
-            .type = ResourceTypeEffect,
+            .type = ResourceType::Effect,
             .pageTitle = "Effect",
             .filters = CategoryFilters::kSourceFilters,
             .favorites = &ResourceViewController::effectFavoriteArray,

@@ -109,7 +109,8 @@ void InspectorWindowController::setResourceInspectProperty(const std::shared_ptr
         setInspectProperty(resource->filePath(), resource->type(), resource->property());
 }
 
-void InspectorWindowController::setInspectProperty(const QString& filePath, int type, const QVariantMap& property)
+void InspectorWindowController::setInspectProperty(const QString& filePath, ResourceType type,
+                                                   const QVariantMap& property)
 {
     _filePath = filePath;
     const QFileInfo file(filePath);
@@ -129,8 +130,8 @@ void InspectorWindowController::setInspectProperty(const QString& filePath, int 
     else
         _resourceAudio->setText(QStringLiteral("%1 %2, %3kbps").arg(channels, channelsWord).arg(kbps));
 
-    const bool audio = type == ResourceTypeAudio;
-    const bool picture = type == ResourceTypeImage;
+    const bool audio = type == ResourceType::Audio;
+    const bool picture = type == ResourceType::Image;
     // Hidden rows take no room: the rows below move up and the OK button with them.
     _lblVideo->setVisible(!audio && !picture);
     _resourceVideo->setVisible(!audio && !picture);

@@ -26,7 +26,7 @@ public:
     void setResourceInspectProperty(const std::shared_ptr<CommonResource>& resource);
     // The same from the file's path, the resource type (4 audio, 5 picture, else video) and
     // its media information (the kMedia*Key entries).
-    void setInspectProperty(const QString& filePath, int type, const QVariantMap& property);
+    void setInspectProperty(const QString& filePath, ResourceType type, const QVariantMap& property);
 
     // "999B", "1.00KB", "1.50MB", "1.00GB": decimal units, two decimals.
     static QString fileSizeToStringDisc(quint64 bytes);

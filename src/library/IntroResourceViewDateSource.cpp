@@ -7,7 +7,7 @@
 IntroResourceViewDateSource::IntroResourceViewDateSource(ResourceViewController* owner, QObject* parent)
     : CategoryResourceViewDateSource(
         LibraryCategory{
-            .type = ResourceTypeIntroCredit,
+            .type = ResourceType::IntroCredit,
             .pageTitle = "Intro/Credit",
             .filters = CategoryFilters::kFavoriteFilters,
             .favorites = &ResourceViewController::introFavoriteArray,

@@ -12,18 +12,18 @@ namespace MediaResourceSorting {
 
 namespace {
 
-int kindRank(int type)
+int kindRank(ResourceType type)
 {
     switch (type) {
-    case ResourceTypeVideo: return 0;
-    case ResourceTypeImage: return 1;
+    case ResourceType::Video: return 0;
+    case ResourceType::Image: return 1;
     default: return 2;
     }
 }
 
 double durationOf(const CommonResource& resource)
 {
-    return resource.type() == ResourceTypeImage ? 0.1 : resource.property().value(kMediaDurationKey).toDouble();
+    return resource.type() == ResourceType::Image ? 0.1 : resource.property().value(kMediaDurationKey).toDouble();
 }
 
 QDateTime createdOf(const CommonResource& resource)
@@ -51,11 +51,11 @@ CommonResourceList sortedBy(const CommonResourceList& resources, Key key, Less l
 
 CommonResourceList filtered(const CommonResourceList& resources, int filter)
 {
-    const int kept = filter == FilterVideo   ? ResourceTypeVideo
-                     : filter == FilterAudio ? ResourceTypeAudio
-                     : filter == FilterImage ? ResourceTypeImage
-                                             : ResourceTypeUnknown;
-    if (kept == ResourceTypeUnknown)
+    const ResourceType kept = filter == FilterVideo   ? ResourceType::Video
+                              : filter == FilterAudio ? ResourceType::Audio
+                              : filter == FilterImage ? ResourceType::Image
+                                                      : ResourceType::Unknown;
+    if (kept == ResourceType::Unknown)
         return resources;
     CommonResourceList result;
     for (const auto& resource : resources) {

@@ -279,7 +279,7 @@ void MediaResourceViewDateSource::reloadData()
 void MediaResourceViewDateSource::filterResourceForType(int filter, int sort)
 {
     _mediaArr =
-        sorted(filtered(CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceTypeVideo), filter), sort);
+        sorted(filtered(CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceType::Video), filter), sort);
 }
 
 void MediaResourceViewDateSource::rememberSelectedPaths()
@@ -470,7 +470,7 @@ void MediaResourceViewDateSource::mediaBrowserDidDeleteSelectedIndexs(VEResource
 void MediaResourceViewDateSource::mediaBrowserAddResourcesAtIndexToTimeLine(VEResourceBrowserView*,
                                                                             const QList<int>& indexes)
 {
-    addResources(indexes, 0);
+    addResources(indexes, TrackType::Video);
 }
 
 void MediaResourceViewDateSource::mediaBrowserRenameResourceNameSelectedResourceIndex(VEResourceBrowserView*,
@@ -592,7 +592,7 @@ void MediaResourceViewDateSource::postSelectedToPlay(const std::shared_ptr<Commo
     LibraryPages::postSelectedToPlay(resource, startPlay);
 }
 
-void MediaResourceViewDateSource::addResources(const QList<int>& indexes, int trackType)
+void MediaResourceViewDateSource::addResources(const QList<int>& indexes, TrackType trackType)
 {
     CommonResourceList resources;
     for (int index : indexes) {
@@ -634,12 +634,12 @@ void MediaResourceViewDateSource::playResourceItem()
 
 void MediaResourceViewDateSource::addToTimeline()
 {
-    addResources(_mediaResourceBrowserView->resourceSelectedIndexs(), 0);
+    addResources(_mediaResourceBrowserView->resourceSelectedIndexs(), TrackType::Video);
 }
 
 void MediaResourceViewDateSource::addtoPIP()
 {
-    addResources(_mediaResourceBrowserView->resourceSelectedIndexs(), 2);
+    addResources(_mediaResourceBrowserView->resourceSelectedIndexs(), TrackType::PIP);
 }
 
 void MediaResourceViewDateSource::revealInFinder()
@@ -667,7 +667,9 @@ void MediaResourceViewDateSource::inspectorResource()
     InspectorWindowController inspector(_mediaResourceView->window());
     _inspectorWindowController = &inspector;
     const QRect window = _mediaResourceView->window()->geometry();
-    const int height = resource->type() == ResourceTypeImage ? 160 : resource->type() == ResourceTypeAudio ? 180 : 200;
+    const int height = resource->type() == ResourceType::Image   ? 160
+                       : resource->type() == ResourceType::Audio ? 180
+                                                                 : 200;
     const QPoint pageTop = _mediaResourceView->mapToGlobal(QPoint(0, 0));
     inspector.setGeometry(window.x() + 80, pageTop.y(), 350, height);
     inspector.setResourceInspectProperty(resource);
@@ -683,7 +685,7 @@ bool MediaResourceViewDateSource::validateAction(Action action) const
         if (selection.isEmpty())
             return false;
         for (int index : selection) {
-            if (isValidIndex(index) && _mediaArr[index]->type() == ResourceTypeAudio)
+            if (isValidIndex(index) && _mediaArr[index]->type() == ResourceType::Audio)
                 return false;
         }
         return true;

@@ -5,6 +5,7 @@
 #include "library/VEResourceBrowserViewDelegate.h"
 #include "model/project/CommonTimelineDelegate.h"
 #include "model/resources/CommonResource.h"
+#include "model/project/TrackType.h"
 #include "platform/NotificationCenter.h"
 #include "toolkit/EditMenuDelegate.h"
 
@@ -147,7 +148,7 @@ private:
     void prepareImportProgressSheet();
     void doSnapshotFinished(const QString& path);
     void postSelectedToPlay(const std::shared_ptr<CommonResource>& resource, bool startPlay = false);
-    void addResources(const QList<int>& indexes, int trackType);
+    void addResources(const QList<int>& indexes, TrackType trackType);
     void deleteIndexes(const QList<int>& indexes);
     void removeMissingFiles();
     void editCaption(int index);

@@ -13,7 +13,7 @@ const LibraryCategory::Pack kPack{"IsPIPResourceDownloaded", "PIPResourceDownloa
 PIPResourceViewDateSource::PIPResourceViewDateSource(ResourceViewController* owner, QObject* parent)
     : CategoryResourceViewDateSource(
         LibraryCategory{
-            .type = ResourceTypePIPObject,
+            .type = ResourceType::PIPObject,
             .pageTitle = "PiP",
             .filters = CategoryFilters::kPIPFilters,
             .favorites = &ResourceViewController::pipFavoriteArray,

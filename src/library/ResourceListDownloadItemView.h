@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/resources/CommonResource.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QString>
@@ -45,8 +47,8 @@ public:
     void setDownloadDigest(const QByteArray& digest) { _downloadDigest = digest; }
     QString downloadDstPath() const { return _downloadDstPath; }
     void setDownloadDstPath(const QString& path) { _downloadDstPath = path; }
-    int resType() const { return _resType; }
-    void setResType(int type) { _resType = type; }
+    ResourceType resType() const { return _resType; }
+    void setResType(ResourceType type) { _resType = type; }
     ResourceListDownloadItemViewDelegate* delegate() const { return _delegate; }
     void setDelegate(ResourceListDownloadItemViewDelegate* delegate) { _delegate = delegate; }
 
@@ -62,7 +64,7 @@ private:
     QString _downloadOnlineUrlPath;
     QByteArray _downloadDigest;
     QString _downloadDstPath;
-    int _resType = 0;
+    ResourceType _resType = ResourceType::Unknown;
     ResourceListDownloadItemViewDelegate* _delegate = nullptr;
     QColor _titleColor = Qt::white;
 };

@@ -66,7 +66,7 @@ bool ResourceViewController::save(List list) const
     return saved;
 }
 
-void ResourceViewController::addResourcesToTimeLine(const CommonResourceList& resources, int trackType)
+void ResourceViewController::addResourcesToTimeLine(const CommonResourceList& resources, TrackType trackType)
 {
     if (_delegate)
         _delegate->addResourcesToTimeLine(resources, trackType);

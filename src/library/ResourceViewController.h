@@ -43,7 +43,7 @@ public:
     bool saveIntroFavoriteArr() { return save(Intro); }
 
     // The pages' requests, handed to the delegate when there is one.
-    void addResourcesToTimeLine(const CommonResourceList& resources, int trackType);
+    void addResourcesToTimeLine(const CommonResourceList& resources, TrackType trackType);
     void resourceViewBrowserLossFocus();
     void addTransitionApplyToAllTimeLine(const std::shared_ptr<CommonResource>& transition, bool random);
     // `accept` keeps the caller's preset when the delegate does not answer.

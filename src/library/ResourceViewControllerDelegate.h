@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/resources/CommonResource.h"
+#include "model/project/TrackType.h"
 
 #include <optional>
 
@@ -13,7 +14,7 @@ public:
 
     // Puts the resources on the timeline: track type 0 the main video track, 2 the
     // picture-in-picture track.
-    virtual void addResourcesToTimeLine(const CommonResourceList& resources, int trackType) {}
+    virtual void addResourcesToTimeLine(const CommonResourceList& resources, TrackType trackType) {}
     // The library has no resource to show: the preview goes back to the timeline.
     virtual void resourceViewBrowserLossFocus() {}
     // Puts the transition (or random ones, with `random` and no transition) between every two

@@ -7,7 +7,7 @@
 TitleResourceViewDateSource::TitleResourceViewDateSource(ResourceViewController* owner, QObject* parent)
     : CategoryResourceViewDateSource(
         LibraryCategory{
-            .type = ResourceTypeTitle,
+            .type = ResourceType::Title,
             .pageTitle = "Title",
             .filters = CategoryFilters::kFavoriteFilters,
             .favorites = &ResourceViewController::textFavoriteArray,

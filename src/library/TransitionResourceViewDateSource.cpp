@@ -14,7 +14,7 @@ const LibraryCategory::Pack kPack{"IsTransitionDownloaded", "TransitionResourceD
 TransitionResourceViewDateSource::TransitionResourceViewDateSource(ResourceViewController* owner, QObject* parent)
     : CategoryResourceViewDateSource(
         LibraryCategory{
-            .type = ResourceTypeTransition,
+            .type = ResourceType::Transition,
             .pageTitle = "Transition",
             .filters = CategoryFilters::kSourceFilters,
             .favorites = &ResourceViewController::transitionFavoriteArray,

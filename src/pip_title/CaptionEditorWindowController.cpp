@@ -32,8 +32,6 @@
 
 namespace {
 
-constexpr int kAnimationType = 9;
-constexpr int kPresetStyleType = 8;
 const QString kEditImage = QStringLiteral("EditImage");
 
 // The grids' layout: tiles of 82 x 62, two a row.
@@ -366,13 +364,13 @@ QWidget* CaptionEditorWindowController::shownPage() const
 
 void CaptionEditorWindowController::animationReloadData()
 {
-    _captionAnimateArr = CommonTimeline::defaultCommonTimeline().allResourcesByType(kAnimationType);
+    _captionAnimateArr = CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceType::TextAnimation);
     _animationBrowserView->reloadData();
 }
 
 void CaptionEditorWindowController::presetStyleReloadData()
 {
-    _presetStyleArr = CommonTimeline::defaultCommonTimeline().allResourcesByType(kPresetStyleType);
+    _presetStyleArr = CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceType::CaptionStyle);
     _presetStyleBrowserView->reloadData();
 }
 

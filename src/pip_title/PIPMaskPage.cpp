@@ -13,7 +13,7 @@ PIPMaskPage::PIPMaskPage(QWidget* inspector, int pageWidth)
     _maskView->setDataSource(this);
     _maskView->setDelegate(this);
     placeResourceGrid(this, _maskView, pageWidth);
-    _maskSourceArr = CommonTimeline::defaultCommonTimeline().allResourcesByType(kMaskResourceType);
+    _maskSourceArr = CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceType::Mask);
     _maskView->reloadData();
     connect(_maskPanel, &PIPMaskPanel::placementChangedByUser, this, &PIPMaskPage::setMaskParameter);
 }

@@ -25,8 +25,6 @@ class PIPMaskPage : public QScrollArea, public ResourceListViewDataSource, publi
     Q_OBJECT
 
 public:
-    static constexpr int kMaskResourceType = 14;
-
     // The panel floats over `inspector`; `pageWidth` is the page's width in the tab view.
     PIPMaskPage(QWidget* inspector, int pageWidth);
 

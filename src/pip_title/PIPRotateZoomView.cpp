@@ -71,7 +71,7 @@ const Stretch* stretchOf(PIPRotateZoomView::DragType type)
 
 bool isPIPClip(const CommonClip& clip)
 {
-    return clip.clipType() == ClipTypePIPVideo || clip.clipType() == ClipTypePIPImage;
+    return clip.clipType() == ClipType::PIPVideo || clip.clipType() == ClipType::PIPImage;
 }
 
 }  // namespace
@@ -144,7 +144,7 @@ void PIPRotateZoomView::calculateTimeTotalPIPObject(qint64 time)
     const CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
     const std::shared_ptr<PIPClip> bound = _clip.lock();
     for (int index = 0; index < timeline.PIPTrackCount(); ++index) {
-        const auto other = std::dynamic_pointer_cast<PIPClip>(timeline.ClipByPosition(time, TrackTypePIP, index));
+        const auto other = std::dynamic_pointer_cast<PIPClip>(timeline.ClipByPosition({TrackType::PIP, index}, time));
         if (other && other != bound)
             _pipArray.append(other);
     }

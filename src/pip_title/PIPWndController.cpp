@@ -256,7 +256,7 @@ void PIPWndController::needAdjustWidth()
 
 void PIPWndController::loadMotionSource()
 {
-    _motionSourceArr = CommonTimeline::defaultCommonTimeline().allResourcesByType(kMotionResourceType);
+    _motionSourceArr = CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceType::Motion);
     _motionView->reloadData();
 }
 
@@ -276,7 +276,7 @@ void PIPWndController::editPIP(const std::shared_ptr<CommonClip>& clip)
 {
     if (commonUndoManager() && !_undoGroup)
         _undoGroup.emplace();
-    const bool pip = clip && (clip->clipType() == ClipTypePIPVideo || clip->clipType() == ClipTypePIPImage);
+    const bool pip = clip && (clip->clipType() == ClipType::PIPVideo || clip->clipType() == ClipType::PIPImage);
     _pipClip = pip ? std::dynamic_pointer_cast<PIPClip>(clip) : nullptr;
     _pipPlayer->setFrame(_pipPlayerView->rect());
     QVariantMap stream = CommonTimeline::defaultCommonTimeline().timelineStream();

@@ -66,7 +66,6 @@ class PIPWndController : public LocalizableWindow<QDialog>,
 
 public:
     enum Page { MotionPage = 0, MaskPage = 1, GreenScreenPage = 2, PageCount = 3 };
-    static constexpr int kMotionResourceType = 11;
     // The shift of the rotate and flip buttons in a 4:3 project.
     static constexpr int kNarrowButtonShift = 60;
 

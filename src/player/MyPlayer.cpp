@@ -4,6 +4,8 @@
 #include "engine/program/EngineLimits.h"
 #include "engine/interfaces/IMediaStream.h"
 #include "engine/com/WideString.h"
+#include "model/core/StreamKind.h"
+#include "model/resources/CommonResource.h"
 #include "engine/render/FrameTime.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
@@ -34,9 +36,6 @@ constexpr double kShortestShownWindow = 0.1;
 constexpr qsizetype kKeptStreams = 4;
 // A position report outside the play segments further than this from the next one seeks.
 constexpr double kSegmentJump = 1.0;
-// kStreamTypeKey of a library resource and kResourceTypeKey of a media file.
-constexpr int kResourceStreamType = 0;
-constexpr int kMediaFileResourceType = 1;
 
 // trunc(seconds × 1000) kept inside the engine's time range (NaN counts as 0).
 int64_t truncatedMilliseconds(double seconds)
@@ -174,8 +173,9 @@ IMediaStream* MyPlayer::streamOf(const QVariantMap& resource, const QString& key
 
 void MyPlayer::setResource(const QVariantMap& resource)
 {
-    _enableVideoEffectStream = resource.value(kStreamTypeKey).toInt() == kResourceStreamType
-                               && resource.value(kResourceTypeKey).toInt() == kMediaFileResourceType;
+    _enableVideoEffectStream =
+        streamKindIn(resource, kStreamTypeKey) == StreamKind::Resource
+        && fromStored<ResourceType>(resource.value(kResourceTypeKey).toInt()) == ResourceType::Video;
     _playLength = -1.0;
     setMediaStream(streamOf(resource, kVideoStreamKey), streamOf(resource, kAudioStreamKey));
     emit lengthChanged(length());

@@ -378,9 +378,9 @@ double PlayerViewController::getLengthFromStreams(const QVariantMap& resource)
     return std::max(video, audio);
 }
 
-int PlayerViewController::currentPlayResourceType() const
+StreamKind PlayerViewController::currentPlayResourceType() const
 {
-    return _playResource.value(kStreamTypeKey, 0).toInt();
+    return streamKindIn(_playResource, kStreamTypeKey);
 }
 
 QVariantMap PlayerViewController::getPlayResourceFromTimeline()
@@ -486,7 +486,7 @@ void PlayerViewController::postPosition(qint64 pos)
     const QVariantMap userInfo{
         {kPlayerNewPosKey, qint64(10 * std::trunc(pos / 10.0 + 0.5))},
         {kPlayerTimeLengthKey, qint64(std::trunc(_player->length()))},
-        {kPlayTypeKey, currentPlayResourceType()},
+        {kPlayTypeKey, toStored(currentPlayResourceType())},
     };
     platform::NotificationCenter::defaultCenter().postNotificationName(PlayerPosDidChangedNotification,
                                                                        platform::notificationObject(this), userInfo);
@@ -704,14 +704,14 @@ void PlayerViewController::play(QObject*)
 
 void PlayerViewController::back(QObject* sender)
 {
-    if (currentPlayResourceType() == 1 && sender != _btnForBack && _delegate)
+    if (currentPlayResourceType() == StreamKind::Timeline && sender != _btnForBack && _delegate)
         _delegate->playerBackOrNextFrame(false);
     _player->backward();
 }
 
 void PlayerViewController::next(QObject* sender)
 {
-    if (currentPlayResourceType() == 1 && sender != _btnForNext && _delegate)
+    if (currentPlayResourceType() == StreamKind::Timeline && sender != _btnForNext && _delegate)
         _delegate->playerBackOrNextFrame(true);
     _player->forward();
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/core/StreamKind.h"
 #include "platform/NotificationCenter.h"
 #include "player/CustomSliderBarDelegate.h"
 #include "player/PlayerBackgroundViewDelegate.h"
@@ -85,8 +86,8 @@ public:
     static bool isSamePlayResource(const QVariantMap& a, const QVariantMap& b);
     // The longer of the picture's and the sound's length in seconds (0 for a missing stream).
     static double getLengthFromStreams(const QVariantMap& resource);
-    // kStreamTypeKey of the loaded streams (0 resource, 1 timeline, 2 clip; 0 when none).
-    int currentPlayResourceType() const;
+    // kStreamTypeKey of the loaded streams; Resource when none.
+    StreamKind currentPlayResourceType() const;
     static QVariantMap getPlayResourceFromTimeline();
 
     // --- Position (seconds) -------------------------------------------------------------

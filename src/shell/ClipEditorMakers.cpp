@@ -69,7 +69,7 @@ QWidget* makeCaptionEditor(const EditorWindows::Request& request)
 QWidget* makeEffectEditor(const EditorWindows::Request& request)
 {
     const auto clip = std::dynamic_pointer_cast<EffectClip>(request.clip);
-    if (!clip || clip->clipType() != ClipTypeEffect)
+    if (!clip || clip->clipType() != ClipType::Effect)
         return nullptr;
     return new EffectViewWndCtrl(clip, request.mainWindow);
 }
@@ -93,7 +93,7 @@ QWidget* makeTransitionChooser(const EditorWindows::Request& request)
 QWidget* makePIPEditor(const EditorWindows::Request& request)
 {
     const auto clip = std::dynamic_pointer_cast<PIPClip>(request.clip);
-    if (!clip || (clip->clipType() != ClipTypePIPVideo && clip->clipType() != ClipTypePIPImage))
+    if (!clip || (clip->clipType() != ClipType::PIPVideo && clip->clipType() != ClipType::PIPImage))
         return nullptr;
     auto* editor = new PIPWndController(request.mainWindow);
     editor->editPIP(clip);

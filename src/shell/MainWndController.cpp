@@ -70,8 +70,6 @@ MainWndController* g_sharedController = nullptr;
 const QPointF kTimeDisplayPoint(4, 10);
 constexpr double kTimeDisplayFrameRate = 25;
 constexpr int kPlayerFrameDelayMs = 1000;
-// The preview's kind of streams that are the timeline's.
-constexpr int kTimelineStreams = 1;
 
 bool hasTimelineLength()
 {
@@ -82,7 +80,7 @@ bool hasTimelineLength()
 bool isFocusedVideoOrImageClip()
 {
     const std::shared_ptr<CommonClip> clip = CommonTimeline::defaultCommonTimeline().selectedClip();
-    return clip && clip->focus() && (clip->clipType() == ClipTypeVideo || clip->clipType() == ClipTypeImage);
+    return clip && clip->focus() && (clip->clipType() == ClipType::Video || clip->clipType() == ClipType::Image);
 }
 
 // Edit's items that are the timeline's commands.
@@ -94,24 +92,24 @@ constexpr std::pair<MenuAction, TimelineView::EditCommand> kEditCommands[] = {
     {MenuAction::SelectAll, TimelineView::EditCommand::SelectAll},
 };
 
-bool isSoundClipType(int type)
+bool isSoundClipType(ClipType type)
 {
-    return type == ClipTypeAudio || type == ClipTypeRecord || type == ClipTypeMusic;
+    return type == ClipType::Audio || type == ClipType::Record || type == ClipType::Music;
 }
 
 // The editor that opens for `clip`: see performEditClip.
 EditorWindows::Kind editorKindFor(const CommonClip& clip)
 {
     switch (clip.clipType()) {
-    case ClipTypeVideo:
-    case ClipTypeImage: return clip.focus() ? EditorWindows::MediaEdit : EditorWindows::Transition;
-    case ClipTypeAudio:
-    case ClipTypeRecord:
-    case ClipTypeMusic: return EditorWindows::MediaEdit;
-    case ClipTypeEffect: return EditorWindows::Effect;
-    case ClipTypeTitle: return EditorWindows::Caption;
-    case ClipTypePIPVideo:
-    case ClipTypePIPImage: return EditorWindows::PIP;
+    case ClipType::Video:
+    case ClipType::Image: return clip.focus() ? EditorWindows::MediaEdit : EditorWindows::Transition;
+    case ClipType::Audio:
+    case ClipType::Record:
+    case ClipType::Music: return EditorWindows::MediaEdit;
+    case ClipType::Effect: return EditorWindows::Effect;
+    case ClipType::Title: return EditorWindows::Caption;
+    case ClipType::PIPVideo:
+    case ClipType::PIPImage: return EditorWindows::PIP;
     default: return EditorWindows::KindCount;
     }
 }
@@ -560,7 +558,7 @@ void MainWndController::performOpenResourcePage(QAbstractButton* sender)
 
 void MainWndController::resourceViewBrowserLossFocus()
 {
-    if (_playerViewCtl->currentPlayResourceType() != kTimelineStreams)
+    if (_playerViewCtl->currentPlayResourceType() != StreamKind::Timeline)
         loadTimelineIntoPreview(timelinePosition());
 }
 
@@ -697,7 +695,7 @@ bool MainWndController::validateMenuItem(MenuAction action)
 
 void MainWndController::addFilesToTimeline(const QStringList& files)
 {
-    _timelineViewCtrl->addFiles(files, 0, 0, -1);
+    _timelineViewCtrl->addFiles(files, {TrackType::Video, 0}, TimelineViewDelegate::kAtPlayhead);
 }
 
 void MainWndController::undo()
@@ -789,7 +787,7 @@ void MainWndController::projectChanged(const platform::Notification& notificatio
     updateButtonState();
     updateTimelineLengthLabel(CommonTimeline::defaultCommonTimeline().timelineLength() / 1000.0);
     const std::shared_ptr<CommonClip> clip = CommonTimeline::defaultCommonTimeline().selectedClip();
-    const bool pipSelected = clip && (clip->clipType() == ClipTypePIPVideo || clip->clipType() == ClipTypePIPImage);
+    const bool pipSelected = clip && (clip->clipType() == ClipType::PIPVideo || clip->clipType() == ClipType::PIPImage);
     if (_pipOverlay->overlay() && pipSelected)
         addPIPRotateZoomViewToMainWndPlayer(_timelineViewCtrl->playerSync().currentVernierTime());
     else
@@ -804,7 +802,7 @@ void MainWndController::resourceSelectDidChanged(const platform::Notification& n
     static_cast<TimelineViewDelegate*>(_timelineViewCtrl)->resetAllFocusClipViews();
     const auto resource = notification.object.value<std::shared_ptr<CommonResource>>();
     if (!resource) {
-        if (_playerViewCtl->currentPlayResourceType() != kTimelineStreams) {
+        if (_playerViewCtl->currentPlayResourceType() != StreamKind::Timeline) {
             _playerViewCtl->stop(nullptr);
             loadTimelineIntoPreview(timelinePosition());
         }
@@ -958,7 +956,7 @@ void MainWndController::clearAllResouseWhenExit()
             category->clearAllResouces();
     }
     CommonTimeline::defaultCommonTimeline().deleteResourcesFromResourceManager(
-        CommonTimeline::defaultCommonTimeline().allResourcesByType(1), false);
+        CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceType::Video), false);
 }
 
 void MainWndController::mainWndDidClosed()
@@ -1055,15 +1053,15 @@ void MainWndController::clickEditDuration()
     performEditClip();
 }
 
-void MainWndController::addResourcesToTimeLine(const CommonResourceList& resources, int trackType)
+void MainWndController::addResourcesToTimeLine(const CommonResourceList& resources, TrackType trackType)
 {
-    _timelineViewCtrl->addResources(resources, trackType, 0, -1);
+    _timelineViewCtrl->addResources(resources, {trackType, 0}, TimelineViewDelegate::kAtPlayhead);
 }
 
 void MainWndController::addTransitionApplyToAllTimeLine(const std::shared_ptr<CommonResource>& transition, bool random)
 {
     const CommonResourceList transitions =
-        CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceTypeTransition);
+        CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceType::Transition);
     if (transitions.isEmpty() || (!random && !transition))
         return;
     if (!_timelineViewCtrl->canAddTransitionResource()) {
@@ -1073,7 +1071,7 @@ void MainWndController::addTransitionApplyToAllTimeLine(const std::shared_ptr<Co
     TQCustomUndoManager* undo = commonUndoManager();
     if (undo)
         undo->beginUndoGrouping();
-    const ClipList clips = CommonTimeline::defaultCommonTimeline().allClipByTrackType(TrackTypeVideo, 0);
+    const ClipList clips = CommonTimeline::defaultCommonTimeline().allClipByTrackType({TrackType::Video, 0});
     for (int index = 0; index < clips.size(); ++index) {
         const auto clip = std::dynamic_pointer_cast<VideoClip>(clips[index]);
         if (!clip)
@@ -1159,7 +1157,7 @@ void MainWndController::clickPowertoolAction()
 bool MainWndController::showEffectEditAction()
 {
     const std::shared_ptr<CommonClip> clip = CommonTimeline::defaultCommonTimeline().selectedClip();
-    if (!clip || clip->clipType() != ClipTypeEffect)
+    if (!clip || clip->clipType() != ClipType::Effect)
         return false;
     QWidget* editor = _editors.open(EditorWindows::Effect, editorRequest());
     if (!editor)
@@ -1200,7 +1198,7 @@ void MainWndController::showPIPWndThenShowGreenScreen()
     if (!canOperationTimeline() || !clip)
         return;
     enableMainWindowAction(false);
-    const bool pip = clip->clipType() == ClipTypePIPVideo || clip->clipType() == ClipTypePIPImage;
+    const bool pip = clip->clipType() == ClipType::PIPVideo || clip->clipType() == ClipType::PIPImage;
     if (!pip || !showPIPWnd(false))
         freeMainWindow();
 }
@@ -1217,7 +1215,7 @@ bool MainWndController::showCaptionEditorWindow()
     editor->move(frame.topLeft());
     bringToFront(*editor);
     _playerViewCtl->setAllowFullScreen(false);
-    CommonTimeline::defaultCommonTimeline().setTrackEnable(false, TrackTypeTitle, 0);
+    CommonTimeline::defaultCommonTimeline().setTrackEnable(false, {TrackType::Title, 0});
     if (_playerViewCtl->player()->isPlay())
         _playerViewCtl->pause();
     _playerViewCtl->player()->update();
@@ -1304,7 +1302,7 @@ void MainWndController::PIPWindowWillClose()
 
 void MainWndController::changeCaptionEditorOver()
 {
-    CommonTimeline::defaultCommonTimeline().setTrackEnable(true, TrackTypeTitle, 0);
+    CommonTimeline::defaultCommonTimeline().setTrackEnable(true, {TrackType::Title, 0});
     _playerViewCtl->player()->update();
 }
 
@@ -1342,7 +1340,7 @@ void MainWndController::clickAudioRecord()
     _audioRecordBusy = true;
     _playerViewCtl->pause();
     _playerViewCtl->updateBtnState();
-    if (_playerViewCtl->currentPlayResourceType() != kTimelineStreams)
+    if (_playerViewCtl->currentPlayResourceType() != StreamKind::Timeline)
         loadTimelineIntoPreview(timelinePosition());
     CommonTimeline::defaultCommonTimeline().enableSound(false);
     _timelineViewCtrl->playerSync().disableAcceptPlayProcessNotification(true);
@@ -1402,7 +1400,7 @@ void MainWndController::playerWillStart()
 {
     if (!_editors.isVisible(EditorWindows::Caption))
         return;
-    CommonTimeline::defaultCommonTimeline().setTrackEnable(true, TrackTypeTitle, 0);
+    CommonTimeline::defaultCommonTimeline().setTrackEnable(true, {TrackType::Title, 0});
     hideCaptionLineOverlays(_editors.window(EditorWindows::Caption), true);
 }
 
@@ -1410,7 +1408,7 @@ void MainWndController::playerWillPaused()
 {
     if (!_editors.isVisible(EditorWindows::Caption))
         return;
-    CommonTimeline::defaultCommonTimeline().setTrackEnable(false, TrackTypeTitle, 0);
+    CommonTimeline::defaultCommonTimeline().setTrackEnable(false, {TrackType::Title, 0});
     hideCaptionLineOverlays(_editors.window(EditorWindows::Caption), false);
     QMetaObject::invokeMethod(_playerViewCtl->player(), &MyPlayer::update, Qt::QueuedConnection);
 }
@@ -1519,7 +1517,8 @@ bool MainWndController::validateToolMenuItem(MenuAction action)
 {
     const std::shared_ptr<CommonClip> clip = CommonTimeline::defaultCommonTimeline().selectedClip();
     const bool focused = clip && clip->focus();
-    const int type = clip ? clip->clipType() : -1;
+    // Read only with a focused clip (or, for EditDuration, with a clip).
+    const ClipType type = clip ? clip->clipType() : ClipType::Video;
     const bool videoHasSound = soundOf(selectedVideoClip()) != nullptr;
     const auto can = [this](EditorWindows::Kind kind) { return _editors.hasMaker(kind); };
     switch (action) {
@@ -1533,10 +1532,10 @@ bool MainWndController::validateToolMenuItem(MenuAction action)
     case MenuAction::DetachAudio:
     case MenuAction::Mute: return videoHasSound;
     case MenuAction::AdjustSpeed:
-        return focused && (type == ClipTypeVideo || isSoundClipType(type)) && can(EditorWindows::MediaEdit);
+        return focused && (type == ClipType::Video || isSoundClipType(type)) && can(EditorWindows::MediaEdit);
     case MenuAction::AdjustVolume:
         return ((focused && isSoundClipType(type)) || videoHasSound) && can(EditorWindows::MediaEdit);
-    case MenuAction::EditDuration: return clip && (!focused || type == ClipTypeImage) && can(editorKindFor(*clip));
+    case MenuAction::EditDuration: return clip && (!focused || type == ClipType::Image) && can(editorKindFor(*clip));
     default: return false;
     }
 }
@@ -1544,7 +1543,7 @@ bool MainWndController::validateToolMenuItem(MenuAction action)
 bool MainWndController::selectedVideoSoundIsSilent() const
 {
     const std::shared_ptr<CommonClip> clip = CommonTimeline::defaultCommonTimeline().selectedClip();
-    const std::shared_ptr<AudioClip> sound = clip && clip->clipType() == ClipTypeVideo ? soundOf(clip) : nullptr;
+    const std::shared_ptr<AudioClip> sound = clip && clip->clipType() == ClipType::Video ? soundOf(clip) : nullptr;
     return sound && sound->getAudioVolume() < 1;
 }
 

@@ -199,7 +199,7 @@ public:
     void clickEditDuration();
     // Library resources onto the end of the track of `trackType` (0 main, 2
     // picture-in-picture).
-    void addResourcesToTimeLine(const CommonResourceList& resources, int trackType) override;
+    void addResourcesToTimeLine(const CommonResourceList& resources, TrackType trackType) override;
     // One transition (or, with `random`, one picked anew for each clip) on every clip of the
     // main video track, in one undo step: a clip that has a transition keeps its length, a new
     // one is half the clip (at most 4 s) and at most half the next clip. An alert says so when

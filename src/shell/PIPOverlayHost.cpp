@@ -19,12 +19,9 @@
 
 namespace {
 
-// The preview's kind of streams that are the timeline's.
-constexpr int kTimelineStreams = 1;
-
 bool isPIPClip(const CommonClip& clip)
 {
-    return clip.clipType() == ClipTypePIPVideo || clip.clipType() == ClipTypePIPImage;
+    return clip.clipType() == ClipType::PIPVideo || clip.clipType() == ClipType::PIPImage;
 }
 
 }  // namespace
@@ -85,7 +82,7 @@ void PIPOverlayHost::checkIsNeedToAddPIP()
 {
     const std::shared_ptr<CommonClip> clip = CommonTimeline::defaultCommonTimeline().selectedClip();
     Situation situation;
-    situation.previewHoldsTimeline = _preview.currentPlayResourceType() == kTimelineStreams;
+    situation.previewHoldsTimeline = _preview.currentPlayResourceType() == StreamKind::Timeline;
     situation.playing = _preview.player()->isPlay();
     situation.pipClipSelected = clip && isPIPClip(*clip);
     if (clip) {

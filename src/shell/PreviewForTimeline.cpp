@@ -4,7 +4,7 @@
 #include "player/MyPlayer.h"
 #include "player/PlayerViewController.h"
 
-int PreviewForTimeline::currentPlayResourceType() const
+StreamKind PreviewForTimeline::currentPlayResourceType() const
 {
     return _pane.currentPlayResourceType();
 }

@@ -11,7 +11,7 @@ class PreviewForTimeline : public TimelinePreview {
 public:
     explicit PreviewForTimeline(PlayerViewController& pane) : _pane(pane) {}
 
-    int currentPlayResourceType() const override;
+    StreamKind currentPlayResourceType() const override;
     void setPlayerResource(const QVariantMap& streams, double begin, double length, double seek,
                            bool autoPlay) override;
     void seek(double seconds, bool autoPlay) override;

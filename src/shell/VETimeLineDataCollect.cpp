@@ -33,25 +33,25 @@ void VETimeLineDataCollect::doTimeLineDataCollect() const
 {
     const CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
 
-    for (const auto& clip : timeline.allClipByTrackType(TrackTypeVideo, 0)) {
+    for (const auto& clip : timeline.allClipByTrackType({TrackType::Video, 0})) {
         const auto video = std::dynamic_pointer_cast<VideoClip>(clip);
         const auto transition = video ? video->transitionResource() : nullptr;
         if (transition)
             count(QStringLiteral("transition_used"), transition->name());
     }
 
-    const CommonResourceList intros = timeline.allResourcesByType(ResourceTypeIntroCredit);
-    for (const auto& clip : timeline.allClipByTrackType(TrackTypeTitle, 0)) {
+    const CommonResourceList intros = timeline.allResourcesByType(ResourceType::IntroCredit);
+    for (const auto& clip : timeline.allClipByTrackType({TrackType::Title, 0})) {
         const QString name = clip->name();
         count(isClipName(name, intros) ? QStringLiteral("intro_used") : QStringLiteral("title_used"), name);
     }
 
-    for (const auto& clip : timeline.allClipByTrackType(TrackTypeEffect, 0))
+    for (const auto& clip : timeline.allClipByTrackType({TrackType::Effect, 0}))
         count(QStringLiteral("effect_used"), clip->name());
 
-    const CommonResourceList pipObjects = timeline.allResourcesByType(ResourceTypePIPObject);
+    const CommonResourceList pipObjects = timeline.allResourcesByType(ResourceType::PIPObject);
     for (int index = 0; index < timeline.PIPTrackCount(); ++index) {
-        for (const auto& clip : timeline.allClipByTrackType(TrackTypePIP, index)) {
+        for (const auto& clip : timeline.allClipByTrackType({TrackType::PIP, index})) {
             if (isClipName(clip->name(), pipObjects))
                 count(QStringLiteral("pip_used"), clip->name());
         }

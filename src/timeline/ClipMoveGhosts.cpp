@@ -56,13 +56,13 @@ void ClipMoveGhosts::clipViewMovingDidStarted()
             videoReference = clip;
             _minPosVideoDragView = ghost;
         }
-        if (clip->trackType() != TrackTypeVideo
+        if (clip->trackType() != TrackType::Video
             && (!otherReference || frame.x() < _view.frameInView(*otherReference).x())) {
             otherReference = clip;
             _minPosOtherDragView = ghost;
         }
         smallestX = std::min(smallestX.value_or(frame.x()), frame.x());
-        if (clip->trackType() != TrackTypePIP)
+        if (clip->trackType() != TrackType::PIP)
             _canMoveOtherPIPTrack = false;
     }
     _startMovingTime = timeAt(otherReference, otherReference ? _view.frameInView(*otherReference).x() : 0);
@@ -73,7 +73,7 @@ void ClipMoveGhosts::clipViewMovingDidStarted()
     if (_canMoveOtherPIPTrack) {
         const QList<TrackView*>& rows = _view._arrTrackViews;
         _pipTrackCount = static_cast<int>(std::count_if(
-            rows.begin(), rows.end(), [](const TrackView* row) { return row->trackType() == TrackTypePIP; }));
+            rows.begin(), rows.end(), [](const TrackView* row) { return row->trackType() == TrackType::PIP; }));
     }
     _isMoving = true;
 }
@@ -83,7 +83,7 @@ void ClipMoveGhosts::closeUpMainTrackGhosts()
 {
     const DragFlagView* previous = nullptr;
     for (DragFlagView* ghost : std::as_const(_view._arrDragfligViews)) {
-        if (ghost->trackType() != TrackTypeVideo)
+        if (ghost->trackType() != TrackType::Video)
             continue;
         if (previous) {
             const QPoint origin(previous->orignPoint().x() + previous->width(), ghost->orignPoint().y());
@@ -111,12 +111,12 @@ void ClipMoveGhosts::flushDraggingMovingClipViews()
     TimelineViewDelegate* delegate = _view.delegate();
     const int trackEnd = delegate ? delegate->videoTrackLengthPixel().value_or(0) : 0;
     const int distance = static_cast<int>(_view._curMousePoint.x() - _view._mouseDownPoint.x());
-    const auto firstMain = std::find_if(ghosts.begin(), ghosts.end(),
-                                        [](const DragFlagView* ghost) { return ghost->trackType() == TrackTypeVideo; });
+    const auto firstMain = std::find_if(
+        ghosts.begin(), ghosts.end(), [](const DragFlagView* ghost) { return ghost->trackType() == TrackType::Video; });
     const int blockStart = firstMain == ghosts.end() ? 0 : (*firstMain)->orignPoint().x();
     for (DragFlagView* ghost : ghosts) {
         const QPoint origin = ghost->orignPoint();
-        const int shift = ghost->trackType() == TrackTypeVideo ? std::min(distance, trackEnd - blockStart) : distance;
+        const int shift = ghost->trackType() == TrackType::Video ? std::min(distance, trackEnd - blockStart) : distance;
         ghost->move(origin.x() + shift, origin.y());
         ghost->show();
     }
@@ -147,7 +147,7 @@ void ClipMoveGhosts::changePipRow()
     }
     const ClipView* pressed = _view._mouseDownClipView;
     const int offset = target ? target->trackIndex() - (pressed ? pressed->piptrackIndex() : 0) : 0;
-    const bool valid = target && target->trackType() == TrackTypePIP
+    const bool valid = target && target->trackType() == TrackType::PIP
                        && std::all_of(ghosts.begin(), ghosts.end(), [&](const DragFlagView* ghost) {
                               const int index = ghost->pipTrackIndex() + offset;
                               return index >= 0 && index < _pipTrackCount;

@@ -66,7 +66,7 @@ void ClipView::setFocus(bool focus)
     update();
 }
 
-void ClipView::setClipType(int type)
+void ClipView::setClipType(ClipType type)
 {
     if (type == _clipType)
         return;
@@ -74,7 +74,7 @@ void ClipView::setClipType(int type)
     update();
 }
 
-void ClipView::setTrackType(int type)
+void ClipView::setTrackType(TrackType type)
 {
     if (type == _trackType)
         return;
@@ -126,38 +126,38 @@ QRect ClipView::acceptRightTrimArea() const
 QString ClipView::backgroundImageName() const
 {
     switch (_clipType) {
-    case 0:
-    case 4: return slicePerFocus(canDetachAudio() ? "timeline_video_%1" : "timeline_photo_%1", _focus);
-    case 1: return slicePerFocus("timeline_audio_%1", _focus);
-    case 2: return slicePerFocus("timeline_record_%1", _focus);
-    case 3: return slicePerFocus("timeline_music_%1", _focus);
-    case 5: return slicePerFocus("timeline_effect_%1", _focus);
-    case 6: return slicePerFocus("timeline_title_%1", _focus);
-    case 7:
-    case 8: return slicePerFocus("timeline_pip_%1", _focus);
-    default: return {};
+    case ClipType::Video:
+    case ClipType::Image: return slicePerFocus(canDetachAudio() ? "timeline_video_%1" : "timeline_photo_%1", _focus);
+    case ClipType::Audio: return slicePerFocus("timeline_audio_%1", _focus);
+    case ClipType::Record: return slicePerFocus("timeline_record_%1", _focus);
+    case ClipType::Music: return slicePerFocus("timeline_music_%1", _focus);
+    case ClipType::Effect: return slicePerFocus("timeline_effect_%1", _focus);
+    case ClipType::Title: return slicePerFocus("timeline_title_%1", _focus);
+    case ClipType::PIPVideo:
+    case ClipType::PIPImage: return slicePerFocus("timeline_pip_%1", _focus);
     }
+    return {};
 }
 
 QString ClipView::focusBorderImageName() const
 {
     switch (_clipType) {
-    case 1:
-    case 2:
-    case 3:
-    case 5:
-    case 6: return QStringLiteral("timeline-otherclip-focus");
-    case 0:
-    case 4: return QStringLiteral("timeline-vclip-focus");
-    case 7:
-    case 8: return QStringLiteral("timeline-pipclip-focus");
-    default: return {};
+    case ClipType::Audio:
+    case ClipType::Record:
+    case ClipType::Music:
+    case ClipType::Effect:
+    case ClipType::Title: return QStringLiteral("timeline-otherclip-focus");
+    case ClipType::Video:
+    case ClipType::Image: return QStringLiteral("timeline-vclip-focus");
+    case ClipType::PIPVideo:
+    case ClipType::PIPImage: return QStringLiteral("timeline-pipclip-focus");
     }
+    return {};
 }
 
 QString ClipView::ThumbMarkImage() const
 {
-    return _trackType == TrackTypePIP ? QStringLiteral("pip_clipthumb_mark") : QStringLiteral("video_clipthumb_mark");
+    return _trackType == TrackType::PIP ? QStringLiteral("pip_clipthumb_mark") : QStringLiteral("video_clipthumb_mark");
 }
 
 QString ClipView::motionFlagImage()
@@ -528,7 +528,7 @@ bool ClipView::snapToEdges(const QList<ClipView*>& views, int distance, bool oth
 {
     const int edge = x() + _curMousePoint.x();
     for (ClipView* other : views) {
-        if (!other || other == this || (otherTracksOnly && other->trackType() == TrackTypeVideo))
+        if (!other || other == this || (otherTracksOnly && other->trackType() == TrackType::Video))
             continue;
         for (const int otherEdge : {other->x(), other->x() + other->width()}) {
             if (std::abs(otherEdge - edge) <= distance) {

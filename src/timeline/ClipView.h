@@ -2,6 +2,7 @@
 #pragma once
 
 #include "timeline/DragFlagView.h"
+#include "model/clips/CommonClip.h"
 
 #include <QPixmap>
 #include <QPoint>
@@ -51,11 +52,11 @@ public:
     void setDragType(int type) { _dragType = type; }
     // Clip type: 0 video, 1 audio, 2 recorded voice, 3 music, 4 image, 5 effect, 6 title, 7 and
     // 8 picture-in-picture.
-    int clipType() const { return _clipType; }
-    void setClipType(int type);
+    ClipType clipType() const { return _clipType; }
+    void setClipType(ClipType type);
     // Track type: 0 video, 1 effect, 2 picture-in-picture, 3 title, 4 audio, 5 record, 6 music.
-    int trackType() const { return _trackType; }
-    void setTrackType(int type);
+    TrackType trackType() const { return _trackType; }
+    void setTrackType(TrackType type);
     int clipIndex() const { return _clipIndex; }
     void setClipIndex(int index) { _clipIndex = index; }
     // The thumbnail, or a null pixmap for a clip drawn without one.
@@ -157,8 +158,8 @@ private:
     void setTrimCursor(const QString& slice);
 
     ClipViewDelegate* _delegate = nullptr;
-    int _clipType = 0;
-    int _trackType = 0;
+    ClipType _clipType = ClipType::Video;
+    TrackType _trackType = TrackType::Video;
     int _clipIndex = 0;
     QPixmap _imgThumb;
     QString _strName;

@@ -18,7 +18,7 @@ DragFlagView::~DragFlagView()
     delete _attachedView.data();
 }
 
-void DragFlagView::setTrackType(int type)
+void DragFlagView::setTrackType(TrackType type)
 {
     _trackType = type;
     update();
@@ -46,8 +46,8 @@ void DragFlagView::setBody(ClipView* clip)
 QString DragFlagView::trimBorderImageName() const
 {
     switch (_trackType) {
-    case TrackTypeVideo: return QStringLiteral("timeline-vclip-trim");
-    case TrackTypePIP: return QStringLiteral("timeline-pipclip-trim");
+    case TrackType::Video: return QStringLiteral("timeline-vclip-trim");
+    case TrackType::PIP: return QStringLiteral("timeline-pipclip-trim");
     default: return QStringLiteral("timeline-otherclip-trim");
     }
 }

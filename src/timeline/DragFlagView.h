@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/project/TrackType.h"
+
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
@@ -27,8 +29,8 @@ public:
     int dragFlagType() const { return _dragFlagType; }
     void setDragFlagType(int type) { _dragFlagType = type; }
     // Track type of the row the ghost belongs to (0 video ... 6 music).
-    int trackType() const { return _trackType; }
-    void setTrackType(int type);
+    TrackType trackType() const { return _trackType; }
+    void setTrackType(TrackType type);
     // Index of that row among the rows of its type.
     int pipTrackIndex() const { return _pipTrackIndex; }
     void setPipTrackIndex(int index) { _pipTrackIndex = index; }
@@ -54,7 +56,7 @@ protected:
 
 private:
     int _dragFlagType = ResourceFlag;
-    int _trackType = 0;
+    TrackType _trackType = TrackType::Video;
     int _pipTrackIndex = 0;
     QPoint _orignPoint;
     QPointer<DragFlagView> _attachedView;

@@ -63,15 +63,15 @@ QStringList ResourceDropTarget::localFiles(const QMimeData* data)
     return files;
 }
 
-int ResourceDropTarget::defaultTrackTypeByResourceType(int resourceType)
+TrackType ResourceDropTarget::defaultTrackTypeByResourceType(ResourceType resourceType)
 {
     switch (resourceType) {
-    case ResourceTypeSound: return 4;
-    case ResourceTypeAudio: return TrackTypeMusic;
-    case ResourceTypeTitle: return TrackTypeTitle;
-    case ResourceTypeEffect: return 1;
-    case ResourceTypePIPObject: return TrackTypePIP;
-    default: return TrackTypeVideo;
+    case ResourceType::Sound: return TrackType::Audio;
+    case ResourceType::Audio: return TrackType::Music;
+    case ResourceType::Title: return TrackType::Title;
+    case ResourceType::Effect: return TrackType::Effect;
+    case ResourceType::PIPObject: return TrackType::PIP;
+    default: return TrackType::Video;
     }
 }
 
@@ -117,7 +117,7 @@ int ResourceDropTarget::returnDragOperationByPaste(const QMimeData* data)
         refuseResources();
         return 0;
     }
-    if (_arrDraggingResources.first()->type() != ResourceTypeTransition)
+    if (_arrDraggingResources.first()->type() != ResourceType::Transition)
         return 1;
     TimelineViewDelegate* delegate = _view.delegate();
     if (delegate && delegate->canAddTransitionResource()) {
@@ -165,7 +165,7 @@ void ResourceDropTarget::makeResourceGhosts()
         ghost->setDragFlagType(DragFlagView::ResourceFlag);
         ghost->setOrignPoint(QPoint(x, y));
         _view._arrDragfligViews.append(ghost);
-        if (resource->type() == ResourceTypeIntroCredit) {
+        if (resource->type() == ResourceType::IntroCredit) {
             auto* title = new DragFlagView(&_view);
             title->setGeometry(0, 0, width, 0);
             title->setDragFlagType(DragFlagView::ResourceFlag);
@@ -192,10 +192,10 @@ void ResourceDropTarget::flushDraggingResViews()
 {
     bool shown = false;
     for (const std::shared_ptr<CommonResource>& resource : std::as_const(_arrDraggingResources)) {
-        const int type = resource->type();
+        const ResourceType type = resource->type();
         for (TrackView* row : std::as_const(_view._arrTrackViews)) {
             const bool wanted = row->acceptResourceType(type)
-                                || (row->trackType() == TrackTypeTitle && type == ResourceTypeIntroCredit);
+                                || (row->trackType() == TrackType::Title && type == ResourceType::IntroCredit);
             if (wanted && ViewTree::isHiddenView(*row)) {
                 row->show();
                 shown = true;
@@ -225,8 +225,8 @@ void ResourceDropTarget::takeTargetRows()
     const QList<DragFlagView*>& ghosts = _view._arrDragfligViews;
     for (qsizetype i = 0; i < ghosts.size() && i < _arrDraggingResources.size(); ++i) {
         DragFlagView* ghost = ghosts[i];
-        const int resourceType = _arrDraggingResources[i]->type();
-        int trackType = defaultTrackTypeByResourceType(resourceType);
+        const ResourceType resourceType = _arrDraggingResources[i]->type();
+        TrackType trackType = defaultTrackTypeByResourceType(resourceType);
         int trackIndex = 0;
         for (const TrackView* row : std::as_const(_view._arrTrackViews)) {
             if (rowHoldsDropPoint(*row) && row->acceptResourceType(resourceType)) {
@@ -235,9 +235,9 @@ void ResourceDropTarget::takeTargetRows()
             }
         }
         if (DragFlagView* title = ghost->attachedView()) {
-            trackType = TrackTypeVideo;
+            trackType = TrackType::Video;
             trackIndex = 0;
-            title->setTrackType(TrackTypeTitle);
+            title->setTrackType(TrackType::Title);
             title->setPipTrackIndex(0);
         }
         ghost->setTrackType(trackType);
@@ -251,12 +251,12 @@ void ResourceDropTarget::placeGhosts()
 {
     const QList<TrackView*>& rows = _view._arrTrackViews;
     const auto lastTitle = std::find_if(rows.rbegin(), rows.rend(),
-                                        [](const TrackView* row) { return row->trackType() == TrackTypeTitle; });
+                                        [](const TrackView* row) { return row->trackType() == TrackType::Title; });
     TrackView* titleRow = lastTitle == rows.rend() ? nullptr : *lastTitle;
     const QList<DragFlagView*>& ghosts = _view._arrDragfligViews;
     for (TrackView* row : rows) {
         int x = static_cast<int>(_view._curMousePoint.x());
-        if (row->trackType() == TrackTypeVideo)
+        if (row->trackType() == TrackType::Video)
             x = sortVideoClipFlagViewPosByVideoTrackLength(x);
         for (qsizetype i = 0; i < ghosts.size() && i < _arrDraggingResources.size(); ++i) {
             DragFlagView* ghost = ghosts[i];
@@ -264,7 +264,7 @@ void ResourceDropTarget::placeGhosts()
                 continue;
             const int width = ghost->width();
             QRect frame(x, 0, width, row->height());
-            if (_arrDraggingResources[i]->type() == ResourceTypeTransition)
+            if (_arrDraggingResources[i]->type() == ResourceType::Transition)
                 frame = sortTransFlagViewPosByVideoClipViews(frame);
             place(*ghost, *row, frame);
             if (DragFlagView* title = ghost->attachedView(); title && titleRow)
@@ -348,27 +348,26 @@ void ResourceDropTarget::dropTransition()
 
 void ResourceDropTarget::dropResources()
 {
-    int trackType = TrackTypeVideo;
-    int trackIndex = 0;
+    TrackRef track;
     for (const TrackView* row : std::as_const(_view._arrTrackViews)) {
         if (!ViewTree::isHiddenView(*row) && rowHoldsDropPoint(*row)) {
-            trackType = row->trackType();
-            trackIndex = row->trackIndex();
+            track = row->trackRef();
             break;
         }
     }
     const QList<DragFlagView*>& ghosts = _view._arrDragfligViews;
     int position = ghosts.isEmpty() ? 0 : ghosts.first()->x();
-    if (trackType == TrackTypeVideo) {
-        const auto music = std::find_if(ghosts.begin(), ghosts.end(),
-                                        [](const DragFlagView* ghost) { return ghost->trackType() == TrackTypeMusic; });
+    if (track.kind == TrackType::Video) {
+        const auto music = std::find_if(ghosts.begin(), ghosts.end(), [](const DragFlagView* ghost) {
+            return ghost->trackType() == TrackType::Music;
+        });
         if (music != ghosts.end())
             position = (*music)->x();
     }
     const CommonResourceList resources = std::exchange(_arrDraggingResources, {});
     _view.removeDraggingFlagViews();
     if (TimelineViewDelegate* delegate = _view.delegate())
-        delegate->addResources(resources, trackType, trackIndex, position);
+        delegate->addResources(resources, track, position);
 }
 
 // Files go in at the playhead, on the row under the pointer when it takes files.
@@ -378,26 +377,24 @@ void ResourceDropTarget::dropFiles(const QMimeData* data)
     if (files.isEmpty())
         return;
     const int position = _view.seekPositionView()->x() + 1;
-    int trackType = TrackTypeVideo;
-    int trackIndex = 0;
+    TrackRef track;
     for (const TrackView* row : std::as_const(_view._arrTrackViews)) {
         if (!ViewTree::isHiddenView(*row) && HitTest::holds(row->geometry(), _view._curMousePoint)
             && row->acceptAddDraggingFiles()) {
-            trackType = row->trackType();
-            trackIndex = row->trackIndex();
+            track = row->trackRef();
             break;
         }
     }
     if (TimelineViewDelegate* delegate = _view.delegate())
-        delegate->addFiles(files, trackType, trackIndex, position);
+        delegate->addFiles(files, track, position);
 }
 
 void ResourceDropTarget::tidyRowsAfterDrag()
 {
     _hasShownRows = false;
     for (TrackView* row : std::as_const(_view._arrTrackViews)) {
-        const int type = row->trackType();
-        if (type == TrackTypeVideo || type == TrackTypePIP || type == TrackTypeMusic)
+        const TrackType type = row->trackType();
+        if (type == TrackType::Video || type == TrackType::PIP || type == TrackType::Music)
             continue;
         const QList<ClipView*>& clips = _view._arrClipViews;
         const bool hasClips =

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/project/TrackType.h"
 #include "model/resources/CommonResource.h"
 
 #include <QPointF>
@@ -50,7 +51,7 @@ public:
     void tidyRowsAfterDrag();
 
     // The track type a resource lands on when the pointer is over no row that takes it.
-    static int defaultTrackTypeByResourceType(int resourceType);
+    static TrackType defaultTrackTypeByResourceType(ResourceType resourceType);
     // Resources dropped on the main track land at its end at the latest.
     int sortVideoClipFlagViewPosByVideoTrackLength(int x) const;
     // A transition ghost's frame on the video row: the transition already at the end of the

@@ -3,6 +3,7 @@
 
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/StreamKind.h"
 #include "model/project/TimelineRuler.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/MainThread.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int kTimelinePlayType = 1;
 constexpr int kFrameMs = 40;
 
 TimelineRuler& ruler()
@@ -80,7 +80,7 @@ void ScaleAndVernierView::playerProgressBarDidChanged(const QVariantMap& userInf
 {
     if (!userInfo.contains(kPlayTypeKey) || !userInfo.contains(kPlayerNewPosKey))
         return;
-    if (userInfo.value(kPlayTypeKey).toInt() == kTimelinePlayType)
+    if (streamKindIn(userInfo, kPlayTypeKey) == StreamKind::Timeline)
         setCurrentTime(userInfo.value(kPlayerNewPosKey).toLongLong());
 }
 

@@ -37,16 +37,16 @@ QString timeText(qint64 milliseconds)
     return TQTimeView::timeText(milliseconds, kFrameRate);
 }
 
-QString clipKindName(int clipType)
+QString clipKindName(ClipType clipType)
 {
     switch (clipType) {
-    case ClipTypeVideo: return text("Video");
-    case ClipTypeAudio: return text("Audio");
-    case ClipTypeRecord: return text("Voice-over");
-    case ClipTypeMusic: return text("Music");
-    case ClipTypeImage: return text("Image");
-    case ClipTypeEffect: return text("Effect");
-    case ClipTypeTitle: return text("Title");
+    case ClipType::Video: return text("Video");
+    case ClipType::Audio: return text("Audio");
+    case ClipType::Record: return text("Voice-over");
+    case ClipType::Music: return text("Music");
+    case ClipType::Image: return text("Image");
+    case ClipType::Effect: return text("Effect");
+    case ClipType::Title: return text("Title");
     default: return text("PiP");
     }
 }
@@ -126,7 +126,7 @@ QAccessibleInterface* transitionView(TransitionView* view)
 QAccessibleInterface* trackView(TrackView* row)
 {
     AccessibleControl::Parts parts;
-    parts.name = [row] { return trackAccessibleName(row->trackType(), row->trackIndex()); };
+    parts.name = [row] { return trackAccessibleName(row->trackRef()); };
     return new AccessibleTrack(row, std::move(parts));
 }
 
@@ -194,18 +194,18 @@ void nameScrollBarsForAssistiveTools(QAbstractScrollArea& trackArea)
     trackArea.verticalScrollBar()->setAccessibleName(text("Tracks"));
 }
 
-QString trackAccessibleName(int trackType, int trackIndex)
+QString trackAccessibleName(TrackRef track)
 {
-    switch (trackType) {
-    case TrackTypeVideo: return text("Video Track");
-    case TrackTypeEffect: return text("Effect Track");
-    case TrackTypePIP: return text("PiP Track %1").arg(trackIndex + 1);
-    case TrackTypeTitle: return text("Title Track");
-    case TrackTypeAudio: return text("Audio Track");
-    case TrackTypeRecord: return text("Voice-over Track");
-    case TrackTypeMusic: return text("Music Track");
-    default: return {};
+    switch (track.kind) {
+    case TrackType::Video: return text("Video Track");
+    case TrackType::Effect: return text("Effect Track");
+    case TrackType::PIP: return text("PiP Track %1").arg(track.index + 1);
+    case TrackType::Title: return text("Title Track");
+    case TrackType::Audio: return text("Audio Track");
+    case TrackType::Record: return text("Voice-over Track");
+    case TrackType::Music: return text("Music Track");
     }
+    return {};
 }
 
 QString clipAccessibleDescription(const ClipView& view)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/project/TrackType.h"
+
 #include <QString>
 
 class ClipView;
@@ -21,7 +23,7 @@ void nameScrollBarsForAssistiveTools(QAbstractScrollArea& trackArea);
 
 // The name read out for a row of `trackType` ("Video Track", "PiP Track 2"...); `trackIndex`
 // counts the picture-in-picture rows from 0.
-QString trackAccessibleName(int trackType, int trackIndex);
+QString trackAccessibleName(TrackRef track);
 // "Video, starts at 00:00:03:00, 00:00:02:00 long" and the transition at the clip's end, for
 // the clip of `view`; empty when its clip is gone.
 QString clipAccessibleDescription(const ClipView& view);

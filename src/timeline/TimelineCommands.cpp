@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kTimelineStreamType = 1;
-
 }  // namespace
 
 // ---- permissions ------------------------------------------------------------------------------
@@ -27,7 +25,7 @@ bool TimelineCommands::mayOperateAndNotPlaying() const
     if (!_controller.isAcceptKeyDown())
         return false;
     const TimelinePreview* preview = _controller.playerCtrl();
-    return !(preview && preview->currentPlayResourceType() == kTimelineStreamType && preview->isPlaying());
+    return !(preview && preview->currentPlayResourceType() == StreamKind::Timeline && preview->isPlaying());
 }
 
 qint64 TimelineCommands::playheadTime() const
@@ -186,7 +184,7 @@ void TimelineCommands::deleteMotion()
     const std::shared_ptr<CommonClip> clip = CommonTimeline::defaultCommonTimeline().selectedClip();
     if (!clip)
         return;
-    if (clip->clipType() == ClipTypeImage) {
+    if (clip->clipType() == ClipType::Image) {
         const auto image = std::dynamic_pointer_cast<VideoClip>(clip);
         if (!image)
             return;
@@ -198,7 +196,7 @@ void TimelineCommands::deleteMotion()
     const auto pip = std::dynamic_pointer_cast<PIPClip>(clip);
     // The library's first motion is the still one; before the library has started there is
     // none, and then nothing changes.
-    const CommonResourceList motions = CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceTypeMotion);
+    const CommonResourceList motions = CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceType::Motion);
     if (!pip || motions.isEmpty())
         return;
     TimelineUndoGroup group;
@@ -208,7 +206,7 @@ void TimelineCommands::deleteMotion()
 
 bool TimelineCommands::isVideoClipMute(const ClipView& view)
 {
-    const ClipList clips = CommonTimeline::defaultCommonTimeline().allClipByTrackType(TrackTypeVideo, 0);
+    const ClipList clips = CommonTimeline::defaultCommonTimeline().allClipByTrackType({TrackType::Video, 0});
     const int index = view.clipIndex();
     if (index < 0 || index >= clips.size())
         return false;

@@ -29,7 +29,7 @@ QRect inTrackArea(const ClipView& view, const QRect& rect)
 TransitionView* TimelineFocus::foucsTransView() const
 {
     for (ClipView* view : _trackArea.arrClipViews()) {
-        if (view->trackType() == TrackTypeVideo && !view->focus() && focusedTransition(*view))
+        if (view->trackType() == TrackType::Video && !view->focus() && focusedTransition(*view))
             return view->transitionView();
     }
     return nullptr;
@@ -42,7 +42,7 @@ ClipView* TimelineFocus::focusPIPClipView() const
     for (ClipView* view : _trackArea.arrClipViews()) {
         if (!view->focus())
             continue;
-        if (++focused > 1 || view->trackType() != TrackTypePIP)
+        if (++focused > 1 || view->trackType() != TrackType::PIP)
             return nullptr;
         found = view;
     }
@@ -86,7 +86,7 @@ TimelineFocus::Span TimelineFocus::focusClipStartTimePositionAndDurationByClipVi
     if (!clip)
         return {};
     const auto* videoClip = dynamic_cast<const VideoClip*>(clip.get());
-    if (view->trackType() == TrackTypeVideo && videoClip && videoClip->transFocus()) {
+    if (view->trackType() == TrackType::Video && videoClip && videoClip->transFocus()) {
         const qint64 transition = videoClip->transitionDuration();
         return {clip->position() + clip->duration() - transition, transition};
     }

@@ -19,11 +19,11 @@ const TimelineRuler& ruler()
 
 }  // namespace
 
-int TimelineGeometry::trackOrClipHeightByTrackType(int trackType)
+int TimelineGeometry::trackOrClipHeightByTrackType(TrackType trackType)
 {
     switch (trackType) {
-    case TrackTypeVideo: return 69;
-    case TrackTypePIP: return 58;
+    case TrackType::Video: return 69;
+    case TrackType::PIP: return 58;
     default: return 26;
     }
 }
@@ -31,7 +31,7 @@ int TimelineGeometry::trackOrClipHeightByTrackType(int trackType)
 std::shared_ptr<CommonClip> TimelineGeometry::clipOfView(const ClipView& view)
 {
     const ClipList clips =
-        CommonTimeline::defaultCommonTimeline().allClipByTrackType(view.trackType(), view.piptrackIndex());
+        CommonTimeline::defaultCommonTimeline().allClipByTrackType({view.trackType(), view.piptrackIndex()});
     const int index = view.clipIndex();
     return index >= 0 && index < clips.size() ? clips.at(index) : nullptr;
 }
@@ -91,7 +91,7 @@ qint64 TimelineGeometry::timeOfClipView(const ClipView* view, int x) const
 
 int TimelineGeometry::videoTrackLengthPixel() const
 {
-    const ClipList clips = CommonTimeline::defaultCommonTimeline().allClipByTrackType(TrackTypeVideo, 0);
+    const ClipList clips = CommonTimeline::defaultCommonTimeline().allClipByTrackType({TrackType::Video, 0});
     if (clips.isEmpty())
         return 0;
     return timeToPixel(clips.last()->position() + clips.last()->duration());
@@ -114,7 +114,7 @@ int TimelineGeometry::minTrimmingOffsetDistance() const
 
 std::optional<TimelineGeometry::VideoClipAt> TimelineGeometry::curVideoClipIndexByPosition(int x) const
 {
-    const ClipList clips = CommonTimeline::defaultCommonTimeline().allClipByTrackType(TrackTypeVideo, 0);
+    const ClipList clips = CommonTimeline::defaultCommonTimeline().allClipByTrackType({TrackType::Video, 0});
     if (clips.isEmpty())
         return std::nullopt;
     const qint64 time = ruler().pixelToTime(x);
@@ -126,7 +126,7 @@ std::optional<TimelineGeometry::VideoClipAt> TimelineGeometry::curVideoClipIndex
     return VideoClipAt{clips.last(), static_cast<int>(clips.size()) - 1};
 }
 
-QRect TimelineGeometry::clipViewFrameByClip(const CommonClip& clip, int trackType) const
+QRect TimelineGeometry::clipViewFrameByClip(const CommonClip& clip, TrackType trackType) const
 {
     const int x = timeToPixel(clip.position());
     const int width = timeToPixel(clip.position() + clip.duration()) - x;

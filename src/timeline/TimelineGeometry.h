@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/project/TrackType.h"
+
 #include <QRect>
 #include <QtGlobal>
 
@@ -30,7 +32,7 @@ public:
 
     // Height of a row and of the clip views on it: 69 for the main video track, 58 for a
     // picture-in-picture track, 26 for every other track.
-    static int trackOrClipHeightByTrackType(int trackType);
+    static int trackOrClipHeightByTrackType(TrackType trackType);
     // The model clip a clip view stands for (by its track type, picture-in-picture track index
     // and clip index), or nullptr when the model has no such clip.
     static std::shared_ptr<CommonClip> clipOfView(const ClipView& view);
@@ -56,7 +58,7 @@ public:
     // else the last one; nothing without main-track clips.
     std::optional<VideoClipAt> curVideoClipIndexByPosition(int x) const;
     // A clip view's frame on its row: each end converted on its own, the row's height.
-    QRect clipViewFrameByClip(const CommonClip& clip, int trackType) const;
+    QRect clipViewFrameByClip(const CommonClip& clip, TrackType trackType) const;
 
 private:
     // The model time of an edge of `view` at pixel `x`, if `x` is one of its edges.

@@ -58,9 +58,9 @@ TimelineImport::~TimelineImport()
     delete _sheet;
 }
 
-void TimelineImport::addFiles(const QStringList& files, int trackType, int trackIndex, qint64 time, bool isRecording)
+void TimelineImport::addFiles(const QStringList& files, TrackRef track, qint64 time, bool isRecording)
 {
-    Request request{files, trackType, trackIndex, time, isRecording};
+    Request request{files, track, time, isRecording};
     if (_running)
         _waiting.push_back(std::move(request));
     else
@@ -79,8 +79,7 @@ void TimelineImport::start(const Request& request)
     _controller.pausePreview();
     _running = new Observer(*this, request);
     CommonTimeline::defaultCommonTimeline().setDelegate(_running);
-    CommonTimeline::defaultCommonTimeline().addFilesToTrack(request.files, request.trackType, request.time,
-                                                            request.trackIndex);
+    CommonTimeline::defaultCommonTimeline().addFilesToTrack(request.files, request.track, request.time);
 }
 
 void TimelineImport::showProgressSheet()

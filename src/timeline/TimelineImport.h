@@ -2,6 +2,7 @@
 #pragma once
 
 #include "dialogs/ImportProgressWndController.h"
+#include "model/project/TrackType.h"
 #include "timeline/TimelineUndoGroup.h"
 
 #include <QObject>
@@ -32,7 +33,7 @@ public:
 
     // Imports `files` onto the track of `trackType` (`trackIndex` for picture-in-picture
     // tracks) from `time` (ms) on, now or after the requests before it.
-    void addFiles(const QStringList& files, int trackType, int trackIndex, qint64 time, bool isRecording);
+    void addFiles(const QStringList& files, TrackRef track, qint64 time, bool isRecording);
     // The sheet's Cancel: drops the requests not started and stops the running import before
     // its next file; what was placed stays.
     void cancelAddingFilesToTrack();
@@ -43,8 +44,7 @@ public:
 private:
     struct Request {
         QStringList files;
-        int trackType = 0;
-        int trackIndex = 0;
+        TrackRef track;
         qint64 time = 0;
         bool isRecording = false;
     };

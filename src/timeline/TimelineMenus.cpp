@@ -140,15 +140,15 @@ EditMenu* TimelineMenus::menuForClipView(const ClipView* view) const
             kind = TransitionMenu;
         } else {
             switch (view->clipType()) {
-            case ClipTypeVideo: kind = VideoMenu; break;
-            case ClipTypeAudio:
-            case ClipTypeRecord:
-            case ClipTypeMusic: kind = AudioMenu; break;
-            case ClipTypeImage: kind = PhotoMenu; break;
-            case ClipTypeEffect:
-            case ClipTypeTitle: kind = OtherMenu; break;
-            case ClipTypePIPVideo:
-            case ClipTypePIPImage: kind = PIPMenu; break;
+            case ClipType::Video: kind = VideoMenu; break;
+            case ClipType::Audio:
+            case ClipType::Record:
+            case ClipType::Music: kind = AudioMenu; break;
+            case ClipType::Image: kind = PhotoMenu; break;
+            case ClipType::Effect:
+            case ClipType::Title: kind = OtherMenu; break;
+            case ClipType::PIPVideo:
+            case ClipType::PIPImage: kind = PIPMenu; break;
             default: kind = std::nullopt; break;
             }
         }

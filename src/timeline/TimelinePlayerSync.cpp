@@ -2,6 +2,7 @@
 #include "timeline/TimelinePlayerSync.h"
 
 #include "model/core/GlobalKeys.h"
+#include "model/core/StreamKind.h"
 #include "model/project/CommonTimeline.h"
 #include "model/project/TQCustomUndoManager.h"
 #include "platform/MainThread.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int kTimelineStreamType = 1;
 constexpr int kFrameStepScrollHoldMs = 1000;
 
 // Seconds as whole milliseconds, to the nearest (a position on the 40 ms grid such as 0.12 s
@@ -81,7 +81,7 @@ void TimelinePlayerSync::playerProgressDidChanged(const QVariantMap& userInfo)
     if (!userInfo.contains(kPlayTypeKey) || !userInfo.contains(kPlayerNewPosKey)
         || _controller.voiceOver().isAudioRecord())
         return;
-    if (userInfo.value(kPlayTypeKey).toInt() != kTimelineStreamType || _disableAcceptPlayerProcessChanged) {
+    if (streamKindIn(userInfo, kPlayTypeKey) != StreamKind::Timeline || _disableAcceptPlayerProcessChanged) {
         updatePIPEditorViewOnMainPlayer();
         return;
     }
@@ -195,7 +195,7 @@ void TimelinePlayerSync::clipViewsFocused(ClipView* view)
     const bool isLastFocusedClip = view && view->focus()
                                    && view->clipIndex() + 1
                                           == CommonTimeline::defaultCommonTimeline()
-                                                 .allClipByTrackType(view->trackType(), view->piptrackIndex())
+                                                 .allClipByTrackType({view->trackType(), view->piptrackIndex()})
                                                  .size();
     const int right = item.x() + item.width();
     const bool inside = item.x() <= pixel && (isLastFocusedClip ? pixel <= right : pixel < right);
@@ -257,7 +257,7 @@ void TimelinePlayerSync::showOrHidePIPEditorView()
 bool TimelinePlayerSync::previewShowsTimeline() const
 {
     const TimelinePreview* preview = _controller.playerCtrl();
-    return preview && preview->currentPlayResourceType() == kTimelineStreamType;
+    return preview && preview->currentPlayResourceType() == StreamKind::Timeline;
 }
 
 bool TimelinePlayerSync::previewIsPlaying() const

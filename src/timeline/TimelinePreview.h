@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/core/StreamKind.h"
+
 #include <QVariantMap>
 
 // What the timeline needs of the preview pane: which kind of streams it shows, loading the
@@ -10,9 +12,8 @@ class TimelinePreview {
 public:
     virtual ~TimelinePreview() = default;
 
-    // kStreamTypeKey of the streams loaded: 0 a library resource (or nothing), 1 the
-    // timeline, 2 a clip.
-    virtual int currentPlayResourceType() const = 0;
+    // What the streams loaded are: a library resource (or nothing), the timeline or a clip.
+    virtual StreamKind currentPlayResourceType() const = 0;
     // Asks for a load of `streams` (a stream dictionary) with its play window in seconds (a
     // length below 0: the whole stream), shown at `seek`, playing when `autoPlay`. The pane
     // may merge requests that come in quick succession; after the load it announces the

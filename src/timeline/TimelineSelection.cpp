@@ -24,8 +24,8 @@ auto rangeKey(const ClipView& view)
 
 void TimelineSelection::writeFocusToModel(const ClipView& view)
 {
-    CommonTimeline::defaultCommonTimeline().setIndexClipFocus(view.clipIndex(), view.focus(), view.trackType(),
-                                                              view.piptrackIndex(), false);
+    CommonTimeline::defaultCommonTimeline().setIndexClipFocus(view.clipIndex(), view.focus(),
+                                                              {view.trackType(), view.piptrackIndex()}, false);
     const TransitionView* transition = view.transitionView();
     const auto video = std::dynamic_pointer_cast<VideoClip>(TimelineGeometry::clipOfView(view));
     if (video && transition)

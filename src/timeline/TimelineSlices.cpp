@@ -29,9 +29,9 @@ QCursor TimelineSlices::cursor(const QString& name)
     return QCursor(picture, static_cast<int>(size.width() / 2), static_cast<int>(size.height() / 2));
 }
 
-int TimelineSlices::narrowLimit(int trackType)
+int TimelineSlices::narrowLimit(TrackType trackType)
 {
-    return trackType == TrackTypeVideo || trackType == TrackTypePIP ? 15 : 7;
+    return trackType == TrackType::Video || trackType == TrackType::PIP ? 15 : 7;
 }
 
 void TimelineSlices::drawBox(QPainter& painter, const QString& name, const QRect& bounds, const QRect& exposed,

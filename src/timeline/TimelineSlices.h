@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/project/TrackType.h"
+
 #include <QCursor>
 #include <QPixmap>
 #include <QRect>
@@ -22,7 +24,7 @@ public:
     // The widest box drawn as one stretched picture: 15 pixels on the video and
     // picture-in-picture tracks (track types 0 and 2), 7 on the others. Wider boxes are drawn
     // in three parts, the ends kept.
-    static int narrowLimit(int trackType);
+    static int narrowLimit(TrackType trackType);
 
     // Draws the slice over `bounds`: stretched whole when the box is no wider than
     // `narrowLimit`, otherwise in three parts across over the exposed part `exposed`. A missing

@@ -15,7 +15,7 @@ constexpr int64_t kFrameTime = 40;
 
 ClipList mainTrackClips()
 {
-    return CommonTimeline::defaultCommonTimeline().allClipByTrackType(TrackTypeVideo, 0);
+    return CommonTimeline::defaultCommonTimeline().allClipByTrackType({TrackType::Video, 0});
 }
 
 std::shared_ptr<VideoClip> mainTrackClip(const ClipList& clips, int clipIndex)

@@ -217,7 +217,7 @@ void TimelineView::sortClipViewToAboveAllClipViews(ClipView* clipView)
 TrackView* TimelineView::recordRow() const
 {
     const auto found = std::find_if(_arrTrackViews.begin(), _arrTrackViews.end(),
-                                    [](const TrackView* row) { return row->trackType() == TrackTypeRecord; });
+                                    [](const TrackView* row) { return row->trackType() == TrackType::Record; });
     return found == _arrTrackViews.end() ? nullptr : *found;
 }
 
@@ -226,7 +226,7 @@ void TimelineView::startAudioRecord()
     removeDraggingFlagViews();
     auto* bar = new DragFlagView(this);
     bar->setDragFlagType(DragFlagView::RecordFlag);
-    bar->setTrackType(TrackTypeAudio);
+    bar->setTrackType(TrackType::Audio);
     _arrDragfligViews.append(bar);
 
     TrackView* row = recordRow();

@@ -21,9 +21,9 @@ namespace {
 constexpr int kHeadWidth = 48;
 constexpr int kTransitionHeight = 69;
 
-bool isMainTrackClipType(int clipType)
+bool isMainTrackClipType(ClipType clipType)
 {
-    return clipType == ClipTypeVideo || clipType == ClipTypeImage;
+    return clipType == ClipType::Video || clipType == ClipType::Image;
 }
 
 bool hasTransition(const CommonClip& clip)
@@ -34,12 +34,12 @@ bool hasTransition(const CommonClip& clip)
 
 }  // namespace
 
-TrackView* TimelineViewBuilder::createTrackView(const QRect& frame, int trackType, int trackIndex) const
+TrackView* TimelineViewBuilder::createTrackView(const QRect& frame, TrackRef track) const
 {
     auto* row = new TrackView;
     row->setGeometry(frame);
-    row->setTrackType(trackType);
-    row->setTrackIndex(trackType == TrackTypePIP ? trackIndex : 0);
+    row->setTrackType(track.kind);
+    row->setTrackIndex(track.kind == TrackType::PIP ? track.index : 0);
     return row;
 }
 
@@ -48,13 +48,13 @@ QList<ClipView*> TimelineViewBuilder::createClipViews(const ClipList& clips, Tra
     QList<ClipView*> views(clips.size());
     bool anyKept = false;
     for (int i = static_cast<int>(clips.size()) - 1; i >= 0; --i) {
-        const CommonClip* previous = row.trackType() == TrackTypeVideo && i > 0 ? clips.at(i - 1).get() : nullptr;
+        const CommonClip* previous = row.trackType() == TrackType::Video && i > 0 ? clips.at(i - 1).get() : nullptr;
         ClipView* view = kept ? keptViewOf(*clips.at(i), row, *kept) : nullptr;
         if (view) {
-            setUpClipView(*view, clips.at(i), i, previous, row.trackType(), row.trackIndex());
+            setUpClipView(*view, clips.at(i), i, previous, row.trackRef());
             anyKept = true;
         } else {
-            view = createClipView(clips.at(i), i, previous, row.trackType(), row.trackIndex());
+            view = createClipView(clips.at(i), i, previous, row.trackRef());
             view->setParent(&row);
             view->show();
         }
@@ -100,17 +100,17 @@ void TimelineViewBuilder::stackInClipOrder(const QList<ClipView*>& views)
 }
 
 ClipView* TimelineViewBuilder::createClipView(const std::shared_ptr<CommonClip>& clip, int clipIndex,
-                                              const CommonClip* preVideoClip, int trackType, int trackIndex) const
+                                              const CommonClip* preVideoClip, TrackRef track) const
 {
     ClipView* view = isMainTrackClipType(clip->clipType()) ? new VideoClipView : new ClipView;
-    setUpClipView(*view, clip, clipIndex, preVideoClip, trackType, trackIndex);
+    setUpClipView(*view, clip, clipIndex, preVideoClip, track);
     return view;
 }
 
 void TimelineViewBuilder::setUpClipView(ClipView& view, const std::shared_ptr<CommonClip>& clip, int clipIndex,
-                                        const CommonClip* preVideoClip, int trackType, int trackIndex) const
+                                        const CommonClip* preVideoClip, TrackRef track) const
 {
-    view.setGeometry(_geometry.clipViewFrameByClip(*clip, trackType));
+    view.setGeometry(_geometry.clipViewFrameByClip(*clip, track.kind));
     if (auto* videoView = qobject_cast<VideoClipView*>(&view)) {
         setUpTransitionView(*videoView, *clip);
         videoView->setPreTransitionWidth(preTransitionWidth(preVideoClip));
@@ -120,9 +120,9 @@ void TimelineViewBuilder::setUpClipView(ClipView& view, const std::shared_ptr<Co
     view.setDelegate(_delegate);
     view.setFocus(clip->focus());
     view.setClipType(clip->clipType());
-    view.setTrackType(trackType);
+    view.setTrackType(track.kind);
     view.setClipIndex(clipIndex);
-    view.setPiptrackIndex(trackIndex);
+    view.setPiptrackIndex(track.index);
     view.setImgThumb(_thumbnails.thumbnailOf(clip));
     view.setStrName(clip->name());
     setTrimPixels(view, *clip);
@@ -175,20 +175,20 @@ MarkTrackView* TimelineViewBuilder::createMarkTrackView(const TrackView& row) co
         head->hide();
     head->setImage(
         SlicesManager::defaultManager().sliceNamed(headSliceName(row.trackType()), TimelineSlices::configuration()));
-    head->setAccessibleName(trackAccessibleName(row.trackType(), row.trackIndex()));
+    head->setAccessibleName(trackAccessibleName(row.trackRef()));
     return head;
 }
 
-QString TimelineViewBuilder::headSliceName(int trackType)
+QString TimelineViewBuilder::headSliceName(TrackType trackType)
 {
     switch (trackType) {
-    case TrackTypeVideo: return QStringLiteral("timeline-videotrack");
-    case TrackTypeEffect: return QStringLiteral("timeline-effecttrack");
-    case TrackTypePIP: return QStringLiteral("timeline-piptrack");
-    case TrackTypeTitle: return QStringLiteral("timeline-titletrack");
-    case TrackTypeAudio: return QStringLiteral("timeline-audiotrack");
-    case TrackTypeRecord: return QStringLiteral("timeline-recordtrack");
-    case TrackTypeMusic: return QStringLiteral("timeline-musictrack");
+    case TrackType::Video: return QStringLiteral("timeline-videotrack");
+    case TrackType::Effect: return QStringLiteral("timeline-effecttrack");
+    case TrackType::PIP: return QStringLiteral("timeline-piptrack");
+    case TrackType::Title: return QStringLiteral("timeline-titletrack");
+    case TrackType::Audio: return QStringLiteral("timeline-audiotrack");
+    case TrackType::Record: return QStringLiteral("timeline-recordtrack");
+    case TrackType::Music: return QStringLiteral("timeline-musictrack");
     default: return {};
     }
 }
@@ -206,7 +206,7 @@ void TimelineViewBuilder::reframeClipView(ClipView& view) const
     if (TransitionView* transition = videoView->transitionView())
         placeTransitionView(*transition, *clip, view.width());
     if (videoView->preTransitionWidth() != 0) {
-        const ClipList clips = CommonTimeline::defaultCommonTimeline().allClipByTrackType(view.trackType(), 0);
+        const ClipList clips = CommonTimeline::defaultCommonTimeline().allClipByTrackType({view.trackType(), 0});
         const int previous = view.clipIndex() - 1;
         if (previous >= 0 && previous < clips.size())
             videoView->setPreTransitionWidth(preTransitionWidth(clips.at(previous).get()));

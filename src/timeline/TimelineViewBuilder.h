@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/clips/CommonClip.h"
+#include "model/project/TrackType.h"
 #include "timeline/ClipThumbnails.h"
 
 #include <QList>
@@ -31,7 +32,7 @@ public:
     }
 
     // A row of `trackType`; `trackIndex` is kept for picture-in-picture rows only.
-    TrackView* createTrackView(const QRect& frame, int trackType, int trackIndex) const;
+    TrackView* createTrackView(const QRect& frame, TrackRef track) const;
     // The clip views of the clips on `row`'s track, children of the row, in clip order, an
     // earlier clip above a later one where they meet. A view `kept` from the last rebuild for
     // the same clip on this row is set up again as a new one would be; the others are made,
@@ -40,12 +41,12 @@ public:
     // The view of `clip`, the `clipIndex`-th of its track; `preVideoClip` is the main-track
     // clip before it (null elsewhere and for the first clip).
     ClipView* createClipView(const std::shared_ptr<CommonClip>& clip, int clipIndex, const CommonClip* preVideoClip,
-                             int trackType, int trackIndex) const;
+                             TrackRef track) const;
     // The head of a shown row: the row's height, 48 wide, the icon of its track type.
     MarkTrackView* createMarkTrackView(const TrackView& row) const;
     // The icon's slice: "timeline-videotrack" ... "timeline-musictrack"; empty for an unknown
     // type.
-    static QString headSliceName(int trackType);
+    static QString headSliceName(TrackType trackType);
 
     // Frame, trim limits and transition of `view` from its model clip at the current zoom,
     // as a fresh build would make them. A view whose clip is gone is left alone.
@@ -71,7 +72,7 @@ public:
 private:
     // Everything a view shows of `clip` (see createClipView), on a new view or a kept one.
     void setUpClipView(ClipView& view, const std::shared_ptr<CommonClip>& clip, int clipIndex,
-                       const CommonClip* preVideoClip, int trackType, int trackIndex) const;
+                       const CommonClip* preVideoClip, TrackRef track) const;
     // The transition of `clip` on its view: the kept one placed again, a new one, or none.
     void setUpTransitionView(VideoClipView& view, const CommonClip& clip) const;
     // A kept view of `clip` on `row` that a new view of it would match, ready to be set up.

@@ -39,7 +39,6 @@ namespace {
 
 constexpr int kRulerHeight = 24;
 constexpr int kHeadsWidth = 48;
-constexpr int kTimelineStreamType = 1;
 
 TQStateExtensionView* backgroundView(const QString& slice, int drawType, QWidget* parent)
 {
@@ -213,18 +212,18 @@ ClipView* TimelineViewController::needReloadTimelineEx()
     ClipList shownClips;
     int pipIndex = 0;
     for (const std::shared_ptr<CommonTrack>& track : model.allTrack()) {
-        const int type = track->trackType();
-        TrackView* row = rowFor(oldRows, type, type == TrackTypePIP ? pipIndex : 0);
+        const TrackType type = track->trackType();
+        TrackView* row = rowFor(oldRows, {type, type == TrackType::PIP ? pipIndex : 0});
         rows.append(row);
         const ClipList clips = track->getAllClips();
         if (!clips.isEmpty())
             clipViews += _builder.createClipViews(clips, *row, &kept);
         shownClips += clips;
-        if (clips.isEmpty() && type != TrackTypeVideo && type != TrackTypePIP && type != TrackTypeMusic)
+        if (clips.isEmpty() && type != TrackType::Video && type != TrackType::PIP && type != TrackType::Music)
             row->hide();
         else if (ViewTree::isHiddenView(*row))
             row->show();  // a kept row that was empty
-        if (type == TrackTypePIP)
+        if (type == TrackType::PIP)
             ++pipIndex;
     }
     _timelineView->setArrTrackViews(rows);
@@ -241,19 +240,16 @@ ClipView* TimelineViewController::needReloadTimelineEx()
     return leftmost;
 }
 
-TrackView* TimelineViewController::rowFor(QList<TrackView*>& oldRows, int trackType, int trackIndex) const
+TrackView* TimelineViewController::rowFor(QList<TrackView*>& oldRows, TrackRef track) const
 {
-    const auto same = [&](const TrackView* row) {
-        return row->trackType() == trackType && row->trackIndex() == trackIndex;
-    };
+    const auto same = [&](const TrackView* row) { return row->trackRef() == track; };
     if (const auto found = std::find_if(oldRows.begin(), oldRows.end(), same); found != oldRows.end()) {
         TrackView* row = *found;
         oldRows.erase(found);
         return row;
     }
     return _builder.createTrackView(
-        QRect(0, 0, _timelineView->width(), TimelineGeometry::trackOrClipHeightByTrackType(trackType)), trackType,
-        trackIndex);
+        QRect(0, 0, _timelineView->width(), TimelineGeometry::trackOrClipHeightByTrackType(track.kind)), track);
 }
 
 void TimelineViewController::showArrivedThumbnails()
@@ -263,7 +259,7 @@ void TimelineViewController::showArrivedThumbnails()
 
 void TimelineViewController::reloadPreviewWhenLengthChanged()
 {
-    if (!_playerCtrl || _playerCtrl->currentPlayResourceType() != kTimelineStreamType)
+    if (!_playerCtrl || _playerCtrl->currentPlayResourceType() != StreamKind::Timeline)
         return;
     // Compared in whole milliseconds, to the nearest: 10.04 s is 10039.99... ms as a double.
     if (std::llround(_playerCtrl->length() * 1000.0) != timelineObj().timelineLength())
@@ -277,7 +273,7 @@ void TimelineViewController::reloadOnlyClipsFromTimeline()
     QList<ClipView*> clipViews;
     ClipList shownClips;
     for (TrackView* row : _timelineView->arrTrackViews()) {
-        const ClipList clips = timelineObj().allClipByTrackType(row->trackType(), row->trackIndex());
+        const ClipList clips = timelineObj().allClipByTrackType({row->trackType(), row->trackIndex()});
         clipViews += _builder.createClipViews(clips, *row, &kept);
         shownClips += clips;
     }
@@ -488,7 +484,7 @@ qint64 TimelineViewController::timeAtPosition(int position) const
     return std::max<qint64>(0, _geometry.findTimeByPositionPixel(pixel));
 }
 
-void TimelineViewController::addFiles(const QStringList& paths, int trackType, int trackIndex, int position)
+void TimelineViewController::addFiles(const QStringList& paths, TrackRef track, int position)
 {
     QStringList files;
     for (const QString& path : paths) {
@@ -496,15 +492,14 @@ void TimelineViewController::addFiles(const QStringList& paths, int trackType, i
             files.append(path);
     }
     if (!files.isEmpty())
-        _import.addFiles(files, trackType, trackIndex, timeAtPosition(position), false);
+        _import.addFiles(files, track, timeAtPosition(position), false);
 }
 
-void TimelineViewController::addResources(const CommonResourceList& resources, int trackType, int trackIndex,
-                                          int position)
+void TimelineViewController::addResources(const CommonResourceList& resources, TrackRef track, int position)
 {
     if (resources.isEmpty() || !resources.first())
         return;
-    const bool isTransition = resources.first()->type() == ResourceTypeTransition;
+    const bool isTransition = resources.first()->type() == ResourceType::Transition;
     std::optional<TimelineGeometry::VideoClipAt> underPlayhead;
     if (isTransition) {
         if (!canAddTransitionResource()) {
@@ -522,7 +517,7 @@ void TimelineViewController::addResources(const CommonResourceList& resources, i
     if (isTransition)
         TimelineTransitions::addTransitionResourcesEx(resources, underPlayhead->clipIndex);
     else
-        timelineObj().addReourcesToTrack(resources, timeAtPosition(position), trackType, trackIndex);
+        timelineObj().addReourcesToTrack(resources, track, timeAtPosition(position));
     seekToEditedClip(needReloadTimelineEx());
     if (undo)
         undo->endUndoGrouping();

@@ -225,11 +225,11 @@ public:
 
     // Imports the files (those named "*.txt" left out) onto the track from the time at
     // `position` on, behind the import progress sheet (TimelineImport).
-    void addFiles(const QStringList& paths, int trackType, int trackIndex, int position) override;
+    void addFiles(const QStringList& paths, TrackRef track, int position) override;
     // Puts library resources on the track at `position`. A transition goes on the main-track
     // clip under the playhead (the last clip when the playhead is past it); without any
     // main-track clip an alert says why nothing happened.
-    void addResources(const CommonResourceList& resources, int trackType, int trackIndex, int position) override;
+    void addResources(const CommonResourceList& resources, TrackRef track, int position) override;
     // A transition dropped on main-track clip `clipIndex` (the width takes no part).
     void addTransitionResources(const CommonResourceList& resources, int widthPixel, int clipIndex) override;
     bool canAddTransitionResource() override;
@@ -269,7 +269,7 @@ private:
     QSize tracksViewportSize() const;
     // The row of a track for a rebuild: the one of `oldRows` made for it (taken off the list),
     // else a new one.
-    TrackView* rowFor(QList<TrackView*>& oldRows, int trackType, int trackIndex) const;
+    TrackView* rowFor(QList<TrackView*>& oldRows, TrackRef track) const;
     // The clip views of the last rebuild that the next one may set up again.
     KeptClipViews& keptClipViews();
     // Rebuild step: the preview reloads the timeline when it shows it at another length.

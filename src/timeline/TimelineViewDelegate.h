@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/resources/CommonResource.h"
+#include "model/project/TrackType.h"
 
 #include <QPoint>
 #include <QRect>
@@ -20,6 +21,9 @@ class ClipView;
 class TimelineViewDelegate {
 public:
     virtual ~TimelineViewDelegate() = default;
+
+    // The `position` of addFiles and addResources that means the playhead's pixel.
+    static constexpr int kAtPlayhead = -1;
 
     // The track area scrolled; `visibleRect` is its newly shown part (track-area coordinates).
     // The controller scrolls the heads column and the ruler along.
@@ -76,8 +80,8 @@ public:
     virtual bool canAddTransitionResource() { return false; }
     // The widest transition the main-track clip `clipIndex` can take, in pixels.
     virtual std::optional<int> maxTransitionWidthPixelOfIndexVideoClip(int clipIndex) { return std::nullopt; }
-    // `position` is a pixel of the track.
-    virtual void addFiles(const QStringList& paths, int trackType, int trackIndex, int position) {}
-    virtual void addResources(const CommonResourceList& resources, int trackType, int trackIndex, int position) {}
+    // `position` is a pixel of the track, or kAtPlayhead.
+    virtual void addFiles(const QStringList& paths, TrackRef track, int position) {}
+    virtual void addResources(const CommonResourceList& resources, TrackRef track, int position) {}
     virtual void addTransitionResources(const CommonResourceList& resources, int widthPixel, int clipIndex) {}
 };

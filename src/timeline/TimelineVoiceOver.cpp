@@ -57,7 +57,7 @@ void TimelineVoiceOver::audioRecordFinished(const QString& path)
     _controller.timelineView()->audioRecordFinished();
     g_noteFlushTimelineInterface = true;
     if (!path.isEmpty() && QFileInfo(path).isFile()) {
-        _controller.importer().addFiles({path}, TrackTypeRecord, 0, _startTime, true);
+        _controller.importer().addFiles({path}, {TrackType::Record, 0}, _startTime, true);
         return;
     }
     _isAudioRecord = false;

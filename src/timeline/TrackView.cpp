@@ -9,17 +9,21 @@ TrackView::TrackView(QWidget* parent) : QWidget(parent)
 
 bool TrackView::acceptAddDraggingFiles() const
 {
-    return _trackType == TrackTypeVideo || _trackType == TrackTypePIP || _trackType == TrackTypeMusic;
+    return _trackType == TrackType::Video || _trackType == TrackType::PIP || _trackType == TrackType::Music;
 }
 
-bool TrackView::acceptResourceType(int resourceType) const
+bool TrackView::acceptResourceType(ResourceType resourceType) const
 {
     switch (_trackType) {
-    case TrackTypeVideo: return resourceType == 1 || resourceType == 5 || resourceType == 6;
-    case TrackTypeEffect: return resourceType == 10;
-    case TrackTypePIP: return resourceType == 1 || resourceType == 5 || resourceType == 13;
-    case TrackTypeTitle: return resourceType == 7;
-    case TrackTypeMusic: return resourceType == 4;
+    case TrackType::Video:
+        return resourceType == ResourceType::Video || resourceType == ResourceType::Image
+               || resourceType == ResourceType::Transition;
+    case TrackType::Effect: return resourceType == ResourceType::Effect;
+    case TrackType::PIP:
+        return resourceType == ResourceType::Video || resourceType == ResourceType::Image
+               || resourceType == ResourceType::PIPObject;
+    case TrackType::Title: return resourceType == ResourceType::Title;
+    case TrackType::Music: return resourceType == ResourceType::Audio;
     default: return false;
     }
 }

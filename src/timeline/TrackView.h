@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/project/TrackType.h"
+#include "model/resources/CommonResource.h"
+
 #include <QWidget>
 
 // The lane of one track in the track area: a row that holds the track's clip views and answers
@@ -10,22 +13,22 @@ class TrackView : public QWidget {
 public:
     explicit TrackView(QWidget* parent = nullptr);
 
-    // Track type: 0 video, 1 effect, 2 picture-in-picture, 3 title, 4 audio, 5 record, 6 music.
-    int trackType() const { return _trackType; }
-    void setTrackType(int type) { _trackType = type; }
-    // Index among the tracks of that type.
+    // The track the row shows: its type and its index among the tracks of that type.
+    TrackType trackType() const { return _trackType; }
+    void setTrackType(TrackType type) { _trackType = type; }
     int trackIndex() const { return _trackIndex; }
     void setTrackIndex(int index) { _trackIndex = index; }
+    TrackRef trackRef() const { return {_trackType, _trackIndex}; }
 
     // Files may be dropped on the video, picture-in-picture and music tracks.
     bool acceptAddDraggingFiles() const;
-    // Library resources by resource type: the video track takes media files (1), images (5)
-    // and transitions (6); the effect track effects (10); a picture-in-picture track media
-    // files, images and picture-in-picture objects (13); the title track titles (7); the music
-    // track audio files (4); the audio and record tracks nothing.
-    bool acceptResourceType(int resourceType) const;
+    // Library resources by resource type: the video track takes media files, images and
+    // transitions; the effect track effects; a picture-in-picture track media files, images and
+    // picture-in-picture objects; the title track titles; the music track audio files; the
+    // audio and record tracks nothing.
+    bool acceptResourceType(ResourceType resourceType) const;
 
 private:
-    int _trackType = 0;
+    TrackType _trackType = TrackType::Video;
     int _trackIndex = 0;
 };

@@ -63,7 +63,7 @@ void TransitionView::paintEvent(QPaintEvent* event)
     const int boxHeight = height();
     if (_focus)
         TimelineSlices::drawBox(painter, backgroundImageName(), rect(), event->rect(),
-                                TimelineSlices::narrowLimit(TrackTypeVideo));
+                                TimelineSlices::narrowLimit(TrackType::Video));
 
     // A light wedge over the lower left half, fading out toward the bottom.
     QPolygonF wedge;

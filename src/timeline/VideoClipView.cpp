@@ -96,7 +96,7 @@ QRect VideoClipView::previousTransitionArea() const
 
 bool VideoClipView::canAcceptClipMoveAtPoint(const QPoint& point) const
 {
-    return trackType() != TrackTypeVideo || acceptMovingArea().contains(point);
+    return trackType() != TrackType::Video || acceptMovingArea().contains(point);
 }
 
 void VideoClipView::mouseMovedAction(const QPoint& point)

@@ -184,10 +184,10 @@ QStringList drawnWindow()
         QStringList drawn;
         for (const ClipView* box : boxes)
             drawn << QStringLiteral("%1 %2+%3")
-                         .arg(QLatin1String(kClipKinds[box->clipType()]))
+                         .arg(QLatin1String(kClipKinds[toStored(box->clipType())]))
                          .arg(box->x())
                          .arg(box->width());
-        lines << QStringLiteral("%1: %2").arg(QLatin1String(kTrackKinds[row->trackType()]),
+        lines << QStringLiteral("%1: %2").arg(QLatin1String(kTrackKinds[toStored(row->trackType())]),
                                               drawn.join(QStringLiteral(", ")));
     }
     return lines;
@@ -439,7 +439,10 @@ void addTheMedia(const QString& media)
     // The import starts once the panel has gone; the media page lists the song once it ended.
     ASSERT_TRUE(testsupport::waitUntil(
         [] {
-            return CommonTimeline::defaultCommonTimeline().CommonTrackByType(TrackTypeMusic, 0)->getAllClips().size()
+            return CommonTimeline::defaultCommonTimeline()
+                           .CommonTrackByType({TrackType::Music, 0})
+                           ->getAllClips()
+                           .size()
                        == 1
                    && importEnded() && mainWindowController().mediaResourceDataSource()->items().size() == 3;
         },
@@ -479,7 +482,10 @@ void playAndPause()
     ASSERT_NE(play, nullptr);
     // A click while the preview still loads the timeline would be lost.
     ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return play->isEnabled() && preview->currentPlayResourceType() == 1 && !preview->hasPendingResource(); },
+        [&] {
+            return play->isEnabled() && preview->currentPlayResourceType() == StreamKind::Timeline
+                   && !preview->hasPendingResource();
+        },
         kLongWaitMs));
     const playback::PlayerSurface* surface = preview->player()->nativeView();
     ASSERT_NE(surface, nullptr);
@@ -509,8 +515,8 @@ void addClips(const QString& media, int clips)
     CommonResourceList more;
     for (int clip = 2; clip < clips; ++clip)
         more << page.items().value(clip % 2);
-    mainWindowController().addResourcesToTimeLine(more, TrackTypeVideo);
-    EXPECT_EQ(CommonTimeline::defaultCommonTimeline().CommonTrackByType(TrackTypeVideo, 0)->getAllClips().size(),
+    mainWindowController().addResourcesToTimeLine(more, TrackType::Video);
+    EXPECT_EQ(CommonTimeline::defaultCommonTimeline().CommonTrackByType({TrackType::Video, 0})->getAllClips().size(),
               clips);
 }
 
@@ -527,7 +533,7 @@ PlayerViewController& preview()
 }
 
 // The first shown clip box of `clipType`, or null.
-ClipView* clipBox(int clipType)
+ClipView* clipBox(ClipType clipType)
 {
     for (ClipView* box : trackArea().arrClipViews())
         if (box->clipType() == clipType && box->isVisible())
@@ -541,18 +547,18 @@ QPoint centreOf(ClipView* box)
 }
 
 // The user clicks the box of the first clip of `clipType`: it alone is selected.
-void selectClip(int clipType)
+void selectClip(ClipType clipType)
 {
     ClipView* box = clipBox(clipType);
-    ASSERT_NE(box, nullptr) << "a clip of kind " << kClipKinds[clipType];
+    ASSERT_NE(box, nullptr) << "a clip of kind " << kClipKinds[toStored(clipType)];
     QTest::mouseClick(&trackArea(), Qt::LeftButton, {}, centreOf(box));
 }
 
 // The user double-clicks the box of the first clip of `clipType`, which opens its editor.
-void doubleClickClip(int clipType)
+void doubleClickClip(ClipType clipType)
 {
     ClipView* box = clipBox(clipType);
-    ASSERT_NE(box, nullptr) << "a clip of kind " << kClipKinds[clipType];
+    ASSERT_NE(box, nullptr) << "a clip of kind " << kClipKinds[toStored(clipType)];
     QTest::mouseDClick(&trackArea(), Qt::LeftButton, {}, centreOf(box));
 }
 
@@ -560,7 +566,8 @@ void doubleClickClip(int clipType)
 void waitForTheTimelineInThePreview()
 {
     ASSERT_TRUE(testsupport::waitUntil(
-        [] { return preview().currentPlayResourceType() == 1 && !preview().hasPendingResource(); }, kLongWaitMs));
+        [] { return preview().currentPlayResourceType() == StreamKind::Timeline && !preview().hasPendingResource(); },
+        kLongWaitMs));
 }
 
 // The playhead goes to `milliseconds`, as a click on the ruler puts it.
@@ -670,7 +677,7 @@ QString shownPlacement(const PIPWndController& inspector)
 // The title inspector, opened by a double click on the title clip.
 CaptionEditorWindowController* openTitleInspector()
 {
-    doubleClickClip(ClipTypeTitle);
+    doubleClickClip(ClipType::Title);
     CaptionEditorWindowController* inspector = nullptr;
     EXPECT_TRUE(testsupport::waitUntil([&] {
         inspector = qobject_cast<CaptionEditorWindowController*>(
@@ -690,7 +697,7 @@ void closeTitleInspector(CaptionEditorWindowController* inspector)
 // The sound clip's inspector, opened by Tool ▸ Adjust Volume… on the selected clip.
 MedieEditWndCtrl* openSoundInspector()
 {
-    selectClip(ClipTypeAudio);
+    selectClip(ClipType::Audio);
     chooseFromMenu(QStringLiteral("Tool"), MenuAction::AdjustVolume);
     MedieEditWndCtrl* inspector = nullptr;
     EXPECT_TRUE(testsupport::waitUntil([&] {
@@ -725,8 +732,8 @@ QStringList shownInInspectors()
         closeTitleInspector(title);
     }
     activateMainWindow();
-    selectClip(ClipTypePIPImage);
-    inPictureInPictureInspector([] { doubleClickClip(ClipTypePIPImage); },
+    selectClip(ClipType::PIPImage);
+    inPictureInPictureInspector([] { doubleClickClip(ClipType::PIPImage); },
                                 [&](PIPWndController& pip) { shown << QStringLiteral("pip: ") + shownPlacement(pip); });
     activateMainWindow();
     if (MedieEditWndCtrl* sound = openSoundInspector()) {
@@ -746,9 +753,9 @@ void addEveryKindOfTrack(const QString& media)
 {
     addTheMedia(media);
     activateMainWindow();
-    selectClip(ClipTypeVideo);
+    selectClip(ClipType::Video);
     chooseFromMenu(QStringLiteral("Tool"), MenuAction::DetachAudio);
-    ASSERT_TRUE(testsupport::waitUntil([] { return clipBox(ClipTypeAudio) != nullptr; }));
+    ASSERT_TRUE(testsupport::waitUntil([] { return clipBox(ClipType::Audio) != nullptr; }));
     if (MedieEditWndCtrl* sound = openSoundInspector()) {
         QTest::keyClick(sound->volumeRow()->slider(), Qt::Key_PageDown);
         QTest::keyClick(sound->fadeInRow()->slider(), Qt::Key_PageUp);
@@ -777,8 +784,8 @@ void addEveryKindOfTrack(const QString& media)
     putPlayheadAt(1000);
     addFromLibrary(MainWindow::PIP, QStringLiteral("Classic"));
     activateMainWindow();
-    selectClip(ClipTypePIPImage);
-    inPictureInPictureInspector([] { doubleClickClip(ClipTypePIPImage); },
+    selectClip(ClipType::PIPImage);
+    inPictureInPictureInspector([] { doubleClickClip(ClipType::PIPImage); },
                                 [](PIPWndController& pip) {
                                     QTest::mouseClick(pip.clockwiseButton(), Qt::LeftButton);
                                     // Through the inspector's window, as the window system delivers a drag.

@@ -307,7 +307,7 @@ protected:
         EXPECT_TRUE(testsupport::writeFile(path, QByteArray(20000, '\x5a')));
         return path;
     }
-    static int mediaListSize() { return int(timeline().allResourcesByType(ResourceTypeVideo).size()); }
+    static int mediaListSize() { return int(timeline().allResourcesByType(ResourceType::Video).size()); }
 
     QString folder;
     std::unique_ptr<QWidget> window;

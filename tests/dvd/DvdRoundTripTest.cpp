@@ -101,7 +101,7 @@ protected:
     void SetUp() override
     {
         DvdExportFixture::SetUp();
-        const auto main = timeline().CommonTrackByType(0, 0);
+        const auto main = timeline().CommonTrackByType({TrackType::Video, 0});
         for (const auto& [colour, position] : {std::pair{"green", 2000}, std::pair{"blue", 3000}}) {
             const QString file = mediaFile(QString::fromLatin1(colour), 440, 1000);
             ComPtr<IClip> clip;
@@ -142,7 +142,8 @@ protected:
         ComPtr<IClip> clip;
         if (timeline().service()->CreateClip(NLEClipDescriptor{NLE_CLIP_VIDEO, imported->resource()}, clip.put())
                 != NLE_OK
-            || timeline().CommonTrackByType(0, 0)->trackPointerValue()->AddClip(clip.get(), 0) != NLE_OK)
+            || timeline().CommonTrackByType({TrackType::Video, 0})->trackPointerValue()->AddClip(clip.get(), 0)
+                   != NLE_OK)
             return {};
         return clip;
     }

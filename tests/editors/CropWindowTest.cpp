@@ -61,7 +61,7 @@ protected:
     }
 
     // A main-track clip of the probed file (so that it knows its picture size).
-    static std::shared_ptr<VideoClip> probedClip(const QString& path, int clipType = ClipTypeVideo)
+    static std::shared_ptr<VideoClip> probedClip(const QString& path, ClipType clipType = ClipType::Video)
     {
         auto clip = probedMainTrackClip(path, clipType);
         EXPECT_NE(clip, nullptr);
@@ -240,7 +240,7 @@ TEST_F(CropWindow, AChangedPhotoCountsItsUsage)
 {
     CountedUsage usage;
     platform::UsageStatistics::install(&usage);
-    auto photo = probedClip(cornerFile(true), ClipTypeImage);
+    auto photo = probedClip(cornerFile(true), ClipType::Image);
     auto untouched = open(photo);
     untouched->doneAction();
     EXPECT_TRUE(usage.counted.isEmpty());

@@ -112,7 +112,7 @@ protected:
         timeline().service()->CreateClip({NLE_CLIP_EFFECT, effect.get()}, engineClip.put());
         engineClip->SetSourceEnd(2000);
         auto clip = EffectClip::clipWithPointer(engineClip.get());
-        clip->setClipType(ClipTypeEffect);
+        clip->setClipType(ClipType::Effect);
         return clip;
     }
 
@@ -305,10 +305,11 @@ TEST_F(EffectInspector, DraggingTheBlurAmountSoftensARenderedEdgeAndResetAndOneU
     const ComPtr<INLEResource> corner = fileResource(cornerFile(), 2000);
     timeline().service()->CreateClip({NLE_CLIP_VIDEO, corner.get()}, picture.put());
     auto video = VideoClip::clipWithPointer(picture.get());
-    video->setClipType(ClipTypeVideo);
-    ASSERT_TRUE(track(TrackTypeVideo)->addClip(video, 0));
-    timeline().addReourcesToTrack({resourceNamed(ResourceTypeEffect, QStringLiteral("Blur"))}, 0, TrackTypeEffect, 0);
-    const ClipList effects = timeline().allClipByTrackType(TrackTypeEffect, 0);
+    video->setClipType(ClipType::Video);
+    ASSERT_TRUE(track(TrackType::Video)->addClip(video, 0));
+    timeline().addReourcesToTrack({resourceNamed(ResourceType::Effect, QStringLiteral("Blur"))}, {TrackType::Effect, 0},
+                                  0);
+    const ClipList effects = timeline().allClipByTrackType({TrackType::Effect, 0});
     ASSERT_EQ(effects.size(), 1);
     const auto blur = std::dynamic_pointer_cast<EffectClip>(effects.front());
     ASSERT_TRUE(blur);

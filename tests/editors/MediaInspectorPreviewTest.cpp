@@ -36,10 +36,10 @@ protected:
         timeline().service()->CreateClip({NLE_CLIP_VIDEO, resource.get()}, picture.put());
         timeline().service()->CreateClip({NLE_CLIP_AUDIO, resource.get()}, sound.put());
         auto audio = AudioClip::clipWithPointer(sound.get());
-        audio->setClipType(ClipTypeAudio);
+        audio->setClipType(ClipType::Audio);
         clip = std::make_shared<VideoClip>(picture.get(), audio);
-        clip->setClipType(ClipTypeVideo);
-        ASSERT_TRUE(timeline().addClip(clip, track(TrackTypeVideo), 0));
+        clip->setClipType(ClipType::Video);
+        ASSERT_TRUE(timeline().addClip(clip, track(TrackType::Video), 0));
 
         pane = new PlayerViewController(&mainWindow);
         pane->resize(640, 420);

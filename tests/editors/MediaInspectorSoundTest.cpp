@@ -18,7 +18,7 @@ protected:
     // A music clip of 4 s with the inspector open on it.
     std::shared_ptr<AudioClip> openMusic(int fadeIn = 0, int fadeOut = 0)
     {
-        auto clip = std::static_pointer_cast<AudioClip>(place(ClipTypeMusic, 4000));
+        auto clip = std::static_pointer_cast<AudioClip>(place(ClipType::Music, 4000));
         clip->setFadeIn(fadeIn);
         clip->setFadeOut(fadeOut);
         open(clip);
@@ -121,7 +121,7 @@ TEST_F(MediaInspectorSound, ResetOfTheSoundPutsEveryRowBack)
 
 TEST_F(MediaInspectorSound, AVideoClipsSoundTabActsOnItsLinkedSoundAndItsResetTurnsItBack)
 {
-    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000));
+    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 4000));
     clip->setRotation(270);
     MedieEditWndCtrl& window = open(clip);
     click(window.btnAudio());

@@ -37,21 +37,21 @@ void expectRowsInside(const MedieEditWndCtrl& window)
 TEST_F(MediaInspector, EachClipTypeHasItsPageAndHeight)
 {
     struct Case {
-        int clipType;
+        ClipType clipType;
         const char* title;
         int tab;
         bool pageButtons;
         int shrink;  // from the page's own height
     };
     const Case cases[] = {
-        {ClipTypeVideo, "Video Inspector", 0, true, 0},
-        {ClipTypeAudio, "Audio Inspector", 1, false, MedieEditWndCtrl::kAudioPageShrink},
-        {ClipTypeRecord, "Audio Inspector", 1, false, MedieEditWndCtrl::kAudioPageShrink},
-        {ClipTypeMusic, "Audio Inspector", 1, false, MedieEditWndCtrl::kAudioPageShrink},
-        {ClipTypeImage, "Photo Inspector", 0, true, 0},
+        {ClipType::Video, "Video Inspector", 0, true, 0},
+        {ClipType::Audio, "Audio Inspector", 1, false, MedieEditWndCtrl::kAudioPageShrink},
+        {ClipType::Record, "Audio Inspector", 1, false, MedieEditWndCtrl::kAudioPageShrink},
+        {ClipType::Music, "Audio Inspector", 1, false, MedieEditWndCtrl::kAudioPageShrink},
+        {ClipType::Image, "Photo Inspector", 0, true, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.clipType);
+        SCOPED_TRACE(toStored(c.clipType));
         timeline().clearTimeline(g_projectType);
         MedieEditWndCtrl& window = open(place(c.clipType, 4000));
         EXPECT_EQ(window.windowTitle(), QString::fromLatin1(c.title));
@@ -61,7 +61,7 @@ TEST_F(MediaInspector, EachClipTypeHasItsPageAndHeight)
         EXPECT_EQ(window.pageButtons()->isVisible(), c.pageButtons);
         EXPECT_EQ(window.height(), window.originRect().height() - c.shrink);
         EXPECT_EQ(window.width(), MedieEditWndCtrl::kWidth);
-        const bool sound = c.clipType != ClipTypeVideo && c.clipType != ClipTypeImage;
+        const bool sound = c.clipType != ClipType::Video && c.clipType != ClipType::Image;
         EXPECT_EQ(window.audioSpeedRow() && window.audioSpeedRow()->isVisible(), sound);
         expectRowsInside(window);
     }
@@ -70,7 +70,7 @@ TEST_F(MediaInspector, EachClipTypeHasItsPageAndHeight)
 TEST_F(MediaInspector, TheSoundTabShrinksTheWindowOnceAndVideoRestoresIt)
 {
     g_dicAppSetting.insert(QStringLiteral("EditViewTextColor"), 0.5);
-    MedieEditWndCtrl& window = open(place(ClipTypeVideo, 4000));
+    MedieEditWndCtrl& window = open(place(ClipType::Video, 4000));
     const QPoint topLeft = window.pos();
     const int origin = window.originRect().height();
     click(window.btnAudio());
@@ -90,11 +90,11 @@ TEST_F(MediaInspector, TheSoundTabShrinksTheWindowOnceAndVideoRestoresIt)
 
 TEST_F(MediaInspector, AVideoClipWithoutSoundKeepsItsSoundRowsDisabled)
 {
-    const auto withSound = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000));
+    const auto withSound = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 4000));
     click(open(withSound).btnAudio());
     EXPECT_TRUE(inspector().volumeRow()->slider()->isEnabled());
 
-    const auto silent = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000, 4000));
+    const auto silent = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 4000, 4000));
     silent->setAudioClip(nullptr);
     MedieEditWndCtrl& window = open(silent);
     click(window.btnAudio());
@@ -111,7 +111,7 @@ TEST_F(MediaInspector, OpeningSnapsTheSpeedToHalfSteps)
     for (auto [speed, snapped] : cases) {
         SCOPED_TRACE(speed);
         timeline().clearTimeline(g_projectType);
-        const auto clip = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000));
+        const auto clip = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 4000));
         clip->setSpeedValue(speed);
         MedieEditWndCtrl& window = open(clip);
         EXPECT_DOUBLE_EQ(clip->getSpeedValue(), snapped);
@@ -122,7 +122,7 @@ TEST_F(MediaInspector, OpeningSnapsTheSpeedToHalfSteps)
 
 TEST_F(MediaInspector, OpeningAndClosingOnAnEvenSpeedLeavesNothingToUndo)
 {
-    const auto clip = place(ClipTypeVideo, 4000);
+    const auto clip = place(ClipType::Video, 4000);
     undoManager().removeAllActions();
     open(clip);
     closeWindow();
@@ -131,7 +131,7 @@ TEST_F(MediaInspector, OpeningAndClosingOnAnEvenSpeedLeavesNothingToUndo)
 
 TEST_F(MediaInspector, SpeedSnapsNeverBelowHalfAndTheButtonsLandOnTheLimits)
 {
-    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000));
+    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 4000));
     MedieEditWndCtrl& window = open(clip);
     InspectorSlider* slider = window.videoSpeedRow()->slider();
     key(slider, Qt::Key_Home);
@@ -155,7 +155,7 @@ TEST_F(MediaInspector, SpeedSnapsNeverBelowHalfAndTheButtonsLandOnTheLimits)
 
 TEST_F(MediaInspector, ColourButtonsStepFromTheModelAndStopAtTheLimits)
 {
-    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000));
+    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 4000));
     clip->setBrightness(99);
     clip->setHue(-179);
     MedieEditWndCtrl& window = open(clip);
@@ -178,7 +178,7 @@ TEST_F(MediaInspector, ColourButtonsStepFromTheModelAndStopAtTheLimits)
 
 TEST_F(MediaInspector, ThePhotoPageEditsThePhotosColours)
 {
-    const auto photo = std::static_pointer_cast<VideoClip>(place(ClipTypeImage, 5000));
+    const auto photo = std::static_pointer_cast<VideoClip>(place(ClipType::Image, 5000));
     photo->setContrast(-20);
     MedieEditWndCtrl& window = open(photo);
     EXPECT_EQ(shown(window.colourRow(Colour::Contrast)), QStringLiteral("-20"));
@@ -192,7 +192,7 @@ TEST_F(MediaInspector, ThePhotoPageEditsThePhotosColours)
 
 TEST_F(MediaInspector, ResetPutsTheVideoPageAtItsMidpoints)
 {
-    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000));
+    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 4000));
     clip->setBrightness(30);
     clip->setContrast(-40);
     clip->setHue(90);
@@ -217,7 +217,7 @@ TEST_F(MediaInspector, ResetPutsTheVideoPageAtItsMidpoints)
 TEST_F(MediaInspector, ClosingCountsEachTouchedKeyOnce)
 {
     RecordedUsage usage;
-    MedieEditWndCtrl& window = open(place(ClipTypeVideo, 4000));
+    MedieEditWndCtrl& window = open(place(ClipType::Video, 4000));
     click(window.colourRow(Colour::Brightness)->increaseButton());
     click(window.colourRow(Colour::Brightness)->increaseButton());
     click(window.btnAudio());
@@ -227,7 +227,7 @@ TEST_F(MediaInspector, ClosingCountsEachTouchedKeyOnce)
     EXPECT_EQ(usage.counted, QStringList{QStringLiteral("video_edit/video_brightness")});
 
     usage.counted.clear();
-    MedieEditWndCtrl& music = open(place(ClipTypeMusic, 4000));
+    MedieEditWndCtrl& music = open(place(ClipType::Music, 4000));
     click(music.volumeRow()->decreaseButton());
     click(music.volumeRow()->decreaseButton());
     click(music.audioSpeedRow()->increaseButton());
@@ -237,8 +237,8 @@ TEST_F(MediaInspector, ClosingCountsEachTouchedKeyOnce)
 
 TEST_F(MediaInspector, OneUndoAfterClosingTakesBackTheWholeVisit)
 {
-    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000));
-    place(ClipTypeImage, 3000, 4000);
+    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 4000));
+    place(ClipType::Image, 3000, 4000);
     const SavedProject before(timeline());
     MedieEditWndCtrl& window = open(clip);
     click(window.colourRow(Colour::Brightness)->increaseButton());
@@ -259,8 +259,8 @@ TEST_F(MediaInspector, OneUndoAfterClosingTakesBackTheWholeVisit)
 
 TEST_F(MediaInspector, WithoutOneSelectedClipNothingIsWritten)
 {
-    const auto first = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000));
-    const auto second = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000, 4000));
+    const auto first = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 4000));
+    const auto second = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 4000, 4000));
     const SavedProject before(timeline());
 
     MedieEditWndCtrl& none = open(nullptr);
@@ -281,7 +281,7 @@ TEST_F(MediaInspector, WithoutOneSelectedClipNothingIsWritten)
     EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
 
     // A clip the inspector does not edit opens a window without a page.
-    const auto effectClip = place(ClipTypeEffect, 2000);
+    const auto effectClip = place(ClipType::Effect, 2000);
     const SavedProject withEffect(timeline());
     MedieEditWndCtrl& effect = open(effectClip);
     EXPECT_EQ(effect.pageView(), nullptr);
@@ -293,7 +293,7 @@ TEST_F(MediaInspector, WithoutOneSelectedClipNothingIsWritten)
 
 TEST_F(MediaInspector, DoneClosesTheWindowAndEndsTheUndoGroup)
 {
-    MedieEditWndCtrl& window = open(place(ClipTypeImage, 4000));
+    MedieEditWndCtrl& window = open(place(ClipType::Image, 4000));
     EXPECT_EQ(undoManager().groupingLevel(), 1);
     click(window.doneButton(0));
     EXPECT_FALSE(window.isVisible());

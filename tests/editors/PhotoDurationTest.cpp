@@ -123,7 +123,7 @@ TEST_F(DurationFieldsTest, LettersAndTooManyDigitsAreRefused)
 
 TEST_F(PhotoDuration, EndingAnEditGivesThePhotoTheTypedLength)
 {
-    const auto photo = place(ClipTypeImage, 5000);
+    const auto photo = place(ClipType::Image, 5000);
     MedieEditWndCtrl& window = open(photo);
     EXPECT_EQ(fields().field(DurationFields::Seconds)->text(), QStringLiteral("05"));
     type(DurationFields::Frames, QStringLiteral("30"));
@@ -145,7 +145,7 @@ TEST_F(PhotoDuration, EndingAnEditGivesThePhotoTheTypedLength)
 
 TEST_F(PhotoDuration, DoneOnTheMotionPageLeavesTheLength)
 {
-    const auto photo = place(ClipTypeImage, 5000);
+    const auto photo = place(ClipType::Image, 5000);
     MedieEditWndCtrl& window = open(photo);
     fields().setTimeValue(2000);
     click(window.btnMotion());
@@ -155,10 +155,10 @@ TEST_F(PhotoDuration, DoneOnTheMotionPageLeavesTheLength)
 
 TEST_F(PhotoDuration, ApplyToAllReachesTheMainTracksPhotosOnly)
 {
-    const auto first = place(ClipTypeImage, 5000);
-    const auto video = place(ClipTypeVideo, 4000, 5000);
-    const auto second = place(ClipTypeImage, 2000, 9000);
-    const auto overlay = place(ClipTypePIPImage, 3000);
+    const auto first = place(ClipType::Image, 5000);
+    const auto video = place(ClipType::Video, 4000, 5000);
+    const auto second = place(ClipType::Image, 2000, 9000);
+    const auto overlay = place(ClipType::PIPImage, 3000);
     MedieEditWndCtrl& window = open(second);
     window.applyToAllBox()->setChecked(true);
     type(DurationFields::Seconds, QStringLiteral("7"));

@@ -64,7 +64,7 @@ protected:
     }
 
     // A main-track clip of the probed file at `position`, with nothing to undo.
-    static std::shared_ptr<VideoClip> probedClip(const QString& path, int clipType = ClipTypeVideo,
+    static std::shared_ptr<VideoClip> probedClip(const QString& path, ClipType clipType = ClipType::Video,
                                                  int64_t position = 0)
     {
         auto clip = probedMainTrackClip(path, clipType, position);
@@ -304,12 +304,12 @@ TEST_F(PowerToolWindow, ChangesAndAResetAreOneUndoStepAfterClosing)
 
 TEST_F(PowerToolWithLibrary, AVisitThatChangesNothingLeavesTheProjectAsItWas)
 {
-    const auto video = probedClip(checkerFile(), ClipTypeVideo, 0);
-    const auto photo = probedClip(cornerFile(true), ClipTypeImage, 2000);
-    probedClip(checkerFile(), ClipTypeVideo, 4000);
+    const auto video = probedClip(checkerFile(), ClipType::Video, 0);
+    const auto photo = probedClip(cornerFile(true), ClipType::Image, 2000);
+    probedClip(checkerFile(), ClipType::Video, 4000);
     giveTransition(*video, 1000);
     giveTransition(*photo, 1000);
-    const CommonResourceList motions = timeline().allResourcesByType(ResourceTypeMotion);
+    const CommonResourceList motions = timeline().allResourcesByType(ResourceType::Motion);
     ASSERT_GE(motions.size(), 2);
     photo->setMotion(motions[1]);
     undoManager().removeAllActions();
@@ -331,7 +331,7 @@ TEST_F(PowerToolWithLibrary, AVisitThatChangesNothingLeavesTheProjectAsItWas)
 TEST_F(PowerToolWindow, AClipThatIsNoMainTrackPictureChangesNothing)
 {
     probedClip(checkerFile());
-    const std::shared_ptr<CommonClip> music = place(ClipTypeMusic, 2000);
+    const std::shared_ptr<CommonClip> music = place(ClipType::Music, 2000);
     undoManager().removeAllActions();
     PowerToolWndCtrl& tools = open(music);
     EXPECT_EQ(tools.editClip(), nullptr);

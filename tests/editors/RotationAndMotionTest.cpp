@@ -37,7 +37,7 @@ protected:
 
 TEST_F(Rotation, QuarterTurnsFollowTheMirrorRule)
 {
-    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000));
+    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 4000));
     MedieEditWndCtrl& window = open(clip);
     RotationRow* row = window.rotationRow();
     const std::pair<int, int> forward[] = {{270, 0}, {180, 3}, {90, 0}, {0, 0}};
@@ -73,11 +73,11 @@ TEST_F(Rotation, QuarterTurnsFollowTheMirrorRule)
 TEST_F(Rotation, EachPageCountsItsOwnKey)
 {
     RecordedUsage usage;
-    MedieEditWndCtrl& video = open(place(ClipTypeVideo, 4000));
+    MedieEditWndCtrl& video = open(place(ClipType::Video, 4000));
     click(video.rotationRow()->flip());
     click(video.rotationRow()->back90());
     closeWindow();
-    MedieEditWndCtrl& photo = open(place(ClipTypeImage, 4000, 4000));
+    MedieEditWndCtrl& photo = open(place(ClipType::Image, 4000, 4000));
     click(photo.rotationRow()->opposite());
     closeWindow();
     EXPECT_EQ(usage.counted,
@@ -91,8 +91,8 @@ TEST_F(Rotation, TheRenderedPictureTurns)
     ComPtr<IClip> picture;
     timeline().service()->CreateClip({NLE_CLIP_VIDEO, resource.get()}, picture.put());
     auto clip = VideoClip::clipWithPointer(picture.get());
-    clip->setClipType(ClipTypeVideo);
-    ASSERT_TRUE(timeline().addClip(clip, track(TrackTypeVideo), 0));
+    clip->setClipType(ClipType::Video);
+    ASSERT_TRUE(timeline().addClip(clip, track(TrackType::Video), 0));
     const QColor blue(0, 0, 255), red(255, 0, 0);
     // The blue quarter of the picture is its top left.
     EXPECT_TRUE(near(colourAt(timelinePicture(timeline().program(), 500), 0.3, 0.3), blue));
@@ -108,7 +108,7 @@ TEST_F(Rotation, TheRenderedPictureTurns)
 TEST_F(Motion, AClickGivesThePhotoItsMotionAndResetTheFirst)
 {
     RecordedUsage usage;
-    const auto photo = std::static_pointer_cast<VideoClip>(place(ClipTypeImage, 5000));
+    const auto photo = std::static_pointer_cast<VideoClip>(place(ClipType::Image, 5000));
     MedieEditWndCtrl& window = open(photo);
     const CommonResourceList motions = window.motionSource();
     ASSERT_GE(motions.size(), 3);
@@ -140,7 +140,7 @@ TEST_F(Motion, AClickGivesThePhotoItsMotionAndResetTheFirst)
 
 TEST_F(Motion, AMotionTheLibraryDoesNotHaveOpensAtTheFirst)
 {
-    const auto photo = std::static_pointer_cast<VideoClip>(place(ClipTypeImage, 5000));
+    const auto photo = std::static_pointer_cast<VideoClip>(place(ClipType::Image, 5000));
     photo->setMotion(
         CommonResource::resourceWithPointer(media(NLE_RESOURCE_MOTION, 0, QStringLiteral("Elsewhere")).get()));
     ASSERT_NE(photo->motion(), nullptr);

@@ -85,8 +85,8 @@ protected:
     void placeClips()
     {
         for (int index = 0; index < 3; ++index)
-            clips.append(std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000, int64_t{index} * 4000)));
-        const CommonResourceList transitions = timeline().allResourcesByType(ResourceTypeTransition);
+            clips.append(std::static_pointer_cast<VideoClip>(place(ClipType::Video, 4000, int64_t{index} * 4000)));
+        const CommonResourceList transitions = timeline().allResourcesByType(ResourceType::Transition);
         ASSERT_GE(transitions.size(), 3);
         for (int index = 0; index < 2; ++index) {
             clips[index]->setTransitionResource(transitions[1]);
@@ -229,16 +229,16 @@ TEST_F(TransitionChooser, TurningToAnotherWindowClosesItWithTheTypedLengthInOneU
 
 TEST_F(TransitionChooser, OnlyMainTrackClipsAreTaken)
 {
-    place(ClipTypeVideo, 4000);
-    EXPECT_EQ(open(place(ClipTypePIPVideo, 3000)), nullptr);
-    EXPECT_EQ(open(place(ClipTypeMusic, 3000)), nullptr);
+    place(ClipType::Video, 4000);
+    EXPECT_EQ(open(place(ClipType::PIPVideo, 3000)), nullptr);
+    EXPECT_EQ(open(place(ClipType::Music, 3000)), nullptr);
     EXPECT_EQ(undoManager().groupingLevel(), 0);
 }
 
 TEST_F(TransitionChooserWithoutLibrary, WithoutTransitionsRandomIsOffAndDoesNothing)
 {
-    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000));
-    place(ClipTypeVideo, 4000, 4000);
+    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 4000));
+    place(ClipType::Video, 4000, 4000);
     TransitionEditViewCtrl& chooser = *open(clip);
     EXPECT_FALSE(chooser.randomButton()->isEnabled());
     chooser.randomAction();

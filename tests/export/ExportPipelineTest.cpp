@@ -100,7 +100,7 @@ protected:
         CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
         timeline.initService();
         const QString file = rendertest::mediaFile(QStringLiteral("red"), 440, 2000);
-        const auto main = timeline.CommonTrackByType(0, 0);
+        const auto main = timeline.CommonTrackByType({TrackType::Video, 0});
         ASSERT_TRUE(main);
         for (const auto& [track, kind] :
              {std::pair{main->trackPointerValue(), NLE_CLIP_VIDEO}, std::pair{main->audioITrack(), NLE_CLIP_AUDIO}}) {
@@ -286,7 +286,8 @@ TEST_F(Pipeline, UploadLimitQuestionsEndTheExportOnCancel)
     ASSERT_EQ(timeline.service()->CreateClip(
                   NLEClipDescriptor{NLE_CLIP_VIDEO, rendertest::fileResource(file, 899'000).get()}, clip.put()),
               NLE_OK);
-    ASSERT_EQ(timeline.CommonTrackByType(0, 0)->trackPointerValue()->AddClip(clip.get(), 2000), NLE_OK);
+    ASSERT_EQ(timeline.CommonTrackByType({TrackType::Video, 0})->trackPointerValue()->AddClip(clip.get(), 2000),
+              NLE_OK);
     for (const quint32 type : {ExportTypeFacebook, ExportTypeYouTube}) {
         dialogs.shown.clear();
         host.type = type;

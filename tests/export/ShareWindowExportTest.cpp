@@ -59,7 +59,7 @@ protected:
     {
         const CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
         QStringList files;
-        for (const auto& clip : timeline.allClipByTrackType(0, 0)) {
+        for (const auto& clip : timeline.allClipByTrackType({TrackType::Video, 0})) {
             ComPtr<INLEResource> resource;
             clip->clipPointerValue()->GetResource(resource.put());
             files.append(engine::resourceText(resource.get(), &INLEResource::GetFilePath));

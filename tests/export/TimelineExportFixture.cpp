@@ -20,7 +20,7 @@ void TimelineExportFixture::SetUp()
     mediaPath = folder(QStringLiteral("media")) + QStringLiteral("/red.mkv");
     QFile::remove(mediaPath);
     ASSERT_TRUE(QFile::copy(rendertest::mediaFile(QStringLiteral("red"), 440, 2000), mediaPath));
-    const auto main = timeline.CommonTrackByType(0, 0);
+    const auto main = timeline.CommonTrackByType({TrackType::Video, 0});
     for (const auto& [track, kind] :
          {std::pair{main->trackPointerValue(), NLE_CLIP_VIDEO}, std::pair{main->audioITrack(), NLE_CLIP_AUDIO}}) {
         ComPtr<IClip> clip;

@@ -42,12 +42,12 @@ namespace {
 // The main window's side: what the library asks of it.
 class RecordingOwner : public ResourceViewControllerDelegate {
 public:
-    void addResourcesToTimeLine(const CommonResourceList& resources, int trackType) override
+    void addResourcesToTimeLine(const CommonResourceList& resources, TrackType trackType) override
     {
         QStringList names;
         for (const auto& resource : resources)
             names << resource->name();
-        calls << QStringLiteral("add %1 to %2").arg(names.join(QLatin1Char(','))).arg(trackType);
+        calls << QStringLiteral("add %1 to %2").arg(names.join(QLatin1Char(','))).arg(toStored(trackType));
     }
     void resourceViewBrowserLossFocus() override { calls << QStringLiteral("loss focus"); }
     void addTransitionApplyToAllTimeLine(const std::shared_ptr<CommonResource>& transition, bool random) override
@@ -518,7 +518,7 @@ TEST_F(CategoryPageTest, OnlyCategoriesWithAConfiguredPackAddressShowTheDownload
     ASSERT_NE(tile, nullptr);
     EXPECT_TRUE(tile->isVisible());
     EXPECT_EQ(tile->parentWidget(), page->browserView());
-    EXPECT_EQ(tile->resType(), int(ResourceTypePIPObject));
+    EXPECT_EQ(tile->resType(), ResourceType::PIPObject);
     EXPECT_EQ(tile->downloadDstPath(), ApplicationSupportFolder() + QStringLiteral("/OtherAVFiles/stills"));
     const QRect afterAll = tile->geometry();
     chooseFilter(QStringLiteral("Favorite"));
@@ -604,12 +604,12 @@ TEST_F(CategoryPageTest, IntrosFollowTheProjectsShape)
         }
         return true;
     };
-    const CommonResourceList wide = timeline().allResourcesByType(ResourceTypeIntroCredit);
+    const CommonResourceList wide = timeline().allResourcesByType(ResourceType::IntroCredit);
     ASSERT_FALSE(wide.isEmpty());
     EXPECT_TRUE(shows(wide));
     timeline().clearTimeline(1);
     page->reloadData();
-    const CommonResourceList standard = timeline().allResourcesByType(ResourceTypeIntroCredit);
+    const CommonResourceList standard = timeline().allResourcesByType(ResourceType::IntroCredit);
     EXPECT_FALSE(shows(wide));
     EXPECT_TRUE(shows(standard));
     timeline().clearTimeline(0);

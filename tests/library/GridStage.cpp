@@ -28,7 +28,7 @@ std::shared_ptr<CommonResource> resource(const QString& name)
     description.kind = NLE_RESOURCE_EFFECT;
     description.name = name;
     auto made = CommonResource::resourceWithPointer(makeCom<engine::MediaResource>(description).get());
-    made->setType(ResourceTypeEffect);
+    made->setType(ResourceType::Effect);
     return made;
 }
 

@@ -64,7 +64,7 @@ TEST(InspectorWindowTest, RowsByKind)
 
     InspectorWindowController window;
     window.show();
-    window.setInspectProperty(path, ResourceTypeVideo, information("aac"));
+    window.setInspectProperty(path, ResourceType::Video, information("aac"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Inspector"));
     EXPECT_EQ(window.titleField()->text(), QStringLiteral("holiday.mp4"));
     EXPECT_EQ(window.pathField()->text(), path);
@@ -76,18 +76,18 @@ TEST(InspectorWindowTest, RowsByKind)
     const int okForVideo = window.okButton()->y();
 
     // Sound with a one-letter type: channels and bit rate only; no video row.
-    window.setInspectProperty(path, ResourceTypeAudio, information(" a\t"));
+    window.setInspectProperty(path, ResourceType::Audio, information(" a\t"));
     EXPECT_EQ(window.audioField()->text(), QStringLiteral("2 Channels, 128kbps"));
     EXPECT_FALSE(window.videoField()->isVisible());
     EXPECT_TRUE(window.audioField()->isVisible());
     // One channel is one "Channel".
     QVariantMap mono = information("mp3");
     mono.insert(kMediaChannelsKey, 1);
-    window.setInspectProperty(path, ResourceTypeAudio, mono);
+    window.setInspectProperty(path, ResourceType::Audio, mono);
     EXPECT_EQ(window.audioField()->text(), QStringLiteral("mp3, 1 Channel, 128kbps"));
 
     // A picture: its resolution in the duration row, no video or audio row.
-    window.setInspectProperty(path, ResourceTypeImage, information("aac"));
+    window.setInspectProperty(path, ResourceType::Image, information("aac"));
     EXPECT_EQ(window.durationLabel()->text(), QStringLiteral("Size:"));
     EXPECT_EQ(window.durationField()->text(), QStringLiteral("1280x720"));
     EXPECT_FALSE(window.videoField()->isVisible());
@@ -97,7 +97,7 @@ TEST(InspectorWindowTest, RowsByKind)
 
     // A file that has gone: no size, the rest refreshed.
     QFile::remove(path);
-    window.setInspectProperty(path, ResourceTypeVideo, information("aac"));
+    window.setInspectProperty(path, ResourceType::Video, information("aac"));
     EXPECT_EQ(window.fileSizeField()->text(), QString());
     EXPECT_EQ(window.durationLabel()->text(), QStringLiteral("Duration:"));
     EXPECT_TRUE(window.videoField()->isVisible());
@@ -108,7 +108,7 @@ TEST(InspectorWindowTest, RevealAndOkEndTheModalRun)
     librarytest::loadSkins();
     RevealedFiles desktop;
     InspectorWindowController window;
-    window.setInspectProperty(QStringLiteral("/media/clip.mov"), ResourceTypeVideo, {});
+    window.setInspectProperty(QStringLiteral("/media/clip.mov"), ResourceType::Video, {});
     QTimer::singleShot(0, &window, [&] {
         QTest::mouseClick(window.openFileButton(), Qt::LeftButton);
         QTest::mousePress(window.okButton(), Qt::LeftButton);  // it fires on the press

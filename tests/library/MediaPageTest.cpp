@@ -41,12 +41,12 @@ using enginetest::mediaFile;
 // The main window's side: what the library asks of it.
 class RecordingHost : public ResourceViewControllerDelegate {
 public:
-    void addResourcesToTimeLine(const CommonResourceList& resources, int trackType) override
+    void addResourcesToTimeLine(const CommonResourceList& resources, TrackType trackType) override
     {
         QStringList names;
         for (const auto& resource : resources)
             names << resource->name();
-        calls << QStringLiteral("add %1 to %2").arg(names.join(QLatin1Char(','))).arg(trackType);
+        calls << QStringLiteral("add %1 to %2").arg(names.join(QLatin1Char(','))).arg(toStored(trackType));
     }
     void resourceViewBrowserLossFocus() override { calls << QStringLiteral("loss focus"); }
     QStringList calls;
@@ -265,7 +265,7 @@ TEST_F(MediaPageTest, DeleteReselectsOrLosesTheFocus)
     EXPECT_EQ(names(), "A clip.mp4,tone.wav");
     EXPECT_EQ(page->browserView()->resourceSelectedIndexs(), QList<int>({1}));  // the new last
     EXPECT_EQ(notes, QStringList({QStringLiteral("play tone.wav")}));
-    EXPECT_EQ(timeline().allResourcesByType(ResourceTypeVideo).size(), 2);
+    EXPECT_EQ(timeline().allResourcesByType(ResourceType::Video).size(), 2);
 
     QTest::keyClick(page->browserView(), Qt::Key_A, Qt::ControlModifier);
     host.calls.clear();

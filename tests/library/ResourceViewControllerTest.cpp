@@ -89,9 +89,9 @@ TEST_F(FavouritesTest, FailedSaveIsReported)
 // A main window that writes down the requests it gets.
 class RecordingHost : public ResourceViewControllerDelegate {
 public:
-    void addResourcesToTimeLine(const CommonResourceList& resources, int trackType) override
+    void addResourcesToTimeLine(const CommonResourceList& resources, TrackType trackType) override
     {
-        calls << QStringLiteral("add %1 to %2").arg(resources.size()).arg(trackType);
+        calls << QStringLiteral("add %1 to %2").arg(resources.size()).arg(toStored(trackType));
     }
     void resourceViewBrowserLossFocus() override { calls << QStringLiteral("loss focus"); }
     void addTransitionApplyToAllTimeLine(const std::shared_ptr<CommonResource>& transition, bool random) override
@@ -112,7 +112,7 @@ TEST_F(FavouritesTest, RequestsGoToTheDelegateWhenThereIsOne)
 
     RecordingHost host;
     controller.setDelegate(&host);
-    controller.addResourcesToTimeLine({nullptr, nullptr}, 2);
+    controller.addResourcesToTimeLine({nullptr, nullptr}, TrackType::PIP);
     controller.resourceViewBrowserLossFocus();
     controller.addTransitionApplyToAllTimeLine(nullptr, true);
     controller.mediaBrowerCheckDraggingIsAccept(accept);

@@ -44,7 +44,7 @@ class SpeedFades : public TimelineFixture, public ::testing::WithParamInterface<
 TEST_P(FadeFit, TheTrimmedSideGivesWayFirst)
 {
     const FadeFitCase& c = GetParam();
-    const auto clip = std::static_pointer_cast<AudioClip>(place(ClipTypeAudio, c.length, 1000));
+    const auto clip = std::static_pointer_cast<AudioClip>(place(ClipType::Audio, c.length, 1000));
     clip->setFadeIn(c.fadeIn);
     clip->setFadeOut(c.fadeOut);
     undoManager().removeAllActions();
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, FadeFit,
 TEST_P(SpeedFades, KeepTheirStretchOfSoundUpToTenSeconds)
 {
     const SpeedCase& c = GetParam();
-    const auto clip = std::static_pointer_cast<AudioClip>(place(ClipTypeMusic, 4000));
+    const auto clip = std::static_pointer_cast<AudioClip>(place(ClipType::Music, 4000));
     clip->setFadeIn(c.fadeIn);
     clip->setFadeOut(c.fadeOut);
     undoManager().removeAllActions();
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, SpeedFades,
 
 TEST_F(TimelineFixture, EverySoundSetterUndoesAndRedoes)
 {
-    const auto clip = std::static_pointer_cast<AudioClip>(place(ClipTypeRecord, 5000));
+    const auto clip = std::static_pointer_cast<AudioClip>(place(ClipType::Record, 5000));
     const struct {
         const char* name;
         std::function<void(double)> set;
@@ -148,7 +148,7 @@ TEST_F(TimelineFixture, EverySoundSetterUndoesAndRedoes)
 
 TEST_F(TimelineFixture, AFadeSetterLeavesTheOtherFade)
 {
-    const auto clip = std::static_pointer_cast<AudioClip>(place(ClipTypeAudio, 5000));
+    const auto clip = std::static_pointer_cast<AudioClip>(place(ClipType::Audio, 5000));
     clip->setFadeOut(700);
     clip->setFadeIn(300);
     EXPECT_EQ(clip->getFadeOut(), 700);
@@ -158,7 +158,7 @@ TEST_F(TimelineFixture, AFadeSetterLeavesTheOtherFade)
 
 TEST_F(TimelineFixture, OutOfRangeSoundValuesAreClamped)
 {
-    const auto clip = std::static_pointer_cast<AudioClip>(place(ClipTypeAudio, 5000));
+    const auto clip = std::static_pointer_cast<AudioClip>(place(ClipType::Audio, 5000));
     clip->setAudioVolume(1000);
     clip->setPitchSemiTones(-40);
     clip->setFadeIn(-300);

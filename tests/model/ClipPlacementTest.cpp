@@ -14,7 +14,7 @@ namespace {
 // Clips of one type placed plainly, then one more placed by the track's rule.
 struct PlacementCase {
     const char* name;
-    int clipType;
+    ClipType clipType;
     std::vector<std::pair<int64_t, int64_t>> before;  // start, length
     int64_t position;
     int64_t length;
@@ -27,7 +27,7 @@ struct PlacementCase {
 class Placement : public EditFixture, public ::testing::WithParamInterface<PlacementCase> {};
 
 // A sound clip, or a video clip with its sound, split in the middle.
-class SoundSplit : public EditFixture, public ::testing::WithParamInterface<int> {};
+class SoundSplit : public EditFixture, public ::testing::WithParamInterface<ClipType> {};
 
 int fadeIn(const CommonClip& clip)
 {
@@ -69,49 +69,49 @@ TEST_P(Placement, FollowsTheTracksRule)
 INSTANTIATE_TEST_SUITE_P(
     Cases, Placement,
     ::testing::Values(
-        PlacementCase{"EmptyMainTrackStartsAtZero", ClipTypeVideo, {}, 5000, 2000, "0-2000"},
+        PlacementCase{"EmptyMainTrackStartsAtZero", ClipType::Video, {}, 5000, 2000, "0-2000"},
         PlacementCase{
-            "BeyondTheMainTrackGoesToItsEnd", ClipTypeVideo, {{0, 8000}}, 1'000'000, 2000, "0-8000 8000-10000"},
+            "BeyondTheMainTrackGoesToItsEnd", ClipType::Video, {{0, 8000}}, 1'000'000, 2000, "0-8000 8000-10000"},
         PlacementCase{"InsideAMainTrackClipGoesBetweenItsPieces",
-                      ClipTypeImage,
+                      ClipType::Image,
                       {{0, 4000}, {4000, 4000}},
                       2000,
                       2000,
                       "0-2000 2000-4000 4000-6000 6000-10000"},
         PlacementCase{"AudioSplitsAndPushes",
-                      ClipTypeAudio,
+                      ClipType::Audio,
                       {{0, 1000}, {5000, 1000}},
                       500,
                       2000,
                       "0-500 500-2500 2500-3000 7000-8000"},
-        PlacementCase{"AudioOutOfReachStays", ClipTypeAudio, {{5000, 1000}}, 1000, 2000, "1000-3000 5000-6000"},
-        PlacementCase{"MusicJustReachedStays", ClipTypeMusic, {{5000, 1000}}, 3000, 2000, "3000-5000 5000-6000"},
+        PlacementCase{"AudioOutOfReachStays", ClipType::Audio, {{5000, 1000}}, 1000, 2000, "1000-3000 5000-6000"},
+        PlacementCase{"MusicJustReachedStays", ClipType::Music, {{5000, 1000}}, 3000, 2000, "3000-5000 5000-6000"},
         PlacementCase{
-            "PictureInPictureInserts", ClipTypePIPImage, {{1000, 2000}}, 2000, 1000, "1000-2000 2000-3000 3000-4000"},
-        PlacementCase{"RecordInserts", ClipTypeRecord, {{0, 4000}}, 1000, 1000, "0-1000 1000-2000 2000-5000"},
+            "PictureInPictureInserts", ClipType::PIPImage, {{1000, 2000}}, 2000, 1000, "1000-2000 2000-3000 3000-4000"},
+        PlacementCase{"RecordInserts", ClipType::Record, {{0, 4000}}, 1000, 1000, "0-1000 1000-2000 2000-5000"},
         PlacementCase{
-            "RecordMergeOverwrites", ClipTypeRecord, {{0, 4000}}, 1000, 1000, "0-1000 1000-2000 2000-4000", true},
-        PlacementCase{"TitleSplitAround", ClipTypeTitle, {{0, 10'000}}, 4000, 2000, "0-4000 4000-6000 6000-10000"},
-        PlacementCase{"TitleEndingTogetherIsCutBack", ClipTypeTitle, {{0, 6000}}, 4000, 2000, "0-4000 4000-6000"},
-        PlacementCase{"TitleEndingAtTheStartStays", ClipTypeTitle, {{0, 4000}}, 4000, 2000, "0-4000 4000-6000"},
-        PlacementCase{"EffectInsideGoes", ClipTypeEffect, {{2000, 2000}}, 1000, 4000, "1000-5000"},
-        PlacementCase{"EffectEndCutBack", ClipTypeEffect, {{0, 3000}}, 2000, 2000, "0-2000 2000-4000"},
-        PlacementCase{"EffectStartCutBack", ClipTypeEffect, {{3000, 3000}}, 2000, 2000, "2000-4000 4000-6000"}),
+            "RecordMergeOverwrites", ClipType::Record, {{0, 4000}}, 1000, 1000, "0-1000 1000-2000 2000-4000", true},
+        PlacementCase{"TitleSplitAround", ClipType::Title, {{0, 10'000}}, 4000, 2000, "0-4000 4000-6000 6000-10000"},
+        PlacementCase{"TitleEndingTogetherIsCutBack", ClipType::Title, {{0, 6000}}, 4000, 2000, "0-4000 4000-6000"},
+        PlacementCase{"TitleEndingAtTheStartStays", ClipType::Title, {{0, 4000}}, 4000, 2000, "0-4000 4000-6000"},
+        PlacementCase{"EffectInsideGoes", ClipType::Effect, {{2000, 2000}}, 1000, 4000, "1000-5000"},
+        PlacementCase{"EffectEndCutBack", ClipType::Effect, {{0, 3000}}, 2000, 2000, "0-2000 2000-4000"},
+        PlacementCase{"EffectStartCutBack", ClipType::Effect, {{3000, 3000}}, 2000, 2000, "2000-4000 4000-6000"}),
     [](const ::testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
 
 TEST_F(EditFixture, APlacementTheEngineRefusesLeavesTheProjectAsItWas)
 {
     // The pushed second piece would start beyond the longest time the engine takes.
-    place(ClipTypeAudio, 2000, engine::kMaxTime - 1000);
-    const auto placed = place(ClipTypeAudio, 1000, 0);
+    place(ClipType::Audio, 2000, engine::kMaxTime - 1000);
+    const auto placed = place(ClipType::Audio, 1000, 0);
     undoManager().removeAllActions();
     focusOnly({placed});
     const SavedProject before(timeline());
 
     timeline().setRecordClipMerge(true);
-    EXPECT_FALSE(timeline().addClip(makeClip(ClipTypeAudio, 2000), track(TrackTypeAudio), engine::kMaxTime - 500));
-    EXPECT_FALSE(timeline().addClip(placed, track(TrackTypeAudio), 5000));                   // already on the track
-    EXPECT_FALSE(timeline().addClip(makeClip(ClipTypePIPImage, 1000), TrackTypePIP, 5, 0));  // no such track
+    EXPECT_FALSE(timeline().addClip(makeClip(ClipType::Audio, 2000), track(TrackType::Audio), engine::kMaxTime - 500));
+    EXPECT_FALSE(timeline().addClip(placed, track(TrackType::Audio), 5000));  // already on the track
+    EXPECT_FALSE(timeline().addClip(makeClip(ClipType::PIPImage, 1000), {TrackType::PIP, 5}, 0));  // no such track
     EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
     EXPECT_FALSE(undoManager().canUndo());
     EXPECT_FALSE(timeline().isRecordClipMerge());
@@ -121,30 +121,30 @@ TEST_F(EditFixture, APlacementTheEngineRefusesLeavesTheProjectAsItWas)
 
 TEST_F(EditFixture, TheRecordMergeFlagServesOnlyTheNextPlacement)
 {
-    place(ClipTypeRecord, 4000, 0);
+    place(ClipType::Record, 4000, 0);
     timeline().setRecordClipMerge(true);
-    EXPECT_TRUE(timeline().addClip(makeClip(ClipTypeAudio, 1000), TrackTypeAudio, 0, 0));
-    EXPECT_TRUE(timeline().addClip(makeClip(ClipTypeRecord, 1000), TrackTypeRecord, 0, 1000));
-    EXPECT_EQ(spans(TrackTypeRecord), "0-1000 1000-2000 2000-5000");  // inserted
+    EXPECT_TRUE(timeline().addClip(makeClip(ClipType::Audio, 1000), {TrackType::Audio, 0}, 0));
+    EXPECT_TRUE(timeline().addClip(makeClip(ClipType::Record, 1000), {TrackType::Record, 0}, 1000));
+    EXPECT_EQ(spans(TrackType::Record), "0-1000 1000-2000 2000-5000");  // inserted
 }
 
 TEST_F(EditFixture, ASplitAtAClipsEdgeDoesNothing)
 {
-    const auto clip = place(ClipTypeAudio, 2000, 1000);
+    const auto clip = place(ClipType::Audio, 2000, 1000);
     undoManager().removeAllActions();
-    EXPECT_FALSE(timeline().spliteClip(clip, track(TrackTypeAudio), 1000, true));
-    EXPECT_FALSE(timeline().spliteClip(clip, track(TrackTypeAudio), 3000, true));
-    EXPECT_FALSE(timeline().spliteClip(clip, track(TrackTypeMusic), 2000, true));  // not on that track
-    EXPECT_EQ(spans(TrackTypeAudio), "1000-3000");
+    EXPECT_FALSE(timeline().spliteClip(clip, track(TrackType::Audio), 1000, true));
+    EXPECT_FALSE(timeline().spliteClip(clip, track(TrackType::Audio), 3000, true));
+    EXPECT_FALSE(timeline().spliteClip(clip, track(TrackType::Music), 2000, true));  // not on that track
+    EXPECT_EQ(spans(TrackType::Audio), "1000-3000");
     EXPECT_FALSE(undoManager().canUndo());
 }
 
 TEST_P(SoundSplit, KeepsTheSourceAndDropsTheFadesAtTheCut)
 {
-    const int clipType = GetParam();
+    const ClipType clipType = GetParam();
     const auto clip = place(clipType, 4000, 0);
-    const auto sound = clipType == ClipTypeVideo ? std::static_pointer_cast<VideoClip>(clip)->audioClip()
-                                                 : std::static_pointer_cast<AudioClip>(clip);
+    const auto sound = clipType == ClipType::Video ? std::static_pointer_cast<VideoClip>(clip)->audioClip()
+                                                   : std::static_pointer_cast<AudioClip>(clip);
     sound->setFadeIn(1000);
     sound->setFadeOut(1500);
     undoManager().removeAllActions();
@@ -165,16 +165,16 @@ TEST_P(SoundSplit, KeepsTheSourceAndDropsTheFadesAtTheCut)
     expectUndoAndRedo(before, SavedProject(timeline()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Clips, SoundSplit, ::testing::Values(ClipTypeAudio, ClipTypeVideo),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == ClipTypeAudio ? "Sound" : "VideoWithSound";
+INSTANTIATE_TEST_SUITE_P(Clips, SoundSplit, ::testing::Values(ClipType::Audio, ClipType::Video),
+                         [](const ::testing::TestParamInfo<ClipType>& info) {
+                             return info.param == ClipType::Audio ? "Sound" : "VideoWithSound";
                          });
 
 TEST_F(EditFixture, SplittingAMainTrackClipHandsItsTransitionToTheSecondPiece)
 {
-    const auto first = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000));
-    const auto second = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 6000, 4000));
-    place(ClipTypeVideo, 4000, 10'000);
+    const auto first = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 4000));
+    const auto second = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 6000, 4000));
+    place(ClipType::Video, 4000, 10'000);
     giveTransition(*first, 1000);
     giveTransition(*second, 1500);
     undoManager().removeAllActions();
@@ -182,8 +182,8 @@ TEST_F(EditFixture, SplittingAMainTrackClipHandsItsTransitionToTheSecondPiece)
 
     // 1000 into the second clip: both transitions are limited to half of the first piece.
     asOneAction(
-        [&] { EXPECT_TRUE(timeline().spliteClip(second, track(TrackTypeVideo), second->position() + 1000, true)); });
-    const ClipList clips = track(TrackTypeVideo)->getAllClips();
+        [&] { EXPECT_TRUE(timeline().spliteClip(second, track(TrackType::Video), second->position() + 1000, true)); });
+    const ClipList clips = track(TrackType::Video)->getAllClips();
     ASSERT_EQ(clips.size(), 4);
     const auto rest = std::static_pointer_cast<VideoClip>(clips[2]);
     EXPECT_EQ(first->transitionDuration(), 500);
@@ -200,39 +200,39 @@ TEST_F(EditFixture, SplittingAMainTrackClipHandsItsTransitionToTheSecondPiece)
 
 TEST_F(EditFixture, OpeningAGapSplitsAndMovesWithPlainPositions)
 {
-    const auto first = place(ClipTypeVideo, 4000);
-    const auto second = place(ClipTypeVideo, 2000, 4000);
-    EXPECT_FALSE(timeline().splitClipDidntSortPosition(nullptr, track(TrackTypeVideo), 1000, 3000));
-    EXPECT_EQ(spans(TrackTypeVideo), "0-4000 4000-6000");
+    const auto first = place(ClipType::Video, 4000);
+    const auto second = place(ClipType::Video, 2000, 4000);
+    EXPECT_FALSE(timeline().splitClipDidntSortPosition(nullptr, track(TrackType::Video), 1000, 3000));
+    EXPECT_EQ(spans(TrackType::Video), "0-4000 4000-6000");
 
-    EXPECT_TRUE(timeline().splitClipDidntSortPosition(first, track(TrackTypeVideo), 1000, 3000));
-    EXPECT_EQ(spans(TrackTypeVideo), "0-1000 4000-7000 7000-9000");  // the next layout closes the gap
+    EXPECT_TRUE(timeline().splitClipDidntSortPosition(first, track(TrackType::Video), 1000, 3000));
+    EXPECT_EQ(spans(TrackType::Video), "0-1000 4000-7000 7000-9000");  // the next layout closes the gap
     EXPECT_FALSE(first->focus());
-    EXPECT_FALSE(timeline().splitClipDidntSortPosition(second, track(TrackTypeVideo), 7000, 500));
-    EXPECT_EQ(spans(TrackTypeVideo), "0-1000 4000-7000 7500-9500");
+    EXPECT_FALSE(timeline().splitClipDidntSortPosition(second, track(TrackType::Video), 7000, 500));
+    EXPECT_EQ(spans(TrackType::Video), "0-1000 4000-7000 7500-9500");
 }
 
 TEST_F(EditFixture, TheSplitCommandCutsEveryFocusedClipUnderTheTime)
 {
-    const auto picture = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000));
-    place(ClipTypeVideo, 3000, 4000);
+    const auto picture = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 4000));
+    place(ClipType::Video, 3000, 4000);
     giveTransition(*picture, 1000);
-    const auto title = place(ClipTypeTitle, 2000, 1000);
-    const auto endsThere = place(ClipTypeAudio, 2000, 0);
-    const auto music = place(ClipTypeMusic, 4000, 500);
-    place(ClipTypeEffect, 4000, 0);  // not focused
+    const auto title = place(ClipType::Title, 2000, 1000);
+    const auto endsThere = place(ClipType::Audio, 2000, 0);
+    const auto music = place(ClipType::Music, 4000, 500);
+    place(ClipType::Effect, 4000, 0);  // not focused
     focusOnly({title, endsThere, music});
     picture->setTransFocus(true);  // only the transition: the clip is split all the same
     undoManager().removeAllActions();
     const SavedProject before(timeline());
 
     asOneAction([&] { EXPECT_TRUE(timeline().splitFocusClipsAtPosition(2000)); });
-    EXPECT_EQ(spans(TrackTypeVideo), "0-2000 2000-4000 3000-6000");  // the transition went along
-    EXPECT_EQ(spans(TrackTypeTitle), "1000-2000 2000-3000");
-    EXPECT_EQ(spans(TrackTypeAudio), "0-2000");
-    EXPECT_EQ(spans(TrackTypeMusic), "500-2000 2000-4500");
-    EXPECT_EQ(spans(TrackTypeEffect), "0-4000");
-    EXPECT_EQ(timeline().focusClips(), track(TrackTypeMusic)->getAllClips());  // the last clip split
+    EXPECT_EQ(spans(TrackType::Video), "0-2000 2000-4000 3000-6000");  // the transition went along
+    EXPECT_EQ(spans(TrackType::Title), "1000-2000 2000-3000");
+    EXPECT_EQ(spans(TrackType::Audio), "0-2000");
+    EXPECT_EQ(spans(TrackType::Music), "500-2000 2000-4500");
+    EXPECT_EQ(spans(TrackType::Effect), "0-4000");
+    EXPECT_EQ(timeline().focusClips(), track(TrackType::Music)->getAllClips());  // the last clip split
     expectConsistent();
     expectUndoAndRedo(before, SavedProject(timeline()));
 }

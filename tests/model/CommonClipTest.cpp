@@ -2,6 +2,7 @@
 #include "TimelineFixture.h"
 
 #include "engine/interfaces/IMediaStream.h"
+#include "model/core/StreamKind.h"
 #include "model/core/GlobalKeys.h"
 #include "model/clips/PIPClip.h"
 #include "model/clips/TitleClip.h"
@@ -20,14 +21,14 @@ constexpr int64_t kTenHours = 36'000'000;
 // A clip at 3000 ms, 2000 ms long; source-bound clips show [500, 2500) of 10 000 ms of media.
 // With neighbours, the clip before it ends at 1000 and the next one starts at 8000.
 struct BoundsCase {
-    int clipType;
+    ClipType clipType;
     bool neighbours;
     int64_t minLeftTrim;
     int64_t maxRightTrim;
 
     friend void PrintTo(const BoundsCase& c, std::ostream* out)
     {
-        *out << "clip type " << c.clipType << (c.neighbours ? " between neighbours" : " alone");
+        *out << "clip type " << toStored(c.clipType) << (c.neighbours ? " between neighbours" : " alone");
     }
 };
 
@@ -62,24 +63,26 @@ INSTANTIATE_TEST_SUITE_P(
     EveryClipType, TrimBounds,
     ::testing::Values(
         // The main track ignores neighbours: it is laid out without gaps afterwards.
-        BoundsCase{ClipTypeVideo, true, -500, 10'000 - 2500},
-        BoundsCase{ClipTypeImage, true, 2000 - kTenHours, kTenHours - 2000},
+        BoundsCase{ClipType::Video, true, -500, 10'000 - 2500},
+        BoundsCase{ClipType::Image, true, 2000 - kTenHours, kTenHours - 2000},
         // Source-bound clips: the source, the timeline's start and the neighbours bound them.
-        BoundsCase{ClipTypeAudio, true, -500, 3000}, BoundsCase{ClipTypeAudio, false, -500, 7500},
-        BoundsCase{ClipTypeRecord, true, -500, 3000}, BoundsCase{ClipTypeMusic, false, -500, 7500},
-        BoundsCase{ClipTypePIPVideo, true, -500, 3000}, BoundsCase{ClipTypePIPVideo, false, -500, 7500},
+        BoundsCase{ClipType::Audio, true, -500, 3000}, BoundsCase{ClipType::Audio, false, -500, 7500},
+        BoundsCase{ClipType::Record, true, -500, 3000}, BoundsCase{ClipType::Music, false, -500, 7500},
+        BoundsCase{ClipType::PIPVideo, true, -500, 3000}, BoundsCase{ClipType::PIPVideo, false, -500, 7500},
         // Free-length clips: only the neighbours (or the timeline's start and ten hours).
-        BoundsCase{ClipTypeEffect, true, -2000, 3000}, BoundsCase{ClipTypeEffect, false, -3000, kTenHours - 2000},
-        BoundsCase{ClipTypeTitle, true, -2000, 3000}, BoundsCase{ClipTypeTitle, false, -3000, kTenHours - 2000},
-        BoundsCase{ClipTypePIPImage, true, -2000, 3000}, BoundsCase{ClipTypePIPImage, false, -3000, kTenHours - 2000}),
+        BoundsCase{ClipType::Effect, true, -2000, 3000}, BoundsCase{ClipType::Effect, false, -3000, kTenHours - 2000},
+        BoundsCase{ClipType::Title, true, -2000, 3000}, BoundsCase{ClipType::Title, false, -3000, kTenHours - 2000},
+        BoundsCase{ClipType::PIPImage, true, -2000, 3000},
+        BoundsCase{ClipType::PIPImage, false, -3000, kTenHours - 2000}),
     [](const ::testing::TestParamInfo<BoundsCase>& info) {
-        return "Type" + std::to_string(info.param.clipType) + (info.param.neighbours ? "WithNeighbours" : "Alone");
+        return "Type" + std::to_string(toStored(info.param.clipType))
+               + (info.param.neighbours ? "WithNeighbours" : "Alone");
     });
 
 TEST_F(TimelineFixture, AnUnknownClipTypeHasNoTrimRoomAndIsNotTrimmed)
 {
-    const std::shared_ptr<CommonClip> clip = place(ClipTypeAudio, 2000, 1000);
-    clip->setClipType(9);
+    const std::shared_ptr<CommonClip> clip = place(ClipType::Audio, 2000, 1000);
+    clip->setClipType(static_cast<ClipType>(9));  // a number that is no clip type
     EXPECT_EQ(clip->minLeftTrim(), 0);
     EXPECT_EQ(clip->maxRightTrim(), 0);
     const ClipTimes before = clip->clipTimes();
@@ -97,7 +100,7 @@ namespace {
 // `previousEnd` or before one that starts at `nextStart`; then a trim by `delta`.
 struct TrimCase {
     const char* name;
-    int clipType;
+    ClipType clipType;
     int64_t media;
     int64_t sourceStart;
     int64_t length;
@@ -149,26 +152,35 @@ INSTANTIATE_TEST_SUITE_P(
     Examples, Trims,
     ::testing::Values(
         // A 100 ms clip trimmed by +80 keeps 40 ms.
-        TrimCase{"ShortestClip", ClipTypeAudio, 10'000, 0, 100, 1000, -1, -1, true, 80, {60, 100, 1060}},
+        TrimCase{"ShortestClip", ClipType::Audio, 10'000, 0, 100, 1000, -1, -1, true, 80, {60, 100, 1060}},
         // The previous clip ends 500 ms before the clip: a -1000 trim stops at -500.
-        TrimCase{
-            "PreviousNeighbour", ClipTypeAudio, 10'000, 2000, 3000, 10'000, 9500, -1, true, -1000, {1500, 5000, 9500}},
+        TrimCase{"PreviousNeighbour",
+                 ClipType::Audio,
+                 10'000,
+                 2000,
+                 3000,
+                 10'000,
+                 9500,
+                 -1,
+                 true,
+                 -1000,
+                 {1500, 5000, 9500}},
         // An image clip's left trim changes only its length; the layout keeps it at 0.
-        TrimCase{"ImageLeft", ClipTypeImage, 5000, 0, 5000, 0, -1, -1, true, 1000, {0, 4000, 0}},
+        TrimCase{"ImageLeft", ClipType::Image, 5000, 0, 5000, 0, -1, -1, true, 1000, {0, 4000, 0}},
         // A main-track video clip is bounded by its source, whatever follows it.
-        TrimCase{"VideoBeyondSource", ClipTypeVideo, 10'000, 0, 6000, 0, -1, 6000, false, 8000, {0, 10'000, 0}},
+        TrimCase{"VideoBeyondSource", ClipType::Video, 10'000, 0, 6000, 0, -1, 6000, false, 8000, {0, 10'000, 0}},
         // A title with nothing after it is bounded by its possible length.
-        TrimCase{"TitleAlone", ClipTypeTitle, 5000, 0, 5000, 2000, -1, -1, false, 50'000'000, {0, kTenHours, 2000}},
+        TrimCase{"TitleAlone", ClipType::Title, 5000, 0, 5000, 2000, -1, -1, false, 50'000'000, {0, kTenHours, 2000}},
         // An image clip grows to ten hours from either side, not beyond.
-        TrimCase{"ImageGrowsRight", ClipTypeImage, 5000, 0, 5000, 0, -1, -1, false, 40'000'000, {0, kTenHours, 0}},
-        TrimCase{"ImageGrowsLeft", ClipTypeImage, 5000, 0, 5000, 0, -1, -1, true, -40'000'000, {0, kTenHours, 0}},
+        TrimCase{"ImageGrowsRight", ClipType::Image, 5000, 0, 5000, 0, -1, -1, false, 40'000'000, {0, kTenHours, 0}},
+        TrimCase{"ImageGrowsLeft", ClipType::Image, 5000, 0, 5000, 0, -1, -1, true, -40'000'000, {0, kTenHours, 0}},
         // A picture-in-picture picture stops at the next clip.
-        TrimCase{"NextNeighbour", ClipTypePIPImage, 3000, 0, 3000, 1000, -1, 6000, false, 9000, {0, 5000, 1000}}),
+        TrimCase{"NextNeighbour", ClipType::PIPImage, 3000, 0, 3000, 1000, -1, 6000, false, 9000, {0, 5000, 1000}}),
     [](const ::testing::TestParamInfo<TrimCase>& info) { return info.param.name; });
 
 TEST_F(TimelineFixture, TheSoundOfAVideoClipCoversTheTrimmedSource)
 {
-    const std::shared_ptr<VideoClip> clip = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 8000));
+    const std::shared_ptr<VideoClip> clip = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 8000));
     clip->leftTrimTime(1000);
     clip->rightTrimTime(-2000);
     EXPECT_EQ(clip->audioClip()->clipTimes(), (ClipTimes{1000, 6000, 0}));
@@ -194,7 +206,7 @@ TEST_F(TimelineFixture, SettersRecordNothingWithoutAnUndoManager)
 {
     delete g_CommonUndoManager;
     g_CommonUndoManager = nullptr;
-    const std::shared_ptr<CommonClip> clip = place(ClipTypeMusic, 2000, 1000);
+    const std::shared_ptr<CommonClip> clip = place(ClipType::Music, 2000, 1000);
     clip->rightTrimTime(-500);
     clip->setPositionWithUndoRedo(100);
     EXPECT_EQ(clip->duration(), 1500);
@@ -206,7 +218,7 @@ TEST_F(TimelineFixture, SettersRecordNothingWithoutAnUndoManager)
 
 TEST_F(TimelineFixture, ACopyIsANewEngineClipWithPositionAndTypeButNoFocus)
 {
-    const std::shared_ptr<CommonClip> clip = place(ClipTypeTitle, 2000, 1500);
+    const std::shared_ptr<CommonClip> clip = place(ClipType::Title, 2000, 1500);
     ASSERT_TRUE(clip->focus());
     const std::shared_ptr<CommonClip> copy = clip->copy();
     ASSERT_TRUE(copy);
@@ -214,14 +226,14 @@ TEST_F(TimelineFixture, ACopyIsANewEngineClipWithPositionAndTypeButNoFocus)
     EXPECT_NE(copy->clipPointerValue(), clip->clipPointerValue());
     EXPECT_FALSE(copy->isSameClip(clip.get()));
     EXPECT_EQ(copy->position(), 1500);
-    EXPECT_EQ(copy->clipType(), ClipTypeTitle);
+    EXPECT_EQ(copy->clipType(), ClipType::Title);
     EXPECT_EQ(copy->duration(), 2000);
     EXPECT_FALSE(copy->focus());
 }
 
 TEST_F(TimelineFixture, AVideoCopyHasItsOwnSoundAndTransition)
 {
-    const std::shared_ptr<VideoClip> clip = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000));
+    const std::shared_ptr<VideoClip> clip = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 4000));
     giveTransition(*clip, 1000);
     const auto copy = std::static_pointer_cast<VideoClip>(clip->copy());
     ASSERT_TRUE(copy && copy->audioClip() && copy->hasTransition());
@@ -233,7 +245,7 @@ TEST_F(TimelineFixture, AVideoCopyHasItsOwnSoundAndTransition)
 
 TEST_F(TimelineFixture, AWrapperWithoutAnEngineClipHasNoCopyAndNoPicture)
 {
-    const std::shared_ptr<CommonClip> clip = makeClip(ClipTypeImage, 1000);
+    const std::shared_ptr<CommonClip> clip = makeClip(ClipType::Image, 1000);
     clip->releasePointer();
     EXPECT_EQ(clip->copy(), nullptr);
     EXPECT_TRUE(clip->image().isNull());
@@ -253,8 +265,8 @@ TEST_F(TimelineFixture, NameAndThumbnailComeFromTheResource)
     const auto video = VideoClip::clipWithPointer(engineVideo.get());
     const auto pip = PIPClip::clipWithPointer(enginePIP.get());
     const auto sound = AudioClip::clipWithPointer(engineSound.get());
-    pip->setClipType(ClipTypePIPVideo);
-    sound->setClipType(ClipTypeAudio);
+    pip->setClipType(ClipType::PIPVideo);
+    sound->setClipType(ClipType::Audio);
 
     EXPECT_EQ(video->name(), QStringLiteral("Beach"));
     EXPECT_EQ(video->image().size(), QSize(80, 60));
@@ -267,25 +279,25 @@ TEST_F(TimelineFixture, ClipStreamsAreKeyedByKind)
     const auto holderOf = [](const QVariantMap& streams, const QString& key) {
         return streams.value(key).value<std::shared_ptr<ComObject>>();
     };
-    const QVariantMap music = makeClip(ClipTypeMusic, 1000)->clipStream();
+    const QVariantMap music = makeClip(ClipType::Music, 1000)->clipStream();
     EXPECT_EQ(music.keys(), (QStringList{kAudioStreamKey, kStreamTypeKey}));
-    EXPECT_EQ(music.value(kStreamTypeKey).toInt(), 2);
+    EXPECT_EQ(music.value(kStreamTypeKey).toInt(), toStored(StreamKind::Clip));
     ASSERT_TRUE(holderOf(music, kAudioStreamKey));
     EXPECT_TRUE(ComPtr<IUnknown>(holderOf(music, kAudioStreamKey)->pointerValue()).as<IMediaStream>());
 
-    const QVariantMap title = makeClip(ClipTypeTitle, 1000)->clipStream();
+    const QVariantMap title = makeClip(ClipType::Title, 1000)->clipStream();
     EXPECT_TRUE(holderOf(title, kVideoStreamKey));
     EXPECT_FALSE(title.contains(kAudioStreamKey));
 
-    const std::shared_ptr<CommonClip> odd = makeClip(ClipTypeEffect, 1000);
-    odd->setClipType(9);
+    const std::shared_ptr<CommonClip> odd = makeClip(ClipType::Effect, 1000);
+    odd->setClipType(static_cast<ClipType>(9));  // a number that is no clip type
     EXPECT_TRUE(odd->clipStream().isEmpty());
 }
 
 TEST_F(TimelineFixture, TrimsAndSplitsOfAFasterClipMoveItsSourceBySpeedTimesTheDelta)
 {
     auto clip = videoClip(4000);
-    ASSERT_TRUE(track(TrackTypeVideo)->addClip(clip, 0));
+    ASSERT_TRUE(track(TrackType::Video)->addClip(clip, 0));
     clip->setSpeedValue(2.0);
     ASSERT_EQ(clip->duration(), 2000);
 
@@ -300,8 +312,8 @@ TEST_F(TimelineFixture, TrimsAndSplitsOfAFasterClipMoveItsSourceBySpeedTimesTheD
     EXPECT_EQ(clip->clipStartTime(), 0);
     EXPECT_EQ(clip->duration(), 2000);
 
-    ASSERT_TRUE(timeline().spliteClip(clip, track(TrackTypeVideo), 1000, false));
-    const ClipList pieces = track(TrackTypeVideo)->getAllClips();
+    ASSERT_TRUE(timeline().spliteClip(clip, track(TrackType::Video), 1000, false));
+    const ClipList pieces = track(TrackType::Video)->getAllClips();
     ASSERT_EQ(pieces.size(), 2);
     EXPECT_EQ(pieces[0]->clipStartTime(), 0);
     EXPECT_EQ(pieces[0]->clipEndTime(), 2000);

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/core/StreamKind.h"
 #include "model/resources/CommonResource.h"
 
 #include "MediaFixtures.h"
@@ -33,20 +34,20 @@ TEST(CommonResource, TypeFollowsTheEngineKind)
 {
     const struct {
         int32_t kind;
-        int type;
+        ResourceType type;
         bool hasPath;
     } cases[] = {
-        {NLE_RESOURCE_VIDEO, ResourceTypeVideo, true},
-        {NLE_RESOURCE_AUDIO, ResourceTypeAudio, true},
-        {NLE_RESOURCE_IMAGE, ResourceTypeImage, true},
-        {NLE_RESOURCE_TRANSITION, ResourceTypeTransition, false},
-        {NLE_RESOURCE_TITLE, ResourceTypeTitle, false},
-        {NLE_RESOURCE_EFFECT, ResourceTypeEffect, false},
-        {NLE_RESOURCE_MOTION, ResourceTypeMotion, false},
-        {NLE_RESOURCE_MASK, ResourceTypeMask, false},
-        {NLE_RESOURCE_PIP_OBJECT, ResourceTypePIPObject, false},
-        {NLE_RESOURCE_PIP_IMAGE_OBJECT, ResourceTypePIPObject, false},
-        {42, ResourceTypeUnknown, false},
+        {NLE_RESOURCE_VIDEO, ResourceType::Video, true},
+        {NLE_RESOURCE_AUDIO, ResourceType::Audio, true},
+        {NLE_RESOURCE_IMAGE, ResourceType::Image, true},
+        {NLE_RESOURCE_TRANSITION, ResourceType::Transition, false},
+        {NLE_RESOURCE_TITLE, ResourceType::Title, false},
+        {NLE_RESOURCE_EFFECT, ResourceType::Effect, false},
+        {NLE_RESOURCE_MOTION, ResourceType::Motion, false},
+        {NLE_RESOURCE_MASK, ResourceType::Mask, false},
+        {NLE_RESOURCE_PIP_OBJECT, ResourceType::PIPObject, false},
+        {NLE_RESOURCE_PIP_IMAGE_OBJECT, ResourceType::PIPObject, false},
+        {42, ResourceType::Unknown, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -59,10 +60,10 @@ TEST(CommonResource, TypeFollowsTheEngineKind)
 TEST(CommonResource, AGivenCategoryIsKeptAndALowOneDerivedAgain)
 {
     const auto title = resourceOf(NLE_RESOURCE_TITLE);
-    title->setType(ResourceTypeIntroCredit);
-    EXPECT_EQ(title->type(), ResourceTypeIntroCredit);
-    title->setType(ResourceTypeVideo);
-    EXPECT_EQ(title->type(), ResourceTypeTitle);
+    title->setType(ResourceType::IntroCredit);
+    EXPECT_EQ(title->type(), ResourceType::IntroCredit);
+    title->setType(ResourceType::Video);
+    EXPECT_EQ(title->type(), ResourceType::Title);
 }
 
 TEST(CommonResource, Names)
@@ -78,7 +79,7 @@ TEST(CommonResource, Names)
 TEST(CommonResource, WithoutAResourceEverythingIsEmpty)
 {
     const auto none = CommonResource::resourceWithPointer(nullptr);
-    EXPECT_EQ(none->type(), ResourceTypeUnknown);
+    EXPECT_EQ(none->type(), ResourceType::Unknown);
     EXPECT_EQ(none->engineKind(), -1);
     EXPECT_TRUE(none->filePath().isEmpty());
     EXPECT_FALSE(none->isSameResource(resourceOf(NLE_RESOURCE_VIDEO).get()));
@@ -131,13 +132,13 @@ TEST_F(LibraryResource, ASoundFileWithCoverArtIsAudioAndPlaysWithoutPictures)
 {
     const auto song = mediaResource(enginetest::mediaFile(enginetest::Media::SongWithCover));
     ASSERT_TRUE(song);
-    EXPECT_EQ(song->type(), ResourceTypeAudio);
+    EXPECT_EQ(song->type(), ResourceType::Audio);
     EXPECT_FALSE(song->videoStream());
     const QVariantMap streams = song->resourceStream();
     EXPECT_FALSE(streams.contains(kVideoStreamKey));
     EXPECT_TRUE(streams.value(kAudioStreamKey).value<std::shared_ptr<ComObject>>());
-    EXPECT_EQ(streams.value(kStreamTypeKey), 0);
-    EXPECT_EQ(streams.value(kResourceTypeKey), ResourceTypeAudio);
+    EXPECT_EQ(streams.value(kStreamTypeKey), toStored(StreamKind::Resource));
+    EXPECT_EQ(streams.value(kResourceTypeKey), toStored(ResourceType::Audio));
     // Every sound file shows the same picture of the editor's own.
     const QImage picture = song->image();
     EXPECT_EQ(picture.size(), QSize(160, 120));
@@ -166,7 +167,7 @@ TEST_F(LibraryResource, APictureReportsItsResolutionAndFiveSeconds)
 {
     const auto picture = mediaResource(enginetest::mediaFile(enginetest::Media::Picture));
     ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->type(), ResourceTypeImage);
+    EXPECT_EQ(picture->type(), ResourceType::Image);
     EXPECT_EQ(picture->property(),
               (QVariantMap{{kMediaResolutionKey, QStringLiteral("1920*1080 ")}, {kMediaDurationKey, 5.0}}));
     EXPECT_FALSE(picture->image().isNull());
@@ -191,20 +192,20 @@ TEST_F(LibraryResource, AMovieReportsItsStreams)
     const QVariantMap streams = movie->resourceStream();
     EXPECT_TRUE(streams.contains(kVideoStreamKey));
     EXPECT_TRUE(streams.contains(kAudioStreamKey));
-    EXPECT_EQ(streams.value(kResourceTypeKey), ResourceTypeVideo);
+    EXPECT_EQ(streams.value(kResourceTypeKey), toStored(ResourceType::Video));
 }
 
 TEST_F(LibraryResource, CategoriesAndLengthsOfLibraryItems)
 {
     const struct {
-        int type;
+        ResourceType type;
         const char* name;
         const char* category;
         double seconds;
     } cases[] = {
-        {ResourceTypeTransition, "Heart", "Fashion", 4.0},    {ResourceTypeTransition, "Dissolve", "Common", 4.0},
-        {ResourceTypeEffect, "Charcoal", "Fashion", 5.0},     {ResourceTypeEffect, "Sepia", "Common", 5.0},
-        {ResourceTypePIPObject, "Balloons", "Festival", 5.0},
+        {ResourceType::Transition, "Heart", "Fashion", 4.0},    {ResourceType::Transition, "Dissolve", "Common", 4.0},
+        {ResourceType::Effect, "Charcoal", "Fashion", 5.0},     {ResourceType::Effect, "Sepia", "Common", 5.0},
+        {ResourceType::PIPObject, "Balloons", "Festival", 5.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,7 +215,7 @@ TEST_F(LibraryResource, CategoriesAndLengthsOfLibraryItems)
         EXPECT_EQ(resource->property().value(kMediaDurationKey), c.seconds);
         EXPECT_FALSE(resource->image().isNull());
     }
-    const CommonResourceList titles = timeline().allResourcesByType(ResourceTypeTitle);
+    const CommonResourceList titles = timeline().allResourcesByType(ResourceType::Title);
     ASSERT_FALSE(titles.isEmpty());
     EXPECT_EQ(titles.first()->resourceCategory(), "");
 }

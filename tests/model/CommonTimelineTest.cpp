@@ -9,6 +9,7 @@
 #include "engine/interfaces/IStreamInfo.h"
 #include "engine/program/MediaResource.h"
 #include "engine/com/WideString.h"
+#include "model/core/StreamKind.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
 #include "model/core/MultiMediaSetup.h"
@@ -59,46 +60,47 @@ TEST_F(TimelineFixture, ThereIsOneProjectObject)
 TEST_F(TimelineFixture, AFreshProjectHasEveryKindOfTrack)
 {
     using Tracks = std::vector<std::pair<int32_t, int32_t>>;
-    EXPECT_EQ(engineTracks(timeline().trackGroupWithType(0).get()),
+    EXPECT_EQ(engineTracks(timeline().trackGroupWithType(TrackGroup::Video).get()),
               (Tracks{{NLE_TRACK_VIDEO, 0}, {NLE_TRACK_EFFECT, 1}, {NLE_TRACK_PIP, 2}, {NLE_TRACK_TITLE, 100}}));
-    EXPECT_EQ(engineTracks(timeline().trackGroupWithType(1).get()),
+    EXPECT_EQ(engineTracks(timeline().trackGroupWithType(TrackGroup::Audio).get()),
               (Tracks{{NLE_TRACK_AUDIO, 0}, {NLE_TRACK_AUDIO, 1}, {NLE_TRACK_AUDIO, 2}, {NLE_TRACK_AUDIO, 3}}));
     const TrackList tracks = timeline().allTrack();
     ASSERT_EQ(tracks.size(), 7);
     std::vector<int> types;
     for (const auto& track : tracks)
-        types.push_back(track->trackType());
+        types.push_back(toStored(track->trackType()));
     EXPECT_EQ(types, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
-    EXPECT_TRUE(track(TrackTypeVideo)->audioITrack());
-    EXPECT_EQ(timeline().trackGroupWithType(2), nullptr);
+    EXPECT_TRUE(track(TrackType::Video)->audioITrack());
+    EXPECT_EQ(timeline().trackGroupWithType(static_cast<TrackGroup>(2)), nullptr);
+    EXPECT_EQ(fromStored<TrackGroup>(2), std::nullopt);
     expectConsistent();
 }
 
 // The engine's group keeps its tracks in level order, so the rebuilt list is in level order too.
 TEST_F(TimelineFixture, PictureInPictureTracksAreRebuiltInEngineOrder)
 {
-    const ComPtr<ITrackGroup> video = timeline().trackGroupWithType(0);
+    const ComPtr<ITrackGroup> video = timeline().trackGroupWithType(TrackGroup::Video);
     addEngineTrack(video.get(), NLE_TRACK_PIP, 5);
     addEngineTrack(video.get(), NLE_TRACK_PIP, 3);
     timeline().initDatasFromNLESevice();
     ASSERT_EQ(timeline().PIPTrackCount(), 3);
-    EXPECT_EQ(track(TrackTypePIP, 0)->level(), 2);
-    EXPECT_EQ(track(TrackTypePIP, 1)->level(), 3);
-    EXPECT_EQ(track(TrackTypePIP, 2)->level(), 5);
+    EXPECT_EQ(track(TrackType::PIP, 0)->level(), 2);
+    EXPECT_EQ(track(TrackType::PIP, 1)->level(), 3);
+    EXPECT_EQ(track(TrackType::PIP, 2)->level(), 5);
 
     for (int i = 0; i < 3; ++i)
-        video->RemoveTrack(track(TrackTypePIP, i)->trackPointerValue());
+        video->RemoveTrack(track(TrackType::PIP, i)->trackPointerValue());
     timeline().initDatasFromNLESevice();
     ASSERT_EQ(timeline().PIPTrackCount(), 1);
-    EXPECT_EQ(track(TrackTypePIP, 0)->level(), 2);
+    EXPECT_EQ(track(TrackType::PIP, 0)->level(), 2);
 }
 
 TEST_F(TimelineFixture, AProjectWithoutATitleTrackGetsOne)
 {
-    const ComPtr<ITrackGroup> video = timeline().trackGroupWithType(0);
-    video->RemoveTrack(track(TrackTypeTitle)->trackPointerValue());
+    const ComPtr<ITrackGroup> video = timeline().trackGroupWithType(TrackGroup::Video);
+    video->RemoveTrack(track(TrackType::Title)->trackPointerValue());
     timeline().initDatasFromNLESevice();
-    const std::shared_ptr<CommonTrack> title = track(TrackTypeTitle);
+    const std::shared_ptr<CommonTrack> title = track(TrackType::Title);
     ASSERT_TRUE(title);
     int32_t kind = 0;
     title->trackPointerValue()->GetKind(&kind);
@@ -110,11 +112,11 @@ TEST_F(TimelineFixture, AProjectWithoutATitleTrackGetsOne)
 TEST_F(TimelineFixture, TheLengthIsTheLongerOfPictureAndSound)
 {
     EXPECT_EQ(timeline().timelineLength(), 0);
-    place(ClipTypeVideo, 4000);
+    place(ClipType::Video, 4000);
     EXPECT_EQ(timeline().timelineLength(), 4000);
-    place(ClipTypeMusic, 4500, 2000);  // the sound runs 2.5 s past the picture
+    place(ClipType::Music, 4500, 2000);  // the sound runs 2.5 s past the picture
     EXPECT_EQ(timeline().timelineLength(), 6500);
-    place(ClipTypeTitle, 1237, 7000);
+    place(ClipType::Title, 1237, 7000);
     EXPECT_EQ(timeline().timelineLength(), 8237);
 }
 
@@ -122,7 +124,7 @@ TEST_F(TimelineFixture, TimelineStreamsAndTheirRenderSize)
 {
     timeline().setStreamRenderSize(QSizeF(544.9, 306.6));
     const QVariantMap streams = timeline().timelineStream();
-    EXPECT_EQ(streams.value(kStreamTypeKey).toInt(), 1);
+    EXPECT_EQ(streams.value(kStreamTypeKey).toInt(), toStored(StreamKind::Timeline));
     ComPtr<IStreamInfo> video, audio;
     ASSERT_TRUE(infoOf(streams, kVideoStreamKey, video));
     ASSERT_TRUE(infoOf(streams, kAudioStreamKey, audio));
@@ -133,13 +135,13 @@ TEST_F(TimelineFixture, TimelineStreamsAndTheirRenderSize)
 
 TEST_F(TimelineFixture, ReleasingTwiceLeavesAnEmptyProjectThatDoesNothing)
 {
-    place(ClipTypeVideo, 4000);
+    place(ClipType::Video, 4000);
     timeline().releaseObjects();
     timeline().releaseObjects();
     EXPECT_EQ(timeline().service(), nullptr);
     EXPECT_TRUE(timeline().allTrack().isEmpty());
     EXPECT_EQ(timeline().timelineLength(), 0);
-    EXPECT_EQ(timeline().timelineStream(), (QVariantMap{{kStreamTypeKey, 1}}));
+    EXPECT_EQ(timeline().timelineStream(), (QVariantMap{{kStreamTypeKey, toStored(StreamKind::Timeline)}}));
     timeline().sortVideoTrackClips();
     timeline().autoAdjustPIPTracks();
     timeline().setStreamRenderSize(QSizeF(10, 10));
@@ -168,7 +170,7 @@ TEST_F(TimelineFixture, MissingFilesArriveFromAnyThread)
 
 TEST_F(TimelineFixture, AProjectLoadReportsItsMissingMedia)
 {
-    const std::shared_ptr<CommonClip> clip = place(ClipTypeMusic, 1000);
+    const std::shared_ptr<CommonClip> clip = place(ClipType::Music, 1000);
     const QString file =
         testsupport::makeScratchFolder(QStringLiteral("missing-media")) + QStringLiteral("/project.xml");
     const ComPtr<ISerialize> serialize = ComPtr<IProgram>(timeline().program()).as<ISerialize>();

@@ -27,14 +27,14 @@ const char* classOf(const CommonClip& clip)
 }
 
 struct FactoryCase {
-    int trackType;
+    TrackType trackType;
     int32_t engineKind;
     const char* className;  // nullptr: no clip object
-    int clipType;
+    ClipType clipType;
 
     friend void PrintTo(const FactoryCase& c, std::ostream* out)
     {
-        *out << "track type " << c.trackType << ", engine kind " << c.engineKind;
+        *out << "track type " << toStored(c.trackType) << ", engine kind " << c.engineKind;
     }
 };
 
@@ -56,43 +56,44 @@ TEST_P(ClipFactory, MakesTheClassAndTypeOfTheTrack)
     EXPECT_EQ(clip->clipType(), c.clipType);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTrack, ClipFactory,
-                         ::testing::Values(FactoryCase{TrackTypeVideo, NLE_CLIP_VIDEO, "VideoClip", ClipTypeVideo},
-                                           FactoryCase{TrackTypeVideo, NLE_CLIP_IMAGE, "VideoClip", ClipTypeImage},
-                                           FactoryCase{TrackTypeVideo, NLE_CLIP_TRANSITION, nullptr, 0},
-                                           FactoryCase{TrackTypeVideo, NLE_CLIP_AUDIO, nullptr, 0},
-                                           FactoryCase{TrackTypeEffect, NLE_CLIP_EFFECT, "EffectClip", ClipTypeEffect},
-                                           FactoryCase{TrackTypePIP, NLE_CLIP_PIP_VIDEO, "PIPClip", ClipTypePIPVideo},
-                                           FactoryCase{TrackTypePIP, NLE_CLIP_PIP_IMAGE, "PIPClip", ClipTypePIPImage},
-                                           FactoryCase{TrackTypeTitle, NLE_CLIP_TITLE, "TitleClip", ClipTypeTitle},
-                                           FactoryCase{TrackTypeAudio, NLE_CLIP_AUDIO, "AudioClip", ClipTypeAudio},
-                                           FactoryCase{TrackTypeRecord, NLE_CLIP_AUDIO, "AudioClip", ClipTypeRecord},
-                                           FactoryCase{TrackTypeMusic, NLE_CLIP_AUDIO, "AudioClip", ClipTypeMusic}),
-                         [](const ::testing::TestParamInfo<FactoryCase>& info) {
-                             return "Track" + std::to_string(info.param.trackType) + "Kind"
-                                    + std::to_string(info.param.engineKind);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EveryTrack, ClipFactory,
+    ::testing::Values(FactoryCase{TrackType::Video, NLE_CLIP_VIDEO, "VideoClip", ClipType::Video},
+                      FactoryCase{TrackType::Video, NLE_CLIP_IMAGE, "VideoClip", ClipType::Image},
+                      FactoryCase{TrackType::Video, NLE_CLIP_TRANSITION, nullptr, ClipType::Video},
+                      FactoryCase{TrackType::Video, NLE_CLIP_AUDIO, nullptr, ClipType::Video},
+                      FactoryCase{TrackType::Effect, NLE_CLIP_EFFECT, "EffectClip", ClipType::Effect},
+                      FactoryCase{TrackType::PIP, NLE_CLIP_PIP_VIDEO, "PIPClip", ClipType::PIPVideo},
+                      FactoryCase{TrackType::PIP, NLE_CLIP_PIP_IMAGE, "PIPClip", ClipType::PIPImage},
+                      FactoryCase{TrackType::Title, NLE_CLIP_TITLE, "TitleClip", ClipType::Title},
+                      FactoryCase{TrackType::Audio, NLE_CLIP_AUDIO, "AudioClip", ClipType::Audio},
+                      FactoryCase{TrackType::Record, NLE_CLIP_AUDIO, "AudioClip", ClipType::Record},
+                      FactoryCase{TrackType::Music, NLE_CLIP_AUDIO, "AudioClip", ClipType::Music}),
+    [](const ::testing::TestParamInfo<FactoryCase>& info) {
+        return "Track" + std::to_string(toStored(info.param.trackType)) + "Kind"
+               + std::to_string(info.param.engineKind);
+    });
 
 TEST_F(TimelineFixture, AnUnknownTrackTypeMakesNoClips)
 {
     const std::shared_ptr<CommonTrack> odd =
-        CommonTrack::intTrackWithPointer(track(TrackTypeAudio)->trackPointerValue());
-    odd->setTrackType(7);
+        CommonTrack::intTrackWithPointer(track(TrackType::Audio)->trackPointerValue());
+    odd->setTrackType(static_cast<TrackType>(7));  // a number that is no track type
     EXPECT_EQ(odd->createAutoreleaseClipWithPointer(engineClip(NLE_CLIP_AUDIO, 1000).get()), nullptr);
     EXPECT_EQ(CommonTrack::intTrackWithPointer(nullptr), nullptr);
 }
 
 TEST_F(TimelineFixture, TheMainTrackIsRebuiltWithSoundsAndTransitions)
 {
-    const auto first = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000));
-    const auto second = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 3000, 4000));
-    const auto last = std::static_pointer_cast<VideoClip>(place(ClipTypeImage, 3000, 8000));
+    const auto first = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 4000));
+    const auto second = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 3000, 4000));
+    const auto last = std::static_pointer_cast<VideoClip>(place(ClipType::Image, 3000, 8000));
     giveTransition(*first, 1000);
     giveTransition(*second, 30);  // cut to length 0 by the layout: it sits at the clip's end
     expectConsistent();
 
     timeline().initDatasFromNLESevice();
-    const ClipList clips = track(TrackTypeVideo)->getAllClips();
+    const ClipList clips = track(TrackType::Video)->getAllClips();
     ASSERT_EQ(clips.size(), 3);
     const auto rebuilt = [&](int i) { return std::static_pointer_cast<VideoClip>(clips[i]); };
     EXPECT_TRUE(rebuilt(0)->isSameClip(first.get()));
@@ -100,7 +101,7 @@ TEST_F(TimelineFixture, TheMainTrackIsRebuiltWithSoundsAndTransitions)
     EXPECT_EQ(rebuilt(0)->getTransitionClip(), first->getTransitionClip());
     EXPECT_EQ(rebuilt(1)->getTransitionClip(), second->getTransitionClip());
     EXPECT_EQ(rebuilt(1)->transitionDuration(), 0);
-    EXPECT_EQ(rebuilt(2)->clipType(), ClipTypeImage);
+    EXPECT_EQ(rebuilt(2)->clipType(), ClipType::Image);
     EXPECT_EQ(rebuilt(2)->audioClip(), nullptr);
     EXPECT_FALSE(rebuilt(2)->hasTransition());
     EXPECT_EQ(rebuilt(1)->position(), 3000);
@@ -109,10 +110,10 @@ TEST_F(TimelineFixture, TheMainTrackIsRebuiltWithSoundsAndTransitions)
 
 TEST_F(TimelineFixture, ClipsAtOneTimeKeepTheirOrderAndAClipEndBelongsToTheNext)
 {
-    const std::shared_ptr<CommonTrack> music = track(TrackTypeMusic);
-    const std::shared_ptr<CommonClip> a = place(ClipTypeMusic, 1000, 2000);
-    const std::shared_ptr<CommonClip> b = place(ClipTypeMusic, 500, 2000);
-    const std::shared_ptr<CommonClip> c = place(ClipTypeMusic, 1000, 3000);
+    const std::shared_ptr<CommonTrack> music = track(TrackType::Music);
+    const std::shared_ptr<CommonClip> a = place(ClipType::Music, 1000, 2000);
+    const std::shared_ptr<CommonClip> b = place(ClipType::Music, 500, 2000);
+    const std::shared_ptr<CommonClip> c = place(ClipType::Music, 1000, 3000);
     const ClipList clips = music->getAllClips();
     ASSERT_EQ(clips.size(), 3);
     EXPECT_EQ(clips[0], a);
@@ -127,13 +128,13 @@ TEST_F(TimelineFixture, ClipsAtOneTimeKeepTheirOrderAndAClipEndBelongsToTheNext)
 namespace {
 
 // Adding and removing on each kind of track, with undo and redo.
-class AddAndRemove : public TimelineFixture, public ::testing::WithParamInterface<int> {};
+class AddAndRemove : public TimelineFixture, public ::testing::WithParamInterface<ClipType> {};
 
 }  // namespace
 
 TEST_P(AddAndRemove, UndoAndRedoKeepModelAndEngineTogether)
 {
-    const int clipType = GetParam();
+    const ClipType clipType = GetParam();
     const std::shared_ptr<CommonTrack> target = trackFor(clipType);
     place(clipType, 2000, 0);
     const std::shared_ptr<CommonClip> clip = makeClip(clipType, 3000);
@@ -168,18 +169,19 @@ TEST_P(AddAndRemove, UndoAndRedoKeepModelAndEngineTogether)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryClipType, AddAndRemove,
-                         ::testing::Values(ClipTypeVideo, ClipTypeImage, ClipTypeAudio, ClipTypeRecord, ClipTypeMusic,
-                                           ClipTypeEffect, ClipTypeTitle, ClipTypePIPVideo, ClipTypePIPImage));
+                         ::testing::Values(ClipType::Video, ClipType::Image, ClipType::Audio, ClipType::Record,
+                                           ClipType::Music, ClipType::Effect, ClipType::Title, ClipType::PIPVideo,
+                                           ClipType::PIPImage));
 
 TEST_F(TimelineFixture, RemovingAVideoClipTakesItsSoundAndTransitionAlongAndUndoBringsThemBack)
 {
-    const auto first = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000));
-    const auto second = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000, 4000));
+    const auto first = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 4000));
+    const auto second = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 4000, 4000));
     giveTransition(*first, 1000);
-    ITrack* mainTrack = track(TrackTypeVideo)->trackPointerValue();
-    ITrack* sound = track(TrackTypeVideo)->audioITrack();
+    ITrack* mainTrack = track(TrackType::Video)->trackPointerValue();
+    ITrack* sound = track(TrackType::Video)->audioITrack();
 
-    track(TrackTypeVideo)->removeClip(first);
+    track(TrackType::Video)->removeClip(first);
     EXPECT_EQ(enginePosition(mainTrack, first->getTransitionClip()), -1);
     EXPECT_EQ(enginePosition(sound, first->audioClip()->clipPointerValue()), -1);
     EXPECT_EQ(second->position(), 0);
@@ -194,36 +196,36 @@ TEST_F(TimelineFixture, RemovingAVideoClipTakesItsSoundAndTransitionAlongAndUndo
 
 TEST_F(TimelineFixture, AClipOffTheTrackKeepsItsTransitionUntilItIsAdded)
 {
-    place(ClipTypeVideo, 4000);
+    place(ClipType::Video, 4000);
     const std::shared_ptr<VideoClip> clip = videoClip(3000);
     giveTransition(*clip, 1000);
     expectConsistent();
-    ASSERT_TRUE(track(TrackTypeVideo)->addClip(clip, 0));
-    EXPECT_EQ(enginePosition(track(TrackTypeVideo)->trackPointerValue(), clip->getTransitionClip()), 2000);
+    ASSERT_TRUE(track(TrackType::Video)->addClip(clip, 0));
+    EXPECT_EQ(enginePosition(track(TrackType::Video)->trackPointerValue(), clip->getTransitionClip()), 2000);
     EXPECT_EQ(clip->position(), 0);
     expectConsistent();
 }
 
 TEST_F(TimelineFixture, AClipOnTheTrackOrOneTheEngineRefusesIsNotAdded)
 {
-    const std::shared_ptr<CommonClip> clip = place(ClipTypeAudio, 1000, 500);
-    EXPECT_FALSE(track(TrackTypeAudio)->addClip(clip, 3000));
-    EXPECT_FALSE(track(TrackTypeAudio)->addClip(nullptr, 0));
+    const std::shared_ptr<CommonClip> clip = place(ClipType::Audio, 1000, 500);
+    EXPECT_FALSE(track(TrackType::Audio)->addClip(clip, 3000));
+    EXPECT_FALSE(track(TrackType::Audio)->addClip(nullptr, 0));
     EXPECT_EQ(clip->position(), 500);
-    track(TrackTypeMusic)->removeClip(clip);  // not on that track: ignored
-    EXPECT_FALSE(track(TrackTypeMusic)->getNeedMovedClips());
+    track(TrackType::Music)->removeClip(clip);  // not on that track: ignored
+    EXPECT_FALSE(track(TrackType::Music)->getNeedMovedClips());
 
-    const std::shared_ptr<CommonClip> early = makeClip(ClipTypeMusic, 1000);
-    ASSERT_TRUE(track(TrackTypeMusic)->addClip(early, -700));
+    const std::shared_ptr<CommonClip> early = makeClip(ClipType::Music, 1000);
+    ASSERT_TRUE(track(TrackType::Music)->addClip(early, -700));
     EXPECT_EQ(early->position(), 0);
     expectConsistent();
 }
 
 TEST_F(TimelineFixture, FocusListsNameAClipOnce)
 {
-    const std::shared_ptr<CommonTrack> main = track(TrackTypeVideo);
-    const auto first = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000));
-    const auto second = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000, 4000));
+    const std::shared_ptr<CommonTrack> main = track(TrackType::Video);
+    const auto first = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 4000));
+    const auto second = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 4000, 4000));
     timeline().resetAllFocusClips();
     EXPECT_TRUE(main->focusClips().isEmpty());
 
@@ -235,10 +237,10 @@ TEST_F(TimelineFixture, FocusListsNameAClipOnce)
 
 TEST_F(TimelineFixture, MainTrackCopiesAreLaidEndToEnd)
 {
-    const std::shared_ptr<CommonTrack> main = track(TrackTypeVideo);
-    const auto a = place(ClipTypeVideo, 2000);
-    place(ClipTypeVideo, 1000, 2000);
-    const auto c = place(ClipTypeImage, 3000, 3000);
+    const std::shared_ptr<CommonTrack> main = track(TrackType::Video);
+    const auto a = place(ClipType::Video, 2000);
+    place(ClipType::Video, 1000, 2000);
+    const auto c = place(ClipType::Image, 3000, 3000);
     timeline().resetAllFocusClips();
     a->setFocus(true);
     c->setFocus(true);
@@ -248,20 +250,20 @@ TEST_F(TimelineFixture, MainTrackCopiesAreLaidEndToEnd)
     ASSERT_EQ(copies.size(), 2);
     EXPECT_EQ(copies[0]->position(), 0);
     EXPECT_EQ(copies[1]->position(), 2000);
-    EXPECT_EQ(copies[1]->clipType(), ClipTypeImage);
+    EXPECT_EQ(copies[1]->clipType(), ClipType::Image);
 
     timeline().resetAllFocusClips();
-    track(TrackTypeMusic)->copyFocusClips();
-    ASSERT_TRUE(track(TrackTypeMusic)->getCopiedClips());
-    EXPECT_TRUE(track(TrackTypeMusic)->getCopiedClips()->isEmpty());
+    track(TrackType::Music)->copyFocusClips();
+    ASSERT_TRUE(track(TrackType::Music)->getCopiedClips());
+    EXPECT_TRUE(track(TrackType::Music)->getCopiedClips()->isEmpty());
     main->resetCopiedClips();
     EXPECT_FALSE(main->getCopiedClips());
 }
 
 TEST_F(TimelineFixture, LinkingAndUnlinkingASoundIsUndoable)
 {
-    const std::shared_ptr<CommonTrack> main = track(TrackTypeVideo);
-    const auto video = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 3000));
+    const std::shared_ptr<CommonTrack> main = track(TrackType::Video);
+    const auto video = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 3000));
     const std::shared_ptr<AudioClip> sound = video->audioClip();
 
     main->removeAudioOfVideoClip(video);
@@ -283,7 +285,7 @@ TEST_F(TimelineFixture, LinkingAndUnlinkingASoundIsUndoable)
 
 TEST_F(TimelineFixture, TracksSwitchOnAndOff)
 {
-    const std::shared_ptr<CommonTrack> title = track(TrackTypeTitle);
+    const std::shared_ptr<CommonTrack> title = track(TrackType::Title);
     EXPECT_TRUE(title->isEnabled());
     title->setEnable(false);
     EXPECT_FALSE(title->isEnabled());

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EditFixture.h"
 
-std::shared_ptr<CommonClip> EditFixture::placeOnPIP(int index, int clipType, int64_t length, int64_t position)
+std::shared_ptr<CommonClip> EditFixture::placeOnPIP(int index, ClipType clipType, int64_t length, int64_t position)
 {
     std::shared_ptr<CommonClip> clip = makeClip(clipType, length);
-    EXPECT_TRUE(track(TrackTypePIP, index)->addClip(clip, position));
+    EXPECT_TRUE(track(TrackType::PIP, index)->addClip(clip, position));
     timeline().autoAdjustPIPTracks();
     return clip;
 }

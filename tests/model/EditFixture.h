@@ -12,7 +12,7 @@
 class EditFixture : public TimelineFixture {
 protected:
     // A clip of `clipType` on picture-in-picture track `index`, then the track list tidied.
-    static std::shared_ptr<CommonClip> placeOnPIP(int index, int clipType, int64_t length, int64_t position);
+    static std::shared_ptr<CommonClip> placeOnPIP(int index, ClipType clipType, int64_t length, int64_t position);
     // Clears all focus and focuses `clips`.
     static void focusOnly(std::initializer_list<std::shared_ptr<CommonClip>> clips);
     // Runs `edit` as one user action: one undo group.

@@ -19,23 +19,23 @@ protected:
     {
         EditFixture::SetUp();
         _random.seed(GetParam());
-        const auto first = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000));
-        place(ClipTypeImage, 3000, 10'000);
-        const auto third = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 5000, 10'000));
-        place(ClipTypeVideo, 2000, 20'000);
+        const auto first = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 4000));
+        place(ClipType::Image, 3000, 10'000);
+        const auto third = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 5000, 10'000));
+        place(ClipType::Video, 2000, 20'000);
         giveTransition(*first, 1000);
         giveTransition(*third, 800);
-        place(ClipTypeEffect, 2000, 1000);
-        place(ClipTypeEffect, 1000, 6000);
-        placeOnPIP(0, ClipTypePIPImage, 2000, 0);
-        placeOnPIP(0, ClipTypePIPVideo, 1500, 4000);
-        placeOnPIP(1, ClipTypePIPImage, 3000, 2000);
-        place(ClipTypeTitle, 3000, 0);
-        place(ClipTypeTitle, 2000, 5000);
-        place(ClipTypeAudio, 2500, 1000);
-        place(ClipTypeAudio, 1000, 6000);
-        place(ClipTypeRecord, 1200, 3000);
-        place(ClipTypeMusic, 8000, 0);
+        place(ClipType::Effect, 2000, 1000);
+        place(ClipType::Effect, 1000, 6000);
+        placeOnPIP(0, ClipType::PIPImage, 2000, 0);
+        placeOnPIP(0, ClipType::PIPVideo, 1500, 4000);
+        placeOnPIP(1, ClipType::PIPImage, 3000, 2000);
+        place(ClipType::Title, 3000, 0);
+        place(ClipType::Title, 2000, 5000);
+        place(ClipType::Audio, 2500, 1000);
+        place(ClipType::Audio, 1000, 6000);
+        place(ClipType::Record, 1200, 3000);
+        place(ClipType::Music, 8000, 0);
         undoManager().removeAllActions();
     }
 
@@ -55,7 +55,7 @@ protected:
     {
         timeline().resetAllFocusClips();
         for (const std::shared_ptr<CommonTrack>& each : timeline().allTrack()) {
-            if (pipOnly && each->trackType() != TrackTypePIP)
+            if (pipOnly && each->trackType() != TrackType::PIP)
                 continue;
             for (const std::shared_ptr<CommonClip>& clip : each->getAllClips()) {
                 clip->setFocus(chance(0.3));
@@ -107,13 +107,17 @@ protected:
             return QStringLiteral("split at %1").arg(at);
         }
         case 5: {
-            const int clipType = std::uniform_int_distribution<int>(ClipTypeVideo, ClipTypePIPImage)(_random);
+            const auto clipType = static_cast<ClipType>(
+                std::uniform_int_distribution<int>(toStored(ClipType::Video), toStored(ClipType::PIPImage))(_random));
             const int64_t position = randomTime(0, 30'000);
-            const bool merge = clipType == ClipTypeRecord && chance(0.5);
+            const bool merge = clipType == ClipType::Record && chance(0.5);
             timeline().setRecordClipMerge(merge);
             timeline().addClip(makeClip(clipType, std::uniform_int_distribution<int64_t>(1, 150)(_random) * 40),
                                trackFor(clipType), position);
-            return QStringLiteral("add type %1 at %2%3").arg(clipType).arg(position).arg(merge ? " merged" : "");
+            return QStringLiteral("add type %1 at %2%3")
+                .arg(toStored(clipType))
+                .arg(position)
+                .arg(merge ? " merged" : "");
         }
         case 6: {
             focusSome(false);
@@ -122,7 +126,7 @@ protected:
             return QStringLiteral("split the focused clips at %1").arg(position);
         }
         case 7: {
-            const ClipList clips = track(TrackTypeVideo)->getAllClips();
+            const ClipList clips = track(TrackType::Video)->getAllClips();
             if (!clips.isEmpty())
                 focusOnly({clips[std::uniform_int_distribution<qsizetype>(0, clips.size() - 1)(_random)]});
             timeline().detachAudioFromSelectedVideoClip();

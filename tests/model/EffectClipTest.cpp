@@ -43,7 +43,7 @@ std::shared_ptr<EffectClip> effectClip(INLEResource* effect)
     ComPtr<IClip> clip;
     CommonTimeline::defaultCommonTimeline().service()->CreateClip({NLE_CLIP_EFFECT, effect}, clip.put());
     auto wrapper = EffectClip::clipWithPointer(clip.get());
-    wrapper->setClipType(ClipTypeEffect);
+    wrapper->setClipType(ClipType::Effect);
     return wrapper;
 }
 
@@ -53,7 +53,7 @@ TEST_F(TimelineFixture, AnEffectClipListsItsParametersWithTheirValues)
 {
     const ComPtr<INLEResource> effect = threeParameters();
     const auto clip = effectClip(effect.get());
-    ASSERT_TRUE(track(TrackTypeEffect)->addClip(clip, 0));
+    ASSERT_TRUE(track(TrackType::Effect)->addClip(clip, 0));
     EXPECT_EQ(clip->paramsCount(), 3);
     EXPECT_EQ(clip->getEffectParams(), (QList<double>{40, 1, 0.25}));
     EXPECT_EQ(clip->getParamsInfoAtIndex(1), (EffectParamInfo{QStringLiteral("On"), NLE_EFFECT_PARAM_SWITCH, 0, 1, 1}));

@@ -162,21 +162,21 @@ const std::vector<ClipSettingChange>& everyClipSetting()
 ClipOfEveryType EveryClipSettingFixture::placeClipOfEveryType()
 {
     ClipOfEveryType clips;
-    clips.video = placeAs<VideoClip>(ClipTypeVideo, 5000);
+    clips.video = placeAs<VideoClip>(ClipType::Video, 5000);
     giveTransition(*clips.video, 1000);
-    clips.image = placeAs<VideoClip>(ClipTypeImage, 3000, 5000);
-    clips.audio = placeAs<AudioClip>(ClipTypeAudio, 4000);
-    clips.record = placeAs<AudioClip>(ClipTypeRecord, 2000);
-    clips.music = placeAs<AudioClip>(ClipTypeMusic, 9000);
+    clips.image = placeAs<VideoClip>(ClipType::Image, 3000, 5000);
+    clips.audio = placeAs<AudioClip>(ClipType::Audio, 4000);
+    clips.record = placeAs<AudioClip>(ClipType::Record, 2000);
+    clips.music = placeAs<AudioClip>(ClipType::Music, 9000);
     ComPtr<IClip> effect;
     timeline().service()->CreateClip({NLE_CLIP_EFFECT, libraryEffect().get()}, effect.put());
     effect->SetSourceEnd(2000);
     clips.effect = EffectClip::clipWithPointer(effect.get());
-    clips.effect->setClipType(ClipTypeEffect);
-    EXPECT_TRUE(track(TrackTypeEffect)->addClip(clips.effect, 0));
-    clips.title = placeAs<TitleClip>(ClipTypeTitle, 3000);
-    clips.pipVideo = placeAs<PIPClip>(ClipTypePIPVideo, 2000);
-    clips.pipImage = placeAs<PIPClip>(ClipTypePIPImage, 2000, 4000);
+    clips.effect->setClipType(ClipType::Effect);
+    EXPECT_TRUE(track(TrackType::Effect)->addClip(clips.effect, 0));
+    clips.title = placeAs<TitleClip>(ClipType::Title, 3000);
+    clips.pipVideo = placeAs<PIPClip>(ClipType::PIPVideo, 2000);
+    clips.pipImage = placeAs<PIPClip>(ClipType::PIPImage, 2000, 4000);
     timeline().autoAdjustPIPTracks();
     return clips;
 }

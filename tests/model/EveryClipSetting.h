@@ -39,7 +39,7 @@ protected:
 
 private:
     template <class Clip>
-    static std::shared_ptr<Clip> placeAs(int clipType, int64_t length, int64_t position = 0)
+    static std::shared_ptr<Clip> placeAs(ClipType clipType, int64_t length, int64_t position = 0)
     {
         return std::static_pointer_cast<Clip>(place(clipType, length, position));
     }

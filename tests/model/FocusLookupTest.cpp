@@ -8,13 +8,13 @@
 namespace {
 
 struct TrackCase {
-    int trackType;
+    TrackType trackType;
     int trackIndex;
-    int expectedType;  // -1: no track
+    std::optional<TrackType> expectedType;  // nullopt: no track
 
     friend void PrintTo(const TrackCase& c, std::ostream* out)
     {
-        *out << "type " << c.trackType << " index " << c.trackIndex;
+        *out << "type " << toStored(c.trackType) << " index " << c.trackIndex;
     }
 };
 
@@ -25,11 +25,11 @@ class TrackByType : public TimelineFixture, public ::testing::WithParamInterface
 TEST_P(TrackByType, FindsTheTrackOrNone)
 {
     const TrackCase& c = GetParam();
-    const std::shared_ptr<CommonTrack> found = timeline().CommonTrackByType(c.trackType, c.trackIndex);
-    if (c.expectedType < 0) {
+    const std::shared_ptr<CommonTrack> found = timeline().CommonTrackByType({c.trackType, c.trackIndex});
+    if (!c.expectedType) {
         EXPECT_EQ(found, nullptr);
-        EXPECT_TRUE(timeline().allClipByTrackType(c.trackType, c.trackIndex).isEmpty());
-        EXPECT_EQ(timeline().ClipByPosition(0, c.trackType, c.trackIndex), nullptr);
+        EXPECT_TRUE(timeline().allClipByTrackType({c.trackType, c.trackIndex}).isEmpty());
+        EXPECT_EQ(timeline().ClipByPosition({c.trackType, c.trackIndex}, 0), nullptr);
     } else {
         ASSERT_TRUE(found);
         EXPECT_EQ(found->trackType(), c.expectedType);
@@ -37,13 +37,16 @@ TEST_P(TrackByType, FindsTheTrackOrNone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Indices, TrackByType,
-                         ::testing::Values(TrackCase{TrackTypePIP, 0, TrackTypePIP}, TrackCase{TrackTypePIP, 1, -1},
-                                           TrackCase{TrackTypePIP, -1, -1}, TrackCase{7, 0, -1}, TrackCase{-1, 0, -1},
-                                           TrackCase{TrackTypeAudio, 99, TrackTypeAudio},
-                                           TrackCase{TrackTypeVideo, -5, TrackTypeVideo},
-                                           TrackCase{TrackTypeMusic, 0, TrackTypeMusic}),
+                         ::testing::Values(TrackCase{TrackType::PIP, 0, TrackType::PIP},
+                                           TrackCase{TrackType::PIP, 1, std::nullopt},
+                                           TrackCase{TrackType::PIP, -1, std::nullopt},
+                                           TrackCase{static_cast<TrackType>(7), 0, std::nullopt},
+                                           TrackCase{static_cast<TrackType>(-1), 0, std::nullopt},
+                                           TrackCase{TrackType::Audio, 99, TrackType::Audio},
+                                           TrackCase{TrackType::Video, -5, TrackType::Video},
+                                           TrackCase{TrackType::Music, 0, TrackType::Music}),
                          [](const ::testing::TestParamInfo<TrackCase>& info) {
-                             return "Type" + testsupport::nameOfNumber(info.param.trackType) + "Index"
+                             return "Type" + testsupport::nameOfNumber(toStored(info.param.trackType)) + "Index"
                                     + testsupport::nameOfNumber(info.param.trackIndex);
                          });
 
@@ -55,10 +58,10 @@ protected:
     void SetUp() override
     {
         TimelineFixture::SetUp();
-        first = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 3000));
-        second = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 3000, 3000));
-        title = place(ClipTypeTitle, 2000, 1000);
-        music = place(ClipTypeMusic, 2000, 500);
+        first = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 3000));
+        second = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 3000, 3000));
+        title = place(ClipType::Title, 2000, 1000);
+        music = place(ClipType::Music, 2000, 500);
         timeline().resetAllFocusClips();
     }
 
@@ -95,7 +98,7 @@ TEST_F(Focus, FocusListsFollowTrackOrder)
 {
     timeline().setClipFocus(music, true, false);
     timeline().setClipFocus(title, true, false);
-    timeline().setIndexClipFocus(1, true, TrackTypeVideo, 0, false);
+    timeline().setIndexClipFocus(1, true, {TrackType::Video, 0}, false);
     EXPECT_EQ(timeline().focusClips(), (ClipList{second, title, music}));
     EXPECT_EQ(timeline().selectedClip(), nullptr);
 
@@ -108,9 +111,9 @@ TEST_F(Focus, FocusListsFollowTrackOrder)
 TEST_F(Focus, AnIndexOutOfRangeLeavesTheFocusAlone)
 {
     timeline().setClipFocus(title, true, true);
-    timeline().setIndexClipFocus(2, true, TrackTypeVideo, 0, true);
-    timeline().setIndexClipFocus(-1, true, TrackTypeVideo, 0, true);
-    timeline().setIndexClipFocus(0, true, TrackTypePIP, 3, true);
+    timeline().setIndexClipFocus(2, true, {TrackType::Video, 0}, true);
+    timeline().setIndexClipFocus(-1, true, {TrackType::Video, 0}, true);
+    timeline().setIndexClipFocus(0, true, {TrackType::PIP, 3}, true);
     EXPECT_EQ(timeline().selectedClip(), title);
 }
 
@@ -130,7 +133,7 @@ TEST_F(Focus, NeighboursAreOnTheSameTrackOnly)
     EXPECT_EQ(timeline().nextClipByClip(second.get()), nullptr);  // later tracks hold clips
     EXPECT_EQ(timeline().previousClipByClip(first.get()), nullptr);
     EXPECT_EQ(timeline().previousClipByClip(title.get()), nullptr);
-    EXPECT_EQ(timeline().nextClipByClip(makeClip(ClipTypeMusic, 100).get()), nullptr);
+    EXPECT_EQ(timeline().nextClipByClip(makeClip(ClipType::Music, 100).get()), nullptr);
     EXPECT_EQ(timeline().nextClipByClip(first->audioClip().get()), nullptr);  // on no track's list
 }
 
@@ -138,5 +141,5 @@ TEST_F(Focus, AnotherWrapperOfTheSameEngineClipIsTheSameClip)
 {
     timeline().initDatasFromNLESevice();  // new wrappers for every engine clip
     EXPECT_EQ(timeline().nextClipByClip(first.get())->clipPointerValue(), second->clipPointerValue());
-    EXPECT_EQ(timeline().ClipByPosition(3500, TrackTypeVideo, 0)->clipPointerValue(), second->clipPointerValue());
+    EXPECT_EQ(timeline().ClipByPosition({TrackType::Video, 0}, 3500)->clipPointerValue(), second->clipPointerValue());
 }

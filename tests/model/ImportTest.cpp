@@ -107,14 +107,14 @@ protected:
     }
 
     // Starts an import with `delegate` and waits for its end.
-    static bool import(RecordingDelegate& delegate, const QStringList& files, int trackType, int64_t position = 0,
+    static bool import(RecordingDelegate& delegate, const QStringList& files, TrackType trackType, int64_t position = 0,
                        int index = 0)
     {
         timeline().setDelegate(&delegate);
-        timeline().addFilesToTrack(files, trackType, position, index);
+        timeline().addFilesToTrack(files, {trackType, index}, position);
         return testsupport::waitUntil([&] { return delegate.completions() > 0; }, 60000);
     }
-    bool import(const QStringList& files, int trackType, int64_t position = 0, int index = 0)
+    bool import(const QStringList& files, TrackType trackType, int64_t position = 0, int index = 0)
     {
         return import(delegate, files, trackType, position, index);
     }
@@ -127,10 +127,10 @@ protected:
         EXPECT_TRUE(QFile::copy(mediaFile(media), path));
         return path;
     }
-    static QStringList namesOn(int trackType, int index = 0)
+    static QStringList namesOn(TrackType trackType, int index = 0)
     {
         QStringList names;
-        for (const std::shared_ptr<CommonClip>& clip : timeline().allClipByTrackType(trackType, index))
+        for (const std::shared_ptr<CommonClip>& clip : timeline().allClipByTrackType({trackType, index}))
             names.append(clip->name());
         return names;
     }
@@ -151,17 +151,17 @@ TEST_F(ImportTest, ThreeFilesLandEndToEndInFileOrderAsOneUndoStep)
     const QStringList files = {mediaFile(Media::Movie), mediaFile(Media::Picture), copyOf(Media::Movie, "second.mp4")};
     const SavedProject before(timeline());
     undoManager().beginUndoGrouping();
-    ASSERT_TRUE(import(files, TrackTypeVideo));
+    ASSERT_TRUE(import(files, TrackType::Video));
     undoManager().endUndoGrouping();
 
-    EXPECT_EQ(spans(TrackTypeVideo), "0-2000 2000-7000 7000-9000");
-    EXPECT_EQ(namesOn(TrackTypeVideo), (QStringList{"movie.mp4", "picture.png", "second.mp4"}));
-    const ClipList clips = timeline().allClipByTrackType(TrackTypeVideo, 0);
-    EXPECT_EQ(clips[0]->clipType(), ClipTypeVideo);
-    EXPECT_EQ(clips[1]->clipType(), ClipTypeImage);
+    EXPECT_EQ(spans(TrackType::Video), "0-2000 2000-7000 7000-9000");
+    EXPECT_EQ(namesOn(TrackType::Video), (QStringList{"movie.mp4", "picture.png", "second.mp4"}));
+    const ClipList clips = timeline().allClipByTrackType({TrackType::Video, 0});
+    EXPECT_EQ(clips[0]->clipType(), ClipType::Video);
+    EXPECT_EQ(clips[1]->clipType(), ClipType::Image);
     EXPECT_TRUE(std::static_pointer_cast<VideoClip>(clips[2])->audioClip());
     EXPECT_TRUE(timeline().missFiles().isEmpty());
-    EXPECT_EQ(timeline().allResourcesByType(ResourceTypeVideo).size(), 3);
+    EXPECT_EQ(timeline().allResourcesByType(ResourceType::Video).size(), 3);
     expectConsistent();
 
     const QList<QVariantMap> progress = delegate.progress();
@@ -184,52 +184,52 @@ TEST_F(ImportTest, FilesGoOnTheirTracksOneAfterAnother)
     struct Case {
         const char* name;
         QStringList files;
-        int trackType;
+        TrackType trackType;
         int index;
         int64_t position;
-        int expectedTrack;
+        TrackType expectedTrack;
         const char* expectedSpans;  // on the expected track (the first picture-in-picture track)
         int clips;                  // on all tracks
     };
     const QList<Case> cases = {
         {"pictures on picture-in-picture track 0",
          {mediaFile(Media::Picture), mediaFile(Media::StillGif)},
-         TrackTypePIP,
+         TrackType::PIP,
          0,
          1000,
-         TrackTypePIP,
+         TrackType::PIP,
          "1000-6000 6000-11000",
          2},
         {"picture on a picture-in-picture track beyond the list",
          {mediaFile(Media::Picture)},
-         TrackTypePIP,
+         TrackType::PIP,
          5,
          0,
-         TrackTypePIP,
+         TrackType::PIP,
          "",
          0},
         {"video on a picture-in-picture track",
          {mediaFile(Media::Movie)},
-         TrackTypePIP,
+         TrackType::PIP,
          0,
          500,
-         TrackTypePIP,
+         TrackType::PIP,
          "500-2500",
          1},
         {"sounds on the music track",
          {mediaFile(Media::Tone), copyOf(Media::Tone, "again.wav")},
-         TrackTypeMusic,
+         TrackType::Music,
          0,
          0,
-         TrackTypeMusic,
+         TrackType::Music,
          "0-1500 1500-3000",
          2},
         {"a sound dropped on the main track goes to the music track",
          {mediaFile(Media::Tone)},
-         TrackTypeVideo,
+         TrackType::Video,
          0,
          0,
-         TrackTypeMusic,
+         TrackType::Music,
          "0-1500",
          1},
     };
@@ -246,10 +246,10 @@ TEST_F(ImportTest, FilesGoOnTheirTracksOneAfterAnother)
 
 TEST_F(ImportTest, PictureOnAPictureInPictureTrackKeepsItsShape)
 {
-    ASSERT_TRUE(import({mediaFile(Media::StillGif)}, TrackTypePIP));
-    const auto clip = std::dynamic_pointer_cast<PIPClip>(timeline().allClipByTrackType(TrackTypePIP, 0).value(0));
+    ASSERT_TRUE(import({mediaFile(Media::StillGif)}, TrackType::PIP));
+    const auto clip = std::dynamic_pointer_cast<PIPClip>(timeline().allClipByTrackType({TrackType::PIP, 0}).value(0));
     ASSERT_TRUE(clip);
-    EXPECT_EQ(clip->clipType(), ClipTypePIPImage);
+    EXPECT_EQ(clip->clipType(), ClipType::PIPImage);
     const QVariantMap start = clip->getMotionConfig();
     // 200x100 in a 544x306 frame: the height is the width times (100 * 544) / (200 * 306).
     EXPECT_NEAR(start.value(kPIPScaleHeightKey).toDouble() / start.value(kPIPScaleWidthKey).toDouble(),
@@ -258,11 +258,11 @@ TEST_F(ImportTest, PictureOnAPictureInPictureTrackKeepsItsShape)
 
 TEST_F(ImportTest, SoundOnTheRecordTrackBecomesAVoiceThatOverwrites)
 {
-    place(ClipTypeRecord, 3000, 0);
-    ASSERT_TRUE(import({mediaFile(Media::Tone)}, TrackTypeRecord, 1000));
-    EXPECT_EQ(spans(TrackTypeRecord), "0-1000 1000-2500 2500-3000");
-    EXPECT_EQ(timeline().allClipByTrackType(TrackTypeRecord, 0).at(1)->clipType(), ClipTypeRecord);
-    EXPECT_EQ(spans(TrackTypeMusic), "");
+    place(ClipType::Record, 3000, 0);
+    ASSERT_TRUE(import({mediaFile(Media::Tone)}, TrackType::Record, 1000));
+    EXPECT_EQ(spans(TrackType::Record), "0-1000 1000-2500 2500-3000");
+    EXPECT_EQ(timeline().allClipByTrackType({TrackType::Record, 0}).at(1)->clipType(), ClipType::Record);
+    EXPECT_EQ(spans(TrackType::Music), "");
     expectConsistent();
 }
 
@@ -283,9 +283,9 @@ TEST_F(ImportTest, BrokenFilesAreReportedAndTheRestImported)
     }
     QStringList files = broken;
     files.insert(2, mediaFile(Media::Movie));
-    ASSERT_TRUE(import(files, TrackTypeVideo));
+    ASSERT_TRUE(import(files, TrackType::Video));
     EXPECT_EQ(timeline().missFiles(), broken);
-    EXPECT_EQ(namesOn(TrackTypeVideo), QStringList{"movie.mp4"});
+    EXPECT_EQ(namesOn(TrackType::Video), QStringList{"movie.mp4"});
     EXPECT_EQ(delegate.completions(), 1);
     expectConsistent();
 }
@@ -294,9 +294,9 @@ TEST_F(ImportTest, LockedFilesAreRefusedAndSequenceLikeNamesImported)
 {
     const QString numbered = copyOf(Media::Movie, "clip%d.mp4");
     const QStringList locked = {mediaFile(Media::EncryptedMovie), mediaFile(Media::ScrambledTitle)};
-    ASSERT_TRUE(import(QStringList{numbered} + locked, TrackTypeVideo));
+    ASSERT_TRUE(import(QStringList{numbered} + locked, TrackType::Video));
     EXPECT_EQ(timeline().missFiles(), locked);
-    EXPECT_EQ(namesOn(TrackTypeVideo), QStringList{"clip%d.mp4"});
+    EXPECT_EQ(namesOn(TrackType::Video), QStringList{"clip%d.mp4"});
 }
 
 TEST_F(ImportTest, CancelStopsBeforeTheNextFileAndKeepsWhatWasPlaced)
@@ -308,8 +308,8 @@ TEST_F(ImportTest, CancelStopsBeforeTheNextFileAndKeepsWhatWasPlaced)
         if (progress.value(ImportInfoFileIndexKey).toInt() == 1)
             platform::runOnMainThread([] { timeline().cancelAddingFilesToTrack(); }, true);
     };
-    ASSERT_TRUE(import(files, TrackTypeVideo));
-    EXPECT_EQ(namesOn(TrackTypeVideo), (QStringList{"take0.mp4", "take1.mp4"}));
+    ASSERT_TRUE(import(files, TrackType::Video));
+    EXPECT_EQ(namesOn(TrackType::Video), (QStringList{"take0.mp4", "take1.mp4"}));
     EXPECT_EQ(delegate.progress().size(), 2);
     EXPECT_TRUE(timeline().missFiles().isEmpty());
     EXPECT_FALSE(timeline().isAddingFiles());
@@ -340,10 +340,10 @@ TEST_F(ImportTest, ANewProjectOrAnOpenStopsTheImportBeforeItsNextFile)
             if (progress.value(ImportInfoFileIndexKey).toInt() == 2)
                 platform::runOnMainThread([&] { replaced = c.replace(); }, true);
         };
-        ASSERT_TRUE(import(watcher, files, TrackTypeVideo));
+        ASSERT_TRUE(import(watcher, files, TrackType::Video));
         EXPECT_TRUE(replaced);
         QCoreApplication::processEvents();
-        EXPECT_EQ(namesOn(TrackTypeVideo), c.kept);
+        EXPECT_EQ(namesOn(TrackType::Video), c.kept);
         EXPECT_TRUE(timeline().missFiles().isEmpty());
         EXPECT_EQ(watcher.completions(), 1);
         EXPECT_FALSE(timeline().isAddingFiles());
@@ -355,7 +355,7 @@ TEST_F(ImportTest, ANewProjectOrAnOpenStopsTheImportBeforeItsNextFile)
 TEST_F(ImportTest, AnErrorInsideTheWorkerStillEndsTheImport)
 {
     delegate.onProgress = [](const QVariantMap&) { throw std::runtime_error("observer failed"); };
-    ASSERT_TRUE(import({mediaFile(Media::Movie)}, TrackTypeVideo));
+    ASSERT_TRUE(import({mediaFile(Media::Movie)}, TrackType::Video));
     EXPECT_TRUE(delegate.completedOnMain());
     EXPECT_EQ(clipCount(), 0);
     EXPECT_FALSE(timeline().isAddingFiles());
@@ -365,9 +365,9 @@ TEST_F(ImportTest, ShutDownStopsARunningImportAndDropsTheWaitingOnes)
 {
     RecordingDelegate second;
     timeline().setDelegate(&delegate);
-    timeline().addFilesToTrack({mediaFile(Media::Movie), mediaFile(Media::Picture)}, TrackTypeVideo, 0, 0);
+    timeline().addFilesToTrack({mediaFile(Media::Movie), mediaFile(Media::Picture)}, {TrackType::Video, 0}, 0);
     timeline().setDelegate(&second);
-    timeline().addFilesToTrack({mediaFile(Media::StillGif)}, TrackTypeVideo, 0, 0);
+    timeline().addFilesToTrack({mediaFile(Media::StillGif)}, {TrackType::Video, 0}, 0);
     FileImport::shared().stopAndWait();  // what releasing the project does first
     EXPECT_FALSE(timeline().isAddingFiles());
     QCoreApplication::processEvents();  // what the worker handed over is not placed or reported
@@ -382,12 +382,12 @@ TEST_F(ImportTest, AnImportRequestedMeanwhileWaitsForTheRunningOne)
     RecordingDelegate first(&events, QStringLiteral("first"));
     RecordingDelegate second(&events, QStringLiteral("second"));
     timeline().setDelegate(&first);
-    timeline().addFilesToTrack({mediaFile(Media::Movie), mediaFile(Media::Picture)}, TrackTypeVideo, 0, 0);
+    timeline().addFilesToTrack({mediaFile(Media::Movie), mediaFile(Media::Picture)}, {TrackType::Video, 0}, 0);
     timeline().setDelegate(&second);
-    timeline().addFilesToTrack({mediaFile(Media::StillGif)}, TrackTypeVideo, 1'000'000, 0);
+    timeline().addFilesToTrack({mediaFile(Media::StillGif)}, {TrackType::Video, 0}, 1'000'000);
     ASSERT_TRUE(testsupport::waitUntil([&] { return second.completions() > 0; }, 60000));
     EXPECT_EQ(events, (QStringList{"first 0", "first 1", "first end", "second 0", "second end"}));
-    EXPECT_EQ(namesOn(TrackTypeVideo), (QStringList{"movie.mp4", "picture.png", "still.gif"}));
+    EXPECT_EQ(namesOn(TrackType::Video), (QStringList{"movie.mp4", "picture.png", "still.gif"}));
     EXPECT_EQ(first.completions(), 1);
 }
 
@@ -401,7 +401,7 @@ TEST_F(ImportTest, LibraryImportFillsOnlyTheMediaList)
     EXPECT_EQ(clipCount(), 0);
     EXPECT_EQ(timeline().missFiles(), QStringList{noise});
     QStringList listed;
-    for (const std::shared_ptr<CommonResource>& resource : timeline().allResourcesByType(ResourceTypeVideo))
+    for (const std::shared_ptr<CommonResource>& resource : timeline().allResourcesByType(ResourceType::Video))
         listed.append(QFileInfo(resource->filePath()).fileName());
     EXPECT_EQ(listed, (QStringList{"movie.mp4", "song.mp3"}));
     EXPECT_TRUE(QFileInfo::exists(ApplicationSupportFolder() + QStringLiteral("/AVFileResource.xml")));
@@ -409,20 +409,20 @@ TEST_F(ImportTest, LibraryImportFillsOnlyTheMediaList)
 
 TEST_F(ImportTest, LibraryResourcesGoOnTheirTracks)
 {
-    const std::shared_ptr<CommonResource> title = timeline().allResourcesByType(ResourceTypeTitle).value(0);
-    const std::shared_ptr<CommonResource> effect = timeline().allResourcesByType(ResourceTypeEffect).value(0);
-    const std::shared_ptr<CommonResource> intro = timeline().allResourcesByType(ResourceTypeIntroCredit).value(0);
+    const std::shared_ptr<CommonResource> title = timeline().allResourcesByType(ResourceType::Title).value(0);
+    const std::shared_ptr<CommonResource> effect = timeline().allResourcesByType(ResourceType::Effect).value(0);
+    const std::shared_ptr<CommonResource> intro = timeline().allResourcesByType(ResourceType::IntroCredit).value(0);
     ASSERT_TRUE(title && effect && intro);
 
-    timeline().addReourcesToTrack({title, effect}, 1000, TrackTypeTitle, 0);
-    EXPECT_EQ(spans(TrackTypeTitle), "1000-6000");
-    EXPECT_EQ(spans(TrackTypeEffect), "1000-6000");
+    timeline().addReourcesToTrack({title, effect}, {TrackType::Title, 0}, 1000);
+    EXPECT_EQ(spans(TrackType::Title), "1000-6000");
+    EXPECT_EQ(spans(TrackType::Effect), "1000-6000");
 
-    timeline().addReourcesToTrack({intro}, 0, TrackTypeVideo, 0);
-    const ClipList background = timeline().allClipByTrackType(TrackTypeVideo, 0);
+    timeline().addReourcesToTrack({intro}, {TrackType::Video, 0}, 0);
+    const ClipList background = timeline().allClipByTrackType({TrackType::Video, 0});
     ASSERT_EQ(background.size(), 1);
-    EXPECT_EQ(background.front()->clipType(), ClipTypeVideo);
-    EXPECT_EQ(spans(TrackTypeTitle), "0-5000 5000-10000");  // the intro's title moves the other on, whole
+    EXPECT_EQ(background.front()->clipType(), ClipType::Video);
+    EXPECT_EQ(spans(TrackType::Title), "0-5000 5000-10000");  // the intro's title moves the other on, whole
     expectConsistent();
 }
 
@@ -446,11 +446,11 @@ TEST_F(ImportTest, DvdTitlesAreDetectedAndRepairedIntoCopiesOfTheirOwn)
 
     const QString ifo = dvd + QStringLiteral("/VTS_01_0.IFO");
     const QString backup = dvd + QStringLiteral("/VTS_01_0.BUP");
-    ASSERT_TRUE(import({first, second, ifo, backup}, TrackTypeVideo));
+    ASSERT_TRUE(import({first, second, ifo, backup}, TrackType::Video));
     EXPECT_EQ(timeline().missFiles(), QStringList{backup});
     const QString repairs = DvdMedia::getTmpVOBRepairPath();
     QStringList sources;
-    for (const std::shared_ptr<CommonClip>& clip : timeline().allClipByTrackType(TrackTypeVideo, 0)) {
+    for (const std::shared_ptr<CommonClip>& clip : timeline().allClipByTrackType({TrackType::Video, 0})) {
         ComPtr<INLEResource> resource;
         ASSERT_EQ(clip->clipPointerValue()->GetResource(resource.put()), NLE_OK);
         sources.append(CommonResource::resourceWithPointer(resource.get())->filePath());
@@ -467,9 +467,10 @@ TEST_F(ImportTest, ATitleSetOfThreeTitleFilesImportsWhole)
 {
     const QString dvd = enginetest::splitTitleSet();
     ASSERT_FALSE(dvd.isEmpty());
-    ASSERT_TRUE(import({dvd + QStringLiteral("/VTS_01_1.VOB"), dvd + QStringLiteral("/VTS_01_0.IFO")}, TrackTypeVideo));
+    ASSERT_TRUE(
+        import({dvd + QStringLiteral("/VTS_01_1.VOB"), dvd + QStringLiteral("/VTS_01_0.IFO")}, TrackType::Video));
     EXPECT_TRUE(timeline().missFiles().isEmpty());
-    const QList<std::shared_ptr<CommonClip>> clips = timeline().allClipByTrackType(TrackTypeVideo, 0);
+    const QList<std::shared_ptr<CommonClip>> clips = timeline().allClipByTrackType({TrackType::Video, 0});
     ASSERT_EQ(clips.size(), 2);
     for (const std::shared_ptr<CommonClip>& clip : clips)
         EXPECT_NEAR(clip->duration(), 6000, 200);
@@ -499,17 +500,17 @@ TEST_F(ImportTest, AnUnchangedTitleFileIsRepairedOnce)
     const QString title = copyOf(Media::DvdTitle, "disc/TITLE.VOB");
     const auto copies = [] { return QDir(DvdMedia::getTmpVOBRepairPath()).entryList({"*.VOB"}, QDir::Files); };
     RecordingDelegate first, second, third;
-    ASSERT_TRUE(import(first, {title}, TrackTypeVideo));
-    ASSERT_TRUE(import(second, {title}, TrackTypeVideo));
+    ASSERT_TRUE(import(first, {title}, TrackType::Video));
+    ASSERT_TRUE(import(second, {title}, TrackType::Video));
     EXPECT_EQ(copies(), QStringList{"TITLE.VOB"});
-    EXPECT_EQ(namesOn(TrackTypeVideo), (QStringList{"TITLE.VOB", "TITLE.VOB"}));
+    EXPECT_EQ(namesOn(TrackType::Video), (QStringList{"TITLE.VOB", "TITLE.VOB"}));
 
     // A title file that changed since is repaired again.
     QFile source(title);
     ASSERT_TRUE(source.open(QIODevice::ReadWrite));
     ASSERT_TRUE(source.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
     source.close();
-    ASSERT_TRUE(import(third, {title}, TrackTypeVideo));
+    ASSERT_TRUE(import(third, {title}, TrackType::Video));
     EXPECT_EQ(copies(), (QStringList{"TITLE-1.VOB", "TITLE.VOB"}));
     EXPECT_TRUE(timeline().missFiles().isEmpty());
 }
@@ -586,7 +587,7 @@ TEST_F(ImportTest, StatisticsCountFailuresAndWhatWasImported)
     const QString notes = folder + QStringLiteral("/notes.xyz");
     ASSERT_TRUE(testsupport::writeFile(noise, QByteArray(4000, '\x11')));
     ASSERT_TRUE(testsupport::writeFile(notes, "text"));
-    const bool imported = import({mediaFile(Media::Movie), noise, notes}, TrackTypeVideo);
+    const bool imported = import({mediaFile(Media::Movie), noise, notes}, TrackType::Video);
     platform::UsageStatistics::install(nullptr);
     ASSERT_TRUE(imported);
     const QStringList counts = statistics.counts();

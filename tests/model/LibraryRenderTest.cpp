@@ -92,7 +92,7 @@ QImage resourcePicture(const CommonResource& resource, int64_t time = 0)
 
 TEST_F(LibraryRender, EveryPictureInPictureObjectShowsAloneInThePreviewAndInTheExport)
 {
-    const CommonResourceList objects = timeline().allResourcesByType(ResourceTypePIPObject);
+    const CommonResourceList objects = timeline().allResourcesByType(ResourceType::PIPObject);
     ASSERT_GE(objects.size(), 17u);
     constexpr int64_t kSpacing = 6000;  // each object's clip is five seconds long
     const int64_t length = int64_t(objects.size()) * kSpacing;
@@ -100,8 +100,8 @@ TEST_F(LibraryRender, EveryPictureInPictureObjectShowsAloneInThePreviewAndInTheE
     timeline().service()->CreateClip({NLE_CLIP_VIDEO, fileResource(mediaFile("red", 0, int(length)), length).get()},
                                      red.put());
     auto main = std::make_shared<VideoClip>(red.get());
-    main->setClipType(ClipTypeVideo);
-    ASSERT_TRUE(track(TrackTypeVideo)->addClip(main, 0));
+    main->setClipType(ClipType::Video);
+    ASSERT_TRUE(track(TrackType::Video)->addClip(main, 0));
     const QImage plain = preview(0);
     for (qsizetype i = 0; i < objects.size(); ++i) {
         SCOPED_TRACE(objects[i]->name().toStdString());
@@ -111,9 +111,9 @@ TEST_F(LibraryRender, EveryPictureInPictureObjectShowsAloneInThePreviewAndInTheE
         black.fill(Qt::black);
         EXPECT_GT(changedShare(alone, black, 8), 0.01);
         EXPECT_LT(means(alone).red + means(alone).green + means(alone).blue, 3 * 200.0);
-        timeline().addReourcesToTrack({objects[i]}, int64_t(i) * kSpacing, TrackTypePIP, 0);
+        timeline().addReourcesToTrack({objects[i]}, {TrackType::PIP, 0}, int64_t(i) * kSpacing);
     }
-    const auto clips = timeline().allClipByTrackType(TrackTypePIP, 0);
+    const auto clips = timeline().allClipByTrackType({TrackType::PIP, 0});
     ASSERT_EQ(clips.size(), objects.size());
 
     ComPtr<IMediaStream> stream;
@@ -140,16 +140,16 @@ TEST_F(LibraryRender, EveryBuiltInEffectVisiblyChangesAGradient)
     ComPtr<IClip> gradient;
     timeline().service()->CreateClip({NLE_CLIP_VIDEO, fileResource(gradientFile()).get()}, gradient.put());
     auto clip = std::make_shared<VideoClip>(gradient.get());
-    clip->setClipType(ClipTypeVideo);
-    ASSERT_TRUE(track(TrackTypeVideo)->addClip(clip, 0));
+    clip->setClipType(ClipType::Video);
+    ASSERT_TRUE(track(TrackType::Video)->addClip(clip, 0));
     // Large enough for effects drawn in proportion to the frame (a wave of a few pixels).
     const auto picture = [](int64_t time) { return timelinePicture(timeline().program(), time, QSize(544, 306)); };
     const QImage plain = picture(1000);
-    const CommonResourceList effects = timeline().allResourcesByType(ResourceTypeEffect);
+    const CommonResourceList effects = timeline().allResourcesByType(ResourceType::Effect);
     ASSERT_GE(effects.size(), 13u);
     for (const std::shared_ptr<CommonResource>& effect : effects) {
         SCOPED_TRACE(effect->name().toStdString());
-        timeline().addReourcesToTrack({effect}, 0, TrackTypeEffect, 0);
+        timeline().addReourcesToTrack({effect}, {TrackType::Effect, 0}, 0);
         // Effects that move (film jitter and flicker, waves) show more on some frames.
         double most = 0;
         for (const int64_t time : {200, 1000, 1800})
@@ -159,8 +159,8 @@ TEST_F(LibraryRender, EveryBuiltInEffectVisiblyChangesAGradient)
             const Means before = means(plain), after = means(picture(1000));
             EXPECT_GT((after.red - after.blue) - (before.red - before.blue), 10.0);
         }
-        for (const std::shared_ptr<CommonClip>& placed : timeline().allClipByTrackType(TrackTypeEffect, 0))
-            track(TrackTypeEffect)->removeClip(placed);
+        for (const std::shared_ptr<CommonClip>& placed : timeline().allClipByTrackType({TrackType::Effect, 0}))
+            track(TrackType::Effect)->removeClip(placed);
     }
 }
 
@@ -169,12 +169,12 @@ TEST_F(LibraryRender, EveryBuiltInEffectVisiblyChangesAGradient)
 // the middle of the stream), never a black picture.
 TEST_F(LibraryRender, EveryEffectAndTransitionStreamShowsItsThumbnailsPicture)
 {
-    CommonResourceList items = timeline().allResourcesByType(ResourceTypeEffect);
-    items += timeline().allResourcesByType(ResourceTypeTransition);
+    CommonResourceList items = timeline().allResourcesByType(ResourceType::Effect);
+    items += timeline().allResourcesByType(ResourceType::Transition);
     ASSERT_GE(items.size(), 20u);
     for (const std::shared_ptr<CommonResource>& item : items) {
         SCOPED_TRACE(item->name().toStdString());
-        const int64_t middle = item->type() == ResourceTypeTransition ? 2000 : 1000;
+        const int64_t middle = item->type() == ResourceType::Transition ? 2000 : 1000;
         const QImage shown = resourcePicture(*item, middle);
         // Effects that move or draw in proportion to the frame differ in their details (the
         // vignette darkens less than in the thumbnail melt drew): the colours they leave must be
@@ -192,17 +192,17 @@ TEST_F(LibraryRender, AProjectOpenedBeforeTheLibraryStartedGetsItsItemsWhenItSta
         ComPtr<IClip> picture;
         timeline().service()->CreateClip({NLE_CLIP_VIDEO, fileResource(mediaFile(colour, 0)).get()}, picture.put());
         auto clip = std::make_shared<VideoClip>(picture.get());
-        clip->setClipType(ClipTypeVideo);
-        EXPECT_TRUE(track(TrackTypeVideo)->addClip(clip, position));
+        clip->setClipType(ClipType::Video);
+        EXPECT_TRUE(track(TrackType::Video)->addClip(clip, position));
         return clip;
     };
     const auto red = mainClip("red", 0);
     const auto blue = mainClip("blue", 2000);
-    red->setTransitionResource(resourceNamed(ResourceTypeTransition, QStringLiteral("Wipe Right")));
+    red->setTransitionResource(resourceNamed(ResourceType::Transition, QStringLiteral("Wipe Right")));
     red->setTransitionDuration(1000);
     timeline().sortVideoTrackClips();
-    timeline().addReourcesToTrack({resourceNamed(ResourceTypeEffect, QStringLiteral("Negative"))}, 0, TrackTypeEffect,
-                                  0);
+    timeline().addReourcesToTrack({resourceNamed(ResourceType::Effect, QStringLiteral("Negative"))},
+                                  {TrackType::Effect, 0}, 0);
     const QString folder = testsupport::makeScratchFolder(QStringLiteral("early-open"));
     ASSERT_TRUE(timeline().saveToFile(folder + QStringLiteral("/saved.nleproj")));
     const int64_t wipeMiddle = blue->position() + 500;
@@ -243,8 +243,8 @@ TEST_F(LibraryRender, ATitleSetPlaysAcrossItsTitleFiles)
     const std::shared_ptr<CommonResource> title =
         timeline().createMediaResourceByFile(dvd + QStringLiteral("/VTS_01_0.IFO"), nullptr);
     ASSERT_TRUE(title);
-    timeline().addReourcesToTrack({title}, 0, TrackTypeVideo, 0);
-    const QList<std::shared_ptr<CommonClip>> clips = timeline().allClipByTrackType(TrackTypeVideo, 0);
+    timeline().addReourcesToTrack({title}, {TrackType::Video, 0}, 0);
+    const QList<std::shared_ptr<CommonClip>> clips = timeline().allClipByTrackType({TrackType::Video, 0});
     ASSERT_EQ(clips.size(), 1);
     EXPECT_NEAR(clips.front()->duration(), 6000, 200);
     for (const auto& [time, colour] :

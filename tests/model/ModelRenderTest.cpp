@@ -62,7 +62,7 @@ protected:
         timeline().service()->CreateClip({NLE_CLIP_EFFECT, effect.get()}, engineEffect.put());
         engineEffect->SetSourceEnd(length);
         auto clip = EffectClip::clipWithPointer(engineEffect.get());
-        clip->setClipType(ClipTypeEffect);
+        clip->setClipType(ClipType::Effect);
         return clip;
     }
 
@@ -73,9 +73,9 @@ protected:
         timeline().service()->CreateClip({NLE_CLIP_VIDEO, resource.get()}, picture.put());
         timeline().service()->CreateClip({NLE_CLIP_AUDIO, resource.get()}, sound.put());
         auto audio = AudioClip::clipWithPointer(sound.get());
-        audio->setClipType(ClipTypeAudio);
+        audio->setClipType(ClipType::Audio);
         auto clip = std::make_shared<VideoClip>(picture.get(), audio);
-        clip->setClipType(ClipTypeVideo);
+        clip->setClipType(ClipType::Video);
         return clip;
     }
 
@@ -106,12 +106,12 @@ TEST_F(ModelRender, AnEditAndItsUndoShowInTheNextFrame)
 {
     auto red = fileClip("red", 1000);
     auto blue = fileClip("blue", 1000);
-    ASSERT_TRUE(track(TrackTypeVideo)->addClip(red, 0));
-    ASSERT_TRUE(track(TrackTypeVideo)->addClip(blue, 1000));
+    ASSERT_TRUE(track(TrackType::Video)->addClip(red, 0));
+    ASSERT_TRUE(track(TrackType::Video)->addClip(blue, 1000));
     EXPECT_TRUE(near(shownAt(500), kRed));
     EXPECT_TRUE(near(shownAt(1500), kBlue));
 
-    track(TrackTypeVideo)->removeClip(red);
+    track(TrackType::Video)->removeClip(red);
     expectConsistent();
     EXPECT_TRUE(near(shownAt(500), kBlue));  // the main track closed the gap
 
@@ -125,8 +125,8 @@ TEST_F(ModelRender, TheLaidOutMainTrackPlaysWhereTheModelPutsIt)
 {
     auto red = fileClip("red", 2000);
     auto blue = fileClip("blue", 2000);
-    ASSERT_TRUE(track(TrackTypeVideo)->addClip(red, 0));
-    ASSERT_TRUE(track(TrackTypeVideo)->addClip(blue, 2000));
+    ASSERT_TRUE(track(TrackType::Video)->addClip(red, 0));
+    ASSERT_TRUE(track(TrackType::Video)->addClip(blue, 2000));
     giveTransition(*red, 1000);  // lays the track out again: blue starts under the transition
     expectConsistent();
     ASSERT_EQ(blue->position(), 1000);
@@ -145,9 +145,9 @@ TEST_F(ModelRender, ALayoutThatChangesNothingKeepsTheGraphAndEveryRealEditIsShow
     auto red = fileClip("red", 2000);
     auto blue = fileClip("blue", 2000);
     auto lime = fileClip("lime", 2000);
-    ASSERT_TRUE(track(TrackTypeVideo)->addClip(red, 0));
-    ASSERT_TRUE(track(TrackTypeVideo)->addClip(blue, 2000));
-    ASSERT_TRUE(track(TrackTypeVideo)->addClip(lime, 4000));
+    ASSERT_TRUE(track(TrackType::Video)->addClip(red, 0));
+    ASSERT_TRUE(track(TrackType::Video)->addClip(blue, 2000));
+    ASSERT_TRUE(track(TrackType::Video)->addClip(lime, 4000));
     giveTransition(*red, 1000);
     giveTransition(*blue, 600);
     const std::shared_ptr<render::StreamGraph> graph = programGraph();
@@ -188,13 +188,13 @@ TEST_F(ModelRender, ALayoutThatChangesNothingKeepsTheGraphAndEveryRealEditIsShow
 TEST_F(ModelRender, BothPiecesOfASplitPlayTheirOwnPartOfTheSource)
 {
     auto clip = pathClip(redThenBlueFile(), 2000);
-    ASSERT_TRUE(timeline().addClip(clip, track(TrackTypeVideo), 0));
+    ASSERT_TRUE(timeline().addClip(clip, track(TrackType::Video), 0));
     clip->setFadeIn(600);
     clip->setFadeOut(600);
     const double full = loudnessAt(900, 200);
 
-    ASSERT_TRUE(timeline().spliteClip(clip, track(TrackTypeVideo), 1000, true));
-    ASSERT_TRUE(timeline().addClip(fileClip("lime", 1000), track(TrackTypeVideo), 1000));  // between the pieces
+    ASSERT_TRUE(timeline().spliteClip(clip, track(TrackType::Video), 1000, true));
+    ASSERT_TRUE(timeline().addClip(fileClip("lime", 1000), track(TrackType::Video), 1000));  // between the pieces
     expectConsistent();
     EXPECT_TRUE(near(shownAt(500), kRed));
     EXPECT_TRUE(near(shownAt(960), kRed));
@@ -211,13 +211,13 @@ TEST_F(ModelRender, BothPiecesOfASplitPlayTheirOwnPartOfTheSource)
 
 TEST_F(ModelRender, SwitchedOffSoundIsSilentAndThePictureStays)
 {
-    ASSERT_TRUE(timeline().addClip(fileClip("red", 1000, 440), track(TrackTypeVideo), 0));
+    ASSERT_TRUE(timeline().addClip(fileClip("red", 1000, 440), track(TrackType::Video), 0));
     ComPtr<IClip> sound;
     timeline().service()->CreateClip({NLE_CLIP_AUDIO, fileResource(mediaFile("black", 660, 1000), 1000).get()},
                                      sound.put());
     auto music = AudioClip::clipWithPointer(sound.get());
-    music->setClipType(ClipTypeMusic);
-    ASSERT_TRUE(timeline().addClip(music, track(TrackTypeMusic), 0));
+    music->setClipType(ClipType::Music);
+    ASSERT_TRUE(timeline().addClip(music, track(TrackType::Music), 0));
     timeline().enableSound(false);
     EXPECT_EQ(loudnessAt(200, 400), 0.0);
     EXPECT_TRUE(near(shownAt(500), kRed));
@@ -228,7 +228,7 @@ TEST_F(ModelRender, SwitchedOffSoundIsSilentAndThePictureStays)
 TEST_F(ModelRender, BrightnessRaisesThePixelValues)
 {
     auto grey = fileClip("gray", 1000);
-    ASSERT_TRUE(track(TrackTypeVideo)->addClip(grey, 0));
+    ASSERT_TRUE(track(TrackType::Video)->addClip(grey, 0));
     const int before = shownAt(500).red();
     grey->setBrightness(60);
     EXPECT_GT(shownAt(500).red(), before + 40);
@@ -239,7 +239,7 @@ TEST_F(ModelRender, BrightnessRaisesThePixelValues)
 TEST_F(ModelRender, FourQuarterTurnsForwardTakeTheCornerRoundAndBack)
 {
     auto clip = pathClip(cornerFile(), 2000);
-    ASSERT_TRUE(track(TrackTypeVideo)->addClip(clip, 0));
+    ASSERT_TRUE(track(TrackType::Video)->addClip(clip, 0));
     // The rotation and mirror flags the rotation editor stores for "+90" from 0 (a stored 180
     // comes with the flags toggled by 3), and where the blue top left quarter then shows: each
     // step a quarter turn further anticlockwise. An upright picture stands in the middle third.
@@ -260,7 +260,7 @@ TEST_F(ModelRender, FourQuarterTurnsForwardTakeTheCornerRoundAndBack)
 TEST_F(ModelRender, ACropShowsTheCroppedPartOverTheWholeFrame)
 {
     auto clip = pathClip(cornerFile(), 2000);
-    ASSERT_TRUE(track(TrackTypeVideo)->addClip(clip, 0));
+    ASSERT_TRUE(track(TrackType::Video)->addClip(clip, 0));
     EXPECT_TRUE(near(shownAt(500, 0.75, 0.75), kRed));
     clip->setCropRect({0, 0, 80, 45});  // the blue quarter, in source pixels
     EXPECT_TRUE(near(shownAt(500, 0.75, 0.75), kBlue, 40));
@@ -274,8 +274,8 @@ TEST_F(ModelRender, HalfSpeedDoublesTheClipPictureAndSound)
 {
     auto red = fileClip("red", 1000, 440);
     auto blue = fileClip("blue", 1000);
-    ASSERT_TRUE(track(TrackTypeVideo)->addClip(red, 0));
-    ASSERT_TRUE(track(TrackTypeVideo)->addClip(blue, 1000));
+    ASSERT_TRUE(track(TrackType::Video)->addClip(red, 0));
+    ASSERT_TRUE(track(TrackType::Video)->addClip(blue, 1000));
     red->setSpeedValue(0.5);
     expectConsistent();
     EXPECT_EQ(red->duration(), 2000);
@@ -289,7 +289,7 @@ TEST_F(ModelRender, HalfSpeedDoublesTheClipPictureAndSound)
 TEST_F(ModelRender, AFadeInStartsSilent)
 {
     auto clip = fileClip("red", 2000, 440);
-    ASSERT_TRUE(track(TrackTypeVideo)->addClip(clip, 0));
+    ASSERT_TRUE(track(TrackType::Video)->addClip(clip, 0));
     const double full = loudnessAt(1200, 200);
     clip->setFadeIn(1000);
     EXPECT_LT(loudnessAt(0, 20), full / 40);
@@ -300,7 +300,7 @@ TEST_F(ModelRender, AFadeInStartsSilent)
 TEST_F(ModelRender, AnEffectParameterChangesThePicture)
 {
     auto grey = fileClip("gray", 2000);
-    ASSERT_TRUE(track(TrackTypeVideo)->addClip(grey, 0));
+    ASSERT_TRUE(track(TrackType::Video)->addClip(grey, 0));
     auto descriptor = std::make_shared<engine::ResourceDescriptor>();
     descriptor->kind = NLE_RESOURCE_EFFECT;
     descriptor->identifier = QStringLiteral("effect.lighten");
@@ -313,7 +313,7 @@ TEST_F(ModelRender, AnEffectParameterChangesThePicture)
                                       100,
                                       {{QStringLiteral("av.brightness"), true, 0.0, 0.5, false}}}};
     const auto effect = effectClip(engine::makeLibraryResource(descriptor), 2000);
-    ASSERT_TRUE(track(TrackTypeEffect)->addClip(effect, 0));
+    ASSERT_TRUE(track(TrackType::Effect)->addClip(effect, 0));
 
     const int plain = shownAt(500).red();
     effect->setEffectParams({80});
@@ -330,13 +330,13 @@ TEST_F(ModelRender, AnEffectPastTheMainTracksEndTintsItsBlackFillAsTheExportDoes
     // the black fill in its own format, and the picture must still come out in the one asked
     // (it came out as the filter's YUV bytes, which read as black where the export shows the
     // tint).
-    ASSERT_TRUE(track(TrackTypeVideo)->addClip(fileClip("gray", 1000), 0));
+    ASSERT_TRUE(track(TrackType::Video)->addClip(fileClip("gray", 1000), 0));
     auto descriptor = std::make_shared<engine::ResourceDescriptor>();
     descriptor->kind = NLE_RESOURCE_EFFECT;
     descriptor->identifier = QStringLiteral("effect.sepia");
     descriptor->name = QStringLiteral("Sepia");
     descriptor->effect.filter = QStringLiteral("sepia");
-    ASSERT_TRUE(track(TrackTypeEffect)->addClip(effectClip(engine::makeLibraryResource(descriptor), 2000), 0));
+    ASSERT_TRUE(track(TrackType::Effect)->addClip(effectClip(engine::makeLibraryResource(descriptor), 2000), 0));
 
     // MLT's sepia on black (Y 16, U 75, V 150): a dark red.
     const QColor tinted = shownAt(1500);
@@ -353,8 +353,8 @@ TEST_F(ModelRender, AnImageMovesAlongItsMotion)
     timeline().service()->CreateClip({NLE_CLIP_IMAGE, still.get()}, picture.put());
     picture->SetSourceEnd(2000);
     auto image = VideoClip::clipWithPointer(picture.get());
-    image->setClipType(ClipTypeImage);
-    ASSERT_TRUE(track(TrackTypeVideo)->addClip(image, 0));
+    image->setClipType(ClipType::Image);
+    ASSERT_TRUE(track(TrackType::Video)->addClip(image, 0));
     EXPECT_TRUE(near(shownAt(1000, 0.75, 0.75), kRed));
 
     // From off the left edge into the middle, as large as the frame.

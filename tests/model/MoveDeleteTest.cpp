@@ -13,7 +13,7 @@ std::vector<int64_t> mainTrackLengths()
 {
     std::vector<int64_t> lengths;
     for (const std::shared_ptr<CommonClip>& clip :
-         CommonTimeline::defaultCommonTimeline().allClipByTrackType(TrackTypeVideo, 0))
+         CommonTimeline::defaultCommonTimeline().allClipByTrackType({TrackType::Video, 0}))
         lengths.push_back(clip->duration());
     return lengths;
 }
@@ -35,7 +35,7 @@ class MainTrackMove : public EditFixture, public ::testing::WithParamInterface<M
 // Clips of one track dragged by a time offset, by the track's insert or overwrite rule.
 struct TrackMoveCase {
     const char* name;
-    int clipType;
+    ClipType clipType;
     std::vector<std::pair<int64_t, int64_t>> clips;  // start, length
     int focused;
     int64_t offset;
@@ -53,7 +53,7 @@ TEST_P(MainTrackMove, PutsTheBlockInAsAWhole)
     const MainMoveCase& c = GetParam();
     ClipList clips;
     for (const int64_t length : c.lengths)
-        clips.append(place(ClipTypeVideo, length, 1'000'000));
+        clips.append(place(ClipType::Video, length, 1'000'000));
     timeline().resetAllFocusClips();
     for (const int index : c.focused)
         clips[index]->setFocus(true);
@@ -61,7 +61,7 @@ TEST_P(MainTrackMove, PutsTheBlockInAsAWhole)
 
     EXPECT_TRUE(drag(0, c.offset));
     EXPECT_EQ(mainTrackLengths(), c.lengthsAfter);
-    EXPECT_EQ(spans(TrackTypeVideo), c.spansAfter);
+    EXPECT_EQ(spans(TrackType::Video), c.spansAfter);
     expectConsistent();
     expectUndoAndRedo(before, SavedProject(timeline()));
 }
@@ -109,43 +109,43 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TrackMove,
     ::testing::Values(
         TrackMoveCase{"ZeroOffsetPutsItBack",
-                      ClipTypeMusic,
+                      ClipType::Music,
                       {{0, 1000}, {1000, 1000}, {2000, 1000}},
                       1,
                       0,
                       "0-1000 1000-2000 2000-3000"},
         // Inserted at 500: the clip there is split and its second piece moves after the new one.
         TrackMoveCase{"InsertSplitsTheClipUnderIt",
-                      ClipTypeAudio,
+                      ClipType::Audio,
                       {{0, 1000}, {5000, 1000}},
                       1,
                       -4500,
                       "0-500 500-1500 1500-2000"},
         TrackMoveCase{"InsertPushesTheClipsItReaches",
-                      ClipTypeRecord,
+                      ClipType::Record,
                       {{0, 1000}, {2000, 1000}, {3000, 1000}},
                       0,
                       1500,
                       "1500-2500 2500-3500 3500-4500"},
         TrackMoveCase{"OverwriteSplitsAroundIt",
-                      ClipTypeTitle,
+                      ClipType::Title,
                       {{0, 10'000}, {12'000, 2000}},
                       1,
                       -8000,
                       "0-4000 4000-6000 6000-10000"},
         TrackMoveCase{
-            "OverwriteCutsAClipBack", ClipTypeEffect, {{0, 4000}, {6000, 2000}}, 1, -3000, "0-3000 3000-5000"}),
+            "OverwriteCutsAClipBack", ClipType::Effect, {{0, 4000}, {6000, 2000}}, 1, -3000, "0-3000 3000-5000"}),
     [](const ::testing::TestParamInfo<TrackMoveCase>& info) { return info.param.name; });
 
 TEST_F(EditFixture, AZeroDragPutsEveryClipBackWhereItWas)
 {
-    const auto first = place(ClipTypeVideo, 3000);
-    place(ClipTypeVideo, 4000, 3000);
-    const auto pip = placeOnPIP(0, ClipTypePIPImage, 2000, 1000);
-    const auto title = place(ClipTypeTitle, 1500, 500);
-    const auto music = place(ClipTypeMusic, 2500, 4000);
-    place(ClipTypeMusic, 1000, 7000);
-    const auto effect = place(ClipTypeEffect, 1000, 2000);
+    const auto first = place(ClipType::Video, 3000);
+    place(ClipType::Video, 4000, 3000);
+    const auto pip = placeOnPIP(0, ClipType::PIPImage, 2000, 1000);
+    const auto title = place(ClipType::Title, 1500, 500);
+    const auto music = place(ClipType::Music, 2500, 4000);
+    place(ClipType::Music, 1000, 7000);
+    const auto effect = place(ClipType::Effect, 1000, 2000);
     focusOnly({first, pip, title, music, effect});
     const SavedProject before(timeline());
 
@@ -153,16 +153,16 @@ TEST_F(EditFixture, AZeroDragPutsEveryClipBackWhereItWas)
     EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
     expectConsistent();
     for (const auto& clip : {first, pip, title, music, effect})
-        EXPECT_TRUE(trackFor(clip->clipType())->containsClip(clip.get())) << clip->clipType();
-    EXPECT_EQ(track(TrackTypeMusic)->getNeedMovedClips(), std::nullopt);
+        EXPECT_TRUE(trackFor(clip->clipType())->containsClip(clip.get())) << toStored(clip->clipType());
+    EXPECT_EQ(track(TrackType::Music)->getNeedMovedClips(), std::nullopt);
 }
 
 TEST_F(EditFixture, ADragOneTrackUpMovesPictureInPictureClipsToTheNextTrack)
 {
-    const auto lower = placeOnPIP(0, ClipTypePIPImage, 2000, 0);
-    const auto upper = placeOnPIP(1, ClipTypePIPVideo, 3000, 0);
+    const auto lower = placeOnPIP(0, ClipType::PIPImage, 2000, 0);
+    const auto upper = placeOnPIP(1, ClipType::PIPVideo, 3000, 0);
     ASSERT_EQ(timeline().PIPTrackCount(), 3);
-    const std::shared_ptr<CommonTrack> target = track(TrackTypePIP, 1);
+    const std::shared_ptr<CommonTrack> target = track(TrackType::PIP, 1);
     focusOnly({lower});
     const SavedProject before(timeline());
 
@@ -170,8 +170,8 @@ TEST_F(EditFixture, ADragOneTrackUpMovesPictureInPictureClipsToTheNextTrack)
     // The clip under 1000 is split; its second piece moves after the dropped clip. The track
     // the clip left is dropped by the upkeep.
     ASSERT_EQ(timeline().PIPTrackCount(), 2);
-    EXPECT_EQ(track(TrackTypePIP, 0), target);
-    EXPECT_EQ(spans(TrackTypePIP, 0), "0-1000 1000-3000 3000-5000");
+    EXPECT_EQ(track(TrackType::PIP, 0), target);
+    EXPECT_EQ(spans(TrackType::PIP, 0), "0-1000 1000-3000 3000-5000");
     EXPECT_TRUE(target->containsClip(lower.get()));
     expectConsistent();
     expectUndoAndRedo(before, SavedProject(timeline()));
@@ -179,24 +179,24 @@ TEST_F(EditFixture, ADragOneTrackUpMovesPictureInPictureClipsToTheNextTrack)
 
 TEST_F(EditFixture, ADragToAPictureInPictureTrackThatDoesNotExistPutsTheClipsBack)
 {
-    const auto lower = placeOnPIP(0, ClipTypePIPImage, 2000, 0);
-    const auto upper = placeOnPIP(1, ClipTypePIPImage, 3000, 500);
+    const auto lower = placeOnPIP(0, ClipType::PIPImage, 2000, 0);
+    const auto upper = placeOnPIP(1, ClipType::PIPImage, 3000, 500);
     focusOnly({lower, upper});
     const SavedProject before(timeline());
 
     EXPECT_FALSE(drag(1000, 0, -1));
     EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
     expectConsistent();
-    EXPECT_TRUE(track(TrackTypePIP, 0)->containsClip(lower.get()));
-    EXPECT_TRUE(track(TrackTypePIP, 1)->containsClip(upper.get()));
+    EXPECT_TRUE(track(TrackType::PIP, 0)->containsClip(lower.get()));
+    EXPECT_TRUE(track(TrackType::PIP, 1)->containsClip(upper.get()));
 }
 
 TEST_F(EditFixture, ADragTheEngineCannotTakePutsEveryClipBack)
 {
-    const auto main = place(ClipTypeVideo, 3000);
-    place(ClipTypeVideo, 2000, 3000);
-    const auto pip = placeOnPIP(0, ClipTypePIPImage, 1000, 0);
-    const auto title = place(ClipTypeTitle, 1000, 500);
+    const auto main = place(ClipType::Video, 3000);
+    place(ClipType::Video, 2000, 3000);
+    const auto pip = placeOnPIP(0, ClipType::PIPImage, 1000, 0);
+    const auto title = place(ClipType::Title, 1000, 500);
     focusOnly({main, pip, title});
     const SavedProject before(timeline());
 
@@ -204,8 +204,8 @@ TEST_F(EditFixture, ADragTheEngineCannotTakePutsEveryClipBack)
     // picture-in-picture clips were placed before it.
     EXPECT_FALSE(drag(engine::kMaxTime - 200, 0));
     expectConsistent();
-    EXPECT_EQ(spans(TrackTypePIP, 0), "0-1000");
-    EXPECT_EQ(spans(TrackTypeTitle), "500-1500");
+    EXPECT_EQ(spans(TrackType::PIP, 0), "0-1000");
+    EXPECT_EQ(spans(TrackType::Title), "500-1500");
     EXPECT_EQ(mainTrackLengths(), (std::vector<int64_t>{3000, 2000}));
     EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
     undoManager().undo();
@@ -215,8 +215,8 @@ TEST_F(EditFixture, ADragTheEngineCannotTakePutsEveryClipBack)
 
 TEST_F(EditFixture, DeletingOnlyATransitionKeepsTheClip)
 {
-    const auto first = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000));
-    const auto second = place(ClipTypeVideo, 4000, 4000);
+    const auto first = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 4000));
+    const auto second = place(ClipType::Video, 4000, 4000);
     giveTransition(*first, 1000);
     undoManager().removeAllActions();
     timeline().setTransFocusOfIndexClip(0);
@@ -225,7 +225,7 @@ TEST_F(EditFixture, DeletingOnlyATransitionKeepsTheClip)
     asOneAction([] { timeline().deleteFocusClips(); });
     EXPECT_FALSE(first->hasTransition());
     EXPECT_FALSE(first->transFocus());
-    EXPECT_EQ(spans(TrackTypeVideo), "0-4000 4000-8000");
+    EXPECT_EQ(spans(TrackType::Video), "0-4000 4000-8000");
     expectConsistent();
     const SavedProject after(timeline());
     undoManager().undo();
@@ -237,40 +237,40 @@ TEST_F(EditFixture, DeletingOnlyATransitionKeepsTheClip)
 
 TEST_F(EditFixture, DeletingAClipWithItsTransitionSelectedRemovesItOnce)
 {
-    const auto first = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000));
-    place(ClipTypeVideo, 3000, 4000);
+    const auto first = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 4000));
+    place(ClipType::Video, 3000, 4000);
     giveTransition(*first, 1000);
     focusOnly({first});
     first->setTransFocus(true);
     const SavedProject before(timeline());
 
     asOneAction([] { timeline().deleteFocusClips(); });
-    EXPECT_EQ(spans(TrackTypeVideo), "0-3000");
+    EXPECT_EQ(spans(TrackType::Video), "0-3000");
     expectConsistent();
     expectUndoAndRedo(before, SavedProject(timeline()));
 }
 
 TEST_F(EditFixture, DeletingTheOnlyClipOfAPictureInPictureTrackDropsTheTrack)
 {
-    const auto lower = placeOnPIP(0, ClipTypePIPImage, 2000, 0);
-    placeOnPIP(1, ClipTypePIPImage, 2000, 0);
-    const std::shared_ptr<CommonTrack> kept = track(TrackTypePIP, 1);
+    const auto lower = placeOnPIP(0, ClipType::PIPImage, 2000, 0);
+    placeOnPIP(1, ClipType::PIPImage, 2000, 0);
+    const std::shared_ptr<CommonTrack> kept = track(TrackType::PIP, 1);
     focusOnly({lower});
     const SavedProject before(timeline());
 
     asOneAction([] { timeline().deleteFocusClips(); });
     ASSERT_EQ(timeline().PIPTrackCount(), 2);
-    EXPECT_EQ(track(TrackTypePIP, 0), kept);
-    EXPECT_TRUE(track(TrackTypePIP, 1)->getAllClips().isEmpty());
+    EXPECT_EQ(track(TrackType::PIP, 0), kept);
+    EXPECT_TRUE(track(TrackType::PIP, 1)->getAllClips().isEmpty());
     expectConsistent();
     expectUndoAndRedo(before, SavedProject(timeline()));
 }
 
 TEST_F(EditFixture, ClipsDraggedOutOfTheTimelineAreDeleted)
 {
-    const auto main = place(ClipTypeVideo, 3000);
-    place(ClipTypeVideo, 2000, 3000);
-    const auto pip = placeOnPIP(0, ClipTypePIPImage, 2000, 0);
+    const auto main = place(ClipType::Video, 3000);
+    place(ClipType::Video, 2000, 3000);
+    const auto pip = placeOnPIP(0, ClipType::PIPImage, 2000, 0);
     focusOnly({main, pip});
     const SavedProject before(timeline());
 
@@ -278,17 +278,17 @@ TEST_F(EditFixture, ClipsDraggedOutOfTheTimelineAreDeleted)
         timeline().removeFocusClipsFromTimeline();
         timeline().deleteFocusClips();
     });
-    EXPECT_EQ(spans(TrackTypeVideo), "0-2000");
+    EXPECT_EQ(spans(TrackType::Video), "0-2000");
     EXPECT_EQ(timeline().PIPTrackCount(), 1);
-    EXPECT_EQ(track(TrackTypeVideo)->getNeedMovedClips(), std::nullopt);
+    EXPECT_EQ(track(TrackType::Video)->getNeedMovedClips(), std::nullopt);
     expectConsistent();
     expectUndoAndRedo(before, SavedProject(timeline()));
 }
 
 TEST_F(EditFixture, ADragOfNothingChangesNothing)
 {
-    place(ClipTypeVideo, 3000);
-    place(ClipTypeMusic, 1000, 500);
+    place(ClipType::Video, 3000);
+    place(ClipType::Music, 1000, 500);
     timeline().resetAllFocusClips();
     const SavedProject before(timeline());
     EXPECT_TRUE(drag(2000, 2000));

@@ -95,7 +95,7 @@ class PIPClipTest : public TimelineFixture {
 protected:
     std::shared_ptr<PIPClip> overlay(int64_t position = 0, int64_t length = 4000)
     {
-        return std::static_pointer_cast<PIPClip>(place(ClipTypePIPVideo, length, position));
+        return std::static_pointer_cast<PIPClip>(place(ClipType::PIPVideo, length, position));
     }
 
     // Three key points, the second with an angle and the third larger.
@@ -374,13 +374,13 @@ TEST_F(PIPClipTest, TheKeyEditImageShowsWhatTheKeyLeaves)
 
 TEST_F(PIPClipWithLibrary, LibraryItemsAreNamedButNeverWritten)
 {
-    const auto orbit = resourceNamed(ResourceTypeMotion, "Orbit");
-    const auto still = resourceNamed(ResourceTypeMotion, "Still");
-    const auto heart = resourceNamed(ResourceTypeMask, "Heart");
+    const auto orbit = resourceNamed(ResourceType::Motion, "Orbit");
+    const auto still = resourceNamed(ResourceType::Motion, "Still");
+    const auto heart = resourceNamed(ResourceType::Mask, "Heart");
     ASSERT_TRUE(orbit && still && heart);
     const QString orbitPath = motionText(segmentsOf(orbit));
     const QString stillPath = motionText(segmentsOf(still));
-    const auto clip = std::static_pointer_cast<PIPClip>(place(ClipTypePIPVideo, 4000));
+    const auto clip = std::static_pointer_cast<PIPClip>(place(ClipType::PIPVideo, 4000));
 
     clip->setMotionResource(orbit);
     EXPECT_TRUE(clip->getMotionResource()->isSameResource(orbit.get()));

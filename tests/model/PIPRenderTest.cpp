@@ -45,8 +45,8 @@ protected:
         ComPtr<IClip> red;
         timeline().service()->CreateClip({NLE_CLIP_VIDEO, fileResource(mediaFile("red", 0)).get()}, red.put());
         auto main = std::make_shared<VideoClip>(red.get());
-        main->setClipType(ClipTypeVideo);
-        ASSERT_TRUE(track(TrackTypeVideo)->addClip(main, 0));
+        main->setClipType(ClipType::Video);
+        ASSERT_TRUE(track(TrackType::Video)->addClip(main, 0));
     }
 
     // A two-second overlay of `colour` on picture-in-picture track `index`, placed by `where`.
@@ -55,8 +55,8 @@ protected:
         ComPtr<IClip> picture;
         timeline().service()->CreateClip({NLE_CLIP_PIP_VIDEO, fileResource(mediaFile(colour, 0)).get()}, picture.put());
         auto clip = PIPClip::clipWithPointer(picture.get());
-        clip->setClipType(ClipTypePIPVideo);
-        EXPECT_TRUE(track(TrackTypePIP, index)->addClip(clip, 0));
+        clip->setClipType(ClipType::PIPVideo);
+        EXPECT_TRUE(track(TrackType::PIP, index)->addClip(clip, 0));
         timeline().autoAdjustPIPTracks();
         clip->setPIPPositionConfig(where, 0);
         return clip;

@@ -27,17 +27,17 @@ protected:
     void build(const QString& pattern)
     {
         for (qsizetype i = 0; i < pattern.size(); ++i) {
-            std::shared_ptr<CommonTrack> pip = track(TrackTypePIP, 0);
+            std::shared_ptr<CommonTrack> pip = track(TrackType::PIP, 0);
             if (i > 0) {
                 ComPtr<ITrack> engineTrack;
                 timeline().service()->CreateTrack({NLE_TRACK_PIP, int32_t(2 + i), 64, 48}, engineTrack.put());
                 pip = CommonTrack::intTrackWithPointer(engineTrack.get());
-                pip->setTrackType(TrackTypePIP);
+                pip->setTrackType(TrackType::PIP);
                 ASSERT_TRUE(timeline().addPIPTrack(pip, int(i)));
             }
             _labels[pip.get()] = pattern[i];
             if (pattern[i].isUpper())
-                pip->addClip(makeClip(ClipTypePIPImage, 1000), 0);
+                pip->addClip(makeClip(ClipType::PIPImage, 1000), 0);
         }
         undoManager().removeAllActions();
     }
@@ -57,7 +57,7 @@ protected:
     {
         TrackList tracks;
         for (int i = 0; i < timeline().PIPTrackCount(); ++i)
-            tracks.append(track(TrackTypePIP, i));
+            tracks.append(track(TrackType::PIP, i));
         return list(tracks);
     }
 
@@ -71,7 +71,7 @@ TEST_P(PIPList, UpkeepKeepsOneEmptyTrackAtTheEnd)
     const ListCase& c = GetParam();
     build(QString::fromLatin1(c.before));
     if (c.copiedFirstTrack)
-        track(TrackTypePIP, 0)->copyFocusClips();
+        track(TrackType::PIP, 0)->copyFocusClips();
     g_disableAutoAjustPIPTrack = c.upkeepSwitchedOff;
 
     undoManager().beginUndoGrouping();
@@ -82,7 +82,7 @@ TEST_P(PIPList, UpkeepKeepsOneEmptyTrackAtTheEnd)
     expectConsistent(c.upkeepSwitchedOff ? ModelConsistency::AnyPIPList : ModelConsistency::TidyPIPList);
     const int count = timeline().PIPTrackCount();
     if (current().endsWith(QLatin1Char('+'))) {
-        EXPECT_EQ(track(TrackTypePIP, count - 1)->level(), track(TrackTypePIP, count - 2)->level() + 1);
+        EXPECT_EQ(track(TrackType::PIP, count - 1)->level(), track(TrackType::PIP, count - 2)->level() + 1);
     }
 
     undoManager().undo();
@@ -105,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(EightCases, PIPList,
 
 TEST_F(TimelineFixture, EmptyTracksSurviveWhileTheUpkeepIsOff)
 {
-    const std::shared_ptr<CommonTrack> first = track(TrackTypePIP, 0);
-    place(ClipTypePIPImage, 1000);
+    const std::shared_ptr<CommonTrack> first = track(TrackType::PIP, 0);
+    place(ClipType::PIPImage, 1000);
     timeline().autoAdjustPIPTracks();
     ASSERT_EQ(timeline().PIPTrackCount(), 2);
     g_disableAutoAjustPIPTrack = true;
@@ -116,16 +116,16 @@ TEST_F(TimelineFixture, EmptyTracksSurviveWhileTheUpkeepIsOff)
     g_disableAutoAjustPIPTrack = false;
     timeline().autoAdjustPIPTracks();
     EXPECT_EQ(timeline().PIPTrackCount(), 1);
-    EXPECT_EQ(track(TrackTypePIP, 0), first);  // of two empty tracks the lower one stays
+    EXPECT_EQ(track(TrackType::PIP, 0), first);  // of two empty tracks the lower one stays
     expectConsistent();
 }
 
 TEST_F(TimelineFixture, TheListNeverHoldsMoreThanTenTracks)
 {
     for (int i = 1; i < CommonTimeline::kMaxPIPTracks; ++i) {
-        place(ClipTypePIPImage, 1000);
+        place(ClipType::PIPImage, 1000);
         timeline().autoAdjustPIPTracks();
-        track(TrackTypePIP, i)->addClip(makeClip(ClipTypePIPImage, 1000), 0);
+        track(TrackType::PIP, i)->addClip(makeClip(ClipType::PIPImage, 1000), 0);
     }
     timeline().autoAdjustPIPTracks();
     ASSERT_EQ(timeline().PIPTrackCount(), CommonTimeline::kMaxPIPTracks);
@@ -138,11 +138,11 @@ TEST_F(TimelineFixture, TheListNeverHoldsMoreThanTenTracks)
 
 TEST_F(TimelineFixture, TrackAddAndRemoveAreUndoable)
 {
-    const std::shared_ptr<CommonTrack> first = track(TrackTypePIP, 0);
+    const std::shared_ptr<CommonTrack> first = track(TrackType::PIP, 0);
     timeline().removePIPTrack(first);
     EXPECT_EQ(timeline().PIPTrackCount(), 0);
     undoManager().undo();
-    EXPECT_EQ(track(TrackTypePIP, 0), first);
+    EXPECT_EQ(track(TrackType::PIP, 0), first);
     expectConsistent();
     undoManager().redo();
     EXPECT_EQ(timeline().PIPTrackCount(), 0);
@@ -153,14 +153,14 @@ TEST_F(TimelineFixture, TrackAddAndRemoveAreUndoable)
 
 TEST_F(TimelineFixture, ATrackThatReceivesAClipJoinsTheListInLevelOrder)
 {
-    place(ClipTypePIPImage, 1000);
+    place(ClipType::PIPImage, 1000);
     timeline().autoAdjustPIPTracks();  // levels 2 and 3
     ComPtr<ITrack> engineTrack;
     timeline().service()->CreateTrack({NLE_TRACK_PIP, 1, 64, 48}, engineTrack.put());
     const std::shared_ptr<CommonTrack> kept = CommonTrack::intTrackWithPointer(engineTrack.get());
-    kept->setTrackType(TrackTypePIP);
-    ASSERT_TRUE(kept->addClip(makeClip(ClipTypePIPVideo, 1000), 500));
+    kept->setTrackType(TrackType::PIP);
+    ASSERT_TRUE(kept->addClip(makeClip(ClipType::PIPVideo, 1000), 500));
     ASSERT_EQ(timeline().PIPTrackCount(), 3);
-    EXPECT_EQ(track(TrackTypePIP, 0), kept);
+    EXPECT_EQ(track(TrackType::PIP, 0), kept);
     expectConsistent();
 }

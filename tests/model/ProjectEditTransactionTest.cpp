@@ -5,15 +5,15 @@
 
 TEST_F(TimelineFixture, ARolledBackEditLeavesTheProjectAsItWasAndRecordsNothing)
 {
-    const auto first = place(ClipTypeAudio, 1000, 0);
+    const auto first = place(ClipType::Audio, 1000, 0);
     undoManager().removeAllActions();
     {
         ProjectEditTransaction transaction;
-        track(TrackTypeAudio)->removeClip(first);
-        place(ClipTypeAudio, 2000, 500);
+        track(TrackType::Audio)->removeClip(first);
+        place(ClipType::Audio, 2000, 500);
         transaction.rollback();
     }
-    ASSERT_EQ(track(TrackTypeAudio)->getAllClips(), ClipList{first});
+    ASSERT_EQ(track(TrackType::Audio)->getAllClips(), ClipList{first});
     EXPECT_EQ(first->position(), 0);
     EXPECT_FALSE(undoManager().canUndo());
     expectConsistent();
@@ -21,7 +21,7 @@ TEST_F(TimelineFixture, ARolledBackEditLeavesTheProjectAsItWasAndRecordsNothing)
 
 TEST_F(TimelineFixture, AKeptEditReachesTheUndoManagerInItsOrderWhenItEnds)
 {
-    const auto first = place(ClipTypeAudio, 1000, 0);
+    const auto first = place(ClipType::Audio, 1000, 0);
     undoManager().removeAllActions();
     undoManager().beginUndoGrouping();
     {
@@ -42,7 +42,7 @@ TEST_F(TimelineFixture, AKeptEditReachesTheUndoManagerInItsOrderWhenItEnds)
 
 TEST_F(TimelineFixture, AnInnerRollbackUndoesOnlyTheInnerEdit)
 {
-    const auto clip = place(ClipTypeMusic, 1000, 0);
+    const auto clip = place(ClipType::Music, 1000, 0);
     undoManager().removeAllActions();
     {
         ProjectEditTransaction outer;
@@ -63,12 +63,12 @@ TEST_F(TimelineFixture, ARollbackNeedsNoUndoManager)
 {
     delete g_CommonUndoManager;
     g_CommonUndoManager = nullptr;
-    const auto clip = place(ClipTypeTitle, 1000, 0);
+    const auto clip = place(ClipType::Title, 1000, 0);
     ProjectEditTransaction transaction;
     clip->rightTrimTime(2000);
-    track(TrackTypeTitle)->removeClip(clip);
+    track(TrackType::Title)->removeClip(clip);
     transaction.rollback();
-    EXPECT_EQ(track(TrackTypeTitle)->getAllClips(), ClipList{clip});
+    EXPECT_EQ(track(TrackType::Title)->getAllClips(), ClipList{clip});
     EXPECT_EQ(clip->duration(), 1000);
     expectConsistent();
 }

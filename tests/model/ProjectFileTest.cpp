@@ -94,11 +94,11 @@ protected:
     // overlay.
     static void fillProject()
     {
-        giveTransition(*std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 5000)), 1000);
-        place(ClipTypeImage, 3000, 5000);
-        place(ClipTypeTitle, 2000, 1000);
-        place(ClipTypeMusic, 9000, 0);
-        place(ClipTypePIPImage, 2000, 3000);
+        giveTransition(*std::static_pointer_cast<VideoClip>(place(ClipType::Video, 5000)), 1000);
+        place(ClipType::Image, 3000, 5000);
+        place(ClipType::Title, 2000, 1000);
+        place(ClipType::Music, 9000, 0);
+        place(ClipType::PIPImage, 2000, 3000);
         timeline().autoAdjustPIPTracks();
     }
 
@@ -111,13 +111,14 @@ protected:
     {
         std::string tracks;
         for (const std::shared_ptr<CommonTrack>& track : timeline().allTrack())
-            tracks +=
-                std::to_string(track->trackType()) + "@" + std::to_string(track->level()) + ": " + spans(*track) + "\n";
+            tracks += std::to_string(toStored(track->trackType())) + "@" + std::to_string(track->level()) + ": "
+                      + spans(*track) + "\n";
         return {SavedProject(timeline()).text(), tracks};
     }
 
     // A clip of `clipKind` over `resource` on the track for `clipType`, at `position`.
-    static void placeOver(int clipType, int32_t clipKind, const ComPtr<INLEResource>& resource, int64_t position = 0)
+    static void placeOver(ClipType clipType, int32_t clipKind, const ComPtr<INLEResource>& resource,
+                          int64_t position = 0)
     {
         ComPtr<IClip> engineClip;
         timeline().service()->CreateClip({clipKind, resource.get()}, engineClip.put());
@@ -185,7 +186,7 @@ TEST_F(ProjectFileTest, ALoadStartsAFreshUndoHistoryAndPostsNoChange)
 
     // Edits after the load are recorded on the new manager.
     const Snapshot loaded = snapshot();
-    place(ClipTypeEffect, 1000, 0);
+    place(ClipType::Effect, 1000, 0);
     ASSERT_TRUE(undoManager().canUndo());
     undoManager().undo();
     EXPECT_EQ(snapshot().saved, loaded.saved);
@@ -198,7 +199,7 @@ TEST_F(ProjectFileTest, ANewProjectIsCleanAndEmptyWhateverCameBefore)
     EXPECT_EQ(empty.tracks, "0@0: \n1@1: \n2@2: \n3@100: \n4@1: \n5@2: \n6@3: \n");
 
     fillProject();
-    place(ClipTypePIPVideo, 1000, 0);
+    place(ClipType::PIPVideo, 1000, 0);
     timeline().autoAdjustPIPTracks();
     timeline().setMissFiles({QStringLiteral("/gone.mov")});
     ASSERT_TRUE(timeline().clearTimeline(1));
@@ -270,20 +271,20 @@ TEST_F(ProjectFileTest, AnOlderProjectIsUpgradedAndAVersionThreeOneIsLeftAsStore
         }
         ASSERT_TRUE(timeline().loadFromFile(path)) << timeline().lastProjectFileError().toStdString();
         if (c.upgraded) {
-            EXPECT_EQ(spans(TrackTypeTitle), "0-4000 4000-9000");
-            EXPECT_EQ(track(TrackTypeTitle)->level(), 100);
-            EXPECT_EQ(spans(TrackTypeEffect), "0-2000 2000-5000");
-            EXPECT_EQ(spans(TrackTypeAudio), "");
-            EXPECT_EQ(spans(TrackTypeMusic), "1000-8000");
+            EXPECT_EQ(spans(TrackType::Title), "0-4000 4000-9000");
+            EXPECT_EQ(track(TrackType::Title)->level(), 100);
+            EXPECT_EQ(spans(TrackType::Effect), "0-2000 2000-5000");
+            EXPECT_EQ(spans(TrackType::Audio), "");
+            EXPECT_EQ(spans(TrackType::Music), "1000-8000");
         } else {
-            EXPECT_EQ(spans(TrackTypeTitle), "");
-            EXPECT_EQ(spans(TrackTypeEffect), "0-3000 2000-5000");
-            EXPECT_EQ(spans(TrackTypeAudio), "1000-8000");
-            EXPECT_EQ(spans(TrackTypeMusic), "");
+            EXPECT_EQ(spans(TrackType::Title), "");
+            EXPECT_EQ(spans(TrackType::Effect), "0-3000 2000-5000");
+            EXPECT_EQ(spans(TrackType::Audio), "1000-8000");
+            EXPECT_EQ(spans(TrackType::Music), "");
         }
         // The engine's title tracks: the level-5 one is gone after the upgrade.
         std::vector<int32_t> titleLevels;
-        for (const auto& [kind, level] : engineTracks(timeline().trackGroupWithType(0).get())) {
+        for (const auto& [kind, level] : engineTracks(timeline().trackGroupWithType(TrackGroup::Video).get())) {
             if (kind == NLE_TRACK_TITLE)
                 titleLevels.push_back(level);
         }
@@ -342,10 +343,10 @@ TEST_F(ProjectFileTest, TheTitleTrackAtLevelFiveMovesToLevelOneHundredWithItsTit
     const QString path = folder + "/old.xml";
     old.save(path);
     ASSERT_TRUE(timeline().loadFromFile(path));
-    EXPECT_EQ(track(TrackTypeTitle)->level(), 100);
-    EXPECT_EQ(spans(TrackTypeTitle), "1000-3000 7000-8000");
-    for (const std::shared_ptr<CommonClip>& title : track(TrackTypeTitle)->getAllClips())
-        EXPECT_EQ(title->clipType(), ClipTypeTitle);
+    EXPECT_EQ(track(TrackType::Title)->level(), 100);
+    EXPECT_EQ(spans(TrackType::Title), "1000-3000 7000-8000");
+    for (const std::shared_ptr<CommonClip>& title : track(TrackType::Title)->getAllClips())
+        EXPECT_EQ(title->clipType(), ClipType::Title);
 }
 
 TEST_F(ProjectFileTest, TitlesThatStartTogetherKeepAFrameEachAfterTheUpgrade)
@@ -360,7 +361,7 @@ TEST_F(ProjectFileTest, TitlesThatStartTogetherKeepAFrameEachAfterTheUpgrade)
     const QString path = folder + "/old.xml";
     old.save(path);
     ASSERT_TRUE(timeline().loadFromFile(path));
-    EXPECT_EQ(spans(TrackTypeTitle), "0-40 40-80 80-3060 5000-5040 5040-7040");
+    EXPECT_EQ(spans(TrackType::Title), "0-40 40-80 80-3060 5000-5040 5040-7040");
     expectConsistent();
 }
 
@@ -425,9 +426,9 @@ TEST_F(ProjectFileTest, AFileThatCannotBeOpenedSaysWhyAndLeavesTheProjectAsItWas
 TEST_F(ProjectFileTest, AProjectWhoseMediaAreGoneOpensWithEachMissingFileListedOnce)
 {
     // Two clips of one missing song through two resources, and a missing movie.
-    placeOver(ClipTypeMusic, NLE_CLIP_AUDIO, media(NLE_RESOURCE_AUDIO, 4000, "song.mp3"));
-    placeOver(ClipTypeAudio, NLE_CLIP_AUDIO, media(NLE_RESOURCE_AUDIO, 4000, "song.mp3"));
-    placeOver(ClipTypePIPVideo, NLE_CLIP_PIP_VIDEO, media(NLE_RESOURCE_VIDEO, 2000, "movie.mov"));
+    placeOver(ClipType::Music, NLE_CLIP_AUDIO, media(NLE_RESOURCE_AUDIO, 4000, "song.mp3"));
+    placeOver(ClipType::Audio, NLE_CLIP_AUDIO, media(NLE_RESOURCE_AUDIO, 4000, "song.mp3"));
+    placeOver(ClipType::PIPVideo, NLE_CLIP_PIP_VIDEO, media(NLE_RESOURCE_VIDEO, 2000, "movie.mov"));
     const QString file = folder + "/trip.xml";
     ASSERT_TRUE(timeline().saveToFile(file));
     timeline().setMissFiles({QStringLiteral("/earlier/import.mov")});
@@ -436,9 +437,9 @@ TEST_F(ProjectFileTest, AProjectWhoseMediaAreGoneOpensWithEachMissingFileListedO
     timeline().service()->RegisterEventListener(twice.get());
     ASSERT_TRUE(timeline().loadFromFile(file)) << timeline().lastProjectFileError().toStdString();
     EXPECT_EQ(timeline().missFiles(), (QStringList{"/media/movie.mov", "/media/song.mp3"}));
-    EXPECT_EQ(spans(TrackTypeMusic), "0-4000");
-    EXPECT_EQ(spans(TrackTypeAudio), "0-4000");
-    EXPECT_EQ(spans(TrackTypePIP), "0-2000");
+    EXPECT_EQ(spans(TrackType::Music), "0-4000");
+    EXPECT_EQ(spans(TrackType::Audio), "0-4000");
+    EXPECT_EQ(spans(TrackType::PIP), "0-2000");
 }
 
 TEST_F(ProjectFileTest, ASaveThroughAScratchFolderRemembersTheDocumentAndNotTheScratch)
@@ -471,7 +472,7 @@ TEST_F(ProjectFileTest, AProjectFolderMovedWithItsMediaStillOpens)
     ASSERT_TRUE(testsupport::writeFile(mediaPath, "media"));
     const auto beach = makeCom<engine::MediaResource>(
         engine::MediaResource::Description{NLE_RESOURCE_VIDEO, "beach", mediaPath, {}, 8000});
-    placeOver(ClipTypePIPVideo, NLE_CLIP_PIP_VIDEO, ComPtr<INLEResource>(beach), 1000);
+    placeOver(ClipType::PIPVideo, NLE_CLIP_PIP_VIDEO, ComPtr<INLEResource>(beach), 1000);
 
     const QString scratch = folder + "/scratch";
     const QString document = trip + "/Trip.dvproj";
@@ -486,9 +487,9 @@ TEST_F(ProjectFileTest, AProjectFolderMovedWithItsMediaStillOpens)
     timeline().setMissFiles({});
     ASSERT_TRUE(timeline().loadFromFile(moved + "/Trip.dvproj")) << timeline().lastProjectFileError().toStdString();
     EXPECT_TRUE(timeline().missFiles().isEmpty()) << timeline().missFiles().join(' ').toStdString();
-    ASSERT_EQ(spans(TrackTypePIP), "1000-9000");
+    ASSERT_EQ(spans(TrackType::PIP), "1000-9000");
     ComPtr<INLEResource> resource;
-    track(TrackTypePIP)->getAllClips().first()->clipPointerValue()->GetResource(resource.put());
+    track(TrackType::PIP)->getAllClips().first()->clipPointerValue()->GetResource(resource.put());
     const wchar_t* path = nullptr;
     resource->GetFilePath(&path);
     EXPECT_EQ(stringWithWCharString(path), moved + "/media/beach.mov");
@@ -544,7 +545,7 @@ TEST_F(ProjectFileTest, OutOfRangeValuesAreClampedAndDamagedStructuresRefused)
         EXPECT_EQ(readFile(path), onDisk) << "a load changes nothing on disk";
     }
     ASSERT_TRUE(timeline().loadFromFile(folder + "/crawling.xml"));
-    const auto first = std::static_pointer_cast<VideoClip>(trackFor(ClipTypeVideo)->getAllClips().front());
+    const auto first = std::static_pointer_cast<VideoClip>(trackFor(ClipType::Video)->getAllClips().front());
     EXPECT_EQ(first->duration(), 10'000) << "a speed of 0.5: twice as long";
 }
 

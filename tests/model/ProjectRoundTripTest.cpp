@@ -16,7 +16,7 @@ QByteArray readFile(const QString& path)
 
 std::string clipText(const CommonClip& clip)
 {
-    return "  type " + std::to_string(clip.clipType()) + " at " + std::to_string(clip.position()) + " source "
+    return "  type " + std::to_string(toStored(clip.clipType())) + " at " + std::to_string(clip.position()) + " source "
            + std::to_string(clip.clipStartTime()) + "-" + std::to_string(clip.clipEndTime()) + " length "
            + std::to_string(clip.duration()) + "\n";
 }
@@ -27,7 +27,7 @@ std::string modelText()
 {
     std::string text;
     for (const std::shared_ptr<CommonTrack>& track : CommonTimeline::defaultCommonTimeline().allTrack()) {
-        text += "track " + std::to_string(track->trackType()) + " level " + std::to_string(track->level())
+        text += "track " + std::to_string(toStored(track->trackType())) + " level " + std::to_string(track->level())
                 + (track->isEnabled() ? "" : " off") + "\n";
         for (const std::shared_ptr<CommonClip>& clip : track->getAllClips()) {
             text += clipText(*clip);

@@ -81,18 +81,18 @@ protected:
 TEST_F(ResourceManagers, EachTypeHasItsManager)
 {
     const struct {
-        int type;
+        ResourceType type;
         int32_t kind;
         int32_t pipFlag;
     } cases[] = {
-        {ResourceTypeVideo, NLE_MANAGER_MEDIA_FILES, 0},      {ResourceTypeTransition, NLE_MANAGER_TRANSITIONS, 0},
-        {ResourceTypeTitle, NLE_MANAGER_CAPTIONS, 0},         {ResourceTypeCaptionStyle, NLE_MANAGER_CAPTIONS, 0},
-        {ResourceTypeTextAnimation, NLE_MANAGER_CAPTIONS, 0}, {ResourceTypeIntroCredit, NLE_MANAGER_CAPTIONS, 0},
-        {ResourceTypeEffect, NLE_MANAGER_EFFECTS, 0},         {ResourceTypeMotion, NLE_MANAGER_MOTIONS, 0},
-        {ResourceTypePIPObject, NLE_MANAGER_MEDIA_FILES, 1},  {ResourceTypeMask, NLE_MANAGER_MASKS, 0},
+        {ResourceType::Video, NLE_MANAGER_MEDIA_FILES, 0},      {ResourceType::Transition, NLE_MANAGER_TRANSITIONS, 0},
+        {ResourceType::Title, NLE_MANAGER_CAPTIONS, 0},         {ResourceType::CaptionStyle, NLE_MANAGER_CAPTIONS, 0},
+        {ResourceType::TextAnimation, NLE_MANAGER_CAPTIONS, 0}, {ResourceType::IntroCredit, NLE_MANAGER_CAPTIONS, 0},
+        {ResourceType::Effect, NLE_MANAGER_EFFECTS, 0},         {ResourceType::Motion, NLE_MANAGER_MOTIONS, 0},
+        {ResourceType::PIPObject, NLE_MANAGER_MEDIA_FILES, 1},  {ResourceType::Mask, NLE_MANAGER_MASKS, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.type);
+        SCOPED_TRACE(toStored(c.type));
         const ComPtr<INLEResourceMgr> manager = timeline().getResourceMgrByType(c.type);
         ASSERT_TRUE(manager);
         int32_t kind = -1;
@@ -103,18 +103,18 @@ TEST_F(ResourceManagers, EachTypeHasItsManager)
         EXPECT_EQ(kind, c.kind);
         EXPECT_EQ(flag, c.pipFlag);
     }
-    EXPECT_EQ(names(timeline().allResourcesByType(ResourceTypeMask)).first(), "Rectangle");
+    EXPECT_EQ(names(timeline().allResourcesByType(ResourceType::Mask)).first(), "Rectangle");
     // Types without a manager of their own, sound and picture files among them.
-    for (const int type : {0, 2, 3, 4, 5, 15, -1})
-        EXPECT_FALSE(timeline().getResourceMgrByType(type)) << type;
-    EXPECT_TRUE(timeline().allResourcesByType(ResourceTypeAudio).isEmpty());
+    for (const int stored : {0, 2, 3, 4, 5, 15, -1})
+        EXPECT_FALSE(timeline().getResourceMgrByType(static_cast<ResourceType>(stored))) << stored;
+    EXPECT_TRUE(timeline().allResourcesByType(ResourceType::Audio).isEmpty());
 }
 
 TEST_F(ResourceManagers, TitlesStylesAndAnimationsAreDisjointListsOfTheirType)
 {
     QSet<INLEResource*> seen;
-    for (const int type : {ResourceTypeTitle, ResourceTypeCaptionStyle, ResourceTypeTextAnimation}) {
-        SCOPED_TRACE(type);
+    for (const ResourceType type : {ResourceType::Title, ResourceType::CaptionStyle, ResourceType::TextAnimation}) {
+        SCOPED_TRACE(toStored(type));
         const CommonResourceList resources = timeline().allResourcesByType(type);
         EXPECT_FALSE(resources.isEmpty());
         for (const auto& resource : resources) {
@@ -130,11 +130,11 @@ TEST_F(ResourceManagers, IntrosAndCreditsFollowTheProjectShape)
     for (const int shape : {0, 1}) {
         SCOPED_TRACE(shape);
         timeline().setCurProjectType(shape);
-        const CommonResourceList intros = timeline().allResourcesByType(ResourceTypeIntroCredit);
+        const CommonResourceList intros = timeline().allResourcesByType(ResourceType::IntroCredit);
         EXPECT_FALSE(intros.isEmpty());
         for (const auto& intro : intros) {
             EXPECT_EQ(subtypeOf(*intro), shape == 0 ? engine::CAPTION_INTRO_WIDE : engine::CAPTION_INTRO_STANDARD);
-            EXPECT_EQ(intro->type(), ResourceTypeIntroCredit);
+            EXPECT_EQ(intro->type(), ResourceType::IntroCredit);
         }
     }
 }
@@ -149,7 +149,7 @@ TEST_F(ResourceManagers, AFileJoinsTheMediaListOnceAndIsCounted)
     EXPECT_FALSE(timeline().addCommonResourceToFileResourceManager(mediaResource(path)));
     EXPECT_FALSE(timeline().addCommonResourceToFileResourceManager(movie));
 
-    const CommonResourceList listed = timeline().allResourcesByType(ResourceTypeVideo);
+    const CommonResourceList listed = timeline().allResourcesByType(ResourceType::Video);
     ASSERT_EQ(listed.size(), 1);
     EXPECT_TRUE(listed.first()->isSameResource(movie.get()));
     const QList<QVariantMap> collected = timeline().autoCollectMediaFilesData();
@@ -157,7 +157,7 @@ TEST_F(ResourceManagers, AFileJoinsTheMediaListOnceAndIsCounted)
     EXPECT_EQ(collected.last().value(ResourceObjectKey).value<std::shared_ptr<CommonResource>>(), movie);
     EXPECT_EQ(collected.last().value(FilePathKey), path);
     // A library item is no media file.
-    EXPECT_FALSE(timeline().addCommonResourceToFileResourceManager(resourceNamed(ResourceTypeEffect, "Sepia")));
+    EXPECT_FALSE(timeline().addCommonResourceToFileResourceManager(resourceNamed(ResourceType::Effect, "Sepia")));
 }
 
 TEST_F(ResourceManagers, DeletingSavesTheListWhenAskedEvenWithNothingToDelete)
@@ -171,7 +171,7 @@ TEST_F(ResourceManagers, DeletingSavesTheListWhenAskedEvenWithNothingToDelete)
 
     timeline().deleteResourcesFromResourceManager({movie}, false);
     EXPECT_EQ(listedFiles().size(), 2);
-    EXPECT_EQ(timeline().allResourcesByType(ResourceTypeVideo).size(), 1);
+    EXPECT_EQ(timeline().allResourcesByType(ResourceType::Video).size(), 1);
     timeline().deleteResourcesFromResourceManager({song}, true);
     EXPECT_TRUE(listedFiles().isEmpty());
 
@@ -182,12 +182,13 @@ TEST_F(ResourceManagers, DeletingSavesTheListWhenAskedEvenWithNothingToDelete)
 
 TEST_F(ResourceManagers, DownloadedPacksAreLoadedAgainByTypeBesideTheInstalledLibrary)
 {
-    const int transitions = timeline().allResourcesByType(ResourceTypeTransition).size();
-    const int effects = timeline().allResourcesByType(ResourceTypeEffect).size();
-    const int pictures = timeline().allResourcesByType(ResourceTypePIPObject).size();
-    const int titles = timeline().allResourcesByType(ResourceTypeTitle).size();
+    const int transitions = timeline().allResourcesByType(ResourceType::Transition).size();
+    const int effects = timeline().allResourcesByType(ResourceType::Effect).size();
+    const int pictures = timeline().allResourcesByType(ResourceType::PIPObject).size();
+    const int titles = timeline().allResourcesByType(ResourceType::Title).size();
     const auto reload = [] {
-        for (const int type : {ResourceTypeTransition, ResourceTypeEffect, ResourceTypePIPObject, ResourceTypeTitle})
+        for (const ResourceType type :
+             {ResourceType::Transition, ResourceType::Effect, ResourceType::PIPObject, ResourceType::Title})
             timeline().reInitResourceWithResourceType(type);
     };
 
@@ -197,44 +198,44 @@ TEST_F(ResourceManagers, DownloadedPacksAreLoadedAgainByTypeBesideTheInstalledLi
         supportPath("OtherAVFiles/stills/Festival/Kites.png"),
         testsupport::readFile(BuiltInLibraryFolder() + "/OtherAVFiles/stills/Festival/Balloons.png")));
     reload();
-    EXPECT_EQ(timeline().allResourcesByType(ResourceTypeTransition).size(), transitions + 1);
-    EXPECT_EQ(timeline().allResourcesByType(ResourceTypeEffect).size(), effects + 1);
-    EXPECT_EQ(timeline().allResourcesByType(ResourceTypePIPObject).size(), pictures + 1);
-    ASSERT_TRUE(resourceNamed(ResourceTypeTransition, QStringLiteral("Comet")));
-    EXPECT_EQ(resourceNamed(ResourceTypeTransition, QStringLiteral("Comet"))->resourceCategory(), "Fashion");
-    EXPECT_TRUE(resourceNamed(ResourceTypeTransition, QStringLiteral("Heart"))) << "the installed item stays";
-    EXPECT_TRUE(resourceNamed(ResourceTypeEffect, QStringLiteral("Chalk")));
-    ASSERT_TRUE(resourceNamed(ResourceTypePIPObject, QStringLiteral("Kites")));
-    EXPECT_EQ(resourceNamed(ResourceTypePIPObject, QStringLiteral("Kites"))->resourceCategory(), "Festival");
-    EXPECT_EQ(timeline().allResourcesByType(ResourceTypeTitle).size(), titles);
+    EXPECT_EQ(timeline().allResourcesByType(ResourceType::Transition).size(), transitions + 1);
+    EXPECT_EQ(timeline().allResourcesByType(ResourceType::Effect).size(), effects + 1);
+    EXPECT_EQ(timeline().allResourcesByType(ResourceType::PIPObject).size(), pictures + 1);
+    ASSERT_TRUE(resourceNamed(ResourceType::Transition, QStringLiteral("Comet")));
+    EXPECT_EQ(resourceNamed(ResourceType::Transition, QStringLiteral("Comet"))->resourceCategory(), "Fashion");
+    EXPECT_TRUE(resourceNamed(ResourceType::Transition, QStringLiteral("Heart"))) << "the installed item stays";
+    EXPECT_TRUE(resourceNamed(ResourceType::Effect, QStringLiteral("Chalk")));
+    ASSERT_TRUE(resourceNamed(ResourceType::PIPObject, QStringLiteral("Kites")));
+    EXPECT_EQ(resourceNamed(ResourceType::PIPObject, QStringLiteral("Kites"))->resourceCategory(), "Festival");
+    EXPECT_EQ(timeline().allResourcesByType(ResourceType::Title).size(), titles);
 
     // A pack removed from the folders is gone once its type is loaded again.
     for (const char* folder : {"Transitions", "EffectPlug", "OtherAVFiles"})
         QDir(supportPath(QString::fromLatin1(folder))).removeRecursively();
     reload();
-    EXPECT_FALSE(resourceNamed(ResourceTypeTransition, QStringLiteral("Comet")));
-    EXPECT_FALSE(resourceNamed(ResourceTypeEffect, QStringLiteral("Chalk")));
-    EXPECT_FALSE(resourceNamed(ResourceTypePIPObject, QStringLiteral("Kites")));
-    EXPECT_EQ(timeline().allResourcesByType(ResourceTypeTransition).size(), transitions);
-    EXPECT_EQ(timeline().allResourcesByType(ResourceTypePIPObject).size(), pictures);
+    EXPECT_FALSE(resourceNamed(ResourceType::Transition, QStringLiteral("Comet")));
+    EXPECT_FALSE(resourceNamed(ResourceType::Effect, QStringLiteral("Chalk")));
+    EXPECT_FALSE(resourceNamed(ResourceType::PIPObject, QStringLiteral("Kites")));
+    EXPECT_EQ(timeline().allResourcesByType(ResourceType::Transition).size(), transitions);
+    EXPECT_EQ(timeline().allResourcesByType(ResourceType::PIPObject).size(), pictures);
 }
 
 TEST_F(ResourceManagers, TheInstalledLibraryIsReadWhereItIsAndNothingIsCopied)
 {
-    EXPECT_TRUE(resourceNamed(ResourceTypeEffect, QStringLiteral("Sepia")));
-    EXPECT_TRUE(resourceNamed(ResourceTypePIPObject, QStringLiteral("Balloons")));
+    EXPECT_TRUE(resourceNamed(ResourceType::Effect, QStringLiteral("Sepia")));
+    EXPECT_TRUE(resourceNamed(ResourceType::PIPObject, QStringLiteral("Balloons")));
     for (const char* folder : {"Transitions", "EffectPlug", "Path", "Captions", "Masks", "OtherAVFiles"})
         EXPECT_FALSE(QFileInfo::exists(supportPath(QString::fromLatin1(folder)))) << folder;
 }
 
 TEST_F(ResourceManagers, ALoadedProjectGetsTheLibrarysOwnResourcesBack)
 {
-    const auto sepia = resourceNamed(ResourceTypeEffect, QStringLiteral("Sepia"));
+    const auto sepia = resourceNamed(ResourceType::Effect, QStringLiteral("Sepia"));
     ASSERT_TRUE(sepia);
     ComPtr<IClip> clip;
     ASSERT_EQ(timeline().service()->CreateClip({NLE_CLIP_EFFECT, sepia->resource()}, clip.put()), NLE_OK);
     clip->SetSourceEnd(3000);
-    ASSERT_EQ(track(TrackTypeEffect)->trackPointerValue()->AddClip(clip.get(), 0), NLE_OK);
+    ASSERT_EQ(track(TrackType::Effect)->trackPointerValue()->AddClip(clip.get(), 0), NLE_OK);
     const QString file = testsupport::makeScratchFolder(QStringLiteral("resolver")) + QStringLiteral("/project.dvproj");
     ASSERT_EQ(ComPtr<IProgram>(timeline().program()).as<ISerialize>()->Save(getWCharString(file).c_str()), NLE_OK);
 
@@ -242,7 +243,7 @@ TEST_F(ResourceManagers, ALoadedProjectGetsTheLibrarysOwnResourcesBack)
     timeline().initService();
     ASSERT_EQ(ComPtr<IProgram>(timeline().program()).as<ISerialize>()->Load(getWCharString(file).c_str()), NLE_OK);
     timeline().initDatasFromNLESevice();
-    const ClipList clips = track(TrackTypeEffect)->getAllClips();
+    const ClipList clips = track(TrackType::Effect)->getAllClips();
     ASSERT_EQ(clips.size(), 1);
     ComPtr<INLEResource> loaded;
     clips.first()->clipPointerValue()->GetResource(loaded.put());
@@ -255,7 +256,8 @@ TEST_F(ResourceManagers, WithoutALoadedLibraryNothingIsAnswered)
     timeline().initNLEResourceLib();
     ASSERT_FALSE(timeline().resource());
     const auto movie = CommonResource::resourceWithPointer(media(NLE_RESOURCE_VIDEO, 1000).get());
-    for (int type = 0; type <= ResourceTypeMask; ++type) {
+    for (int stored = 0; stored <= toStored(ResourceType::Mask); ++stored) {
+        const auto type = static_cast<ResourceType>(stored);
         EXPECT_FALSE(timeline().getResourceMgrByType(type));
         EXPECT_TRUE(timeline().allResourcesByType(type).isEmpty());
         timeline().reInitResourceWithResourceType(type);

@@ -62,31 +62,31 @@ ComPtr<IClip> TimelineFixture::engineClip(int32_t kind, int64_t length)
     return clip;
 }
 
-std::shared_ptr<CommonClip> TimelineFixture::makeClip(int clipType, int64_t length)
+std::shared_ptr<CommonClip> TimelineFixture::makeClip(ClipType clipType, int64_t length)
 {
     std::shared_ptr<CommonClip> clip;
     switch (clipType) {
-    case ClipTypeVideo: {
+    case ClipType::Video: {
         auto sound = AudioClip::clipWithPointer(engineClip(NLE_CLIP_AUDIO, length).get());
-        sound->setClipType(ClipTypeAudio);
+        sound->setClipType(ClipType::Audio);
         clip = std::make_shared<VideoClip>(engineClip(NLE_CLIP_VIDEO, length).get(), sound);
         break;
     }
-    case ClipTypeImage: clip = VideoClip::clipWithPointer(engineClip(NLE_CLIP_IMAGE, length).get()); break;
-    case ClipTypeAudio:
-    case ClipTypeRecord:
-    case ClipTypeMusic: clip = AudioClip::clipWithPointer(engineClip(NLE_CLIP_AUDIO, length).get()); break;
-    case ClipTypeEffect: clip = EffectClip::clipWithPointer(engineClip(NLE_CLIP_EFFECT, length).get()); break;
-    case ClipTypeTitle: clip = TitleClip::clipWithPointer(engineClip(NLE_CLIP_TITLE, length).get()); break;
-    case ClipTypePIPVideo: clip = PIPClip::clipWithPointer(engineClip(NLE_CLIP_PIP_VIDEO, length).get()); break;
-    case ClipTypePIPImage: clip = PIPClip::clipWithPointer(engineClip(NLE_CLIP_PIP_IMAGE, length).get()); break;
+    case ClipType::Image: clip = VideoClip::clipWithPointer(engineClip(NLE_CLIP_IMAGE, length).get()); break;
+    case ClipType::Audio:
+    case ClipType::Record:
+    case ClipType::Music: clip = AudioClip::clipWithPointer(engineClip(NLE_CLIP_AUDIO, length).get()); break;
+    case ClipType::Effect: clip = EffectClip::clipWithPointer(engineClip(NLE_CLIP_EFFECT, length).get()); break;
+    case ClipType::Title: clip = TitleClip::clipWithPointer(engineClip(NLE_CLIP_TITLE, length).get()); break;
+    case ClipType::PIPVideo: clip = PIPClip::clipWithPointer(engineClip(NLE_CLIP_PIP_VIDEO, length).get()); break;
+    case ClipType::PIPImage: clip = PIPClip::clipWithPointer(engineClip(NLE_CLIP_PIP_IMAGE, length).get()); break;
     default: return nullptr;
     }
     clip->setClipType(clipType);
     return clip;
 }
 
-std::shared_ptr<CommonTrack> TimelineFixture::trackFor(int clipType)
+std::shared_ptr<CommonTrack> TimelineFixture::trackFor(ClipType clipType)
 {
     return track(CommonTrack::trackTypeOfClipType(clipType));
 }
@@ -105,7 +105,7 @@ std::shared_ptr<CommonResource> TimelineFixture::transitionResource(const QStrin
             .get());
 }
 
-std::shared_ptr<CommonClip> TimelineFixture::place(int clipType, int64_t length, int64_t position)
+std::shared_ptr<CommonClip> TimelineFixture::place(ClipType clipType, int64_t length, int64_t position)
 {
     std::shared_ptr<CommonClip> clip = makeClip(clipType, length);
     EXPECT_TRUE(trackFor(clipType)->addClip(clip, position));
@@ -120,29 +120,29 @@ std::shared_ptr<VideoClip> TimelineFixture::placeMediaFile(const QString& path, 
     timeline().service()->CreateClip({NLE_CLIP_VIDEO, resource.get()}, picture.put());
     timeline().service()->CreateClip({NLE_CLIP_AUDIO, resource.get()}, sound.put());
     auto audio = AudioClip::clipWithPointer(sound.get());
-    audio->setClipType(ClipTypeAudio);
+    audio->setClipType(ClipType::Audio);
     auto clip = std::make_shared<VideoClip>(picture.get(), audio);
-    clip->setClipType(ClipTypeVideo);
-    EXPECT_TRUE(timeline().addClip(clip, track(TrackTypeVideo), position));
+    clip->setClipType(ClipType::Video);
+    EXPECT_TRUE(timeline().addClip(clip, track(TrackType::Video), position));
     return clip;
 }
 
-std::shared_ptr<VideoClip> probedMainTrackClip(const QString& path, int clipType, int64_t position)
+std::shared_ptr<VideoClip> probedMainTrackClip(const QString& path, ClipType clipType, int64_t position)
 {
     CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
     ComPtr<INLEResource> probed;
     if (makeCom<engine::MediaFileManager>(false)->CreateResource(getWCharString(path).c_str(), probed.put()) != NLE_OK)
         return nullptr;
     ComPtr<IClip> picture;
-    timeline.service()->CreateClip({clipType == ClipTypeImage ? NLE_CLIP_IMAGE : NLE_CLIP_VIDEO, probed.get()},
+    timeline.service()->CreateClip({clipType == ClipType::Image ? NLE_CLIP_IMAGE : NLE_CLIP_VIDEO, probed.get()},
                                    picture.put());
     if (!picture)
         return nullptr;
-    if (clipType == ClipTypeImage)
+    if (clipType == ClipType::Image)
         picture->SetSourceEnd(2000);
     auto clip = VideoClip::clipWithPointer(picture.get());
     clip->setClipType(clipType);
-    return timeline.CommonTrackByType(TrackTypeVideo, 0)->addClip(clip, position) ? clip : nullptr;
+    return timeline.CommonTrackByType({TrackType::Video, 0})->addClip(clip, position) ? clip : nullptr;
 }
 
 std::string TimelineFixture::spans(const CommonTrack& track)
@@ -205,7 +205,7 @@ void LibraryFixture::TearDown()
     TimelineFixture::TearDown();
 }
 
-std::shared_ptr<CommonResource> LibraryFixture::resourceNamed(int type, const QString& name)
+std::shared_ptr<CommonResource> LibraryFixture::resourceNamed(ResourceType type, const QString& name)
 {
     for (const std::shared_ptr<CommonResource>& resource : timeline().allResourcesByType(type)) {
         if (resource->name() == name)
@@ -216,7 +216,7 @@ std::shared_ptr<CommonResource> LibraryFixture::resourceNamed(int type, const QS
 
 std::shared_ptr<CommonResource> LibraryFixture::mediaResource(const QString& path)
 {
-    const ComPtr<INLEResourceMgr> manager = timeline().getResourceMgrByType(ResourceTypeVideo);
+    const ComPtr<INLEResourceMgr> manager = timeline().getResourceMgrByType(ResourceType::Video);
     ComPtr<INLEResource> resource;
     if (!manager || manager->CreateResource(getWCharString(path).c_str(), resource.put()) != NLE_OK)
         return nullptr;

@@ -28,9 +28,9 @@ protected:
 
     static CommonTimeline& timeline() { return CommonTimeline::defaultCommonTimeline(); }
     static TQCustomUndoManager& undoManager() { return *g_CommonUndoManager; }
-    static std::shared_ptr<CommonTrack> track(int trackType, int index = 0)
+    static std::shared_ptr<CommonTrack> track(TrackType trackType, int index = 0)
     {
-        return timeline().CommonTrackByType(trackType, index);
+        return timeline().CommonTrackByType({trackType, index});
     }
 
     // A stand-in media resource of `kind` (NLE_RESOURCE_*), `duration` ms long.
@@ -41,19 +41,19 @@ protected:
     static ComPtr<IClip> engineClip(int32_t kind, int64_t length);
     // A wrapper of the class and type the tracks make for `clipType`, `length` ms long (the
     // media of source-bound types is `length` long too). Video clips come with their sound.
-    static std::shared_ptr<CommonClip> makeClip(int clipType, int64_t length);
+    static std::shared_ptr<CommonClip> makeClip(ClipType clipType, int64_t length);
     static std::shared_ptr<VideoClip> videoClip(int64_t length)
     {
-        return std::static_pointer_cast<VideoClip>(makeClip(ClipTypeVideo, length));
+        return std::static_pointer_cast<VideoClip>(makeClip(ClipType::Video, length));
     }
     // The track that holds clips of `clipType` (the first picture-in-picture track for 7, 8).
-    static std::shared_ptr<CommonTrack> trackFor(int clipType);
+    static std::shared_ptr<CommonTrack> trackFor(ClipType clipType);
     // Gives a main-track clip a transition of `length` ms.
     static void giveTransition(VideoClip& clip, int64_t length);
     // A stand-in library transition named `name`.
     static std::shared_ptr<CommonResource> transitionResource(const QString& name);
     // A clip of `clipType` and `length` ms on its track at `position`.
-    static std::shared_ptr<CommonClip> place(int clipType, int64_t length, int64_t position = 0);
+    static std::shared_ptr<CommonClip> place(ClipType clipType, int64_t length, int64_t position = 0);
 
     // The real media file at `path` (a video with sound, `duration` ms long) as a main-track clip
     // at `position`.
@@ -61,7 +61,7 @@ protected:
 
     // The track's clips as "start-end" in list order, e.g. "0-3000 3000-5000".
     static std::string spans(const CommonTrack& track);
-    static std::string spans(int trackType, int index = 0) { return spans(*track(trackType, index)); }
+    static std::string spans(TrackType trackType, int index = 0) { return spans(*track(trackType, index)); }
 
     // Fails the test with every problem ModelConsistency finds.
     static void expectConsistent(ModelConsistency::PIPListRule rule = ModelConsistency::TidyPIPList);
@@ -71,10 +71,11 @@ protected:
     static std::vector<std::pair<int32_t, int32_t>> engineTracks(ITrackGroup* group);
 };
 
-// The real file at `path`, probed, as a main-track clip of `clipType` (ClipTypeVideo, or
-// ClipTypeImage two seconds long) at `position` of the current project; null when the file cannot
+// The real file at `path`, probed, as a main-track clip of `clipType` (ClipType::Video, or
+// ClipType::Image two seconds long) at `position` of the current project; null when the file cannot
 // be probed or the clip not placed.
-std::shared_ptr<VideoClip> probedMainTrackClip(const QString& path, int clipType = ClipTypeVideo, int64_t position = 0);
+std::shared_ptr<VideoClip> probedMainTrackClip(const QString& path, ClipType clipType = ClipType::Video,
+                                               int64_t position = 0);
 
 // A fresh project whose resource library is the built-in one, copied into the support folder
 // of the private home, with an empty media list.
@@ -89,7 +90,7 @@ protected:
     void TearDown() override;
 
     // The resource of `type` named `name`, or nullptr.
-    static std::shared_ptr<CommonResource> resourceNamed(int type, const QString& name);
+    static std::shared_ptr<CommonResource> resourceNamed(ResourceType type, const QString& name);
     // A new resource of the media list's manager for the file; nullptr when it is refused.
     static std::shared_ptr<CommonResource> mediaResource(const QString& path);
 };

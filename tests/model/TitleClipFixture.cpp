@@ -14,7 +14,7 @@ std::shared_ptr<TitleClip> placeTitleClip(INLEResource* caption, int64_t positio
     ComPtr<IClip> engineClip;
     timeline.service()->CreateClip({NLE_CLIP_TITLE, caption}, engineClip.put());
     auto clip = TitleClip::clipWithPointer(engineClip.get());
-    clip->setClipType(ClipTypeTitle);
-    EXPECT_TRUE(timeline.CommonTrackByType(TrackTypeTitle, 0)->addClip(clip, position));
+    clip->setClipType(ClipType::Title);
+    EXPECT_TRUE(timeline.CommonTrackByType({TrackType::Title, 0})->addClip(clip, position));
     return clip;
 }

@@ -26,7 +26,7 @@ protected:
     {
         TimelineFixture::SetUp();
         render::StreamSource::attach();
-        place(ClipTypeVideo, 2000);  // a stand-in without a file: black
+        place(ClipType::Video, 2000);  // a stand-in without a file: black
     }
 
     // A yellow title clip of `text` centred on (x, y) percent with y from the top.
@@ -104,8 +104,8 @@ TEST_F(TitleClipRender, TheTitleTrackCanBeSwitchedOffAndOn)
 {
     titleClip(QStringLiteral("Track"));
     EXPECT_FALSE(inkOf(shown(), kYellow).isNull());
-    track(TrackTypeTitle)->setEnable(false);
+    track(TrackType::Title)->setEnable(false);
     EXPECT_TRUE(inkOf(shown(), kYellow).isNull());
-    track(TrackTypeTitle)->setEnable(true);
+    track(TrackType::Title)->setEnable(true);
     EXPECT_FALSE(inkOf(shown(), kYellow).isNull());
 }

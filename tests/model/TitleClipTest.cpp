@@ -63,7 +63,7 @@ protected:
         return placeTitleClip(makeCaption(engine::CAPTION_TITLE, titles).get());
     }
 
-    static std::shared_ptr<CommonResource> resource(const ComPtr<INLEResource>& item, int type)
+    static std::shared_ptr<CommonResource> resource(const ComPtr<INLEResource>& item, ResourceType type)
     {
         auto wrapped = CommonResource::resourceWithPointer(item.get());
         wrapped->setType(type);
@@ -170,7 +170,7 @@ TEST_F(TitleClipTest, AStyleTakesItsLookButKeepsTheTitlesSize)
     look.border = {1, 2, 0x000000, 0x101010, {0, 255, 0}};
     look.shadow = {1, 0x202020, {200, 4, 4, 2}};
     const auto style =
-        resource(makeCaption(engine::CAPTION_STYLE, {look}, QStringLiteral("Golden")), ResourceTypeCaptionStyle);
+        resource(makeCaption(engine::CAPTION_STYLE, {look}, QStringLiteral("Golden")), ResourceType::CaptionStyle);
     auto clip = titleClip({captionTitle(QStringLiteral("Styled"), 20)});
 
     undoManager().beginUndoGrouping();
@@ -192,7 +192,7 @@ TEST_F(TitleClipTest, AStyleTakesItsLookButKeepsTheTitlesSize)
     EXPECT_EQ(clip->getTitleShadowAtIndex(0).enabled, 0);
 
     // Only a caption style is a style.
-    clip->setTextStyle(resource(makeCaption(engine::CAPTION_STYLE, {look}), ResourceTypeTitle).get(), 0);
+    clip->setTextStyle(resource(makeCaption(engine::CAPTION_STYLE, {look}), ResourceType::Title).get(), 0);
     clip->setTextStyle(nullptr, 0);
     EXPECT_FALSE(clip->isBoldAtIndex(0));
 }
@@ -200,7 +200,7 @@ TEST_F(TitleClipTest, AStyleTakesItsLookButKeepsTheTitlesSize)
 TEST_F(TitleClipTest, AnAnimationOnACentredTitleKeepsItsPointsAndTheLibrarysAnimationStaysAsItIs)
 {
     const ComPtr<INLEResource> library = riseAnimation();
-    const auto animation = resource(library, ResourceTypeTextAnimation);
+    const auto animation = resource(library, ResourceType::TextAnimation);
     const std::vector<NLEMotionSegment> original = libraryPath(animation.get());
     ASSERT_EQ(original.size(), 1u);
     auto centred = titleClip({captionTitle(QStringLiteral("Centred"))});
@@ -235,12 +235,12 @@ TEST_F(TitleClipTest, AnAnimationOnACentredTitleKeepsItsPointsAndTheLibrarysAnim
 TEST_F(TitleClipTest, AnAnimationWithoutAMotionGivesItsRecordsAtTheTitlesCentre)
 {
     const ComPtr<INLEResource> still = makeCaption(engine::CAPTION_TEXT_ANIMATION, {captionTitle(QStringLiteral("x"))});
-    const auto animation = resource(still, ResourceTypeTextAnimation);
+    const auto animation = resource(still, ResourceType::TextAnimation);
     NLECaptionInfo info{};
     info.data[7] = 7;
     TitleClip::titlePointerFromResource(animation.get(), 0)->SetCaptionInfo(info);
     auto clip = titleClip({captionTitle(QStringLiteral("Still"), 30, 30, 70)});
-    clip->setTextAnimation(resource(riseAnimation(), ResourceTypeTextAnimation).get(), 0);
+    clip->setTextAnimation(resource(riseAnimation(), ResourceType::TextAnimation).get(), 0);
     ASSERT_TRUE(clip->motionResAtIndex(0));
 
     clip->setTextAnimation(animation.get(), 0);
@@ -250,13 +250,13 @@ TEST_F(TitleClipTest, AnAnimationWithoutAMotionGivesItsRecordsAtTheTitlesCentre)
     EXPECT_EQ(std::pair(params.effectParam.x, params.effectParam.y), std::pair(30, 70));
 
     // Only a text animation is an animation.
-    clip->setTextAnimation(resource(riseAnimation(), ResourceTypeCaptionStyle).get(), 0);
+    clip->setTextAnimation(resource(riseAnimation(), ResourceType::CaptionStyle).get(), 0);
     EXPECT_FALSE(clip->motionResAtIndex(0));
 }
 
 TEST_F(TitleClipTest, ATitleClipWithoutACaptionGivesDefaultsAndSaysWhyItHasNoImage)
 {
-    auto clip = std::static_pointer_cast<TitleClip>(place(ClipTypeTitle, 3000));
+    auto clip = std::static_pointer_cast<TitleClip>(place(ClipType::Title, 3000));
     EXPECT_EQ(clip->titleCount(), 1);
     EXPECT_EQ(clip->getStringAtIndex(0), QString());
     EXPECT_EQ(clip->getFontNameAtIndex(0), QString());
@@ -306,9 +306,9 @@ TEST_F(TitleClipTest, LibraryCaptionsAndPermissions)
 {
     const ComPtr<INLEResource> locked =
         makeCaption(engine::CAPTION_TITLE, {captionTitle(QStringLiteral("x"))}, QStringLiteral("Locked"), false, false);
-    for (int type : {ResourceTypeTitle, ResourceTypeCaptionStyle, ResourceTypeTextAnimation})
-        EXPECT_TRUE(TitleClip::titlePointerFromResource(resource(locked, type).get(), 3)) << type;
-    EXPECT_FALSE(TitleClip::titlePointerFromResource(resource(locked, ResourceTypeEffect).get(), 0));
+    for (ResourceType type : {ResourceType::Title, ResourceType::CaptionStyle, ResourceType::TextAnimation})
+        EXPECT_TRUE(TitleClip::titlePointerFromResource(resource(locked, type).get(), 3)) << toStored(type);
+    EXPECT_FALSE(TitleClip::titlePointerFromResource(resource(locked, ResourceType::Effect).get(), 0));
     EXPECT_FALSE(TitleClip::titlePointerFromResource(nullptr, 0));
 
     ComPtr<IClip> engineClip;
@@ -328,7 +328,7 @@ TEST_F(TitleClipTest, CopiesAndProjectFilesKeepTheClipsOwnTitles)
         {{kTextStartColorKey, QColor(10, 20, 30)}, {kTextEndColorKey, QColor(40, 50, 60)}, {kTextColorEnabledKey, 1}},
         1);
     clip->setCenterPoint(QPointF(33, 66), 1);
-    clip->setTextAnimation(resource(riseAnimation(), ResourceTypeTextAnimation).get(), 1);
+    clip->setTextAnimation(resource(riseAnimation(), ResourceType::TextAnimation).get(), 1);
 
     const auto copy = std::static_pointer_cast<TitleClip>(clip->copy());
     ASSERT_TRUE(copy);
@@ -341,7 +341,7 @@ TEST_F(TitleClipTest, CopiesAndProjectFilesKeepTheClipsOwnTitles)
     ASSERT_EQ(serialize->Save(getWCharString(path).c_str()), NLE_OK);
     ASSERT_EQ(serialize->Load(getWCharString(path).c_str()), NLE_OK);
     timeline().initDatasFromNLESevice();
-    const ClipList loaded = track(TrackTypeTitle)->getAllClips();
+    const ClipList loaded = track(TrackType::Title)->getAllClips();
     ASSERT_EQ(loaded.size(), 1);
     const auto back = std::dynamic_pointer_cast<TitleClip>(loaded.first());
     ASSERT_TRUE(back);
@@ -358,7 +358,7 @@ class TitleClipLibraryTest : public LibraryFixture {};
 
 TEST_F(TitleClipLibraryTest, AMotionBringsTheFirstAnimationsRecordsAndIsUndoneInOneStep)
 {
-    const CommonResourceList animations = timeline().allResourcesByType(ResourceTypeTextAnimation);
+    const CommonResourceList animations = timeline().allResourcesByType(ResourceType::TextAnimation);
     ASSERT_FALSE(animations.empty());
     NLECaptionInfo libraryInfo{};
     NLETitleEffectParam libraryRecord{};

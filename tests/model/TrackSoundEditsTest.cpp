@@ -19,19 +19,19 @@ std::vector<bool> switches()
         return track->GetEnabled(&enabled) == NLE_OK && enabled;
     };
     std::vector<bool> result;
-    const std::shared_ptr<CommonTrack> main = timeline.CommonTrackByType(TrackTypeVideo, 0);
+    const std::shared_ptr<CommonTrack> main = timeline.CommonTrackByType({TrackType::Video, 0});
     result.push_back(on(main->trackPointerValue()));
     result.push_back(on(main->audioITrack()));
-    for (const int type :
-         {TrackTypeEffect, TrackTypePIP, TrackTypeTitle, TrackTypeAudio, TrackTypeRecord, TrackTypeMusic})
-        result.push_back(on(timeline.CommonTrackByType(type, 0)->trackPointerValue()));
+    for (const TrackType type :
+         {TrackType::Effect, TrackType::PIP, TrackType::Title, TrackType::Audio, TrackType::Record, TrackType::Music})
+        result.push_back(on(timeline.CommonTrackByType({type, 0})->trackPointerValue()));
     return result;
 }
 
 // A 2000 ms sound clip at 0 slowed to half speed (4000 ms), with two more clips of its track.
 struct SpeedCase {
     const char* name;
-    int clipType;
+    ClipType clipType;
     int64_t next;
     int64_t last;
     const char* spansAfter;
@@ -45,16 +45,16 @@ class SpeedUpkeep : public EditFixture, public ::testing::WithParamInterface<Spe
 
 TEST_F(EditFixture, TrackSwitchesReachTheEngineTrack)
 {
-    EXPECT_TRUE(timeline().isTrackEnableByTrackType(TrackTypeTitle, 0));
-    timeline().setTrackEnable(false, TrackTypeTitle, 0);
-    EXPECT_FALSE(timeline().isTrackEnableByTrackType(TrackTypeTitle, 0));
+    EXPECT_TRUE(timeline().isTrackEnableByTrackType({TrackType::Title, 0}));
+    timeline().setTrackEnable(false, {TrackType::Title, 0});
+    EXPECT_FALSE(timeline().isTrackEnableByTrackType({TrackType::Title, 0}));
     EXPECT_EQ(switches(), (std::vector<bool>{true, true, true, true, false, true, true, true}));
 
-    timeline().setTrackEnable(false, TrackTypePIP, 5);  // no such track: nothing
-    EXPECT_FALSE(timeline().isTrackEnableByTrackType(TrackTypePIP, 5));
-    EXPECT_FALSE(timeline().isTrackEnableByTrackType(9, 0));
-    timeline().setTrackEnable(true, TrackTypeTitle, 0);
-    EXPECT_TRUE(timeline().isTrackEnableByTrackType(TrackTypeTitle, 0));
+    timeline().setTrackEnable(false, {TrackType::PIP, 5});  // no such track: nothing
+    EXPECT_FALSE(timeline().isTrackEnableByTrackType({TrackType::PIP, 5}));
+    EXPECT_FALSE(timeline().isTrackEnableByTrackType({static_cast<TrackType>(9), 0}));  // no such track type
+    timeline().setTrackEnable(true, {TrackType::Title, 0});
+    EXPECT_TRUE(timeline().isTrackEnableByTrackType({TrackType::Title, 0}));
 }
 
 TEST_F(EditFixture, TheSoundSwitchLeavesThePictureTracksOn)
@@ -67,19 +67,19 @@ TEST_F(EditFixture, TheSoundSwitchLeavesThePictureTracksOn)
 
 TEST_F(EditFixture, DetachingPutsTheSoundOnTheAudioTrackByTheInsertRule)
 {
-    place(ClipTypeVideo, 4000);
-    const auto video = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 2000, 4000));
+    place(ClipType::Video, 4000);
+    const auto video = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 2000, 4000));
     const auto sound = video->audioClip();
     sound->setAudioVolume(50);
     sound->setFadeIn(300);
-    place(ClipTypeAudio, 3000, 3000);
+    place(ClipType::Audio, 3000, 3000);
     focusOnly({video});
     undoManager().removeAllActions();
     const SavedProject before(timeline());
 
     asOneAction([&] { EXPECT_TRUE(timeline().detachAudioFromSelectedVideoClip()); });
-    EXPECT_EQ(spans(TrackTypeAudio), "3000-4000 4000-6000 6000-8000");
-    EXPECT_TRUE(track(TrackTypeAudio)->containsClip(sound.get()));
+    EXPECT_EQ(spans(TrackType::Audio), "3000-4000 4000-6000 6000-8000");
+    EXPECT_TRUE(track(TrackType::Audio)->containsClip(sound.get()));
     EXPECT_EQ(video->audioClip(), nullptr);
     EXPECT_FALSE(video->focus());
     EXPECT_EQ(sound->clipTimes(), (ClipTimes{0, 2000, 4000}));
@@ -91,10 +91,10 @@ TEST_F(EditFixture, DetachingPutsTheSoundOnTheAudioTrackByTheInsertRule)
 
 TEST_F(EditFixture, DetachingNeedsOneFocusedVideoClipWithSound)
 {
-    const auto image = place(ClipTypeImage, 2000);
-    const auto video = place(ClipTypeVideo, 2000, 2000);
-    const auto silent = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 2000, 4000));
-    track(TrackTypeVideo)->removeAudioOfVideoClip(silent);
+    const auto image = place(ClipType::Image, 2000);
+    const auto video = place(ClipType::Video, 2000, 2000);
+    const auto silent = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 2000, 4000));
+    track(TrackType::Video)->removeAudioOfVideoClip(silent);
     undoManager().removeAllActions();
     const SavedProject before(timeline());
 
@@ -114,7 +114,7 @@ TEST_P(SpeedUpkeep, PushesTheClipsTheSlowerClipNowOverlaps)
     const auto slowed = std::static_pointer_cast<AudioClip>(place(c.clipType, 2000, 0));
     place(c.clipType, 1000, c.next);
     place(c.clipType, 1000, c.last);
-    place(c.clipType == ClipTypeAudio ? ClipTypeMusic : ClipTypeAudio, 1000, 3000);  // another track: stays
+    place(c.clipType == ClipType::Audio ? ClipType::Music : ClipType::Audio, 1000, 3000);  // another track: stays
     undoManager().removeAllActions();
     const SavedProject before(timeline());
 
@@ -126,8 +126,8 @@ TEST_P(SpeedUpkeep, PushesTheClipsTheSlowerClipNowOverlaps)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpeedUpkeep,
-    ::testing::Values(SpeedCase{"NextOverlapped", ClipTypeMusic, 3000, 8000, "0-4000 4000-5000 9000-10000"},
-                      SpeedCase{"NextClear", ClipTypeMusic, 5000, 8000, "0-4000 5000-6000 8000-9000"},
-                      SpeedCase{"NextAtTheNewEnd", ClipTypeRecord, 4000, 8000, "0-4000 4000-5000 8000-9000"},
-                      SpeedCase{"NextAtTheSameStart", ClipTypeAudio, 0, 1500, "0-4000 4000-5000 5500-6500"}),
+    ::testing::Values(SpeedCase{"NextOverlapped", ClipType::Music, 3000, 8000, "0-4000 4000-5000 9000-10000"},
+                      SpeedCase{"NextClear", ClipType::Music, 5000, 8000, "0-4000 5000-6000 8000-9000"},
+                      SpeedCase{"NextAtTheNewEnd", ClipType::Record, 4000, 8000, "0-4000 4000-5000 8000-9000"},
+                      SpeedCase{"NextAtTheSameStart", ClipType::Audio, 0, 1500, "0-4000 4000-5000 5500-6500"}),
     [](const ::testing::TestParamInfo<SpeedCase>& info) { return info.param.name; });

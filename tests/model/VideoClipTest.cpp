@@ -47,7 +47,7 @@ std::shared_ptr<CommonResource> motionResource(const QString& name)
 
 TEST_F(TimelineFixture, EveryPictureSetterUndoesAndRedoes)
 {
-    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 3000));
+    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 3000));
     using Int = std::function<void(int)>;
     using GetInt = std::function<int()>;
     expectUndoable<int>("brightness", Int([&](int v) { clip->setBrightness(v); }),
@@ -107,7 +107,7 @@ TEST_F(TimelineFixture, AClipWithoutAProcessorHasTheNeutralPictureAndTheDefaultM
 
 TEST_F(TimelineFixture, TheSoundSettingsOfAVideoClipAreItsLinkedSounds)
 {
-    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 3000));
+    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 3000));
     clip->setAudioVolume(150);
     clip->setFadeIn(400);
     clip->setFadeOut(600);
@@ -117,15 +117,15 @@ TEST_F(TimelineFixture, TheSoundSettingsOfAVideoClipAreItsLinkedSounds)
     EXPECT_EQ(clip->audioClip()->getFadeOut(), 600);
     EXPECT_EQ(clip->getPitchSemitones(), 3.0);
 
-    const auto image = std::static_pointer_cast<VideoClip>(place(ClipTypeImage, 3000));
+    const auto image = std::static_pointer_cast<VideoClip>(place(ClipType::Image, 3000));
     image->setAudioVolume(150);
     EXPECT_EQ(image->getAudioVolume(), 0);
 }
 
 TEST_F(TimelineFixture, ASpeedChangeTakesTheLinkedSoundAlongAndReLaysTheTrack)
 {
-    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000));
-    const auto next = place(ClipTypeVideo, 2000, 4000);
+    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 4000));
+    const auto next = place(ClipType::Video, 2000, 4000);
     clip->setFadeIn(1000);
     clip->setFadeOut(800);
     undoManager().removeAllActions();
@@ -162,8 +162,8 @@ TEST_F(TimelineFixture, OnlyAnImageClipTakesAMotion)
     QObject context;
     platform::NotificationCenter::defaultCenter().addObserver(
         ProjectContentDidChangedNotification, {}, [&](const platform::Notification&) { ++posts; }, &context);
-    const auto video = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 3000));
-    const auto image = std::static_pointer_cast<VideoClip>(place(ClipTypeImage, 3000, 3000));
+    const auto video = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 3000));
+    const auto image = std::static_pointer_cast<VideoClip>(place(ClipType::Image, 3000, 3000));
     undoManager().removeAllActions();
     posts = 0;
 
@@ -185,7 +185,7 @@ TEST_F(TimelineFixture, OnlyAnImageClipTakesAMotion)
 
 TEST_F(TimelineFixture, ACropCopyHasNoCropAndNoMotionAndTheClipKeepsItsOwn)
 {
-    const auto image = std::static_pointer_cast<VideoClip>(place(ClipTypeImage, 3000));
+    const auto image = std::static_pointer_cast<VideoClip>(place(ClipType::Image, 3000));
     image->setCropRect({10, 10, 50, 40});
     image->setRotation(90);
     image->setMotion(motionResource("Zoom"));
@@ -205,8 +205,8 @@ TEST_F(TimelineFixture, ACropCopyHasNoCropAndNoMotionAndTheClipKeepsItsOwn)
 
 TEST_F(TimelineFixture, AReplacedTransitionKeepsItsLengthAndUndoBringsTheOldOneBack)
 {
-    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 5000));
-    const auto next = place(ClipTypeVideo, 5000, 5000);
+    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 5000));
+    const auto next = place(ClipType::Video, 5000, 5000);
     const auto wipe = transitionResource(QStringLiteral("Wipe"));
     const auto dissolve = transitionResource(QStringLiteral("Dissolve"));
     clip->setTransitionResource(wipe);
@@ -235,8 +235,8 @@ TEST_F(TimelineFixture, AReplacedTransitionKeepsItsLengthAndUndoBringsTheOldOneB
 
 TEST_F(TimelineFixture, ANewTransitionIsCutToWhatTheClipsAllowAndCanBeRemoved)
 {
-    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 3000));
-    const auto next = place(ClipTypeVideo, 1000, 3000);
+    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 3000));
+    const auto next = place(ClipType::Video, 1000, 3000);
     undoManager().beginUndoGrouping();
     clip->setTransitionResource(transitionResource(QStringLiteral("Wipe")));
     undoManager().endUndoGrouping();
@@ -265,8 +265,8 @@ TEST_F(TimelineFixture, ATransitionWhoseResourceLeftTheLibraryIsRemovedAllTheSam
 {
     // A loaded project's transition the library no longer has stands on a placeholder; one
     // made without any resource is removed the same way.
-    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 3000));
-    place(ClipTypeVideo, 3000, 3000);
+    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 3000));
+    place(ClipType::Video, 3000, 3000);
     giveTransition(*clip, 1000);
     ASSERT_TRUE(clip->hasTransition());
     clip->setTransitionResource(nullptr);
@@ -284,8 +284,8 @@ TEST_F(TimelineFixture, TrimsThatCutATransitionToNothingDropIt)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         timeline().initService();
-        const auto clip = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 2000));
-        const auto next = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 2000, 2000));
+        const auto clip = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 2000));
+        const auto next = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 2000, 2000));
         clip->setTransitionResource(transitionResource(QStringLiteral("Wipe")));
         clip->setTransitionDuration(600);
         timeline().sortVideoTrackClips();

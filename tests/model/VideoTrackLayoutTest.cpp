@@ -32,7 +32,7 @@ TEST_P(Layout, ClampsTransitionsThenPlacesTheClipsEndToEnd)
     std::vector<std::shared_ptr<VideoClip>> clips;
     for (size_t i = 0; i < c.lengths.size(); ++i) {
         clips.push_back(videoClip(c.lengths[i]));
-        ASSERT_TRUE(track(TrackTypeVideo)->addClip(clips.back(), 1'000'000));
+        ASSERT_TRUE(track(TrackType::Video)->addClip(clips.back(), 1'000'000));
         if (c.transitions[i] > 0)
             clips.back()->setTransitionClip(engineClip(NLE_CLIP_TRANSITION, c.transitions[i]).get());
     }
@@ -81,12 +81,12 @@ class LayoutAfterChange : public TimelineFixture, public ::testing::WithParamInt
 
 ITrack* mainEngineTrack()
 {
-    return CommonTimeline::defaultCommonTimeline().CommonTrackByType(TrackTypeVideo, 0)->trackPointerValue();
+    return CommonTimeline::defaultCommonTimeline().CommonTrackByType({TrackType::Video, 0})->trackPointerValue();
 }
 
 ITrack* soundEngineTrack()
 {
-    return CommonTimeline::defaultCommonTimeline().CommonTrackByType(TrackTypeVideo, 0)->audioITrack();
+    return CommonTimeline::defaultCommonTimeline().CommonTrackByType({TrackType::Video, 0})->audioITrack();
 }
 
 }  // namespace
@@ -99,7 +99,7 @@ TEST_P(LayoutAfterChange, IsLaidOutAllTheSame)
     std::vector<std::shared_ptr<VideoClip>> clips;
     for (const int64_t transition : {1000, 800, 0}) {
         clips.push_back(videoClip(4000));
-        ASSERT_TRUE(track(TrackTypeVideo)->addClip(clips.back(), 1'000'000));
+        ASSERT_TRUE(track(TrackType::Video)->addClip(clips.back(), 1'000'000));
         if (transition > 0)
             clips.back()->setTransitionClip(engineClip(NLE_CLIP_TRANSITION, transition).get());
     }
@@ -148,22 +148,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TimelineFixture, AnEmptyMainTrackStillPushesTheOtherTracks)
 {
-    const std::shared_ptr<CommonClip> music = place(ClipTypeMusic, 1000, 2000);
-    track(TrackTypeMusic)->setClip(music, 5000);
-    EXPECT_EQ(enginePosition(track(TrackTypeMusic)->trackPointerValue(), music->clipPointerValue()), 2000);
+    const std::shared_ptr<CommonClip> music = place(ClipType::Music, 1000, 2000);
+    track(TrackType::Music)->setClip(music, 5000);
+    EXPECT_EQ(enginePosition(track(TrackType::Music)->trackPointerValue(), music->clipPointerValue()), 2000);
     timeline().sortVideoTrackClips();
-    EXPECT_EQ(enginePosition(track(TrackTypeMusic)->trackPointerValue(), music->clipPointerValue()), 5000);
+    EXPECT_EQ(enginePosition(track(TrackType::Music)->trackPointerValue(), music->clipPointerValue()), 5000);
     expectConsistent();
 }
 
 TEST_F(TimelineFixture, ASwitchedOffLayoutChangesNothing)
 {
-    const auto first = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 2000));
+    const auto first = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 2000));
     first->setPosition(700);
     timeline().setDisabledSortVideoTracks(true);
     timeline().sortVideoTrackClips();
     EXPECT_EQ(first->position(), 700);
-    EXPECT_EQ(enginePosition(track(TrackTypeVideo)->trackPointerValue(), first->clipPointerValue()), 0);
+    EXPECT_EQ(enginePosition(track(TrackType::Video)->trackPointerValue(), first->clipPointerValue()), 0);
     EXPECT_FALSE(isNoteProjectFileChangedDisabled());
     timeline().setDisabledSortVideoTracks(false);
     timeline().sortVideoTrackClips();
@@ -177,8 +177,8 @@ TEST_F(TimelineFixture, TheLayoutPostsNothingAndRecordsOnlyTransitionCuts)
     QObject context;
     platform::NotificationCenter::defaultCenter().addObserver(
         ProjectContentDidChangedNotification, {}, [&](const platform::Notification&) { ++posts; }, &context);
-    const auto first = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 5000));
-    place(ClipTypeVideo, 5000, 5000);
+    const auto first = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 5000));
+    place(ClipType::Video, 5000, 5000);
     giveTransition(*first, 2000);
     undoManager().removeAllActions();
     posts = 0;
@@ -190,8 +190,8 @@ TEST_F(TimelineFixture, TheLayoutPostsNothingAndRecordsOnlyTransitionCuts)
 
 TEST_F(TimelineFixture, UndoingATrimBringsBackTheTransitionItCut)
 {
-    const auto first = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 5000));
-    const auto second = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 5000, 5000));
+    const auto first = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 5000));
+    const auto second = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 5000, 5000));
     giveTransition(*first, 2000);
     undoManager().removeAllActions();
 
@@ -217,23 +217,23 @@ TEST_F(TimelineFixture, UndoingATrimBringsBackTheTransitionItCut)
 
 TEST_F(TimelineFixture, UndoingAnInsertBringsBackTheNeighboursTransition)
 {
-    const auto first = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 5000));
+    const auto first = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 5000));
     giveTransition(*first, 2000);  // fits half of the clip
     EXPECT_EQ(first->transitionDuration(), 2000);
     undoManager().removeAllActions();
 
     undoManager().beginUndoGrouping();
-    place(ClipTypeVideo, 1000, 5000);
+    place(ClipType::Video, 1000, 5000);
     undoManager().endUndoGrouping();
     EXPECT_EQ(first->transitionDuration(), 500);
     expectConsistent();
     undoManager().undo();
     EXPECT_EQ(first->transitionDuration(), 2000);
-    EXPECT_EQ(track(TrackTypeVideo)->getAllClips().size(), 1);
+    EXPECT_EQ(track(TrackType::Video)->getAllClips().size(), 1);
     expectConsistent();
     undoManager().redo();
     EXPECT_EQ(first->transitionDuration(), 500);
-    EXPECT_EQ(track(TrackTypeVideo)->getAllClips().size(), 2);
+    EXPECT_EQ(track(TrackType::Video)->getAllClips().size(), 2);
     expectConsistent();
 }
 
@@ -257,9 +257,9 @@ class MaxTransition : public TimelineFixture, public ::testing::WithParamInterfa
 TEST_P(MaxTransition, IsHalfTheShorterNeighbourInWholeFrames)
 {
     const MaxTransitionCase& c = GetParam();
-    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, c.length));
+    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipType::Video, c.length));
     if (c.nextLength > 0)
-        place(ClipTypeImage, c.nextLength, c.length);
+        place(ClipType::Image, c.nextLength, c.length);
     EXPECT_EQ(clip->maxTransitionDuration(), c.expected);
 }
 
@@ -273,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, MaxTransition,
 
 TEST_F(TimelineFixture, TransitionLengthsAreUndoableAndNeedATransition)
 {
-    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000));
+    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 4000));
     clip->setTransitionDuration(800);  // no transition: nothing happens, nothing is recorded
     EXPECT_FALSE(clip->hasTransition());
     undoManager().removeAllActions();

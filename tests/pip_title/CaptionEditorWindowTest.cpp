@@ -83,7 +83,7 @@ protected:
         _stage = std::make_unique<titletest::PreviewStage>();
         platform::UsageStatistics::install(&_statistics);
         ResourceListPreview::setShared(&_preview);
-        place(ClipTypeVideo, 3000);  // the main clip: a stand-in without a file, black
+        place(ClipType::Video, 3000);  // the main clip: a stand-in without a file, black
     }
 
     void TearDown() override
@@ -154,12 +154,12 @@ public:
     explicit PlaybackHost(CaptionEditorWindowController* editor) : _editor(editor) {}
     void play()
     {
-        CommonTimeline::defaultCommonTimeline().setTrackEnable(true, TrackTypeTitle, 0);
+        CommonTimeline::defaultCommonTimeline().setTrackEnable(true, {TrackType::Title, 0});
         _editor->hidedCaptionClipsEditor(true);
     }
     void pause()
     {
-        CommonTimeline::defaultCommonTimeline().setTrackEnable(false, TrackTypeTitle, 0);
+        CommonTimeline::defaultCommonTimeline().setTrackEnable(false, {TrackType::Title, 0});
         _editor->hidedCaptionClipsEditor(false);
     }
 
@@ -180,7 +180,7 @@ TEST_F(CaptionEditorWindowTest, OpensWithALineEditorAndOverlayPerLineTheFirstSel
     EXPECT_FALSE(lineEditor(1).seleted());
     EXPECT_EQ(controls().text->toPlainText(), QStringLiteral("First line"));
 
-    const int animations = int(timeline().allResourcesByType(9).size());
+    const int animations = int(timeline().allResourcesByType(ResourceType::TextAnimation).size());
     ASSERT_GT(animations, 0);
     EXPECT_EQ(_window->shownPage()->findChild<VEResourceBrowserView*>(), _window->animationBrowserView());
     ASSERT_EQ(int(_window->animationBrowserView()->items().size()), animations);
@@ -223,7 +223,7 @@ TEST_F(CaptionEditorWindowTest, APresetStyleWithNoLineSelectedChangesNothingButI
     ASSERT_FALSE(_window->presetStyleBrowserView()->items().empty());
     clickTile(_window->presetStyleBrowserView(), 0);
     EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
-    const QString style = timeline().allResourcesByType(8).first()->name();
+    const QString style = timeline().allResourcesByType(ResourceType::CaptionStyle).first()->name();
     EXPECT_EQ(_statistics.counts, QStringList{QStringLiteral("style_used ") + style});
 }
 
@@ -311,7 +311,8 @@ TEST_F(CaptionEditorWindowTest, ShowingAPageAgainReloadsItsResources)
     target.close();
     ASSERT_TRUE(QFile::copy(installed + QStringLiteral("/Styles/Golden/thumbnail.png"),
                             added + QStringLiteral("/thumbnail.png")));
-    ASSERT_EQ(timeline().getResourceMgrByType(8)->LoadFolder(getWCharString(captions).c_str()), NLE_OK);
+    ASSERT_EQ(timeline().getResourceMgrByType(ResourceType::CaptionStyle)->LoadFolder(getWCharString(captions).c_str()),
+              NLE_OK);
 
     EXPECT_EQ(int(_window->presetStyleBrowserView()->items().size()), styles);
     click(_window->animationButton());
@@ -358,9 +359,10 @@ TEST_F(CaptionEditorWindowTest, ATileIndexOutOfRangeAppliesNothingAndStopsThePre
 TEST_F(CaptionEditorWindowTest, NoWindowWithoutATitleClipOrAPicture)
 {
     placeTitle();
-    EXPECT_EQ(CaptionEditorWindowController::create(
-                  timeline().CommonTrackByType(TrackTypeVideo, 0)->getAllClips().first(), _stage->surface(), nullptr),
-              nullptr);
+    EXPECT_EQ(
+        CaptionEditorWindowController::create(
+            timeline().CommonTrackByType({TrackType::Video, 0})->getAllClips().first(), _stage->surface(), nullptr),
+        nullptr);
     EXPECT_EQ(CaptionEditorWindowController::create(_clip, nullptr, nullptr), nullptr);
     EXPECT_EQ(CaptionEditorWindowController::create(nullptr, _stage->surface(), nullptr), nullptr);
     EXPECT_EQ(undoManager().groupingLevel(), 0);
@@ -387,7 +389,7 @@ TEST_F(CaptionEditorWindowTest, ClosingDetachesTheGridsAndClosesTheColourPanel)
 TEST_F(CaptionEditorWindowTest, AroundPlaybackTheTitleTrackAndTheOverlaysTakeTurns)
 {
     placeTitle();
-    timeline().setTrackEnable(false, TrackTypeTitle, 0);  // as the main window opens the editor
+    timeline().setTrackEnable(false, {TrackType::Title, 0});  // as the main window opens the editor
     open();
     PlaybackHost host(_window);
 

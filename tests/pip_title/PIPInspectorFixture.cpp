@@ -44,16 +44,16 @@ void PIPInspectorFixture::SetUp()
     ComPtr<IClip> blue;
     timeline().service()->CreateClip({NLE_CLIP_VIDEO, fileResource(mediaFile("blue", 0)).get()}, blue.put());
     auto main = std::make_shared<VideoClip>(blue.get());
-    main->setClipType(ClipTypeVideo);
-    ASSERT_TRUE(track(TrackTypeVideo)->addClip(main, 0));
+    main->setClipType(ClipType::Video);
+    ASSERT_TRUE(track(TrackType::Video)->addClip(main, 0));
     ComPtr<IClip> overlay;
     // Through the media list, so that the clip knows its picture's size.
     const auto media = mediaResource(_picture());
     ASSERT_TRUE(media);
     timeline().service()->CreateClip({NLE_CLIP_PIP_VIDEO, media->resource()}, overlay.put());
     clip = PIPClip::clipWithPointer(overlay.get());
-    clip->setClipType(ClipTypePIPVideo);
-    ASSERT_TRUE(track(TrackTypePIP)->addClip(clip, 0));
+    clip->setClipType(ClipType::PIPVideo);
+    ASSERT_TRUE(track(TrackType::PIP)->addClip(clip, 0));
     timeline().autoAdjustPIPTracks();
     clip->setPIPPositionConfig(pipPlacement(0.25, 0.25, 0.5, 0.5), 0);
 }

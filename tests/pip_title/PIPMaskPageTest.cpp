@@ -31,7 +31,7 @@ protected:
         static const bool slices = SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
         ASSERT_TRUE(slices);
         Fixture::SetUp();
-        clip = std::dynamic_pointer_cast<PIPClip>(Fixture::place(ClipTypePIPVideo, 4000));
+        clip = std::dynamic_pointer_cast<PIPClip>(Fixture::place(ClipType::PIPVideo, 4000));
         ASSERT_TRUE(clip);
     }
     void TearDown() override
@@ -86,7 +86,7 @@ TEST_F(MaskPage, AClipWithoutAMaskShowsTheFirstOneChosenAndIsLeftAlone)
 {
     ASSERT_FALSE(clip->hasMaskResource());
     PIPWndController& inspector = open();
-    const auto masks = timeline().allResourcesByType(PIPMaskPage::kMaskResourceType);
+    const auto masks = timeline().allResourcesByType(ResourceType::Mask);
     ASSERT_GE(masks.size(), 4);
     EXPECT_EQ(page().maskView()->focusIndex(), 0);
     EXPECT_FALSE(page().maskView()->isNeedPlayer());
@@ -104,7 +104,7 @@ TEST_F(MaskPage, ThePanelKeepsTheMaskInsideThePictureAndCarriesOverToAnotherMask
     PIPWndController& inspector = open();
     inspector.setTabViewDisplayIndex(PIPWndController::MaskPage);
     clickMask(2);
-    const auto masks = timeline().allResourcesByType(PIPMaskPage::kMaskResourceType);
+    const auto masks = timeline().allResourcesByType(ResourceType::Mask);
     EXPECT_EQ(clip->maskResource()->name(), masks[2]->name());
     ASSERT_TRUE(panel().isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel()));
@@ -164,7 +164,7 @@ TEST_F(MaskPage, ResetGivesBackTheFirstMaskAtItsOwnPlacement)
     clickSlider(panel().widthSlider(), 0.3);
     ASSERT_LT(record().width, 0.5f);
     click(inspector.resetButton());
-    const auto masks = timeline().allResourcesByType(PIPMaskPage::kMaskResourceType);
+    const auto masks = timeline().allResourcesByType(ResourceType::Mask);
     EXPECT_EQ(clip->maskResource()->name(), masks.first()->name());
     EXPECT_EQ(page().maskView()->focusIndex(), 0);
     EXPECT_FALSE(panel().isVisible());

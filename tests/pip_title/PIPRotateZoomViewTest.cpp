@@ -97,7 +97,7 @@ protected:
         overlay->show();
         placeMainClip();
     }
-    virtual void placeMainClip() { place(ClipTypeVideo, 6000); }
+    virtual void placeMainClip() { place(ClipType::Video, 6000); }
     void TearDown() override
     {
         delete overlay;
@@ -121,8 +121,8 @@ protected:
     static std::shared_ptr<PIPClip> pipClip(const QVariantMap& where, int index = 0, int64_t length = 4000,
                                             int64_t position = 0)
     {
-        auto clip = std::static_pointer_cast<PIPClip>(makeClip(ClipTypePIPVideo, length));
-        EXPECT_TRUE(track(TrackTypePIP, index)->addClip(clip, position));
+        auto clip = std::static_pointer_cast<PIPClip>(makeClip(ClipType::PIPVideo, length));
+        EXPECT_TRUE(track(TrackType::PIP, index)->addClip(clip, position));
         timeline().autoAdjustPIPTracks();
         clip->setPIPPositionConfig(where, 0);
         undoManager().removeAllActions();
@@ -423,7 +423,7 @@ TEST_F(PIPHandlesTest, WithoutASelectedClipUnderThePlayheadNothingIsDrawnOrWritt
 TEST_F(PIPHandlesTest, AnEditLeavesAnotherClipOfTheSameMotionAsItWas)
 {
     LibraryFixture::startResourceLibrary();
-    const std::shared_ptr<CommonResource> still = timeline().allResourcesByType(ResourceTypeMotion).value(0);
+    const std::shared_ptr<CommonResource> still = timeline().allResourcesByType(ResourceType::Motion).value(0);
     ASSERT_TRUE(still);
     const auto edited = pipClip(middleBox(), 0);
     const auto other = pipClip(middleBox(), 1);
@@ -455,8 +455,8 @@ protected:
         timeline().service()->CreateClip(
             {NLE_CLIP_VIDEO, rendertest::fileResource(rendertest::mediaFile("red", 0)).get()}, red.put());
         auto main = std::make_shared<VideoClip>(red.get());
-        main->setClipType(ClipTypeVideo);
-        ASSERT_TRUE(track(TrackTypeVideo)->addClip(main, 0));
+        main->setClipType(ClipType::Video);
+        ASSERT_TRUE(track(TrackType::Video)->addClip(main, 0));
     }
 };
 
@@ -466,8 +466,8 @@ TEST_F(PIPHandlesRenderTest, ARenderedFrameShowsTheClipAtItsNewPlace)
     timeline().service()->CreateClip(
         {NLE_CLIP_PIP_VIDEO, rendertest::fileResource(rendertest::mediaFile("blue", 0)).get()}, blue.put());
     auto clip = PIPClip::clipWithPointer(blue.get());
-    clip->setClipType(ClipTypePIPVideo);
-    ASSERT_TRUE(track(TrackTypePIP)->addClip(clip, 0));
+    clip->setClipType(ClipType::PIPVideo);
+    ASSERT_TRUE(track(TrackType::PIP)->addClip(clip, 0));
     timeline().autoAdjustPIPTracks();
     clip->setPIPPositionConfig(placement(0.25, 0.25, 0.3, 0.3), 0);
     select(clip);

@@ -130,7 +130,7 @@ TEST_F(SquarePIPInspector, AMotionPresetStartsWhereTheUserPutThePictureAndKeepsI
     clip->setPIPPositionConfig(placement, 0);
     const QVariantMap placed = clip->getMotionConfig();
     PIPWndController& inspector = open();
-    const auto presets = timeline().allResourcesByType(PIPWndController::kMotionResourceType);
+    const auto presets = timeline().allResourcesByType(ResourceType::Motion);
     int zoomIn = -1;
     for (int index = 0; index < presets.size(); ++index)
         zoomIn = presets[index]->name() == QLatin1String("Zoom In") ? index : zoomIn;
@@ -290,7 +290,7 @@ TEST_F(PIPInspector, AClipThatIsNotPictureInPictureIsNeverWritten)
 {
     const SavedProject before(timeline());
     window = new PIPWndController;
-    window->editPIP(track(TrackTypeVideo)->getClipByPosition(100));
+    window->editPIP(track(TrackType::Video)->getClipByPosition(100));
     window->show();
     click(window->anticlockwiseButton());
     click(window->resetButton());

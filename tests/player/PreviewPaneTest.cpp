@@ -7,6 +7,7 @@
 #include "RenderFixtures.h"
 
 #include "engine/com/TimeString.h"
+#include "model/core/StreamKind.h"
 #include "engine/interfaces/IMediaStream.h"
 #include "engine/interfaces/IVideoFrameSource.h"
 #include "engine/library/LibraryFolder.h"
@@ -55,10 +56,10 @@ using namespace rendertest;
 namespace {
 
 constexpr int kPlayTimeout = 20'000;
-constexpr int kTimelineStreams = 1;
+constexpr int kTimelineStreams = toStored(StreamKind::Timeline);
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
-constexpr int kResourceStreams = 0;
+constexpr int kResourceStreams = toStored(StreamKind::Resource);
 
 QVariantMap streams(IMediaStream* video, IMediaStream* audio, int type)
 {
@@ -195,7 +196,7 @@ TEST_F(PreviewPane, ARequestLoadsAtOnceAndABurstAfterItEndsInOneLoadOfTheLast)
     EXPECT_EQ(loads, 2);
     EXPECT_EQ(delegate.used, 2);
     EXPECT_TRUE(PlayerViewController::isSamePlayResource(pane.playResource(), clip));
-    EXPECT_EQ(pane.currentPlayResourceType(), kTimelineStreams);
+    EXPECT_EQ(pane.currentPlayResourceType(), StreamKind::Timeline);
     EXPECT_FALSE(player().isPlay());
 
     pane.setPlayerResource(streams(standIn.get(), nullptr, kResourceStreams), 0, -1, 0, false);
@@ -501,7 +502,7 @@ TEST_F(PreviewPane, FrameStepsOnTheTimelineTellTheDelegateUnlessFromTheOwnButton
     ASSERT_TRUE(testsupport::waitUntil([&] { return std::abs(player().progress() - 1.0) < 1e-9; }));
 
     load(streams(video.get(), nullptr, kResourceStreams), 0, -1, 1.0);
-    EXPECT_EQ(pane.currentPlayResourceType(), kResourceStreams);
+    EXPECT_EQ(pane.currentPlayResourceType(), StreamKind::Resource);
     QTest::keyClick(pane.playerView(), Qt::Key_Left);
     EXPECT_EQ(delegate.calls, (QStringList{"back", "next"}));
 }

@@ -5,6 +5,7 @@
 #include "RenderFixtures.h"
 
 #include "engine/interfaces/IMediaStream.h"
+#include "model/core/StreamKind.h"
 #include "model/core/GlobalKeys.h"
 #include "platform/NotificationCenter.h"
 #include "player/MyPlayer.h"
@@ -50,7 +51,7 @@ protected:
         ComPtr<IMediaStream> video;
         timeline.program->GetVideoStream(video.put());
         return {{kVideoStreamKey, QVariant::fromValue(ComObject::comObjectWithPointer(video.get()))},
-                {kStreamTypeKey, 0}};
+                {kStreamTypeKey, toStored(StreamKind::Resource)}};
     }
     // How a tile list starts a preview.
     void start(const QVariantMap& streams)

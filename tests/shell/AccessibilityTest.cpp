@@ -43,9 +43,9 @@ protected:
         _harbour = placeMediaFile(QStringLiteral("/media/Harbour at dawn.mp4"), 3000);
         _harbour->setTransitionResource(transitionResource(QStringLiteral("Dissolve")));
         _harbour->setTransitionDuration(1000);
-        _picture = place(ClipTypeImage, 2000, 3000);
-        _title = place(ClipTypeTitle, 1500, 520);
-        _music = place(ClipTypeMusic, 4000, 1000);
+        _picture = place(ClipType::Image, 2000, 3000);
+        _title = place(ClipType::Title, 1500, 520);
+        _music = place(ClipType::Music, 4000, 1000);
         timeline().sortVideoTrackClips();
         postProjectChanged(true);
     }

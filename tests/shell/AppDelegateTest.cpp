@@ -50,7 +50,7 @@ protected:
     // The project gets a clip and the window its edited mark, as an edit gives them.
     void editProject()
     {
-        place(ClipTypeVideo, 3000);
+        place(ClipType::Video, 3000);
         postProjectChanged(true);
         ASSERT_TRUE(window().isWindowModified());
     }
@@ -152,7 +152,7 @@ TEST_F(AppDelegateTest, StartupOpenShowsTheMainWindowWithItsOpenPanel)
 
 TEST_F(AppDelegateTest, ClosingTheMainWindowEmptiesTheProjectAndShowsTheStartupWindowWhoseExitEndsTheProgram)
 {
-    place(ClipTypeVideo, 3000);
+    place(ClipType::Video, 3000);
     controller().documents().document().setEdited(false);  // saved: the close box does not ask
     window().close();
     EXPECT_FALSE(window().isVisible());

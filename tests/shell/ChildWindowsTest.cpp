@@ -122,7 +122,7 @@ protected:
     }
 
     // The only clip on an emptied timeline, of `clipType`, selected.
-    static std::shared_ptr<CommonClip> selectOnly(int clipType)
+    static std::shared_ptr<CommonClip> selectOnly(ClipType clipType)
     {
         timeline().clearTimeline(g_projectType);
         std::shared_ptr<CommonClip> clip = place(clipType, 3000);
@@ -150,21 +150,21 @@ TEST_F(ChildWindowsTest, EveryWindowOverTheMainWindowIsItsOwnAndClosesOnEscape)
         std::function<void()> open;
         std::function<QWidget*()> find;
     } cases[] = {
-        {"media inspector", [] { selectOnly(ClipTypeVideo); }, [] { controller().clipRotateAction(); },
+        {"media inspector", [] { selectOnly(ClipType::Video); }, [] { controller().clipRotateAction(); },
          [] { return editor(EditorWindows::MediaEdit); }},
-        {"crop window", [] { selectOnly(ClipTypeVideo); }, [] { controller().beginCropEditAction(); },
+        {"crop window", [] { selectOnly(ClipType::Video); }, [] { controller().beginCropEditAction(); },
          [] { return editor(EditorWindows::Crop); }},
-        {"power tools", [] { selectOnly(ClipTypeVideo); }, [] { controller().clickPowertoolAction(); },
+        {"power tools", [] { selectOnly(ClipType::Video); }, [] { controller().clickPowertoolAction(); },
          [] { return editor(EditorWindows::PowerTool); }},
-        {"effect inspector", [] { selectOnly(ClipTypeEffect); }, [] { controller().performEditClip(); },
+        {"effect inspector", [] { selectOnly(ClipType::Effect); }, [] { controller().performEditClip(); },
          [] { return editor(EditorWindows::Effect); }},
         {"transition chooser", [] { clipsJoinedByTransitions(2, 3000, 1000); }, [] { controller().performEditClip(); },
          [] { return editor(EditorWindows::Transition); }},
-        {"picture-in-picture inspector", [] { selectOnly(ClipTypePIPVideo); }, [] { controller().performEditClip(); },
+        {"picture-in-picture inspector", [] { selectOnly(ClipType::PIPVideo); }, [] { controller().performEditClip(); },
          [] { return editor(EditorWindows::PIP); }},
-        {"title inspector", [] { selectOnly(ClipTypeTitle); }, [] { controller().performEditClip(); },
+        {"title inspector", [] { selectOnly(ClipType::Title); }, [] { controller().performEditClip(); },
          [] { return editor(EditorWindows::Caption); }},
-        {"voice-over recorder", [] { selectOnly(ClipTypeVideo); }, [] { controller().clickAudioRecord(); },
+        {"voice-over recorder", [] { selectOnly(ClipType::Video); }, [] { controller().clickAudioRecord(); },
          [] { return editor(EditorWindows::AudioRecorder); }},
         {"camera recorder", [] {}, [] { controller().openVideoRecorder(); },
          [] { return editor(EditorWindows::VideoRecorder); }},

@@ -199,7 +199,7 @@ protected:
 
     // The only clip on an emptied timeline, of `clipType` and 3 s long, selected, with the
     // main window's buttons brought up to date.
-    static std::shared_ptr<CommonClip> placeOnlySelected(int clipType)
+    static std::shared_ptr<CommonClip> placeOnlySelected(ClipType clipType)
     {
         timeline().clearTimeline(g_projectType);
         std::shared_ptr<CommonClip> clip = place(clipType, 3000);
@@ -212,7 +212,7 @@ protected:
 
 TEST_F(ClipEditorMakers, TheCropCommandOpensTheCropWindowOnTheSelectedClip)
 {
-    const std::shared_ptr<CommonClip> clip = placeOnlySelected(ClipTypeVideo);
+    const std::shared_ptr<CommonClip> clip = placeOnlySelected(ClipType::Video);
     ASSERT_TRUE(window().cropButton()->isEnabled());
 
     bool blocked = false;
@@ -227,7 +227,7 @@ TEST_F(ClipEditorMakers, TheCropCommandOpensTheCropWindowOnTheSelectedClip)
 
 TEST_F(ClipEditorMakers, TheEditButtonOpensTheMediaInspectorOnTheSelectedClip)
 {
-    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 3000));
+    const auto clip = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 3000));
     timeline().setClipFocus(clip, true, true);
     postProjectChanged(true);
     controller().updateButtonState();
@@ -252,8 +252,8 @@ TEST_F(ClipEditorMakers, TheEditButtonOpensTheMediaInspectorOnTheSelectedClip)
 TEST_F(ClipEditorMakers, TheTitleInspectorOpensOverThePreviewAndGivesTheTitleTrackBack)
 {
     PlayerViewController& preview = *controller().playerViewController();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return preview.currentPlayResourceType() == 1; }));
-    const std::shared_ptr<CommonClip> clip = placeOnlySelected(ClipTypeTitle);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return preview.currentPlayResourceType() == StreamKind::Timeline; }));
+    const std::shared_ptr<CommonClip> clip = placeOnlySelected(ClipType::Title);
     controller().performEditClip();
     auto* editor =
         qobject_cast<CaptionEditorWindowController*>(controller().editorWindows().window(EditorWindows::Caption));
@@ -262,17 +262,17 @@ TEST_F(ClipEditorMakers, TheTitleInspectorOpensOverThePreviewAndGivesTheTitleTra
     const QList<CaptionEditView*> overlays = preview.playerView()->findChildren<CaptionEditView*>();
     ASSERT_EQ(overlays.size(), 1);
     EXPECT_TRUE(overlays.first()->isVisible());
-    EXPECT_FALSE(timeline().isTrackEnableByTrackType(TrackTypeTitle, 0));
+    EXPECT_FALSE(timeline().isTrackEnableByTrackType({TrackType::Title, 0}));
 
     controller().playerWillStart();
-    EXPECT_TRUE(timeline().isTrackEnableByTrackType(TrackTypeTitle, 0));
+    EXPECT_TRUE(timeline().isTrackEnableByTrackType({TrackType::Title, 0}));
     EXPECT_FALSE(overlays.first()->isVisible());
     controller().playerWillPaused();
-    EXPECT_FALSE(timeline().isTrackEnableByTrackType(TrackTypeTitle, 0));
+    EXPECT_FALSE(timeline().isTrackEnableByTrackType({TrackType::Title, 0}));
     EXPECT_TRUE(overlays.first()->isVisible());
 
     QTest::mouseClick(editor->doneButton(), Qt::LeftButton);
-    EXPECT_TRUE(timeline().isTrackEnableByTrackType(TrackTypeTitle, 0));
+    EXPECT_TRUE(timeline().isTrackEnableByTrackType({TrackType::Title, 0}));
     EXPECT_TRUE(testsupport::waitUntil([&] {
         return !controller().editorWindows().window(EditorWindows::Caption)
                && preview.playerView()->findChildren<CaptionEditView*>().isEmpty();
@@ -286,10 +286,10 @@ TEST_F(LibraryWindowFixture, TheTitleLinesOnThePreviewTakeClicksAndDrags)
     installClipEditorMakers(controller());
     PlayerViewController& preview = *controller().playerViewController();
     timeline().clearTimeline(g_projectType);
-    place(ClipTypeVideo, 5000);
-    timeline().addReourcesToTrack({resourceNamed(ResourceTypeTitle, QStringLiteral("Two Lines"))}, 0, TrackTypeTitle,
-                                  0);
-    const ClipList titles = timeline().allClipByTrackType(TrackTypeTitle, 0);
+    place(ClipType::Video, 5000);
+    timeline().addReourcesToTrack({resourceNamed(ResourceType::Title, QStringLiteral("Two Lines"))},
+                                  {TrackType::Title, 0}, 0);
+    const ClipList titles = timeline().allClipByTrackType({TrackType::Title, 0});
     ASSERT_EQ(titles.size(), 1);
     const auto title = std::dynamic_pointer_cast<TitleClip>(titles.front());
     ASSERT_TRUE(title);
@@ -346,10 +346,10 @@ protected:
     static CaptionEditorWindowController* openOnATitle()
     {
         timeline().clearTimeline(g_projectType);
-        place(ClipTypeVideo, 5000);
-        timeline().addReourcesToTrack({resourceNamed(ResourceTypeTitle, QStringLiteral("Two Lines"))}, 0,
-                                      TrackTypeTitle, 0);
-        const ClipList titles = timeline().allClipByTrackType(TrackTypeTitle, 0);
+        place(ClipType::Video, 5000);
+        timeline().addReourcesToTrack({resourceNamed(ResourceType::Title, QStringLiteral("Two Lines"))},
+                                      {TrackType::Title, 0}, 0);
+        const ClipList titles = timeline().allClipByTrackType({TrackType::Title, 0});
         if (titles.size() != 1)
             return nullptr;
         timeline().resetAllFocusClips();
@@ -421,7 +421,7 @@ TEST_F(TitleInspectorOnAScreen, OnALargeScreenItHasTheSizeItAsksFor)
 
 TEST_F(ClipEditorMakers, EditingASelectedEffectClipOpensTheEffectInspector)
 {
-    const std::shared_ptr<CommonClip> clip = placeOnlySelected(ClipTypeEffect);
+    const std::shared_ptr<CommonClip> clip = placeOnlySelected(ClipType::Effect);
     ASSERT_TRUE(window().editButton()->isEnabled());
     QTest::mouseClick(window().editButton(), Qt::LeftButton);
     auto* inspector = qobject_cast<EffectViewWndCtrl*>(controller().editorWindows().window(EditorWindows::Effect));
@@ -441,10 +441,10 @@ TEST_F(ClipEditorMakers, OnALaptopScreenTheCentredInspectorsEndAboveTheTransport
         return;
     const struct {
         const char* name;
-        int clipType;
+        ClipType clipType;
         EditorWindows::Kind kind;
-    } cases[] = {{"media inspector", ClipTypeVideo, EditorWindows::MediaEdit},
-                 {"effect inspector", ClipTypeEffect, EditorWindows::Effect}};
+    } cases[] = {{"media inspector", ClipType::Video, EditorWindows::MediaEdit},
+                 {"effect inspector", ClipType::Effect, EditorWindows::Effect}};
     const QRect transport = onScreen(*controller().playerViewController()->transportBar());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -467,9 +467,9 @@ TEST_F(LibraryWindowFixture, EditingASelectedTransitionOpensTheChooserAboveIt)
 {
     installClipEditorMakers(controller());
     timeline().clearTimeline(g_projectType);
-    const auto first = std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 3000));
-    place(ClipTypeVideo, 3000, 3000);
-    const CommonResourceList transitions = timeline().allResourcesByType(ResourceTypeTransition);
+    const auto first = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 3000));
+    place(ClipType::Video, 3000, 3000);
+    const CommonResourceList transitions = timeline().allResourcesByType(ResourceType::Transition);
     ASSERT_GE(transitions.size(), 2);
     first->setTransitionResource(transitions[0]);
     first->setTransitionDuration(1000);
@@ -518,8 +518,8 @@ TEST_F(LibraryWindowFixture, TheChoosersPickLengthAndApplyToAllReachTheTimelines
     std::vector<std::shared_ptr<VideoClip>> clips;
     clips.reserve(3);
     for (int64_t index = 0; index < 3; ++index)
-        clips.push_back(std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, 4000, 4000 * index)));
-    const CommonResourceList transitions = timeline().allResourcesByType(ResourceTypeTransition);
+        clips.push_back(std::static_pointer_cast<VideoClip>(place(ClipType::Video, 4000, 4000 * index)));
+    const CommonResourceList transitions = timeline().allResourcesByType(ResourceType::Transition);
     ASSERT_GE(transitions.size(), 3);
     for (int index = 0; index < 2; ++index) {
         clips[index]->setTransitionResource(transitions[0]);
@@ -577,7 +577,7 @@ TEST_F(LibraryWindowFixture, TheChoosersPickLengthAndApplyToAllReachTheTimelines
 TEST_F(ClipEditorMakers, EditingAPictureInPictureClipOpensItsInspectorModally)
 {
     timeline().clearTimeline(g_projectType);
-    const std::shared_ptr<CommonClip> clip = place(ClipTypePIPVideo, 3000);
+    const std::shared_ptr<CommonClip> clip = place(ClipType::PIPVideo, 3000);
     for (const bool greenScreen : {false, true}) {
         timeline().setClipFocus(clip, true, true);
         postProjectChanged(true);
@@ -617,8 +617,8 @@ protected:
         ComPtr<IClip> red;
         timeline().service()->CreateClip({NLE_CLIP_PIP_VIDEO, media->resource()}, red.put());
         auto pip = PIPClip::clipWithPointer(red.get());
-        pip->setClipType(ClipTypePIPVideo);
-        if (!timeline().addClip(pip, TrackTypePIP, 0, position))
+        pip->setClipType(ClipType::PIPVideo);
+        if (!timeline().addClip(pip, {TrackType::PIP, 0}, position))
             return nullptr;
         pip->setPIPPositionConfig({{kPIPPointXKey, 0.25},
                                    {kPIPPointYKey, 0.25},
@@ -638,10 +638,10 @@ TEST_F(PictureInPictureWindow, ThePictureInPictureInspectorShowsItsPictureAtOnce
     PlayerViewController& preview = *controller().playerViewController();
     timeline().clearTimeline(g_projectType);
     ASSERT_TRUE(probedMainTrackClip(rendertest::mediaFile(QStringLiteral("blue"), 0, 4000)));
-    timeline().addReourcesToTrack({resourceNamed(ResourceTypeEffect, QStringLiteral("Sepia"))}, 1000, TrackTypeEffect,
-                                  0);
-    timeline().addReourcesToTrack({resourceNamed(ResourceTypeTitle, QStringLiteral("Simple"))}, 1000, TrackTypeTitle,
-                                  0);
+    timeline().addReourcesToTrack({resourceNamed(ResourceType::Effect, QStringLiteral("Sepia"))},
+                                  {TrackType::Effect, 0}, 1000);
+    timeline().addReourcesToTrack({resourceNamed(ResourceType::Title, QStringLiteral("Simple"))}, {TrackType::Title, 0},
+                                  1000);
     const std::shared_ptr<PIPClip> pip = addRedQuarterOverlay();
     ASSERT_TRUE(pip);
     timeline().resetAllFocusClips();
@@ -680,7 +680,7 @@ TEST_F(PictureInPictureWindow, ThePictureInPictureInspectorShowsTheFirstFrameBef
     timeline().clearTimeline(g_projectType);
     ASSERT_TRUE(probedMainTrackClip(rendertest::mediaFile(QStringLiteral("blue"), 0, 4000)));
     const ComPtr<INLEResource> gated = PictureGate::effect();
-    timeline().addReourcesToTrack({CommonResource::resourceWithPointer(gated.get())}, 0, TrackTypeEffect, 0);
+    timeline().addReourcesToTrack({CommonResource::resourceWithPointer(gated.get())}, {TrackType::Effect, 0}, 0);
     ASSERT_TRUE(addRedQuarterOverlay());
     postProjectChanged(true);
     const auto surfaceOf = [](QWidget* host) { return host->findChild<playback::PlayerSurface*>(); };
@@ -692,7 +692,7 @@ TEST_F(PictureInPictureWindow, ThePictureInPictureInspectorShowsTheFirstFrameBef
     TimelineView* timelineView = controller().timelineViewController()->timelineView();
     const auto onClip = [&] {
         for (ClipView* view : controller().timelineViewController()->allClipViews().value_or(QList<ClipView*>())) {
-            if (view->clipType() == ClipTypePIPVideo)
+            if (view->clipType() == ClipType::PIPVideo)
                 return view->mapTo(timelineView, view->rect().center());
         }
         return QPoint();
@@ -751,10 +751,10 @@ TEST_F(PictureInPictureWindow, AfterAChangeInThePictureInPictureInspectorOKLeave
     PlayerViewController& preview = *controller().playerViewController();
     timeline().clearTimeline(g_projectType);
     ASSERT_TRUE(probedMainTrackClip(rendertest::mediaFile(QStringLiteral("blue"), 0, 24'000)));
-    timeline().addReourcesToTrack({resourceNamed(ResourceTypeEffect, QStringLiteral("Sepia"))}, 18'000, TrackTypeEffect,
-                                  0);
-    timeline().addReourcesToTrack({resourceNamed(ResourceTypeTitle, QStringLiteral("Simple"))}, 18'000, TrackTypeTitle,
-                                  0);
+    timeline().addReourcesToTrack({resourceNamed(ResourceType::Effect, QStringLiteral("Sepia"))},
+                                  {TrackType::Effect, 0}, 18'000);
+    timeline().addReourcesToTrack({resourceNamed(ResourceType::Title, QStringLiteral("Simple"))}, {TrackType::Title, 0},
+                                  18'000);
     const std::shared_ptr<PIPClip> pip = addRedQuarterOverlay(18'000, 4000);
     ASSERT_TRUE(pip);
     timeline().resetAllFocusClips();
@@ -824,7 +824,7 @@ TEST_F(PictureInPictureWindow, AfterAChangeInThePictureInPictureInspectorOKLeave
 
 TEST_F(ClipEditorMakers, ThePowerToolsButtonOpensThePowerToolsWindowOnTheSelectedClip)
 {
-    const std::shared_ptr<CommonClip> clip = placeOnlySelected(ClipTypeVideo);
+    const std::shared_ptr<CommonClip> clip = placeOnlySelected(ClipType::Video);
     ASSERT_TRUE(window().powertoolButton()->isEnabled());
 
     bool blocked = false;

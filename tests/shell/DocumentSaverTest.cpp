@@ -77,9 +77,9 @@ protected:
         if (olderFolder) {
             EXPECT_TRUE(QDir().mkdir(document));
         }
-        place(ClipTypeVideo, 3000);
+        place(ClipType::Video, 3000);
         EXPECT_EQ(DocumentSaver(timeline()).save(document), Result::Saved);
-        place(ClipTypeVideo, 2000, 3000);  // the project moves on from the saved document
+        place(ClipType::Video, 2000, 3000);  // the project moves on from the saved document
         return readFile(projectFile());
     }
 
@@ -121,7 +121,7 @@ protected:
 
 TEST_F(DocumentSaverTest, ANewDocumentIsOneProjectFileThatOpensAsTheProjectWasSaved)
 {
-    place(ClipTypeVideo, 3000);
+    place(ClipType::Video, 3000);
     ASSERT_EQ(DocumentSaver(timeline()).save(document), Result::Saved);
     const SavedProject before(timeline());  // with the properties the save adds
     EXPECT_TRUE(QFileInfo(document).isFile());
@@ -350,7 +350,7 @@ TEST_F(DocumentSaverTest, AProjectReachedThroughALinkIsSavedToItsTargetAndTheLin
     ASSERT_TRUE(QFile::link(folder + "/Link.dvproj", folder + "/LinkToLink.dvproj"));
     for (const QString& link : {folder + "/Link.dvproj", folder + "/LinkToLink.dvproj"}) {
         SCOPED_TRACE(link.toStdString());
-        place(ClipTypeImage, 1000, 5000);
+        place(ClipType::Image, 1000, 5000);
         const SavedProject now(timeline());
         ASSERT_EQ(DocumentSaver(timeline()).save(link), Result::Saved);
         EXPECT_TRUE(QFileInfo(link).isSymLink());
@@ -376,7 +376,8 @@ TEST_F(DocumentSaverTest, AProjectLargerThanALoadReadsIsNotSavedAndTheOldDocumen
                                QString(static_cast<qsizetype>(ProjectFile::kMaxFileBytes / 3), QLatin1Char('x')))
                              .get()},
         song.put());
-    ASSERT_TRUE(track(TrackTypeMusic)->addClip(track(TrackTypeMusic)->createAutoreleaseClipWithPointer(song.get()), 0));
+    ASSERT_TRUE(
+        track(TrackType::Music)->addClip(track(TrackType::Music)->createAutoreleaseClipWithPointer(song.get()), 0));
     DocumentSaver saver(timeline());
     EXPECT_EQ(saver.save(document), Result::TooLarge);
     EXPECT_TRUE(saver.reason().contains("32 MB")) << saver.reason().toStdString();
@@ -386,7 +387,7 @@ TEST_F(DocumentSaverTest, AProjectLargerThanALoadReadsIsNotSavedAndTheOldDocumen
 
 TEST_F(DocumentSaverTest, AMissingFolderIsNotWritableAndEachFailureHasItsMessage)
 {
-    place(ClipTypeVideo, 3000);
+    place(ClipType::Video, 3000);
     EXPECT_EQ(DocumentSaver(timeline()).save(folder + "/missing/Trip.dvproj"), Result::NotWritable);
     EXPECT_FALSE(QFileInfo::exists(folder + "/missing"));
     const std::pair<Result, const char*> keys[] = {
@@ -457,13 +458,13 @@ TEST_F(FullDiskTest, OnAFullDiskTheSaveSaysTheDiskIsFullAndKeepsTheOldDocument)
     if (!mountDisk())
         return;
     for (int64_t i = 0; i < 40; ++i)
-        place(ClipTypeVideo, 1000, i * 1000);
+        place(ClipType::Video, 1000, i * 1000);
     ASSERT_EQ(DocumentSaver(timeline()).save(document), Result::Saved);
     const QByteArray old = readFile(document);
     ASSERT_GT(old.size(), 16 * 1024);
     fillBut(8192);
 
-    place(ClipTypeVideo, 1000, 40'000);
+    place(ClipType::Video, 1000, 40'000);
     DocumentSaver saver(timeline());
     EXPECT_EQ(saver.save(document), Result::NotEnoughSpace);
     EXPECT_TRUE(saver.reason().contains("free")) << saver.reason().toStdString();
@@ -477,9 +478,9 @@ TEST_F(FullDiskTest, ADiskWithExactlyTheNewFilesSpaceFreeTakesTheSave)
     if (!mountDisk())
         return;
     for (int64_t i = 0; i < 40; ++i)
-        place(ClipTypeVideo, 1000, i * 1000);
+        place(ClipType::Video, 1000, i * 1000);
     ASSERT_EQ(DocumentSaver(timeline()).save(document), Result::Saved);
-    place(ClipTypeVideo, 1000, 40'000);
+    place(ClipType::Video, 1000, 40'000);
     QByteArray bytes;
     ASSERT_TRUE(ProjectFile(timeline()).document(document, bytes).isEmpty());
     fillBut((bytes.size() + 4095) / 4096 * 4096);
@@ -494,7 +495,7 @@ TEST_F(FullDiskTest, ADiskWithExactlyTheNewFilesSpaceFreeTakesTheSave)
 
 TEST_F(DocumentSaverTest, NamesWithQuotesAndLettersBeyondAsciiAreSavedAndOpened)
 {
-    place(ClipTypeVideo, 3000);
+    place(ClipType::Video, 3000);
     const QString named = folder + QString::fromUtf8("/L'\u00e9t\u00e9 \"\u00e0 Kyōto\".dvproj");
     ASSERT_EQ(DocumentSaver(timeline()).save(named), Result::Saved);
     const SavedProject before(timeline());

@@ -133,8 +133,8 @@ protected:
             std::sort(onRow.begin(), onRow.end(), [](const ClipView* a, const ClipView* b) { return a->x() < b->x(); });
             for (const ClipView* box : onRow)
                 boxes << QStringLiteral("%1: %2 %3+%4")
-                             .arg(row->trackType())
-                             .arg(box->clipType())
+                             .arg(toStored(row->trackType()))
+                             .arg(toStored(box->clipType()))
                              .arg(box->x())
                              .arg(box->width());
         }
@@ -149,8 +149,8 @@ protected:
             for (const std::shared_ptr<CommonClip>& clip : track->getAllClips()) {
                 const QRect frame = geometry.clipViewFrameByClip(*clip, track->trackType());
                 boxes << QStringLiteral("%1: %2 %3+%4")
-                             .arg(track->trackType())
-                             .arg(clip->clipType())
+                             .arg(toStored(track->trackType()))
+                             .arg(toStored(clip->clipType()))
                              .arg(frame.x())
                              .arg(frame.width());
             }
@@ -275,7 +275,7 @@ TEST_F(DocumentWindowTest, ARealProjectSavedThroughThePanelOpensAgainBehindTheIm
     // views were made, and shows the first clip.
     const PlayerViewController& preview = *controller().playerViewController();
     EXPECT_FALSE(preview.hasPendingResource());
-    EXPECT_EQ(preview.currentPlayResourceType(), 1);
+    EXPECT_EQ(preview.currentPlayResourceType(), StreamKind::Timeline);
     const auto* surface = preview.playerView()->findChild<playback::PlayerSurface*>();
     ASSERT_NE(surface, nullptr);
     EXPECT_TRUE(
@@ -306,7 +306,8 @@ TEST_F(DocumentWindowTest, WhileAProjectOpensThePlayersPositionIsNotFollowed)
     }
     waitForOpen();
     const PlayerViewController& preview = *controller().playerViewController();
-    ASSERT_TRUE(waitUntil([&] { return preview.currentPlayResourceType() == 1 && !preview.hasPendingResource(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return preview.currentPlayResourceType() == StreamKind::Timeline && !preview.hasPendingResource(); }));
     QTest::qWait(100);
     postPosition(1000);
     EXPECT_EQ(timeDisplay.time(), 1000) << "the position is followed again once the project is open";

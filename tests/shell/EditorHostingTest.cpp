@@ -45,7 +45,7 @@ class StandInEditors {
 public:
     struct Opened {
         Kind kind;
-        int clipType;
+        std::optional<ClipType> clipType;  // none without a clip
         int page;
         bool blockedWhileUp;
     };
@@ -70,7 +70,8 @@ public:
 private:
     QWidget* make(Kind kind, const EditorWindows::Request& request)
     {
-        opened.append({kind, request.clip ? request.clip->clipType() : -1, request.page, false});
+        opened.append(
+            {kind, request.clip ? std::optional(request.clip->clipType()) : std::nullopt, request.page, false});
         const qsizetype index = opened.size() - 1;
         auto* mainWindow = static_cast<MainWindow*>(request.mainWindow);
         if (!EditorWindows::isModal(kind)) {
@@ -97,7 +98,7 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        ASSERT_TRUE(testsupport::waitUntil([] { return preview().currentPlayResourceType() == 1; }));
+        ASSERT_TRUE(testsupport::waitUntil([] { return preview().currentPlayResourceType() == StreamKind::Timeline; }));
     }
     void TearDown() override
     {
@@ -111,12 +112,12 @@ protected:
 
     // A clip of `type` alone on the timeline, selected (a main-track clip's transition instead
     // when `transition`).
-    static std::shared_ptr<CommonClip> selectOnly(int type, bool transition = false)
+    static std::shared_ptr<CommonClip> selectOnly(ClipType type, bool transition = false)
     {
         timeline().clearTimeline(g_projectType);
         std::shared_ptr<CommonClip> clip = place(type, 3000);
         if (transition)
-            place(ClipTypeVideo, 3000, 3000);  // the last clip's transition is not shown
+            place(ClipType::Video, 3000, 3000);  // the last clip's transition is not shown
         timeline().resetAllFocusClips();
         if (transition) {
             const auto video = std::static_pointer_cast<VideoClip>(clip);
@@ -136,20 +137,21 @@ TEST_F(EditorHostingTest, TheSelectedClipOpensTheEditorOfItsTypeWithTheWindowBlo
 {
     editors.installAll(controller());
     struct Case {
-        int type;
+        ClipType type;
         bool transition;
         Kind expected;
     };
     const Case cases[] = {
-        {ClipTypeVideo, false, EditorWindows::MediaEdit}, {ClipTypeVideo, true, EditorWindows::Transition},
-        {ClipTypeImage, false, EditorWindows::MediaEdit}, {ClipTypeImage, true, EditorWindows::Transition},
-        {ClipTypeAudio, false, EditorWindows::MediaEdit}, {ClipTypeRecord, false, EditorWindows::MediaEdit},
-        {ClipTypeMusic, false, EditorWindows::MediaEdit}, {ClipTypeEffect, false, EditorWindows::Effect},
-        {ClipTypeTitle, false, EditorWindows::Caption},   {ClipTypePIPVideo, false, EditorWindows::PIP},
-        {ClipTypePIPImage, false, EditorWindows::PIP},
+        {ClipType::Video, false, EditorWindows::MediaEdit}, {ClipType::Video, true, EditorWindows::Transition},
+        {ClipType::Image, false, EditorWindows::MediaEdit}, {ClipType::Image, true, EditorWindows::Transition},
+        {ClipType::Audio, false, EditorWindows::MediaEdit}, {ClipType::Record, false, EditorWindows::MediaEdit},
+        {ClipType::Music, false, EditorWindows::MediaEdit}, {ClipType::Effect, false, EditorWindows::Effect},
+        {ClipType::Title, false, EditorWindows::Caption},   {ClipType::PIPVideo, false, EditorWindows::PIP},
+        {ClipType::PIPImage, false, EditorWindows::PIP},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "clip type " << c.type << (c.transition ? ", its transition" : ""));
+        SCOPED_TRACE(testing::Message() << "clip type " << toStored(c.type)
+                                        << (c.transition ? ", its transition" : ""));
         selectOnly(c.type, c.transition);
         editors.opened.clear();
         QTest::mouseClick(window().editButton(), Qt::LeftButton);
@@ -177,7 +179,7 @@ TEST_F(EditorHostingTest, TheSelectedClipOpensTheEditorOfItsTypeWithTheWindowBlo
 TEST_F(EditorHostingTest, WithoutASelectionOrAnEditorNothingOpensAndTheWindowStaysFree)
 {
     editors.installAll(controller());
-    place(ClipTypeVideo, 3000);
+    place(ClipType::Video, 3000);
     timeline().resetAllFocusClips();
     postProjectChanged(true);
     controller().performEditClip();
@@ -187,7 +189,7 @@ TEST_F(EditorHostingTest, WithoutASelectionOrAnEditorNothingOpensAndTheWindowSta
     EXPECT_FALSE(window().isBlocked());
 
     // An editor that is not there, or that refuses its clip.
-    selectOnly(ClipTypeEffect);
+    selectOnly(ClipType::Effect);
     controller().editorWindows().setMaker(EditorWindows::Effect, {});
     controller().updateButtonState();
     EXPECT_FALSE(window().editButton()->isEnabled());
@@ -202,12 +204,12 @@ TEST_F(EditorHostingTest, WithoutASelectionOrAnEditorNothingOpensAndTheWindowSta
 TEST_F(EditorHostingTest, GreenScreenOpensThePictureInPictureEditorOnItsGreenScreenPage)
 {
     editors.installAll(controller());
-    selectOnly(ClipTypeVideo);
+    selectOnly(ClipType::Video);
     controller().showPIPWndThenShowGreenScreen();
     EXPECT_TRUE(editors.opened.isEmpty());
     EXPECT_FALSE(window().isBlocked());
 
-    selectOnly(ClipTypePIPImage);
+    selectOnly(ClipType::PIPImage);
     controller().showPIPWndThenShowGreenScreen();
     ASSERT_EQ(editors.opened.size(), 1);
     EXPECT_EQ(editors.opened[0].page, EditorWindows::kPIPGreenScreenPage);
@@ -221,7 +223,7 @@ TEST_F(EditorHostingTest, AModalEditorKeepsThePlayheadTakesSoundAndRedrawsAndGiv
 {
     editors.install(controller(), {EditorWindows::Crop});
     timeline().clearTimeline(g_projectType);
-    place(ClipTypeVideo, 4000)->setFocus(true);
+    place(ClipType::Video, 4000)->setFocus(true);
     postProjectChanged(true);
     timelineArea().playerSync().seekPlayerToPosition(1200, false);
     ASSERT_TRUE(testsupport::waitUntil(
@@ -270,19 +272,19 @@ TEST_F(EditorHostingTest, ClosingAnyOtherWindowFreesTheMainWindowAndItsSound)
 TEST_F(EditorHostingTest, TheTitleEditorSitsBesideTheMainWindowAndForbidsFullScreenWhileUp)
 {
     editors.install(controller(), {EditorWindows::Caption});
-    selectOnly(ClipTypeTitle);
+    selectOnly(ClipType::Title);
     controller().performEditClip();
     QWidget* editor = editorWindow(EditorWindows::Caption);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->frameGeometry().topLeft(),
               window().frameGeometry().topLeft() + QPoint(0, MainWndController::kCaptionEditorTop));
     EXPECT_FALSE(preview().allowFullScreen());
-    EXPECT_FALSE(timeline().isTrackEnableByTrackType(TrackTypeTitle, 0));
+    EXPECT_FALSE(timeline().isTrackEnableByTrackType({TrackType::Title, 0}));
 
     editor->close();
     controller().changeCaptionEditorOver();
     EXPECT_TRUE(preview().allowFullScreen());
-    EXPECT_TRUE(timeline().isTrackEnableByTrackType(TrackTypeTitle, 0));
+    EXPECT_TRUE(timeline().isTrackEnableByTrackType({TrackType::Title, 0}));
     EXPECT_FALSE(window().isBlocked());
     QApplication::processEvents();
     EXPECT_EQ(editorWindow(EditorWindows::Caption), nullptr);
@@ -291,7 +293,7 @@ TEST_F(EditorHostingTest, TheTitleEditorSitsBesideTheMainWindowAndForbidsFullScr
 TEST_F(EditorHostingTest, ADoubleVoiceOverClickOpensOneRecorder)
 {
     editors.install(controller(), {EditorWindows::AudioRecorder});
-    place(ClipTypeVideo, 3000);
+    place(ClipType::Video, 3000);
     postProjectChanged(true);
     // The second click comes while the first waits for the preview.
     QTimer::singleShot(300, [] { QTest::mouseClick(window().audioRecordButton(), Qt::LeftButton); });
@@ -308,7 +310,7 @@ TEST_F(EditorHostingTest, ADoubleVoiceOverClickOpensOneRecorder)
 TEST_F(EditorHostingTest, AZoomButtonClickMovesTheSliderOneStepAndTheSliderFollowsTheTimeline)
 {
     TQCustomSliderCell& slider = *window().timelineScaleSlider();
-    place(ClipTypeVideo, 60000);
+    place(ClipType::Video, 60000);
     postProjectChanged(true);
     const auto boxWidth = [] { return timelineArea().timelineView()->arrClipViews().value(0)->width(); };
     constexpr int step = MainWndController::kTimelineScaleStep;
@@ -358,21 +360,22 @@ TEST_F(EditorHostingTest, TheToolMenuFollowsTheSelectionAndTheEditorsThereAre)
     EXPECT_FALSE(item(MenuAction::EditDuration));
 
     struct Case {
-        int type;
+        ClipType type;
         bool transition;
         bool crop, detach, speed, volume, duration;
     };
     const Case cases[] = {
-        {ClipTypeVideo, false, true, true, true, true, false},
-        {ClipTypeVideo, true, false, false, false, false, true},
-        {ClipTypeImage, false, true, false, false, false, true},
-        {ClipTypeAudio, false, false, false, true, true, false},
-        {ClipTypeMusic, false, false, false, true, true, false},
-        {ClipTypeEffect, false, false, false, false, false, false},
-        {ClipTypePIPVideo, false, false, false, false, false, false},
+        {ClipType::Video, false, true, true, true, true, false},
+        {ClipType::Video, true, false, false, false, false, true},
+        {ClipType::Image, false, true, false, false, false, true},
+        {ClipType::Audio, false, false, false, true, true, false},
+        {ClipType::Music, false, false, false, true, true, false},
+        {ClipType::Effect, false, false, false, false, false, false},
+        {ClipType::PIPVideo, false, false, false, false, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "clip type " << c.type << (c.transition ? ", its transition" : ""));
+        SCOPED_TRACE(testing::Message() << "clip type " << toStored(c.type)
+                                        << (c.transition ? ", its transition" : ""));
         selectOnly(c.type, c.transition);
         for (Action action : {Action::Crop, Action::Rotate, Action::PowerTool})
             EXPECT_EQ(enabled(action), c.crop);
@@ -388,7 +391,7 @@ TEST_F(EditorHostingTest, TheToolMenuFollowsTheSelectionAndTheEditorsThereAre)
 
     // Editors that are not there yet leave their items off; another window up turns all off.
     controller().editorWindows().setMaker(EditorWindows::Crop, {});
-    selectOnly(ClipTypeVideo);
+    selectOnly(ClipType::Video);
     EXPECT_FALSE(enabled(Action::Crop));
     EXPECT_TRUE(enabled(Action::Rotate));
     controller().enableMainWindowAction(false);
@@ -402,7 +405,7 @@ TEST_F(EditorHostingTest, TheToolMenuFollowsTheSelectionAndTheEditorsThereAre)
 TEST_F(EditorHostingTest, TheToolMenusItemsRunTheWindowsCommands)
 {
     editors.installAll(controller());
-    selectOnly(ClipTypeImage);
+    selectOnly(ClipType::Image);
     MainMenu& menu = controller().mainMenu();
     QAction* duration = menu.action(MenuAction::EditDuration);
     ASSERT_NE(duration, nullptr);
@@ -418,7 +421,7 @@ TEST_F(EditorHostingTest, TheToolMenusItemsRunTheWindowsCommands)
     EXPECT_EQ(editors.opened.size(), 1);
 
     // The Tool menu as it opens: Mute reads Unmute for a silent video clip.
-    const auto video = std::static_pointer_cast<VideoClip>(selectOnly(ClipTypeVideo));
+    const auto video = std::static_pointer_cast<VideoClip>(selectOnly(ClipType::Video));
     video->audioClip()->setAudioVolume(0);
     QMenu* tool = menu.menuTitled(QStringLiteral("Tool"));
     ASSERT_NE(tool, nullptr);
@@ -434,7 +437,7 @@ TEST_F(EditorHostingTest, MuteReadsUnmuteForAVideoClipWhoseSoundIsSilent)
     QMenu& tool = *qobject_cast<QMenu*>(mute->parent());
     QAction* other = menu.action(MenuAction::DetachAudio);
 
-    const auto video = std::static_pointer_cast<VideoClip>(selectOnly(ClipTypeVideo));
+    const auto video = std::static_pointer_cast<VideoClip>(selectOnly(ClipType::Video));
     ASSERT_NE(video->audioClip(), nullptr);
     controller().toolMenuNeedsUpdate(&tool);
     EXPECT_EQ(mute->text(), QStringLiteral("&Mute"));
@@ -446,7 +449,7 @@ TEST_F(EditorHostingTest, MuteReadsUnmuteForAVideoClipWhoseSoundIsSilent)
     controller().toolMenuNeedsUpdate(&tool);
     EXPECT_EQ(mute->text(), QStringLiteral("&Mute"));
 
-    selectOnly(ClipTypeAudio)->setFocus(true);
+    selectOnly(ClipType::Audio)->setFocus(true);
     controller().toolMenuNeedsUpdate(&tool);
     EXPECT_EQ(mute->text(), QStringLiteral("&Mute"));
 }
@@ -454,13 +457,13 @@ TEST_F(EditorHostingTest, MuteReadsUnmuteForAVideoClipWhoseSoundIsSilent)
 TEST_F(EditorHostingTest, TheVoiceOverRecorderDrivesTheTimelinesRecordingWithTheSoundOff)
 {
     editors.install(controller(), {EditorWindows::AudioRecorder});
-    place(ClipTypeVideo, 3000);
+    place(ClipType::Video, 3000);
     timeline().resetAllFocusClips();
     postProjectChanged(true);
     bool soundOffWhileUp = true;
     bool recordingWhileUp = false;
     editors.whileModal = [&] {
-        soundOffWhileUp = !timeline().isTrackEnableByTrackType(TrackTypeAudio, 0);
+        soundOffWhileUp = !timeline().isTrackEnableByTrackType({TrackType::Audio, 0});
         controller().startAudioRecordingToOutputFile(QStringLiteral("voice.m4a"));
         controller().recordingAudioProgress(1500, QStringLiteral("voice.m4a"));
         recordingWhileUp = timelineArea().voiceOver().isAudioRecord();
@@ -469,29 +472,29 @@ TEST_F(EditorHostingTest, TheVoiceOverRecorderDrivesTheTimelinesRecordingWithThe
     };
     controller().clickAudioRecord();
     ASSERT_EQ(editors.opened.size(), 1);
-    EXPECT_EQ(editors.opened[0].clipType, -1);
+    EXPECT_EQ(editors.opened[0].clipType, std::nullopt);
     EXPECT_TRUE(soundOffWhileUp);
     EXPECT_TRUE(recordingWhileUp);
     EXPECT_FALSE(timelineArea().voiceOver().isAudioRecord());
     EXPECT_TRUE(preview().player()->autoSeekTo0());
-    EXPECT_TRUE(timeline().isTrackEnableByTrackType(TrackTypeAudio, 0));
+    EXPECT_TRUE(timeline().isTrackEnableByTrackType({TrackType::Audio, 0}));
     EXPECT_FALSE(timelineArea().playerSync().isAcceptPlayProcessDisabled());
-    EXPECT_EQ(spans(TrackTypeRecord), "");
+    EXPECT_EQ(spans(TrackType::Record), "");
 }
 
 TEST_F(EditorHostingTest, WhileTheTitleEditorIsUpPlaybackShowsTheTitlesAndAPauseHidesThemAgain)
 {
     editors.install(controller(), {EditorWindows::Caption});
-    selectOnly(ClipTypeTitle);
+    selectOnly(ClipType::Title);
     ASSERT_TRUE(controller().showCaptionEditorWindow());
     controller().playerWillStart();
-    EXPECT_TRUE(timeline().isTrackEnableByTrackType(TrackTypeTitle, 0));
+    EXPECT_TRUE(timeline().isTrackEnableByTrackType({TrackType::Title, 0}));
     controller().mainPlayerDidStop();
-    EXPECT_FALSE(timeline().isTrackEnableByTrackType(TrackTypeTitle, 0));
+    EXPECT_FALSE(timeline().isTrackEnableByTrackType({TrackType::Title, 0}));
     editorWindow(EditorWindows::Caption)->close();
     controller().changeCaptionEditorOver();
     controller().playerWillPaused();
-    EXPECT_TRUE(timeline().isTrackEnableByTrackType(TrackTypeTitle, 0));
+    EXPECT_TRUE(timeline().isTrackEnableByTrackType({TrackType::Title, 0}));
 }
 
 class RecorderHostingTest : public LibraryWindowFixture {
@@ -515,8 +518,8 @@ TEST_F(RecorderHostingTest, ACameraRecordingJoinsTheMediaListAndIsShownSelected)
     EXPECT_EQ(media.items().size(), 1);
     EXPECT_EQ(media.browserView()->resourceSelectedIndexs().size(), 1);
     EXPECT_EQ(controller().shownCategory(), MainWindow::Media);
-    EXPECT_TRUE(
-        testsupport::waitUntil([] { return controller().playerViewController()->currentPlayResourceType() == 0; }));
+    EXPECT_TRUE(testsupport::waitUntil(
+        [] { return controller().playerViewController()->currentPlayResourceType() == StreamKind::Resource; }));
     EXPECT_EQ(timeline().delegate(), nullptr);
     EXPECT_EQ(ConvertedFilesList::read(recordings), QStringList{movie});
 }

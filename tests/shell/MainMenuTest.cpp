@@ -277,7 +277,7 @@ TEST_F(MainMenuTest, TheEditMenuKeepsItsLastItemWhenNoSystemItemIsThere)
 
 TEST_F(MainMenuTest, TheShareWindowsPagesThatAreNotThereKeepTheirItemsDisabled)
 {
-    place(ClipTypeVideo, 3000);
+    place(ClipType::Video, 3000);
     EXPECT_TRUE(allowed(MenuAction::ExportVideo));
     EXPECT_TRUE(allowed(MenuAction::ExportToDevice));
     EXPECT_TRUE(allowed(MenuAction::BurnDVD));          // the DVD folder plugs its page in
@@ -293,7 +293,7 @@ TEST_F(MainMenuTest, TheShareWindowsPagesThatAreNotThereKeepTheirItemsDisabled)
 
 TEST_F(MainMenuTest, WithoutAnExportWindowTheExportItemsStayDisabled)
 {
-    place(ClipTypeVideo, 3000);
+    place(ClipType::Video, 3000);
     delegate().setExportWindow(nullptr);
     for (MenuAction menuAction : {MenuAction::ExportVideo, MenuAction::ExportToDevice, MenuAction::UploadToYouTube,
                                   MenuAction::ShareOnFacebook, MenuAction::BurnDVD})
@@ -315,7 +315,7 @@ TEST_F(MainMenuTest, ExportItemsNeedATimelineAUsableWindowAndAPageThatAllowsIt)
     };
     EXPECT_FALSE(exportAllowed()) << "empty timeline";
 
-    place(ClipTypeVideo, 3000);
+    place(ClipType::Video, 3000);
     EXPECT_TRUE(exportAllowed());
     EXPECT_TRUE(enabledInOpenMenu(MenuAction::ExportVideo));
     exportWindow.pageEnable = false;
@@ -382,7 +382,7 @@ TEST_F(MainMenuTest, QuitClickedInTheFileMenuEndsTheProgramOnceTheMenuHasHandled
 
 TEST_F(MainMenuTest, SaveNeedsAnEditedProjectAndItsKeyDoesNothingBefore)
 {
-    place(ClipTypeVideo, 3000);
+    place(ClipType::Video, 3000);
     postProjectChanged(false);
     EXPECT_FALSE(allowed(MenuAction::Save));
     EXPECT_FALSE(allowed(MenuAction::SaveAs));
@@ -520,7 +520,7 @@ TEST_F(MainMenuTest, NewProjectItemsCountSetTheShapeAndStartAnEmptyProject)
 {
     LocalUsageStatistics statistics(testsupport::makeScratchFolder("menu-stats") + "/UsageStatistics.plist");
     platform::UsageStatistics::install(&statistics);
-    place(ClipTypeVideo, 3000);
+    place(ClipType::Video, 3000);
     postProjectChanged(false);
     item(MenuAction::NewStandardProject)->trigger();
     EXPECT_EQ(g_projectType, 1);
@@ -573,7 +573,7 @@ TEST_F(MainMenuTest, FilePanelsAreFramedSheetsUnderTheMenuBar)
     auto& defaults = platform::UserDefaults::standardUserDefaults();
     defaults.setObject(QStringLiteral("/nowhere"), LastVideoFolderKey);
     defaults.setObject(QStringLiteral("/nowhere"), LastAudioFolderKey);
-    place(ClipTypeVideo, 3000);
+    place(ClipType::Video, 3000);
     const struct {
         const char* name;
         MenuAction action;
@@ -649,7 +649,7 @@ int overlaysShown(MainWndController& controller)
 TEST_F(ExportSessionTest, EnteringBlocksTheMainWindowAndItsPreviewAndACancelGivesThemBack)
 {
     ExportWindowStandIn& exportWindow = addExportWindow();
-    place(ClipTypeVideo, 3000);
+    place(ClipType::Video, 3000);
     postProjectChanged(false);
     item(MenuAction::ExportVideo)->trigger();
 
@@ -680,7 +680,7 @@ TEST_F(ExportSessionTest, EnteringBlocksTheMainWindowAndItsPreviewAndACancelGive
 
 TEST_F(ExportSessionTest, TheShareWindowOpensOverTheBlockedMainWindowAndItsCancelGivesItBack)
 {
-    place(ClipTypeVideo, 3000);
+    place(ClipType::Video, 3000);
     postProjectChanged(false);
     activateMainWindow();
     item(MenuAction::ExportToDevice)->trigger();
@@ -718,7 +718,7 @@ TEST_F(ExportSessionTest, WithoutAClientIdTheSharingPagesSaySoWithoutAnAlertAndE
         QString chooseFolder(const QString&, const QString&) override { return {}; }
         QStringList shown;
     } alerts;
-    place(ClipTypeVideo, 3000);
+    place(ClipType::Video, 3000);
     postProjectChanged(false);
     activateMainWindow();
     const struct {
@@ -766,7 +766,7 @@ TEST_F(ExportSessionTest, WithoutAClientIdTheSharingPagesSaySoWithoutAnAlertAndE
 TEST_F(ExportSessionTest, TheToolBarButtonReopensThePageLastUsed)
 {
     ExportWindowStandIn& exportWindow = addExportWindow();
-    place(ClipTypeVideo, 3000);
+    place(ClipType::Video, 3000);
     postProjectChanged(false);
     QTest::mouseClick(window().exportButton(), Qt::LeftButton);
     item(MenuAction::BurnDVD)->trigger();
@@ -788,7 +788,7 @@ TEST_F(ExportSessionTest, TheToolBarButtonReopensThePageLastUsed)
 TEST_F(ExportSessionTest, SharingPagesAreChosenOnTheWindowShown)
 {
     ExportWindowStandIn& exportWindow = addExportWindow();
-    place(ClipTypeVideo, 3000);
+    place(ClipType::Video, 3000);
     item(MenuAction::UploadToYouTube)->trigger();
     exportWindow.cancel();
     item(MenuAction::ShareOnFacebook)->trigger();
@@ -798,7 +798,7 @@ TEST_F(ExportSessionTest, SharingPagesAreChosenOnTheWindowShown)
 TEST_F(ExportSessionTest, AStartedExportEndsTheSessionAndTheWindowStaysBlockedUntilItFinishes)
 {
     ExportWindowStandIn& exportWindow = addExportWindow();
-    place(ClipTypeVideo, 3000);
+    place(ClipType::Video, 3000);
     item(MenuAction::ExportVideo)->trigger();
     exportWindow.startExport();
     ExportWndSession& session = delegate().exportSession();

@@ -53,9 +53,10 @@ protected:
         std::vector<std::shared_ptr<VideoClip>> clips;
         clips.reserve(static_cast<size_t>(count));
         for (int index = 0; index < count; ++index)
-            clips.push_back(std::static_pointer_cast<VideoClip>(Project::place(ClipTypeVideo, length, length * index)));
+            clips.push_back(
+                std::static_pointer_cast<VideoClip>(Project::place(ClipType::Video, length, length * index)));
         for (int index = 0; index + 1 < count; ++index) {
-            clips[index]->setTransitionResource(model.allResourcesByType(ResourceTypeTransition).value(0));
+            clips[index]->setTransitionResource(model.allResourcesByType(ResourceType::Transition).value(0));
             clips[index]->setTransitionDuration(transition);
         }
         model.sortVideoTrackClips();

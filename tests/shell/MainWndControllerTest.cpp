@@ -41,7 +41,7 @@ TEST_F(MainWndControllerTest, TotalTimeReadsHoursMinutesSecondsAndFrames)
     EXPECT_EQ(MainWndController::totalTimeText(0), "Total Time:00:00:00:00");
     EXPECT_EQ(window().timelineLengthLabel()->text(), "Total Time:00:00:00:00");
 
-    place(ClipTypeVideo, 3723480);
+    place(ClipType::Video, 3723480);
     postProjectChanged(true);
     EXPECT_EQ(window().timelineLengthLabel()->text(), "Total Time:01:02:03:12");
 }
@@ -52,7 +52,7 @@ TEST_F(MainWndControllerTest, EmptyProjectIsNeverMarkedEditedAndCannotBeExported
     EXPECT_FALSE(window().isWindowModified());
     EXPECT_FALSE(window().exportButton()->isEnabled());
 
-    place(ClipTypeVideo, 3000);
+    place(ClipType::Video, 3000);
     postProjectChanged(true);
     EXPECT_TRUE(window().isWindowModified());
     EXPECT_TRUE(window().exportButton()->isEnabled());
@@ -74,21 +74,21 @@ TEST_F(MainWndControllerTest, ClipToolsFollowTheSelection)
     };
     const std::vector<Case> cases{
         {"nothing", [] {}, false, false},
-        {"video clip", [] { place(ClipTypeVideo, 3000)->setFocus(true); }, true, true},
-        {"image clip", [] { place(ClipTypeImage, 3000)->setFocus(true); }, true, true},
-        {"music clip", [] { place(ClipTypeMusic, 3000)->setFocus(true); }, false, true},
+        {"video clip", [] { place(ClipType::Video, 3000)->setFocus(true); }, true, true},
+        {"image clip", [] { place(ClipType::Image, 3000)->setFocus(true); }, true, true},
+        {"music clip", [] { place(ClipType::Music, 3000)->setFocus(true); }, false, true},
         {"transition of a video clip",
          [] {
              auto clip = videoClip(3000);
-             ASSERT_TRUE(track(0)->addClip(clip, 0));
+             ASSERT_TRUE(track(TrackType::Video)->addClip(clip, 0));
              timeline().resetAllFocusClips();  // a placed clip comes selected
              clip->setTransFocus(true);
          },
          false, true},
         {"two clips",
          [] {
-             auto first = place(ClipTypeVideo, 3000);
-             place(ClipTypeVideo, 3000, 3000);
+             auto first = place(ClipType::Video, 3000);
+             place(ClipType::Video, 3000, 3000);
              first->setFocus(true);
          },
          false, false},
@@ -107,7 +107,7 @@ TEST_F(MainWndControllerTest, ClipToolsFollowTheSelection)
 TEST_F(MainWndControllerTest, ButtonsStayWhileTheApplicationQuitsAfterSaving)
 {
     controller().setQuitAppAfterSaveProject(true);
-    place(ClipTypeVideo, 3000)->setFocus(true);
+    place(ClipType::Video, 3000)->setFocus(true);
     controller().updateButtonState();
     EXPECT_FALSE(window().editButton()->isEnabled());
 }
@@ -269,7 +269,7 @@ int overlaysIn(QWidget* area)
 
 TEST_F(MainWndControllerTest, DisablingTwiceAddsEachOverlayOnceAndEnablingRemovesThem)
 {
-    place(ClipTypeVideo, 3000);
+    place(ClipType::Video, 3000);
     controller().setNeedUnablePlayer(true);
     controller().enableMainWindowAction(false);
     controller().enableMainWindowAction(false);
@@ -372,7 +372,7 @@ TEST_F(MainWndControllerTest, ACodecNoticeLackingAKeyIsIgnored)
 
 TEST_F(MainWndControllerTest, NoticesFromAWorkerReachTheWindowOnTheMainThread)
 {
-    place(ClipTypeVideo, 3000);
+    place(ClipType::Video, 3000);
     postProjectChanged(false);
     std::unique_ptr<QThread> worker(QThread::create([] { postProjectChanged(true); }));
     worker->start();

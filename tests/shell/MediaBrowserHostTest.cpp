@@ -128,7 +128,7 @@ TEST_F(MediaBrowserWindowHostingTest, TheButtonOpensTheBrowserWhoseFilesGoToTheM
     EXPECT_EQ(browser->browser()->page(), 1);
 
     EXPECT_TRUE(browser->addMedias({enginetest::mediaFile(enginetest::Media::Movie)}, nullptr));
-    ASSERT_TRUE(testsupport::waitUntil([] { return spans(TrackTypeVideo) == "0-2000"; }, 60'000));
+    ASSERT_TRUE(testsupport::waitUntil([] { return spans(TrackType::Video) == "0-2000"; }, 60'000));
     ASSERT_TRUE(testsupport::waitUntil([] { return !controller().timelineViewController()->importer().isImporting(); },
                                        60'000));
     QTest::mouseClick(window().mediabrowserButton(), Qt::LeftButton);

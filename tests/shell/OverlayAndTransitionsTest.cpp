@@ -104,14 +104,15 @@ protected:
         controller().pipOverlay().setMaker(
             [this](MainWndController&) { return std::make_unique<StandInOverlay>(room, placements); });
         timeline().resetAllFocusClips();
-        pip = place(ClipTypePIPVideo, 4000, 0);
-        place(ClipTypeVideo, 6000);
+        pip = place(ClipType::PIPVideo, 4000, 0);
+        place(ClipType::Video, 6000);
         timeline().resetAllFocusClips();
         pip->setFocus(true);
         postProjectChanged(true);
         timelineArea().playerSync().seekPlayerToPosition(2000, false);
-        ASSERT_TRUE(testsupport::waitUntil(
-            [] { return preview().currentPlayResourceType() == 1 && !preview().hasPendingResource(); }));
+        ASSERT_TRUE(testsupport::waitUntil([] {
+            return preview().currentPlayResourceType() == StreamKind::Timeline && !preview().hasPendingResource();
+        }));
     }
 
     static PlayerViewController& preview() { return *controller().playerViewController(); }
@@ -186,7 +187,7 @@ protected:
     {
         LibraryWindowFixture::SetUp();
         platform::DialogService::install(&dialogs);
-        transitions = timeline().allResourcesByType(ResourceTypeTransition);
+        transitions = timeline().allResourcesByType(ResourceType::Transition);
         ASSERT_GE(transitions.size(), 2);
     }
     void TearDown() override
@@ -197,7 +198,7 @@ protected:
     static QList<std::shared_ptr<VideoClip>> mainClips()
     {
         QList<std::shared_ptr<VideoClip>> clips;
-        for (const std::shared_ptr<CommonClip>& clip : timeline().allClipByTrackType(TrackTypeVideo, 0))
+        for (const std::shared_ptr<CommonClip>& clip : timeline().allClipByTrackType({TrackType::Video, 0}))
             clips.append(std::static_pointer_cast<VideoClip>(clip));
         return clips;
     }
@@ -210,9 +211,9 @@ protected:
     }
     void placeClips()
     {
-        place(ClipTypeVideo, 20000, 0);
-        place(ClipTypeVideo, 6000, 20000);
-        place(ClipTypeVideo, 3000, 26000);
+        place(ClipType::Video, 20000, 0);
+        place(ClipType::Video, 6000, 20000);
+        place(ClipType::Video, 3000, 26000);
         undoManager().removeAllActions();
     }
 
@@ -260,7 +261,7 @@ TEST_F(TransitionForAllTest, RandomGivesEachClipATransitionOfTheList)
 
 TEST_F(TransitionForAllTest, AnEmptyMainTrackShowsTheAlertAndChangesNothing)
 {
-    place(ClipTypeMusic, 3000);
+    place(ClipType::Music, 3000);
     undoManager().removeAllActions();
     controller().addTransitionApplyToAllTimeLine(transitions[0], false);
     ASSERT_EQ(dialogs.alerts.size(), 1);

@@ -38,20 +38,21 @@ protected:
     {
         MainWindowFixture::SetUp();
         installPIPOverlayMaker(controller());
-        place(ClipTypeVideo, 6000);
+        place(ClipType::Video, 6000);
         pip = pipClip(placement(0.5, 0.5, 0.3, 0.3), 0);
         timeline().resetAllFocusClips();
         pip->setFocus(true);
         postProjectChanged(true);
         timelineArea().playerSync().seekPlayerToPosition(2000, false);
-        ASSERT_TRUE(testsupport::waitUntil(
-            [] { return preview().currentPlayResourceType() == 1 && !preview().hasPendingResource(); }));
+        ASSERT_TRUE(testsupport::waitUntil([] {
+            return preview().currentPlayResourceType() == StreamKind::Timeline && !preview().hasPendingResource();
+        }));
     }
 
     static std::shared_ptr<PIPClip> pipClip(const QVariantMap& where, int index)
     {
-        auto clip = std::static_pointer_cast<PIPClip>(makeClip(ClipTypePIPVideo, 4000));
-        EXPECT_TRUE(track(TrackTypePIP, index)->addClip(clip, 0));
+        auto clip = std::static_pointer_cast<PIPClip>(makeClip(ClipType::PIPVideo, 4000));
+        EXPECT_TRUE(track(TrackType::PIP, index)->addClip(clip, 0));
         timeline().autoAdjustPIPTracks();
         clip->setPIPPositionConfig(where, 0);
         return clip;

@@ -47,14 +47,14 @@ TEST_F(TimelineHostingTest, TheTimelineRebuildsOnProjectChangesWhileTheWindowIsF
     EXPECT_TRUE(timelineArea().isVisible());
     EXPECT_EQ(clipViewCount(), 0);
 
-    place(ClipTypeVideo, 3000);
-    place(ClipTypeImage, 2000, 3000);
+    place(ClipType::Video, 3000);
+    place(ClipType::Image, 2000, 3000);
     postProjectChanged(true);
     const qsizetype shown = clipViewCount();
     EXPECT_GE(shown, 2);
 
     controller().enableMainWindowAction(false);  // another window works modally
-    place(ClipTypeImage, 2000, 5000);
+    place(ClipType::Image, 2000, 5000);
     postProjectChanged(true);
     EXPECT_EQ(clipViewCount(), shown);
 
@@ -93,7 +93,7 @@ TEST_F(TimelineHostingTest, DeleteAndSplitFollowTheTimelinesPermissions)
     for (bool selected : {false, true}) {
         SCOPED_TRACE(selected ? "a clip selected" : "nothing selected");
         timeline().clearTimeline(g_projectType);
-        place(ClipTypeVideo, 3000)->setFocus(selected);
+        place(ClipType::Video, 3000)->setFocus(selected);
         postProjectChanged(true);
         EXPECT_EQ(window().deleteButton()->isEnabled(), timelineArea().isPermitDelete());
         EXPECT_EQ(window().trimButton()->isEnabled(), timelineArea().isPermitSplit());
@@ -102,7 +102,7 @@ TEST_F(TimelineHostingTest, DeleteAndSplitFollowTheTimelinesPermissions)
 
 TEST_F(TimelineHostingTest, TheSplitButtonSplitsTheSelectedClipAtThePlayhead)
 {
-    place(ClipTypeVideo, 3000);
+    place(ClipType::Video, 3000);
     postProjectChanged(true);
     ClipView* clip = timelineArea().allClipViews().value_or(QList<ClipView*>()).value(0);
     ASSERT_NE(clip, nullptr);
@@ -111,12 +111,12 @@ TEST_F(TimelineHostingTest, TheSplitButtonSplitsTheSelectedClipAtThePlayhead)
     ASSERT_TRUE(testsupport::waitUntil([] { return timelineArea().isPermitSplit(); })) << clip->focus();
     EXPECT_TRUE(testsupport::waitUntil([] { return window().trimButton()->isEnabled(); }, 2000));
     QTest::mouseClick(window().trimButton(), Qt::LeftButton);
-    EXPECT_EQ(spans(TrackTypeVideo), "0-1000 1000-3000");
+    EXPECT_EQ(spans(TrackType::Video), "0-1000 1000-3000");
 }
 
 TEST_F(TimelineHostingTest, ThePreviewAndTheTimeDisplayReadTheSecondOfTheSameFrame)
 {
-    place(ClipTypeVideo, 5000);
+    place(ClipType::Video, 5000);
     postProjectChanged(true);
     const auto* elapsed = window().findChild<QLabel*>(QStringLiteral("lblForLostTime"));
     ASSERT_NE(elapsed, nullptr);
@@ -141,7 +141,7 @@ protected:
     static QPoint middleOfMainTrack()
     {
         for (const TrackView* row : trackArea().arrTrackViews()) {
-            if (row->trackType() == TrackTypeVideo && !row->isHidden())
+            if (row->trackType() == TrackType::Video && !row->isHidden())
                 return row->geometry().center();
         }
         ADD_FAILURE() << "no main track";
@@ -178,7 +178,7 @@ TEST_F(LibraryHostingTest, FilesDroppedOnTheTimelineLandThereAndInTheMediaList)
                                        60'000));
     ASSERT_TRUE(testsupport::waitUntil([] { return window().exportButton()->isEnabled(); }));
 
-    EXPECT_EQ(spans(TrackTypeVideo), "0-2000");
+    EXPECT_EQ(spans(TrackType::Video), "0-2000");
     EXPECT_GE(controller().timelineViewController()->allClipViews().value_or(QList<ClipView*>()).size(), 1);
     EXPECT_EQ(window().timelineLengthLabel()->text(), "Total Time:00:00:02:00");
     EXPECT_TRUE(window().isWindowModified());
@@ -190,13 +190,13 @@ TEST_F(LibraryHostingTest, APressOnEmptyTrackSpaceTakesThePreviewAndTheMediaSele
     ASSERT_TRUE(dropOnGrid({enginetest::mediaFile(enginetest::Media::Movie)}));
     ASSERT_TRUE(testsupport::waitUntil([] { return !grid().resourceSelectedIndexs().isEmpty(); }, 60'000));
     ASSERT_TRUE(testsupport::waitUntil(
-        [] { return preview().currentPlayResourceType() == 0 && !preview().hasPendingResource(); }));
-    place(ClipTypeVideo, 3000);
+        [] { return preview().currentPlayResourceType() == StreamKind::Resource && !preview().hasPendingResource(); }));
+    place(ClipType::Video, 3000);
     postProjectChanged(true);
 
     QTest::mouseClick(&trackArea(), Qt::LeftButton, Qt::NoModifier, emptyTrackSpace());
     EXPECT_TRUE(grid().resourceSelectedIndexs().isEmpty());
-    EXPECT_TRUE(testsupport::waitUntil([] { return preview().currentPlayResourceType() == 1; }));
+    EXPECT_TRUE(testsupport::waitUntil([] { return preview().currentPlayResourceType() == StreamKind::Timeline; }));
 }
 
 // An intro applied from its page with the playhead inside a photo that has a title over it:
@@ -204,9 +204,10 @@ TEST_F(LibraryHostingTest, APressOnEmptyTrackSpaceTakesThePreviewAndTheMediaSele
 // after the intro's own title, as the photo's second part moves after the intro's picture.
 TEST_F(LibraryHostingTest, AnIntroAppliedInsideAPhotoUnderATitleMovesTheTitleOnInsteadOfReplacingIt)
 {
-    ASSERT_TRUE(probedMainTrackClip(enginetest::mediaFile(enginetest::Media::Picture), ClipTypeImage));
-    timeline().addReourcesToTrack({resourceNamed(ResourceTypeTitle, QStringLiteral("Simple"))}, 500, TrackTypeTitle, 0);
-    ASSERT_EQ(spans(TrackTypeTitle), "500-5500");
+    ASSERT_TRUE(probedMainTrackClip(enginetest::mediaFile(enginetest::Media::Picture), ClipType::Image));
+    timeline().addReourcesToTrack({resourceNamed(ResourceType::Title, QStringLiteral("Simple"))}, {TrackType::Title, 0},
+                                  500);
+    ASSERT_EQ(spans(TrackType::Title), "500-5500");
     postProjectChanged(true);
     TimelinePlayerSync& playhead = controller().timelineViewController()->playerSync();
     playhead.seekPlayerToPosition(1000, false);
@@ -223,13 +224,13 @@ TEST_F(LibraryHostingTest, AnIntroAppliedInsideAPhotoUnderATitleMovesTheTitleOnI
     QTest::mouseClick(intros.addButton(), Qt::LeftButton);
 
     const auto span = [](qint64 from, qint64 to) { return QStringLiteral("%1-%2").arg(from).arg(to); };
-    EXPECT_EQ(QString::fromStdString(spans(TrackTypeVideo)),
+    EXPECT_EQ(QString::fromStdString(spans(TrackType::Video)),
               QStringList({span(0, at), span(at, at + 5000), span(at + 5000, 7000)}).join(' '));
-    EXPECT_EQ(QString::fromStdString(spans(TrackTypeTitle)),
+    EXPECT_EQ(QString::fromStdString(spans(TrackType::Title)),
               QStringList({span(500, at), span(at, at + 5000), span(at + 5000, 10500)}).join(' '));
     int titleViews = 0;
     for (const ClipView* view : controller().timelineViewController()->allClipViews().value_or(QList<ClipView*>()))
-        titleViews += view->clipType() == ClipTypeTitle ? 1 : 0;
+        titleViews += view->clipType() == ClipType::Title ? 1 : 0;
     EXPECT_EQ(titleViews, 3);
 }
 

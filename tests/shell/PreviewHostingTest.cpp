@@ -59,21 +59,21 @@ TEST_F(PreviewHostingTest, AResourceChosenToPlayStartsHalfASecondLaterAndANewerC
     choose(blue, true);
     ASSERT_TRUE(testsupport::waitUntil([] { return preview().player()->isPlay(); }, 10'000));
     EXPECT_GE(sinceSecond.elapsed(), MainWndController::kPlayResourceDelayMs - 20);
-    EXPECT_EQ(preview().currentPlayResourceType(), 0);
+    EXPECT_EQ(preview().currentPlayResourceType(), StreamKind::Resource);
     preview().stop(nullptr);
 }
 
 TEST_F(PreviewHostingTest, AChoiceWithoutPlaybackOnlyShowsTheResourceAndNoneGivesTheTimelineBack)
 {
-    place(ClipTypeVideo, 3000);
+    place(ClipType::Video, 3000);
     choose(resource(QStringLiteral("green")), false);
     EXPECT_FALSE(controller().isPlayResourcePending());
     ASSERT_TRUE(testsupport::waitUntil(
-        [] { return preview().currentPlayResourceType() == 0 && !preview().hasPendingResource(); }));
+        [] { return preview().currentPlayResourceType() == StreamKind::Resource && !preview().hasPendingResource(); }));
     EXPECT_FALSE(preview().player()->isPlay());
 
     choose(nullptr, false);
-    EXPECT_TRUE(testsupport::waitUntil([] { return preview().currentPlayResourceType() == 1; }));
+    EXPECT_TRUE(testsupport::waitUntil([] { return preview().currentPlayResourceType() == StreamKind::Timeline; }));
 }
 
 TEST_F(PreviewHostingTest, SpaceLeftAndRightReachThePreviewFromAnywhereButATextField)
@@ -81,7 +81,8 @@ TEST_F(PreviewHostingTest, SpaceLeftAndRightReachThePreviewFromAnywhereButATextF
     placeMediaFile(rendertest::mediaFile(QStringLiteral("red"), 440, 2000), 2000);
     postProjectChanged(true);
     ASSERT_TRUE(testsupport::waitUntil([] {
-        return preview().currentPlayResourceType() == 1 && !preview().hasPendingResource() && preview().length() > 1;
+        return preview().currentPlayResourceType() == StreamKind::Timeline && !preview().hasPendingResource()
+               && preview().length() > 1;
     }));
     window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
@@ -129,7 +130,7 @@ protected:
     static bool previewSettled()
     {
         return testsupport::waitUntil([] {
-            return preview().currentPlayResourceType() == 1 && !preview().hasPendingResource()
+            return preview().currentPlayResourceType() == StreamKind::Timeline && !preview().hasPendingResource()
                    && std::llround(preview().length() * 1000) == timeline().timelineLength();
         });
     }
@@ -141,7 +142,7 @@ protected:
     // Imports `paths` and checks where the playhead ends.
     static void importAndCheck(const QStringList& paths)
     {
-        const ClipList before = timeline().allClipByTrackType(TrackTypeVideo, 0);
+        const ClipList before = timeline().allClipByTrackType({TrackType::Video, 0});
         // The preview loads the timeline just before the import's end seeks, as it does while
         // requests keep coming, so that the seek's load waits.
         QObject context;
@@ -167,7 +168,7 @@ protected:
         // The files are laid end to end: the last file's clip is the rightmost new one.
         int64_t start = -1;
         int added = 0;
-        for (const std::shared_ptr<CommonClip>& clip : timeline().allClipByTrackType(TrackTypeVideo, 0)) {
+        for (const std::shared_ptr<CommonClip>& clip : timeline().allClipByTrackType({TrackType::Video, 0})) {
             if (!before.contains(clip)) {
                 ++added;
                 start = std::max(start, clip->position());

@@ -146,7 +146,7 @@ TEST_F(ProjectDocumentTest, ThePromptTable)
             for (Answer answer : {Answer::Save, Answer::DontSave, Answer::Cancel}) {
                 SCOPED_TRACE(std::string(actions[a]) + (edited ? " edited " : " unedited ")
                              + std::to_string(static_cast<int>(answer)));
-                place(ClipTypeVideo, 1000);
+                place(ClipType::Video, 1000);
                 ASSERT_TRUE(document->saveDocumentByPath(saved));
                 document->setEdited(edited);
                 log.clear();
@@ -189,10 +189,10 @@ TEST_F(ProjectDocumentTest, SaveOnANeverSavedProjectOpensSaveAsAndItsCancelLeave
 TEST_F(ProjectDocumentTest, AQuitBehindAFailedOrCancelledSaveIsAnsweredNo)
 {
     const QString saved = folder.filePath("Trip.dvproj");
-    place(ClipTypeVideo, 1000);
+    place(ClipType::Video, 1000);
     ASSERT_TRUE(document->saveDocumentByPath(saved));
     const QByteArray old = readFile(saved);
-    place(ClipTypeVideo, 1000, 1000);
+    place(ClipType::Video, 1000, 1000);
     document->setEdited(true);
 
     // A full disk: the alert, the old document kept, the mark kept, the quit refused.
@@ -250,9 +250,9 @@ TEST_F(ProjectDocumentTest, TheTitleNamesTheDocumentOrUntitled)
 TEST_F(ProjectDocumentTest, AFailedOpenKeepsTheDocumentAndSaveWritesItAsItWas)
 {
     const QString saved = folder.filePath("Trip.dvproj");
-    place(ClipTypeVideo, 3000);
+    place(ClipType::Video, 3000);
     ASSERT_TRUE(document->saveDocumentByPath(saved));
-    place(ClipTypeVideo, 2000, 3000);
+    place(ClipType::Video, 2000, 3000);
     document->setEdited(true);
     const SavedProject before(timeline());
 
@@ -280,7 +280,7 @@ TEST_F(ProjectDocumentTest, AFailedOpenKeepsTheDocumentAndSaveWritesItAsItWas)
 TEST_F(ProjectDocumentTest, SaveAndSaveAsOverItselfKeepAnOlderDocumentFolderAndItsOtherFiles)
 {
     const QString old = folder.filePath("Old.dvproj");
-    place(ClipTypeVideo, 3000);
+    place(ClipType::Video, 3000);
     ASSERT_TRUE(QDir().mkdir(old));
     ASSERT_TRUE(testsupport::writeFile(old + "/notes.txt", "mine"));
     ASSERT_EQ(DocumentSaver(timeline()).save(old), DocumentSaver::Result::Saved);
@@ -290,13 +290,13 @@ TEST_F(ProjectDocumentTest, SaveAndSaveAsOverItselfKeepAnOlderDocumentFolderAndI
     }
     ASSERT_EQ(document->projectPath(), old);
 
-    place(ClipTypeVideo, 2000, 3000);
+    place(ClipType::Video, 2000, 3000);
     document->setEdited(true);
     document->clickSaveDocument();
     EXPECT_FALSE(document->isEdited());
     EXPECT_TRUE(QFileInfo(old + "/project.xml").isFile());
 
-    place(ClipTypeImage, 1000, 5000);
+    place(ClipType::Image, 1000, 5000);
     const SavedProject savedAs(timeline());
     saveAsPath = old;  // saved over itself: the folder keeps the user's file
     document->clickSaveAsDocument();
@@ -313,11 +313,11 @@ TEST_F(ProjectDocumentTest, SaveAndSaveAsOverItselfKeepAnOlderDocumentFolderAndI
 TEST_F(ProjectDocumentTest, AReadOnlyProjectIsNotReplacedAndSaveAsksForAnotherName)
 {
     const QString saved = folder.filePath("Trip.dvproj");
-    place(ClipTypeVideo, 1000);
+    place(ClipType::Video, 1000);
     ASSERT_TRUE(document->saveDocumentByPath(saved));
     const QByteArray old = readFile(saved);
     ASSERT_EQ(::chmod(QFile::encodeName(saved).constData(), 0444), 0);
-    place(ClipTypeVideo, 1000, 1000);
+    place(ClipType::Video, 1000, 1000);
     document->setEdited(true);
 
     log.clear();
@@ -352,7 +352,7 @@ TEST_F(ProjectDocumentTest, MissingMediaAskFirstContinueAdoptsAndWritesTheDocume
 {
     // The stand-in media of the fixture's clips are files that do not exist.
     const QString saved = folder.filePath("Trip.dvproj");
-    place(ClipTypeVideo, 3000);
+    place(ClipType::Video, 3000);
     ASSERT_TRUE(document->saveDocumentByPath(saved));
     const SavedProject before(timeline());
     document->createNewDocument();
@@ -391,7 +391,7 @@ TEST_F(ProjectDocumentTest, MissingMediaAskFirstContinueAdoptsAndWritesTheDocume
 TEST_F(ProjectDocumentTest, TheMainThreadKeepsRunningWhileALargeProjectOpens)
 {
     for (int64_t i = 0; i < 1000; ++i)
-        place(ClipTypeVideo, 1000, i * 1000);
+        place(ClipType::Video, 1000, i * 1000);
     const QString saved = folder.filePath("Large.dvproj");
     ASSERT_TRUE(document->saveDocumentByPath(saved));
     const SavedProject before(timeline());

@@ -77,7 +77,7 @@ TEST_F(VoiceOverCommandTest, TheVoiceOverCommandRecordsOntoTheRecordTrack)
     controller().updateButtonState();
     EXPECT_TRUE(window().audioRecordButton()->isEnabled());
     EXPECT_TRUE(window().videoRecordButton()->isEnabled());
-    place(ClipTypeVideo, 10000);
+    place(ClipType::Video, 10000);
     postProjectChanged(true);
 
     bool recordingOnTimeline = false;
@@ -93,7 +93,7 @@ TEST_F(VoiceOverCommandTest, TheVoiceOverCommandRecordsOntoTheRecordTrack)
     EXPECT_TRUE(recordingOnTimeline);
     EXPECT_EQ(controller().editorWindows().window(EditorWindows::AudioRecorder), nullptr);
     EXPECT_FALSE(controller().isAudioRecordBusy());
-    EXPECT_TRUE(testsupport::waitUntil([] { return track(TrackTypeRecord, 0)->getAllClips().size() == 1; }));
+    EXPECT_TRUE(testsupport::waitUntil([] { return track(TrackType::Record, 0)->getAllClips().size() == 1; }));
 }
 
 TEST_F(CameraCommandTest, TheCameraCommandsMovieJoinsTheMediaList)

@@ -81,7 +81,7 @@ TEST_F(TotalTimeLabel, FollowsApplyDurationToAllInTheTransitionChooser)
 TEST_F(TotalTimeLabel, FollowsASongLongerThanTheMovie)
 {
     timeline().clearTimeline(g_projectType);
-    place(ClipTypeVideo, 3000);
+    place(ClipType::Video, 3000);
     postProjectChanged(true);
     ASSERT_TRUE(showsTheLength()) << drawn().toStdString();
     const QString song =
@@ -100,7 +100,7 @@ TEST_F(TotalTimeLabel, FollowsASongLongerThanTheMovie)
     ASSERT_TRUE(testsupport::waitUntil(
         [&] {
             return !area.importer().isImporting()
-                   && timeline().CommonTrackByType(TrackTypeMusic, 0)->getAllClips().size() == 1;
+                   && timeline().CommonTrackByType({TrackType::Music, 0})->getAllClips().size() == 1;
         },
         30000));
     ASSERT_GE(timeline().timelineLength(), 7900);

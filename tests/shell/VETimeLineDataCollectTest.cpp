@@ -54,10 +54,10 @@ protected:
         LibraryFixture::TearDown();
     }
 
-    static std::shared_ptr<CommonResource> first(int type)
+    static std::shared_ptr<CommonResource> first(ResourceType type)
     {
         std::shared_ptr<CommonResource> resource = timeline().allResourcesByType(type).value(0);
-        EXPECT_TRUE(resource) << "no library resource of type " << type;
+        EXPECT_TRUE(resource) << "no library resource of type " << toStored(type);
         return resource;
     }
     QStringList report()
@@ -78,25 +78,25 @@ TEST_F(TimelineReport, AnEmptyTimelineReportsNothing)
 
 TEST_F(TimelineReport, EachLibraryItemIsCountedUnderItsCategory)
 {
-    const auto transition = first(ResourceTypeTransition);
-    const auto title = first(ResourceTypeTitle);
-    const auto intro = first(ResourceTypeIntroCredit);
-    const auto effect = first(ResourceTypeEffect);
-    const auto pipObject = first(ResourceTypePIPObject);
+    const auto transition = first(ResourceType::Transition);
+    const auto title = first(ResourceType::Title);
+    const auto intro = first(ResourceType::IntroCredit);
+    const auto effect = first(ResourceType::Effect);
+    const auto pipObject = first(ResourceType::PIPObject);
     ASSERT_TRUE(transition && title && intro && effect && pipObject);
 
     auto withTransition = videoClip(4000);
     auto without = videoClip(4000);
-    ASSERT_TRUE(timeline().addClip(withTransition, TrackTypeVideo, 0, 0));
-    ASSERT_TRUE(timeline().addClip(without, TrackTypeVideo, 0, 4000));
+    ASSERT_TRUE(timeline().addClip(withTransition, {TrackType::Video, 0}, 0));
+    ASSERT_TRUE(timeline().addClip(without, {TrackType::Video, 0}, 4000));
     withTransition->setTransitionResource(transition);
     ASSERT_TRUE(withTransition->hasTransition());
 
-    timeline().addReourcesToTrack({intro}, 10000, TrackTypeTitle, 0);  // its title is named like the intro
-    timeline().addReourcesToTrack({title}, 20000, TrackTypeTitle, 0);
-    timeline().addReourcesToTrack({effect}, 0, TrackTypeEffect, 0);
-    timeline().addReourcesToTrack({pipObject}, 0, TrackTypePIP, 0);
-    place(ClipTypePIPVideo, 3000, 5000);  // a media file on a picture-in-picture track: not counted
+    timeline().addReourcesToTrack({intro}, {TrackType::Title, 0}, 10000);  // its title is named like the intro
+    timeline().addReourcesToTrack({title}, {TrackType::Title, 0}, 20000);
+    timeline().addReourcesToTrack({effect}, {TrackType::Effect, 0}, 0);
+    timeline().addReourcesToTrack({pipObject}, {TrackType::PIP, 0}, 0);
+    place(ClipType::PIPVideo, 3000, 5000);  // a media file on a picture-in-picture track: not counted
     expectConsistent();
 
     QStringList counts = report();
@@ -108,7 +108,7 @@ TEST_F(TimelineReport, EachLibraryItemIsCountedUnderItsCategory)
 
 TEST_F(TimelineReport, NoPictureInPictureClipsReportNoPictureInPictureUse)
 {
-    timeline().addReourcesToTrack({first(ResourceTypeTitle)}, 0, TrackTypeTitle, 0);
+    timeline().addReourcesToTrack({first(ResourceType::Title)}, {TrackType::Title, 0}, 0);
     const QStringList counts = report();
     EXPECT_EQ(counts.size(), 1);
     EXPECT_TRUE(counts.filter("pip_used").isEmpty());
@@ -125,9 +125,9 @@ TEST_F(TimelineReport, AClipNameMatchesOnlyAResourceOfExactlyThatName)
 
 TEST_F(TimelineReport, TheShareWindowReportsTheTimelineWhenItsConversionStarts)
 {
-    const auto title = first(ResourceTypeTitle);
+    const auto title = first(ResourceType::Title);
     ASSERT_TRUE(title);
-    timeline().addReourcesToTrack({title}, 0, TrackTypeTitle, 0);
+    timeline().addReourcesToTrack({title}, {TrackType::Title, 0}, 0);
     ExportWndAdapter shareWindow;
     // What the export pipeline asks of the Share window as a conversion starts.
     ExportPipelineHost& pipelineHost = *static_cast<ExportWndController*>(shareWindow.window());

@@ -46,14 +46,14 @@ protected:
 
 TEST_F(ClipMoveTest, GhostsStandForTheSelectedClipsAndFollowThePointer)
 {
-    stage.addClip(4, 0, "a", 100, 100, true);
-    stage.addClip(6, 0, "b", 300, 50, true);
-    stage.addClip(1, 0, "c", 600, 50);
+    stage.addClip(TrackType::Audio, 0, "a", 100, 100, true);
+    stage.addClip(TrackType::Music, 0, "b", 300, 50, true);
+    stage.addClip(TrackType::Effect, 0, "c", 600, 50);
     move({148, 260}, {{152, 260}, {248, 262}});
     ASSERT_EQ(view.dragFlagViews().size(), 2);
     const DragFlagView* ghost = view.dragFlagViews().first();
     EXPECT_EQ(ghost->dragFlagType(), DragFlagView::MoveFlag);
-    EXPECT_EQ(ghost->trackType(), 4);
+    EXPECT_EQ(ghost->trackType(), TrackType::Audio);
     EXPECT_EQ(ghost->orignPoint(), QPoint(100, 248));
     EXPECT_EQ(ghostFrames(), (QList<QRect>{{200, 248, 100, 26}, {400, 276, 50, 26}}));
     EXPECT_EQ(view.arrClipViews().size(), 1) << "the moved clips' views left the track area";
@@ -67,8 +67,8 @@ TEST_F(ClipMoveTest, GhostsStandForTheSelectedClipsAndFollowThePointer)
 
 TEST_F(ClipMoveTest, AMoveLeftStopsWhenTheLeftmostClipReachesZero)
 {
-    stage.addClip(4, 0, "a", 100, 100, true);
-    stage.addClip(6, 0, "b", 300, 50, true);
+    stage.addClip(TrackType::Audio, 0, "a", 100, 100, true);
+    stage.addClip(TrackType::Music, 0, "b", 300, 50, true);
     move({150, 260}, {{140, 260}, {20, 260}});
     EXPECT_EQ(ghostFrames(), (QList<QRect>{{0, 248, 100, 26}, {200, 276, 50, 26}}));
     stage.moveTo({1, 260});
@@ -79,10 +79,10 @@ TEST_F(ClipMoveTest, AMoveLeftStopsWhenTheLeftmostClipReachesZero)
 
 TEST_F(ClipMoveTest, TheMainTrackBlockIsClosedUpAndNeverStartsPastTheTracksEnd)
 {
-    stage.addClip(0, 0, "v1", 0, 200, true);
-    stage.addClip(0, 0, "v2", 200, 100);
-    stage.addClip(0, 0, "v3", 300, 100, true);
-    stage.addClip(1, 0, "e", 500, 100, true);
+    stage.addClip(TrackType::Video, 0, "v1", 0, 200, true);
+    stage.addClip(TrackType::Video, 0, "v2", 200, 100);
+    stage.addClip(TrackType::Video, 0, "v3", 300, 100, true);
+    stage.addClip(TrackType::Effect, 0, "e", 500, 100, true);
     controller.trackEnd = 100;  // what stays on the main track
     move({100, 30}, {{104, 30}, {380, 30}});
     EXPECT_EQ(ghostFrames(), (QList<QRect>{{100, 1, 200, 69}, {300, 1, 100, 69}, {780, 72, 100, 26}}));
@@ -112,8 +112,8 @@ TEST(ClipMoveSnapping, AnEdgeWithinReachOfAnyRowsClipLandsOnItElseTheMoveGoesInW
     for (const Case& c : cases) {
         TimelineStage stage;
         stage.controller.step = c.step;
-        stage.addClip(4, 0, "m", 100, 100, true);
-        stage.addClip(1, 0, "o", 500, 150);
+        stage.addClip(TrackType::Audio, 0, "m", 100, 100, true);
+        stage.addClip(TrackType::Effect, 0, "o", 500, 150);
         stage.press({150, 260});
         stage.moveTo({151, 260});
         stage.moveTo({c.pointerX, 260});
@@ -126,8 +126,8 @@ TEST(ClipMoveSnapping, AnEdgeWithinReachOfAnyRowsClipLandsOnItElseTheMoveGoesInW
 TEST_F(ClipMoveTest, WithoutAStepThePointsStayAsTheyAreAndHaveNoLeftLimit)
 {
     controller.step = std::nullopt;
-    stage.addClip(4, 0, "m", 100, 100, true);
-    stage.addClip(1, 0, "o", 0, 50);
+    stage.addClip(TrackType::Audio, 0, "m", 100, 100, true);
+    stage.addClip(TrackType::Effect, 0, "o", 0, 50);
     move({150, 260}, {{151, 260}, {23, 260}});
     EXPECT_EQ(view.dragFlagViews().first()->x(), -27);
     stage.release({23, 260});
@@ -137,7 +137,7 @@ TEST_F(ClipMoveTest, WithoutAStepThePointsStayAsTheyAreAndHaveNoLeftLimit)
 // separator above it).
 TEST_F(ClipMoveTest, PictureInPictureClipsAloneFollowThePointerToAnotherPictureInPictureRow)
 {
-    stage.addClip(2, 0, "p0", 100, 100, true);
+    stage.addClip(TrackType::PIP, 0, "p0", 100, 100, true);
     move({150, 130}, {{150, 131}, {150, 158}});
     EXPECT_EQ(view.offSetPIPTrack(), 0) << "a row's bottom edge is still its own";
     stage.moveTo({150, 159});
@@ -158,8 +158,8 @@ TEST_F(ClipMoveTest, PictureInPictureClipsAloneFollowThePointerToAnotherPictureI
 
 TEST_F(ClipMoveTest, AnOffsetPastTheFirstOrLastPictureInPictureRowGivesZero)
 {
-    stage.addClip(2, 0, "p0", 100, 100, true);
-    stage.addClip(2, 1, "p1", 300, 100, true);
+    stage.addClip(TrackType::PIP, 0, "p0", 100, 100, true);
+    stage.addClip(TrackType::PIP, 1, "p1", 300, 100, true);
     move({150, 130}, {{150, 131}, {150, 190}});
     EXPECT_EQ(view.offSetPIPTrack(), 0);
     EXPECT_EQ(ghostFrames(), (QList<QRect>{{100, 100, 100, 58}, {300, 160, 100, 58}}));
@@ -167,7 +167,7 @@ TEST_F(ClipMoveTest, AnOffsetPastTheFirstOrLastPictureInPictureRowGivesZero)
 
     controller.calls.clear();
     stage.clips = view.arrClipViews();
-    ClipView* upper = stage.addClip(2, 1, "q1", 600, 100, true);
+    ClipView* upper = stage.addClip(TrackType::PIP, 1, "q1", 600, 100, true);
     ASSERT_EQ(view.arrClipViews().size(), 1);
     move({650, 190}, {{650, 191}, {650, 130}});
     EXPECT_EQ(view.offSetPIPTrack(), -1) << upper->strName().toStdString();
@@ -178,8 +178,8 @@ TEST_F(ClipMoveTest, AnOffsetPastTheFirstOrLastPictureInPictureRowGivesZero)
 
 TEST_F(ClipMoveTest, AMoveWithClipsOfOtherTracksStaysOnItsRows)
 {
-    stage.addClip(2, 0, "p0", 100, 100, true);
-    stage.addClip(4, 0, "a", 100, 100, true);
+    stage.addClip(TrackType::PIP, 0, "p0", 100, 100, true);
+    stage.addClip(TrackType::Audio, 0, "a", 100, 100, true);
     move({150, 130}, {{150, 131}, {150, 190}});
     EXPECT_FALSE(view.moveGhosts().canMoveOtherPIPTrack());
     EXPECT_EQ(view.offSetPIPTrack(), 0);
@@ -189,7 +189,7 @@ TEST_F(ClipMoveTest, AMoveWithClipsOfOtherTracksStaysOnItsRows)
 
 TEST_F(ClipMoveTest, OutsideTheWindowTheGhostsHideAndReleasedThereTheClipsAreDeleted)
 {
-    stage.addClip(4, 0, "a", 100, 100, true);
+    stage.addClip(TrackType::Audio, 0, "a", 100, 100, true);
     move({150, 260}, {{160, 260}, {160, 450}});
     ASSERT_EQ(view.dragFlagViews().size(), 1);
     EXPECT_FALSE(view.dragFlagViews().first()->isVisible());
@@ -207,7 +207,7 @@ TEST_F(ClipMoveTest, OutsideTheWindowTheGhostsHideAndReleasedThereTheClipsAreDel
 
 TEST_F(ClipMoveTest, NearTheRightEdgeTheViewScrollsUntilThePointerLeavesTheZoneOrLetsGo)
 {
-    stage.addClip(4, 0, "a", 100, 100, true);
+    stage.addClip(TrackType::Audio, 0, "a", 100, 100, true);
     QScrollBar* bar = stage.area.horizontalScrollBar();
     move({150, 260}, {{160, 260}, {985, 260}});
     EXPECT_TRUE(view.isAutoScrolling());
@@ -227,7 +227,7 @@ TEST_F(ClipMoveTest, NearTheRightEdgeTheViewScrollsUntilThePointerLeavesTheZoneO
 
 TEST_F(ClipMoveTest, TheAutoScrollStopsWhereTheViewEnds)
 {
-    stage.addClip(4, 0, "a", 1050, 100, true);
+    stage.addClip(TrackType::Audio, 0, "a", 1050, 100, true);
     QScrollBar* bar = stage.area.horizontalScrollBar();
     bar->setValue(bar->maximum() - 60);
     move({150, 260}, {{160, 260}, {985, 260}});

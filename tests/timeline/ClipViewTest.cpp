@@ -78,10 +78,10 @@ protected:
         timelinetest::loadSlices();
         area.resize(1000, 10);
         videoRow = new TrackView;
-        videoRow->setTrackType(TrackTypeVideo);
+        videoRow->setTrackType(TrackType::Video);
         videoRow->resize(1000, 69);
         audioRow = new TrackView;
-        audioRow->setTrackType(TrackTypeAudio);
+        audioRow->setTrackType(TrackType::Audio);
         audioRow->resize(1000, 26);
         area.setDelegate(&delegate);
         area.setArrTrackViews({videoRow, audioRow});
@@ -90,7 +90,7 @@ protected:
     }
 
     template <typename View = ClipView>
-    View* addClip(TrackView* row, const char* name, int x, int width, int clipType)
+    View* addClip(TrackView* row, const char* name, int x, int width, ClipType clipType)
     {
         auto* view = new View(row);
         view->setDelegate(&delegate);
@@ -108,7 +108,7 @@ protected:
     // A video clip view with a transition of `width` pixels at its end.
     VideoClipView* addVideoWithTransition(const char* name, int x, int clipWidth, int width)
     {
-        auto* clip = addClip<VideoClipView>(videoRow, name, x, clipWidth, 0);
+        auto* clip = addClip<VideoClipView>(videoRow, name, x, clipWidth, ClipType::Video);
         auto* transition = new TransitionView;
         transition->setDelegate(&delegate);
         transition->setGeometry(clipWidth - width, 0, width, 69);
@@ -135,22 +135,22 @@ protected:
 TEST_F(ClipViewTest, SlicesFollowTheClipTypeAndFocus)
 {
     struct Case {
-        int clipType;
+        ClipType clipType;
         bool canDetach;
         const char* body;
         const char* border;
     } const cases[] = {
-        {0, true, "timeline_video_%1", "timeline-vclip-focus"},
-        {0, false, "timeline_photo_%1", "timeline-vclip-focus"},
-        {4, false, "timeline_photo_%1", "timeline-vclip-focus"},
-        {1, false, "timeline_audio_%1", "timeline-otherclip-focus"},
-        {2, false, "timeline_record_%1", "timeline-otherclip-focus"},
-        {3, false, "timeline_music_%1", "timeline-otherclip-focus"},
-        {5, false, "timeline_effect_%1", "timeline-otherclip-focus"},
-        {6, false, "timeline_title_%1", "timeline-otherclip-focus"},
-        {7, false, "timeline_pip_%1", "timeline-pipclip-focus"},
-        {8, false, "timeline_pip_%1", "timeline-pipclip-focus"},
-        {9, false, "", ""},
+        {ClipType::Video, true, "timeline_video_%1", "timeline-vclip-focus"},
+        {ClipType::Video, false, "timeline_photo_%1", "timeline-vclip-focus"},
+        {ClipType::Image, false, "timeline_photo_%1", "timeline-vclip-focus"},
+        {ClipType::Audio, false, "timeline_audio_%1", "timeline-otherclip-focus"},
+        {ClipType::Record, false, "timeline_record_%1", "timeline-otherclip-focus"},
+        {ClipType::Music, false, "timeline_music_%1", "timeline-otherclip-focus"},
+        {ClipType::Effect, false, "timeline_effect_%1", "timeline-otherclip-focus"},
+        {ClipType::Title, false, "timeline_title_%1", "timeline-otherclip-focus"},
+        {ClipType::PIPVideo, false, "timeline_pip_%1", "timeline-pipclip-focus"},
+        {ClipType::PIPImage, false, "timeline_pip_%1", "timeline-pipclip-focus"},
+        {static_cast<ClipType>(9), false, "", ""},  // a number that is no clip type
     };
     VideoClipView view;
     const QStringList shipped = SlicesManager::defaultManager().sliceNames(TimelineSlices::configuration());
@@ -159,19 +159,20 @@ TEST_F(ClipViewTest, SlicesFollowTheClipTypeAndFocus)
         view.setCanDetachAudio(c.canDetach);
         for (const bool focus : {false, true}) {
             view.setFocus(focus);
-            const QString body = c.clipType == 9 ? QString() : QString(c.body).arg(focus ? "focus" : "normal");
-            EXPECT_EQ(view.backgroundImageName(), body) << c.clipType;
-            EXPECT_EQ(view.focusBorderImageName(), c.border) << c.clipType;
-            if (c.clipType != 9) {
+            const QString body =
+                toStored(c.clipType) == 9 ? QString() : QString(c.body).arg(focus ? "focus" : "normal");
+            EXPECT_EQ(view.backgroundImageName(), body) << toStored(c.clipType);
+            EXPECT_EQ(view.focusBorderImageName(), c.border) << toStored(c.clipType);
+            if (toStored(c.clipType) != 9) {
                 EXPECT_TRUE(shipped.contains(body)) << body.toStdString();
                 EXPECT_TRUE(shipped.contains(c.border)) << c.border;
             }
         }
     }
     EXPECT_FALSE(ClipView().canDetachAudio());
-    view.setTrackType(TrackTypePIP);
+    view.setTrackType(TrackType::PIP);
     EXPECT_EQ(view.ThumbMarkImage(), "pip_clipthumb_mark");
-    view.setTrackType(TrackTypeVideo);
+    view.setTrackType(TrackType::Video);
     EXPECT_EQ(view.ThumbMarkImage(), "video_clipthumb_mark");
     EXPECT_EQ(view.thumbSize(), QSize(0, 0)) << "no thumbnail";
     view.setImgThumb(QPixmap(80, 60));
@@ -180,8 +181,8 @@ TEST_F(ClipViewTest, SlicesFollowTheClipTypeAndFocus)
 
 TEST_F(ClipViewTest, HoverArmsMovesAndTrimsOnlyOnSelectedClips)
 {
-    ClipView* audio = addClip(audioRow, "a", 100, 200, 1);
-    ClipView* narrow = addClip(audioRow, "n", 400, 20, 1);
+    ClipView* audio = addClip(audioRow, "a", 100, 200, ClipType::Audio);
+    ClipView* narrow = addClip(audioRow, "n", 400, 20, ClipType::Audio);
     struct Case {
         ClipView* view;
         bool focus;
@@ -210,7 +211,7 @@ TEST_F(ClipViewTest, HoverArmsMovesAndTrimsOnlyOnSelectedClips)
 TEST_F(ClipViewTest, VideoClipZonesTellClipFromTransition)
 {
     VideoClipView* first = addVideoWithTransition("v1", 100, 300, 60);
-    auto* second = addClip<VideoClipView>(videoRow, "v2", 400, 300, 0);
+    auto* second = addClip<VideoClipView>(videoRow, "v2", 400, 300, ClipType::Video);
     second->setPreTransitionWidth(60);
 
     first->setFocus(true);
@@ -238,7 +239,7 @@ TEST_F(ClipViewTest, VideoClipZonesTellClipFromTransition)
     EXPECT_FALSE(second->canAcceptClipMoveAtPoint(QPoint(30, 30)));
     EXPECT_TRUE(second->canAcceptClipMoveAtPoint(QPoint(60, 30)));
     EXPECT_FALSE(first->canAcceptClipMoveAtPoint(QPoint(250, 30)));
-    ClipView* audio = addClip(audioRow, "a", 0, 100, 1);
+    ClipView* audio = addClip(audioRow, "a", 0, 100, ClipType::Audio);
     EXPECT_TRUE(audio->canAcceptClipMoveAtPoint(QPoint(1, 1)));
 
     // A drag from the transition's part of an unselected clip starts no move.
@@ -252,7 +253,7 @@ TEST_F(ClipViewTest, VideoClipZonesTellClipFromTransition)
 TEST_F(ClipViewTest, PressesOnTransitionsSelectThem)
 {
     VideoClipView* first = addVideoWithTransition("v1", 100, 300, 60);
-    auto* second = addClip<VideoClipView>(videoRow, "v2", 400, 300, 0);
+    auto* second = addClip<VideoClipView>(videoRow, "v2", 400, 300, ClipType::Video);
     second->setPreTransitionWidth(60);
 
     EXPECT_TRUE(second->mouseDownAction(QPoint(20, 30), 1, Qt::NoModifier));
@@ -275,7 +276,7 @@ TEST_F(ClipViewTest, PressesOnTransitionsSelectThem)
 
 TEST_F(ClipViewTest, ClicksChangeTheSelectionInOrder)
 {
-    ClipView* clip = addClip(audioRow, "a", 100, 200, 1);
+    ClipView* clip = addClip(audioRow, "a", 100, 200, ClipType::Audio);
     struct Case {
         int clicks;
         Qt::KeyboardModifiers modifiers;
@@ -305,7 +306,7 @@ TEST_F(ClipViewTest, ClicksChangeTheSelectionInOrder)
 
 TEST_F(ClipViewTest, ADragFromAnUnselectedClipStartsAMove)
 {
-    ClipView* clip = addClip(audioRow, "a", 100, 200, 1);
+    ClipView* clip = addClip(audioRow, "a", 100, 200, ClipType::Audio);
     clip->mouseDownAction(QPoint(50, 10), 1, Qt::NoModifier);
     clip->mouseDraggedAction(QPoint(60, 10));
     clip->mouseDraggedAction(QPoint(70, 10));
@@ -370,8 +371,8 @@ TEST_F(ClipViewTest, TrimsStopAtTheirLimitsWithTheDisabledCursor)
 
 TEST_F(ClipViewTest, ATrimmedEdgeSnapsToAnotherClipsEdgeAndTakesItsTime)
 {
-    ClipView* other = addClip(videoRow, "other", 530, 100, 4);
-    ClipView* clip = addClip(audioRow, "a", 300, 200, 1);
+    ClipView* other = addClip(videoRow, "other", 530, 100, ClipType::Image);
+    ClipView* clip = addClip(audioRow, "a", 300, 200, ClipType::Audio);
     clip->setMaxRigthTrimPixel(100);
     clip->setFocus(true);
     trim(*clip, QPoint(195, 10), {QPoint(222, 10)});  // edge at 522: 8 pixels from 530
@@ -391,7 +392,7 @@ TEST_F(ClipViewTest, ATrimmedEdgeSnapsToAnotherClipsEdgeAndTakesItsTime)
 
 TEST_F(ClipViewTest, DeleteKeysAndTheContextClickGoToTheDelegate)
 {
-    ClipView* clip = addClip(audioRow, "a", 100, 200, 1);
+    ClipView* clip = addClip(audioRow, "a", 100, 200, ClipType::Audio);
     QTest::keyClick(clip, Qt::Key_Delete);
     QTest::keyClick(clip, Qt::Key_Backspace);
     QTest::keyClick(clip, Qt::Key_A);
@@ -419,7 +420,7 @@ TEST_F(ClipViewTest, DeleteKeysAndTheContextClickGoToTheDelegate)
 TEST_F(ClipViewTest, ContextClicksOnTransitionsSelectThem)
 {
     addVideoWithTransition("v1", 100, 300, 60);
-    auto* second = addClip<VideoClipView>(videoRow, "v2", 400, 300, 0);
+    auto* second = addClip<VideoClipView>(videoRow, "v2", 400, 300, ClipType::Video);
     second->setPreTransitionWidth(60);
     QTest::mouseClick(second, Qt::RightButton, {}, QPoint(20, 30));
     EXPECT_EQ(delegate.calls, (Calls{"transition:v1", "focused:v1", "menu:v2"}));
@@ -427,7 +428,7 @@ TEST_F(ClipViewTest, ContextClicksOnTransitionsSelectThem)
 
 TEST_F(ClipViewTest, HoverIsReportedWhileTheTimelineTakesWork)
 {
-    ClipView* clip = addClip(audioRow, "a", 100, 200, 1);
+    ClipView* clip = addClip(audioRow, "a", 100, 200, ClipType::Audio);
     timelinetest::sendMouse(*clip, QEvent::MouseMove, QPoint(40, 10), true);
     EXPECT_EQ(delegate.calls, Calls{"hover:a@40"});
     delegate.accept = false;
@@ -464,7 +465,7 @@ QPixmap twoColourThumbnail()
 
 TEST_F(ClipViewTest, ANarrowBoxCropsItsThumbnailInsteadOfScalingIt)
 {
-    ClipView* clip = addClip(videoRow, "photo", 0, 40, 4);
+    ClipView* clip = addClip(videoRow, "photo", 0, 40, ClipType::Image);
     clip->setImgThumb(twoColourThumbnail());
     // x 4, drawn width min(64, 40 - 4 - 4) = 32: only the red half, unscaled.
     const QImage image = timelinetest::grabImage(*clip);
@@ -472,7 +473,7 @@ TEST_F(ClipViewTest, ANarrowBoxCropsItsThumbnailInsteadOfScalingIt)
     EXPECT_EQ(image.pixel(34, 34), qRgb(255, 0, 0));
     EXPECT_NE(image.pixel(37, 34), qRgb(0, 0, 255));
 
-    ClipView* wide = addClip(videoRow, "wide", 100, 300, 4);
+    ClipView* wide = addClip(videoRow, "wide", 100, 300, ClipType::Image);
     wide->setImgThumb(twoColourThumbnail());
     const QImage whole = timelinetest::grabImage(*wide);
     EXPECT_EQ(whole.pixel(20, 34), qRgb(255, 0, 0));
@@ -482,7 +483,7 @@ TEST_F(ClipViewTest, ANarrowBoxCropsItsThumbnailInsteadOfScalingIt)
 TEST_F(ClipViewTest, AnUnselectedTransitionShowsDashedOnBothClips)
 {
     VideoClipView* first = addVideoWithTransition("v1", 0, 300, 60);
-    auto* second = addClip<VideoClipView>(videoRow, "v2", 300, 300, 0);
+    auto* second = addClip<VideoClipView>(videoRow, "v2", 300, 300, ClipType::Video);
     second->setPreTransitionWidth(60);
     const auto dashes = [](const QImage& image, int x0, int x1, int y) {
         int white = 0;
@@ -502,20 +503,27 @@ TEST_F(ClipViewTest, AnUnselectedTransitionShowsDashedOnBothClips)
 TEST(TrackView, AcceptsFilesAndResourcesByTrackType)
 {
     struct Case {
-        int trackType;
+        TrackType trackType;
         bool files;
-        std::vector<int> resources;
+        std::vector<ResourceType> resources;
     } const cases[] = {
-        {0, true, {1, 5, 6}}, {1, false, {10}}, {2, true, {1, 5, 13}}, {3, false, {7}},
-        {4, false, {}},       {5, false, {}},   {6, true, {4}},
+        {TrackType::Video, true, {ResourceType::Video, ResourceType::Image, ResourceType::Transition}},
+        {TrackType::Effect, false, {ResourceType::Effect}},
+        {TrackType::PIP, true, {ResourceType::Video, ResourceType::Image, ResourceType::PIPObject}},
+        {TrackType::Title, false, {ResourceType::Title}},
+        {TrackType::Audio, false, {}},
+        {TrackType::Record, false, {}},
+        {TrackType::Music, true, {ResourceType::Audio}},
     };
     TrackView row;
     for (const Case& c : cases) {
         row.setTrackType(c.trackType);
-        EXPECT_EQ(row.acceptAddDraggingFiles(), c.files) << c.trackType;
-        for (int type = 0; type <= 14; ++type) {
+        EXPECT_EQ(row.acceptAddDraggingFiles(), c.files) << toStored(c.trackType);
+        for (int stored = 0; stored <= toStored(ResourceType::Mask); ++stored) {
+            const auto type = static_cast<ResourceType>(stored);
             const bool expected = std::find(c.resources.begin(), c.resources.end(), type) != c.resources.end();
-            EXPECT_EQ(row.acceptResourceType(type), expected) << "track " << c.trackType << " resource " << type;
+            EXPECT_EQ(row.acceptResourceType(type), expected)
+                << "track " << toStored(c.trackType) << " resource " << stored;
         }
     }
 }

@@ -31,10 +31,10 @@ using Calls = std::vector<std::string>;
 using timelinetest::TimelineStage;
 
 // A library resource of `type`: a transition lasts 4 s (400 pixels), anything else 5 s.
-std::shared_ptr<CommonResource> resource(const char* name, int type)
+std::shared_ptr<CommonResource> resource(const char* name, ResourceType type)
 {
     engine::MediaResource::Description description;
-    description.kind = type == ResourceTypeTransition ? NLE_RESOURCE_TRANSITION : NLE_RESOURCE_EFFECT;
+    description.kind = type == ResourceType::Transition ? NLE_RESOURCE_TRANSITION : NLE_RESOURCE_EFFECT;
     description.name = QString::fromLatin1(name);
     auto made = CommonResource::resourceWithPointer(makeCom<engine::MediaResource>(description).get());
     made->setType(type);
@@ -72,13 +72,14 @@ protected:
         QApplication::sendEvent(&view, &event);
     }
 
-    // Each ghost's row type and frame in the row.
-    std::vector<std::pair<int, QRect>> ghosts() const
+    // Each ghost's row type (none for a ghost on no row) and frame in the row.
+    using Ghosts = std::vector<std::pair<std::optional<TrackType>, QRect>>;
+    Ghosts ghosts() const
     {
-        std::vector<std::pair<int, QRect>> found;
+        Ghosts found;
         for (const DragFlagView* ghost : view.dragFlagViews()) {
             const auto* row = qobject_cast<const TrackView*>(ghost->parentWidget());
-            found.emplace_back(row ? row->trackType() : -1, ghost->geometry());
+            found.emplace_back(row ? std::optional(row->trackType()) : std::nullopt, ghost->geometry());
         }
         return found;
     }
@@ -123,7 +124,7 @@ TEST_F(DropTargetTest, OnlyLocalFilesAndOurOwnResourcesAreTaken)
     remote.setUrls({QUrl("https://example.com/c.mp4"), QUrl("ftp://example.com/d.mp4")});
     QMimeData text;
     text.setText("/tmp/a.mp4");
-    const auto title = resource("t", ResourceTypeTitle);
+    const auto title = resource("t", ResourceType::Title);
     QByteArray damaged = dragOf({title})->data(NSResourceItemPboardType);
     damaged[damaged.size() - 1] = char(damaged.back() ^ 0x5A);
     QMimeData foreign;
@@ -143,14 +144,14 @@ TEST_F(DropTargetTest, OnlyLocalFilesAndOurOwnResourcesAreTaken)
 
 TEST_F(DropTargetTest, ResourcesShowGhostsWhereTheyWouldLandAndAreDroppedThere)
 {
-    const auto first = resource("fx1", ResourceTypeEffect);
-    const auto second = resource("fx2", ResourceTypeEffect);
+    const auto first = resource("fx1", ResourceType::Effect);
+    const auto second = resource("fx2", ResourceType::Effect);
     const auto data = dragOf({first, second});
     ASSERT_TRUE(enter(*data, {200, 85}));
     EXPECT_EQ(view.draggingType(), ResourceDropTarget::ResourcesDrag);
-    EXPECT_EQ(ghosts(), (std::vector<std::pair<int, QRect>>{{1, {200, 0, 500, 26}}, {1, {700, 0, 500, 26}}}));
+    EXPECT_EQ(ghosts(), (Ghosts{{TrackType::Effect, {200, 0, 500, 26}}, {TrackType::Effect, {700, 0, 500, 26}}}));
     ASSERT_TRUE(moveTo(*data, {300, 300}));  // over no row that takes effects
-    EXPECT_EQ(ghosts(), (std::vector<std::pair<int, QRect>>{{1, {300, 0, 500, 26}}, {1, {800, 0, 500, 26}}}));
+    EXPECT_EQ(ghosts(), (Ghosts{{TrackType::Effect, {300, 0, 500, 26}}, {TrackType::Effect, {800, 0, 500, 26}}}));
     ASSERT_TRUE(moveTo(*data, {240, 97}));  // 2 pixels below the effect row still count
     drop(*data, {240, 97});
     EXPECT_EQ(controller.callsStartingWith("resources"), Calls{"resources:fx1|fx2@1,0,240"});
@@ -160,11 +161,11 @@ TEST_F(DropTargetTest, ResourcesShowGhostsWhereTheyWouldLandAndAreDroppedThere)
 
 TEST_F(DropTargetTest, ResourcesOnTheMainTrackLandAtItsEndAtTheLatest)
 {
-    const auto picture = resource("p", ResourceTypeImage);
+    const auto picture = resource("p", ResourceType::Image);
     const auto data = dragOf({picture});
     controller.trackEnd = 600;
     ASSERT_TRUE(enter(*data, {900, 30}));
-    EXPECT_EQ(ghosts(), (std::vector<std::pair<int, QRect>>{{0, {600, 0, 500, 69}}}));
+    EXPECT_EQ(ghosts(), (Ghosts{{TrackType::Video, {600, 0, 500, 69}}}));
     drop(*data, {900, 30});
     EXPECT_EQ(controller.callsStartingWith("resources"), Calls{"resources:p@0,0,600"});
 }
@@ -172,24 +173,24 @@ TEST_F(DropTargetTest, ResourcesOnTheMainTrackLandAtItsEndAtTheLatest)
 TEST_F(DropTargetTest, AResourceWithoutADurationGivesAGhostOfNoWidth)
 {
     const auto cell = CommonResource::resourceWithPointer(nullptr);  // no properties at all
-    cell->setType(ResourceTypeEffect);
+    cell->setType(ResourceType::Effect);
     const auto data = dragOf({cell});
     ASSERT_TRUE(enter(*data, {200, 85}));
-    EXPECT_EQ(ghosts(), (std::vector<std::pair<int, QRect>>{{1, {200, 0, 0, 26}}}));
+    EXPECT_EQ(ghosts(), (Ghosts{{TrackType::Effect, {200, 0, 0, 26}}}));
 }
 
 TEST_F(DropTargetTest, AnIntroShowsASecondGhostOnTheTitleRowWhichHidesAgainWhenTheDragLeaves)
 {
-    TrackView* titleRow = stage.row(3);
+    TrackView* titleRow = stage.row(TrackType::Title);
     titleRow->hide();
     view.flushViews();
     controller.trackEnd = 1000;
-    const auto intro = resource("intro", ResourceTypeIntroCredit);
+    const auto intro = resource("intro", ResourceType::IntroCredit);
     const auto data = dragOf({intro});
     ASSERT_TRUE(enter(*data, {252, 130}));  // over a picture-in-picture row
     EXPECT_FALSE(titleRow->isHidden());
     EXPECT_EQ(controller.callsStartingWith("relayout").size(), 1u);
-    EXPECT_EQ(ghosts(), (std::vector<std::pair<int, QRect>>{{0, {252, 0, 500, 69}}}));
+    EXPECT_EQ(ghosts(), (Ghosts{{TrackType::Video, {252, 0, 500, 69}}}));
     DragFlagView* title = view.dragFlagViews().first()->attachedView();
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->parentWidget(), titleRow);
@@ -207,15 +208,15 @@ TEST_F(DropTargetTest, AnIntroShowsASecondGhostOnTheTitleRowWhichHidesAgainWhenT
 // (600 to 800) without one. The controller allows at most 120 pixels.
 TEST_F(DropTargetTest, ATransitionGhostStandsWhereTheTransitionWouldGo)
 {
-    auto* v0 = static_cast<VideoClipView*>(stage.addClip(0, 0, "v0", 0, 300));
+    auto* v0 = static_cast<VideoClipView*>(stage.addClip(TrackType::Video, 0, "v0", 0, 300));
     auto* transition = new TransitionView;
     transition->setGeometry(240, 0, 60, 69);
     v0->setTransitionView(transition);
-    stage.addClip(0, 0, "v1", 300, 300);
-    stage.addClip(0, 0, "v2", 600, 200);
+    stage.addClip(TrackType::Video, 0, "v1", 300, 300);
+    stage.addClip(TrackType::Video, 0, "v2", 600, 200);
     controller.widestTransition = 120;
     controller.trackEnd = 800;
-    const auto fade = resource("fade", ResourceTypeTransition);
+    const auto fade = resource("fade", ResourceType::Transition);
     const auto data = dragOf({fade});
     struct Case {
         int pointerX;
@@ -231,7 +232,7 @@ TEST_F(DropTargetTest, ATransitionGhostStandsWhereTheTransitionWouldGo)
         controller.calls.clear();
         ASSERT_TRUE(enter(*data, {c.pointerX, 30}));
         EXPECT_EQ(view.draggingType(), ResourceDropTarget::TransitionDrag);
-        EXPECT_EQ(ghosts(), (std::vector<std::pair<int, QRect>>{{0, c.ghost}})) << c.pointerX;
+        EXPECT_EQ(ghosts(), (Ghosts{{TrackType::Video, c.ghost}})) << c.pointerX;
         EXPECT_EQ(view.dropTarget().clipIndexOfNeedAddTransition(), c.clipIndex);
         drop(*data, {c.pointerX, 30});
         EXPECT_EQ(controller.calls,
@@ -241,9 +242,9 @@ TEST_F(DropTargetTest, ATransitionGhostStandsWhereTheTransitionWouldGo)
 
 TEST_F(DropTargetTest, ATransitionTheControllerRefusesShowsNoGhost)
 {
-    stage.addClip(0, 0, "v0", 0, 300);
+    stage.addClip(TrackType::Video, 0, "v0", 0, 300);
     controller.transitionsAllowed = false;
-    const auto fade = resource("fade", ResourceTypeTransition);
+    const auto fade = resource("fade", ResourceType::Transition);
     const auto data = dragOf({fade});
     EXPECT_FALSE(enter(*data, {100, 30}));
     EXPECT_FALSE(moveTo(*data, {120, 30}));
@@ -263,7 +264,7 @@ TEST_F(DropTargetTest, ABlockedTimelineTakesNoDrop)
 
 TEST_F(DropTargetTest, NearTheRightEdgeADragScrollsUntilItLeavesOrDrops)
 {
-    const auto effect = resource("fx", ResourceTypeEffect);
+    const auto effect = resource("fx", ResourceType::Effect);
     const auto data = dragOf({effect});
     QScrollBar* bar = stage.area.horizontalScrollBar();
     ASSERT_TRUE(enter(*data, {500, 85}));

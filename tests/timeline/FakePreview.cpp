@@ -12,7 +12,7 @@ namespace timelinetest {
 
 void FakePreview::setPlayerResource(const QVariantMap& streams, double begin, double length, double seek, bool autoPlay)
 {
-    loads.append({streams.value(kStreamTypeKey).toInt(), begin, length, seek, autoPlay});
+    loads.append({streamKindIn(streams, kStreamTypeKey), begin, length, seek, autoPlay});
     type = loads.last().type;
     streamLength = length >= 0 ? length : CommonTimeline::defaultCommonTimeline().timelineLength() / 1000.0;
     position = std::clamp(seek, 0.0, streamLength);
@@ -35,7 +35,7 @@ void FakePreview::announce() const
         PlayerPosDidChangedNotification, {},
         {{kPlayerNewPosKey, milliseconds},
          {kPlayerTimeLengthKey, static_cast<qint64>(streamLength)},
-         {kPlayTypeKey, type}});
+         {kPlayTypeKey, toStored(type)}});
 }
 
 }  // namespace timelinetest

@@ -13,14 +13,14 @@ namespace timelinetest {
 class FakePreview : public TimelinePreview {
 public:
     struct Load {
-        int type = 0;
+        StreamKind type = StreamKind::Resource;
         double begin = 0;
         double length = 0;
         double seek = 0;
         bool autoPlay = false;
     };
 
-    int currentPlayResourceType() const override { return type; }
+    StreamKind currentPlayResourceType() const override { return type; }
     void setPlayerResource(const QVariantMap& streams, double begin, double length, double seek,
                            bool autoPlay) override;
     void seek(double seconds, bool autoPlay) override;
@@ -36,7 +36,7 @@ public:
 
     QList<Load> loads;
     QList<double> seeks;
-    int type = 0;
+    StreamKind type = StreamKind::Resource;
     double streamLength = 0;
     double position = 0;
     bool playing = false;

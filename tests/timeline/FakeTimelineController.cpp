@@ -97,20 +97,19 @@ void FakeTimelineController::mouseGestureCancelled()
     record("cancel");
 }
 
-void FakeTimelineController::addFiles(const QStringList& paths, int trackType, int trackIndex, int position)
+void FakeTimelineController::addFiles(const QStringList& paths, TrackRef track, int position)
 {
-    record("files:" + paths.join(QLatin1Char('|')).toStdString() + "@" + std::to_string(trackType) + ","
-           + std::to_string(trackIndex) + "," + std::to_string(position));
+    record("files:" + paths.join(QLatin1Char('|')).toStdString() + "@" + std::to_string(toStored(track.kind)) + ","
+           + std::to_string(track.index) + "," + std::to_string(position));
 }
 
-void FakeTimelineController::addResources(const CommonResourceList& resources, int trackType, int trackIndex,
-                                          int position)
+void FakeTimelineController::addResources(const CommonResourceList& resources, TrackRef track, int position)
 {
     QStringList names;
     for (const auto& resource : resources)
         names.append(resource->name());
-    record("resources:" + names.join(QLatin1Char('|')).toStdString() + "@" + std::to_string(trackType) + ","
-           + std::to_string(trackIndex) + "," + std::to_string(position));
+    record("resources:" + names.join(QLatin1Char('|')).toStdString() + "@" + std::to_string(toStored(track.kind)) + ","
+           + std::to_string(track.index) + "," + std::to_string(position));
 }
 
 void FakeTimelineController::addTransitionResources(const CommonResourceList& resources, int widthPixel, int clipIndex)

@@ -75,8 +75,8 @@ public:
     void mouseGestureCancelled() override;
     bool canAddTransitionResource() override { return transitionsAllowed; }
     std::optional<int> maxTransitionWidthPixelOfIndexVideoClip(int) override { return widestTransition; }
-    void addFiles(const QStringList& paths, int trackType, int trackIndex, int position) override;
-    void addResources(const CommonResourceList& resources, int trackType, int trackIndex, int position) override;
+    void addFiles(const QStringList& paths, TrackRef track, int position) override;
+    void addResources(const CommonResourceList& resources, TrackRef track, int position) override;
     void addTransitionResources(const CommonResourceList& resources, int widthPixel, int clipIndex) override;
 
     // Calls whose name starts with `prefix`.

@@ -114,12 +114,13 @@ TEST(DragFlagView, NamesItsSliceByTrackTypeAndOwnsItsAttachedGhost)
 {
     DragFlagView ghost;
     EXPECT_TRUE(ghost.testAttribute(Qt::WA_TransparentForMouseEvents));
-    const std::pair<int, const char*> names[] = {{0, "timeline-vclip-trim"},     {1, "timeline-otherclip-trim"},
-                                                 {2, "timeline-pipclip-trim"},   {3, "timeline-otherclip-trim"},
-                                                 {4, "timeline-otherclip-trim"}, {6, "timeline-otherclip-trim"}};
+    const std::pair<TrackType, const char*> names[] = {
+        {TrackType::Video, "timeline-vclip-trim"},     {TrackType::Effect, "timeline-otherclip-trim"},
+        {TrackType::PIP, "timeline-pipclip-trim"},     {TrackType::Title, "timeline-otherclip-trim"},
+        {TrackType::Audio, "timeline-otherclip-trim"}, {TrackType::Music, "timeline-otherclip-trim"}};
     for (const auto& [type, name] : names) {
         ghost.setTrackType(type);
-        EXPECT_EQ(ghost.trimBorderImageName(), name) << type;
+        EXPECT_EQ(ghost.trimBorderImageName(), name) << toStored(type);
     }
 
     QPointer<DragFlagView> title = new DragFlagView;

@@ -24,7 +24,7 @@ PlayerPane::~PlayerPane()
 
 void PlayerPane::setPlayerResource(const QVariantMap& streams, double begin, double length, double seek, bool autoPlay)
 {
-    _type = streams.value(kStreamTypeKey).toInt();
+    _type = streamKindIn(streams, kStreamTypeKey);
     _player->pause();
     _player->setResource(streams);
     _player->setPlayTime(begin, length >= 0 ? length : _player->getOriginLength());
@@ -69,7 +69,7 @@ void PlayerPane::announce(double seconds) const
         PlayerPosDidChangedNotification, {},
         {{kPlayerNewPosKey, 10 * static_cast<qint64>(std::trunc(seconds * 100 + 0.5))},
          {kPlayerTimeLengthKey, static_cast<qint64>(_player->length())},
-         {kPlayTypeKey, _type}});
+         {kPlayTypeKey, toStored(_type)}});
 }
 
 }  // namespace timelinetest

@@ -22,7 +22,7 @@ public:
     PlayerPane();
     ~PlayerPane() override;
 
-    int currentPlayResourceType() const override { return _type; }
+    StreamKind currentPlayResourceType() const override { return _type; }
     void setPlayerResource(const QVariantMap& streams, double begin, double length, double seek,
                            bool autoPlay) override;
     void seek(double seconds, bool autoPlay) override;
@@ -39,7 +39,7 @@ private:
 
     QWidget _host;
     std::unique_ptr<MyPlayer> _player;
-    int _type = 0;
+    StreamKind _type = StreamKind::Resource;
 };
 
 }  // namespace timelinetest

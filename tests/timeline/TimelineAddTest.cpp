@@ -111,13 +111,13 @@ protected:
         QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&trackArea(), &drop);
     }
-    QPoint middleOfRow(int trackType) const
+    QPoint middleOfRow(TrackType trackType) const
     {
         for (const TrackView* row : rows()) {
             if (row->trackType() == trackType && !row->isHidden())
                 return row->geometry().center();
         }
-        ADD_FAILURE() << "no shown row of type " << trackType;
+        ADD_FAILURE() << "no shown row of type " << toStored(trackType);
         return {};
     }
     bool waitForImports() const
@@ -143,10 +143,10 @@ protected:
         EXPECT_TRUE(QFile::copy(mediaFile(media), path));
         return path;
     }
-    static std::string positions(int trackType, int index = 0)
+    static std::string positions(TrackType trackType, int index = 0)
     {
         std::string text;
-        for (const std::shared_ptr<CommonClip>& clip : timeline().allClipByTrackType(trackType, index))
+        for (const std::shared_ptr<CommonClip>& clip : timeline().allClipByTrackType({trackType, index}))
             text += (text.empty() ? "" : " ") + std::to_string(clip->position());
         return text;
     }
@@ -162,20 +162,20 @@ protected:
 
 TEST_F(TimelineAddTest, ADropImportsAtThePlayheadWithItsNoticesInOrderAndUndoTakesItBack)
 {
-    place(ClipTypeVideo, 10'000);
+    place(ClipType::Video, 10'000);
     rebuild();
     previewShowsTimelineAt(3000);
     const SavedProject before(timeline());
     const qint64 playheadTime = controller().geometry().findTimeByPositionPixel(playheadPixel());
 
-    dropFiles({mediaFile(Media::Picture), brokenMovie(), folder + "/notes.txt"}, middleOfRow(TrackTypePIP));
+    dropFiles({mediaFile(Media::Picture), brokenMovie(), folder + "/notes.txt"}, middleOfRow(TrackType::PIP));
     EXPECT_FALSE(g_noteFlushTimelineInterface) << "the views wait for the end";
     ASSERT_TRUE(waitForImports());
 
     EXPECT_EQ(notices, (QStringList{"start", "file 0/2", "file 1/2", "end broken.mp4"}));
-    EXPECT_EQ(positions(TrackTypePIP), std::to_string(playheadTime));
+    EXPECT_EQ(positions(TrackType::PIP), std::to_string(playheadTime));
     EXPECT_LE(std::abs(playheadTime - 3000), 40);
-    EXPECT_NE(viewOf(timeline().allClipByTrackType(TrackTypePIP, 0).first()), nullptr) << "rebuilt at the end";
+    EXPECT_NE(viewOf(timeline().allClipByTrackType({TrackType::PIP, 0}).first()), nullptr) << "rebuilt at the end";
     EXPECT_EQ(lastSeek(), playheadTime) << "the preview shows the new clip's start";
     EXPECT_TRUE(g_noteFlushTimelineInterface);
     EXPECT_EQ(undoManager().groupingLevel(), 0);
@@ -193,21 +193,21 @@ TEST_F(TimelineAddTest, ADropImportsAtThePlayheadWithItsNoticesInOrderAndUndoTak
 
 TEST_F(TimelineAddTest, TwoQuickDropsAreTwoUndoSteps)
 {
-    place(ClipTypeVideo, 10'000);
+    place(ClipType::Video, 10'000);
     rebuild();
     previewShowsTimelineAt(1000);
-    dropFiles({mediaFile(Media::Picture)}, middleOfRow(TrackTypePIP));
+    dropFiles({mediaFile(Media::Picture)}, middleOfRow(TrackType::PIP));
     previewShowsTimelineAt(8000);
-    dropFiles({copyOf(Media::Picture, "second.png")}, middleOfRow(TrackTypePIP));
+    dropFiles({copyOf(Media::Picture, "second.png")}, middleOfRow(TrackType::PIP));
     ASSERT_TRUE(waitForImports());
 
     EXPECT_EQ(notices, (QStringList{"start", "file 0/1", "end", "start", "file 0/1", "end"}));
     EXPECT_EQ(undoManager().groupingLevel(), 0);
-    EXPECT_EQ(timeline().allClipByTrackType(TrackTypePIP, 0).size(), 2);
+    EXPECT_EQ(timeline().allClipByTrackType({TrackType::PIP, 0}).size(), 2);
     undoManager().undo();
-    EXPECT_EQ(timeline().allClipByTrackType(TrackTypePIP, 0).size(), 1);
+    EXPECT_EQ(timeline().allClipByTrackType({TrackType::PIP, 0}).size(), 1);
     undoManager().undo();
-    EXPECT_EQ(timeline().allClipByTrackType(TrackTypePIP, 0).size(), 0);
+    EXPECT_EQ(timeline().allClipByTrackType({TrackType::PIP, 0}).size(), 0);
 }
 
 TEST_F(TimelineAddTest, CancelKeepsWhatWasPlaced)
@@ -225,11 +225,12 @@ TEST_F(TimelineAddTest, CancelKeepsWhatWasPlaced)
             QTest::mouseClick(sheet->btnCancelLoad(), Qt::LeftButton);
         }
     };
-    controller().addFiles(files, TrackTypeVideo, 0, -1);
-    controller().addFiles({picture}, TrackTypeVideo, 0, -1);  // waits; dropped by Cancel
+    controller().addFiles(files, {TrackType::Video, 0}, TimelineViewDelegate::kAtPlayhead);
+    controller().addFiles({picture}, {TrackType::Video, 0},
+                          TimelineViewDelegate::kAtPlayhead);  // waits; dropped by Cancel
     ASSERT_TRUE(waitForImports());
 
-    const ClipList placed = timeline().allClipByTrackType(TrackTypeVideo, 0);
+    const ClipList placed = timeline().allClipByTrackType({TrackType::Video, 0});
     EXPECT_GE(placed.size(), 1);
     EXPECT_LT(placed.size(), kFiles);
     for (const std::shared_ptr<CommonClip>& clip : placed)
@@ -247,7 +248,7 @@ TEST_F(TimelineAddTest, StoppingTheImportMidwayReturns)
             FileImport::shared().stopAndWait();
     };
     controller().addFiles({mediaFile(Media::Movie), copyOf(Media::Movie, "b.mp4"), copyOf(Media::Movie, "c.mp4")},
-                          TrackTypeVideo, 0, -1);
+                          {TrackType::Video, 0}, TimelineViewDelegate::kAtPlayhead);
     EXPECT_TRUE(testsupport::waitUntil([this] { return notices.contains("file 0/3"); }, kImportTimeout));
     settle();
     EXPECT_FALSE(FileImport::shared().isRunning());
@@ -255,13 +256,13 @@ TEST_F(TimelineAddTest, StoppingTheImportMidwayReturns)
 
 TEST_F(TimelineAddTest, AFileDroppedOnAClipsEndGetsThatEndTime)
 {
-    const auto clip = place(ClipTypeVideo, 2000);
+    const auto clip = place(ClipType::Video, 2000);
     rebuild();
     const int edge = viewOf(clip)->geometry().right() + 1;
     ASSERT_NE(controller().geometry().pixelToModeTime(edge), 2000) << "the zoom must put the edge off the grid";
-    controller().addFiles({mediaFile(Media::Picture)}, TrackTypePIP, 0, edge);
+    controller().addFiles({mediaFile(Media::Picture)}, {TrackType::PIP, 0}, edge);
     ASSERT_TRUE(waitForImports());
-    EXPECT_EQ(positions(TrackTypePIP), "2000");
+    EXPECT_EQ(positions(TrackType::PIP), "2000");
 }
 
 TEST_F(TimelineAddTest, ANewTransitionIsHalfTheShorterNeighbourInWholeFramesAndAtMostFourSeconds)
@@ -275,8 +276,8 @@ TEST_F(TimelineAddTest, ANewTransitionIsHalfTheShorterNeighbourInWholeFramesAndA
     for (const Case& c : cases) {
         timeline().initService();
         const auto first = videoClip(c.first);
-        ASSERT_TRUE(track(TrackTypeVideo)->addClip(first, 0));
-        ASSERT_TRUE(track(TrackTypeVideo)->addClip(videoClip(c.second), c.first));
+        ASSERT_TRUE(track(TrackType::Video)->addClip(first, 0));
+        ASSERT_TRUE(track(TrackType::Video)->addClip(videoClip(c.second), c.first));
         rebuild();
         controller().addTransitionResources({transitionResource("Dissolve")}, 999, 0);
         EXPECT_EQ(first->hasTransition() ? first->transitionDuration() : 0, c.expected) << c.first << " + " << c.second;
@@ -289,23 +290,25 @@ TEST_F(TimelineAddTest, ANewTransitionIsHalfTheShorterNeighbourInWholeFramesAndA
 
 TEST_F(TimelineAddTest, ALibraryTransitionGoesOnTheClipUnderThePlayheadOrTheLast)
 {
-    controller().addResources({transitionResource("Dissolve")}, TrackTypeVideo, 0, -1);
+    controller().addResources({transitionResource("Dissolve")}, {TrackType::Video, 0},
+                              TimelineViewDelegate::kAtPlayhead);
     EXPECT_EQ(dialogs.alerts, (QStringList{"Unable to add Transition|Please load enough media to Timeline before "
                                            "adding a Transition.|OK"}));
 
     const auto first = videoClip(6000);
     const auto last = videoClip(6000);
-    ASSERT_TRUE(track(TrackTypeVideo)->addClip(first, 0));
-    ASSERT_TRUE(track(TrackTypeVideo)->addClip(last, 6000));
+    ASSERT_TRUE(track(TrackType::Video)->addClip(first, 0));
+    ASSERT_TRUE(track(TrackType::Video)->addClip(last, 6000));
     rebuild();
     previewShowsTimelineAt(2000);
-    controller().addResources({transitionResource("Dissolve")}, TrackTypeVideo, 0, -1);
+    controller().addResources({transitionResource("Dissolve")}, {TrackType::Video, 0},
+                              TimelineViewDelegate::kAtPlayhead);
     EXPECT_EQ(first->transitionDuration(), 3000);
     EXPECT_FALSE(last->hasTransition());
 
     controller().playerSync().flushSeekPositionViewPositionWithTime(20'000,
                                                                     controller().geometry().timeToPixel(20'000));
-    controller().addResources({transitionResource("Wipe")}, TrackTypeVideo, 0, -1);
+    controller().addResources({transitionResource("Wipe")}, {TrackType::Video, 0}, TimelineViewDelegate::kAtPlayhead);
     EXPECT_EQ(last->transitionDuration(), 3000);
     EXPECT_EQ(dialogs.alerts.size(), 1);
     EXPECT_EQ(undoManager().groupingLevel(), 0);
@@ -314,9 +317,10 @@ TEST_F(TimelineAddTest, ALibraryTransitionGoesOnTheClipUnderThePlayheadOrTheLast
 TEST_F(TimelineAddTest, NothingToAddDoesNothing)
 {
     const int undoSteps = undoManager().canUndo();
-    controller().addResources({}, TrackTypeVideo, 0, -1);
-    controller().addFiles({folder + "/a.txt", folder + "/B.TXT"}, TrackTypeVideo, 0, -1);
-    controller().addFiles({}, TrackTypeVideo, 0, -1);
+    controller().addResources({}, {TrackType::Video, 0}, TimelineViewDelegate::kAtPlayhead);
+    controller().addFiles({folder + "/a.txt", folder + "/B.TXT"}, {TrackType::Video, 0},
+                          TimelineViewDelegate::kAtPlayhead);
+    controller().addFiles({}, {TrackType::Video, 0}, TimelineViewDelegate::kAtPlayhead);
     settle();
     EXPECT_TRUE(notices.isEmpty());
     EXPECT_FALSE(controller().importer().isImporting());
@@ -326,7 +330,7 @@ TEST_F(TimelineAddTest, NothingToAddDoesNothing)
 
 TEST_F(TimelineAddTest, AVoiceOverLandsWhereItStartedWhateverTheZoomDidAndThePlayheadEndsAtItsEnd)
 {
-    place(ClipTypeVideo, 10'000);
+    place(ClipType::Video, 10'000);
     rebuild();
     previewShowsTimelineAt(1000);
     controller().startAudioRecord();
@@ -349,20 +353,20 @@ TEST_F(TimelineAddTest, AVoiceOverLandsWhereItStartedWhateverTheZoomDidAndThePla
     EXPECT_FALSE(preview.playing);
     ASSERT_TRUE(waitForImports());
     EXPECT_TRUE(notices.isEmpty()) << "a voice-over shows no import sheet";
-    EXPECT_EQ(positions(TrackTypeRecord), "1000");
+    EXPECT_EQ(positions(TrackType::Record), "1000");
     EXPECT_EQ(controller().playerSync().curVernierTime(), 2500);
     EXPECT_EQ(playheadPixel(), controller().geometry().timeToPixel(2500));
     EXPECT_FALSE(controller().voiceOver().isAudioRecord());
     EXPECT_EQ(undoManager().groupingLevel(), 0);
 
     undoManager().undo();
-    EXPECT_EQ(positions(TrackTypeRecord), "");
+    EXPECT_EQ(positions(TrackType::Record), "");
     EXPECT_EQ(lastSeek(), 1000) << "undo puts the playhead where the recording started";
 }
 
 TEST_F(TimelineAddTest, AMissingRecordingAddsNothingAndThePlayheadFollowsThePreviewAgain)
 {
-    place(ClipTypeVideo, 10'000);
+    place(ClipType::Video, 10'000);
     rebuild();
     previewShowsTimelineAt(1000);
     controller().startAudioRecord();
@@ -370,7 +374,7 @@ TEST_F(TimelineAddTest, AMissingRecordingAddsNothingAndThePlayheadFollowsThePrev
     settle();
     EXPECT_FALSE(controller().voiceOver().isAudioRecord());
     EXPECT_FALSE(controller().importer().isImporting());
-    EXPECT_EQ(positions(TrackTypeRecord), "");
+    EXPECT_EQ(positions(TrackType::Record), "");
     previewShowsTimelineAt(4000);
     EXPECT_EQ(controller().playerSync().curVernierTime(), 4000);
     EXPECT_FALSE(controller().scaleAndVernierView()->isPlayerProcessNotificationDisabled());

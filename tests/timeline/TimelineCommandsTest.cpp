@@ -97,8 +97,8 @@ protected:
     {
         const auto first = videoClip(4000);
         const auto second = videoClip(4000);
-        EXPECT_TRUE(track(TrackTypeVideo)->addClip(first, 0));
-        EXPECT_TRUE(track(TrackTypeVideo)->addClip(second, 4000));
+        EXPECT_TRUE(track(TrackType::Video)->addClip(first, 0));
+        EXPECT_TRUE(track(TrackType::Video)->addClip(second, 4000));
         first->setTransitionResource(transitionResource(QStringLiteral("Dissolve")));
         first->setTransitionDuration(length);
         timeline().sortVideoTrackClips();
@@ -111,8 +111,8 @@ protected:
 
 TEST_F(TimelineCommandsTest, ClicksSelectAsTheModifiersSayAndTheModelFollows)
 {
-    const ClipList music = {place(ClipTypeMusic, 1000, 0), place(ClipTypeMusic, 1000, 2000),
-                            place(ClipTypeMusic, 1000, 4000), place(ClipTypeMusic, 1000, 6000)};
+    const ClipList music = {place(ClipType::Music, 1000, 0), place(ClipType::Music, 1000, 2000),
+                            place(ClipType::Music, 1000, 4000), place(ClipType::Music, 1000, 6000)};
     rebuild();
     using Selection = std::vector<int>;
 
@@ -135,7 +135,7 @@ TEST_F(TimelineCommandsTest, ClicksSelectAsTheModifiersSayAndTheModelFollows)
 
 TEST_F(TimelineCommandsTest, CtrlOnTheOnlySelectedClipLeavesNothingAndThePreviewGoesToTheStart)
 {
-    const auto clip = place(ClipTypeMusic, 2000, 3000);
+    const auto clip = place(ClipType::Music, 2000, 3000);
     rebuild();
     click(clip);
     EXPECT_EQ(previewMs(), 3000);
@@ -147,7 +147,7 @@ TEST_F(TimelineCommandsTest, CtrlOnTheOnlySelectedClipLeavesNothingAndThePreview
 
 TEST_F(TimelineCommandsTest, ShiftWithoutAnAnchorSelectsTheClickedClipOnly)
 {
-    const ClipList music = {place(ClipTypeMusic, 1000, 0), place(ClipTypeMusic, 1000, 2000)};
+    const ClipList music = {place(ClipType::Music, 1000, 0), place(ClipType::Music, 1000, 2000)};
     rebuild();
     click(music[0]);
     rebuild();  // forgets the anchor
@@ -158,8 +158,8 @@ TEST_F(TimelineCommandsTest, ShiftWithoutAnAnchorSelectsTheClickedClipOnly)
 
 TEST_F(TimelineCommandsTest, SelectAllSelectsEveryClipOfEveryRow)
 {
-    const ClipList clips = {place(ClipTypeVideo, 2000), place(ClipTypeTitle, 1000, 500), place(ClipTypePIPVideo, 1000),
-                            place(ClipTypeMusic, 1000, 4000)};
+    const ClipList clips = {place(ClipType::Video, 2000), place(ClipType::Title, 1000, 500),
+                            place(ClipType::PIPVideo, 1000), place(ClipType::Music, 1000, 4000)};
     rebuild();
     ASSERT_TRUE(controller().isPermitSelectAll());
     trackArea().setFocus();
@@ -189,27 +189,27 @@ TEST_F(TimelineCommandsTest, ATransitionClickSelectsItAloneInViewAndModel)
 TEST_F(TimelineCommandsTest, TheMenuFollowsTheClipTypeAndTheSelection)
 {
     struct Case {
-        int clipType;
+        ClipType clipType;
         TimelineMenus::Kind menu;
     };
     const Case cases[] = {
-        {ClipTypeVideo, TimelineMenus::VideoMenu},  {ClipTypeImage, TimelineMenus::PhotoMenu},
-        {ClipTypeAudio, TimelineMenus::AudioMenu},  {ClipTypeMusic, TimelineMenus::AudioMenu},
-        {ClipTypeRecord, TimelineMenus::AudioMenu}, {ClipTypeEffect, TimelineMenus::OtherMenu},
-        {ClipTypeTitle, TimelineMenus::OtherMenu},  {ClipTypePIPVideo, TimelineMenus::PIPMenu},
-        {ClipTypePIPImage, TimelineMenus::PIPMenu},
+        {ClipType::Video, TimelineMenus::VideoMenu},  {ClipType::Image, TimelineMenus::PhotoMenu},
+        {ClipType::Audio, TimelineMenus::AudioMenu},  {ClipType::Music, TimelineMenus::AudioMenu},
+        {ClipType::Record, TimelineMenus::AudioMenu}, {ClipType::Effect, TimelineMenus::OtherMenu},
+        {ClipType::Title, TimelineMenus::OtherMenu},  {ClipType::PIPVideo, TimelineMenus::PIPMenu},
+        {ClipType::PIPImage, TimelineMenus::PIPMenu},
     };
     for (const Case& c : cases) {
         const auto clip = place(c.clipType, 2000, 8000);
         rebuild();
         click(clip);
-        EXPECT_EQ(controller().menuForClipView(viewOf(clip)), menu(c.menu)) << "clip type " << c.clipType;
+        EXPECT_EQ(controller().menuForClipView(viewOf(clip)), menu(c.menu)) << "clip type " << toStored(c.clipType);
         trackFor(c.clipType)->removeClip(clip);
         rebuild();
     }
 
-    const auto a = place(ClipTypeMusic, 1000, 0);
-    const auto b = place(ClipTypeTitle, 1000, 0);
+    const auto a = place(ClipType::Music, 1000, 0);
+    const auto b = place(ClipType::Title, 1000, 0);
     rebuild();
     click(a);
     click(b, Qt::ControlModifier);
@@ -243,9 +243,9 @@ TEST_F(TimelineCommandsTest, MuteAndDetachFollowTheClipsSound)
 {
     const auto loud = videoClip(2000);
     const auto silent = videoClip(2000);
-    ASSERT_TRUE(track(TrackTypeVideo)->addClip(loud, 0));
-    ASSERT_TRUE(track(TrackTypeVideo)->addClip(silent, 2000));
-    track(TrackTypeVideo)->removeAudioOfVideoClip(silent);
+    ASSERT_TRUE(track(TrackType::Video)->addClip(loud, 0));
+    ASSERT_TRUE(track(TrackType::Video)->addClip(silent, 2000));
+    track(TrackType::Video)->removeAudioOfVideoClip(silent);
     rebuild();
 
     click(loud);
@@ -276,7 +276,7 @@ TEST_F(TimelineCommandsTest, MuteAndDetachFollowTheClipsSound)
 
 TEST_F(TimelineCommandsTest, ARightClickOpensTheMenuAtThePointerAndItsRowsRunCommands)
 {
-    const auto clip = place(ClipTypeMusic, 4000, 0);
+    const auto clip = place(ClipType::Music, 4000, 0);
     rebuild();
     const ClipView* view = viewOf(clip);
     const QPoint at = view->mapTo(&trackArea(), QPoint(20, view->height() / 2));
@@ -304,7 +304,7 @@ TEST_F(TimelineCommandsTest, ARightClickOpensTheMenuAtThePointerAndItsRowsRunCom
 
 TEST_F(TimelineCommandsTest, OpenersGoToTheMainWindow)
 {
-    const auto pip = place(ClipTypePIPImage, 2000, 0);
+    const auto pip = place(ClipType::PIPImage, 2000, 0);
     rebuild();
     click(pip);
     EditMenu* pipMenu = controller().menuForClipView(viewOf(pip));
@@ -322,7 +322,7 @@ TEST_F(TimelineCommandsTest, OpenersGoToTheMainWindow)
 
 TEST_F(TimelineCommandsTest, SplitIsRefusedWhilePlayingAndOnAClipsEdge)
 {
-    const auto clip = place(ClipTypeMusic, 4000, 1000);
+    const auto clip = place(ClipType::Music, 4000, 1000);
     rebuild();
     click(clip);
     playheadAt(3000);
@@ -350,7 +350,7 @@ TEST_F(TimelineCommandsTest, TrimToPlayheadCutsTheEndFromTheMiddleOnAndTheStartB
     };
     for (const Case& c : {Case{5000, 5000, 5000}, Case{4999, 5001, 0}}) {
         const auto clip = videoClip(10000);
-        ASSERT_TRUE(track(TrackTypeVideo)->addClip(clip, 0));
+        ASSERT_TRUE(track(TrackType::Video)->addClip(clip, 0));
         rebuild();
         click(clip);
         playheadAt(c.playhead);
@@ -365,7 +365,7 @@ TEST_F(TimelineCommandsTest, TrimToPlayheadCutsTheEndFromTheMiddleOnAndTheStartB
         settle();
         EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
         EXPECT_EQ(previewMs(), c.playhead) << "undo brings the playhead back";
-        track(TrackTypeVideo)->removeClip(clip);
+        track(TrackType::Video)->removeClip(clip);
     }
 }
 
@@ -385,8 +385,8 @@ TEST_F(TimelineCommandsTest, CuttingTheLastClipsPutsThePlayheadAtTheNewEnd)
 {
     const auto first = videoClip(3000);
     const auto last = videoClip(3000);
-    ASSERT_TRUE(track(TrackTypeVideo)->addClip(first, 0));
-    ASSERT_TRUE(track(TrackTypeVideo)->addClip(last, 3000));
+    ASSERT_TRUE(track(TrackType::Video)->addClip(first, 0));
+    ASSERT_TRUE(track(TrackType::Video)->addClip(last, 3000));
     rebuild();
     click(last);
     playheadAt(5000);
@@ -407,8 +407,8 @@ TEST_F(TimelineCommandsTest, CuttingTheLastClipsPutsThePlayheadAtTheNewEnd)
 
 TEST_F(TimelineCommandsTest, PasteLandsAtThePlayheadAndUndoesAsOneStep)
 {
-    const auto clip = place(ClipTypeMusic, 2000, 0);
-    place(ClipTypeMusic, 2000, 8000);
+    const auto clip = place(ClipType::Music, 2000, 0);
+    place(ClipType::Music, 2000, 8000);
     rebuild();
     click(clip);
     QTest::keyClick(&trackArea(), Qt::Key_C, Qt::ControlModifier);
@@ -417,10 +417,10 @@ TEST_F(TimelineCommandsTest, PasteLandsAtThePlayheadAndUndoesAsOneStep)
     ASSERT_TRUE(controller().isPermitPaste());
     QTest::keyClick(&trackArea(), Qt::Key_V, Qt::ControlModifier);
     settle();
-    EXPECT_EQ(spans(TrackTypeMusic), "0-2000 4000-6000 8000-10000");
+    EXPECT_EQ(spans(TrackType::Music), "0-2000 4000-6000 8000-10000");
     EXPECT_EQ(previewMs(), 4000);
     EXPECT_TRUE(g_noteFlushTimelineInterface);
-    EXPECT_EQ(selected(track(TrackTypeMusic)->getAllClips()), std::vector<int>({1})) << "the pasted clip is selected";
+    EXPECT_EQ(selected(track(TrackType::Music)->getAllClips()), std::vector<int>({1})) << "the pasted clip is selected";
 
     undoManager().undo();
     settle();
@@ -436,12 +436,12 @@ TEST_F(TimelineCommandsTest, SplitDetachAndMuteAreOneUndoStepEach)
         std::function<bool()> changed;
     };
     const auto clip = videoClip(4000);
-    ASSERT_TRUE(track(TrackTypeVideo)->addClip(clip, 0));
+    ASSERT_TRUE(track(TrackType::Video)->addClip(clip, 0));
     const Case cases[] = {
         {"split", [](TimelineViewController& c) { c.splitClips(); },
-         [] { return track(TrackTypeVideo)->getAllClips().size() == 2; }},
+         [] { return track(TrackType::Video)->getAllClips().size() == 2; }},
         {"detach audio", [](TimelineViewController& c) { c.detachAudio(); },
-         [] { return track(TrackTypeAudio)->getAllClips().size() == 1; }},
+         [] { return track(TrackType::Audio)->getAllClips().size() == 1; }},
         {"mute", [](TimelineViewController& c) { c.muteClip(title("Mute")); },
          [&clip] { return clip->getAudioVolume() == 0; }},
     };
@@ -463,8 +463,8 @@ TEST_F(TimelineCommandsTest, SplitDetachAndMuteAreOneUndoStepEach)
 
 TEST_F(TimelineCommandsTest, CommandsWithoutASelectedClipChangeNothing)
 {
-    place(ClipTypeMusic, 2000, 0);
-    place(ClipTypePIPImage, 2000, 0);
+    place(ClipType::Music, 2000, 0);
+    place(ClipType::PIPImage, 2000, 0);
     rebuild();
     controller().resetAllFocusClipViews();
     playheadAt(1000);
@@ -485,8 +485,8 @@ TEST_F(TimelineCommandsTest, DeleteMotionBeforeTheLibraryHasStartedChangesNothin
     // A project without the library another test of this program may have started.
     timeline().releaseObjects();
     timeline().initService();
-    ASSERT_TRUE(timeline().allResourcesByType(ResourceTypeMotion).isEmpty());
-    const auto pip = place(ClipTypePIPImage, 2000, 0);
+    ASSERT_TRUE(timeline().allResourcesByType(ResourceType::Motion).isEmpty());
+    const auto pip = place(ClipType::PIPImage, 2000, 0);
     rebuild();
     click(pip);
     undoManager().removeAllActions();
@@ -501,13 +501,13 @@ TEST_F(TimelineCommandsTest, DeleteMotionTakesAPicturesMotionAndGivesAnOverlayTh
 {
     LibraryFixture::startResourceLibrary();
     std::shared_ptr<CommonResource> bounce;
-    for (const std::shared_ptr<CommonResource>& motion : timeline().allResourcesByType(ResourceTypeMotion)) {
+    for (const std::shared_ptr<CommonResource>& motion : timeline().allResourcesByType(ResourceType::Motion)) {
         if (!motion->isNoMotion())
             bounce = motion;
     }
     ASSERT_TRUE(bounce);
-    const auto photo = std::static_pointer_cast<VideoClip>(place(ClipTypeImage, 4000, 0));
-    const auto pip = std::static_pointer_cast<PIPClip>(place(ClipTypePIPImage, 4000, 0));
+    const auto photo = std::static_pointer_cast<VideoClip>(place(ClipType::Image, 4000, 0));
+    const auto pip = std::static_pointer_cast<PIPClip>(place(ClipType::PIPImage, 4000, 0));
     photo->setMotion(bounce);
     pip->setMotionResource(bounce);
     rebuild();

@@ -44,7 +44,7 @@ QList<int> typesOf(const QList<TrackView*>& rows, bool shownOnly)
     QList<int> types;
     for (const TrackView* row : rows) {
         if (!shownOnly || !row->isHidden())
-            types.append(row->trackType());
+            types.append(toStored(row->trackType()));
     }
     return types;
 }
@@ -82,7 +82,7 @@ QStringList drawnViews(const TimelineViewController& controller)
     QStringList lines;
     for (const TrackView* row : controller.timelineView()->arrTrackViews())
         lines.append(QStringLiteral("row %1/%2 hidden %3 at %4,%5 %6x%7")
-                         .arg(row->trackType())
+                         .arg(toStored(row->trackType()))
                          .arg(row->trackIndex())
                          .arg(row->isHidden())
                          .arg(row->x())
@@ -97,12 +97,12 @@ QStringList drawnViews(const TimelineViewController& controller)
             frames.at(i)
             + QStringLiteral(" %1 on %2/%3 stacked %4 shown %5 type %6/%7/%8 %9 focus %10 motion %11 drag %12")
                   .arg(QString::fromLatin1(view->metaObject()->className()))
-                  .arg(row ? row->trackType() : -1)
+                  .arg(row ? toStored(row->trackType()) : -1)
                   .arg(row ? row->trackIndex() : -1)
                   .arg(row ? row->children().indexOf(const_cast<ClipView*>(view)) : -1)
                   .arg(view->isVisible())
-                  .arg(view->clipType())
-                  .arg(view->trackType())
+                  .arg(toStored(view->clipType()))
+                  .arg(toStored(view->trackType()))
                   .arg(view->piptrackIndex())
                   .arg(view->strName())
                   .arg(view->focus())
@@ -129,24 +129,24 @@ protected:
     void fillEveryTrack()
     {
         first = videoClip(3010);
-        ASSERT_TRUE(track(TrackTypeVideo)->addClip(first, 0));
-        second = place(ClipTypeVideo, 2000, 3010);
-        image = place(ClipTypeImage, 1500, 5010);
+        ASSERT_TRUE(track(TrackType::Video)->addClip(first, 0));
+        second = place(ClipType::Video, 2000, 3010);
+        image = place(ClipType::Image, 1500, 5010);
         first->setTransitionResource(transitionResource(QStringLiteral("Wipe")));
         first->setTransitionDuration(600);
         timeline().sortVideoTrackClips();
-        effect = place(ClipTypeEffect, 2000, 1000);
-        pip = place(ClipTypePIPVideo, 2500, 500);
-        title = place(ClipTypeTitle, 1000, 200);
-        audio = place(ClipTypeAudio, 1200, 0);
-        record = place(ClipTypeRecord, 800, 100);
-        music = place(ClipTypeMusic, 4000, 0);
+        effect = place(ClipType::Effect, 2000, 1000);
+        pip = place(ClipType::PIPVideo, 2500, 500);
+        title = place(ClipType::Title, 1000, 200);
+        audio = place(ClipType::Audio, 1200, 0);
+        record = place(ClipType::Record, 800, 100);
+        music = place(ClipType::Music, 4000, 0);
     }
 
     // A 3 s clip at 0 on picture-in-picture track `index` (the list grows as tracks fill).
     void placeOnPIP(int index)
     {
-        ASSERT_TRUE(timeline().addClip(makeClip(ClipTypePIPVideo, 3000), TrackTypePIP, index, 0));
+        ASSERT_TRUE(timeline().addClip(makeClip(ClipType::PIPVideo, 3000), {TrackType::PIP, index}, 0));
     }
 
     std::shared_ptr<VideoClip> first;
@@ -188,8 +188,8 @@ TEST_F(ControllerTest, ARebuildMakesAViewOfEveryClipFromTheModel)
         ClipView* view = clipViews()[i];
         SCOPED_TRACE(i);
         EXPECT_EQ(view, viewOf(inTrackOrder[i]));
-        const int trackType = CommonTrack::trackTypeOfClipType(clip.clipType());
-        const int height = trackType == TrackTypeVideo ? 69 : trackType == TrackTypePIP ? 58 : 26;
+        const TrackType trackType = CommonTrack::trackTypeOfClipType(clip.clipType());
+        const int height = trackType == TrackType::Video ? 69 : trackType == TrackType::PIP ? 58 : 26;
         EXPECT_EQ(view->geometry(),
                   QRect(px(clip.position()), 0, px(clip.position() + clip.duration()) - px(clip.position()), height));
         EXPECT_EQ(view->clipType(), clip.clipType());
@@ -198,7 +198,7 @@ TEST_F(ControllerTest, ARebuildMakesAViewOfEveryClipFromTheModel)
         EXPECT_EQ(view->strName(), clip.name());
         EXPECT_EQ(view->minLeftTrimPixel(), px(clip.minLeftTrim()));
         EXPECT_EQ(view->maxRigthTrimPixel(), px(clip.maxRightTrim()));
-        EXPECT_EQ(qobject_cast<VideoClipView*>(view) != nullptr, trackType == TrackTypeVideo);
+        EXPECT_EQ(qobject_cast<VideoClipView*>(view) != nullptr, trackType == TrackType::Video);
         EXPECT_FALSE(view->motionFlag());
         EXPECT_EQ(view->focus(), inTrackOrder[i] == second);
     }
@@ -227,8 +227,8 @@ TEST_F(ControllerTest, ARebuildMakesAViewOfEveryClipFromTheModel)
                   SlicesManager::defaultManager().sliceNamed(slice, QStringLiteral("mainform")).toImage())
             << slice.toStdString();
     }
-    EXPECT_EQ(TimelineViewBuilder::headSliceName(5), QStringLiteral("timeline-recordtrack"));
-    EXPECT_TRUE(TimelineViewBuilder::headSliceName(7).isEmpty());
+    EXPECT_EQ(TimelineViewBuilder::headSliceName(TrackType::Record), QStringLiteral("timeline-recordtrack"));
+    EXPECT_TRUE(TimelineViewBuilder::headSliceName(static_cast<TrackType>(7)).isEmpty());
 }
 
 TEST_F(ControllerTest, ASelectedTransitionIsShownAndCountsByItsLeftEdge)
@@ -252,8 +252,8 @@ TEST_F(ControllerTest, EdgePixelsGiveTheEdgesTimesAndOtherPixelsWholeFrames)
 {
     controller().setTimelineScaleValue(780);  // 0.75 pixels per millisecond
     first = videoClip(1010);
-    ASSERT_TRUE(track(TrackTypeVideo)->addClip(first, 0));
-    second = place(ClipTypeVideo, 2000, 1010);
+    ASSERT_TRUE(track(TrackType::Video)->addClip(first, 0));
+    second = place(ClipType::Video, 2000, 1010);
     first->setTransitionResource(transitionResource(QStringLiteral("Wipe")));
     first->setTransitionDuration(400);
     timeline().sortVideoTrackClips();
@@ -310,7 +310,7 @@ TEST_F(ControllerTest, ZoomReframesEveryViewAsAFreshRebuildWould)
 
 TEST_F(ControllerTest, ZoomKeepsThePlayheadWhereItStoodInTheShownPart)
 {
-    place(ClipTypeMusic, 600000, 0);
+    place(ClipType::Music, 600000, 0);
     rebuild();
     previewShowsTimelineAt(120000);
     const int before = playheadPixel();
@@ -329,7 +329,7 @@ TEST_F(ControllerTest, TheHeadsAndTheRulerScrollWithTheTrackArea)
 {
     for (int i = 0; i < 4; ++i)
         placeOnPIP(i);
-    place(ClipTypeMusic, 600000, 0);
+    place(ClipType::Music, 600000, 0);
     rebuild();
     ASSERT_GT(trackArea().height(), VisibleArea::of(trackArea()).height());
 
@@ -354,7 +354,7 @@ TEST_F(ControllerTest, ARebuildKeepsTheShownPartsDistanceFromTheTop)
     ASSERT_EQ(VisibleArea::of(trackArea()).y(), 40);
     const int before = trackArea().height();
 
-    place(ClipTypeTitle, 1000, 0);  // the title row shows: the rows grow
+    place(ClipType::Title, 1000, 0);  // the title row shows: the rows grow
     rebuild();
     EXPECT_GT(trackArea().height(), before);
     EXPECT_EQ(VisibleArea::of(trackArea()).y(), 40);
@@ -362,7 +362,7 @@ TEST_F(ControllerTest, ARebuildKeepsTheShownPartsDistanceFromTheTop)
 
 TEST_F(ControllerTest, TheReloadNoticeRebuildsOnALaterTurnAndTheGateHoldsOnlyTheMainWindowsReload)
 {
-    const auto clip = place(ClipTypeMusic, 4000, 0);
+    const auto clip = place(ClipType::Music, 4000, 0);
     g_noteFlushTimelineInterface = false;
     EXPECT_EQ(controller().reloadDataFromTimeline(), nullptr);
     EXPECT_EQ(viewOf(clip), nullptr);
@@ -372,7 +372,7 @@ TEST_F(ControllerTest, TheReloadNoticeRebuildsOnALaterTurnAndTheGateHoldsOnlyThe
     settle();
     EXPECT_NE(viewOf(clip), nullptr);
 
-    const auto later = place(ClipTypeMusic, 1000, 5000);
+    const auto later = place(ClipType::Music, 1000, 5000);
     g_noteFlushTimelineInterface = true;
     controller().reloadDataFromTimeline();
     EXPECT_NE(viewOf(later), nullptr);
@@ -380,7 +380,7 @@ TEST_F(ControllerTest, TheReloadNoticeRebuildsOnALaterTurnAndTheGateHoldsOnlyThe
 
 TEST_F(ControllerTest, ARebuildAskedForWhileOneRunsIsIgnored)
 {
-    const auto clip = place(ClipTypeMusic, 4000, 0);
+    const auto clip = place(ClipType::Music, 4000, 0);
     previewShowsTimelineAt(0);
     preview.streamLength = 1.0;  // the preview shows an older timeline: the rebuild reloads it
     int nested = 0;
@@ -399,7 +399,7 @@ TEST_F(ControllerTest, ARebuildAskedForWhileOneRunsIsIgnored)
 
 TEST_F(ControllerTest, QueuedWorkOutlivingItsControllerDoesNothing)
 {
-    place(ClipTypePIPVideo, 2000, 0);
+    place(ClipType::PIPVideo, 2000, 0);
     auto* doomed = new TimelineViewController(&window);
     doomed->setDelegate(&delegate);
     doomed->setPlayerCtrl(&preview);
@@ -421,7 +421,7 @@ TEST_F(ControllerTest, QueuedWorkOutlivingItsControllerDoesNothing)
 TEST_F(ControllerTest, SelectionQueries)
 {
     fillEveryTrack();
-    const auto secondPip = place(ClipTypePIPImage, 1000, 4000);
+    const auto secondPip = place(ClipType::PIPImage, 1000, 4000);
     timeline().resetAllFocusClips();
     rebuild();
     const TimelineFocus& focus = controller().focus();
@@ -456,8 +456,8 @@ TEST_F(ControllerTest, TheMainTrackClipUnderAPixel)
 {
     EXPECT_FALSE(controller().geometry().curVideoClipIndexByPosition(10).has_value());
     controller().setTimelineScaleValue(780);
-    const auto a = place(ClipTypeVideo, 1000, 0);
-    const auto b = place(ClipTypeVideo, 1000, 1000);
+    const auto a = place(ClipType::Video, 1000, 0);
+    const auto b = place(ClipType::Video, 1000, 1000);
     rebuild();
     const std::pair<int, std::shared_ptr<CommonClip>> cases[] = {{0, a},   {600, a},  {750, a},
                                                                  {751, b}, {1500, b}, {5000, b}};
@@ -471,7 +471,7 @@ TEST_F(ControllerTest, TheMainTrackClipUnderAPixel)
 
 TEST_F(ControllerTest, HoverOverASelectedClipReachesTheTrackArea)
 {
-    const auto clip = place(ClipTypeMusic, 40000, 0);
+    const auto clip = place(ClipType::Music, 40000, 0);
     timeline().setClipFocus(clip, true, true);
     rebuild();
     ClipView* view = viewOf(clip);
@@ -492,7 +492,7 @@ TEST_F(ControllerTest, TheTimelineTakesWorkOnlyWhileTheMainWindowAllowsIt)
 
 TEST_F(ControllerTest, TheHeadsColumnAndTheRulerShowTheirBackgrounds)
 {
-    place(ClipTypeMusic, 4000, 0);
+    place(ClipType::Music, 4000, 0);
     rebuild();
     const QImage picture = grabImage(controller());
     // Below the last head, and on the ruler right of the ticks' labels.
@@ -556,7 +556,7 @@ TEST_F(ControllerTest, EditsUndoneAndRedoneDrawWhatAFreshBuildDraws)
         step.step();
         settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(track(TrackTypeVideo)->getAllClips().size(), step.mainTrackClips) << step.name;
+        EXPECT_EQ(track(TrackType::Video)->getAllClips().size(), step.mainTrackClips) << step.name;
         compareWithFreshBuild(step.name);
     }
     EXPECT_FALSE(musicView.isNull()) << "the untouched clip keeps its view";
@@ -573,12 +573,12 @@ class ClipMotionTest : public LibraryFixture {};
 
 TEST_F(ClipMotionTest, OnlyAMotionThatMovesSetsTheMotionFlag)
 {
-    const auto zoom = resourceNamed(ResourceTypeMotion, QStringLiteral("Zoom In"));
-    const auto still = resourceNamed(ResourceTypeMotion, QStringLiteral("Still"));
+    const auto zoom = resourceNamed(ResourceType::Motion, QStringLiteral("Zoom In"));
+    const auto still = resourceNamed(ResourceType::Motion, QStringLiteral("Still"));
     ASSERT_TRUE(zoom && still);
-    const auto photo = std::static_pointer_cast<VideoClip>(place(ClipTypeImage, 2000));
-    const auto movie = place(ClipTypeVideo, 2000);
-    const auto overlay = std::static_pointer_cast<PIPClip>(place(ClipTypePIPImage, 2000));
+    const auto photo = std::static_pointer_cast<VideoClip>(place(ClipType::Image, 2000));
+    const auto movie = place(ClipType::Video, 2000);
+    const auto overlay = std::static_pointer_cast<PIPClip>(place(ClipType::PIPImage, 2000));
     EXPECT_FALSE(TimelineViewBuilder::hasMotion(*photo));
     EXPECT_FALSE(TimelineViewBuilder::hasMotion(*movie));
     photo->setMotion(zoom);

@@ -121,7 +121,7 @@ TEST(TrimRules, EachEdgeGivesItsValueWithAFrameLeftAndTransitionsInWholeFrames)
 
 TEST_F(TimelineEditTest, ATrimOfAClipsEndIsOneUndoStepThatSeeksToTheNewEnd)
 {
-    const auto clip = place(ClipTypeMusic, 6000, 1000);
+    const auto clip = place(ClipType::Music, 6000, 1000);
     select(clip);
     rebuild();
     const SavedProject before(timeline());
@@ -138,7 +138,7 @@ TEST_F(TimelineEditTest, ATrimOfAClipsEndIsOneUndoStepThatSeeksToTheNewEnd)
 
 TEST_F(TimelineEditTest, AStartDraggedPastTheEndLeavesOneFrame)
 {
-    const auto clip = place(ClipTypeMusic, 1000, 2000);
+    const auto clip = place(ClipType::Music, 1000, 2000);
     select(clip);
     rebuild();
     drag(edgePoint(clip, false), edgePoint(clip, false) + QPoint(px(3000), 0));
@@ -148,7 +148,7 @@ TEST_F(TimelineEditTest, AStartDraggedPastTheEndLeavesOneFrame)
 
 TEST_F(TimelineEditTest, WhileATrimLastsThePlayheadHoldsAndTheLiveSeekStopsAtTheEnd)
 {
-    const auto clip = place(ClipTypeMusic, 3000, 0);
+    const auto clip = place(ClipType::Music, 3000, 0);
     select(clip);
     rebuild();
     previewShowsTimelineAt(1000);
@@ -168,7 +168,7 @@ TEST_F(TimelineEditTest, WhileATrimLastsThePlayheadHoldsAndTheLiveSeekStopsAtThe
 
 TEST_F(TimelineEditTest, WhileAnEdgeIsDraggedTheClipIsDrawnAtItsTrimmedLength)
 {
-    const auto clip = place(ClipTypeMusic, 3000, 0);
+    const auto clip = place(ClipType::Music, 3000, 0);
     select(clip);
     rebuild();
     const ClipView* view = viewOf(clip);
@@ -196,7 +196,7 @@ TEST_F(TimelineEditTest, WhileAnEdgeIsDraggedTheClipIsDrawnAtItsTrimmedLength)
 
 TEST_F(TimelineEditTest, AnAbandonedTrimChangesNothingAndThePlayheadFollowsAgain)
 {
-    const auto clip = place(ClipTypeMusic, 3000, 0);
+    const auto clip = place(ClipType::Music, 3000, 0);
     select(clip);
     rebuild();
     const SavedProject before(timeline());
@@ -215,7 +215,7 @@ TEST_F(TimelineEditTest, AnAbandonedTrimChangesNothingAndThePlayheadFollowsAgain
 
 TEST_F(TimelineEditTest, ATrimEndNamingNoClipChangesNothingAndClosesItsGroup)
 {
-    const auto clip = place(ClipTypeMusic, 3000, 0);
+    const auto clip = place(ClipType::Music, 3000, 0);
     rebuild();
     const SavedProject before(timeline());
     ClipView* view = viewOf(clip);
@@ -228,8 +228,8 @@ TEST_F(TimelineEditTest, ATrimEndNamingNoClipChangesNothingAndClosesItsGroup)
 
 TEST_F(TimelineEditTest, AMoveIsOneUndoStepAndTheUndoneMoveLeavesThePlayheadWhereTheMovePutIt)
 {
-    place(ClipTypeEffect, 10'000, 0);  // the timeline keeps its length
-    const auto clip = place(ClipTypeMusic, 2000, 1000);
+    place(ClipType::Effect, 10'000, 0);  // the timeline keeps its length
+    const auto clip = place(ClipType::Music, 2000, 1000);
     select(clip);
     rebuild();
     const SavedProject before(timeline());
@@ -272,8 +272,8 @@ protected:
 // twice as long).
 TEST_F(TimelineEditTest, TheEndOfAMoveOrATrimMakesTheViewsOnce)
 {
-    place(ClipTypeEffect, 10'000, 0);
-    const auto clip = place(ClipTypeMusic, 2000, 1000);
+    place(ClipType::Effect, 10'000, 0);
+    const auto clip = place(ClipType::Music, 2000, 1000);
     select(clip);
     rebuild();
     const auto headsMadeBy = [this](const QPoint& from, const QPoint& to) {
@@ -297,16 +297,16 @@ TEST_F(TimelineEditTest, TheEndOfAMoveOrATrimMakesTheViewsOnce)
 
 TEST_F(TimelineEditTest, AMoveCrossesPictureInPictureRows)
 {
-    ASSERT_TRUE(timeline().addClip(makeClip(ClipTypePIPVideo, 3000), TrackTypePIP, 0, 0));
-    const auto other = makeClip(ClipTypePIPVideo, 3000);
-    ASSERT_TRUE(timeline().addClip(other, TrackTypePIP, 1, 5000));
-    const auto moving = timeline().allClipByTrackType(TrackTypePIP, 0).first();
+    ASSERT_TRUE(timeline().addClip(makeClip(ClipType::PIPVideo, 3000), {TrackType::PIP, 0}, 0));
+    const auto other = makeClip(ClipType::PIPVideo, 3000);
+    ASSERT_TRUE(timeline().addClip(other, {TrackType::PIP, 1}, 5000));
+    const auto moving = timeline().allClipByTrackType({TrackType::PIP, 0}).first();
     select(moving);
     rebuild();
     // The pointer goes down to the row of the second picture-in-picture track.
     int targetY = -1;
     for (const TrackView* row : rows()) {
-        if (row->trackType() == TrackTypePIP && row->trackIndex() == 1 && !row->isHidden())
+        if (row->trackType() == TrackType::PIP && row->trackIndex() == 1 && !row->isHidden())
             targetY = row->geometry().center().y();
     }
     ASSERT_GE(targetY, 0);
@@ -327,8 +327,8 @@ TEST_F(TimelineEditTest, AMoveCrossesPictureInPictureRows)
 
 TEST_F(TimelineEditTest, ClipsDraggedOutOfTheViewAreDeletedAndComeBackWithUndo)
 {
-    const auto kept = place(ClipTypeMusic, 2000, 0);
-    const auto dropped = place(ClipTypeMusic, 2000, 4000);
+    const auto kept = place(ClipType::Music, 2000, 0);
+    const auto dropped = place(ClipType::Music, 2000, 4000);
     select(dropped);
     rebuild();
     const SavedProject before(timeline());
@@ -336,7 +336,7 @@ TEST_F(TimelineEditTest, ClipsDraggedOutOfTheViewAreDeletedAndComeBackWithUndo)
     pressAndDrag(from, QPoint(from.x(), -60));
     release(QPoint(from.x(), -60));
 
-    ASSERT_EQ(timeline().allClipByTrackType(TrackTypeMusic, 0).size(), 1);
+    ASSERT_EQ(timeline().allClipByTrackType({TrackType::Music, 0}).size(), 1);
     EXPECT_EQ(viewOf(dropped), nullptr) << "the change notice rebuilt the views";
     EXPECT_NE(viewOf(kept), nullptr);
     EXPECT_TRUE(g_noteFlushTimelineInterface);
@@ -363,9 +363,9 @@ TEST_F(TimelineEditTest, AnAbandonedMoveLeavesTheProjectAsItWasWithNothingToUndo
     };
     for (const Way& way : ways) {
         timeline().initService();
-        const auto first = place(ClipTypeVideo, 3000, 0);
-        const auto second = place(ClipTypeVideo, 2000, 3000);
-        const auto music = place(ClipTypeMusic, 4000, 500);
+        const auto first = place(ClipType::Video, 3000, 0);
+        const auto second = place(ClipType::Video, 2000, 3000);
+        const auto music = place(ClipType::Music, 4000, 500);
         timeline().setClipFocus(second, true, false);
         timeline().setClipFocus(music, true, false);
         rebuild();
@@ -391,8 +391,8 @@ TEST_F(TimelineEditTest, AnAbandonedMoveLeavesTheProjectAsItWasWithNothingToUndo
 
 TEST_F(TimelineEditTest, DeletingTheLastClipsPullsThePlayheadBackToTheNewEndFirst)
 {
-    place(ClipTypeMusic, 3000, 0);
-    const auto last = place(ClipTypeMusic, 3000, 5000);
+    place(ClipType::Music, 3000, 0);
+    const auto last = place(ClipType::Music, 3000, 5000);
     select(last);
     rebuild();
     previewShowsTimelineAt(7000);
@@ -405,5 +405,5 @@ TEST_F(TimelineEditTest, DeletingTheLastClipsPullsThePlayheadBackToTheNewEndFirs
     EXPECT_EQ(previewMs(), 3000);
     EXPECT_EQ(undoManager().groupingLevel(), 0);
     undoManager().undo();
-    EXPECT_EQ(timeline().allClipByTrackType(TrackTypeMusic, 0).size(), 2);
+    EXPECT_EQ(timeline().allClipByTrackType({TrackType::Music, 0}).size(), 2);
 }

@@ -33,9 +33,9 @@ protected:
 
 TEST_F(TimelineMouseTest, APressOnEmptySpaceClearsTheSelectionAndTheBandSelectsWhatItTouches)
 {
-    stage.addClip(0, 0, "a", 100, 200, true);
-    stage.addClip(1, 0, "b", 400, 100);
-    stage.addClip(6, 0, "c", 100, 100);
+    stage.addClip(TrackType::Video, 0, "a", 100, 200, true);
+    stage.addClip(TrackType::Effect, 0, "b", 400, 100);
+    stage.addClip(TrackType::Music, 0, "c", 100, 100);
     stage.press({50, 40});
     EXPECT_EQ(controller.calls, (Calls{"reset", "timelineFocus"}));
     EXPECT_TRUE(view.isMouseGestureActive());
@@ -59,7 +59,7 @@ TEST_F(TimelineMouseTest, APressOnEmptySpaceClearsTheSelectionAndTheBandSelectsW
 
 TEST_F(TimelineMouseTest, AClickGoesToTheClipAndADoubleClickToTheClipAlone)
 {
-    ClipView* clip = stage.addClip(4, 0, "a", 100, 200);
+    ClipView* clip = stage.addClip(TrackType::Audio, 0, "a", 100, 200);
     stage.press({150, 260});
     EXPECT_EQ(controller.calls, Calls{"focus:a+"});
     EXPECT_EQ(view.mouseDownClipView(), clip);
@@ -79,8 +79,8 @@ TEST_F(TimelineMouseTest, SelectedClipsAreAskedFirst)
 {
     // Two clips overlap on the title row; the selected one takes the press although it comes
     // later in the list.
-    ClipView* below = stage.addClip(3, 0, "below", 100, 200);
-    ClipView* above = stage.addClip(3, 0, "above", 150, 200, true);
+    ClipView* below = stage.addClip(TrackType::Title, 0, "below", 100, 200);
+    ClipView* above = stage.addClip(TrackType::Title, 0, "above", 150, 200, true);
     stage.press({200, 230});
     EXPECT_EQ(view.mouseDownClipView(), above);
     stage.release({200, 230});
@@ -92,8 +92,8 @@ TEST_F(TimelineMouseTest, SelectedClipsAreAskedFirst)
 
 TEST_F(TimelineMouseTest, HoverReachesOnlyASelectedClipUnderThePointer)
 {
-    ClipView* selected = stage.addClip(0, 0, "a", 100, 200, true);
-    ClipView* other = stage.addClip(0, 0, "b", 300, 200);
+    ClipView* selected = stage.addClip(TrackType::Video, 0, "a", 100, 200, true);
+    ClipView* other = stage.addClip(TrackType::Video, 0, "b", 300, 200);
     stage.moveTo({105, 30});
     EXPECT_EQ(selected->dragType(), ClipView::LeftTrim);
     other->setDragType(ClipView::RightTrim);
@@ -112,7 +112,7 @@ TEST_F(TimelineMouseTest, HoverReachesOnlyASelectedClipUnderThePointer)
 
 TEST_F(TimelineMouseTest, AContextClickOnEmptySpaceAsksForTheMenuOfNoClip)
 {
-    stage.addClip(4, 0, "a", 100, 200);
+    stage.addClip(TrackType::Audio, 0, "a", 100, 200);
     QTest::mouseClick(stage.window(), Qt::RightButton, Qt::NoModifier, QPoint(50, 260));
     EXPECT_EQ(controller.calls, Calls{"menu:none"});
     controller.calls.clear();
@@ -217,8 +217,8 @@ TEST(TimelineGestureEnd, EveryWayOutOfAMoveEndsItOnceWithACancel)
     };
     for (const Way& way : ways) {
         TimelineStage stage;
-        stage.addClip(4, 0, "a", 100, 200, true);
-        stage.addClip(6, 0, "b", 100, 200, true);
+        stage.addClip(TrackType::Audio, 0, "a", 100, 200, true);
+        stage.addClip(TrackType::Music, 0, "b", 100, 200, true);
         stage.press({150, 260});
         stage.moveTo({200, 260});
         ASSERT_TRUE(stage.controller.isMoving) << way.name;
@@ -241,7 +241,7 @@ TEST(TimelineGestureEnd, EveryWayOutOfAMoveEndsItOnceWithACancel)
 
 TEST_F(TimelineMouseTest, ACancelledTrimTakesItsFlagAwayAndReportsNoTrim)
 {
-    ClipView* clip = stage.addClip(4, 0, "a", 100, 200, true);
+    ClipView* clip = stage.addClip(TrackType::Audio, 0, "a", 100, 200, true);
     clip->setMaxRigthTrimPixel(100);
     stage.moveTo({295, 260});
     ASSERT_EQ(clip->dragType(), ClipView::RightTrim);
@@ -258,7 +258,7 @@ TEST_F(TimelineMouseTest, ACancelledTrimTakesItsFlagAwayAndReportsNoTrim)
 
 TEST_F(TimelineMouseTest, AReleasedTrimIsReported)
 {
-    ClipView* clip = stage.addClip(4, 0, "a", 100, 200, true);
+    ClipView* clip = stage.addClip(TrackType::Audio, 0, "a", 100, 200, true);
     clip->setMaxRigthTrimPixel(100);
     stage.moveTo({295, 260});
     stage.press({295, 260});
@@ -273,8 +273,8 @@ TEST_F(TimelineMouseTest, AReleasedTrimIsReported)
 // later drag step and the release still reach the gesture.
 TEST_F(TimelineMouseTest, ViewsTakenOffDuringAPressLiveUntilItEnds)
 {
-    QPointer<ClipView> pressed = stage.addClip(4, 0, "a", 100, 200, true);
-    QPointer<TrackView> row = stage.row(4);
+    QPointer<ClipView> pressed = stage.addClip(TrackType::Audio, 0, "a", 100, 200, true);
+    QPointer<TrackView> row = stage.row(TrackType::Audio);
     stage.press({150, 260});
     stage.moveTo({160, 260});
     ASSERT_TRUE(controller.isMoving);

@@ -8,6 +8,7 @@
 #include "TimelineTestSupport.h"
 
 #include "engine/render/StreamSource.h"
+#include "model/core/StreamKind.h"
 #include "model/core/GlobalKeys.h"
 #include "model/project/TimelineRuler.h"
 #include "player/MyPlayer.h"
@@ -52,10 +53,10 @@ protected:
         timeline().service()->CreateClip({NLE_CLIP_VIDEO, movieResource.get()}, picture.put());
         timeline().service()->CreateClip({NLE_CLIP_AUDIO, movieResource.get()}, sound.put());
         auto audio = AudioClip::clipWithPointer(sound.get());
-        audio->setClipType(ClipTypeAudio);
+        audio->setClipType(ClipType::Audio);
         auto clip = std::make_shared<VideoClip>(picture.get(), audio);
-        clip->setClipType(ClipTypeVideo);
-        EXPECT_TRUE(track(TrackTypeVideo)->addClip(clip, 0));
+        clip->setClipType(ClipType::Video);
+        EXPECT_TRUE(track(TrackType::Video)->addClip(clip, 0));
     }
 
     int playhead() const { return controller->playerSync().playheadPixel(); }
@@ -92,10 +93,10 @@ TEST_F(TimelinePlayback, ThePlayheadFollowsTheTimelinePlayingAndNothingElse)
     controller->playerSync().seekPlayerToPosition(400, false);
     ASSERT_TRUE(testsupport::waitUntil([&] { return playhead() == ruler.timeToPixel(400); }, kPlayTimeout));
     const QVariantMap resourceStreams = CommonResource::resourceWithPointer(movieResource.get())->resourceStream();
-    ASSERT_EQ(resourceStreams.value(kStreamTypeKey).toInt(), 0);
+    ASSERT_EQ(streamKindIn(resourceStreams, kStreamTypeKey), StreamKind::Resource);
     pane.setPlayerResource(resourceStreams, 0, -1.0, 0, true);
     ASSERT_TRUE(testsupport::waitUntil([&] { return pane.progress() >= 1.0; }, kPlayTimeout));
-    EXPECT_EQ(pane.currentPlayResourceType(), 0);
+    EXPECT_EQ(pane.currentPlayResourceType(), StreamKind::Resource);
     EXPECT_EQ(playhead(), ruler.timeToPixel(400));
     EXPECT_EQ(controller->playerSync().curVernierTime(), 400);
 }

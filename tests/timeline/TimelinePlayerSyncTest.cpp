@@ -45,7 +45,7 @@ protected:
 
 TEST_F(PlayerSyncTest, OnlyTheTimelinesPositionNoticesMoveThePlayhead)
 {
-    place(ClipTypeMusic, 60000, 0);
+    place(ClipType::Music, 60000, 0);
     rebuild();
     const std::pair<int, bool> cases[] = {{0, false}, {2, false}, {1, true}};
     for (const auto& [playType, moves] : cases) {
@@ -62,7 +62,7 @@ TEST_F(PlayerSyncTest, OnlyTheTimelinesPositionNoticesMoveThePlayhead)
 
 TEST_F(PlayerSyncTest, ThePlayheadIsCentredWhenItLeavesTheShownPart)
 {
-    place(ClipTypeMusic, 600000, 0);
+    place(ClipType::Music, 600000, 0);
     rebuild();
     const int shownWidth = VisibleArea::of(trackArea()).width();
     postPosition(300000, 1);
@@ -75,7 +75,7 @@ TEST_F(PlayerSyncTest, ThePlayheadIsCentredWhenItLeavesTheShownPart)
 
 TEST_F(PlayerSyncTest, WhileATrimHoldsThePlayheadNoticesOnlyRefreshTheHandles)
 {
-    place(ClipTypeMusic, 60000, 0);
+    place(ClipType::Music, 60000, 0);
     rebuild();
     postPosition(1000, 1);
     sync().disableAcceptPlayProcessNotification(true);
@@ -87,13 +87,13 @@ TEST_F(PlayerSyncTest, WhileATrimHoldsThePlayheadNoticesOnlyRefreshTheHandles)
 
 TEST_F(PlayerSyncTest, ASeekPastTheEndKeepsTheLengthButAsksForTheTimeItself)
 {
-    place(ClipTypeMusic, 5000, 0);
+    place(ClipType::Music, 5000, 0);
     rebuild();
     sync().seekPlayerToPosition(8000, false);
     EXPECT_EQ(sync().curVernierTime(), 5000);
     ASSERT_EQ(preview.loads.size(), 1);
     const FakePreview::Load load = preview.loads.first();
-    EXPECT_EQ(load.type, 1);
+    EXPECT_EQ(load.type, StreamKind::Timeline);
     EXPECT_DOUBLE_EQ(load.begin, 0);
     EXPECT_DOUBLE_EQ(load.length, -1.0);
     EXPECT_DOUBLE_EQ(load.seek, 8.0);
@@ -103,7 +103,7 @@ TEST_F(PlayerSyncTest, ASeekPastTheEndKeepsTheLengthButAsksForTheTimeItself)
 
 TEST_F(PlayerSyncTest, UndoAndRedoMoveThePlayheadWithTheEdit)
 {
-    place(ClipTypeMusic, 10000, 0);
+    place(ClipType::Music, 10000, 0);
     rebuild();
     previewShowsTimelineAt(1000);
     undoManager().beginUndoGrouping();
@@ -124,8 +124,8 @@ TEST_F(PlayerSyncTest, UndoAndRedoMoveThePlayheadWithTheEdit)
 
 TEST_F(PlayerSyncTest, SelectingAClipMovesThePlayheadToItsStartUnlessThePlayheadIsOnIt)
 {
-    const auto first = place(ClipTypeVideo, 2000, 0);
-    const auto last = place(ClipTypeVideo, 2000, 2000);
+    const auto first = place(ClipType::Video, 2000, 0);
+    const auto last = place(ClipType::Video, 2000, 2000);
     rebuild();
     // {clip, playhead, where the preview is sent}: only the last clip of a track holds its
     // right edge.
@@ -133,7 +133,7 @@ TEST_F(PlayerSyncTest, SelectingAClipMovesThePlayheadToItsStartUnlessThePlayhead
         {last, 4000, 4000}, {last, 2000, 2000}, {last, 1000, 2000}, {first, 2000, 0}, {first, 1000, 1000}};
     for (const auto& [clip, playhead, expected] : cases) {
         controller().vernierCurrrentTime(playhead, px(playhead));
-        preview.type = 0;  // the preview shows a library resource meanwhile
+        preview.type = StreamKind::Resource;  // the preview shows a library resource meanwhile
         select(clip);
         controller().clipViewsFocused(viewOf(clip));
         EXPECT_DOUBLE_EQ(preview.loads.last().seek, expected / 1000.0) << playhead;
@@ -157,10 +157,10 @@ TEST_F(PlayerSyncTest, SelectingAClipMovesThePlayheadToItsStartUnlessThePlayhead
 
 TEST_F(PlayerSyncTest, TheHandlesShowOnlyForOneSelectedPictureInPictureClipUnderThePausedPlayhead)
 {
-    const auto pip = place(ClipTypePIPVideo, 3000, 0);
+    const auto pip = place(ClipType::PIPVideo, 3000, 0);
     timeline().autoAdjustPIPTracks();
-    ASSERT_TRUE(timeline().addClip(makeClip(ClipTypePIPImage, 3000), TrackTypePIP, 1, 0));
-    const auto other = timeline().allClipByTrackType(TrackTypePIP, 1).first();
+    ASSERT_TRUE(timeline().addClip(makeClip(ClipType::PIPImage, 3000), {TrackType::PIP, 1}, 0));
+    const auto other = timeline().allClipByTrackType({TrackType::PIP, 1}).first();
     timeline().resetAllFocusClips();
     rebuild();
     previewShowsTimelineAt(1000);
@@ -185,7 +185,7 @@ TEST_F(PlayerSyncTest, TheHandlesShowOnlyForOneSelectedPictureInPictureClipUnder
 
 TEST_F(PlayerSyncTest, AFrameStepScrollsToThePlayheadAndHoldsTheHeadsForASecond)
 {
-    place(ClipTypeMusic, 600000, 0);
+    place(ClipType::Music, 600000, 0);
     rebuild();
     sync().flushSeekPositionViewPositionWithTime(0, 1600);
     sync().playerBackOrNextFrame(false);  // back, at the left end: nothing
@@ -205,7 +205,7 @@ TEST_F(PlayerSyncTest, AFrameStepScrollsToThePlayheadAndHoldsTheHeadsForASecond)
 TEST_F(PlayerSyncTest, TheRulerPutsThePlayheadAndThePreviewWhereItIsClicked)
 {
     EXPECT_EQ(sync().maxVernierPosition(), 0);
-    place(ClipTypeMusic, 60000, 0);
+    place(ClipType::Music, 60000, 0);
     rebuild();
     EXPECT_EQ(sync().maxVernierPosition(), 59999);
     QTest::mouseClick(&ruler(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 12));
@@ -226,7 +226,7 @@ TEST_F(PlayerSyncTest, TheRulerPutsThePlayheadAndThePreviewWhereItIsClicked)
 
 TEST_F(PlayerSyncTest, APressOnEmptyTrackSpaceShowsTheTimelineAtThePlayhead)
 {
-    const auto clip = place(ClipTypeMusic, 6000, 0);
+    const auto clip = place(ClipType::Music, 6000, 0);
     rebuild();
     controller().setShiftStartClipView(viewOf(clip));
     const QPoint empty(800, 20);  // the video row, right of every clip
@@ -243,14 +243,14 @@ TEST_F(PlayerSyncTest, APressOnEmptyTrackSpaceShowsTheTimelineAtThePlayhead)
 
 TEST_F(PlayerSyncTest, ARebuildOfAnUnchangedTimelineLoadsNothing)
 {
-    place(ClipTypeMusic, 10040, 0);  // 10.04 s is 10039.99... ms as a double
+    place(ClipType::Music, 10040, 0);  // 10.04 s is 10039.99... ms as a double
     rebuild();
     previewShowsTimelineAt(3000);
     ASSERT_EQ(preview.loads.size(), 1);
     rebuild();
     EXPECT_EQ(preview.loads.size(), 1);
 
-    place(ClipTypeMusic, 2000, 20000);
+    place(ClipType::Music, 2000, 20000);
     rebuild();
     ASSERT_EQ(preview.loads.size(), 2);
     EXPECT_DOUBLE_EQ(preview.loads.last().seek, 3.0);
@@ -258,7 +258,7 @@ TEST_F(PlayerSyncTest, ARebuildOfAnUnchangedTimelineLoadsNothing)
 
 TEST_F(PlayerSyncTest, ACancelledPressLetsAHeldPlayheadFollowAgain)
 {
-    const auto clip = place(ClipTypeMusic, 6000, 0);
+    const auto clip = place(ClipType::Music, 6000, 0);
     rebuild();
     // A trim holds the playhead and the ruler.
     sync().disableAcceptPlayProcessNotification(true);
@@ -275,7 +275,7 @@ TEST_F(PlayerSyncTest, ACancelledPressLetsAHeldPlayheadFollowAgain)
 
 TEST_F(PlayerSyncTest, TheTimelineStopsFollowingAroundAProjectLoad)
 {
-    place(ClipTypeMusic, 6000, 0);
+    place(ClipType::Music, 6000, 0);
     rebuild();
     sync().removePlayerProgressChangedNotification();
     postPosition(2000, 1);
@@ -291,7 +291,7 @@ TEST_F(PlayerSyncTest, ThePlayheadsTimeIsAClipEdgesOwnTime)
 {
     controller().setTimelineScaleValue(780);
     EXPECT_EQ(sync().currentVernierTime(), 0);
-    place(ClipTypeMusic, 1010, 0);
+    place(ClipType::Music, 1010, 0);
     rebuild();
     sync().flushSeekPositionViewPositionWithTime(1010, px(1010));
     EXPECT_EQ(sync().currentVernierTime(), 1010);

@@ -23,10 +23,11 @@ TEST(TimelineSlices, EverySliceTheTimelineDrawsIsShipped)
 
 TEST(TimelineSlices, NarrowBoxesAreStretchedWhole)
 {
-    EXPECT_EQ(TimelineSlices::narrowLimit(0), 15);
-    EXPECT_EQ(TimelineSlices::narrowLimit(2), 15);
-    for (const int type : {1, 3, 4, 5, 6})
-        EXPECT_EQ(TimelineSlices::narrowLimit(type), 7) << type;
+    EXPECT_EQ(TimelineSlices::narrowLimit(TrackType::Video), 15);
+    EXPECT_EQ(TimelineSlices::narrowLimit(TrackType::PIP), 15);
+    for (const TrackType type :
+         {TrackType::Effect, TrackType::Title, TrackType::Audio, TrackType::Record, TrackType::Music})
+        EXPECT_EQ(TimelineSlices::narrowLimit(type), 7) << toStored(type);
 }
 
 }  // namespace

@@ -15,12 +15,14 @@ namespace timelinetest {
 namespace {
 
 struct RowEntry {
-    int type;
+    TrackType type;
     int index;
     int height;
 };
 
-constexpr RowEntry kRows[] = {{0, 0, 69}, {1, 0, 26}, {2, 0, 58}, {2, 1, 58}, {3, 0, 26}, {4, 0, 26}, {6, 0, 26}};
+constexpr RowEntry kRows[] = {{TrackType::Video, 0, 69}, {TrackType::Effect, 0, 26}, {TrackType::PIP, 0, 58},
+                              {TrackType::PIP, 1, 58},   {TrackType::Title, 0, 26},  {TrackType::Audio, 0, 26},
+                              {TrackType::Music, 0, 26}};
 
 }  // namespace
 
@@ -56,7 +58,7 @@ TimelineStage::~TimelineStage()
         shown->setDelegate(nullptr);
 }
 
-TrackView* TimelineStage::row(int trackType, int trackIndex) const
+TrackView* TimelineStage::row(TrackType trackType, int trackIndex) const
 {
     for (TrackView* track : rows) {
         if (track->trackType() == trackType && track->trackIndex() == trackIndex)
@@ -65,15 +67,17 @@ TrackView* TimelineStage::row(int trackType, int trackIndex) const
     return nullptr;
 }
 
-ClipView* TimelineStage::addClip(int trackType, int trackIndex, const char* name, int x, int width, bool focus)
+ClipView* TimelineStage::addClip(TrackType trackType, int trackIndex, const char* name, int x, int width, bool focus)
 {
     TrackView* track = row(trackType, trackIndex);
-    ClipView* clip = trackType == TrackTypeVideo ? new VideoClipView(track) : new ClipView(track);
+    ClipView* clip = trackType == TrackType::Video ? new VideoClipView(track) : new ClipView(track);
     clip->setDelegate(&controller);
     clip->setStrName(QString::fromLatin1(name));
     clip->setTrackType(trackType);
     clip->setPiptrackIndex(trackIndex);
-    clip->setClipType(trackType == TrackTypeVideo ? 0 : trackType == TrackTypePIP ? 7 : 1);
+    clip->setClipType(trackType == TrackType::Video ? ClipType::Video
+                      : trackType == TrackType::PIP ? ClipType::PIPVideo
+                                                    : ClipType::Audio);
     clip->setClipIndex(static_cast<int>(clips.size()));
     clip->setGeometry(x, 0, width, track->height());
     clip->setFocus(focus);

@@ -24,9 +24,9 @@ public:
     TimelineStage();
     ~TimelineStage();
 
-    TrackView* row(int trackType, int trackIndex = 0) const;
+    TrackView* row(TrackType trackType, int trackIndex = 0) const;
     // A clip view on the row, named for the recorded calls; a VideoClipView on the video row.
-    ClipView* addClip(int trackType, int trackIndex, const char* name, int x, int width, bool focus = false);
+    ClipView* addClip(TrackType trackType, int trackIndex, const char* name, int x, int width, bool focus = false);
 
     QWindow* window() const;
     // The left button at a point of the window.

@@ -40,7 +40,7 @@ private:
     TimelineView& _view;
 };
 
-TrackView* makeRow(int trackType, int height)
+TrackView* makeRow(TrackType trackType, int height)
 {
     auto* row = new TrackView;
     row->setTrackType(trackType);
@@ -64,7 +64,8 @@ protected:
     // Rows of the main video, effect and picture-in-picture tracks: 69, 26 and 58 pixels.
     QList<TrackView*> threeRows()
     {
-        QList<TrackView*> rows{makeRow(0, 69), makeRow(1, 26), makeRow(2, 58)};
+        QList<TrackView*> rows{makeRow(TrackType::Video, 69), makeRow(TrackType::Effect, 26),
+                               makeRow(TrackType::PIP, 58)};
         view.setArrTrackViews(rows);
         return rows;
     }
@@ -199,7 +200,7 @@ protected:
         view->setDelegate(&delegate);
         QList<TrackView*> rows;
         for (int i = 0; i < 14; ++i)
-            rows.append(makeRow(i == 6 ? 5 : 2, 58));
+            rows.append(makeRow(i == 6 ? TrackType::Record : TrackType::PIP, 58));
         record = rows[6];
         view->setArrTrackViews(rows);
         view->flushViews();
@@ -226,7 +227,7 @@ TEST_F(RecordBarTest, BarStartsAtThePlayheadOnTheRecordRowAndGrows)
     ASSERT_EQ(view->dragFlagViews().size(), 1);
     DragFlagView* bar = view->dragFlagViews().first();
     EXPECT_EQ(bar->dragFlagType(), DragFlagView::RecordFlag);
-    EXPECT_EQ(bar->trackType(), 4);
+    EXPECT_EQ(bar->trackType(), TrackType::Audio);
     EXPECT_EQ(bar->trimBorderImageName(), "timeline-otherclip-trim");
     EXPECT_EQ(bar->geometry(), QRect(120, record->y(), 0, 58));
 
@@ -265,7 +266,7 @@ TEST_F(RecordBarTest, AHiddenRecordRowIsShownFirst)
 
 TEST_F(RecordBarTest, WithoutARecordRowTheBarHasNoHeightAndNothingScrolls)
 {
-    view->setArrTrackViews({makeRow(0, 69)});
+    view->setArrTrackViews({makeRow(TrackType::Video, 69)});
     view->flushViews();
     view->setMinHeight(1000);
     view->flushViews();

@@ -11,6 +11,7 @@
 #include "model/project/CommonTimeline.h"
 #include "model/core/GlobalFunction.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/StreamKind.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,18 +20,15 @@ namespace {
 
 constexpr int kThumbnailWidth = 80;
 constexpr int kThumbnailHeight = 60;
-// kStreamTypeKey of a single clip's streams.
-constexpr int kClipStreamType = 2;
-
-bool isVideoStreamType(int type)
+bool isVideoStreamType(ClipType type)
 {
-    return type == ClipTypeVideo || type == ClipTypeImage || type == ClipTypeEffect || type == ClipTypeTitle
-           || type == ClipTypePIPVideo || type == ClipTypePIPImage;
+    return type == ClipType::Video || type == ClipType::Image || type == ClipType::Effect || type == ClipType::Title
+           || type == ClipType::PIPVideo || type == ClipType::PIPImage;
 }
 
-bool isAudioStreamType(int type)
+bool isAudioStreamType(ClipType type)
 {
-    return type == ClipTypeAudio || type == ClipTypeRecord || type == ClipTypeMusic;
+    return type == ClipType::Audio || type == ClipType::Record || type == ClipType::Music;
 }
 
 // Reads one 64-bit engine time; 0 when there is no clip or the engine does not answer.
@@ -90,8 +88,8 @@ QString CommonClip::name() const
 
 bool CommonClip::hasImage() const
 {
-    const int type = clipType();
-    return clipPointerValue() && !isAudioStreamType(type) && type != ClipTypeEffect && type != ClipTypeTitle;
+    const ClipType type = clipType();
+    return clipPointerValue() && !isAudioStreamType(type) && type != ClipType::Effect && type != ClipType::Title;
 }
 
 QImage CommonClip::image() const
@@ -99,8 +97,8 @@ QImage CommonClip::image() const
     if (!hasImage())
         return {};
     IClip* clip = clipPointerValue();
-    const int type = clipType();
-    if (type == ClipTypeVideo || type == ClipTypeImage)
+    const ClipType type = clipType();
+    if (type == ClipType::Video || type == ClipType::Image)
         clip->SetThumbnailSize(kThumbnailWidth, kThumbnailHeight);
     const BitmapInfoHeader* header = nullptr;
     const uint8_t* bits = nullptr;
@@ -111,7 +109,7 @@ QImage CommonClip::image() const
 
 QVariantMap CommonClip::clipStream() const
 {
-    const int type = clipType();
+    const ClipType type = clipType();
     if (!isVideoStreamType(type) && !isAudioStreamType(type))
         return {};
     QVariantMap result;
@@ -120,7 +118,7 @@ QVariantMap CommonClip::clipStream() const
         result.insert(isAudioStreamType(type) ? kAudioStreamKey : kVideoStreamKey,
                       QVariant::fromValue(ComObject::comObjectWithPointer(stream.get())));
     }
-    result.insert(kStreamTypeKey, kClipStreamType);
+    result.insert(kStreamTypeKey, toStored(StreamKind::Clip));
     return result;
 }
 
@@ -172,14 +170,14 @@ void CommonClip::setPositionWithUndoRedo(int64_t position)
 
 bool CommonClip::isSourceBound() const
 {
-    const int type = clipType();
-    return type == ClipTypeVideo || isAudioStreamType(type) || type == ClipTypePIPVideo;
+    const ClipType type = clipType();
+    return type == ClipType::Video || isAudioStreamType(type) || type == ClipType::PIPVideo;
 }
 
 bool CommonClip::isFreeLength() const
 {
-    const int type = clipType();
-    return type == ClipTypeImage || type == ClipTypeEffect || type == ClipTypeTitle || type == ClipTypePIPImage;
+    const ClipType type = clipType();
+    return type == ClipType::Image || type == ClipType::Effect || type == ClipType::Title || type == ClipType::PIPImage;
 }
 
 double CommonClip::sourceRate() const
@@ -225,11 +223,11 @@ int64_t CommonClip::minRightTrim() const
 
 int64_t CommonClip::minLeftTrim() const
 {
-    const int type = clipType();
+    const ClipType type = clipType();
     const int64_t sourceBefore = sourceToTimeline(clipStartTime(), sourceRate());
-    if (type == ClipTypeVideo)
+    if (type == ClipType::Video)
         return -sourceBefore;
-    if (type == ClipTypeImage)
+    if (type == ClipType::Image)
         return duration() - kMaxImageClipDuration;
     if (!isSourceBound() && !isFreeLength())
         return 0;
@@ -243,11 +241,11 @@ int64_t CommonClip::minLeftTrim() const
 
 int64_t CommonClip::maxRightTrim() const
 {
-    const int type = clipType();
+    const ClipType type = clipType();
     const int64_t sourceLeft = sourceToTimeline(clipOrignDuration() - clipEndTime(), sourceRate());
-    if (type == ClipTypeVideo)
+    if (type == ClipType::Video)
         return sourceLeft;
-    if (type == ClipTypeImage)
+    if (type == ClipType::Image)
         return kMaxImageClipDuration - duration();
     if (!isSourceBound() && !isFreeLength())
         return 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/com/ComObject.h"
+#include "model/core/StoredKind.h"
 #include "model/project/ProjectChangeHook.h"
 
 #include <QImage>
@@ -21,17 +22,21 @@ class IClip;
 using ClipList = QList<std::shared_ptr<CommonClip>>;
 
 // Clip type numbers (clipType()); the track that makes a clip gives it its type.
-enum ClipType : int {
-    ClipTypeVideo = 0,   // main track, from a video file
-    ClipTypeAudio = 1,   // audio track, and the linked sound of a video clip
-    ClipTypeRecord = 2,  // recorded voice
-    ClipTypeMusic = 3,
-    ClipTypeImage = 4,  // main track, a still picture
-    ClipTypeEffect = 5,
-    ClipTypeTitle = 6,
-    ClipTypePIPVideo = 7,  // picture-in-picture clip of a video resource
-    ClipTypePIPImage = 8,  // any other picture-in-picture clip
+enum class ClipType : int {
+    Video = 0,   // main track, from a video file
+    Audio = 1,   // audio track, and the linked sound of a video clip
+    Record = 2,  // recorded voice
+    Music = 3,
+    Image = 4,  // main track, a still picture
+    Effect = 5,
+    Title = 6,
+    PIPVideo = 7,  // picture-in-picture clip of a video resource
+    PIPImage = 8,  // any other picture-in-picture clip
 };
+constexpr ClipType lastKind(ClipType /*kind*/)
+{
+    return ClipType::PIPImage;
+}
 
 // The shortest clip, one frame.
 inline constexpr int64_t kMinClipDuration = 40;
@@ -98,8 +103,8 @@ public:
     // Records the old position for undo, then sets it with setPosition(); no notice, no layout.
     void setPositionWithUndoRedo(int64_t position);
 
-    int clipType() const { return _clipType; }
-    void setClipType(int type) { _clipType = type; }
+    ClipType clipType() const { return _clipType; }
+    void setClipType(ClipType type) { _clipType = type; }
     bool focus() const { return _focus; }
     void setFocus(bool focus) { _focus = focus; }
     // Whether the transition after this clip is selected; only a video clip has one.
@@ -150,7 +155,7 @@ protected:
 
 private:
     std::atomic<int64_t> _position{0};
-    int _clipType = ClipTypeVideo;
+    ClipType _clipType = ClipType::Video;
     bool _focus = false;
 };
 

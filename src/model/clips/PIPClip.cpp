@@ -153,7 +153,7 @@ void PIPClip::setPIPPositionConfig(const QVariantMap& config, int64_t curClipTim
         engine::PipSettings::stillMotion(center, size, wholeDegrees(value(kPIPAngleKey)));
     // The library's first motion ("Still") is named as the motion's source; its segments stay
     // as they are, the clip's are its own.
-    const CommonResourceList motions = CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceTypeMotion);
+    const CommonResourceList motions = CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceType::Motion);
     INLEResource* stillTemplate = motions.isEmpty() ? nullptr : motions.first()->resource();
     undoableSet(&PIPClip::setMotionState, motionState(), [&] {
         if (const ComPtr<ISubPicResource> overlay = pipResourcePointer())

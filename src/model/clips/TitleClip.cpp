@@ -111,8 +111,8 @@ ComPtr<INLETitle> TitleClip::titlePointerFromResource(const CommonResource* reso
 {
     if (!resource)
         return nullptr;
-    const int type = resource->type();
-    if (type != ResourceTypeTitle && type != ResourceTypeCaptionStyle && type != ResourceTypeTextAnimation)
+    const ResourceType type = resource->type();
+    if (type != ResourceType::Title && type != ResourceType::CaptionStyle && type != ResourceType::TextAnimation)
         return nullptr;
     const ComPtr<ICaptionResource> caption = ComPtr<INLEResource>(resource->resource()).as<ICaptionResource>();
     ComPtr<INLETitle> title;
@@ -427,7 +427,7 @@ void TitleClip::setMotionRes(std::shared_ptr<CommonResource> motion, int index)
 {
     TitleMotion next{std::move(motion), effectParamsAtIndex(index)};
     const CommonResourceList animations =
-        CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceTypeTextAnimation);
+        CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceType::TextAnimation);
     if (const ComPtr<INLETitle> animation =
             animations.empty() ? ComPtr<INLETitle>() : titlePointerFromResource(animations.front().get(), 0)) {
         animation->GetCaptionInfo(&next.params.captionInfo);
@@ -456,7 +456,7 @@ void TitleClip::setMotion(const TitleMotion& motion, int index)
 
 void TitleClip::setTextStyle(const CommonResource* style, int index)
 {
-    if (!style || style->type() != ResourceTypeCaptionStyle)
+    if (!style || style->type() != ResourceType::CaptionStyle)
         return;
     const ComPtr<INLETitle> source = titlePointerFromResource(style, 0);
     if (!source)
@@ -472,7 +472,7 @@ void TitleClip::setTextStyle(const CommonResource* style, int index)
 
 void TitleClip::setTextAnimation(const CommonResource* animation, int index)
 {
-    if (!animation || animation->type() != ResourceTypeTextAnimation)
+    if (!animation || animation->type() != ResourceType::TextAnimation)
         return;
     const ComPtr<INLETitle> source = titlePointerFromResource(animation, 0);
     if (!source)

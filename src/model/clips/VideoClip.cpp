@@ -19,7 +19,7 @@ namespace {
 ITrack* mainEngineTrackOf(const CommonClip* clip)
 {
     const std::shared_ptr<CommonTrack> track =
-        CommonTimeline::defaultCommonTimeline().CommonTrackByType(TrackTypeVideo, 0);
+        CommonTimeline::defaultCommonTimeline().CommonTrackByType({TrackType::Video, 0});
     return track && track->containsClip(clip) ? track->trackPointerValue() : nullptr;
 }
 
@@ -447,14 +447,14 @@ std::shared_ptr<CommonResource> VideoClip::motion() const
 {
     const ComPtr<IImageClipProcessor> image = imageClipPointer();
     ComPtr<INLEResource> resource;
-    if (clipType() == ClipTypeVideo || !image || image->GetMotion(resource.put()) != NLE_OK || !resource)
+    if (clipType() == ClipType::Video || !image || image->GetMotion(resource.put()) != NLE_OK || !resource)
         return nullptr;
     return CommonResource::resourceWithPointer(resource.get());
 }
 
 void VideoClip::setMotion(std::shared_ptr<CommonResource> motion)
 {
-    if (clipType() == ClipTypeVideo)
+    if (clipType() == ClipType::Video)
         return;
     undoableSet(&VideoClip::setMotion, this->motion(), [&] {
         if (const ComPtr<IImageClipProcessor> image = imageClipPointer())

@@ -17,10 +17,7 @@
 #include <utility>
 
 struct FileImport::Job {
-    explicit Job(Request made)
-        : request(std::move(made)), placement(request.trackType, request.position, request.trackIndex)
-    {
-    }
+    explicit Job(Request made) : request(std::move(made)), placement(request.track, request.position) {}
 
     const Request request;
     std::atomic<bool> cancelled{false};
@@ -37,9 +34,9 @@ namespace {
 // Files of a media-list import, and files imported onto these tracks, join the media list.
 bool joinsMediaList(const FileImport::Request& request)
 {
-    const int type = request.trackType;
-    return !request.toTrack || type == TrackTypeVideo || type == TrackTypePIP || type == TrackTypeRecord
-           || type == TrackTypeMusic;
+    const TrackType type = request.track.kind;
+    return !request.toTrack || type == TrackType::Video || type == TrackType::PIP || type == TrackType::Record
+           || type == TrackType::Music;
 }
 
 QVariantMap progress(int index, int count, const QString& path)
@@ -153,9 +150,9 @@ void FileImport::place(Job& job, const std::shared_ptr<CommonResource>& resource
         return;
     // A sound file dropped on the record track becomes a recorded voice that overwrites what
     // lies under it there.
-    const bool recordMerge = resource->type() == ResourceTypeAudio && job.request.trackType == TrackTypeRecord;
+    const bool recordMerge = resource->type() == ResourceType::Audio && job.request.track.kind == TrackType::Record;
     if (recordMerge)
-        resource->setType(ResourceTypeVoice);
+        resource->setType(ResourceType::Voice);
     bool placed = false;
     try {
         const std::lock_guard guard(CommonTimeline::timelineInfoLock());

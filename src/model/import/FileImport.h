@@ -33,9 +33,8 @@ public:
         QStringList files;
         // False: only into the media list, no clips.
         bool toTrack = true;
-        int trackType = TrackTypeVideo;
+        TrackRef track;
         int64_t position = 0;
-        int trackIndex = 0;
         // Not owned; it must outlive the request.
         CommonTimelineDelegate* delegate = nullptr;
     };

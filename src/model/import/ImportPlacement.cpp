@@ -5,19 +5,19 @@
 #include "model/project/ProjectEditTransaction.h"
 #include "model/import/ResourceClips.h"
 
-ImportPlacement::ImportPlacement(int trackType, int64_t position, int trackIndex)
-    : _trackType(trackType), _trackIndex(trackIndex), _position(position), _mediaPosition(position)
+ImportPlacement::ImportPlacement(TrackRef track, int64_t position)
+    : _track(track), _position(position), _mediaPosition(position)
 {
 }
 
 bool ImportPlacement::place(const std::shared_ptr<CommonResource>& resource, bool recordMerge)
 {
-    const ClipList clips = ResourceClips::createClipsByResource(resource, _trackType);
+    const ClipList clips = ResourceClips::createClipsByResource(resource, _track.kind);
     if (clips.isEmpty())
         return false;
     CommonTimeline::defaultCommonTimeline().resetAllFocusClips();
-    const int type = resource->type();
-    int64_t running = type == ResourceTypeVideo || type == ResourceTypeImage ? _mediaPosition : _position;
+    const ResourceType type = resource->type();
+    int64_t running = type == ResourceType::Video || type == ResourceType::Image ? _mediaPosition : _position;
     ProjectEditTransaction transaction;
     ClipList placedNow;
     for (const std::shared_ptr<CommonClip>& clip : clips) {
@@ -25,7 +25,7 @@ bool ImportPlacement::place(const std::shared_ptr<CommonResource>& resource, boo
         if (!track)
             continue;
         if (!addClip(clip, track, running + lengthBefore(clip->clipType()), recordMerge,
-                     type == ResourceTypeIntroCredit)) {
+                     type == ResourceType::IntroCredit)) {
             transaction.rollback();
             return false;
         }
@@ -33,7 +33,7 @@ bool ImportPlacement::place(const std::shared_ptr<CommonResource>& resource, boo
         placedNow.append(clip);
     }
     for (const std::shared_ptr<CommonClip>& clip : placedNow) {
-        if (!_mediaPositionFollowed && CommonTrack::trackTypeOfClipType(clip->clipType()) == TrackTypeVideo) {
+        if (!_mediaPositionFollowed && CommonTrack::trackTypeOfClipType(clip->clipType()) == TrackType::Video) {
             _mediaPosition = clip->position();
             _mediaPositionFollowed = true;
         }
@@ -44,15 +44,15 @@ bool ImportPlacement::place(const std::shared_ptr<CommonResource>& resource, boo
     return true;
 }
 
-std::shared_ptr<CommonTrack> ImportPlacement::trackFor(int clipType) const
+std::shared_ptr<CommonTrack> ImportPlacement::trackFor(ClipType clipType) const
 {
-    return CommonTimeline::defaultCommonTimeline().CommonTrackByType(CommonTrack::trackTypeOfClipType(clipType),
-                                                                     _trackIndex);
+    return CommonTimeline::defaultCommonTimeline().CommonTrackByType(
+        {CommonTrack::trackTypeOfClipType(clipType), _track.index});
 }
 
-int64_t ImportPlacement::lengthBefore(int clipType) const
+int64_t ImportPlacement::lengthBefore(ClipType clipType) const
 {
-    const int trackType = CommonTrack::trackTypeOfClipType(clipType);
+    const TrackType trackType = CommonTrack::trackTypeOfClipType(clipType);
     int64_t length = 0;
     for (const std::shared_ptr<CommonClip>& placed : _placed) {
         if (CommonTrack::trackTypeOfClipType(placed->clipType()) == trackType)

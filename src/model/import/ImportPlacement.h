@@ -18,7 +18,7 @@
 // before the picture they were over. Main thread only; every add records its undo.
 class ImportPlacement {
 public:
-    ImportPlacement(int trackType, int64_t position, int trackIndex);
+    ImportPlacement(TrackRef track, int64_t position);
 
     // Makes the resource's clips (ResourceClips, for the drop's track type) and places them;
     // `recordMerge` makes a recorded voice overwrite what lies under it on the record track.
@@ -29,17 +29,16 @@ public:
 
 private:
     // The track clips of `clipType` go on, or nullptr (a picture-in-picture track that does not exist).
-    std::shared_ptr<CommonTrack> trackFor(int clipType) const;
+    std::shared_ptr<CommonTrack> trackFor(ClipType clipType) const;
     // The length of the clips placed before on the track where a clip of `clipType` goes.
-    int64_t lengthBefore(int clipType) const;
+    int64_t lengthBefore(ClipType clipType) const;
     // Puts one clip on its track: the one place where the series meets the insert and
     // overwrite rules. `insertTitle`: a title clip moves the titles in its way instead of
     // replacing them.
     static bool addClip(const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonTrack>& track,
                         int64_t position, bool overwrite, bool insertTitle);
 
-    const int _trackType;
-    const int _trackIndex;
+    const TrackRef _track;
     int64_t _position;
     int64_t _mediaPosition;
     bool _mediaPositionFollowed = false;

@@ -108,13 +108,13 @@ void ImportStatistics::collectMediaInfo(const std::shared_ptr<CommonResource>& r
     statistics().commIncreaseDataCollect(kImportFailRate, QStringLiteral("import_success_count"));
     const QVariantMap property = resource->property();
     switch (resource->type()) {
-    case ResourceTypeVideo: collectVideo(property, path); break;
-    case ResourceTypeImage:
+    case ResourceType::Video: collectVideo(property, path); break;
+    case ResourceType::Image:
         statistics().autoCreatedIncreaseDataCollect(QStringLiteral("import_photo_format"), extensionOf(path));
         statistics().autoCreatedIncreaseDataCollect(QStringLiteral("import_photo_Resolution"),
                                                     resolutionText(property.value(kMediaResolutionKey).toString()));
         break;
-    case ResourceTypeAudio:
+    case ResourceType::Audio:
         statistics().autoCreatedIncreaseDataCollect(QStringLiteral("import_audio_format"), extensionOf(path));
         statistics().autoCreatedIncreaseDataCollect(QStringLiteral("import_audio_codec"),
                                                     property.value(kMediaAudioTypeKey).toString());

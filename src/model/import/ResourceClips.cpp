@@ -36,7 +36,7 @@ ComPtr<IClip> engineClip(int32_t kind, const CommonResource& resource, int64_t l
 // A wrapper of class T around a new engine clip, with its clip type; nullptr when the engine
 // made none.
 template <class T>
-std::shared_ptr<T> makeClip(int32_t kind, const CommonResource& resource, int clipType, int64_t length = 0)
+std::shared_ptr<T> makeClip(int32_t kind, const CommonResource& resource, ClipType clipType, int64_t length = 0)
 {
     std::shared_ptr<T> clip = T::clipWithPointer(engineClip(kind, resource, length).get());
     if (clip)
@@ -59,27 +59,27 @@ ClipList listOf(const std::shared_ptr<CommonClip>& clip)
 
 }  // namespace
 
-ClipList ResourceClips::createClipsByResource(const std::shared_ptr<CommonResource>& resource, int trackType)
+ClipList ResourceClips::createClipsByResource(const std::shared_ptr<CommonResource>& resource, TrackType trackType)
 {
     if (!resource || !resource->resource())
         return {};
     switch (resource->type()) {
-    case ResourceTypeVideo:
-        return trackType == TrackTypeVideo ? listOf(createVideoClipsByMediaFileResource(resource))
-                                           : listOf(createPIPClipByMediaFileResource(resource));
-    case ResourceTypeSound: return listOf(makeClip<AudioClip>(NLE_CLIP_AUDIO, *resource, ClipTypeAudio));
-    case ResourceTypeVoice: return listOf(makeClip<AudioClip>(NLE_CLIP_AUDIO, *resource, ClipTypeRecord));
-    case ResourceTypeAudio: return listOf(makeClip<AudioClip>(NLE_CLIP_AUDIO, *resource, ClipTypeMusic));
-    case ResourceTypeImage:
-        return trackType == TrackTypePIP
+    case ResourceType::Video:
+        return trackType == TrackType::Video ? listOf(createVideoClipsByMediaFileResource(resource))
+                                             : listOf(createPIPClipByMediaFileResource(resource));
+    case ResourceType::Sound: return listOf(makeClip<AudioClip>(NLE_CLIP_AUDIO, *resource, ClipType::Audio));
+    case ResourceType::Voice: return listOf(makeClip<AudioClip>(NLE_CLIP_AUDIO, *resource, ClipType::Record));
+    case ResourceType::Audio: return listOf(makeClip<AudioClip>(NLE_CLIP_AUDIO, *resource, ClipType::Music));
+    case ResourceType::Image:
+        return trackType == TrackType::PIP
                    ? listOf(createPIPClipByMediaFileResource(resource))
-                   : listOf(makeClip<VideoClip>(NLE_CLIP_IMAGE, *resource, ClipTypeImage, kFreeClipLength));
-    case ResourceTypeTitle:
-        return listOf(makeClip<TitleClip>(NLE_CLIP_TITLE, *resource, ClipTypeTitle, kFreeClipLength));
-    case ResourceTypeEffect:
-        return listOf(makeClip<EffectClip>(NLE_CLIP_EFFECT, *resource, ClipTypeEffect, kFreeClipLength));
-    case ResourceTypeIntroCredit: return createClipsByIntroCreditResource(resource);
-    case ResourceTypePIPObject: return listOf(createPIPClipByMediaFileResource(resource));
+                   : listOf(makeClip<VideoClip>(NLE_CLIP_IMAGE, *resource, ClipType::Image, kFreeClipLength));
+    case ResourceType::Title:
+        return listOf(makeClip<TitleClip>(NLE_CLIP_TITLE, *resource, ClipType::Title, kFreeClipLength));
+    case ResourceType::Effect:
+        return listOf(makeClip<EffectClip>(NLE_CLIP_EFFECT, *resource, ClipType::Effect, kFreeClipLength));
+    case ResourceType::IntroCredit: return createClipsByIntroCreditResource(resource);
+    case ResourceType::PIPObject: return listOf(createPIPClipByMediaFileResource(resource));
     default: return {};
     }
 }
@@ -89,9 +89,9 @@ std::shared_ptr<VideoClip> ResourceClips::createVideoClipsByMediaFileResource(
 {
     if (!resource)
         return nullptr;
-    std::shared_ptr<VideoClip> video = makeClip<VideoClip>(NLE_CLIP_VIDEO, *resource, ClipTypeVideo);
+    std::shared_ptr<VideoClip> video = makeClip<VideoClip>(NLE_CLIP_VIDEO, *resource, ClipType::Video);
     if (video)
-        video->setAudioClip(makeClip<AudioClip>(NLE_CLIP_AUDIO, *resource, ClipTypeAudio));
+        video->setAudioClip(makeClip<AudioClip>(NLE_CLIP_AUDIO, *resource, ClipType::Audio));
     return video;
 }
 
@@ -103,10 +103,10 @@ std::shared_ptr<PIPClip> ResourceClips::createPIPClipByMediaFileResource(
     std::shared_ptr<PIPClip> clip;
     switch (resource->engineKind()) {
     case NLE_RESOURCE_VIDEO:
-    case NLE_RESOURCE_PIP_OBJECT: clip = makeClip<PIPClip>(NLE_CLIP_PIP_VIDEO, *resource, ClipTypePIPVideo); break;
+    case NLE_RESOURCE_PIP_OBJECT: clip = makeClip<PIPClip>(NLE_CLIP_PIP_VIDEO, *resource, ClipType::PIPVideo); break;
     case NLE_RESOURCE_IMAGE:
     case NLE_RESOURCE_PIP_IMAGE_OBJECT:
-        clip = makeClip<PIPClip>(NLE_CLIP_PIP_IMAGE, *resource, ClipTypePIPImage, kFreeClipLength);
+        clip = makeClip<PIPClip>(NLE_CLIP_PIP_IMAGE, *resource, ClipType::PIPImage, kFreeClipLength);
         break;
     default: return nullptr;
     }
@@ -124,9 +124,9 @@ ClipList ResourceClips::createClipsByIntroCreditResource(const std::shared_ptr<C
     ClipList clips;
     if (const QString background = backgroundOf(*resource); !background.isEmpty())
         clips = createClipsByResource(CommonTimeline::defaultCommonTimeline().createMediaResourceByFile(background),
-                                      TrackTypeVideo);
+                                      TrackType::Video);
     if (const std::shared_ptr<TitleClip> title =
-            makeClip<TitleClip>(NLE_CLIP_TITLE, *resource, ClipTypeTitle, kFreeClipLength)) {
+            makeClip<TitleClip>(NLE_CLIP_TITLE, *resource, ClipType::Title, kFreeClipLength)) {
         if (const auto titles = ComPtr<IClip>(title->clipPointerValue()).as<ICaptionResource>())
             titles->SetTitleMode(0);
         clips.append(title);

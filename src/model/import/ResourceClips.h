@@ -3,6 +3,7 @@
 
 #include "model/clips/CommonClip.h"
 #include "model/resources/CommonResource.h"
+#include "model/project/TrackType.h"
 
 #include <memory>
 
@@ -22,7 +23,7 @@ public:
 
     // The clips for `resource` dropped on a track of `trackType`, in the order they go on the
     // timeline; empty for a resource of no placeable type or one the engine refuses.
-    static ClipList createClipsByResource(const std::shared_ptr<CommonResource>& resource, int trackType);
+    static ClipList createClipsByResource(const std::shared_ptr<CommonResource>& resource, TrackType trackType);
     // A main-track video clip with its linked sound, or nullptr.
     static std::shared_ptr<VideoClip> createVideoClipsByMediaFileResource(
         const std::shared_ptr<CommonResource>& resource);

@@ -23,9 +23,9 @@ int64_t endOf(const CommonClip& clip)
 // and so do recordings merged into the record track; every other track makes room.
 bool overwrites(const CommonTrack& track, bool recordMerge, bool titleInsert)
 {
-    const int type = track.trackType();
-    return type == TrackTypeEffect || (type == TrackTypeTitle && !titleInsert)
-           || (type == TrackTypeRecord && recordMerge);
+    const TrackType type = track.trackType();
+    return type == TrackType::Effect || (type == TrackType::Title && !titleInsert)
+           || (type == TrackType::Record && recordMerge);
 }
 
 // Every clip of the track lies in the engine where the model has it (the engine refuses a
@@ -95,7 +95,7 @@ bool ClipPlacement::addClip(const std::shared_ptr<CommonClip>& clip, const std::
     if (!clip || !track)
         return false;
     position = std::max<int64_t>(0, position);
-    if (track->trackType() == TrackTypeVideo)
+    if (track->trackType() == TrackType::Video)
         position = std::min(position, track->lastClipEnd());  // the main track has no gaps
     {
         DisableNoteProjectFileChanged quiet;
@@ -136,7 +136,7 @@ bool ClipPlacement::allOrNothing(const std::function<bool()>& edit)
 
 int64_t ClipPlacement::makeRoom(const std::shared_ptr<CommonTrack>& track, int64_t position, int64_t length)
 {
-    const bool mainTrack = track->trackType() == TrackTypeVideo;
+    const bool mainTrack = track->trackType() == TrackType::Video;
     if (const std::shared_ptr<CommonClip> under = track->getClipByPosition(position);
         under && under->position() < position) {
         if (!spliteClip(under, track, position, false))
@@ -214,7 +214,7 @@ bool ClipPlacement::spliteClip(const std::shared_ptr<CommonClip>& clip, const st
         if (!zeroFadesAtCut<VideoClip>(clip, rest))
             zeroFadesAtCut<AudioClip>(clip, rest);
         const auto video = std::dynamic_pointer_cast<VideoClip>(clip);
-        if (video && track->trackType() == TrackTypeVideo)
+        if (video && track->trackType() == TrackType::Video)
             return splitMainTrackClip(video, std::static_pointer_cast<VideoClip>(rest), track, position - start);
         clip->rightTrimTime(position - end);
         rest->leftTrimTime(position - start);

@@ -22,6 +22,7 @@
 #include "model/project/FocusClipEdits.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/StreamKind.h"
 #include "model/import/ImportPlacement.h"
 #include "model/import/MediaProtection.h"
 #include "model/project/LayoutUndoFrame.h"
@@ -57,8 +58,6 @@ constexpr int32_t kFirstPIPTrackLevel = 2;
 constexpr int32_t kLinkedSoundLevel = 0;
 constexpr int32_t kAudioTrackLevel = 1;
 constexpr int32_t kRecordTrackLevel = 2;
-// kStreamTypeKey of the whole timeline's streams.
-constexpr int kTimelineStreamType = 1;
 
 std::mutex g_factoryMutex;
 CommonTimeline::ResourceLibFactory g_resourceLibFactory = CreateNLEResourceLibInstance;
@@ -180,16 +179,16 @@ ComPtr<IFontLibrary> CommonTimeline::fontLibrary() const
     return _fontLibrary;
 }
 
-ComPtr<ITrackGroup> CommonTimeline::trackGroupWithType(int type) const
+ComPtr<ITrackGroup> CommonTimeline::trackGroupWithType(TrackGroup group) const
 {
-    ComPtr<ITrackGroup> group;
+    ComPtr<ITrackGroup> found;
     if (!_program)
-        return group;
-    if (type == 0)
-        _program->GetVideoTrackGroup(group.put());
-    else if (type == 1)
-        _program->GetAudioTrackGroup(group.put());
-    return group;
+        return found;
+    switch (group) {
+    case TrackGroup::Video: _program->GetVideoTrackGroup(found.put()); break;
+    case TrackGroup::Audio: _program->GetAudioTrackGroup(found.put()); break;
+    }
+    return found;
 }
 
 std::vector<ComPtr<ITrack>> CommonTimeline::tracksOfGroup(ITrackGroup* group)
@@ -245,7 +244,7 @@ std::vector<ComPtr<ITrack>> CommonTimeline::getPIPTracksFromGroup(ITrackGroup* g
     return tracks;
 }
 
-std::shared_ptr<CommonTrack> CommonTimeline::wrapTrack(ITrack* engineTrack, int trackType, ITrack* audioTrack)
+std::shared_ptr<CommonTrack> CommonTimeline::wrapTrack(ITrack* engineTrack, TrackType trackType, ITrack* audioTrack)
 {
     std::shared_ptr<CommonTrack> track = CommonTrack::intTrackWithPointer(engineTrack, audioTrack);
     if (track) {
@@ -255,8 +254,8 @@ std::shared_ptr<CommonTrack> CommonTimeline::wrapTrack(ITrack* engineTrack, int 
     return track;
 }
 
-std::shared_ptr<CommonTrack> CommonTimeline::makeTrack(ITrackGroup* group, int32_t kind, int32_t level, int trackType,
-                                                       ITrack* audioTrack) const
+std::shared_ptr<CommonTrack> CommonTimeline::makeTrack(ITrackGroup* group, int32_t kind, int32_t level,
+                                                       TrackType trackType, ITrack* audioTrack) const
 {
     return wrapTrack(getTrackFromGroup(group, kind, level).get(), trackType, audioTrack);
 }
@@ -264,19 +263,19 @@ std::shared_ptr<CommonTrack> CommonTimeline::makeTrack(ITrackGroup* group, int32
 void CommonTimeline::initDatasFromNLESevice()
 {
     clearAllObjects();
-    const ComPtr<ITrackGroup> video = trackGroupWithType(0);
-    const ComPtr<ITrackGroup> audio = trackGroupWithType(1);
+    const ComPtr<ITrackGroup> video = trackGroupWithType(TrackGroup::Video);
+    const ComPtr<ITrackGroup> audio = trackGroupWithType(TrackGroup::Audio);
     if (!video || !audio)
         return;
     const ComPtr<ITrack> linkedSound = getTrackFromGroup(audio.get(), NLE_TRACK_AUDIO, kLinkedSoundLevel);
-    _videoTrack = makeTrack(video.get(), NLE_TRACK_VIDEO, kMainTrackLevel, TrackTypeVideo, linkedSound.get());
-    _effectTrack = makeTrack(video.get(), NLE_TRACK_EFFECT, kEffectTrackLevel, TrackTypeEffect);
-    _titleTrack = makeTrack(video.get(), NLE_TRACK_TITLE, kTitleTrackLevel, TrackTypeTitle);
+    _videoTrack = makeTrack(video.get(), NLE_TRACK_VIDEO, kMainTrackLevel, TrackType::Video, linkedSound.get());
+    _effectTrack = makeTrack(video.get(), NLE_TRACK_EFFECT, kEffectTrackLevel, TrackType::Effect);
+    _titleTrack = makeTrack(video.get(), NLE_TRACK_TITLE, kTitleTrackLevel, TrackType::Title);
     for (const ComPtr<ITrack>& engineTrack : getPIPTracksFromGroup(video.get()))
-        _arrPIPTracks.append(wrapTrack(engineTrack.get(), TrackTypePIP));
-    _audioTrack = makeTrack(audio.get(), NLE_TRACK_AUDIO, kAudioTrackLevel, TrackTypeAudio);
-    _recordTrack = makeTrack(audio.get(), NLE_TRACK_AUDIO, kRecordTrackLevel, TrackTypeRecord);
-    _musicTrack = makeTrack(audio.get(), NLE_TRACK_AUDIO, kMusicTrackLevel, TrackTypeMusic);
+        _arrPIPTracks.append(wrapTrack(engineTrack.get(), TrackType::PIP));
+    _audioTrack = makeTrack(audio.get(), NLE_TRACK_AUDIO, kAudioTrackLevel, TrackType::Audio);
+    _recordTrack = makeTrack(audio.get(), NLE_TRACK_AUDIO, kRecordTrackLevel, TrackType::Record);
+    _musicTrack = makeTrack(audio.get(), NLE_TRACK_AUDIO, kMusicTrackLevel, TrackType::Music);
 }
 
 void CommonTimeline::clearAllObjects()
@@ -359,7 +358,7 @@ QVariantMap CommonTimeline::timelineStream() const
         if (audio)
             result.insert(kAudioStreamKey, streamHolder(audio.get()));
     }
-    result.insert(kStreamTypeKey, kTimelineStreamType);
+    result.insert(kStreamTypeKey, toStored(StreamKind::Timeline));
     return result;
 }
 
@@ -409,19 +408,19 @@ struct ManagerChoice {
     int32_t pipFlag;
 };
 
-std::optional<ManagerChoice> managerOfType(int type)
+std::optional<ManagerChoice> managerOfType(ResourceType type)
 {
     switch (type) {
-    case ResourceTypeVideo: return ManagerChoice{NLE_MANAGER_MEDIA_FILES, 0};
-    case ResourceTypeTransition: return ManagerChoice{NLE_MANAGER_TRANSITIONS, 0};
-    case ResourceTypeTitle:
-    case ResourceTypeCaptionStyle:
-    case ResourceTypeTextAnimation:
-    case ResourceTypeIntroCredit: return ManagerChoice{NLE_MANAGER_CAPTIONS, 0};
-    case ResourceTypeEffect: return ManagerChoice{NLE_MANAGER_EFFECTS, 0};
-    case ResourceTypeMotion: return ManagerChoice{NLE_MANAGER_MOTIONS, 0};
-    case ResourceTypePIPObject: return ManagerChoice{NLE_MANAGER_MEDIA_FILES, 1};
-    case ResourceTypeMask: return ManagerChoice{NLE_MANAGER_MASKS, 0};
+    case ResourceType::Video: return ManagerChoice{NLE_MANAGER_MEDIA_FILES, 0};
+    case ResourceType::Transition: return ManagerChoice{NLE_MANAGER_TRANSITIONS, 0};
+    case ResourceType::Title:
+    case ResourceType::CaptionStyle:
+    case ResourceType::TextAnimation:
+    case ResourceType::IntroCredit: return ManagerChoice{NLE_MANAGER_CAPTIONS, 0};
+    case ResourceType::Effect: return ManagerChoice{NLE_MANAGER_EFFECTS, 0};
+    case ResourceType::Motion: return ManagerChoice{NLE_MANAGER_MOTIONS, 0};
+    case ResourceType::PIPObject: return ManagerChoice{NLE_MANAGER_MEDIA_FILES, 1};
+    case ResourceType::Mask: return ManagerChoice{NLE_MANAGER_MASKS, 0};
     default: return std::nullopt;
     }
 }
@@ -479,7 +478,7 @@ void CommonTimeline::registerResourceResolver()
         _service->SetResourceResolver(_resource.as<INLEResourceResolver>().get());
 }
 
-ComPtr<INLEResourceMgr> CommonTimeline::getResourceMgrByType(int type) const
+ComPtr<INLEResourceMgr> CommonTimeline::getResourceMgrByType(ResourceType type) const
 {
     const ComPtr<INLEResourceLib> library = resource();
     const std::optional<ManagerChoice> choice = managerOfType(type);
@@ -492,7 +491,7 @@ ComPtr<INLEResourceMgr> CommonTimeline::getResourceMgrByType(int type) const
         if (library->GetManager(i, manager.put()) == NLE_OK && manager && isManager(manager.get(), *choice))
             found = manager;
     }
-    if (type != ResourceTypeMask)
+    if (type != ResourceType::Mask)
         return found;
     ComPtr<INLEResourceMgr> masks;
     if (const auto overlays = found.as<ISubPicResourceMgr>();
@@ -501,14 +500,14 @@ ComPtr<INLEResourceMgr> CommonTimeline::getResourceMgrByType(int type) const
     return masks;
 }
 
-CommonResourceList CommonTimeline::allResourcesByType(int type) const
+CommonResourceList CommonTimeline::allResourcesByType(ResourceType type) const
 {
     int32_t subtype = -1;
     switch (type) {
-    case ResourceTypeTitle: subtype = engine::CAPTION_TITLE; break;
-    case ResourceTypeCaptionStyle: subtype = engine::CAPTION_STYLE; break;
-    case ResourceTypeTextAnimation: subtype = engine::CAPTION_TEXT_ANIMATION; break;
-    case ResourceTypeIntroCredit:
+    case ResourceType::Title: subtype = engine::CAPTION_TITLE; break;
+    case ResourceType::CaptionStyle: subtype = engine::CAPTION_STYLE; break;
+    case ResourceType::TextAnimation: subtype = engine::CAPTION_TEXT_ANIMATION; break;
+    case ResourceType::IntroCredit:
         subtype = _curProjectType == 0 ? engine::CAPTION_INTRO_WIDE : engine::CAPTION_INTRO_STANDARD;
         break;
     default: break;
@@ -525,19 +524,21 @@ CommonResourceList CommonTimeline::allResourcesByType(int type) const
     return resources;
 }
 
-void CommonTimeline::reInitResourceWithResourceType(int type)
+void CommonTimeline::reInitResourceWithResourceType(ResourceType type)
 {
     switch (type) {
-    case ResourceTypeTransition: reloadManager(getResourceMgrByType(type).get(), QStringLiteral("Transitions")); break;
-    case ResourceTypeEffect: reloadManager(getResourceMgrByType(type).get(), QStringLiteral("EffectPlug")); break;
-    case ResourceTypePIPObject: initPIPResources(); break;
+    case ResourceType::Transition:
+        reloadManager(getResourceMgrByType(type).get(), QStringLiteral("Transitions"));
+        break;
+    case ResourceType::Effect: reloadManager(getResourceMgrByType(type).get(), QStringLiteral("EffectPlug")); break;
+    case ResourceType::PIPObject: initPIPResources(); break;
     default: break;
     }
 }
 
 void CommonTimeline::deleteResourcesFromResourceManager(const CommonResourceList& resources, bool isSave)
 {
-    const auto list = getResourceMgrByType(ResourceTypeVideo).as<IAVFileResourceMgr>();
+    const auto list = getResourceMgrByType(ResourceType::Video).as<IAVFileResourceMgr>();
     if (!list)
         return;
     for (const std::shared_ptr<CommonResource>& resource : resources) {
@@ -550,13 +551,13 @@ void CommonTimeline::deleteResourcesFromResourceManager(const CommonResourceList
 
 bool CommonTimeline::saveAVFileResources()
 {
-    const auto list = getResourceMgrByType(ResourceTypeVideo).as<IAVFileResourceMgr>();
+    const auto list = getResourceMgrByType(ResourceType::Video).as<IAVFileResourceMgr>();
     return list && list->SaveList() == NLE_OK;
 }
 
 bool CommonTimeline::addCommonResourceToFileResourceManager(const std::shared_ptr<CommonResource>& resource)
 {
-    const auto list = getResourceMgrByType(ResourceTypeVideo).as<IAVFileResourceMgr>();
+    const auto list = getResourceMgrByType(ResourceType::Video).as<IAVFileResourceMgr>();
     if (!list || !resource || !resource->resource())
         return false;
     // The list refuses a file it holds already, also when two imports add it at once.
@@ -570,7 +571,7 @@ bool CommonTimeline::addCommonResourceToFileResourceManager(const std::shared_pt
 
 void CommonTimeline::initPIPResources()
 {
-    reloadManager(getResourceMgrByType(ResourceTypePIPObject).get(), QStringLiteral("OtherAVFiles/stills"));
+    reloadManager(getResourceMgrByType(ResourceType::PIPObject).get(), QStringLiteral("OtherAVFiles/stills"));
 }
 
 QList<QVariantMap> CommonTimeline::autoCollectMediaFilesData() const
@@ -592,7 +593,7 @@ int CommonTimeline::indexOfPIPTrack(const CommonTrack* track) const
 
 std::shared_ptr<CommonTrack> CommonTimeline::newPIPTrackAbove(const CommonTrack& track) const
 {
-    return wrapTrack(createTrack(NLE_TRACK_PIP, track.level() + 1).get(), TrackTypePIP);
+    return wrapTrack(createTrack(NLE_TRACK_PIP, track.level() + 1).get(), TrackType::PIP);
 }
 
 void CommonTimeline::autoAdjustPIPTracks()
@@ -629,7 +630,7 @@ bool CommonTimeline::addPIPTrack(const std::shared_ptr<CommonTrack>& track, int 
         qWarning("A project has at most %d picture-in-picture tracks", kMaxPIPTracks);
         return false;
     }
-    if (const ComPtr<ITrackGroup> group = trackGroupWithType(0))
+    if (const ComPtr<ITrackGroup> group = trackGroupWithType(TrackGroup::Video))
         group->AddTrack(track->trackPointerValue());
     _arrPIPTracks.insert(std::clamp<qsizetype>(index, 0, _arrPIPTracks.size()), track);
     registerProjectUndo([this, track] { removePIPTrack(track); }, this);
@@ -642,7 +643,7 @@ void CommonTimeline::removePIPTrack(const std::shared_ptr<CommonTrack>& track)
     if (index < 0)
         return;
     registerProjectUndo([this, track, index] { addPIPTrack(track, index); }, this);
-    if (const ComPtr<ITrackGroup> group = trackGroupWithType(0))
+    if (const ComPtr<ITrackGroup> group = trackGroupWithType(TrackGroup::Video))
         group->RemoveTrack(track->trackPointerValue());
     _arrPIPTracks.removeAt(index);
 }
@@ -651,7 +652,7 @@ void CommonTimeline::clipAddedToPIPTrack(const std::shared_ptr<CommonTrack>& tra
 {
     if (!track)
         return;
-    const ComPtr<ITrackGroup> group = trackGroupWithType(0);
+    const ComPtr<ITrackGroup> group = trackGroupWithType(TrackGroup::Video);
     const std::vector<ComPtr<ITrack>> engineTracks = tracksOfGroup(group.get());
     const bool inGroup =
         std::any_of(engineTracks.cbegin(), engineTracks.cend(),
@@ -687,24 +688,23 @@ TrackList CommonTimeline::allTrack() const
     return tracks;
 }
 
-std::shared_ptr<CommonTrack> CommonTimeline::CommonTrackByType(int trackType, int trackIndex) const
+std::shared_ptr<CommonTrack> CommonTimeline::CommonTrackByType(TrackRef ref) const
 {
-    switch (trackType) {
-    case TrackTypeVideo: return _videoTrack;
-    case TrackTypeEffect: return _effectTrack;
-    case TrackTypePIP:
-        return trackIndex >= 0 && trackIndex < _arrPIPTracks.size() ? _arrPIPTracks[trackIndex] : nullptr;
-    case TrackTypeTitle: return _titleTrack;
-    case TrackTypeAudio: return _audioTrack;
-    case TrackTypeRecord: return _recordTrack;
-    case TrackTypeMusic: return _musicTrack;
-    default: return nullptr;
+    switch (ref.kind) {
+    case TrackType::Video: return _videoTrack;
+    case TrackType::Effect: return _effectTrack;
+    case TrackType::PIP: return ref.index >= 0 && ref.index < _arrPIPTracks.size() ? _arrPIPTracks[ref.index] : nullptr;
+    case TrackType::Title: return _titleTrack;
+    case TrackType::Audio: return _audioTrack;
+    case TrackType::Record: return _recordTrack;
+    case TrackType::Music: return _musicTrack;
     }
+    return nullptr;
 }
 
-ClipList CommonTimeline::allClipByTrackType(int trackType, int trackIndex) const
+ClipList CommonTimeline::allClipByTrackType(TrackRef ref) const
 {
-    const std::shared_ptr<CommonTrack> track = CommonTrackByType(trackType, trackIndex);
+    const std::shared_ptr<CommonTrack> track = CommonTrackByType(ref);
     return track ? track->getAllClips() : ClipList();
 }
 
@@ -739,9 +739,9 @@ void CommonTimeline::setClipFocus(const std::shared_ptr<CommonClip>& clip, bool 
         clip->setFocus(focus);
 }
 
-void CommonTimeline::setIndexClipFocus(int clipIndex, bool focus, int trackType, int trackIndex, bool resetPreFocus)
+void CommonTimeline::setIndexClipFocus(int clipIndex, bool focus, TrackRef ref, bool resetPreFocus)
 {
-    const ClipList clips = allClipByTrackType(trackType, trackIndex);
+    const ClipList clips = allClipByTrackType(ref);
     if (clipIndex < 0 || clipIndex >= clips.size())
         return;
     setClipFocus(clips[clipIndex], focus, resetPreFocus);
@@ -750,16 +750,16 @@ void CommonTimeline::setIndexClipFocus(int clipIndex, bool focus, int trackType,
 void CommonTimeline::setTransFocusOfIndexClip(int clipIndex)
 {
     resetAllFocusClips();
-    const ClipList clips = allClipByTrackType(TrackTypeVideo, 0);
+    const ClipList clips = allClipByTrackType({TrackType::Video, 0});
     if (clipIndex < 0 || clipIndex >= clips.size())
         return;
     if (const auto video = std::dynamic_pointer_cast<VideoClip>(clips[clipIndex]))
         video->setTransFocus(true);
 }
 
-std::shared_ptr<CommonClip> CommonTimeline::ClipByPosition(int64_t time, int trackType, int trackIndex) const
+std::shared_ptr<CommonClip> CommonTimeline::ClipByPosition(TrackRef ref, int64_t time) const
 {
-    const std::shared_ptr<CommonTrack> track = CommonTrackByType(trackType, trackIndex);
+    const std::shared_ptr<CommonTrack> track = CommonTrackByType(ref);
     return track ? track->getClipByPosition(time) : nullptr;
 }
 
@@ -805,7 +805,7 @@ void CommonTimeline::sortVideoTrackClips()
     if (_videoTrack && !mainLaidOut)
         clampTransitions();
     for (const std::shared_ptr<CommonTrack>& track : allTrack()) {
-        if (track->trackType() == TrackTypeVideo) {
+        if (track->trackType() == TrackType::Video) {
             if (track != _videoTrack || !mainLaidOut)
                 layMainTrack(*track);
             continue;
@@ -960,9 +960,9 @@ bool CommonTimeline::addClip(const std::shared_ptr<CommonClip>& clip, const std:
                                         _isTitleClipInsert.exchange(false));
 }
 
-bool CommonTimeline::addClip(const std::shared_ptr<CommonClip>& clip, int trackType, int trackIndex, int64_t position)
+bool CommonTimeline::addClip(const std::shared_ptr<CommonClip>& clip, TrackRef ref, int64_t position)
 {
-    return addClip(clip, CommonTrackByType(trackType, trackIndex), position);
+    return addClip(clip, CommonTrackByType(ref), position);
 }
 
 bool CommonTimeline::spliteClip(const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonTrack>& track,
@@ -985,15 +985,15 @@ bool CommonTimeline::splitFocusClipsAtPosition(int64_t position)
 
 // --- Track switches, audio detach and speed upkeep -------------------------------------------
 
-void CommonTimeline::setTrackEnable(bool enabled, int trackType, int trackIndex)
+void CommonTimeline::setTrackEnable(bool enabled, TrackRef ref)
 {
-    if (const std::shared_ptr<CommonTrack> track = CommonTrackByType(trackType, trackIndex))
+    if (const std::shared_ptr<CommonTrack> track = CommonTrackByType(ref))
         track->setEnable(enabled);
 }
 
-bool CommonTimeline::isTrackEnableByTrackType(int trackType, int trackIndex) const
+bool CommonTimeline::isTrackEnableByTrackType(TrackRef ref) const
 {
-    const std::shared_ptr<CommonTrack> track = CommonTrackByType(trackType, trackIndex);
+    const std::shared_ptr<CommonTrack> track = CommonTrackByType(ref);
     return track && track->isEnabled();
 }
 
@@ -1010,7 +1010,8 @@ void CommonTimeline::enableSound(bool enabled)
 bool CommonTimeline::detachAudioFromSelectedVideoClip()
 {
     const auto video = std::dynamic_pointer_cast<VideoClip>(selectedClip());
-    const std::shared_ptr<AudioClip> sound = video && video->clipType() == ClipTypeVideo ? video->audioClip() : nullptr;
+    const std::shared_ptr<AudioClip> sound =
+        video && video->clipType() == ClipType::Video ? video->audioClip() : nullptr;
     if (!sound || !_videoTrack || !_videoTrack->containsClip(video.get()))
         return false;
     {
@@ -1055,14 +1056,14 @@ void CommonTimeline::audioClipChangedSpeed(const CommonClip* clip)
 
 // --- Importing files ---------------------------------------------------------------------------
 
-void CommonTimeline::addFilesToTrack(const QStringList& files, int trackType, int64_t position, int trackIndex)
+void CommonTimeline::addFilesToTrack(const QStringList& files, TrackRef ref, int64_t position)
 {
-    FileImport::shared().start({files, true, trackType, position, trackIndex, _delegate});
+    FileImport::shared().start({files, true, ref, position, _delegate});
 }
 
 void CommonTimeline::addFilesToFileResourceManager(const QStringList& files)
 {
-    FileImport::shared().start({files, false, TrackTypeVideo, 0, 0, _delegate});
+    FileImport::shared().start({files, false, {TrackType::Video, 0}, 0, _delegate});
 }
 
 void CommonTimeline::cancelAddingFilesToTrack()
@@ -1080,13 +1081,12 @@ bool CommonTimeline::isAddingFiles() const
     return FileImport::shared().isRunning();
 }
 
-void CommonTimeline::addReourcesToTrack(const CommonResourceList& resources, int64_t position, int trackType,
-                                        int trackIndex)
+void CommonTimeline::addReourcesToTrack(const CommonResourceList& resources, TrackRef ref, int64_t position)
 {
     {
         const DisableNoteProjectFileChanged quiet;
         resetAllFocusClips();
-        ImportPlacement placement(trackType, position, trackIndex);
+        ImportPlacement placement(ref, position);
         for (const std::shared_ptr<CommonResource>& resource : resources) {
             if (resource)
                 placement.place(resource);
@@ -1104,7 +1104,7 @@ std::shared_ptr<CommonResource> CommonTimeline::createMediaResourceByFile(const 
     };
     if (FolderExist(path))
         return refuse(QStringLiteral("it is a folder"));
-    const ComPtr<INLEResourceMgr> mediaList = getResourceMgrByType(ResourceTypeVideo);
+    const ComPtr<INLEResourceMgr> mediaList = getResourceMgrByType(ResourceType::Video);
     if (!mediaList)
         return refuse(QStringLiteral("the resource library has not started"));
     QString why;
@@ -1119,7 +1119,7 @@ std::shared_ptr<CommonResource> CommonTimeline::createMediaResourceByFile(const 
         return refuse(QString::fromLatin1(MediaProtection::kRefusal));
     std::shared_ptr<CommonResource> resource = CommonResource::resourceWithPointer(made.get());
     if (ResourceClips::isCoversAudioFile(file))
-        resource->setType(ResourceTypeAudio);
+        resource->setType(ResourceType::Audio);
     return resource;
 }
 

@@ -69,8 +69,8 @@ public:
     // The engine levels of the title track (video group) and the music track (audio group).
     static constexpr int32_t kTitleTrackLevel = 100;
     static constexpr int32_t kMusicTrackLevel = 3;
-    // 0 the video track group, 1 the audio group, anything else null.
-    ComPtr<ITrackGroup> trackGroupWithType(int type) const;
+    // The engine's video or audio track group; null without a program.
+    ComPtr<ITrackGroup> trackGroupWithType(TrackGroup group) const;
     // The group's tracks in group order; none for a null group.
     static std::vector<ComPtr<ITrack>> tracksOfGroup(ITrackGroup* group);
     // The group's first track of `kind` and `level`, created and added when there is none.
@@ -126,17 +126,17 @@ public:
 
     // The project's shape (0 16:9, 1 4:3), which chooses the intros and credits listed.
     void setCurProjectType(int type) { _curProjectType = type; }
-    // The manager of a resource type: 1 the media list, 6 transitions, 7, 8, 9 and 12 the
-    // captions, 10 effects, 11 motions, 13 the picture-in-picture objects, 14 the masks; null
-    // for every other type.
-    ComPtr<INLEResourceMgr> getResourceMgrByType(int type) const;
+    // The manager of a resource type: Video the media list, Transition transitions, Title,
+    // CaptionStyle, TextAnimation and IntroCredit the captions, Effect effects, Motion motions,
+    // PIPObject the picture-in-picture objects, Mask the masks; null for every other type.
+    ComPtr<INLEResourceMgr> getResourceMgrByType(ResourceType type) const;
     // The resources of a type in the manager's order, each given that type. Captions are kept
-    // by subtype: 7 titles, 8 caption styles, 9 text animations, 12 the intros and credits of
-    // the project's shape.
-    CommonResourceList allResourcesByType(int type) const;
-    // Reloads the transitions (6), the effects (10) or the picture-in-picture objects (13)
-    // from the support folder, after a download; other types do nothing.
-    void reInitResourceWithResourceType(int type);
+    // by subtype: titles, caption styles, text animations, and the intros and credits of the
+    // project's shape.
+    CommonResourceList allResourcesByType(ResourceType type) const;
+    // Reloads the transitions, the effects or the picture-in-picture objects from the support
+    // folder, after a download; other types do nothing.
+    void reInitResourceWithResourceType(ResourceType type);
     // Takes the resources out of the media list, then saves the list when `isSave` (also when
     // nothing was taken out).
     void deleteResourcesFromResourceManager(const CommonResourceList& resources, bool isSave);
@@ -181,11 +181,11 @@ public:
     // Main video, effect, the picture-in-picture tracks in list order, title, audio, record,
     // music (the tracks that exist).
     TrackList allTrack() const;
-    // Types 0, 1, 3, 4, 5, 6 give that track (index ignored); type 2 the picture-in-picture
-    // track at `index`; nullptr otherwise.
-    std::shared_ptr<CommonTrack> CommonTrackByType(int trackType, int trackIndex) const;
+    // The track of that kind (index ignored), or the picture-in-picture track at the index;
+    // nullptr when there is none.
+    std::shared_ptr<CommonTrack> CommonTrackByType(TrackRef ref) const;
     // That track's clips; empty when there is no such track.
-    ClipList allClipByTrackType(int trackType, int trackIndex) const;
+    ClipList allClipByTrackType(TrackRef ref) const;
     // Every track's focus list joined in track order.
     ClipList focusClips() const;
     int focusClipsCount() const { return static_cast<int>(focusClips().size()); }
@@ -198,11 +198,11 @@ public:
     void setClipFocus(const std::shared_ptr<CommonClip>& clip, bool focus, bool resetPreFocus);
     // The same for the clip at `clipIndex` of a track; an index out of range does nothing at
     // all (not even the reset).
-    void setIndexClipFocus(int clipIndex, bool focus, int trackType, int trackIndex, bool resetPreFocus);
+    void setIndexClipFocus(int clipIndex, bool focus, TrackRef ref, bool resetPreFocus);
     // Clears all focus, then focuses the transition after main-track clip `clipIndex`.
     void setTransFocusOfIndexClip(int clipIndex);
     // The track's clip covering `time`, or nullptr.
-    std::shared_ptr<CommonClip> ClipByPosition(int64_t time, int trackType, int trackIndex) const;
+    std::shared_ptr<CommonClip> ClipByPosition(TrackRef ref, int64_t time) const;
     // The first track (in track order) that holds `clip`, or nullptr.
     std::shared_ptr<CommonTrack> trackOfClip(const CommonClip* clip) const;
     // The clip after or before `clip` in the list of trackOfClip(clip); nullptr at the ends
@@ -310,8 +310,8 @@ public:
     // title-insert flags, whatever the outcome. A file import calls it on the main thread,
     // holding timelineInfoLock().
     bool addClip(const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonTrack>& track, int64_t position);
-    // The same on the track CommonTrackByType(trackType, trackIndex); false when there is none.
-    bool addClip(const std::shared_ptr<CommonClip>& clip, int trackType, int trackIndex, int64_t position);
+    // The same on the track CommonTrackByType(ref); false when there is none.
+    bool addClip(const std::shared_ptr<CommonClip>& clip, TrackRef ref, int64_t position);
     // While set, the next addClip on the record track overwrites instead of inserting (a
     // sound file imported onto the record track merges with the recordings there).
     void setRecordClipMerge(bool merge) { _isRecordClipMerge = merge; }
@@ -344,9 +344,9 @@ public:
     // Switches a track (CommonTrackByType) on or off in the engine: off, it is left out of
     // what plays (and the project file keeps it off). No undo, no change notice. Nothing
     // happens when there is no such track.
-    void setTrackEnable(bool enabled, int trackType, int trackIndex);
+    void setTrackEnable(bool enabled, TrackRef ref);
     // Whether the track is on; false when there is no such track.
-    bool isTrackEnableByTrackType(int trackType, int trackIndex) const;
+    bool isTrackEnableByTrackType(TrackRef ref) const;
     // Switches all sound: the audio, record and music tracks and the main track's linked sound.
     void enableSound(bool enabled);
     // Moves the sound of the selected video clip (type 0) onto the audio track at the clip's
@@ -368,11 +368,10 @@ public:
     // delegate (set first by whoever starts the import) hears the progress on the worker and
     // the end on the main thread, then reads missFiles(). Call these on the main thread.
 
-    // Imports the files onto the track of `trackType` (and `trackIndex` for picture-in-picture
-    // tracks) from `position` on; files of the main, picture-in-picture, record and music tracks
-    // also join the media list. A sound file on the record track becomes a recorded voice that
-    // overwrites what lies under it.
-    void addFilesToTrack(const QStringList& files, int trackType, int64_t position, int trackIndex);
+    // Imports the files onto the track `ref` from `position` on; files of the main, picture-in-picture, record and
+    // music tracks also join the media list. A sound file on the record track becomes a recorded voice that overwrites
+    // what lies under it.
+    void addFilesToTrack(const QStringList& files, TrackRef ref, int64_t position);
     // Imports the files into the media list only.
     void addFilesToFileResourceManager(const QStringList& files);
     // Stop the running import (either kind) before its next file; what was placed stays.
@@ -381,7 +380,7 @@ public:
     bool isAddingFiles() const;
     // Puts library resources on the timeline at once (main thread) as an import of files
     // would, with change notices held back until one project-changed notice at the end.
-    void addReourcesToTrack(const CommonResourceList& resources, int64_t position, int trackType, int trackIndex);
+    void addReourcesToTrack(const CommonResourceList& resources, TrackRef ref, int64_t position);
     // A media resource for the file (not yet in the media list), made on the calling thread;
     // DVD files are prepared first (DvdMedia). Nullptr, with the reason in the log, for a
     // folder, a file the engine cannot read, a copy-protected title, or while the resource
@@ -398,9 +397,10 @@ private:
     // A new engine track of `kind` at `level`, in no group; null when the engine makes none.
     ComPtr<ITrack> createTrack(int32_t kind, int32_t level) const;
     // The engine track as a track of `trackType` holding its clips; nullptr for a null track.
-    static std::shared_ptr<CommonTrack> wrapTrack(ITrack* engineTrack, int trackType, ITrack* audioTrack = nullptr);
+    static std::shared_ptr<CommonTrack> wrapTrack(ITrack* engineTrack, TrackType trackType,
+                                                  ITrack* audioTrack = nullptr);
     // wrapTrack() of getTrackFromGroup().
-    std::shared_ptr<CommonTrack> makeTrack(ITrackGroup* group, int32_t kind, int32_t level, int trackType,
+    std::shared_ptr<CommonTrack> makeTrack(ITrackGroup* group, int32_t kind, int32_t level, TrackType trackType,
                                            ITrack* audioTrack = nullptr) const;
     std::shared_ptr<CommonTrack> newPIPTrackAbove(const CommonTrack& track) const;
     // The clip `step` places after `clip` on trackOfClip(clip), or nullptr.

@@ -47,8 +47,8 @@ ComPtr<IClip> findEngineClip(ITrack* track, Visit visit)
 // nullptr for any other clip.
 std::shared_ptr<VideoClip> mainTrackClip(const std::shared_ptr<CommonClip>& clip)
 {
-    const int type = clip->clipType();
-    return type == ClipTypeVideo || type == ClipTypeImage ? std::dynamic_pointer_cast<VideoClip>(clip) : nullptr;
+    const ClipType type = clip->clipType();
+    return type == ClipType::Video || type == ClipType::Image ? std::dynamic_pointer_cast<VideoClip>(clip) : nullptr;
 }
 
 int64_t positionOn(ITrack* track, IClip* clip)
@@ -84,12 +84,12 @@ std::shared_ptr<VideoClip> makeVideoClip(IClip* clip, int64_t position, IClip* s
     if (kind == NLE_CLIP_VIDEO) {
         audio = AudioClip::clipWithPointer(sound);
         if (audio) {
-            audio->setClipType(ClipTypeAudio);
+            audio->setClipType(ClipType::Audio);
             audio->setPosition(position);
         }
     }
     auto result = std::make_shared<VideoClip>(clip, audio, transition);
-    result->setClipType(kind == NLE_CLIP_IMAGE ? ClipTypeImage : ClipTypeVideo);
+    result->setClipType(kind == NLE_CLIP_IMAGE ? ClipType::Image : ClipType::Video);
     return result;
 }
 
@@ -102,20 +102,20 @@ std::shared_ptr<CommonTrack> CommonTrack::intTrackWithPointer(ITrack* track, ITr
     return track ? std::make_shared<CommonTrack>(track, audioTrack) : nullptr;
 }
 
-int CommonTrack::trackTypeOfClipType(int clipType)
+TrackType CommonTrack::trackTypeOfClipType(ClipType clipType)
 {
     switch (clipType) {
-    case ClipTypeVideo:
-    case ClipTypeImage: return TrackTypeVideo;
-    case ClipTypeAudio: return TrackTypeAudio;
-    case ClipTypeRecord: return TrackTypeRecord;
-    case ClipTypeMusic: return TrackTypeMusic;
-    case ClipTypeEffect: return TrackTypeEffect;
-    case ClipTypeTitle: return TrackTypeTitle;
-    case ClipTypePIPVideo:
-    case ClipTypePIPImage: return TrackTypePIP;
-    default: return -1;
+    case ClipType::Video:
+    case ClipType::Image: return TrackType::Video;
+    case ClipType::Audio: return TrackType::Audio;
+    case ClipType::Record: return TrackType::Record;
+    case ClipType::Music: return TrackType::Music;
+    case ClipType::Effect: return TrackType::Effect;
+    case ClipType::Title: return TrackType::Title;
+    case ClipType::PIPVideo:
+    case ClipType::PIPImage: return TrackType::PIP;
     }
+    return TrackType::Video;
 }
 
 ITrack* CommonTrack::trackPointerValue() const
@@ -208,7 +208,7 @@ void CommonTrack::insertClip(const std::shared_ptr<CommonClip>& clip)
         std::stable_sort(_arrClips.begin(), _arrClips.end(), startsEarlier);
     // A clip put on the main track at a clip's start goes before that clip (an undone removal
     // comes back in its place); elsewhere clips at one time keep the order they came in.
-    const auto at = _trackType == TrackTypeVideo
+    const auto at = _trackType == TrackType::Video
                         ? std::lower_bound(_arrClips.begin(), _arrClips.end(), clip, startsEarlier)
                         : std::upper_bound(_arrClips.begin(), _arrClips.end(), clip, startsEarlier);
     _arrClips.insert(at, clip);
@@ -218,7 +218,7 @@ void CommonTrack::insertClip(const std::shared_ptr<CommonClip>& clip)
 void CommonTrack::fillClips(ClipList clips)
 {
     // insertClip() puts a main-track clip before the clips at its time, any other after them.
-    if (_trackType == TrackTypeVideo)
+    if (_trackType == TrackType::Video)
         std::reverse(clips.begin(), clips.end());
     std::stable_sort(clips.begin(), clips.end(), startsEarlier);
     std::lock_guard guard(_arrClipCondition);
@@ -244,7 +244,7 @@ void CommonTrack::initClipsFromNLESevice()
 {
     ClipList clips;
     const std::vector<PlacedClip> placed = placedClips(trackPointerValue());
-    if (_trackType == TrackTypeVideo) {
+    if (_trackType == TrackType::Video) {
         // The linked sounds and the transitions are looked up in one pass over each track, not
         // one per clip: the first sound at each position, the transitions in engine order.
         const std::vector<PlacedClip> soundClips = placedClips(_audioITrack.get());
@@ -297,27 +297,32 @@ std::shared_ptr<CommonClip> CommonTrack::createAutoreleaseClipWithPointer(IClip*
     const int32_t kind = kindOf(clip);
     std::shared_ptr<CommonClip> result;
     switch (_trackType) {
-    case TrackTypeVideo:
+    case TrackType::Video:
         return kind == NLE_CLIP_VIDEO || kind == NLE_CLIP_IMAGE ? createAutoreleaseVideoClipWithPointer(clip) : nullptr;
-    case TrackTypeEffect:
+    case TrackType::Effect:
         result = EffectClip::clipWithPointer(clip);
-        result->setClipType(ClipTypeEffect);
+        result->setClipType(ClipType::Effect);
         break;
-    case TrackTypePIP:
+    case TrackType::PIP:
         result = PIPClip::clipWithPointer(clip);
-        result->setClipType(kind == NLE_CLIP_PIP_VIDEO ? ClipTypePIPVideo : ClipTypePIPImage);
+        result->setClipType(kind == NLE_CLIP_PIP_VIDEO ? ClipType::PIPVideo : ClipType::PIPImage);
         break;
-    case TrackTypeTitle:
+    case TrackType::Title:
         result = TitleClip::clipWithPointer(clip);
-        result->setClipType(ClipTypeTitle);
+        result->setClipType(ClipType::Title);
         break;
-    case TrackTypeAudio:
-    case TrackTypeRecord:
-    case TrackTypeMusic:
+    case TrackType::Audio:
         result = AudioClip::clipWithPointer(clip);
-        result->setClipType(ClipTypeAudio + (_trackType - TrackTypeAudio));
+        result->setClipType(ClipType::Audio);
         break;
-    default: break;
+    case TrackType::Record:
+        result = AudioClip::clipWithPointer(clip);
+        result->setClipType(ClipType::Record);
+        break;
+    case TrackType::Music:
+        result = AudioClip::clipWithPointer(clip);
+        result->setClipType(ClipType::Music);
+        break;
     }
     return result;
 }
@@ -369,13 +374,13 @@ bool CommonTrack::addClip(const std::shared_ptr<CommonClip>& clip, int64_t posit
         added = true;
     }
     if (!added) {
-        qWarning().noquote() << "The editing engine refused a clip on track type" << _trackType;
+        qWarning().noquote() << "The editing engine refused a clip on track type" << toStored(_trackType);
         return false;
     }
 
     auto self = shared_from_this();
     registerProjectUndo([self, clip] { self->removeClip(clip); }, this);
-    if (_trackType == TrackTypePIP)
+    if (_trackType == TrackType::PIP)
         timeline.clipAddedToPIPTrack(self);
     timeline.sortVideoTrackClips();
     projectFileChangeNotification();
@@ -578,7 +583,7 @@ ClipList CommonTrack::focusClips() const
 void CommonTrack::copyFocusClips()
 {
     ClipList copies = CommonClip::copiesOf(focusClips());
-    if (_trackType == TrackTypeVideo) {
+    if (_trackType == TrackType::Video) {
         for (qsizetype i = 1; i < copies.size(); ++i)
             copies[i]->setPosition(copies[i - 1]->position() + copies[i - 1]->duration());
     }

@@ -34,14 +34,14 @@ public:
 
     // A track of `track` with its linked sound track (may be null); nullptr for a null track.
     static std::shared_ptr<CommonTrack> intTrackWithPointer(ITrack* track, ITrack* audioTrack = nullptr);
-    // The type of the tracks that hold clips of `clipType`; -1 for a type no track holds.
-    static int trackTypeOfClipType(int clipType);
+    // The type of the tracks that hold clips of `clipType`.
+    static TrackType trackTypeOfClipType(ClipType clipType);
 
     ITrack* trackPointerValue() const;
     ITrack* audioTrackPointerValue() const { return _audioITrack.get(); }
     ITrack* audioITrack() const { return _audioITrack.get(); }
-    int trackType() const { return _trackType; }
-    void setTrackType(int type) { _trackType = type; }
+    TrackType trackType() const { return _trackType; }
+    void setTrackType(TrackType type) { _trackType = type; }
     // The engine track's level (higher levels lie above lower ones); 0 without an engine track.
     int32_t level() const;
 
@@ -157,7 +157,7 @@ private:
     std::vector<LaidOutClip> _laidOut;
     std::optional<std::pair<uint64_t, uint64_t>> _laidOutRevisions;
 
-    int _trackType = TrackTypeVideo;
+    TrackType _trackType = TrackType::Video;
     ClipList _arrClips;
     std::unordered_set<const void*> _identities;  // identity() of each clip in _arrClips
     ComPtr<ITrack> _audioITrack;

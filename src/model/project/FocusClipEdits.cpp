@@ -68,7 +68,7 @@ bool placeMainTrackBlock(CommonTimeline& timeline, const std::shared_ptr<CommonT
 
 bool placeClips(CommonTimeline& timeline, const ClipsToPlace& entry, int64_t offset)
 {
-    if (entry.to->trackType() == TrackTypeVideo)
+    if (entry.to->trackType() == TrackType::Video)
         return placeMainTrackBlock(timeline, entry.to, entry.clips, offset);
     return std::all_of(entry.clips.cbegin(), entry.clips.cend(), [&](const std::shared_ptr<CommonClip>& clip) {
         return timeline.addClip(clip, entry.to, clip->position() + offset);
@@ -91,7 +91,7 @@ bool placeAll(CommonTimeline& timeline, const std::vector<ClipsToPlace>& entries
         const LayoutUndoFrame frame;
         HoldPIPTrackUpkeep hold;
         for (const ClipsToPlace& entry : entries) {
-            placed = placeClips(timeline, entry, entry.to->trackType() == TrackTypeVideo ? mainTrackOffset : offset);
+            placed = placeClips(timeline, entry, entry.to->trackType() == TrackType::Video ? mainTrackOffset : offset);
             if (!placed)
                 break;
         }
@@ -146,7 +146,7 @@ bool finishDrag(CommonTimeline& timeline, const std::vector<ClipsToPlace>& parke
 std::shared_ptr<CommonTrack> pasteTargetFor(const CommonTimeline& timeline, const std::shared_ptr<CommonTrack>& kept)
 {
     for (int i = 0; i < timeline.PIPTrackCount(); ++i) {
-        if (std::shared_ptr<CommonTrack> track = timeline.CommonTrackByType(TrackTypePIP, i);
+        if (std::shared_ptr<CommonTrack> track = timeline.CommonTrackByType({TrackType::PIP, i});
             track->level() == kept->level())
             return track;
     }
@@ -157,7 +157,7 @@ std::shared_ptr<CommonTrack> pasteTargetFor(const CommonTimeline& timeline, cons
 int indexForLevel(const CommonTimeline& timeline, int32_t level)
 {
     int index = 0;
-    while (index < timeline.PIPTrackCount() && timeline.CommonTrackByType(TrackTypePIP, index)->level() < level)
+    while (index < timeline.PIPTrackCount() && timeline.CommonTrackByType({TrackType::PIP, index})->level() < level)
         ++index;
     return index;
 }
@@ -225,7 +225,7 @@ void FocusClipEdits::removeFocusClipsFromTimeline()
         track->resetMovedClips();
         for (const std::shared_ptr<CommonClip>& clip : track->focusClips()) {
             track->removeClip(clip);
-            if (track->trackType() != TrackTypeVideo)
+            if (track->trackType() != TrackType::Video)
                 continue;
             // The parked main-track clips form one block from where the first of them was.
             if (!blockEnd)
@@ -250,7 +250,7 @@ bool FocusClipEdits::moveFocusPIPClipsOffSetTime(int64_t offset, int offsetTrack
         const int from = _timeline.indexOfPIPTrack(entry.from.get());
         if (from < 0)
             continue;  // not a picture-in-picture clip: it keeps its track
-        entry.to = _timeline.CommonTrackByType(TrackTypePIP, from + offsetTrackIndex);
+        entry.to = _timeline.CommonTrackByType({TrackType::PIP, from + offsetTrackIndex});
         if (!entry.to)
             return finishDrag(_timeline, parked, nullptr, 0, 0);
     }
@@ -291,7 +291,7 @@ bool FocusClipEdits::addCopiedOrCutedClipsAtPosition(int64_t position)
             const LayoutUndoFrame frame;
             HoldPIPTrackUpkeep hold;
             for (const ClipsToPlace& entry : entries) {
-                if (entry.to->trackType() == TrackTypePIP && _timeline.indexOfPIPTrack(entry.to.get()) < 0)
+                if (entry.to->trackType() == TrackType::PIP && _timeline.indexOfPIPTrack(entry.to.get()) < 0)
                     pasted = _timeline.addPIPTrack(entry.to, indexForLevel(_timeline, entry.to->level()));
                 const ClipList copies = CommonClip::copiesOf(entry.clips);
                 pasted = pasted && (copies.isEmpty() || placeClips(_timeline, {entry.from, entry.to, copies}, shift));

@@ -39,7 +39,7 @@ LayoutUndoFrame::Arrangement LayoutUndoFrame::current()
     for (const std::shared_ptr<CommonTrack>& track : tracks) {
         TrackArrangement& entry = arrangement.emplace_back(TrackArrangement{track, {}});
         const ClipList clips = track->getAllClips();
-        const bool main = track->trackType() == TrackTypeVideo;
+        const bool main = track->trackType() == TrackType::Video;
         entry.clips.reserve(std::size_t(clips.size()));
         for (const std::shared_ptr<CommonClip>& clip : clips)
             entry.clips.push_back({clip, clip->position(), transitionLengthOf(*clip, main)});

@@ -26,8 +26,8 @@ public:
     {
         const TrackList tracks = _timeline.allTrack();
         for (qsizetype t = 0; t < tracks.size(); ++t)
-            checkTrack(*tracks[t], QStringLiteral("track %1 (type %2)").arg(t).arg(tracks[t]->trackType()));
-        if (const std::shared_ptr<CommonTrack> main = _timeline.CommonTrackByType(TrackTypeVideo, 0))
+            checkTrack(*tracks[t], QStringLiteral("track %1 (type %2)").arg(t).arg(toStored(tracks[t]->trackType())));
+        if (const std::shared_ptr<CommonTrack> main = _timeline.CommonTrackByType({TrackType::Video, 0}))
             checkMainTrack(*main);
         checkPIPList(rule);
         checkEveryEngineTrackShown(tracks);
@@ -59,7 +59,7 @@ private:
             const CommonClip& clip = *clips[i];
             const QString what = name + QStringLiteral(" clip %1").arg(i);
             if (CommonTrack::trackTypeOfClipType(clip.clipType()) != track.trackType())
-                fail(what + QStringLiteral(" has type %1").arg(clip.clipType()));
+                fail(what + QStringLiteral(" has type %1").arg(toStored(clip.clipType())));
             if (i > 0 && clips[i - 1]->position() > clip.position())
                 fail(what + QStringLiteral(" is out of position order"));
             if (clip.duration() <= 0)
@@ -133,7 +133,8 @@ private:
         if (count < 1 || count > CommonTimeline::kMaxPIPTracks)
             fail(QStringLiteral("%1 picture-in-picture tracks").arg(count));
         int32_t enginePIPTracks = 0;
-        for (const ComPtr<ITrack>& track : CommonTimeline::tracksOfGroup(_timeline.trackGroupWithType(0).get())) {
+        for (const ComPtr<ITrack>& track :
+             CommonTimeline::tracksOfGroup(_timeline.trackGroupWithType(TrackGroup::Video).get())) {
             int32_t kind = -1;
             if (track->GetKind(&kind) == NLE_OK && kind == NLE_TRACK_PIP)
                 ++enginePIPTracks;
@@ -143,8 +144,8 @@ private:
                      .arg(enginePIPTracks)
                      .arg(count));
         for (int i = 0; i < count; ++i) {
-            const std::shared_ptr<CommonTrack> track = _timeline.CommonTrackByType(TrackTypePIP, i);
-            if (i > 0 && _timeline.CommonTrackByType(TrackTypePIP, i - 1)->level() >= track->level())
+            const std::shared_ptr<CommonTrack> track = _timeline.CommonTrackByType({TrackType::PIP, i});
+            if (i > 0 && _timeline.CommonTrackByType({TrackType::PIP, i - 1})->level() >= track->level())
                 fail(QStringLiteral("picture-in-picture track %1 is out of level order").arg(i));
             const bool empty = track->getAllClips().isEmpty();
             const bool last = i == count - 1;
@@ -164,7 +165,8 @@ private:
             shown.insert(track->trackPointerValue());
             shown.insert(track->audioITrack());
         }
-        for (const auto& [type, name] : {std::pair{0, "video"}, std::pair{1, "audio"}}) {
+        for (const auto& [type, name] :
+             {std::pair{TrackGroup::Video, "video"}, std::pair{TrackGroup::Audio, "audio"}}) {
             for (const ComPtr<ITrack>& track :
                  CommonTimeline::tracksOfGroup(_timeline.trackGroupWithType(type).get())) {
                 if (shown.count(track.get()))

@@ -233,8 +233,8 @@ QString ProjectFile::clear(int projectType)
     if (!program)
         return logged(QStringLiteral("There is no project to empty."));
     DisableNoteProjectFileChanged quiet;
-    emptyGroup(_timeline.trackGroupWithType(0).get());
-    emptyGroup(_timeline.trackGroupWithType(1).get());
+    emptyGroup(_timeline.trackGroupWithType(TrackGroup::Video).get());
+    emptyGroup(_timeline.trackGroupWithType(TrackGroup::Audio).get());
     program->SetIntProperty(kProjectVersionName, kProjectVersion);
     _timeline.setMissFiles({});
     takeNewContent(projectType == 1 ? 1 : 0, false);
@@ -243,7 +243,7 @@ QString ProjectFile::clear(int projectType)
 
 void ProjectFile::dropUnheldMainTrackClips()
 {
-    const std::shared_ptr<CommonTrack> main = _timeline.CommonTrackByType(TrackTypeVideo, 0);
+    const std::shared_ptr<CommonTrack> main = _timeline.CommonTrackByType({TrackType::Video, 0});
     if (!main)
         return;
     std::set<IClip*> pictures, sounds;
@@ -262,7 +262,7 @@ void ProjectFile::dropUnheldMainTrackClips()
 
 void ProjectFile::dropClipsOfNoLength()
 {
-    for (const int groupType : {0, 1}) {
+    for (const TrackGroup groupType : {TrackGroup::Video, TrackGroup::Audio}) {
         for (const ComPtr<ITrack>& track :
              CommonTimeline::tracksOfGroup(_timeline.trackGroupWithType(groupType).get())) {
             int32_t count = 0;

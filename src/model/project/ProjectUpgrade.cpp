@@ -78,7 +78,7 @@ void ProjectUpgrade::run()
 
 void ProjectUpgrade::adjustCaptionTrackLevel()
 {
-    const ComPtr<ITrackGroup> video = _timeline.trackGroupWithType(0);
+    const ComPtr<ITrackGroup> video = _timeline.trackGroupWithType(TrackGroup::Video);
     const int32_t level = CommonTimeline::kTitleTrackLevel;
     std::vector<ComPtr<ITrack>> old;
     for (const ComPtr<ITrack>& track : CommonTimeline::tracksOfGroup(video.get())) {
@@ -98,7 +98,7 @@ void ProjectUpgrade::adjustCaptionTrackLevel()
 
 void ProjectUpgrade::addjustMusicTrackWithAudioTrack()
 {
-    const ComPtr<ITrackGroup> audio = _timeline.trackGroupWithType(1);
+    const ComPtr<ITrackGroup> audio = _timeline.trackGroupWithType(TrackGroup::Audio);
     const ComPtr<ITrack> music =
         _timeline.getTrackFromGroup(audio.get(), NLE_TRACK_AUDIO, CommonTimeline::kMusicTrackLevel);
     const ComPtr<ITrack> old = firstTrack(audio.get(), NLE_TRACK_AUDIO, kOldAudioTrackLevel);
@@ -108,7 +108,7 @@ void ProjectUpgrade::addjustMusicTrackWithAudioTrack()
 
 void ProjectUpgrade::sortTitleAndEffectClipsPosition(int32_t trackKind)
 {
-    const ComPtr<ITrackGroup> video = _timeline.trackGroupWithType(0);
+    const ComPtr<ITrackGroup> video = _timeline.trackGroupWithType(TrackGroup::Video);
     const ComPtr<ITrack> track = firstTrack(video.get(), trackKind);
     if (!track)
         return;

@@ -17,6 +17,7 @@
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalFunction.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/StreamKind.h"
 #include "platform/Bundle.h"
 
 #include <QDir>
@@ -30,8 +31,6 @@
 
 namespace {
 
-// kStreamTypeKey of one resource's streams.
-constexpr int kResourceStreamType = 0;
 // Lengths the inspector shows for resources that are not media files, in seconds.
 constexpr double kPictureSeconds = 5.0;
 constexpr double kTransitionSeconds = 4.0;
@@ -42,20 +41,20 @@ constexpr QSize kAudioThumbnailSize{160, 120};
 const QString kFashion = QStringLiteral("Fashion");
 const QString kCommon = QStringLiteral("Common");
 
-int typeOfKind(int kind)
+ResourceType typeOfKind(int kind)
 {
     switch (kind) {
-    case NLE_RESOURCE_VIDEO: return ResourceTypeVideo;
-    case NLE_RESOURCE_AUDIO: return ResourceTypeAudio;
-    case NLE_RESOURCE_IMAGE: return ResourceTypeImage;
-    case NLE_RESOURCE_TRANSITION: return ResourceTypeTransition;
-    case NLE_RESOURCE_TITLE: return ResourceTypeTitle;
-    case NLE_RESOURCE_EFFECT: return ResourceTypeEffect;
-    case NLE_RESOURCE_MOTION: return ResourceTypeMotion;
-    case NLE_RESOURCE_MASK: return ResourceTypeMask;
+    case NLE_RESOURCE_VIDEO: return ResourceType::Video;
+    case NLE_RESOURCE_AUDIO: return ResourceType::Audio;
+    case NLE_RESOURCE_IMAGE: return ResourceType::Image;
+    case NLE_RESOURCE_TRANSITION: return ResourceType::Transition;
+    case NLE_RESOURCE_TITLE: return ResourceType::Title;
+    case NLE_RESOURCE_EFFECT: return ResourceType::Effect;
+    case NLE_RESOURCE_MOTION: return ResourceType::Motion;
+    case NLE_RESOURCE_MASK: return ResourceType::Mask;
     case NLE_RESOURCE_PIP_OBJECT:
-    case NLE_RESOURCE_PIP_IMAGE_OBJECT: return ResourceTypePIPObject;
-    default: return ResourceTypeUnknown;
+    case NLE_RESOURCE_PIP_IMAGE_OBJECT: return ResourceType::PIPObject;
+    default: return ResourceType::Unknown;
     }
 }
 
@@ -209,17 +208,17 @@ int CommonResource::engineKind() const
     return kind;
 }
 
-int CommonResource::type() const
+ResourceType CommonResource::type() const
 {
-    const int cached = _type.load();
-    if (cached > ResourceTypeVideo)
+    const ResourceType cached = _type.load();
+    if (toStored(cached) > toStored(ResourceType::Video))
         return cached;
-    const int derived = typeOfKind(engineKind());
+    const ResourceType derived = typeOfKind(engineKind());
     _type.store(derived);
     return derived;
 }
 
-void CommonResource::setType(int type)
+void CommonResource::setType(ResourceType type)
 {
     _type.store(type);
 }
@@ -229,7 +228,7 @@ QString CommonResource::name() const
     if (!resource())
         return platform::Bundle::mainBundle().localizedString(QStringLiteral("Download More"),
                                                               QStringLiteral("Download More"));
-    if (type() == ResourceTypeMask)
+    if (type() == ResourceType::Mask)
         return QFileInfo(enginePath(resource())).completeBaseName();
     return engine::resourceText(resource(), &INLEResource::GetName);
 }
@@ -254,7 +253,7 @@ QImage CommonResource::image() const
         return {};
     // Drawn for each call (a fraction of a millisecond): a picture shared between threads
     // raced with the painting Qt spreads over its own thread pool.
-    if (type() == ResourceTypeAudio)
+    if (type() == ResourceType::Audio)
         return drawAudioThumbnail();
     ComPtr<IThumbnail> thumbnail;
     const BitmapInfoHeader* header = nullptr;
@@ -287,24 +286,24 @@ QVariantMap CommonResource::resourceStream() const
     if (!resource())
         return {};
     QVariantMap streams;
-    const int resourceType = type();
-    if (resourceType != ResourceTypeAudio) {
+    const ResourceType resourceType = type();
+    if (resourceType != ResourceType::Audio) {
         if (const auto video = videoStream())
             streams.insert(kVideoStreamKey, QVariant::fromValue(video));
     }
     if (const auto audio = audioStream())
         streams.insert(kAudioStreamKey, QVariant::fromValue(audio));
-    streams.insert(kStreamTypeKey, kResourceStreamType);
-    streams.insert(kResourceTypeKey, resourceType);
+    streams.insert(kStreamTypeKey, toStored(StreamKind::Resource));
+    streams.insert(kResourceTypeKey, toStored(resourceType));
     return streams;
 }
 
 QString CommonResource::resourceCategory() const
 {
     switch (type()) {
-    case ResourceTypeTransition: return isFashionTransition(name()) ? kFashion : kCommon;
-    case ResourceTypeEffect: return effectCategory(resource());
-    case ResourceTypePIPObject: return QFileInfo(QFileInfo(enginePath(resource())).path()).fileName();
+    case ResourceType::Transition: return isFashionTransition(name()) ? kFashion : kCommon;
+    case ResourceType::Effect: return effectCategory(resource());
+    case ResourceType::PIPObject: return QFileInfo(QFileInfo(enginePath(resource())).path()).fileName();
     default: return {};
     }
 }

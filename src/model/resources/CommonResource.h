@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/com/ComObject.h"
+#include "model/core/StoredKind.h"
 
 #include <QImage>
 #include <QList>
@@ -17,23 +18,27 @@ class INLEResource;
 // Resource type numbers (CommonResource::type()), the numbering the model uses to ask for
 // resources. 2, 3, 8, 9 and 12 only come from setType(), given by whoever lists that category
 // or imports the file.
-enum ResourceType : int {
-    ResourceTypeUnknown = 0,
-    ResourceTypeVideo = 1,  // media file with pictures
-    ResourceTypeSound = 2,  // audio for the audio track (given by setType())
-    ResourceTypeVoice = 3,  // audio imported onto the record track (given by setType())
-    ResourceTypeAudio = 4,  // audio file (also one with cover art)
-    ResourceTypeImage = 5,
-    ResourceTypeTransition = 6,
-    ResourceTypeTitle = 7,
-    ResourceTypeCaptionStyle = 8,
-    ResourceTypeTextAnimation = 9,
-    ResourceTypeEffect = 10,
-    ResourceTypeMotion = 11,
-    ResourceTypeIntroCredit = 12,
-    ResourceTypePIPObject = 13,
-    ResourceTypeMask = 14,
+enum class ResourceType : int {
+    Unknown = 0,
+    Video = 1,  // media file with pictures
+    Sound = 2,  // audio for the audio track (given by setType())
+    Voice = 3,  // audio imported onto the record track (given by setType())
+    Audio = 4,  // audio file (also one with cover art)
+    Image = 5,
+    Transition = 6,
+    Title = 7,
+    CaptionStyle = 8,
+    TextAnimation = 9,
+    Effect = 10,
+    Motion = 11,
+    IntroCredit = 12,
+    PIPObject = 13,
+    Mask = 14,
 };
+constexpr ResourceType lastKind(ResourceType /*kind*/)
+{
+    return ResourceType::Mask;
+}
 
 // One item of the resource library (an imported media file or a built-in transition, title,
 // effect, motion, mask or picture-in-picture object) over one engine resource. Resources
@@ -49,8 +54,8 @@ public:
 
     // The resource type: a number set with setType() above 1 is kept; otherwise it is derived
     // from the engine's resource kind (and cached).
-    int type() const;
-    void setType(int type);
+    ResourceType type() const;
+    void setType(ResourceType type);
     // The engine's resource kind, -1 without a resource.
     int engineKind() const;
 
@@ -90,7 +95,7 @@ public:
     static QVariantMap getPropertyByMediaInfo(IMediaInfo* info);
 
 private:
-    mutable std::atomic<int> _type{ResourceTypeUnknown};
+    mutable std::atomic<ResourceType> _type{ResourceType::Unknown};
 };
 
 using CommonResourceList = QList<std::shared_ptr<CommonResource>>;

@@ -65,7 +65,7 @@ int main(int argc, char** argv)
     LibraryFixture::startResourceLibrary();
     QWidget mainWindow;
 
-    auto video = std::static_pointer_cast<VideoClip>(Stage::place(ClipTypeVideo, 4000));
+    auto video = std::static_pointer_cast<VideoClip>(Stage::place(ClipType::Video, 4000));
     video->setBrightness(20);
     video->setHue(-35);
     video->audioClip()->setFadeIn(1500);
@@ -75,13 +75,13 @@ int main(int argc, char** argv)
     save(*window, "inspector-video-sound");
     delete window;
 
-    auto music = std::static_pointer_cast<AudioClip>(Stage::place(ClipTypeMusic, 6000));
+    auto music = std::static_pointer_cast<AudioClip>(Stage::place(ClipType::Music, 6000));
     music->setFadeOut(2000);
     window = inspectorOn(mainWindow, music);
     save(*window, "inspector-audio");
     delete window;
 
-    auto photo = std::static_pointer_cast<VideoClip>(Stage::place(ClipTypeImage, 5000, 4000));
+    auto photo = std::static_pointer_cast<VideoClip>(Stage::place(ClipType::Image, 5000, 4000));
     photo->setSaturation(-60);
     window = inspectorOn(mainWindow, photo);
     save(*window, "inspector-photo");
@@ -92,9 +92,9 @@ int main(int argc, char** argv)
     // The chooser above a 1 s transition at the foot of the screen, as over the timeline.
     mainWindow.setGeometry(0, 0, 1200, 900);
     mainWindow.show();
-    auto next = std::static_pointer_cast<VideoClip>(Stage::place(ClipTypeVideo, 4000, 9000));
+    auto next = std::static_pointer_cast<VideoClip>(Stage::place(ClipType::Video, 4000, 9000));
     const CommonResourceList transitions =
-        CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceTypeTransition);
+        CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceType::Transition);
     if (transitions.size() > 2) {
         video->setTransitionResource(transitions[2]);
         video->setTransitionDuration(1000);

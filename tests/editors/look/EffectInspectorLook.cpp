@@ -58,7 +58,7 @@ std::shared_ptr<EffectClip> effectClip(int count)
     CommonTimeline::defaultCommonTimeline().service()->CreateClip({NLE_CLIP_EFFECT, effect.get()}, engineClip.put());
     engineClip->SetSourceEnd(2000);
     auto clip = EffectClip::clipWithPointer(engineClip.get());
-    clip->setClipType(ClipTypeEffect);
+    clip->setClipType(ClipType::Effect);
     return clip;
 }
 

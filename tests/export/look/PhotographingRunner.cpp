@@ -48,7 +48,7 @@ void buildLookTimeline(const QString& colour)
     CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
     timeline.initService();
     const QString file = rendertest::mediaFile(colour, 440, 2000);
-    const auto main = timeline.CommonTrackByType(0, 0);
+    const auto main = timeline.CommonTrackByType({TrackType::Video, 0});
     for (const auto& [track, kind] :
          {std::pair{main->trackPointerValue(), NLE_CLIP_VIDEO}, std::pair{main->audioITrack(), NLE_CLIP_AUDIO}}) {
         ComPtr<IClip> clip;

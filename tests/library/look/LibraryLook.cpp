@@ -92,7 +92,7 @@ void lookAtCategories(ResourceViewController& owner)
                                 &owner.pipFavoriteArray()};
     for (int i = 0; i < 5; ++i) {
         CategoryResourceViewDateSource& page = *pages[i];
-        if (page.category().type == ResourceTypeEffect)  // an address for the picture; nothing is fetched
+        if (page.category().type == ResourceType::Effect)  // an address for the picture; nothing is fetched
             page.setDownloadAddress(QStringLiteral("https://example.invalid/effects.zip"), {});
         page.reloadData();
         *favorites[i] = {page.items()[1]->name(), page.items()[3]->name()};

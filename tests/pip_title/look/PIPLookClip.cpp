@@ -16,7 +16,7 @@ std::shared_ptr<PIPClip> placeLookPipClip()
          enginetest::makeResource(NLE_RESOURCE_VIDEO, QStringLiteral("/media/pip.mov"), 4000).get()},
         engineClip.put());
     auto clip = PIPClip::clipWithPointer(engineClip.get());
-    clip->setClipType(ClipTypePIPVideo);
-    timeline.CommonTrackByType(TrackTypePIP, 0)->addClip(clip, 0);
+    clip->setClipType(ClipType::PIPVideo);
+    timeline.CommonTrackByType({TrackType::PIP, 0})->addClip(clip, 0);
     return clip;
 }

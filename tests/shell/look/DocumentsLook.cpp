@@ -59,10 +59,10 @@ QString placeClip(const QString& folder, const QString& colour, int64_t position
     timeline().service()->CreateClip({NLE_CLIP_VIDEO, resource.get()}, picture.put());
     timeline().service()->CreateClip({NLE_CLIP_AUDIO, resource.get()}, sound.put());
     auto audio = AudioClip::clipWithPointer(sound.get());
-    audio->setClipType(ClipTypeAudio);
+    audio->setClipType(ClipType::Audio);
     auto clip = std::make_shared<VideoClip>(picture.get(), audio);
-    clip->setClipType(ClipTypeVideo);
-    timeline().addClip(clip, timeline().CommonTrackByType(TrackTypeVideo, 0), position);
+    clip->setClipType(ClipType::Video);
+    timeline().addClip(clip, timeline().CommonTrackByType({TrackType::Video, 0}), position);
     return copy;
 }
 

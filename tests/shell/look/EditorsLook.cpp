@@ -90,16 +90,16 @@ int main(int argc, char** argv)
     ImportEnd importEnd;
     timeline.setDelegate(&importEnd);
     const QString movie = enginetest::mediaFile(enginetest::Media::Movie);
-    timeline.addFilesToTrack({movie}, TrackTypeVideo, 0, 0);
+    timeline.addFilesToTrack({movie}, {TrackType::Video, 0}, 0);
     testsupport::waitUntil([&] { return importEnd.done; }, 60000);
     importEnd.done = false;
-    timeline.addFilesToTrack({enginetest::mediaFile(enginetest::Media::Picture)}, TrackTypePIP, 0, 0);
+    timeline.addFilesToTrack({enginetest::mediaFile(enginetest::Media::Picture)}, {TrackType::PIP, 0}, 0);
     testsupport::waitUntil([&] { return importEnd.done; }, 60000);
     timeline.setDelegate(nullptr);
 
     // The movie selected: the crop editor runs over the blocked window.
     timeline.resetAllFocusClips();
-    timeline.setIndexClipFocus(0, true, TrackTypeVideo, 0, true);
+    timeline.setIndexClipFocus(0, true, {TrackType::Video, 0}, true);
     controller.timelineViewController()->needReloadTimelineEx();
     QTest::qWait(3000);  // the preview shows the timeline's picture
     controller.setNeedUnablePlayer(true);
@@ -108,7 +108,7 @@ int main(int argc, char** argv)
 
     // The picture-in-picture clip selected, the playhead on it: the overlay lies over the picture.
     timeline.resetAllFocusClips();
-    timeline.setIndexClipFocus(0, true, TrackTypePIP, 0, true);
+    timeline.setIndexClipFocus(0, true, {TrackType::PIP, 0}, true);
     controller.timelineViewController()->needReloadTimelineEx();
     controller.timelineViewController()->playerSync().seekPlayerToPosition(500, false);
     QTest::qWait(2000);
@@ -118,21 +118,21 @@ int main(int argc, char** argv)
     // A colour effect and a title over the picture-in-picture clip, the playhead inside it; the
     // inspector opened from the Edit button: its preview as it opens (without Play), then the
     // main preview after OK.
-    const auto resourceNamed = [&](int type, const QString& name) -> std::shared_ptr<CommonResource> {
+    const auto resourceNamed = [&](ResourceType type, const QString& name) -> std::shared_ptr<CommonResource> {
         for (const std::shared_ptr<CommonResource>& resource : timeline.allResourcesByType(type)) {
             if (resource->name() == name)
                 return resource;
         }
         return nullptr;
     };
-    const auto sepia = resourceNamed(ResourceTypeEffect, QStringLiteral("Sepia"));
-    const auto title = resourceNamed(ResourceTypeTitle, QStringLiteral("Simple"));
+    const auto sepia = resourceNamed(ResourceType::Effect, QStringLiteral("Sepia"));
+    const auto title = resourceNamed(ResourceType::Title, QStringLiteral("Simple"));
     if (sepia && title) {
         installClipEditorMakers(controller);
-        timeline.addReourcesToTrack({sepia}, 0, TrackTypeEffect, 0);
-        timeline.addReourcesToTrack({title}, 0, TrackTypeTitle, 0);
+        timeline.addReourcesToTrack({sepia}, {TrackType::Effect, 0}, 0);
+        timeline.addReourcesToTrack({title}, {TrackType::Title, 0}, 0);
         timeline.resetAllFocusClips();
-        timeline.setIndexClipFocus(0, true, TrackTypePIP, 0, true);
+        timeline.setIndexClipFocus(0, true, {TrackType::PIP, 0}, true);
         controller.timelineViewController()->needReloadTimelineEx();
         controller.timelineViewController()->playerSync().seekPlayerToPosition(1000, false);
         QTest::qWait(2000);

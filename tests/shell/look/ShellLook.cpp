@@ -106,7 +106,7 @@ int main(int argc, char** argv)
 
     ImportEnd importEnd;
     timeline.setDelegate(&importEnd);
-    timeline.addFilesToTrack(threeClips(), TrackTypeVideo, 0, 0);
+    timeline.addFilesToTrack(threeClips(), {TrackType::Video, 0}, 0);
     testsupport::waitUntil([&] { return importEnd.done; }, 60000);
     timeline.setDelegate(nullptr);
     controller.showMediaResource();

@@ -75,12 +75,12 @@ MainWindow* window()
     return controller().window();
 }
 
-bool import(const QString& file, int trackType)
+bool import(const QString& file, TrackType trackType)
 {
     ImportEnd importEnd;
     CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
     timeline.setDelegate(&importEnd);
-    timeline.addFilesToTrack({file}, trackType, 0, 0);
+    timeline.addFilesToTrack({file}, {trackType, 0}, 0);
     const bool done = testsupport::waitUntil([&] { return importEnd.done; }, 60000);
     timeline.setDelegate(nullptr);
     return done;
@@ -89,7 +89,7 @@ bool import(const QString& file, int trackType)
 ClipView* pictureInPictureView()
 {
     for (ClipView* view : controller().timelineViewController()->allClipViews().value_or(QList<ClipView*>())) {
-        if (view->clipType() == ClipTypePIPVideo || view->clipType() == ClipTypePIPImage)
+        if (view->clipType() == ClipType::PIPVideo || view->clipType() == ClipType::PIPImage)
             return view;
     }
     return nullptr;
@@ -290,7 +290,7 @@ int main(int argc, char** argv)
         testsupport::waitUntil([&] { return libraryStarted && window()->isVisible(); }, 60000);
         window()->move(0, 0);
         (void)QTest::qWaitForWindowExposed(window());
-        if (import(movie, TrackTypeVideo) && import(picture, TrackTypePIP) && pictureInPictureView()) {
+        if (import(movie, TrackType::Video) && import(picture, TrackType::PIP) && pictureInPictureView()) {
             g_camera.photograph(QStringLiteral("walk-imported"), 2000, window()->frameGeometry());
             walkThePictureInPictureInspector();
             if (dropOnTheMediaPage({movie, picture}))

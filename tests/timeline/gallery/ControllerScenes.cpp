@@ -59,31 +59,31 @@ ComPtr<IClip> engineClip(int32_t clipKind, INLEResource* source, int64_t length)
 }
 
 // A clip of `clipType` named `name`, `length` ms long, put on its track at `position`.
-std::shared_ptr<CommonClip> place(int clipType, const QString& name, int64_t length, int64_t position,
+std::shared_ptr<CommonClip> place(ClipType clipType, const QString& name, int64_t length, int64_t position,
                                   const QColor& sky = {}, int pipTrack = 0)
 {
     std::shared_ptr<CommonClip> clip;
     switch (clipType) {
-    case ClipTypeVideo: {
+    case ClipType::Video: {
         const ComPtr<INLEResource> movie = resource(NLE_RESOURCE_VIDEO, name, length, sky);
         auto sound = AudioClip::clipWithPointer(engineClip(NLE_CLIP_AUDIO, movie.get(), length).get());
-        sound->setClipType(ClipTypeAudio);
+        sound->setClipType(ClipType::Audio);
         clip = std::make_shared<VideoClip>(engineClip(NLE_CLIP_VIDEO, movie.get(), length).get(), sound);
         break;
     }
-    case ClipTypeImage:
+    case ClipType::Image:
         clip = VideoClip::clipWithPointer(
             engineClip(NLE_CLIP_IMAGE, resource(NLE_RESOURCE_IMAGE, name, length, sky).get(), length).get());
         break;
-    case ClipTypeEffect:
+    case ClipType::Effect:
         clip = EffectClip::clipWithPointer(
             engineClip(NLE_CLIP_EFFECT, resource(NLE_RESOURCE_EFFECT, name, length).get(), length).get());
         break;
-    case ClipTypeTitle:
+    case ClipType::Title:
         clip = TitleClip::clipWithPointer(
             engineClip(NLE_CLIP_TITLE, resource(NLE_RESOURCE_TITLE, name, length).get(), length).get());
         break;
-    case ClipTypePIPVideo:
+    case ClipType::PIPVideo:
         clip = PIPClip::clipWithPointer(
             engineClip(NLE_CLIP_PIP_VIDEO, resource(NLE_RESOURCE_VIDEO, name, length, sky).get(), length).get());
         break;
@@ -93,7 +93,7 @@ std::shared_ptr<CommonClip> place(int clipType, const QString& name, int64_t len
         break;
     }
     clip->setClipType(clipType);
-    model().addClip(clip, CommonTrack::trackTypeOfClipType(clipType), pipTrack, position);
+    model().addClip(clip, {CommonTrack::trackTypeOfClipType(clipType), pipTrack}, position);
     return clip;
 }
 
@@ -103,21 +103,21 @@ std::shared_ptr<CommonClip> place(int clipType, const QString& name, int64_t len
 void fillProject()
 {
     model().initService();
-    const auto beach =
-        std::static_pointer_cast<VideoClip>(place(ClipTypeVideo, "Beach walk.mp4", 14000, 0, QColor(0x5A, 0x9B, 0xD8)));
-    const auto harbour = place(ClipTypeVideo, "Harbour at dusk.mov", 16000, 14000, QColor(0xD8, 0x7A, 0x5A));
-    const auto lighthouse = place(ClipTypeImage, "Lighthouse.jpg", 6000, 30000, QColor(0x8A, 0x9B, 0xB8));
+    const auto beach = std::static_pointer_cast<VideoClip>(
+        place(ClipType::Video, "Beach walk.mp4", 14000, 0, QColor(0x5A, 0x9B, 0xD8)));
+    const auto harbour = place(ClipType::Video, "Harbour at dusk.mov", 16000, 14000, QColor(0xD8, 0x7A, 0x5A));
+    const auto lighthouse = place(ClipType::Image, "Lighthouse.jpg", 6000, 30000, QColor(0x8A, 0x9B, 0xB8));
     beach->setTransitionResource(
         CommonResource::resourceWithPointer(resource(NLE_RESOURCE_TRANSITION, "Dissolve", 2000).get()));
     beach->setTransitionDuration(2000);
-    place(ClipTypeEffect, "Old film", 9000, 3000);
-    place(ClipTypePIPVideo, "Frame overlay", 12000, 5000, QColor(0xB8, 0x8A, 0xC8), 0);
-    const auto sticker = place(ClipTypePIPVideo, "Sticker", 8000, 9000, QColor(0xC8, 0xB8, 0x6A), 1);
-    place(ClipTypeTitle, "Opening title", 7000, 1000);
-    const auto credits = place(ClipTypeTitle, "Credits", 5000, 30000);
-    place(ClipTypeAudio, "Waves.wav", 20000, 2000);
-    place(ClipTypeRecord, "Voice 1", 8000, 4000);
-    place(ClipTypeMusic, "Theme.mp3", 36000, 0);
+    place(ClipType::Effect, "Old film", 9000, 3000);
+    place(ClipType::PIPVideo, "Frame overlay", 12000, 5000, QColor(0xB8, 0x8A, 0xC8), 0);
+    const auto sticker = place(ClipType::PIPVideo, "Sticker", 8000, 9000, QColor(0xC8, 0xB8, 0x6A), 1);
+    place(ClipType::Title, "Opening title", 7000, 1000);
+    const auto credits = place(ClipType::Title, "Credits", 5000, 30000);
+    place(ClipType::Audio, "Waves.wav", 20000, 2000);
+    place(ClipType::Record, "Voice 1", 8000, 4000);
+    place(ClipType::Music, "Theme.mp3", 36000, 0);
     model().sortVideoTrackClips();
     model().resetAllFocusClips();
     for (const auto& clip : {harbour, credits, std::static_pointer_cast<CommonClip>(sticker)})
@@ -235,30 +235,30 @@ bool saveMenuScenes(const QString& folder)
         const ClipView* view = viewOf(controller, clip);
         return view ? view->mapTo(&trackArea, QPoint(view->width() / 3, view->height() / 2)) : QPoint();
     };
-    const auto first = [](int trackType, int index = 0) {
-        return model().allClipByTrackType(trackType, index).first();
+    const auto first = [](TrackType trackType, int index = 0) {
+        return model().allClipByTrackType({trackType, index}).first();
     };
-    const std::shared_ptr<CommonClip> harbour = model().allClipByTrackType(TrackTypeVideo, 0).at(1);
+    const std::shared_ptr<CommonClip> harbour = model().allClipByTrackType({TrackType::Video, 0}).at(1);
     bool ok = true;
     const struct {
         std::shared_ptr<CommonClip> clip;
         const char* name;
     } clips[] = {{harbour, "video"},
-                 {model().allClipByTrackType(TrackTypeVideo, 0).last(), "photo"},
-                 {first(TrackTypeAudio), "audio"},
-                 {first(TrackTypeEffect), "other"},
-                 {first(TrackTypePIP), "pip"}};
+                 {model().allClipByTrackType({TrackType::Video, 0}).last(), "photo"},
+                 {first(TrackType::Audio), "audio"},
+                 {first(TrackType::Effect), "other"},
+                 {first(TrackType::PIP), "pip"}};
     for (const auto& entry : clips) {
         click(trackArea, Qt::LeftButton, middle(entry.clip));
         ok &= saveMenu(controller, middle(entry.clip), folder, QStringLiteral("controller-menu-%1").arg(entry.name));
     }
-    const ClipView* beach = viewOf(controller, first(TrackTypeVideo));
+    const ClipView* beach = viewOf(controller, first(TrackType::Video));
     if (beach && beach->transitionView()) {
         const QPoint dissolve = beach->mapTo(&trackArea, beach->transitionView()->geometry().center());
         ok &= saveMenu(controller, dissolve, folder, QStringLiteral("controller-menu-transition"));
     }
     click(trackArea, Qt::LeftButton, middle(harbour));
-    click(trackArea, Qt::LeftButton, middle(first(TrackTypeTitle)), Qt::ControlModifier);
+    click(trackArea, Qt::LeftButton, middle(first(TrackType::Title)), Qt::ControlModifier);
     ok &= saveMenu(controller, middle(harbour), folder, QStringLiteral("controller-menu-multi"));
     return ok;
 }
@@ -302,10 +302,11 @@ bool saveControllerScenes(const QString& folder)
         controller.resize(1200, 420);
         controller.show();
         controller.setTimelineScaleValue(560);
-        const QPoint title = selectOnly(controller, model().allClipByTrackType(TrackTypeTitle, 0).first(), 0.5);
+        const QPoint title = selectOnly(controller, model().allClipByTrackType({TrackType::Title, 0}).first(), 0.5);
         ok &= saveGesture(controller, title, QPoint(controller.geometry().timeToPixel(3000), 0), folder,
                           QStringLiteral("controller-moving"));
-        const QPoint voiceEnd = selectOnly(controller, model().allClipByTrackType(TrackTypeRecord, 0).first(), 0.995);
+        const QPoint voiceEnd =
+            selectOnly(controller, model().allClipByTrackType({TrackType::Record, 0}).first(), 0.995);
         ok &= saveGesture(controller, voiceEnd, QPoint(-controller.geometry().timeToPixel(3000), 0), folder,
                           QStringLiteral("controller-trimming"));
     }

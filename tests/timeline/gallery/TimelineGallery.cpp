@@ -52,17 +52,18 @@ constexpr int kRulerHeight = 24;
 constexpr int kHeadsWidth = 48;
 
 struct Row {
-    int type;
+    TrackType type;
     const char* icon;
 };
 
-const Row kRows[] = {{0, "timeline-videotrack"},  {1, "timeline-effecttrack"}, {2, "timeline-piptrack"},
-                     {2, "timeline-piptrack"},    {3, "timeline-titletrack"},  {4, "timeline-audiotrack"},
-                     {5, "timeline-recordtrack"}, {6, "timeline-musictrack"}};
+const Row kRows[] = {{TrackType::Video, "timeline-videotrack"},   {TrackType::Effect, "timeline-effecttrack"},
+                     {TrackType::PIP, "timeline-piptrack"},       {TrackType::PIP, "timeline-piptrack"},
+                     {TrackType::Title, "timeline-titletrack"},   {TrackType::Audio, "timeline-audiotrack"},
+                     {TrackType::Record, "timeline-recordtrack"}, {TrackType::Music, "timeline-musictrack"}};
 
-int rowHeight(int type)
+int rowHeight(TrackType type)
 {
-    return type == 0 ? 69 : type == 2 ? 58 : 26;
+    return type == TrackType::Video ? 69 : type == TrackType::PIP ? 58 : 26;
 }
 
 // Paints a skin slice behind its children, as the editor's backgrounds do.
@@ -183,7 +184,7 @@ public:
     {
         int end = 0;
         for (const ClipView* view : std::as_const(_clips)) {
-            if (view->trackType() == TrackTypeVideo)
+            if (view->trackType() == TrackType::Video)
                 end = std::max(end, view->x() + view->width());
         }
         return end;
@@ -212,7 +213,7 @@ public:
 
     // A clip view on row `rowIndex` from `start` for `length` milliseconds.
     template <typename View = ClipView>
-    View* addClip(int rowIndex, int clipType, qint64 start, qint64 length, const QString& name, bool focus)
+    View* addClip(int rowIndex, ClipType clipType, qint64 start, qint64 length, const QString& name, bool focus)
     {
         TrackView* row = _tracks->arrTrackViews().at(rowIndex);
         auto* view = new View(row);
@@ -257,10 +258,11 @@ private:
         for (const Row& entry : kRows) {
             auto* row = new TrackView;
             row->setTrackType(entry.type);
-            row->setTrackIndex(entry.type == 2 ? pipIndex++ : 0);
+            row->setTrackIndex(entry.type == TrackType::PIP ? pipIndex++ : 0);
             row->resize(width, rowHeight(entry.type));
             // An empty timeline shows only the video, picture-in-picture and music rows.
-            if (empty && entry.type != 0 && entry.type != 2 && entry.type != 6)
+            if (empty && entry.type != TrackType::Video && entry.type != TrackType::PIP
+                && entry.type != TrackType::Music)
                 row->hide();
             rows.append(row);
         }
@@ -302,7 +304,7 @@ private:
 // way.
 void fillWithClips(TimelineScene& scene, bool trimming)
 {
-    auto* first = scene.addClip<VideoClipView>(0, 0, 0, 10000, QStringLiteral("Beach walk.mp4"), false);
+    auto* first = scene.addClip<VideoClipView>(0, ClipType::Video, 0, 10000, QStringLiteral("Beach walk.mp4"), false);
     first->setImgThumb(thumbnail(QColor(0x5A, 0x9B, 0xD8)));
     first->setCanDetachAudio(true);
     auto* transition = new TransitionView;
@@ -311,7 +313,8 @@ void fillWithClips(TimelineScene& scene, bool trimming)
     transition->setGeometry(first->width() - transitionWidth, 0, transitionWidth, 69);
     first->setTransitionView(transition);
 
-    auto* second = scene.addClip<VideoClipView>(0, 0, 10000, 12000, QStringLiteral("Harbour at dusk, muted.mov"), true);
+    auto* second = scene.addClip<VideoClipView>(0, ClipType::Video, 10000, 12000,
+                                                QStringLiteral("Harbour at dusk, muted.mov"), true);
     second->setImgThumb(thumbnail(QColor(0xD8, 0x7A, 0x5A)));
     second->setCanDetachAudio(true);
     second->setPreTransitionWidth(transitionWidth);
@@ -321,31 +324,32 @@ void fillWithClips(TimelineScene& scene, bool trimming)
     selected->setGeometry(second->width() - transitionWidth, 0, transitionWidth, 69);
     second->setTransitionView(selected);
 
-    auto* photo = scene.addClip<VideoClipView>(0, 4, 22000, 5000, QStringLiteral("Lighthouse.jpg"), false);
+    auto* photo =
+        scene.addClip<VideoClipView>(0, ClipType::Image, 22000, 5000, QStringLiteral("Lighthouse.jpg"), false);
     photo->setImgThumb(thumbnail(QColor(0x8A, 0x9B, 0xB8)));
     photo->setPreTransitionWidth(transitionWidth);
     photo->setMotionFlag(true);
-    auto* narrow = scene.addClip<VideoClipView>(0, 4, 27000, 1500, QStringLiteral("Narrow.jpg"), false);
+    auto* narrow = scene.addClip<VideoClipView>(0, ClipType::Image, 27000, 1500, QStringLiteral("Narrow.jpg"), false);
     narrow->setImgThumb(thumbnail(QColor(0x6A, 0x6A, 0x9B)));
-    auto* last = scene.addClip<VideoClipView>(0, 0, 28500, 20000,
+    auto* last = scene.addClip<VideoClipView>(0, ClipType::Video, 28500, 20000,
                                               QStringLiteral("A very long clip name that does not fit.mp4"), false);
     last->setImgThumb(thumbnail(QColor(0x4A, 0xB8, 0x9B)));
     // The selected clip's transition is selected instead of the clip.
     second->setFocus(false);
     selected->setFocus(true);
 
-    scene.addClip(1, 5, 3000, 9000, QStringLiteral("Old film"), false);
-    scene.addClip(1, 5, 14000, 6000, QStringLiteral("Blur"), true);
-    auto* pip = scene.addClip(2, 7, 5000, 12000, QStringLiteral("Frame overlay"), false);
+    scene.addClip(1, ClipType::Effect, 3000, 9000, QStringLiteral("Old film"), false);
+    scene.addClip(1, ClipType::Effect, 14000, 6000, QStringLiteral("Blur"), true);
+    auto* pip = scene.addClip(2, ClipType::PIPVideo, 5000, 12000, QStringLiteral("Frame overlay"), false);
     pip->setImgThumb(thumbnail(QColor(0xB8, 0x8A, 0xC8)));
-    auto* pipFocused = scene.addClip(3, 8, 9000, 8000, QStringLiteral("Moving sticker"), true);
+    auto* pipFocused = scene.addClip(3, ClipType::PIPImage, 9000, 8000, QStringLiteral("Moving sticker"), true);
     pipFocused->setImgThumb(thumbnail(QColor(0xC8, 0xB8, 0x6A)));
     pipFocused->setMotionFlag(true);
-    scene.addClip(4, 6, 1000, 7000, QStringLiteral("Opening title"), false);
-    scene.addClip(4, 6, 20000, 5000, QStringLiteral("Credits"), true);
-    scene.addClip(5, 1, 0, 22000, QStringLiteral("Beach walk (sound)"), false);
-    scene.addClip(6, 2, 4000, 8000, QStringLiteral("Voice 1"), true);
-    scene.addClip(7, 3, 0, 40000, QStringLiteral("Theme.mp3"), false);
+    scene.addClip(4, ClipType::Title, 1000, 7000, QStringLiteral("Opening title"), false);
+    scene.addClip(4, ClipType::Title, 20000, 5000, QStringLiteral("Credits"), true);
+    scene.addClip(5, ClipType::Audio, 0, 22000, QStringLiteral("Beach walk (sound)"), false);
+    scene.addClip(6, ClipType::Record, 4000, 8000, QStringLiteral("Voice 1"), true);
+    scene.addClip(7, ClipType::Music, 0, 40000, QStringLiteral("Theme.mp3"), false);
 
     if (!trimming)
         return;
@@ -389,7 +393,7 @@ void dragOver(TimelineView& tracks, const QMimeData& data, const QPoint& point)
     QApplication::sendEvent(&tracks, &move);
 }
 
-std::shared_ptr<CommonResource> libraryItem(const char* name, int32_t kind, int type)
+std::shared_ptr<CommonResource> libraryItem(const char* name, int32_t kind, ResourceType type)
 {
     engine::MediaResource::Description description;
     description.kind = kind;
@@ -467,8 +471,8 @@ int main(int argc, char** argv)
         // An intro dragged over a picture-in-picture row: a ghost at the main track's end and
         // one on the title row, which the drag shows.
         TimelineScene scene(330, true);
-        scene.addClip<VideoClipView>(0, 0, 0, 9000, QStringLiteral("Beach walk.mp4"), false);
-        const auto intro = libraryItem("Opening", NLE_RESOURCE_EFFECT, ResourceTypeIntroCredit);
+        scene.addClip<VideoClipView>(0, ClipType::Video, 0, 9000, QStringLiteral("Beach walk.mp4"), false);
+        const auto intro = libraryItem("Opening", NLE_RESOURCE_EFFECT, ResourceType::IntroCredit);
         const std::unique_ptr<QMimeData> data(ResourceDragData::mimeDataWithResources({intro}));
         dragOver(scene.tracks(), *data, QPoint(TimelineRuler::timelineRuler().timeToPixel(15000), 110));
         ok &= save(scene, folder, QStringLiteral("timeline-drop-intro"));
@@ -478,7 +482,7 @@ int main(int argc, char** argv)
         TimelineScene scene(330, false);
         fillWithClips(scene, false);
         TimelineView& tracks = scene.tracks();
-        const auto fade = libraryItem("Fade", NLE_RESOURCE_TRANSITION, ResourceTypeTransition);
+        const auto fade = libraryItem("Fade", NLE_RESOURCE_TRANSITION, ResourceType::Transition);
         const std::unique_ptr<QMimeData> data(ResourceDragData::mimeDataWithResources({fade}));
         dragOver(tracks, *data, middleOf(*clipNamed(tracks, QStringLiteral("Lighthouse.jpg"))));
         ok &= save(scene, folder, QStringLiteral("timeline-drop-transition"));

@@ -104,7 +104,7 @@ int main(int argc, char** argv)
     controller->setGeometry(window.rect());
     controller->setTimelineScaleValue(700);
     window.show();
-    controller->addFiles(film, TrackTypeVideo, 0, -1);
+    controller->addFiles(film, {TrackType::Video, 0}, -1);
     waitForImport(*controller);
 
     // The sheet is photographed when it names the second of the dropped files: at once, for
@@ -128,7 +128,7 @@ int main(int argc, char** argv)
                 &context);
         },
         &context);
-    controller->addFiles(dropped, TrackTypePIP, 0, 180);
+    controller->addFiles(dropped, {TrackType::PIP, 0}, 180);
     waitForImport(*controller);
     g_camera.photograph(QStringLiteral("timeline-import-failed"));
     InfoAlertController::sharedAlertController()->btnFirst()->click();
