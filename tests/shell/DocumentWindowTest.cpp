@@ -11,6 +11,7 @@
 #include "dialogs/ImportProjectWndController.h"
 #include "dialogs/WindowSheet.h"
 #include "engine/program/Program.h"
+#include "model/core/StreamKind.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
 #include "platform/NotificationCenter.h"
@@ -160,8 +161,9 @@ protected:
     // The preview reports the timeline's player at `ms`.
     static void postPosition(qint64 ms)
     {
-        platform::NotificationCenter::defaultCenter().postNotificationName(PlayerPosDidChangedNotification, {},
-                                                                           {{kPlayerNewPosKey, ms}, {kPlayTypeKey, 1}});
+        platform::NotificationCenter::defaultCenter().postNotificationName(
+            PlayerPosDidChangedNotification, {},
+            {{kPlayerNewPosKey, ms}, {kPlayTypeKey, toStored(StreamKind::Timeline)}});
     }
     static qint64 playheadTime() { return controller().timelineViewController()->playerSync().currentVernierTime(); }
 

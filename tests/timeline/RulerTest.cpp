@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TimelineTestSupport.h"
 
+#include "model/core/StreamKind.h"
 #include "model/core/GlobalKeys.h"
 #include "model/project/TimelineRuler.h"
 #include "platform/NotificationCenter.h"
@@ -228,21 +229,23 @@ TEST_F(RulerTest, DraggingTheRulerZoomsAndPastTheFinestBandGivesZero)
 
 TEST_F(RulerTest, FollowsOnlyTheTimelinesPlaybackWhileAllowed)
 {
-    postPosition({{kPlayTypeKey, 1}, {kPlayerNewPosKey, qint64{30000}}, {kPlayerTimeLengthKey, qint64{90}}});
+    postPosition({{kPlayTypeKey, toStored(StreamKind::Timeline)},
+                  {kPlayerNewPosKey, qint64{30000}},
+                  {kPlayerTimeLengthKey, qint64{90}}});
     EXPECT_EQ(ruler->vernierTime(), 30000);
     EXPECT_EQ(ruler->vernierPosition(), 160);
 
-    postPosition({{kPlayTypeKey, 0}, {kPlayerNewPosKey, qint64{1000}}});
-    postPosition({{kPlayTypeKey, 2}, {kPlayerNewPosKey, qint64{1000}}});
+    postPosition({{kPlayTypeKey, toStored(StreamKind::Resource)}, {kPlayerNewPosKey, qint64{1000}}});
+    postPosition({{kPlayTypeKey, toStored(StreamKind::Clip)}, {kPlayerNewPosKey, qint64{1000}}});
     postPosition({{kPlayerNewPosKey, qint64{1000}}});
-    postPosition({{kPlayTypeKey, 1}});
+    postPosition({{kPlayTypeKey, toStored(StreamKind::Timeline)}});
     EXPECT_EQ(ruler->vernierTime(), 30000);
 
     ruler->disablePlayerProcessNotification(true);
-    postPosition({{kPlayTypeKey, 1}, {kPlayerNewPosKey, qint64{1000}}});
+    postPosition({{kPlayTypeKey, toStored(StreamKind::Timeline)}, {kPlayerNewPosKey, qint64{1000}}});
     EXPECT_EQ(ruler->vernierTime(), 30000);
     ruler->disablePlayerProcessNotification(false);
-    postPosition({{kPlayTypeKey, 1}, {kPlayerNewPosKey, qint64{1000}}});
+    postPosition({{kPlayTypeKey, toStored(StreamKind::Timeline)}, {kPlayerNewPosKey, qint64{1000}}});
     EXPECT_EQ(ruler->vernierTime(), 1000);
     EXPECT_TRUE(delegate.moves.empty());
 }
@@ -250,7 +253,8 @@ TEST_F(RulerTest, FollowsOnlyTheTimelinesPlaybackWhileAllowed)
 TEST_F(RulerTest, APositionQueuedForAViewThatIsGoneDoesNothing)
 {
     platform::NotificationCenter::defaultCenter().postNotificationName(
-        PlayerPosDidChangedNotification, {}, {{kPlayTypeKey, 1}, {kPlayerNewPosKey, qint64{1000}}});
+        PlayerPosDidChangedNotification, {},
+        {{kPlayTypeKey, toStored(StreamKind::Timeline)}, {kPlayerNewPosKey, qint64{1000}}});
     ruler.reset();
     QCoreApplication::sendPostedEvents();
     SUCCEED();

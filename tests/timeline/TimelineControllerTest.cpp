@@ -6,6 +6,7 @@
 #include "ControllerFixture.h"
 #include "TimelineTestSupport.h"
 
+#include "model/core/StreamKind.h"
 #include "model/clips/PIPClip.h"
 #include "model/core/GlobalKeys.h"
 #include "model/project/TimelineRuler.h"
@@ -408,8 +409,8 @@ TEST_F(ControllerTest, QueuedWorkOutlivingItsControllerDoesNothing)
     doomed->playerSync().seekPlayerToPositionWithUndoRedoAction(1000);
     undoManager().endUndoGrouping();
     platform::NotificationCenter::defaultCenter().postNotificationName(NeedReloadTimelineNotification);
-    platform::NotificationCenter::defaultCenter().postNotificationName(PlayerPosDidChangedNotification, {},
-                                                                       {{kPlayerNewPosKey, 400}, {kPlayTypeKey, 1}});
+    platform::NotificationCenter::defaultCenter().postNotificationName(
+        PlayerPosDidChangedNotification, {}, {{kPlayerNewPosKey, 400}, {kPlayTypeKey, toStored(StreamKind::Timeline)}});
     doomed->playerSync().updatePIPEditorViewOnMainPlayer();
     const int loads = preview.loads.size();
     delete doomed;

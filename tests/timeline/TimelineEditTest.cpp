@@ -8,6 +8,7 @@
 #include "SavedProject.h"
 #include "TimelineTestSupport.h"
 
+#include "model/core/StreamKind.h"
 #include "model/core/GlobalKeys.h"
 #include "model/project/TimelineRuler.h"
 #include "platform/NotificationCenter.h"
@@ -40,7 +41,8 @@ int px(qint64 time)
 void postPosition(qint64 time)
 {
     platform::NotificationCenter::defaultCenter().postNotificationName(
-        PlayerPosDidChangedNotification, {}, {{kPlayerNewPosKey, time}, {kPlayerTimeLengthKey, 60}, {kPlayTypeKey, 1}});
+        PlayerPosDidChangedNotification, {},
+        {{kPlayerNewPosKey, time}, {kPlayerTimeLengthKey, 60}, {kPlayTypeKey, toStored(StreamKind::Timeline)}});
     settle();
 }
 

@@ -6,6 +6,7 @@
 #include "ControllerFixture.h"
 #include "TimelineTestSupport.h"
 
+#include "model/core/StreamKind.h"
 #include "model/core/GlobalKeys.h"
 #include "model/project/TimelineRuler.h"
 #include "platform/NotificationCenter.h"
@@ -27,11 +28,11 @@ int px(qint64 time)
     return TimelineRuler::timelineRuler().timeToPixel(time);
 }
 
-void postPosition(qint64 time, int playType)
+void postPosition(qint64 time, StreamKind playType)
 {
     platform::NotificationCenter::defaultCenter().postNotificationName(
         PlayerPosDidChangedNotification, {},
-        {{kPlayerNewPosKey, time}, {kPlayerTimeLengthKey, 60}, {kPlayTypeKey, playType}});
+        {{kPlayerNewPosKey, time}, {kPlayerTimeLengthKey, 60}, {kPlayTypeKey, toStored(playType)}});
     settle();
 }
 
@@ -47,15 +48,16 @@ TEST_F(PlayerSyncTest, OnlyTheTimelinesPositionNoticesMoveThePlayhead)
 {
     place(ClipType::Music, 60000, 0);
     rebuild();
-    const std::pair<int, bool> cases[] = {{0, false}, {2, false}, {1, true}};
+    const std::pair<StreamKind, bool> cases[] = {
+        {StreamKind::Resource, false}, {StreamKind::Clip, false}, {StreamKind::Timeline, true}};
     for (const auto& [playType, moves] : cases) {
         postPosition(4000, playType);
-        EXPECT_EQ(playheadPixel() == px(4000), moves) << playType;
-        EXPECT_EQ(ruler().vernierTime() == 4000, moves) << playType;
+        EXPECT_EQ(playheadPixel() == px(4000), moves) << toStored(playType);
+        EXPECT_EQ(ruler().vernierTime() == 4000, moves) << toStored(playType);
     }
     // The time kept is the player's own, to the nearest millisecond.
     preview.position = 0.12;
-    postPosition(120, 1);
+    postPosition(120, StreamKind::Timeline);
     EXPECT_EQ(sync().curVernierTime(), 120);
     EXPECT_EQ(playheadPixel(), px(120));
 }
@@ -65,11 +67,11 @@ TEST_F(PlayerSyncTest, ThePlayheadIsCentredWhenItLeavesTheShownPart)
     place(ClipType::Music, 600000, 0);
     rebuild();
     const int shownWidth = VisibleArea::of(trackArea()).width();
-    postPosition(300000, 1);
+    postPosition(300000, StreamKind::Timeline);
     EXPECT_EQ(VisibleArea::of(trackArea()).x(), px(300000) - shownWidth / 2);
     EXPECT_EQ(VisibleArea::of(ruler()).x(), VisibleArea::of(trackArea()).x());
     const int centred = VisibleArea::of(trackArea()).x();
-    postPosition(310000, 1);  // still in view: no scroll
+    postPosition(310000, StreamKind::Timeline);  // still in view: no scroll
     EXPECT_EQ(VisibleArea::of(trackArea()).x(), centred);
 }
 
@@ -77,10 +79,10 @@ TEST_F(PlayerSyncTest, WhileATrimHoldsThePlayheadNoticesOnlyRefreshTheHandles)
 {
     place(ClipType::Music, 60000, 0);
     rebuild();
-    postPosition(1000, 1);
+    postPosition(1000, StreamKind::Timeline);
     sync().disableAcceptPlayProcessNotification(true);
     const int removals = delegate.overlayRemovals;
-    postPosition(5000, 1);
+    postPosition(5000, StreamKind::Timeline);
     EXPECT_EQ(playheadPixel(), px(1000));
     EXPECT_EQ(delegate.overlayRemovals, removals + 1);
 }
@@ -268,7 +270,7 @@ TEST_F(PlayerSyncTest, ACancelledPressLetsAHeldPlayheadFollowAgain)
     QTest::keyClick(&trackArea(), Qt::Key_Escape);
     EXPECT_FALSE(trackArea().isMouseGestureActive());
     EXPECT_FALSE(sync().isAcceptPlayProcessDisabled());
-    postPosition(2000, 1);
+    postPosition(2000, StreamKind::Timeline);
     EXPECT_EQ(playheadPixel(), px(2000));
     EXPECT_EQ(ruler().vernierTime(), 2000);
 }
@@ -278,11 +280,11 @@ TEST_F(PlayerSyncTest, TheTimelineStopsFollowingAroundAProjectLoad)
     place(ClipType::Music, 6000, 0);
     rebuild();
     sync().removePlayerProgressChangedNotification();
-    postPosition(2000, 1);
+    postPosition(2000, StreamKind::Timeline);
     EXPECT_NE(playheadPixel(), px(2000));
     EXPECT_NE(ruler().vernierTime(), 2000);
     sync().addPlayerProgressChangedNotification();
-    postPosition(2000, 1);
+    postPosition(2000, StreamKind::Timeline);
     EXPECT_EQ(playheadPixel(), px(2000));
     EXPECT_EQ(ruler().vernierTime(), 2000);
 }

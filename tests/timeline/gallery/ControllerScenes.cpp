@@ -6,6 +6,7 @@
 #include "engine/com/ComPtr.h"
 #include "engine/interfaces/INLEService.h"
 #include "engine/program/MediaResource.h"
+#include "model/core/StreamKind.h"
 #include "model/clips/AudioClip.h"
 #include "model/clips/EffectClip.h"
 #include "model/clips/PIPClip.h"
@@ -127,7 +128,8 @@ void fillProject()
 void playTimelineAt(qint64 time)
 {
     platform::NotificationCenter::defaultCenter().postNotificationName(
-        PlayerPosDidChangedNotification, {}, {{kPlayerNewPosKey, time}, {kPlayerTimeLengthKey, 36}, {kPlayTypeKey, 1}});
+        PlayerPosDidChangedNotification, {},
+        {{kPlayerNewPosKey, time}, {kPlayerTimeLengthKey, 36}, {kPlayTypeKey, toStored(StreamKind::Timeline)}});
 }
 
 void mouse(QWidget& widget, QEvent::Type type, const QPoint& point, bool held)
