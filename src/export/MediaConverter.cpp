@@ -9,6 +9,7 @@
 #include "export/EncodeParamFill.h"
 #include "model/core/FileHelpers.h"
 #include "player/EffectGraph.h"
+#include "player/GraphTracks.h"
 #include "player/IAudioInput.h"
 #include "player/IVideoInput.h"
 #include "player/PlaybackSource.h"
@@ -35,6 +36,7 @@ extern "C" {
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -319,16 +321,14 @@ struct SourceGraph {
     std::shared_ptr<playback::EffectGraph> sound;  // null when the pictures' graph gives it
     std::shared_ptr<Mlt::Producer> picturesProducer;
     std::shared_ptr<Mlt::Producer> soundProducer;
-    std::vector<std::unique_ptr<Mlt::Playlist>> tracks;
-    std::unique_ptr<Mlt::Tractor> tractor;
+    std::unique_ptr<playback::GraphTracks> tracks;
     int64_t milliseconds = 0;
     bool overlaid = false;  // pictures are laid over the main track's
 
     ~SourceGraph()
     {
         // What was built over the graphs goes before them and their profiles.
-        tractor.reset();
-        tracks.clear();
+        tracks.reset();
         picturesProducer.reset();
         soundProducer.reset();
     }
@@ -352,23 +352,12 @@ bool buildSource(SourceGraph& source, IMediaStream* video, IMediaStream* audio)
     if (!sound->isEmpty() && !shared)
         source.sound = std::make_shared<playback::EffectGraph>(nullptr, sound, kPictures);
     source.picturesProducer = source.pictures->producer();
-    Mlt::Profile& profile = source.pictures->profile();
-    const auto track = [&](Mlt::Producer& producer, int hide) {
-        auto playlist = std::make_unique<Mlt::Playlist>(profile);
-        playlist->append(producer);
-        playlist->set("hide", hide);
-        return playlist;
-    };
-    constexpr int kHideVideo = 1;
-    constexpr int kHideSound = 2;
-    source.tractor = std::make_unique<Mlt::Tractor>(profile);
-    source.tracks.push_back(track(*source.picturesProducer, shared ? 0 : kHideSound));
-    if (source.sound) {
+    if (source.sound)
         source.soundProducer = source.sound->producer();
-        source.tracks.push_back(track(*source.soundProducer, kHideVideo));
-    }
-    for (std::size_t index = 0; index < source.tracks.size(); ++index)
-        source.tractor->set_track(*source.tracks[index], static_cast<int>(index));
+    // Each graph whole, the longer one setting the length.
+    const playback::GraphTracks::Span whole{0, std::numeric_limits<int>::max(), 0};
+    source.tracks = std::make_unique<playback::GraphTracks>(
+        source.pictures->profile(), whole, source.picturesProducer.get(), shared, source.soundProducer.get());
     return source.picturesProducer->get_playtime() > 0;
 }
 
@@ -411,13 +400,13 @@ std::unique_ptr<Mlt::Producer> retimed(SourceGraph& source, Mlt::Profile& output
     const bool samePixels = own.sample_aspect_num() * int64_t(output.sample_aspect_den())
                             == own.sample_aspect_den() * int64_t(output.sample_aspect_num());
     if (sameRate && samePixels)
-        return std::make_unique<Mlt::Producer>(source.tractor->get_producer());
+        return std::make_unique<Mlt::Producer>(source.tracks->tractor().get_producer());
     Mlt::Consumer xml(own, "xml", graphFile.toUtf8().constData());
     if (!xml.is_valid())
         return nullptr;
     xml.set("time_format", "clock");
     xml.set("no_profile", 1);  // the output profile stays as it is
-    xml.connect(*source.tractor);
+    xml.connect(source.tracks->tractor());
     xml.start();
     xml.stop();
     if (!lengthsAsClockTimes(graphFile, own))
