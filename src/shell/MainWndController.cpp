@@ -252,15 +252,14 @@ MainWndController::~MainWndController()
     }
     delete _window;
     CommonTimeline::defaultCommonTimeline().clearTimeline(g_projectType);
-    delete g_CommonUndoManager;
-    g_CommonUndoManager = nullptr;
+    releaseCommonUndoManager();
 }
 
 // The window's set-up, in the order the pieces depend on each other: the undo manager first,
 // the areas and their contents, the controls' pictures and states, then the observers.
 void MainWndController::setUp()
 {
-    buildUndoManager();
+    renewCommonUndoManager();
     _window = new MainWindow();
     _playerViewCtl = new PlayerViewController(_window->playerView());
     _window->playerView()->layout()->addWidget(_playerViewCtl);
@@ -279,8 +278,8 @@ void MainWndController::setUp()
     connectControls();
     updateButtonState();
     addObservers();
-    if (g_CommonUndoManager)
-        g_CommonUndoManager->removeAllActions();
+    // What the set-up registered is no step of the user's.
+    commonUndoManager()->removeAllActions();
     _resListDisableView = new DisableMouseActionView(_window->resourceView());
     _timelineDisableView = new DisableMouseActionView(_window->toolAndTimelineBKView());
     _playerDisableView = new DisableMouseActionView(_window->playerView());
@@ -299,12 +298,6 @@ void MainWndController::setUp()
     _playerUpdateTimer.setTimerType(Qt::PreciseTimer);
     _playerUpdateTimer.setInterval(kEnablePlayerUpdateDelayMs);
     connect(&_playerUpdateTimer, &QTimer::timeout, this, &MainWndController::delayEnablePlayerUpdate);
-}
-
-void MainWndController::buildUndoManager()
-{
-    delete g_CommonUndoManager;
-    g_CommonUndoManager = new TQCustomUndoManager();
 }
 
 void MainWndController::buildTimeline()

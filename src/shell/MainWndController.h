@@ -319,7 +319,6 @@ private:
     ~MainWndController() override;
 
     void setUp();
-    void buildUndoManager();
     void buildTimeline();
     void buildLibrary();
     void connectControls();
