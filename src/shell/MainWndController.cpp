@@ -285,33 +285,6 @@ void MainWndController::addingFileToTimelineFinished()
     QMetaObject::invokeMethod(this, &MainWndController::recordFileAdddComplete, Qt::QueuedConnection);
 }
 
-// ---- media browser ---------------------------------------------------------------------------
-
-void MainWndController::clickMediaBrowerWnd()
-{
-    _mediaBrowser->toggle();
-}
-
-void MainWndController::clickShowMediaBrowser()
-{
-    _mediaBrowser->show();
-}
-
-void MainWndController::closeMediaBrowser()
-{
-    _mediaBrowser->close();
-}
-
-void MainWndController::mediabrowserAddFilesButtonClicked(MediaBrowserWndController*, const QStringList& files)
-{
-    addFilesToTimeline(files);
-}
-
-void MainWndController::restoreMediaBrowserBeforeExport()
-{
-    _mediaBrowser->close();
-}
-
 // ---- window state ----------------------------------------------------------------------------
 
 bool MainWndController::canOperationTimeline()
@@ -652,21 +625,6 @@ void MainWndController::clickMute()
         _timelineViewCtrl->muteClip(muteItemTitle());
 }
 
-void MainWndController::clickAdjustSpeed()
-{
-    performEditClip();
-}
-
-void MainWndController::clickAdjustVolume()
-{
-    performEditClip();
-}
-
-void MainWndController::clickEditDuration()
-{
-    performEditClip();
-}
-
 void MainWndController::addResourcesToTimeLine(const CommonResourceList& resources, int trackType)
 {
     _timelineViewCtrl->addResources(resources, trackType, 0, -1);
@@ -675,28 +633,6 @@ void MainWndController::addResourcesToTimeLine(const CommonResourceList& resourc
 void MainWndController::addTransitionApplyToAllTimeLine(const std::shared_ptr<CommonResource>& transition, bool random)
 {
     _timelineViewCtrl->addTransitionApplyToAll(transition, random);
-}
-
-// ---- the picture-in-picture handles ----------------------------------------------------------
-
-void MainWndController::checkIsNeedToAddPIP()
-{
-    _pipOverlay->checkIsNeedToAddPIP();
-}
-
-void MainWndController::addPIPRotateZoomViewToMainWndPlayer(qint64 position)
-{
-    _pipOverlay->add(position);
-}
-
-void MainWndController::removePIPRotateZoomViewFromMainWndPlayer()
-{
-    _pipOverlay->remove();
-}
-
-void MainWndController::mainWndFrameChanged()
-{
-    _pipOverlay->playerAreaChanged();
 }
 
 // ---- zoom ------------------------------------------------------------------------------------

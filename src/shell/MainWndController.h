@@ -10,7 +10,9 @@
 #include "shell/EditorWindows.h"
 #include "shell/LibraryHost.h"
 #include "shell/MainWindow.h"
+#include "shell/MediaBrowserHost.h"
 #include "shell/MenuResponder.h"
+#include "shell/PIPOverlayHost.h"
 #include "shell/PreviewHost.h"
 #include "shell/RecorderHost.h"
 #include "timeline/TimelineViewControllerDelegate.h"
@@ -28,10 +30,8 @@ class DisableMouseActionView;
 class DocumentSheets;
 class MainMenu;
 class PlayerViewController;
-class MediaBrowserHost;
 class CategoryResourceViewDateSource;
 class MediaResourceViewDateSource;
-class PIPOverlayHost;
 class PreviewForTimeline;
 class QAbstractButton;
 class QAction;
@@ -107,11 +107,14 @@ public:
     // The media browser window the host opens.
     MediaBrowserWndController* mediaBrowserWindow() const { return _mediaBrowserWndCtl.get(); }
     // The browser's chosen files go to the end of the main track.
-    void mediabrowserAddFilesButtonClicked(MediaBrowserWndController* window, const QStringList& files) override;
-    void clickMediaBrowerWnd();
-    void clickShowMediaBrowser();
-    void closeMediaBrowser();
-    void restoreMediaBrowserBeforeExport();
+    void mediabrowserAddFilesButtonClicked(MediaBrowserWndController* window, const QStringList& files) override
+    {
+        addFilesToTimeline(files);
+    }
+    void clickMediaBrowerWnd() { _mediaBrowser->toggle(); }
+    void clickShowMediaBrowser() { _mediaBrowser->show(); }
+    void closeMediaBrowser() { _mediaBrowser->close(); }
+    void restoreMediaBrowserBeforeExport() { _mediaBrowser->close(); }
     // True when every sender of AllowMediaBrowserUseCodecNotification last allowed it.
     bool allowMeidaBrowserUseCodec() const { return _codecPermissions.allowed(); }
     const CodecPermissions& codecPermissions() const { return _codecPermissions; }
@@ -197,9 +200,9 @@ public:
     void clickTrimToHead();
     void clickDetachAudio();
     void clickMute();
-    void clickAdjustSpeed();
-    void clickAdjustVolume();
-    void clickEditDuration();
+    void clickAdjustSpeed() { performEditClip(); }
+    void clickAdjustVolume() { performEditClip(); }
+    void clickEditDuration() { performEditClip(); }
     // Library resources onto the end of the track of `trackType` (0 main, 2
     // picture-in-picture).
     void addResourcesToTimeLine(const CommonResourceList& resources, int trackType) override;
@@ -272,10 +275,10 @@ public:
     PIPOverlayHost& pipOverlay() const { return *_pipOverlay; }
     // The handles are shown while the preview holds the timeline, is still, not in full screen,
     // and the playhead lies on the selected picture-in-picture clip (both ends included).
-    void checkIsNeedToAddPIP();
-    void addPIPRotateZoomViewToMainWndPlayer(qint64 position) override;
-    void removePIPRotateZoomViewFromMainWndPlayer() override;
-    void mainWndFrameChanged();
+    void checkIsNeedToAddPIP() { _pipOverlay->checkIsNeedToAddPIP(); }
+    void addPIPRotateZoomViewToMainWndPlayer(qint64 position) override { _pipOverlay->add(position); }
+    void removePIPRotateZoomViewFromMainWndPlayer() override { _pipOverlay->remove(); }
+    void mainWndFrameChanged() { _pipOverlay->playerAreaChanged(); }
 
     // ---- the preview -----------------------------------------------------------------------
     // A resource chosen with playback plays this long after the choice (a newer choice
