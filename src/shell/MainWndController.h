@@ -280,10 +280,8 @@ public:
     void removePIPRotateZoomViewFromMainWndPlayer() override { _pipOverlay->remove(); }
     void mainWndFrameChanged() { _pipOverlay->playerAreaChanged(); }
 
-    // ---- the preview -----------------------------------------------------------------------
-    // A resource chosen with playback plays this long after the choice (a newer choice
-    // replaces a waiting one).
-    static constexpr int kPlayResourceDelayMs = 500;
+    // ---- the preview (PreviewHost) ---------------------------------------------------------
+    static constexpr int kPlayResourceDelayMs = PreviewHost::kPlayResourceDelayMs;
     bool isPlayResourcePending() const { return _preview->isPlayResourcePending(); }
 
 protected:

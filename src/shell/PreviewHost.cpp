@@ -44,7 +44,7 @@ PreviewHost::PreviewHost(MainWndController& host, PlayerViewController& preview)
     _playResourceTimer.setSingleShot(true);
     // Precise: a coarse timer may fire up to 5 % early, before the half second is up.
     _playResourceTimer.setTimerType(Qt::PreciseTimer);
-    _playResourceTimer.setInterval(MainWndController::kPlayResourceDelayMs);
+    _playResourceTimer.setInterval(kPlayResourceDelayMs);
     connect(&_playResourceTimer, &QTimer::timeout, this, &PreviewHost::doPlayerResource);
 }
 

@@ -20,6 +20,10 @@ class PlayerViewController;
 class PreviewHost : public QObject, public PlayerViewControllerDelegate {
     Q_OBJECT
 public:
+    // A resource chosen with playback plays this long after the choice (a newer choice
+    // replaces a waiting one).
+    static constexpr int kPlayResourceDelayMs = 500;
+
     PreviewHost(MainWndController& host, PlayerViewController& preview);
     ~PreviewHost() override;
 
