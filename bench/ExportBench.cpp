@@ -5,7 +5,8 @@
 // against ffmpeg doing the same dissolve with its "xfade" and "acrossfade" filters, its encoders
 // given the very settings the converter gives its own (the x264 settings both files carry are
 // compared: `same_encoder`). Peak memory: the converter's process (`peak_mb`), the conversion
-// as a user starts it, in a process of its own (`fresh_peak_mb`), and its peers'.
+// as a user starts it, in a process of its own (`fresh_peak_mb`), and its peers'. Against the
+// limit, BM_ExportVsX264: the converter against x264 alone encoding the same frames.
 //
 //   build/bench/export_bench            (melt and ffmpeg must be installed; media is made with ffmpeg)
 //   build/bench/export_bench --convert-once 0|1 FOLDER   (one conversion of BM_Export1080p's
@@ -31,7 +32,10 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <QDir>
 #include <QThread>
+
+#include <sched.h>
 
 #include <algorithm>
 #include <cstring>
@@ -47,8 +51,8 @@ const MediaParameter kBlock{"MP4 "_fcc, {"H264"_fcc, 1280, 720, 25.0, 5'000'000}
 const MediaParameter kFullHdBlock{
     "MP4 "_fcc, {"H264"_fcc, 1920, 1080, 25.0, 8'000'000}, {"AAC "_fcc, 48000, 2, 192'000}};
 
-// The render threads melt is given: half the processors, one more than the converter gives its
-// own graph (where x264 shares the processors), so that melt is not held back by our choice.
+// The render threads melt is given: half the processors, so that melt is not held back by the
+// converter's own choice.
 int meltRenderThreads()
 {
     return std::max(1, QThread::idealThreadCount() / 2);
@@ -209,6 +213,17 @@ int x264Threads(const QString& path)
     return at < 0 ? 0 : std::atoi(bytes.constData() + at + std::strlen(" threads="));
 }
 
+// Counters comparing the x264 settings of the converter's file `ours` with those of `peer`'s
+// file `theirs`: `same_encoder` (1 when the same but for the thread counts), `x264_threads`
+// and `<peer>_x264_threads`.
+void compareEncoders(benchmark::State& state, const QString& ours, const QString& theirs, const std::string& peer)
+{
+    const QByteArray settings = x264Settings(ours);
+    state.counters["same_encoder"] = !settings.isEmpty() && settings == x264Settings(theirs);
+    state.counters["x264_threads"] = x264Threads(ours);
+    state.counters[peer + "_x264_threads"] = x264Threads(theirs);
+}
+
 // The program itself converting BM_Export1080p's timeline once (`overlays` as its argument),
 // started afresh as a user starts an export: its whole process's peak memory.
 bench::Timing freshConversion(bool overlays)
@@ -316,10 +331,7 @@ void BM_Export1080p(benchmark::State& state)
     state.counters["vs_melt_peak"] = converter.peakMb / melted.peakMb;
     state.counters["vs_melt"] = converter.wall / melted.wall;
     state.counters["vs_melt_cpu"] = converter.cpu / melted.cpu;
-    const QByteArray settings = x264Settings(ours);
-    state.counters["same_encoder"] = !settings.isEmpty() && settings == x264Settings(theirs);
-    state.counters["x264_threads"] = x264Threads(ours);
-    state.counters["ffmpeg_x264_threads"] = x264Threads(theirs);
+    compareEncoders(state, ours, theirs, "ffmpeg");
     report("ffmpeg", ffmpeg);
     state.counters["vs_ffmpeg"] = converter.wall / ffmpeg.wall;
     state.counters["vs_ffmpeg_cpu"] = converter.cpu / ffmpeg.cpu;
@@ -333,6 +345,98 @@ BENCHMARK(BM_Export1080p)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(2);
+
+// Pins every thread of this process, and so every thread and program it starts afterwards, to
+// the first `count` processors it may run on (all of them again with 0).
+void pinProcessors(int count)
+{
+    static const cpu_set_t allowed = [] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        sched_getaffinity(0, sizeof set, &set);
+        return set;
+    }();
+    cpu_set_t chosen;
+    CPU_ZERO(&chosen);
+    for (int processor = 0, taken = 0; processor < CPU_SETSIZE && (count == 0 || taken < count); ++processor) {
+        if (CPU_ISSET(processor, &allowed)) {
+            CPU_SET(processor, &chosen);
+            ++taken;
+        }
+    }
+    const QStringList threads = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& thread : threads)
+        sched_setaffinity(thread.toInt(), sizeof chosen, &chosen);
+}
+
+// The pictures of exportProject(`overlays`) as ffmpeg makes them (ffmpegDissolve,
+// ffmpegOverlays), uncompressed in a NUT file made once; empty when ffmpeg failed.
+QString rawFrames(bool overlays)
+{
+    QString path = bench::scratchPath(QStringLiteral("raw-1080p-%1.nut").arg(overlays ? 1 : 0));
+    if (QFile::exists(path))
+        return path;
+    const QStringList raw{"-c:v", "rawvideo", "-c:a", "pcm_s16le", "-f", "nut"};
+    const double made = overlays ? ffmpegOverlays(path, raw).wall : ffmpegDissolve(path, raw).wall;
+    return made < 0 || !QFile::exists(path) ? QString() : path;
+}
+
+// x264 alone: ffmpeg encoding the raw pictures at `raw` to `path` with the converter's video
+// settings `options`, reading them being all else it does (x264 picks its own threads).
+bench::Timing x264Alone(const QString& raw, const QString& path, const QStringList& options)
+{
+    return bench::runProgram(QStringLiteral("ffmpeg"),
+                             QStringList{"-nostdin", "-v", "error", "-y", "-i", raw, "-map", "0:v", "-an"} + options
+                                 + QStringList{path});
+}
+
+// The export the user waits for against its limit: exportProject(`overlays`) at 1080p through
+// the converter, and in turn with it x264 alone encoding the same pictures from raw video with
+// the same settings, both pinned to `processors` processors. The iteration time is the
+// converter's; `vs_x264` and `vs_x264_cpu` are its wall and processor time over x264's.
+void BM_ExportVsX264(benchmark::State& state)
+{
+    const bool overlays = state.range(0) != 0;
+    const int processors = int(state.range(1));
+    auto project = bench::exportProject(overlays);
+    const QStringList options = ffmpegOptions(kFullHdBlock);
+    const QString raw = rawFrames(overlays);
+    if (options.isEmpty() || raw.isEmpty()) {
+        state.SkipWithError("ffmpeg cannot make the raw pictures or take the converter's settings");
+        return;
+    }
+    const QString ours = bench::scratchPath(QStringLiteral("ours-vs-x264.mp4"));
+    const QString theirs = bench::scratchPath(QStringLiteral("x264-alone.mp4"));
+    bench::Timing converter, x264;
+    pinProcessors(processors);
+    for (auto _ : state) {
+        const bench::Timing run = convert(*project, ours, kFullHdBlock);
+        const bench::Timing alone = x264Alone(raw, theirs, options);
+        if (run.wall < 0 || alone.wall < 0) {
+            state.SkipWithError("a conversion failed");
+            break;
+        }
+        state.SetIterationTime(run.wall);
+        converter.wall += run.wall;
+        converter.cpu += run.cpu;
+        x264.wall += alone.wall;
+        x264.cpu += alone.cpu;
+    }
+    pinProcessors(0);
+    const double runs = double(state.iterations());
+    state.counters["cpu_s"] = converter.cpu / runs;
+    state.counters["x264_s"] = x264.wall / runs;
+    state.counters["x264_cpu_s"] = x264.cpu / runs;
+    state.counters["vs_x264"] = converter.wall / x264.wall;
+    state.counters["vs_x264_cpu"] = converter.cpu / x264.cpu;
+    compareEncoders(state, ours, theirs, "alone");
+}
+BENCHMARK(BM_ExportVsX264)
+    ->ArgNames({"overlays", "processors"})
+    ->ArgsProduct({{0, 1}, {4, 8}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 }  // namespace
 

@@ -3,12 +3,13 @@
 
 #include "engine/com/WideString.h"
 #include "engine/media/FFmpegSupport.h"
-#include "engine/program/Program.h"
 #include "engine/render/MltRuntime.h"
 #include "export/CodecTable.h"
 #include "export/EncodeParamFill.h"
+#include "export/ExportThreads.h"
 #include "model/core/FileHelpers.h"
 #include "player/EffectGraph.h"
+#include "player/GraphTracks.h"
 #include "player/IAudioInput.h"
 #include "player/IVideoInput.h"
 #include "player/PlaybackSource.h"
@@ -22,6 +23,7 @@
 #include <mlt++/Mlt.h>
 
 #include <malloc.h>
+#include <sched.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -34,7 +36,9 @@ extern "C" {
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <functional>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -319,16 +323,13 @@ struct SourceGraph {
     std::shared_ptr<playback::EffectGraph> sound;  // null when the pictures' graph gives it
     std::shared_ptr<Mlt::Producer> picturesProducer;
     std::shared_ptr<Mlt::Producer> soundProducer;
-    std::vector<std::unique_ptr<Mlt::Playlist>> tracks;
-    std::unique_ptr<Mlt::Tractor> tractor;
+    std::unique_ptr<playback::GraphTracks> tracks;
     int64_t milliseconds = 0;
-    bool overlaid = false;  // pictures are laid over the main track's
 
     ~SourceGraph()
     {
         // What was built over the graphs goes before them and their profiles.
-        tractor.reset();
-        tracks.clear();
+        tracks.reset();
         picturesProducer.reset();
         soundProducer.reset();
     }
@@ -344,31 +345,18 @@ bool buildSource(SourceGraph& source, IMediaStream* video, IMediaStream* audio)
     // plays over black. One graph gives pictures and sound only when the sound ends with the
     // pictures, as the graph ends with them.
     source.milliseconds = std::max(pictures->duration(), sound->duration());
-    const ComPtr<engine::Program>& program = pictures->base()->program();
-    source.overlaid = program && program->hasOverlays();
     const bool shared = playback::EffectGraph::canShare(*pictures, *sound) && sound->duration() <= pictures->duration();
     constexpr auto kPictures = render::ResourceServices::Pictures::Export;
     source.pictures = std::make_shared<playback::EffectGraph>(pictures, shared ? sound : nullptr, kPictures);
     if (!sound->isEmpty() && !shared)
         source.sound = std::make_shared<playback::EffectGraph>(nullptr, sound, kPictures);
     source.picturesProducer = source.pictures->producer();
-    Mlt::Profile& profile = source.pictures->profile();
-    const auto track = [&](Mlt::Producer& producer, int hide) {
-        auto playlist = std::make_unique<Mlt::Playlist>(profile);
-        playlist->append(producer);
-        playlist->set("hide", hide);
-        return playlist;
-    };
-    constexpr int kHideVideo = 1;
-    constexpr int kHideSound = 2;
-    source.tractor = std::make_unique<Mlt::Tractor>(profile);
-    source.tracks.push_back(track(*source.picturesProducer, shared ? 0 : kHideSound));
-    if (source.sound) {
+    if (source.sound)
         source.soundProducer = source.sound->producer();
-        source.tracks.push_back(track(*source.soundProducer, kHideVideo));
-    }
-    for (std::size_t index = 0; index < source.tracks.size(); ++index)
-        source.tractor->set_track(*source.tracks[index], static_cast<int>(index));
+    // Each graph whole, the longer one setting the length.
+    const playback::GraphTracks::Span whole{0, std::numeric_limits<int>::max(), 0};
+    source.tracks = std::make_unique<playback::GraphTracks>(
+        source.pictures->profile(), whole, source.picturesProducer.get(), shared, source.soundProducer.get());
     return source.picturesProducer->get_playtime() > 0;
 }
 
@@ -411,13 +399,13 @@ std::unique_ptr<Mlt::Producer> retimed(SourceGraph& source, Mlt::Profile& output
     const bool samePixels = own.sample_aspect_num() * int64_t(output.sample_aspect_den())
                             == own.sample_aspect_den() * int64_t(output.sample_aspect_num());
     if (sameRate && samePixels)
-        return std::make_unique<Mlt::Producer>(source.tractor->get_producer());
+        return std::make_unique<Mlt::Producer>(source.tracks->tractor().get_producer());
     Mlt::Consumer xml(own, "xml", graphFile.toUtf8().constData());
     if (!xml.is_valid())
         return nullptr;
     xml.set("time_format", "clock");
     xml.set("no_profile", 1);  // the output profile stays as it is
-    xml.connect(*source.tractor);
+    xml.connect(source.tracks->tractor());
     xml.start();
     xml.stop();
     if (!lengthsAsClockTimes(graphFile, own))
@@ -427,23 +415,51 @@ std::unique_ptr<Mlt::Producer> retimed(SourceGraph& source, Mlt::Profile& output
     return laidOut->is_valid() ? std::move(laidOut) : nullptr;
 }
 
-// The encoder and the render threads share the processors (x264 on its own runs one and a
-// half threads per processor, each holding pictures and analysis of its own, about 25 MB at
-// 1080p). The main track alone gives the graph one or two pictures a frame and the export
-// waits on x264, which gets a thread per processor. Overlay and title tracks make the graph
-// the slower side (more x264 threads only wait for its frames) and hold pictures and
-// decoders of their own, so x264 gets half as many.
-int encoderThreads(bool overlaid)
+// The processors this process may run on (those its affinity allows).
+int availableProcessors()
 {
-    const int processors = QThread::idealThreadCount();
-    return std::max(1, overlaid ? processors / 2 : processors);
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return CPU_COUNT(&allowed);
+    return std::max(1, QThread::idealThreadCount());
 }
 
-// The graph renders on one thread fewer than half the processors (at least two), which keeps
-// x264 fed at 1080p.
-int renderThreads()
+double processCpuSeconds()
 {
-    return std::max(2, QThread::idealThreadCount() / 2 - 1);
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return double(time.tv_sec) + time.tv_nsec / 1e9;
+}
+
+// Frames rendered to measure the graph's cost: the first one also opens the decoders and
+// builds the filters, the second still finds caches cold.
+constexpr int kSampledFrames = 3;
+
+// The processor time the graph takes to render a picture of the export, as the encoder takes
+// it: the least of its first frames after the first one, rendered on this thread before the
+// export starts, the producer left where it was; negative when it gives no picture.
+double graphSecondsPerFrame(Mlt::Producer& producer, const Mlt::Profile& profile, mlt_image_format format)
+{
+    const int position = producer.position();
+    double seconds = -1.0;
+    for (int sample = 0; sample < kSampledFrames && position + sample < producer.get_playtime(); ++sample) {
+        producer.seek(position + sample);
+        const double before = processCpuSeconds();
+        const std::unique_ptr<Mlt::Frame> frame(producer.get_frame());
+        mlt_image_format wanted = format;
+        int width = profile.width(), height = profile.height();
+        uint8_t* image = nullptr;
+        if (!frame || mlt_frame_get_image(frame->get_frame(), &image, &wanted, &width, &height, 0) != 0 || !image) {
+            seconds = -1.0;
+            break;
+        }
+        const double spent = processCpuSeconds() - before;
+        if (sample == 1 || (sample > 1 && spent < seconds))
+            seconds = spent;
+    }
+    producer.seek(position);
+    return seconds;
 }
 
 }  // namespace
@@ -705,14 +721,29 @@ bool encode(const Job& job, MediaConverter::Run& run)
         return false;
     for (const ConsumerProperties::Property& property : properties->properties())
         consumer.set(property.first.constData(), property.second.constData());
-    consumer.set("real_time", -renderThreads());
-    consumer.set("threads", encoderThreads(source.overlaid));
+    // An encoder taking 4:2:0 pictures gets them made so by the graph's render threads, and the
+    // consumer's own thread only copies them; MLT's consumer otherwise asks for 4:2:2 and
+    // converts each picture again on the thread that feeds the encoder. Only for a graph drawn
+    // at the output's size and rate: MLT's scaling to another size mixes up 4:2:0 colours.
+    const Mlt::Profile& drawn = source.pictures->profile();
+    const bool encoderFormat = properties->value("pix_fmt") == "yuv420p" && drawn.width() == profile->width()
+                               && drawn.height() == profile->height()
+                               && drawn.frame_rate_num() * int64_t(profile->frame_rate_den())
+                                      == drawn.frame_rate_den() * int64_t(profile->frame_rate_num());
+    const mlt_image_format format = encoderFormat ? mlt_image_yuv420p : mlt_image_yuv422;
+    if (encoderFormat)
+        consumer.set("mlt_image_format", "yuv420p");
+    const double graphSeconds = job.param.bVideoDisable ? -1.0 : graphSecondsPerFrame(*producer, *profile, format);
+    const ExportThreads split =
+        ExportThreads::split(graphSeconds, profile->width(), profile->height(), availableProcessors());
+    consumer.set("real_time", -split.render);
+    consumer.set("threads", split.encoder);
     // Frames rendered ahead of the encoder each hold every picture they were made of (tens
     // of MB at 1080p); the encoder keeps its own look-ahead, so a frame per render thread
     // and one spare keep the threads busy where MLT's 25 would hold a gigabyte. (With
     // several render threads MLT queues at least two more frames than their square, but
     // renders only a frame per thread ahead of the one the encoder takes.)
-    consumer.set("buffer", renderThreads() + 1);
+    consumer.set("buffer", split.render + 1);
     consumer.set("terminate_on_pause", 1);
     consumer.set("rescale", "bilinear");
     {

@@ -12,6 +12,7 @@
 #include "platform/MainThread.h"
 #include "platform/WorkerThreads.h"
 #include "player/FrameSink.h"
+#include "player/GraphTracks.h"
 #include "player/PlaybackSource.h"
 
 #include <mlt++/Mlt.h>
@@ -88,9 +89,7 @@ struct MltPlayback::Built {
     std::shared_ptr<Mlt::Producer> videoProducer;
     std::shared_ptr<Mlt::Producer> audioProducer;
     std::unique_ptr<Mlt::Producer> background;
-    std::unique_ptr<Mlt::Playlist> videoTrack;
-    std::unique_ptr<Mlt::Playlist> audioTrack;
-    std::unique_ptr<Mlt::Tractor> tractor;
+    std::unique_ptr<GraphTracks> tracks;
     std::unique_ptr<Mlt::Consumer> consumer;
     QSize pictureSize;
 
@@ -98,9 +97,7 @@ struct MltPlayback::Built {
     void releaseGraph()
     {
         consumer.reset();
-        tractor.reset();
-        audioTrack.reset();
-        videoTrack.reset();
+        tracks.reset();
         background.reset();
         audioProducer.reset();
         videoProducer.reset();
@@ -388,8 +385,8 @@ void MltPlayback::startPlaying(uint64_t transport, int64_t frame)
     consumer.set("height", built.pictureSize.height());
     consumer.set("frequency", built.audio ? built.audio->sampleRate() : render::kSampleRate);
     consumer.set("channels", built.audio ? built.audio->channels() : render::kChannels);
-    built.tractor->set_speed(1);
-    built.tractor->seek(static_cast<int>(frame));
+    built.tracks->tractor().set_speed(1);
+    built.tracks->tractor().seek(static_cast<int>(frame));
     {
         std::lock_guard guard(_transportMutex);
         if (transport != _transport)
@@ -425,9 +422,9 @@ void MltPlayback::renderPicture(uint64_t generation, bool force)
             return;
     }
     if (built.videoGraph && built.window.frames > 0) {
-        built.tractor->set_speed(0);
-        built.tractor->seek(static_cast<int>(frame));
-        const std::unique_ptr<Mlt::Frame> picture(built.tractor->get_frame());
+        built.tracks->tractor().set_speed(0);
+        built.tracks->tractor().seek(static_cast<int>(frame));
+        const std::unique_ptr<Mlt::Frame> picture(built.tracks->tractor().get_frame());
         show(render::framePicture(picture.get(), pictureSize()), frame);
     }
     // The graphs an edit replaced are closed once the new picture is on its way, not before
@@ -461,9 +458,9 @@ void MltPlayback::renderStillOnCommandThread(const PlaybackSource& source, int64
     const int64_t inWindow = frame - built.window.first;
     if (inWindow < 0 || inWindow >= built.window.frames)
         return;
-    built.tractor->set_speed(0);
-    built.tractor->seek(static_cast<int>(inWindow));
-    const std::unique_ptr<Mlt::Frame> picture(built.tractor->get_frame());
+    built.tracks->tractor().set_speed(0);
+    built.tracks->tractor().seek(static_cast<int>(inWindow));
+    const std::unique_ptr<Mlt::Frame> picture(built.tracks->tractor().get_frame());
     const QSize size = sink->pictureSize();
     sink->present(render::framePicture(picture.get(), size.isEmpty() ? pictureSize() : size));
 }
@@ -532,33 +529,13 @@ void MltPlayback::buildTractor(const Window& window)
     // as the graph is not asked again, which connectGraphs() does only after releaseGraph().
     Mlt::Profile& profile = (built.videoGraph ? built.videoGraph : built.audioGraph)->profile();
     const int64_t total = window.frames + kPaddingFrames;
-    const auto track = [&](Mlt::Producer& producer, int hide) {
-        auto playlist = std::make_unique<Mlt::Playlist>(profile);
-        const int64_t frames = std::clamp<int64_t>(producer.get_playtime() - window.first, 0, window.frames);
-        if (frames > 0)
-            playlist->append(producer, static_cast<int>(window.first), static_cast<int>(window.first + frames - 1));
-        playlist->blank(static_cast<int>(total - frames - 1));
-        playlist->set("hide", hide);
-        return playlist;
-    };
-    constexpr int kHideVideo = 1;
-    constexpr int kHideSound = 2;
-    built.tractor = std::make_unique<Mlt::Tractor>(profile);
     // Black under everything, so that a window longer than its streams shows black.
     built.background = render::ResourceServices::normalised(profile, "color", QStringLiteral("black"));
     built.background->set("length", static_cast<int>(total));
     built.background->set_in_and_out(0, static_cast<int>(total - 1));
-    built.tractor->set_track(*built.background, 0);
-    int index = 1;
-    if (built.videoProducer) {
-        const bool withSound = built.audioGraph == built.videoGraph;
-        built.videoTrack = track(*built.videoProducer, withSound ? 0 : kHideSound);
-        built.tractor->set_track(*built.videoTrack, index++);
-    }
-    if (built.audioProducer) {
-        built.audioTrack = track(*built.audioProducer, kHideVideo);
-        built.tractor->set_track(*built.audioTrack, index);
-    }
+    built.tracks = std::make_unique<GraphTracks>(profile, GraphTracks::Span{window.first, window.frames, total},
+                                                 built.videoProducer.get(), built.audioGraph == built.videoGraph,
+                                                 built.audioProducer.get(), built.background.get());
 }
 
 void MltPlayback::makeConsumer()
@@ -586,7 +563,7 @@ void MltPlayback::makeConsumer()
     consumer->set("terminate_on_pause", 0);
     mlt_events_listen(consumer->get_properties(), this, "consumer-frame-show",
                       reinterpret_cast<mlt_listener>(&MltPlayback::onFrameShown));
-    consumer->connect(*built.tractor);
+    consumer->connect(built.tracks->tractor());
     built.consumer = std::move(consumer);
 }
 

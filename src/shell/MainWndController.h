@@ -2,15 +2,19 @@
 #pragma once
 
 #include "library/ResourceViewControllerDelegate.h"
-#include "model/project/CommonTimelineDelegate.h"
 #include "platform/Notification.h"
 #include "platform/NotificationCenter.h"
 #include "library/MediaBrowserWndController.h"
-#include "player/PlayerViewControllerDelegate.h"
+#include "shell/ClipEditorHost.h"
 #include "shell/CodecPermissions.h"
 #include "shell/EditorWindows.h"
+#include "shell/LibraryHost.h"
 #include "shell/MainWindow.h"
+#include "shell/MediaBrowserHost.h"
 #include "shell/MenuResponder.h"
+#include "shell/PIPOverlayHost.h"
+#include "shell/PreviewHost.h"
+#include "shell/RecorderHost.h"
 #include "timeline/TimelineViewControllerDelegate.h"
 
 #include <QObject>
@@ -26,10 +30,8 @@ class DisableMouseActionView;
 class DocumentSheets;
 class MainMenu;
 class PlayerViewController;
-class MediaBrowserHost;
 class CategoryResourceViewDateSource;
 class MediaResourceViewDateSource;
-class PIPOverlayHost;
 class PreviewForTimeline;
 class QAbstractButton;
 class QAction;
@@ -40,18 +42,19 @@ class TimelineViewController;
 class WindowWillCloseFilter;
 
 // The single main window of the application and what keeps it in step with the model: the
-// library's category pages, the preview, the timeline, the edited mark, the time display and
-// total time, which tool buttons may be used, the media browser window it hosts, and the
-// overlays that block it while another window works modally. It is the delegate of the
-// preview, the timeline and the library. Main thread only; notices posted on other threads are
-// handled on the main thread (the codec permissions are stored at once, under their lock).
+// timeline, the edited mark and total time, which tool buttons and menu items may be used, the
+// media browser window it hosts, and the overlays that block it while another window works
+// modally. It owns the hosts of the window's parts, and its commands for them are one-line
+// forwarders: the library's pages (LibraryHost), the preview (PreviewHost, the preview's
+// delegate), the clip editors (ClipEditorHost) and the recorders (RecorderHost). It is the
+// delegate of the timeline, the library and the media browser. Main thread only; notices
+// posted on other threads are handled on the main thread (the codec permissions are stored at
+// once, under their lock).
 class MainWndController : public QObject,
-                          public PlayerViewControllerDelegate,
                           public TimelineViewControllerDelegate,
                           public ResourceViewControllerDelegate,
                           public MediaBrowserWndDelegate,
-                          public MenuResponder,
-                          public CommonTimelineDelegate {
+                          public MenuResponder {
     Q_OBJECT
 public:
     // The controller, made with its window on first use; released by
@@ -60,55 +63,58 @@ public:
     static void releaseShareMainWndController();
     static bool hasShareMainWndController();
 
-    MainWindow* window() const { return _window; }
+    MainWindow* window() const { return _window.get(); }
     PlayerViewController* playerViewController() const { return _playerViewCtl; }
     TimelineViewController* timelineViewController() const { return _timelineViewCtrl; }
-    ResourceViewController* resourceViewController() const { return _resourceViewController.get(); }
-    MediaResourceViewDateSource* mediaResourceDataSource() const { return _mediaResourceDataSource; }
+    ResourceViewController* resourceViewController() const { return _library->resourceViewController(); }
+    MediaResourceViewDateSource* mediaResourceDataSource() const { return _library->mediaResourceDataSource(); }
     // The data source of a category's page other than the media page (null for Media).
     CategoryResourceViewDateSource* categoryDataSource(MainWindow::Category category) const
     {
-        return _categoryDataSources[category].get();
+        return _library->categoryDataSource(category);
     }
+    // The hosts of the window's parts.
+    LibraryHost& library() const { return *_library; }
+    PreviewHost& preview() const { return *_preview; }
+    ClipEditorHost& clipEditors() const { return *_clipEditors; }
+    RecorderHost& recorders() const { return *_recorders; }
 
-    // ---- library pages -------------------------------------------------------------------
+    // ---- library pages (LibraryHost) -----------------------------------------------------
     // Each shows its category's page; a click on the lit button keeps it lit. `sender` is the
     // button, whose state the click has already toggled (null: that category's button).
-    void clickMediaResource(QAbstractButton* sender);
-    void clickTitleResource(QAbstractButton* sender);
-    void clickEffectResource(QAbstractButton* sender);
-    void clickTransitionResource(QAbstractButton* sender);
-    void clickIntroResource(QAbstractButton* sender);
-    void clickPIPResource(QAbstractButton* sender);
-    void showMediaResource(QAbstractButton* sender = nullptr);
-    // Switches every category button but `sender` off.
-    void resetResourceButtonState(QAbstractButton* sender);
-    // Clears the selection of each category whose button is on.
-    void removeResourceSelectedState() override;
-    // A lit category button opens its page again.
-    void performOpenResourcePage(QAbstractButton* sender);
+    void clickMediaResource(QAbstractButton* sender) { _library->clickResource(MainWindow::Media, sender); }
+    void clickTitleResource(QAbstractButton* sender) { _library->clickResource(MainWindow::Title, sender); }
+    void clickEffectResource(QAbstractButton* sender) { _library->clickResource(MainWindow::Effect, sender); }
+    void clickTransitionResource(QAbstractButton* sender) { _library->clickResource(MainWindow::Transition, sender); }
+    void clickIntroResource(QAbstractButton* sender) { _library->clickResource(MainWindow::Intro, sender); }
+    void clickPIPResource(QAbstractButton* sender) { _library->clickResource(MainWindow::PIP, sender); }
+    void showMediaResource(QAbstractButton* sender = nullptr) { _library->showMediaResource(sender); }
+    void resetResourceButtonState(QAbstractButton* sender) { _library->resetResourceButtonState(sender); }
+    void removeResourceSelectedState() override { _library->removeResourceSelectedState(); }
+    void performOpenResourcePage(QAbstractButton* sender) { _library->performOpenResourcePage(sender); }
     // Gives the preview back to the timeline unless it shows it already.
-    void resourceViewBrowserLossFocus() override;
+    void resourceViewBrowserLossFocus() override { _preview->showTimeline(); }
     // Files dragged onto the library are taken while the timeline may be worked on.
     std::optional<bool> mediaBrowerCheckDraggingIsAccept() override { return canOperationTimeline(); }
-    MainWindow::Category shownCategory() const;
+    MainWindow::Category shownCategory() const { return _library->shownCategory(); }
     // An import onto the timeline (or of a recording) ended: on a later turn of the event
     // loop, recordFileAdddComplete.
     void addingFileToTimelineFinished() override;
-    // Shows the media page, which lists the new files; a recording the media page waits for
-    // is selected and shown in the preview.
-    void recordFileAdddComplete();
+    void recordFileAdddComplete() { _library->recordFileAdddComplete(); }
 
     // ---- media browser -------------------------------------------------------------------
     MediaBrowserHost& mediaBrowser() const { return *_mediaBrowser; }
     // The media browser window the host opens.
     MediaBrowserWndController* mediaBrowserWindow() const { return _mediaBrowserWndCtl.get(); }
     // The browser's chosen files go to the end of the main track.
-    void mediabrowserAddFilesButtonClicked(MediaBrowserWndController* window, const QStringList& files) override;
-    void clickMediaBrowerWnd();
-    void clickShowMediaBrowser();
-    void closeMediaBrowser();
-    void restoreMediaBrowserBeforeExport();
+    void mediabrowserAddFilesButtonClicked(MediaBrowserWndController* window, const QStringList& files) override
+    {
+        addFilesToTimeline(files);
+    }
+    void clickMediaBrowerWnd() { _mediaBrowser->toggle(); }
+    void clickShowMediaBrowser() { _mediaBrowser->show(); }
+    void closeMediaBrowser() { _mediaBrowser->close(); }
+    void restoreMediaBrowserBeforeExport() { _mediaBrowser->close(); }
     // True when every sender of AllowMediaBrowserUseCodecNotification last allowed it.
     bool allowMeidaBrowserUseCodec() const { return _codecPermissions.allowed(); }
     const CodecPermissions& codecPermissions() const { return _codecPermissions; }
@@ -177,14 +183,14 @@ public:
     void showMainWndAfterStartWndClosed();
     void showMainWndAfterExportWndClosed();
     void willEnterExportWnd();
-    void updatePlayerViewFrame();
+    void updatePlayerViewFrame() { _preview->updatePlayerViewFrame(); }
     // updatePlayerViewFrame one second later.
-    void dispatchAsyncUpdatePlayerViewFrame();
+    void dispatchAsyncUpdatePlayerViewFrame() { _preview->dispatchAsyncUpdatePlayerViewFrame(); }
     // The window's time display and the timeline follow the player's position; around a
     // project load they do not, as the player still reports the project that goes.
     void addPlayerProgressChangedNotification();
     void removePlayerProgressChangedNotification();
-    bool isPlayerViewFrameUpdatePending() const { return _playerFrameTimer.isActive(); }
+    bool isPlayerViewFrameUpdatePending() const { return _preview->isPlayerViewFrameUpdatePending(); }
 
     // ---- clip tools ---------------------------------------------------------------------------
     // The tool bar's and the Tool menu's clip commands go to the timeline; speed, volume and
@@ -194,59 +200,37 @@ public:
     void clickTrimToHead();
     void clickDetachAudio();
     void clickMute();
-    void clickAdjustSpeed();
-    void clickAdjustVolume();
-    void clickEditDuration();
-    // Library resources onto the end of the track of `trackType` (0 main, 2
-    // picture-in-picture).
+    void clickAdjustSpeed() { performEditClip(); }
+    void clickAdjustVolume() { performEditClip(); }
+    void clickEditDuration() { performEditClip(); }
+    // Library resources onto the end of the track of `trackType` (the main or the first
+    // picture-in-picture track).
     void addResourcesToTimeLine(const CommonResourceList& resources, TrackType trackType) override;
-    // One transition (or, with `random`, one picked anew for each clip) on every clip of the
-    // main video track, in one undo step: a clip that has a transition keeps its length, a new
-    // one is half the clip (at most 4 s) and at most half the next clip. An alert says so when
-    // the timeline has no clip to take one.
+    // TimelineViewController::addTransitionApplyToAll.
     void addTransitionApplyToAllTimeLine(const std::shared_ptr<CommonResource>& transition, bool random) override;
 
-    // ---- editors -----------------------------------------------------------------------------
+    // ---- editors (ClipEditorHost) ---------------------------------------------------------
     // The makers of the editor and recorder windows, and the window of each kind.
     EditorWindows& editorWindows() { return _editors; }
-    // Opens the editor that fits the selected clip, with the main window blocked: a video or
-    // picture clip the media inspector (its transition selected: the transition chooser);
-    // sound the media inspector; an effect the effect editor; a title the title editor; a
-    // picture-in-picture clip its editor on the motion page. Nothing without a selected clip or
-    // while the timeline may not be worked on; the window is freed again when the editor does
-    // not open.
-    void performEditClip() override;
-    // Each opens its editor for the selected clip and answers whether it opened. The media and
-    // effect inspectors open centred on the screen a little above the middle, raised to end above
-    // the preview's transport bar when they would cover it.
-    bool showMediaEditWnd();
-    void clipRotateAction();
-    void beginCropEditAction() override;
-    void clickPowertoolAction() override;
-    bool showEffectEditAction();
-    bool showTransitionEditAction();
-    // The picture-in-picture editor, run modally, on the motion page or (false) the green
-    // screen page.
-    bool showPIPWnd(bool motion);
-    void showPIPWndThenShowGreenScreen() override;
-    // The title editor, beside the main window's left edge, its top this far below the main
-    // window's: as tall as it asks to be, but ending above the preview's transport bar and the
-    // timeline's tool bar when it reaches across them, and on the screen.
-    static constexpr int kCaptionEditorTop = 30;
-    bool showCaptionEditorWindow();
-    // The modal editors' bracket: the timeline position is kept, then (editDidEnd) the sound
-    // comes back, the preview returns to the kept position and redraws again half a second
-    // later (delayEnablePlayerUpdate).
-    static constexpr int kEnablePlayerUpdateDelayMs = 500;
-    void editDidBegin();
-    void editDidEnd();
-    void delayEnablePlayerUpdate();
-    double keptEditPosition() const { return _currentProgress; }
-    // Any window closed: the inspectors it hosted are let go, and unless it was the main
-    // window itself, the main window and the preview's sound are given back.
-    void someWindowWillClose(const QWidget* window);
-    void PIPWindowWillClose();
-    void changeCaptionEditorOver();
+    void performEditClip() override { _clipEditors->performEditClip(); }
+    bool showMediaEditWnd() { return _clipEditors->showMediaEditWnd(); }
+    void clipRotateAction() { _clipEditors->clipRotateAction(); }
+    void beginCropEditAction() override { _clipEditors->beginCropEditAction(); }
+    void clickPowertoolAction() override { _clipEditors->clickPowertoolAction(); }
+    bool showEffectEditAction() { return _clipEditors->showEffectEditAction(); }
+    bool showTransitionEditAction() { return _clipEditors->showTransitionEditAction(); }
+    bool showPIPWnd(bool motion) { return _clipEditors->showPIPWnd(motion); }
+    void showPIPWndThenShowGreenScreen() override { _clipEditors->showPIPWndThenShowGreenScreen(); }
+    static constexpr int kCaptionEditorTop = ClipEditorHost::kCaptionEditorTop;
+    bool showCaptionEditorWindow() { return _clipEditors->showCaptionEditorWindow(); }
+    static constexpr int kEnablePlayerUpdateDelayMs = ClipEditorHost::kEnablePlayerUpdateDelayMs;
+    void editDidBegin() { _clipEditors->editDidBegin(); }
+    void editDidEnd() { _clipEditors->editDidEnd(); }
+    void delayEnablePlayerUpdate() { _clipEditors->delayEnablePlayerUpdate(); }
+    double keptEditPosition() const { return _clipEditors->keptEditPosition(); }
+    void someWindowWillClose(const QWidget* window) { _clipEditors->someWindowWillClose(window); }
+    void PIPWindowWillClose() { _clipEditors->PIPWindowWillClose(); }
+    void changeCaptionEditorOver() { _clipEditors->changeCaptionEditorOver(); }
 
     // ---- zoom ----------------------------------------------------------------------------------
     // What a click on the zoom out or in button moves the zoom (and the slider): a twentieth of
@@ -266,50 +250,39 @@ public:
     // Titles the Mute item as muteItemTitle says (with its access key) when it is in `menu`.
     void toolMenuNeedsUpdate(QMenu* menu);
 
-    // ---- recorders ---------------------------------------------------------------------------
-    // The camera recorder, run modally over the main window; its movie joins the media list.
-    void openVideoRecorder();
-    // The voice-over recorder over the timeline, run modally after the preview has loaded the
-    // timeline. Busy from its first step: a second command meanwhile is ignored.
-    void clickAudioRecord();
-    bool isAudioRecordBusy() const { return _audioRecordBusy; }
-    // How long each of the two waits for the preview's load lasts.
-    static constexpr int kWaitPlayerStreamsMs = 500;
-    void waitPlayerChangeMediaStreams();
-    void finishRecordingVideoToOutputFile(const QString& path);
-    void startAudioRecordingToOutputFile(const QString& path);
-    // `milliseconds` recorded so far.
-    void recordingAudioProgress(qint64 milliseconds, const QString& path);
-    void finishRecordingAudioToOutputFile(const QString& path);
-    // The model's import of a recording ended: recordFileAdddComplete on a later turn.
-    void timelineAddingFilesComplete() override;
+    // ---- recorders (RecorderHost) -----------------------------------------------------------
+    void openVideoRecorder() { _recorders->openVideoRecorder(); }
+    void clickAudioRecord() { _recorders->clickAudioRecord(); }
+    bool isAudioRecordBusy() const { return _recorders->isAudioRecordBusy(); }
+    static constexpr int kWaitPlayerStreamsMs = RecorderHost::kWaitPlayerStreamsMs;
+    void waitPlayerChangeMediaStreams() { _recorders->waitPlayerChangeMediaStreams(); }
+    void finishRecordingVideoToOutputFile(const QString& path) { _recorders->finishRecordingVideoToOutputFile(path); }
+    void startAudioRecordingToOutputFile(const QString& path) { _recorders->startAudioRecordingToOutputFile(path); }
+    void recordingAudioProgress(qint64 milliseconds, const QString& path)
+    {
+        _recorders->recordingAudioProgress(milliseconds, path);
+    }
+    void finishRecordingAudioToOutputFile(const QString& path) { _recorders->finishRecordingAudioToOutputFile(path); }
 
-    // ---- the preview's reports -------------------------------------------------------------
-    // The preview is about to play: the media browser's preview stops.
-    void playerOfPlayerViewControllerIsUsed(PlayerViewController* pane) override;
-    void playerWillStart() override;
-    void playerWillPaused() override;
-    void playerPaused() override;
-    void playerBackOrNextFrame(bool next) override;
-    void PlayerWillEnterFullScreen() override;
-    void playerWillExitFullScreen() override;
-    // The preview's player reached the end of what it played.
-    void mainPlayerDidStop();
+    // ---- the preview's reports (PreviewHost) -------------------------------------------------
+    void playerWillStart() { _preview->playerWillStart(); }
+    void playerWillPaused() { _preview->playerWillPaused(); }
+    void PlayerWillEnterFullScreen() { _preview->PlayerWillEnterFullScreen(); }
+    void playerWillExitFullScreen() { _preview->playerWillExitFullScreen(); }
+    void mainPlayerDidStop() { _preview->mainPlayerDidStop(); }
 
     // ---- the picture-in-picture handles over the preview ------------------------------------
     PIPOverlayHost& pipOverlay() const { return *_pipOverlay; }
     // The handles are shown while the preview holds the timeline, is still, not in full screen,
     // and the playhead lies on the selected picture-in-picture clip (both ends included).
-    void checkIsNeedToAddPIP();
-    void addPIPRotateZoomViewToMainWndPlayer(qint64 position) override;
-    void removePIPRotateZoomViewFromMainWndPlayer() override;
-    void mainWndFrameChanged();
+    void checkIsNeedToAddPIP() { _pipOverlay->checkIsNeedToAddPIP(); }
+    void addPIPRotateZoomViewToMainWndPlayer(qint64 position) override { _pipOverlay->add(position); }
+    void removePIPRotateZoomViewFromMainWndPlayer() override { _pipOverlay->remove(); }
+    void mainWndFrameChanged() { _pipOverlay->playerAreaChanged(); }
 
-    // ---- the preview -----------------------------------------------------------------------
-    // A resource chosen with playback plays this long after the choice (a newer choice
-    // replaces a waiting one).
-    static constexpr int kPlayResourceDelayMs = 500;
-    bool isPlayResourcePending() const { return _playResourceTimer.isActive(); }
+    // ---- the preview (PreviewHost) ---------------------------------------------------------
+    static constexpr int kPlayResourceDelayMs = PreviewHost::kPlayResourceDelayMs;
+    bool isPlayResourcePending() const { return _preview->isPlayResourcePending(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -319,9 +292,7 @@ private:
     ~MainWndController() override;
 
     void setUp();
-    void buildUndoManager();
     void buildTimeline();
-    void buildLibrary();
     void connectControls();
     void connectToolButtons();
     // Whether the Tool item of `action` may be chosen now (validateMenuItem asks
@@ -334,13 +305,6 @@ private:
     // main thread.
     platform::NotificationCenter::ObserverId observe(const QString& name, const QVariant& sender,
                                                      std::function<void(const platform::Notification&)> handler);
-    // Space, Left and Right play or pause and step the preview from anywhere in the window; a
-    // text field with the focus keeps them.
-    void addPreviewKeys();
-    void clickResource(MainWindow::Category category, QAbstractButton* sender);
-    void showResourcePage(MainWindow::Category category);
-    void reloadShownResourcePage();
-    void clearCategorySelection(MainWindow::Category category);
     void connectMenu();
     void stepTimelineScale(int step);
     void undo();
@@ -348,13 +312,6 @@ private:
 
     // Observers.
     void projectChanged(const platform::Notification& notification);
-    void resourceSelectDidChanged(const platform::Notification& notification);
-    void doPlayerResource();
-    // The timeline's streams into the preview at `seconds`, not playing.
-    void loadTimelineIntoPreview(double seconds);
-    // The timeline's current position in seconds.
-    double timelinePosition() const;
-    void playerProgressTimeDidChanged(const platform::Notification& notification);
 
     // The document's steps in the window.
     void buildDocuments();
@@ -363,13 +320,10 @@ private:
     void documentReplaced();
     void closeDocumentWindow();
 
-    MainWindow* _window = nullptr;
+    std::unique_ptr<MainWindow> _window;
     PlayerViewController* _playerViewCtl = nullptr;
     TimelineViewController* _timelineViewCtrl = nullptr;
     std::unique_ptr<PreviewForTimeline> _timelinePreview;
-    std::unique_ptr<ResourceViewController> _resourceViewController;
-    MediaResourceViewDateSource* _mediaResourceDataSource = nullptr;
-    std::array<std::unique_ptr<CategoryResourceViewDateSource>, MainWindow::CategoryCount> _categoryDataSources;
     MediaBrowserHost* _mediaBrowser = nullptr;
     std::unique_ptr<MediaBrowserWndController> _mediaBrowserWndCtl;
     WindowWillCloseFilter* _closeFilter = nullptr;
@@ -378,27 +332,14 @@ private:
     DisableMouseActionView* _playerDisableView = nullptr;
     MainMenu* _mainMenu = nullptr;
     CodecPermissions _codecPermissions;
-    QTimer _playerFrameTimer;
-    QTimer _playResourceTimer;
     platform::NotificationCenter::ObserverId _playerPositionObserver = 0;
     bool _needUnablePlayer = false;
     DocumentSheets* _documents = nullptr;
     std::function<void(bool)> _terminateReply;
-
-    // Editors and recorders.
-    bool openEditor(const CommonClip& clip);
-    EditorWindows::Request editorRequest() const;
-    // Runs the modal editor of `kind` inside the bracket; false when it did not open.
-    bool runModalEditor(EditorWindows::Kind kind, const EditorWindows::Request& request);
-    // Runs the recorder of `kind` centred on the main window; false when it did not open.
-    bool runRecorder(EditorWindows::Kind kind);
-    // The window's steps after an editor or recorder that did not open, or whose close went
-    // unannounced: the main window and the sound are given back.
-    void freeMainWindow();
     EditorWindows _editors;
-    double _currentProgress = 0;
-    bool _editing = false;
-    QTimer _playerUpdateTimer;
-    bool _audioRecordBusy = false;
+    std::unique_ptr<PreviewHost> _preview;
+    std::unique_ptr<LibraryHost> _library;
+    std::unique_ptr<ClipEditorHost> _clipEditors;
+    std::unique_ptr<RecorderHost> _recorders;
     std::unique_ptr<PIPOverlayHost> _pipOverlay;
 };

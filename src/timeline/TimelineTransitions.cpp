@@ -7,6 +7,8 @@
 #include "model/project/ProjectChangeHook.h"
 #include "timeline/TimelineGeometry.h"
 
+#include <QRandomGenerator>
+
 #include <algorithm>
 
 namespace {
@@ -22,6 +24,19 @@ std::shared_ptr<VideoClip> mainTrackClip(const ClipList& clips, int clipIndex)
 {
     return clipIndex >= 0 && clipIndex < clips.size() ? std::dynamic_pointer_cast<VideoClip>(clips.at(clipIndex))
                                                       : nullptr;
+}
+
+// The length of the transition put on main-track clip `index` by applying one to all: the one
+// it had, else half the clip (at most 4 s) and at most half the next clip.
+int64_t transitionDurationForAll(const ClipList& clips, int index, int64_t current)
+{
+    if (current > 0)
+        return current;
+    constexpr int64_t kLongest = 4000;
+    int64_t duration = std::min(clips[index]->duration() / 2, kLongest);
+    if (index + 1 < clips.size())
+        duration = std::min(duration, clips[index + 1]->duration() / 2);
+    return duration;
 }
 
 }  // namespace
@@ -71,4 +86,19 @@ void TimelineTransitions::addTransitionResourcesEx(const CommonResourceList& res
         CommonTimeline::defaultCommonTimeline().setTransFocusOfIndexClip(clipIndex);
     }
     projectFileChanged();
+}
+
+void TimelineTransitions::addTransitionToAllClips(const CommonResourceList& transitions,
+                                                  const std::shared_ptr<CommonResource>& transition, bool random)
+{
+    const ClipList clips = CommonTimeline::defaultCommonTimeline().allClipByTrackType({TrackType::Video, 0});
+    for (int index = 0; index < clips.size(); ++index) {
+        const auto clip = std::dynamic_pointer_cast<VideoClip>(clips[index]);
+        if (!clip)
+            continue;
+        const int64_t before = clip->transitionDuration();
+        clip->setTransitionResource(
+            random ? transitions[int(QRandomGenerator::global()->bounded(quint32(transitions.size())))] : transition);
+        clip->setTransitionDuration(transitionDurationForAll(clips, index, before));
+    }
 }

@@ -31,6 +31,11 @@ public:
     // The length of a new transition on main-track clip `clipIndex`: at most 4 s, half of the
     // clip and half of the next one, in whole frames.
     static int64_t newTransitionDuration(int clipIndex);
+    // Puts `transition` (with `random`, one of `transitions` picked anew for each clip) on every
+    // clip of the main video track: a clip that has a transition keeps its length, a new one is
+    // half the clip (at most 4 s) and at most half the next clip.
+    static void addTransitionToAllClips(const CommonResourceList& transitions,
+                                        const std::shared_ptr<CommonResource>& transition, bool random);
 
 private:
     const TimelineGeometry& _geometry;

@@ -3,7 +3,6 @@
 
 #include "model/core/GlobalKeys.h"
 #include "model/project/CommonTimeline.h"
-#include "model/project/TQCustomUndoManager.h"
 #include "model/project/TimelineRuler.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
@@ -17,6 +16,7 @@
 #include "timeline/TimelineAccessibility.h"
 #include "timeline/TimelinePreview.h"
 #include "timeline/TimelineSlices.h"
+#include "timeline/TimelineUndoGroup.h"
 #include "timeline/TimelineView.h"
 #include "timeline/TimelineViewControllerDelegate.h"
 #include "timeline/TrackView.h"
@@ -510,17 +510,14 @@ void TimelineViewController::addResources(const CommonResourceList& resources, T
         if (!underPlayhead || !canAddTransitionResourceToClipIndex(underPlayhead->clipIndex))
             return;
     }
-    TQCustomUndoManager* undo = commonUndoManager();
-    if (undo)
-        undo->beginUndoGrouping();
+    TimelineUndoGroup group;
     pausePreview();
     if (isTransition)
         TimelineTransitions::addTransitionResourcesEx(resources, underPlayhead->clipIndex);
     else
         timelineObj().addReourcesToTrack(resources, track, timeAtPosition(position));
     seekToEditedClip(needReloadTimelineEx());
-    if (undo)
-        undo->endUndoGrouping();
+    group.close();
     focusTimelineView();
 }
 
@@ -537,14 +534,24 @@ void TimelineViewController::addTransitionResources(const CommonResourceList& re
     Q_UNUSED(widthPixel);
     if (resources.isEmpty() || !canAddTransitionResourceToClipIndex(clipIndex))
         return;
-    TQCustomUndoManager* undo = commonUndoManager();
-    if (undo)
-        undo->beginUndoGrouping();
+    TimelineUndoGroup group;
     TimelineTransitions::addTransitionResourcesEx(resources, clipIndex);
     seekToEditedClip(reloadDataFromTimeline());
-    if (undo)
-        undo->endUndoGrouping();
+    group.close();
     focusTimelineView();
+}
+
+void TimelineViewController::addTransitionApplyToAll(const std::shared_ptr<CommonResource>& transition, bool random)
+{
+    const CommonResourceList transitions = timelineObj().allResourcesByType(ResourceType::Transition);
+    if (transitions.isEmpty() || (!random && !transition))
+        return;
+    if (!canAddTransitionResource()) {
+        alertNoClipForTransition();
+        return;
+    }
+    const TimelineUndoGroup group;
+    TimelineTransitions::addTransitionToAllClips(transitions, transition, random);
 }
 
 bool TimelineViewController::canAddTransitionResource()

@@ -235,6 +235,10 @@ public:
     bool canAddTransitionResource() override;
     std::optional<int> maxTransitionWidthPixelOfIndexVideoClip(int clipIndex) override;
     bool canAddTransitionResourceToClipIndex(int clipIndex) const;
+    // One transition (or, with `random`, one picked anew for each clip) on every clip of the
+    // main video track, in one undo step (TimelineTransitions::addTransitionToAllClips).
+    // Nothing without a transition in the library; without a main-track clip an alert says so.
+    void addTransitionApplyToAll(const std::shared_ptr<CommonResource>& transition, bool random);
     // The alert shown when a transition finds no main-track clip to go on.
     static void alertNoClipForTransition();
 

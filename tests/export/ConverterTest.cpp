@@ -366,31 +366,32 @@ std::map<QString, QString> x264Settings(const QString& path)
 
 // x264's preset looks 40 frames ahead, each frame holding its picture and analysis (about
 // 7 MB at 1080p), and it runs one and a half threads per processor, each with pictures of
-// its own. An export's encoder looks 10 frames ahead, on a thread per processor when the main
-// track alone gives the pictures and on half as many when an enabled overlay track holds a
-// clip (at least one).
-TEST_F(Converter, TheH264EncoderLooksTenFramesAheadOnThreadsLeftByOverlays)
+// its own. An export's encoder looks 10 frames ahead, on the threads the graph leaves it
+// (ExportThreads): at least one and no more than x264's own count, with or without an
+// overlay track.
+TEST_F(Converter, TheH264EncoderLooksTenFramesAheadOnTheThreadsTheGraphLeaves)
 {
     const MediaParameter record{"MP4 "_fcc, {"H264"_fcc, 640, 360, 25.0, 1'000'000}, {"AAC "_fcc, 48000, 2, 128'000}};
-    const int processors = QThread::idealThreadCount();
-    const int alone = processors;
-    const int overlaid = std::max(1, processors / 2);
+    const int most = QThread::idealThreadCount() * 3 / 2;
     const auto encoded = [&](const QString& name) {
         const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".mp4");
         EXPECT_TRUE(convert(convertMediaParameterToEncodeParam(record), path));
         return x264Settings(path);
     };
+    const auto expectThreads = [&](std::map<QString, QString> settings) {
+        ASSERT_TRUE(settings.count(QStringLiteral("threads")));
+        const int threads = settings.at(QStringLiteral("threads")).toInt();
+        EXPECT_GE(threads, 1);
+        EXPECT_LE(threads, most);
+    };
 
     std::map<QString, QString> settings = encoded(QStringLiteral("alone"));
     ASSERT_TRUE(settings.count(QStringLiteral("rc_lookahead")));
     EXPECT_EQ(settings.at(QStringLiteral("rc_lookahead")), QStringLiteral("10"));
-    EXPECT_EQ(settings[QStringLiteral("threads")], QString::number(alone));
+    expectThreads(settings);
 
     timeline.addFile(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, mediaFile(QStringLiteral("green"), 0, 500));
-    EXPECT_EQ(encoded(QStringLiteral("overlaid"))[QStringLiteral("threads")], QString::number(overlaid));
-
-    ASSERT_EQ(timeline.pip->SetEnabled(false), NLE_OK);  // a hidden track lays nothing over
-    EXPECT_EQ(encoded(QStringLiteral("hidden"))[QStringLiteral("threads")], QString::number(alone));
+    expectThreads(encoded(QStringLiteral("overlaid")));
 }
 
 // MLT's pool keeps every picture block it hands out: an export's frames in flight hold tens of

@@ -88,16 +88,6 @@ int64_t Program::timelineDuration(StreamKind kind) const
     return (kind == StreamKind::Video ? _content.videoGroup : _content.audioGroup)->end();
 }
 
-bool Program::hasOverlays() const
-{
-    std::lock_guard guard(_context->mutex());
-    const std::vector<ComPtr<Track>> tracks = _content.videoGroup->tracks();
-    return std::any_of(tracks.begin(), tracks.end(), [](const ComPtr<Track>& track) {
-        const int32_t kind = track->descriptor().kind;
-        return (kind == NLE_TRACK_PIP || kind == NLE_TRACK_TITLE) && track->isEnabled() && track->end() > 0;
-    });
-}
-
 int32_t Program::GetVideoTrackGroup(ITrackGroup** group)
 {
     return handOut(videoGroup(), group);

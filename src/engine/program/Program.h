@@ -28,9 +28,6 @@ public:
     QSize renderSize() const;
     // Where the last clip of the group ends: the length of the timeline's stream of `kind`.
     int64_t timelineDuration(StreamKind kind) const;
-    // True when an enabled picture-in-picture or title track holds a clip: pictures are laid
-    // over the main track's.
-    bool hasOverlays() const;
 
     int32_t GetVideoTrackGroup(ITrackGroup** group) override;
     int32_t GetAudioTrackGroup(ITrackGroup** group) override;

@@ -283,8 +283,7 @@ void ProjectFile::dropClipsOfNoLength()
 
 void ProjectFile::takeNewContent(int projectType, bool upgrade)
 {
-    delete g_CommonUndoManager;
-    g_CommonUndoManager = nullptr;
+    releaseCommonUndoManager();
     _timeline.setNewProjectType(projectType);
     _timeline.setStreamRenderSize(QSizeF(g_PreviewVideoWidth, g_PreviewVideoHeight));
     if (upgrade)
@@ -297,5 +296,5 @@ void ProjectFile::takeNewContent(int projectType, bool upgrade)
     dropUnheldMainTrackClips();
     _timeline.sortVideoTrackClips();
     _timeline.autoAdjustPIPTracks();
-    g_CommonUndoManager = new TQCustomUndoManager;
+    renewCommonUndoManager();
 }

@@ -11,6 +11,19 @@ TQCustomUndoManager* commonUndoManager()
     return g_CommonUndoManager;
 }
 
+TQCustomUndoManager& renewCommonUndoManager()
+{
+    releaseCommonUndoManager();
+    g_CommonUndoManager = new TQCustomUndoManager;
+    return *g_CommonUndoManager;
+}
+
+void releaseCommonUndoManager()
+{
+    delete g_CommonUndoManager;
+    g_CommonUndoManager = nullptr;
+}
+
 void TQCustomUndoManager::beginUndoGrouping()
 {
     // A change held in a group that was discarded was taken back with it.

@@ -24,8 +24,14 @@ private:
     std::atomic<bool> _isChangeNoticeHeld = false;
 };
 
-// The project's shared undo manager (owned; nil until the main window creates it).
+// The project's shared undo manager, owned by the two functions below, which alone make and
+// end it (test fixtures may set it themselves); null while there is no undo history.
 extern TQCustomUndoManager* g_CommonUndoManager;
 
 // The shared undo manager, or nullptr.
 TQCustomUndoManager* commonUndoManager();
+// The project's undo history starts afresh: the shared manager is replaced with an empty one
+// (a new main window, a new or opened project).
+TQCustomUndoManager& renewCommonUndoManager();
+// No undo history: the shared manager goes (while a project loads, and with the main window).
+void releaseCommonUndoManager();

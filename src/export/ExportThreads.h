@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// How an export shares the processors between the graph's render threads (MLT's, each
+// rendering a whole frame) and the encoder's threads, from the graph's measured cost per frame
+// against the encoder's.
+struct ExportThreads {
+    int render = 2;
+    int encoder = 1;
+
+    // x264's processor time per pixel of a picture at the export's settings (its default
+    // preset, 10 frames of look-ahead), in nanoseconds, as BM_ExportVsX264 measured it: 500
+    // frames of 1080p took x264 alone 48-53 s of processor time. Only its ratio to the
+    // graph's cost counts, and that is measured on the same processors, so machines of
+    // other speeds share it.
+    static constexpr double kEncoderNanosecondsPerPixel = 48.0;
+
+    // The split for a graph taking `graphSeconds` of processor time per picture (negative
+    // when unknown: counted as even) at `width` x `height` on `processors` processors.
+    static ExportThreads split(double graphSeconds, int width, int height, int processors);
+};

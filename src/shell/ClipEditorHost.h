@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "shell/EditorWindows.h"
+
+#include <QObject>
+#include <QTimer>
+
+class CommonClip;
+class MainWindow;
+class MainWndController;
+class PlayerViewController;
+class TimelineViewController;
+
+// The clip editors over the main window, as its controller hosts them: which editor fits the
+// selected clip, where each opens, and the main window blocked while one works and given
+// back after it. The editor windows themselves come from the controller's EditorWindows.
+// Main thread only.
+class ClipEditorHost : public QObject {
+    Q_OBJECT
+public:
+    // The title editor, beside the main window's left edge, its top this far below the main
+    // window's.
+    static constexpr int kCaptionEditorTop = 30;
+    // How long after a modal editor the preview redraws again.
+    static constexpr int kEnablePlayerUpdateDelayMs = 500;
+
+    explicit ClipEditorHost(MainWndController& host);
+
+    // The editor that opens for `clip` (KindCount: none).
+    static EditorWindows::Kind editorKindFor(const CommonClip& clip);
+    // A request for the selected clip over the main window and its preview.
+    EditorWindows::Request editorRequest() const;
+
+    // Opens the editor that fits the selected clip, with the main window blocked: a video or
+    // picture clip the media inspector (its transition selected: the transition chooser);
+    // sound the media inspector; an effect the effect editor; a title the title editor; a
+    // picture-in-picture clip its editor on the motion page. Nothing without a selected clip or
+    // while the timeline may not be worked on; the window is freed again when the editor does
+    // not open.
+    void performEditClip();
+    // Each opens its editor for the selected clip and answers whether it opened. The media and
+    // effect inspectors open centred on the screen a little above the middle, raised to end above
+    // the preview's transport bar when they would cover it.
+    bool showMediaEditWnd();
+    void clipRotateAction();
+    void beginCropEditAction();
+    void clickPowertoolAction();
+    bool showEffectEditAction();
+    bool showTransitionEditAction();
+    // The picture-in-picture editor, run modally, on the motion page or (false) the green
+    // screen page.
+    bool showPIPWnd(bool motion);
+    void showPIPWndThenShowGreenScreen();
+    // The title editor, beside the main window's left edge (kCaptionEditorTop below its top):
+    // as tall as it asks to be, but ending above the preview's transport bar and the timeline's
+    // tool bar when it reaches across them, and on the screen.
+    bool showCaptionEditorWindow();
+    // The modal editors' bracket: the timeline position is kept, then (editDidEnd) the sound
+    // comes back, the preview returns to the kept position and redraws again half a second
+    // later (delayEnablePlayerUpdate).
+    void editDidBegin();
+    void editDidEnd();
+    void delayEnablePlayerUpdate();
+    double keptEditPosition() const { return _currentProgress; }
+    // Any window closed: the inspectors it hosted are let go, and unless it was the main
+    // window itself, the main window and the preview's sound are given back.
+    void someWindowWillClose(const QWidget* window);
+    void PIPWindowWillClose();
+    void changeCaptionEditorOver();
+
+private:
+    bool openEditor(const CommonClip& clip);
+    // Runs the modal editor of `kind` inside the bracket; false when it did not open.
+    bool runModalEditor(EditorWindows::Kind kind, const EditorWindows::Request& request);
+    // The window's steps after an editor that did not open, or whose close went unannounced:
+    // the main window and the sound are given back.
+    void freeMainWindow();
+
+    MainWndController& _host;
+    EditorWindows& _editors;
+    MainWindow* _window;
+    PlayerViewController* _playerViewCtl;
+    TimelineViewController* _timelineViewCtrl;
+    double _currentProgress = 0;
+    bool _editing = false;
+    QTimer _playerUpdateTimer;
+};

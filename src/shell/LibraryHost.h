@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "shell/MainWindow.h"
+
+#include <array>
+#include <memory>
+
+class CategoryResourceViewDateSource;
+class MainWndController;
+class MediaResourceViewDateSource;
+class QAbstractButton;
+class ResourceViewController;
+
+// The library's pages in the main window, as its controller hosts them: the media list's
+// page and a page for each built-in category (titles, effects, picture-in-picture,
+// transitions, intros), one shown at a time as the category buttons choose, with their data
+// sources and the resource view controller whose delegate is the main window's controller.
+// The pages leave the window before their data sources go with the host. Main thread only.
+class LibraryHost {
+public:
+    LibraryHost(MainWndController& host, MainWindow& window);
+    ~LibraryHost();
+    LibraryHost(const LibraryHost&) = delete;
+    LibraryHost& operator=(const LibraryHost&) = delete;
+
+    ResourceViewController* resourceViewController() const { return _resourceViewController.get(); }
+    MediaResourceViewDateSource* mediaResourceDataSource() const { return _mediaResourceDataSource.get(); }
+    // The data source of a category's page other than the media page (null for Media).
+    CategoryResourceViewDateSource* categoryDataSource(MainWindow::Category category) const
+    {
+        return _categoryDataSources[category].get();
+    }
+
+    // Shows the category's page; a click on the lit button keeps it lit, clears the page's
+    // selection and gives the preview back to the timeline. `sender` is the button, whose state
+    // the click has already toggled (null: that category's button).
+    void clickResource(MainWindow::Category category, QAbstractButton* sender);
+    void showMediaResource(QAbstractButton* sender = nullptr);
+    // Switches every category button but `sender` off.
+    void resetResourceButtonState(QAbstractButton* sender);
+    // Clears the selection of each category whose button is on.
+    void removeResourceSelectedState();
+    // A lit category button opens its page again.
+    void performOpenResourcePage(QAbstractButton* sender);
+    MainWindow::Category shownCategory() const;
+    void reloadShownResourcePage();
+    // Shows the media page, which lists the new files; a recording the media page waits for
+    // is selected and shown in the preview.
+    void recordFileAdddComplete();
+    // Every page lets go of its resources (the program ends).
+    void clearAllResouces();
+
+private:
+    void showResourcePage(MainWindow::Category category);
+    void clearCategorySelection(MainWindow::Category category);
+
+    MainWndController& _host;
+    MainWindow* _window;
+    std::unique_ptr<ResourceViewController> _resourceViewController;
+    std::unique_ptr<MediaResourceViewDateSource> _mediaResourceDataSource;
+    std::array<std::unique_ptr<CategoryResourceViewDateSource>, MainWindow::CategoryCount> _categoryDataSources;
+};

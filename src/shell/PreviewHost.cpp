@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/PreviewHost.h"
+
+#include "model/core/GlobalKeys.h"
+#include "model/project/CommonTimeline.h"
+#include "pip_title/CaptionEditorWindowController.h"
+#include "player/MyPlayer.h"
+#include "player/PlayerViewController.h"
+#include "shell/MainWndController.h"
+#include "shell/PIPOverlayHost.h"
+#include "timeline/TimelinePlayerSync.h"
+#include "timeline/TimelineViewController.h"
+#include "toolkit/TQTimeView.h"
+
+#include <QShortcut>
+
+namespace {
+
+// Where the time display draws its first digit, and its frame rate.
+const QPointF kTimeDisplayPoint(4, 10);
+constexpr double kTimeDisplayFrameRate = 25;
+constexpr int kPlayerFrameDelayMs = 1000;
+
+// The title editor's overlays of its lines on the preview are hidden while the preview plays.
+void hideCaptionLineOverlays(QWidget* captionEditor, bool hide)
+{
+    if (auto* editor = qobject_cast<CaptionEditorWindowController*>(captionEditor))
+        editor->hidedCaptionClipsEditor(hide);
+}
+
+}  // namespace
+
+PreviewHost::PreviewHost(MainWndController& host, PlayerViewController& preview)
+    : _host(host), _window(host.window()), _playerViewCtl(&preview), _editors(host.editorWindows())
+{
+    _playerViewCtl->setDelegate(this);
+    _window->playerRevealTime()->drawTime(0, kTimeDisplayPoint, true, kTimeDisplayFrameRate);
+    addPreviewKeys();
+    _playerFrameTimer.setSingleShot(true);
+    _playerFrameTimer.setInterval(kPlayerFrameDelayMs);
+    connect(&_playerFrameTimer, &QTimer::timeout, this, &PreviewHost::updatePlayerViewFrame);
+    _playResourceTimer.setSingleShot(true);
+    // Precise: a coarse timer may fire up to 5 % early, before the half second is up.
+    _playResourceTimer.setTimerType(Qt::PreciseTimer);
+    _playResourceTimer.setInterval(kPlayResourceDelayMs);
+    connect(&_playResourceTimer, &QTimer::timeout, this, &PreviewHost::doPlayerResource);
+}
+
+PreviewHost::~PreviewHost()
+{
+    _playResourceTimer.stop();
+    _playerViewCtl->cancelPlayerResource();
+    _playerViewCtl->setDelegate(nullptr);
+}
+
+void PreviewHost::addPreviewKeys()
+{
+    using Step = void (PlayerViewController::*)(QObject*);
+    const std::pair<Qt::Key, Step> keys[] = {
+        {Qt::Key_Space, &PlayerViewController::play},
+        {Qt::Key_Left, &PlayerViewController::back},
+        {Qt::Key_Right, &PlayerViewController::next},
+    };
+    for (const auto& [key, step] : keys) {
+        auto* shortcut = new QShortcut(QKeySequence(key), _window);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] { (_playerViewCtl->*step)(nullptr); });
+    }
+}
+
+void PreviewHost::loadTimelineIntoPreview(double seconds)
+{
+    _playerViewCtl->setPlayerResource(PlayerViewController::getPlayResourceFromTimeline(), 0, -1, seconds, false);
+}
+
+double PreviewHost::timelinePosition() const
+{
+    // As last set (a seek, a drag, the player's report), not read back from the drawn line,
+    // which moves only once the player reports the frame shown: an editor opened before that
+    // would put the preview back at 0 s when it closes.
+    return _host.timelineViewController()->playerSync().curVernierTime() / 1000.0;
+}
+
+void PreviewHost::showTimeline()
+{
+    if (_playerViewCtl->currentPlayResourceType() != StreamKind::Timeline)
+        loadTimelineIntoPreview(timelinePosition());
+}
+
+// No resource: the preview goes back to the timeline. A resource: the preview shows it and,
+// when the choice asks for playback (any user information), plays it a moment later.
+void PreviewHost::resourceSelectDidChanged(const platform::Notification& notification)
+{
+    // The controller answers this as the track area's and the clip views' delegate alike.
+    static_cast<TimelineViewDelegate*>(_host.timelineViewController())->resetAllFocusClipViews();
+    const auto resource = notification.object.value<std::shared_ptr<CommonResource>>();
+    if (!resource) {
+        if (_playerViewCtl->currentPlayResourceType() != StreamKind::Timeline) {
+            _playerViewCtl->stop(nullptr);
+            loadTimelineIntoPreview(timelinePosition());
+        }
+        return;
+    }
+    _playerViewCtl->setPlayerResource(resource->resourceStream(), 0, -1, 0, false);
+    _playerViewCtl->updateBtnState();
+    if (!notification.userInfo.isEmpty())
+        _playResourceTimer.start();
+}
+
+void PreviewHost::doPlayerResource()
+{
+    if (!_playerViewCtl->player()->isPlay())
+        _playerViewCtl->play(nullptr);
+}
+
+void PreviewHost::playerProgressTimeDidChanged(const platform::Notification& notification)
+{
+    _window->playerRevealTime()->drawTime(notification.userInfo.value(kPlayerNewPosKey).toLongLong(), kTimeDisplayPoint,
+                                          true, kTimeDisplayFrameRate);
+    // The timeline moves its playhead on the same notice, maybe after this: the buttons that
+    // depend on the playhead are weighed once it has.
+    QMetaObject::invokeMethod(&_host, &MainWndController::updateButtonState, Qt::QueuedConnection);
+}
+
+void PreviewHost::updatePlayerViewFrame()
+{
+    _playerViewCtl->updatePlayViewFrame();
+}
+
+void PreviewHost::dispatchAsyncUpdatePlayerViewFrame()
+{
+    _playerFrameTimer.start();
+}
+
+void PreviewHost::playerOfPlayerViewControllerIsUsed(PlayerViewController*)
+{
+    _host.mediaBrowserWindow()->stopMediaBrowserPlayer();
+}
+
+void PreviewHost::playerWillStart()
+{
+    if (!_editors.isVisible(EditorWindows::Caption))
+        return;
+    CommonTimeline::defaultCommonTimeline().setTrackEnable(true, {TrackType::Title, 0});
+    hideCaptionLineOverlays(_editors.window(EditorWindows::Caption), true);
+}
+
+void PreviewHost::playerWillPaused()
+{
+    if (!_editors.isVisible(EditorWindows::Caption))
+        return;
+    CommonTimeline::defaultCommonTimeline().setTrackEnable(false, {TrackType::Title, 0});
+    hideCaptionLineOverlays(_editors.window(EditorWindows::Caption), false);
+    QMetaObject::invokeMethod(_playerViewCtl->player(), &MyPlayer::update, Qt::QueuedConnection);
+}
+
+void PreviewHost::playerPaused()
+{
+    _host.updateButtonState();
+    _host.checkIsNeedToAddPIP();
+}
+
+void PreviewHost::playerBackOrNextFrame(bool next)
+{
+    _host.timelineViewController()->playerSync().playerBackOrNextFrame(next);
+}
+
+void PreviewHost::PlayerWillEnterFullScreen()
+{
+    _host.pipOverlay().setFullMode(true);
+}
+
+void PreviewHost::playerWillExitFullScreen()
+{
+    _host.pipOverlay().setFullMode(false);
+}
+
+void PreviewHost::mainPlayerDidStop()
+{
+    playerWillPaused();
+}

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/Notification.h"
+#include "player/PlayerViewControllerDelegate.h"
+
+#include <QObject>
+#include <QTimer>
+
+class EditorWindows;
+class MainWindow;
+class MainWndController;
+class PlayerViewController;
+
+// The main window's preview, as its controller hosts it: what the preview shows (the timeline,
+// or a resource chosen in the library, played a moment later when the choice asks for it), the
+// time display that follows the player, the keys that play and step the preview from anywhere
+// in the window, and the preview's reports (it is the preview's delegate). Made by the main
+// window's controller right after the preview; main thread only.
+class PreviewHost : public QObject, public PlayerViewControllerDelegate {
+    Q_OBJECT
+public:
+    // A resource chosen with playback plays this long after the choice (a newer choice
+    // replaces a waiting one).
+    static constexpr int kPlayResourceDelayMs = 500;
+
+    PreviewHost(MainWndController& host, PlayerViewController& preview);
+    ~PreviewHost() override;
+
+    // The timeline's streams into the preview at `seconds`, not playing.
+    void loadTimelineIntoPreview(double seconds);
+    // The timeline's current position in seconds.
+    double timelinePosition() const;
+    // Gives the preview back to the timeline, at its position, unless it shows it already.
+    void showTimeline();
+    // The library's choice changed (the notice's object is the resource, or none).
+    void resourceSelectDidChanged(const platform::Notification& notification);
+    bool isPlayResourcePending() const { return _playResourceTimer.isActive(); }
+    // The time display shows the player's new position.
+    void playerProgressTimeDidChanged(const platform::Notification& notification);
+    void updatePlayerViewFrame();
+    // updatePlayerViewFrame one second later.
+    void dispatchAsyncUpdatePlayerViewFrame();
+    bool isPlayerViewFrameUpdatePending() const { return _playerFrameTimer.isActive(); }
+
+    // ---- the preview's reports -------------------------------------------------------------
+    // The preview is about to play: the media browser's preview stops.
+    void playerOfPlayerViewControllerIsUsed(PlayerViewController* pane) override;
+    // While the title editor is shown, the title track plays with the preview and the
+    // editor's overlays of its lines are hidden; on pause they come back.
+    void playerWillStart() override;
+    void playerWillPaused() override;
+    void playerPaused() override;
+    void playerBackOrNextFrame(bool next) override;
+    void PlayerWillEnterFullScreen() override;
+    void playerWillExitFullScreen() override;
+    // The preview's player reached the end of what it played.
+    void mainPlayerDidStop();
+
+private:
+    // Space, Left and Right play or pause and step the preview from anywhere in the window; a
+    // text field with the focus keeps them.
+    void addPreviewKeys();
+    void doPlayerResource();
+
+    MainWndController& _host;
+    MainWindow* _window;
+    PlayerViewController* _playerViewCtl;
+    EditorWindows& _editors;
+    QTimer _playerFrameTimer;
+    QTimer _playResourceTimer;
+};

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "model/project/CommonTimelineDelegate.h"
+#include "shell/EditorWindows.h"
+
+#include <QString>
+
+class MainWindow;
+class MainWndController;
+class PlayerViewController;
+class TimelineViewController;
+
+// The recorders over the main window, as its controller hosts them: the camera recorder,
+// whose movie joins the media list (the host is the model's delegate for that import), and
+// the voice-over recorder over the timeline. Each runs modally, centred on the main window;
+// the windows come from the controller's EditorWindows. Main thread only.
+class RecorderHost : public CommonTimelineDelegate {
+public:
+    // How long each of the two waits for the preview's load before the voice-over lasts.
+    static constexpr int kWaitPlayerStreamsMs = 500;
+
+    explicit RecorderHost(MainWndController& host);
+    ~RecorderHost() override;
+    RecorderHost(const RecorderHost&) = delete;
+    RecorderHost& operator=(const RecorderHost&) = delete;
+
+    // The camera recorder, run modally over the main window; its movie joins the media list.
+    void openVideoRecorder();
+    // The voice-over recorder over the timeline, run modally after the preview has loaded the
+    // timeline. Busy from its first step: a second command meanwhile is ignored.
+    void clickAudioRecord();
+    bool isAudioRecordBusy() const { return _audioRecordBusy; }
+    void waitPlayerChangeMediaStreams();
+
+    // The recorders' reports.
+    void finishRecordingVideoToOutputFile(const QString& path);
+    void startAudioRecordingToOutputFile(const QString& path);
+    // `milliseconds` recorded so far.
+    void recordingAudioProgress(qint64 milliseconds, const QString& path);
+    void finishRecordingAudioToOutputFile(const QString& path);
+    // The model's import of a recording ended: the host's recordFileAdddComplete on a later
+    // turn of the event loop.
+    void timelineAddingFilesComplete() override;
+
+private:
+    // Runs the recorder of `kind` centred on the main window; false when it did not open.
+    bool runRecorder(EditorWindows::Kind kind);
+
+    MainWndController& _host;
+    EditorWindows& _editors;
+    MainWindow* _window;
+    PlayerViewController* _playerViewCtl;
+    TimelineViewController* _timelineViewCtrl;
+    bool _audioRecordBusy = false;
+};
