@@ -31,7 +31,8 @@
 //                     follow it (the preview's picture, made on the player's thread, is not
 //                     waited for), then the events it left run (target 10 ms). `model_ms` is the
 //                     model's and undo's part, `views_ms` the views' (the window's reaction to
-//                     the notice and the events after it).
+//                     the notice and the events after it), `cpu_ms` the main thread's processor
+//                     time for the whole, which a loaded machine moves less.
 //
 //   build/bench/timeline_controller_bench   (the rich project's media are made with ffmpeg)
 
@@ -68,6 +69,7 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -355,6 +357,14 @@ std::shared_ptr<CommonClip> copyOf(const CommonClip& clip)
     return copy;
 }
 
+// The processor time of the calling thread so far, in milliseconds.
+double threadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 // The main window's part after a project change, without the preview's picture (made later on
 // the player's thread): the main track laid out, the views rebuilt and the buttons' state asked.
 void followAsTheWindow(TimelineViewController& controller)
@@ -389,10 +399,13 @@ void BM_ModelEditAmongViews(benchmark::State& state)
     TQCustomUndoManager& undo = *commonUndoManager();
     double views = 0;
     double calls = 0;
+    double cpu = 0;
     // The time of `work` until the events it left have run, in seconds; its views' share goes
-    // to `views` and the rest to `calls`, in milliseconds, when it is the timed step.
+    // to `views`, the rest to `calls` and the main thread's processor time to `cpu`, in
+    // milliseconds, when it is the timed step.
     const auto step = [&](bool timedStep, auto work) {
         viewsInStep = 0;
+        const double cpuBefore = threadCpuMilliseconds();
         QElapsedTimer clock;
         clock.start();
         work();
@@ -403,6 +416,7 @@ void BM_ModelEditAmongViews(benchmark::State& state)
         if (timedStep) {
             views += viewsInStep;
             calls += seconds * 1e3 - viewsInStep;
+            cpu += threadCpuMilliseconds() - cpuBefore;
         }
         return seconds;
     };
@@ -417,6 +431,7 @@ void BM_ModelEditAmongViews(benchmark::State& state)
     }
     state.counters["model_ms"] = calls / double(state.iterations());
     state.counters["views_ms"] = views / double(state.iterations());
+    state.counters["cpu_ms"] = cpu / double(state.iterations());
     state.counters["clips"] = [] {
         int count = 0;
         for (const std::shared_ptr<CommonTrack>& track : model().allTrack())
