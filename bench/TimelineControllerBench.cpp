@@ -424,8 +424,7 @@ void BM_ModelEditAmongViews(benchmark::State& state)
         const ClipList mainTrack = model().allClipByTrackType({TrackType::Video, 0});
         const std::shared_ptr<CommonClip>& middle = mainTrack[mainTrack.size() / 2];
         const std::shared_ptr<CommonClip> added = edit == bench::MainTrackEdit::Insert ? copyOf(*middle) : nullptr;
-        const double edited =
-            step(!undoStep, [&] { bench::editMainTrackClip(edit, middle, added, 3 * kClipStep); });
+        const double edited = step(!undoStep, [&] { bench::editMainTrackClip(edit, middle, added, 3 * kClipStep); });
         const double undone = step(undoStep, [&] { undo.undo(); });
         state.SetIterationTime(undoStep ? undone : edited);
     }

@@ -796,14 +796,14 @@ std::shared_ptr<CommonTrack> CommonTimeline::trackOfClip(const CommonClip* clip)
 
 std::shared_ptr<CommonClip> CommonTimeline::neighbourOfClip(const CommonClip* clip, int step) const
 {
+    if (!clip)
+        return nullptr;
     int index = -1;
-    const std::shared_ptr<CommonTrack> track =
-        clip ? firstTrackHolding(*this, *clip,
-                                 [clip, &index](const CommonTrack& track) {
-                                     index = track.indexOfClip(clip);
-                                     return index >= 0;
-                                 })
-             : nullptr;
+    const auto holds = [clip, &index](const CommonTrack& track) {
+        index = track.indexOfClip(clip);
+        return index >= 0;
+    };
+    const std::shared_ptr<CommonTrack> track = firstTrackHolding(*this, *clip, holds);
     if (!track)
         return nullptr;
     const ClipList clips = track->getAllClips();
