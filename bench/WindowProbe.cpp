@@ -316,7 +316,7 @@ private:
     qint64 _project = 0;  // when the window's title named the project
     qint64 _timeline = 0;
     qint64 _picture = 0;
-    QHash<const QWidget*, int> _picturesShown;  // each surface's count of pictures noted
+    QHash<const QWidget*, int> _picturesShown;   // each surface's count of pictures noted
     QList<std::pair<qint64, QImage>> _pictures;  // since the last edit: when shown, and what
     bool _opened = false;
 };
