@@ -773,7 +773,7 @@ std::shared_ptr<CommonTrack> firstTrackHolding(const CommonTimeline& timeline, c
 {
     if (const TrackType kind = CommonTrack::trackTypeOfClipType(clip.clipType()); kind == TrackType::PIP) {
         for (int i = 0; i < timeline.PIPTrackCount(); ++i) {
-            if (std::shared_ptr<CommonTrack> track = timeline.CommonTrackByType({kind, i}); holds(*track))
+            if (std::shared_ptr<CommonTrack> track = timeline.CommonTrackByType({kind, i}); track && holds(*track))
                 return track;
         }
     } else if (std::shared_ptr<CommonTrack> track = timeline.CommonTrackByType({kind, 0}); track && holds(*track)) {
