@@ -442,7 +442,7 @@ TEST_F(TimelineCommandsTest, SplitDetachAndMuteAreOneUndoStepEach)
          [] { return track(TrackType::Video)->getAllClips().size() == 2; }},
         {"detach audio", [](TimelineViewController& c) { c.detachAudio(); },
          [] { return track(TrackType::Audio)->getAllClips().size() == 1; }},
-        {"mute", [](TimelineViewController& c) { c.muteClip(title("Mute")); },
+        {"mute", [](TimelineViewController& c) { c.muteClip(MuteAction::Mute); },
          [&clip] { return clip->getAudioVolume() == 0; }},
     };
     for (const Case& c : cases) {
@@ -470,7 +470,7 @@ TEST_F(TimelineCommandsTest, CommandsWithoutASelectedClipChangeNothing)
     playheadAt(1000);
     undoManager().removeAllActions();
     const SavedProject before(timeline());
-    controller().muteClip(title("Mute"));
+    controller().muteClip(MuteAction::Mute);
     controller().deleteMotion();
     settle();
     EXPECT_FALSE(undoManager().canUndo());
