@@ -25,11 +25,6 @@
 
 namespace {
 
-CommonTimeline& timeline()
-{
-    return CommonTimeline::defaultCommonTimeline();
-}
-
 class EndOfImport : public CommonTimelineDelegate {
 public:
     void timelineAddingFilesComplete() override { done = true; }
@@ -40,7 +35,7 @@ public:
 void freshProject(benchmark::State& state)
 {
     state.PauseTiming();
-    timeline().initService();
+    CommonTimeline::defaultCommonTimeline().initService();
     delete g_CommonUndoManager;
     g_CommonUndoManager = new TQCustomUndoManager;
     state.ResumeTiming();
@@ -50,9 +45,9 @@ bool ready(benchmark::State& state)
 {
     if (benchMediaFiles().isEmpty())
         state.SkipWithError("ffmpeg cannot make the media files");
-    else if (!timeline().resource())
+    else if (!CommonTimeline::defaultCommonTimeline().resource())
         state.SkipWithError("the resource library did not start");
-    return !benchMediaFiles().isEmpty() && timeline().resource();
+    return !benchMediaFiles().isEmpty() && CommonTimeline::defaultCommonTimeline().resource();
 }
 
 void BM_ImportFiles(benchmark::State& state)
@@ -62,11 +57,11 @@ void BM_ImportFiles(benchmark::State& state)
     for (auto _ : state) {
         freshProject(state);
         EndOfImport end;
-        timeline().setDelegate(&end);
-        timeline().addFilesToTrack(benchMediaFiles(), {TrackType::Video, 0}, 0);
+        CommonTimeline::defaultCommonTimeline().setDelegate(&end);
+        CommonTimeline::defaultCommonTimeline().addFilesToTrack(benchMediaFiles(), {TrackType::Video, 0}, 0);
         while (!end.done)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        timeline().setDelegate(nullptr);
+        CommonTimeline::defaultCommonTimeline().setDelegate(nullptr);
     }
     countPerFile(state, int(benchMediaFiles().size()));
 }
@@ -78,7 +73,7 @@ void BM_CreateResources(benchmark::State& state)
         return;
     for (auto _ : state) {
         for (const QString& file : benchMediaFiles())
-            benchmark::DoNotOptimize(timeline().createMediaResourceByFile(file));
+            benchmark::DoNotOptimize(CommonTimeline::defaultCommonTimeline().createMediaResourceByFile(file));
     }
     countPerFile(state, int(benchMediaFiles().size()));
 }
@@ -91,7 +86,7 @@ void BM_PlaceResources(benchmark::State& state)
     static const std::vector<std::shared_ptr<CommonResource>> made = [] {
         std::vector<std::shared_ptr<CommonResource>> resources;
         for (const QString& file : benchMediaFiles())
-            resources.push_back(timeline().createMediaResourceByFile(file));
+            resources.push_back(CommonTimeline::defaultCommonTimeline().createMediaResourceByFile(file));
         return resources;
     }();
     const int count = int(state.range(0));
@@ -117,6 +112,6 @@ int main(int argc, char** argv)
     setenv("XDG_CACHE_HOME", (root + "/.cache").constData(), 1);
     return bench::runInApplication<QGuiApplication>(argc, argv, [] {
         QCoreApplication::setApplicationName(QStringLiteral("Dravonix Video Editor"));
-        timeline().initNLEResourceLib();
+        CommonTimeline::defaultCommonTimeline().initNLEResourceLib();
     });
 }

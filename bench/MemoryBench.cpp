@@ -35,15 +35,10 @@ constexpr int kClips = 300;
 constexpr int kWarmRounds = 20;
 constexpr int64_t kClipLength = 2000;
 
-CommonTimeline& timeline()
-{
-    return CommonTimeline::defaultCommonTimeline();
-}
-
 ComPtr<IClip> engineClip(int32_t kind, INLEResource* resource, int64_t start)
 {
     ComPtr<IClip> clip;
-    timeline().service()->CreateClip({kind, resource}, clip.put());
+    CommonTimeline::defaultCommonTimeline().service()->CreateClip({kind, resource}, clip.put());
     clip->SetSourceStart(start);
     clip->SetSourceEnd(start + kClipLength);
     return clip;
@@ -53,15 +48,16 @@ ComPtr<IClip> engineClip(int32_t kind, INLEResource* resource, int64_t start)
 // generated files, every third with a dissolve into the next.
 void fillProject()
 {
-    timeline().initService();
+    CommonTimeline::defaultCommonTimeline().initService();
     std::vector<ComPtr<INLEResource>> media;
     for (const char* pattern : {"testsrc2", "smptebars", "rgbtestsrc"}) {
         const QString path = bench::mediaFile(QString::fromLatin1(pattern), 8, {320, 180});
         media.emplace_back(makeCom<engine::MediaResource>(
             engine::MediaResource::Description{NLE_RESOURCE_VIDEO, QString::fromLatin1(pattern), path, {}, 8000}));
     }
-    const std::shared_ptr<CommonTrack> main = timeline().CommonTrackByType({TrackType::Video, 0});
-    timeline().setDisabledSortVideoTracks(true);
+    const std::shared_ptr<CommonTrack> main =
+        CommonTimeline::defaultCommonTimeline().CommonTrackByType({TrackType::Video, 0});
+    CommonTimeline::defaultCommonTimeline().setDisabledSortVideoTracks(true);
     for (int i = 0; i < kClips; ++i) {
         INLEResource* resource = media[i % media.size()].get();
         const int64_t start = int64_t{i % 3} * 2000;
@@ -73,23 +69,23 @@ void fillProject()
         if (i % 3 == 0)
             clip->setTransitionClip(engineClip(NLE_CLIP_TRANSITION, nullptr, 0).get());
     }
-    timeline().setDisabledSortVideoTracks(false);
-    timeline().sortVideoTrackClips();
+    CommonTimeline::defaultCommonTimeline().setDisabledSortVideoTracks(false);
+    CommonTimeline::defaultCommonTimeline().sortVideoTrackClips();
 }
 
 // One round's edit on the clip at `index` of the main track, as one undo group.
 void edit(int index, bool deleteAndUndo, int round)
 {
     const std::shared_ptr<CommonClip> clip =
-        timeline().CommonTrackByType({TrackType::Video, 0})->getAllClips().at(index);
+        CommonTimeline::defaultCommonTimeline().CommonTrackByType({TrackType::Video, 0})->getAllClips().at(index);
     g_CommonUndoManager->beginUndoGrouping();
     if (deleteAndUndo) {
-        timeline().resetAllFocusClips();
+        CommonTimeline::defaultCommonTimeline().resetAllFocusClips();
         clip->setFocus(true);
-        timeline().deleteFocusClips();
+        CommonTimeline::defaultCommonTimeline().deleteFocusClips();
     } else {
         clip->rightTrimTime(round % 2 ? 40 : -40);
-        timeline().sortVideoTrackClips();
+        CommonTimeline::defaultCommonTimeline().sortVideoTrackClips();
     }
     g_CommonUndoManager->endUndoGrouping();
     if (deleteAndUndo)
@@ -107,8 +103,8 @@ void BM_MemoryAfterProjectEditRounds(benchmark::State& state)
     delete g_CommonUndoManager;
     g_CommonUndoManager = new TQCustomUndoManager;
     ComPtr<IMediaStream> video, audio;
-    timeline().program()->GetVideoStream(video.put());
-    timeline().program()->GetAudioStream(audio.put());
+    CommonTimeline::defaultCommonTimeline().program()->GetVideoStream(video.put());
+    CommonTimeline::defaultCommonTimeline().program()->GetAudioStream(audio.put());
     QWidget host;
     host.resize(320, 180);
     host.show();

@@ -32,11 +32,6 @@ namespace {
 
 constexpr int kMediaFiles = 100;
 
-CommonTimeline& timeline()
-{
-    return CommonTimeline::defaultCommonTimeline();
-}
-
 // A bench's own folder, with the user defaults (where a save remembers its file) in it.
 struct Workspace {
     Workspace() : defaults(folder.filePath(QStringLiteral("defaults.plist")))
@@ -52,7 +47,7 @@ struct Workspace {
 ComPtr<IClip> engineClip(int32_t kind, INLEResource* resource, int64_t length, int index)
 {
     ComPtr<IClip> clip;
-    timeline().service()->CreateClip({kind, resource}, clip.put());
+    CommonTimeline::defaultCommonTimeline().service()->CreateClip({kind, resource}, clip.put());
     clip->SetSourceEnd(length);
     auto* own = dynamic_cast<engine::Clip*>(clip.get());
     own->setSetting(QStringLiteral("volume"), 80 + index % 20);
@@ -65,7 +60,7 @@ void add(TrackType trackType, int trackIndex, const std::shared_ptr<CommonClip>&
          int64_t position)
 {
     clip->setClipType(clipType);
-    timeline().CommonTrackByType({trackType, trackIndex})->addClip(clip, position);
+    CommonTimeline::defaultCommonTimeline().CommonTrackByType({trackType, trackIndex})->addClip(clip, position);
 }
 
 // A fresh project of `clips` model clips (a multiple of 1,000) over 100 existing media files.
@@ -75,7 +70,7 @@ void add(TrackType trackType, int trackIndex, const std::shared_ptr<CommonClip>&
 // after every add when `layoutEachClip` (as clips placed one at a time are laid out).
 void fillProject(const QString& mediaFolder, int clips, bool layoutEachClip = false)
 {
-    timeline().initService();
+    CommonTimeline::defaultCommonTimeline().initService();
     std::vector<ComPtr<INLEResource>> media;
     for (int i = 0; i < kMediaFiles; ++i) {
         const QString path = mediaFolder + QStringLiteral("/clip%1.mov").arg(i);
@@ -85,7 +80,7 @@ void fillProject(const QString& mediaFolder, int clips, bool layoutEachClip = fa
     }
     const auto mediaAt = [&media](int i) { return media[i % kMediaFiles].get(); };
     const int hundreds = clips / 10;
-    timeline().setDisabledSortVideoTracks(!layoutEachClip);
+    CommonTimeline::defaultCommonTimeline().setDisabledSortVideoTracks(!layoutEachClip);
     int index = 0;
     for (int i = 0; i < 4 * hundreds; ++i, ++index) {
         const bool image = i % 4 == 3;
@@ -111,21 +106,21 @@ void fillProject(const QString& mediaFolder, int clips, bool layoutEachClip = fa
             add(TrackType::PIP, pip,
                 PIPClip::clipWithPointer(engineClip(NLE_CLIP_PIP_VIDEO, mediaAt(i + pip), 3000, index).get()),
                 ClipType::PIPVideo, at);
-            timeline().autoAdjustPIPTracks();
+            CommonTimeline::defaultCommonTimeline().autoAdjustPIPTracks();
         }
         add(TrackType::Audio, 0, AudioClip::clipWithPointer(engineClip(NLE_CLIP_AUDIO, mediaAt(i), 4000, index).get()),
             ClipType::Audio, at);
         add(TrackType::Music, 0, AudioClip::clipWithPointer(engineClip(NLE_CLIP_AUDIO, mediaAt(i), 4000, index).get()),
             ClipType::Music, at);
     }
-    timeline().setDisabledSortVideoTracks(false);
-    timeline().sortVideoTrackClips();
+    CommonTimeline::defaultCommonTimeline().setDisabledSortVideoTracks(false);
+    CommonTimeline::defaultCommonTimeline().sortVideoTrackClips();
 }
 
 int modelClips()
 {
     int count = 0;
-    for (const std::shared_ptr<CommonTrack>& track : timeline().allTrack())
+    for (const std::shared_ptr<CommonTrack>& track : CommonTimeline::defaultCommonTimeline().allTrack())
         count += static_cast<int>(track->getAllClips().size());
     return count;
 }
@@ -147,8 +142,8 @@ BenchProject& project(int clips)
         fillProject(current.workspace->folder.path(), clips);
         current.document = current.workspace->folder.filePath(QStringLiteral("Bench.dvproj"));
         QDir().mkpath(current.document);
-        timeline().saveToFile(current.document);
-        timeline().loadFromFile(current.document);
+        CommonTimeline::defaultCommonTimeline().saveToFile(current.document);
+        CommonTimeline::defaultCommonTimeline().loadFromFile(current.document);
         current.clips = clips;
     }
     return current;
@@ -158,7 +153,7 @@ void BM_ModelSaveProject(benchmark::State& state)
 {
     const BenchProject& bench = project(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        if (!timeline().saveToFile(bench.document))
+        if (!CommonTimeline::defaultCommonTimeline().saveToFile(bench.document))
             state.SkipWithError("save failed");
     }
     state.counters["clips"] = modelClips();
@@ -168,9 +163,9 @@ void BM_ModelSaveProject(benchmark::State& state)
 void BM_ModelLoadProject(benchmark::State& state)
 {
     const BenchProject& bench = project(static_cast<int>(state.range(0)));
-    timeline().saveToFile(bench.document);
+    CommonTimeline::defaultCommonTimeline().saveToFile(bench.document);
     for (auto _ : state) {
-        if (!timeline().loadFromFile(bench.document))
+        if (!CommonTimeline::defaultCommonTimeline().loadFromFile(bench.document))
             state.SkipWithError("load failed");
     }
     state.counters["clips"] = modelClips();
@@ -183,7 +178,8 @@ const std::pair<Edit, std::string> kEdits[] = {
 // A main-track clip in the middle of the project.
 std::shared_ptr<CommonClip> middleClip()
 {
-    const ClipList clips = timeline().CommonTrackByType({TrackType::Video, 0})->getAllClips();
+    const ClipList clips =
+        CommonTimeline::defaultCommonTimeline().CommonTrackByType({TrackType::Video, 0})->getAllClips();
     return clips[clips.size() / 2];
 }
 

@@ -25,11 +25,6 @@
 namespace bench {
 namespace {
 
-CommonTimeline& timeline()
-{
-    return CommonTimeline::defaultCommonTimeline();
-}
-
 // A 1280 by 720 picture of coloured bands.
 QString pictureFile()
 {
@@ -59,12 +54,12 @@ QString soundFile()
 // The file imported as an import does it: a resource that joins the media list.
 std::shared_ptr<CommonResource> imported(const QString& path, ResourceType type = ResourceType::Unknown)
 {
-    std::shared_ptr<CommonResource> resource = timeline().createMediaResourceByFile(path);
+    std::shared_ptr<CommonResource> resource = CommonTimeline::defaultCommonTimeline().createMediaResourceByFile(path);
     if (!resource)
         return nullptr;
     if (type != ResourceType::Unknown)
         resource->setType(type);
-    timeline().addCommonResourceToFileResourceManager(resource);
+    CommonTimeline::defaultCommonTimeline().addCommonResourceToFileResourceManager(resource);
     return resource;
 }
 
@@ -88,7 +83,7 @@ std::vector<std::shared_ptr<CommonResource>> importedCopies(const QStringList& s
 // The library's resources of `type`, taken in turn.
 class Cycle {
 public:
-    explicit Cycle(ResourceType type) : _resources(timeline().allResourcesByType(type)) {}
+    explicit Cycle(ResourceType type) : _resources(CommonTimeline::defaultCommonTimeline().allResourcesByType(type)) {}
     std::shared_ptr<CommonResource> next()
     {
         return _resources.isEmpty() ? nullptr : _resources[_next++ % _resources.size()];
@@ -103,7 +98,8 @@ std::shared_ptr<CommonClip> place(const std::shared_ptr<CommonResource>& resourc
                                   int64_t position)
 {
     const ClipList clips = ResourceClips::createClipsByResource(resource, trackType);
-    if (clips.isEmpty() || !timeline().addClip(clips.first(), {trackType, trackIndex}, position))
+    if (clips.isEmpty()
+        || !CommonTimeline::defaultCommonTimeline().addClip(clips.first(), {trackType, trackIndex}, position))
         return nullptr;
     return clips.first();
 }
@@ -125,15 +121,15 @@ bool startRichLibrary()
     static const bool started = [] {
         InitGlobalData();
         CommonTimeline::setResourceLibFactory(CreateNLEResourceLibInstance);
-        timeline().initNLEResourceLib();
-        return timeline().resource() != nullptr;
+        CommonTimeline::defaultCommonTimeline().initNLEResourceLib();
+        return CommonTimeline::defaultCommonTimeline().resource() != nullptr;
     }();
     return started;
 }
 
 void fillRichProject(int clips)
 {
-    timeline().clearTimeline(0);
+    CommonTimeline::defaultCommonTimeline().clearTimeline(0);
     const int thousands = clips / 1000;
     const auto videos =
         importedCopies({mediaFile(QStringLiteral("testsrc2"), 10), mediaFile(QStringLiteral("smptebars"), 10)},
@@ -167,7 +163,7 @@ void fillRichProject(int clips)
             clip->setTransitionResource(transitions.next());
             clip->setTransitionDuration(kTransition);
         }
-        end = timeline().CommonTrackByType({TrackType::Video, 0})->lastClipEnd();
+        end = CommonTimeline::defaultCommonTimeline().CommonTrackByType({TrackType::Video, 0})->lastClipEnd();
     }
 
     // Everything else spread along it: per step an effect, a title, two overlays, and a sound
@@ -195,7 +191,7 @@ void fillRichProject(int clips)
                                                                           0, int64_t{i / 2} * 2 * step)))
             setSound(*audio, i);
     }
-    timeline().resetAllFocusClips();
+    CommonTimeline::defaultCommonTimeline().resetAllFocusClips();
 }
 
 QString richProjectDocument(int clips)
@@ -208,7 +204,7 @@ QString richProjectDocument(int clips)
             return document = path;  // a kept scratch folder's (useScratchFolder)
         fillRichProject(clips);
         QDir().mkpath(path);
-        if (timeline().saveToFile(path))
+        if (CommonTimeline::defaultCommonTimeline().saveToFile(path))
             document = path;
     }
     return document;

@@ -75,15 +75,10 @@
 
 namespace {
 
-CommonTimeline& timeline()
-{
-    return CommonTimeline::defaultCommonTimeline();
-}
-
 int modelClips()
 {
     int count = 0;
-    for (const std::shared_ptr<CommonTrack>& track : timeline().allTrack())
+    for (const std::shared_ptr<CommonTrack>& track : CommonTimeline::defaultCommonTimeline().allTrack())
         count += int(track->getAllClips().size());
     return count;
 }
@@ -93,12 +88,12 @@ void open(const QString& document)
 {
     const QString path = ProjectFile::projectFilePath(document);
     QString error;
-    QThread* reader = QThread::create([&] { error = ProjectFile(timeline()).read(path); });
+    QThread* reader = QThread::create([&] { error = ProjectFile(CommonTimeline::defaultCommonTimeline()).read(path); });
     reader->start();
     bench::runEventsUntil([reader] { return reader->isFinished(); });
     delete reader;
     if (error.isEmpty())
-        error = ProjectFile(timeline()).takeOver(path);
+        error = ProjectFile(CommonTimeline::defaultCommonTimeline()).takeOver(path);
     if (!error.isEmpty())
         qFatal("The rich project did not open: %s", qPrintable(error));
 }
@@ -112,7 +107,7 @@ void BM_OpenAndDraw(benchmark::State& state)
     controller.resize(outside + QSize(1280, 400));
     double load = 0, views = 0, picture = 0;
     for (auto _ : state) {
-        timeline().clearTimeline(0);
+        CommonTimeline::defaultCommonTimeline().clearTimeline(0);
         controller.needReloadTimelineEx();
         PlayerViewController pane;
         const playback::PlayerSurface& surface = bench::showPane(pane);
@@ -149,7 +144,7 @@ void BM_FirstPicture(benchmark::State& state)
     open(bench::richProjectDocument(int(state.range(0))));
     const bool withSound = state.range(1) != 0;
     ComPtr<IMediaStream> stream;
-    timeline().program()->GetVideoStream(stream.put());
+    CommonTimeline::defaultCommonTimeline().program()->GetVideoStream(stream.put());
     const auto& timelineStream = *dynamic_cast<engine::MediaStream*>(stream.get());
     double graphSeconds = 0;
     for (auto _ : state) {
@@ -194,7 +189,7 @@ enum Edit { Trim, Title, Overlay };
 template <class Clip>
 std::shared_ptr<Clip> middleOf(TrackType trackType)
 {
-    const ClipList clips = timeline().allClipByTrackType({trackType, 0});
+    const ClipList clips = CommonTimeline::defaultCommonTimeline().allClipByTrackType({trackType, 0});
     return clips.isEmpty() ? nullptr : std::dynamic_pointer_cast<Clip>(clips[clips.size() / 2]);
 }
 
@@ -216,7 +211,8 @@ void editOrUndo(Edit edit, int64_t round)
         case Trim: middleOf<CommonClip>(TrackType::Video)->leftTrimTime(40); break;
         case Title: middleOf<TitleClip>(TrackType::Title)->setString(QStringLiteral("Edited title"), 0); break;
         case Overlay: {
-            const CommonResourceList motions = timeline().allResourcesByType(ResourceType::Motion);
+            const CommonResourceList motions =
+                CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceType::Motion);
             middleOf<PIPClip>(TrackType::PIP)->setMotionResource(motions[(round / 2) % motions.size()]);
             break;
         }
@@ -230,7 +226,7 @@ void BM_UpdateAfterEdit(benchmark::State& state)
     const Edit edit = Edit(state.range(1));
     open(bench::richProjectDocument(int(state.range(0))));
     ComPtr<IMediaStream> stream;
-    timeline().program()->GetVideoStream(stream.put());
+    CommonTimeline::defaultCommonTimeline().program()->GetVideoStream(stream.put());
     auto graph = render::StreamGraph::separate(*dynamic_cast<engine::MediaStream*>(stream.get()),
                                                render::ResourceServices::Pictures::Preview);
     graph->picture(editedPlace(edit), render::StreamGraph::kPreviewSize);
@@ -319,7 +315,7 @@ void BM_Save(benchmark::State& state)
     const QString document = bench::richProjectDocument(int(state.range(0)));
     open(document);
     for (auto _ : state) {
-        if (!timeline().saveToFile(document))
+        if (!CommonTimeline::defaultCommonTimeline().saveToFile(document))
             state.SkipWithError("the save failed");
     }
     state.counters["clips"] = modelClips();

@@ -78,11 +78,6 @@ constexpr int kLargeClipCount = 10'000;
 constexpr int64_t kClipLength = 3000;
 constexpr int64_t kClipStep = 4000;
 
-CommonTimeline& model()
-{
-    return CommonTimeline::defaultCommonTimeline();
-}
-
 QImage picture(int index)
 {
     QImage image(80, 60, QImage::Format_RGB32);
@@ -100,7 +95,7 @@ ComPtr<IClip> engineClip(int32_t clipKind, int32_t resourceKind, int index)
     auto resource = makeCom<engine::MediaResource>(description);
     resource->setThumbnail(picture(index));
     ComPtr<IClip> clip;
-    model().service()->CreateClip({clipKind, resource.get()}, clip.put());
+    CommonTimeline::defaultCommonTimeline().service()->CreateClip({clipKind, resource.get()}, clip.put());
     clip->SetSourceEnd(kClipLength);
     return clip;
 }
@@ -134,7 +129,7 @@ std::shared_ptr<CommonClip> makeClip(ClipType clipType, int index)
 // main-track clip has a transition and every tenth clip is selected.
 void fillProject(int count)
 {
-    model().initService();
+    CommonTimeline::defaultCommonTimeline().initService();
     struct Lane {
         ClipType clipType;
         int pipTrack;
@@ -150,16 +145,17 @@ void fillProject(int count)
         const Lane& lane = lanes[i % std::size(lanes)];
         const std::shared_ptr<CommonClip> clip = makeClip(lane.clipType, i);
         const int64_t position = (i / static_cast<int>(std::size(lanes))) * kClipStep;
-        model().addClip(clip, {CommonTrack::trackTypeOfClipType(lane.clipType), lane.pipTrack}, position);
+        CommonTimeline::defaultCommonTimeline().addClip(
+            clip, {CommonTrack::trackTypeOfClipType(lane.clipType), lane.pipTrack}, position);
         if (lane.clipType == ClipType::Video && i % 5 == 0) {
             std::static_pointer_cast<VideoClip>(clip)->setTransitionResource(transition);
             std::static_pointer_cast<VideoClip>(clip)->setTransitionDuration(400);
         }
     }
-    model().sortVideoTrackClips();
-    model().resetAllFocusClips();
+    CommonTimeline::defaultCommonTimeline().sortVideoTrackClips();
+    CommonTimeline::defaultCommonTimeline().resetAllFocusClips();
     int index = 0;
-    for (const std::shared_ptr<CommonTrack>& track : model().allTrack()) {
+    for (const std::shared_ptr<CommonTrack>& track : CommonTimeline::defaultCommonTimeline().allTrack()) {
         for (const std::shared_ptr<CommonClip>& clip : track->getAllClips())
             clip->setFocus(index++ % 10 == 0);
     }
@@ -301,9 +297,9 @@ void BM_EditUntilViews(benchmark::State& state)
     TQCustomUndoManager& undo = *commonUndoManager();
     const auto run = [step](Step now, auto work) { return now == step ? timed(work) : (work(), settle(), 0.0); };
     for (auto _ : state) {
-        const ClipList mainTrack = model().allClipByTrackType({TrackType::Video, 0});
+        const ClipList mainTrack = CommonTimeline::defaultCommonTimeline().allClipByTrackType({TrackType::Video, 0});
         const std::shared_ptr<CommonClip>& middle = mainTrack[mainTrack.size() / 2];
-        model().setClipFocus(middle, true, true);
+        CommonTimeline::defaultCommonTimeline().setClipFocus(middle, true, true);
         controller.playerSync().setCurVernierTime(middle->position() + middle->duration() / 2);
         controller.needReloadTimelineEx();
         settle();
@@ -348,7 +344,7 @@ std::shared_ptr<CommonClip> copyOf(const CommonClip& clip)
     ComPtr<INLEResource> resource;
     picture->GetResource(resource.put());
     ComPtr<IClip> soundClip;
-    model().service()->CreateClip({NLE_CLIP_AUDIO, resource.get()}, soundClip.put());
+    CommonTimeline::defaultCommonTimeline().service()->CreateClip({NLE_CLIP_AUDIO, resource.get()}, soundClip.put());
     soundClip->SetSourceEnd(kClipLength);
     auto sound = AudioClip::clipWithPointer(soundClip.get());
     sound->setClipType(ClipType::Audio);
@@ -421,7 +417,7 @@ void BM_ModelEditAmongViews(benchmark::State& state)
         return seconds;
     };
     for (auto _ : state) {
-        const ClipList mainTrack = model().allClipByTrackType({TrackType::Video, 0});
+        const ClipList mainTrack = CommonTimeline::defaultCommonTimeline().allClipByTrackType({TrackType::Video, 0});
         const std::shared_ptr<CommonClip>& middle = mainTrack[mainTrack.size() / 2];
         const std::shared_ptr<CommonClip> added = edit == bench::MainTrackEdit::Insert ? copyOf(*middle) : nullptr;
         const double edited = step(!undoStep, [&] { bench::editMainTrackClip(edit, middle, added, 3 * kClipStep); });
@@ -433,7 +429,7 @@ void BM_ModelEditAmongViews(benchmark::State& state)
     state.counters["cpu_ms"] = cpu / double(state.iterations());
     state.counters["clips"] = [] {
         int count = 0;
-        for (const std::shared_ptr<CommonTrack>& track : model().allTrack())
+        for (const std::shared_ptr<CommonTrack>& track : CommonTimeline::defaultCommonTimeline().allTrack())
             count += int(track->getAllClips().size());
         return count;
     }();

@@ -30,11 +30,6 @@ QString lastPathComponent(QString path)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-QString joinedList(const QVariant& value)
-{
-    return value.toStringList().join(QStringLiteral(", "));
-}
-
 }  // namespace
 
 ImportProgressWndController::ImportProgressWndController(const QVariant& owner, QWidget* parent)
@@ -68,14 +63,12 @@ ImportProgressWndController::ImportProgressWndController(const QVariant& owner, 
 
     platform::NotificationCenter& centre = platform::NotificationCenter::defaultCenter();
     centre.addObserver(
-        ImportFileDidStartNotification, owner,
-        [this](const platform::Notification& notification) { mediaLoaderDidStartLoad(notification); }, this);
-    centre.addObserver(
-        ImportingFileNotification, owner,
-        [this](const platform::Notification& notification) { mediaLoaderDidStartLoadFile(notification); }, this);
-    centre.addObserver(
-        ImportFileDidEndNotification, owner,
-        [this](const platform::Notification& notification) { mediaLoaderDidEndLoad(notification); }, this);
+        ImportFileDidStartNotification, owner, [this](const platform::Notification&) { mediaLoaderDidStartLoad(); },
+        this);
+    notice::ImportingFile.observe(
+        owner, [this](const ImportProgress& progress) { mediaLoaderDidStartLoadFile(progress); }, this);
+    notice::ImportFileDidEnd.observe(
+        owner, [this](const ImportEnded& end) { mediaLoaderDidEndLoad(end); }, this);
 }
 
 ImportProgressWndController::~ImportProgressWndController()
@@ -109,37 +102,26 @@ void ImportProgressWndController::showSheet()
         qWarning() << "The import progress sheet has no window to cover";
 }
 
-void ImportProgressWndController::mediaLoaderDidStartLoad(const platform::Notification&)
+void ImportProgressWndController::mediaLoaderDidStartLoad()
 {
     onMainThread([this] { showSheet(); });
 }
 
-void ImportProgressWndController::mediaLoaderDidStartLoadFile(const platform::Notification& notification)
+void ImportProgressWndController::mediaLoaderDidStartLoadFile(const ImportProgress& progress)
 {
-    const QVariantMap& info = notification.userInfo;
     const QString loading = platform::LocalizedString(QStringLiteral("LoadingFiles"), QStringLiteral("Loading files"));
-    QString text = loading;
-    if (!info.contains(ImportInfoFileNameKey))
-        qWarning() << "ImportProgress filename is nil";
-    else if (!info.contains(ImportInfoFileCountKey))
-        qWarning() << "ImportProgress filecount is nil";
-    else if (!info.contains(ImportInfoFileIndexKey))
-        qWarning() << "ImportProgress fileindex is nil";
-    else {
-        // The import counts its files from 0; the sheet shows the first of two as 1/2.
-        text = QStringLiteral("%1(%2/%3):\n%4")
-                   .arg(loading)
-                   .arg(info.value(ImportInfoFileIndexKey).toInt() + 1)
-                   .arg(info.value(ImportInfoFileCountKey).toInt())
-                   .arg(info.value(ImportInfoFileNameKey).toString());
-    }
+    // The import counts its files from 0; the sheet shows the first of two as 1/2.
+    const QString text = QStringLiteral("%1(%2/%3):\n%4")
+                             .arg(loading)
+                             .arg(progress.index + 1)
+                             .arg(progress.count)
+                             .arg(progress.fileName);
     onMainThread([this, text] { setLoadingText(text); });
 }
 
-void ImportProgressWndController::mediaLoaderDidEndLoad(const platform::Notification& notification)
+void ImportProgressWndController::mediaLoaderDidEndLoad(const ImportEnded& end)
 {
-    const QVariantMap info = notification.userInfo;
-    onMainThread([this, info] { endLoad(info); });
+    onMainThread([this, end] { endLoad(end); });
 }
 
 void ImportProgressWndController::setLoadingText(const QString& text)
@@ -152,12 +134,10 @@ void ImportProgressWndController::setLoadingText(const QString& text)
     emit loadingTextChanged(text);
 }
 
-void ImportProgressWndController::endLoad(const QVariantMap& userInfo)
+void ImportProgressWndController::endLoad(const ImportEnded& end)
 {
-    const QVariantList failed = userInfo.value(ImportFailedFilesKey).toList();
-    qInfo().noquote() << QStringLiteral("succeed files:%1, failed files:%2")
-                             .arg(joinedList(userInfo.value(ImportSucceedFilesKey)),
-                                  joinedList(userInfo.value(ImportFailedFilesKey)));
+    const QVariantList failed = QVariant(end.failedFiles).toList();
+    qInfo().noquote() << QStringLiteral("failed files:%1").arg(end.failedFiles.join(QStringLiteral(", ")));
     _prgLoading->setRange(0, 1);
     if (isVisible())
         WindowSheet::endSheet(this, 0);

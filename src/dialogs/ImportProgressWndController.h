@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/core/NotificationPayloads.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QVariant>
@@ -11,19 +13,15 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-namespace platform {
-struct Notification;
-}
-
 // The sheet that covers a window while files are imported: it comes up with
-// "ImportFileDidStartNotification", names each file with its place in the batch
-// ("ImportingFileNotification"), offers Cancel, and with "ImportFileDidEndNotification"
-// goes away and lists the files that failed in an information alert on the same window.
+// ImportFileDidStartNotification, names each file with its place in the batch
+// (notice::ImportingFile), offers Cancel, and with notice::ImportFileDidEnd goes away and
+// lists the files that failed in an information alert on the same window.
 //
 // Each owner (the timeline, the media library) makes its own sheet and posts the three
 // notifications with itself as their object: a sheet follows only its owner's imports. The
 // notifications may come from any thread; the sheet changes only on the main thread, in the
-// order they were posted. Missing keys in a progress notice are logged, never fatal.
+// order they were posted.
 class ImportProgressWndController : public QDialog {
     Q_OBJECT
 public:
@@ -42,9 +40,9 @@ public:
     // enabled.
     void showSheet();
 
-    void mediaLoaderDidStartLoad(const platform::Notification& notification);
-    void mediaLoaderDidStartLoadFile(const platform::Notification& notification);
-    void mediaLoaderDidEndLoad(const platform::Notification& notification);
+    void mediaLoaderDidStartLoad();
+    void mediaLoaderDidStartLoadFile(const ImportProgress& progress);
+    void mediaLoaderDidEndLoad(const ImportEnded& end);
 
     // The alert's message for `failed` files: "Loading completed. %d %@ failed to load!" with
     // the count and "file" or "files".
@@ -65,7 +63,7 @@ private:
     // Runs `work` on the main thread, at once there, else queued while this sheet lives.
     void onMainThread(std::function<void()> work);
     void setLoadingText(const QString& text);
-    void endLoad(const QVariantMap& userInfo);
+    void endLoad(const ImportEnded& end);
 
     QLabel* _lblLoadingFile;
     QProgressBar* _prgLoading;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dvd/DVDBurnController.h"
 
+#include "dvd/DVDNotices.h"
 #include "dvd/DiscDrive.h"
 #include "dvd/DiscDriveMonitor.h"
 #include "dvd/DvdImageCheck.h"
@@ -23,11 +24,6 @@ const QString kDefaultTitle = QStringLiteral("Whoops! Burning failed.");
 const QString kDefaultTip = QStringLiteral(
     "It might be caused by drive overheating or some compatible problem of the blank disc, Please cool off the DVD "
     "drive or try again with another blank disc.");
-
-void post(const QString& name, const QVariantMap& userInfo = {})
-{
-    platform::NotificationCenter::defaultCenter().postNotificationNameOnMainThread(name, {}, userInfo, false);
-}
 
 }  // namespace
 
@@ -155,7 +151,7 @@ void DVDBurnController::postProgress(double progress)
         return;  // the written count never goes back
     _progress = progress;
     qInfo("                    BurndValue  =  %f", progress);
-    post(ExportDVDBurnProgressNotification, {{QStringLiteral("progress"), progress}});
+    notice::ExportDVDBurnProgress.postOnMainThread({}, {progress}, false);
 }
 
 void DVDBurnController::burnFinished()
@@ -171,7 +167,8 @@ void DVDBurnController::burnFinished()
         _drive->setStatus(DiscMediaStatus{});  // written and ejected
     endBurn();
     postProgress(1.0);
-    post(ExportDVDBurnDidFinishNotification);
+    platform::NotificationCenter::defaultCenter().postNotificationNameOnMainThread(ExportDVDBurnDidFinishNotification,
+                                                                                   {}, {}, false);
 }
 
 void DVDBurnController::driveDisappeared(DiscDrive* drive)
@@ -196,7 +193,7 @@ void DVDBurnController::fail(const QString& why)
         _drive->setStatus(status);
     }
     endBurn();
-    post(ExportDVDBurnDidFaildNotification, {{QStringLiteral("ErrorTitle"), title}, {QStringLiteral("ErrorTip"), tip}});
+    notice::ExportDVDBurnDidFaild.postOnMainThread({}, {title, tip}, false);
 }
 
 // Lets go of the tool (killing it if it still runs) and of the drive.

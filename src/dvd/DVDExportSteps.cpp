@@ -39,22 +39,19 @@ DVDExportSteps::DVDExportSteps(QWidget* window)
     : _window(window), _burnMoreDiscWndCtl(std::make_unique<BurnMoreDiscWndController>(window))
 {
     platform::NotificationCenter& centre = platform::NotificationCenter::defaultCenter();
+    notice::ExportDVDCreateTSFolderProgress.observe(
+        {}, [this](const DFBuildProgress& progress) { createTSFolderProgress(progress); }, this, centre);
+    notice::ExportDVDBurnProgress.observe(
+        {}, [this](const BurnProgress& progress) { burnDVDProgress(progress); }, this, centre);
     centre.addObserver(
-        ExportDVDCreateTSFolderProgressNotification, {},
-        [this](const platform::Notification& notification) { createTSFolderProgress(notification); }, this);
-    centre.addObserver(
-        ExportDVDBurnProgressNotification, {},
-        [this](const platform::Notification& notification) { burnDVDProgress(notification); }, this);
-    centre.addObserver(
-        ExportDVDBurnDidFinishNotification, {},
-        [this](const platform::Notification& notification) { burnDVDDidFinished(notification); }, this);
-    centre.addObserver(
-        ExportDVDBurnDidFaildNotification, {},
-        [this](const platform::Notification& notification) {
+        ExportDVDBurnDidFinishNotification, {}, [this](const platform::Notification&) { burnDVDDidFinished(); }, this);
+    notice::ExportDVDBurnDidFaild.observe(
+        {},
+        [this](const BurnFailure& failure) {
             if (_burning)
-                burnDVDDidFailed(notification.userInfo);
+                burnDVDDidFailed(failure);
         },
-        this);
+        this, centre);
 }
 
 DVDExportSteps::~DVDExportSteps()
@@ -163,13 +160,12 @@ void DVDExportSteps::createTSFolder()
     _tsfolderCtl->createTSfold(output);
 }
 
-void DVDExportSteps::createTSFolderProgress(const platform::Notification& notification)
+void DVDExportSteps::createTSFolderProgress(const DFBuildProgress& progress)
 {
     if (!_buildingTSFolder || !_pipeline || _pipeline->progressWindow().taskCanceled())
         return;
-    const QVariantMap& info = notification.userInfo;
-    setProgressWithin(ExportMakeTSFolderTaskProportionKey, info.value(QStringLiteral("progress")).toInt() / 100.0);
-    const int result = info.value(QStringLiteral("Result")).toInt();
+    setProgressWithin(ExportMakeTSFolderTaskProportionKey, progress.author / 100.0);
+    const DFBuildResult result = progress.result;
     if (result == DFBuildFailed || result == DFBuildInputMissing || result == DFBuildStopped) {
         _buildingTSFolder = false;
         createTSFolderDidFailed();
@@ -435,16 +431,16 @@ void DVDExportSteps::burnISOToDisc()
     if (!_dvdBurnCtl->beginBurn(req.value(ExportISOActualPathKey).toString(), dvdName(),
                                 req.value(DVDPageBurningSpeedKey).toInt(), requestDevice())) {
         burnDVDDidFailed(
-            {{QStringLiteral("ErrorTitle"),
-              localized("Burn Failed", "Unsupported ISO disc image, please select a standard DVD Video image file.")}});
+            {localized("Burn Failed", "Unsupported ISO disc image, please select a standard DVD Video image file."),
+             {}});
     }
 }
 
-void DVDExportSteps::burnDVDProgress(const platform::Notification& notification)
+void DVDExportSteps::burnDVDProgress(const BurnProgress& progress)
 {
     if (!_burning)
         return;
-    double fraction = notification.userInfo.value(QStringLiteral("progress")).toDouble();
+    double fraction = progress.fraction;
     qInfo("burn progress:%f", fraction);
     if (fraction >= 0 && fraction <= 1)
         _bBurnDVDStarted = true;
@@ -455,7 +451,7 @@ void DVDExportSteps::burnDVDProgress(const platform::Notification& notification)
     setProgressWithin(ExportBurnDVDTaskProportionKey, fraction);
 }
 
-void DVDExportSteps::burnDVDDidFinished(const platform::Notification&)
+void DVDExportSteps::burnDVDDidFinished()
 {
     if (!_burning)
         return;
@@ -472,14 +468,12 @@ void DVDExportSteps::burnDVDDidFinished(const platform::Notification&)
         dvdExportFinished();
 }
 
-void DVDExportSteps::burnDVDDidFailed(const QVariantMap& userInfo)
+void DVDExportSteps::burnDVDDidFailed(const BurnFailure& failure)
 {
     _burning = false;
-    qInfo().noquote() << "burnDidFailed,status:" << userInfo;
+    qInfo().noquote() << "burnDidFailed,status:" << failure.title << failure.tip;
     InfoAlertController alert(_window);
-    alert.setAlertPanelMessage(userInfo.value(QStringLiteral("ErrorTitle")).toString(),
-                               userInfo.value(QStringLiteral("ErrorTip")).toString(), {}, {}, localized("OK", "OK"), {},
-                               {});
+    alert.setAlertPanelMessage(failure.title, failure.tip, {}, {}, localized("OK", "OK"), {}, {});
     ExportModalRunner::current().runModal(alert);
     _pipeline->progressWindow().addTask(localized("BurningDVDTaskMsg", "Burning DVD is "), false);
     dvdExportFinished();

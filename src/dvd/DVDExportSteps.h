@@ -2,6 +2,7 @@
 #pragma once
 
 #include "dvd/DCTaskDelegate.h"
+#include "dvd/DVDNotices.h"
 #include "export/ExportDVDSteps.h"
 #include "platform/Notification.h"
 
@@ -40,7 +41,7 @@ public:
 
     // The steps, in road order.
     void createTSFolder();
-    void createTSFolderProgress(const platform::Notification& notification);
+    void createTSFolderProgress(const DFBuildProgress& progress);
     void createTSFolderDidFailed();
     void createTSFolderDidFinished();
     void createISO();
@@ -49,9 +50,9 @@ public:
     void copyISO();
     void copyISOFinished();
     void burnISOToDisc();
-    void burnDVDProgress(const platform::Notification& notification);
-    void burnDVDDidFinished(const platform::Notification& notification);
-    void burnDVDDidFailed(const QVariantMap& userInfo);
+    void burnDVDProgress(const BurnProgress& progress);
+    void burnDVDDidFinished();
+    void burnDVDDidFailed(const BurnFailure& failure);
     void burnMoreDisc();
     void cancelBurn();
     void dvdExportFinished();

@@ -4,6 +4,7 @@
 #include "dvd/DFBuilderHelp.h"
 #include "dvd/DFMenuPage.h"
 #include "dvd/DVDCommonFun.h"
+#include "dvd/DVDNotices.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
 #include "platform/NotificationCenter.h"
@@ -134,14 +135,9 @@ void TSFolderController::stop()
 
 void TSFolderController::makeTS(void* context)
 {
-    int spumux = 0;
-    int author = 0;
-    DFBuildResult result = DFBuildRunning;
-    static_cast<const DFBuilderHelp*>(context)->GetProgress(spumux, author, result);
-    const QVariantMap userInfo{{QStringLiteral("Spumux"), spumux},
-                               {QStringLiteral("progress"), author},
-                               {QStringLiteral("Result"), static_cast<int>(result)}};
-    platform::NotificationCenter::defaultCenter().postNotificationNameOnMainThread(
-        ExportDVDCreateTSFolderProgressNotification, {}, userInfo, true);
-    qInfo("make tsfolder spumux:%d,author:%d,result:%d", spumux, author, static_cast<int>(result));
+    DFBuildProgress progress;
+    static_cast<const DFBuilderHelp*>(context)->GetProgress(progress.spumux, progress.author, progress.result);
+    notice::ExportDVDCreateTSFolderProgress.postOnMainThread({}, progress, true);
+    qInfo("make tsfolder spumux:%d,author:%d,result:%d", progress.spumux, progress.author,
+          static_cast<int>(progress.result));
 }

@@ -26,6 +26,13 @@ constexpr int kMaxBitRate = 128000;
 constexpr int kMinFrameRate = 1;
 constexpr int kMinBitRate = 64;
 const QString kHighMpeg2 = QStringLiteral("HIGHT PROPERTY MPEG-2 Video");
+// The item data that marks a pop-up's Custom item, whatever its (localised) title.
+const QString kCustomItemData = QStringLiteral("custom");
+
+int customIndex(const QComboBox& popUp)
+{
+    return popUp.findData(kCustomItemData);
+}
 
 // Layout (points): captions, pop-ups, custom entries with their units, the rows.
 constexpr int kCaptionX = 15;
@@ -203,10 +210,11 @@ QString AdvancedSettingWndController::title(const QString& key) const
 QStringList AdvancedSettingWndController::listedItems(const QString& key) const
 {
     const QComboBox* popUp = _popUps.value(key);
+    const int custom = customIndex(*popUp);
     QStringList items;
     for (int index = 0; index < popUp->count(); ++index) {
         const QString text = popUp->itemText(index);
-        if (!text.isEmpty() && text != customTitle())
+        if (!text.isEmpty() && index != custom)
             items.append(text);
     }
     return items;
@@ -214,22 +222,23 @@ QStringList AdvancedSettingWndController::listedItems(const QString& key) const
 
 bool AdvancedSettingWndController::showsCustom(const QString& key) const
 {
-    return title(key) == customTitle();
+    const QComboBox* popUp = _popUps.value(key);
+    return popUp->currentIndex() >= 0 && popUp->currentIndex() == customIndex(*popUp);
 }
 
 void AdvancedSettingWndController::addCustomMenuItem(const QString& key)
 {
     QComboBox* popUp = _popUps.value(key);
-    if (popUp->findText(customTitle()) >= 0)
+    if (customIndex(*popUp) >= 0)
         return;
     popUp->insertSeparator(popUp->count());
-    popUp->addItem(customTitle());
+    popUp->addItem(customTitle(), kCustomItemData);
 }
 
 void AdvancedSettingWndController::removeCustomMenuItem(const QString& key)
 {
     QComboBox* popUp = _popUps.value(key);
-    const int index = popUp->findText(customTitle());
+    const int index = customIndex(*popUp);
     if (index < 0)
         return;
     popUp->removeItem(index);
@@ -285,10 +294,11 @@ void AdvancedSettingWndController::exportParameterSpecialShow()
         devices ? FormatPageViewController::IPhoneListChooseKey : FormatPageViewController::MainListChooseKey;
     const int row = _exportParameter.value(rowKey, -1).toInt();
     AdvancedSettingRules::PopUps current;
-    QMap<QString, QString> previous;
+    QSet<QString> customShown;
     for (const Row& entry : kRows) {
         current.insert(*entry.key, {listedItems(*entry.key), title(*entry.key)});
-        previous.insert(*entry.key, title(*entry.key));
+        if (showsCustom(*entry.key))
+            customShown.insert(*entry.key);
     }
     const auto rebuilt = AdvancedSettingRules::apply(
         devices ? AdvancedSettingRules::Page::Devices : AdvancedSettingRules::Page::Formats, row, current);
@@ -300,14 +310,14 @@ void AdvancedSettingWndController::exportParameterSpecialShow()
         hideCustomEntries();
         customWindowFrameWidth(false);
     } else if (row == 0 || row == 1) {
-        formatsRowsZeroAndOneAddCustom(previous);
+        formatsRowsZeroAndOneAddCustom(customShown);
     } else if (row == 10) {
         formatsRowTenDropsALargeSize();
     }
 }
 
 // The rebuilt lists of Formats rows 0 and 1 offer "Custom" again, and select it where it was.
-void AdvancedSettingWndController::formatsRowsZeroAndOneAddCustom(const QMap<QString, QString>& previous)
+void AdvancedSettingWndController::formatsRowsZeroAndOneAddCustom(const QSet<QString>& customShown)
 {
     addCustomMenuItem(VideoResolutionKey);
     addCustomMenuItem(VideoFrameRateKey);
@@ -315,8 +325,8 @@ void AdvancedSettingWndController::formatsRowsZeroAndOneAddCustom(const QMap<QSt
         addCustomMenuItem(VideoBitRateKey);
     addCustomMenuItem(AudioBitRateKey);
     for (const QString& key : {VideoResolutionKey, VideoFrameRateKey, VideoBitRateKey, AudioBitRateKey})
-        if (previous.value(key) == customTitle())
-            selectTitle(key, customTitle());
+        if (customShown.contains(key))
+            _popUps.value(key)->setCurrentIndex(customIndex(*_popUps.value(key)));
 }
 
 // Formats row 10 offers neither its fourth size nor a custom one.
@@ -341,7 +351,7 @@ void AdvancedSettingWndController::formatsRowTenDropsALargeSize()
 void AdvancedSettingWndController::popUpActivated(const QString& key, int index)
 {
     QComboBox* popUp = _popUps.value(key);
-    if (popUp->itemText(index) == customTitle())
+    if (index >= 0 && index == customIndex(*popUp))
         customParamer();
     else
         popupButtonSelectionDidChanged(popUp);

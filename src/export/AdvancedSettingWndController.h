@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QMap>
+#include <QSet>
 #include <QVariantMap>
 
 class AdvancedSettingDelegate;
@@ -125,7 +126,7 @@ private:
     void removeCustomMenuItem(const QString& key);
     bool showsCustom(const QString& key) const;
     void popUpActivated(const QString& key, int index);
-    void formatsRowsZeroAndOneAddCustom(const QMap<QString, QString>& previous);
+    void formatsRowsZeroAndOneAddCustom(const QSet<QString>& customShown);
     void formatsRowTenDropsALargeSize();
     void hideCustomEntries();
     void updatePageValue();

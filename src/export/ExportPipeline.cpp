@@ -110,15 +110,12 @@ ExportPipeline::ExportPipeline(ExportPipelineHost& host, QWidget* mainWindow)
 {
     _progressWindow->setDelegate(this);
     auto& center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(
-        ConvertProgressNotification, QVariant(), [this](const platform::Notification& note) { convertProgress(note); },
-        this);
-    center.addObserver(
-        ConvertDidEndNotification, QVariant(), [this](const platform::Notification& note) { convertDidEnd(note); },
-        this);
-    center.addObserver(
-        ConvertDidFailedNotification, QVariant(),
-        [this](const platform::Notification& note) { convertDidFailed(note); }, this);
+    notice::ConvertProgress.observe(
+        {}, [this](const ConversionProgress& progress) { convertProgress(progress); }, this, center);
+    notice::ConvertDidEnd.observe(
+        {}, [this](const ConversionEnd& end) { convertDidEnd(end); }, this, center);
+    notice::ConvertDidFailed.observe(
+        {}, [this](const ConversionEnd& end) { convertDidFailed(end); }, this, center);
     setTaskType(TaskNone);
 }
 
@@ -379,13 +376,13 @@ void ExportPipeline::exportDidStart()
     _progressWindow->showProgressWindow();
 }
 
-void ExportPipeline::convertProgress(const platform::Notification& notification)
+void ExportPipeline::convertProgress(const ConversionProgress& progress)
 {
     if (_taskType != TaskConverting || _progressWindow->taskCanceled() || _stopping)
         return;
     const double start = _request.value(ExportTaskStartProgressKey).toDouble();
     const double share = _request.value(ExportConvertTaskProportionKey).toDouble();
-    const int percent = notification.userInfo.value(ConverterProcessKey).toInt();
+    const int percent = progress.percent;
     _progressWindow->setProgress(taskProgress(start, share, percent));
     // The files are looked for once per percent: one that has gone stops the conversion now
     // rather than at its end, as what is left of the clip would be black and silence.
@@ -401,12 +398,12 @@ void ExportPipeline::convertProgress(const platform::Notification& notification)
     }
 }
 
-void ExportPipeline::convertDidEnd(const platform::Notification& notification)
+void ExportPipeline::convertDidEnd(const ConversionEnd& end)
 {
     if (_taskType != TaskConverting || _stopping)
         return;
     if (_askingToCancel) {
-        _deferred = notification;
+        _deferred = DeferredEnd{false, end};
         return;
     }
     qInfo() << "Convert Succeed!";
@@ -443,18 +440,18 @@ void ExportPipeline::addConvertedFile(const QString& path)
     _progressWindow->addFinishedTaskFilePath(path);
 }
 
-void ExportPipeline::convertDidFailed(const platform::Notification& notification)
+void ExportPipeline::convertDidFailed(const ConversionEnd& end)
 {
     if (_taskType != TaskConverting || _stopping)
         return;
     if (_askingToCancel) {
-        _deferred = notification;
+        _deferred = DeferredEnd{true, end};
         return;
     }
     const QStringList missing = ExportMediaFiles::missing(_mediaFiles);
     if (!missing.isEmpty())
         failConversion(ExportMediaFiles::missingAlert(missing));
-    else if (notification.userInfo.value(ConverterDiskFullKey).toBool())
+    else if (end.diskFull)
         failConversion({localized("ConvertDiskFull", "The conversion failed: the disk is full."), QString(), false});
     else
         failConversion({localized("ConvertFailed", "The conversion is failed, please contact the Customer Service."),
@@ -518,12 +515,12 @@ void ExportPipeline::handleDeferred()
 {
     if (!_deferred)
         return;
-    const platform::Notification notification = *_deferred;
+    const DeferredEnd deferred = *_deferred;
     _deferred.reset();
-    if (notification.name == ConvertDidEndNotification)
-        convertDidEnd(notification);
+    if (deferred.failed)
+        convertDidFailed(deferred.end);
     else
-        convertDidFailed(notification);
+        convertDidEnd(deferred.end);
 }
 
 void ExportPipeline::cancelTaskInBackground(quint32 task)

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "export/ConversionNotices.h"
 #include "export/ExportProgressDelegate.h"
 #include "export/ExportProgressWndController.h"
 #include "export/ExportResultAlert.h"
-#include "platform/Notification.h"
 
 #include <QObject>
 #include <QPointer>
@@ -43,9 +43,9 @@ public:
     void preprocessExport();
     void convert();
 
-    void convertProgress(const platform::Notification& notification);
-    void convertDidEnd(const platform::Notification& notification);
-    void convertDidFailed(const platform::Notification& notification);
+    void convertProgress(const ConversionProgress& progress);
+    void convertDidEnd(const ConversionEnd& end);
+    void convertDidFailed(const ConversionEnd& end);
 
     void pauseTask(ExportProgressWndController* sender) override;
     void cancelTask(ExportProgressWndController* sender) override;
@@ -114,5 +114,9 @@ private:
     bool _stopping = false;
     bool _askingToCancel = false;
     // The end or failure that came while the cancel question was open.
-    std::optional<platform::Notification> _deferred;
+    struct DeferredEnd {
+        bool failed;
+        ConversionEnd end;
+    };
+    std::optional<DeferredEnd> _deferred;
 };

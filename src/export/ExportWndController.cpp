@@ -18,6 +18,7 @@
 #include "export/SuspensionWindow.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "model/project/CommonTimeline.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
@@ -106,9 +107,8 @@ ExportWndController::ExportWndController(QWidget* parent)
     buildToolbar();
     buildButtonBar();
     showFormatPage();
-    platform::NotificationCenter::defaultCenter().addObserver(
-        ExportQuitAdvancedSettingNotification, {},
-        [this](const platform::Notification& notification) { quitAdvancedSetting(notification.object.toInt()); }, this);
+    notice::ExportQuitAdvancedSetting.observe(
+        {}, [this](const AdvancedSettingQuit& quit) { quitAdvancedSetting(quit.code); }, this);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &ExportWndController::focusWindowChanged);
     // The progress window stands in front of the main window this window belongs to.
     _exportPipeline = std::make_unique<ExportPipeline>(*this, parent);

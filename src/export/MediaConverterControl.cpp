@@ -3,6 +3,7 @@
 
 #include "engine/com/WideString.h"
 #include "engine/interfaces/IStreamInfo.h"
+#include "export/ConversionNotices.h"
 #include "export/EncodeParamFill.h"
 #include "export/ExportComponents.h"
 #include "platform/NotificationQueue.h"
@@ -16,22 +17,16 @@
 
 #include <algorithm>
 
-const QString ConverterProcessKey = QStringLiteral("ConverterProcess");
-const QString ConverterTagKey = QStringLiteral("ConverterTag");
-const QString ConverterUsedTimeKey = QStringLiteral("ConverterUsedTime");
-const QString ConverterRemainTimeKey = QStringLiteral("ConverterRemainTime");
-const QString ConverterDiskFullKey = QStringLiteral("ConverterDiskFull");
-
 namespace {
 
 // Delivered while the main thread is idle, modal windows included.
 const QStringList kRunLoopModes{QStringLiteral("NSDefaultRunLoopMode"), QStringLiteral("NSModalPanelRunLoopMode"),
                                 QStringLiteral("NSEventTrackingRunLoopMode")};
 
-void post(const QString& name, const QVariantMap& userInfo, unsigned coalesce)
+void post(const platform::Notification& notification, unsigned coalesce)
 {
     platform::NotificationQueue::enqueueNotificationOnMainThread(
-        {name, QVariant(), userInfo}, platform::NotificationQueue::PostWhenIdle, coalesce, kRunLoopModes);
+        notification, platform::NotificationQueue::PostWhenIdle, coalesce, kRunLoopModes);
 }
 
 QString timeText(const int32_t* words)
@@ -230,7 +225,7 @@ QString MediaConverterControl::converterIntTo60String(int32_t value)
 
 void MediaConverterControl::postFailure() const
 {
-    post(ConvertDidFailedNotification, {{ConverterTagKey, getconverterTag()}},
+    post(notice::ConvertDidFailed.notification({}, {getconverterTag(), false}),
          platform::NotificationQueue::NoCoalescing);
 }
 
@@ -241,17 +236,14 @@ int32_t MediaConverterControl::OnEncodeCallBack(void* context, int32_t kind, int
         return 1;
     const int32_t tag = control->getconverterTag();
     if (kind == kConvertMessageEnd) {
-        post(ConvertDidEndNotification, {{ConverterTagKey, tag}}, platform::NotificationQueue::NoCoalescing);
+        post(notice::ConvertDidEnd.notification({}, {tag, false}), platform::NotificationQueue::NoCoalescing);
     } else if (kind == kConvertMessageFailed || kind == kConvertMessageDiskFull) {
-        post(ConvertDidFailedNotification,
-             {{ConverterTagKey, tag}, {ConverterDiskFullKey, kind == kConvertMessageDiskFull}},
+        post(notice::ConvertDidFailed.notification({}, {tag, kind == kConvertMessageDiskFull}),
              platform::NotificationQueue::NoCoalescing);
     } else if (record) {
-        post(ConvertProgressNotification,
-             {{ConverterProcessKey, record[ConvertProgressRecord::kPercent]},
-              {ConverterTagKey, tag},
-              {ConverterUsedTimeKey, timeText(record + ConvertProgressRecord::kElapsed)},
-              {ConverterRemainTimeKey, timeText(record + ConvertProgressRecord::kRemaining)}},
+        post(notice::ConvertProgress.notification({}, {record[ConvertProgressRecord::kPercent], tag,
+                                                       timeText(record + ConvertProgressRecord::kElapsed),
+                                                       timeText(record + ConvertProgressRecord::kRemaining)}),
              platform::NotificationQueue::CoalescingOnName);
     }
     return 1;

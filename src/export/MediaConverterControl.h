@@ -16,15 +16,6 @@
 
 class QObject;
 
-// The keys of the conversion notifications (GlobalKeys: ConvertProgressNotification with the
-// first four, ConvertDidEndNotification with the tag, ConvertDidFailedNotification with the
-// tag and, when the converter saw its disk full, ConverterDiskFullKey true).
-extern const QString ConverterProcessKey;
-extern const QString ConverterTagKey;
-extern const QString ConverterUsedTimeKey;
-extern const QString ConverterRemainTimeKey;
-extern const QString ConverterDiskFullKey;
-
 // The export's door to the converter (CLSID_CMediaConverter): builds the effect chains between
 // the timeline's streams and the converter, hands it the output path and the encoding block,
 // starts, pauses, resumes and stops it, and turns its reports (on the converter's thread) into

@@ -3,6 +3,7 @@
 
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "model/project/CommonTimeline.h"
 #include "model/resources/CommonResource.h"
 #include "platform/MainThread.h"
@@ -132,8 +133,7 @@ void IM_Player::unload()
 
 void IM_Player::postState(bool loaded)
 {
-    platform::NotificationCenter::defaultCenter().postNotificationName(MediaBrowserPlayerStateChangedNotification,
-                                                                       loaded);
+    notice::MediaBrowserPlayerStateChanged.post({}, {loaded});
 }
 
 QSizeF IM_Player::sizeOfResolution(const QString& resolution)

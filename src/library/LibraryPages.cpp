@@ -3,6 +3,7 @@
 
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "platform/NotificationCenter.h"
 
 namespace LibraryPages {
@@ -28,11 +29,7 @@ std::optional<QColor> captionColour()
 
 void postSelectedToPlay(const std::shared_ptr<CommonResource>& resource, bool startPlay)
 {
-    QVariantMap info;
-    if (startPlay)
-        info.insert(QStringLiteral("StartPlay"), true);
-    platform::NotificationCenter::defaultCenter().postNotificationName(
-        ResourceDidSelectedToPlayNotification, resource ? QVariant::fromValue(resource) : QVariant(), info);
+    notice::ResourceDidSelectedToPlay.post({}, {resource, startPlay});
 }
 
 }  // namespace LibraryPages

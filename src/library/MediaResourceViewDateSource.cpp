@@ -11,6 +11,7 @@
 #include "library/VEResourceItem.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "model/core/StringHelpers.h"
 #include "model/project/CommonTimeline.h"
 #include "model/skins/SlicesManager.h"
@@ -100,12 +101,8 @@ MediaResourceViewDateSource::MediaResourceViewDateSource(ResourceViewController*
     buildPage();
     buildMenus();
     restoreFilterAndSort();
-    _snapshotObserver = platform::NotificationCenter::defaultCenter().addObserver(
-        SnapshotDidFinishedNotification, QVariant(),
-        [this](const platform::Notification& note) {
-            doSnapshotFinished(note.userInfo.value(QStringLiteral("SnapShotPlayer")).toString());
-        },
-        this);
+    _snapshotObserver = notice::SnapshotDidFinished.observe(
+        {}, [this](const SnapshotTaken& snapshot) { doSnapshotFinished(snapshot.path); }, this);
 }
 
 MediaResourceViewDateSource::~MediaResourceViewDateSource()
@@ -561,20 +558,14 @@ void MediaResourceViewDateSource::doSnapshotFinished(const QString& path)
 
 // On the import's worker: handed to the main thread without waiting for it, so a main thread
 // that waits for the worker never blocks it.
-void MediaResourceViewDateSource::timelineAddingFilesChangeProcess(const QVariantMap& progress)
+void MediaResourceViewDateSource::timelineAddingFilesChangeProcess(const ImportProgress& progress)
 {
-    platform::NotificationCenter::defaultCenter().postNotificationNameOnMainThread(ImportingFileNotification,
-                                                                                   senderObject(this), progress, false);
+    notice::ImportingFile.postOnMainThread(senderObject(this), progress, false);
 }
 
 void MediaResourceViewDateSource::timelineAddingFilesComplete()
 {
-    const QStringList failed = CommonTimeline::defaultCommonTimeline().missFiles();
-    QVariantMap info;
-    if (!failed.isEmpty())
-        info.insert(ImportFailedFilesKey, failed);
-    platform::NotificationCenter::defaultCenter().postNotificationName(ImportFileDidEndNotification, senderObject(this),
-                                                                       info);
+    notice::ImportFileDidEnd.post(senderObject(this), {CommonTimeline::defaultCommonTimeline().missFiles()});
     QTimer::singleShot(0, this, [this] {
         removeAllSelectedState();
         reloadData();

@@ -96,7 +96,7 @@ public:
                                                                  const QStringList& files) override;
 
     // The import's reports (progress on the import's worker, the end on the main thread).
-    void timelineAddingFilesChangeProcess(const QVariantMap& progress) override;
+    void timelineAddingFilesChangeProcess(const ImportProgress& progress) override;
     void timelineAddingFilesComplete() override;
 
     void editMenuWillOpen(EditMenu* menu) override;

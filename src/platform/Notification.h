@@ -3,16 +3,18 @@
 
 #include <QString>
 #include <QVariant>
-#include <QVariantMap>
+
+#include <any>
 
 namespace platform {
 
-// One broadcast message: a name, the object it concerns (the sender, or a value such as the
-// edited flag) and optional user information.
+// One broadcast message: a name, the object it concerns (usually the sender) and what it
+// carries. A notice that carries something is posted and observed through its
+// TypedNotification, which puts its payload struct here and reads it back.
 struct Notification {
     QString name;
     QVariant object;
-    QVariantMap userInfo;
+    std::any payload = {};
 };
 
 // Wraps a pointer as a notification object, so that observers can filter on the sender.

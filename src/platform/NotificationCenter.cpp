@@ -70,9 +70,9 @@ void NotificationCenter::postNotification(const Notification& notification)
     }
 }
 
-void NotificationCenter::postNotificationName(const QString& name, const QVariant& object, const QVariantMap& userInfo)
+void NotificationCenter::postNotificationName(const QString& name, const QVariant& object, const std::any& payload)
 {
-    postNotification({name, object, userInfo});
+    postNotification({name, object, payload});
 }
 
 void NotificationCenter::postNotificationOnMainThread(const Notification& notification, bool waitUntilDone)
@@ -86,9 +86,9 @@ void NotificationCenter::postNotificationOnMainThread(const Notification& notifi
 }
 
 void NotificationCenter::postNotificationNameOnMainThread(const QString& name, const QVariant& object,
-                                                          const QVariantMap& userInfo, bool waitUntilDone)
+                                                          const std::any& payload, bool waitUntilDone)
 {
-    postNotificationOnMainThread({name, object, userInfo}, waitUntilDone);
+    postNotificationOnMainThread({name, object, payload}, waitUntilDone);
 }
 
 }  // namespace platform

@@ -30,12 +30,12 @@ public:
     void removeObserversOf(QObject* context);
 
     void postNotification(const Notification& notification);
-    void postNotificationName(const QString& name, const QVariant& object = {}, const QVariantMap& userInfo = {});
+    void postNotificationName(const QString& name, const QVariant& object = {}, const std::any& payload = {});
 
     // Posts at once on the main thread; from another thread hands the notification to the
     // main thread, waiting for delivery only when `waitUntilDone` is set.
     void postNotificationOnMainThread(const Notification& notification, bool waitUntilDone);
-    void postNotificationNameOnMainThread(const QString& name, const QVariant& object, const QVariantMap& userInfo,
+    void postNotificationNameOnMainThread(const QString& name, const QVariant& object, const std::any& payload,
                                           bool waitUntilDone);
 
 private:

@@ -7,6 +7,7 @@
 #include "engine/program/MediaStream.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "model/project/CommonTimeline.h"
 #include "platform/Bundle.h"
 #include "platform/DialogService.h"
@@ -483,13 +484,9 @@ void PlayerViewController::customSliderBarChangePosValueWhenPlay(CustomSliderBar
 
 void PlayerViewController::postPosition(qint64 pos)
 {
-    const QVariantMap userInfo{
-        {kPlayerNewPosKey, qint64(10 * std::trunc(pos / 10.0 + 0.5))},
-        {kPlayerTimeLengthKey, qint64(std::trunc(_player->length()))},
-        {kPlayTypeKey, toStored(currentPlayResourceType())},
-    };
-    platform::NotificationCenter::defaultCenter().postNotificationName(PlayerPosDidChangedNotification,
-                                                                       platform::notificationObject(this), userInfo);
+    notice::PlayerPosDidChanged.post(
+        platform::notificationObject(this),
+        {qint64(10 * std::trunc(pos / 10.0 + 0.5)), qint64(std::trunc(_player->length())), currentPlayResourceType()});
 }
 
 // --- Slider dragging ----------------------------------------------------------------------
@@ -765,9 +762,7 @@ void PlayerViewController::snapshotWritten(const QString& path, bool written)
         return;
     }
     SnapshotFiles::addToSnapshotList(path);
-    platform::NotificationCenter::defaultCenter().postNotificationName(SnapshotDidFinishedNotification,
-                                                                       platform::notificationObject(this),
-                                                                       {{QStringLiteral("SnapShotPlayer"), path}});
+    notice::SnapshotDidFinished.post(platform::notificationObject(this), {path});
 }
 
 // --- Full screen --------------------------------------------------------------------------

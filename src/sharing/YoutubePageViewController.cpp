@@ -197,7 +197,8 @@ QVariantMap YoutubePageViewController::getUploadParam() const
 
 void YoutubePageViewController::setYoutubeVideoCategory(const QStringList& labels, const QStringList& terms)
 {
-    const QString selected = _popCategory->currentText();
+    // The chosen category is found again by its term, whatever its (localised) label.
+    const QVariant selected = _popCategory->currentData();
     const QSignalBlocker quiet(_popCategory);
     _popCategory->clear();
     for (qsizetype i = 0; i < terms.size(); ++i) {
@@ -205,7 +206,7 @@ void YoutubePageViewController::setYoutubeVideoCategory(const QStringList& label
         _popCategory->addItem(label.isEmpty() ? terms[i] : label, terms[i]);
     }
     if (_popCategory->count() > 0)
-        _popCategory->setCurrentIndex(qMax(0, _popCategory->findText(selected)));
+        _popCategory->setCurrentIndex(qMax(0, _popCategory->findData(selected)));
     categoryFetchEnded();
     if (_delegate)
         _delegate->freshCanStartExport();

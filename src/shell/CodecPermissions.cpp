@@ -5,17 +5,10 @@
 
 #include <algorithm>
 
-const QString CodecPermissions::kSenderIdKey = QStringLiteral("SenderID");
-const QString CodecPermissions::kAllowKey = QStringLiteral("Allow");
-
-void CodecPermissions::takeAnswer(const QVariantMap& userInfo)
+void CodecPermissions::takeAnswer(const CodecAnswer& answer)
 {
-    const QVariant sender = userInfo.value(kSenderIdKey);
-    const QVariant allow = userInfo.value(kAllowKey);
-    if (!sender.isValid() || !allow.isValid())
-        return;
     QMutexLocker lock(&_mutex);
-    _answers.insert(sender.toString(), allow.toBool());
+    _answers.insert(answer.senderId, answer.allow);
 }
 
 bool CodecPermissions::allowed() const

@@ -4,6 +4,7 @@
 #include "library/ResourceViewController.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "model/clips/AudioClip.h"
 #include "model/clips/CommonClip.h"
 #include "model/clips/VideoClip.h"
@@ -212,29 +213,29 @@ platform::NotificationCenter::ObserverId MainWndController::observe(
     return platform::NotificationCenter::defaultCenter().addObserver(
         name, sender,
         [this, handler = std::move(handler)](const platform::Notification& notification) {
-            if (platform::isMainThread())
-                handler(notification);
-            else
-                QMetaObject::invokeMethod(
-                    this, [handler, notification] { handler(notification); }, Qt::QueuedConnection);
+            onMainThread([handler, notification] { handler(notification); });
         },
         this);
 }
 
+void MainWndController::onMainThread(const std::function<void()>& work)
+{
+    if (platform::isMainThread())
+        work();
+    else
+        QMetaObject::invokeMethod(this, work, Qt::QueuedConnection);
+}
+
 void MainWndController::addObservers()
 {
-    observe(ProjectContentDidChangedNotification, {},
-            [this](const platform::Notification& notification) { projectChanged(notification); });
+    observe(notice::ProjectContentDidChanged, [this](const ProjectEdited& change) { projectChanged(change); });
     // The media browser answers from its own threads: stored at once, under the lock.
-    platform::NotificationCenter::defaultCenter().addObserver(
-        AllowMediaBrowserUseCodecNotification, {},
-        [this](const platform::Notification& notification) { _codecPermissions.takeAnswer(notification.userInfo); },
-        this);
-    observe(ResourceDidSelectedToPlayNotification, {},
-            [this](const platform::Notification& notification) { _preview->resourceSelectDidChanged(notification); });
-    observe(MediaBrowserPlayerStateChangedNotification, {}, [this](const platform::Notification& notification) {
-        _playerViewCtl->disableAudioStream(notification.object.toBool());
-    });
+    notice::AllowMediaBrowserUseCodec.observe(
+        {}, [this](const CodecAnswer& answer) { _codecPermissions.takeAnswer(answer); }, this);
+    observe(notice::ResourceDidSelectedToPlay,
+            [this](const ResourceToPlay& choice) { _preview->resourceSelectDidChanged(choice); });
+    observe(notice::MediaBrowserPlayerStateChanged,
+            [this](const MediaBrowserPlayerState& state) { _playerViewCtl->disableAudioStream(state.loaded); });
     addPlayerProgressChangedNotification();
     // A project opened before the resource library had started shows its media once it has.
     observe(NLEResourceLibInitFinishNotification, {},
@@ -406,7 +407,7 @@ void MainWndController::enableMainWindowAction(bool enable)
 
 // ---- observers -------------------------------------------------------------------------------
 
-void MainWndController::projectChanged(const platform::Notification& notification)
+void MainWndController::projectChanged(const ProjectEdited& change)
 {
     // The player makes the edited picture on its own thread while the timeline's views are set
     // up, from the clips laid out as the views will show them (not while the views wait: a drag
@@ -416,7 +417,7 @@ void MainWndController::projectChanged(const platform::Notification& notificatio
     _playerViewCtl->player()->update();
     _timelineViewCtrl->reloadDataFromTimeline();
     const bool hasLength = hasTimelineLength();
-    _window->setWindowModified(hasLength && notification.object.toBool());
+    _window->setWindowModified(hasLength && change.edited);
     _playerViewCtl->updateBtnState();
     _documents->document().setEdited(_window->isWindowModified());
     updateButtonState();
@@ -432,10 +433,9 @@ void MainWndController::projectChanged(const platform::Notification& notificatio
 void MainWndController::addPlayerProgressChangedNotification()
 {
     if (_playerPositionObserver == 0)
-        _playerPositionObserver =
-            observe(PlayerPosDidChangedNotification, {}, [this](const platform::Notification& notification) {
-                _preview->playerProgressTimeDidChanged(notification);
-            });
+        _playerPositionObserver = observe(notice::PlayerPosDidChanged, [this](const PlayerPosition& position) {
+            _preview->playerProgressTimeDidChanged(position);
+        });
     _timelineViewCtrl->playerSync().addPlayerProgressChangedNotification();
 }
 
@@ -622,7 +622,7 @@ void MainWndController::clickDetachAudio()
 void MainWndController::clickMute()
 {
     if (validateMenuItem(MenuAction::Mute))
-        _timelineViewCtrl->muteClip(muteItemTitle());
+        _timelineViewCtrl->muteClip(muteItemAction());
 }
 
 void MainWndController::addResourcesToTimeLine(const CommonResourceList& resources, TrackType trackType)
@@ -722,15 +722,15 @@ bool MainWndController::selectedVideoSoundIsSilent() const
     return sound && sound->getAudioVolume() < 1;
 }
 
-QString MainWndController::muteItemTitle() const
+MuteAction MainWndController::muteItemAction() const
 {
-    return platform::LocalizedString(selectedVideoSoundIsSilent() ? QStringLiteral("Unmute") : QStringLiteral("Mute"));
+    return selectedVideoSoundIsSilent() ? MuteAction::Unmute : MuteAction::Mute;
 }
 
 void MainWndController::toolMenuNeedsUpdate(QMenu* menu)
 {
     QAction* mute = _mainMenu->action(MenuAction::Mute);
     if (mute && menu->actions().contains(mute))
-        mute->setText(platform::LocalizedString(selectedVideoSoundIsSilent() ? QStringLiteral("Un&mute")
-                                                                             : QStringLiteral("&Mute")));
+        mute->setText(platform::LocalizedString(muteItemAction() == MuteAction::Unmute ? QStringLiteral("Un&mute")
+                                                                                       : QStringLiteral("&Mute")));
 }

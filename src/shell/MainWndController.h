@@ -4,6 +4,8 @@
 #include "library/ResourceViewControllerDelegate.h"
 #include "platform/Notification.h"
 #include "platform/NotificationCenter.h"
+#include "platform/TypedNotification.h"
+#include "model/core/NotificationPayloads.h"
 #include "library/MediaBrowserWndController.h"
 #include "shell/ClipEditorHost.h"
 #include "shell/CodecPermissions.h"
@@ -15,6 +17,7 @@
 #include "shell/PIPOverlayHost.h"
 #include "shell/PreviewHost.h"
 #include "shell/RecorderHost.h"
+#include "timeline/MuteAction.h"
 #include "timeline/TimelineViewControllerDelegate.h"
 
 #include <QObject>
@@ -245,9 +248,9 @@ public:
     // The selected clip when it is focused and a video or picture clip; null otherwise.
     std::shared_ptr<CommonClip> selectedVideoClip() const;
     bool selectedClipIsVideoOrImageClip() const;
-    // "Unmute" for a selected video clip whose sound is silent, else "Mute" (localised).
-    QString muteItemTitle() const;
-    // Titles the Mute item as muteItemTitle says (with its access key) when it is in `menu`.
+    // Unmute for a selected video clip whose sound is silent, else Mute.
+    MuteAction muteItemAction() const;
+    // Titles the Mute item as muteItemAction says (with its access key) when it is in `menu`.
     void toolMenuNeedsUpdate(QMenu* menu);
 
     // ---- recorders (RecorderHost) -----------------------------------------------------------
@@ -305,13 +308,27 @@ private:
     // main thread.
     platform::NotificationCenter::ObserverId observe(const QString& name, const QVariant& sender,
                                                      std::function<void(const platform::Notification&)> handler);
+    // Observes `notice` from any object; the handler always runs on the main thread.
+    template <typename Payload>
+    platform::NotificationCenter::ObserverId observe(const platform::TypedNotification<Payload>& notice,
+                                                     std::type_identity_t<std::function<void(const Payload&)>> handler)
+    {
+        return notice.observe(
+            {},
+            [this, handler = std::move(handler)](const Payload& payload) {
+                onMainThread([handler, payload] { handler(payload); });
+            },
+            this);
+    }
+    // Runs `work` now on the main thread, else queued to it.
+    void onMainThread(const std::function<void()>& work);
     void connectMenu();
     void stepTimelineScale(int step);
     void undo();
     void redo();
 
     // Observers.
-    void projectChanged(const platform::Notification& notification);
+    void projectChanged(const ProjectEdited& change);
 
     // The document's steps in the window.
     void buildDocuments();

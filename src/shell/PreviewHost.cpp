@@ -87,12 +87,12 @@ void PreviewHost::showTimeline()
 }
 
 // No resource: the preview goes back to the timeline. A resource: the preview shows it and,
-// when the choice asks for playback (any user information), plays it a moment later.
-void PreviewHost::resourceSelectDidChanged(const platform::Notification& notification)
+// when the choice asks for playback, plays it a moment later.
+void PreviewHost::resourceSelectDidChanged(const ResourceToPlay& choice)
 {
     // The controller answers this as the track area's and the clip views' delegate alike.
     static_cast<TimelineViewDelegate*>(_host.timelineViewController())->resetAllFocusClipViews();
-    const auto resource = notification.object.value<std::shared_ptr<CommonResource>>();
+    const std::shared_ptr<CommonResource>& resource = choice.resource;
     if (!resource) {
         if (_playerViewCtl->currentPlayResourceType() != StreamKind::Timeline) {
             _playerViewCtl->stop(nullptr);
@@ -102,7 +102,7 @@ void PreviewHost::resourceSelectDidChanged(const platform::Notification& notific
     }
     _playerViewCtl->setPlayerResource(resource->resourceStream(), 0, -1, 0, false);
     _playerViewCtl->updateBtnState();
-    if (!notification.userInfo.isEmpty())
+    if (choice.startPlay)
         _playResourceTimer.start();
 }
 
@@ -112,10 +112,9 @@ void PreviewHost::doPlayerResource()
         _playerViewCtl->play(nullptr);
 }
 
-void PreviewHost::playerProgressTimeDidChanged(const platform::Notification& notification)
+void PreviewHost::playerProgressTimeDidChanged(const PlayerPosition& position)
 {
-    _window->playerRevealTime()->drawTime(notification.userInfo.value(kPlayerNewPosKey).toLongLong(), kTimeDisplayPoint,
-                                          true, kTimeDisplayFrameRate);
+    _window->playerRevealTime()->drawTime(position.position, kTimeDisplayPoint, true, kTimeDisplayFrameRate);
     // The timeline moves its playhead on the same notice, maybe after this: the buttons that
     // depend on the playhead are weighed once it has.
     QMetaObject::invokeMethod(&_host, &MainWndController::updateButtonState, Qt::QueuedConnection);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/Notification.h"
+#include "model/core/NotificationPayloads.h"
 #include "player/PlayerViewControllerDelegate.h"
 
 #include <QObject>
@@ -33,11 +33,11 @@ public:
     double timelinePosition() const;
     // Gives the preview back to the timeline, at its position, unless it shows it already.
     void showTimeline();
-    // The library's choice changed (the notice's object is the resource, or none).
-    void resourceSelectDidChanged(const platform::Notification& notification);
+    // The library's choice changed (to a resource, or none).
+    void resourceSelectDidChanged(const ResourceToPlay& choice);
     bool isPlayResourcePending() const { return _playResourceTimer.isActive(); }
     // The time display shows the player's new position.
-    void playerProgressTimeDidChanged(const platform::Notification& notification);
+    void playerProgressTimeDidChanged(const PlayerPosition& position);
     void updatePlayerViewFrame();
     // updatePlayerViewFrame one second later.
     void dispatchAsyncUpdatePlayerViewFrame();

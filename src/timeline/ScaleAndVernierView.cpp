@@ -3,6 +3,7 @@
 
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "model/core/StreamKind.h"
 #include "model/project/TimelineRuler.h"
 #include "model/skins/SlicesManager.h"
@@ -60,28 +61,25 @@ ScaleAndVernierView::ScaleAndVernierView(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
     // The position posted on the main thread (the preview's) is handled at once, one posted on
     // another thread on the main thread, later; neither once this view is gone.
-    platform::NotificationCenter::defaultCenter().addObserver(
-        PlayerPosDidChangedNotification, {},
-        [this](const platform::Notification& notification) {
+    notice::PlayerPosDidChanged.observe(
+        {},
+        [this](const PlayerPosition& position) {
             if (_disablePlayerNofification)
                 return;
             if (platform::isMainThread()) {
-                playerProgressBarDidChanged(notification.userInfo);
+                playerProgressBarDidChanged(position);
                 return;
             }
             QMetaObject::invokeMethod(
-                this, [this, userInfo = notification.userInfo] { playerProgressBarDidChanged(userInfo); },
-                Qt::QueuedConnection);
+                this, [this, position] { playerProgressBarDidChanged(position); }, Qt::QueuedConnection);
         },
         this);
 }
 
-void ScaleAndVernierView::playerProgressBarDidChanged(const QVariantMap& userInfo)
+void ScaleAndVernierView::playerProgressBarDidChanged(const PlayerPosition& position)
 {
-    if (!userInfo.contains(kPlayTypeKey) || !userInfo.contains(kPlayerNewPosKey))
-        return;
-    if (streamKindIn(userInfo, kPlayTypeKey) == StreamKind::Timeline)
-        setCurrentTime(userInfo.value(kPlayerNewPosKey).toLongLong());
+    if (position.kind == StreamKind::Timeline)
+        setCurrentTime(position.position);
 }
 
 void ScaleAndVernierView::setCurrentTime(qint64 time)

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/core/NotificationPayloads.h"
+
 #include <QList>
 #include <QPixmap>
 #include <QPoint>
-#include <QVariantMap>
 #include <QWidget>
 
 #include <atomic>
@@ -74,7 +75,7 @@ protected:
 private:
     enum MouseMoveType { NoMove = 0, HandleDrag = 1, RulerPress = 2 };
 
-    void playerProgressBarDidChanged(const QVariantMap& userInfo);
+    void playerProgressBarDidChanged(const PlayerPosition& position);
     // The playhead at pixel `x`, snapped, never before 0 nor past the delegate's limit.
     void placePlayheadAt(int x);
     void dragZoom(const QPoint& point);

@@ -27,11 +27,6 @@ namespace {
 
 constexpr double kFrameRate = 25;
 
-QString text(const char* key)
-{
-    return platform::LocalizedString(QLatin1String(key));
-}
-
 QString timeText(qint64 milliseconds)
 {
     return TQTimeView::timeText(milliseconds, kFrameRate);
@@ -40,14 +35,14 @@ QString timeText(qint64 milliseconds)
 QString clipKindName(ClipType clipType)
 {
     switch (clipType) {
-    case ClipType::Video: return text("Video");
-    case ClipType::Audio: return text("Audio");
-    case ClipType::Record: return text("Voice-over");
-    case ClipType::Music: return text("Music");
-    case ClipType::Image: return text("Image");
-    case ClipType::Effect: return text("Effect");
-    case ClipType::Title: return text("Title");
-    default: return text("PiP");
+    case ClipType::Video: return platform::localized("Video");
+    case ClipType::Audio: return platform::localized("Audio");
+    case ClipType::Record: return platform::localized("Voice-over");
+    case ClipType::Music: return platform::localized("Music");
+    case ClipType::Image: return platform::localized("Image");
+    case ClipType::Effect: return platform::localized("Effect");
+    case ClipType::Title: return platform::localized("Title");
+    default: return platform::localized("PiP");
     }
 }
 
@@ -60,13 +55,13 @@ std::shared_ptr<VideoClip> videoClipOf(const ClipView& view)
 QString transitionName(const VideoClip& clip)
 {
     const std::shared_ptr<CommonResource> resource = clip.transitionResource();
-    return resource && !resource->name().isEmpty() ? resource->name() : text("Transition");
+    return resource && !resource->name().isEmpty() ? resource->name() : platform::localized("Transition");
 }
 
 QString transitionDescription(const VideoClip& clip)
 {
     const qint64 length = clip.transitionDuration();
-    return text("TransitionAccessibleDescription")
+    return platform::localized("TransitionAccessibleDescription")
         .arg(transitionName(clip), timeText(clip.position() + clip.duration() - length), timeText(length));
 }
 
@@ -92,7 +87,8 @@ QAccessibleInterface* clipView(ClipView* view)
                               view->rightMouseUp(centre, view->mapToGlobal(centre));
                           }});
     if (auto* video = qobject_cast<VideoClipView*>(view); video && video->transitionView()) {
-        parts.actions.append({text("Select Transition"), [video] { video->mouseDownOnTransitionView(1); }});
+        parts.actions.append(
+            {platform::localized("Select Transition"), [video] { video->mouseDownOnTransitionView(1); }});
     }
     return new AccessibleControl(view, QAccessible::ListItem, std::move(parts));
 }
@@ -106,7 +102,7 @@ QAccessibleInterface* transitionView(TransitionView* view)
     AccessibleControl::Parts parts;
     parts.name = [clipOfTransition] {
         const std::shared_ptr<VideoClip> clip = clipOfTransition();
-        return clip ? transitionName(*clip) : text("Transition");
+        return clip ? transitionName(*clip) : platform::localized("Transition");
     };
     parts.description = [clipOfTransition] {
         const std::shared_ptr<VideoClip> clip = clipOfTransition();
@@ -133,7 +129,7 @@ QAccessibleInterface* trackView(TrackView* row)
 QAccessibleInterface* ruler(ScaleAndVernierView* view)
 {
     AccessibleSlider::Range range;
-    range.name = [] { return text("Playhead"); };
+    range.name = [] { return platform::localized("Playhead"); };
     range.value = [view] { return double(view->vernierTime()); };
     range.maximum = [view] {
         ScaleAndVernierViewDelegate* delegate = view->delegate();
@@ -149,7 +145,7 @@ QAccessibleInterface* ruler(ScaleAndVernierView* view)
 QAccessibleInterface* named(QWidget* view, QAccessible::Role role, const char* name)
 {
     AccessibleControl::Parts parts;
-    parts.name = [name] { return text(name); };
+    parts.name = [name] { return platform::localized(name); };
     return new AccessibleControl(view, role, std::move(parts));
 }
 
@@ -190,20 +186,20 @@ void installTimelineAccessibility()
 
 void nameScrollBarsForAssistiveTools(QAbstractScrollArea& trackArea)
 {
-    trackArea.horizontalScrollBar()->setAccessibleName(text("Timeline"));
-    trackArea.verticalScrollBar()->setAccessibleName(text("Tracks"));
+    trackArea.horizontalScrollBar()->setAccessibleName(platform::localized("Timeline"));
+    trackArea.verticalScrollBar()->setAccessibleName(platform::localized("Tracks"));
 }
 
 QString trackAccessibleName(TrackRef track)
 {
     switch (track.kind) {
-    case TrackType::Video: return text("Video Track");
-    case TrackType::Effect: return text("Effect Track");
-    case TrackType::PIP: return text("PiP Track %1").arg(track.index + 1);
-    case TrackType::Title: return text("Title Track");
-    case TrackType::Audio: return text("Audio Track");
-    case TrackType::Record: return text("Voice-over Track");
-    case TrackType::Music: return text("Music Track");
+    case TrackType::Video: return platform::localized("Video Track");
+    case TrackType::Effect: return platform::localized("Effect Track");
+    case TrackType::PIP: return platform::localized("PiP Track %1").arg(track.index + 1);
+    case TrackType::Title: return platform::localized("Title Track");
+    case TrackType::Audio: return platform::localized("Audio Track");
+    case TrackType::Record: return platform::localized("Voice-over Track");
+    case TrackType::Music: return platform::localized("Music Track");
     }
     return {};
 }
@@ -214,7 +210,7 @@ QString clipAccessibleDescription(const ClipView& view)
     if (!clip)
         return {};
     QString description =
-        text("ClipAccessibleDescription")
+        platform::localized("ClipAccessibleDescription")
             .arg(clipKindName(view.clipType()), timeText(clip->position()), timeText(clip->duration()));
     const auto* video = dynamic_cast<const VideoClip*>(clip.get());
     if (video && video->transitionResource())

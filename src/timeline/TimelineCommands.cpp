@@ -169,9 +169,9 @@ void TimelineCommands::detachAudio()
     CommonTimeline::defaultCommonTimeline().detachAudioFromSelectedVideoClip();
 }
 
-void TimelineCommands::muteClip(const QString& senderTitle)
+void TimelineCommands::muteClip(MuteAction action)
 {
-    const int volume = senderTitle == TimelineMenus::title("Mute") ? 0 : 100;
+    const int volume = action == MuteAction::Mute ? 0 : 100;
     const std::shared_ptr<CommonClip> clip = CommonTimeline::defaultCommonTimeline().selectedClip();
     if (const auto video = std::dynamic_pointer_cast<VideoClip>(clip))
         video->setAudioVolume(volume);

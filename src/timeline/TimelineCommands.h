@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "timeline/MuteAction.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -45,9 +47,8 @@ public:
     // nothing and leaves nothing to undo.
     void pasteClips();
     void detachAudio();
-    // `senderTitle` is the title of the row or tool that asked: the localised "Mute" mutes the
-    // selected clip (volume 0), anything else gives it full volume (100).
-    void muteClip(const QString& senderTitle);
+    // Mute sets the selected clip's volume to 0, Unmute to full volume (100).
+    void muteClip(MuteAction action);
     // A picture loses its motion; a picture-in-picture clip gets the library's first motion (the
     // still one), and nothing happens when the library has none (not started yet).
     void deleteMotion();

@@ -2,6 +2,7 @@
 #include "timeline/TimelineImport.h"
 
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "model/project/CommonTimeline.h"
 #include "model/project/CommonTimelineDelegate.h"
 #include "platform/Notification.h"
@@ -19,11 +20,10 @@ public:
     }
 
     // On the import's worker: only the request's own, unchanging data is read here.
-    void timelineAddingFilesChangeProcess(const QVariantMap& progress) override
+    void timelineAddingFilesChangeProcess(const ImportProgress& progress) override
     {
         if (!_request.isRecording) {
-            platform::NotificationCenter::defaultCenter().postNotificationNameOnMainThread(ImportingFileNotification,
-                                                                                           _sender, progress, false);
+            notice::ImportingFile.postOnMainThread(_sender, progress, false);
         }
     }
 
@@ -121,11 +121,7 @@ void TimelineImport::importEnded(const Request& request)
 
 void TimelineImport::filesImported()
 {
-    QVariantMap userInfo;
-    const QStringList failed = CommonTimeline::defaultCommonTimeline().missFiles();
-    if (!failed.isEmpty())
-        userInfo.insert(ImportFailedFilesKey, failed);
-    platform::NotificationCenter::defaultCenter().postNotificationName(
-        ImportFileDidEndNotification, platform::notificationObject(&_controller), userInfo);
+    notice::ImportFileDidEnd.post(platform::notificationObject(&_controller),
+                                  {CommonTimeline::defaultCommonTimeline().missFiles()});
     _controller.seekToEditedClip(_controller.needReloadTimelineEx());
 }

@@ -6,6 +6,7 @@
 #include "model/project/CommonTimeline.h"
 #include "platform/Bundle.h"
 #include "timeline/ClipView.h"
+#include "timeline/MuteAction.h"
 #include "timeline/TimelineViewController.h"
 #include "toolkit/EditMenu.h"
 #include "toolkit/EditMenuItem.h"
@@ -171,7 +172,9 @@ void TimelineMenus::updateClipRows(Kind kind) const
         const bool hasSound = video && video->audioClip();
         enableRow(chosen, Action::DetachAudio, hasSound);
         if (EditMenuItem* mute = row(chosen, Action::Mute)) {
-            mute->setTitle(title(hasSound && video->getAudioVolume() < 1 ? "Unmute" : "Mute"));
+            const MuteAction action = hasSound && video->getAudioVolume() < 1 ? MuteAction::Unmute : MuteAction::Mute;
+            mute->setTitle(title(action == MuteAction::Unmute ? "Unmute" : "Mute"));
+            mute->setTag(static_cast<int>(action));
             mute->setIsEnable(hasSound);
         }
         break;

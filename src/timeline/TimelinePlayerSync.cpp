@@ -2,6 +2,7 @@
 #include "timeline/TimelinePlayerSync.h"
 
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "model/core/StreamKind.h"
 #include "model/project/CommonTimeline.h"
 #include "model/project/TQCustomUndoManager.h"
@@ -52,16 +53,15 @@ void TimelinePlayerSync::addPlayerProgressChangedNotification()
         // The preview posts its position on the main thread: handled at once, so that the
         // playhead is there before anything reads it. Posted on another thread, it is handled
         // on the main thread, later.
-        _progressObserver = platform::NotificationCenter::defaultCenter().addObserver(
-            PlayerPosDidChangedNotification, {},
-            [this](const platform::Notification& notification) {
+        _progressObserver = notice::PlayerPosDidChanged.observe(
+            {},
+            [this](const PlayerPosition& position) {
                 if (platform::isMainThread()) {
-                    playerProgressDidChanged(notification.userInfo);
+                    playerProgressDidChanged(position);
                     return;
                 }
                 QMetaObject::invokeMethod(
-                    this, [this, userInfo = notification.userInfo] { playerProgressDidChanged(userInfo); },
-                    Qt::QueuedConnection);
+                    this, [this, position] { playerProgressDidChanged(position); }, Qt::QueuedConnection);
             },
             this);
     }
@@ -75,17 +75,16 @@ void TimelinePlayerSync::removePlayerProgressChangedNotification()
     _controller.scaleAndVernierView()->disablePlayerProcessNotification(true);
 }
 
-void TimelinePlayerSync::playerProgressDidChanged(const QVariantMap& userInfo)
+void TimelinePlayerSync::playerProgressDidChanged(const PlayerPosition& position)
 {
     // While a voice-over records, the playhead follows the recording only.
-    if (!userInfo.contains(kPlayTypeKey) || !userInfo.contains(kPlayerNewPosKey)
-        || _controller.voiceOver().isAudioRecord())
+    if (_controller.voiceOver().isAudioRecord())
         return;
-    if (streamKindIn(userInfo, kPlayTypeKey) != StreamKind::Timeline || _disableAcceptPlayerProcessChanged) {
+    if (position.kind != StreamKind::Timeline || _disableAcceptPlayerProcessChanged) {
         updatePIPEditorViewOnMainPlayer();
         return;
     }
-    const qint64 time = userInfo.value(kPlayerNewPosKey).toLongLong();
+    const qint64 time = position.position;
     flushSeekPositionViewPositionWithTime(time, _controller.geometry().timeToPixel(time));
     const TimelinePreview* preview = _controller.playerCtrl();
     _curVernierTime = preview ? milliseconds(preview->progress()) : time;

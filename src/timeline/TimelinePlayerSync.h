@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/core/NotificationPayloads.h"
 #include "platform/NotificationCenter.h"
 
 #include <QObject>
 #include <QTimer>
-#include <QVariantMap>
 
 class ClipView;
 class TimelineViewController;
@@ -77,7 +77,7 @@ public:
     bool previewShowsTimeline() const;
 
 private:
-    void playerProgressDidChanged(const QVariantMap& userInfo);
+    void playerProgressDidChanged(const PlayerPosition& position);
     void showOrHidePIPEditorView();
     bool previewIsPlaying() const;
 

@@ -131,11 +131,6 @@ TimelineViewController::~TimelineViewController()
     }
 }
 
-CommonTimeline& TimelineViewController::timelineObj()
-{
-    return CommonTimeline::defaultCommonTimeline();
-}
-
 // ---- layout --------------------------------------------------------------------------------
 
 QSize TimelineViewController::tracksViewportSize() const
@@ -197,7 +192,7 @@ ClipView* TimelineViewController::needReloadTimelineEx()
     if (_isReloading)
         return nullptr;
     const QScopedValueRollback reloading(_isReloading, true);
-    CommonTimeline& model = timelineObj();
+    CommonTimeline& model = CommonTimeline::defaultCommonTimeline();
     model.sortVideoTrackClips();
     // The shown part keeps its distance from the top whatever the rows' new height.
     const QRect shown = VisibleArea::of(*_timelineView);
@@ -262,7 +257,7 @@ void TimelineViewController::reloadPreviewWhenLengthChanged()
     if (!_playerCtrl || _playerCtrl->currentPlayResourceType() != StreamKind::Timeline)
         return;
     // Compared in whole milliseconds, to the nearest: 10.04 s is 10039.99... ms as a double.
-    if (std::llround(_playerCtrl->length() * 1000.0) != timelineObj().timelineLength())
+    if (std::llround(_playerCtrl->length() * 1000.0) != CommonTimeline::defaultCommonTimeline().timelineLength())
         _playerSync.seekPlayerToPosition(_playerSync.curVernierTime(), false);
 }
 
@@ -273,7 +268,8 @@ void TimelineViewController::reloadOnlyClipsFromTimeline()
     QList<ClipView*> clipViews;
     ClipList shownClips;
     for (TrackView* row : _timelineView->arrTrackViews()) {
-        const ClipList clips = timelineObj().allClipByTrackType({row->trackType(), row->trackIndex()});
+        const ClipList clips =
+            CommonTimeline::defaultCommonTimeline().allClipByTrackType({row->trackType(), row->trackIndex()});
         clipViews += _builder.createClipViews(clips, *row, &kept);
         shownClips += clips;
     }
@@ -373,7 +369,8 @@ void TimelineViewController::menuForClipView(ClipView* view, const QPoint& scree
 void TimelineViewController::muteClip(EditMenuItem* sender)
 {
     if (sender)
-        _commands.muteClip(sender->title());
+        _commands.muteClip(sender->tag() == static_cast<int>(MuteAction::Unmute) ? MuteAction::Unmute
+                                                                                 : MuteAction::Mute);
 }
 
 void TimelineViewController::editSelectedClip()
@@ -515,7 +512,7 @@ void TimelineViewController::addResources(const CommonResourceList& resources, T
     if (isTransition)
         TimelineTransitions::addTransitionResourcesEx(resources, underPlayhead->clipIndex);
     else
-        timelineObj().addReourcesToTrack(resources, track, timeAtPosition(position));
+        CommonTimeline::defaultCommonTimeline().addReourcesToTrack(resources, track, timeAtPosition(position));
     seekToEditedClip(needReloadTimelineEx());
     group.close();
     focusTimelineView();
@@ -543,7 +540,8 @@ void TimelineViewController::addTransitionResources(const CommonResourceList& re
 
 void TimelineViewController::addTransitionApplyToAll(const std::shared_ptr<CommonResource>& transition, bool random)
 {
-    const CommonResourceList transitions = timelineObj().allResourcesByType(ResourceType::Transition);
+    const CommonResourceList transitions =
+        CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceType::Transition);
     if (transitions.isEmpty() || (!random && !transition))
         return;
     if (!canAddTransitionResource()) {

@@ -65,8 +65,6 @@ public:
     TimelinePreview* playerCtrl() const { return _playerCtrl; }
     void setPlayerCtrl(TimelinePreview* preview) { _playerCtrl = preview; }
 
-    static CommonTimeline& timelineObj();
-
     TimelineView* timelineView() const { return _timelineView; }
     MarkTimelineView* headView() const { return _headView; }
     ScaleAndVernierView* scaleAndVernierView() const { return _scaleAndVernierView; }
@@ -166,9 +164,8 @@ public:
     bool isPermitSplit() override { return _commands.isPermitSplit(); }
     bool isPermitTrimToHead() const { return _commands.isPermitTrimToHead(); }
     bool isPermitSelectAll() override { return _commands.isPermitSelectAll(); }
-    // Mute from the main window: its row's title decides (the localised "Mute" mutes, any
-    // other title gives full volume).
-    void muteClip(const QString& senderTitle) { _commands.muteClip(senderTitle); }
+    // Mute or Unmute from the main window.
+    void muteClip(MuteAction action) { _commands.muteClip(action); }
     bool isVideoClipMute(ClipView* view) override { return view && TimelineCommands::isVideoClipMute(*view); }
 
 public slots:
@@ -180,7 +177,7 @@ public slots:
     void deleteClips() { deleteFocusClips(); }
     void selectAllClips() override { _selection.selectAllClips(); }
     void detachAudio() { _commands.detachAudio(); }
-    // Mute from a context menu: the row's title decides.
+    // Mute from a context menu: the row's tag (a MuteAction) decides.
     void muteClip(EditMenuItem* sender);
     void deleteMotion() { _commands.deleteMotion(); }
 

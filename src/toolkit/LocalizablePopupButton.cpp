@@ -12,26 +12,23 @@ LocalizablePopupButton::LocalizablePopupButton(const QStringList& titles, QWidge
 
 void LocalizablePopupButton::setTitle(const QString& title)
 {
-    const int index = findText(platform::LocalizedString(title), Qt::MatchExactly);
+    const int index = findData(title);
     if (index >= 0)
         setCurrentIndex(index);
 }
 
 void LocalizablePopupButton::addItemWithTitle(const QString& title)
 {
-    addItem(platform::LocalizedString(title));
+    addItem(platform::LocalizedString(title), title);
 }
 
 void LocalizablePopupButton::insertItemWithTitle(const QString& title, int index)
 {
-    insertItem(index, platform::LocalizedString(title));
+    insertItem(index, platform::LocalizedString(title), title);
 }
 
 void LocalizablePopupButton::addItemsWithTitles(const QStringList& titles)
 {
-    QStringList translated;
-    translated.reserve(titles.size());
     for (const QString& title : titles)
-        translated.append(platform::LocalizedString(title));
-    addItems(translated);
+        addItemWithTitle(title);
 }

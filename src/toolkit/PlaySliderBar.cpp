@@ -37,9 +37,9 @@ PlaySliderBar::PlaySliderBar(const QRect& frame, QWidget* parent)
 {
     setGeometry(frame);
     _knob->resize(int(kKnobSide), int(kKnobSide));
-    platform::NotificationCenter::defaultCenter().addObserver(
-        PlaySliderBarDidChangeValueNotification, platform::notificationObject(this),
-        [this](const platform::Notification& notification) { playSliderBarDidChangeValue(notification); }, this);
+    notice::PlaySliderBarDidChangeValue.observe(
+        platform::notificationObject(this),
+        [this](const PlaySliderValue& change) { playSliderBarDidChangeValue(change); }, this);
     placeKnob();
 }
 
@@ -236,23 +236,19 @@ void PlaySliderBar::seekTo(float x)
 
 void PlaySliderBar::postValueChange()
 {
-    const platform::Notification notification{PlaySliderBarDidChangeValueNotification,
-                                              platform::notificationObject(this),
-                                              {{QStringLiteral("value"), _value}}};
-    platform::NotificationQueue::defaultQueue().enqueueNotification(notification, platform::NotificationQueue::PostNow,
-                                                                    platform::NotificationQueue::CoalescingOnName);
+    platform::NotificationQueue::defaultQueue().enqueueNotification(
+        notice::PlaySliderBarDidChangeValue.notification(platform::notificationObject(this), {_value}),
+        platform::NotificationQueue::PostNow, platform::NotificationQueue::CoalescingOnName);
 }
 
 void PlaySliderBar::performDragedToValue(float value)
 {
     setValue(value);
-    playSliderBarDidChangeValue({PlaySliderBarDidChangeValueNotification,
-                                 platform::notificationObject(this),
-                                 {{QStringLiteral("value"), _value}}});
+    playSliderBarDidChangeValue({_value});
 }
 
-void PlaySliderBar::playSliderBarDidChangeValue(const platform::Notification& notification)
+void PlaySliderBar::playSliderBarDidChangeValue(const PlaySliderValue& change)
 {
     if (_delegate)
-        _delegate->playSliderBar(this, notification.userInfo.value(QStringLiteral("value")).toFloat());
+        _delegate->playSliderBar(this, change.value);
 }

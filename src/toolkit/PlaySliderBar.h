@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/Notification.h"
+#include "model/core/NotificationPayloads.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -13,7 +13,7 @@ class SliderKnob;
 // between the left and right distances, a played section from the left up to the value, and
 // a knob (a green oval without a picture) that the user drags or that jumps to a press on the
 // track. Distances are measured from the bar's edges, heights from its bottom. User changes
-// are posted as "PlaySliderBarDidChangeValueNotification" (object: the bar, "value") through
+// are posted as notice::PlaySliderBarDidChangeValue (object: the bar) through
 // the default notification queue, coalesced by name, and told to the delegate, which also
 // hears when a drag starts and stops. A bar narrower than its two distances has no track: a
 // press there changes nothing and the knob sits at the left distance.
@@ -77,7 +77,7 @@ private:
     void seekTo(float x);
     void postValueChange();
     // The observer of the bar's own notification: tells the delegate.
-    void playSliderBarDidChangeValue(const platform::Notification& notification);
+    void playSliderBarDidChangeValue(const PlaySliderValue& change);
     // A rectangle `height` high whose bottom is `bottom` above the bar's bottom.
     QRectF fromBottom(qreal x, qreal bottom, qreal width, qreal height) const;
 

@@ -12,6 +12,7 @@
 #include "dialogs/ProgressSpinner.h"
 #include "dialogs/WindowSheet.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "model/project/CommonTimelineDelegate.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
@@ -163,36 +164,18 @@ TEST(ImportSheet, FollowsOnlyItsOwnersImports)
     EXPECT_TRUE(timelineSheet.btnCancelLoad()->isEnabled());
     EXPECT_EQ(timelineSheet.prgLoading()->maximum(), 0);  // running
 
-    centre().postNotificationName(ImportFileDidEndNotification, timelineSender);
+    notice::ImportFileDidEnd.post(timelineSender, {});
     EXPECT_FALSE(timelineSheet.isVisible());
     EXPECT_FALSE(InfoAlertController::sharedAlertController()->isVisible());
 }
 
-TEST(ImportSheet, AProgressNoticeMissingAKeyIsLoggedAndShowsLoadingFiles)
+TEST(ImportSheet, AProgressNoticeNamesTheFileAndItsPlaceCountedFromOne)
 {
-    const QVariantMap complete = {{ImportInfoFileIndexKey, 0},
-                                  {ImportInfoFileCountKey, 2},
-                                  {ImportInfoFileNameKey, QStringLiteral("/media/a.mp4")}};
-    struct Case {
-        QString missing;
-        QString logged;
-    };
-    const QList<Case> cases = {{ImportInfoFileNameKey, "ImportProgress filename is nil"},
-                               {ImportInfoFileCountKey, "ImportProgress filecount is nil"},
-                               {ImportInfoFileIndexKey, "ImportProgress fileindex is nil"}};
     int owner = 0;
     const QVariant sender = platform::notificationObject(&owner);
     ImportProgressWndController sheet(sender);
-    centre().postNotificationName(ImportingFileNotification, sender, complete);
+    notice::ImportingFile.post(sender, {0, 2, QStringLiteral("/media/a.mp4")});
     EXPECT_EQ(sheet.lblLoadingFile()->text(), QStringLiteral("Loading files(1/2):\n/media/a.mp4"));
-    for (const Case& c : cases) {
-        testsupport::LoggedLines log;
-        QVariantMap info = complete;
-        info.remove(c.missing);
-        centre().postNotificationName(ImportingFileNotification, sender, info);
-        EXPECT_EQ(sheet.lblLoadingFile()->text(), QStringLiteral("Loading files")) << qPrintable(c.missing);
-        EXPECT_TRUE(log.lines().join('\n').contains(c.logged)) << qPrintable(c.missing);
-    }
 }
 
 TEST(ImportSheet, FailedEntriesAreListedByTheirLastPathComponent)
@@ -226,8 +209,8 @@ TEST(ImportSheet, AfterItIsGoneNoticesAndCancelReachNothing)
         sheet.mediaLoaderDidEndLoad({});
     }
     centre().postNotificationName(ImportFileDidStartNotification, sender);
-    centre().postNotificationName(ImportingFileNotification, sender, {{ImportInfoFileNameKey, "x"}});
-    centre().postNotificationName(ImportFileDidEndNotification, sender, {{ImportFailedFilesKey, QStringList{"x"}}});
+    notice::ImportingFile.post(sender, {0, 1, QStringLiteral("x")});
+    notice::ImportFileDidEnd.post(sender, {QStringList{QStringLiteral("x")}});
     EXPECT_FALSE(InfoAlertController::sharedAlertController()->isVisible());
     EXPECT_EQ(cancelled, 1);
 }
@@ -263,19 +246,16 @@ public:
         return testsupport::waitUntil([this] { return ended; }, 60000);
     }
 
-    void timelineAddingFilesChangeProcess(const QVariantMap& progress) override
+    void timelineAddingFilesChangeProcess(const ImportProgress& progress) override
     {
-        centre().postNotificationName(ImportingFileNotification, platform::notificationObject(this), progress);
+        notice::ImportingFile.post(platform::notificationObject(this), progress);
         if (onProgress)
             onProgress(progress);
     }
     void timelineAddingFilesComplete() override
     {
-        const QStringList missing = CommonTimeline::defaultCommonTimeline().missFiles();
-        QVariantMap info;
-        if (!missing.isEmpty())
-            info.insert(ImportFailedFilesKey, missing);
-        centre().postNotificationName(ImportFileDidEndNotification, platform::notificationObject(this), info);
+        notice::ImportFileDidEnd.post(platform::notificationObject(this),
+                                      {CommonTimeline::defaultCommonTimeline().missFiles()});
         ended = true;
     }
 
@@ -283,7 +263,7 @@ public:
     QStringList texts;
     bool textsOnMain = true;
     bool ended = false;
-    std::function<void(const QVariantMap&)> onProgress;
+    std::function<void(const ImportProgress&)> onProgress;
 };
 
 class ImportSheetUnderAnImport : public LibraryFixture {
@@ -371,8 +351,8 @@ TEST_F(ImportSheetUnderAnImport, CancelStopsTheImportBeforeItsNextFile)
         files.append(copy);
     }
     ImportOwner owner(window.get());
-    owner.onProgress = [&owner](const QVariantMap& progress) {
-        if (progress.value(ImportInfoFileIndexKey).toInt() == 1)
+    owner.onProgress = [&owner](const ImportProgress& progress) {
+        if (progress.index == 1)
             platform::runOnMainThread([&owner] { QTest::mouseClick(owner.sheet.btnCancelLoad(), Qt::LeftButton); },
                                       true);
     };

@@ -20,12 +20,6 @@ namespace {
 
 using dvdtest::FakeDiscDriveMonitor;
 
-// The strings table's text of `key`.
-QString text(const char* key)
-{
-    return platform::LocalizedString(QString::fromLatin1(key));
-}
-
 constexpr qint64 kImageBytes = 488'282 * DiscMediaStatus::kBlockBytes;  // 1,000,001,536
 
 class FakeDialogs : public platform::DialogService {
@@ -63,33 +57,33 @@ TEST_F(BurnMoreDiscWnd, DiscStatesGiveTheMessageMoresStateAlertsAndEjects)
         QString alert;  // empty: none
         bool ejected;
     } cases[] = {
-        {"no disc", FakeDiscDriveMonitor::noDisc(), true, false, text("DVDCreateNoDisc"), {}, false},
+        {"no disc", FakeDiscDriveMonitor::noDisc(), true, false, platform::localized("DVDCreateNoDisc"), {}, false},
         {"blank, room",
          FakeDiscDriveMonitor::blankDisc(4'700'000'000),
          true,
          true,
-         text("DVDCreateDiscIsBlank"),
+         platform::localized("DVDCreateDiscIsBlank"),
          {},
          false},
         {"blank, exact fit",
          FakeDiscDriveMonitor::blankDisc(kImageBytes),
          true,
          true,
-         text("DVDCreateDiscIsBlank"),
+         platform::localized("DVDCreateDiscIsBlank"),
          {},
          false},
-        {"written, shown", FakeDiscDriveMonitor::writtenDisc(), true, false, text("DVDCreateNoDisc"),
-         text("DVDCreateDiscIsNotBlank"), true},
+        {"written, shown", FakeDiscDriveMonitor::writtenDisc(), true, false, platform::localized("DVDCreateNoDisc"),
+         platform::localized("DVDCreateDiscIsNotBlank"), true},
         {"written, hidden",
          FakeDiscDriveMonitor::writtenDisc(),
          false,
          false,
-         text("DVDCreateDiscIsNotBlank"),
+         platform::localized("DVDCreateDiscIsNotBlank"),
          {},
          false},
         {"too small, shown", FakeDiscDriveMonitor::blankDisc(kImageBytes - 2048), true, false,
          "Burn need space:1000001536.000000, disc free space:999999488.000000.",
-         text("DVDCreateBurnMoreDiscCapacityNotEnough"), true},
+         platform::localized("DVDCreateBurnMoreDiscCapacityNotEnough"), true},
         {"too small, hidden",
          FakeDiscDriveMonitor::blankDisc(kImageBytes - 2048),
          false,
@@ -133,7 +127,7 @@ TEST_F(BurnMoreDiscWnd, ADriveThatGoesLeavesNoDisc)
     monitor.unplug(drive);
     EXPECT_EQ(window.device(), nullptr);
     EXPECT_FALSE(window.moreButton()->isEnabled());
-    EXPECT_EQ(window.messageTip(), text("DVDCreateNoDisc"));
+    EXPECT_EQ(window.messageTip(), platform::localized("DVDCreateNoDisc"));
 }
 
 TEST_F(BurnMoreDiscWnd, NoThanksGoesRightOrLeftOfMore)

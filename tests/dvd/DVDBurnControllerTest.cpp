@@ -7,6 +7,7 @@
 #include "FakeDiscDriveMonitor.h"
 
 #include "dvd/DVDBurnController.h"
+#include "dvd/DVDNotices.h"
 #include "dvd/DvdImageCheck.h"
 #include "model/core/GlobalKeys.h"
 #include "platform/NotificationCenter.h"
@@ -28,20 +29,14 @@ constexpr int kBurnTimeoutMs = 60000;
 // The burner's three notices, in the order posted.
 class BurnNotices {
 public:
-    struct Notice {
-        QString name;
-        QVariantMap userInfo;
-    };
+    using Notice = platform::Notification;
 
     BurnNotices()
     {
         for (const QString& name :
              {ExportDVDBurnProgressNotification, ExportDVDBurnDidFinishNotification, ExportDVDBurnDidFaildNotification})
             platform::NotificationCenter::defaultCenter().addObserver(
-                name, {},
-                [this](const platform::Notification& notification) {
-                    notices.append({notification.name, notification.userInfo});
-                },
+                name, {}, [this](const platform::Notification& notification) { notices.append(notification); },
                 &_context);
     }
 
@@ -61,16 +56,16 @@ public:
     QList<double> progress() const
     {
         QList<double> figures;
-        for (const Notice& notice : notices)
-            if (notice.name == ExportDVDBurnProgressNotification)
-                figures.append(notice.userInfo.value(QStringLiteral("progress")).toDouble());
+        for (const Notice& posted : notices)
+            if (posted.name == ExportDVDBurnProgressNotification)
+                figures.append(notice::ExportDVDBurnProgress.payloadOf(posted)->fraction);
         return figures;
     }
-    QVariantMap failure() const
+    BurnFailure failure() const
     {
-        for (const Notice& notice : notices)
-            if (notice.name == ExportDVDBurnDidFaildNotification)
-                return notice.userInfo;
+        for (const Notice& posted : notices)
+            if (posted.name == ExportDVDBurnDidFaildNotification)
+                return *notice::ExportDVDBurnDidFaild.payloadOf(posted);
         return {};
     }
 
@@ -150,8 +145,7 @@ TEST(DVDBurnController, BurnsTheImageToAPseudoDriveWithRisingProgressThenOneFini
     QCoreApplication::processEvents();
 
     EXPECT_EQ(notices.count(ExportDVDBurnDidFinishNotification), 1);
-    EXPECT_EQ(notices.count(ExportDVDBurnDidFaildNotification), 0)
-        << notices.failure().value(QStringLiteral("ErrorTip")).toString().toStdString();
+    EXPECT_EQ(notices.count(ExportDVDBurnDidFaildNotification), 0) << notices.failure().tip.toStdString();
     EXPECT_EQ(notices.notices.last().name, ExportDVDBurnDidFinishNotification);
     const QList<double> progress = notices.progress();
     ASSERT_FALSE(progress.isEmpty());
@@ -178,12 +172,11 @@ TEST(DVDBurnController, AnUnwritableTargetIsOneFailureWithXorrisosTexts)
     QCoreApplication::processEvents();
     EXPECT_EQ(notices.count(ExportDVDBurnDidFaildNotification), 1);
     EXPECT_EQ(notices.count(ExportDVDBurnDidFinishNotification), 0);
-    const QVariantMap failure = notices.failure();
-    EXPECT_FALSE(failure.value(QStringLiteral("ErrorTitle")).toString().isEmpty());
-    EXPECT_TRUE(failure.value(QStringLiteral("ErrorTip")).toString().contains(QStringLiteral("nonexistent-folder"))
-                || failure.value(QStringLiteral("ErrorTitle")).toString().contains(QStringLiteral("stdio")))
-        << failure.value(QStringLiteral("ErrorTitle")).toString().toStdString() << " / "
-        << failure.value(QStringLiteral("ErrorTip")).toString().toStdString();
+    const BurnFailure failure = notices.failure();
+    EXPECT_FALSE(failure.title.isEmpty());
+    EXPECT_TRUE(failure.tip.contains(QStringLiteral("nonexistent-folder"))
+                || failure.title.contains(QStringLiteral("stdio")))
+        << failure.title.toStdString() << " / " << failure.tip.toStdString();
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/nonexistent-folder/disc.img")));
 }
 
@@ -258,15 +251,12 @@ TEST(DVDBurnController, OnlyACompletedRunIsASuccessAndEveryEndIsReportedOnce)
         EXPECT_EQ(notices.count(ExportDVDBurnDidFaildNotification), c.succeeds ? 0 : 1);
         EXPECT_EQ(notices.progress(), c.progress);
         if (!c.succeeds) {
-            const QVariantMap failure = notices.failure();
-            EXPECT_EQ(failure.value(QStringLiteral("ErrorTitle")).toString(),
-                      c.title.isEmpty() ? QStringLiteral("Whoops! Burning failed.") : c.title);
+            const BurnFailure failure = notices.failure();
+            EXPECT_EQ(failure.title, c.title.isEmpty() ? QStringLiteral("Whoops! Burning failed.") : c.title);
             if (c.tip.isEmpty())
-                EXPECT_TRUE(failure.value(QStringLiteral("ErrorTip"))
-                                .toString()
-                                .startsWith(QStringLiteral("It might be caused by drive overheating")));
+                EXPECT_TRUE(failure.tip.startsWith(QStringLiteral("It might be caused by drive overheating")));
             else
-                EXPECT_EQ(failure.value(QStringLiteral("ErrorTip")).toString(), c.tip);
+                EXPECT_EQ(failure.tip, c.tip);
         }
     }
 }

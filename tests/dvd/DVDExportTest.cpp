@@ -48,7 +48,7 @@ TEST_F(DVDExport, FolderOnlyMakesANamedVideoTsFolderNumberedTheSecondTime)
     page->labelField()->setText(QStringLiteral("Holiday"));
     ASSERT_TRUE(exportAndWait());
     EXPECT_TRUE(QFileInfo(outputs + QStringLiteral("/Holiday/VIDEO_TS/VIDEO_TS.IFO")).isFile());
-    EXPECT_EQ(results(), (QList<QPair<QString, bool>>{{line("SaveAsDVDFolderTaskMsg"), true}}));
+    EXPECT_EQ(results(), (QList<QPair<QString, bool>>{{platform::localized("SaveAsDVDFolderTaskMsg"), true}}));
     EXPECT_EQ(progress().finishedTaskFilePaths(), QStringList{outputs + QStringLiteral("/Holiday")});
     EXPECT_NEAR(progress().progress(), 100.0, 1e-3);
 
@@ -65,7 +65,7 @@ TEST_F(DVDExport, IsoOnlyMakesADvdVideoImage)
     ASSERT_TRUE(exportAndWait());
     const QString image = outputs + QStringLiteral("/Trip.iso");
     EXPECT_TRUE(isDvdVideoImage(image));
-    EXPECT_EQ(results(), (QList<QPair<QString, bool>>{{line("SaveAsISOTaskMsg"), true}}));
+    EXPECT_EQ(results(), (QList<QPair<QString, bool>>{{platform::localized("SaveAsISOTaskMsg"), true}}));
     EXPECT_NEAR(progress().progress(), 100.0, 1e-3);
 
     const QString listing = dvdtest::runTool(
@@ -176,7 +176,7 @@ TEST_F(DVDExport, BurnsToAPseudoDriveThenOffersAnotherDisc)
     EXPECT_TRUE(testsupport::readFile(disc).startsWith(image));
     EXPECT_NEAR(progress().progress(), 100.0, 1e-3);
     EXPECT_FALSE(progress().isVisible());
-    EXPECT_EQ(prompt.messageTip(), line("BurnMoreSecondBurnDiscTip"));
+    EXPECT_EQ(prompt.messageTip(), platform::localized("BurnMoreSecondBurnDiscTip"));
     EXPECT_GT(prompt.noThanksButton()->x(), prompt.moreButton()->x());
     EXPECT_FALSE(prompt.moreButton()->isEnabled());  // the burnt disc went out
 
@@ -195,7 +195,7 @@ TEST_F(DVDExport, BurnsToAPseudoDriveThenOffersAnotherDisc)
     QTest::mouseClick(prompt.noThanksButton(), Qt::LeftButton);
     EXPECT_TRUE(window->isExportFinished());
     EXPECT_FALSE(prompt.isVisible());
-    EXPECT_TRUE(results().contains(qMakePair(line("BurningDVDTaskMsg"), true)));
+    EXPECT_TRUE(results().contains(qMakePair(platform::localized("BurningDVDTaskMsg"), true)));
 }
 
 TEST_F(DVDExport, WithoutADiscTheFirstBurnPromptWaitsAndCancelEnds)
@@ -211,7 +211,7 @@ TEST_F(DVDExport, WithoutADiscTheFirstBurnPromptWaitsAndCancelEnds)
     ASSERT_TRUE(
         testsupport::waitUntil([&] { return prompt.isVisible() || window->isExportFinished(); }, kExportTimeoutMs));
     ASSERT_TRUE(prompt.isVisible());
-    EXPECT_EQ(prompt.messageTip(), line("BurnMoreWindowFirstBurnDiscTip"));
+    EXPECT_EQ(prompt.messageTip(), platform::localized("BurnMoreWindowFirstBurnDiscTip"));
     EXPECT_EQ(prompt.moreButton()->title(),
               platform::LocalizedString(QStringLiteral("FirstBurnMoreButtonTitle"), QStringLiteral("Burn")));
     EXPECT_LT(prompt.noThanksButton()->x(), prompt.moreButton()->x());
@@ -237,8 +237,8 @@ TEST_F(DVDExport, AFailingImageToolFailsTheImageAndSkipsTheBurn)
     ASSERT_TRUE(exportAndWait());
     EXPECT_FALSE(QFileInfo::exists(disc));
     EXPECT_FALSE(QFileInfo::exists(outputs + QStringLiteral("/My DVD.iso")));
-    EXPECT_TRUE(results().contains(qMakePair(line("SaveAsISOTaskMsg"), false)));
-    EXPECT_TRUE(results().contains(qMakePair(line("BurningDVDTaskMsg"), false)));
+    EXPECT_TRUE(results().contains(qMakePair(platform::localized("SaveAsISOTaskMsg"), false)));
+    EXPECT_TRUE(results().contains(qMakePair(platform::localized("BurningDVDTaskMsg"), false)));
     EXPECT_FALSE(steps->burnMoreDiscWndCtl().isVisible());
     ASSERT_EQ(runner.shown.size(), 1);  // the result alert
 }

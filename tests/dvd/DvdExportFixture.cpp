@@ -5,7 +5,6 @@
 #include "export/ExportProgressWndController.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
-#include "platform/Bundle.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/MyCustomButton.h"
 
@@ -65,11 +64,6 @@ ExportProgressWndController& DvdExportFixture::progress() const
 QList<QPair<QString, bool>> DvdExportFixture::results() const
 {
     return progress().taskResults();
-}
-
-QString DvdExportFixture::line(const char* key)
-{
-    return platform::LocalizedString(QString::fromLatin1(key));
 }
 
 }  // namespace dvdtest

@@ -34,7 +34,6 @@ protected:
     bool exportAndWait();
     ExportProgressWndController& progress() const;
     QList<QPair<QString, bool>> results() const;
-    static QString line(const char* key);
 
     exporttest::FakePower power;
     exporttest::FakeDesktop desktop;

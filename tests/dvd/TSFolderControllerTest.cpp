@@ -3,6 +3,7 @@
 
 #include "DvdFixtures.h"
 
+#include "dvd/DVDNotices.h"
 #include "dvd/TSFolderController.h"
 #include "engine/media/DvdTitleSets.h"
 #include "export/EncodeParam.h"
@@ -23,7 +24,7 @@ namespace {
 
 constexpr int kBuildTimeoutMs = 60000;
 
-// Every "ExportDVDCreateTSFolderProgressNotification" posted while it lives.
+// Every build progress notice posted while it lives.
 class BuildReports {
 public:
     BuildReports()
@@ -31,7 +32,8 @@ public:
         platform::NotificationCenter::defaultCenter().addObserver(
             ExportDVDCreateTSFolderProgressNotification, {},
             [this](const platform::Notification& notification) {
-                reports.append(notification.userInfo);
+                if (const DFBuildProgress* report = notice::ExportDVDCreateTSFolderProgress.payloadOf(notification))
+                    reports.append(*report);
                 allOnMainThread = allOnMainThread && platform::isMainThread() && !notification.object.isValid();
             },
             &_context);
@@ -40,24 +42,24 @@ public:
     QList<int> results() const
     {
         QList<int> ended;
-        for (const QVariantMap& report : reports)
-            if (report.value(QStringLiteral("Result")).toInt() != DFBuildRunning)
-                ended.append(report.value(QStringLiteral("Result")).toInt());
+        for (const DFBuildProgress& report : reports)
+            if (report.result != DFBuildRunning)
+                ended.append(report.result);
         return ended;
     }
     bool waitForEnd() const
     {
         return testsupport::waitUntil([this] { return !results().isEmpty(); }, kBuildTimeoutMs);
     }
-    int highest(const QString& key) const
+    int highestSpumux() const
     {
         int most = -1;
-        for (const QVariantMap& report : reports)
-            most = std::max(most, report.value(key).toInt());
+        for (const DFBuildProgress& report : reports)
+            most = std::max(most, report.spumux);
         return most;
     }
 
-    QList<QVariantMap> reports;
+    QList<DFBuildProgress> reports;
     bool allOnMainThread = true;
 
 private:
@@ -139,9 +141,9 @@ TEST(TSFolderController, BuildsAPlayableFolderOfTheStandardAndShapeAsked)
         testsupport::waitUntil([] { return false; }, 200);  // nothing follows the end
 
         EXPECT_EQ(reports.results(), QList<int>{DFBuildFinished});
-        EXPECT_EQ(reports.reports.last().value(QStringLiteral("Result")).toInt(), DFBuildFinished);
-        EXPECT_EQ(reports.reports.last().value(QStringLiteral("progress")).toInt(), 100);
-        EXPECT_EQ(reports.highest(QStringLiteral("Spumux")), c.menuType == 2 ? 100 : 0);
+        EXPECT_EQ(reports.reports.last().result, DFBuildFinished);
+        EXPECT_EQ(reports.reports.last().author, 100);
+        EXPECT_EQ(reports.highestSpumux(), c.menuType == 2 ? 100 : 0);
         EXPECT_GT(reports.reports.size(), 1);
         EXPECT_TRUE(reports.allOnMainThread);
 

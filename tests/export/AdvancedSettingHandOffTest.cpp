@@ -8,6 +8,7 @@
 #include "export/ExportWndController.h"
 #include "export/FormatPageViewController.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "platform/NotificationCenter.h"
 #include "toolkit/MyCustomButton.h"
 
@@ -43,8 +44,7 @@ public:
     int runModal() override
     {
         ++runs;
-        platform::NotificationCenter::defaultCenter().postNotificationName(ExportQuitAdvancedSettingNotification,
-                                                                           answer);
+        notice::ExportQuitAdvancedSetting.post({}, {answer});
         return code;
     }
     void stopModal(int value) override { code = value; }

@@ -7,6 +7,7 @@
 #include "export/ExportKeys.h"
 #include "export/ExportWndController.h"
 #include "export/FormatPageViewController.h"
+#include "model/core/NotificationPayloads.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "support/TestEnvironment.h"
@@ -449,7 +450,7 @@ TEST_F(AdvancedSettingHandOff, TheQuitNotificationEndsTheRun)
 {
     ExportWndController& window = share();
     config(window.formatPage(), [&](AdvancedSettingWndController& advanced) {
-        platform::NotificationCenter::defaultCenter().postNotificationName("ExportQuitAdvancedSettingNotification", 0);
+        notice::ExportQuitAdvancedSetting.post({}, {0});
         EXPECT_FALSE(advanced.isVisible());
     });
 }

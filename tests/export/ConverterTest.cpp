@@ -13,6 +13,7 @@
 
 #include "engine/interfaces/IMediaStream.h"
 #include "export/CodecTable.h"
+#include "export/ConversionNotices.h"
 #include "export/EncodeParamFill.h"
 #include "export/ExportKeys.h"
 #include "export/MediaConverterControl.h"
@@ -600,16 +601,17 @@ TEST_F(Converter, ProgressClimbsToAHundredAndOneEndFollows)
     testsupport::waitUntil([] { return false; }, 200);  // nothing may follow the end
     ASSERT_EQ(count(ConvertDidEndNotification), 1);
     EXPECT_EQ(received.back().name, ConvertDidEndNotification);
-    EXPECT_EQ(received.back().userInfo.value(ConverterTagKey).toInt(), 7);
+    EXPECT_EQ(notice::ConvertDidEnd.payloadOf(received.back())->tag, 7);
     int last = -1;
     for (const platform::Notification& note : received) {
         if (note.name != ConvertProgressNotification)
             continue;
-        const int percent = note.userInfo.value(ConverterProcessKey).toInt();
-        EXPECT_GE(percent, last);
-        last = percent;
-        EXPECT_EQ(note.userInfo.value(ConverterUsedTimeKey).toString().size(), 8);
-        EXPECT_EQ(note.userInfo.value(ConverterRemainTimeKey).toString().size(), 8);
+        const ConversionProgress* progress = notice::ConvertProgress.payloadOf(note);
+        ASSERT_NE(progress, nullptr);
+        EXPECT_GE(progress->percent, last);
+        last = progress->percent;
+        EXPECT_EQ(progress->usedTime.size(), 8);
+        EXPECT_EQ(progress->remainingTime.size(), 8);
     }
     EXPECT_EQ(last, 100);
     EXPECT_EQ(probeFile(path).frames, 50);
@@ -710,8 +712,9 @@ TEST(MediaConverterControl, ProgressWithoutRecordPostsNothingAndEndAlwaysPosts)
     testsupport::waitUntil([] { return false; }, 100);
     EXPECT_EQ(names, (std::vector<QString>{ConvertProgressNotification, ConvertDidEndNotification}));
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0].userInfo.value(ConverterUsedTimeKey).toString(), QStringLiteral("01:02:03"));
-    EXPECT_EQ(notes[0].userInfo.value(ConverterProcessKey).toInt(), 40);
+    ASSERT_NE(notice::ConvertProgress.payloadOf(notes[0]), nullptr);
+    EXPECT_EQ(notice::ConvertProgress.payloadOf(notes[0])->usedTime, QStringLiteral("01:02:03"));
+    EXPECT_EQ(notice::ConvertProgress.payloadOf(notes[0])->percent, 40);
     for (const auto id : ids)
         center.removeObserver(id);
 }

@@ -12,6 +12,7 @@
 
 #include "engine/interfaces/IClip.h"
 #include "engine/library/ResourceText.h"
+#include "export/ConversionNotices.h"
 #include "export/ConvertedFilesList.h"
 #include "export/ExportDelegate.h"
 #include "export/ExportPipeline.h"
@@ -156,8 +157,7 @@ TEST_F(ShareWindowExport, MediaFileGoneDuringTheConversionStopsItWithTheFilesNam
     // Gone before the converter's reports, which come through the event loop: the next one
     // (delivered here as the converter's queue would) stops the conversion at once.
     ASSERT_TRUE(QFile::remove(mediaPath));
-    platform::NotificationCenter::defaultCenter().postNotification(
-        {ConvertProgressNotification, QVariant(), {{ConverterProcessKey, 1}}});
+    notice::ConvertProgress.post({}, {1, 0, {}, {}});
     EXPECT_TRUE(window.exportPipeline().isStopping());
     ASSERT_TRUE(testsupport::waitUntil([&] { return window.isExportFinished(); }, 120'000));
 

@@ -15,6 +15,7 @@
 #include "library/VEResourceItem.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "model/resources/DownloadResInfo.h"
 #include "platform/Bundle.h"
 #include "platform/PropertyList.h"
@@ -76,13 +77,11 @@ protected:
         InitDownloadResInfo();
         owner = std::make_unique<ResourceViewController>();
         owner->setDelegate(&host);
-        observer = platform::NotificationCenter::defaultCenter().addObserver(
-            ResourceDidSelectedToPlayNotification, {}, [this](const platform::Notification& note) {
-                const auto resource = note.object.value<std::shared_ptr<CommonResource>>();
-                notes << QStringLiteral("play %1%2")
-                             .arg(resource ? resource->name() : QStringLiteral("nothing"),
-                                  note.userInfo.isEmpty() ? QString() : QStringLiteral(" now"));
-            });
+        observer = notice::ResourceDidSelectedToPlay.observe({}, [this](const ResourceToPlay& choice) {
+            notes << QStringLiteral("play %1%2")
+                         .arg(choice.resource ? choice.resource->name() : QStringLiteral("nothing"),
+                              choice.startPlay ? QStringLiteral(" now") : QString());
+        });
     }
     void TearDown() override
     {

@@ -13,6 +13,7 @@
 #include "library/VEResourceBrowserView.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
 #include "player/PlayerSurface.h"
@@ -61,9 +62,8 @@ class StateNotes {
 public:
     StateNotes()
     {
-        _id = platform::NotificationCenter::defaultCenter().addObserver(
-            MediaBrowserPlayerStateChangedNotification, {},
-            [this](const platform::Notification& note) { states.append(note.object.toBool()); });
+        _id = notice::MediaBrowserPlayerStateChanged.observe(
+            {}, [this](const MediaBrowserPlayerState& state) { states.append(state.loaded); });
     }
     ~StateNotes() { platform::NotificationCenter::defaultCenter().removeObserver(_id); }
     QList<bool> states;

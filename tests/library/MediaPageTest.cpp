@@ -11,6 +11,7 @@
 #include "library/ResourceViewController.h"
 #include "library/VEResourceBrowserView.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "platform/DialogService.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -96,11 +97,10 @@ protected:
 
     void record(const platform::Notification& note)
     {
-        if (note.name == ResourceDidSelectedToPlayNotification) {
-            const auto resource = note.object.value<std::shared_ptr<CommonResource>>();
+        if (const ResourceToPlay* choice = notice::ResourceDidSelectedToPlay.payloadOf(note)) {
             notes << QStringLiteral("play %1%2")
-                         .arg(resource ? resource->name() : QStringLiteral("nothing"),
-                              note.userInfo.isEmpty() ? QString() : QStringLiteral(" now"));
+                         .arg(choice->resource ? choice->resource->name() : QStringLiteral("nothing"),
+                              choice->startPlay ? QStringLiteral(" now") : QString());
         } else if (note.name == ImportFileDidStartNotification || note.name == ImportFileDidEndNotification) {
             notes << note.name;
         }

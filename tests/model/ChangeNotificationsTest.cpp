@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/project/ChangeNotifications.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "model/project/TQCustomUndoManager.h"
 #include "platform/NotificationCenter.h"
 #include "support/TestEnvironment.h"
@@ -21,11 +22,11 @@ protected:
     void SetUp() override
     {
         g_CommonUndoManager = new TQCustomUndoManager;
-        NotificationCenter::defaultCenter().addObserver(
-            ProjectContentDidChangedNotification, {},
-            [this](const Notification& n) {
+        notice::ProjectContentDidChanged.observe(
+            {},
+            [this](const ProjectEdited& change) {
                 ++posts;
-                lastEdited = n.object.toBool();
+                lastEdited = change.edited;
             },
             &_context);
     }

@@ -12,6 +12,7 @@
 #include "model/core/StreamKind.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "model/core/MultiMediaSetup.h"
 #include "platform/NotificationCenter.h"
 #include "support/TestEnvironment.h"
@@ -204,16 +205,15 @@ protected:
         TimelineFixture::TearDown();
     }
 
-    QVariantMap startAndWait()
+    ResourceLibraryStarted startAndWait()
     {
         bool arrived = false;
-        QVariantMap info;
-        NotificationCenter::defaultCenter().addObserver(
-            NLEResourceLibInitFinishNotification, {},
-            [&](const Notification& notification) {
+        ResourceLibraryStarted info;
+        notice::NLEResourceLibInitFinish.observe(
+            platform::notificationObject(&timeline()),
+            [&](const ResourceLibraryStarted& end) {
                 EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
-                EXPECT_EQ(notification.object, platform::notificationObject(&timeline()));
-                info = notification.userInfo;
+                info = end;
                 arrived = true;
             },
             &_context);
@@ -231,9 +231,9 @@ protected:
 TEST_F(ResourceLibraryStart, WithoutALibraryTheFailureIsAnnounced)
 {
     CommonTimeline::setResourceLibFactory({});
-    const QVariantMap info = startAndWait();
-    EXPECT_FALSE(info.value(NLEResourceLibInitSucceededKey).toBool());
-    EXPECT_FALSE(info.value(NLEResourceLibInitErrorKey).toString().isEmpty());
+    const ResourceLibraryStarted info = startAndWait();
+    EXPECT_FALSE(info.succeeded);
+    EXPECT_FALSE(info.error.isEmpty());
     EXPECT_EQ(timeline().resource(), nullptr);
 }
 
@@ -243,8 +243,8 @@ TEST_F(ResourceLibraryStart, ALibraryThatStartsIsKept)
         *library = makeCom<FakeResourceLibrary>().detach();
         return int32_t(NLE_OK);
     });
-    const QVariantMap info = startAndWait();
-    EXPECT_TRUE(info.value(NLEResourceLibInitSucceededKey).toBool());
+    const ResourceLibraryStarted info = startAndWait();
+    EXPECT_TRUE(info.succeeded);
     EXPECT_TRUE(timeline().resource());
     EXPECT_TRUE(timeline().fontLibrary());
 }
@@ -252,9 +252,9 @@ TEST_F(ResourceLibraryStart, ALibraryThatStartsIsKept)
 TEST_F(ResourceLibraryStart, AnExceptionIsAnnouncedToo)
 {
     CommonTimeline::setResourceLibFactory([](INLEResourceLib**) -> int32_t { throw std::runtime_error("broken"); });
-    const QVariantMap info = startAndWait();
-    EXPECT_FALSE(info.value(NLEResourceLibInitSucceededKey).toBool());
-    EXPECT_EQ(info.value(NLEResourceLibInitErrorKey).toString(), QStringLiteral("broken"));
+    const ResourceLibraryStarted info = startAndWait();
+    EXPECT_FALSE(info.succeeded);
+    EXPECT_EQ(info.error, QStringLiteral("broken"));
 }
 
 TEST(MultiMediaSetup, TellsTheEngineWhereItsFoldersAre)

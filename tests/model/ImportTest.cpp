@@ -45,14 +45,14 @@ public:
     {
     }
 
-    void timelineAddingFilesChangeProcess(const QVariantMap& progress) override
+    void timelineAddingFilesChangeProcess(const ImportProgress& progress) override
     {
         {
             std::lock_guard guard(_mutex);
             _progress.append(progress);
             _progressOffMain = _progressOffMain && !platform::isMainThread();
             if (_events)
-                _events->append(_tag + QLatin1Char(' ') + progress.value(ImportInfoFileIndexKey).toString());
+                _events->append(_tag + QLatin1Char(' ') + QString::number(progress.index));
         }
         if (onProgress)
             onProgress(progress);
@@ -71,7 +71,7 @@ public:
         std::lock_guard guard(_mutex);
         return _completions;
     }
-    QList<QVariantMap> progress() const
+    QList<ImportProgress> progress() const
     {
         std::lock_guard guard(_mutex);
         return _progress;
@@ -80,11 +80,11 @@ public:
     bool completedOnMain() const { return _completedOnMain; }
 
     // Runs on the import's worker after each progress report.
-    std::function<void(const QVariantMap&)> onProgress;
+    std::function<void(const ImportProgress&)> onProgress;
 
 private:
     mutable std::mutex _mutex;
-    QList<QVariantMap> _progress;
+    QList<ImportProgress> _progress;
     int _completions = 0;
     bool _progressOffMain = true;
     bool _completedOnMain = false;
@@ -164,12 +164,12 @@ TEST_F(ImportTest, ThreeFilesLandEndToEndInFileOrderAsOneUndoStep)
     EXPECT_EQ(timeline().allResourcesByType(ResourceType::Video).size(), 3);
     expectConsistent();
 
-    const QList<QVariantMap> progress = delegate.progress();
+    const QList<ImportProgress> progress = delegate.progress();
     ASSERT_EQ(progress.size(), 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(progress[i].value(ImportInfoFileIndexKey).toInt(), i);
-        EXPECT_EQ(progress[i].value(ImportInfoFileCountKey).toInt(), 3);
-        EXPECT_EQ(progress[i].value(ImportInfoFileNameKey).toString(), files[i]);
+        EXPECT_EQ(progress[i].index, i);
+        EXPECT_EQ(progress[i].count, 3);
+        EXPECT_EQ(progress[i].fileName, files[i]);
     }
     EXPECT_TRUE(delegate.progressOffMain());
     EXPECT_TRUE(delegate.completedOnMain());
@@ -304,8 +304,8 @@ TEST_F(ImportTest, CancelStopsBeforeTheNextFileAndKeepsWhatWasPlaced)
     QStringList files;
     for (int i = 0; i < 4; ++i)
         files.append(copyOf(Media::Movie, QStringLiteral("take%1.mp4").arg(i)));
-    delegate.onProgress = [](const QVariantMap& progress) {
-        if (progress.value(ImportInfoFileIndexKey).toInt() == 1)
+    delegate.onProgress = [](const ImportProgress& progress) {
+        if (progress.index == 1)
             platform::runOnMainThread([] { timeline().cancelAddingFilesToTrack(); }, true);
     };
     ASSERT_TRUE(import(files, TrackType::Video));
@@ -336,8 +336,8 @@ TEST_F(ImportTest, ANewProjectOrAnOpenStopsTheImportBeforeItsNextFile)
         ASSERT_TRUE(timeline().clearTimeline(0));
         RecordingDelegate watcher;
         bool replaced = false;
-        watcher.onProgress = [&](const QVariantMap& progress) {
-            if (progress.value(ImportInfoFileIndexKey).toInt() == 2)
+        watcher.onProgress = [&](const ImportProgress& progress) {
+            if (progress.index == 2)
                 platform::runOnMainThread([&] { replaced = c.replace(); }, true);
         };
         ASSERT_TRUE(import(watcher, files, TrackType::Video));
@@ -354,7 +354,7 @@ TEST_F(ImportTest, ANewProjectOrAnOpenStopsTheImportBeforeItsNextFile)
 
 TEST_F(ImportTest, AnErrorInsideTheWorkerStillEndsTheImport)
 {
-    delegate.onProgress = [](const QVariantMap&) { throw std::runtime_error("observer failed"); };
+    delegate.onProgress = [](const ImportProgress&) { throw std::runtime_error("observer failed"); };
     ASSERT_TRUE(import({mediaFile(Media::Movie)}, TrackType::Video));
     EXPECT_TRUE(delegate.completedOnMain());
     EXPECT_EQ(clipCount(), 0);

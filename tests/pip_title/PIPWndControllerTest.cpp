@@ -8,6 +8,7 @@
 #include "library/ResourceListView.h"
 #include "model/clips/PIPClip.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "pip_title/ATPopupWindow.h"
 #include "pip_title/PIPEditView.h"
 #include "pip_title/PIPWndController.h"
@@ -257,9 +258,8 @@ TEST_F(PIPInspector, OKMarksTheProjectEditedOnlyAfterAChange)
         PIPWndController& inspector = open();
         int edited = 0;
         QObject context;
-        platform::NotificationCenter::defaultCenter().addObserver(
-            ProjectContentDidChangedNotification, {},
-            [&](const platform::Notification& notice) { edited += notice.object.toBool() ? 1 : 0; }, &context);
+        notice::ProjectContentDidChanged.observe(
+            {}, [&](const ProjectEdited& change) { edited += change.edited ? 1 : 0; }, &context);
         if (c.turn)
             click(inspector.anticlockwiseButton());
         click(inspector.okButton());

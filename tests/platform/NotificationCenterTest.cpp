@@ -64,20 +64,20 @@ TEST_P(MainThreadPost, ArrivesOnMainThread)
     std::atomic<int> calls{0};
     QThread* deliveredOn = nullptr;
     QVariant deliveredObject = 42;
-    QVariantMap deliveredInfo;
+    int deliveredPayload = 0;
     center.addObserver(
         "WorkerDone", {},
         [&](const Notification& n) {
             deliveredOn = QThread::currentThread();
             deliveredObject = n.object;
-            deliveredInfo = n.userInfo;
+            deliveredPayload = std::any_cast<int>(n.payload);
             ++calls;
         },
         &context);
 
     std::atomic<bool> returned{false};
     std::unique_ptr<QThread> worker(QThread::create([&] {
-        center.postNotificationNameOnMainThread("WorkerDone", {}, {{"k", 7}}, wait);
+        center.postNotificationNameOnMainThread("WorkerDone", {}, 7, wait);
         if (wait) {
             EXPECT_EQ(calls.load(), 1);  // delivered before the call returned
         }
@@ -89,7 +89,7 @@ TEST_P(MainThreadPost, ArrivesOnMainThread)
 
     EXPECT_EQ(deliveredOn, QCoreApplication::instance()->thread());
     EXPECT_FALSE(deliveredObject.isValid());
-    EXPECT_EQ(deliveredInfo.value("k").toInt(), 7);
+    EXPECT_EQ(deliveredPayload, 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(WaitOrNot, MainThreadPost, ::testing::Bool());

@@ -18,6 +18,7 @@
 #include "engine/render/StreamSource.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "platform/Bundle.h"
 #include "platform/DialogService.h"
 #include "platform/NotificationCenter.h"
@@ -123,9 +124,9 @@ protected:
             replacedStreams = replaced;
             loadBroadcast = broadcasts.value(broadcasts.size() - 1);
         });
-        positionObserver = platform::NotificationCenter::defaultCenter().addObserver(
-            PlayerPosDidChangedNotification, platform::notificationObject(&pane),
-            [this](const platform::Notification& note) { broadcasts.append(note.userInfo); });
+        positionObserver = notice::PlayerPosDidChanged.observe(
+            platform::notificationObject(&pane),
+            [this](const PlayerPosition& position) { broadcasts.append(position); });
     }
     void TearDown() override { platform::NotificationCenter::defaultCenter().removeObserver(positionObserver); }
 
@@ -158,9 +159,9 @@ protected:
     PlayerViewController pane;
     int loads = 0;
     bool replacedStreams = false;
-    QList<QVariantMap> broadcasts;
+    QList<PlayerPosition> broadcasts;
     // The position announced at the end of the last load.
-    QVariantMap loadBroadcast;
+    PlayerPosition loadBroadcast;
     platform::NotificationCenter::ObserverId positionObserver = 0;
 };
 
@@ -329,8 +330,8 @@ TEST_F(PreviewPane, PlayWindowsAndSeeks)
         load(clip, c.begin, c.length, c.seek);
         EXPECT_DOUBLE_EQ(player().playBegin(), c.wantBegin) << c.begin << " " << c.length;
         EXPECT_DOUBLE_EQ(player().length(), c.wantLength) << c.begin << " " << c.length;
-        EXPECT_EQ(loadBroadcast.value(kPlayerNewPosKey).toLongLong(), c.shownMs) << c.seek;
-        EXPECT_EQ(loadBroadcast.value(kPlayTypeKey).toInt(), kTimelineStreams);
+        EXPECT_EQ(loadBroadcast.position, c.shownMs) << c.seek;
+        EXPECT_EQ(loadBroadcast.kind, StreamKind::Timeline);
     }
     EXPECT_TRUE(surface()->isBlackFrame());
     EXPECT_FALSE(child("btnForPlay")->isEnabled());
@@ -409,9 +410,9 @@ TEST_F(PreviewPane, PositionsAreBroadcastOnTheTenMillisecondGrid)
         broadcasts.clear();
         slider->setPos(position);
         ASSERT_EQ(broadcasts.size(), 1) << position;
-        EXPECT_EQ(broadcasts.first().value(kPlayerNewPosKey).toLongLong(), broadcast);
-        EXPECT_EQ(broadcasts.first().value(kPlayerTimeLengthKey).toLongLong(), 2);
-        EXPECT_EQ(broadcasts.first().value(kPlayTypeKey).toInt(), kTimelineStreams);
+        EXPECT_EQ(broadcasts.first().position, broadcast);
+        EXPECT_EQ(broadcasts.first().length, 2);
+        EXPECT_EQ(broadcasts.first().kind, StreamKind::Timeline);
     }
 }
 
@@ -601,11 +602,8 @@ protected:
         QFile::remove(listFile);
         g_dicPreferences.insert(PreSnapshotFolderKey, QStringLiteral("/no/such/folder"));
         g_dicPreferences.insert(SnapshotPlistFilePathKey, listFile);
-        snapshotObserver = platform::NotificationCenter::defaultCenter().addObserver(
-            SnapshotDidFinishedNotification, platform::notificationObject(&pane),
-            [this](const platform::Notification& note) {
-                announced << note.userInfo.value("SnapShotPlayer").toString();
-            });
+        snapshotObserver = notice::SnapshotDidFinished.observe(
+            platform::notificationObject(&pane), [this](const SnapshotTaken& snapshot) { announced << snapshot.path; });
     }
     void TearDown() override
     {

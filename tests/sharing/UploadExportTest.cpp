@@ -59,11 +59,6 @@ namespace {
 
 constexpr int kExportTimeoutMs = 180'000;
 
-QString line(const char* key, const char* fallback = "")
-{
-    return platform::LocalizedString(QString::fromLatin1(key), QString::fromUtf8(fallback));
-}
-
 // What the sharing window showed at the end of an upload.
 struct SharingContent {
     QString info;
@@ -201,9 +196,9 @@ TEST_F(UploadExport, ConvertsThenUploadsAndShowsTheWatchLink)
     EXPECT_EQ(snippet.value("categoryId").toString(), QStringLiteral("22"));
 
     ASSERT_TRUE(shared);
-    EXPECT_EQ(shared->info, line("The file has been successfully uploaded to YouTube."));
+    EXPECT_EQ(shared->info, platform::localized("The file has been successfully uploaded to YouTube."));
     EXPECT_EQ(shared->link, QStringLiteral("https://www.example.org/watch?v=vid123"));
-    EXPECT_EQ(shared->linkTitle, line("Watch it on YouTube now"));
+    EXPECT_EQ(shared->linkTitle, platform::localized("Watch it on YouTube now"));
     EXPECT_TRUE(alerts().isEmpty());
     EXPECT_FALSE(steps->isUploading());
 }
@@ -214,7 +209,7 @@ TEST_F(UploadExport, ATickedMessageBoxChangesTheSuccessTextAndOnlyWebLinksAreSho
     QTest::mouseClick(page->twitterCheckBox(), Qt::LeftButton);
     ASSERT_TRUE(exportAndWait());
     ASSERT_TRUE(shared);
-    EXPECT_EQ(shared->info, line("YoutubeUploadSucceedAndSendMsg"));
+    EXPECT_EQ(shared->info, platform::localized("YoutubeUploadSucceedAndSendMsg"));
     EXPECT_TRUE(shared->link.isEmpty()) << shared->link.toStdString();
 }
 
@@ -228,8 +223,8 @@ TEST_F(UploadExport, ARefusedTokenSignsThePageOutWithTheSupportLink)
     EXPECT_TRUE(sharing::SignInTokens::shared().tokens(QStringLiteral("google")).isEmpty());
     EXPECT_FALSE(shared);
     ASSERT_EQ(alerts().size(), 1);
-    EXPECT_EQ(alerts().front().message, line("Authorization expired"));
-    EXPECT_EQ(alerts().front().informative, line("AccessTokenErrorInfo"));
+    EXPECT_EQ(alerts().front().message, platform::localized("Authorization expired"));
+    EXPECT_EQ(alerts().front().informative, platform::localized("AccessTokenErrorInfo"));
     ASSERT_TRUE(progress().informationAlert());
     EXPECT_TRUE(progress().informationAlert()->supportLink);
     EXPECT_TRUE(window->exportPipeline().isExportTaskFailed());
@@ -298,8 +293,8 @@ TEST_F(UploadExport, ARefusedRefreshSignsOutAndAnUnreachableOneDoesNot)
         EXPECT_TRUE(window->exportPipeline().isExportTaskFailed());
         EXPECT_EQ(page->isAuthorized(), c.signedIn);
         ASSERT_EQ(alerts().size(), 1);
-        EXPECT_EQ(alerts().front().message, line(c.message));
-        EXPECT_EQ(alerts().front().informative, *c.informative ? line(c.informative) : QString());
+        EXPECT_EQ(alerts().front().message, platform::localized(c.message));
+        EXPECT_EQ(alerts().front().informative, *c.informative ? platform::localized(c.informative) : QString());
         ASSERT_TRUE(progress().informationAlert());
         EXPECT_TRUE(progress().informationAlert()->supportLink);
     }
@@ -316,8 +311,8 @@ TEST_F(UploadExport, ASessionAddressOfAnotherOriginEndsTheUploadWithItsReason)
     EXPECT_EQ(testsupport::readFile(notes), "my notes");
     EXPECT_TRUE(service.chunkSizes.isEmpty());
     ASSERT_EQ(alerts().size(), 1);
-    EXPECT_EQ(alerts().front().message, line("YoutubeUploadFailedButConvertSucceed"));
-    EXPECT_EQ(alerts().front().informative, line("UploadAddressRefused"));
+    EXPECT_EQ(alerts().front().message, platform::localized("YoutubeUploadFailedButConvertSucceed"));
+    EXPECT_EQ(alerts().front().informative, platform::localized("UploadAddressRefused"));
     EXPECT_TRUE(page->isAuthorized());
 }
 
@@ -335,8 +330,8 @@ TEST_F(UploadExport, AConvertedFileRemovedBeforeTheUploadEndsWithItsMessage)
     EXPECT_TRUE(service.metadata.isEmpty());
     EXPECT_FALSE(shared);
     ASSERT_EQ(alerts().size(), 1);
-    EXPECT_EQ(alerts().front().message, line("YoutubeUploadFailedBecauseCanNotFindMP4File"));
-    EXPECT_EQ(alerts().front().informative, line("ExportFailedAlertMessage"));
+    EXPECT_EQ(alerts().front().message, platform::localized("YoutubeUploadFailedBecauseCanNotFindMP4File"));
+    EXPECT_EQ(alerts().front().informative, platform::localized("ExportFailedAlertMessage"));
     EXPECT_FALSE(alerts().front().supportLink);
     EXPECT_TRUE(page->isAuthorized());
 }
@@ -390,7 +385,7 @@ TEST_F(UploadExport, ADiskThatFillsUpDuringTheConversionIsSaidToBeFull)
     ASSERT_TRUE(filled);
     EXPECT_TRUE(window->exportPipeline().isExportTaskFailed());
     ASSERT_TRUE(progress().informationAlert());
-    EXPECT_EQ(progress().informationAlert()->message, line("ConvertDiskFull"));
+    EXPECT_EQ(progress().informationAlert()->message, platform::localized("ConvertDiskFull"));
     EXPECT_FALSE(progress().informationAlert()->supportLink);
     EXPECT_FALSE(QFile::exists(convertedFile()));
     EXPECT_TRUE(service.metadata.isEmpty());
@@ -420,7 +415,7 @@ TEST_F(UploadExport, ACancelledUploadEndsTheExportAndReportsNothingMore)
     EXPECT_FALSE(shared);
     EXPECT_FALSE(window->exportPipeline().isExportTaskFailed());
     ASSERT_EQ(alerts().size(), 1);
-    EXPECT_EQ(alerts().front().message, line("Warning:"));
+    EXPECT_EQ(alerts().front().message, platform::localized("Warning:"));
 }
 
 TEST(FacebookWatchLink, PutsTheVideoIdIntoTheSettingsAddress)
@@ -505,9 +500,9 @@ TEST_F(FacebookUploadExport, ConvertsThenUploadsAndShowsTheVideosPageAndLateProg
     EXPECT_EQ(facebook.title, QStringLiteral("Red day"));
 
     ASSERT_TRUE(shared);
-    EXPECT_EQ(shared->info, line("The file has been successfully uploaded to Facebook."));
+    EXPECT_EQ(shared->info, platform::localized("The file has been successfully uploaded to Facebook."));
     EXPECT_EQ(shared->link, QStringLiteral("https://www.facebook.com/video/video.php?v=fbvid123&saved"));
-    EXPECT_EQ(shared->linkTitle, line("Watch it on Facebook now"));
+    EXPECT_EQ(shared->linkTitle, platform::localized("Watch it on Facebook now"));
     EXPECT_TRUE(alerts().isEmpty());
     EXPECT_FALSE(steps->isUploading());
 
@@ -527,8 +522,8 @@ TEST_F(FacebookUploadExport, ARefusedTokenSignsThePageOutWithTheSupportLink)
     EXPECT_TRUE(sharing::SignInTokens::shared().tokens(QStringLiteral("facebook")).isEmpty());
     EXPECT_FALSE(shared);
     ASSERT_EQ(alerts().size(), 1);
-    EXPECT_EQ(alerts().front().message, line("Authorization expired"));
-    EXPECT_EQ(alerts().front().informative, line("Upload failure, The Authorized failure."));
+    EXPECT_EQ(alerts().front().message, platform::localized("Authorization expired"));
+    EXPECT_EQ(alerts().front().informative, platform::localized("Upload failure, The Authorized failure."));
     ASSERT_TRUE(progress().informationAlert());
     EXPECT_TRUE(progress().informationAlert()->supportLink);
     EXPECT_TRUE(window->exportPipeline().isExportTaskFailed());

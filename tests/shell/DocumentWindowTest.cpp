@@ -14,6 +14,7 @@
 #include "model/core/StreamKind.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "platform/NotificationCenter.h"
 #include "player/PlayerBackgroundView.h"
 #include "player/PlayerSurface.h"
@@ -159,12 +160,7 @@ protected:
         return boxes;
     }
     // The preview reports the timeline's player at `ms`.
-    static void postPosition(qint64 ms)
-    {
-        platform::NotificationCenter::defaultCenter().postNotificationName(
-            PlayerPosDidChangedNotification, {},
-            {{kPlayerNewPosKey, ms}, {kPlayTypeKey, toStored(StreamKind::Timeline)}});
-    }
+    static void postPosition(qint64 ms) { notice::PlayerPosDidChanged.post({}, {ms, 0, StreamKind::Timeline}); }
     static qint64 playheadTime() { return controller().timelineViewController()->playerSync().currentVernierTime(); }
 
     QTemporaryDir folder;

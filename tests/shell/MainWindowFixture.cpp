@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
 #include "platform/NotificationCenter.h"
@@ -25,7 +26,7 @@ bool showMainWindow()
 
 void postProjectChanged(bool edited)
 {
-    platform::NotificationCenter::defaultCenter().postNotificationName(ProjectContentDidChangedNotification, edited);
+    notice::ProjectContentDidChanged.post({}, {edited});
 }
 
 }  // namespace shelltest

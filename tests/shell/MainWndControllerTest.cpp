@@ -7,6 +7,7 @@
 
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "platform/NotificationCenter.h"
 #include "shell/MediaBrowserHost.h"
 #include "support/TestEnvironment.h"
@@ -151,8 +152,7 @@ TEST_F(MainWndControllerTest, ControlsCarryTheirPicturesAndTips)
 
 TEST_F(MainWndControllerTest, TimeDisplayFollowsThePlayerPosition)
 {
-    platform::NotificationCenter::defaultCenter().postNotificationName(PlayerPosDidChangedNotification, {},
-                                                                       {{kPlayerNewPosKey, qint64(61'040)}});
+    notice::PlayerPosDidChanged.post({}, {61'040, 0, StreamKind::Resource});
     EXPECT_EQ(window().playerRevealTime()->time(), 61'040);
 }
 
@@ -328,10 +328,9 @@ TEST_F(MainWndControllerTest, ABlockedWindowRefusesToCloseAndToBeMinimised)
 
 // ---- codec permissions and delays -----------------------------------------------------------
 
-void postCodecAnswer(const QVariantMap& userInfo)
+void postCodecAnswer(const CodecAnswer& answer)
 {
-    platform::NotificationCenter::defaultCenter().postNotificationName(AllowMediaBrowserUseCodecNotification, {},
-                                                                       userInfo);
+    notice::AllowMediaBrowserUseCodec.post({}, answer);
 }
 
 TEST_F(MainWndControllerTest, CodecPermissionEndsWithEachSendersLastAnswer)
@@ -344,8 +343,7 @@ TEST_F(MainWndControllerTest, CodecPermissionEndsWithEachSendersLastAnswer)
             for (int answer = 0; answer < kAnswers; ++answer) {
                 // Sender 0 ends refusing, the others allowing.
                 const bool last = answer == kAnswers - 1;
-                postCodecAnswer({{QStringLiteral("SenderID"), QString::number(sender)},
-                                 {QStringLiteral("Allow"), last ? sender != 0 : answer % 2 == 0}});
+                postCodecAnswer({QString::number(sender), last ? sender != 0 : answer % 2 == 0});
             }
         }));
         threads.back()->start();
@@ -358,15 +356,7 @@ TEST_F(MainWndControllerTest, CodecPermissionEndsWithEachSendersLastAnswer)
         EXPECT_EQ(answers.value(QString::number(sender)), sender != 0);
     EXPECT_FALSE(controller().allowMeidaBrowserUseCodec());
 
-    postCodecAnswer({{QStringLiteral("SenderID"), QStringLiteral("0")}, {QStringLiteral("Allow"), true}});
-    EXPECT_TRUE(controller().allowMeidaBrowserUseCodec());
-}
-
-TEST_F(MainWndControllerTest, ACodecNoticeLackingAKeyIsIgnored)
-{
-    postCodecAnswer({{QStringLiteral("SenderID"), QStringLiteral("a")}});
-    postCodecAnswer({{QStringLiteral("Allow"), false}});
-    EXPECT_TRUE(controller().codecPermissions().answers().isEmpty());
+    postCodecAnswer({QStringLiteral("0"), true});
     EXPECT_TRUE(controller().allowMeidaBrowserUseCodec());
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/com/ComPtr.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "model/resources/CommonResource.h"
 #include "platform/Notification.h"
 #include "platform/NotificationCenter.h"
@@ -40,9 +41,7 @@ protected:
     }
     static void choose(const std::shared_ptr<CommonResource>& resource, bool play)
     {
-        platform::NotificationCenter::defaultCenter().postNotificationName(
-            ResourceDidSelectedToPlayNotification, resource ? QVariant::fromValue(resource) : QVariant(),
-            play ? QVariantMap{{QStringLiteral("play"), true}} : QVariantMap());
+        notice::ResourceDidSelectedToPlay.post({}, {resource, play});
     }
     static PlayerViewController& preview() { return *controller().playerViewController(); }
 };

@@ -2,6 +2,7 @@
 #include "FakePreview.h"
 
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "model/project/CommonTimeline.h"
 #include "platform/NotificationCenter.h"
 
@@ -31,11 +32,7 @@ void FakePreview::seek(double seconds, bool autoPlay)
 void FakePreview::announce() const
 {
     const qint64 milliseconds = 10 * static_cast<qint64>(std::trunc(position * 100 + 0.5));
-    platform::NotificationCenter::defaultCenter().postNotificationName(
-        PlayerPosDidChangedNotification, {},
-        {{kPlayerNewPosKey, milliseconds},
-         {kPlayerTimeLengthKey, static_cast<qint64>(streamLength)},
-         {kPlayTypeKey, toStored(type)}});
+    notice::PlayerPosDidChanged.post({}, {milliseconds, static_cast<qint64>(streamLength), type});
 }
 
 }  // namespace timelinetest

@@ -2,6 +2,7 @@
 #include "PlayerPane.h"
 
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "platform/NotificationCenter.h"
 #include "player/MyPlayer.h"
 
@@ -65,11 +66,8 @@ bool PlayerPane::isPlaying() const
 
 void PlayerPane::announce(double seconds) const
 {
-    platform::NotificationCenter::defaultCenter().postNotificationName(
-        PlayerPosDidChangedNotification, {},
-        {{kPlayerNewPosKey, 10 * static_cast<qint64>(std::trunc(seconds * 100 + 0.5))},
-         {kPlayerTimeLengthKey, static_cast<qint64>(_player->length())},
-         {kPlayTypeKey, toStored(_type)}});
+    notice::PlayerPosDidChanged.post(
+        {}, {10 * static_cast<qint64>(std::trunc(seconds * 100 + 0.5)), static_cast<qint64>(_player->length()), _type});
 }
 
 }  // namespace timelinetest

@@ -3,6 +3,7 @@
 
 #include "model/core/StreamKind.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "model/project/TimelineRuler.h"
 #include "platform/NotificationCenter.h"
 #include "timeline/ScaleAndVernierView.h"
@@ -54,10 +55,9 @@ protected:
 
     void click(int x) { QTest::mouseClick(ruler.get(), Qt::LeftButton, {}, QPoint(x, 2)); }
 
-    void postPosition(const QVariantMap& userInfo)
+    void postPosition(const PlayerPosition& position)
     {
-        platform::NotificationCenter::defaultCenter().postNotificationName(PlayerPosDidChangedNotification, {},
-                                                                           userInfo);
+        notice::PlayerPosDidChanged.post({}, position);
         QCoreApplication::sendPostedEvents();
     }
 
@@ -229,32 +229,26 @@ TEST_F(RulerTest, DraggingTheRulerZoomsAndPastTheFinestBandGivesZero)
 
 TEST_F(RulerTest, FollowsOnlyTheTimelinesPlaybackWhileAllowed)
 {
-    postPosition({{kPlayTypeKey, toStored(StreamKind::Timeline)},
-                  {kPlayerNewPosKey, qint64{30000}},
-                  {kPlayerTimeLengthKey, qint64{90}}});
+    postPosition({30000, 90, StreamKind::Timeline});
     EXPECT_EQ(ruler->vernierTime(), 30000);
     EXPECT_EQ(ruler->vernierPosition(), 160);
 
-    postPosition({{kPlayTypeKey, toStored(StreamKind::Resource)}, {kPlayerNewPosKey, qint64{1000}}});
-    postPosition({{kPlayTypeKey, toStored(StreamKind::Clip)}, {kPlayerNewPosKey, qint64{1000}}});
-    postPosition({{kPlayerNewPosKey, qint64{1000}}});
-    postPosition({{kPlayTypeKey, toStored(StreamKind::Timeline)}});
+    postPosition({1000, 0, StreamKind::Resource});
+    postPosition({1000, 0, StreamKind::Clip});
     EXPECT_EQ(ruler->vernierTime(), 30000);
 
     ruler->disablePlayerProcessNotification(true);
-    postPosition({{kPlayTypeKey, toStored(StreamKind::Timeline)}, {kPlayerNewPosKey, qint64{1000}}});
+    postPosition({1000, 0, StreamKind::Timeline});
     EXPECT_EQ(ruler->vernierTime(), 30000);
     ruler->disablePlayerProcessNotification(false);
-    postPosition({{kPlayTypeKey, toStored(StreamKind::Timeline)}, {kPlayerNewPosKey, qint64{1000}}});
+    postPosition({1000, 0, StreamKind::Timeline});
     EXPECT_EQ(ruler->vernierTime(), 1000);
     EXPECT_TRUE(delegate.moves.empty());
 }
 
 TEST_F(RulerTest, APositionQueuedForAViewThatIsGoneDoesNothing)
 {
-    platform::NotificationCenter::defaultCenter().postNotificationName(
-        PlayerPosDidChangedNotification, {},
-        {{kPlayTypeKey, toStored(StreamKind::Timeline)}, {kPlayerNewPosKey, qint64{1000}}});
+    notice::PlayerPosDidChanged.post({}, {1000, 0, StreamKind::Timeline});
     ruler.reset();
     QCoreApplication::sendPostedEvents();
     SUCCEED();

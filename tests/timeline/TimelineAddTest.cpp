@@ -12,6 +12,7 @@
 #include "dialogs/WindowSheet.h"
 #include "model/clips/VideoClip.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "model/import/FileImport.h"
 #include "model/project/CommonTimeline.h"
 #include "model/project/TQCustomUndoManager.h"
@@ -77,17 +78,15 @@ protected:
         ControllerFixture::TearDown();
     }
 
-    void noticed(const platform::Notification& notice)
+    void noticed(const platform::Notification& posted)
     {
-        if (notice.name == ImportFileDidStartNotification) {
+        if (posted.name == ImportFileDidStartNotification) {
             notices.append(QStringLiteral("start"));
-        } else if (notice.name == ImportingFileNotification) {
-            notices.append(QStringLiteral("file %1/%2")
-                               .arg(notice.userInfo.value(ImportInfoFileIndexKey).toInt())
-                               .arg(notice.userInfo.value(ImportInfoFileCountKey).toInt()));
+        } else if (const ImportProgress* progress = notice::ImportingFile.payloadOf(posted)) {
+            notices.append(QStringLiteral("file %1/%2").arg(progress->index).arg(progress->count));
         } else {
             QStringList failed;
-            for (const QString& path : notice.userInfo.value(ImportFailedFilesKey).toStringList())
+            for (const QString& path : notice::ImportFileDidEnd.payloadOf(posted)->failedFiles)
                 failed.append(QFileInfo(path).fileName());
             notices.append(QStringLiteral("end")
                            + (failed.isEmpty() ? QString() : QLatin1Char(' ') + failed.join(',')));

@@ -274,6 +274,33 @@ TEST_F(TimelineCommandsTest, MuteAndDetachFollowTheClipsSound)
     EXPECT_TRUE(sameProject(before, SavedProject(timeline()))) << "a greyed row sends nothing";
 }
 
+// The Mute row does what its action says, whatever its title reads (another language's, or
+// the other action's after a stale title).
+TEST_F(TimelineCommandsTest, TheMuteRowActsByItsActionNotByItsTitle)
+{
+    const auto clip = videoClip(2000);
+    ASSERT_TRUE(track(TrackType::Video)->addClip(clip, 0));
+    rebuild();
+    click(clip);
+    const auto muteRow = [&] {
+        controller().menuForClipView(viewOf(clip));
+        return menu(TimelineMenus::VideoMenu)->menuItemWithId(static_cast<int>(TimelineMenus::Action::Mute));
+    };
+    EditMenuItem* mute = muteRow();
+    ASSERT_NE(mute, nullptr);
+    mute->setTitle(QStringLiteral("Stumm"));
+    mute->sendTargetAction();
+    settle();
+    EXPECT_TRUE(controller().isVideoClipMute(viewOf(clip)));
+
+    EditMenuItem* unmute = muteRow();
+    ASSERT_NE(unmute, nullptr);
+    unmute->setTitle(title("Mute"));
+    unmute->sendTargetAction();
+    settle();
+    EXPECT_FALSE(controller().isVideoClipMute(viewOf(clip)));
+}
+
 TEST_F(TimelineCommandsTest, ARightClickOpensTheMenuAtThePointerAndItsRowsRunCommands)
 {
     const auto clip = place(ClipType::Music, 4000, 0);
@@ -442,7 +469,7 @@ TEST_F(TimelineCommandsTest, SplitDetachAndMuteAreOneUndoStepEach)
          [] { return track(TrackType::Video)->getAllClips().size() == 2; }},
         {"detach audio", [](TimelineViewController& c) { c.detachAudio(); },
          [] { return track(TrackType::Audio)->getAllClips().size() == 1; }},
-        {"mute", [](TimelineViewController& c) { c.muteClip(title("Mute")); },
+        {"mute", [](TimelineViewController& c) { c.muteClip(MuteAction::Mute); },
          [&clip] { return clip->getAudioVolume() == 0; }},
     };
     for (const Case& c : cases) {
@@ -470,7 +497,7 @@ TEST_F(TimelineCommandsTest, CommandsWithoutASelectedClipChangeNothing)
     playheadAt(1000);
     undoManager().removeAllActions();
     const SavedProject before(timeline());
-    controller().muteClip(title("Mute"));
+    controller().muteClip(MuteAction::Mute);
     controller().deleteMotion();
     settle();
     EXPECT_FALSE(undoManager().canUndo());

@@ -9,6 +9,7 @@
 #include "model/core/StreamKind.h"
 #include "model/clips/PIPClip.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "model/project/TimelineRuler.h"
 #include "model/project/TrackType.h"
 #include "model/skins/SlicesManager.h"
@@ -409,8 +410,7 @@ TEST_F(ControllerTest, QueuedWorkOutlivingItsControllerDoesNothing)
     doomed->playerSync().seekPlayerToPositionWithUndoRedoAction(1000);
     undoManager().endUndoGrouping();
     platform::NotificationCenter::defaultCenter().postNotificationName(NeedReloadTimelineNotification);
-    platform::NotificationCenter::defaultCenter().postNotificationName(
-        PlayerPosDidChangedNotification, {}, {{kPlayerNewPosKey, 400}, {kPlayTypeKey, toStored(StreamKind::Timeline)}});
+    notice::PlayerPosDidChanged.post({}, {400, 0, StreamKind::Timeline});
     doomed->playerSync().updatePIPEditorViewOnMainPlayer();
     const int loads = preview.loads.size();
     delete doomed;

@@ -10,6 +10,7 @@
 
 #include "model/core/StreamKind.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "model/project/TimelineRuler.h"
 #include "platform/NotificationCenter.h"
 #include "timeline/ClipView.h"
@@ -40,9 +41,7 @@ int px(qint64 time)
 
 void postPosition(qint64 time)
 {
-    platform::NotificationCenter::defaultCenter().postNotificationName(
-        PlayerPosDidChangedNotification, {},
-        {{kPlayerNewPosKey, time}, {kPlayerTimeLengthKey, 60}, {kPlayTypeKey, toStored(StreamKind::Timeline)}});
+    notice::PlayerPosDidChanged.post({}, {time, 60, StreamKind::Timeline});
     settle();
 }
 

@@ -8,6 +8,7 @@
 
 #include "model/core/StreamKind.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "model/project/TimelineRuler.h"
 #include "platform/NotificationCenter.h"
 #include "support/TestEnvironment.h"
@@ -30,9 +31,7 @@ int px(qint64 time)
 
 void postPosition(qint64 time, StreamKind playType)
 {
-    platform::NotificationCenter::defaultCenter().postNotificationName(
-        PlayerPosDidChangedNotification, {},
-        {{kPlayerNewPosKey, time}, {kPlayerTimeLengthKey, 60}, {kPlayTypeKey, toStored(playType)}});
+    notice::PlayerPosDidChanged.post({}, {time, 60, playType});
     settle();
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ToolkitTestSupport.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationQueue.h"
@@ -438,11 +439,11 @@ TEST(PlaySliderBar, AClickMidTrackGivesFiftyWithStartChangeStop)
 {
     Bar b;
     int posted = 0;
-    platform::NotificationCenter::defaultCenter().addObserver(
-        PlaySliderBarDidChangeValueNotification, platform::notificationObject(b.bar),
-        [&](const platform::Notification& n) {
+    notice::PlaySliderBarDidChangeValue.observe(
+        platform::notificationObject(b.bar),
+        [&](const PlaySliderValue& change) {
             ++posted;
-            EXPECT_EQ(n.userInfo.value("value").toFloat(), 50);
+            EXPECT_EQ(change.value, 50);
         },
         &b.window);
     QTest::mouseClick(b.bar, Qt::LeftButton, {}, b.trackPoint(124));
@@ -479,12 +480,11 @@ TEST(PlaySliderBar, ChangesAreCoalescedByName)
 {
     Bar b;
     QList<float> seen;
-    platform::NotificationCenter::defaultCenter().addObserver(
-        PlaySliderBarDidChangeValueNotification, {},
-        [&](const platform::Notification& n) { seen << n.userInfo.value("value").toFloat(); }, &b.window);
+    notice::PlaySliderBarDidChangeValue.observe(
+        {}, [&](const PlaySliderValue& change) { seen << change.value; }, &b.window);
     // A change of another bar still waiting in the queue is dropped by the drag's, by name.
     platform::NotificationQueue::defaultQueue().enqueueNotification(
-        {PlaySliderBarDidChangeValueNotification, QVariant(7), {{"value", 7.0f}}},
+        notice::PlaySliderBarDidChangeValue.notification(QVariant(7), {7.0f}),
         platform::NotificationQueue::PostWhenIdle);
     QTest::mousePress(b.bar, Qt::LeftButton, {}, b.bar->knob()->geometry().center());
     for (int x : {34, 44, 54, 64})

@@ -37,9 +37,6 @@ EDITOR_KEY(FilePathKey);
 EDITOR_KEY(kPlayerDidStopKey);
 
 EDITOR_KEY(PlayerPosDidChangedNotification);
-EDITOR_KEY_TEXT(kPlayerNewPosKey, "PlayerNewPos");
-EDITOR_KEY_TEXT(kPlayerTimeLengthKey, "PlayerTimeLength");
-EDITOR_KEY_TEXT(kPlayTypeKey, "PlayType");
 
 EDITOR_KEY_TEXT(kPIPPointXKey, "PointX");
 EDITOR_KEY_TEXT(kPIPPointYKey, "PointY");
@@ -55,17 +52,10 @@ EDITOR_KEY_TEXT(kBorderColorEnabledKey, "BorderColorEnabled");
 
 EDITOR_KEY(NLEResourceLibInitFinishNotification);
 EDITOR_KEY(MediaThumbnailsDidArriveNotification);
-EDITOR_KEY(NLEResourceLibInitSucceededKey);
-EDITOR_KEY(NLEResourceLibInitErrorKey);
 
 EDITOR_KEY(ImportFileDidStartNotification);
 EDITOR_KEY(ImportingFileNotification);
 EDITOR_KEY(ImportFileDidEndNotification);
-EDITOR_KEY(ImportInfoFileCountKey);
-EDITOR_KEY(ImportInfoFileNameKey);
-EDITOR_KEY(ImportInfoFileIndexKey);
-EDITOR_KEY(ImportSucceedFilesKey);
-EDITOR_KEY(ImportFailedFilesKey);
 
 EDITOR_KEY(ResourceDidSelectedToPlayNotification);
 EDITOR_KEY(SnapshotDidFinishedNotification);

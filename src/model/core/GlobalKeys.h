@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Notification names, user-info keys, preference and settings keys, file names and other
-// texts shared across the editor, each defined once. A constant's value is its own name
+// Notification names, preference and settings keys, file names and other texts shared across
+// the editor, each defined once. What a notice carries is in NotificationPayloads.h. A constant's value is its own name
 // unless the definition in GlobalKeys.cpp gives another text.
 
 #include <QString>
@@ -11,7 +11,7 @@
 extern const QString ProductFolderName;
 extern const QString ProductBrandName;
 
-// Project and editing notices.
+// Project and editing notices (the first carries ProjectEdited).
 extern const QString ProjectContentDidChangedNotification;
 extern const QString NeedReloadTimelineNotification;
 extern const QString PlayerUpdateNotification;
@@ -52,14 +52,9 @@ extern const QString FilePathKey;
 // A player's stream ended while it was playing (object: the player); on the main thread.
 extern const QString kPlayerDidStopKey;
 
-// The preview's position moved (object: the preview pane), from any thread. User info: the
-// shown position in milliseconds ("PlayerNewPos", qint64), the player's length in whole
-// seconds ("PlayerTimeLength", qint64) and the kind of the streams it plays ("PlayType",
-// int: 0 a library resource, 1 the timeline, 2 one clip).
+// The preview's position moved (object: the preview pane), from any thread; carries a
+// PlayerPosition.
 extern const QString PlayerPosDidChangedNotification;
-extern const QString kPlayerNewPosKey;
-extern const QString kPlayerTimeLengthKey;
-extern const QString kPlayTypeKey;
 
 // A picture-in-picture placement (PIPClip): the centre ("PointX", "PointY") and size
 // ("ScaleWidth", "ScaleHeight") as float fractions of the frame, y from the top, and the
@@ -80,26 +75,19 @@ extern const QString kBorderStartColorKey;
 extern const QString kBorderEndColorKey;
 extern const QString kBorderColorEnabledKey;
 
-// The resource library's background start has ended (object: the project object). User info:
-// NLEResourceLibInitSucceededKey (bool) and, after a failure, NLEResourceLibInitErrorKey
-// (the reason, also written to the log).
+// The resource library's background start has ended (object: the project object); carries a
+// ResourceLibraryStarted.
 extern const QString NLEResourceLibInitFinishNotification;
-extern const QString NLEResourceLibInitSucceededKey;
-extern const QString NLEResourceLibInitErrorKey;
 
 // Thumbnails of media files that an opened project's clips use have been made since the last
 // such notice (they are made after the project opens). Posted on the main thread, no object.
 extern const QString MediaThumbnailsDidArriveNotification;
 
-// Importing files: notices and their user-info keys.
+// Importing files: the start (carries nothing), each file (ImportProgress) and the end
+// (ImportEnded).
 extern const QString ImportFileDidStartNotification;
 extern const QString ImportingFileNotification;
 extern const QString ImportFileDidEndNotification;
-extern const QString ImportInfoFileCountKey;
-extern const QString ImportInfoFileNameKey;
-extern const QString ImportInfoFileIndexKey;
-extern const QString ImportSucceedFilesKey;
-extern const QString ImportFailedFilesKey;
 
 // Resource library, snapshots and the media browser.
 extern const QString ResourceDidSelectedToPlayNotification;
@@ -109,7 +97,7 @@ extern const QString AllowMediaBrowserUseCodecNotification;
 // A video recorder finished a recording (any object); the media browser shows its recordings.
 extern const QString VideoRecorderDidFinishedNotification;
 
-// The toolkit's play slider bar moved by the user (object: the bar); user info "value" (float).
+// The toolkit's play slider bar moved by the user (object: the bar); carries a PlaySliderValue.
 extern const QString PlaySliderBarDidChangeValueNotification;
 
 // Export, conversion and disc burning.

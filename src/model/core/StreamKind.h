@@ -7,7 +7,7 @@
 #include <QVariantMap>
 
 // What a stream dictionary for a preview player holds (its kStreamTypeKey) and what a player
-// plays (kPlayTypeKey of its progress notifications).
+// plays (the kind of its position notices, PlayerPosition).
 enum class StreamKind : int {
     Resource = 0,  // a library resource, or nothing loaded
     Timeline = 1,  // the whole timeline

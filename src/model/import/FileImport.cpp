@@ -5,6 +5,7 @@
 #include "model/project/CommonTimelineDelegate.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "model/import/ImportPlacement.h"
 #include "model/import/ImportStatistics.h"
 #include "platform/MainThread.h"
@@ -37,11 +38,6 @@ bool joinsMediaList(const FileImport::Request& request)
     const TrackType type = request.track.kind;
     return !request.toTrack || type == TrackType::Video || type == TrackType::PIP || type == TrackType::Record
            || type == TrackType::Music;
-}
-
-QVariantMap progress(int index, int count, const QString& path)
-{
-    return {{ImportInfoFileIndexKey, index}, {ImportInfoFileCountKey, count}, {ImportInfoFileNameKey, path}};
 }
 
 }  // namespace
@@ -112,7 +108,7 @@ void FileImport::importFiles(const std::shared_ptr<Job>& job)
         for (int i = 0; i < request.files.size() && !job->cancelled; ++i) {
             const QString path = request.files.at(i);
             if (request.delegate)
-                request.delegate->timelineAddingFilesChangeProcess(progress(i, request.files.size(), path));
+                request.delegate->timelineAddingFilesChangeProcess({i, int(request.files.size()), path});
             const std::shared_ptr<CommonResource> resource =
                 CommonTimeline::defaultCommonTimeline().createMediaResourceByFile(path, &job->cancelled);
             if (!resource && job->cancelled)

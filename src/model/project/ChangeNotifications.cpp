@@ -2,6 +2,7 @@
 #include "model/project/ChangeNotifications.h"
 
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "model/project/TQCustomUndoManager.h"
 #include "platform/NotificationCenter.h"
 
@@ -21,8 +22,7 @@ void projectFileChanged()
 
 void projectFileChangeNotificationWithEdited(bool edited)
 {
-    NotificationCenter::defaultCenter().postNotificationNameOnMainThread(ProjectContentDidChangedNotification,
-                                                                         QVariant(edited), {}, false);
+    notice::ProjectContentDidChanged.postOnMainThread({}, {edited}, false);
 }
 
 void needFlushTimelineViewOnMainthread()

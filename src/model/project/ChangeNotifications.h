@@ -7,7 +7,7 @@
 // Posts the project-changed notice unless an undo group is open and none has ended since it
 // began (that group's end posts it).
 void projectFileChanged();
-// Posts ProjectContentDidChangedNotification with the edited flag as its object.
+// Posts notice::ProjectContentDidChanged with the edited flag.
 void projectFileChangeNotificationWithEdited(bool edited);
 // Asks the timeline views to rebuild from the model.
 void needFlushTimelineViewOnMainthread();

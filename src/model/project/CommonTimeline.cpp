@@ -22,6 +22,7 @@
 #include "model/project/FocusClipEdits.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "model/core/StreamKind.h"
 #include "model/import/ImportPlacement.h"
 #include "model/import/MediaProtection.h"
@@ -323,14 +324,12 @@ void CommonTimeline::initNLEResourceLib()
     } catch (const std::exception& exception) {
         errors.append(QString::fromLocal8Bit(exception.what()));
     }
-    QVariantMap info{{NLEResourceLibInitSucceededKey, errors.isEmpty()}};
+    ResourceLibraryStarted end{errors.isEmpty(), {}};
     if (!errors.isEmpty()) {
-        const QString error = errors.join(QStringLiteral("; "));
-        WriteLog(QStringLiteral("Resource library start failed: ") + error);
-        info.insert(NLEResourceLibInitErrorKey, error);
+        end.error = errors.join(QStringLiteral("; "));
+        WriteLog(QStringLiteral("Resource library start failed: ") + end.error);
     }
-    platform::NotificationCenter::defaultCenter().postNotificationNameOnMainThread(
-        NLEResourceLibInitFinishNotification, platform::notificationObject(this), info, false);
+    notice::NLEResourceLibInitFinish.postOnMainThread(platform::notificationObject(this), end, false);
 }
 
 void CommonTimeline::startInitNLEResourceLib()

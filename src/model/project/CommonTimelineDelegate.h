@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QVariantMap>
+#include "model/core/NotificationPayloads.h"
 
 // Observer of a running file import on the project object. Whoever starts an import makes
 // itself the delegate first: the import keeps the delegate it was started with. The progress
@@ -11,6 +11,6 @@ class CommonTimelineDelegate {
 public:
     virtual ~CommonTimelineDelegate() = default;
 
-    virtual void timelineAddingFilesChangeProcess(const QVariantMap& progress) { Q_UNUSED(progress); }
+    virtual void timelineAddingFilesChangeProcess(const ImportProgress& progress) { Q_UNUSED(progress); }
     virtual void timelineAddingFilesComplete() {}
 };

@@ -15,6 +15,7 @@
 #include "dialogs/ImportProjectWndController.h"
 #include "dialogs/InfoAlertController.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "platform/Bundle.h"
 #include "platform/Notification.h"
 #include "platform/NotificationCenter.h"
@@ -93,16 +94,11 @@ int main(int argc, char** argv)
     importSheet.setModalForWindow(window);
     platform::NotificationCenter& centre = platform::NotificationCenter::defaultCenter();
     centre.postNotificationName(ImportFileDidStartNotification, sender);
-    centre.postNotificationName(ImportingFileNotification, sender,
-                                {{ImportInfoFileIndexKey, 1},
-                                 {ImportInfoFileCountKey, 3},
-                                 {ImportInfoFileNameKey, QStringLiteral("/home/user/Videos/holiday/beach.mp4")}});
+    notice::ImportingFile.post(sender, {1, 3, QStringLiteral("/home/user/Videos/holiday/beach.mp4")});
     g_camera.photograph(QStringLiteral("import-sheet"));
 
-    centre.postNotificationName(
-        ImportFileDidEndNotification, sender,
-        {{ImportFailedFilesKey, QStringList{QStringLiteral("/home/user/Videos/holiday/broken.mp4"),
-                                            QStringLiteral("/home/user/Videos/notes.wav")}}});
+    notice::ImportFileDidEnd.post(sender, {QStringList{QStringLiteral("/home/user/Videos/holiday/broken.mp4"),
+                                                       QStringLiteral("/home/user/Videos/notes.wav")}});
     QTest::mouseClick(InfoAlertController::sharedAlertController()->btnShowDetails(), Qt::LeftButton);
     g_camera.photograph(QStringLiteral("import-failed"));
     InfoAlertController::sharedAlertController()->btnFirst()->click();

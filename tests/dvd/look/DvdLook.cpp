@@ -35,11 +35,6 @@ namespace {
 
 testsupport::LookCamera g_camera;
 
-QString localized(const char* key, const char* fallback)
-{
-    return platform::LocalizedString(QString::fromLatin1(key), QString::fromLatin1(fallback));
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -61,18 +56,18 @@ int main(int argc, char** argv)
     // The first burn: no usable disc in.
     window.setAutoFreshTip(true);
     window.setNoThanksButtonAtRight(false);
-    window.setMoreButtonTitle(localized("DVDPageOKButtonTitle", "Burn"));
-    window.setNoThanksButtonTitle(localized("Cancel", "Cancel"));
+    window.setMoreButtonTitle(platform::localized("DVDPageOKButtonTitle", "Burn"));
+    window.setNoThanksButtonTitle(platform::localized("Cancel", "Cancel"));
     window.freshMoreButtonState();
     window.show();
     g_camera.photograph(QStringLiteral("burn-first"));
 
     // After a burn: another copy is offered, and a blank disc has gone in.
     window.setAutoFreshTip(false);
-    window.setMessageTip(localized("BurnMoreSecondBurnDiscTip", ""));
+    window.setMessageTip(platform::localized("BurnMoreSecondBurnDiscTip", ""));
     window.setNoThanksButtonAtRight(true);
-    window.setMoreButtonTitle(localized("BurnMoreButtonTitle", "More"));
-    window.setNoThanksButtonTitle(localized("NoThanksButtonTitle", "No,thanks"));
+    window.setMoreButtonTitle(platform::localized("BurnMoreButtonTitle", "More"));
+    window.setNoThanksButtonTitle(platform::localized("NoThanksButtonTitle", "No,thanks"));
     drive->setStatus(dvdtest::FakeDiscDriveMonitor::blankDisc(4'700'000'000));
     g_camera.photograph(QStringLiteral("burn-more"));
     window.hide();

@@ -20,6 +20,7 @@
 #include "model/clips/VideoClip.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "model/project/CommonTimeline.h"
 #include "model/project/TQCustomUndoManager.h"
 #include "model/skins/SlicesManager.h"
@@ -44,11 +45,6 @@
 
 namespace {
 
-CommonTimeline& timeline()
-{
-    return CommonTimeline::defaultCommonTimeline();
-}
-
 // A main-track clip over a copy of a generated movie in `folder`; answers the copy's path.
 QString placeClip(const QString& folder, const QString& colour, int64_t position)
 {
@@ -56,13 +52,14 @@ QString placeClip(const QString& folder, const QString& colour, int64_t position
     QFile::copy(rendertest::mediaFile(colour, 440, 2000), copy);
     const ComPtr<INLEResource> resource = rendertest::fileResource(copy, 2000);
     ComPtr<IClip> picture, sound;
-    timeline().service()->CreateClip({NLE_CLIP_VIDEO, resource.get()}, picture.put());
-    timeline().service()->CreateClip({NLE_CLIP_AUDIO, resource.get()}, sound.put());
+    CommonTimeline::defaultCommonTimeline().service()->CreateClip({NLE_CLIP_VIDEO, resource.get()}, picture.put());
+    CommonTimeline::defaultCommonTimeline().service()->CreateClip({NLE_CLIP_AUDIO, resource.get()}, sound.put());
     auto audio = AudioClip::clipWithPointer(sound.get());
     audio->setClipType(ClipType::Audio);
     auto clip = std::make_shared<VideoClip>(picture.get(), audio);
     clip->setClipType(ClipType::Video);
-    timeline().addClip(clip, timeline().CommonTrackByType({TrackType::Video, 0}), position);
+    CommonTimeline::defaultCommonTimeline().addClip(
+        clip, CommonTimeline::defaultCommonTimeline().CommonTrackByType({TrackType::Video, 0}), position);
     return copy;
 }
 
@@ -77,7 +74,7 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Quillmere"));
     QCoreApplication::setApplicationName(QStringLiteral("Dravonix Video Editor"));
     SlicesManager::defaultManager().addBundleConfigFiles(platform::Bundle::mainBundle());
-    timeline().initService();
+    CommonTimeline::defaultCommonTimeline().initService();
     const QString projects = testsupport::makeScratchFolder(QStringLiteral("Projects"));
     g_dicPreferences.insert(LastProjectSaveFolderKey, projects);
 
@@ -88,7 +85,7 @@ int main(int argc, char** argv)
 
     placeClip(projects, QStringLiteral("red"), 0);
     const QString lost = placeClip(projects, QStringLiteral("blue"), 2000);
-    platform::NotificationCenter::defaultCenter().postNotificationName(ProjectContentDidChangedNotification, true);
+    notice::ProjectContentDidChanged.post({}, {true});
     QTest::qWait(300);
 
     controller.clickNewDocument();
@@ -145,6 +142,6 @@ int main(int argc, char** argv)
     QTest::qWait(200);
     delegate.reset();
     MainWndController::releaseShareMainWndController();
-    timeline().releaseObjects();
+    CommonTimeline::defaultCommonTimeline().releaseObjects();
     return written ? camera.exitCode() : 1;
 }

@@ -13,6 +13,7 @@
 #include "model/clips/TitleClip.h"
 #include "model/clips/VideoClip.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "model/project/CommonTimeline.h"
 #include "platform/NotificationCenter.h"
 #include "timeline/ClipView.h"
@@ -32,11 +33,6 @@
 
 namespace {
 
-CommonTimeline& model()
-{
-    return CommonTimeline::defaultCommonTimeline();
-}
-
 // A stand-in library item or media file of `kind`, `length` ms long.
 ComPtr<INLEResource> resource(int32_t kind, const QString& name, int64_t length, const QColor& sky = {})
 {
@@ -54,7 +50,7 @@ ComPtr<INLEResource> resource(int32_t kind, const QString& name, int64_t length,
 ComPtr<IClip> engineClip(int32_t clipKind, INLEResource* source, int64_t length)
 {
     ComPtr<IClip> clip;
-    model().service()->CreateClip({clipKind, source}, clip.put());
+    CommonTimeline::defaultCommonTimeline().service()->CreateClip({clipKind, source}, clip.put());
     clip->SetSourceEnd(length);
     return clip;
 }
@@ -94,7 +90,8 @@ std::shared_ptr<CommonClip> place(ClipType clipType, const QString& name, int64_
         break;
     }
     clip->setClipType(clipType);
-    model().addClip(clip, {CommonTrack::trackTypeOfClipType(clipType), pipTrack}, position);
+    CommonTimeline::defaultCommonTimeline().addClip(clip, {CommonTrack::trackTypeOfClipType(clipType), pipTrack},
+                                                    position);
     return clip;
 }
 
@@ -103,7 +100,7 @@ std::shared_ptr<CommonClip> place(ClipType clipType, const QString& name, int64_
 // film, a title and the overlay on the second picture-in-picture track are selected.
 void fillProject()
 {
-    model().initService();
+    CommonTimeline::defaultCommonTimeline().initService();
     const auto beach = std::static_pointer_cast<VideoClip>(
         place(ClipType::Video, "Beach walk.mp4", 14000, 0, QColor(0x5A, 0x9B, 0xD8)));
     const auto harbour = place(ClipType::Video, "Harbour at dusk.mov", 16000, 14000, QColor(0xD8, 0x7A, 0x5A));
@@ -119,17 +116,15 @@ void fillProject()
     place(ClipType::Audio, "Waves.wav", 20000, 2000);
     place(ClipType::Record, "Voice 1", 8000, 4000);
     place(ClipType::Music, "Theme.mp3", 36000, 0);
-    model().sortVideoTrackClips();
-    model().resetAllFocusClips();
+    CommonTimeline::defaultCommonTimeline().sortVideoTrackClips();
+    CommonTimeline::defaultCommonTimeline().resetAllFocusClips();
     for (const auto& clip : {harbour, credits, std::static_pointer_cast<CommonClip>(sticker)})
-        model().setClipFocus(clip, true, false);
+        CommonTimeline::defaultCommonTimeline().setClipFocus(clip, true, false);
 }
 
 void playTimelineAt(qint64 time)
 {
-    platform::NotificationCenter::defaultCenter().postNotificationName(
-        PlayerPosDidChangedNotification, {},
-        {{kPlayerNewPosKey, time}, {kPlayerTimeLengthKey, 36}, {kPlayTypeKey, toStored(StreamKind::Timeline)}});
+    notice::PlayerPosDidChanged.post({}, {time, 36, StreamKind::Timeline});
 }
 
 void mouse(QWidget& widget, QEvent::Type type, const QPoint& point, bool held)
@@ -145,8 +140,8 @@ void mouse(QWidget& widget, QEvent::Type type, const QPoint& point, bool held)
 // (track-area coordinates).
 QPoint selectOnly(TimelineViewController& controller, const std::shared_ptr<CommonClip>& clip, double fraction)
 {
-    model().resetAllFocusClips();
-    model().setClipFocus(clip, true, false);
+    CommonTimeline::defaultCommonTimeline().resetAllFocusClips();
+    CommonTimeline::defaultCommonTimeline().setClipFocus(clip, true, false);
     controller.needReloadTimelineEx();
     for (ClipView* view : controller.timelineView()->arrClipViews()) {
         const std::shared_ptr<CommonClip> shown = TimelineGeometry::clipOfView(*view);
@@ -238,15 +233,16 @@ bool saveMenuScenes(const QString& folder)
         return view ? view->mapTo(&trackArea, QPoint(view->width() / 3, view->height() / 2)) : QPoint();
     };
     const auto first = [](TrackType trackType, int index = 0) {
-        return model().allClipByTrackType({trackType, index}).first();
+        return CommonTimeline::defaultCommonTimeline().allClipByTrackType({trackType, index}).first();
     };
-    const std::shared_ptr<CommonClip> harbour = model().allClipByTrackType({TrackType::Video, 0}).at(1);
+    const std::shared_ptr<CommonClip> harbour =
+        CommonTimeline::defaultCommonTimeline().allClipByTrackType({TrackType::Video, 0}).at(1);
     bool ok = true;
     const struct {
         std::shared_ptr<CommonClip> clip;
         const char* name;
     } clips[] = {{harbour, "video"},
-                 {model().allClipByTrackType({TrackType::Video, 0}).last(), "photo"},
+                 {CommonTimeline::defaultCommonTimeline().allClipByTrackType({TrackType::Video, 0}).last(), "photo"},
                  {first(TrackType::Audio), "audio"},
                  {first(TrackType::Effect), "other"},
                  {first(TrackType::PIP), "pip"}};
@@ -271,7 +267,7 @@ bool saveControllerScenes(const QString& folder)
 {
     bool ok = true;
     {
-        model().initService();
+        CommonTimeline::defaultCommonTimeline().initService();
         TimelineViewController controller;
         controller.resize(1200, 420);
         controller.show();
@@ -304,11 +300,13 @@ bool saveControllerScenes(const QString& folder)
         controller.resize(1200, 420);
         controller.show();
         controller.setTimelineScaleValue(560);
-        const QPoint title = selectOnly(controller, model().allClipByTrackType({TrackType::Title, 0}).first(), 0.5);
+        const QPoint title = selectOnly(
+            controller, CommonTimeline::defaultCommonTimeline().allClipByTrackType({TrackType::Title, 0}).first(), 0.5);
         ok &= saveGesture(controller, title, QPoint(controller.geometry().timeToPixel(3000), 0), folder,
                           QStringLiteral("controller-moving"));
-        const QPoint voiceEnd =
-            selectOnly(controller, model().allClipByTrackType({TrackType::Record, 0}).first(), 0.995);
+        const QPoint voiceEnd = selectOnly(
+            controller, CommonTimeline::defaultCommonTimeline().allClipByTrackType({TrackType::Record, 0}).first(),
+            0.995);
         ok &= saveGesture(controller, voiceEnd, QPoint(-controller.geometry().timeToPixel(3000), 0), folder,
                           QStringLiteral("controller-trimming"));
     }

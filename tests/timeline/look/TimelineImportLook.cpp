@@ -16,6 +16,7 @@
 #include "dialogs/InfoAlertController.h"
 #include "engine/EngineFactories.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/NotificationPayloads.h"
 #include "model/project/CommonTimeline.h"
 #include "model/project/TQCustomUndoManager.h"
 #include "model/skins/SlicesManager.h"
@@ -44,18 +45,13 @@ namespace {
 
 testsupport::LookCamera g_camera;
 
-CommonTimeline& model()
-{
-    return CommonTimeline::defaultCommonTimeline();
-}
-
 bool startProject()
 {
-    model().initService();
+    CommonTimeline::defaultCommonTimeline().initService();
     g_CommonUndoManager = new TQCustomUndoManager;
     CommonTimeline::setResourceLibFactory(CreateNLEResourceLibInstance);
-    model().initNLEResourceLib();
-    return model().resource() != nullptr;
+    CommonTimeline::defaultCommonTimeline().initNLEResourceLib();
+    return CommonTimeline::defaultCommonTimeline().resource() != nullptr;
 }
 
 // Copies `media` under `name` into `folder`, so that the sheet names different files.
@@ -116,10 +112,10 @@ int main(int argc, char** argv)
     centre.addObserver(
         ImportFileDidStartNotification, sender,
         [&](const platform::Notification&) {
-            centre.addObserver(
-                ImportingFileNotification, sender,
-                [&](const platform::Notification& notice) {
-                    if (notice.userInfo.value(ImportInfoFileIndexKey).toInt() != 1)
+            notice::ImportingFile.observe(
+                sender,
+                [&](const ImportProgress& progress) {
+                    if (progress.index != 1)
                         return;
                     window.repaint();
                     controller->importer().progressSheet()->repaint();
