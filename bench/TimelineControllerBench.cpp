@@ -281,9 +281,9 @@ double timed(Work work)
 
 void BM_EditUntilViews(benchmark::State& state)
 {
-    const int clips = int(state.range(0));
-    const Edit edit = Edit(state.range(1));
-    const Step step = Step(state.range(2));
+    const Edit edit = Edit(state.range(0));
+    const Step step = Step(state.range(1));
+    const int clips = int(state.range(2));
     Stage stage([clips] { fillRichProjectOf(clips); });
     TimelineViewController& controller = stage.controller;
     // The main window's part: a project change rebuilds the views while the gate is open.
@@ -319,8 +319,8 @@ void BM_EditUntilViews(benchmark::State& state)
     state.counters["clip views"] = static_cast<double>(controller.timelineView()->arrClipViews().size());
 }
 BENCHMARK(BM_EditUntilViews)
-    ->ArgNames({"clips", "edit", "step"})
-    ->ArgsProduct({{1000, 3000}, {Split, Delete}, {EditStep, UndoStep, RedoStep}})
+    ->ArgNames({"edit", "step", "clips"})
+    ->ArgsProduct({{Split, Delete}, {EditStep, UndoStep, RedoStep}, {1000, 3000}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
