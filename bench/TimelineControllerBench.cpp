@@ -26,9 +26,13 @@
 //   BM_ModelEditAmongViews  one edit of a main-track clip in the middle as the timeline makes it,
 //                     one undo group (`insert` a clip, `move` it three clips on, `trim` its start
 //                     by a frame, `split` it, `delete` it), or its undo (`step:1`; each round
-//                     makes both): the time of the call alone (target 10 ms); the views follow
-//                     on the next turn of the event loop, untimed, their rebuild's time (the
-//                     mean of the edit's and the undo's) in `views_ms`.
+//                     makes both), from the call until the model and the views have taken it: the
+//                     views follow the change notice within the call as the main window has them
+//                     follow it (the preview's picture, made on the player's thread, is not
+//                     waited for), then the events it left run (target 10 ms). `model_ms` is the
+//                     model's and undo's part, `views_ms` the views' (the window's reaction to
+//                     the notice and the events after it), `cpu_ms` the main thread's processor
+//                     time for the whole, which a loaded machine moves less.
 //
 //   build/bench/timeline_controller_bench   (the rich project's media are made with ffmpeg)
 
@@ -65,6 +69,7 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -354,45 +359,80 @@ std::shared_ptr<CommonClip> copyOf(const CommonClip& clip)
     return copy;
 }
 
+// The processor time of the calling thread so far, in milliseconds.
+double threadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The main window's part after a project change, without the preview's picture (made later on
+// the player's thread): the main track laid out, the views rebuilt and the buttons' state asked.
+void followAsTheWindow(TimelineViewController& controller)
+{
+    if (g_noteFlushTimelineInterface)
+        model().sortVideoTrackClips();
+    controller.reloadDataFromTimeline();
+    benchmark::DoNotOptimize(model().timelineLength());
+    benchmark::DoNotOptimize(model().selectedClip());
+    benchmark::DoNotOptimize(controller.isPermitDelete());
+    benchmark::DoNotOptimize(controller.isPermitSplit());
+}
+
 void BM_ModelEditAmongViews(benchmark::State& state)
 {
     const auto edit = bench::MainTrackEdit(state.range(0));
     const bool undoStep = state.range(1) != 0;
     Stage stage(fillLargeProjectOnce);
     TimelineViewController& controller = stage.controller;
-    // The views follow every change, as in the window, once the call has returned.
+    // The views follow every change within the call, as the main window has them follow it.
+    QElapsedTimer viewsClock;
+    double viewsInStep = 0;
     QObject observer;
     platform::NotificationCenter::defaultCenter().addObserver(
         ProjectContentDidChangedNotification, {},
-        [&controller](const platform::Notification&) {
-            QMetaObject::invokeMethod(
-                &controller, [&controller] { controller.reloadDataFromTimeline(); }, Qt::QueuedConnection);
+        [&](const platform::Notification&) {
+            viewsClock.start();
+            followAsTheWindow(controller);
+            viewsInStep += double(viewsClock.nsecsElapsed()) / 1e6;
         },
         &observer);
     TQCustomUndoManager& undo = *commonUndoManager();
     double views = 0;
-    const auto follow = [&] {
+    double calls = 0;
+    double cpu = 0;
+    // The time of `work` until the events it left have run, in seconds; its views' share goes
+    // to `views`, the rest to `calls` and the main thread's processor time to `cpu`, in
+    // milliseconds, when it is the timed step.
+    const auto step = [&](bool timedStep, auto work) {
+        viewsInStep = 0;
+        const double cpuBefore = threadCpuMilliseconds();
         QElapsedTimer clock;
         clock.start();
+        work();
+        viewsClock.start();
         settle();
-        views += double(clock.nsecsElapsed()) / 1e6;
+        viewsInStep += double(viewsClock.nsecsElapsed()) / 1e6;
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        if (timedStep) {
+            views += viewsInStep;
+            calls += seconds * 1e3 - viewsInStep;
+            cpu += threadCpuMilliseconds() - cpuBefore;
+        }
+        return seconds;
     };
     for (auto _ : state) {
         const ClipList mainTrack = model().allClipByTrackType({TrackType::Video, 0});
         const std::shared_ptr<CommonClip>& middle = mainTrack[mainTrack.size() / 2];
         const std::shared_ptr<CommonClip> added = edit == bench::MainTrackEdit::Insert ? copyOf(*middle) : nullptr;
-        QElapsedTimer clock;
-        clock.start();
-        bench::editMainTrackClip(edit, middle, added, 3 * kClipStep);
-        const double edited = double(clock.nsecsElapsed()) / 1e9;
-        follow();
-        clock.restart();
-        undo.undo();
-        const double undone = double(clock.nsecsElapsed()) / 1e9;
-        follow();
+        const double edited = step(!undoStep, [&] { bench::editMainTrackClip(edit, middle, added, 3 * kClipStep); });
+        const double undone = step(undoStep, [&] { undo.undo(); });
         state.SetIterationTime(undoStep ? undone : edited);
     }
-    state.counters["views_ms"] = views / double(state.iterations()) / 2;
+    state.counters["model_ms"] = calls / double(state.iterations());
+    state.counters["views_ms"] = views / double(state.iterations());
+    state.counters["cpu_ms"] = cpu / double(state.iterations());
     state.counters["clips"] = [] {
         int count = 0;
         for (const std::shared_ptr<CommonTrack>& track : model().allTrack())

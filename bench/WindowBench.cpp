@@ -6,8 +6,10 @@
 //
 //   BM_OpenInWindow   the saved project of 1,000 and 3,000 clips named on the command line:
 //                     from the start of the process to the first paint of the main window
-//                     (`window_ms`), of a clip box on its timeline (`timeline_ms`) and of the
-//                     project's first picture on the preview (`picture_ms`); the time is the
+//                     (`window_ms`), to the project taken over (`project_ms`, the window's title
+//                     names it), and from then on to the first paint of a clip box on its
+//                     timeline (`timeline_ms`) and of the project's first picture on the preview
+//                     (`picture_ms`; pictures before are the empty project's); the time is the
 //                     later of the last two (targets 1.0 s and 2.0 s). `cpu_ms` is the
 //                     processor time the program had used by then.
 //   BM_EditInWindow   in that window, once it has settled (the thumbnails filled in), an edit
@@ -183,7 +185,7 @@ void BM_OpenInWindow(benchmark::State& state)
         state.SkipWithError("the program did not start");
         return;
     }
-    double window = 0, timeline = 0, picture = 0, cpu = 0;
+    double window = 0, project = 0, timeline = 0, picture = 0, cpu = 0;
     for (auto _ : state) {
         const Run run = runProgram(document, {});
         if (!run.failure.isEmpty()) {
@@ -191,6 +193,7 @@ void BM_OpenInWindow(benchmark::State& state)
             return;
         }
         window += run.sinceStart(QStringLiteral("window_at"));
+        project += run.sinceStart(QStringLiteral("project_at"));
         timeline += run.sinceStart(QStringLiteral("timeline_at"));
         picture += run.sinceStart(QStringLiteral("picture_at"));
         cpu += run.first(QStringLiteral("cpu_ms"));
@@ -200,6 +203,7 @@ void BM_OpenInWindow(benchmark::State& state)
     }
     const double rounds = double(state.iterations());
     state.counters["window_ms"] = window / rounds;
+    state.counters["project_ms"] = project / rounds;
     state.counters["timeline_ms"] = timeline / rounds;
     state.counters["picture_ms"] = picture / rounds;
     state.counters["cpu_ms"] = cpu / rounds;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's program (runEditorProgram, all that main() runs) with a probe in its process that
 // watches what the window paints, for window_bench (WindowBench.cpp), which starts it. It notes
-// the first paint of the main window, of a clip box on the timeline and of a picture on the
-// preview's surface, each as the monotonic clock read then. With WINDOW_PROBE_EDIT set it goes
+// the first paint of the main window, the moment its title names the project of the command line
+// (the project taken over), and after that the first paint of a clip box on the timeline and of a
+// picture on the preview's surface (a picture shown before it is the empty project's), each as
+// the monotonic clock read then. With WINDOW_PROBE_EDIT set it goes
 // on, once the window has been quiet for a while (thumbnails filled in), to make that edit of a
 // main-track clip through the window as a user makes it, mouse and keys sent to the window,
 // and its undo (Ctrl+Z), WINDOW_PROBE_ROUNDS times, timing each from the gesture's last event
@@ -21,8 +23,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFileInfo>
 #include <QImage>
 #include <QFile>
+#include <QHash>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTest>
@@ -79,6 +83,8 @@ protected:
     {
         if (event->type() == QEvent::Paint && watched->isWidgetType())
             painted(static_cast<QWidget*>(watched));
+        else if (event->type() == QEvent::WindowTitleChange && !_project && isA(watched, "MainWindow"))
+            titled(static_cast<QWidget*>(watched));
         else if (!_syncing && isWindowUpdate(watched, event))
             return deliverUpdate(watched, event);
         return false;
@@ -114,6 +120,19 @@ private:
         return true;
     }
 
+    // The project of the command line is the editor's once the window's title names it.
+    void titled(const QWidget* window)
+    {
+        const QStringList arguments = QCoreApplication::arguments();
+        if (arguments.size() < 2 || !window->windowTitle().contains(QFileInfo(arguments.last()).completeBaseName()))
+            return;
+        _project = monotonicNs();
+        for (const QWidget* surface : window->findChildren<QWidget*>()) {
+            if (isA(surface, "playback::PlayerSurface"))
+                _picturesShown[surface] = surface->property("picturesShown").toInt();
+        }
+    }
+
     void painted(QWidget* widget)
     {
         const qint64 now = _syncing ? kOnScreenSoon : monotonicNs();
@@ -124,12 +143,14 @@ private:
             _window = now;
             _mainWindow = widget->window();
         }
+        if (!_project)
+            return;
         if (isA(widget, "ClipView") && !_timeline)
             _timeline = now;
         if (isA(widget, "playback::PlayerSurface")) {
             const int shown = widget->property("picturesShown").toInt();
-            if (shown > _picturesShown) {
-                _picturesShown = shown;
+            if (shown > _picturesShown.value(widget)) {
+                _picturesShown[widget] = shown;
                 if (!_picture)
                     _picture = now;
                 _pictures.append({now, widget->property("picture").value<QImage>()});
@@ -145,6 +166,7 @@ private:
         if (!_opened && _timeline && _picture) {
             _opened = true;
             write(QStringLiteral("window_at"), double(_window));
+            write(QStringLiteral("project_at"), double(_project));
             write(QStringLiteral("timeline_at"), double(_timeline));
             write(QStringLiteral("picture_at"), double(_picture));
             write(QStringLiteral("cpu_ms"), processCpuMs());
@@ -330,9 +352,10 @@ private:
     QPointer<QWidget> _mainWindow;
     qint64 _lastPaint = 0;
     qint64 _window = 0;
+    qint64 _project = 0;  // when the window's title named the project
     qint64 _timeline = 0;
     qint64 _picture = 0;
-    int _picturesShown = 0;
+    QHash<const QWidget*, int> _picturesShown;   // each surface's count of pictures noted
     QList<std::pair<qint64, QImage>> _pictures;  // since the last edit: when shown, and what
     bool _opened = false;
     bool _syncing = false;  // inside the main window's update (deliverUpdate)

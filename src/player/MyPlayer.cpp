@@ -272,12 +272,14 @@ void MyPlayer::stop()
 void MyPlayer::seek(double time)
 {
     _isSeek = true;
-    progress_ = time;
-    checkAndFixProgress();  // a seek outside the window shows its nearest end
     if (time == 0)
         WriteLog(QStringLiteral("seek to 0"));
+    // The engine first: a report of an earlier picture it is sending meanwhile lands before
+    // the new position, never after it, and the engine sends none once it has taken the seek.
     if (pMediaPlayer_)
         pMediaPlayer_->Seek(std::min(time, length()), _accurate);
+    progress_ = time;
+    checkAndFixProgress();  // a seek outside the window shows its nearest end
     if (isStop()) {
         play();
         pause();

@@ -294,6 +294,14 @@ void ClipEditorHost::delayEnablePlayerUpdate()
     }
 }
 
+void ClipEditorHost::playerWillStart()
+{
+    if (!_playerUpdateTimer.isActive())
+        return;
+    _playerUpdateTimer.stop();
+    delayEnablePlayerUpdate();
+}
+
 void ClipEditorHost::someWindowWillClose(const QWidget* window)
 {
     // Pop-up menus and tool tips are not windows of their own here.

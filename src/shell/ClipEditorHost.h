@@ -62,6 +62,9 @@ public:
     void editDidBegin();
     void editDidEnd();
     void delayEnablePlayerUpdate();
+    // Playing started within that half second shows its positions at once: the redraw is
+    // given back now.
+    void playerWillStart();
     double keptEditPosition() const { return _currentProgress; }
     // Any window closed: the inspectors it hosted are let go, and unless it was the main
     // window itself, the main window and the preview's sound are given back.

@@ -138,6 +138,7 @@ void PreviewHost::playerOfPlayerViewControllerIsUsed(PlayerViewController*)
 
 void PreviewHost::playerWillStart()
 {
+    _host.clipEditors().playerWillStart();
     if (!_editors.isVisible(EditorWindows::Caption))
         return;
     CommonTimeline::defaultCommonTimeline().setTrackEnable(true, {TrackType::Title, 0});

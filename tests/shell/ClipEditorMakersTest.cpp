@@ -822,6 +822,44 @@ TEST_F(PictureInPictureWindow, AfterAChangeInThePictureInPictureInspectorOKLeave
     }
 }
 
+// Play pressed at once after the inspector's OK, before the preview's redraw would come back by
+// itself, shows the playing: after a pause the time display, the playhead and the ruler's knob
+// are on the frame shown.
+TEST_F(PictureInPictureWindow, PlayPressedAtOnceAfterTheInspectorClosesMovesTheTimeDisplayAndThePlayhead)
+{
+    installClipEditorMakers(controller());
+    PlayerViewController& preview = *controller().playerViewController();
+    timeline().clearTimeline(g_projectType);
+    ASSERT_TRUE(probedMainTrackClip(rendertest::mediaFile(QStringLiteral("blue"), 0, 8'000)));
+    const std::shared_ptr<PIPClip> pip = addRedQuarterOverlay(1'000, 4000);
+    ASSERT_TRUE(pip);
+    timeline().resetAllFocusClips();
+    pip->setFocus(true);
+    postProjectChanged(true);
+    controller().updateButtonState();
+    TimelinePlayerSync& sync = controller().timelineViewController()->playerSync();
+    sync.seekPlayerToPosition(2'000, false);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return !preview.hasPendingResource() && std::abs(preview.position() - 2.0) < 0.01; }, 20'000));
+    bool blocked = false;
+    ASSERT_NE(whileModal<PIPWndController>(
+                  [] { QTest::mouseClick(window().editButton(), Qt::LeftButton); },
+                  [](PIPWndController& inspector) { QTest::mouseClick(inspector.okButton(), Qt::LeftButton); },
+                  blocked),
+              nullptr);
+    auto* const playButton = preview.findChild<ImageButton*>(QStringLiteral("btnForPlay"));
+    ASSERT_NE(playButton, nullptr);
+    QTest::mouseClick(playButton, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return preview.position() >= 2.2; }, 20'000));
+    QTest::mouseClick(playButton, Qt::LeftButton);
+    ASSERT_FALSE(preview.player()->isPlay());
+    const qint64 shown = std::llround(preview.position() * 1000);
+    EXPECT_GE(shown, 2'200);
+    EXPECT_EQ(window().playerRevealTime()->time(), shown);
+    EXPECT_EQ(sync.curVernierTime(), shown);
+    EXPECT_EQ(controller().timelineViewController()->scaleAndVernierView()->vernierTime(), shown);
+}
+
 TEST_F(ClipEditorMakers, ThePowerToolsButtonOpensThePowerToolsWindowOnTheSelectedClip)
 {
     const std::shared_ptr<CommonClip> clip = placeOnlySelected(ClipType::Video);

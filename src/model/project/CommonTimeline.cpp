@@ -763,20 +763,48 @@ std::shared_ptr<CommonClip> CommonTimeline::ClipByPosition(TrackRef ref, int64_t
     return track ? track->getClipByPosition(time) : nullptr;
 }
 
-std::shared_ptr<CommonTrack> CommonTimeline::trackOfClip(const CommonClip* clip) const
+namespace {
+
+// The first track of `timeline` that `holds` answers true for, asking the tracks of `clip`'s
+// own kind first and every track only after them (the views ask this of every clip they set
+// up), or nullptr.
+template <class Holds>
+std::shared_ptr<CommonTrack> firstTrackHolding(const CommonTimeline& timeline, const CommonClip& clip, Holds holds)
 {
-    for (const std::shared_ptr<CommonTrack>& track : allTrack()) {
-        if (track->containsClip(clip))
+    if (const TrackType kind = CommonTrack::trackTypeOfClipType(clip.clipType()); kind == TrackType::PIP) {
+        for (int i = 0; i < timeline.PIPTrackCount(); ++i) {
+            if (std::shared_ptr<CommonTrack> track = timeline.CommonTrackByType({kind, i}); track && holds(*track))
+                return track;
+        }
+    } else if (std::shared_ptr<CommonTrack> track = timeline.CommonTrackByType({kind, 0}); track && holds(*track)) {
+        return track;
+    }
+    for (const std::shared_ptr<CommonTrack>& track : timeline.allTrack()) {
+        if (holds(*track))
             return track;
     }
     return nullptr;
 }
 
+}  // namespace
+
+std::shared_ptr<CommonTrack> CommonTimeline::trackOfClip(const CommonClip* clip) const
+{
+    return clip ? firstTrackHolding(*this, *clip, [clip](const CommonTrack& track) { return track.containsClip(clip); })
+                : nullptr;
+}
+
 std::shared_ptr<CommonClip> CommonTimeline::neighbourOfClip(const CommonClip* clip, int step) const
 {
-    const std::shared_ptr<CommonTrack> track = trackOfClip(clip);
-    const int index = track ? track->indexOfClip(clip) : -1;
-    if (index < 0)
+    if (!clip)
+        return nullptr;
+    int index = -1;
+    const auto holds = [clip, &index](const CommonTrack& track) {
+        index = track.indexOfClip(clip);
+        return index >= 0;
+    };
+    const std::shared_ptr<CommonTrack> track = firstTrackHolding(*this, *clip, holds);
+    if (!track)
         return nullptr;
     const ClipList clips = track->getAllClips();
     const qsizetype neighbour = index + step;

@@ -154,9 +154,21 @@ bool CommonTrack::containsClip(const CommonClip* clip) const
 int CommonTrack::indexOfClip(const CommonClip* clip) const
 {
     std::lock_guard guard(_arrClipCondition);
-    if (!clip || _identities.count(identity(clip)) == 0)
+    if (!clip)
         return -1;
     const auto same = [clip](const std::shared_ptr<CommonClip>& entry) { return entry->isSameClip(clip); };
+    const auto found = [this](qsizetype at) {
+        _lastFound = at;
+        return static_cast<int>(at);
+    };
+    // The views ask this of each clip in list order: beside the clip found last first, before
+    // the identities are asked whether the clip is on the track at all.
+    for (qsizetype i = std::max<qsizetype>(0, _lastFound - 1); i < std::min(_arrClips.size(), _lastFound + 3); ++i) {
+        if (same(_arrClips[i]))
+            return found(i);
+    }
+    if (_identities.count(identity(clip)) == 0)
+        return -1;
     // The list is in position order (but for the moments while positions are being set): look
     // among the clips at the clip's position first, then through the whole list.
     const int64_t position = clip->position();
@@ -171,10 +183,10 @@ int CommonTrack::indexOfClip(const CommonClip* clip) const
     }
     for (qsizetype i = low; i < _arrClips.size() && _arrClips[i]->position() == position; ++i) {
         if (same(_arrClips[i]))
-            return static_cast<int>(i);
+            return found(i);
     }
     const auto it = std::find_if(_arrClips.cbegin(), _arrClips.cend(), same);
-    return it == _arrClips.cend() ? -1 : static_cast<int>(it - _arrClips.cbegin());
+    return it == _arrClips.cend() ? -1 : found(it - _arrClips.cbegin());
 }
 
 namespace {

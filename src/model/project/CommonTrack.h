@@ -160,10 +160,11 @@ private:
     TrackType _trackType = TrackType::Video;
     ClipList _arrClips;
     std::unordered_set<const void*> _identities;  // identity() of each clip in _arrClips
+    mutable qsizetype _lastFound = 0;             // where indexOfClip() found a clip last
     ComPtr<ITrack> _audioITrack;
     std::optional<ClipList> _arrCopiedClips;
     std::optional<ClipList> _arrMovedClips;
-    mutable std::mutex _arrClipCondition;  // guards _arrClips and _identities
+    mutable std::mutex _arrClipCondition;  // guards _arrClips, _identities and _lastFound
 };
 
 using TrackList = QList<std::shared_ptr<CommonTrack>>;

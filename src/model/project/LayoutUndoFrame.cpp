@@ -24,10 +24,10 @@ LayoutUndoFrame::~LayoutUndoFrame()
 }
 
 // The transition length of a main-track clip, -1 without one. Only the main track's clips can
-// have a transition: the others are not asked (a frame takes every clip of the project twice).
-int64_t LayoutUndoFrame::transitionLengthOf(const CommonClip& clip, bool onMainTrack)
+// have a transition: only they are asked (a frame takes every clip of the project twice).
+int64_t LayoutUndoFrame::transitionLengthOf(const CommonClip& clip)
 {
-    const auto* video = onMainTrack ? dynamic_cast<const VideoClip*>(&clip) : nullptr;
+    const auto* video = dynamic_cast<const VideoClip*>(&clip);
     return video && video->hasTransition() ? video->transitionDuration() : -1;
 }
 
@@ -37,24 +37,24 @@ LayoutUndoFrame::Arrangement LayoutUndoFrame::current()
     const TrackList tracks = CommonTimeline::defaultCommonTimeline().allTrack();
     arrangement.reserve(std::size_t(tracks.size()));
     for (const std::shared_ptr<CommonTrack>& track : tracks) {
-        TrackArrangement& entry = arrangement.emplace_back(TrackArrangement{track, {}});
-        const ClipList clips = track->getAllClips();
-        const bool main = track->trackType() == TrackType::Video;
-        entry.clips.reserve(std::size_t(clips.size()));
-        for (const std::shared_ptr<CommonClip>& clip : clips)
-            entry.clips.push_back({clip, clip->position(), transitionLengthOf(*clip, main)});
+        TrackArrangement& entry = arrangement.emplace_back(TrackArrangement{track, track->getAllClips(), {}, {}});
+        entry.positions.reserve(std::size_t(entry.clips.size()));
+        for (const std::shared_ptr<CommonClip>& clip : std::as_const(entry.clips))
+            entry.positions.push_back(clip->position());
+        if (track->trackType() != TrackType::Video)
+            continue;
+        entry.transitionLengths.reserve(std::size_t(entry.clips.size()));
+        for (const std::shared_ptr<CommonClip>& clip : std::as_const(entry.clips))
+            entry.transitionLengths.push_back(transitionLengthOf(*clip));
     }
     return arrangement;
 }
 
 bool LayoutUndoFrame::holds(const Arrangement& arrangement, const TrackArrangement& entry)
 {
-    const auto same = [](const Placed& a, const Placed& b) {
-        return a.clip == b.clip && a.position == b.position && a.transitionLength == b.transitionLength;
-    };
     return std::any_of(arrangement.cbegin(), arrangement.cend(), [&](const TrackArrangement& track) {
-        return track.track == entry.track
-               && std::equal(track.clips.cbegin(), track.clips.cend(), entry.clips.cbegin(), entry.clips.cend(), same);
+        return track.track == entry.track && track.clips == entry.clips && track.positions == entry.positions
+               && track.transitionLengths == entry.transitionLengths;
     });
 }
 
@@ -103,16 +103,19 @@ void LayoutUndoFrame::restore(const Arrangement& arrangement, Edge edge)
         if (alreadyThere[i])
             continue;
         ClipList order;
-        for (const Placed& placed : entry.clips) {
-            if (!entry.track->containsClip(placed.clip.get()))
+        for (qsizetype at = 0; at < entry.clips.size(); ++at) {
+            const std::shared_ptr<CommonClip>& clip = entry.clips[at];
+            if (!entry.track->containsClip(clip.get()))
                 continue;
-            order.append(placed.clip);
-            placed.clip->setPosition(placed.position);
-            if (placed.transitionLength < 0)
+            order.append(clip);
+            clip->setPosition(entry.positions[std::size_t(at)]);
+            const int64_t transitionLength =
+                entry.transitionLengths.empty() ? -1 : entry.transitionLengths[std::size_t(at)];
+            if (transitionLength < 0)
                 continue;
-            const auto video = std::dynamic_pointer_cast<VideoClip>(placed.clip);
+            const auto video = std::dynamic_pointer_cast<VideoClip>(clip);
             if (video && video->hasTransition())
-                video->sortTransClipPosition(placed.transitionLength);
+                video->sortTransClipPosition(transitionLength);
         }
         entry.track->sortClipsByPosition(order);
     }

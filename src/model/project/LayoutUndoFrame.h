@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/clips/CommonClip.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class CommonClip;
 class CommonTrack;
 
 // Brackets the undo steps of a compound edit so that its undo, its redo and a rollback each
@@ -40,18 +41,18 @@ private:
     // Which edge of a frame a step puts back: replays meet the end first.
     enum class Edge { Begin, End };
 
-    struct Placed {
-        std::shared_ptr<CommonClip> clip;
-        int64_t position;
-        int64_t transitionLength;  // -1 without a transition
-    };
+    // A track's clips at one moment: its list (shared with the track until the track changes
+    // it, so a frame copies no clip), each clip's position and, on the main track, each
+    // transition's length (-1 without one).
     struct TrackArrangement {
         std::shared_ptr<CommonTrack> track;
-        std::vector<Placed> clips;
+        ClipList clips;
+        std::vector<int64_t> positions;
+        std::vector<int64_t> transitionLengths;  // empty but on the main track
     };
     using Arrangement = std::vector<TrackArrangement>;
 
-    static int64_t transitionLengthOf(const CommonClip& clip, bool onMainTrack);
+    static int64_t transitionLengthOf(const CommonClip& clip);
     static Arrangement current();
     // Whether `arrangement` has `entry`'s track exactly as `entry` has it.
     static bool holds(const Arrangement& arrangement, const TrackArrangement& entry);
