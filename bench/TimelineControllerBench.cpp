@@ -10,7 +10,7 @@
 //   BM_ZoomStep       one step of the zoom slider: every view framed anew, without and with a
 //                     repaint of the shown part (`paint:0`, `paint:1`; target 16 ms)
 //
-// and over the project users make (RichProject.h, 1,000 clips), the same window:
+// and over the project users make (RichProject.h, 1,000 and 3,000 clips), the same window:
 //
 //   BM_EditUntilViews a split of the selected main-track clip in the middle at the playhead
 //                     (`edit:0`) or its delete (`edit:1`) as the timeline's commands make them,
@@ -70,6 +70,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 
 namespace {
 
@@ -181,7 +182,7 @@ void fillProjectOnce()
 
 class Stage {
 public:
-    explicit Stage(void (*fill)() = fillProjectOnce)
+    explicit Stage(const std::function<void()>& fill = fillProjectOnce)
     {
         fill();
         controller.show();
@@ -243,17 +244,17 @@ void BM_ZoomStep(benchmark::State& state)
 }
 BENCHMARK(BM_ZoomStep)->Arg(0)->Arg(1)->ArgName("paint")->Unit(benchmark::kMillisecond);
 
-// The rich project of 1,000 clips, made once; every round of BM_EditUntilViews leaves it as it
-// found it.
-void fillRichProjectOnce()
+// The rich project of `clips` clips, made when the project holds another; every round of
+// BM_EditUntilViews leaves it as it found it.
+void fillRichProjectOf(int clips)
 {
-    static const bool filled = [] {
-        if (!bench::startRichLibrary())
-            std::abort();
-        bench::fillRichProject(1000);
-        return true;
-    }();
-    (void)filled;
+    static const bool started = bench::startRichLibrary();
+    if (!started)
+        std::abort();
+    static int filled = 0;
+    if (filled != clips)
+        bench::fillRichProject(clips);
+    filled = clips;
 }
 
 enum Edit { Split, Delete };
@@ -283,7 +284,8 @@ void BM_EditUntilViews(benchmark::State& state)
 {
     const Edit edit = Edit(state.range(0));
     const Step step = Step(state.range(1));
-    Stage stage(fillRichProjectOnce);
+    const int clips = int(state.range(2));
+    Stage stage([clips] { fillRichProjectOf(clips); });
     TimelineViewController& controller = stage.controller;
     // The main window's part: a project change rebuilds the views while the gate is open.
     QObject observer;
@@ -292,7 +294,7 @@ void BM_EditUntilViews(benchmark::State& state)
         [&controller](const platform::Notification&) { controller.reloadDataFromTimeline(); }, &observer);
     // The clips' thumbnails, made a batch per turn of the event loop after the first build, are
     // all there before the edits, as a while after the project opened.
-    for (int turn = 0; turn <= kClipCount / ClipThumbnails::kBatchSize; ++turn)
+    for (int turn = 0; turn <= clips / ClipThumbnails::kBatchSize; ++turn)
         QCoreApplication::processEvents();
     TQCustomUndoManager& undo = *commonUndoManager();
     const auto run = [step](Step now, auto work) { return now == step ? timed(work) : (work(), settle(), 0.0); };
@@ -318,8 +320,8 @@ void BM_EditUntilViews(benchmark::State& state)
     state.counters["clip views"] = static_cast<double>(controller.timelineView()->arrClipViews().size());
 }
 BENCHMARK(BM_EditUntilViews)
-    ->ArgNames({"edit", "step"})
-    ->ArgsProduct({{Split, Delete}, {EditStep, UndoStep, RedoStep}})
+    ->ArgNames({"edit", "step", "clips"})
+    ->ArgsProduct({{Split, Delete}, {EditStep, UndoStep, RedoStep}, {1000, 3000}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 

@@ -46,6 +46,7 @@ constexpr int kQuietMs = 1500;           // the window counts as settled after s
 constexpr int kSettleLimitMs = 180'000;  // thumbnails of 3,000 clips on a loaded machine
 constexpr int kAnswerLimitMs = 30'000;   // the longest wait for an edit's paints
 constexpr int kEditQuietMs = 1000;       // after an edit: longer than any merging of requests
+constexpr qint64 kOnScreenSoon = -1;     // painted during the window's update, not yet on the screen
 
 // The monotonic clock in nanoseconds, the clock window_bench reads too.
 qint64 monotonicNs()
@@ -84,10 +85,41 @@ protected:
             painted(static_cast<QWidget*>(watched));
         else if (event->type() == QEvent::WindowTitleChange && !_project && isA(watched, "MainWindow"))
             titled(static_cast<QWidget*>(watched));
+        else if (!_syncing && isWindowUpdate(watched, event))
+            return deliverUpdate(watched, event);
         return false;
     }
 
 private:
+    // The main window's update: its widgets paint into its backing store, which is then put on
+    // the screen, all within the one event.
+    bool isWindowUpdate(QObject* watched, QEvent* event) const
+    {
+        const QEvent::Type type = event->type();
+        return _mainWindow && (type == QEvent::UpdateRequest || type == QEvent::Expose)
+               && (watched == _mainWindow || watched == _mainWindow->windowHandle());
+    }
+
+    // Delivers the window's update here, so that what it painted counts from the moment the
+    // painted pixels reached the screen rather than from the start of each paint.
+    bool deliverUpdate(QObject* watched, QEvent* event)
+    {
+        _syncing = true;
+        QCoreApplication::sendEvent(watched, event);
+        _syncing = false;
+        const qint64 now = monotonicNs();
+        for (qint64* stamp : {&_lastPaint, &_window, &_timeline, &_picture}) {
+            if (*stamp == kOnScreenSoon)
+                *stamp = now;
+        }
+        for (auto& shown : _pictures) {
+            if (shown.first == kOnScreenSoon)
+                shown.first = now;
+        }
+        noteOpened();
+        return true;
+    }
+
     // The project of the command line is the editor's once the window's title names it.
     void titled(const QWidget* window)
     {
@@ -103,7 +135,7 @@ private:
 
     void painted(QWidget* widget)
     {
-        const qint64 now = monotonicNs();
+        const qint64 now = _syncing ? kOnScreenSoon : monotonicNs();
         _lastPaint = now;
         if (!isA(widget->window(), "MainWindow"))
             return;
@@ -124,6 +156,13 @@ private:
                 _pictures.append({now, widget->property("picture").value<QImage>()});
             }
         }
+        if (!_syncing)
+            noteOpened();
+    }
+
+    // Once the timeline and the preview have painted: the opening's times, then the edits.
+    void noteOpened()
+    {
         if (!_opened && _timeline && _picture) {
             _opened = true;
             write(QStringLiteral("window_at"), double(_window));
@@ -319,6 +358,7 @@ private:
     QHash<const QWidget*, int> _picturesShown;   // each surface's count of pictures noted
     QList<std::pair<qint64, QImage>> _pictures;  // since the last edit: when shown, and what
     bool _opened = false;
+    bool _syncing = false;  // inside the main window's update (deliverUpdate)
 };
 
 // Made as soon as the program has made its application.

@@ -128,9 +128,9 @@ void TimelineClipEdits::clipViewsMoving()
         _controller.pausePreview();
         const QRect shown = VisibleArea::of(trackArea);
         trackArea.clipViewMovingDidStarted();
-        trackArea.setArrClipViews({});
         _controller.setShiftStartClipView(nullptr);
-        // The moved clips leave their tracks while they are dragged; the others stay shown.
+        // The moved clips leave their tracks while they are dragged; the others stay shown, on
+        // the views they had (the moved ones' views are set aside until the press ends).
         CommonTimeline::defaultCommonTimeline().removeFocusClipsFromTimeline();
         _controller.reloadOnlyClipsFromTimeline();
         VisibleArea::scrollTo(trackArea, shown.topLeft());

@@ -4,6 +4,8 @@
 #include "model/clips/PIPClip.h"
 #include "model/clips/VideoClip.h"
 #include "model/project/CommonTimeline.h"
+#include "model/project/CommonTrack.h"
+#include "model/project/TimelineRuler.h"
 #include "model/skins/SlicesManager.h"
 #include "timeline/KeptClipViews.h"
 #include "timeline/MarkTrackView.h"
@@ -43,8 +45,24 @@ TrackView* TimelineViewBuilder::createTrackView(const QRect& frame, TrackRef tra
     return row;
 }
 
-QList<ClipView*> TimelineViewBuilder::createClipViews(const ClipList& clips, TrackView& row, KeptClipViews* kept) const
+TimelineViewBuilder::TrackRevisions TimelineViewBuilder::revisionsOf(const CommonTrack& track)
 {
+    TrackRevisions revisions;
+    if (ITrack* engineTrack = track.trackPointerValue())
+        engineTrack->GetContentRevision(&revisions.first);
+    if (ITrack* sound = track.audioTrackPointerValue())
+        sound->GetContentRevision(&revisions.second);
+    return revisions;
+}
+
+QList<ClipView*> TimelineViewBuilder::createClipViews(const ClipList& clips, TrackView& row, KeptClipViews* kept,
+                                                      std::optional<TrackRevisions> revisions) const
+{
+    if (kept && revisions) {
+        if (std::optional<QList<ClipView*>> views = unchangedRowViews(clips, row, *kept, *revisions))
+            return *views;
+    }
+    _rows.remove(&row);
     QList<ClipView*> views(clips.size());
     bool anyKept = false;
     for (int i = static_cast<int>(clips.size()) - 1; i >= 0; --i) {
@@ -62,6 +80,36 @@ QList<ClipView*> TimelineViewBuilder::createClipViews(const ClipList& clips, Tra
     }
     if (anyKept)
         stackInClipOrder(views);
+    if (kept && revisions)
+        _rows.insert(&row, {clips, *revisions, TimelineRuler::timelineRuler().zoom()});
+    return views;
+}
+
+std::optional<QList<ClipView*>> TimelineViewBuilder::unchangedRowViews(const ClipList& clips, TrackView& row,
+                                                                       KeptClipViews& kept,
+                                                                       TrackRevisions revisions) const
+{
+    const auto built = _rows.constFind(&row);
+    if (built == _rows.cend() || built->revisions != revisions || built->zoom != TimelineRuler::timelineRuler().zoom()
+        || built->clips != clips)
+        return std::nullopt;
+    for (const std::shared_ptr<CommonClip>& clip : clips) {
+        const ClipView* view = kept.viewOf(*clip);
+        if (!view || view->parentWidget() != &row)
+            return std::nullopt;
+    }
+    QList<ClipView*> views;
+    views.reserve(clips.size());
+    for (const std::shared_ptr<CommonClip>& clip : clips) {
+        ClipView* view = keptViewOf(*clip, row, kept);
+        if (!view)
+            return std::nullopt;
+        view->setFocus(clip->focus());
+        if (TransitionView* transition = view->transitionView())
+            transition->setFocus(clip->transFocus());
+        view->setImgThumb(_thumbnails.thumbnailOf(clip));
+        views.append(view);
+    }
     return views;
 }
 

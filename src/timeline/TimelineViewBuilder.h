@@ -5,14 +5,19 @@
 #include "model/project/TrackType.h"
 #include "timeline/ClipThumbnails.h"
 
+#include <QHash>
 #include <QList>
 #include <QRect>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class ClipView;
 class ClipViewDelegate;
+class CommonTrack;
 class KeptClipViews;
 class MarkTrackView;
 class TimelineGeometry;
@@ -31,13 +36,22 @@ public:
     {
     }
 
+    // How far a track's content has come (ITrack::GetContentRevision of the track and of its
+    // sound track): it moves with every change of the track's clips, their places and settings.
+    using TrackRevisions = std::pair<uint64_t, uint64_t>;
+    static TrackRevisions revisionsOf(const CommonTrack& track);
+
     // A row of `trackType`; `trackIndex` is kept for picture-in-picture rows only.
     TrackView* createTrackView(const QRect& frame, TrackRef track) const;
     // The clip views of the clips on `row`'s track, children of the row, in clip order, an
     // earlier clip above a later one where they meet. A view `kept` from the last rebuild for
     // the same clip on this row is set up again as a new one would be; the others are made,
-    // from the last clip to the first.
-    QList<ClipView*> createClipViews(const ClipList& clips, TrackView& row, KeptClipViews* kept = nullptr) const;
+    // from the last clip to the first. A row whose track `revisions` have not moved since its
+    // last build, with the same clips at the same zoom, keeps its views as they are but for the
+    // selection and the thumbnails (which change outside the track): an edit sets up only the
+    // rows of the tracks it changed.
+    QList<ClipView*> createClipViews(const ClipList& clips, TrackView& row, KeptClipViews* kept = nullptr,
+                                     std::optional<TrackRevisions> revisions = std::nullopt) const;
     // The view of `clip`, the `clipIndex`-th of its track; `preVideoClip` is the main-track
     // clip before it (null elsewhere and for the first clip).
     ClipView* createClipView(const std::shared_ptr<CommonClip>& clip, int clipIndex, const CommonClip* preVideoClip,
@@ -54,7 +68,13 @@ public:
     // Media have pictures now that had none (media read before the resource library started
     // have none until the library stands in for them, a project's media get theirs after it
     // opens): the thumbnails of the clips that found none are made again, on later turns.
-    void retryMissingThumbnails() const { _thumbnails.retryMissing(); }
+    // The rows are set up in full on the next rebuild too (the library's start may have given
+    // the clips other resources without moving their tracks' revisions).
+    void retryMissingThumbnails() const
+    {
+        _rows.clear();
+        _thumbnails.retryMissing();
+    }
     // Gives `view` the thumbnail of `clip` when it has been made since the view was (thumbnails
     // are made on the event loop after the views); asks for none.
     void takeMadeThumbnail(ClipView& view, const CommonClip& clip) const;
@@ -75,6 +95,16 @@ private:
                        const CommonClip* preVideoClip, TrackRef track) const;
     // The transition of `clip` on its view: the kept one placed again, a new one, or none.
     void setUpTransitionView(VideoClipView& view, const CommonClip& clip) const;
+    // What a row was last built from.
+    struct BuiltRow {
+        ClipList clips;
+        TrackRevisions revisions;
+        double zoom = 0;
+    };
+    // The kept views of a row built from the same clips at the same revisions and zoom, given
+    // the clips' selection and thumbnails; none when any of them is missing.
+    std::optional<QList<ClipView*>> unchangedRowViews(const ClipList& clips, TrackView& row, KeptClipViews& kept,
+                                                      TrackRevisions revisions) const;
     // A kept view of `clip` on `row` that a new view of it would match, ready to be set up.
     static ClipView* keptViewOf(const CommonClip& clip, const TrackView& row, KeptClipViews& kept);
     // Restacks the row's views when kept and new ones do not lie as a build from the last
@@ -89,4 +119,5 @@ private:
     const TimelineGeometry& _geometry;
     ClipViewDelegate* _delegate;
     mutable ClipThumbnails _thumbnails;
+    mutable QHash<const TrackView*, BuiltRow> _rows;
 };

@@ -212,7 +212,7 @@ ClipView* TimelineViewController::needReloadTimelineEx()
         rows.append(row);
         const ClipList clips = track->getAllClips();
         if (!clips.isEmpty())
-            clipViews += _builder.createClipViews(clips, *row, &kept);
+            clipViews += _builder.createClipViews(clips, *row, &kept, TimelineViewBuilder::revisionsOf(*track));
         shownClips += clips;
         if (clips.isEmpty() && type != TrackType::Video && type != TrackType::PIP && type != TrackType::Music)
             row->hide();
@@ -268,9 +268,12 @@ void TimelineViewController::reloadOnlyClipsFromTimeline()
     QList<ClipView*> clipViews;
     ClipList shownClips;
     for (TrackView* row : _timelineView->arrTrackViews()) {
-        const ClipList clips =
-            CommonTimeline::defaultCommonTimeline().allClipByTrackType({row->trackType(), row->trackIndex()});
-        clipViews += _builder.createClipViews(clips, *row, &kept);
+        const std::shared_ptr<CommonTrack> track =
+            CommonTimeline::defaultCommonTimeline().CommonTrackByType(row->trackRef());
+        if (!track)
+            continue;
+        const ClipList clips = track->getAllClips();
+        clipViews += _builder.createClipViews(clips, *row, &kept, TimelineViewBuilder::revisionsOf(*track));
         shownClips += clips;
     }
     _timelineView->setArrClipViews(clipViews);

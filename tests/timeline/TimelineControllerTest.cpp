@@ -145,6 +145,28 @@ protected:
         music = place(ClipType::Music, 4000, 0);
     }
 
+    // The views and the pixels of every row are those of a controller built afresh from the
+    // model in a window of the same size.
+    void expectDrawnAsAFreshBuild(const char* step)
+    {
+        SCOPED_TRACE(step);
+        QWidget otherWindow;
+        otherWindow.resize(window.size());
+        auto* fresh = new TimelineViewController(&otherWindow);
+        fresh->setGeometry(otherWindow.rect());
+        otherWindow.show();
+        fresh->needReloadTimelineEx();
+        settle();
+        EXPECT_EQ(drawnViews(controller()).join(QLatin1Char('\n')).toStdString(),
+                  drawnViews(*fresh).join(QLatin1Char('\n')).toStdString());
+        const QList<TrackView*> freshRows = fresh->timelineView()->arrTrackViews();
+        ASSERT_EQ(rows().size(), freshRows.size());
+        for (qsizetype i = 0; i < rows().size(); ++i)
+            EXPECT_EQ(grabImage(*rows().at(i)), grabImage(*freshRows.at(i))) << "row " << i;
+        delete fresh;
+        settle();
+    }
+
     // A 3 s clip at 0 on picture-in-picture track `index` (the list grows as tracks fill).
     void placeOnPIP(int index)
     {
@@ -512,23 +534,6 @@ TEST_F(ControllerTest, EditsUndoneAndRedoneDrawWhatAFreshBuildDraws)
     select(first);
     rebuild();
     QPointer<ClipView> musicView = viewOf(music);
-    const auto compareWithFreshBuild = [this](const char* step) {
-        SCOPED_TRACE(step);
-        QWidget otherWindow;
-        otherWindow.resize(window.size());
-        auto* fresh = new TimelineViewController(&otherWindow);
-        fresh->setGeometry(otherWindow.rect());
-        otherWindow.show();
-        fresh->needReloadTimelineEx();
-        settle();
-        EXPECT_EQ(drawnViews(controller()), drawnViews(*fresh));
-        const QList<TrackView*> freshRows = fresh->timelineView()->arrTrackViews();
-        ASSERT_EQ(rows().size(), freshRows.size());
-        for (qsizetype i = 0; i < rows().size(); ++i)
-            EXPECT_EQ(grabImage(*rows().at(i)), grabImage(*freshRows.at(i))) << "row " << i;
-        delete fresh;
-        settle();
-    };
     const struct {
         const char* name;
         std::function<void()> step;
@@ -558,10 +563,95 @@ TEST_F(ControllerTest, EditsUndoneAndRedoneDrawWhatAFreshBuildDraws)
         settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(track(TrackType::Video)->getAllClips().size(), step.mainTrackClips) << step.name;
-        compareWithFreshBuild(step.name);
+        expectDrawnAsAFreshBuild(step.name);
     }
     EXPECT_FALSE(musicView.isNull()) << "the untouched clip keeps its view";
     EXPECT_EQ(musicView, viewOf(music));
+}
+
+// Edits in the middle of busy rows and their undos: the clips after the edited one shift,
+// their neighbours' trim limits and the next clip's room for a transition change, the clip
+// indexes move and the selection moves with the edit, yet the views of the clips that are
+// still there are kept; each time every view is as a fresh build makes it.
+TEST_F(ControllerTest, KeptViewsFollowEditsInTheMiddleOfBusyRows)
+{
+    QList<std::shared_ptr<CommonClip>> mainTrack, overlays, titles;
+    qint64 end = 0;
+    for (int i = 0; i < 6; ++i) {
+        mainTrack.append(place(i == 3 ? ClipType::Image : ClipType::Video, 2000 + 200 * i, end));
+        end += mainTrack.last()->duration();
+        overlays.append(place(ClipType::PIPVideo, 1500, 2000 * i));
+        titles.append(place(ClipType::Title, 1000, 500 + 1800 * i));
+    }
+    giveTransition(static_cast<VideoClip&>(*mainTrack[0]), 600);
+    giveTransition(static_cast<VideoClip&>(*mainTrack[4]), 400);
+    place(ClipType::Effect, 3000, 1000);
+    place(ClipType::Audio, 1200, 0);
+    place(ClipType::Record, 800, 100);
+    place(ClipType::Music, 9000, 0);
+    rebuildOnChangeNotices();
+    rebuild();
+    QPointer<ClipView> lastView = viewOf(mainTrack[5]);
+    QPointer<ClipView> overlayView = viewOf(overlays[5]);
+
+    const auto grouped = [](const std::function<void()>& edit) {
+        undoManager().beginUndoGrouping();
+        edit();
+        undoManager().endUndoGrouping();
+    };
+    const auto moveSelected = [grouped](const std::shared_ptr<CommonClip>& clip, qint64 by) {
+        const bool onMainTrack = CommonTrack::trackTypeOfClipType(clip->clipType()) == TrackType::Video;
+        grouped([&] {
+            timeline().resetAllFocusClips();
+            clip->setFocus(true);
+            timeline().removeFocusClipsFromTimeline();
+            timeline().moveFocusClipsOffSetTime(onMainTrack ? 0 : by, onMainTrack ? by : 0);
+        });
+    };
+    const auto undo = [] { undoManager().undo(); };
+    const struct {
+        const char* name;
+        std::function<void()> step;
+    } steps[] = {
+        {"selection moved",
+         [&] {
+             select(mainTrack[1]);
+             rebuild();
+         }},
+        {"delete in the middle",
+         [&] {
+             select(mainTrack[2]);
+             controller().deleteClips();
+         }},
+        {"delete undone", undo},
+        {"main-track clip moved three clips on", [&] { moveSelected(mainTrack[1], 7000); }},
+        {"move undone", undo},
+        {"start trimmed", [&] { grouped([&] { mainTrack[4]->leftTrimTime(400); }); }},
+        {"trim undone", undo},
+        {"split",
+         [&] {
+             select(mainTrack[4]);
+             controller().playerSync().setCurVernierTime(mainTrack[4]->position() + 1000);
+             controller().splitClips();
+         }},
+        {"split undone", undo},
+        {"overlay moved between its neighbours", [&] { moveSelected(overlays[2], 300); }},
+        {"title moved", [&] { moveSelected(titles[3], -200); }},
+        {"title move undone", undo},
+        {"transition lengthened",
+         [&] { grouped([&] { static_cast<VideoClip&>(*mainTrack[0]).setTransitionDuration(800); }); }},
+        {"transition undone", undo},
+        {"overlay move undone", undo},
+    };
+    for (const auto& step : steps) {
+        step.step();
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        expectDrawnAsAFreshBuild(step.name);
+    }
+    EXPECT_FALSE(lastView.isNull()) << "the views of clips still there are kept";
+    EXPECT_EQ(lastView, viewOf(mainTrack[5]));
+    EXPECT_EQ(overlayView, viewOf(overlays[5]));
 }
 
 // ---- motions -------------------------------------------------------------------------------
