@@ -368,10 +368,10 @@ double threadCpuMilliseconds()
 void followAsTheWindow(TimelineViewController& controller)
 {
     if (g_noteFlushTimelineInterface)
-        model().sortVideoTrackClips();
+        CommonTimeline::defaultCommonTimeline().sortVideoTrackClips();
     controller.reloadDataFromTimeline();
-    benchmark::DoNotOptimize(model().timelineLength());
-    benchmark::DoNotOptimize(model().selectedClip());
+    benchmark::DoNotOptimize(CommonTimeline::defaultCommonTimeline().timelineLength());
+    benchmark::DoNotOptimize(CommonTimeline::defaultCommonTimeline().selectedClip());
     benchmark::DoNotOptimize(controller.isPermitDelete());
     benchmark::DoNotOptimize(controller.isPermitSplit());
 }

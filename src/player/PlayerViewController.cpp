@@ -274,9 +274,12 @@ void PlayerViewController::setPlayerResource(const QVariantMap& resource, double
 {
     if (!MyPlayer::streamOf(resource, kVideoStreamKey) && !MyPlayer::streamOf(resource, kAudioStreamKey))
         return;
-    // Requests keep coming: a load has just been made, or a delayed one waits.
-    const bool merging = (_sinceLastLoad.isValid() && _sinceLastLoad.elapsed() < kLoadDelayMs)
-                         || (_loadTimer.isActive() && _loadTimer.interval() > 0);
+    // Requests for other streams keep coming: a load has just been made, or a delayed one waits.
+    // A request for the streams shown (a seek in them, the picture after an edit) builds no
+    // graph and never waits.
+    const bool merging = !isSamePlayResource(resource, _playResource)
+                         && ((_sinceLastLoad.isValid() && _sinceLastLoad.elapsed() < kLoadDelayMs)
+                             || (_loadTimer.isActive() && _loadTimer.interval() > 0));
     cancelPlayerResource();
     _prePlayResourceDic = resource;
     _prePlayResourceDic.insert(QStringLiteral("begin"), begin);

@@ -69,9 +69,9 @@ public:
     // --- Loading -----------------------------------------------------------------------
     // Loads `resource` (a stream dictionary) with the play window [begin, begin + length)
     // (length < 0: the streams' length), shown at `seek`, playing when `autoPlay`: on the next
-    // turn of the event loop, or kLoadDelayMs after this request when it comes within
-    // kLoadDelayMs of the last load or while a delayed one waits. A later request replaces a
-    // waiting one. A dictionary without streams is ignored.
+    // turn of the event loop, or, for streams other than those shown, kLoadDelayMs after this
+    // request when it comes within kLoadDelayMs of the last load or while a delayed one waits.
+    // A later request replaces a waiting one. A dictionary without streams is ignored.
     void setPlayerResource(const QVariantMap& resource, double begin, double length, double seek, bool autoPlay);
     // The same without the wait, for a request that nothing else follows (a project just
     // opened): the player builds its graph and makes the picture on its own thread at once,

@@ -175,10 +175,12 @@ TEST_F(PreviewPane, ItsPlayerViewIsInThePane)
 }
 
 // A request after a quiet while is loaded on the next turn of the event loop, without a wait;
-// requests that keep coming after it end in one load of the last, kLoadDelayMs after it.
+// requests for other streams that keep coming after it end in one load of the last,
+// kLoadDelayMs after it.
 TEST_F(PreviewPane, ARequestLoadsAtOnceAndABurstAfterItEndsInOneLoadOfTheLast)
 {
     const auto standIn = engine::MediaStream::forResource(nullptr, engine::StreamKind::Video, 1000);
+    const auto otherStandIn = engine::MediaStream::forResource(nullptr, engine::StreamKind::Video, 2000);
     pane.setPlayerResource(streams(standIn.get(), nullptr, kResourceStreams), 0, -1, 0, false);
     EXPECT_TRUE(pane.hasPendingResource());
     QApplication::processEvents();
@@ -186,7 +188,7 @@ TEST_F(PreviewPane, ARequestLoadsAtOnceAndABurstAfterItEndsInOneLoadOfTheLast)
     EXPECT_FALSE(pane.hasPendingResource());
 
     QElapsedTimer sinceLast;
-    pane.setPlayerResource(streams(standIn.get(), nullptr, kResourceStreams), 0, -1, 0, true);
+    pane.setPlayerResource(streams(otherStandIn.get(), nullptr, kResourceStreams), 0, -1, 0, true);
     pause(100);
     pane.setPlayerResource(clip, 0, -1, 0.5, false);
     sinceLast.start();
@@ -204,6 +206,21 @@ TEST_F(PreviewPane, ARequestLoadsAtOnceAndABurstAfterItEndsInOneLoadOfTheLast)
     pane.cancelPlayerResource();
     pause(400);
     EXPECT_EQ(loads, 2);
+}
+
+// A request for the streams shown (a seek in them, the picture after an edit) builds no graph
+// and is loaded on the next turn of the event loop even right after a load, and again after it.
+TEST_F(PreviewPane, ARequestForTheStreamsShownNeverWaits)
+{
+    load(clip);
+    for (const double seek : {0.2, 0.4}) {
+        const int before = loads;
+        pane.setPlayerResource(clip, 0, -1, seek, false);
+        QApplication::processEvents();
+        EXPECT_EQ(loads, before + 1) << "the request for " << seek << " s waited";
+        EXPECT_FALSE(pane.hasPendingResource());
+        EXPECT_NEAR(player().progress(), seek, 0.021);
+    }
 }
 
 TEST_F(PreviewPane, RequestsWithoutStreamsAreIgnored)

@@ -142,13 +142,16 @@ protected:
     static void importAndCheck(const QStringList& paths)
     {
         const ClipList before = timeline().allClipByTrackType({TrackType::Video, 0});
-        // The preview loads the timeline just before the import's end seeks, as it does while
-        // requests keep coming, so that the seek's load waits.
+        // The preview loads the timeline's picture alone (other streams) just before the import's
+        // end seeks, as it does while requests for other streams keep coming, so that the seek's
+        // load waits.
         QObject context;
         platform::NotificationCenter::defaultCenter().addObserver(
             ImportFileDidEndNotification, {},
             [](const platform::Notification&) {
-                preview().loadPlayerResourceNow(PlayerViewController::getPlayResourceFromTimeline(), 0, -1, 0, false);
+                QVariantMap pictureOnly = PlayerViewController::getPlayResourceFromTimeline();
+                pictureOnly.remove(kAudioStreamKey);
+                preview().loadPlayerResourceNow(pictureOnly, 0, -1, 0, false);
             },
             &context);
         controller().addFilesToTimeline(paths);
