@@ -28,7 +28,8 @@ TEST(TypedNotification, DeliversThePayloadToObserversOfThatObjectOnly)
     std::vector<Moved> ofA, ofAny;
     kMoved.observe(
         platform::notificationObject(&senderA), [&](const Moved& moved) { ofA.push_back(moved); }, nullptr, center);
-    kMoved.observe({}, [&](const Moved& moved) { ofAny.push_back(moved); }, nullptr, center);
+    kMoved.observe(
+        {}, [&](const Moved& moved) { ofAny.push_back(moved); }, nullptr, center);
 
     kMoved.post(platform::notificationObject(&senderA), {7, QStringLiteral("a")}, center);
     kMoved.post(platform::notificationObject(&senderB), {9, QStringLiteral("b")}, center);
@@ -56,7 +57,8 @@ TEST(TypedNotification, ANoticeOfTheNameWithoutItsPayloadReachesNoObserver)
 {
     platform::NotificationCenter center;
     int calls = 0;
-    kMoved.observe({}, [&](const Moved&) { ++calls; }, nullptr, center);
+    kMoved.observe(
+        {}, [&](const Moved&) { ++calls; }, nullptr, center);
     center.postNotificationName(kMovedName);
     center.postNotificationName(kMovedName, {}, 5);  // another type
     EXPECT_EQ(calls, 0);
@@ -75,8 +77,10 @@ TEST(TypedNotification, ARemovedObserverOrOneWhoseContextIsGoneIsNotCalled)
         platform::NotificationCenter center;
         int calls = 0, others = 0;
         auto context = std::make_unique<QObject>();
-        const auto id = kMoved.observe({}, [&](const Moved&) { ++calls; }, context.get(), center);
-        kMoved.observe({}, [&](const Moved&) { ++others; }, nullptr, center);
+        const auto id = kMoved.observe(
+            {}, [&](const Moved&) { ++calls; }, context.get(), center);
+        kMoved.observe(
+            {}, [&](const Moved&) { ++others; }, nullptr, center);
         kMoved.post({}, {}, center);
         if (c.removeIt)
             center.removeObserver(id);
