@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The windows that open over the main window, each opened as a user opens it (its command, with
-// the clip it needs selected): every inspector, editor and recorder, About and Preferences. Each
-// belongs to the main window as the window system sees it (a dialog or tool window transient for
-// it, so that it stays above it, goes to its screen and never falls behind it while the user
-// works in the preview), names every control a user acts on for assistive tools, and closes on
-// Escape the way its Cancel or close box does. The Share window's pages, its progress and
+// the clip or file it needs selected): every inspector, editor and recorder, the media
+// information and media browser windows, About and Preferences. Each belongs to the main window
+// as the window system sees it (a dialog or tool window transient for it, so that it stays above
+// it, goes to its screen and never falls behind it while the user works in the preview), names
+// every control a user acts on for assistive tools, and closes on Escape the way its Cancel or
+// close box does. The Share window's pages, its progress and
 // advanced settings windows and the DVD burn window name their controls too (their fields by
 // their captions, which are their labels), and what the Share window makes lies inside it.
 
 #include "MainWindowFixture.h"
+#include "MediaFixtures.h"
 
 #include "dvd/BurnMoreDiscWndController.h"
 #include "dvd/DiscDrive.h"
@@ -16,6 +18,11 @@
 #include "export/ExportProgressWndController.h"
 #include "export/ExportWndController.h"
 #include "export/FormatPageViewController.h"
+#include "library/InspectorWindowController.h"
+#include "library/MediaBrowserWndController.h"
+#include "library/MediaResourceViewDateSource.h"
+#include "library/VEResourceBrowserView.h"
+#include "library/VEResourceItem.h"
 #include "model/clips/VideoClip.h"
 #include "model/core/GlobalData.h"
 #include "recording/ManualDeviceProvider.h"
@@ -26,8 +33,11 @@
 #include "shell/PreferencesWndController.h"
 #include "shell/RecorderMakers.h"
 #include "support/AccessibleTree.h"
+#include "support/FileDrop.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/CustomPopUpButton.h"
+#include "toolkit/EditMenu.h"
+#include "toolkit/EditMenuItem.h"
 #include "toolkit/MyCustomButton.h"
 
 #include <QAccessible>
@@ -135,6 +145,27 @@ protected:
 
     static QWidget* editor(EditorWindows::Kind kind) { return controller().editorWindows().window(kind); }
 
+    // A movie on the media page, right-clicked: its context menu open.
+    static void rightClickAMovie()
+    {
+        MediaResourceViewDateSource& page = *controller().mediaResourceDataSource();
+        VEResourceBrowserView& grid = *page.browserView();
+        ASSERT_TRUE(testsupport::dropFiles(&grid, {enginetest::mediaFile(enginetest::Media::Movie)}));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return grid.items().size() == 1; }, 60'000));
+        const QPoint movie = grid.widgetRect(grid.items().front()->resourceItemFrame()).center().toPoint();
+        QTest::mouseClick(&grid, Qt::RightButton, Qt::NoModifier, movie);
+        ASSERT_TRUE(page.contextMenu()->isVisible());
+    }
+    // Chooses `title` in the media page's context menu.
+    static void chooseInContextMenu(const char* title)
+    {
+        EditMenu& menu = *controller().mediaResourceDataSource()->contextMenu();
+        EditMenuItem* item = menu.menuItemWithTitle(QString::fromLatin1(title));
+        ASSERT_NE(item, nullptr) << title;
+        menu.dropDown();
+        item->sendTargetAction();
+    }
+
 private:
     recording::ManualDeviceProvider _devices{
         {CaptureDevice::lavfi(CaptureMediaType::Video, "testsrc2=size=320x240:rate=25,realtime", "Test Camera"),
@@ -168,6 +199,10 @@ TEST_F(ChildWindowsTest, EveryWindowOverTheMainWindowIsItsOwnAndClosesOnEscape)
          [] { return editor(EditorWindows::AudioRecorder); }},
         {"camera recorder", [] {}, [] { controller().openVideoRecorder(); },
          [] { return editor(EditorWindows::VideoRecorder); }},
+        {"media information", [] { rightClickAMovie(); }, [] { chooseInContextMenu("Show Inspector"); },
+         &shownWindowOf<InspectorWindowController>},
+        {"media browser", [] {}, [] { controller().clickMediaBrowerWnd(); },
+         [] { return static_cast<QWidget*>(controller().mediaBrowserWindow()); }},
         {"About", [] {}, [] { AboutWndCtl::showAboutWindow(controller().window()); }, &shownWindowOf<AboutWndCtl>},
         {"Preferences", [] {}, [] { PreferencesWndController::showPreferencesWindow(controller().window()); },
          &shownWindowOf<PreferencesWndController>},
