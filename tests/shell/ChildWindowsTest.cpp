@@ -6,8 +6,9 @@
 // it, goes to its screen and never falls behind it while the user works in the preview), names
 // every control a user acts on for assistive tools, and closes on Escape the way its Cancel or
 // close box does. The Share window's pages, its progress and
-// advanced settings windows and the DVD burn window name their controls too (their fields by
-// their captions, which are their labels), and what the Share window makes lies inside it.
+// advanced settings windows and the DVD burn window name their controls too (their fields and
+// pop-up lists by their captions, which are their labels), and what the Share window makes lies
+// inside it.
 
 #include "MainWindowFixture.h"
 #include "MediaFixtures.h"
@@ -42,6 +43,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
@@ -120,6 +122,24 @@ Seen openAndEscape(QWidget& mainWindow, const std::function<void()>& open, const
     open();
     testsupport::waitUntil([&] { return done; }, 20000);
     return seen;
+}
+
+// The pop-up lists shown in `window` that assistive tools do not name by their captions (their
+// labels, by the desktop's label-for relation), each with the name they have.
+QStringList popUpsNotNamedByCaption(const QWidget& window)
+{
+    QStringList wrong;
+    for (QComboBox* popUp : window.findChildren<QComboBox*>()) {
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(popUp);
+        if (!popUp->isVisible() || !control)
+            continue;
+        const auto labels = control->relations(QAccessible::Label);
+        const QString caption = labels.size() == 1 ? labels.first().first->text(QAccessible::Name) : QString();
+        if (caption.isEmpty() || control->text(QAccessible::Name) != caption) {
+            wrong << QStringLiteral("\"%1\" captioned \"%2\"").arg(control->text(QAccessible::Name), caption);
+        }
+    }
+    return wrong;
 }
 
 class ChildWindowsTest : public LibraryWindowFixture {
@@ -220,7 +240,7 @@ TEST_F(ChildWindowsTest, EveryWindowOverTheMainWindowIsItsOwnAndClosesOnEscape)
 }
 
 // The Share window on each of its pages, and the windows over it: every control a user acts on
-// is named; the format page's fields are named by their captions, which are their labels (the
+// is named; the fields and pop-up lists are named by their captions, which are their labels (the
 // desktop's label-for relation), not by the values they show; and every window the Share window
 // made, pages and lists included, belongs to one of its windows.
 TEST_F(ChildWindowsTest, TheShareWindowsNameTheirControlsAndKeepTheirPagesInside)
@@ -259,6 +279,8 @@ TEST_F(ChildWindowsTest, TheShareWindowsNameTheirControlsAndKeepTheirPagesInside
         const QStringList unnamed = testsupport::unnamedControls(shareWindow, &interactive);
         EXPECT_GE(interactive, 4);
         EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1Char('\n')).toStdString();
+        const QStringList misnamed = popUpsNotNamedByCaption(*shareWindow);
+        EXPECT_TRUE(misnamed.isEmpty()) << misnamed.join(QLatin1Char('\n')).toStdString();
     }
 
     share.showFormatPage();
@@ -273,11 +295,7 @@ TEST_F(ChildWindowsTest, TheShareWindowsNameTheirControlsAndKeepTheirPagesInside
         SCOPED_TRACE(field.caption);
         QAccessibleInterface* control = QAccessible::queryAccessibleInterface(field.field);
         ASSERT_NE(control, nullptr);
-        // A pop-up list is named after its value on this system, its caption coming with the
-        // relation.
-        if (control->role() != QAccessible::ComboBox) {
-            EXPECT_EQ(control->text(QAccessible::Name), QLatin1String(field.caption));
-        }
+        EXPECT_EQ(control->text(QAccessible::Name), QLatin1String(field.caption));
         const auto labels = control->relations(QAccessible::Label);
         ASSERT_EQ(labels.size(), 1);
         EXPECT_EQ(labels.first().first->text(QAccessible::Name), QLatin1String(field.caption));
@@ -295,6 +313,8 @@ TEST_F(ChildWindowsTest, TheShareWindowsNameTheirControlsAndKeepTheirPagesInside
         ASSERT_TRUE(QTest::qWaitForWindowExposed(other));
         const QStringList unnamed = testsupport::unnamedControls(other);
         EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1Char('\n')).toStdString();
+        const QStringList misnamed = popUpsNotNamedByCaption(*other);
+        EXPECT_TRUE(misnamed.isEmpty()) << misnamed.join(QLatin1Char('\n')).toStdString();
         other->hide();
     }
 
