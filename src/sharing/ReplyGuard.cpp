@@ -24,8 +24,7 @@ std::atomic<int> testLongestMs{0};
 
 void ReplyGuard::watch(QNetworkReply* reply, Request request, qint64 largestBody, int spanMs)
 {
-    const int longestMs =
-        request == Request::Small ? kLongestSmallAnswerMs : ResourceDownloader::kDefaultMaxTimeMs;
+    const int longestMs = request == Request::Small ? kLongestSmallAnswerMs : ResourceDownloader::kDefaultMaxTimeMs;
     const int testSpan = testSpanMs.load();
     const int testLongest = testLongestMs.load();
     new ReplyGuard(reply, largestBody, testSpan > 0 ? testSpan : spanMs, testLongest > 0 ? testLongest : longestMs);
