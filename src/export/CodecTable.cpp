@@ -53,34 +53,37 @@ VideoCodecEntry x264(FourCC code, std::vector<ConsumerOption> options)
     return {code, "libx264", "yuv420p", std::move(options)};
 }
 
-// H.264 for a player that decodes no more than `maxWidth` x `maxHeight` at `maxBitrate`.
-VideoCodecEntry deviceX264(FourCC code, const char* profile, const char* level, int maxBitrate, int maxWidth,
-                           int maxHeight)
+// The most a decoder takes: bits per second and picture size.
+struct DecoderLimits {
+    int bitrate;
+    int width;
+    int height;
+};
+
+VideoCodecEntry limited(VideoCodecEntry entry, DecoderLimits limits)
 {
-    VideoCodecEntry entry = x264(code, {{"vprofile", profile}, {"vlevel", level}});
-    entry.maxBitrate = maxBitrate;
-    entry.maxWidth = maxWidth;
-    entry.maxHeight = maxHeight;
+    entry.maxBitrate = limits.bitrate;
+    entry.maxWidth = limits.width;
+    entry.maxHeight = limits.height;
     return entry;
+}
+
+// H.264 for a player that decodes no more than `limits`.
+VideoCodecEntry deviceX264(FourCC code, const char* profile, const char* level, DecoderLimits limits)
+{
+    return limited(x264(code, {{"vprofile", profile}, {"vlevel", level}}), limits);
 }
 
 // MPEG-4 part 2 (simple profile: the encoder makes no B-frames unless asked) for a player.
-VideoCodecEntry deviceMpeg4(FourCC code, int maxBitrate, int maxWidth, int maxHeight)
+VideoCodecEntry deviceMpeg4(FourCC code, DecoderLimits limits)
 {
-    VideoCodecEntry entry{code, "mpeg4", "yuv420p", {}};
-    entry.maxBitrate = maxBitrate;
-    entry.maxWidth = maxWidth;
-    entry.maxHeight = maxHeight;
-    return entry;
+    return limited({code, "mpeg4", "yuv420p", {}}, limits);
 }
 
-VideoCodecEntry mpegVideo(FourCC code, const char* encoder, int maxBitrate, int maxWidth, int maxHeight,
+VideoCodecEntry mpegVideo(FourCC code, const char* encoder, DecoderLimits limits,
                           std::vector<ConsumerOption> options = {})
 {
-    VideoCodecEntry entry{code, encoder, "yuv420p", std::move(options)};
-    entry.maxBitrate = maxBitrate;
-    entry.maxWidth = maxWidth;
-    entry.maxHeight = maxHeight;
+    VideoCodecEntry entry = limited({code, encoder, "yuv420p", std::move(options)}, limits);
     entry.frameRates = kMpegFrameRates;
     return entry;
 }
@@ -124,14 +127,14 @@ const std::vector<VideoCodecEntry> kVideoCodecs = {
     x264("H264"_fcc, {{"vprofile", "main"}}),
     x264("HAVC"_fcc, {{"vprofile", "high"}}),
     x264("M264"_fcc, {{"vprofile", "high"}}),
-    deviceX264("I264"_fcc, "baseline", "3.0", 2'500'000, 640, 480),
-    deviceX264("A264"_fcc, "main", "3.1", 5'000'000, 1280, 720),
-    deviceX264("P264"_fcc, "main", "3.0", 4'000'000, 720, 480),
-    deviceX264("S264"_fcc, "high", "4.1", 25'000'000, 1920, 1080),
+    deviceX264("I264"_fcc, "baseline", "3.0", {2'500'000, 640, 480}),
+    deviceX264("A264"_fcc, "main", "3.1", {5'000'000, 1280, 720}),
+    deviceX264("P264"_fcc, "main", "3.0", {4'000'000, 720, 480}),
+    deviceX264("S264"_fcc, "high", "4.1", {25'000'000, 1920, 1080}),
     {"Xvid"_fcc, "libxvid", "yuv420p", {}},
     {"FMP4"_fcc, "mpeg4", "yuv420p", {}},
-    deviceMpeg4("IMP4"_fcc, 2'500'000, 640, 480),
-    deviceMpeg4("PMP4"_fcc, 1'500'000, 480, 272),
+    deviceMpeg4("IMP4"_fcc, {2'500'000, 640, 480}),
+    deviceMpeg4("PMP4"_fcc, {1'500'000, 480, 272}),
     {"MJPG"_fcc, "mjpeg", "yuvj420p", {}},
     {"WMV2"_fcc, "wmv2", "yuv420p", {}},
     {"FLV1"_fcc, "flv", "yuv420p", {}},
@@ -141,9 +144,9 @@ const std::vector<VideoCodecEntry> kVideoCodecs = {
     {"HVC1"_fcc, "libx265", "yuv420p", {{"vpreset", "fast"}, {"vtag", "hvc1"}, {"x265-params", "log-level=error"}}},
     {"theo"_fcc, "libtheora", "yuv420p", {}},
     dvVideo(),
-    mpegVideo("MPG1"_fcc, "mpeg1video", 50'000'000, 4095, 4095),
-    mpegVideo("M2V "_fcc, "mpeg2video", 80'000'000, 1920, 1152),
-    mpegVideo("HMP2"_fcc, "mpeg2video", 80'000'000, 1920, 1152,
+    mpegVideo("MPG1"_fcc, "mpeg1video", {50'000'000, 4095, 4095}),
+    mpegVideo("M2V "_fcc, "mpeg2video", {80'000'000, 1920, 1152}),
+    mpegVideo("HMP2"_fcc, "mpeg2video", {80'000'000, 1920, 1152},
               {{"mbd", "rd"}, {"vtrellis", "2"}, {"cmp", "2"}, {"subcmp", "2"}, {"bf", "2"}}),
     dvdVideo(),
     proRes422(),

@@ -18,7 +18,6 @@ namespace {
 
 constexpr qreal kCap = 5;  // the track's and the played section's caps
 constexpr qreal kKnobSide = 15;
-constexpr qreal kKnobLeftOffset = 4;
 constexpr qreal kPressMargin = 2;  // above and below the knob, a press still counts
 
 void drawColumns(QPainter& painter, const QPixmap& image, qreal fromColumn, qreal columns, const QRectF& target)

@@ -42,12 +42,19 @@ protected:
     static MainWindow& window() { return *controller().window(); }
     static void postProjectChanged(bool edited) { shelltest::postProjectChanged(edited); }
 
-    // An emptied timeline of `count` main-track clips `length` ms long, one after the other, each
-    // but the last joined to the next by the library's first transition, `transition` ms long;
-    // the first clip's transition is selected, as a click on it selects it.
-    static std::vector<std::shared_ptr<VideoClip>> clipsJoinedByTransitions(int count, int64_t length,
-                                                                            int64_t transition)
+    // Main-track clips `length` ms long, each but the last joined to the next by a transition
+    // `transition` ms long.
+    struct JoinedClips {
+        int count;
+        int64_t length;
+        int64_t transition;
+    };
+
+    // An emptied timeline of `joined.count` clips one after the other, joined by the library's
+    // first transition; the first clip's transition is selected, as a click on it selects it.
+    static std::vector<std::shared_ptr<VideoClip>> clipsJoinedByTransitions(JoinedClips joined)
     {
+        const auto [count, length, transition] = joined;
         CommonTimeline& model = Project::timeline();
         model.clearTimeline(g_projectType);
         std::vector<std::shared_ptr<VideoClip>> clips;

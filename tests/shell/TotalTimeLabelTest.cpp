@@ -50,7 +50,8 @@ protected:
 
 TEST_F(TotalTimeLabel, FollowsApplyDurationToAllInTheTransitionChooser)
 {
-    const std::vector<std::shared_ptr<VideoClip>> clips = clipsJoinedByTransitions(3, 4000, 1000);
+    const std::vector<std::shared_ptr<VideoClip>> clips =
+        clipsJoinedByTransitions({.count = 3, .length = 4000, .transition = 1000});
     ASSERT_TRUE(clips[1]->hasTransition());
     ASSERT_TRUE(showsTheLength()) << drawn().toStdString();
     const int64_t before = timeline().timelineLength();
