@@ -626,6 +626,8 @@ TEST_F(ControllerTest, KeptViewsFollowEditsInTheMiddleOfBusyRows)
         {"delete undone", undo},
         {"main-track clip moved three clips on", [&] { moveSelected(mainTrack[1], 7000); }},
         {"move undone", undo},
+        {"last main-track clip moved to the front", [&] { moveSelected(mainTrack[5], -mainTrack[5]->position()); }},
+        {"move to the front undone", undo},
         {"start trimmed", [&] { grouped([&] { mainTrack[4]->leftTrimTime(400); }); }},
         {"trim undone", undo},
         {"split",
