@@ -2,6 +2,7 @@
 #include "sharing/FacebookUploadSession.h"
 
 #include "sharing/OAuthEndpoints.h"
+#include "sharing/ReplyGuard.h"
 #include "sharing/TokenRequest.h"
 
 #include <QHttpMultiPart>
@@ -96,6 +97,7 @@ void FacebookUploadSession::post(const QList<QPair<QString, QString>>& fields)
     for (const auto& [name, value] : fields)
         query.addQueryItem(name, QString::fromLatin1(QUrl::toPercentEncoding(value)));
     _reply = _network->post(form, query.query(QUrl::FullyEncoded).toLatin1());
+    ReplyGuard::watch(_reply, ReplyGuard::Request::Small, kLargestReply, kTransferTimeoutMs);
     connect(_reply, &QNetworkReply::finished, this, [this, reply = _reply.data()] { answered(reply); });
 }
 
@@ -128,6 +130,7 @@ void FacebookUploadSession::sendChunk()
     multiPart->append(file);
     _reply = _network->post(request(), multiPart);
     multiPart->setParent(_reply);
+    ReplyGuard::watch(_reply, ReplyGuard::Request::FilePart, kLargestReply, kTransferTimeoutMs);
     const qint64 start = _start;
     connect(_reply, &QNetworkReply::uploadProgress, this, [this, start, size](qint64 sent, qint64 body) {
         if (body > 0)
@@ -139,8 +142,8 @@ void FacebookUploadSession::sendChunk()
 void FacebookUploadSession::answered(QNetworkReply* reply)
 {
     reply->deleteLater();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QJsonObject answer = QJsonDocument::fromJson(reply->read(kLargestReply)).object();
+    const int status = ReplyGuard::statusOf(reply);
+    const QJsonObject answer = QJsonDocument::fromJson(ReplyGuard::bodyOf(reply, kLargestReply)).object();
     if (isTokenRefused(status, answer)) {
         fail(UploadTokenRefused, QStringLiteral("the access token was refused"));
         return;

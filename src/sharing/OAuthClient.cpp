@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sharing/OAuthClient.h"
 
+#include "sharing/ReplyGuard.h"
 #include "sharing/TokenRequest.h"
 
 #include <QJsonDocument>
@@ -71,6 +72,7 @@ void OAuthClient::post(const QUrl& url, const QUrlQuery& form, bool wantsJson, C
 
 void OAuthClient::track(QNetworkReply* reply, bool wantsJson, Callback done)
 {
+    ReplyGuard::watch(reply, ReplyGuard::Request::Small, kLargestReply, kTransferTimeoutMs);
     connect(reply, &QNetworkReply::finished, this, [reply, wantsJson, done = std::move(done)] {
         reply->deleteLater();
         done(replyOf(reply, wantsJson));
@@ -80,12 +82,12 @@ void OAuthClient::track(QNetworkReply* reply, bool wantsJson, Callback done)
 OAuthClient::Reply OAuthClient::replyOf(QNetworkReply* reply, bool wantsJson)
 {
     Reply result;
-    result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    result.httpStatus = ReplyGuard::statusOf(reply);
     if (result.httpStatus == 0) {
         result.outcome = Outcome::Network;
         return result;
     }
-    const QByteArray body = reply->read(kLargestReply);
+    const QByteArray body = ReplyGuard::bodyOf(reply, kLargestReply);
     const QJsonDocument document = QJsonDocument::fromJson(body);
     result.json = document.object();
     if (result.httpStatus == 400 || result.httpStatus == 401)

@@ -2,6 +2,7 @@
 #include "sharing/ResumableUpload.h"
 
 #include "sharing/OAuthEndpoints.h"
+#include "sharing/ReplyGuard.h"
 #include "sharing/TokenRequest.h"
 
 #include <QLoggingCategory>
@@ -17,11 +18,6 @@ Q_LOGGING_CATEGORY(lcUpload, "editor.sharing.upload")
 
 constexpr int kTransferTimeoutMs = 120000;
 constexpr qint64 kLargestReply = 1 << 20;
-
-int statusOf(QNetworkReply* reply)
-{
-    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-}
 
 bool isTransient(int status)
 {
@@ -79,9 +75,10 @@ void ResumableUpload::openSession()
     post.setRawHeader("X-Upload-Content-Type", _settings.contentType);
     _busy = true;
     _reply = _network.post(post, _settings.metadata);
+    ReplyGuard::watch(_reply, ReplyGuard::Request::Small, kLargestReply, kTransferTimeoutMs);
     connect(_reply, &QNetworkReply::finished, this, [this, reply = _reply.data()] {
         reply->deleteLater();
-        const int status = statusOf(reply);
+        const int status = ReplyGuard::statusOf(reply);
         const QUrl session = QUrl(QString::fromLatin1(reply->rawHeader("Location")), QUrl::StrictMode);
         if (isRedirectRefused(reply)) {
             fail(kAddressRefused, kRedirectRefused);
@@ -135,6 +132,7 @@ void ResumableUpload::sendChunk()
     _busy = true;
     const qint64 start = _offset;
     _reply = _network.put(put, chunk);
+    ReplyGuard::watch(_reply, ReplyGuard::Request::FilePart, kLargestReply, kTransferTimeoutMs);
     connect(_reply, &QNetworkReply::uploadProgress, this, [this, start](qint64 sent, qint64) { report(start + sent); });
     connect(_reply, &QNetworkReply::finished, this, [this, reply = _reply.data()] { chunkFinished(reply, false); });
 }
@@ -159,13 +157,14 @@ void ResumableUpload::askOffset()
     put.setRawHeader("Content-Range", "bytes */" + QByteArray::number(_total));
     _busy = true;
     _reply = _network.put(put, QByteArray());
+    ReplyGuard::watch(_reply, ReplyGuard::Request::Small, kLargestReply, kTransferTimeoutMs);
     connect(_reply, &QNetworkReply::finished, this, [this, reply = _reply.data()] { chunkFinished(reply, true); });
 }
 
 void ResumableUpload::chunkFinished(QNetworkReply* reply, bool statusQuery)
 {
     reply->deleteLater();
-    const int status = statusOf(reply);
+    const int status = ReplyGuard::statusOf(reply);
     if (isRedirectRefused(reply)) {
         fail(kAddressRefused, kRedirectRefused);
         return;
@@ -175,7 +174,7 @@ void ResumableUpload::chunkFinished(QNetworkReply* reply, bool statusQuery)
         _busy = false;
         _file.close();
         report(_total);
-        emit finished(reply->read(kLargestReply));
+        emit finished(ReplyGuard::bodyOf(reply, kLargestReply));
         return;
     }
     if (status == 308) {

@@ -3,6 +3,7 @@
 
 #include "platform/Bundle.h"
 #include "sharing/OAuthEndpoints.h"
+#include "sharing/ReplyGuard.h"
 #include "sharing/TokenRequest.h"
 #include "sharing/YouTubeControlDelegate.h"
 
@@ -49,8 +50,10 @@ void YouTubeControl::setVideoTitle(const QString& title)
 QNetworkReply* YouTubeControl::getCategories()
 {
     const bool withToken = OAuthEndpoints::isSafeEndpoint(_endpoints.categories);
-    return _network.get(TokenRequest::make(_endpoints.categories, kTransferTimeoutMs,
-                                           withToken ? _strAccessToken.toUtf8() : QByteArray()));
+    QNetworkReply* reply = _network.get(TokenRequest::make(_endpoints.categories, kTransferTimeoutMs,
+                                                           withToken ? _strAccessToken.toUtf8() : QByteArray()));
+    ReplyGuard::watch(reply, ReplyGuard::Request::Small, kLargestReply, kTransferTimeoutMs);
+    return reply;
 }
 
 void YouTubeControl::getYouTubeCategories()
@@ -60,7 +63,7 @@ void YouTubeControl::getYouTubeCategories()
         reply->deleteLater();
         QStringList labels;
         QStringList terms;
-        const int error = readCategories(reply->read(kLargestReply), labels, terms);
+        const int error = readCategories(ReplyGuard::bodyOf(reply, kLargestReply), labels, terms);
         qCInfo(lcYouTube) << "Fetcher youtube category"
                           << reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (!_delegate)

@@ -122,6 +122,7 @@ std::string nameOf(Media media)
     case Media::ScrambledTitle: return "ScrambledTitle";
     case Media::Truncated: return "Truncated";
     case Media::EncryptedMovie: return "EncryptedMovie";
+    case Media::NarratedMpeg: return "NarratedMpeg";
     }
     return "Unknown";
 }
@@ -213,6 +214,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {"framerate", 25.0},
                    {"audiotype", "ac-3"},
                    {"samplerate", 48000}},
+                  {}},
+        // A program stream's sound that runs on for seconds after its pictures is its own.
+        ProbeCase{Media::NarratedMpeg,
+                  NLE_RESOURCE_VIDEO,
+                  {{"duration", 3.0}, {"videoduration", 1.0}, {"audioduration", 3.0}},
                   {}}),
     [](const ::testing::TestParamInfo<ProbeCase>& info) { return nameOf(info.param.media); });
 

@@ -76,6 +76,9 @@ bool make(Media which, const QString& folder, const QString& path)
                             "-target pal-dvd -shortest")
                       << path);
     case Media::ScrambledTitle: return scramble(mediaFile(Media::DvdTitle), path);
+    case Media::NarratedMpeg:
+        return ffmpeg(split("-f lavfi -i testsrc2=size=320x240:rate=25:duration=1 -f lavfi -i sine=duration=3")
+                      << path);
     case Media::EncryptedMovie:
         return ffmpeg(split("-f lavfi -i testsrc2=size=320x240:rate=25:duration=1 -f lavfi -i sine=duration=1 "
                             "-ac 2 -c:v libx264 -pix_fmt yuv420p -c:a aac -encryption_scheme cenc-aes-ctr "
@@ -107,6 +110,7 @@ QString mediaFile(Media which)
         {Media::ScrambledTitle, QStringLiteral("VIDEO_TS/VTS_02_1.VOB")},
         {Media::Truncated, QStringLiteral("truncated.mp4")},
         {Media::EncryptedMovie, QStringLiteral("encrypted.mp4")},
+        {Media::NarratedMpeg, QStringLiteral("narrated.mpg")},
     };
     static QMap<Media, QString> made;
     if (!made.contains(which)) {

@@ -16,6 +16,7 @@ enum class Media {
     ScrambledTitle,  // VIDEO_TS/VTS_02_1.VOB: the same with every PES packet marked scrambled
     Truncated,       // truncated.mp4: the first half of a movie whose index comes last
     EncryptedMovie,  // encrypted.mp4: a Movie whose tracks are encrypted (CENC, AES-CTR), 1 s
+    NarratedMpeg,    // narrated.mpg: an MPEG-1 program stream, 1 s of pictures and 3 s of sound
 };
 
 // The path of the file; empty (and a test failure) when ffmpeg cannot make it.

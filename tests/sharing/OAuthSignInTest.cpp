@@ -2,10 +2,12 @@
 #include "FakeOAuthProvider.h"
 #include "sharing/OAuthSignIn.h"
 #include "sharing/Pkce.h"
+#include "sharing/ReplyGuard.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
@@ -163,6 +165,54 @@ TEST(OAuthClient, NoGrantOrTokenFollowsARedirectToAnotherOrigin)
         ASSERT_TRUE(testsupport::waitUntil([&reply] { return reply.has_value(); }));
         EXPECT_NE(reply->outcome, OAuthClient::Outcome::Ok);
         EXPECT_TRUE(elsewhere.requests.isEmpty());
+    }
+}
+
+// A token answer without end (an error page's too) is cut off at about the largest answer, one
+// that trickles at the time-out's span, one that drags on at the longest time: each ends as a
+// server that could not be reached.
+TEST(OAuthClient, AnAnswerWithoutEndOrThatTricklesOrDragsOnIsCutOff)
+{
+    constexpr qint64 kLargestReply = 1 << 20;
+    testsupport::HttpResponse endless = testsupport::HttpResponse::json(QByteArray(qsizetype{64} << 10, ' '));
+    endless.repeatUpTo = 64 * kLargestReply;
+    testsupport::HttpResponse errorPage = endless;
+    errorPage.status = 500;
+    testsupport::HttpResponse trickle = testsupport::HttpResponse::json(" ");
+    trickle.repeatUpTo = 1 << 20;
+    trickle.everyMs = 20;
+    // 32 KiB each 50 ms, well inside the largest answer, done in 1.4 s.
+    testsupport::HttpResponse dragging = testsupport::HttpResponse::json(QByteArray(qsizetype{32} << 10, ' '));
+    dragging.repeatUpTo = 28 * dragging.body.size();
+    dragging.everyMs = 50;
+    const struct {
+        const char* name;
+        testsupport::HttpResponse answer;
+        int spanMs;
+        int longestMs;
+    } cases[] = {
+        {"a body without end", endless, 0, 0},
+        {"an error page without end", errorPage, 0, 0},
+        {"a trickle", trickle, 400, 0},
+        {"slower than the longest time", dragging, 400, 700},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeOAuthProvider provider;
+        provider.server.handle(QStringLiteral("/token"), [&c](const testsupport::HttpRequest&) { return c.answer; });
+        ReplyGuard::setTimesForTests(c.spanMs, c.longestMs);
+        OAuthClient client(provider.endpoints());
+        std::optional<OAuthClient::Reply> reply;
+        QElapsedTimer clock;
+        clock.start();
+        client.refresh(QStringLiteral("refresh-1"), [&reply](const OAuthClient::Reply& answer) { reply = answer; });
+        const bool answered = testsupport::waitUntil([&reply] { return reply.has_value(); }, 10000);
+        ReplyGuard::setTimesForTests(0, 0);
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(reply->outcome, OAuthClient::Outcome::Network);
+        EXPECT_LT(clock.elapsed(), 1300);
+        // What went into the socket's buffers with it aside, the answer was not taken to its end.
+        EXPECT_LT(provider.server.sent.value(QStringLiteral("/token")), 16 * kLargestReply);
     }
 }
 

@@ -139,6 +139,21 @@ TEST_F(YouTubeControlTest, CategoriesAreTheAssignableItemsOfTheList)
     EXPECT_EQ(_delegate.calls.last(), QStringLiteral("error 4"));
 }
 
+// A category list without end is cut off at about the largest answer, not held to its end.
+TEST_F(YouTubeControlTest, ACategoryListWithoutEndIsCutOff)
+{
+    constexpr qint64 kLargestReply = 4 << 20;
+    _service.server.handle(QStringLiteral("/categories"), [](const HttpRequest&) {
+        HttpResponse endless = HttpResponse::json(QByteArray(qsizetype{64} << 10, ' '));
+        endless.repeatUpTo = 16 * kLargestReply;
+        return endless;
+    });
+    _control->getYouTubeCategories();
+    ASSERT_TRUE(testsupport::waitUntil([this] { return _delegate.calls.size() == 2; }, 10000));
+    EXPECT_EQ(_delegate.calls, QStringList({"error 0", "error 2"}));
+    EXPECT_LT(_service.server.sent.value(QStringLiteral("/categories")), 4 * kLargestReply);
+}
+
 TEST_F(YouTubeControlTest, A20MegabyteFileArrivesWholeIn4MegabyteChunks)
 {
     const QString path = makeFile(qint64{20} * 1000 * 1000);

@@ -2,6 +2,7 @@
 #include "support/LoopbackHttpServer.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
 namespace testsupport {
@@ -130,11 +131,32 @@ void LoopbackHttpServer::answer(QTcpSocket* socket, const HttpRequest& request)
         return;
     }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonOf(response.status)
-                      + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+                      + "\r\nConnection: close\r\n";
+    if (response.repeatUpTo < 0)
+        head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     for (const auto& [name, value] : response.headers)
         head += name + ": " + value + "\r\n";
-    socket->write(head + "\r\n" + response.body);
+    socket->write(head + "\r\n");
+    if (response.repeatUpTo >= 0) {
+        sendAgainAndAgain(socket, request.path, response);
+        return;
+    }
+    socket->write(response.body);
     socket->disconnectFromHost();
+}
+
+void LoopbackHttpServer::sendAgainAndAgain(QTcpSocket* socket, const QString& path, const HttpResponse& response)
+{
+    auto* pump = new QTimer(socket);
+    connect(pump, &QTimer::timeout, socket, [this, socket, path, response, pump] {
+        if (socket->state() != QAbstractSocket::ConnectedState || sent.value(path) >= response.repeatUpTo) {
+            pump->stop();
+            socket->disconnectFromHost();
+        } else if (socket->bytesToWrite() < 4 * response.body.size()) {
+            sent[path] += socket->write(response.body);
+        }
+    });
+    pump->start(qMax(1, response.everyMs));
 }
 
 }  // namespace testsupport

@@ -34,6 +34,11 @@ struct HttpResponse {
     QList<QPair<QByteArray, QByteArray>> headers;
     // The connection is dropped without an answer.
     bool drop = false;
+    // The body is sent again and again without a stated length, each time `everyMs` after the
+    // last (as soon as it is taken for 0), up to this many bytes in all or until the client
+    // leaves: a body without end, or a trickle (-1: once).
+    qint64 repeatUpTo = -1;
+    int everyMs = 0;
 
     static HttpResponse json(const QByteArray& body, int status = 200);
     // A redirect to `location`.
@@ -61,10 +66,13 @@ public:
 
     QList<HttpRequest> requests;
     bool keepBodies = true;
+    // The bytes of repeated bodies sent for each path.
+    QHash<QString, qint64> sent;
 
 private:
     void readRequest(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const HttpRequest& request);
+    void sendAgainAndAgain(QTcpSocket* socket, const QString& path, const HttpResponse& response);
 
     QTcpServer _server;
     quint16 _port = 0;

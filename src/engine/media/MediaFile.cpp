@@ -37,6 +37,9 @@ constexpr int kMaxThumbnailPackets = 4000;
 constexpr int kEncryptionProbePackets = 64;
 // Seconds that a DVD title's time in its information file may differ from its pictures'.
 constexpr double kTitleTimeTolerance = 1.0;
+// How far a program stream's muxer lets its last sound frames run on past its last picture;
+// sound that runs on further is the file's own and is kept.
+constexpr double kSoundTail = 0.5;
 
 // The demuxer of MP4, M4V, MOV and their kin, whose tracks may be encrypted.
 bool isMovieFormat(const char* name)
@@ -340,6 +343,8 @@ void MediaFile::lastAsLongAsThePictures()
     if (title && std::abs(*title - picture.duration) <= kTitleTimeTolerance)
         picture.duration = *title;
     for (StreamDescription& sound : _description.audioStreams) {
+        if (sound.duration - picture.duration > kSoundTail)
+            continue;
         sound.duration = std::min(sound.duration, picture.duration);
         sound.audio.duration = sound.duration;
     }
