@@ -580,7 +580,7 @@ TEST_F(ControllerTest, KeptViewsFollowEditsInTheMiddleOfBusyRows)
     for (int i = 0; i < 6; ++i) {
         mainTrack.append(place(i == 3 ? ClipType::Image : ClipType::Video, 2000 + 200 * i, end));
         end += mainTrack.last()->duration();
-        overlays.append(place(ClipType::PIPVideo, 1500, 2000 * i));
+        overlays.append(place(ClipType::PIPVideo, 1500, qint64{2000} * i));
         titles.append(place(ClipType::Title, 1000, 500 + 1800 * i));
     }
     giveTransition(static_cast<VideoClip&>(*mainTrack[0]), 600);
