@@ -16,6 +16,7 @@
 #include "platform/DialogService.h"
 #include "platform/UserDefaults.h"
 #include "toolkit/CustomPopUpButton.h"
+#include "toolkit/ToolkitAccessibility.h"
 
 #include <QCheckBox>
 #include <QCollator>
@@ -187,7 +188,8 @@ void DVDPageViewController::buildPage()
     setPalette(colours);
     setAutoFillBackground(true);
 
-    addLabel(this, localized("DVDBurnTypeTip", "Output:"), QRect(10, 16, kCaptionWidth - 10, 18));
+    nameByCaption(_exportTypePop,
+                  addLabel(this, localized("DVDBurnTypeTip", "Output:"), QRect(10, 16, kCaptionWidth - 10, 18)));
     _exportTypePop->setGeometry(kFieldX, 12, 200, 26);
     _exportTypePop->addItem(localized("SingleLayerDVD", "DVD"), BurnOutput);
     _exportTypePop->addItem(localized("DVDDVDFolderTip", "DVD Folder"), FolderOutput);
@@ -196,7 +198,7 @@ void DVDPageViewController::buildPage()
     connect(_exportTypePop, &QComboBox::activated, this,
             [this](int index) { selectOutputType(static_cast<OutputType>(_exportTypePop->itemData(index).toInt())); });
     // The disc type is the room every output is measured against: above both panes.
-    addLabel(this, localized("DVDDiscTypeTip", "Disc Type:"), QRect(330, 16, 100, 18));
+    nameByCaption(_popDiscType, addLabel(this, localized("DVDDiscTypeTip", "Disc Type:"), QRect(330, 16, 100, 18)));
     _popDiscType->setGeometry(435, 12, 120, 26);
     connect(_popDiscType, &QComboBox::activated, this, &DVDPageViewController::freshDVDCapacity);
 
@@ -226,14 +228,14 @@ void DVDPageViewController::buildBurnPane()
 
     _burnLabels.append(addLabel(_dvdSettingPage, localized("DVDBurnDeviceTip", "Burn Device:"),
                                 QRect(10, 30, kCaptionWidth - 10, 18)));
-    _burnLabels.last()->setBuddy(_popBurningDevice);
+    nameByCaption(_popBurningDevice, _burnLabels.last());
     _popBurningDevice->setGeometry(kFieldX, 26, 260, 26);
     _lblBurningDeviceTips->setGeometry(390, 30, 220, 18);
     connect(_popBurningDevice, &QComboBox::activated, this, &DVDPageViewController::selectDVDDevice);
 
     _burnLabels.append(
         addLabel(_dvdSettingPage, localized("DVDBurnSpeedTip", "Burn Speed:"), QRect(10, 62, kCaptionWidth - 10, 18)));
-    _burnLabels.last()->setBuddy(_popBurningSpeed);
+    nameByCaption(_popBurningSpeed, _burnLabels.last());
     _popBurningSpeed->setGeometry(kFieldX, 58, 120, 26);
 
     _burnLabels.append(
@@ -244,8 +246,8 @@ void DVDPageViewController::buildBurnPane()
 void DVDPageViewController::buildFilePane()
 {
     _localSettingPage->setGeometry(0, kPaneTop, kPageWidth, kFilePaneHeight);
-    addLabel(_localSettingPage, localized("DVDBurnOutputTip", "Save to:"), QRect(10, 4, kCaptionWidth - 10, 18))
-        ->setBuddy(_popExportOutput);
+    nameByCaption(_popExportOutput, addLabel(_localSettingPage, localized("DVDBurnOutputTip", "Save to:"),
+                                             QRect(10, 4, kCaptionWidth - 10, 18)));
     _popExportOutput->setGeometry(kFieldX, 0, 200, 26);
     _popExportOutput->setFontSize(10);
     _popExportOutput->setIconSize(QSize(16, 16));
@@ -299,7 +301,8 @@ void DVDPageViewController::buildLabelAndVideo()
     connect(_edtDVDName, &QLineEdit::textEdited, this, &DVDPageViewController::labelEdited);
     connect(_edtDVDName, &QLineEdit::editingFinished, this, &DVDPageViewController::labelEditingFinished);
 
-    addLabel(this, localized("DVDVideoModeTip", "TV Standard:"), QRect(330, top + 4, 100, 18))->setBuddy(_rgpTVSystem);
+    nameByCaption(_rgpTVSystem,
+                  addLabel(this, localized("DVDVideoModeTip", "TV Standard:"), QRect(330, top + 4, 100, 18)));
     _rgpTVSystem->setGeometry(435, top, 100, 26);
     _rgpTVSystem->addItem(QStringLiteral("NTSC"), 0);
     _rgpTVSystem->addItem(QStringLiteral("PAL"), 1);
@@ -320,7 +323,7 @@ void DVDPageViewController::buildLabelAndVideo()
     _exportQualitySlider->setTickPosition(QSlider::TicksBelow);
     _exportQualitySlider->setValue(1);
     connect(_exportQualitySlider, &QSlider::valueChanged, this, &DVDPageViewController::estimateInputsChanged);
-    addLabel(this, localized("DVDAspectTip", "Aspect:"), QRect(330, top + 40, 100, 18))->setBuddy(_popExportRatio);
+    nameByCaption(_popExportRatio, addLabel(this, localized("DVDAspectTip", "Aspect:"), QRect(330, top + 40, 100, 18)));
     _popExportRatio->setGeometry(435, top + 36, 100, 26);
     _popExportRatio->addItems({QStringLiteral("16:9"), QStringLiteral("4:3")});
 

@@ -10,6 +10,7 @@
 #include "model/core/SystemHelpers.h"
 #include "platform/Bundle.h"
 #include "toolkit/MyCustomButton.h"
+#include "toolkit/ToolkitAccessibility.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -142,7 +143,7 @@ void AdvancedSettingWndController::buildWindow()
                              kCaptionHeight);
         auto* popUp = new QComboBox(this);
         popUp->setGeometry(kPopUpX, rowTop(row), kPopUpWidth, kPopUpHeight);
-        caption->setBuddy(popUp);  // its name for assistive tools
+        nameByCaption(popUp, caption);  // its name for assistive tools
         const QString key = *entry.key;
         connect(popUp, &QComboBox::activated, this, [this, key](int index) { popUpActivated(key, index); });
         _captions.insert(key, caption);

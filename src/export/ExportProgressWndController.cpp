@@ -15,6 +15,7 @@
 #include "platform/Bundle.h"
 #include "platform/DesktopServices.h"
 #include "platform/LauncherProgress.h"
+#include "toolkit/ToolkitAccessibility.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -63,6 +64,7 @@ ExportProgressWndController::ExportProgressWndController(QWidget* mainWindow)
     _btnCancel->setGeometry(kWidth - 16 - 96, 76, 96, 28);
     _lblFinishedTip->setGeometry(16, kHeight - kBottomBorder + 5, 110, 20);
     _popFinishedActionName->setGeometry(126, kHeight - kBottomBorder + 3, 170, 24);
+    nameByCaption(_popFinishedActionName, _lblFinishedTip);
     _popFinishedActionName->addItems({localized("ExportFinishedDoNothing", "Do Nothing"),
                                       localized("ExportFinishedSleep", "Sleep"),
                                       localized("ExportFinishedShutDown", "Shut Down")});

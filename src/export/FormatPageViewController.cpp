@@ -24,6 +24,7 @@
 #include "toolkit/CustomizeScroller.h"
 #include "toolkit/MyCustomButton.h"
 #include "toolkit/PathField.h"
+#include "toolkit/ToolkitAccessibility.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -207,14 +208,6 @@ QWidget* FormatPageViewController::newListContainer()
     container->hide();
     container->setGeometry(0, 0, kListWidth, kListHeight);
     return container;
-}
-
-// A control that shows a value (a folder, a format) is named by its caption rather than the
-// value, which assistive tools read as its value or text.
-void FormatPageViewController::nameByCaption(QWidget* control, QLabel* caption)
-{
-    caption->setBuddy(control);
-    control->setAccessibleName(caption->text());
 }
 
 QLabel* FormatPageViewController::addLabel(const QString& text, const QRect& frame, bool caption)

@@ -145,7 +145,6 @@ public:
 private:
     void buildPage();
     QLabel* addLabel(const QString& text, const QRect& frame, bool caption = false);
-    static void nameByCaption(QWidget* control, QLabel* caption);
     QWidget* newListContainer();
     QVariantList rows() const;     // the page's profile rows
     QVariantList sonRows() const;  // row 13's sub-list (Formats page)

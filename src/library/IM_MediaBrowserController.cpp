@@ -139,6 +139,7 @@ QWidget* IM_MediaBrowserController::buildSidePanel()
     _playButton->setFixedSize(32, 32);
     _playButton->setEnabled(false);
     initButtonImage(*_playButton, QStringLiteral("player_PlayBtn"), QStringLiteral("mainform"));
+    _playButton->setToolTip(platform::LocalizedString(QStringLiteral("PlayTip")));  // and its name
     connect(_playButton, &QAbstractButton::clicked, this, &IM_MediaBrowserController::togglePlay);
     _timeLabel = new QLabel(QStringLiteral("00:00 / 00:00"));
     transport->addWidget(_playButton);
@@ -446,6 +447,8 @@ void IM_MediaBrowserController::updatePlayState()
     const bool playing = _player && _player->isPlay();
     initButtonImage(*_playButton, playing ? QStringLiteral("player_PauseBtn") : QStringLiteral("player_PlayBtn"),
                     QStringLiteral("mainform"));
+    _playButton->setToolTip(
+        platform::LocalizedString(playing ? QStringLiteral("PauseTip") : QStringLiteral("PlayTip")));
     _playButton->setEnabled(_player && _player->length() > 0);
     const double length = _player ? _player->length() : 0;
     const double position = _player ? _player->realProgressTime() : 0;

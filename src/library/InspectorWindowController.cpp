@@ -73,6 +73,7 @@ InspectorWindowController::InspectorWindowController(QWidget* parent)
     _openFileButton->setIconSize(reveal.deviceIndependentSize().toSize());
     _openFileButton->setFlat(true);
     _openFileButton->setToolTip(localized("Reveal in Finder"));
+    _openFileButton->setAccessibleName(_openFileButton->toolTip());  // a picture only
     connect(_openFileButton, &QPushButton::clicked, this, &InspectorWindowController::clickOpenFile);
 
     _okButton->setSliceName(QStringLiteral("mediaEdit_returnBtn_normal"), QStringLiteral("EditImage"));

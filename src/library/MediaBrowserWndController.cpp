@@ -10,6 +10,7 @@
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
 #include "platform/NotificationCenter.h"
+#include "toolkit/CloseOnEscape.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -24,11 +25,15 @@ const QSize kPlayerHolder(100, 70);
 }  // namespace
 
 MediaBrowserWndController::MediaBrowserWndController(QWidget* parent, const BrowserMaker& makeBrowser)
-    : QMainWindow(parent), _customView(new QWidget(this)), _windowToolbar(new QToolBar(this)),
-      _toolbarItems(new QActionGroup(this))
+    // A window of its owner's (the main window's): the window system keeps it above it. It can be
+    // sized and maximized; it asks for no minimize button, as it is hidden with its owner.
+    : QMainWindow(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+                              | Qt::WindowCloseButtonHint),
+      _customView(new QWidget(this)), _windowToolbar(new QToolBar(this)), _toolbarItems(new QActionGroup(this))
 {
     setObjectName(QStringLiteral("MediaBrowserWnd"));
     setAttribute(Qt::WA_QuitOnClose, false);
+    closeOnEscape(*this);
     resize(820, 560);
     setMinimumSize(560, 380);
     _customView->setObjectName(QStringLiteral("MediaBrowserCustomView"));

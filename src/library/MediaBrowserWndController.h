@@ -27,8 +27,8 @@ public:
 // The media browser window: a tool bar of three pages (Movies, Audios, Images) over the
 // browser's view. It lends the browser one preview player (made on the first request), tells
 // it which files are of which kind, and hands the files the user adds to its delegate. When a
-// video recorder finishes it comes to the front with the recordings shown; closing it stops
-// the preview.
+// video recorder finishes it comes to the front with the recordings shown; closing it (its close
+// box, or Escape) stops the preview. Made for the main window, it belongs to it.
 class MediaBrowserWndController : public QMainWindow, public IM_MediaBrowserControllerDelegate, public MediaAdder {
     Q_OBJECT
 

@@ -8,6 +8,7 @@
 #include "sharing/TextByteLimit.h"
 #include "sharing/UploadMediaParameter.h"
 #include "sharing/YoutubePageDelegate.h"
+#include "toolkit/ToolkitAccessibility.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -72,7 +73,7 @@ void YoutubePageViewController::buildControls()
     _lblVerifyingInternetConnectionTip->setGeometry(kFieldX, 10, kPageWidth - kFieldX - 20, 36);
     _lblVerifyingInternetConnectionTip->setWordWrap(true);
 
-    caption(this, localized("YoutubeAccountTip", "Account"), 54)->setBuddy(_cbxAccount);
+    nameByCaption(_cbxAccount, caption(this, localized("YoutubeAccountTip", "Account"), 54));
     _cbxAccount->setEditable(true);
     _cbxAccount->lineEdit()->setAccessibleName(localized("YoutubeAccountTip", "Account"));
     _cbxAccount->setInsertPolicy(QComboBox::NoInsert);
@@ -103,7 +104,7 @@ void YoutubePageViewController::buildControls()
             _edtVideoTags->setText(limited);
     });
 
-    caption(this, localized("YoutubeCategoryTip", "Category"), 260)->setBuddy(_popCategory);
+    nameByCaption(_popCategory, caption(this, localized("YoutubeCategoryTip", "Category"), 260));
     _popCategory->setGeometry(kFieldX, 260, 240, 26);
     connect(_popCategory, &QComboBox::currentIndexChanged, this, [this] {
         if (_delegate)

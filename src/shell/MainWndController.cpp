@@ -128,7 +128,7 @@ void MainWndController::setUp()
     buildDocuments();
     updateTimelineLengthLabel(0);
     _mediaBrowser = new MediaBrowserHost(_window.get(), _window->mediabrowserButton(), this);
-    _mediaBrowserWndCtl = std::make_unique<MediaBrowserWndController>();
+    _mediaBrowserWndCtl = std::make_unique<MediaBrowserWndController>(_window.get());
     _mediaBrowserWndCtl->setDelegate(this);
     _mediaBrowser->setWindow(_mediaBrowserWndCtl.get());
     _library = std::make_unique<LibraryHost>(*this, *_window);

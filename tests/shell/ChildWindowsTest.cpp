@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The windows that open over the main window, each opened as a user opens it (its command, with
-// the clip it needs selected): every inspector, editor and recorder, About and Preferences. Each
-// belongs to the main window as the window system sees it (a dialog or tool window transient for
-// it, so that it stays above it, goes to its screen and never falls behind it while the user
-// works in the preview), names every control a user acts on for assistive tools, and closes on
-// Escape the way its Cancel or close box does. The Share window's pages, its progress and
-// advanced settings windows and the DVD burn window name their controls too (their fields by
-// their captions, which are their labels), and what the Share window makes lies inside it.
+// the clip or file it needs selected): every inspector, editor and recorder, the media
+// information and media browser windows, About and Preferences. Each belongs to the main window
+// as the window system sees it (a dialog or tool window transient for it, so that it stays above
+// it, goes to its screen and never falls behind it while the user works in the preview), names
+// every control a user acts on for assistive tools, and closes on Escape the way its Cancel or
+// close box does. The Share window's pages, its progress and
+// advanced settings windows and the DVD burn window name their controls too (their fields and
+// pop-up lists by their captions, which are their labels), and what the Share window makes lies
+// inside it.
 
 #include "MainWindowFixture.h"
+#include "MediaFixtures.h"
 
 #include "dvd/BurnMoreDiscWndController.h"
 #include "dvd/DiscDrive.h"
@@ -16,6 +19,11 @@
 #include "export/ExportProgressWndController.h"
 #include "export/ExportWndController.h"
 #include "export/FormatPageViewController.h"
+#include "library/InspectorWindowController.h"
+#include "library/MediaBrowserWndController.h"
+#include "library/MediaResourceViewDateSource.h"
+#include "library/VEResourceBrowserView.h"
+#include "library/VEResourceItem.h"
 #include "model/clips/VideoClip.h"
 #include "model/core/GlobalData.h"
 #include "recording/ManualDeviceProvider.h"
@@ -26,12 +34,16 @@
 #include "shell/PreferencesWndController.h"
 #include "shell/RecorderMakers.h"
 #include "support/AccessibleTree.h"
+#include "support/FileDrop.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/CustomPopUpButton.h"
+#include "toolkit/EditMenu.h"
+#include "toolkit/EditMenuItem.h"
 #include "toolkit/MyCustomButton.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
@@ -112,6 +124,24 @@ Seen openAndEscape(QWidget& mainWindow, const std::function<void()>& open, const
     return seen;
 }
 
+// The pop-up lists shown in `window` that assistive tools do not name by their captions (their
+// labels, by the desktop's label-for relation), each with the name they have.
+QStringList popUpsNotNamedByCaption(const QWidget& window)
+{
+    QStringList wrong;
+    for (QComboBox* popUp : window.findChildren<QComboBox*>()) {
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(popUp);
+        if (!popUp->isVisible() || !control)
+            continue;
+        const auto labels = control->relations(QAccessible::Label);
+        const QString caption = labels.size() == 1 ? labels.first().first->text(QAccessible::Name) : QString();
+        if (caption.isEmpty() || control->text(QAccessible::Name) != caption) {
+            wrong << QStringLiteral("\"%1\" captioned \"%2\"").arg(control->text(QAccessible::Name), caption);
+        }
+    }
+    return wrong;
+}
+
 class ChildWindowsTest : public LibraryWindowFixture {
 protected:
     void SetUp() override
@@ -134,6 +164,27 @@ protected:
     }
 
     static QWidget* editor(EditorWindows::Kind kind) { return controller().editorWindows().window(kind); }
+
+    // A movie on the media page, right-clicked: its context menu open.
+    static void rightClickAMovie()
+    {
+        MediaResourceViewDateSource& page = *controller().mediaResourceDataSource();
+        VEResourceBrowserView& grid = *page.browserView();
+        ASSERT_TRUE(testsupport::dropFiles(&grid, {enginetest::mediaFile(enginetest::Media::Movie)}));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return grid.items().size() == 1; }, 60'000));
+        const QPoint movie = grid.widgetRect(grid.items().front()->resourceItemFrame()).center().toPoint();
+        QTest::mouseClick(&grid, Qt::RightButton, Qt::NoModifier, movie);
+        ASSERT_TRUE(page.contextMenu()->isVisible());
+    }
+    // Chooses `title` in the media page's context menu.
+    static void chooseInContextMenu(const char* title)
+    {
+        EditMenu& menu = *controller().mediaResourceDataSource()->contextMenu();
+        EditMenuItem* item = menu.menuItemWithTitle(QString::fromLatin1(title));
+        ASSERT_NE(item, nullptr) << title;
+        menu.dropDown();
+        item->sendTargetAction();
+    }
 
 private:
     recording::ManualDeviceProvider _devices{
@@ -168,6 +219,10 @@ TEST_F(ChildWindowsTest, EveryWindowOverTheMainWindowIsItsOwnAndClosesOnEscape)
          [] { return editor(EditorWindows::AudioRecorder); }},
         {"camera recorder", [] {}, [] { controller().openVideoRecorder(); },
          [] { return editor(EditorWindows::VideoRecorder); }},
+        {"media information", [] { rightClickAMovie(); }, [] { chooseInContextMenu("Show Inspector"); },
+         &shownWindowOf<InspectorWindowController>},
+        {"media browser", [] {}, [] { controller().clickMediaBrowerWnd(); },
+         [] { return static_cast<QWidget*>(controller().mediaBrowserWindow()); }},
         {"About", [] {}, [] { AboutWndCtl::showAboutWindow(controller().window()); }, &shownWindowOf<AboutWndCtl>},
         {"Preferences", [] {}, [] { PreferencesWndController::showPreferencesWindow(controller().window()); },
          &shownWindowOf<PreferencesWndController>},
@@ -185,7 +240,7 @@ TEST_F(ChildWindowsTest, EveryWindowOverTheMainWindowIsItsOwnAndClosesOnEscape)
 }
 
 // The Share window on each of its pages, and the windows over it: every control a user acts on
-// is named; the format page's fields are named by their captions, which are their labels (the
+// is named; the fields and pop-up lists are named by their captions, which are their labels (the
 // desktop's label-for relation), not by the values they show; and every window the Share window
 // made, pages and lists included, belongs to one of its windows.
 TEST_F(ChildWindowsTest, TheShareWindowsNameTheirControlsAndKeepTheirPagesInside)
@@ -224,6 +279,8 @@ TEST_F(ChildWindowsTest, TheShareWindowsNameTheirControlsAndKeepTheirPagesInside
         const QStringList unnamed = testsupport::unnamedControls(shareWindow, &interactive);
         EXPECT_GE(interactive, 4);
         EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1Char('\n')).toStdString();
+        const QStringList misnamed = popUpsNotNamedByCaption(*shareWindow);
+        EXPECT_TRUE(misnamed.isEmpty()) << misnamed.join(QLatin1Char('\n')).toStdString();
     }
 
     share.showFormatPage();
@@ -238,11 +295,7 @@ TEST_F(ChildWindowsTest, TheShareWindowsNameTheirControlsAndKeepTheirPagesInside
         SCOPED_TRACE(field.caption);
         QAccessibleInterface* control = QAccessible::queryAccessibleInterface(field.field);
         ASSERT_NE(control, nullptr);
-        // A pop-up list is named after its value on this system, its caption coming with the
-        // relation.
-        if (control->role() != QAccessible::ComboBox) {
-            EXPECT_EQ(control->text(QAccessible::Name), QLatin1String(field.caption));
-        }
+        EXPECT_EQ(control->text(QAccessible::Name), QLatin1String(field.caption));
         const auto labels = control->relations(QAccessible::Label);
         ASSERT_EQ(labels.size(), 1);
         EXPECT_EQ(labels.first().first->text(QAccessible::Name), QLatin1String(field.caption));
@@ -260,6 +313,8 @@ TEST_F(ChildWindowsTest, TheShareWindowsNameTheirControlsAndKeepTheirPagesInside
         ASSERT_TRUE(QTest::qWaitForWindowExposed(other));
         const QStringList unnamed = testsupport::unnamedControls(other);
         EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1Char('\n')).toStdString();
+        const QStringList misnamed = popUpsNotNamedByCaption(*other);
+        EXPECT_TRUE(misnamed.isEmpty()) << misnamed.join(QLatin1Char('\n')).toStdString();
         other->hide();
     }
 

@@ -4,8 +4,10 @@
 // blocked while another window works modally, and each of its menus open.
 //
 //   shell_look [FOLDER]    writes FOLDER/main-window.png, FOLDER/main-window-blocked.png,
-//                          FOLDER/main-window-menu-<title>.png and FOLDER/main-window-sharing.png
-//                          (the Share window opened from File ▸ Export Video…)
+//                          FOLDER/main-window-menu-<title>.png, FOLDER/main-window-media-browser.png
+//                          (the media browser window opened by its button, over its owner) and
+//                          FOLDER/main-window-sharing.png (the Share window opened from File ▸
+//                          Export Video…)
 //                          (FOLDER defaults to $SCREENSHOT_DIR, else the current folder)
 //
 // Run it on a display: scripts/screenshots.sh FOLDER shell_look
@@ -14,6 +16,7 @@
 #include "RenderFixtures.h"
 
 #include "engine/EngineFactories.h"
+#include "library/MediaBrowserWndController.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
 #include "model/project/CommonTimeline.h"
@@ -23,12 +26,14 @@
 #include "shell/ExportWndAdapter.h"
 #include "shell/ExportWndSession.h"
 #include "shell/MainMenu.h"
+#include "shell/MainWindow.h"
 #include "shell/MainWndController.h"
 #include "shell/Video_EditorAppDelegate.h"
 #include "LookProject.h"
 #include "support/LookCamera.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/ApplicationLook.h"
+#include "toolkit/ImageButton.h"
 
 #include <QApplication>
 #include <QDir>
@@ -113,6 +118,13 @@ int main(int argc, char** argv)
     QTest::qWait(4000);  // the preview loads the timeline and shows its picture
     save(window, "main-window");
     saveMenus(window);
+
+    window->mediabrowserButton()->click();
+    QWidget* browser = controller.mediaBrowserWindow();
+    (void)QTest::qWaitForWindowExposed(browser);
+    QTest::qWait(1500);  // its lists fill
+    save(window, "main-window-media-browser", browser->frameGeometry());
+    window->mediabrowserButton()->click();
 
     controller.setNeedUnablePlayer(true);
     controller.enableMainWindowAction(false);
