@@ -4,29 +4,47 @@
 #include "timeline/ClipView.h"
 #include "timeline/TrackView.h"
 
-void KeptClipViews::keep(const ClipList& clips, const QList<ClipView*>& views)
+namespace {
+
+// Whether `kept` was made from `clip` (the same object, not one at the same address).
+bool keptFrom(const std::weak_ptr<CommonClip>& kept, const std::shared_ptr<CommonClip>& clip)
 {
-    _kept.clear();
-    _kept.reserve(clips.size());
-    for (qsizetype i = 0; i < clips.size() && i < views.size(); ++i)
-        _kept.insert(clips.at(i).get(), {clips.at(i), views.at(i)});
+    return !kept.owner_before(clip) && !clip.owner_before(kept);
 }
 
+}  // namespace
+
+// The entries that stay as they were are left in place: making the clip's and the view's guards
+// anew for every clip of the project costs more than the rebuild of an edited row.
+void KeptClipViews::keep(const ClipList& clips, const QList<ClipView*>& views)
+{
+    ++_generation;
+    _kept.reserve(clips.size());
+    for (qsizetype i = 0; i < clips.size() && i < views.size(); ++i) {
+        Kept& kept = _kept[clips.at(i).get()];
+        if (kept.view != views.at(i) || !keptFrom(kept.clip, clips.at(i)))
+            kept = {clips.at(i), views.at(i)};
+        kept.taken = false;
+        kept.generation = _generation;
+    }
+    _kept.removeIf([this](const auto& kept) { return kept.value().generation != _generation; });
+}
+
+// A clip at the address of a kept one is that clip while the kept one is alive.
 ClipView* KeptClipViews::take(const CommonClip& clip, const TrackView& row)
 {
     const auto found = _kept.find(&clip);
-    if (found == _kept.end())
+    if (found == _kept.end() || found->taken)
         return nullptr;
-    const Kept kept = found.value();
-    _kept.erase(found);
-    const bool same = kept.clip.lock().get() == &clip;
-    return same && kept.view && kept.view->parentWidget() == &row ? kept.view.data() : nullptr;
+    found->taken = true;
+    ClipView* view = found->view.data();
+    return !found->clip.expired() && view && view->parentWidget() == &row ? view : nullptr;
 }
 
 ClipView* KeptClipViews::viewOf(const CommonClip& clip) const
 {
     const auto found = _kept.constFind(&clip);
-    return found != _kept.cend() && found->clip.lock().get() == &clip ? found->view.data() : nullptr;
+    return found != _kept.cend() && !found->taken && !found->clip.expired() ? found->view.data() : nullptr;
 }
 
 void KeptClipViews::forget(const ClipView* view)

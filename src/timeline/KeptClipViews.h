@@ -7,6 +7,8 @@
 #include <QList>
 #include <QPointer>
 
+#include <cstdint>
+
 #include <memory>
 
 class ClipView;
@@ -32,6 +34,9 @@ private:
     struct Kept {
         std::weak_ptr<CommonClip> clip;
         QPointer<ClipView> view;
+        bool taken = false;
+        uint32_t generation = 0;  // of the keep() that kept it
     };
     QHash<const CommonClip*, Kept> _kept;
+    uint32_t _generation = 0;
 };

@@ -138,13 +138,16 @@ void TimelineViewBuilder::stackInClipOrder(const QList<ClipView*>& views)
     place.reserve(siblings.size());
     for (qsizetype i = 0; i < siblings.size(); ++i)
         place.insert(siblings.at(i), i);
-    bool inOrder = true;
-    for (qsizetype i = 1; i < views.size() && inOrder; ++i)
-        inOrder = place.value(views.at(i - 1)) > place.value(views.at(i));
-    if (inOrder)
-        return;
-    for (auto view = views.crbegin(); view != views.crend(); ++view)
-        (*view)->raise();
+    // Each view lies under the one before it: a view above the lowest view placed so far is
+    // put under the view before it, the others stay (an edit moves a few views, not the row's).
+    qsizetype lowest = place.value(views.first());
+    for (qsizetype i = 1; i < views.size(); ++i) {
+        const qsizetype at = place.value(views.at(i));
+        if (at < lowest)
+            lowest = at;
+        else
+            views.at(i)->stackUnder(views.at(i - 1));
+    }
 }
 
 ClipView* TimelineViewBuilder::createClipView(const std::shared_ptr<CommonClip>& clip, int clipIndex,

@@ -117,8 +117,12 @@ TEST_F(TimelineFixture, TheLengthIsTheLongerOfPictureAndSound)
     EXPECT_EQ(timeline().timelineLength(), 4000);
     place(ClipType::Music, 4500, 2000);  // the sound runs 2.5 s past the picture
     EXPECT_EQ(timeline().timelineLength(), 6500);
-    place(ClipType::Title, 1237, 7000);
+    const auto title = place(ClipType::Title, 1237, 7000);
     EXPECT_EQ(timeline().timelineLength(), 8237);
+    ClipTimes shorter = title->clipTimes();  // the last clip's end moves after the length was asked
+    shorter.sourceEnd -= 237;
+    title->setClipTimes(shorter);
+    EXPECT_EQ(timeline().timelineLength(), 8000);
 }
 
 TEST_F(TimelineFixture, TimelineStreamsAndTheirRenderSize)

@@ -580,7 +580,7 @@ TEST_F(ControllerTest, KeptViewsFollowEditsInTheMiddleOfBusyRows)
     for (int i = 0; i < 6; ++i) {
         mainTrack.append(place(i == 3 ? ClipType::Image : ClipType::Video, 2000 + 200 * i, end));
         end += mainTrack.last()->duration();
-        overlays.append(place(ClipType::PIPVideo, 1500, 2000 * i));
+        overlays.append(place(ClipType::PIPVideo, 1500, qint64{2000} * i));
         titles.append(place(ClipType::Title, 1000, 500 + 1800 * i));
     }
     giveTransition(static_cast<VideoClip&>(*mainTrack[0]), 600);
@@ -626,6 +626,8 @@ TEST_F(ControllerTest, KeptViewsFollowEditsInTheMiddleOfBusyRows)
         {"delete undone", undo},
         {"main-track clip moved three clips on", [&] { moveSelected(mainTrack[1], 7000); }},
         {"move undone", undo},
+        {"last main-track clip moved to the front", [&] { moveSelected(mainTrack[5], -mainTrack[5]->position()); }},
+        {"move to the front undone", undo},
         {"start trimmed", [&] { grouped([&] { mainTrack[4]->leftTrimTime(400); }); }},
         {"trim undone", undo},
         {"split",

@@ -72,9 +72,13 @@ std::vector<TrackEntry> Track::entries() const
 int64_t Track::end() const
 {
     std::lock_guard guard(_context->mutex());
+    if (_endRevision == _contentRevision)
+        return _end;
     int64_t result = 0;
     for (const TrackEntry& entry : _entries)
         result = std::max(result, entry.position + entry.clip->duration());
+    _end = result;
+    _endRevision = _contentRevision;
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/interfaces/ITrack.h"
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -74,6 +75,10 @@ private:
     size_t _lastFound = 0;                                 // where find() last found a clip
     uint64_t _clipsRevision = 0;
     uint64_t _contentRevision = 0;
+    // end() as of content revision `_endRevision` (none yet while it is null): asked a few
+    // times after every edit, it is worked out again only after a change.
+    mutable std::optional<uint64_t> _endRevision;
+    mutable int64_t _end = 0;
 };
 
 }  // namespace engine
