@@ -205,15 +205,14 @@ ComPtr<ITrack> Project::track(bool video, int32_t kind, int32_t level)
     return made;
 }
 
-ComPtr<IClip> Project::clip(ITrack* track, int32_t kind, const QString& path, int32_t resourceKind, int64_t position,
-                            int64_t length, int64_t mediaLength)
+ComPtr<IClip> Project::clip(ITrack* track, int32_t kind, const QString& path, int32_t resourceKind, Span span)
 {
     const auto resource = makeCom<engine::MediaResource>(
-        engine::MediaResource::Description{resourceKind, QString(), path, QString(), mediaLength});
+        engine::MediaResource::Description{resourceKind, QString(), path, QString(), span.mediaLength});
     ComPtr<IClip> made;
     service->CreateClip(NLEClipDescriptor{kind, resource.get()}, made.put());
-    made->SetSourceEnd(length);
-    track->AddClip(made.get(), position);
+    made->SetSourceEnd(span.length);
+    track->AddClip(made.get(), span.position);
     return made;
 }
 
@@ -246,11 +245,12 @@ void layMainTrack(Project& project, const QString& a, const QString& b, bool dis
 {
     ComPtr<ITrack> main = project.track(true, NLE_TRACK_VIDEO, 0);
     if (dissolve) {
-        project.clip(main.get(), NLE_CLIP_VIDEO, a, NLE_RESOURCE_VIDEO, 0, 6000);
-        project.clip(main.get(), NLE_CLIP_TRANSITION, QString(), NLE_RESOURCE_TRANSITION, 5600, 400);
-        project.clip(main.get(), NLE_CLIP_VIDEO, b, NLE_RESOURCE_VIDEO, 5600, 6000);
+        project.clip(main.get(), NLE_CLIP_VIDEO, a, NLE_RESOURCE_VIDEO, {.position = 0, .length = 6000});
+        project.clip(main.get(), NLE_CLIP_TRANSITION, QString(), NLE_RESOURCE_TRANSITION,
+                     {.position = 5600, .length = 400});
+        project.clip(main.get(), NLE_CLIP_VIDEO, b, NLE_RESOURCE_VIDEO, {.position = 5600, .length = 6000});
     } else {
-        project.clip(main.get(), NLE_CLIP_VIDEO, a, NLE_RESOURCE_VIDEO, 0, 10'000);
+        project.clip(main.get(), NLE_CLIP_VIDEO, a, NLE_RESOURCE_VIDEO, {.position = 0, .length = 10'000});
     }
 }
 
@@ -265,8 +265,10 @@ std::unique_ptr<Project> overlayProject(bool dissolve)
     ComPtr<ITrack> pipA = project->track(true, NLE_TRACK_PIP, 2);
     ComPtr<ITrack> pipB = project->track(true, NLE_TRACK_PIP, 3);
     ComPtr<ITrack> title = project->track(true, NLE_TRACK_TITLE, 100);
-    ComPtr<IClip> first = project->clip(pipA.get(), NLE_CLIP_PIP_VIDEO, b, NLE_RESOURCE_VIDEO, 0, 10'000);
-    ComPtr<IClip> second = project->clip(pipB.get(), NLE_CLIP_PIP_VIDEO, a, NLE_RESOURCE_VIDEO, 0, 10'000);
+    ComPtr<IClip> first =
+        project->clip(pipA.get(), NLE_CLIP_PIP_VIDEO, b, NLE_RESOURCE_VIDEO, {.position = 0, .length = 10'000});
+    ComPtr<IClip> second =
+        project->clip(pipB.get(), NLE_CLIP_PIP_VIDEO, a, NLE_RESOURCE_VIDEO, {.position = 0, .length = 10'000});
     placeOverlay(first.get(), {0.25f, 0.3f}, {0.4f, 0.4f});
     placeOverlay(second.get(), {0.7f, 0.6f}, {0.4f, 0.4f}, 10);
     project->caption(title.get(), 10'000);
@@ -285,19 +287,22 @@ std::unique_ptr<Project> exportProject(bool overlays)
     auto project = std::make_unique<Project>();
     ComPtr<ITrack> main = project->track(true, NLE_TRACK_VIDEO, 0);
     const QStringList media = exportMedia();
-    project->clip(main.get(), NLE_CLIP_VIDEO, media[0], NLE_RESOURCE_VIDEO, 0, kClip, kMedia);
-    project->clip(main.get(), NLE_CLIP_TRANSITION, QString(), NLE_RESOURCE_TRANSITION, kClip - kDissolve, kDissolve);
-    project->clip(main.get(), NLE_CLIP_VIDEO, media[1], NLE_RESOURCE_VIDEO, kClip - kDissolve, kClip, kMedia);
+    project->clip(main.get(), NLE_CLIP_VIDEO, media[0], NLE_RESOURCE_VIDEO,
+                  {.position = 0, .length = kClip, .mediaLength = kMedia});
+    project->clip(main.get(), NLE_CLIP_TRANSITION, QString(), NLE_RESOURCE_TRANSITION,
+                  {.position = kClip - kDissolve, .length = kDissolve});
+    project->clip(main.get(), NLE_CLIP_VIDEO, media[1], NLE_RESOURCE_VIDEO,
+                  {.position = kClip - kDissolve, .length = kClip, .mediaLength = kMedia});
     if (!overlays)
         return project;
     ComPtr<ITrack> pipA = project->track(true, NLE_TRACK_PIP, 2);
     ComPtr<ITrack> pipB = project->track(true, NLE_TRACK_PIP, 3);
     ComPtr<ITrack> title = project->track(true, NLE_TRACK_TITLE, 100);
     for (int64_t position : {int64_t(0), kOverlay}) {
-        ComPtr<IClip> first =
-            project->clip(pipA.get(), NLE_CLIP_PIP_VIDEO, media[1], NLE_RESOURCE_VIDEO, position, kOverlay, kMedia);
-        ComPtr<IClip> second =
-            project->clip(pipB.get(), NLE_CLIP_PIP_VIDEO, media[0], NLE_RESOURCE_VIDEO, position, kOverlay, kMedia);
+        ComPtr<IClip> first = project->clip(pipA.get(), NLE_CLIP_PIP_VIDEO, media[1], NLE_RESOURCE_VIDEO,
+                                            {.position = position, .length = kOverlay, .mediaLength = kMedia});
+        ComPtr<IClip> second = project->clip(pipB.get(), NLE_CLIP_PIP_VIDEO, media[0], NLE_RESOURCE_VIDEO,
+                                             {.position = position, .length = kOverlay, .mediaLength = kMedia});
         placeOverlay(first.get(), {0.25f, 0.3f}, {0.4f, 0.4f});
         placeOverlay(second.get(), {0.7f, 0.6f}, {0.4f, 0.4f}, 10);
     }
@@ -310,7 +315,7 @@ std::unique_ptr<Project> powerToolProject(bool tools)
     auto project = std::make_unique<Project>();
     ComPtr<ITrack> main = project->track(true, NLE_TRACK_VIDEO, 0);
     ComPtr<IClip> clip = project->clip(main.get(), NLE_CLIP_VIDEO, mediaFile(QStringLiteral("testsrc2"), 10),
-                                       NLE_RESOURCE_VIDEO, 0, 10'000);
+                                       NLE_RESOURCE_VIDEO, {.position = 0, .length = 10'000});
     if (!tools)
         return project;
     const ComPtr<IVideoClipProcessor> picture = clip.as<IVideoClipProcessor>();

@@ -53,10 +53,15 @@ double ownCpuSeconds();
 struct Project {
     Project();
     ComPtr<ITrack> track(bool video, int32_t kind, int32_t level);
-    // A clip of `kind` over a media resource of `path` (`mediaLength` ms long), the first
-    // `length` ms at `position`.
-    ComPtr<IClip> clip(ITrack* track, int32_t kind, const QString& path, int32_t resourceKind, int64_t position,
-                       int64_t length, int64_t mediaLength = 10'000);
+    // Where a clip goes and how much of its media it shows, in ms: the first `length` ms of
+    // media `mediaLength` ms long, at `position`.
+    struct Span {
+        int64_t position = 0;
+        int64_t length = 0;
+        int64_t mediaLength = 10'000;
+    };
+    // A clip of `kind` over a media resource of `path`, as `span` says.
+    ComPtr<IClip> clip(ITrack* track, int32_t kind, const QString& path, int32_t resourceKind, Span span);
     // A two-line caption with a border and a shadow on `track`, `length` ms from 0.
     void caption(ITrack* track, int64_t length);
     engine::Program& own();

@@ -53,7 +53,8 @@ ComPtr<IClip> fillClips(Project& project, int clips, int64_t* middleAt = nullptr
     int64_t position = 0;
     for (int i = 0; i < clips / 2; ++i) {
         const QString& path = i % 2 ? b : a;
-        ComPtr<IClip> picture = project.clip(main.get(), NLE_CLIP_VIDEO, path, NLE_RESOURCE_VIDEO, position, 2000);
+        ComPtr<IClip> picture =
+            project.clip(main.get(), NLE_CLIP_VIDEO, path, NLE_RESOURCE_VIDEO, {.position = position, .length = 2000});
         if (i % 2)
             picture.as<IVideoClipProcessor>()->SetBrightness(10);
         if (i == clips / 4) {
@@ -61,11 +62,12 @@ ComPtr<IClip> fillClips(Project& project, int clips, int64_t* middleAt = nullptr
             if (middleAt)
                 *middleAt = position;
         }
-        project.clip(sound.get(), NLE_CLIP_AUDIO, path, NLE_RESOURCE_VIDEO, position, 2000)
+        project.clip(sound.get(), NLE_CLIP_AUDIO, path, NLE_RESOURCE_VIDEO, {.position = position, .length = 2000})
             .as<IAudioClipProcessor>()
             ->SetFades(200, 200);
         if (i % 2 == 0) {
-            project.clip(main.get(), NLE_CLIP_TRANSITION, QString(), NLE_RESOURCE_TRANSITION, position + 1600, 400);
+            project.clip(main.get(), NLE_CLIP_TRANSITION, QString(), NLE_RESOURCE_TRANSITION,
+                         {.position = position + 1600, .length = 400});
             position += 1600;
         } else {
             position += 2000;
@@ -73,7 +75,8 @@ ComPtr<IClip> fillClips(Project& project, int clips, int64_t* middleAt = nullptr
     }
     for (int i = 0; i < clips / 4; ++i) {
         for (ComPtr<ITrack>& pip : pips)
-            project.clip(pip.get(), NLE_CLIP_PIP_VIDEO, i % 2 ? a : b, NLE_RESOURCE_VIDEO, int64_t{i} * 3000, 2000);
+            project.clip(pip.get(), NLE_CLIP_PIP_VIDEO, i % 2 ? a : b, NLE_RESOURCE_VIDEO,
+                         {.position = int64_t{i} * 3000, .length = 2000});
     }
     return middle;
 }
@@ -185,15 +188,15 @@ std::unique_ptr<Project> turnedOverlaysProject(int overlays)
     ComPtr<ITrack> main = project->track(true, NLE_TRACK_VIDEO, 0);
     const QString a = bench::mediaFile(QStringLiteral("testsrc2"), 10);
     const QString b = bench::mediaFile(QStringLiteral("smptebars"), 10);
-    project->clip(main.get(), NLE_CLIP_VIDEO, a, NLE_RESOURCE_VIDEO, 0, 10'000);
+    project->clip(main.get(), NLE_CLIP_VIDEO, a, NLE_RESOURCE_VIDEO, {.position = 0, .length = 10'000});
     const struct {
         NLEPointF center;
         int32_t angle;
     } places[] = {{{0.25f, 0.3f}, 15}, {{0.7f, 0.35f}, -20}, {{0.5f, 0.7f}, 35}};
     for (int i = 0; i < 3 && overlays > 0; ++i) {
         ComPtr<ITrack> track = project->track(true, NLE_TRACK_PIP, 2 + i);
-        ComPtr<IClip> clip =
-            project->clip(track.get(), NLE_CLIP_PIP_VIDEO, i % 2 ? a : b, NLE_RESOURCE_VIDEO, 0, 10'000);
+        ComPtr<IClip> clip = project->clip(track.get(), NLE_CLIP_PIP_VIDEO, i % 2 ? a : b, NLE_RESOURCE_VIDEO,
+                                           {.position = 0, .length = 10'000});
         bench::placeOverlay(clip.get(), places[i].center, {0.4f, 0.4f}, places[i].angle);
         if (overlays == 2)
             decorate(clip.get());

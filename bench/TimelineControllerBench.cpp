@@ -86,17 +86,23 @@ QImage picture(int index)
     return image;
 }
 
-ComPtr<IClip> engineClip(int32_t clipKind, int32_t resourceKind, int index)
+// The engine's kind of a clip and of the resource under it.
+struct EngineKinds {
+    int32_t clip = 0;
+    int32_t resource = 0;
+};
+
+ComPtr<IClip> engineClip(EngineKinds kinds, int index)
 {
     engine::MediaResource::Description description;
-    description.kind = resourceKind;
+    description.kind = kinds.resource;
     description.name = QStringLiteral("Clip %1").arg(index);
     description.path = QStringLiteral("/media/clip%1").arg(index);
     description.duration = kClipLength;
     auto resource = makeCom<engine::MediaResource>(description);
     resource->setThumbnail(picture(index));
     ComPtr<IClip> clip;
-    CommonTimeline::defaultCommonTimeline().service()->CreateClip({clipKind, resource.get()}, clip.put());
+    CommonTimeline::defaultCommonTimeline().service()->CreateClip({kinds.clip, resource.get()}, clip.put());
     clip->SetSourceEnd(kClipLength);
     return clip;
 }
@@ -106,21 +112,29 @@ std::shared_ptr<CommonClip> makeClip(ClipType clipType, int index)
     std::shared_ptr<CommonClip> clip;
     switch (clipType) {
     case ClipType::Video: {
-        auto sound = AudioClip::clipWithPointer(engineClip(NLE_CLIP_AUDIO, NLE_RESOURCE_VIDEO, index).get());
+        auto sound = AudioClip::clipWithPointer(
+            engineClip({.clip = NLE_CLIP_AUDIO, .resource = NLE_RESOURCE_VIDEO}, index).get());
         sound->setClipType(ClipType::Audio);
-        clip = std::make_shared<VideoClip>(engineClip(NLE_CLIP_VIDEO, NLE_RESOURCE_VIDEO, index).get(), sound);
+        clip = std::make_shared<VideoClip>(
+            engineClip({.clip = NLE_CLIP_VIDEO, .resource = NLE_RESOURCE_VIDEO}, index).get(), sound);
         break;
     }
     case ClipType::Effect:
-        clip = EffectClip::clipWithPointer(engineClip(NLE_CLIP_EFFECT, NLE_RESOURCE_EFFECT, index).get());
+        clip = EffectClip::clipWithPointer(
+            engineClip({.clip = NLE_CLIP_EFFECT, .resource = NLE_RESOURCE_EFFECT}, index).get());
         break;
     case ClipType::Title:
-        clip = TitleClip::clipWithPointer(engineClip(NLE_CLIP_TITLE, NLE_RESOURCE_TITLE, index).get());
+        clip = TitleClip::clipWithPointer(
+            engineClip({.clip = NLE_CLIP_TITLE, .resource = NLE_RESOURCE_TITLE}, index).get());
         break;
     case ClipType::PIPVideo:
-        clip = PIPClip::clipWithPointer(engineClip(NLE_CLIP_PIP_VIDEO, NLE_RESOURCE_VIDEO, index).get());
+        clip = PIPClip::clipWithPointer(
+            engineClip({.clip = NLE_CLIP_PIP_VIDEO, .resource = NLE_RESOURCE_VIDEO}, index).get());
         break;
-    default: clip = AudioClip::clipWithPointer(engineClip(NLE_CLIP_AUDIO, NLE_RESOURCE_AUDIO, index).get()); break;
+    default:
+        clip = AudioClip::clipWithPointer(
+            engineClip({.clip = NLE_CLIP_AUDIO, .resource = NLE_RESOURCE_AUDIO}, index).get());
+        break;
     }
     clip->setClipType(clipType);
     return clip;

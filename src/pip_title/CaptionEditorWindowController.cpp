@@ -73,11 +73,17 @@ ImageButton* pictureButton(const QString& normal, const QString& down, const cha
     return button;
 }
 
-MyCustomButton* textButton(const QString& normal, const QString& down, const QString& title, QWidget* parent)
+// The slices a button shows when up and when pressed.
+struct ButtonSlices {
+    QString normal;
+    QString down;
+};
+
+MyCustomButton* textButton(const ButtonSlices& slices, const QString& title, QWidget* parent)
 {
     auto* button = new MyCustomButton(parent);
-    button->setSliceName(normal, kEditImage);
-    button->setAlternateImageName(down, kEditImage);
+    button->setSliceName(slices.normal, kEditImage);
+    button->setAlternateImageName(slices.down, kEditImage);
     button->setTitle(title);
     button->setMinimumSize(button->sizeHint().expandedTo(QSize(80, 25)));
     return button;
@@ -221,10 +227,12 @@ QWidget* CaptionEditorWindowController::buildPages()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    _animationButton = textButton(QStringLiteral("mediaEdit_leftMainBtn_down"),
-                                  QStringLiteral("mediaEdit_leftMainBtn_down"), localized("Animation"), right);
-    _presetStyleButton = textButton(QStringLiteral("mediaEdit_rightMainBtn_normal"),
-                                    QStringLiteral("mediaEdit_rightMainBtn_down"), localized("Preset Style"), right);
+    _animationButton = textButton(
+        {.normal = QStringLiteral("mediaEdit_leftMainBtn_down"), .down = QStringLiteral("mediaEdit_leftMainBtn_down")},
+        localized("Animation"), right);
+    _presetStyleButton = textButton({.normal = QStringLiteral("mediaEdit_rightMainBtn_normal"),
+                                     .down = QStringLiteral("mediaEdit_rightMainBtn_down")},
+                                    localized("Preset Style"), right);
     connect(_animationButton, &QAbstractButton::clicked, this,
             &CaptionEditorWindowController::clickAnimationBrowserView);
     connect(_presetStyleButton, &QAbstractButton::clicked, this,
@@ -265,10 +273,12 @@ QWidget* CaptionEditorWindowController::buildPages()
     }
     column->addWidget(_captionViewBox, 1);
 
-    _resetButton = textButton(QStringLiteral("mediaEdit_restBtn_normal"), QStringLiteral("mediaEdit_restBtn_down"),
-                              localized("Reset"), right);
-    _doneButton = textButton(QStringLiteral("mediaEdit_returnBtn_normal"), QStringLiteral("mediaEdit_returnBtn_down"),
-                             localized("Done"), right);
+    _resetButton = textButton(
+        {.normal = QStringLiteral("mediaEdit_restBtn_normal"), .down = QStringLiteral("mediaEdit_restBtn_down")},
+        localized("Reset"), right);
+    _doneButton = textButton(
+        {.normal = QStringLiteral("mediaEdit_returnBtn_normal"), .down = QStringLiteral("mediaEdit_returnBtn_down")},
+        localized("Done"), right);
     connect(_resetButton, &QAbstractButton::clicked, this, &CaptionEditorWindowController::clickResetButton);
     connect(_doneButton, &QAbstractButton::clicked, this, &CaptionEditorWindowController::clickClose);
     auto* buttons = new QHBoxLayout;

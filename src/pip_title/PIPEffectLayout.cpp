@@ -46,29 +46,28 @@ int PIPEffectLayout::stateHeight(int state, const Items& items)
     }
 }
 
-PIPEffectLayout::Frames PIPEffectLayout::stack(int state, const Items& items, int popupWidth, int controlsWidth,
-                                               int shadowButtonWidth)
+PIPEffectLayout::Frames PIPEffectLayout::stack(int state, const Items& items, Widths widths)
 {
     const Visibility shown = visibility(state);
     const int x = items.borderButton.x() + kIndent;
     Frames frames;
     int bottom = items.borderButton.bottom() + 1;
     if (shown.borderPopup) {
-        frames.borderPopup = QRect(x, bottom + kItemGap, popupWidth, items.borderPopupHeight);
+        frames.borderPopup = QRect(x, bottom + kItemGap, widths.popup, items.borderPopupHeight);
         bottom = frames.borderPopup.bottom() + 1;
     }
     if (shown.borderControls) {
-        frames.borderControls = QRect(x, bottom + kItemGap, controlsWidth, items.borderControlsHeight);
+        frames.borderControls = QRect(x, bottom + kItemGap, widths.controls, items.borderControlsHeight);
         bottom = frames.borderControls.bottom() + 1;
     }
     frames.shadowButton =
-        QRect(items.borderButton.x(), bottom + kSectionGap, shadowButtonWidth, items.shadowButtonHeight);
+        QRect(items.borderButton.x(), bottom + kSectionGap, widths.shadowButton, items.shadowButtonHeight);
     bottom = frames.shadowButton.bottom() + 1;
     if (shown.shadowPopup) {
-        frames.shadowPopup = QRect(x, bottom + kItemGap, popupWidth, items.shadowPopupHeight);
+        frames.shadowPopup = QRect(x, bottom + kItemGap, widths.popup, items.shadowPopupHeight);
         bottom = frames.shadowPopup.bottom() + 1;
     }
     if (shown.shadowControls)
-        frames.shadowControls = QRect(x, bottom + kItemGap, controlsWidth, items.shadowControlsHeight);
+        frames.shadowControls = QRect(x, bottom + kItemGap, widths.controls, items.shadowControlsHeight);
     return frames;
 }

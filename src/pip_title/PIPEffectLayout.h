@@ -55,5 +55,11 @@ public:
         QRect shadowPopup;
         QRect shadowControls;
     };
-    static Frames stack(int state, const Items& items, int popupWidth, int controlsWidth, int shadowButtonWidth);
+    // The widths of the pop-ups, of the controls and of the shadow button.
+    struct Widths {
+        int popup = 0;
+        int controls = 0;
+        int shadowButton = 0;
+    };
+    static Frames stack(int state, const Items& items, Widths widths);
 };

@@ -471,8 +471,9 @@ void PIPGreenScreenPage::updateEffectDisplayState(int state)
     _applyShadow->setVisible(shown.shadowPopup);
     _shadowView->setVisible(shown.shadowControls);
     _effectView->resize(_effectView->width(), PIPEffectLayout::stateHeight(state, _items));
-    const PIPEffectLayout::Frames frames =
-        PIPEffectLayout::stack(state, _items, _applyBorder->width(), _borderView->width(), _shadowBtn->width());
+    const PIPEffectLayout::Frames frames = PIPEffectLayout::stack(
+        state, _items,
+        {.popup = _applyBorder->width(), .controls = _borderView->width(), .shadowButton = _shadowBtn->width()});
     _shadowBtn->setGeometry(frames.shadowButton);
     if (shown.borderPopup)
         _applyBorder->setGeometry(frames.borderPopup);

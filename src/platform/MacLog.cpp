@@ -29,6 +29,8 @@ void forwardMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 
 }  // namespace
 
+// The parameters are those of the log's documented set-up (folder, brand, product).
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 MacLog::MacLog(const QString& folder, const QString& productBrand, const QString& productName) : _brand(productBrand)
 {
     const QString logFolder = QDir(folder).filePath(QStringLiteral("Logs"));

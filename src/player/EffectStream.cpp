@@ -24,7 +24,7 @@ int32_t EffectStream::GetStreamInfo(IStreamInfo** info)
     if (after == length)
         return handOut(described, info);
     const NLEVideoFormat* video = described->GetVideoFormat();
-    return handOut(video ? engine::StreamInfo::forVideo(after, video->width, video->height)
+    return handOut(video ? engine::StreamInfo::forVideo(after, QSize(video->width, video->height))
                          : engine::StreamInfo::forAudio(after),
                    info);
 }

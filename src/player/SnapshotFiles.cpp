@@ -20,6 +20,8 @@ QString snapshotFolder()
     return folder;
 }
 
+// The parameters are those of the documented call (folder, name, extension).
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 QString GetSnapshotName(const QString& folder, const QString& name, const QString& extension, qint64 firstNumber)
 {
     const QString base = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');

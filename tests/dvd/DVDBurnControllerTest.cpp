@@ -58,14 +58,14 @@ public:
         QList<double> figures;
         for (const Notice& posted : notices)
             if (posted.name == ExportDVDBurnProgressNotification)
-                figures.append(notice::ExportDVDBurnProgress.payloadOf(posted)->fraction);
+                figures.append(platform::TypedNotification<BurnProgress>::payloadOf(posted)->fraction);
         return figures;
     }
     BurnFailure failure() const
     {
         for (const Notice& posted : notices)
             if (posted.name == ExportDVDBurnDidFaildNotification)
-                return *notice::ExportDVDBurnDidFaild.payloadOf(posted);
+                return *platform::TypedNotification<BurnFailure>::payloadOf(posted);
         return {};
     }
 

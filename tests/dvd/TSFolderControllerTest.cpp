@@ -32,7 +32,8 @@ public:
         platform::NotificationCenter::defaultCenter().addObserver(
             ExportDVDCreateTSFolderProgressNotification, {},
             [this](const platform::Notification& notification) {
-                if (const DFBuildProgress* report = notice::ExportDVDCreateTSFolderProgress.payloadOf(notification))
+                if (const DFBuildProgress* report =
+                        platform::TypedNotification<DFBuildProgress>::payloadOf(notification))
                     reports.append(*report);
                 allOnMainThread = allOnMainThread && platform::isMainThread() && !notification.object.isValid();
             },

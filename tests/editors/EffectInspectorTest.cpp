@@ -48,14 +48,23 @@ public:
     using Param = std::optional<NLEEffectParamInfo>;
     explicit FakeEffect(std::vector<Param> params) : _params(std::move(params)) {}
 
-    static Param param(int kind, double minimum, double value, double maximum, const wchar_t* name = L"Amount")
+    // A parameter to describe: its kind, its range and value, and its name.
+    struct ParamSpec {
+        int kind = 0;
+        double minimum = 0;
+        double value = 0;
+        double maximum = 0;
+        const wchar_t* name = L"Amount";
+    };
+
+    static Param param(const ParamSpec& spec)
     {
         NLEEffectParamInfo info{};
-        std::wcsncpy(info.name, name, 31);
-        info.kind = kind;
-        info.minimum = minimum;
-        info.value = value;
-        info.maximum = maximum;
+        std::wcsncpy(info.name, spec.name, 31);
+        info.kind = spec.kind;
+        info.minimum = spec.minimum;
+        info.value = spec.value;
+        info.maximum = spec.maximum;
         return info;
     }
 
@@ -118,7 +127,8 @@ protected:
 
     static std::shared_ptr<EffectClip> integers(int count)
     {
-        return fakeClip(std::vector<FakeEffect::Param>(count, FakeEffect::param(NLE_EFFECT_PARAM_INTEGER, 0, 5, 10)));
+        return fakeClip(std::vector<FakeEffect::Param>(
+            count, FakeEffect::param({.kind = NLE_EFFECT_PARAM_INTEGER, .minimum = 0, .value = 5, .maximum = 10})));
     }
 
     static std::unique_ptr<EffectViewWndCtrl> open(std::shared_ptr<EffectClip> clip)
@@ -197,7 +207,9 @@ TEST_F(EffectInspector, TheWindowShrinksThirtyOnePointsForEachRowUnderEight)
 TEST_F(EffectInspector, KindsGiveTheirRowsAnUnknownKindAnEmptySlotAndAMissingDescriptionNoRoom)
 {
     using P = FakeEffect;
-    auto window = open(fakeClip({P::param(0, 0, 1, 10), P::param(7, 0, 1, 10), P::param(2, 0, 0.5, 1)}));
+    auto window = open(fakeClip({P::param({.kind = 0, .minimum = 0, .value = 1, .maximum = 10}),
+                                 P::param({.kind = 7, .minimum = 0, .value = 1, .maximum = 10}),
+                                 P::param({.kind = 2, .minimum = 0, .value = 0.5, .maximum = 1})}));
     const FilterEditView* view = window->filterEditView();
     ASSERT_EQ(view->rows().size(), 2);
     EXPECT_NE(qobject_cast<IntEffectParamView*>(view->rows()[0]), nullptr);
@@ -210,7 +222,8 @@ TEST_F(EffectInspector, KindsGiveTheirRowsAnUnknownKindAnEmptySlotAndAMissingDes
     EXPECT_EQ(fraction->infoLabel()->text(), "Amount:");
     EXPECT_EQ(fraction->infoLabel()->alignment() & Qt::AlignRight, Qt::AlignRight);
 
-    auto gap = open(fakeClip({P::param(0, 0, 1, 10), std::nullopt, P::param(2, 0, 0.5, 1)}));
+    auto gap = open(fakeClip({P::param({.kind = 0, .minimum = 0, .value = 1, .maximum = 10}), std::nullopt,
+                              P::param({.kind = 2, .minimum = 0, .value = 0.5, .maximum = 1})}));
     ASSERT_EQ(gap->filterEditView()->rows().size(), 2);
     EXPECT_EQ(gap->filterEditView()->rows()[1]->tagVal(), 2);
     EXPECT_EQ(rowY(gap->filterEditView()->rows()[1]), gap->filterEditView()->height() - 62);
@@ -219,7 +232,8 @@ TEST_F(EffectInspector, KindsGiveTheirRowsAnUnknownKindAnEmptySlotAndAMissingDes
 TEST_F(EffectInspector, ASwitchTurnedOnStoresOneAndAFractionKeepsItsExactEnds)
 {
     using P = FakeEffect;
-    auto clip = fakeClip({P::param(2, -1, 0.5, 2), P::param(1, 0, 0, 1, L"Invert")});
+    auto clip = fakeClip({P::param({.kind = 2, .minimum = -1, .value = 0.5, .maximum = 2}),
+                          P::param({.kind = 1, .minimum = 0, .value = 0, .maximum = 1, .name = L"Invert"})});
     auto window = open(clip);
     auto* check = qobject_cast<BoolEffectParamView*>(window->filterEditView()->rowWithTag(1));
     ASSERT_NE(check, nullptr);
@@ -239,7 +253,8 @@ TEST_F(EffectInspector, ASwitchTurnedOnStoresOneAndAFractionKeepsItsExactEnds)
 TEST_F(EffectInspector, RowsShowTheirParametersPrecisionOnTheSkinnedSliderOfTheOtherInspectors)
 {
     using P = FakeEffect;
-    auto clip = fakeClip({P::param(0, 0, 7, 10), P::param(2, 0, 0.5, 1)});
+    auto clip = fakeClip({P::param({.kind = 0, .minimum = 0, .value = 7, .maximum = 10}),
+                          P::param({.kind = 2, .minimum = 0, .value = 0.5, .maximum = 1})});
     auto window = open(clip);
     auto* whole = qobject_cast<SliderEffectParamView*>(window->filterEditView()->rowWithTag(0));
     auto* fraction = qobject_cast<SliderEffectParamView*>(window->filterEditView()->rowWithTag(1));

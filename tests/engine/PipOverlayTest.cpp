@@ -383,7 +383,7 @@ TEST(ChromaKey, ClearsTheKeyColourFadesNearItAndKeepsTheRest)
 
     // Applied to straight pixels, it leaves them premultiplied.
     uint8_t pixels[] = {0, 192, 0, 255, /**/ 200, 100, 50, 255, /**/ 200, 100, 50, 128};
-    green.apply(pixels, 3, 1, sizeof pixels);
+    green.apply({.bits = pixels, .width = 3, .height = 1, .stride = sizeof pixels});
     EXPECT_EQ(std::vector<int>(pixels, pixels + 12),
               (std::vector<int>{0, 0, 0, 0, 200, 100, 50, 255, 100, 50, 25, 128}));
 }

@@ -478,14 +478,22 @@ TEST(ResourceLibrary, ManagersReloadAfterADownload)
     EXPECT_EQ(resolved("transition.heart-2"), "transition.heart-2") << "the downloaded item is found";
 }
 
-// A copy of the library item at `source` put at `target` with `identifier` and `name`.
-void copyItem(const QString& source, const QString& target, const QString& identifier, const QString& name)
+// A library item to copy: the folder at `source`, put at `target` with `identifier` and `name`.
+struct CopiedItem {
+    QString source;
+    QString target;
+    QString identifier;
+    QString name;
+};
+
+// A copy of the library item `item.source` as `item` says.
+void copyItem(const CopiedItem& item)
 {
-    copyFolder(source, target);
-    const QString file = target + QStringLiteral("/resource.json");
+    copyFolder(item.source, item.target);
+    const QString file = item.target + QStringLiteral("/resource.json");
     QJsonObject descriptor = QJsonDocument::fromJson(testsupport::readFile(file)).object();
-    descriptor.insert(QStringLiteral("id"), identifier);
-    descriptor.insert(QStringLiteral("name"), name);
+    descriptor.insert(QStringLiteral("id"), item.identifier);
+    descriptor.insert(QStringLiteral("name"), item.name);
     ASSERT_TRUE(testsupport::writeFile(file, QJsonDocument(descriptor).toJson()));
 }
 
@@ -495,10 +503,14 @@ TEST(ResourceLibrary, TheBuiltInFolderIsReadFirstAndTheUsersItemsJoinIt)
     const QString user = testsupport::makeScratchFolder(QStringLiteral("users-library"));
     for (const char* folder : {"/Transitions", "/OtherAVFiles"})
         copyFolder(kLibrary + QLatin1String(folder), builtIn + QLatin1String(folder));
-    copyItem(kLibrary + QStringLiteral("/Transitions/Merge/Heart"), user + QStringLiteral("/Transitions/Merge/Comet"),
-             QStringLiteral("transition.comet"), QStringLiteral("Comet"));
-    copyItem(kLibrary + QStringLiteral("/Transitions/Dissolve"), user + QStringLiteral("/Transitions/Imposter"),
-             QStringLiteral("transition.dissolve"), QStringLiteral("Imposter"));
+    copyItem({.source = kLibrary + QStringLiteral("/Transitions/Merge/Heart"),
+              .target = user + QStringLiteral("/Transitions/Merge/Comet"),
+              .identifier = QStringLiteral("transition.comet"),
+              .name = QStringLiteral("Comet")});
+    copyItem({.source = kLibrary + QStringLiteral("/Transitions/Dissolve"),
+              .target = user + QStringLiteral("/Transitions/Imposter"),
+              .identifier = QStringLiteral("transition.dissolve"),
+              .name = QStringLiteral("Imposter")});
     ASSERT_TRUE(QDir().mkpath(user + QStringLiteral("/OtherAVFiles/stills/Festival")));
     ASSERT_TRUE(QFile::copy(kLibrary + QStringLiteral("/OtherAVFiles/stills/Festival/Balloons.png"),
                             user + QStringLiteral("/OtherAVFiles/stills/Festival/Kites.png")));

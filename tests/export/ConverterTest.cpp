@@ -601,12 +601,12 @@ TEST_F(Converter, ProgressClimbsToAHundredAndOneEndFollows)
     testsupport::waitUntil([] { return false; }, 200);  // nothing may follow the end
     ASSERT_EQ(count(ConvertDidEndNotification), 1);
     EXPECT_EQ(received.back().name, ConvertDidEndNotification);
-    EXPECT_EQ(notice::ConvertDidEnd.payloadOf(received.back())->tag, 7);
+    EXPECT_EQ(platform::TypedNotification<ConversionEnd>::payloadOf(received.back())->tag, 7);
     int last = -1;
     for (const platform::Notification& note : received) {
         if (note.name != ConvertProgressNotification)
             continue;
-        const ConversionProgress* progress = notice::ConvertProgress.payloadOf(note);
+        const ConversionProgress* progress = platform::TypedNotification<ConversionProgress>::payloadOf(note);
         ASSERT_NE(progress, nullptr);
         EXPECT_GE(progress->percent, last);
         last = progress->percent;
@@ -712,9 +712,10 @@ TEST(MediaConverterControl, ProgressWithoutRecordPostsNothingAndEndAlwaysPosts)
     testsupport::waitUntil([] { return false; }, 100);
     EXPECT_EQ(names, (std::vector<QString>{ConvertProgressNotification, ConvertDidEndNotification}));
     ASSERT_EQ(notes.size(), 1u);
-    ASSERT_NE(notice::ConvertProgress.payloadOf(notes[0]), nullptr);
-    EXPECT_EQ(notice::ConvertProgress.payloadOf(notes[0])->usedTime, QStringLiteral("01:02:03"));
-    EXPECT_EQ(notice::ConvertProgress.payloadOf(notes[0])->percent, 40);
+    const ConversionProgress* progress = platform::TypedNotification<ConversionProgress>::payloadOf(notes[0]);
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->usedTime, QStringLiteral("01:02:03"));
+    EXPECT_EQ(progress->percent, 40);
     for (const auto id : ids)
         center.removeObserver(id);
 }

@@ -25,7 +25,7 @@ public:
     {
         if (_milliseconds < 0)
             return NLE_FAIL;
-        *info = engine::StreamInfo::forVideo(_milliseconds, 1280, 720).detach();
+        *info = engine::StreamInfo::forVideo(_milliseconds, QSize(1280, 720)).detach();
         return NLE_OK;
     }
     int32_t SetPosition(int64_t) override { return NLE_OK; }

@@ -97,7 +97,7 @@ protected:
 
     void record(const platform::Notification& note)
     {
-        if (const ResourceToPlay* choice = notice::ResourceDidSelectedToPlay.payloadOf(note)) {
+        if (const ResourceToPlay* choice = platform::TypedNotification<ResourceToPlay>::payloadOf(note)) {
             notes << QStringLiteral("play %1%2")
                          .arg(choice->resource ? choice->resource->name() : QStringLiteral("nothing"),
                               choice->startPlay ? QStringLiteral(" now") : QString());

@@ -14,15 +14,24 @@
 
 namespace {
 
-QByteArray bitmapHeader(qint32 width, qint32 height, quint16 bitCount, quint32 imageSize)
+// What a bitmap header says: the size in pixels (a negative height: rows top-down), the bits
+// of a pixel and the byte size of the image data.
+struct BitmapFormat {
+    qint32 width = 0;
+    qint32 height = 0;
+    quint16 bitCount = 32;
+    quint32 imageSize = 0;
+};
+
+QByteArray bitmapHeader(BitmapFormat format)
 {
     QByteArray header(40, '\0');
     qToLittleEndian<quint32>(40, header.data());
-    qToLittleEndian<qint32>(width, header.data() + 4);
-    qToLittleEndian<qint32>(height, header.data() + 8);
+    qToLittleEndian<qint32>(format.width, header.data() + 4);
+    qToLittleEndian<qint32>(format.height, header.data() + 8);
     qToLittleEndian<quint16>(1, header.data() + 12);
-    qToLittleEndian<quint16>(bitCount, header.data() + 14);
-    qToLittleEndian<quint32>(imageSize, header.data() + 20);
+    qToLittleEndian<quint16>(format.bitCount, header.data() + 14);
+    qToLittleEndian<quint32>(format.imageSize, header.data() + 20);
     return header;
 }
 
@@ -47,12 +56,15 @@ TEST(GlobalFunction, ImageFromBitmapHeaderAndData)
 {
     // Two rows, stored bottom-up: the first stored row is the bottom one.
     const QByteArray pixels = bgra(255, 0, 0, 255) + bgra(0, 0, 255, 128);
-    const QImage image = GlobalFunction::imageWithHeader(bitmapHeader(1, 2, 32, 8), pixels);
+    const QImage image =
+        GlobalFunction::imageWithHeader(bitmapHeader({.width = 1, .height = 2, .imageSize = 8}), pixels);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(1, 2));
     EXPECT_EQ(image.pixel(0, 1), qRgba(255, 0, 0, 255));
     EXPECT_EQ(image.pixel(0, 0), qRgba(0, 0, 255, 128));
-    EXPECT_EQ(GlobalFunction::imageWithHeader(bitmapHeader(1, -2, 32, 8), pixels).pixel(0, 0), qRgba(255, 0, 0, 255))
+    EXPECT_EQ(
+        GlobalFunction::imageWithHeader(bitmapHeader({.width = 1, .height = -2, .imageSize = 8}), pixels).pixel(0, 0),
+        qRgba(255, 0, 0, 255))
         << "negative height: top-down";
 
     struct Case {
@@ -61,13 +73,13 @@ TEST(GlobalFunction, ImageFromBitmapHeaderAndData)
         QByteArray data;
     };
     const Case bad[] = {
-        {"short header", bitmapHeader(1, 2, 32, 8).left(20), pixels},
-        {"no data", bitmapHeader(1, 2, 32, 8), QByteArray()},
-        {"data too short", bitmapHeader(2, 2, 32, 16), pixels},
-        {"image size too small", bitmapHeader(1, 2, 32, 4), pixels},
-        {"zero width", bitmapHeader(0, 2, 32, 0), pixels},
-        {"24 bits", bitmapHeader(1, 2, 24, 8), pixels},
-        {"huge", bitmapHeader(1 << 30, 1 << 30, 32, 0), pixels},
+        {"short header", bitmapHeader({.width = 1, .height = 2, .imageSize = 8}).left(20), pixels},
+        {"no data", bitmapHeader({.width = 1, .height = 2, .imageSize = 8}), QByteArray()},
+        {"data too short", bitmapHeader({.width = 2, .height = 2, .imageSize = 16}), pixels},
+        {"image size too small", bitmapHeader({.width = 1, .height = 2, .imageSize = 4}), pixels},
+        {"zero width", bitmapHeader({.width = 0, .height = 2, .imageSize = 0}), pixels},
+        {"24 bits", bitmapHeader({.width = 1, .height = 2, .bitCount = 24, .imageSize = 8}), pixels},
+        {"huge", bitmapHeader({.width = 1 << 30, .height = 1 << 30, .imageSize = 0}), pixels},
     };
     for (const Case& c : bad)
         EXPECT_TRUE(GlobalFunction::imageWithHeader(c.header, c.data).isNull()) << c.what;

@@ -35,19 +35,28 @@ protected:
         return ApplicationSupportFolder() + QLatin1Char('/') + relative;
     }
 
-    // A downloaded pack's item in the support folder: a copy of the built-in item at `from`
-    // (a path below the library) put at `to`, under a new identifier and `name`.
-    static void placeDownloadedItem(const QString& from, const QString& to, const QString& name)
+    // Where a downloaded item comes from and goes: the built-in item at `from` (a path below
+    // the library), put at `to` (a path below the support folder) and called `name`.
+    struct DownloadedItem {
+        QString from;
+        QString to;
+        QString name;
+    };
+
+    // A downloaded pack's item in the support folder: a copy of the built-in item at
+    // `placed.from` put at `placed.to`, under a new identifier and `placed.name`.
+    static void placeDownloadedItem(const DownloadedItem& placed)
     {
-        const QDir item(BuiltInLibraryFolder() + QLatin1Char('/') + from);
+        const QDir item(BuiltInLibraryFolder() + QLatin1Char('/') + placed.from);
         for (const QString& file : item.entryList(QDir::Files))
-            ASSERT_TRUE(testsupport::writeFile(supportPath(to + QLatin1Char('/') + file),
+            ASSERT_TRUE(testsupport::writeFile(supportPath(placed.to + QLatin1Char('/') + file),
                                                testsupport::readFile(item.filePath(file))));
         QJsonObject descriptor =
             QJsonDocument::fromJson(testsupport::readFile(item.filePath("resource.json"))).object();
         descriptor.insert("id", descriptor.value("id").toString() + ".downloaded");
-        descriptor.insert("name", name);
-        ASSERT_TRUE(testsupport::writeFile(supportPath(to + "/resource.json"), QJsonDocument(descriptor).toJson()));
+        descriptor.insert("name", placed.name);
+        ASSERT_TRUE(
+            testsupport::writeFile(supportPath(placed.to + "/resource.json"), QJsonDocument(descriptor).toJson()));
     }
 
     static QStringList names(const CommonResourceList& resources)
@@ -192,8 +201,8 @@ TEST_F(ResourceManagers, DownloadedPacksAreLoadedAgainByTypeBesideTheInstalledLi
             timeline().reInitResourceWithResourceType(type);
     };
 
-    placeDownloadedItem("Transitions/Merge/Heart", "Transitions/Merge/Comet", "Comet");
-    placeDownloadedItem("EffectPlug/Merge/Charcoal", "EffectPlug/Merge/Chalk", "Chalk");
+    placeDownloadedItem({.from = "Transitions/Merge/Heart", .to = "Transitions/Merge/Comet", .name = "Comet"});
+    placeDownloadedItem({.from = "EffectPlug/Merge/Charcoal", .to = "EffectPlug/Merge/Chalk", .name = "Chalk"});
     ASSERT_TRUE(testsupport::writeFile(
         supportPath("OtherAVFiles/stills/Festival/Kites.png"),
         testsupport::readFile(BuiltInLibraryFolder() + "/OtherAVFiles/stills/Festival/Balloons.png")));

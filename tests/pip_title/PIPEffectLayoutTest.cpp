@@ -80,15 +80,18 @@ TEST(PIPEffectLayout, HeightsAndStackingFollowTheGaps)
     EXPECT_EQ(PIPEffectLayout::stateHeight(7, items), base + 24 + 10 + 22 + 20 + 100);
     EXPECT_EQ(PIPEffectLayout::stateHeight(8, items), base + 22 + 20 + 100 + 24 + 20 + 90);
 
-    const PIPEffectLayout::Frames all = PIPEffectLayout::stack(8, items, 150, 200, 80);
+    const PIPEffectLayout::Frames all =
+        PIPEffectLayout::stack(8, items, {.popup = 150, .controls = 200, .shadowButton = 80});
     EXPECT_EQ(all.borderPopup, QRect(35, 180, 150, 22));
     EXPECT_EQ(all.borderControls, QRect(35, 212, 200, 100));
     EXPECT_EQ(all.shadowButton, QRect(10, 332, 80, 20));
     EXPECT_EQ(all.shadowPopup, QRect(35, 362, 150, 24));
     EXPECT_EQ(all.shadowControls, QRect(35, 396, 200, 90));
-    const PIPEffectLayout::Frames closed = PIPEffectLayout::stack(0, items, 150, 200, 80);
+    const PIPEffectLayout::Frames closed =
+        PIPEffectLayout::stack(0, items, {.popup = 150, .controls = 200, .shadowButton = 80});
     EXPECT_EQ(closed.shadowButton, QRect(10, 190, 80, 20));
     EXPECT_TRUE(closed.borderPopup.isNull());
-    const PIPEffectLayout::Frames shadowOnly = PIPEffectLayout::stack(3, items, 150, 200, 80);
+    const PIPEffectLayout::Frames shadowOnly =
+        PIPEffectLayout::stack(3, items, {.popup = 150, .controls = 200, .shadowButton = 80});
     EXPECT_EQ(shadowOnly.shadowPopup, QRect(35, 220, 150, 24));
 }

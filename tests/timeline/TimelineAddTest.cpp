@@ -82,11 +82,11 @@ protected:
     {
         if (posted.name == ImportFileDidStartNotification) {
             notices.append(QStringLiteral("start"));
-        } else if (const ImportProgress* progress = notice::ImportingFile.payloadOf(posted)) {
+        } else if (const ImportProgress* progress = platform::TypedNotification<ImportProgress>::payloadOf(posted)) {
             notices.append(QStringLiteral("file %1/%2").arg(progress->index).arg(progress->count));
         } else {
             QStringList failed;
-            for (const QString& path : notice::ImportFileDidEnd.payloadOf(posted)->failedFiles)
+            for (const QString& path : platform::TypedNotification<ImportEnded>::payloadOf(posted)->failedFiles)
                 failed.append(QFileInfo(path).fileName());
             notices.append(QStringLiteral("end")
                            + (failed.isEmpty() ? QString() : QLatin1Char(' ') + failed.join(',')));

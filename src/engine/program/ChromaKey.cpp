@@ -51,11 +51,11 @@ float ChromaKey::keep(int red, int green, int blue) const
     return std::clamp((std::sqrt(static_cast<float>(distance)) / 2 - _inner) / kSoftEdge, 0.0f, 1.0f);
 }
 
-void ChromaKey::apply(uint8_t* rgba, int width, int height, std::ptrdiff_t stride) const
+void ChromaKey::apply(Pixels rgba) const
 {
-    for (int row = 0; row < height; ++row) {
-        uint8_t* pixel = rgba + row * stride;
-        for (int column = 0; column < width; ++column, pixel += 4) {
+    for (int row = 0; row < rgba.height; ++row) {
+        uint8_t* pixel = rgba.bits + row * rgba.stride;
+        for (int column = 0; column < rgba.width; ++column, pixel += 4) {
             if (pixel[3] == 255 && distanceTimesFour(pixel[0], pixel[1], pixel[2]) >= _outerTimesFour)
                 continue;  // most pixels: far from the key and opaque
             const float factor = pixel[3] == 0 ? 0.0f : keep(pixel[0], pixel[1], pixel[2]);

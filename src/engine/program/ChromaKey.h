@@ -12,6 +12,14 @@ namespace engine {
 // within a further kSoftEdge fades, everything else stays.
 class ChromaKey {
 public:
+    // Rows of 4-byte pixels in memory, `stride` bytes apart.
+    struct Pixels {
+        uint8_t* bits = nullptr;
+        int width = 0;
+        int height = 0;
+        std::ptrdiff_t stride = 0;
+    };
+
     // The radius of tolerance 100; tolerance 1 keys nearly the exact colour only.
     static constexpr float kRadiusAt100 = 150.0f;
     static constexpr float kSoftEdge = 16.0f;
@@ -22,7 +30,7 @@ public:
     // Keys straight (not premultiplied) RGBA pixels in place and leaves them premultiplied:
     // each pixel's alpha is multiplied by how far it is from the key colour, and its colour
     // by its new alpha (one pass instead of a keying and a conversion).
-    void apply(uint8_t* rgba, int width, int height, std::ptrdiff_t stride) const;
+    void apply(Pixels rgba) const;
     // The factor for one pixel: 0 keyed, 1 kept.
     float keep(int red, int green, int blue) const;
 

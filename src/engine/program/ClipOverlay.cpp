@@ -186,7 +186,10 @@ int32_t ClipOverlay::GetChromaKeyPreview(IThumbnail** preview)
     const NLEChromaKey key = PipSettings::readChromaKey(setting(kPipChromaKeyKey));
     if (key.enabled) {
         ChromaKey(key.color, key.intensity)
-            .apply(picture.bits(), picture.width(), picture.height(), picture.bytesPerLine());
+            .apply({.bits = picture.bits(),
+                    .width = picture.width(),
+                    .height = picture.height(),
+                    .stride = picture.bytesPerLine()});
         picture.reinterpretAsFormat(QImage::Format_RGBA8888_Premultiplied);
     }
     return handOut(makeCom<Thumbnail>(picture), preview);

@@ -57,7 +57,7 @@ int32_t MediaStream::GetStreamInfo(IStreamInfo** info)
     if (_kind == StreamKind::Audio)
         return handOut(StreamInfo::forAudio(duration()), info);
     const QSize size = _program ? _program->renderSize() : QSize();
-    return handOut(StreamInfo::forVideo(duration(), size.width(), size.height()), info);
+    return handOut(StreamInfo::forVideo(duration(), size), info);
 }
 
 int32_t MediaStream::SetPosition(int64_t position)

@@ -11,12 +11,12 @@ StreamInfo::StreamInfo(bool isVideo, int64_t duration)
 {
 }
 
-ComPtr<StreamInfo> StreamInfo::forVideo(int64_t duration, int32_t width, int32_t height)
+ComPtr<StreamInfo> StreamInfo::forVideo(int64_t duration, QSize size)
 {
     auto info = ComPtr<StreamInfo>::adopt(new StreamInfo(true, duration));
     constexpr int64_t kFrameLength = 40;
-    info->_video.width = width;
-    info->_video.height = height;
+    info->_video.width = size.width();
+    info->_video.height = size.height();
     info->_video.frameRate = kFrameRate;
     info->_video.frameCount = static_cast<int32_t>(
         std::min<int64_t>((duration + kFrameLength - 1) / kFrameLength, std::numeric_limits<int32_t>::max()));

@@ -5,6 +5,8 @@
 #include "engine/com/ComPtr.h"
 #include "engine/interfaces/IStreamInfo.h"
 
+#include <QSize>
+
 namespace engine {
 
 // The description of an engine stream at the moment it was asked for.
@@ -15,7 +17,7 @@ public:
     static constexpr int32_t kSampleRate = 48000;
     static constexpr int32_t kChannels = 2;
 
-    static ComPtr<StreamInfo> forVideo(int64_t duration, int32_t width, int32_t height);
+    static ComPtr<StreamInfo> forVideo(int64_t duration, QSize size);
     static ComPtr<StreamInfo> forAudio(int64_t duration);
 
     uint32_t GetType() override { return 0; }

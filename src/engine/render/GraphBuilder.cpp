@@ -253,13 +253,13 @@ bool GraphBuilder::reuseSegment(Mlt::Playlist& playlist, const std::vector<ClipS
     return true;
 }
 
-void GraphBuilder::beginSegment(std::size_t index, int64_t cursor, std::size_t placedSoFar)
+void GraphBuilder::beginSegment(std::size_t index, int64_t cursor, const std::vector<Placed>& placed)
 {
     _laying = Segment{};
     _layingTitles.clear();
     _origin = cursor;
     _first = index;
-    _firstPlaced = placedSoFar;
+    _firstPlaced = placed.size();
 }
 
 void GraphBuilder::keepSegment(const std::shared_ptr<Mlt::Playlist>& segment, Streams streams,
@@ -356,7 +356,7 @@ void GraphBuilder::layTrack(Mlt::Playlist& playlist, const TrackSnapshot& track,
             if (reuseSegment(playlist, clips, index, cursor, streams, mixer, placed))
                 continue;
             opening = false;
-            beginSegment(index, cursor, placed.size());
+            beginSegment(index, cursor, placed);
         }
         ++index;
         if (!laid)

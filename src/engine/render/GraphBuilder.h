@@ -170,8 +170,9 @@ private:
     // Appends the row being filled, if any, to `track`: the last build's row of the very same
     // segments (all of them taken over), else a new one. A track being laid ends with it.
     void closeRow(Mlt::Playlist& track);
-    // Starts noting the segment opened by clips[index] at `cursor`.
-    void beginSegment(std::size_t index, int64_t cursor, std::size_t placedSoFar);
+    // Starts noting the segment opened by clips[index] at `cursor`, after the pictures
+    // `placed` so far.
+    void beginSegment(std::size_t index, int64_t cursor, const std::vector<Placed>& placed);
     // Keeps the segment being laid, closed before clips[next], for the next build.
     void keepSegment(const std::shared_ptr<Mlt::Playlist>& segment, ResourceServices::Streams streams,
                      const std::vector<ClipSnapshot>& clips, std::size_t next, int64_t cursor,

@@ -232,7 +232,8 @@ public:
         return view;
     }
 
-    void addGhost(int rowIndex, int flagType, int x, int width)
+    // A drag ghost of `flagType` on row `rowIndex`, `width` pixels from `x`.
+    void addGhost(int rowIndex, DragFlagView::FlagType flagType, int x, int width)
     {
         TrackView* row = _tracks->arrTrackViews().at(rowIndex);
         auto* ghost = new DragFlagView(_tracks);

@@ -23,7 +23,10 @@ QImage cutOut(const QImage& overlay, const PipLook& look)
     QImage picture;
     if (look.key()) {
         picture = overlay.copy();
-        look.key()->apply(picture.bits(), picture.width(), picture.height(), picture.bytesPerLine());
+        look.key()->apply({.bits = picture.bits(),
+                           .width = picture.width(),
+                           .height = picture.height(),
+                           .stride = picture.bytesPerLine()});
         picture.reinterpretAsFormat(QImage::Format_RGBA8888_Premultiplied);
     } else {
         picture = overlay.convertToFormat(QImage::Format_RGBA8888_Premultiplied);

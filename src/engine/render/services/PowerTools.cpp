@@ -63,7 +63,7 @@ PowerTools::PowerTools(mlt_properties properties)
         const tagTiltShiftStruct clamped =
             Settings::clampTiltShift({int32_t(std::lround((*band)[0])), int32_t(std::lround((*band)[1])),
                                       int32_t(std::lround((*band)[2])), int32_t(std::lround((*band)[3])), 0});
-        _tiltShift.emplace(clamped.centerX, clamped.centerY, clamped.distance, clamped.angle);
+        _tiltShift.emplace(clamped);
     }
     readMosaic(mlt_properties_get(properties, "mosaic"));
     readFaceOff(properties);

@@ -33,7 +33,10 @@ const cv::Mat& blurredCopy(const cv::Mat& picture)
 
 }  // namespace
 
-TiltShift::TiltShift(double x, double y, double width, double angle) : _x(x), _y(y), _width(width), _angle(angle) {}
+TiltShift::TiltShift(const tagTiltShiftStruct& band)
+    : _x(band.centerX), _y(band.centerY), _width(band.distance), _angle(band.angle)
+{
+}
 
 int TiltShift::sharpness(double distance, double halfWidth, double softEdge) const
 {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/interfaces/IVideoClipProcessor.h"
+
 #include <QImage>
 
 namespace mltservices {
@@ -10,10 +12,10 @@ namespace mltservices {
 // the same at every size.
 class TiltShift {
 public:
-    // Band centre (`x`, `y`) in percent of the picture (y from the top), `width` (between the
-    // band's edges) in percent of the picture's width, `angle` in degrees turning a
+    // `band`: its centre in percent of the picture (y from the top), its `distance` (between
+    // the band's edges) in percent of the picture's width, its `angle` in degrees turning a
     // horizontal band anticlockwise (45: rising to the right).
-    TiltShift(double x, double y, double width, double angle);
+    explicit TiltShift(const tagTiltShiftStruct& band);
 
     // Draws the look on `picture` (4 bytes a pixel).
     void apply(QImage& picture) const;
