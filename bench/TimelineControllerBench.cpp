@@ -408,6 +408,10 @@ void BM_ModelEditAmongViews(benchmark::State& state)
             viewsInStep += double(viewsClock.nsecsElapsed()) / 1e6;
         },
         &observer);
+    // The thumbnails of the first build are all made before the edits, as a while after the
+    // project opened (else a batch of them is made within every timed step).
+    for (int turn = 0; turn <= kLargeClipCount / ClipThumbnails::kBatchSize; ++turn)
+        QCoreApplication::processEvents();
     TQCustomUndoManager& undo = *commonUndoManager();
     double views = 0;
     double calls = 0;

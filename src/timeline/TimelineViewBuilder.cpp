@@ -58,15 +58,26 @@ TimelineViewBuilder::TrackRevisions TimelineViewBuilder::revisionsOf(const Commo
 QList<ClipView*> TimelineViewBuilder::createClipViews(const ClipList& clips, TrackView& row, KeptClipViews* kept,
                                                       std::optional<TrackRevisions> revisions) const
 {
-    if (kept && revisions) {
-        if (std::optional<QList<ClipView*>> views = unchangedRowViews(clips, row, *kept, *revisions))
+    const bool remembered = kept && revisions;
+    if (remembered) {
+        if (std::optional<QList<ClipView*>> views = unchangedRowViews(clips, row, *revisions))
             return *views;
     }
-    _rows.remove(&row);
+    QList<ClipMark> marks;
     QList<ClipView*> views(clips.size());
+    if (remembered) {
+        marks = marksOf(clips);
+        views = viewsOfUnchangedClips(clips, marks, row);
+    }
+    _rows.remove(&row);
     bool anyKept = false;
     for (int i = static_cast<int>(clips.size()) - 1; i >= 0; --i) {
         const CommonClip* previous = row.trackType() == TrackType::Video && i > 0 ? clips.at(i - 1).get() : nullptr;
+        if (ClipView* unchanged = views.at(i)) {
+            moveUnchangedClipView(*unchanged, clips.at(i), i, previous, row.trackRef());
+            anyKept = true;
+            continue;
+        }
         ClipView* view = kept ? keptViewOf(*clips.at(i), row, *kept) : nullptr;
         if (view) {
             setUpClipView(*view, clips.at(i), i, previous, row.trackRef());
@@ -80,37 +91,125 @@ QList<ClipView*> TimelineViewBuilder::createClipViews(const ClipList& clips, Tra
     }
     if (anyKept)
         stackInClipOrder(views);
-    if (kept && revisions)
-        _rows.insert(&row, {clips, *revisions, TimelineRuler::timelineRuler().zoom()});
+    if (remembered)
+        _rows.insert(&row,
+                     {clips, {views.cbegin(), views.cend()}, marks, *revisions, TimelineRuler::timelineRuler().zoom()});
     return views;
 }
 
+QList<TimelineViewBuilder::ClipMark> TimelineViewBuilder::marksOf(const ClipList& clips)
+{
+    QList<ClipMark> marks;
+    marks.reserve(clips.size());
+    for (const std::shared_ptr<CommonClip>& clip : clips) {
+        ClipMark mark;
+        if (IClip* engineClip = clip->clipPointerValue())
+            engineClip->GetContentRevision(&mark.revision);
+        if (const auto* videoClip = dynamic_cast<const VideoClip*>(clip.get())) {
+            if (IClip* transition = videoClip->getTransitionClip()) {
+                mark.transition = transition;
+                transition->GetContentRevision(&mark.transitionRevision);
+            }
+            mark.sound = videoClip->audioClip() != nullptr;
+        }
+        mark.position = clip->position();
+        marks.append(mark);
+    }
+    return marks;
+}
+
+// An edit changes a stretch of a row and may move the clips after it: the clips before and
+// after that stretch that still show the same keep their views. A view shows what its clip's
+// neighbours leave it too (trim limits, room for transitions), so a clip keeps its view only
+// when its neighbours on either side are such clips, moved as far; and the first clip only
+// when it did not move (its left trim limit is its distance from the start).
+QList<ClipView*> TimelineViewBuilder::viewsOfUnchangedClips(const ClipList& clips, const QList<ClipMark>& marks,
+                                                            const TrackView& row) const
+{
+    const qsizetype count = clips.size();
+    QList<ClipView*> views(count);
+    const auto built = _rows.constFind(&row);
+    if (built == _rows.cend() || built->zoom != TimelineRuler::timelineRuler().zoom())
+        return views;
+    const qsizetype before = built->clips.size();
+    const auto same = [&](qsizetype now, qsizetype then) {
+        const ClipView* view = built->views.at(then).data();
+        return built->clips.at(then) == clips.at(now) && built->marks.at(then).sameButPosition(marks.at(now)) && view
+               && view->parentWidget() == &row;
+    };
+    // The index each clip of the common start and end had.
+    QList<qsizetype> from(count, -1);
+    qsizetype start = 0;
+    for (; start < count && start < before && same(start, start); ++start)
+        from[start] = start;
+    for (qsizetype end = 1; end <= count - start && end <= before - start && same(count - end, before - end); ++end)
+        from[count - end] = before - end;
+    const auto moved = [&](qsizetype now) { return marks.at(now).position - built->marks.at(from.at(now)).position; };
+    const auto alike = [&](qsizetype now, qsizetype neighbour, qsizetype then) {
+        return then >= 0 && then < before && from.at(neighbour) == then && moved(neighbour) == moved(now);
+    };
+    for (qsizetype i = 0; i < count; ++i) {
+        if (from.at(i) < 0)
+            continue;
+        const bool previousAlike = i == 0 ? from.at(i) == 0 && moved(i) == 0 : alike(i, i - 1, from.at(i) - 1);
+        const bool nextAlike = i == count - 1 ? from.at(i) == before - 1 : alike(i, i + 1, from.at(i) + 1);
+        if (previousAlike && nextAlike)
+            views[i] = built->views.at(from.at(i)).data();
+    }
+    return views;
+}
+
+void TimelineViewBuilder::moveUnchangedClipView(ClipView& view, const std::shared_ptr<CommonClip>& clip, int clipIndex,
+                                                const CommonClip* preVideoClip, TrackRef track) const
+{
+    startsAfresh(view);
+    const QRect frame = _geometry.clipViewFrameByClip(*clip, track.kind);
+    if (frame.size() != view.size()) {
+        setUpClipView(view, clip, clipIndex, preVideoClip, track);
+        return;
+    }
+    if (frame.topLeft() != view.pos())
+        view.move(frame.topLeft());
+    if (TransitionView* transition = view.transitionView())
+        transition->setFocus(clip->transFocus());
+    view.setFocus(clip->focus());
+    view.setClipIndex(clipIndex);
+    view.setImgThumb(_thumbnails.thumbnailOf(clip));
+}
+
+// The views of the last build of the row are taken as they are, without asking the kept views'
+// table: that look-up for each of thousands of clips in rows an edit left alone cost more than
+// setting up the edited row.
 std::optional<QList<ClipView*>> TimelineViewBuilder::unchangedRowViews(const ClipList& clips, TrackView& row,
-                                                                       KeptClipViews& kept,
                                                                        TrackRevisions revisions) const
 {
     const auto built = _rows.constFind(&row);
     if (built == _rows.cend() || built->revisions != revisions || built->zoom != TimelineRuler::timelineRuler().zoom()
         || built->clips != clips)
         return std::nullopt;
-    for (const std::shared_ptr<CommonClip>& clip : clips) {
-        const ClipView* view = kept.viewOf(*clip);
-        if (!view || view->parentWidget() != &row)
-            return std::nullopt;
-    }
     QList<ClipView*> views;
     views.reserve(clips.size());
-    for (const std::shared_ptr<CommonClip>& clip : clips) {
-        ClipView* view = keptViewOf(*clip, row, kept);
-        if (!view)
+    for (const QPointer<ClipView>& view : built->views) {
+        if (!view || view->parentWidget() != &row)
             return std::nullopt;
-        view->setFocus(clip->focus());
-        if (TransitionView* transition = view->transitionView())
+        views.append(view.data());
+    }
+    for (qsizetype i = 0; i < clips.size(); ++i) {
+        const std::shared_ptr<CommonClip>& clip = clips.at(i);
+        ClipView& view = *views.at(i);
+        startsAfresh(view);
+        view.setFocus(clip->focus());
+        if (TransitionView* transition = view.transitionView())
             transition->setFocus(clip->transFocus());
-        view->setImgThumb(_thumbnails.thumbnailOf(clip));
-        views.append(view);
+        view.setImgThumb(_thumbnails.thumbnailOf(clip));
     }
     return views;
+}
+
+void TimelineViewBuilder::forgetRowOf(const ClipView* view) const
+{
+    if (view)
+        _rows.remove(qobject_cast<const TrackView*>(view->parentWidget()));
 }
 
 ClipView* TimelineViewBuilder::keptViewOf(const CommonClip& clip, const TrackView& row, KeptClipViews& kept)
@@ -121,12 +220,17 @@ ClipView* TimelineViewBuilder::keptViewOf(const CommonClip& clip, const TrackVie
     if (!view || (qobject_cast<VideoClipView*>(view) != nullptr) != isMainTrackClipType(clip.clipType())
         || (view->transitionView() != nullptr) != hasTransition(clip))
         return nullptr;
-    // As a new view starts: no drag type left from hovering, the row's cursor (outside a press
-    // nothing else of a gesture is left).
-    view->setDragType(ClipView::NoDrag);
-    if (view->testAttribute(Qt::WA_SetCursor))
-        view->unsetCursor();
+    startsAfresh(*view);
     return view;
+}
+
+// As a new view starts: no drag type left from hovering, the row's cursor (outside a press
+// nothing else of a gesture is left).
+void TimelineViewBuilder::startsAfresh(ClipView& view)
+{
+    view.setDragType(ClipView::NoDrag);
+    if (view.testAttribute(Qt::WA_SetCursor))
+        view.unsetCursor();
 }
 
 void TimelineViewBuilder::stackInClipOrder(const QList<ClipView*>& views)

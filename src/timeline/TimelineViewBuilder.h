@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
@@ -56,6 +57,8 @@ public:
     // clip before it (null elsewhere and for the first clip).
     ClipView* createClipView(const std::shared_ptr<CommonClip>& clip, int clipIndex, const CommonClip* preVideoClip,
                              TrackRef track) const;
+    // The row of `view` (null: none) is set up in full on the next rebuild, not kept as it is.
+    void forgetRowOf(const ClipView* view) const;
     // The head of a shown row: the row's height, 48 wide, the icon of its track type.
     MarkTrackView* createMarkTrackView(const TrackView& row) const;
     // The icon's slice: "timeline-videotrack" ... "timeline-musictrack"; empty for an unknown
@@ -95,18 +98,48 @@ private:
                        const CommonClip* preVideoClip, TrackRef track) const;
     // The transition of `clip` on its view: the kept one placed again, a new one, or none.
     void setUpTransitionView(VideoClipView& view, const CommonClip& clip) const;
+    // What a view shows of its clip, but for where it stands: the engine clip's data, the
+    // transition after a main-track clip, whether its sound can be detached.
+    struct ClipMark {
+        uint64_t revision = 0;
+        const IClip* transition = nullptr;
+        uint64_t transitionRevision = 0;
+        bool sound = false;
+        int64_t position = 0;
+
+        bool sameButPosition(const ClipMark& other) const
+        {
+            return revision == other.revision && transition == other.transition
+                   && transitionRevision == other.transitionRevision && sound == other.sound;
+        }
+    };
+    static QList<ClipMark> marksOf(const ClipList& clips);
     // What a row was last built from.
     struct BuiltRow {
         ClipList clips;
+        QList<QPointer<ClipView>> views;  // views[i] shows clips[i]
+        QList<ClipMark> marks;            // marks[i] is that of clips[i]
         TrackRevisions revisions;
         double zoom = 0;
     };
-    // The kept views of a row built from the same clips at the same revisions and zoom, given
-    // the clips' selection and thumbnails; none when any of them is missing.
-    std::optional<QList<ClipView*>> unchangedRowViews(const ClipList& clips, TrackView& row, KeptClipViews& kept,
+    // The views of the row's last build when it was built from the same clips at the same
+    // revisions and zoom, given the clips' selection and thumbnails; none when any of them is
+    // gone or has left the row.
+    std::optional<QList<ClipView*>> unchangedRowViews(const ClipList& clips, TrackView& row,
                                                       TrackRevisions revisions) const;
+    // For a row built before at the same zoom whose clips changed, the views of its last build
+    // whose clips still show the same (marked `marks`) between the same neighbours, all moved
+    // alike: views[i] for clips[i], null for the clips to set up.
+    QList<ClipView*> viewsOfUnchangedClips(const ClipList& clips, const QList<ClipMark>& marks,
+                                           const TrackView& row) const;
+    // The view of an unchanged clip `clip`, now the `clipIndex`-th: moved, given its index,
+    // selection and thumbnail; set up in full when its width changed.
+    void moveUnchangedClipView(ClipView& view, const std::shared_ptr<CommonClip>& clip, int clipIndex,
+                               const CommonClip* preVideoClip, TrackRef track) const;
     // A kept view of `clip` on `row` that a new view of it would match, ready to be set up.
     static ClipView* keptViewOf(const CommonClip& clip, const TrackView& row, KeptClipViews& kept);
+    // Leaves no state of a gesture on a view that is set up again.
+    static void startsAfresh(ClipView& view);
     // Restacks the row's views when kept and new ones do not lie as a build from the last
     // clip to the first would leave them.
     static void stackInClipOrder(const QList<ClipView*>& views);

@@ -205,6 +205,9 @@ ClipView* TimelineViewController::needReloadTimelineEx()
     QList<TrackView*> rows;
     QList<ClipView*> clipViews;
     ClipList shownClips;
+    // About as many clips as the last rebuild showed: the lists grow once, if at all.
+    clipViews.reserve(_timelineView->arrClipViews().size() + 1);
+    shownClips.reserve(clipViews.capacity());
     int pipIndex = 0;
     for (const std::shared_ptr<CommonTrack>& track : model.allTrack()) {
         const TrackType type = track->trackType();
@@ -284,8 +287,11 @@ void TimelineViewController::reloadOnlyClipsFromTimeline()
 KeptClipViews& TimelineViewController::keptClipViews()
 {
     // The pressed clip view stays as it is until its press ends: its clip gets a new one.
-    if (_timelineView->isMouseGestureActive())
-        _keptClipViews.forget(_timelineView->mouseDownClipView());
+    if (_timelineView->isMouseGestureActive()) {
+        const ClipView* pressed = _timelineView->mouseDownClipView();
+        _keptClipViews.forget(pressed);
+        _builder.forgetRowOf(pressed);
+    }
     return _keptClipViews;
 }
 

@@ -571,8 +571,9 @@ TEST_F(ControllerTest, EditsUndoneAndRedoneDrawWhatAFreshBuildDraws)
 
 // Edits in the middle of busy rows and their undos: the clips after the edited one shift,
 // their neighbours' trim limits and the next clip's room for a transition change, the clip
-// indexes move and the selection moves with the edit, yet the views of the clips that are
-// still there are kept; each time every view is as a fresh build makes it.
+// indexes move and the selection moves with the edit, a clip between unchanged ones changes
+// its length or its sound, yet the views of the clips that are still there are kept; each
+// time every view is as a fresh build makes it.
 TEST_F(ControllerTest, KeptViewsFollowEditsInTheMiddleOfBusyRows)
 {
     QList<std::shared_ptr<CommonClip>> mainTrack, overlays, titles;
@@ -637,6 +638,33 @@ TEST_F(ControllerTest, KeptViewsFollowEditsInTheMiddleOfBusyRows)
              controller().splitClips();
          }},
         {"split undone", undo},
+        {"clip inserted in the middle",
+         [&] {
+             grouped([&] { timeline().addClip(videoClip(1700), {TrackType::Video, 0}, mainTrack[2]->position()); });
+         }},
+        {"insert undone", undo},
+        {"speed of a clip in the middle doubled",
+         [&] { grouped([&] { static_cast<VideoClip&>(*mainTrack[2]).setSpeedValue(2.0); }); }},
+        {"speed undone", undo},
+        {"source of a clip in the middle slipped",
+         [&] {
+             grouped([&] {
+                 ClipTimes times = mainTrack[2]->clipTimes();
+                 times.sourceStart += 300;
+                 times.sourceEnd += 300;
+                 mainTrack[2]->setClipTimes(times);
+             });
+         }},
+        {"slip undone", undo},
+        {"sound of a clip in the middle detached",
+         [&] {
+             select(mainTrack[2]);
+             grouped([] { timeline().detachAudioFromSelectedVideoClip(); });
+         }},
+        {"detach undone", undo},
+        {"sound of a clip in the middle muted",
+         [&] { grouped([&] { static_cast<VideoClip&>(*mainTrack[2]).setAudioVolume(0); }); }},
+        {"mute undone", undo},
         {"overlay moved between its neighbours", [&] { moveSelected(overlays[2], 300); }},
         {"title moved", [&] { moveSelected(titles[3], -200); }},
         {"title move undone", undo},

@@ -34,6 +34,9 @@ public:
     // on no track.
     virtual int32_t Clone(IClip** clone) = 0;
     virtual int32_t GetResource(INLEResource** resource) = 0;
+    // How far the clip's data has come: it moves with every change of its source range, speed
+    // and settings (not with its place on a track).
+    virtual int32_t GetContentRevision(uint64_t* revision) = 0;
 
 protected:
     ~IClip() = default;

@@ -101,6 +101,7 @@ bool Clip::isMediaKind(int32_t kind)
 
 void Clip::changed()
 {
+    ++_contentRevision;
     _context->changed();
     for (Track* track : _tracks)
         track->clipChanged();
@@ -281,6 +282,15 @@ int32_t Clip::GetResource(INLEResource** resource)
         return NLE_INVALID_ARG;
     *resource = data().resource.detach();
     return *resource ? NLE_OK : NLE_NOT_FOUND;
+}
+
+int32_t Clip::GetContentRevision(uint64_t* revision)
+{
+    if (!revision)
+        return NLE_INVALID_ARG;
+    std::lock_guard guard(_context->mutex());
+    *revision = _contentRevision;
+    return NLE_OK;
 }
 
 void* Clip::queryTearOff(const GUID& iid)

@@ -61,6 +61,7 @@ public:
     int32_t GetThumbnail(const BitmapInfoHeader** header, const uint8_t** bits) override;
     int32_t Clone(IClip** clone) override;
     int32_t GetResource(INLEResource** resource) override;
+    int32_t GetContentRevision(uint64_t* revision) override;
 
 protected:
     // IMediaStream (a stream of this clip alone) and, by kind, the objects that keep the
@@ -72,7 +73,8 @@ protected:
     void* queryTearOff(const GUID& iid) override;
 
 private:
-    // Moves the context's revision and the content revision of every track holding the clip.
+    // Moves the clip's content revision, the context's and that of every track holding the
+    // clip.
     void changed();
     int32_t setTime(int64_t ClipData::*field, int64_t value);
     template <class T>
@@ -82,6 +84,7 @@ private:
     ClipData _data;
     Bitmap _thumbnail;            // the last one handed out
     std::vector<Track*> _tracks;  // the tracks holding the clip
+    uint64_t _contentRevision = 0;
 };
 
 }  // namespace engine
