@@ -16,8 +16,8 @@ TEST(OpaquePixels, OnePixelShortOfOpaqueIsFoundWhereverItLies)
 {
     // 1000 pixels: three whole blocks of 256 and a tail of 232.
     constexpr std::size_t kPixels = 1000;
-    for (const std::size_t where : {std::size_t{0}, std::size_t{255}, std::size_t{256}, std::size_t{767},
-                                    std::size_t{768}, std::size_t{999}}) {
+    for (const std::size_t where :
+         {std::size_t{0}, std::size_t{255}, std::size_t{256}, std::size_t{767}, std::size_t{768}, std::size_t{999}}) {
         SCOPED_TRACE(where);
         // Colours of zero: a scan that looked past the fourth byte would call them transparent.
         std::vector<uint8_t> rgba(4 * kPixels, 0);
