@@ -40,10 +40,16 @@ QTemporaryDir& temporaryFolder()
     return dir;
 }
 
-// BENCH_SCRATCH_FOLDER, when set, keeps the media and projects for the next run.
+// BENCH_SCRATCH_FOLDER, when set, keeps the media and projects for the next run (made when
+// it does not exist yet).
 QString& chosenFolder()
 {
-    static QString path = qEnvironmentVariable("BENCH_SCRATCH_FOLDER");
+    static QString path = [] {
+        QString folder = qEnvironmentVariable("BENCH_SCRATCH_FOLDER");
+        if (!folder.isEmpty())
+            QDir().mkpath(folder);
+        return folder;
+    }();
     return path;
 }
 

@@ -229,6 +229,12 @@ int64_t EffectGraph::frames()
     return producer()->get_playtime();
 }
 
+int64_t EffectGraph::nextClipStart(int64_t frame)
+{
+    std::lock_guard guard(_mutex);
+    return !_base || origin().retimes() ? -1 : _base->nextClipStart(frame);
+}
+
 QImage EffectGraph::picture(int64_t time, QSize size)
 {
     std::lock_guard guard(_mutex);

@@ -74,6 +74,8 @@ public:
     int channels() const;
     // Length in frames of the current graph.
     int64_t frames();
+    // StreamGraph::nextClipStart of the engine graph at the bottom; -1 when an effect retimes it.
+    int64_t nextClipStart(int64_t frame);
     // The picture at `time` (milliseconds) at `size` (empty: pictureSize()), opaque RGBA; null
     // past the end.
     QImage picture(int64_t time, QSize size = QSize());

@@ -426,6 +426,7 @@ void MltPlayback::renderPicture(uint64_t generation, bool force)
         built.tracks->tractor().seek(static_cast<int>(frame));
         const std::unique_ptr<Mlt::Frame> picture(built.tracks->tractor().get_frame());
         show(render::framePicture(picture.get(), pictureSize()), frame);
+        _commands.post([this, generation, frame] { readyNextClip(generation, frame); });
     }
     // The graphs an edit replaced are closed once the new picture is on its way, not before
     // the next edit's graph is built.
@@ -439,6 +440,27 @@ void MltPlayback::renderPicture(uint64_t generation, bool force)
     std::lock_guard guard(_transportMutex);
     if (generation == _pictureGeneration && _state != State::Playing)
         report(kPlayerPositionReport, seconds(frame));
+}
+
+// Once nothing else was asked for a moment after the picture of `generation` at `frame`, makes
+// the picture where the main track's next clip starts and drops it: that clip's media files are
+// then open and decoding there when an edit at the playhead (a delete) brings it to the
+// playhead, where opening them would hold the edit's picture up for a few hundred milliseconds.
+void MltPlayback::readyNextClip(uint64_t generation, int64_t frame)
+{
+    constexpr std::chrono::milliseconds kQuiet{200};
+    if (!_commands.staysIdle(kQuiet) || generation != _pictureGeneration || _state == State::Playing)
+        return;
+    const Built& built = *_built;
+    if (!built.videoGraph || !isConnected())
+        return;  // an edit is on its way: its own picture comes first
+    const int64_t next = built.videoGraph->nextClipStart(built.window.first + frame) - built.window.first;
+    if (next <= frame || next >= built.window.frames)
+        return;
+    built.tracks->tractor().set_speed(0);
+    built.tracks->tractor().seek(static_cast<int>(next));
+    const std::unique_ptr<Mlt::Frame> picture(built.tracks->tractor().get_frame());
+    render::framePicture(picture.get(), pictureSize());
 }
 
 void MltPlayback::renderStillOnCommandThread(const PlaybackSource& source, int64_t frame,

@@ -129,6 +129,7 @@ private:
     // Command thread.
     void startPlaying(uint64_t transport, int64_t frame);
     void renderPicture(uint64_t generation, bool force);
+    void readyNextClip(uint64_t generation, int64_t frame);
     void renderStillOnCommandThread(const PlaybackSource& source, int64_t frame,
                                     const std::shared_ptr<FrameSink>& sink);
     // The graphs of the setup and the consumer over them, built again where the setup or the

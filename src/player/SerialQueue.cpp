@@ -21,6 +21,12 @@ void SerialQueue::post(std::function<void()> job)
     _wake.notify_one();
 }
 
+bool SerialQueue::staysIdle(std::chrono::milliseconds quiet)
+{
+    std::unique_lock lock(_mutex);
+    return !_wake.wait_for(lock, quiet, [this] { return _finishing || !_jobs.empty(); });
+}
+
 void SerialQueue::finish()
 {
     {

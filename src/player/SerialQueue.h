@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -19,6 +20,9 @@ public:
 
     // Queues `job` from any thread; ignored once finish() has begun.
     void post(std::function<void()> job);
+    // From a job: waits up to `quiet` for another job to be posted; true when none was (nor
+    // finish() called), so that work which may wait goes only while nothing else is asked.
+    bool staysIdle(std::chrono::milliseconds quiet);
     // Runs what is queued, then ends the thread and joins it. Later calls return at once.
     // Never call it from a job.
     void finish();

@@ -281,6 +281,24 @@ TEST_F(Playback, APictureStillBeingMadeWhenTheNextSeekComesNeverMovesThePosition
     EXPECT_EQ(positions, std::vector<double>{0.4});  // the picture at 1.2 s came first, unreported
 }
 
+TEST_F(Playback, APausedPictureReadiesTheNextClipsPictureUnshown)
+{
+    // Red, then blue from 1 s, under the slow effect, whose pictures are counted.
+    addClip(mediaFile("red", 440, 1000), 0, 1000);
+    addClip(mediaFile("blue", 660, 1000), 1000, 1000);
+    timeline.addClip(timeline.effect.get(), NLE_CLIP_EFFECT, slowEffect().get(), 0)->SetSourceEnd(2000);
+    load();
+    player->stopToFirstFrame();
+    ASSERT_TRUE(shows(kRed));
+    const int begun = slowPicturesBegun;
+    // With nothing else asked, the picture where the blue clip starts is made, and not shown.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return slowPicturesBegun == begun + 1; }, kPlayTimeout));
+    player->update();  // its picture is made once that one is done
+    ASSERT_TRUE(testsupport::waitUntil([&] { return slowPicturesBegun == begun + 2; }, kPlayTimeout));
+    EXPECT_TRUE(near(colourAt(surface()->picture(), 0.5, 0.5), kRed));
+    EXPECT_DOUBLE_EQ(player->progress(), 0.0);
+}
+
 TEST_F(Playback, ANewTimelineSoughtToThePositionShownShowsItsOwnPicture)
 {
     loadRedThenBlue();

@@ -656,7 +656,7 @@ std::unique_ptr<Mlt::Tractor> GraphBuilder::build(const TimelineSnapshot& snapsh
     _rows.clear();
     _keptRows = 0;
     auto tractor = std::make_unique<Mlt::Tractor>(_profile);
-    addMainTrack(*tractor, findTrack(snapshot, true, NLE_TRACK_VIDEO, -1), framesFromMilliseconds(snapshot.length),
+    addMainTrack(*tractor, snapshot.mainTrack(), framesFromMilliseconds(snapshot.length),
                  enabledTracks(snapshot, true, NLE_TRACK_EFFECT));
     if (_withSound)
         addSoundTracks(*tractor, snapshot);

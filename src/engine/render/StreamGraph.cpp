@@ -19,6 +19,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <map>
 
 namespace render {
@@ -217,8 +218,27 @@ void StreamGraph::rebuild()
         built = std::shared_ptr<Mlt::Producer>(_builder->buildClip(alone));
     _retired = std::move(_producer);
     _producer = built ? built : emptyProducer(*_profile, framesFromMilliseconds(alone.duration));
+    noteMainStarts(_program ? snapshot.mainTrack() : nullptr);
     _revision = snapshot.revision;
     ++_builds;
+}
+
+void StreamGraph::noteMainStarts(const TrackSnapshot* main)
+{
+    _mainStarts.clear();
+    if (!main)
+        return;
+    for (const ClipSnapshot& clip : main->clips) {
+        if (clip.data.kind != NLE_CLIP_TRANSITION)
+            _mainStarts.push_back(framesFromMilliseconds(clip.position));
+    }
+}
+
+int64_t StreamGraph::nextClipStart(int64_t frame)
+{
+    std::lock_guard guard(_mutex);
+    const auto next = std::upper_bound(_mainStarts.begin(), _mainStarts.end(), frame);
+    return next == _mainStarts.end() ? -1 : *next;
 }
 
 std::shared_ptr<Mlt::Producer> StreamGraph::producer()

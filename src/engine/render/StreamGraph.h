@@ -28,6 +28,7 @@ class Program;
 namespace render {
 
 class GraphBuilder;
+struct TrackSnapshot;
 
 // The MLT graph behind an engine stream: the whole timeline of a program, one clip, or one
 // library resource. It follows the model: every use first compares the model's revision
@@ -82,6 +83,10 @@ public:
     // calls it once it has what it needed from the new graph: closing a rich graph takes about
     // a sixth of a rebuild, so it goes after the picture, not before the next rebuild.
     void releaseRetired();
+    // The frame where the main track's next clip after `frame` starts in the graph built last;
+    // -1 when none does, or the graph is not a program's. A player readies that picture ahead:
+    // an edit at the playhead (a delete) brings it there.
+    int64_t nextClipStart(int64_t frame);
     // Writes the current graph as MLT XML (numbers in the C locale), for melt to render.
     bool writeXml(const QString& path);
 
@@ -100,6 +105,7 @@ private:
     uint64_t modelRevision() const;
     void refresh();
     void rebuild();
+    void noteMainStarts(const TrackSnapshot* main);
 
     const ComPtr<engine::Program> _program;
     const ComPtr<engine::Clip> _clip;
@@ -120,6 +126,7 @@ private:
     std::shared_ptr<Mlt::Producer> _retired;
     uint64_t _revision = 0;
     int _builds = 0;
+    std::vector<int64_t> _mainStarts;  // where the main track's clips start, in frames, in order
 };
 
 }  // namespace render

@@ -29,6 +29,14 @@ void addGroup(const engine::TrackGroup& group, bool video, TimelineSnapshot& sna
 
 }  // namespace
 
+const TrackSnapshot* TimelineSnapshot::mainTrack() const
+{
+    const auto found = std::find_if(tracks.begin(), tracks.end(), [](const TrackSnapshot& track) {
+        return track.inVideoGroup && track.kind == NLE_TRACK_VIDEO;
+    });
+    return found == tracks.end() ? nullptr : &*found;
+}
+
 TimelineSnapshot TimelineSnapshot::of(engine::Program& program)
 {
     const auto guard = program.lock();

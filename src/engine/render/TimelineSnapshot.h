@@ -35,6 +35,8 @@ struct TimelineSnapshot {
     std::vector<TrackSnapshot> tracks;
 
     static TimelineSnapshot of(engine::Program& program);
+    // The main video track (the first of the video group's video tracks); null without one.
+    const TrackSnapshot* mainTrack() const;
 };
 
 }  // namespace render

@@ -115,6 +115,29 @@ TEST_F(StreamRender, TheGraphIsRebuiltOnlyWhenTheModelMoved)
     EXPECT_TRUE(graph->isCurrent());
 }
 
+TEST_F(StreamRender, TheNextMainTrackClipStartComesFromTheGraphBuiltLast)
+{
+    // Clips at 0, 1 s and 1.8 s (a dissolve of 0.2 s into the third), an overlay at 0.6 s.
+    for (const int64_t position : {0, 1000})
+        timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), position)->SetSourceEnd(1000);
+    timeline.addClip(timeline.main.get(), NLE_CLIP_TRANSITION, nullptr, 1800)->SetSourceEnd(200);
+    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 1800)->SetSourceEnd(1000);
+    timeline.addFile(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, mediaFile("blue", 0), 600)->SetSourceEnd(200);
+    const std::shared_ptr<render::StreamGraph> graph = timelineGraph();
+    graph->picture(0);
+    const struct {
+        int64_t frame;
+        int64_t next;
+    } cases[] = {{0, 25}, {14, 25}, {24, 25}, {25, 45}, {44, 45}, {45, -1}, {60, -1}};
+    for (const auto& [frame, next] : cases)
+        EXPECT_EQ(graph->nextClipStart(frame), next) << frame;
+    // A clip added after the last build counts once the graph follows the model again.
+    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 2800)->SetSourceEnd(400);
+    EXPECT_EQ(graph->nextClipStart(45), -1);
+    graph->picture(0);
+    EXPECT_EQ(graph->nextClipStart(45), 70);
+}
+
 TEST_F(StreamRender, AGraphWithoutSoundShowsTheSamePicturesAndLeavesEverySoundOut)
 {
     timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 440), 0);

@@ -2,6 +2,7 @@
 #include "KeptConverter.h"
 
 #include "KeptScalers.h"
+#include "OpaquePixels.h"
 #include "TrackPictures.h"
 
 extern "C" {
@@ -86,19 +87,15 @@ bool convertsItself(mlt_properties frame, mlt_image_format from, mlt_image_forma
 // 1080p mask is 2 MiB, held as long as the frame).
 void takeAlpha(mlt_frame frame, const uint8_t* rgba, int pixels)
 {
-    auto* alpha = static_cast<uint8_t*>(mlt_pool_alloc(pixels));
-    if (!alpha)
-        return;
-    uint8_t opaque = 0xff;
-    for (int pixel = 0; pixel < pixels; ++pixel) {
-        alpha[pixel] = rgba[pixel * 4 + 3];
-        opaque &= alpha[pixel];
-    }
-    if (opaque == 0xff) {
-        mlt_pool_release(alpha);
+    if (opaqueRgba(rgba, std::size_t(pixels))) {
         mlt_frame_set_alpha(frame, nullptr, 0, nullptr);
         return;
     }
+    auto* alpha = static_cast<uint8_t*>(mlt_pool_alloc(pixels));
+    if (!alpha)
+        return;
+    for (int pixel = 0; pixel < pixels; ++pixel)
+        alpha[pixel] = rgba[pixel * 4 + 3];
     mlt_frame_set_alpha(frame, alpha, pixels, mlt_pool_release);
 }
 

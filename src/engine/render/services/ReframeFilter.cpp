@@ -2,6 +2,7 @@
 #include "ReframeFilter.h"
 
 #include "ImageFilter.h"
+#include "OpaquePixels.h"
 
 #include <QImage>
 #include <QPainter>
@@ -67,26 +68,15 @@ QSizeF drawnSize(const Frame& frame, double aspect, double sar, QSize canvas)
     return QSizeF(shape * canvas.height(), canvas.height());
 }
 
-// Whether every one of `count` alpha values `step` bytes apart is opaque.
-bool opaque(const uint8_t* alpha, std::size_t count, std::size_t step)
-{
-    const uint8_t* end = alpha + count * step;
-    for (; alpha < end; alpha += step) {
-        if (*alpha != 255)
-            return false;
-    }
-    return true;
-}
-
 // Whether every pixel of the frame's picture in `format` is opaque: the alpha of an RGBA
 // picture, else the frame's alpha plane (none: opaque).
 bool opaque(mlt_frame frame, const uint8_t* pixels, mlt_image_format format, int width, int height)
 {
     const std::size_t count = std::size_t(width) * height;
     if (format == mlt_image_rgba)
-        return opaque(pixels + 3, count, 4);
+        return opaqueRgba(pixels, count);
     const uint8_t* alpha = mlt_frame_get_alpha(frame);
-    return !alpha || opaque(alpha, count, 1);
+    return !alpha || opaqueAlpha(alpha, count);
 }
 
 int getImage(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* width, int* height, int writable)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WarpedOverlay.h"
 
+#include "OpaquePixels.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <QtMath>
@@ -15,11 +17,8 @@ namespace {
 bool isOpaque(const QImage& picture)
 {
     for (int y = 0; y < picture.height(); ++y) {
-        const uchar* pixel = picture.constScanLine(y);
-        for (int x = 0; x < picture.width(); ++x) {
-            if (pixel[4 * x + 3] != 255)
-                return false;
-        }
+        if (!opaqueRgba(picture.constScanLine(y), std::size_t(picture.width())))
+            return false;
     }
     return true;
 }
