@@ -235,6 +235,13 @@ int64_t EffectGraph::nextClipStart(int64_t frame)
     return !_base || origin().retimes() ? -1 : _base->nextClipStart(frame);
 }
 
+void EffectGraph::readyMainTrack(int64_t frame, QSize size)
+{
+    std::lock_guard guard(_mutex);
+    if (_base)
+        _base->readyMainTrack(frame, size);
+}
+
 QImage EffectGraph::picture(int64_t time, QSize size)
 {
     std::lock_guard guard(_mutex);

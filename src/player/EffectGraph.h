@@ -76,6 +76,8 @@ public:
     int64_t frames();
     // StreamGraph::nextClipStart of the engine graph at the bottom; -1 when an effect retimes it.
     int64_t nextClipStart(int64_t frame);
+    // StreamGraph::readyMainTrack of the engine graph at the bottom.
+    void readyMainTrack(int64_t frame, QSize size);
     // The picture at `time` (milliseconds) at `size` (empty: pictureSize()), opaque RGBA; null
     // past the end.
     QImage picture(int64_t time, QSize size = QSize());

@@ -443,9 +443,11 @@ void MltPlayback::renderPicture(uint64_t generation, bool force)
 }
 
 // Once nothing else was asked for a moment after the picture of `generation` at `frame`, makes
-// the picture where the main track's next clip starts and drops it: that clip's media files are
+// the main track's picture where its next clip starts and drops it: that clip's media files are
 // then open and decoding there when an edit at the playhead (a delete) brings it to the
 // playhead, where opening them would hold the edit's picture up for a few hundred milliseconds.
+// The main track alone: the other tracks at the playhead stay as they are after such an edit,
+// and a picture without them is over sooner should the user act meanwhile.
 void MltPlayback::readyNextClip(uint64_t generation, int64_t frame)
 {
     constexpr std::chrono::milliseconds kQuiet{200};
@@ -454,13 +456,9 @@ void MltPlayback::readyNextClip(uint64_t generation, int64_t frame)
     const Built& built = *_built;
     if (!built.videoGraph || !isConnected())
         return;  // an edit is on its way: its own picture comes first
-    const int64_t next = built.videoGraph->nextClipStart(built.window.first + frame) - built.window.first;
-    if (next <= frame || next >= built.window.frames)
-        return;
-    built.tracks->tractor().set_speed(0);
-    built.tracks->tractor().seek(static_cast<int>(next));
-    const std::unique_ptr<Mlt::Frame> picture(built.tracks->tractor().get_frame());
-    render::framePicture(picture.get(), pictureSize());
+    const int64_t next = built.videoGraph->nextClipStart(built.window.first + frame);
+    if (next > built.window.first + frame && next < built.window.first + built.window.frames)
+        built.videoGraph->readyMainTrack(next, pictureSize());
 }
 
 void MltPlayback::renderStillOnCommandThread(const PlaybackSource& source, int64_t frame,

@@ -9,6 +9,7 @@
 #include "engine/program/MediaResource.h"
 #include "engine/program/MediaStream.h"
 #include "engine/program/Program.h"
+#include "engine/render/FramePicture.h"
 #include "engine/render/FrameTime.h"
 #include "engine/render/GraphBuilder.h"
 #include "engine/render/ProducerFrames.h"
@@ -239,6 +240,20 @@ int64_t StreamGraph::nextClipStart(int64_t frame)
     std::lock_guard guard(_mutex);
     const auto next = std::upper_bound(_mainStarts.begin(), _mainStarts.end(), frame);
     return next == _mainStarts.end() ? -1 : *next;
+}
+
+void StreamGraph::readyMainTrack(int64_t frame, QSize size)
+{
+    std::lock_guard guard(_mutex);
+    if (!_program || !_producer || _producer->type() != mlt_service_tractor_type)
+        return;
+    Mlt::Tractor tractor(*_producer);
+    const std::unique_ptr<Mlt::Producer> main(tractor.track(0));
+    if (!main || !main->is_valid())
+        return;
+    main->seek(static_cast<int>(frame));
+    const std::unique_ptr<Mlt::Frame> made(main->get_frame());
+    framePicture(made.get(), size);
 }
 
 std::shared_ptr<Mlt::Producer> StreamGraph::producer()

@@ -87,6 +87,10 @@ public:
     // -1 when none does, or the graph is not a program's. A player readies that picture ahead:
     // an edit at the playhead (a delete) brings it there.
     int64_t nextClipStart(int64_t frame);
+    // Makes the picture of the main track alone (its effects with it) at `frame` of the graph
+    // built last, at `size`, and drops it: the media files it shows there are then open and
+    // decoding. Nothing for a graph that is not a program's.
+    void readyMainTrack(int64_t frame, QSize size);
     // Writes the current graph as MLT XML (numbers in the C locale), for melt to render.
     bool writeXml(const QString& path);
 
