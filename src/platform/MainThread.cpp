@@ -87,6 +87,13 @@ QObject* runner()
 
 void post(std::function<void()> work, std::unique_ptr<std::promise<void>> done)
 {
+    // Once the application is gone no main thread runs queued work: a worker still finishing
+    // at exit (a thumbnail arriving) hands over nothing.
+    if (!QCoreApplication::instance()) {
+        if (done)
+            done->set_value();
+        return;
+    }
     auto* queued = new QueuedWork(std::move(work), std::move(done));
     handedOver.fetch_add(1, std::memory_order_release);
     QCoreApplication::postEvent(runner(), queued);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
 #include <thread>
 
 namespace {
@@ -45,5 +47,16 @@ TEST_P(MainThreadHandOver, RunsOnTheMainThreadAfterWhatThePosterDid)
 
 INSTANTIATE_TEST_SUITE_P(Waiting, MainThreadHandOver, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "PosterWaits" : "PosterGoesOn"; });
+
+// A worker finishing after the application is gone (a thumbnail arriving at exit) hands over
+// nothing, and the program ends normally.
+TEST(MainThreadAfterQuit, WorkPostedOnceTheApplicationIsGoneIsDropped)
+{
+    QProcess program;
+    program.start(QStringLiteral(POST_AFTER_QUIT), {});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitCode(), 0);
+}
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "engine/media/MediaFileResource.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
 
@@ -19,8 +20,14 @@ public:
         // Below every other thread of the program: the window, the player and an export go
         // first, the thumbnails take what they leave.
         _pool.setThreadPriority(QThread::IdlePriority);
+        // Done before the application goes, as the program quits: a thumbnail still being made
+        // after it would read media through libraries the exit is unloading.
+        if (QCoreApplication* application = QCoreApplication::instance())
+            QObject::connect(application, &QCoreApplication::aboutToQuit, application, [this] { stop(); });
     }
-    ~Makers()
+    ~Makers() { stop(); }
+
+    void stop()
     {
         _pool.clear();  // an ending program makes no more of them
         _pool.waitForDone();
