@@ -14,10 +14,10 @@ QPixmap ClipThumbnails::thumbnailOf(const std::shared_ptr<CommonClip>& clip)
 {
     const auto found = _entries.find(clip.get());
     if (found != _entries.end()) {
-        found->used = true;
+        found->askedIn = _rebuild;
         return found->thumbnail;
     }
-    _entries.insert(clip.get(), {clip, {}});
+    _entries.insert(clip.get(), {clip, {}, _rebuild});
     _nextTurn.start();
     if (_madeThisTurn >= kBatchSize) {
         _waiting.append(clip.get());
@@ -31,6 +31,13 @@ QPixmap ClipThumbnails::madeThumbnailOf(const CommonClip* clip) const
 {
     const auto found = _entries.constFind(clip);
     return found == _entries.cend() ? QPixmap() : found->thumbnail;
+}
+
+void ClipThumbnails::keepUsed(const CommonClip* clip)
+{
+    const auto found = _entries.find(clip);
+    if (found != _entries.end())
+        found->askedIn = _rebuild;
 }
 
 bool ClipThumbnails::make(const CommonClip* clip)
@@ -75,14 +82,14 @@ void ClipThumbnails::makeBatch()
         _made(made);
 }
 
-void ClipThumbnails::dropUnused()
+// The entries of clips no longer shown are dropped in bulk: asking for each clip of rows an
+// edit left alone, on every rebuild, would cost more than the edit's own views.
+void ClipThumbnails::dropUnused(qsizetype shown, const std::function<void()>& keepShown)
 {
-    for (auto entry = _entries.begin(); entry != _entries.end();) {
-        if (entry->used) {
-            entry->used = false;
-            ++entry;
-        } else {
-            entry = _entries.erase(entry);
-        }
+    constexpr qsizetype kKeptBeyondShown = 256;
+    if (_entries.size() > shown + kKeptBeyondShown) {
+        keepShown();
+        _entries.removeIf([this](const auto& entry) { return entry.value().askedIn != _rebuild; });
     }
+    ++_rebuild;
 }

@@ -184,6 +184,40 @@ QColor ClipView::titleAttribute() const
     return QColor::fromRgbF(1.0, 1.0, 1.0, brand1 ? 0.9 : 0.4);
 }
 
+bool ClipView::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+    case QEvent::HoverLeave:
+        if (!_touched)
+            s_touched.append(this);
+        _touched = true;
+        break;
+    default: break;
+    }
+    return QWidget::event(event);
+}
+
+QList<ClipView*> ClipView::takeTouchedViews()
+{
+    QList<ClipView*> views;
+    for (const QPointer<ClipView>& view : std::as_const(s_touched)) {
+        if (view) {
+            view->_touched = false;
+            views.append(view.data());
+        }
+    }
+    s_touched.clear();
+    return views;
+}
+
 // ---- drawing ------------------------------------------------------------------------------
 
 void ClipView::paintEvent(QPaintEvent* event)

@@ -50,6 +50,9 @@ public:
 
     int dragType() const { return _dragType; }
     void setDragType(int type) { _dragType = type; }
+    // The clip views still there that had mouse events since the last call: gesture state (a
+    // drag type, a cursor of the view's own) comes from them, other views hold none taken since.
+    static QList<ClipView*> takeTouchedViews();
     // Clip type: 0 video, 1 audio, 2 recorded voice, 3 music, 4 image, 5 effect, 6 title, 7 and
     // 8 picture-in-picture.
     ClipType clipType() const { return _clipType; }
@@ -130,6 +133,7 @@ public:
     QColor titleAttribute() const;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -143,11 +147,14 @@ protected:
     void popUpMenu(const QPoint& screenPoint);
 
     bool _focus = false;
+    bool _touched = false;  // listed in s_touched
     int _dragType = NoDrag;
     bool _isMouseDown = false;
     QPoint _mouseDownPoint;
 
 private:
+    static inline QList<QPointer<ClipView>> s_touched;  // main thread only
+
     // The name, the thumbnail with its marks: each only what fits in a body `viewHeight` or
     // `size` tall.
     void drawThumbnail(QPainter& painter, int viewHeight, const QRect& box, int drawnWidth);

@@ -15,26 +15,35 @@ bool keptFrom(const std::weak_ptr<CommonClip>& kept, const std::shared_ptr<Commo
 }  // namespace
 
 // The entries that stay as they were are left in place: making the clip's and the view's guards
-// anew for every clip of the project costs more than the rebuild of an edited row.
-void KeptClipViews::keep(const ClipList& clips, const QList<ClipView*>& views)
+// anew for every clip of a row costs more than setting up the row's edited clips.
+void KeptClipViews::keep(const TrackView& row, const ClipList& clips, const QList<ClipView*>& views)
 {
     ++_generation;
-    _kept.reserve(clips.size());
+    Row& kept = _rows[&row];
+    kept.reserve(clips.size());
     for (qsizetype i = 0; i < clips.size() && i < views.size(); ++i) {
-        Kept& kept = _kept[clips.at(i).get()];
-        if (kept.view != views.at(i) || !keptFrom(kept.clip, clips.at(i)))
-            kept = {clips.at(i), views.at(i)};
-        kept.taken = false;
-        kept.generation = _generation;
+        Kept& entry = kept[clips.at(i).get()];
+        if (entry.view != views.at(i) || !keptFrom(entry.clip, clips.at(i)))
+            entry = {clips.at(i), views.at(i)};
+        entry.taken = false;
+        entry.generation = _generation;
     }
-    _kept.removeIf([this](const auto& kept) { return kept.value().generation != _generation; });
+    kept.removeIf([this](const auto& entry) { return entry.value().generation != _generation; });
+}
+
+void KeptClipViews::keepRowsOnly(const QList<TrackView*>& rows)
+{
+    _rows.removeIf([&rows](const auto& row) { return !rows.contains(row.key()); });
 }
 
 // A clip at the address of a kept one is that clip while the kept one is alive.
 ClipView* KeptClipViews::take(const CommonClip& clip, const TrackView& row)
 {
-    const auto found = _kept.find(&clip);
-    if (found == _kept.end() || found->taken)
+    const auto kept = _rows.find(&row);
+    if (kept == _rows.end())
+        return nullptr;
+    const auto found = kept->find(&clip);
+    if (found == kept->end() || found->taken)
         return nullptr;
     found->taken = true;
     ClipView* view = found->view.data();
@@ -43,18 +52,24 @@ ClipView* KeptClipViews::take(const CommonClip& clip, const TrackView& row)
 
 ClipView* KeptClipViews::viewOf(const CommonClip& clip) const
 {
-    const auto found = _kept.constFind(&clip);
-    return found != _kept.cend() && !found->taken && !found->clip.expired() ? found->view.data() : nullptr;
+    for (const Row& kept : _rows) {
+        const auto found = kept.constFind(&clip);
+        if (found != kept.cend() && !found->taken && !found->clip.expired())
+            return found->view.data();
+    }
+    return nullptr;
 }
 
 void KeptClipViews::forget(const ClipView* view)
 {
     if (!view)
         return;
-    for (auto kept = _kept.begin(); kept != _kept.end(); ++kept) {
-        if (kept->view == view) {
-            _kept.erase(kept);
-            return;
+    for (Row& kept : _rows) {
+        for (auto entry = kept.begin(); entry != kept.end(); ++entry) {
+            if (entry->view == view) {
+                kept.erase(entry);
+                return;
+            }
         }
     }
 }

@@ -132,7 +132,10 @@ void TimelineView::setArrTrackViews(const QList<TrackView*>& rows)
 
 void TimelineView::setArrClipViews(const QList<ClipView*>& clipViews)
 {
+    const bool wasEmpty = _arrClipViews.isEmpty();
     replaceViews(_arrClipViews, clipViews);
+    if (_arrClipViews.isEmpty() != wasEmpty)
+        update();  // the empty timeline's hint comes or goes
 }
 
 int TimelineView::caluTimelineHeightWithTrackViews() const
@@ -163,6 +166,14 @@ void TimelineView::stackRows(PlaceSeparator placeSeparator)
 
 void TimelineView::flushViews()
 {
+    placeRows();
+    // Everything is drawn again, the clip views too: what they show may have changed in the
+    // model without any of their own values changing (a clip's sound muted).
+    update();
+}
+
+void TimelineView::placeRows()
+{
     const int needed = caluTimelineHeightWithTrackViews();
     resize(width(), std::max(_minHeight, needed));
     _seekPositionView->resize(_seekPositionView->width(), height());
@@ -182,9 +193,6 @@ void TimelineView::flushViews()
     while (_arrSeprateLineViews.size() > separators)
         ViewTree::discard(_arrSeprateLineViews.takeLast());
     _seekPositionView->raise();
-    // Everything is drawn again, the clip views too: what they show may have changed in the
-    // model without any of their own values changing (a clip's sound muted).
-    update();
 }
 
 void TimelineView::sortTrackViewsFrameSize()

@@ -63,8 +63,9 @@ public:
 
     // Full layout after the rows changed: the shown rows stacked from the top, 1 pixel below
     // the top edge, each with a separator below it; the view as tall as they need (at least
-    // minHeight()); the playhead line over the whole height and above the rows; all of it
-    // drawn again.
+    // minHeight()); the playhead line over the whole height and above the rows.
+    void placeRows();
+    // placeRows(), and all of it drawn again.
     void flushViews();
     // The height the shown rows need: 1 plus each row's height plus 2.
     int caluTimelineHeightWithTrackViews() const;

@@ -91,9 +91,21 @@ QList<ClipView*> TimelineViewBuilder::createClipViews(const ClipList& clips, Tra
     }
     if (anyKept)
         stackInClipOrder(views);
+    // Its views draw model state they do not hold (a clip's sound muted) when painted.
+    row.update();
+    if (kept)
+        kept->keep(row, clips, views);
     if (remembered)
-        _rows.insert(&row,
-                     {clips, {views.cbegin(), views.cend()}, marks, *revisions, TimelineRuler::timelineRuler().zoom()});
+        _rows.insert(&row, {clips,
+                            {views.cbegin(), views.cend()},
+                            views,
+                            marks,
+                            *revisions,
+                            TimelineRuler::timelineRuler().zoom(),
+                            &row,
+                            row.childChanges(),
+                            selectionOf(clips),
+                            CommonClip::selectionChanges()});
     return views;
 }
 
@@ -174,7 +186,8 @@ void TimelineViewBuilder::moveUnchangedClipView(ClipView& view, const std::share
         transition->setFocus(clip->transFocus());
     view.setFocus(clip->focus());
     view.setClipIndex(clipIndex);
-    view.setImgThumb(_thumbnails.thumbnailOf(clip));
+    if (view.imgThumb().isNull())
+        view.setImgThumb(_thumbnails.thumbnailOf(clip));
 }
 
 // The views of the last build of the row are taken as they are, without asking the kept views'
@@ -183,27 +196,73 @@ void TimelineViewBuilder::moveUnchangedClipView(ClipView& view, const std::share
 std::optional<QList<ClipView*>> TimelineViewBuilder::unchangedRowViews(const ClipList& clips, TrackView& row,
                                                                        TrackRevisions revisions) const
 {
-    const auto built = _rows.constFind(&row);
-    if (built == _rows.cend() || built->revisions != revisions || built->zoom != TimelineRuler::timelineRuler().zoom()
+    const auto built = _rows.find(&row);
+    if (built == _rows.end() || built->revisions != revisions || built->zoom != TimelineRuler::timelineRuler().zoom()
         || built->clips != clips)
         return std::nullopt;
-    QList<ClipView*> views;
-    views.reserve(clips.size());
-    for (const QPointer<ClipView>& view : built->views) {
-        if (!view || view->parentWidget() != &row)
-            return std::nullopt;
-        views.append(view.data());
+    if (!built->row || built->childChanges != row.childChanges()) {
+        QList<ClipView*> views;
+        views.reserve(clips.size());
+        for (const QPointer<ClipView>& view : std::as_const(built->views)) {
+            if (!view || view->parentWidget() != &row)
+                return std::nullopt;
+            views.append(view.data());
+        }
+        built->shownViews = views;
+        built->row = &row;
+        built->childChanges = row.childChanges();
     }
+    reselect(clips, built->shownViews, *built);
+    _rowsKeptAsTheyWere.append(&row);
+    return built->shownViews;
+}
+
+void TimelineViewBuilder::reselect(const ClipList& clips, const QList<ClipView*>& views, BuiltRow& built)
+{
+    if (built.selectionChanges == CommonClip::selectionChanges())
+        return;
     for (qsizetype i = 0; i < clips.size(); ++i) {
-        const std::shared_ptr<CommonClip>& clip = clips.at(i);
+        const CommonClip& clip = *clips.at(i);
+        const quint8 selection = selectionOf(clip);
+        if (selection == built.selection.at(i))
+            continue;
+        built.selection[i] = selection;
         ClipView& view = *views.at(i);
-        startsAfresh(view);
-        view.setFocus(clip->focus());
+        view.setFocus(clip.focus());
         if (TransitionView* transition = view.transitionView())
-            transition->setFocus(clip->transFocus());
-        view.setImgThumb(_thumbnails.thumbnailOf(clip));
+            transition->setFocus(clip.transFocus());
     }
-    return views;
+    built.selectionChanges = CommonClip::selectionChanges();
+}
+
+quint8 TimelineViewBuilder::selectionOf(const CommonClip& clip)
+{
+    return quint8(clip.focus() ? 1 : 0) | quint8(clip.transFocus() ? 2 : 0);
+}
+
+QList<quint8> TimelineViewBuilder::selectionOf(const ClipList& clips)
+{
+    QList<quint8> selection;
+    selection.reserve(clips.size());
+    for (const std::shared_ptr<CommonClip>& clip : clips)
+        selection.append(selectionOf(*clip));
+    return selection;
+}
+
+void TimelineViewBuilder::endRebuild(qsizetype shown) const
+{
+    for (ClipView* view : ClipView::takeTouchedViews()) {
+        if (_rowsKeptAsTheyWere.contains(qobject_cast<const TrackView*>(view->parentWidget())))
+            startsAfresh(*view);
+    }
+    _thumbnails.dropUnused(shown, [this] {
+        _rows.removeIf([](const auto& built) { return !built.value().row; });
+        for (const BuiltRow& built : std::as_const(_rows)) {
+            for (const std::shared_ptr<CommonClip>& clip : built.clips)
+                _thumbnails.keepUsed(clip.get());
+        }
+    });
+    _rowsKeptAsTheyWere.clear();
 }
 
 void TimelineViewBuilder::forgetRowOf(const ClipView* view) const

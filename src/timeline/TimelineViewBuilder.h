@@ -47,10 +47,12 @@ public:
     // The clip views of the clips on `row`'s track, children of the row, in clip order, an
     // earlier clip above a later one where they meet. A view `kept` from the last rebuild for
     // the same clip on this row is set up again as a new one would be; the others are made,
-    // from the last clip to the first. A row whose track `revisions` have not moved since its
-    // last build, with the same clips at the same zoom, keeps its views as they are but for the
-    // selection and the thumbnails (which change outside the track): an edit sets up only the
-    // rows of the tracks it changed.
+    // from the last clip to the first; the row's views are kept in `kept` for the next build.
+    // A row whose track `revisions` have not moved since its last build, with the same clips at
+    // the same zoom, keeps its views as they are but for the selection (which changes outside
+    // the track; thumbnails made later reach the views as they come): an edit sets up only the
+    // rows of the tracks it changed. A row set up is drawn again in full; a kept one only where
+    // its views changed.
     QList<ClipView*> createClipViews(const ClipList& clips, TrackView& row, KeptClipViews* kept = nullptr,
                                      std::optional<TrackRevisions> revisions = std::nullopt) const;
     // The view of `clip`, the `clipIndex`-th of its track; `preVideoClip` is the main-track
@@ -84,9 +86,10 @@ public:
     // `made` runs on the main thread whenever thumbnails have been made, with their clips.
     void whenThumbnailsMade(ClipThumbnails::Made made) const { _thumbnails.whenMade(std::move(made)); }
 
-    // Forgets the thumbnails of clips no view was made for since the last call (after a full
-    // rebuild).
-    void dropUnusedThumbnails() const { _thumbnails.dropUnused(); }
+    // Ends a rebuild that showed `shown` clips: the views of rows kept as they were lose the
+    // gesture state mouse events left on them, and the thumbnails of clips no longer shown
+    // (on no row still there) may be forgotten.
+    void endRebuild(qsizetype shown) const;
 
     // Whether the clip carries a motion that moves it (an image clip's or a picture-in-picture
     // clip's, other than the still ones).
@@ -118,15 +121,26 @@ private:
     struct BuiltRow {
         ClipList clips;
         QList<QPointer<ClipView>> views;  // views[i] shows clips[i]
+        QList<ClipView*> shownViews;      // the same, while the row's children have not changed
         QList<ClipMark> marks;            // marks[i] is that of clips[i]
         TrackRevisions revisions;
         double zoom = 0;
+        QPointer<TrackView> row;
+        uint64_t childChanges = 0;      // TrackView::childChanges() of the row when its views were listed
+        QList<quint8> selection;        // selectionOf(clips[i]) as views[i] shows it
+        uint64_t selectionChanges = 0;  // CommonClip::selectionChanges() when the views took it
     };
+    // A clip's selection and its transition's, as bits 0 and 1.
+    static quint8 selectionOf(const CommonClip& clip);
+    static QList<quint8> selectionOf(const ClipList& clips);
     // The views of the row's last build when it was built from the same clips at the same
     // revisions and zoom, given the clips' selection and thumbnails; none when any of them is
     // gone or has left the row.
     std::optional<QList<ClipView*>> unchangedRowViews(const ClipList& clips, TrackView& row,
                                                       TrackRevisions revisions) const;
+    // Gives the views of an unchanged row whose clips' selection changed since they took it
+    // their clips' selection.
+    static void reselect(const ClipList& clips, const QList<ClipView*>& views, BuiltRow& built);
     // For a row built before at the same zoom whose clips changed, the views of its last build
     // whose clips still show the same (marked `marks`) between the same neighbours, all moved
     // alike: views[i] for clips[i], null for the clips to set up.
@@ -153,4 +167,5 @@ private:
     ClipViewDelegate* _delegate;
     mutable ClipThumbnails _thumbnails;
     mutable QHash<const TrackView*, BuiltRow> _rows;
+    mutable QList<const TrackView*> _rowsKeptAsTheyWere;  // in the rebuild under way
 };

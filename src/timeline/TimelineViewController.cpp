@@ -204,10 +204,8 @@ ClipView* TimelineViewController::needReloadTimelineEx()
 
     QList<TrackView*> rows;
     QList<ClipView*> clipViews;
-    ClipList shownClips;
-    // About as many clips as the last rebuild showed: the lists grow once, if at all.
+    // About as many clips as the last rebuild showed: the list grows once, if at all.
     clipViews.reserve(_timelineView->arrClipViews().size() + 1);
-    shownClips.reserve(clipViews.capacity());
     int pipIndex = 0;
     for (const std::shared_ptr<CommonTrack>& track : model.allTrack()) {
         const TrackType type = track->trackType();
@@ -216,7 +214,6 @@ ClipView* TimelineViewController::needReloadTimelineEx()
         const ClipList clips = track->getAllClips();
         if (!clips.isEmpty())
             clipViews += _builder.createClipViews(clips, *row, &kept, TimelineViewBuilder::revisionsOf(*track));
-        shownClips += clips;
         if (clips.isEmpty() && type != TrackType::Video && type != TrackType::PIP && type != TrackType::Music)
             row->hide();
         else if (ViewTree::isHiddenView(*row))
@@ -226,9 +223,11 @@ ClipView* TimelineViewController::needReloadTimelineEx()
     }
     _timelineView->setArrTrackViews(rows);
     _timelineView->setArrClipViews(clipViews);
-    kept.keep(shownClips, clipViews);
-    showTimelineNotReloadDates();
-    _builder.dropUnusedThumbnails();
+    kept.keepRowsOnly(rows);
+    // Only the rows set up again are drawn again (the builder has them drawn).
+    _timelineView->placeRows();
+    flushHeadViewFromTimelineView();
+    _builder.endRebuild(clipViews.size());
 
     ClipView* leftmost = _focus.MinPositionfocusClipRect();
     VisibleArea::scrollTo(*_timelineView, shown.topLeft());
@@ -269,7 +268,6 @@ void TimelineViewController::reloadOnlyClipsFromTimeline()
     _shiftStartClipView = nullptr;
     KeptClipViews& kept = keptClipViews();
     QList<ClipView*> clipViews;
-    ClipList shownClips;
     for (TrackView* row : _timelineView->arrTrackViews()) {
         const std::shared_ptr<CommonTrack> track =
             CommonTimeline::defaultCommonTimeline().CommonTrackByType(row->trackRef());
@@ -277,11 +275,10 @@ void TimelineViewController::reloadOnlyClipsFromTimeline()
             continue;
         const ClipList clips = track->getAllClips();
         clipViews += _builder.createClipViews(clips, *row, &kept, TimelineViewBuilder::revisionsOf(*track));
-        shownClips += clips;
     }
     _timelineView->setArrClipViews(clipViews);
-    kept.keep(shownClips, clipViews);
-    _builder.dropUnusedThumbnails();
+    kept.keepRowsOnly(_timelineView->arrTrackViews());
+    _builder.endRebuild(clipViews.size());
 }
 
 KeptClipViews& TimelineViewController::keptClipViews()
@@ -303,12 +300,18 @@ void TimelineViewController::showTimelineNotReloadDates()
 
 void TimelineViewController::flushHeadViewFromTimelineView()
 {
-    _headView->setArrMarkTrackViews({});
-    QList<MarkTrackView*> heads;
+    QList<HeadedRow> shownRows;
     for (const TrackView* row : _timelineView->arrTrackViews()) {
         if (!row->isHidden())
-            heads.append(_builder.createMarkTrackView(*row));
+            shownRows.append({row, row->trackRef(), row->height()});
     }
+    if (shownRows == _headedRows && _headView->arrMarkTrackViews().size() == shownRows.size())
+        return;
+    _headedRows = shownRows;
+    _headView->setArrMarkTrackViews({});
+    QList<MarkTrackView*> heads;
+    for (const HeadedRow& shown : std::as_const(shownRows))
+        heads.append(_builder.createMarkTrackView(*shown.row));
     _headView->setArrMarkTrackViews(heads);
     _headView->flushViews();
 }

@@ -95,6 +95,7 @@ public:
     void reloadOnlyClipsFromTimeline();
     // Lays the rows out again and makes the heads of the shown rows.
     void showTimelineNotReloadDates() override;
+    // The heads of the shown rows, made anew when the shown rows or their heights changed.
     void flushHeadViewFromTimelineView();
     // Sizes the track area, heads column and ruler: as wide as the timeline plus the shown
     // width, as tall as the shown rows need (at least the shown height).
@@ -295,6 +296,14 @@ private:
     TimelineFocus _focus;
     TimelineViewBuilder _builder;
     KeptClipViews _keptClipViews;
+    // What the heads were made for: each shown row, its track and its height.
+    struct HeadedRow {
+        const TrackView* row = nullptr;
+        TrackRef track;
+        int height = 0;
+        bool operator==(const HeadedRow&) const = default;
+    };
+    QList<HeadedRow> _headedRows;
     TimelinePlayerSync _playerSync;
     TimelineTransitions _transitions;
     TimelineVoiceOver _voiceOver;

@@ -2,9 +2,18 @@
 #include "timeline/TrackView.h"
 
 #include "model/project/TrackType.h"
+
+#include <QChildEvent>
 TrackView::TrackView(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::ClickFocus);
+}
+
+void TrackView::childEvent(QChildEvent* event)
+{
+    if (event->added() || event->removed())
+        ++_childChanges;
+    QWidget::childEvent(event);
 }
 
 bool TrackView::acceptAddDraggingFiles() const

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <cstdint>
+
 // The lane of one track in the track area: a row that holds the track's clip views and answers
 // what may be dropped on it. It draws nothing; the track area's background shows through.
 class TrackView : public QWidget {
@@ -28,7 +30,15 @@ public:
     // audio and record tracks nothing.
     bool acceptResourceType(ResourceType resourceType) const;
 
+    // How many times a child came or went (a clip view made, discarded or deleted): views
+    // listed while the count was the same are still the row's.
+    uint64_t childChanges() const { return _childChanges; }
+
+protected:
+    void childEvent(QChildEvent* event) override;
+
 private:
     TrackType _trackType = TrackType::Video;
     int _trackIndex = 0;
+    uint64_t _childChanges = 0;
 };

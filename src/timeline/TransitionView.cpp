@@ -25,6 +25,8 @@ TransitionView::TransitionView(QWidget* parent) : QWidget(parent)
 
 void TransitionView::setFocus(bool focus)
 {
+    if (focus == _focus && isVisibleTo(parentWidget()) == focus)
+        return;
     _focus = focus;
     setVisible(focus);
     update();

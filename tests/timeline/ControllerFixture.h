@@ -28,6 +28,7 @@ public:
     void addPIPRotateZoomViewToMainWndPlayer(qint64 position) override { overlayShownAt.append(position); }
     void removePIPRotateZoomViewFromMainWndPlayer() override { ++overlayRemovals; }
     void updateButtonState() override { ++buttonUpdates; }
+    void timelineReloaded(qint64) override { ++rebuilds; }
     void performEditClip() override { editorsOpened.append(QStringLiteral("edit")); }
     void beginCropEditAction() override { editorsOpened.append(QStringLiteral("crop")); }
     void clickPowertoolAction() override { editorsOpened.append(QStringLiteral("power tool")); }
@@ -39,6 +40,7 @@ public:
     QList<qint64> overlayShownAt;
     int overlayRemovals = 0;
     int buttonUpdates = 0;
+    int rebuilds = 0;
     QStringList editorsOpened;
     // Run when the controller clears the library's selection (before the preview loads).
     std::function<void()> onResourceSelectionCleared;

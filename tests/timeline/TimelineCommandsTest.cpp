@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
 
 #include <cmath>
@@ -272,6 +273,52 @@ TEST_F(TimelineCommandsTest, MuteAndDetachFollowTheClipsSound)
     row(TimelineMenus::VideoMenu, "Mute")->sendTargetAction();
     settle();
     EXPECT_TRUE(sameProject(before, SavedProject(timeline()))) << "a greyed row sends nothing";
+}
+
+// Counts the paint events `view` gets.
+class Paints : public QObject {
+public:
+    explicit Paints(QWidget& view) { view.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// The screen shows what the views draw after a rebuild (rows an edit left alone are not drawn
+// again): a clip whose sound was muted, which only the model knows, is drawn again (its sound
+// mark), and the selection moved to another row shows.
+TEST_F(TimelineCommandsTest, TheScreenShowsWhatTheViewsDrawAfterARebuild)
+{
+    const auto clip = videoClip(2000);
+    ASSERT_TRUE(track(TrackType::Video)->addClip(clip, 0));
+    const auto music = makeClip(ClipType::Music, 3000);
+    ASSERT_TRUE(timeline().addClip(music, {TrackType::Music, 0}, 0));
+    rebuild();
+    settle();
+    const auto onScreen = [this] {
+        const QRect area(window.mapToGlobal(QPoint()), window.size());
+        return window.screen()
+            ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto drawn = [this] { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    ASSERT_EQ(onScreen(), drawn());
+
+    clip->setAudioVolume(0);
+    const Paints paints(*viewOf(clip));
+    rebuild();
+    settle();
+    EXPECT_GT(paints.count, 0) << "the muted clip's view was not drawn again";
+    EXPECT_EQ(onScreen(), drawn());
+
+    click(music);
+    EXPECT_EQ(onScreen(), drawn()) << "the selection moved to the music row";
 }
 
 // The Mute row does what its action says, whatever its title reads (another language's, or

@@ -16,7 +16,6 @@
 #include "timeline/ClipView.h"
 #include "timeline/DragFlagView.h"
 #include "timeline/MarkTimelineView.h"
-#include "timeline/MarkTrackView.h"
 #include "timeline/ScaleAndVernierView.h"
 #include "timeline/TimelineClipEdits.h"
 #include "timeline/TimelineView.h"
@@ -253,21 +252,6 @@ TEST_F(TimelineEditTest, AMoveIsOneUndoStepAndTheUndoneMoveLeavesThePlayheadWher
 
 // Counts the rows a rebuild gives the track area.
 // Counts the heads given to the heads column: every rebuild makes one for each shown row.
-class HeadsMade : public QObject {
-public:
-    explicit HeadsMade(QObject& headsColumn) { headsColumn.installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::ChildAdded
-            && dynamic_cast<MarkTrackView*>(static_cast<QChildEvent*>(event)->child()))
-            ++count;
-        return false;
-    }
-};
-
 // The end of a move or a trim makes the views from the edited clips once: the change notice of
 // its undo group does not make them all again (two rebuilds of a rich timeline held the window
 // twice as long).
@@ -277,22 +261,18 @@ TEST_F(TimelineEditTest, TheEndOfAMoveOrATrimMakesTheViewsOnce)
     const auto clip = place(ClipType::Music, 2000, 1000);
     select(clip);
     rebuild();
-    const auto headsMadeBy = [this](const QPoint& from, const QPoint& to) {
+    const auto rebuildsBy = [this](const QPoint& from, const QPoint& to) {
         pressAndDrag(from, to);
-        HeadsMade made(*controller().headView());
+        const int before = delegate.rebuilds;
         release(to);
-        return made.count;
-    };
-    const auto shownRows = [this] {
-        const QList<TrackView*> all = rows();
-        return std::count_if(all.cbegin(), all.cend(), [](const TrackView* row) { return !row->isHidden(); });
+        return delegate.rebuilds - before;
     };
 
     const QPoint middle = middleOf(clip);
-    EXPECT_EQ(headsMadeBy(middle, middle + QPoint(px(3000), 0)), shownRows()) << "move";
+    EXPECT_EQ(rebuildsBy(middle, middle + QPoint(px(3000), 0)), 1) << "move";
     EXPECT_NEAR(clip->position(), 4000, 40);
     const QPoint end = edgePoint(clip, true);
-    EXPECT_EQ(headsMadeBy(end, end - QPoint(px(1000), 0)), shownRows()) << "trim";
+    EXPECT_EQ(rebuildsBy(end, end - QPoint(px(1000), 0)), 1) << "trim";
     EXPECT_NEAR(clip->duration(), 1000, 40);
 }
 

@@ -106,7 +106,15 @@ public:
     ClipType clipType() const { return _clipType; }
     void setClipType(ClipType type) { _clipType = type; }
     bool focus() const { return _focus; }
-    void setFocus(bool focus) { _focus = focus; }
+    void setFocus(bool focus)
+    {
+        if (focus != _focus)
+            ++s_selectionChanges;
+        _focus = focus;
+    }
+    // How many times the selection of a clip or of its transition changed so far (on the main
+    // thread): views given the selection while the count was the same still show it.
+    static uint64_t selectionChanges() { return s_selectionChanges; }
     // Whether the transition after this clip is selected; only a video clip has one.
     virtual bool transFocus() const { return false; }
 
@@ -135,6 +143,8 @@ public:
     void setClipTimes(ClipTimes times);
 
 protected:
+    static inline uint64_t s_selectionChanges = 0;
+
     // A new wrapper of this clip's class around `clip`; copy() uses it (see ClipOfClass).
     virtual std::shared_ptr<CommonClip> newWrapper(IClip* clip) const = 0;
 

@@ -57,7 +57,12 @@ public:
     void setAudioClip(std::shared_ptr<AudioClip> audioClip) { _audioClip = std::move(audioClip); }
     // The transition after this clip is selected (not the clip).
     bool transFocus() const override { return _transFocus; }
-    void setTransFocus(bool focus) { _transFocus = focus; }
+    void setTransFocus(bool focus)
+    {
+        if (focus != _transFocus)
+            ++s_selectionChanges;
+        _transFocus = focus;
+    }
 
     // The engine clip's picture processor and (image clips) motion interface, or null.
     ComPtr<IVideoClipProcessor> videoClipProcesspointer() const;
