@@ -201,16 +201,23 @@ bool startsEarlier(const std::shared_ptr<CommonClip>& a, const std::shared_ptr<C
 void CommonTrack::sortClipsByPosition(const ClipList& tieOrder)
 {
     std::unordered_map<const void*, qsizetype> ranks;  // the first place of each identity in tieOrder
-    for (qsizetype i = 0; i < tieOrder.size(); ++i)
-        ranks.emplace(identity(tieOrder[i].get()), i);
-    const auto rank = [&ranks, &tieOrder](const CommonClip* clip) {
-        const auto it = ranks.find(identity(clip));
+    const auto rank = [&ranks, &tieOrder](const std::shared_ptr<CommonClip>& clip) {
+        if (ranks.empty()) {
+            for (qsizetype i = 0; i < tieOrder.size(); ++i)
+                ranks.emplace(identity(tieOrder[i].get()), i);
+        }
+        const auto it = ranks.find(identity(clip.get()));
         return it == ranks.end() ? tieOrder.size() : it->second;
     };
     std::lock_guard guard(_arrClipCondition);
-    std::stable_sort(_arrClips.begin(), _arrClips.end(), [&rank](const auto& a, const auto& b) {
-        return a->position() != b->position() ? a->position() < b->position() : rank(a.get()) < rank(b.get());
-    });
+    std::stable_sort(_arrClips.begin(), _arrClips.end(), startsEarlier);
+    // Clips at one time are rare: only their runs are ranked, by tieOrder.
+    for (auto run = _arrClips.begin(); run != _arrClips.end();) {
+        const auto end = std::upper_bound(run, _arrClips.end(), *run, startsEarlier);
+        if (end - run > 1)
+            std::stable_sort(run, end, [&rank](const auto& a, const auto& b) { return rank(a) < rank(b); });
+        run = end;
+    }
 }
 
 void CommonTrack::insertClip(const std::shared_ptr<CommonClip>& clip)

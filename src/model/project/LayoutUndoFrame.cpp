@@ -38,14 +38,15 @@ LayoutUndoFrame::Arrangement LayoutUndoFrame::current()
     arrangement.reserve(std::size_t(tracks.size()));
     for (const std::shared_ptr<CommonTrack>& track : tracks) {
         TrackArrangement& entry = arrangement.emplace_back(TrackArrangement{track, track->getAllClips(), {}, {}});
+        const bool mainTrack = track->trackType() == TrackType::Video;
         entry.positions.reserve(std::size_t(entry.clips.size()));
-        for (const std::shared_ptr<CommonClip>& clip : std::as_const(entry.clips))
+        if (mainTrack)
+            entry.transitionLengths.reserve(std::size_t(entry.clips.size()));
+        for (const std::shared_ptr<CommonClip>& clip : std::as_const(entry.clips)) {
             entry.positions.push_back(clip->position());
-        if (track->trackType() != TrackType::Video)
-            continue;
-        entry.transitionLengths.reserve(std::size_t(entry.clips.size()));
-        for (const std::shared_ptr<CommonClip>& clip : std::as_const(entry.clips))
-            entry.transitionLengths.push_back(transitionLengthOf(*clip));
+            if (mainTrack)
+                entry.transitionLengths.push_back(transitionLengthOf(*clip));
+        }
     }
     return arrangement;
 }
