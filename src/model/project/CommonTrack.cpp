@@ -539,33 +539,58 @@ std::pair<uint64_t, uint64_t> CommonTrack::contentRevisions() const
     return {track, sound};
 }
 
+bool CommonTrack::isAsLaidOut(const std::shared_ptr<CommonClip>& clip, const LaidOutClip& kept)
+{
+    if (clip != kept.clip || clip->clipPointerValue() != kept.engineClip || clip->position() != kept.position)
+        return false;
+    if (kept.video
+        && (kept.video->audioClip().get() != kept.audio || kept.video->getTransitionClip() != kept.transition))
+        return false;
+    return !kept.audio
+           || (kept.audio->clipPointerValue() == kept.audioEngineClip && kept.audio->position() == kept.audioPosition);
+}
+
 bool CommonTrack::isAsLaidOut(const ClipList& clips) const
 {
     if (!_laidOutRevisions || static_cast<size_t>(clips.size()) != _laidOut.size()
         || contentRevisions() != *_laidOutRevisions)
         return false;
     for (qsizetype i = 0; i < clips.size(); ++i) {
-        const LaidOutClip& kept = _laidOut[static_cast<size_t>(i)];
-        if (clips[i] != kept.clip || clips[i]->clipPointerValue() != kept.engineClip
-            || clips[i]->position() != kept.position)
-            return false;
-        if (kept.video
-            && (kept.video->audioClip().get() != kept.audio || kept.video->getTransitionClip() != kept.transition))
-            return false;
-        if (kept.audio
-            && (kept.audio->clipPointerValue() != kept.audioEngineClip || kept.audio->position() != kept.audioPosition))
+        if (!isAsLaidOut(clips[i], _laidOut[static_cast<size_t>(i)]))
             return false;
     }
     return true;
 }
 
-void CommonTrack::keepLayout(std::vector<LaidOutClip> clips, bool complete)
+qsizetype CommonTrack::laidOutLead(const ClipList& clips) const
 {
-    _laidOut.clear();
-    _laidOutRevisions.reset();
-    if (!complete)
+    if (!_laidOutRevisions)
+        return 0;
+    const auto earliestChange = [](ITrack* track, uint64_t revision) {
+        int64_t time = INT64_MAX;
+        return !track || track->GetEarliestChangeSince(revision, &time) == NLE_OK ? time : 0;
+    };
+    const int64_t changed = std::min(earliestChange(trackPointerValue(), _laidOutRevisions->first),
+                                     earliestChange(_audioITrack.get(), _laidOutRevisions->second));
+    qsizetype lead = 0;
+    while (lead < clips.size() && static_cast<size_t>(lead) < _laidOut.size()) {
+        const LaidOutClip& kept = _laidOut[static_cast<size_t>(lead)];
+        if (kept.end >= changed || !isAsLaidOut(clips[lead], kept))
+            break;
+        ++lead;
+    }
+    return lead;
+}
+
+void CommonTrack::keepLayout(qsizetype lead, std::vector<LaidOutClip> clips, bool complete)
+{
+    if (!complete) {
+        _laidOut.clear();
+        _laidOutRevisions.reset();
         return;
-    _laidOut = std::move(clips);
+    }
+    _laidOut.erase(_laidOut.begin() + lead, _laidOut.end());
+    _laidOut.insert(_laidOut.end(), std::make_move_iterator(clips.begin()), std::make_move_iterator(clips.end()));
     _laidOutRevisions = contentRevisions();
 }
 
