@@ -31,6 +31,17 @@ int64_t LayoutUndoFrame::transitionLengthOf(const CommonClip& clip)
     return video && video->hasTransition() ? video->transitionDuration() : -1;
 }
 
+bool LayoutUndoFrame::isInPlace(const CommonClip& clip, int64_t position, int64_t transitionLength)
+{
+    if (clip.position() != position)
+        return false;
+    const auto* video = dynamic_cast<const VideoClip*>(&clip);
+    if (!video)
+        return true;
+    const std::shared_ptr<AudioClip> audio = video->audioClip();
+    return (!audio || audio->position() == position) && transitionLengthOf(clip) == transitionLength;
+}
+
 LayoutUndoFrame::Arrangement LayoutUndoFrame::current()
 {
     Arrangement arrangement;
@@ -109,9 +120,12 @@ void LayoutUndoFrame::restore(const Arrangement& arrangement, Edge edge)
             if (!entry.track->containsClip(clip.get()))
                 continue;
             order.append(clip);
-            clip->setPosition(entry.positions[std::size_t(at)]);
+            const int64_t position = entry.positions[std::size_t(at)];
             const int64_t transitionLength =
                 entry.transitionLengths.empty() ? -1 : entry.transitionLengths[std::size_t(at)];
+            if (isInPlace(*clip, position, transitionLength))
+                continue;  // placing its transition again would only reorder it in the engine
+            clip->setPosition(position);
             if (transitionLength < 0)
                 continue;
             const auto video = std::dynamic_pointer_cast<VideoClip>(clip);
