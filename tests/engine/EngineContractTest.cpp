@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -307,6 +309,53 @@ TEST_F(EngineContract, ATracksContentRevisionMovesWithEveryChangeOfAClipOnIt)
     expectMoved(true, true);
     clip->SetSourceStart(40);
     expectMoved(false, true);
+}
+
+// The earliest change since a revision is where the changes since then began: a clip added,
+// removed or changed, or the earlier end of a move; none since the revision itself, and
+// unknown (0) once the track has forgotten that far back.
+TEST_F(EngineContract, ATrackTellsTheEarliestTimeItChangedSinceARevision)
+{
+    ComPtr<ITrack> track = engine.addTrack(true, NLE_TRACK_VIDEO, 0);
+    ComPtr<IClip> first = engine.addClip(track.get(), NLE_CLIP_VIDEO, movie.get(), 1000);
+    ComPtr<IClip> second = engine.addClip(track.get(), NLE_CLIP_VIDEO, movie.get(), 5000);
+    const auto revision = [&track] {
+        uint64_t content = 0;
+        track->GetContentRevision(&content);
+        return content;
+    };
+    const auto earliestSince = [&track](uint64_t since) {
+        int64_t time = -1;
+        EXPECT_EQ(track->GetEarliestChangeSince(since, &time), NLE_OK);
+        return time;
+    };
+    const uint64_t start = revision();
+    EXPECT_EQ(earliestSince(start), INT64_MAX);
+    const struct {
+        const char* step;
+        std::function<void()> change;
+        int64_t earliest;
+    } steps[] = {
+        {"move on", [&] { track->SetClipPosition(second.get(), 7000); }, 5000},
+        {"move back", [&] { track->SetClipPosition(second.get(), 6000); }, 6000},
+        {"trim", [&] { second->SetSourceEnd(2000); }, 6000},
+        {"add", [&] { engine.addClip(track.get(), NLE_CLIP_VIDEO, movie.get(), 9000); }, 9000},
+        {"remove", [&] { track->RemoveClip(first.get()); }, 1000},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        const uint64_t before = revision();
+        step.change();
+        EXPECT_EQ(earliestSince(before), step.earliest);
+    }
+    EXPECT_EQ(earliestSince(start), 1000);
+    first->SetSourceEnd(1000);  // no longer on the track
+    EXPECT_EQ(earliestSince(revision()), INT64_MAX);
+    const uint64_t longAgo = revision();
+    for (int64_t i = 0; i < 1000; ++i)
+        track->SetClipPosition(second.get(), 10'000 + i);
+    EXPECT_EQ(earliestSince(longAgo), 0);
+    EXPECT_EQ(earliestSince(revision() - 1), 10'998);
 }
 
 TEST_F(EngineContract, APlacedClipGoesAfterTheClipsAtItsTime)

@@ -91,8 +91,8 @@ ITrack* soundEngineTrack()
 
 }  // namespace
 
-// The layout skips a main track that is as it left it; whatever changed since, in the model
-// or straight in the engine, is laid out all the same.
+// The layout skips a main track, or its clips before the first change, as it left them;
+// whatever changed since, in the model or straight in the engine, is laid out all the same.
 TEST_P(LayoutAfterChange, IsLaidOutAllTheSame)
 {
     const ChangeCase& c = GetParam();
@@ -116,6 +116,10 @@ TEST_P(LayoutAfterChange, IsLaidOutAllTheSame)
         EXPECT_EQ(enginePosition(soundEngineTrack(), sound->clipPointerValue()), c.positions[i]) << i;
         EXPECT_EQ(sound->clipStartTime(), clip->clipStartTime()) << i;
         EXPECT_EQ(sound->clipEndTime(), clip->clipEndTime()) << i;
+        if (IClip* transition = clip->getTransitionClip())
+            EXPECT_EQ(enginePosition(mainEngineTrack(), transition),
+                      clip->position() + clip->duration() - clip->transitionDuration())
+                << i;
     }
     expectConsistent();
 }
@@ -135,6 +139,9 @@ INSTANTIATE_TEST_SUITE_P(
             "ModelPositionChanged", [](const auto& clips) { clips[2]->CommonClip::setPosition(50); }, {0, 3000, 6200}},
         ChangeCase{"ClipMovedInTheEngine",
                    [](const auto& clips) { mainEngineTrack()->SetClipPosition(clips[1]->clipPointerValue(), 100); },
+                   {0, 3000, 6200}},
+        ChangeCase{"TransitionMovedInTheEngine",
+                   [](const auto& clips) { mainEngineTrack()->SetClipPosition(clips[1]->getTransitionClip(), 20); },
                    {0, 3000, 6200}},
         ChangeCase{"SoundMovedInTheEngine",
                    [](const auto& clips) {

@@ -32,6 +32,11 @@ public:
     // (its times, speed or settings), so a caller can tell that nothing it read from the track
     // or its clips has changed since.
     virtual int32_t GetContentRevision(uint64_t* revision) = 0;
+    // The earliest time where the content changed since content revision `revision`: the
+    // position of a clip added, removed or changed, or the earlier of a moved clip's two
+    // positions. INT64_MAX when nothing changed, 0 when the track no longer knows (it keeps
+    // only the last few hundred changes).
+    virtual int32_t GetEarliestChangeSince(uint64_t revision, int64_t* time) = 0;
     virtual int32_t SetEnabled(bool enabled) = 0;
     virtual int32_t GetEnabled(bool* enabled) = 0;
 

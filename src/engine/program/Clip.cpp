@@ -104,7 +104,7 @@ void Clip::changed()
     ++_contentRevision;
     _context->changed();
     for (Track* track : _tracks)
-        track->clipChanged();
+        track->clipChanged(this);
 }
 
 void Clip::placedOn(Track* track)

@@ -5,10 +5,13 @@
 #include "engine/program/EngineLimits.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace engine {
 
 namespace {
+
+constexpr size_t kKeptChangeStarts = 256;
 
 bool startsBefore(int64_t position, const TrackEntry& entry)
 {
@@ -163,7 +166,7 @@ int32_t Track::AddClip(IClip* clip, int64_t position)
         return NLE_INVALID_ARG;
     insertSorted({ComPtr<Clip>(own), position});
     own->placedOn(this);
-    clipsChanged();
+    clipsChanged(position);
     return NLE_OK;
 }
 
@@ -173,10 +176,11 @@ int32_t Track::RemoveClip(IClip* clip)
     const auto it = find(clip);
     if (it == _entries.end())
         return NLE_NOT_FOUND;
+    const int64_t position = it->position;
     _positions.erase(it->clip.get());
     it->clip->takenOff(this);
     _entries.erase(it);
-    clipsChanged();
+    clipsChanged(position);
     return NLE_OK;
 }
 
@@ -195,13 +199,14 @@ int32_t Track::SetClipPosition(IClip* clip, int64_t position)
     const bool later = position >= it->position;
     const auto to = later ? std::upper_bound(it + 1, _entries.end(), position, startsBefore)
                           : std::upper_bound(_entries.begin(), it, position, startsBefore);
+    const int64_t from = std::min(position, it->position);
     it->position = position;
     _positions[it->clip.get()] = position;
     if (later)
         std::rotate(it, it + 1, to);
     else
         std::rotate(to, it, it + 1);
-    clipsChanged();
+    clipsChanged(from);
     return NLE_OK;
 }
 
@@ -247,11 +252,43 @@ int32_t Track::GetContentRevision(uint64_t* revision)
     return NLE_OK;
 }
 
-void Track::clipsChanged()
+int32_t Track::GetEarliestChangeSince(uint64_t revision, int64_t* time)
+{
+    if (!time)
+        return NLE_INVALID_ARG;
+    std::lock_guard guard(_context->mutex());
+    if (revision == _contentRevision) {
+        *time = INT64_MAX;
+        return NLE_OK;
+    }
+    const uint64_t changes = _contentRevision - revision;
+    if (revision > _contentRevision || changes > _changeStarts.size()) {
+        *time = 0;
+        return NLE_OK;
+    }
+    *time = *std::min_element(_changeStarts.end() - static_cast<std::ptrdiff_t>(changes), _changeStarts.end());
+    return NLE_OK;
+}
+
+void Track::clipChanged(const IClip* clip)
+{
+    const auto known = _positions.find(clip);
+    contentChanged(known == _positions.end() ? 0 : known->second);
+}
+
+void Track::clipsChanged(int64_t from)
 {
     ++_clipsRevision;
-    ++_contentRevision;
+    contentChanged(from);
     _context->changed();
+}
+
+void Track::contentChanged(int64_t from)
+{
+    ++_contentRevision;
+    _changeStarts.push_back(from);
+    if (_changeStarts.size() > kKeptChangeStarts)
+        _changeStarts.pop_front();
 }
 
 int32_t Track::SetEnabled(bool enabled)

@@ -6,6 +6,7 @@
 #include "engine/interfaces/INLEService.h"
 #include "engine/interfaces/ITrack.h"
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -55,17 +56,21 @@ public:
     int32_t GetClipIndex(IClip* clip, int32_t* index) override;
     int32_t GetClipsRevision(uint64_t* revision) override;
     int32_t GetContentRevision(uint64_t* revision) override;
+    int32_t GetEarliestChangeSince(uint64_t revision, int64_t* time) override;
     int32_t SetEnabled(bool enabled) override;
     int32_t GetEnabled(bool* enabled) override;
 
-    // Moves the content revision: a clip on this track changed (called by the clip).
-    void clipChanged() { ++_contentRevision; }
+    // Moves the content revision: `clip`, on this track, changed (called by the clip).
+    void clipChanged(const IClip* clip);
 
 private:
     std::vector<TrackEntry>::iterator find(IClip* clip);
     void insertSorted(TrackEntry entry);
-    // Moves this track's clips and content revisions and the context's revision.
-    void clipsChanged();
+    // Moves this track's clips and content revisions and the context's revision; the change
+    // starts at time `from`.
+    void clipsChanged(int64_t from);
+    // Moves the content revision, noting that the change starts at time `from`.
+    void contentChanged(int64_t from);
 
     const std::shared_ptr<EngineContext> _context;
     const NLETrackDescriptor _descriptor;
@@ -75,6 +80,8 @@ private:
     size_t _lastFound = 0;                                 // where find() last found a clip
     uint64_t _clipsRevision = 0;
     uint64_t _contentRevision = 0;
+    // Where the last changes started: entry i is content revision _contentRevision - size + 1 + i.
+    std::deque<int64_t> _changeStarts;
     // end() as of content revision `_endRevision` (none yet while it is null): asked a few
     // times after every edit, it is worked out again only after a change.
     mutable std::optional<uint64_t> _endRevision;

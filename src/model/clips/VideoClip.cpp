@@ -84,7 +84,7 @@ void VideoClip::setPosition(int64_t position)
     sortTransClipPosition(transitionDuration());
 }
 
-bool VideoClip::layAt(int64_t position, IClip* next)
+bool VideoClip::layAt(ITrack* mainTrack, int64_t position, IClip* next)
 {
     CommonClip::setPosition(position);
     if (_audioClip)
@@ -93,12 +93,11 @@ bool VideoClip::layAt(int64_t position, IClip* next)
         return true;
     const int64_t length = transitionDuration();
     _transitionClip->SetSourceEnd(length);
-    ITrack* track = mainEngineTrackOf(this);
-    if (!track)
+    if (!mainTrack)
         return false;
     const int64_t at = position + duration() - length;
-    const bool placed = (next && leadsOnlyInto(*track, _transitionClip.get(), next, at))
-                        || track->SetClipPosition(_transitionClip.get(), at) == NLE_OK;
+    const bool placed = (next && leadsOnlyInto(*mainTrack, _transitionClip.get(), next, at))
+                        || mainTrack->SetClipPosition(_transitionClip.get(), at) == NLE_OK;
     return placed && transitionDuration() == length;
 }
 

@@ -12,6 +12,8 @@
 #include <QSize>
 #include <QString>
 
+class ITrack;
+
 // The face-off of a clip: style 0 off, 1 mosaic, 2 image (imagePath, a picture of the
 // application's face-off folder); blockSize is the mosaic's.
 struct FaceOffParam {
@@ -76,8 +78,9 @@ public:
     // there by `next` alone stays as it is: placing it again would move it after `next`, and
     // placing `next` would move it back, moving the revision twice for nothing. False when the
     // clip has a transition that is not on the main engine track or whose length the layout
-    // changed (a transition that does not start at its source's start).
-    bool layAt(int64_t position, IClip* next);
+    // changed (a transition that does not start at its source's start). `mainTrack` is the main
+    // engine track when this clip is on the main track, else null (the layout knows which).
+    bool layAt(ITrack* mainTrack, int64_t position, IClip* next);
 
     // The base trims, with the linked sound trimmed (and its fades fitted) too. The transition
     // lengths they may cut (this clip's, and on a right trim the previous clip's) are recorded

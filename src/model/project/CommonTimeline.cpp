@@ -844,7 +844,8 @@ void CommonTimeline::sortVideoTrackClips()
 void CommonTimeline::clampTransitions() const
 {
     const ClipList clips = _videoTrack->getAllClips();
-    for (qsizetype i = 0; i < clips.size(); ++i) {
+    // A clip laid out last time, followed by one, is clamped already.
+    for (qsizetype i = std::max<qsizetype>(0, _videoTrack->laidOutLead(clips) - 1); i < clips.size(); ++i) {
         const auto video = std::dynamic_pointer_cast<VideoClip>(clips[i]);
         if (!video || !video->hasTransition())
             continue;
@@ -861,19 +862,24 @@ void CommonTimeline::clampTransitions() const
 void CommonTimeline::layMainTrack(CommonTrack& track) const
 {
     ITrack* engineTrack = track.trackPointerValue();
+    ITrack* transitions = &track == _videoTrack.get() ? engineTrack : nullptr;  // only the main track has them
     ITrack* sound = track.audioITrack();
-    int64_t start = 0;
-    bool complete = true;  // every clip, sound and transition met is on its engine track
     const ClipList clips = track.getAllClips();
+    // The clips before the first one a change reached are laid out already; the clip before
+    // it is laid out again too, as its transition leads into it.
+    const qsizetype from = std::max<qsizetype>(0, track.laidOutLead(clips) - 1);
+    int64_t start = from > 0 ? clips[from]->position() : 0;
+    bool complete = true;  // every clip, sound and transition met is on its engine track
     std::vector<CommonTrack::LaidOutClip> laidOut;
-    laidOut.reserve(static_cast<size_t>(clips.size()));
-    for (qsizetype i = 0; i < clips.size(); ++i) {
+    laidOut.reserve(static_cast<size_t>(clips.size() - from));
+    for (qsizetype i = from; i < clips.size(); ++i) {
         const std::shared_ptr<CommonClip>& clip = clips[i];
         const auto video = std::dynamic_pointer_cast<VideoClip>(clip);
         // A video clip takes its sound and its transition along.
         if (video)
             complete =
-                video->layAt(start, i + 1 < clips.size() ? clips[i + 1]->clipPointerValue() : nullptr) && complete;
+                video->layAt(transitions, start, i + 1 < clips.size() ? clips[i + 1]->clipPointerValue() : nullptr)
+                && complete;
         else
             clip->setPosition(start);
         complete = engineTrack->SetClipPosition(clip->clipPointerValue(), start) == NLE_OK && complete;
@@ -883,12 +889,13 @@ void CommonTimeline::layMainTrack(CommonTrack& track) const
             audio->setClipStartTime(video->clipStartTime());
             audio->setClipEndTime(video->clipEndTime());
         }
-        laidOut.push_back({clip, clip->clipPointerValue(), clip->position(), video.get(), audio.get(),
-                           audio ? audio->clipPointerValue() : nullptr, audio ? audio->position() : 0,
+        const int64_t duration = clip->duration();
+        laidOut.push_back({clip, clip->clipPointerValue(), clip->position(), clip->position() + duration, video.get(),
+                           audio.get(), audio ? audio->clipPointerValue() : nullptr, audio ? audio->position() : 0,
                            video ? video->getTransitionClip() : nullptr});
-        start += clip->duration() - (video ? video->transitionDuration() : 0);
+        start += duration - (video ? video->transitionDuration() : 0);
     }
-    track.keepLayout(std::move(laidOut), complete);
+    track.keepLayout(from, std::move(laidOut), complete);
 }
 
 // --- Moving, deleting, copy and paste --------------------------------------------------------

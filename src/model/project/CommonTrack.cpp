@@ -201,16 +201,23 @@ bool startsEarlier(const std::shared_ptr<CommonClip>& a, const std::shared_ptr<C
 void CommonTrack::sortClipsByPosition(const ClipList& tieOrder)
 {
     std::unordered_map<const void*, qsizetype> ranks;  // the first place of each identity in tieOrder
-    for (qsizetype i = 0; i < tieOrder.size(); ++i)
-        ranks.emplace(identity(tieOrder[i].get()), i);
-    const auto rank = [&ranks, &tieOrder](const CommonClip* clip) {
-        const auto it = ranks.find(identity(clip));
+    const auto rank = [&ranks, &tieOrder](const std::shared_ptr<CommonClip>& clip) {
+        if (ranks.empty()) {
+            for (qsizetype i = 0; i < tieOrder.size(); ++i)
+                ranks.emplace(identity(tieOrder[i].get()), i);
+        }
+        const auto it = ranks.find(identity(clip.get()));
         return it == ranks.end() ? tieOrder.size() : it->second;
     };
     std::lock_guard guard(_arrClipCondition);
-    std::stable_sort(_arrClips.begin(), _arrClips.end(), [&rank](const auto& a, const auto& b) {
-        return a->position() != b->position() ? a->position() < b->position() : rank(a.get()) < rank(b.get());
-    });
+    std::stable_sort(_arrClips.begin(), _arrClips.end(), startsEarlier);
+    // Clips at one time are rare: only their runs are ranked, by tieOrder.
+    for (auto run = _arrClips.begin(); run != _arrClips.end();) {
+        const auto end = std::upper_bound(run, _arrClips.end(), *run, startsEarlier);
+        if (end - run > 1)
+            std::stable_sort(run, end, [&rank](const auto& a, const auto& b) { return rank(a) < rank(b); });
+        run = end;
+    }
 }
 
 void CommonTrack::insertClip(const std::shared_ptr<CommonClip>& clip)
@@ -532,33 +539,58 @@ std::pair<uint64_t, uint64_t> CommonTrack::contentRevisions() const
     return {track, sound};
 }
 
+bool CommonTrack::isAsLaidOut(const std::shared_ptr<CommonClip>& clip, const LaidOutClip& kept)
+{
+    if (clip != kept.clip || clip->clipPointerValue() != kept.engineClip || clip->position() != kept.position)
+        return false;
+    if (kept.video
+        && (kept.video->audioClip().get() != kept.audio || kept.video->getTransitionClip() != kept.transition))
+        return false;
+    return !kept.audio
+           || (kept.audio->clipPointerValue() == kept.audioEngineClip && kept.audio->position() == kept.audioPosition);
+}
+
 bool CommonTrack::isAsLaidOut(const ClipList& clips) const
 {
     if (!_laidOutRevisions || static_cast<size_t>(clips.size()) != _laidOut.size()
         || contentRevisions() != *_laidOutRevisions)
         return false;
     for (qsizetype i = 0; i < clips.size(); ++i) {
-        const LaidOutClip& kept = _laidOut[static_cast<size_t>(i)];
-        if (clips[i] != kept.clip || clips[i]->clipPointerValue() != kept.engineClip
-            || clips[i]->position() != kept.position)
-            return false;
-        if (kept.video
-            && (kept.video->audioClip().get() != kept.audio || kept.video->getTransitionClip() != kept.transition))
-            return false;
-        if (kept.audio
-            && (kept.audio->clipPointerValue() != kept.audioEngineClip || kept.audio->position() != kept.audioPosition))
+        if (!isAsLaidOut(clips[i], _laidOut[static_cast<size_t>(i)]))
             return false;
     }
     return true;
 }
 
-void CommonTrack::keepLayout(std::vector<LaidOutClip> clips, bool complete)
+qsizetype CommonTrack::laidOutLead(const ClipList& clips) const
 {
-    _laidOut.clear();
-    _laidOutRevisions.reset();
-    if (!complete)
+    if (!_laidOutRevisions)
+        return 0;
+    const auto earliestChange = [](ITrack* track, uint64_t revision) {
+        int64_t time = INT64_MAX;
+        return !track || track->GetEarliestChangeSince(revision, &time) == NLE_OK ? time : 0;
+    };
+    const int64_t changed = std::min(earliestChange(trackPointerValue(), _laidOutRevisions->first),
+                                     earliestChange(_audioITrack.get(), _laidOutRevisions->second));
+    qsizetype lead = 0;
+    while (lead < clips.size() && static_cast<size_t>(lead) < _laidOut.size()) {
+        const LaidOutClip& kept = _laidOut[static_cast<size_t>(lead)];
+        if (kept.end >= changed || !isAsLaidOut(clips[lead], kept))
+            break;
+        ++lead;
+    }
+    return lead;
+}
+
+void CommonTrack::keepLayout(qsizetype lead, std::vector<LaidOutClip> clips, bool complete)
+{
+    if (!complete) {
+        _laidOut.clear();
+        _laidOutRevisions.reset();
         return;
-    _laidOut = std::move(clips);
+    }
+    _laidOut.erase(_laidOut.begin() + lead, _laidOut.end());
+    _laidOut.insert(_laidOut.end(), std::make_move_iterator(clips.begin()), std::make_move_iterator(clips.end()));
     _laidOutRevisions = contentRevisions();
 }
 

@@ -89,20 +89,26 @@ public:
     // clips' content (ITrack::GetContentRevision) are as keepLayout() found them, so that laying
     // the track out again would change nothing.
     bool isAsLaidOut(const ClipList& clips) const;
+    // How many leading clips of `clips` are as keepLayout() found them and end before the
+    // earliest change of the engine track and sound track since (ITrack::GetEarliestChangeSince),
+    // so that laying them out again would change nothing.
+    qsizetype laidOutLead(const ClipList& clips) const;
     // One clip of the list as the layout left it.
     struct LaidOutClip {
         std::shared_ptr<CommonClip> clip;
         const IClip* engineClip;
         int64_t position;
+        int64_t end;             // position + duration
         const VideoClip* video;  // the clip as a video clip, or null
         const AudioClip* audio;  // its linked sound, or null
         const IClip* audioEngineClip;
         int64_t audioPosition;
         const IClip* transition;
     };
-    // Keeps the list as a layout left it; `complete` is false when the layout met a clip, sound
-    // or transition off its engine track, whose changes those tracks would not show.
-    void keepLayout(std::vector<LaidOutClip> clips, bool complete);
+    // Keeps the list as a layout left it: the first `lead` clips kept last time, then `clips`;
+    // `complete` is false when the layout met a clip, sound or transition off its engine track,
+    // whose changes those tracks would not show.
+    void keepLayout(qsizetype lead, std::vector<LaidOutClip> clips, bool complete);
     // Sets the clip's model position only.
     void setClip(const std::shared_ptr<CommonClip>& clip, int64_t position);
     void setEnable(bool enabled);
@@ -154,6 +160,7 @@ private:
 
     // What keepLayout() kept, and the engine track's and sound track's content revisions.
     std::pair<uint64_t, uint64_t> contentRevisions() const;
+    static bool isAsLaidOut(const std::shared_ptr<CommonClip>& clip, const LaidOutClip& kept);
     std::vector<LaidOutClip> _laidOut;
     std::optional<std::pair<uint64_t, uint64_t>> _laidOutRevisions;
 

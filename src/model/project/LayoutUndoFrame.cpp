@@ -31,6 +31,17 @@ int64_t LayoutUndoFrame::transitionLengthOf(const CommonClip& clip)
     return video && video->hasTransition() ? video->transitionDuration() : -1;
 }
 
+bool LayoutUndoFrame::isInPlace(const CommonClip& clip, int64_t position, int64_t transitionLength)
+{
+    if (clip.position() != position)
+        return false;
+    const auto* video = dynamic_cast<const VideoClip*>(&clip);
+    if (!video)
+        return true;
+    const std::shared_ptr<AudioClip> audio = video->audioClip();
+    return (!audio || audio->position() == position) && transitionLengthOf(clip) == transitionLength;
+}
+
 LayoutUndoFrame::Arrangement LayoutUndoFrame::current()
 {
     Arrangement arrangement;
@@ -38,14 +49,15 @@ LayoutUndoFrame::Arrangement LayoutUndoFrame::current()
     arrangement.reserve(std::size_t(tracks.size()));
     for (const std::shared_ptr<CommonTrack>& track : tracks) {
         TrackArrangement& entry = arrangement.emplace_back(TrackArrangement{track, track->getAllClips(), {}, {}});
+        const bool mainTrack = track->trackType() == TrackType::Video;
         entry.positions.reserve(std::size_t(entry.clips.size()));
-        for (const std::shared_ptr<CommonClip>& clip : std::as_const(entry.clips))
+        if (mainTrack)
+            entry.transitionLengths.reserve(std::size_t(entry.clips.size()));
+        for (const std::shared_ptr<CommonClip>& clip : std::as_const(entry.clips)) {
             entry.positions.push_back(clip->position());
-        if (track->trackType() != TrackType::Video)
-            continue;
-        entry.transitionLengths.reserve(std::size_t(entry.clips.size()));
-        for (const std::shared_ptr<CommonClip>& clip : std::as_const(entry.clips))
-            entry.transitionLengths.push_back(transitionLengthOf(*clip));
+            if (mainTrack)
+                entry.transitionLengths.push_back(transitionLengthOf(*clip));
+        }
     }
     return arrangement;
 }
@@ -108,9 +120,12 @@ void LayoutUndoFrame::restore(const Arrangement& arrangement, Edge edge)
             if (!entry.track->containsClip(clip.get()))
                 continue;
             order.append(clip);
-            clip->setPosition(entry.positions[std::size_t(at)]);
+            const int64_t position = entry.positions[std::size_t(at)];
             const int64_t transitionLength =
                 entry.transitionLengths.empty() ? -1 : entry.transitionLengths[std::size_t(at)];
+            if (isInPlace(*clip, position, transitionLength))
+                continue;  // placing its transition again would only reorder it in the engine
+            clip->setPosition(position);
             if (transitionLength < 0)
                 continue;
             const auto video = std::dynamic_pointer_cast<VideoClip>(clip);

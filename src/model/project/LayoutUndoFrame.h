@@ -53,6 +53,9 @@ private:
     using Arrangement = std::vector<TrackArrangement>;
 
     static int64_t transitionLengthOf(const CommonClip& clip);
+    // Whether `clip` is at `position` with its linked sound, and its transition length (-1:
+    // none) is `transitionLength`, so that putting it back would change nothing a layout keeps.
+    static bool isInPlace(const CommonClip& clip, int64_t position, int64_t transitionLength);
     static Arrangement current();
     // Whether `arrangement` has `entry`'s track exactly as `entry` has it.
     static bool holds(const Arrangement& arrangement, const TrackArrangement& entry);
