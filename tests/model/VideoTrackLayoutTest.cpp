@@ -116,10 +116,11 @@ TEST_P(LayoutAfterChange, IsLaidOutAllTheSame)
         EXPECT_EQ(enginePosition(soundEngineTrack(), sound->clipPointerValue()), c.positions[i]) << i;
         EXPECT_EQ(sound->clipStartTime(), clip->clipStartTime()) << i;
         EXPECT_EQ(sound->clipEndTime(), clip->clipEndTime()) << i;
-        if (IClip* transition = clip->getTransitionClip())
+        if (IClip* transition = clip->getTransitionClip()) {
             EXPECT_EQ(enginePosition(mainEngineTrack(), transition),
                       clip->position() + clip->duration() - clip->transitionDuration())
                 << i;
+        }
     }
     expectConsistent();
 }
