@@ -134,7 +134,7 @@ private:
     static quint8 selectionOf(const CommonClip& clip);
     static QList<quint8> selectionOf(const ClipList& clips);
     // The views of the row's last build when it was built from the same clips at the same
-    // revisions and zoom, given the clips' selection and thumbnails; none when any of them is
+    // revisions and zoom, given the clips' selection; none when any of them is
     // gone or has left the row.
     std::optional<QList<ClipView*>> unchangedRowViews(const ClipList& clips, TrackView& row,
                                                       TrackRevisions revisions) const;
