@@ -164,6 +164,22 @@ TEST_F(TimelineFixture, AnEmptyMainTrackStillPushesTheOtherTracks)
     expectConsistent();
 }
 
+// A track other than the main one is sent to the engine only when it counted a change since
+// the last time: a list made anew from the engine counts its clips' positions too.
+TEST_F(TimelineFixture, ATrackRebuiltFromTheEngineStillPushesTheModelPositions)
+{
+    place(ClipType::Music, 1000, 2000);
+    timeline().initDatasFromNLESevice();
+    const std::shared_ptr<CommonTrack> music = track(TrackType::Music);
+    ASSERT_EQ(music->getAllClips().size(), 1);
+    const std::shared_ptr<CommonClip> rebuilt = music->getAllClips().first();
+    timeline().sortVideoTrackClips();
+    music->setClip(rebuilt, 5000);
+    timeline().sortVideoTrackClips();
+    EXPECT_EQ(enginePosition(music->trackPointerValue(), rebuilt->clipPointerValue()), 5000);
+    expectConsistent();
+}
+
 TEST_F(TimelineFixture, ASwitchedOffLayoutChangesNothing)
 {
     const auto first = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 2000));

@@ -157,7 +157,19 @@ int64_t CommonClip::clipOrignDuration() const
 
 void CommonClip::setPosition(int64_t position)
 {
-    _position = position;
+    if (_position.exchange(position) == position)
+        return;
+    for (const std::shared_ptr<ChangeCount>& count : _positionWatchers)
+        count->fetch_add(1, std::memory_order_relaxed);
+}
+
+void CommonClip::unwatchPosition(const ChangeCount* count)
+{
+    const auto it =
+        std::find_if(_positionWatchers.cbegin(), _positionWatchers.cend(),
+                     [count](const std::shared_ptr<ChangeCount>& watcher) { return watcher.get() == count; });
+    if (it != _positionWatchers.cend())
+        _positionWatchers.erase(it);
 }
 
 void CommonClip::setPositionWithUndoRedo(int64_t position)

@@ -15,11 +15,15 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 class CommonClip;
 class IClip;
 
 using ClipList = QList<std::shared_ptr<CommonClip>>;
+
+// A count of changes that clips report to the tracks they lie on (CommonTrack::positionChanges()).
+using ChangeCount = std::atomic<uint64_t>;
 
 // Clip type numbers (clipType()); the track that makes a clip gives it its type.
 enum class ClipType : int {
@@ -98,8 +102,13 @@ public:
     int64_t clipOrignDuration() const;
 
     int64_t position() const { return _position.load(); }
-    // Model only: no undo, no notice, the engine is told by the next layout.
+    // Model only: no undo, no notice, the engine is told by the next layout. A change of the
+    // position bumps every watching count.
     virtual void setPosition(int64_t position);
+    // A track watches the positions of the clips on its list: it adds its count when it takes
+    // the clip and removes it (one of them, should it have been added twice) when it lets go.
+    void watchPosition(const std::shared_ptr<ChangeCount>& count) { _positionWatchers.push_back(count); }
+    void unwatchPosition(const ChangeCount* count);
     // Records the old position for undo, then sets it with setPosition(); no notice, no layout.
     void setPositionWithUndoRedo(int64_t position);
 
@@ -165,6 +174,7 @@ protected:
 
 private:
     std::atomic<int64_t> _position{0};
+    std::vector<std::shared_ptr<ChangeCount>> _positionWatchers;
     ClipType _clipType = ClipType::Video;
     bool _focus = false;
 };

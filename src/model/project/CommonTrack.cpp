@@ -151,6 +151,22 @@ bool CommonTrack::containsClip(const CommonClip* clip) const
     return clip && _identities.count(identity(clip)) > 0;
 }
 
+CommonTrack::Placement CommonTrack::placement() const
+{
+    std::lock_guard guard(_arrClipCondition);
+    // Read before the positions: a position changed while they are read counts after it.
+    const uint64_t changes = positionChanges();
+    if (!_placedPositions || _placedChanges != changes) {
+        auto positions = std::make_shared<std::vector<int64_t>>();
+        positions->reserve(static_cast<size_t>(_arrClips.size()));
+        for (const std::shared_ptr<CommonClip>& clip : _arrClips)
+            positions->push_back(clip->position());
+        _placedPositions = std::move(positions);
+        _placedChanges = changes;
+    }
+    return {_arrClips, _placedPositions};
+}
+
 int CommonTrack::indexOfClip(const CommonClip* clip) const
 {
     std::lock_guard guard(_arrClipCondition);
@@ -210,6 +226,7 @@ void CommonTrack::sortClipsByPosition(const ClipList& tieOrder)
         return it == ranks.end() ? tieOrder.size() : it->second;
     };
     std::lock_guard guard(_arrClipCondition);
+    _positionChanges->fetch_add(1, std::memory_order_relaxed);
     std::stable_sort(_arrClips.begin(), _arrClips.end(), startsEarlier);
     // Clips at one time are rare: only their runs are ranked, by tieOrder.
     for (auto run = _arrClips.begin(); run != _arrClips.end();) {
@@ -223,6 +240,8 @@ void CommonTrack::sortClipsByPosition(const ClipList& tieOrder)
 void CommonTrack::insertClip(const std::shared_ptr<CommonClip>& clip)
 {
     std::lock_guard guard(_arrClipCondition);
+    _positionChanges->fetch_add(1, std::memory_order_relaxed);
+    clip->watchPosition(_positionChanges);
     if (!std::is_sorted(_arrClips.begin(), _arrClips.end(), startsEarlier))
         std::stable_sort(_arrClips.begin(), _arrClips.end(), startsEarlier);
     // A clip put on the main track at a clip's start goes before that clip (an undone removal
@@ -241,16 +260,27 @@ void CommonTrack::fillClips(ClipList clips)
         std::reverse(clips.begin(), clips.end());
     std::stable_sort(clips.begin(), clips.end(), startsEarlier);
     std::lock_guard guard(_arrClipCondition);
+    _positionChanges->fetch_add(1, std::memory_order_relaxed);
+    for (const std::shared_ptr<CommonClip>& clip : std::as_const(_arrClips))
+        clip->unwatchPosition(_positionChanges.get());
     _arrClips = std::move(clips);
     _identities.clear();
-    for (const std::shared_ptr<CommonClip>& clip : std::as_const(_arrClips))
+    for (const std::shared_ptr<CommonClip>& clip : std::as_const(_arrClips)) {
+        clip->watchPosition(_positionChanges);
         _identities.insert(identity(clip.get()));
+    }
 }
 
 void CommonTrack::eraseClip(const CommonClip* clip)
 {
     std::lock_guard guard(_arrClipCondition);
-    _arrClips.removeIf([clip](const std::shared_ptr<CommonClip>& entry) { return entry->isSameClip(clip); });
+    _positionChanges->fetch_add(1, std::memory_order_relaxed);
+    _arrClips.removeIf([this, clip](const std::shared_ptr<CommonClip>& entry) {
+        if (!entry->isSameClip(clip))
+            return false;
+        entry->unwatchPosition(_positionChanges.get());
+        return true;
+    });
     _identities.erase(identity(clip));
 }
 
@@ -498,8 +528,14 @@ int64_t CommonTrack::lastClipEnd() const
 void CommonTrack::sendPositionsToEngine()
 {
     ITrack* track = trackPointerValue();
+    if (!track)
+        return;
+    // Read before the list: a change while the list is read counts after it.
+    const uint64_t changes = positionChanges();
     const ClipList clips = getAllClips();
-    if (!track || positionsSent(track, clips))
+    const bool sent = positionsSent(track, clips, changes);
+    _sentChanges = changes;
+    if (sent)
         return;
     _sentPositions.clear();
     _sentPositions.reserve(static_cast<size_t>(clips.size()));
@@ -514,11 +550,14 @@ void CommonTrack::sendPositionsToEngine()
         _sentRevision = revision;
 }
 
-bool CommonTrack::positionsSent(ITrack* track, const ClipList& clips) const
+bool CommonTrack::positionsSent(ITrack* track, const ClipList& clips, uint64_t changes) const
 {
     uint64_t revision = 0;
-    if (!_sentRevision || track->GetClipsRevision(&revision) != NLE_OK || revision != *_sentRevision
-        || static_cast<size_t>(clips.size()) != _sentPositions.size())
+    if (!_sentRevision || track->GetClipsRevision(&revision) != NLE_OK || revision != *_sentRevision)
+        return false;
+    if (changes == _sentChanges)
+        return true;
+    if (static_cast<size_t>(clips.size()) != _sentPositions.size())
         return false;
     for (qsizetype i = 0; i < clips.size(); ++i) {
         const SentPosition& sent = _sentPositions[static_cast<size_t>(i)];

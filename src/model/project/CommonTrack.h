@@ -50,6 +50,16 @@ public:
     // Puts the list in position order again after positions were set directly; clips at one
     // time take their order in `tieOrder` (clips not in it go after them).
     void sortClipsByPosition(const ClipList& tieOrder);
+    // How many times the list, or the model position of a clip on it, changed so far: while
+    // the count stays the same, so do the clips and their positions.
+    uint64_t positionChanges() const { return _positionChanges->load(std::memory_order_relaxed); }
+    // The list and each clip's model position, taken together; while positionChanges() stays
+    // the same, the positions are those of the last call, shared.
+    struct Placement {
+        ClipList clips;
+        std::shared_ptr<const std::vector<int64_t>> positions;
+    };
+    Placement placement() const;
     // Index of `clip` (by identity) in the list, or -1.
     int indexOfClip(const CommonClip* clip) const;
     bool containsClip(const CommonClip* clip) const;
@@ -82,7 +92,8 @@ public:
     int64_t lastClipEnd() const;
     // Tells the engine track every clip's model position, in list order (which also puts clips
     // at one time in list order there); nothing when neither the list, nor a position, nor the
-    // engine track changed since the last time. For every track but the main one.
+    // engine track changed since the last time (at once when positionChanges() and the engine
+    // track's clips revision did not move). For every track but the main one.
     void sendPositionsToEngine();
     // For the main track's layout: whether `clips` is the list, and every clip's position, linked
     // sound, sound position and transition, and the engine track and sound track with all their
@@ -147,16 +158,23 @@ private:
     void fillClips(ClipList clips);
     void eraseClip(const CommonClip* clip);
     int64_t enginePosition(IClip* clip) const;
-    // Whether the engine track and the list are as sendPositionsToEngine() left them.
-    bool positionsSent(ITrack* track, const ClipList& clips) const;
+    // Whether the engine track and `clips`, the list when positionChanges() was `changes`, are
+    // as sendPositionsToEngine() left them.
+    bool positionsSent(ITrack* track, const ClipList& clips, uint64_t changes) const;
 
-    // What sendPositionsToEngine() sent last, and the engine track's clips revision after it.
+    // What sendPositionsToEngine() sent last, the engine track's clips revision after it, and
+    // positionChanges() when the list and positions were last found as sent.
     struct SentPosition {
         const IClip* clip;
         int64_t position;
     };
     std::vector<SentPosition> _sentPositions;
     std::optional<uint64_t> _sentRevision;
+    uint64_t _sentChanges = 0;
+
+    // placement()'s positions and positionChanges() when it took them.
+    mutable std::shared_ptr<const std::vector<int64_t>> _placedPositions;
+    mutable uint64_t _placedChanges = 0;
 
     // What keepLayout() kept, and the engine track's and sound track's content revisions.
     std::pair<uint64_t, uint64_t> contentRevisions() const;
@@ -172,6 +190,8 @@ private:
     std::optional<ClipList> _arrCopiedClips;
     std::optional<ClipList> _arrMovedClips;
     mutable std::mutex _arrClipCondition;  // guards _arrClips, _identities and _lastFound
+    // Bumped by every change of _arrClips, and by each clip on it when its position changes.
+    std::shared_ptr<ChangeCount> _positionChanges = std::make_shared<ChangeCount>(0);
 };
 
 using TrackList = QList<std::shared_ptr<CommonTrack>>;

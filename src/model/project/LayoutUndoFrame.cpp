@@ -24,7 +24,7 @@ LayoutUndoFrame::~LayoutUndoFrame()
 }
 
 // The transition length of a main-track clip, -1 without one. Only the main track's clips can
-// have a transition: only they are asked (a frame takes every clip of the project twice).
+// have a transition: only they are asked.
 int64_t LayoutUndoFrame::transitionLengthOf(const CommonClip& clip)
 {
     const auto* video = dynamic_cast<const VideoClip*>(&clip);
@@ -48,16 +48,14 @@ LayoutUndoFrame::Arrangement LayoutUndoFrame::current()
     const TrackList tracks = CommonTimeline::defaultCommonTimeline().allTrack();
     arrangement.reserve(std::size_t(tracks.size()));
     for (const std::shared_ptr<CommonTrack>& track : tracks) {
-        TrackArrangement& entry = arrangement.emplace_back(TrackArrangement{track, track->getAllClips(), {}, {}});
-        const bool mainTrack = track->trackType() == TrackType::Video;
-        entry.positions.reserve(std::size_t(entry.clips.size()));
-        if (mainTrack)
-            entry.transitionLengths.reserve(std::size_t(entry.clips.size()));
-        for (const std::shared_ptr<CommonClip>& clip : std::as_const(entry.clips)) {
-            entry.positions.push_back(clip->position());
-            if (mainTrack)
-                entry.transitionLengths.push_back(transitionLengthOf(*clip));
-        }
+        CommonTrack::Placement placement = track->placement();
+        TrackArrangement& entry = arrangement.emplace_back(
+            TrackArrangement{track, std::move(placement.clips), std::move(placement.positions), {}});
+        if (track->trackType() != TrackType::Video)
+            continue;
+        entry.transitionLengths.reserve(std::size_t(entry.clips.size()));
+        for (const std::shared_ptr<CommonClip>& clip : std::as_const(entry.clips))
+            entry.transitionLengths.push_back(transitionLengthOf(*clip));
     }
     return arrangement;
 }
@@ -65,7 +63,8 @@ LayoutUndoFrame::Arrangement LayoutUndoFrame::current()
 bool LayoutUndoFrame::holds(const Arrangement& arrangement, const TrackArrangement& entry)
 {
     return std::any_of(arrangement.cbegin(), arrangement.cend(), [&](const TrackArrangement& track) {
-        return track.track == entry.track && track.clips == entry.clips && track.positions == entry.positions
+        return track.track == entry.track && track.clips == entry.clips
+               && (track.positions == entry.positions || *track.positions == *entry.positions)
                && track.transitionLengths == entry.transitionLengths;
     });
 }
@@ -120,7 +119,7 @@ void LayoutUndoFrame::restore(const Arrangement& arrangement, Edge edge)
             if (!entry.track->containsClip(clip.get()))
                 continue;
             order.append(clip);
-            const int64_t position = entry.positions[std::size_t(at)];
+            const int64_t position = (*entry.positions)[std::size_t(at)];
             const int64_t transitionLength =
                 entry.transitionLengths.empty() ? -1 : entry.transitionLengths[std::size_t(at)];
             if (isInPlace(*clip, position, transitionLength))

@@ -42,12 +42,13 @@ private:
     enum class Edge { Begin, End };
 
     // A track's clips at one moment: its list (shared with the track until the track changes
-    // it, so a frame copies no clip), each clip's position and, on the main track, each
-    // transition's length (-1 without one).
+    // it, so a frame copies no clip), each clip's position (shared among the moments the
+    // track's positions did not change between, CommonTrack::placement()) and, on the main
+    // track, each transition's length (-1 without one).
     struct TrackArrangement {
         std::shared_ptr<CommonTrack> track;
         ClipList clips;
-        std::vector<int64_t> positions;
+        std::shared_ptr<const std::vector<int64_t>> positions;
         std::vector<int64_t> transitionLengths;  // empty but on the main track
     };
     using Arrangement = std::vector<TrackArrangement>;
