@@ -157,19 +157,29 @@ int64_t CommonClip::clipOrignDuration() const
 
 void CommonClip::setPosition(int64_t position)
 {
-    if (_position.exchange(position) == position)
-        return;
-    for (const std::shared_ptr<ChangeCount>& count : _positionWatchers)
+    if (_position.exchange(position) != position)
+        bumpWatchers();
+}
+
+void CommonClip::selectionChanged()
+{
+    ++s_selectionChanges;
+    bumpWatchers();
+}
+
+void CommonClip::bumpWatchers() const
+{
+    for (const std::shared_ptr<ChangeCount>& count : _changeWatchers)
         count->fetch_add(1, std::memory_order_relaxed);
 }
 
-void CommonClip::unwatchPosition(const ChangeCount* count)
+void CommonClip::unwatchChanges(const ChangeCount* count)
 {
     const auto it =
-        std::find_if(_positionWatchers.cbegin(), _positionWatchers.cend(),
+        std::find_if(_changeWatchers.cbegin(), _changeWatchers.cend(),
                      [count](const std::shared_ptr<ChangeCount>& watcher) { return watcher.get() == count; });
-    if (it != _positionWatchers.cend())
-        _positionWatchers.erase(it);
+    if (it != _changeWatchers.cend())
+        _changeWatchers.erase(it);
 }
 
 void CommonClip::setPositionWithUndoRedo(int64_t position)

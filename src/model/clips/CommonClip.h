@@ -22,7 +22,7 @@ class IClip;
 
 using ClipList = QList<std::shared_ptr<CommonClip>>;
 
-// A count of changes that clips report to the tracks they lie on (CommonTrack::positionChanges()).
+// A count of the changes that clips report to the tracks they lie on (CommonTrack::clipChanges()).
 using ChangeCount = std::atomic<uint64_t>;
 
 // Clip type numbers (clipType()); the track that makes a clip gives it its type.
@@ -105,21 +105,24 @@ public:
     // Model only: no undo, no notice, the engine is told by the next layout. A change of the
     // position bumps every watching count.
     virtual void setPosition(int64_t position);
-    // A track watches the positions of the clips on its list: it adds its count when it takes
-    // the clip and removes it (one of them, should it have been added twice) when it lets go.
-    void watchPosition(const std::shared_ptr<ChangeCount>& count) { _positionWatchers.push_back(count); }
-    void unwatchPosition(const ChangeCount* count);
+    // A track watches the positions and the selection of the clips on its list: it adds its
+    // count when it takes the clip and removes it (one of them, should it have been added
+    // twice) when it lets go.
+    void watchChanges(const std::shared_ptr<ChangeCount>& count) { _changeWatchers.push_back(count); }
+    void unwatchChanges(const ChangeCount* count);
     // Records the old position for undo, then sets it with setPosition(); no notice, no layout.
     void setPositionWithUndoRedo(int64_t position);
 
     ClipType clipType() const { return _clipType; }
     void setClipType(ClipType type) { _clipType = type; }
     bool focus() const { return _focus; }
+    // A change of the focus bumps every watching count.
     void setFocus(bool focus)
     {
-        if (focus != _focus)
-            ++s_selectionChanges;
+        const bool changed = focus != _focus;
         _focus = focus;
+        if (changed)
+            selectionChanged();
     }
     // How many times the selection of a clip or of its transition changed so far (on the main
     // thread): views given the selection while the count was the same still show it.
@@ -152,7 +155,9 @@ public:
     void setClipTimes(ClipTimes times);
 
 protected:
-    static inline uint64_t s_selectionChanges = 0;
+    // Counts a change of the selection of this clip or of its transition, here and in every
+    // watching count.
+    void selectionChanged();
 
     // A new wrapper of this clip's class around `clip`; copy() uses it (see ClipOfClass).
     virtual std::shared_ptr<CommonClip> newWrapper(IClip* clip) const = 0;
@@ -173,8 +178,12 @@ protected:
     }
 
 private:
+    static inline uint64_t s_selectionChanges = 0;
+
+    void bumpWatchers() const;
+
     std::atomic<int64_t> _position{0};
-    std::vector<std::shared_ptr<ChangeCount>> _positionWatchers;
+    std::vector<std::shared_ptr<ChangeCount>> _changeWatchers;
     ClipType _clipType = ClipType::Video;
     bool _focus = false;
 };

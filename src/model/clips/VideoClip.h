@@ -61,9 +61,10 @@ public:
     bool transFocus() const override { return _transFocus; }
     void setTransFocus(bool focus)
     {
-        if (focus != _transFocus)
-            ++s_selectionChanges;
+        const bool changed = focus != _transFocus;
         _transFocus = focus;
+        if (changed)
+            selectionChanged();
     }
 
     // The engine clip's picture processor and (image clips) motion interface, or null.

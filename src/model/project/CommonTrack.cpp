@@ -155,7 +155,7 @@ CommonTrack::Placement CommonTrack::placement() const
 {
     std::lock_guard guard(_arrClipCondition);
     // Read before the positions: a position changed while they are read counts after it.
-    const uint64_t changes = positionChanges();
+    const uint64_t changes = clipChanges();
     if (!_placedPositions || _placedChanges != changes) {
         auto positions = std::make_shared<std::vector<int64_t>>();
         positions->reserve(static_cast<size_t>(_arrClips.size()));
@@ -226,7 +226,7 @@ void CommonTrack::sortClipsByPosition(const ClipList& tieOrder)
         return it == ranks.end() ? tieOrder.size() : it->second;
     };
     std::lock_guard guard(_arrClipCondition);
-    _positionChanges->fetch_add(1, std::memory_order_relaxed);
+    _clipChanges->fetch_add(1, std::memory_order_relaxed);
     std::stable_sort(_arrClips.begin(), _arrClips.end(), startsEarlier);
     // Clips at one time are rare: only their runs are ranked, by tieOrder.
     for (auto run = _arrClips.begin(); run != _arrClips.end();) {
@@ -240,8 +240,8 @@ void CommonTrack::sortClipsByPosition(const ClipList& tieOrder)
 void CommonTrack::insertClip(const std::shared_ptr<CommonClip>& clip)
 {
     std::lock_guard guard(_arrClipCondition);
-    _positionChanges->fetch_add(1, std::memory_order_relaxed);
-    clip->watchPosition(_positionChanges);
+    _clipChanges->fetch_add(1, std::memory_order_relaxed);
+    clip->watchChanges(_clipChanges);
     if (!std::is_sorted(_arrClips.begin(), _arrClips.end(), startsEarlier))
         std::stable_sort(_arrClips.begin(), _arrClips.end(), startsEarlier);
     // A clip put on the main track at a clip's start goes before that clip (an undone removal
@@ -260,13 +260,13 @@ void CommonTrack::fillClips(ClipList clips)
         std::reverse(clips.begin(), clips.end());
     std::stable_sort(clips.begin(), clips.end(), startsEarlier);
     std::lock_guard guard(_arrClipCondition);
-    _positionChanges->fetch_add(1, std::memory_order_relaxed);
+    _clipChanges->fetch_add(1, std::memory_order_relaxed);
     for (const std::shared_ptr<CommonClip>& clip : std::as_const(_arrClips))
-        clip->unwatchPosition(_positionChanges.get());
+        clip->unwatchChanges(_clipChanges.get());
     _arrClips = std::move(clips);
     _identities.clear();
     for (const std::shared_ptr<CommonClip>& clip : std::as_const(_arrClips)) {
-        clip->watchPosition(_positionChanges);
+        clip->watchChanges(_clipChanges);
         _identities.insert(identity(clip.get()));
     }
 }
@@ -274,11 +274,11 @@ void CommonTrack::fillClips(ClipList clips)
 void CommonTrack::eraseClip(const CommonClip* clip)
 {
     std::lock_guard guard(_arrClipCondition);
-    _positionChanges->fetch_add(1, std::memory_order_relaxed);
+    _clipChanges->fetch_add(1, std::memory_order_relaxed);
     _arrClips.removeIf([this, clip](const std::shared_ptr<CommonClip>& entry) {
         if (!entry->isSameClip(clip))
             return false;
-        entry->unwatchPosition(_positionChanges.get());
+        entry->unwatchChanges(_clipChanges.get());
         return true;
     });
     _identities.erase(identity(clip));
@@ -531,7 +531,7 @@ void CommonTrack::sendPositionsToEngine()
     if (!track)
         return;
     // Read before the list: a change while the list is read counts after it.
-    const uint64_t changes = positionChanges();
+    const uint64_t changes = clipChanges();
     const ClipList clips = getAllClips();
     const bool sent = positionsSent(track, clips, changes);
     _sentChanges = changes;
@@ -656,10 +656,16 @@ ClipList CommonTrack::focusClips() const
 {
     ClipList result;
     std::lock_guard guard(_arrClipCondition);
+    // Read before the clips: a selection changed while they are read counts after it.
+    const uint64_t changes = clipChanges();
+    if (_unselectedChanges == changes)
+        return result;
     for (const std::shared_ptr<CommonClip>& clip : _arrClips) {
         if (clip->focus() || clip->transFocus())
             result.append(clip);
     }
+    if (result.isEmpty())
+        _unselectedChanges = changes;
     return result;
 }
 

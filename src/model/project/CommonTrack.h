@@ -50,10 +50,11 @@ public:
     // Puts the list in position order again after positions were set directly; clips at one
     // time take their order in `tieOrder` (clips not in it go after them).
     void sortClipsByPosition(const ClipList& tieOrder);
-    // How many times the list, or the model position of a clip on it, changed so far: while
-    // the count stays the same, so do the clips and their positions.
-    uint64_t positionChanges() const { return _positionChanges->load(std::memory_order_relaxed); }
-    // The list and each clip's model position, taken together; while positionChanges() stays
+    // How many times the list, or the model position or the selection (focus or transition
+    // focus) of a clip on it, changed so far: while the count stays the same, so do the clips,
+    // their positions and their selection.
+    uint64_t clipChanges() const { return _clipChanges->load(std::memory_order_relaxed); }
+    // The list and each clip's model position, taken together; while clipChanges() stays
     // the same, the positions are those of the last call, shared.
     struct Placement {
         ClipList clips;
@@ -92,7 +93,7 @@ public:
     int64_t lastClipEnd() const;
     // Tells the engine track every clip's model position, in list order (which also puts clips
     // at one time in list order there); nothing when neither the list, nor a position, nor the
-    // engine track changed since the last time (at once when positionChanges() and the engine
+    // engine track changed since the last time (at once when clipChanges() and the engine
     // track's clips revision did not move). For every track but the main one.
     void sendPositionsToEngine();
     // For the main track's layout: whether `clips` is the list, and every clip's position, linked
@@ -126,7 +127,8 @@ public:
     bool isEnabled() const;
 
     // Clips whose focus is set, and video clips whose transition focus is set, in clip order;
-    // a clip with both is listed once.
+    // a clip with both is listed once. At once none while clipChanges() stays as it was when
+    // none was found.
     ClipList focusClips() const;
     // Replaces the copied list with copies of the focus list (clips the engine cannot clone
     // are left out); on the main track the copies are laid end to end from the first one.
@@ -158,12 +160,12 @@ private:
     void fillClips(ClipList clips);
     void eraseClip(const CommonClip* clip);
     int64_t enginePosition(IClip* clip) const;
-    // Whether the engine track and `clips`, the list when positionChanges() was `changes`, are
+    // Whether the engine track and `clips`, the list when clipChanges() was `changes`, are
     // as sendPositionsToEngine() left them.
     bool positionsSent(ITrack* track, const ClipList& clips, uint64_t changes) const;
 
     // What sendPositionsToEngine() sent last, the engine track's clips revision after it, and
-    // positionChanges() when the list and positions were last found as sent.
+    // clipChanges() when the list and positions were last found as sent.
     struct SentPosition {
         const IClip* clip;
         int64_t position;
@@ -172,9 +174,11 @@ private:
     std::optional<uint64_t> _sentRevision;
     uint64_t _sentChanges = 0;
 
-    // placement()'s positions and positionChanges() when it took them.
+    // placement()'s positions and clipChanges() when it took them.
     mutable std::shared_ptr<const std::vector<int64_t>> _placedPositions;
     mutable uint64_t _placedChanges = 0;
+    // clipChanges() when focusClips() last found no clip selected.
+    mutable std::optional<uint64_t> _unselectedChanges;
 
     // What keepLayout() kept, and the engine track's and sound track's content revisions.
     std::pair<uint64_t, uint64_t> contentRevisions() const;
@@ -190,8 +194,9 @@ private:
     std::optional<ClipList> _arrCopiedClips;
     std::optional<ClipList> _arrMovedClips;
     mutable std::mutex _arrClipCondition;  // guards _arrClips, _identities and _lastFound
-    // Bumped by every change of _arrClips, and by each clip on it when its position changes.
-    std::shared_ptr<ChangeCount> _positionChanges = std::make_shared<ChangeCount>(0);
+    // Bumped by every change of _arrClips, and by each clip on it when its position or its
+    // selection changes.
+    std::shared_ptr<ChangeCount> _clipChanges = std::make_shared<ChangeCount>(0);
 };
 
 using TrackList = QList<std::shared_ptr<CommonTrack>>;
