@@ -242,6 +242,13 @@ void EffectGraph::readyMainTrack(int64_t frame, QSize size)
         _base->readyMainTrack(frame, size);
 }
 
+void EffectGraph::readyMedia(int64_t frame)
+{
+    std::lock_guard guard(_mutex);
+    if (_base && !origin().retimes())
+        _base->readyMedia(frame);
+}
+
 QImage EffectGraph::picture(int64_t time, QSize size)
 {
     std::lock_guard guard(_mutex);

@@ -78,6 +78,9 @@ public:
     int64_t nextClipStart(int64_t frame);
     // StreamGraph::readyMainTrack of the engine graph at the bottom.
     void readyMainTrack(int64_t frame, QSize size);
+    // StreamGraph::readyMedia of the engine graph at the bottom; nothing when an effect retimes
+    // it.
+    void readyMedia(int64_t frame);
     // The picture at `time` (milliseconds) at `size` (empty: pictureSize()), opaque RGBA; null
     // past the end.
     QImage picture(int64_t time, QSize size = QSize());

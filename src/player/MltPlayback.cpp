@@ -422,6 +422,7 @@ void MltPlayback::renderPicture(uint64_t generation, bool force)
             return;
     }
     if (built.videoGraph && built.window.frames > 0) {
+        built.videoGraph->readyMedia(built.window.first + frame);
         built.tracks->tractor().set_speed(0);
         built.tracks->tractor().seek(static_cast<int>(frame));
         const std::unique_ptr<Mlt::Frame> picture(built.tracks->tractor().get_frame());

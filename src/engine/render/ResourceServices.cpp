@@ -36,6 +36,12 @@ constexpr const char* kBlack = "0x000000ff";
 // threads already keep every processor busy, so each decodes on the render thread asking it,
 // as fast and 20 to 40 MB lighter at 1080p than on two threads each.
 constexpr int kExportDecoderThreads = 1;
+// Decoding threads of each media file's decoder elsewhere (players, the program's pictures).
+// Each of FFmpeg's default threads is made and given its own pictures when the file is opened,
+// which doubles the time to a first picture from a file not yet opened (about 100 ms against
+// 55 ms at 720p on four processors); two keep the throughput that playing a 1080p or larger
+// file needs.
+constexpr int kDecoderThreads = 2;
 
 // The filters MLT's loader attaches to normalise what a producer gives (deinterlacing, field
 // order, cropping, scaling to the asked size, letterboxing, channels and sample rate, image
@@ -347,8 +353,7 @@ std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource
         }
         if (_pictures != Pictures::Exact)
             made.set("noimagecache", 1);  // a player or an export asks each picture once
-        if (_pictures == Pictures::Export)
-            made.set("threads", kExportDecoderThreads);
+        made.set("threads", _pictures == Pictures::Export ? kExportDecoderThreads : kDecoderThreads);
         if (streams == Streams::Picture)
             made.set("audio_index", -1);
         else if (streams == Streams::Sound)

@@ -15,6 +15,7 @@
 #include "engine/render/ProducerFrames.h"
 #include "engine/render/ResourceServices.h"
 #include "engine/render/TimelineSnapshot.h"
+#include "engine/render/TrackMedia.h"
 
 #include <mlt++/Mlt.h>
 
@@ -254,6 +255,15 @@ void StreamGraph::readyMainTrack(int64_t frame, QSize size)
     main->seek(static_cast<int>(frame));
     const std::unique_ptr<Mlt::Frame> made(main->get_frame());
     framePicture(made.get(), size);
+}
+
+void StreamGraph::readyMedia(int64_t frame)
+{
+    std::lock_guard guard(_mutex);
+    if (!_program || !_producer || _producer->type() != mlt_service_tractor_type)
+        return;
+    Mlt::Tractor tractor(*_producer);
+    readyTrackMedia(tractor, frame);
 }
 
 std::shared_ptr<Mlt::Producer> StreamGraph::producer()

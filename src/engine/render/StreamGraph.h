@@ -91,6 +91,10 @@ public:
     // built last, at `size`, and drops it: the media files it shows there are then open and
     // decoding. Nothing for a graph that is not a program's.
     void readyMainTrack(int64_t frame, QSize size);
+    // Readies the media files every track plays at `frame` of the graph built last, side by
+    // side (readyTrackMedia, TrackMedia.h), before a picture there is made. Nothing for a graph
+    // that is not a program's.
+    void readyMedia(int64_t frame);
     // Writes the current graph as MLT XML (numbers in the C locale), for melt to render.
     bool writeXml(const QString& path);
 

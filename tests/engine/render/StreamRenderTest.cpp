@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <clocale>
 
@@ -38,6 +40,16 @@ protected:
         return render::StreamGraph::of(*dynamic_cast<engine::MediaStream*>(stream.get()));
     }
 };
+
+// The files this process holds open.
+QStringList openFiles()
+{
+    QStringList files;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo& descriptor : descriptors.entryInfoList(QDir::System | QDir::Files))
+        files << QFileInfo(descriptor.symLinkTarget()).canonicalFilePath();
+    return files;
+}
 
 QImage picture(IMediaStream* stream, int64_t time)
 {
@@ -190,4 +202,28 @@ TEST_F(StreamRender, MeltRendersTheWrittenGraphWithTheEditorsModule)
     const QImage frame = meltFrame(graph, 10, QSize(160, 90));
     EXPECT_TRUE(near(colourAt(frame, 0.25, 0.25), QColor(0, 0, 255)));
     EXPECT_TRUE(near(colourAt(frame, 0.75, 0.75), QColor(255, 0, 0)));
+}
+
+TEST_F(StreamRender, ReadyingAFrameOpensTheMediaTheTracksPlayThereAndNoOther)
+{
+    const QString red = QFileInfo(mediaFile("red", 0)).canonicalFilePath();
+    const QString green = QFileInfo(mediaFile("green", 0)).canonicalFilePath();
+    const QString blue = QFileInfo(mediaFile("blue", 0)).canonicalFilePath();
+    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, red, 0)->SetSourceEnd(1000);
+    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, green, 1000)->SetSourceEnd(1000);
+    ComPtr<IClip> overlay = timeline.addFile(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, blue, 0);
+    overlay->SetSourceStart(500);
+    overlay->SetSourceEnd(1500);
+    placeOverlay(overlay.get(), 0.25, 0.25, 0.5, 0.5);
+    const std::shared_ptr<render::StreamGraph> graph = timelineGraph();
+    graph->producer();  // built, nothing decoded yet
+    ASSERT_FALSE(openFiles().contains(red));
+    graph->readyMedia(5);
+    EXPECT_TRUE(openFiles().contains(red));
+    EXPECT_TRUE(openFiles().contains(blue));
+    EXPECT_FALSE(openFiles().contains(green)) << "the second clip plays later";
+    // The readied decoders give the pictures of their frames.
+    const QImage shown = graph->picture(200);
+    EXPECT_TRUE(near(colourAt(shown, 0.75, 0.75), QColor(255, 0, 0)));
+    EXPECT_TRUE(near(colourAt(shown, 0.25, 0.25), QColor(0, 0, 255)));
 }

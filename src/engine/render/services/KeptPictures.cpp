@@ -23,6 +23,14 @@ bool KeptPictures::copy(const Key& key, uint8_t* picture, int size)
     return true;
 }
 
+bool KeptPictures::holdsFrame(const Key& key)
+{
+    std::lock_guard guard(_mutex);
+    return std::any_of(_kept.begin(), _kept.end(), [&](const Kept& kept) {
+        return kept.key.scaler == key.scaler && kept.key.originalPosition == key.originalPosition;
+    });
+}
+
 void KeptPictures::keep(const Key& key, const uint8_t* picture, int size)
 {
     if (size <= 0 || std::size_t(size) > kBudget)

@@ -27,6 +27,9 @@ public:
 
     // Copies the picture kept under `key` into `picture` (`size` bytes); false when none is.
     bool copy(const Key& key, uint8_t* picture, int size);
+    // True when a picture of `key`'s scaler and media frame (originalPosition) is kept, at any
+    // size and wherever a graph showed it.
+    bool holdsFrame(const Key& key);
     // Keeps `size` bytes of `picture` under `key`, in place of the longest unused ones.
     void keep(const Key& key, const uint8_t* picture, int size);
 

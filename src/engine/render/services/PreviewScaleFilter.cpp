@@ -133,16 +133,19 @@ int scaleDecoded(mlt_filter filter, mlt_frame frame, uint8_t** image, mlt_image_
     const bool keeps = !mlt_properties_get_int(own, kExporting);
     const KeptPictures::Key key{mlt_properties_get_int64(own, kNumber), mlt_frame_get_position(frame),
                                 mlt_frame_original_position(frame), width, height};
+    const bool readying = mlt_properties_get_int(MLT_FRAME_PROPERTIES(frame), kReadyFrame);
+    if (readying && keeps && KeptPictures::shared().holdsFrame(key))
+        return 1;  // ready as it is: nothing to decode
     const int size = mlt_image_format_size(mlt_image_rgba, width, height, nullptr);
     auto* scaled = static_cast<uint8_t*>(mlt_pool_alloc(size));
     if (!scaled)
         return 1;
-    if (!keeps || !KeptPictures::shared().copy(key, scaled, size)) {
+    if (!keeps || readying || !KeptPictures::shared().copy(key, scaled, size)) {
         if (scaleInto(frame, scaled, width, height) != 0) {
             mlt_pool_release(scaled);
             return 1;
         }
-        if (keeps)
+        if (keeps && !readying)
             KeptPictures::shared().keep(key, scaled, size);
     }
     mlt_properties properties = MLT_FRAME_PROPERTIES(frame);

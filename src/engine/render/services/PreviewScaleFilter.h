@@ -22,6 +22,10 @@ namespace mltservices {
 // MLT's reader converts with exact rounding and a scaler made for every picture, at several
 // times the cost. Other requests, and other media, go the stock way.
 inline constexpr const char* kExportScaler = "editor_export_scale";
+// Set (1) on a frame whose picture is asked only to have its decoder decode it ahead: a player's
+// scaler then makes nothing when it keeps a picture of that frame (the picture asked next is
+// that one), and keeps none of the picture it makes.
+inline constexpr const char* kReadyFrame = "editor_ready";
 mlt_filter createPreviewScaleFilter(mlt_profile profile, mlt_service_type type, const char* id, char* arg);
 
 }  // namespace mltservices

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+
+namespace Mlt {
+class Tractor;
+}
+
+namespace render {
+
+// Readies the media files that the tracks of `tractor` play at `frame`, each on a thread of its
+// own: a decoder is opened and decodes its picture there (unless a player's kept picture of
+// that frame stands ready, see KeptPictures), a sound decoder is opened, a still's file is
+// read. A picture of the tractor made right after finds them ready, where it would open and
+// decode them one after another, a few tens of milliseconds each. Each decoder is read by one
+// track alone at a time (ResourceServices), so the threads share none; the caller keeps every
+// other reader of the tractor away meanwhile.
+void readyTrackMedia(Mlt::Tractor& tractor, int64_t frame);
+
+}  // namespace render
