@@ -597,15 +597,19 @@ void addFromLibrary(MainWindow::Category category, const QString& name)
 // The picture the paused preview shows at `milliseconds` once it has settled.
 QImage previewPictureAt(qint64 milliseconds)
 {
-    putPlayheadAt(milliseconds);
     const playback::PlayerSurface* surface = preview().player()->nativeView();
     if (!surface) {
         ADD_FAILURE() << "the preview has no surface";
         return {};
     }
+    // The position is the seek's at once; the picture of the seek comes after the ones shown
+    // before it, however long it takes to make.
+    const int shownBefore = surface->picturesShown();
+    putPlayheadAt(milliseconds);
     EXPECT_TRUE(testsupport::waitUntil(
         [&] {
-            return std::abs(preview().position() * 1000 - double(milliseconds)) < 1 && !surface->picture().isNull();
+            return std::abs(preview().position() * 1000 - double(milliseconds)) < 1
+                   && surface->picturesShown() > shownBefore && !surface->picture().isNull();
         },
         kLongWaitMs))
         << "the preview at " << milliseconds << " ms, not " << preview().position() * 1000 << " ms";
