@@ -22,5 +22,6 @@ ExportThreads ExportThreads::split(double graphSeconds, int width, int height, i
     const double graphShare = graphSeconds >= 0 ? graphSeconds / (graphSeconds + encoderSeconds) : 0.5;
     const int render = std::clamp(int(std::ceil(processors * graphShare)) + 1, 2, std::max(2, processors));
     const int encoder = std::max(1, int(std::lround(1.5 * processors * (1.0 - graphShare))));
-    return {render, encoder};
+    const int lookahead = std::max(1, int(1.5 * processors) / 6);
+    return {render, encoder, lookahead};
 }

@@ -7,6 +7,11 @@
 struct ExportThreads {
     int render = 2;
     int encoder = 1;
+    // x264's look-ahead threads (its frame type decisions, one after another unless split):
+    // as many as x264 picks for itself on every processor, a sixth of its 1.5 threads per
+    // processor at the export's settings. Left to pick from `encoder`, x264 keeps one below
+    // 12 threads, and on eight processors that one thread held a 1080p export back.
+    int lookahead = 1;
 
     // x264's processor time per pixel of a picture at the export's settings (its default
     // preset, 10 frames of look-ahead), in nanoseconds, as BM_ExportVsX264 measured it: 500

@@ -118,8 +118,6 @@ constexpr int kLengthSlackFrames = 2;
 // How long the encoder may go without a frame (unless paused) before the conversion is
 // given up as stalled.
 constexpr auto kStallLimit = std::chrono::seconds(60);
-// Encoded frames between two returns of freed memory to the system.
-constexpr int64_t kFramesBetweenTrims = 25;
 
 struct OutputRate {
     int num;
@@ -610,10 +608,9 @@ struct Job {
 void onFrameEncoded(mlt_properties, MediaConverter::Run* run, mlt_event_data)
 {
     ConvertProgressRecord record;
-    int64_t shown = 0;
     {
         std::unique_lock lock(run->mutex);
-        shown = ++run->shown;
+        ++run->shown;
         run->lastProgress = Clock::now();
         const int64_t done = std::min(run->shown, run->frames);
         const auto elapsed =
@@ -624,11 +621,6 @@ void onFrameEncoded(mlt_properties, MediaConverter::Run* run, mlt_event_data)
         writeTime(record, ConvertProgressRecord::kRemaining, remaining);
     }
     run->report(kConvertMessageProgress, &record);
-    // The encoder's and the graph's threads free pictures on every frame, which the allocator
-    // keeps resident in its free lists; given back about once a second, they stay off the
-    // export's peak (20 MB at 1080p with two picture-in-picture tracks).
-    if (shown % kFramesBetweenTrims == 0)
-        malloc_trim(0);
     std::unique_lock lock(run->mutex);
     run->changed.wait(lock, [run] { return !run->paused || run->stopping; });
 }
@@ -738,6 +730,8 @@ bool encode(const Job& job, MediaConverter::Run& run)
         ExportThreads::split(graphSeconds, profile->width(), profile->height(), availableProcessors());
     consumer.set("real_time", -split.render);
     consumer.set("threads", split.encoder);
+    if (properties->value("vcodec") == "libx264")
+        consumer.set("x264-params", QByteArray("lookahead-threads=" + QByteArray::number(split.lookahead)).constData());
     // Frames rendered ahead of the encoder each hold every picture they were made of (tens
     // of MB at 1080p); the encoder keeps its own look-ahead, so a frame per render thread
     // and one spare keep the threads busy where MLT's 25 would hold a gigabyte. (With

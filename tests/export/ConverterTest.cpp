@@ -369,7 +369,7 @@ std::map<QString, QString> x264Settings(const QString& path)
 // 7 MB at 1080p), and it runs one and a half threads per processor, each with pictures of
 // its own. An export's encoder looks 10 frames ahead, on the threads the graph leaves it
 // (ExportThreads): at least one and no more than x264's own count, with or without an
-// overlay track.
+// overlay track, and with the look-ahead threads x264 picks for all of them.
 TEST_F(Converter, TheH264EncoderLooksTenFramesAheadOnTheThreadsTheGraphLeaves)
 {
     const MediaParameter record{"MP4 "_fcc, {"H264"_fcc, 640, 360, 25.0, 1'000'000}, {"AAC "_fcc, 48000, 2, 128'000}};
@@ -390,6 +390,9 @@ TEST_F(Converter, TheH264EncoderLooksTenFramesAheadOnTheThreadsTheGraphLeaves)
     ASSERT_TRUE(settings.count(QStringLiteral("rc_lookahead")));
     EXPECT_EQ(settings.at(QStringLiteral("rc_lookahead")), QStringLiteral("10"));
     expectThreads(settings);
+    // The look-ahead gets the threads x264 alone would give it on these processors.
+    ASSERT_TRUE(settings.count(QStringLiteral("lookahead_threads")));
+    EXPECT_EQ(settings.at(QStringLiteral("lookahead_threads")).toInt(), std::max(1, most / 6));
 
     timeline.addFile(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, mediaFile(QStringLiteral("green"), 0, 500));
     expectThreads(encoded(QStringLiteral("overlaid")));
