@@ -235,11 +235,11 @@ int64_t EffectGraph::nextClipStart(int64_t frame)
     return !_base || origin().retimes() ? -1 : _base->nextClipStart(frame);
 }
 
-void EffectGraph::readyMainTrack(int64_t frame, QSize size)
+void EffectGraph::readyMainTrack(int64_t frame, int64_t playhead, QSize size)
 {
     std::lock_guard guard(_mutex);
     if (_base)
-        _base->readyMainTrack(frame, size);
+        _base->readyMainTrack(frame, playhead, size);
 }
 
 void EffectGraph::readyMedia(int64_t frame)

@@ -77,7 +77,7 @@ public:
     // StreamGraph::nextClipStart of the engine graph at the bottom; -1 when an effect retimes it.
     int64_t nextClipStart(int64_t frame);
     // StreamGraph::readyMainTrack of the engine graph at the bottom.
-    void readyMainTrack(int64_t frame, QSize size);
+    void readyMainTrack(int64_t frame, int64_t playhead, QSize size);
     // StreamGraph::readyMedia of the engine graph at the bottom; nothing when an effect retimes
     // it.
     void readyMedia(int64_t frame);

@@ -49,6 +49,12 @@ int renderThreads()
 // longer than a frame still come in time when they are started early enough.
 constexpr int kLookAheadFrames = 25;
 
+// The pictures made before playing starts: at least two per render thread. The first pictures
+// after a start cost more (decoders finding their pace, fresh memory for the look-ahead), and on
+// two processors four pictures in hand let the first second drop up to eight frames, where eight
+// in hand (a third of a second, 60 ms more before the first) let it drop none.
+constexpr int kStartFrames = 8;
+
 // Seconds (any double) as milliseconds inside the engine's time range.
 int64_t milliseconds(double seconds)
 {
@@ -459,7 +465,7 @@ void MltPlayback::readyNextClip(uint64_t generation, int64_t frame)
         return;  // an edit is on its way: its own picture comes first
     const int64_t next = built.videoGraph->nextClipStart(built.window.first + frame);
     if (next > built.window.first + frame && next < built.window.first + built.window.frames)
-        built.videoGraph->readyMainTrack(next, pictureSize());
+        built.videoGraph->readyMainTrack(next, built.window.first + frame, pictureSize());
 }
 
 void MltPlayback::renderStillOnCommandThread(const PlaybackSource& source, int64_t frame,
@@ -573,9 +579,9 @@ void MltPlayback::makeConsumer()
     const int threads = renderThreads();
     consumer->set("real_time", threads);
     consumer->set("buffer", kLookAheadFrames);
-    // Start once each render thread has made a picture and begun the next (so that the first
-    // picture is there when its sound plays), instead of once the whole look-ahead is made.
-    consumer->set("prefill", 2 * threads);
+    // Start once kStartFrames pictures are made (so that the first picture is there when its
+    // sound plays), instead of once the whole look-ahead is made.
+    consumer->set("prefill", kStartFrames);
     // Never make a late picture anyway after a run of dropped ones: that would make it on the
     // thread that shows pictures, while its render thread may still be making it.
     consumer->set("drop_max", std::numeric_limits<int>::max());

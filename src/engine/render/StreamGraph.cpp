@@ -243,14 +243,14 @@ int64_t StreamGraph::nextClipStart(int64_t frame)
     return next == _mainStarts.end() ? -1 : *next;
 }
 
-void StreamGraph::readyMainTrack(int64_t frame, QSize size)
+void StreamGraph::readyMainTrack(int64_t frame, int64_t playhead, QSize size)
 {
     std::lock_guard guard(_mutex);
     if (!_program || !_producer || _producer->type() != mlt_service_tractor_type)
         return;
     Mlt::Tractor tractor(*_producer);
     const std::unique_ptr<Mlt::Producer> main(tractor.track(0));
-    if (!main || !main->is_valid())
+    if (!main || !main->is_valid() || sharesTrackMedia(*main, frame, tractor, playhead))
         return;
     main->seek(static_cast<int>(frame));
     const std::unique_ptr<Mlt::Frame> made(main->get_frame());

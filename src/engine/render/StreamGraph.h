@@ -89,8 +89,11 @@ public:
     int64_t nextClipStart(int64_t frame);
     // Makes the picture of the main track alone (its effects with it) at `frame` of the graph
     // built last, at `size`, and drops it: the media files it shows there are then open and
-    // decoding. Nothing for a graph that is not a program's.
-    void readyMainTrack(int64_t frame, QSize size);
+    // decoding. Nothing for a graph that is not a program's, nor when a decoder it reads there
+    // is one the tracks read at `playhead` (the end of a clip dissolving into the next, an
+    // overlay of the same file): moved away, that decoder would have to find the playhead's
+    // frame again, from its key frame, when the player plays or edits there.
+    void readyMainTrack(int64_t frame, int64_t playhead, QSize size);
     // Readies the media files every track plays at `frame` of the graph built last, side by
     // side (readyTrackMedia, TrackMedia.h), before a picture there is made. Nothing for a graph
     // that is not a program's.

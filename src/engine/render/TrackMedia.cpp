@@ -111,4 +111,17 @@ void readyTrackMedia(Mlt::Tractor& tractor, int64_t frame)
         thread.join();
 }
 
+bool sharesTrackMedia(Mlt::Producer& first, int64_t firstFrame, Mlt::Producer& second, int64_t secondFrame)
+{
+    std::vector<Reading> firsts;
+    std::vector<Reading> seconds;
+    collect(first, static_cast<int>(firstFrame), true, firsts);
+    collect(second, static_cast<int>(secondFrame), true, seconds);
+    return std::any_of(firsts.begin(), firsts.end(), [&](const Reading& reading) {
+        return std::any_of(seconds.begin(), seconds.end(), [&](const Reading& other) {
+            return other.producer->get_producer() == reading.producer->get_producer();
+        });
+    });
+}
+
 }  // namespace render

@@ -4,8 +4,9 @@
 #include <cstdint>
 
 namespace Mlt {
+class Producer;
 class Tractor;
-}
+}  // namespace Mlt
 
 namespace render {
 
@@ -17,5 +18,9 @@ namespace render {
 // track alone at a time (ResourceServices), so the threads share none; the caller keeps every
 // other reader of the tractor away meanwhile.
 void readyTrackMedia(Mlt::Tractor& tractor, int64_t frame);
+
+// True when a media file's reader that `first` plays at `firstFrame` is one that `second` plays
+// at `secondFrame`: readying the one moves the decoder the other reads from.
+bool sharesTrackMedia(Mlt::Producer& first, int64_t firstFrame, Mlt::Producer& second, int64_t secondFrame);
 
 }  // namespace render

@@ -8,10 +8,13 @@
 #include "engine/interfaces/IVideoFrameSource.h"
 #include "engine/program/MediaStream.h"
 #include "engine/render/StreamGraph.h"
+#include "engine/render/TrackMedia.h"
 #include "support/GermanNumbers.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <mlt++/Mlt.h>
 
 #include <QDir>
 #include <QFile>
@@ -148,6 +151,29 @@ TEST_F(StreamRender, TheNextMainTrackClipStartComesFromTheGraphBuiltLast)
     EXPECT_EQ(graph->nextClipStart(45), -1);
     graph->picture(0);
     EXPECT_EQ(graph->nextClipStart(45), 70);
+}
+
+// A player readies the main track where its next clip starts, unless that moves a decoder the
+// playhead reads: the end of a clip dissolving into the next is read through the same decoder.
+TEST_F(StreamRender, TheMainTrackSharesADecoderWithThePlayheadOnlyWhereAClipDissolvesIntoTheNext)
+{
+    // Red from 0, dissolving into green from 0.8 s to 1 s; blue from 1.8 s, cut in.
+    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0)->SetSourceEnd(1000);
+    timeline.addClip(timeline.main.get(), NLE_CLIP_TRANSITION, nullptr, 800)->SetSourceEnd(200);
+    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("green", 0), 800)->SetSourceEnd(1000);
+    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("blue", 0), 1800)->SetSourceEnd(1000);
+    const std::shared_ptr<render::StreamGraph> graph = timelineGraph();
+    graph->picture(0);
+    Mlt::Tractor tractor(*graph->producer());
+    const std::unique_ptr<Mlt::Producer> main(tractor.track(0));
+    ASSERT_TRUE(main && main->is_valid());
+    const struct {
+        int64_t next;
+        int64_t playhead;
+        bool shares;
+    } cases[] = {{20, 10, true}, {20, 30, true}, {45, 30, false}, {45, 10, false}, {45, 50, true}};
+    for (const auto& [next, playhead, shares] : cases)
+        EXPECT_EQ(render::sharesTrackMedia(*main, next, tractor, playhead), shares) << next << " " << playhead;
 }
 
 TEST_F(StreamRender, AGraphWithoutSoundShowsTheSamePicturesAndLeavesEverySoundOut)
