@@ -285,6 +285,11 @@ void BM_PaneUpdateAfterEdit(benchmark::State& state)
     pane.loadPlayerResourceNow(PlayerViewController::getPlayResourceFromTimeline(), 0, -1, editedPlace(edit) / 1000.0,
                                false);
     awaitPicture(shown);
+    // The first picture may come from a graph of the clips at the place alone: the next, drawn
+    // again, comes from the whole timeline, which the edits then change.
+    shown = surface.picturesShown();
+    pane.player()->update();
+    awaitPicture(shown);
     int64_t round = 0;
     double faults = 0;
     for (auto _ : state) {

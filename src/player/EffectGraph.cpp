@@ -249,6 +249,13 @@ void EffectGraph::readyMedia(int64_t frame)
         _base->readyMedia(frame);
 }
 
+void EffectGraph::focusFirstBuild(int64_t frame)
+{
+    std::lock_guard guard(_mutex);
+    if (_base && !origin().retimes())
+        _base->focusFirstBuild(frame);
+}
+
 QImage EffectGraph::picture(int64_t time, QSize size)
 {
     std::lock_guard guard(_mutex);

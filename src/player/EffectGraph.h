@@ -81,6 +81,9 @@ public:
     // StreamGraph::readyMedia of the engine graph at the bottom; nothing when an effect retimes
     // it.
     void readyMedia(int64_t frame);
+    // StreamGraph::focusFirstBuild of the engine graph at the bottom; nothing when an effect
+    // retimes it.
+    void focusFirstBuild(int64_t frame);
     // The picture at `time` (milliseconds) at `size` (empty: pictureSize()), opaque RGBA; null
     // past the end.
     QImage picture(int64_t time, QSize size = QSize());

@@ -236,7 +236,7 @@ void MltPlayback::setWindow(double begin, double length)
         _setup.window = window;
     }
     std::lock_guard guard(_transportMutex);
-    _position = std::clamp<int64_t>(_position, 0, std::max<int64_t>(window.frames - 1, 0));
+    _position = std::clamp<int64_t>(_position, 0, window.last());
     if (_state == State::Playing)
         startLocked();
 }
@@ -417,11 +417,11 @@ void MltPlayback::renderPicture(uint64_t generation, bool force)
     if (generation != _pictureGeneration || _state == State::Playing)
         return;  // a later picture or playing makes this one pointless
     stopConsumer();
-    if (!prepare())
+    if (!prepare(_position))
         return;
+    const bool focused = !isConnected();  // built for this picture alone (prepare)
     const Built& built = *_built;
-    const int64_t last = std::max<int64_t>(built.window.frames - 1, 0);
-    const int64_t frame = std::clamp<int64_t>(_position, 0, last);
+    const int64_t frame = std::clamp<int64_t>(_position, 0, built.window.last());
     {
         std::lock_guard guard(_shownMutex);
         if (!force && _shownPosition == frame && !_shownPicture.isNull())
@@ -433,7 +433,12 @@ void MltPlayback::renderPicture(uint64_t generation, bool force)
         built.tracks->tractor().seek(static_cast<int>(frame));
         const std::unique_ptr<Mlt::Frame> picture(built.tracks->tractor().get_frame());
         show(render::framePicture(picture.get(), pictureSize()), frame);
-        _commands.post([this, generation, frame] { readyNextClip(generation, frame); });
+        // A graph built for this picture alone is built whole next, and the picture made again
+        // from it; a whole one readies the next clip.
+        if (focused)
+            _commands.post([this, generation] { renderPicture(generation, false); });
+        else
+            _commands.post([this, generation, frame] { readyNextClip(generation, frame); });
     }
     // The graphs an edit replaced are closed once the new picture is on its way, not before
     // the next edit's graph is built.
@@ -521,7 +526,7 @@ bool MltPlayback::connectGraphs(const Window& window)
     return built.consumer != nullptr;
 }
 
-bool MltPlayback::prepare()
+bool MltPlayback::prepare(std::optional<int64_t> pictureAt)
 {
     const Setup wanted = setup();
     Built& built = *_built;
@@ -546,6 +551,9 @@ bool MltPlayback::prepare()
             built.audioGraph = std::make_shared<EffectGraph>(nullptr, wanted.audio, kPictures);
         built.sources = wanted.sources;
     }
+    if (pictureAt && built.videoGraph)
+        built.videoGraph->focusFirstBuild(wanted.window.first
+                                          + std::clamp<int64_t>(*pictureAt, 0, wanted.window.last()));
     return connectGraphs(wanted.window);
 }
 

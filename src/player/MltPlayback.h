@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class IMediaStream;
@@ -96,6 +97,7 @@ private:
     struct Window {
         int64_t first = 0;
         int64_t frames = 0;
+        int64_t last() const { return frames > 0 ? frames - 1 : 0; }  // the window's last frame
         friend bool operator==(const Window&, const Window&) = default;
     };
     // What to play, as the main thread set it.
@@ -133,8 +135,10 @@ private:
     void renderStillOnCommandThread(const PlaybackSource& source, int64_t frame,
                                     const std::shared_ptr<FrameSink>& sink);
     // The graphs of the setup and the consumer over them, built again where the setup or the
-    // model moved; false when nothing can be played.
-    bool prepare();
+    // model moved; false when nothing can be played. Asked for a picture at frame `pictureAt`
+    // of the window, a first graph of a long timeline is built for that picture alone
+    // (EffectGraph::focusFirstBuild).
+    bool prepare(std::optional<int64_t> pictureAt = std::nullopt);
     // True when the consumer is made over the graphs and they follow the model as it is.
     bool isConnected() const;
     // Makes the tractor for `window` and the consumer again over the graphs built.

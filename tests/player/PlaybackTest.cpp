@@ -8,6 +8,7 @@
 
 #include "engine/interfaces/IMediaStream.h"
 #include "engine/render/MltRuntime.h"
+#include "engine/render/StreamGraph.h"
 #include "engine/render/StreamSource.h"
 #include "model/core/GlobalKeys.h"
 #include "platform/NotificationCenter.h"
@@ -498,6 +499,28 @@ TEST_F(Playback, AnUpdateRedrawsTheFrameFromTheEditedModel)
     placeOverlay(cover.get(), 0.5, 0.5, 1.0, 1.0);
     player->update();
     ASSERT_TRUE(shows(kBlue));
+}
+
+TEST_F(Playback, ALongTimelinesFirstPictureComesFromTheClipsThereAndEveryLaterOneFromTheWholeTimeline)
+{
+    // Clips of 0.2 s, red and blue in turn, enough for the first picture to be made from a
+    // graph of the clips at the playhead alone.
+    const ComPtr<INLEResource> red = fileResource(mediaFile("red", 440, 1000), 1000);
+    const ComPtr<INLEResource> blue = fileResource(mediaFile("blue", 660, 1000), 1000);
+    for (std::size_t index = 0; index < render::StreamGraph::kFocusedBuildClips; ++index) {
+        const auto position = static_cast<int64_t>(index) * 200;
+        timeline.addClip(timeline.main.get(), NLE_CLIP_VIDEO, (index % 2 ? blue : red).get(), position)
+            ->SetSourceEnd(200);
+    }
+    load();
+    player->seek(20.0);
+    ASSERT_TRUE(shows(kRed));
+    player->seek(0.3);
+    EXPECT_TRUE(shows(kBlue));
+    player->seek(39.9);
+    EXPECT_TRUE(shows(kBlue));
+    player->resume();
+    EXPECT_TRUE(stopped(1));
 }
 
 TEST_F(Playback, NoReportArrivesWhileTheCallbackIsOff)

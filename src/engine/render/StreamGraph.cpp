@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace render {
 namespace {
@@ -164,12 +165,19 @@ uint64_t StreamGraph::modelRevision() const
 bool StreamGraph::isCurrent()
 {
     std::lock_guard guard(_mutex);
-    return _producer && modelRevision() == _revision;
+    return _producer && !_focused && modelRevision() == _revision;
+}
+
+void StreamGraph::focusFirstBuild(int64_t frame)
+{
+    std::lock_guard guard(_mutex);
+    if (!_producer)
+        _focus = frame;
 }
 
 void StreamGraph::refresh()
 {
-    if (!_producer || modelRevision() != _revision)
+    if (!_producer || _focused || modelRevision() != _revision)
         rebuild();
 }
 
@@ -213,8 +221,12 @@ void StreamGraph::rebuild()
     // Nothing but this graph holds the last producer: no reader, consumer or frame of it is
     // left, so the build may take its transitions over.
     const bool lastFree = _producer && _producer.use_count() == 1 && _producer->ref_count() == 1;
+    const std::optional<int64_t> focus = std::exchange(_focus, std::nullopt);
+    _focused = _program && focus && snapshot.clipCount() >= kFocusedBuildClips;
     std::shared_ptr<Mlt::Producer> built;
-    if (_program || caption || sample)
+    if (_focused)
+        built = std::shared_ptr<Mlt::Producer>(_builder->build(snapshot.around(*focus), lastFree));
+    else if (_program || caption || sample)
         built = std::shared_ptr<Mlt::Producer>(_builder->build(snapshot, lastFree));
     else
         built = std::shared_ptr<Mlt::Producer>(_builder->buildClip(alone));

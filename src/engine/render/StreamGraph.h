@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace Mlt {
@@ -56,8 +57,18 @@ public:
     static bool sameGraph(const engine::MediaStream& a, const engine::MediaStream& b);
     ~StreamGraph();
 
+    // How many clips a program holds for its graph's first build to be made for one picture
+    // first (focusFirstBuild): about a sixth of a second to build whole on a fast processor.
+    static constexpr std::size_t kFocusedBuildClips = 200;
+
     // True when the graph follows the model as it is now: producer() would not rebuild it.
     bool isCurrent();
+    // Has the next build lay only the clips at `frame` (TimelineSnapshot::around) when it is
+    // the graph's first and its program holds kFocusedBuildClips clips or more: the picture
+    // there is then made without waiting for the whole timeline, which takes seconds with
+    // thousands of clips. Such a graph is not current, so its next use builds it whole. A
+    // player asks it before its first picture.
+    void focusFirstBuild(int64_t frame);
 
     // The current producer (rebuilt first when the model moved), for a player or exporter
     // that drives MLT consumers itself (take it from a separate() graph). Holding it keeps
@@ -137,6 +148,8 @@ private:
     std::shared_ptr<Mlt::Producer> _retired;
     uint64_t _revision = 0;
     int _builds = 0;
+    std::optional<int64_t> _focus;     // focusFirstBuild's frame, until the next build
+    bool _focused = false;             // the graph built last holds only the clips at that frame
     std::vector<int64_t> _mainStarts;  // where the main track's clips start, in frames, in order
 };
 

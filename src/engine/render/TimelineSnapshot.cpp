@@ -3,8 +3,10 @@
 
 #include "engine/interfaces/INLEService.h"
 #include "engine/program/Program.h"
+#include "engine/render/FrameTime.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace render {
 namespace {
@@ -50,6 +52,29 @@ TimelineSnapshot TimelineSnapshot::of(engine::Program& program)
     addGroup(*program.videoGroup(), true, snapshot);
     addGroup(*program.audioGroup(), false, snapshot);
     return snapshot;
+}
+
+std::size_t TimelineSnapshot::clipCount() const
+{
+    std::size_t count = 0;
+    for (const TrackSnapshot& track : tracks)
+        count += track.clips.size();
+    return count;
+}
+
+TimelineSnapshot TimelineSnapshot::around(int64_t frame) const
+{
+    TimelineSnapshot kept{revision, projectType, length, {}};
+    for (const TrackSnapshot& track : tracks) {
+        TrackSnapshot near{track.inVideoGroup, track.kind, track.level, track.enabled, {}};
+        std::copy_if(track.clips.begin(), track.clips.end(), std::back_inserter(near.clips),
+                     [frame](const ClipSnapshot& clip) {
+                         return framesFromMilliseconds(clip.position) <= frame + 1
+                                && framesFromMilliseconds(clip.position + clip.duration) >= frame - 1;
+                     });
+        kept.tracks.push_back(std::move(near));
+    }
+    return kept;
 }
 
 }  // namespace render

@@ -35,6 +35,12 @@ struct TimelineSnapshot {
     std::vector<TrackSnapshot> tracks;
 
     static TimelineSnapshot of(engine::Program& program);
+    // How many clips the tracks hold, transitions included.
+    std::size_t clipCount() const;
+    // The same timeline with only the clips that play at `frame` (those of a frame either side
+    // too, so that no rounding leaves one out): a graph built from it shows the same picture
+    // there, and builds in a moment however long the timeline is.
+    TimelineSnapshot around(int64_t frame) const;
     // The main video track (the first of the video group's video tracks); null without one.
     const TrackSnapshot* mainTrack() const;
 };

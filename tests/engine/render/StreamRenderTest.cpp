@@ -7,6 +7,8 @@
 #include "engine/interfaces/IAudioSampleSource.h"
 #include "engine/interfaces/IVideoFrameSource.h"
 #include "engine/program/MediaStream.h"
+#include "engine/render/FrameTime.h"
+#include "engine/render/ProducerFrames.h"
 #include "engine/render/StreamGraph.h"
 #include "engine/render/TrackMedia.h"
 #include "support/GermanNumbers.h"
@@ -34,6 +36,31 @@ protected:
         timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), 0);
         ComPtr<IClip> overlay = timeline.addFile(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, mediaFile("blue", 0), 0);
         placeOverlay(overlay.get(), 0.25, 0.25, 0.5, 0.5);
+    }
+
+    // `clips` main-track clips of 0.2 s, red and green in turn, and a blue overlay over the top
+    // left quarter from 20 s to 21 s.
+    void buildLongTimeline(std::size_t clips)
+    {
+        const ComPtr<INLEResource> red = fileResource(mediaFile("red", 0));
+        const ComPtr<INLEResource> green = fileResource(mediaFile("green", 0));
+        for (std::size_t index = 0; index < clips; ++index) {
+            const auto position = static_cast<int64_t>(index) * 200;
+            timeline.addClip(timeline.main.get(), NLE_CLIP_VIDEO, (index % 2 ? green : red).get(), position)
+                ->SetSourceEnd(200);
+        }
+        ComPtr<IClip> overlay = timeline.addFile(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, mediaFile("blue", 0), 20'000);
+        overlay->SetSourceEnd(1000);
+        placeOverlay(overlay.get(), 0.25, 0.25, 0.5, 0.5);
+    }
+
+    // A graph of the timeline of its own, as a player takes it.
+    std::shared_ptr<render::StreamGraph> separateTimelineGraph()
+    {
+        ComPtr<IMediaStream> stream;
+        timeline.program->GetVideoStream(stream.put());
+        return render::StreamGraph::separate(*dynamic_cast<engine::MediaStream*>(stream.get()),
+                                             render::ResourceServices::Pictures::Preview);
     }
 
     std::shared_ptr<render::StreamGraph> timelineGraph()
@@ -252,4 +279,40 @@ TEST_F(StreamRender, ReadyingAFrameOpensTheMediaTheTracksPlayThereAndNoOther)
     const QImage shown = graph->picture(200);
     EXPECT_TRUE(near(colourAt(shown, 0.75, 0.75), QColor(255, 0, 0)));
     EXPECT_TRUE(near(colourAt(shown, 0.25, 0.25), QColor(0, 0, 255)));
+}
+
+TEST_F(StreamRender, AFirstBuildForOnePictureOfALongTimelineLaysTheClipsThereAloneAndTheNextUseLaysThemAll)
+{
+    buildLongTimeline(render::StreamGraph::kFocusedBuildClips);
+    const std::shared_ptr<render::StreamGraph> graph = separateTimelineGraph();
+    constexpr int64_t kAtOverlay = 20'200;  // a green clip under the overlay
+    const QSize size(160, 90);
+    graph->focusFirstBuild(render::framesFromMilliseconds(kAtOverlay));
+    const std::shared_ptr<Mlt::Producer> focused = graph->producer();
+    EXPECT_FALSE(graph->isCurrent()) << "built for one picture";
+    const QImage there = render::ProducerFrames::pictureAt(*focused, kAtOverlay, size);
+    EXPECT_TRUE(near(colourAt(there, 0.75, 0.75), QColor(0, 128, 0)));
+    EXPECT_TRUE(near(colourAt(there, 0.25, 0.25), QColor(0, 0, 255)));
+    EXPECT_FALSE(near(colourAt(render::ProducerFrames::pictureAt(*focused, 400, size), 0.5, 0.5), QColor(255, 0, 0)))
+        << "the red clip at 0.4 s is not laid";
+
+    const int builds = graph->builds();
+    EXPECT_EQ(graph->picture(kAtOverlay, size), there);
+    EXPECT_EQ(graph->builds(), builds + 1);
+    EXPECT_TRUE(graph->isCurrent());
+    EXPECT_TRUE(near(colourAt(graph->picture(400, size), 0.5, 0.5), QColor(255, 0, 0)));
+}
+
+TEST_F(StreamRender, ATimelineOfFewerClipsOrAGraphBuiltBeforeIsBuiltWholeForItsFirstPicture)
+{
+    buildLongTimeline(render::StreamGraph::kFocusedBuildClips - 2);  // with the overlay, one short
+    const std::shared_ptr<render::StreamGraph> graph = separateTimelineGraph();
+    graph->focusFirstBuild(render::framesFromMilliseconds(20'200));
+    graph->producer();
+    EXPECT_TRUE(graph->isCurrent());
+    timeline.addClip(timeline.main.get(), NLE_CLIP_VIDEO, fileResource(mediaFile("red", 0)).get(), 40'000)
+        ->SetSourceEnd(200);
+    graph->focusFirstBuild(render::framesFromMilliseconds(20'200));
+    graph->producer();
+    EXPECT_TRUE(graph->isCurrent()) << "only a first build is made for one picture";
 }
