@@ -303,6 +303,25 @@ TEST_F(StreamRender, AFirstBuildForOnePictureOfALongTimelineLaysTheClipsThereAlo
     EXPECT_TRUE(near(colourAt(graph->picture(400, size), 0.5, 0.5), QColor(255, 0, 0)));
 }
 
+TEST_F(StreamRender, AFirstBuildForOnePictureInADissolveMixesItAsTheWholeGraphDoes)
+{
+    buildLongTimeline(render::StreamGraph::kFocusedBuildClips);
+    // After the last clip: red from 40 s, dissolving from 40.8 s into green.
+    const int64_t end = static_cast<int64_t>(render::StreamGraph::kFocusedBuildClips) * 200;
+    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("red", 0), end)->SetSourceEnd(1000);
+    timeline.addClip(timeline.main.get(), NLE_CLIP_TRANSITION, nullptr, end + 800)->SetSourceEnd(200);
+    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, mediaFile("green", 0), end + 800)->SetSourceEnd(1000);
+    const std::shared_ptr<render::StreamGraph> graph = separateTimelineGraph();
+    const int64_t halfway = end + 900;
+    const QSize size(160, 90);
+    graph->focusFirstBuild(render::framesFromMilliseconds(halfway));
+    const QImage focused = render::ProducerFrames::pictureAt(*graph->producer(), halfway, size);
+    const QColor mixed = colourAt(focused, 0.5, 0.5);
+    EXPECT_GT(mixed.red(), 60);
+    EXPECT_GT(mixed.green(), 30);
+    EXPECT_EQ(graph->picture(halfway, size), focused);
+}
+
 TEST_F(StreamRender, ATimelineOfFewerClipsOrAGraphBuiltBeforeIsBuiltWholeForItsFirstPicture)
 {
     buildLongTimeline(render::StreamGraph::kFocusedBuildClips - 2);  // with the overlay, one short
