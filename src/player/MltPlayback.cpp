@@ -417,11 +417,13 @@ void MltPlayback::renderPicture(uint64_t generation, bool force)
     if (generation != _pictureGeneration || _state == State::Playing)
         return;  // a later picture or playing makes this one pointless
     stopConsumer();
-    if (!prepare(_position))
+    // Read once: a graph built for this picture alone must show the frame it was built for.
+    const int64_t position = _position;
+    if (!prepare(position))
         return;
     const bool focused = !isConnected();  // built for this picture alone (prepare)
     const Built& built = *_built;
-    const int64_t frame = std::clamp<int64_t>(_position, 0, built.window.last());
+    const int64_t frame = std::clamp<int64_t>(position, 0, built.window.last());
     {
         std::lock_guard guard(_shownMutex);
         if (!force && _shownPosition == frame && !_shownPicture.isNull())

@@ -57,8 +57,8 @@ public:
     static bool sameGraph(const engine::MediaStream& a, const engine::MediaStream& b);
     ~StreamGraph();
 
-    // How many clips a program holds for its graph's first build to be made for one picture
-    // first (focusFirstBuild): about a sixth of a second to build whole on a fast processor.
+    // The fewest clips of a program whose graph's first build is made for one picture
+    // (focusFirstBuild); fewer build whole in well under a tenth of a second.
     static constexpr std::size_t kFocusedBuildClips = 200;
 
     // True when the graph follows the model as it is now: producer() would not rebuild it.
