@@ -582,9 +582,10 @@ TEST_F(Playback, PicturesMadeTooSlowlyAreDroppedAndTheClockKeepsTime)
     ASSERT_TRUE(stopped(1));
     const double seconds = timer.elapsed() / 1000.0;
 
-    // 2 s of timeline and the time to start (about one picture), not the 15 s or so it takes
-    // when the sound waits for the pictures.
-    EXPECT_LT(seconds, 9.0) << positions.size() << " pictures shown";
+    // 2 s of timeline and the time to start (the eight pictures made before playing, four on
+    // each render thread: 6 s), not the half a minute and more it takes when the sound waits
+    // for the pictures (50 of them, two at a time).
+    EXPECT_LT(seconds, 11.0) << positions.size() << " pictures shown";
     EXPECT_DOUBLE_EQ(player->progress(), 2.0);
     EXPECT_LT(positions.size(), 40u);  // most of the 50 frames dropped
     EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
