@@ -436,9 +436,9 @@ double processCpuSeconds()
 constexpr int kSampledFrames = 3;
 
 // The processor time the graph takes to render a picture of the export, as the encoder takes
-// it: the least of its first frames after the first one, rendered on this thread before the
-// export starts, the producer left where it was; negative when it gives no picture.
-double graphSecondsPerFrame(Mlt::Producer& producer, const Mlt::Profile& profile, mlt_image_format format)
+// it (4:2:2): the least of its first frames after the first one, rendered on this thread before
+// the export starts, the producer left where it was; negative when it gives no picture.
+double graphSecondsPerFrame(Mlt::Producer& producer, const Mlt::Profile& profile)
 {
     const int position = producer.position();
     double seconds = -1.0;
@@ -446,7 +446,7 @@ double graphSecondsPerFrame(Mlt::Producer& producer, const Mlt::Profile& profile
         producer.seek(position + sample);
         const double before = processCpuSeconds();
         const std::unique_ptr<Mlt::Frame> frame(producer.get_frame());
-        mlt_image_format wanted = format;
+        mlt_image_format wanted = mlt_image_yuv422;
         int width = profile.width(), height = profile.height();
         uint8_t* image = nullptr;
         if (!frame || mlt_frame_get_image(frame->get_frame(), &image, &wanted, &width, &height, 0) != 0 || !image) {
@@ -714,18 +714,9 @@ bool encode(const Job& job, MediaConverter::Run& run)
         return false;
     for (const ConsumerProperties::Property& property : properties->properties())
         consumer.set(property.first.constData(), property.second.constData());
-    // An encoder taking 4:2:0 pictures gets them made so by the graph's render threads, and the
-    // consumer's own thread only copies them; MLT's consumer otherwise asks for 4:2:2 and
-    // converts each picture again on the thread that feeds the encoder. Only for a graph drawn
-    // at the output's size and rate: MLT's scaling to another size mixes up 4:2:0 colours.
-    const Mlt::Profile& drawn = source.pictures->profile();
-    const bool encoderFormat = properties->value("pix_fmt") == "yuv420p" && drawn.width() == profile->width()
-                               && drawn.height() == profile->height()
-                               && drawn.frame_rate_num() * int64_t(profile->frame_rate_den())
-                                      == drawn.frame_rate_den() * int64_t(profile->frame_rate_num());
-    const mlt_image_format format = encoderFormat ? mlt_image_yuv420p : mlt_image_yuv422;
-    if (encoderFormat)
-        consumer.set("mlt_image_format", "yuv420p");
+    // The consumer asks the graph for 4:2:2 pictures and converts them to the encoder's format
+    // itself. Asked for 4:2:0 (its "mlt_image_format"), it reads the third plane of each picture
+    // from the wrong place (mlt_image_format_planes), which spoils the colours of every frame.
     // The media files of the export's first frame are opened side by side rather than one after
     // another by that frame (0.4 s against 0.6 s with two 1080p picture-in-picture tracks on four
     // processors).
@@ -733,7 +724,7 @@ bool encode(const Job& job, MediaConverter::Run& run)
         Mlt::Tractor tractor(*producer);
         render::readyTrackMedia(tractor, first);
     }
-    const double graphSeconds = job.param.bVideoDisable ? -1.0 : graphSecondsPerFrame(*producer, *profile, format);
+    const double graphSeconds = job.param.bVideoDisable ? -1.0 : graphSecondsPerFrame(*producer, *profile);
     const ExportThreads split =
         ExportThreads::split(graphSeconds, profile->width(), profile->height(), availableProcessors());
     consumer.set("real_time", -split.render);

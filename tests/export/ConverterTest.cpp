@@ -3,7 +3,8 @@
 // the profile rows) through MediaConverterControl and the converter on MLT's avformat
 // consumer: every profile row (one test each, so they run in parallel) and the upload and DVD
 // blocks give files of the asked container, codecs, size, rate and channels; at another rate
-// the clips keep their times; a song longer than the film plays to its end; a DVD shows clips
+// the clips keep their times; a song longer than the film plays to its end; H.264 keeps the
+// clips' colours at every size; a DVD shows clips
 // and a still whole; a frame of another shape than the project's shows the whole picture with
 // bars; the H.264 encoder's look-ahead; the memory of the pictures in flight given back at the
 // end; progress climbs to 100 before one end; pause, stop and the failures.
@@ -321,6 +322,27 @@ TEST_F(Converter, ASongLongerThanTheFilmIsExportedToItsEndOverBlack)
         for (const int channel : {chroma.back().first, chroma.back().second})
             EXPECT_NEAR(channel, 128, 6);  // black after the blue clip
         EXPECT_GT(loudness(fileSound(path, 2.3, 0.5)), 1000.0);
+    }
+}
+
+// The red clip and the blue one keep their colours in H.264 (4:2:0) at the wide project's own
+// size, at a larger one and at a smaller one: both chroma planes carry them.
+TEST_F(Converter, H264PicturesKeepTheClipsColoursAtTheProjectsSizeAndAtOthers)
+{
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080), QSize(320, 180)}) {
+        SCOPED_TRACE(size.width());
+        const MediaParameter record{
+            "MP4 "_fcc, {"H264"_fcc, size.width(), size.height(), 25.0, 2'000'000}, {"AAC "_fcc, 48000, 2, 128'000}};
+        const QString path = folder + QStringLiteral("/colours-%1.mp4").arg(size.width());
+        ASSERT_TRUE(convert(convertMediaParameterToEncodeParam(record), path));
+        const auto chroma = centreChroma(path);
+        ASSERT_EQ(chroma.size(), 50u);
+        const auto [redU, redV] = chroma[12];
+        const auto [blueU, blueV] = chroma[37];
+        EXPECT_LT(redU, 128);
+        EXPECT_GT(redV, 200);
+        EXPECT_GT(blueU, 200);
+        EXPECT_LT(blueV, 128);
     }
 }
 

@@ -104,7 +104,7 @@ int getImage(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* wi
     int askedHeight = std::max(1, int(std::lround(sourceHeight / shrink)));
     // Whole, unturned and unmirrored, at the canvas's own size, the picture would be drawn
     // on black pixel for pixel: an opaque one goes through as it is. Asked in another format
-    // than RGBA (an export's encoder asks for its own), it is asked for in the format it is
+    // than RGBA (an export asks for 4:2:2), it is asked for in the format it is
     // made in, so that it is not converted to RGBA and back on its way to the encoder.
     const bool oneToOne = look.crop.x() == 0 && look.crop.y() == 0 && look.crop.width() == 1 && look.crop.height() == 1
                           && look.turn == 0 && look.mirror == 0 && part.width() == *width && part.height() == *height
