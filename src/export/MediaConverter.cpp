@@ -716,7 +716,11 @@ bool encode(const Job& job, MediaConverter::Run& run)
         consumer.set(property.first.constData(), property.second.constData());
     // The consumer asks the graph for 4:2:2 pictures and converts them to the encoder's format
     // itself. Asked for 4:2:0 (its "mlt_image_format"), it reads the third plane of each picture
-    // from the wrong place (mlt_image_format_planes), which spoils the colours of every frame.
+    // from the wrong place (mlt_image_format_planes), which spoils the colours of every frame;
+    // for a 4:2:0 encoder "editor_encoder_picture" makes the 4:2:2 pictures it gets back whole.
+    Mlt::Filter encoderPicture(*profile, "editor_encoder_picture");
+    if (properties->value("pix_fmt") == "yuv420p" && encoderPicture.is_valid())
+        producer->attach(encoderPicture);
     // The media files of the export's first frame are opened side by side rather than one after
     // another by that frame (0.4 s against 0.6 s with two 1080p picture-in-picture tracks on four
     // processors).

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A player's and an export's media pictures: converted and scaled in one pass by
 // "editor_preview_scale" ("editor_export_scale"), with no picture cache in the decoder, against
-// the exact pictures the program shows.
+// the exact pictures the program shows; an encoder's pictures keep the media's own chroma lines.
 
 #include "RenderFixtures.h"
 
@@ -17,6 +17,7 @@
 #include <mlt++/Mlt.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -217,6 +218,41 @@ TEST_F(PreviewPictures, AnExportsPicturesAreCloseToTheExactOnesAtEverySize)
         EXPECT_EQ(render::ProducerFrames::pictureAt(*exported, 1000, size),
                   render::ProducerFrames::pictureAt(*shown, 1000, size))
             << "planar RGB at " << size.width() << "x" << size.height();
+    }
+}
+
+// An encoder of 4:2:0 pictures asks for 4:2:2 and halves the chroma again (the mean of each two
+// lines): through "editor_encoder_picture" a 4:2:0 picture reaches it with each chroma line
+// repeated, so its own chroma comes back. Stripes a chroma line high, blue and red in turn, stay
+// apart; chroma lines interpolated between them would be purple.
+TEST_F(PreviewPictures, AnEncodersPicturesRepeatTheMediasOwnChromaLines)
+{
+    render::ResourceServices exporting{*profile, Pictures::Export};
+    // Blue where Y / 2 is even, red where it is odd.
+    const QString pattern = QStringLiteral("color=black:s=320x180:r=25:d=1,format=rgb24,"
+                                           "geq=r='255*mod(floor(Y/2),2)':g=0:b='255-255*mod(floor(Y/2),2)',"
+                                           "format=yuv420p");
+    const QString stripes =
+        ffmpegFile(QStringLiteral("chroma-stripes.mkv"), {"-f", "lavfi", "-i", pattern, "-c:v", "ffv1"});
+    const std::shared_ptr<Mlt::Producer> producer = producerOf(exporting, stripes);
+    Mlt::Filter encoderPicture(*profile, "editor_encoder_picture");
+    ASSERT_TRUE(encoderPicture.is_valid());
+    producer->attach(encoderPicture);
+    const std::unique_ptr<Mlt::Frame> frame(producer->get_frame());
+    mlt_image_format format = mlt_image_yuv422;
+    int width = 320, height = 180;
+    uint8_t* image = nullptr;
+    ASSERT_EQ(mlt_frame_get_image(frame->get_frame(), &image, &format, &width, &height, 0), 0);
+    ASSERT_EQ(format, mlt_image_yuv422);
+    ASSERT_EQ(QSize(width, height), QSize(320, 180));
+    const auto chroma = [&](int row) {  // U and V at the middle of a line (Y U Y V)
+        const uint8_t* pixels = image + std::ptrdiff_t{row} * width * 2 + width;
+        return std::pair{int(pixels[1]), int(pixels[3])};
+    };
+    for (int line = 0; line < height / 2; ++line) {
+        EXPECT_EQ(chroma(2 * line), chroma(2 * line + 1)) << "chroma line " << line;
+        const auto [u, v] = chroma(2 * line);
+        EXPECT_GT(line % 2 ? v - u : u - v, 60) << "chroma line " << line << ": U " << u << ", V " << v;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "EditorServices.h"
 
 #include "CopyFilter.h"
+#include "EncoderPictureFilter.h"
 #include "NormaliseFilter.h"
 #include "PictureFilter.h"
 #include "PipClipFilter.h"
@@ -33,6 +34,8 @@ void registerEditorServices(mlt_repository repository)
                             reinterpret_cast<mlt_register_callback>(createReframeFilter));
     mlt_repository_register(repository, mlt_service_filter_type, "editor_copy",
                             reinterpret_cast<mlt_register_callback>(createCopyFilter));
+    mlt_repository_register(repository, mlt_service_filter_type, "editor_encoder_picture",
+                            reinterpret_cast<mlt_register_callback>(createEncoderPictureFilter));
     mlt_repository_register(repository, mlt_service_filter_type, "editor_text",
                             reinterpret_cast<mlt_register_callback>(createTextFilter));
     mlt_repository_register(repository, mlt_service_filter_type, "editor_normalise",

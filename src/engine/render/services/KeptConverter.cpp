@@ -111,7 +111,9 @@ void giveAlpha(mlt_frame frame, uint8_t* rgba, int pixels)
         rgba[pixel * 4 + 3] = alpha[pixel];
 }
 
-int convert(mlt_frame frame, uint8_t** image, mlt_image_format* format, mlt_image_format output)
+// The conversion of the frame's picture to `output` with libswscale's `flags`, or MLT's own
+// flags for the two formats where `flags` is 0.
+int convertWith(mlt_frame frame, uint8_t** image, mlt_image_format* format, mlt_image_format output, int flags)
 {
     mlt_properties properties = MLT_FRAME_PROPERTIES(frame);
     const int width = mlt_properties_get_int(properties, "width");
@@ -129,7 +131,7 @@ int convert(mlt_frame frame, uint8_t** image, mlt_image_format* format, mlt_imag
                           width,
                           height,
                           to,
-                          flagsOf(from, to),
+                          flags ? flags : flagsOf(from, to),
                           true,
                           matrixOf(mlt_properties_get_int(properties, "colorspace")),
                           mlt_properties_get_int(properties, "full_range") ? 1 : 0,
@@ -166,7 +168,19 @@ int convert(mlt_frame frame, uint8_t** image, mlt_image_format* format, mlt_imag
     return 0;
 }
 
+int convert(mlt_frame frame, uint8_t** image, mlt_image_format* format, mlt_image_format output)
+{
+    return convertWith(frame, image, format, output, 0);
+}
+
 }  // namespace
+
+int convertRepeatingChroma(mlt_frame frame, uint8_t** image, mlt_image_format* format)
+{
+    if (*format != mlt_image_yuv420p)
+        return 1;
+    return convertWith(frame, image, format, mlt_image_yuv422, SWS_POINT | SWS_ACCURATE_RND);
+}
 
 void useKeptConverter(mlt_frame frame)
 {
