@@ -11,6 +11,9 @@ namespace mltservices {
 // millisecond where a byte at a time took several.
 bool opaqueRgba(const uint8_t* pixels, std::size_t count);
 
+// Whether every one of `count` RGBA pixels is wholly clear (alpha 0), looked at the same way.
+bool clearRgba(const uint8_t* pixels, std::size_t count);
+
 // Whether every one of `count` alpha values is opaque.
 bool opaqueAlpha(const uint8_t* alpha, std::size_t count);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PipPainter.h"
 
+#include "OpaquePixels.h"
 #include "PipLook.h"
 #include "WarpedOverlay.h"
 
@@ -51,6 +52,29 @@ QImage silhouette(const QImage& layer, const QColor& color)
     return shadow;
 }
 
+// An unturned overlay at its own size on whole pixels: drawn from its first row that is not wholly
+// clear to its last. A title's picture is the whole frame and mostly clear, and QPainter would
+// convert and blend every one of its straight pixels to no effect. False for any other, which
+// is left undrawn.
+bool drawShownRows(QPainter& painter, const QImage& overlay, const QRectF& box)
+{
+    const QPoint topLeft = box.topLeft().toPoint();
+    if (QSizeF(overlay.size()) != box.size() || QPointF(topLeft) != box.topLeft())
+        return false;
+    const auto clear = [&overlay](int row) {
+        return clearRgba(overlay.constScanLine(row), static_cast<std::size_t>(overlay.width()));
+    };
+    int first = 0;
+    int end = overlay.height();
+    while (first < end && clear(first))
+        ++first;
+    while (end > first && clear(end - 1))
+        --end;
+    if (first < end)
+        painter.drawImage(topLeft + QPoint(0, first), overlay, QRect(0, first, overlay.width(), end - first));
+    return true;
+}
+
 void drawTurned(QPainter& painter, QPointF center, double angle, const QRectF& box, const QImage& image)
 {
     painter.save();
@@ -80,7 +104,9 @@ void PipPainter::paint(const QImage& overlay, const PipPlacement& placement, con
         painter.setRenderHint(QPainter::Antialiasing);
     }
     if (look.isPlain()) {
-        drawTurned(painter, center, placement.angle, QRectF(-width / 2, -height / 2, width, height), overlay);
+        const QRectF box(-width / 2, -height / 2, width, height);
+        if (placement.angle != 0.0 || !drawShownRows(painter, overlay, box.translated(center)))
+            drawTurned(painter, center, placement.angle, box, overlay);
         return;
     }
 
