@@ -3,6 +3,8 @@
 // (a title's picture is the whole frame, mostly clear), it gives QPainter's pixels for the whole
 // picture, at full opacity and half, placed on whole pixels or between them.
 
+#include "RenderFixtures.h"
+
 #include "engine/render/services/PipLook.h"
 #include "engine/render/services/PipPainter.h"
 
@@ -17,17 +19,7 @@ namespace {
 using mltservices::PipLook;
 using mltservices::PipPainter;
 using mltservices::PipPlacement;
-
-// An opaque frame of colour ramps, as the canvas is.
-QImage frame()
-{
-    QImage picture(320, 180, QImage::Format_RGBA8888_Premultiplied);
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x)
-            picture.setPixelColor(x, y, QColor(x * 255 / 319, y * 255 / 179, 96));
-    }
-    return picture;
-}
+using rendertest::rampFrame;
 
 // A straight RGBA overlay, clear but for rows `first` to `last`: opaque and half see-through
 // pixels there, and clear ones among them.
@@ -69,7 +61,7 @@ class PipPainterRows : public ::testing::TestWithParam<Case> {};
 TEST_P(PipPainterRows, GivesQPaintersPixelsForTheWholePicture)
 {
     const Case& c = GetParam();
-    const QImage canvas = frame();
+    const QImage canvas = rampFrame();
     const QSize size(qRound(c.placement.width * canvas.width()), qRound(c.placement.height * canvas.height()));
     const QImage picture = overlay(size, c.first, c.last);
     mlt_properties properties = mlt_properties_new();

@@ -182,6 +182,16 @@ QImage meltFrame(const QString& graphFile, int frame, QSize size)
     return result;
 }
 
+QImage rampFrame()
+{
+    QImage picture(320, 180, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixelColor(x, y, QColor(x * 255 / 319, y * 255 / 179, 96));
+    }
+    return picture;
+}
+
 QColor colourAt(const QImage& picture, double x, double y)
 {
     if (picture.isNull())

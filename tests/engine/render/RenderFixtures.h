@@ -65,6 +65,10 @@ std::vector<int16_t> timelineSound(IProgram* program, int64_t start, int64_t len
 // loads the editor's module; a null image (and a test failure) when melt fails.
 QImage meltFrame(const QString& graphFile, int frame, QSize size);
 
+// An opaque 320 by 180 picture of soft colour ramps (premultiplied RGBA), as a frame an overlay
+// is drawn on.
+QImage rampFrame();
+
 // The colour at (x, y) given as fractions of the picture.
 QColor colourAt(const QImage& picture, double x, double y);
 // Darkest to lightest grey in the 9 by 9 pixels around (x, y) given as fractions.

@@ -3,6 +3,8 @@
 // overlay: the same pixels outside the turned rectangle, within rounding inside it, and close
 // on its edges, where the two spread the partly covered pixels a little differently.
 
+#include "RenderFixtures.h"
+
 #include "engine/render/services/WarpedOverlay.h"
 
 #include <gtest/gtest.h>
@@ -15,19 +17,9 @@
 #include <ostream>
 
 using mltservices::WarpedOverlay;
+using rendertest::rampFrame;
 
 namespace {
-
-// A frame of soft colour ramps, opaque, premultiplied.
-QImage frame()
-{
-    QImage picture(320, 180, QImage::Format_RGBA8888_Premultiplied);
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x)
-            picture.setPixelColor(x, y, QColor(x * 255 / 319, y * 255 / 179, 96));
-    }
-    return picture;
-}
 
 // An opaque overlay of ramps with hard-edged blocks in it.
 QImage overlay(QSize size)
@@ -83,9 +75,9 @@ TEST_P(WarpedOverlayAgainstQPainter, SamePixelsOutsideRoundingInsideCloseOnTheEd
 {
     const Case& given = GetParam();
     const QImage picture = overlay(given.picture);
-    QImage warped = frame();
+    QImage warped = rampFrame();
     ASSERT_TRUE(WarpedOverlay::draw(warped, picture, given.center, given.size, given.angle));
-    const QImage expected = painted(frame(), picture, given.center, given.size, given.angle);
+    const QImage expected = painted(rampFrame(), picture, given.center, given.size, given.angle);
 
     // Each pixel's centre in the overlay's own turned frame, measured from its edges.
     const double turn = qDegreesToRadians(-given.angle);
@@ -123,7 +115,7 @@ TEST(WarpedOverlay, AnOverlayWithTransparentPixelsIsLeftToQPainter)
 {
     QImage picture = overlay({64, 36});
     picture.setPixelColor(10, 10, QColor(255, 0, 0, 128));
-    QImage canvas = frame();
+    QImage canvas = rampFrame();
     EXPECT_FALSE(WarpedOverlay::draw(canvas, picture, {160, 90}, {64, 36}, 10.0));
-    EXPECT_EQ(canvas, frame());
+    EXPECT_EQ(canvas, rampFrame());
 }
