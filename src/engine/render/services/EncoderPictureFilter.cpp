@@ -16,9 +16,7 @@ int getImage(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* wi
     const int error = mlt_frame_get_image(frame, image, &made, width, height, writable);
     if (error || !*image)
         return error ? error : 1;
-    if (made == mlt_image_rgba && frame->convert_image)
-        frame->convert_image(frame, image, &made, mlt_image_yuv420p);
-    if (made == mlt_image_yuv420p && convertRepeatingChroma(frame, image, &made) == 0) {
+    if (convertRepeatingChroma(frame, image, &made) == 0) {
         *format = made;
         return 0;
     }

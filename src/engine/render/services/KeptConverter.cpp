@@ -3,6 +3,7 @@
 
 #include "KeptScalers.h"
 #include "OpaquePixels.h"
+#include "RgbaToYuyv.h"
 #include "TrackPictures.h"
 
 extern "C" {
@@ -173,10 +174,40 @@ int convert(mlt_frame frame, uint8_t** image, mlt_image_format* format, mlt_imag
     return convertWith(frame, image, format, output, 0);
 }
 
+// The frame's RGBA picture of even sizes to 4:2:2 as convertRepeatingChroma gives it
+// (rgbaToYuyv), in the profile's YUV matrix as convertWith converts into YUV. The encoder reads
+// no alpha mask, so the frame keeps none.
+int convertRgbaPairingChroma(mlt_frame frame, uint8_t** image, mlt_image_format* format)
+{
+    mlt_properties properties = MLT_FRAME_PROPERTIES(frame);
+    const int width = mlt_properties_get_int(properties, "width");
+    const int height = mlt_properties_get_int(properties, "height");
+    if (width <= 0 || height <= 0 || width % 2 || height % 2)
+        return 1;
+    const mlt_profile profile = mlt_service_profile(MLT_PRODUCER_SERVICE(mlt_frame_get_original_producer(frame)));
+    const int colorspace = profile ? profile->colorspace : 601;
+    const int size = mlt_image_format_size(mlt_image_yuv422, width, height, nullptr);
+    auto* converted = static_cast<uint8_t*>(mlt_pool_alloc(size));
+    if (!converted)
+        return 1;
+    rgbaToYuyv(*image, width, height, converted, colorspace);
+    mlt_frame_set_alpha(frame, nullptr, 0, nullptr);
+    mlt_properties_set_int(properties, "colorspace", colorspace);
+    mlt_properties_set_int(properties, "full_range", 0);
+    mlt_frame_set_image(frame, converted, size, mlt_pool_release);
+    mlt_properties_set_int(properties, "format", mlt_image_yuv422);
+    *image = converted;
+    *format = mlt_image_yuv422;
+    releaseTrackPictures(frame);
+    return 0;
+}
+
 }  // namespace
 
 int convertRepeatingChroma(mlt_frame frame, uint8_t** image, mlt_image_format* format)
 {
+    if (*format == mlt_image_rgba)
+        return convertRgbaPairingChroma(frame, image, format);
     if (*format != mlt_image_yuv420p)
         return 1;
     return convertWith(frame, image, format, mlt_image_yuv422, SWS_POINT | SWS_ACCURATE_RND);

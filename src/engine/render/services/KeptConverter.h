@@ -18,8 +18,10 @@ void useKeptConverter(mlt_frame frame);
 
 // Converts the frame's 4:2:0 YUV picture to 4:2:2 as useKeptConverter's converter does, but
 // with each line of its chroma repeated rather than interpolated: an encoder's conversion back
-// to 4:2:0 (the mean of each two lines) then gives the picture's own chroma again. Non-zero
-// when the picture is not 4:2:0 or the conversion failed.
+// to 4:2:0 (the mean of each two lines) then gives the picture's own chroma again. An RGBA
+// picture of even sizes becomes 4:2:2 with the chroma of each two lines that of their 2x2
+// blocks (RgbaToYuyv.h), which that conversion keeps too. Non-zero when the picture is neither
+// or the conversion failed.
 int convertRepeatingChroma(mlt_frame frame, uint8_t** image, mlt_image_format* format);
 
 }  // namespace mltservices
