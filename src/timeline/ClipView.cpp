@@ -542,8 +542,20 @@ void ClipView::clipViewTrimming()
     _dragTrimmingView->raise();
     if (_delegate) {
         const bool rightEdge = _dragType == RightTrim || _dragType == TransitionRightTrim;
-        _delegate->clipViewTrimmingToSeekPlayer(_dragTrimmingView->x() + (rightEdge ? _dragTrimmingView->width() : 0));
+        if (const std::optional<qint64> time =
+                trimmedEdgeTime(_dragTrimmingView->x() + (rightEdge ? _dragTrimmingView->width() : 0)))
+            _delegate->clipViewTrimmingToSeekPlayer(*time);
     }
+}
+
+// The time of the flag's edge at pixel `edge`: the trim's own where the flag stands on it, so
+// that the drag shows the very frame the trim shows once released (the ruler's time of that
+// pixel may be a frame or more off it); at a limit, where the flag stopped.
+std::optional<qint64> ClipView::trimmedEdgeTime(int edge) const
+{
+    if (_delegate->timeToPixel(_curTrimmingTime) == edge)
+        return _curTrimmingTime;
+    return _delegate->timeOfClipView(nullptr, edge);
 }
 
 bool ClipView::takeTrimmingTime(ClipView* view)

@@ -161,6 +161,7 @@ private:
     void drawName(QPainter& painter, const QSize& size, int textX, int boxY, int boxHeight);
     // `_curTrimmingTime` from the delegate for pixel `x` of the track on `view` (or any clip).
     bool takeTrimmingTime(ClipView* view);
+    std::optional<qint64> trimmedEdgeTime(int edge) const;
     bool snapToEdges(const QList<ClipView*>& views, int distance, bool otherTracksOnly);
     void setTrimCursor(const QString& slice);
 

@@ -49,8 +49,8 @@ public:
     // The model time at pixel `x` of the track: an edge of `view` (null: any clip) or a frame.
     virtual std::optional<qint64> timeOfClipView(ClipView* view, int x) { return std::nullopt; }
     virtual std::optional<int> timeToPixel(qint64 time) { return std::nullopt; }
-    // The trimmed edge is at pixel `x` of the track: show that place in the preview.
-    virtual void clipViewTrimmingToSeekPlayer(int x) {}
+    // The trimmed edge stands at `time`: show that place in the preview.
+    virtual void clipViewTrimmingToSeekPlayer(qint64 time) {}
     // The trim of `view` ended; its curTrimmingTime() is the new edge.
     virtual void clipViewTrimmingDidEnded(ClipView* view) {}
 

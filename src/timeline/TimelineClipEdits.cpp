@@ -4,7 +4,6 @@
 #include "model/clips/VideoClip.h"
 #include "model/core/GlobalKeys.h"
 #include "model/project/CommonTimeline.h"
-#include "model/project/TimelineRuler.h"
 #include "timeline/ClipView.h"
 #include "timeline/ScaleAndVernierView.h"
 #include "timeline/TimelineFocus.h"
@@ -58,11 +57,10 @@ qint64 TimelineClipEdits::trimValue(int dragType, qint64 time, qint64 position, 
 
 // ---- trims ------------------------------------------------------------------------------------
 
-void TimelineClipEdits::clipViewTrimmingToSeekPlayer(int x)
+void TimelineClipEdits::clipViewTrimmingToSeekPlayer(qint64 edgeTime)
 {
     _controller.pausePreview();
-    const qint64 time = std::min(TimelineRuler::timelineRuler().pixelToTime(x),
-                                 CommonTimeline::defaultCommonTimeline().timelineLength());
+    const qint64 time = std::min<qint64>(edgeTime, CommonTimeline::defaultCommonTimeline().timelineLength());
     TimelinePlayerSync& sync = _controller.playerSync();
     if (!sync.previewShowsTimeline())
         sync.seekPlayerToPosition(time, false);

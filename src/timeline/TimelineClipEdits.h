@@ -22,9 +22,9 @@ class TimelineClipEdits {
 public:
     explicit TimelineClipEdits(TimelineViewController& controller) : _controller(controller) {}
 
-    // The trimmed edge stands at track pixel `x`: the paused preview shows that time (at most
-    // the timeline's length).
-    void clipViewTrimmingToSeekPlayer(int x);
+    // The trimmed edge stands at `edgeTime`: the paused preview shows that time (at most the
+    // timeline's length).
+    void clipViewTrimmingToSeekPlayer(qint64 edgeTime);
     // The trim of `view` ended at its curTrimmingTime().
     void clipViewTrimmingDidEnded(const ClipView& view);
 

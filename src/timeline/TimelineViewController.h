@@ -205,7 +205,7 @@ public:
     void focusChangedToTimelineView() override;
     // ---- trimming, moving and deleting clips (TimelineClipEdits) ------------------------------
 
-    void clipViewTrimmingToSeekPlayer(int x) override { _clipEdits.clipViewTrimmingToSeekPlayer(x); }
+    void clipViewTrimmingToSeekPlayer(qint64 time) override { _clipEdits.clipViewTrimmingToSeekPlayer(time); }
     void clipViewTrimmingDidEnded(ClipView* view) override;
     void clipViewsMoving() override { _clipEdits.clipViewsMoving(); }
     void clipViewsMovingDidEnded() override { _clipEdits.clipViewsMovingDidEnded(); }

@@ -54,7 +54,7 @@ public:
         return qint64{x == view->x() ? view->x() : view->x() + view->width()} * 100;
     }
     std::optional<int> timeToPixel(qint64 time) override { return static_cast<int>(time / 100); }
-    void clipViewTrimmingToSeekPlayer(int x) override { record("seek:" + std::to_string(x)); }
+    void clipViewTrimmingToSeekPlayer(qint64 time) override { record("seek:" + std::to_string(time)); }
     void clipViewTrimmingDidEnded(ClipView* view) override { record("trimmed:" + name(view)); }
     bool isVideoClipMute(ClipView*) override { return mute; }
 
@@ -378,10 +378,15 @@ TEST_F(ClipViewTest, ATrimmedEdgeSnapsToAnotherClipsEdgeAndTakesItsTime)
     trim(*clip, QPoint(195, 10), {QPoint(222, 10)});  // edge at 522: 8 pixels from 530
     EXPECT_EQ(clip->curMousePoint().x(), 230);
     EXPECT_EQ(clip->curTrimmingTime(), 53000);
-    EXPECT_EQ(delegate.calls.back(), "seek:530");
+    EXPECT_EQ(delegate.calls.back(), "seek:53000");
     clip->mouseDraggedAction(QPoint(219, 10));  // 11 pixels away: the frame grid
     EXPECT_EQ(clip->curTrimmingTime(), 51880);
     EXPECT_EQ(clip->curMousePoint().x(), 218);
+    // The preview shows the trim's own frame, not the time of the flag's pixel (51800).
+    EXPECT_EQ(delegate.calls.back(), "seek:51880");
+    clip->mouseDraggedAction(QPoint(400, 10));  // past the most it may grow: the flag stops at 600
+    EXPECT_EQ(clip->trimmingFlag()->geometry().right() + 1, 600);
+    EXPECT_EQ(delegate.calls.back(), "seek:60000");
     clip->mouseDraggedAction(QPoint(205, 10));  // near its own end
     EXPECT_EQ(clip->curMousePoint().x(), 200);
     EXPECT_EQ(clip->curTrimmingTime(), 50000);

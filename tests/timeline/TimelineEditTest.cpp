@@ -146,6 +146,29 @@ TEST_F(TimelineEditTest, AStartDraggedPastTheEndLeavesOneFrame)
     EXPECT_EQ(previewMs(), clip->position()) << "a start trim shows the new start";
 }
 
+// The preview shows the trimmed start's own frame while it is dragged, the very one the trim
+// shows once released: zoomed out, the ruler's time of the flag's pixel is up to a pixel's time
+// (here 188 ms) off it, and the player would decode another frame after the release.
+TEST_F(TimelineEditTest, ADraggedStartShowsTheFrameTheReleasedTrimShows)
+{
+    controller().setTimelineScaleValue(400);
+    const qint64 distances[] = {7000, 12'340, 25'100};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(distances[i]);
+        const qint64 position = 10'000 + i * 100'000;
+        const auto clip = place(ClipType::Music, 60'000, position);
+        select(clip);
+        rebuild();
+        const QPoint start = edgePoint(clip, false);
+        pressAndDrag(start, start + QPoint(px(distances[i]), 0));
+        const qint64 during = previewMs();
+        release(start + QPoint(px(distances[i]), 0));
+        EXPECT_NE(clip->position(), position);
+        EXPECT_EQ(during, clip->position());
+        EXPECT_EQ(previewMs(), clip->position());
+    }
+}
+
 TEST_F(TimelineEditTest, WhileATrimLastsThePlayheadHoldsAndTheLiveSeekStopsAtTheEnd)
 {
     const auto clip = place(ClipType::Music, 3000, 0);
