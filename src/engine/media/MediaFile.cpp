@@ -350,6 +350,11 @@ void MediaFile::lastAsLongAsThePictures()
     }
 }
 
+bool MediaFile::seeksExactly() const
+{
+    return isMovieFormat(_context->iformat->name);
+}
+
 bool MediaFile::hasEncryptedTracks()
 {
     for (unsigned i = 0; i < _context->nb_streams; ++i) {

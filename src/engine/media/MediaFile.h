@@ -47,6 +47,9 @@ public:
     // described of each; the cover art when a sound file has no other picture), -1 for none.
     int pictureStream() const { return _pictureStream; }
     int soundStream() const { return _soundStream; }
+    // Whether a seek lands on the key frame at or before the time asked: ISO media files (MP4,
+    // MOV and their kin) index every picture; a seek in an MPEG stream may land after it.
+    bool seeksExactly() const;
 
     // The picture that stands for the file, scaled to fit `box` with its shape kept (and
     // turned as the file asks): a frame near the start of a video (a tenth in, at most one

@@ -58,7 +58,13 @@ void keepProbe(const QString& path, const FileStamp& stamp, const MediaProbes::P
 
 MediaProbes::Probe probeOf(const MediaFile& file)
 {
-    return {NLE_OK, {}, file.description(), file.containerDuration(), file.pictureStream(), file.soundStream()};
+    return {NLE_OK,
+            {},
+            file.description(),
+            file.containerDuration(),
+            file.pictureStream(),
+            file.soundStream(),
+            file.seeksExactly()};
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ public:
         int64_t containerDuration = -1;  // microseconds, -1 when the container says nothing
         int pictureStream = -1;          // the streams MediaFile chose, -1 for none
         int soundStream = -1;
+        bool exactSeeks = false;  // MediaFile::seeksExactly
     };
 
     // The probe of the file at `path`: the one kept, or made now and kept. A path that names no

@@ -9,6 +9,7 @@
 #include "engine/media/MediaProbes.h"
 #include "engine/render/FrameTime.h"
 #include "engine/render/LumaMaps.h"
+#include "engine/render/TrackMedia.h"
 
 #include <mlt++/Mlt.h>
 
@@ -160,7 +161,7 @@ ResourceServices::MediaCheck checkFile(const QString& path)
     const engine::MediaProbes::Probe probe = engine::MediaProbes::of(path);
     if (probe.result != NLE_OK)
         return {probe.error.isEmpty() ? QStringLiteral("it cannot be read") : probe.error, -1};
-    return {QString(), probe.containerDuration, probe.pictureStream, probe.soundStream};
+    return {QString(), probe.containerDuration, probe.pictureStream, probe.soundStream, probe.exactSeeks};
 }
 
 // MLT's length of a media file whose container lasts `duration` microseconds, as its FFmpeg
@@ -354,6 +355,8 @@ std::shared_ptr<Mlt::Producer> ResourceServices::producer(INLEResource* resource
         if (_pictures != Pictures::Exact)
             made.set("noimagecache", 1);  // a player or an export asks each picture once
         made.set("threads", _pictures == Pictures::Export ? kExportDecoderThreads : kDecoderThreads);
+        if (file.check.exactSeeks && !warped)  // a speed's reader is MLT's "timewarp"
+            made.set(kExactSeeks, 1);
         if (streams == Streams::Picture)
             made.set("audio_index", -1);
         else if (streams == Streams::Sound)

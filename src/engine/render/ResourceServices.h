@@ -53,13 +53,15 @@ public:
     enum class Pictures { Exact, Preview, Export };
 
     // What the media list's check says of a file: why it would refuse it (empty when it takes
-    // it), how long its container says it lasts (microseconds, -1 unknown), and which of its
-    // streams are its picture and its sound (MediaFile::pictureStream, soundStream; -1 none).
+    // it), how long its container says it lasts (microseconds, -1 unknown), which of its
+    // streams are its picture and its sound (MediaFile::pictureStream, soundStream; -1 none),
+    // and whether its seeks are exact (MediaFile::seeksExactly).
     struct MediaCheck {
         QString problem;
         int64_t duration = -1;
         int pictureStream = -1;
         int soundStream = -1;
+        bool exactSeeks = false;
     };
 
     explicit ResourceServices(Mlt::Profile& profile, Pictures pictures = Pictures::Exact);

@@ -81,17 +81,27 @@ void collect(Mlt::Producer& producer, int position, bool picture, std::vector<Re
     }
 }
 
+// MLT's reader seeks two seconds early at speeds from 0 to 1 alone (see kExactSeeks).
+constexpr double kExactSeekSpeed = 2.0;
+
 void read(const Reading& reading)
 {
-    reading.producer->seek(reading.position);
-    const std::unique_ptr<Mlt::Frame> frame(reading.producer->get_frame());
-    if (!frame || !reading.picture)
-        return;
-    frame->set(mltservices::kReadyFrame, 1);
-    mlt_image_format format = mlt_image_rgba;
-    int width = kReadyWidth;
-    int height = kReadyHeight;
-    frame->get_image(format, width, height);
+    Mlt::Producer& producer = *reading.producer;
+    const bool exact = reading.picture && producer.get_int(kExactSeeks) != 0;
+    const double speed = producer.get_speed();
+    if (exact)
+        producer.set_speed(kExactSeekSpeed);
+    producer.seek(reading.position);
+    const std::unique_ptr<Mlt::Frame> frame(producer.get_frame());
+    if (frame && reading.picture) {
+        frame->set(mltservices::kReadyFrame, 1);
+        mlt_image_format format = mlt_image_rgba;
+        int width = kReadyWidth;
+        int height = kReadyHeight;
+        frame->get_image(format, width, height);
+    }
+    if (exact)
+        producer.set_speed(speed);
 }
 
 }  // namespace
@@ -100,8 +110,8 @@ void readyTrackMedia(Mlt::Tractor& tractor, int64_t frame)
 {
     std::vector<Reading> readings;
     collect(tractor, static_cast<int>(frame), true, readings);
-    if (readings.size() < 2)
-        return;  // the picture made next reads a single one as soon
+    if (readings.empty())
+        return;
     std::vector<std::thread> threads;
     threads.reserve(readings.size() - 1);
     for (std::size_t index = 1; index < readings.size(); ++index)

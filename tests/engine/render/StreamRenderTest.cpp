@@ -281,6 +281,28 @@ TEST_F(StreamRender, ReadyingAFrameOpensTheMediaTheTracksPlayThereAndNoOther)
     EXPECT_TRUE(near(colourAt(shown, 0.25, 0.25), QColor(0, 0, 255)));
 }
 
+// A readied picture is the frame asked, whatever the file's container: an MP4's decoder seeks
+// to the key frame before it (its seeks are exact), an MPEG transport stream's as MLT seeks it,
+// two seconds early (its seek may land late, and this open GOP would give a later frame).
+TEST_F(StreamRender, AReadiedPictureIsTheFrameAskedInEveryContainer)
+{
+    const QStringList encode{"-f",   "lavfi",   "-i",           "testsrc2=s=320x180:r=25:d=6",
+                             "-c:v", "libx264", "-g",           "25",
+                             "-bf",  "3",       "-x264-params", "open-gop=1"};
+    const QString movie = ffmpegFile(QStringLiteral("open-gop.mp4"), encode);
+    const QString stream = ffmpegFile(QStringLiteral("open-gop.ts"), encode);
+    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, movie, 0)->SetSourceEnd(6000);
+    timeline.addFile(timeline.main.get(), NLE_CLIP_VIDEO, stream, 6000)->SetSourceEnd(6000);
+    const QSize size(320, 180);
+    for (const int64_t time : {4400, 6000 + 4400}) {  // 0.4 s after a key frame of each
+        SCOPED_TRACE(time);
+        const std::shared_ptr<render::StreamGraph> readied = separateTimelineGraph();
+        readied->producer();
+        readied->readyMedia(render::framesFromMilliseconds(time));
+        EXPECT_EQ(readied->picture(time, size), separateTimelineGraph()->picture(time, size));
+    }
+}
+
 TEST_F(StreamRender, AFirstBuildForOnePictureOfALongTimelineLaysTheClipsThereAloneAndTheNextUseLaysThemAll)
 {
     buildLongTimeline(render::StreamGraph::kFocusedBuildClips);
