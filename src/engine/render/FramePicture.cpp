@@ -26,21 +26,23 @@ void flattenOnBlack(QImage& picture)
 
 QImage framePicture(Mlt::Frame* frame, QSize size)
 {
-    QImage picture(size, QImage::Format_RGBA8888);
-    picture.fill(Qt::black);
-    if (!frame)
-        return picture;
-    frame->set("consumer.rescale", "bilinear");
     mlt_image_format format = mlt_image_rgba;
     int width = size.width();
     int height = size.height();
-    const uint8_t* image = frame->get_image(format, width, height);
-    if (!image || format != mlt_image_rgba || width <= 0 || height <= 0)
-        return picture;
+    const uint8_t* image = nullptr;
+    if (frame) {
+        frame->set("consumer.rescale", "bilinear");
+        image = frame->get_image(format, width, height);
+    }
+    if (!image || format != mlt_image_rgba || width <= 0 || height <= 0) {
+        QImage black(size, QImage::Format_RGBA8888);
+        black.fill(Qt::black);
+        return black;
+    }
     const QImage rendered(image, width, height, qsizetype{width} * 4, QImage::Format_RGBA8888);
-    picture = rendered.size() == size ? rendered.copy()
-                                      : rendered.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                            .convertToFormat(QImage::Format_RGBA8888);
+    QImage picture = rendered.size() == size ? rendered.copy()
+                                             : rendered.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                                   .convertToFormat(QImage::Format_RGBA8888);
     flattenOnBlack(picture);
     return picture;
 }
