@@ -7,53 +7,28 @@
 #include "dvd/DVDNotices.h"
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
+#include "platform/LockedFolder.h"
 #include "platform/NotificationCenter.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QMutex>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QtDebug>
-
-#include <cerrno>
-#include <csignal>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 QMutex g_tmpFolderMutex;
-std::unique_ptr<QTemporaryDir> g_tmpFolder;
+platform::LockedFolder g_tmpFolder;
+QString g_tmpFolderPath;
 
 constexpr int kMenuButtonSize = 30;
 
 // Work folders are named by this, the number of the process that made them, "-" and a random
-// part; earlier versions named no process.
+// part.
 QString tmpFolderPrefix()
 {
     return ProductFolderName + QStringLiteral("-DVDTempDir-");
-}
-
-// Whether the work folder `name` may be in use: it names a process that runs (as any user).
-bool mayBeInUse(const QString& name)
-{
-    static const QRegularExpression process(QStringLiteral("^(\\d{1,9})-"));
-    const QRegularExpressionMatch match = process.match(name.mid(tmpFolderPrefix().size()));
-    if (!match.hasMatch())
-        return false;
-    const auto pid = static_cast<pid_t>(match.captured(1).toInt());
-    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
-}
-
-// Whether `path` is a folder of this user itself, not a link to one.
-bool isOwnFolder(const QString& path)
-{
-    struct stat status {};
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode)
-           && status.st_uid == ::getuid();
 }
 
 }  // namespace
@@ -70,30 +45,23 @@ TSFolderController::~TSFolderController() = default;
 QString TSFolderController::tmpFolder()
 {
     QMutexLocker lock(&g_tmpFolderMutex);
-    if (!g_tmpFolder || !g_tmpFolder->isValid())
-        g_tmpFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') + tmpFolderPrefix()
-                                                      + QString::number(QCoreApplication::applicationPid())
-                                                      + QStringLiteral("-XXXXXX"));
-    return g_tmpFolder->isValid() ? g_tmpFolder->path() : QString();
+    if (!g_tmpFolder.valid()) {
+        const QString temporary = QDir::tempPath();
+        g_tmpFolder = platform::LockedFolder::make(temporary, tmpFolderPrefix());
+        g_tmpFolderPath = temporary + QLatin1Char('/') + g_tmpFolder.name();
+    }
+    return g_tmpFolder.valid() ? g_tmpFolderPath : QString();
 }
 
 void TSFolderController::removeTmpFolder()
 {
     QMutexLocker lock(&g_tmpFolderMutex);
-    g_tmpFolder.reset();
+    g_tmpFolder = platform::LockedFolder();
 }
 
 void TSFolderController::removeStaleTmpFolders()
 {
-    const QDir temporary(QDir::tempPath());
-    for (const QString& name :
-         temporary.entryList({tmpFolderPrefix() + QLatin1Char('*')}, QDir::Dirs | QDir::NoSymLinks)) {
-        const QString path = temporary.filePath(name);
-        if (!mayBeInUse(name) && isOwnFolder(path)) {
-            qInfo().noquote() << "Removing the DVD work folder an earlier run left:" << path;
-            QDir(path).removeRecursively();
-        }
-    }
+    platform::LockedFolder::removeLeftovers(QDir::tempPath(), tmpFolderPrefix());
 }
 
 void TSFolderController::createTSfold(const QString& outputFolder)

@@ -31,15 +31,15 @@ public:
     ~TSFolderController() override;
 
     // The DVD work folder of the current export, made private (owner only) in the system's
-    // temporary folder on first use and named for this process. removeTmpFolder deletes it with
-    // everything in it; the next call makes a new one. Empty when it cannot be made. Safe on
-    // any thread.
+    // temporary folder on first use, named for this process and locked while it is in use
+    // (platform::LockedFolder). removeTmpFolder deletes it with everything in it; the next call
+    // makes a new one. Empty when it cannot be made. Safe on any thread.
     static QString tmpFolder();
     static void removeTmpFolder();
-    // At start-up: deletes the DVD work folders of this user that earlier runs left in the
-    // temporary folder, those named for a process that no longer runs and those of versions
-    // that named none. Anything else of such a name (a link, which is not followed, a file, a
-    // folder of another user) stays.
+    // At start-up: deletes the DVD work folders that earlier runs left in the temporary folder
+    // and that platform::LockedFolder::removeLeftovers proves no process uses. Anything else of
+    // such a name (another letter case, no process number, a link, which is not followed, a
+    // file, a folder of another user, a mount point, a folder in use) stays.
     static void removeStaleTmpFolders();
 
     void setVideoPaths(const QStringList& paths) { arrVideoPaths_ = paths; }

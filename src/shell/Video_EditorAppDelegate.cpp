@@ -6,6 +6,7 @@
 #include "dialogs/SharedLinkManager.h"
 #include "dialogs/WindowSheet.h"
 #include "dvd/TSFolderController.h"
+#include "engine/media/DvdTitleSets.h"
 #include "library/QueueDownloaderCtl.h"
 #include "shell/ExportWndInterface.h"
 #include "model/core/GlobalData.h"
@@ -191,8 +192,9 @@ void Video_EditorAppDelegate::applicationWillFinishLaunching(std::unique_ptr<Sta
 // The project object, and the resource library started on its thread (the bundle's library
 // read where it is installed); nothing waits for it. Repaired copies of DVD titles that
 // nothing refers to any more go first, before any import can make new ones, and so do the DVD
-// work folders earlier runs left. Saving folders that killed saves left beside the recent
-// projects go on a worker (a slow disk keeps no window waiting).
+// work folders and the DVD check's staging folders earlier runs left. Saving folders that
+// killed saves left beside the recent projects go on a worker (a slow disk keeps no window
+// waiting).
 void Video_EditorAppDelegate::initTimeline()
 {
     platform::NotificationCenter::defaultCenter().addObserver(
@@ -200,6 +202,7 @@ void Video_EditorAppDelegate::initTimeline()
         this);
     RepairedCopies::removeUnusedAtStartUp();
     TSFolderController::removeStaleTmpFolders();
+    engine::DvdTitleSets::removeStaleStagingFolders();
     platform::runOnWorkerThread([recent = RecentProjects::paths()] {
         for (const QString& path : recent)
             DocumentSaver::removeLeftovers(path);

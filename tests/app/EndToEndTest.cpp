@@ -86,6 +86,8 @@
 #include <functional>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int kLongWaitMs = 60000;
@@ -1048,8 +1050,10 @@ TEST_P(EndToEnd, TheSecondStartShowsTheProjectAsTheFirstSavedIt)
     // A save of the project killed in the middle left its saving folder beside it: the second
     // start, where the project is a recent one, removes it.
     const QString leftover =
-        QFileInfo(project).absolutePath() + QStringLiteral("/.%1-saving-K1lled").arg(QFileInfo(project).fileName());
+        QFileInfo(project).absolutePath()
+        + QStringLiteral("/.%1-saving-%2-K1lled").arg(QFileInfo(project).fileName()).arg(testsupport::endedProcessId());
     EXPECT_TRUE(testsupport::writeFile(leftover + QLatin1Char('/') + QFileInfo(project).fileName(), firstSave.first()));
+    EXPECT_EQ(::chmod(QFile::encodeName(leftover).constData(), 0700), 0);
     runStart(journey, "second", record);
     EXPECT_FALSE(QFileInfo::exists(leftover)) << "the saving folder a killed save left is gone";
     if (journey.playAndSaveAgain) {

@@ -11,14 +11,19 @@
 #include "platform/Bundle.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
+#include "support/ChildProcess.h"
+#include "support/PrivateMounts.h"
+#include "support/PrivateTemporaryFolder.h"
+#include "support/SweepCases.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -245,40 +250,43 @@ QString workFolderPrefix()
     return QDir::tempPath() + QLatin1Char('/') + ProductFolderName + QStringLiteral("-DVDTempDir-");
 }
 
+// What a work folder holds while a DVD is made.
+const QStringList kWorkFiles{QStringLiteral("Untitled/VIDEO_TS/VTS_01_1.VOB"),
+                             QStringLiteral("build-Ab12Cd/title1.mpg")};
+
 // At start-up the work folders earlier runs left are removed, with what they hold: one named
-// for a process that has ended, and one of a version that named no process. A running
-// process's folder stays (this one's, and another program's), and so does anything else of
-// such a name: a link (not followed) and a plain file.
+// for a process that has ended. A running process's folder stays (this one's, and another
+// program's), and so does anything else of such a name: one without a process number (as
+// earlier versions named them, or a user's), a link (not followed) and a plain file.
 TEST(TSFolderController, StaleWorkFoldersGoAtStartUp)
 {
-    QProcess ended;
-    ended.start(QStringLiteral("true"), {});
-    ASSERT_TRUE(ended.waitForStarted());
-    const qint64 endedPid = ended.processId();
-    ASSERT_TRUE(ended.waitForFinished());
+    const testsupport::PrivateTemporaryFolder temporary(QStringLiteral("stale work folders"));
+    const qint64 endedPid = testsupport::endedProcessId();
     QProcess running;
     running.start(QStringLiteral("sleep"), {QStringLiteral("60")});
     ASSERT_TRUE(running.waitForStarted());
 
     const QString prefix = workFolderPrefix();
-    const QString own = QString::number(QCoreApplication::applicationPid(), 36);  // names of this test's own
-    const QString endedRun = prefix + QStringLiteral("%1-e%2").arg(endedPid).arg(own);
-    const QString oldVersion = prefix + QStringLiteral("o%1").arg(own);
-    const QString runningRun = prefix + QStringLiteral("%1-r%2").arg(running.processId()).arg(own);
+    const QString endedRun = prefix + QStringLiteral("%1-Ended0").arg(endedPid);
+    const QString oldVersion = prefix + QStringLiteral("Old000");
+    const QString runningRun = prefix + QStringLiteral("%1-Runs00").arg(running.processId());
     const QString linkTarget = testsupport::makeScratchFolder(QStringLiteral("linked"));
-    const QString link = prefix + QStringLiteral("%1-l%2").arg(endedPid).arg(own);
-    const QString file = prefix + QStringLiteral("%1-f%2").arg(endedPid).arg(own);
-    for (const QString& made : {endedRun, oldVersion, runningRun})
+    const QString link = prefix + QStringLiteral("%1-L1nk00").arg(endedPid);
+    const QString file = prefix + QStringLiteral("%1-F1le00").arg(endedPid);
+    for (const QString& made : {endedRun, oldVersion, runningRun}) {
         ASSERT_TRUE(testsupport::writeFile(made + QStringLiteral("/Untitled/VIDEO_TS/VTS_01_1.VOB"), "x"));
+        ASSERT_EQ(::chmod(QFile::encodeName(made).constData(), 0700), 0);
+    }
     ASSERT_TRUE(testsupport::writeFile(linkTarget + QStringLiteral("/kept"), "x"));
     ASSERT_TRUE(QFile::link(linkTarget, link));
     ASSERT_TRUE(testsupport::writeFile(file, "x"));
+    TSFolderController::removeTmpFolder();
     const QString current = TSFolderController::tmpFolder();
 
     TSFolderController::removeStaleTmpFolders();
 
     EXPECT_FALSE(QFileInfo::exists(endedRun));
-    EXPECT_FALSE(QFileInfo::exists(oldVersion));
+    EXPECT_TRUE(QFileInfo(oldVersion).isDir());
     EXPECT_TRUE(QFileInfo(runningRun).isDir());
     EXPECT_TRUE(QFileInfo(current).isDir());
     EXPECT_TRUE(QFileInfo(link).isSymLink());
@@ -287,9 +295,53 @@ TEST(TSFolderController, StaleWorkFoldersGoAtStartUp)
 
     running.kill();
     running.waitForFinished();
-    QDir(runningRun).removeRecursively();
-    QFile::remove(link);
-    QFile::remove(file);
+    TSFolderController::removeTmpFolder();
+}
+
+// The folders that the sweep of work folders must tell from its own (testsupport::SweepCases):
+// a user's folder of another letter case, one without a process number, one in use by another
+// process, ... Only the leftover of a killed run goes.
+TEST(TSFolderController, WorkFolderSweepTakesOnlyWhatIsProvablyItsOwn)
+{
+    const testsupport::PrivateTemporaryFolder temporary(QStringLiteral("work folder sweep"));
+    const testsupport::SweepCases cases(temporary.path(), ProductFolderName + QStringLiteral("-DVDTempDir-"),
+                                        kWorkFiles);
+    TSFolderController::removeStaleTmpFolders();
+    cases.expectSwept();
+}
+
+// A work folder where a file system is mounted, and one holding mounts: nothing on them goes.
+TEST(TSFolderController, WorkFolderSweepEntersNoMountedFileSystem)
+{
+    if (testsupport::rerunWithPrivateMounts())
+        return;
+    const testsupport::PrivateTemporaryFolder temporary(QStringLiteral("work folder mounts"));
+    testsupport::SweepCases cases(temporary.path(), ProductFolderName + QStringLiteral("-DVDTempDir-"), kWorkFiles);
+    cases.plantMounts();
+    TSFolderController::removeStaleTmpFolders();
+    cases.expectSwept();
+}
+
+// Another copy of the program sweeps the temporary folder while this one makes a DVD: a process
+// as on another machine (with process numbers of its own, where this process's names none
+// that runs). The work folder in use is locked, and stays whole.
+TEST(TSFolderController, AWorkFolderInUseOutlivesTheSweepOfAnotherCopy)
+{
+    if (!testsupport::valueFromParent().isEmpty()) {
+        TSFolderController::removeStaleTmpFolders();
+        return;
+    }
+    const testsupport::PrivateTemporaryFolder temporary(QStringLiteral("work folder in use"));
+    TSFolderController::removeTmpFolder();
+    const QString work = TSFolderController::tmpFolder();
+    ASSERT_TRUE(testsupport::writeFile(work + QStringLiteral("/Untitled/VIDEO_TS/VTS_01_1.VOB"), "title"));
+
+    testsupport::rerunWithValue(QStringLiteral("sweep"), {QStringLiteral("unshare"), QStringLiteral("--map-root-user"),
+                                                          QStringLiteral("--pid"), QStringLiteral("--fork")});
+
+    EXPECT_EQ(testsupport::readFile(work + QStringLiteral("/Untitled/VIDEO_TS/VTS_01_1.VOB")), "title");
+    TSFolderController::removeTmpFolder();
+    EXPECT_FALSE(QFileInfo::exists(work));
 }
 
 }  // namespace

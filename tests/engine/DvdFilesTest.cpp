@@ -8,10 +8,15 @@
 #include "engine/media/DvdTitleSets.h"
 #include "engine/media/MediaFile.h"
 #include "engine/media/VobRepair.h"
+#include "support/ChildProcess.h"
+#include "support/PrivateMounts.h"
+#include "support/PrivateTemporaryFolder.h"
+#include "support/SweepCases.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -361,6 +366,63 @@ TEST(DvdTitleSets, ATitleSetThatCannotBeJoinedIsRefused)
     EXPECT_TRUE(error.contains(QLatin1Char('|'))) << error.toStdString();
     EXPECT_TRUE(
         engine::MediaFile::open(bar + QStringLiteral("/VTS_01_2.VOB"), &result, &error));  // a part alone is a file
+}
+
+// The start of the names of the private folders validTitleSets reads copies from.
+QString stagingPrefix()
+{
+    return QCoreApplication::applicationName() + QStringLiteral("-DVDCheck-");
+}
+
+// What a staging folder holds while a DVD folder is read.
+const QStringList kStagedFiles{QStringLiteral("VIDEO_TS.IFO"), QStringLiteral("VTS_01_0.IFO")};
+
+// The folders that the sweep of staging folders must tell from its own
+// (testsupport::SweepCases): a user's folder of another letter case, one without a process
+// number, one in use by another process, ... Only the leftover of a killed process goes.
+TEST(DvdTitleSets, StagingFolderSweepTakesOnlyWhatIsProvablyItsOwn)
+{
+    const testsupport::PrivateTemporaryFolder temporary(QStringLiteral("staging sweep"));
+    const testsupport::SweepCases cases(temporary.path(), stagingPrefix(), kStagedFiles);
+    engine::DvdTitleSets::removeStaleStagingFolders();
+    cases.expectSwept();
+}
+
+// A staging folder where a file system is mounted, and one holding mounts: nothing on them goes.
+TEST(DvdTitleSets, StagingFolderSweepEntersNoMountedFileSystem)
+{
+    if (testsupport::rerunWithPrivateMounts())
+        return;
+    const testsupport::PrivateTemporaryFolder temporary(QStringLiteral("staging mounts"));
+    testsupport::SweepCases cases(temporary.path(), stagingPrefix(), kStagedFiles);
+    cases.plantMounts();
+    engine::DvdTitleSets::removeStaleStagingFolders();
+    cases.expectSwept();
+}
+
+// Another copy of the program sweeps the temporary folder while this one reads DVD folders: a
+// process as on another machine (with process numbers of its own, where this process's names
+// none that runs). The staging folder is locked while this process lives, and stays: DVD
+// folders are still read.
+TEST(DvdTitleSets, TheStagingFolderOutlivesTheSweepOfAnotherCopy)
+{
+    if (!testsupport::valueFromParent().isEmpty()) {
+        engine::DvdTitleSets::removeStaleStagingFolders();
+        return;
+    }
+    REQUIRE_DVD_FOLDER();
+    ASSERT_EQ(engine::DvdTitleSets::validTitleSets(authored).size(), 1);
+    const QStringList staging =
+        QDir(QDir::tempPath())
+            .entryList({stagingPrefix() + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-*")},
+                       QDir::Dirs | QDir::CaseSensitive);
+    ASSERT_EQ(staging.size(), 1);
+    EXPECT_TRUE(testsupport::isLockedElsewhere(QDir::tempPath() + QLatin1Char('/') + staging.front()));
+
+    testsupport::rerunWithValue(QStringLiteral("sweep"), {QStringLiteral("unshare"), QStringLiteral("--map-root-user"),
+                                                          QStringLiteral("--pid"), QStringLiteral("--fork")});
+
+    EXPECT_EQ(engine::DvdTitleSets::validTitleSets(authored).size(), 1);
 }
 
 // --- Repair ---------------------------------------------------------------------------------

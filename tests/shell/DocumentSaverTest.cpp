@@ -4,7 +4,9 @@
 
 #include "model/project/ProjectFile.h"
 #include "shell/DocumentSaver.h"
+#include "support/ChildProcess.h"
 #include "support/PrivateMounts.h"
+#include "support/SweepCases.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -255,34 +257,38 @@ TEST_F(DocumentSaverTest, ASavingFolderSwappedDuringTheSaveFailsItAndTouchesNoth
 // document, and no saving folder holding anything a save does not write.
 TEST_F(DocumentSaverTest, LeftoversOfKilledSavesGoAtTheNextSaveAndNothingElseDoes)
 {
+    // The saving folders of a process that has ended.
+    const QString ended = QString::number(testsupport::endedProcessId());
+    const QString saving = ".Trip.dvproj-saving-" + ended + "-";
     for (const bool atStartUp : {false, true}) {
         SCOPED_TRACE(atStartUp ? "removeLeftovers" : "save");
         emptyFolder();
         const QByteArray old = saveOldDocument();
-        const auto plant = [&](const QString& saving, const QStringList& files) {
-            EXPECT_TRUE(QDir().mkpath(folder + "/" + saving));
+        const auto plant = [&](const QString& name, const QStringList& files) {
+            EXPECT_TRUE(QDir().mkpath(folder + "/" + name));
             for (const QString& file : files)
-                EXPECT_TRUE(writeFile(folder + "/" + saving + "/" + file, old));
+                EXPECT_TRUE(writeFile(folder + "/" + name + "/" + file, old));
+            EXPECT_EQ(::chmod(QFile::encodeName(folder + "/" + name).constData(), 0700), 0);
         };
         // Kept: another pattern, another document, more than a save writes, links.
         ASSERT_TRUE(writeFile(folder + "/private/Trip.dvproj", "mine"));
-        plant(".Trip.dvproj-saving-Pr3v10", {"previous"});
-        plant(".Trip.dvproj-saving-Ab12Cd-extra", {"Trip.dvproj"});
-        plant(".Other.dvproj-saving-Ab12Cd", {"Other.dvproj"});
-        plant(".Trip.dvproj-saving-Deep00/Trip.dvproj", {"project.xml"});
-        plant(".Trip.dvproj-saving-Li9ks0", {});
-        ASSERT_TRUE(QFile::link(folder + "/Trip.dvproj", folder + "/.Trip.dvproj-saving-Li9ks0/Trip.dvproj"));
-        ASSERT_TRUE(QFile::link(folder + "/private", folder + "/.Trip.dvproj-saving-L1nked"));
-        ASSERT_TRUE(writeFile(folder + "/.Trip.dvproj-saving-F1le00", "a file"));
+        plant(saving + "Pr3v10", {"previous"});
+        plant(saving + "Ab12Cd-extra", {"Trip.dvproj"});
+        plant(".Other.dvproj-saving-" + ended + "-Ab12Cd", {"Other.dvproj"});
+        plant(saving + "Deep00/Trip.dvproj", {"project.xml"});
+        plant(saving + "Li9ks0", {});
+        ASSERT_TRUE(QFile::link(folder + "/Trip.dvproj", folder + "/" + saving + "Li9ks0/Trip.dvproj"));
+        ASSERT_TRUE(QFile::link(folder + "/private", folder + "/" + saving + "L1nked"));
+        ASSERT_TRUE(writeFile(folder + "/" + saving + "F1le00", "a file"));
         const auto withoutTheDocument = [](QStringList entries) {
             entries.removeIf([](const QString& entry) { return entry.startsWith("Trip.dvproj: "); });
             return entries;
         };
         const QStringList kept = withoutTheDocument(everythingIn(folder));
         // Removed: what killed saves leave.
-        plant(".Trip.dvproj-saving-Ab12Cd", {"Trip.dvproj"});
-        plant(".Trip.dvproj-saving-xy34ZW", {"Trip.dvproj.q1W2e3"});
-        plant(".Trip.dvproj-saving-000000", {});
+        plant(saving + "Ab12Cd", {"Trip.dvproj"});
+        plant(saving + "xy34ZW", {"Trip.dvproj.q1W2e3"});
+        plant(saving + "000000", {});
 
         if (atStartUp) {
             DocumentSaver::removeLeftovers(document);
@@ -292,6 +298,62 @@ TEST_F(DocumentSaverTest, LeftoversOfKilledSavesGoAtTheNextSaveAndNothingElseDoe
         }
         EXPECT_EQ(withoutTheDocument(everythingIn(folder)), kept);
     }
+}
+
+// The folders that a sweep of saving folders must tell from its own (testsupport::SweepCases):
+// a user's folder of a look-alike name holding a project, one of another letter case, one in
+// use by another process, ... Only the leftover of a killed save goes, at the next save and at
+// start-up.
+TEST_F(DocumentSaverTest, SavingFolderSweepsTakeOnlyWhatIsProvablyTheirs)
+{
+    for (const bool atStartUp : {false, true}) {
+        SCOPED_TRACE(atStartUp ? "removeLeftovers" : "save");
+        emptyFolder();
+        saveOldDocument();
+        const testsupport::SweepCases cases(folder, ".Trip.dvproj-saving-", {"Trip.dvproj"});
+        if (atStartUp) {
+            DocumentSaver::removeLeftovers(document);
+        } else {
+            ASSERT_EQ(DocumentSaver(timeline()).save(document), Result::Saved);
+        }
+        cases.expectSwept();
+    }
+}
+
+// A saving folder where a file system is mounted, and one holding mounts: nothing on them goes.
+TEST_F(DocumentSaverTest, SavingFolderSweepsEnterNoMountedFileSystem)
+{
+    if (testsupport::rerunWithPrivateMounts())
+        return;
+    saveOldDocument();
+    testsupport::SweepCases cases(folder, ".Trip.dvproj-saving-", {"Trip.dvproj"});
+    cases.plantMounts();
+    DocumentSaver::removeLeftovers(document);
+    cases.expectSwept();
+}
+
+// Another copy of the program sweeps the document's folder while a save is writing its file: a
+// process as on another machine sharing the folder (with process numbers of its own, where
+// that of the saving process names none that runs). The save holds its saving folder's lock,
+// and goes through.
+TEST_F(DocumentSaverTest, ASaveInProgressOutlivesTheSweepOfAnotherCopy)
+{
+    if (const QString swept = testsupport::valueFromParent(); !swept.isEmpty()) {
+        DocumentSaver::removeLeftovers(swept);
+        return;
+    }
+    saveOldDocument();
+    QByteArray saved;
+    DocumentSaver::Steps steps = DocumentSaver::systemSteps();
+    steps.write = [&, real = steps.write](int file, const QByteArray& bytes) {
+        saved = bytes;
+        const int written = real(file, bytes);
+        testsupport::rerunWithValue(document, {"unshare", "--map-root-user", "--pid", "--fork"});
+        return written;
+    };
+    EXPECT_EQ(DocumentSaver(timeline(), steps).save(document), Result::Saved);
+    EXPECT_EQ(readFile(projectFile()), saved);
+    expectOnlyTheDocument();
 }
 
 TEST_F(DocumentSaverTest, TheSavedFileKeepsItsModeAndGroupAndAReadOnlyOneIsNotReplaced)

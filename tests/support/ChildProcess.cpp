@@ -3,9 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QProcess>
 
 namespace testsupport {
+
+namespace {
+
+// Set in a child started by rerunWithValue, to its value.
+constexpr char kValueInChild[] = "EDITOR_TEST_VALUE_FROM_PARENT";
+
+}  // namespace
 
 QProcessEnvironment environmentWith(const QStringList& entries)
 {
@@ -40,6 +48,40 @@ ProcessResult runOrFail(const QString& program, const QStringList& arguments, co
         ADD_FAILURE() << program.toStdString() << " " << arguments.join(QLatin1Char(' ')).toStdString() << " failed ("
                       << result.exitCode << "): " << result.errors.toStdString();
     return result;
+}
+
+void rerunCurrentTest(const QString& where, const QStringList& environment, const QStringList& wrapper, int timeoutMs)
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString name =
+        QString::fromLatin1(test->test_suite_name()) + QLatin1Char('.') + QString::fromLatin1(test->name());
+    QStringList command = wrapper;
+    command << QCoreApplication::applicationFilePath() << QStringLiteral("--gtest_filter=") + name;
+    const ProcessResult child = runProcess(command.first(), command.mid(1), environment, timeoutMs);
+    EXPECT_TRUE(child.succeeded() && child.output.contains(QStringLiteral("[  PASSED  ] 1 test.")))
+        << "the test " << where.toStdString() << " ended with " << child.exitCode << ":\n"
+        << child.output.toStdString() << child.errors.toStdString();
+}
+
+void rerunWithValue(const QString& value, const QStringList& wrapper)
+{
+    rerunCurrentTest(QStringLiteral("in another process"),
+                     {QString::fromLatin1(kValueInChild) + QLatin1Char('=') + value}, wrapper);
+}
+
+QString valueFromParent()
+{
+    return qEnvironmentVariable(kValueInChild);
+}
+
+qint64 endedProcessId()
+{
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    const qint64 pid = ended.waitForStarted() ? ended.processId() : 0;
+    ended.waitForFinished();
+    EXPECT_NE(pid, 0) << "cannot start true: " << ended.errorString().toStdString();
+    return pid;
 }
 
 }  // namespace testsupport

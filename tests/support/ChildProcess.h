@@ -26,4 +26,21 @@ ProcessResult runProcess(const QString& program, const QStringList& arguments, c
 // The same; a test failure naming the command and its errors when it does not end with 0.
 ProcessResult runOrFail(const QString& program, const QStringList& arguments, const QStringList& environment = {});
 
+// Runs the current test again, alone, in a child of this test program with `environment` set
+// ("NAME=value" entries), started through `wrapper` (a program and its first arguments) when
+// one is given. A test failure saying where it ran (`where`) unless the child ran that one test
+// and passed it.
+void rerunCurrentTest(const QString& where, const QStringList& environment, const QStringList& wrapper = {},
+                      int timeoutMs = 120'000);
+
+// Runs the current test again in a child of this test program, given `value`, and waits for
+// its end (rerunCurrentTest, with `wrapper`). The test, when valueFromParent() gives a value,
+// does there what another process is to do, such as another copy of the program.
+void rerunWithValue(const QString& value, const QStringList& wrapper = {});
+// In a child started with rerunWithValue: its value; empty anywhere else.
+QString valueFromParent();
+
+// The number of a process that has ended (and that no running process has).
+qint64 endedProcessId();
+
 }  // namespace testsupport

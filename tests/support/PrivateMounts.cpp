@@ -3,9 +3,7 @@
 
 #include "support/ChildProcess.h"
 
-#include <gtest/gtest.h>
-
-#include <QCoreApplication>
+#include <QtGlobal>
 
 namespace testsupport {
 
@@ -20,17 +18,9 @@ bool rerunWithPrivateMounts()
 {
     if (qEnvironmentVariableIsSet(kInChild))
         return false;
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const QString name =
-        QString::fromLatin1(test->test_suite_name()) + QLatin1Char('.') + QString::fromLatin1(test->name());
-    const ProcessResult child =
-        runProcess(QStringLiteral("unshare"),
-                   {QStringLiteral("--map-root-user"), QStringLiteral("--mount"),
-                    QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + name},
-                   {QString::fromLatin1(kInChild) + QStringLiteral("=1")}, 120'000);
-    EXPECT_TRUE(child.succeeded() && child.output.contains(QStringLiteral("[  PASSED  ] 1 test.")))
-        << "the test in a mount namespace of its own ended with " << child.exitCode << ":\n"
-        << child.output.toStdString() << child.errors.toStdString();
+    rerunCurrentTest(QStringLiteral("in a mount namespace of its own"),
+                     {QString::fromLatin1(kInChild) + QStringLiteral("=1")},
+                     {QStringLiteral("unshare"), QStringLiteral("--map-root-user"), QStringLiteral("--mount")});
     return true;
 }
 

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/media/DvdTitleSets.h"
 
+#include "platform/LockedFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <dvdread/dvd_reader.h>
 #include <dirent.h>
@@ -228,11 +231,17 @@ QString titleSetFileName(int titleSet, int part, const char* extension)
                                .arg(QLatin1String(extension));
 }
 
+// The start of the staging folders' names in the temporary folder.
+QString stagingPrefix()
+{
+    return QCoreApplication::applicationName() + QStringLiteral("-DVDCheck-");
+}
+
 // The private folder (mode 0700, in the temporary folder) that libdvdread reads the vetted
 // copies of information files from, so that it reads no other file nor bytes changed since
-// they were vetted: one for the process, made at its first use and removed at its exit, and
-// written through its descriptor. Used under the reader lock only; it holds a folder's copies
-// only while that folder is read.
+// they were vetted: one for the process, made at its first use, locked while the process lives
+// (platform::LockedFolder) and removed at its exit, and written through its descriptor. Used
+// under the reader lock only; it holds a folder's copies only while that folder is read.
 class StagingFolder {
 public:
     static StagingFolder& instance()
@@ -243,20 +252,15 @@ public:
 
     StagingFolder(const StagingFolder&) = delete;
     StagingFolder& operator=(const StagingFolder&) = delete;
-    ~StagingFolder()
-    {
-        if (_descriptor >= 0)
-            ::close(_descriptor);
-    }
 
-    bool isValid() const { return _descriptor >= 0; }
-    QByteArray path() const { return QFile::encodeName(_folder.path()); }
+    bool isValid() const { return _folder.valid(); }
+    QByteArray path() const { return QFile::encodeName(_path); }
 
     // Writes `bytes` as the copy named `name`, in place of any copy of that name.
     bool put(const QString& name, const QByteArray& bytes)
     {
         const QByteArray fileName = QFile::encodeName(name);
-        const int copy = ::openat(_descriptor, fileName.constData(),
+        const int copy = ::openat(_folder.descriptor(), fileName.constData(),
                                   O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
         if (copy < 0)
             return false;
@@ -277,20 +281,20 @@ public:
     void clear()
     {
         for (const QByteArray& copy : std::as_const(_copies))
-            ::unlinkat(_descriptor, copy.constData(), 0);
+            ::unlinkat(_folder.descriptor(), copy.constData(), 0);
         _copies.clear();
     }
 
 private:
-    StagingFolder()
-        : _descriptor(_folder.isValid()
-                          ? ::open(QFile::encodeName(_folder.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                          : -1)
+    StagingFolder() : StagingFolder(QDir::tempPath()) {}
+    explicit StagingFolder(const QString& temporary)
+        : _folder(platform::LockedFolder::make(temporary, stagingPrefix())),
+          _path(temporary + QLatin1Char('/') + _folder.name())
     {
     }
 
-    QTemporaryDir _folder;
-    int _descriptor;
+    platform::LockedFolder _folder;
+    QString _path;
     QList<QByteArray> _copies;
 };
 
@@ -571,6 +575,11 @@ QStringList titleFiles(const QString& path)
         parts.append(next.filePath());
     }
     return parts;
+}
+
+void removeStaleStagingFolders()
+{
+    platform::LockedFolder::removeLeftovers(QDir::tempPath(), stagingPrefix());
 }
 
 }  // namespace engine::DvdTitleSets

@@ -25,8 +25,10 @@ struct TitleSet {
 // of at least one cell, and its first title file is there and not empty. Names are matched
 // without regard to case; a title set's files must be plain files of the folder (no links),
 // each there once. Information files are vetted before libdvdread reads them, and it reads
-// only the bytes vetted, copied into a private folder. `problems` (may be null) gets a line
-// for each file that is there but could not be used, saying why.
+// only the bytes vetted, copied into a private folder of the process's ("<application name>-
+// DVDCheck-<process id>-XXXXXX" in the temporary folder, locked while the process lives and
+// removed at its exit). `problems` (may be null) gets a line for each file that is there but
+// could not be used, saying why.
 QList<TitleSet> validTitleSets(const QString& folder, QStringList* problems = nullptr);
 
 // The title-set number of an information file name "VTS_nn_0.IFO" (any case), else 0.
@@ -44,5 +46,10 @@ std::optional<double> titleSetSeconds(const QString& path);
 // part that is missing, empty or not a plain file of the folder (a link, a folder, a name
 // there twice in other letter case) (at most 9, as on a disc). Just `path` for any other file.
 QStringList titleFiles(const QString& path);
+
+// At start-up: removes the private folders of validTitleSets that killed processes left in the
+// temporary folder, those platform::LockedFolder::removeLeftovers proves no process uses;
+// anything else of such a name stays.
+void removeStaleStagingFolders();
 
 }  // namespace engine::DvdTitleSets
