@@ -13,10 +13,6 @@
 #include "BenchPane.h"
 #include "BenchProject.h"
 #include "PulseServer.h"
-#include "engine/com/ComObject.h"
-#include "engine/interfaces/IMediaStream.h"
-#include "model/core/GlobalKeys.h"
-#include "player/MyPlayer.h"
 #include "player/PlayerSurface.h"
 #include "player/PlayerViewController.h"
 #include "player/SoundOutput.h"
@@ -68,21 +64,11 @@ void useSound(bool server)
     playback::SoundOutput::instance().close();  // opened again with that driver
 }
 
-QVariantMap streamsOf(const bench::Project& project)
-{
-    ComPtr<IMediaStream> video, audio;
-    project.program->GetVideoStream(video.put());
-    project.program->GetAudioStream(audio.put());
-    return {{kVideoStreamKey, QVariant::fromValue(ComObject::comObjectWithPointer(video.get()))},
-            {kAudioStreamKey, QVariant::fromValue(ComObject::comObjectWithPointer(audio.get()))},
-            {kStreamTypeKey, 1}};
-}
-
 void BM_PlayFromPause(benchmark::State& state)
 {
     const auto project = state.range(0) == 0 ? bench::powerToolProject(false) : bench::overlayProject();
     useSound(state.range(1) == 1);
-    const QVariantMap timeline = streamsOf(*project);
+    const QVariantMap timeline = bench::streamsOf(*project, 1);
     double first = 0;
     double held = 0;
     double pictures = 0;

@@ -19,6 +19,10 @@ namespace {
 // its buffer) still plays the sound whole.
 constexpr int64_t kToleratedSamples = SoundOutput::kRate * 60 / 1000;
 
+// The most sound a voice holds: a run reads its frames a fraction of a second ahead, and
+// without a device (or while it takes nothing) the sound that is past goes.
+constexpr int64_t kHeldSamples = SoundOutput::kRate;
+
 int16_t mixed(int16_t a, int16_t b)
 {
     return int16_t(std::clamp(int(a) + int(b), int(std::numeric_limits<int16_t>::min()),
@@ -57,6 +61,7 @@ void SoundVoice::push(int64_t position, const int16_t* samples, int frames, int 
     const int got = SDL_AudioStreamGet(_converter, converted.data(), int(converted.size() * sizeof(int16_t)));
     if (got > 0)
         _samples.insert(_samples.end(), converted.begin(), converted.begin() + got / int(sizeof(int16_t)));
+    dropBefore(_firstSample + int64_t(_samples.size()) / SoundOutput::kChannels - kHeldSamples);
 }
 
 void SoundVoice::mixInto(int16_t* out, int frames, PlayClock::Clock::time_point moment)

@@ -3,12 +3,12 @@
 
 #include "player/PlayClock.h"
 
+#include <SDL_audio.h>
+
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
-
-struct _SDL_AudioStream;
 
 namespace playback {
 
@@ -39,7 +39,7 @@ private:
 
     const std::shared_ptr<const PlayClock> _clock;
     std::mutex _mutex;
-    _SDL_AudioStream* _converter = nullptr;
+    SDL_AudioStream* _converter = nullptr;
     int _inputRate = 0;
     int _inputChannels = 0;
     int64_t _firstPosition = -1;   // the frame whose sound came first; -1: none yet
