@@ -78,7 +78,7 @@ void SoundOutput::fill(void* self, uint8_t* stream, int length)
     auto& output = *static_cast<SoundOutput*>(self);
     std::memset(stream, 0, size_t(length));
     // What is filled now is heard once the fill before it has played.
-    const PlayClock::Clock::time_point heard = PlayClock::Clock::now() + output._bufferTime;
+    const PlayClock::Clock::time_point heard = PlayClock::Clock::now() + output._bufferTime.load();
     const int frames = length / int(kChannels * sizeof(int16_t));
     std::lock_guard guard(output._voicesMutex);
     for (const std::shared_ptr<SoundVoice>& voice : output._voices)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -44,7 +45,7 @@ private:
     uint32_t _device = 0;
     bool _tried = false;
     bool _closesAtQuit = false;
-    std::chrono::nanoseconds _bufferTime{0};  // what one fill of the device plays
+    std::atomic<std::chrono::nanoseconds> _bufferTime{std::chrono::nanoseconds(0)};  // what one fill plays
 
     std::mutex _voicesMutex;  // held by the device's thread while it mixes
     std::vector<std::shared_ptr<SoundVoice>> _voices;
