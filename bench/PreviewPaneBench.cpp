@@ -11,10 +11,6 @@
 #include "BenchEvents.h"
 #include "BenchPane.h"
 #include "BenchProject.h"
-#include "engine/com/ComObject.h"
-#include "engine/interfaces/IMediaStream.h"
-#include "model/core/GlobalKeys.h"
-#include "player/MyPlayer.h"
 #include "player/PlayerSurface.h"
 #include "player/PlayerViewController.h"
 #include "player/ResourceListPreviewPlayerViewController.h"
@@ -39,22 +35,12 @@ qint64 untilNewPicture(const playback::PlayerSurface& surface, int before, const
     return clock.nsecsElapsed();
 }
 
-QVariantMap streamsOf(const bench::Project& project, int type)
-{
-    ComPtr<IMediaStream> video, audio;
-    project.program->GetVideoStream(video.put());
-    project.program->GetAudioStream(audio.put());
-    return {{kVideoStreamKey, QVariant::fromValue(ComObject::comObjectWithPointer(video.get()))},
-            {kAudioStreamKey, QVariant::fromValue(ComObject::comObjectWithPointer(audio.get()))},
-            {kStreamTypeKey, type}};
-}
-
 // A fresh pane per iteration, asked to show the timeline at 2 s: the overlaid timeline
 // (argument 0) or a plain clip (1).
 void BM_PaneFirstPictureAfterTheWait(benchmark::State& state)
 {
     const auto project = state.range(0) == 0 ? bench::overlayProject() : bench::powerToolProject(false);
-    const QVariantMap timeline = streamsOf(*project, 1);
+    const QVariantMap timeline = bench::streamsOf(*project, 1);
     for (auto _ : state) {
         PlayerViewController pane;
         const playback::PlayerSurface& surface = bench::showPane(pane);
@@ -77,7 +63,7 @@ BENCHMARK(BM_PaneFirstPictureAfterTheWait)
 void BM_TileFirstPicture(benchmark::State& state)
 {
     const auto project = bench::powerToolProject(false);
-    const QVariantMap clip = streamsOf(*project, 0);
+    const QVariantMap clip = bench::streamsOf(*project, 0);
     QWidget tile;
     tile.resize(160, 120);
     tile.show();
@@ -105,7 +91,7 @@ void BM_BurstOfRequests(benchmark::State& state)
 {
     const auto first = bench::overlayProject();
     const auto second = bench::powerToolProject(false);
-    const QVariantMap streams[] = {streamsOf(*first, 1), streamsOf(*second, 0)};
+    const QVariantMap streams[] = {bench::streamsOf(*first, 1), bench::streamsOf(*second, 0)};
     PlayerViewController pane;
     pane.resize(620, 390);
     pane.show();

@@ -10,6 +10,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev
   # MLT 7 and its command-line renderer
   libmlt-dev libmlt++-dev melt libmlt-data
+  # the player's sound output
+  libsdl2-dev
   # FFmpeg libraries and tool
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev libavdevice-dev ffmpeg
   # face-off: OpenCV's image processing and face detection with its frontal-face cascade;

@@ -2,6 +2,8 @@
 #include "export/SoundPlayer.h"
 
 #include "engine/render/MltRuntime.h"
+#include "player/RealTimeRun.h"
+#include "player/SoundOutput.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -14,7 +16,7 @@
 
 namespace {
 
-// One sound at a time through MLT's SDL audio consumer, which stops itself at the file's end.
+// One sound at a time through the program's sound output; the run ends at the file's end.
 class MltSoundPlayer final : public SoundPlayer {
 public:
     bool play(const QString& path) override
@@ -27,21 +29,22 @@ public:
         render::MltRuntime::initialise();
         _profile = std::make_unique<Mlt::Profile>();
         _producer = std::make_unique<Mlt::Producer>(*_profile, "avformat", QFile::encodeName(path).constData());
-        _consumer = std::make_unique<Mlt::Consumer>(*_profile, "sdl2_audio");
-        if (!_producer->is_valid() || !_consumer->is_valid()) {
+        _consumer = playback::RealTimeRun::makeConsumer(*_profile);
+        if (!_producer->is_valid() || !_consumer || !_consumer->is_valid()) {
             qInfo().noquote() << QStringLiteral("Can't play the sound %1").arg(path);
             stop();
             return false;
         }
-        _consumer->set("terminate_on_pause", 1);
+        _consumer->set("video_off", 1);
         _consumer->connect(*_producer);
         stopAtQuit();
-        return _consumer->start() == 0;
+        constexpr playback::RealTimeRun::Sound kSound{playback::SoundOutput::kRate, playback::SoundOutput::kChannels};
+        _run = std::make_unique<playback::RealTimeRun>(*_consumer, kSound, nullptr);
+        return true;
     }
 
 private:
-    // The sound output keeps its thread after the sound has ended, and that thread calls into
-    // MLT's SDL module, which MLT unloads as the process exits: the output goes first.
+    // The run's threads read from MLT, which is closed as the process exits: the run goes first.
     void stopAtQuit()
     {
         QCoreApplication* application = QCoreApplication::instance();
@@ -53,8 +56,7 @@ private:
 
     void stop()
     {
-        if (_consumer && _consumer->is_valid() && !_consumer->is_stopped())
-            _consumer->stop();
+        _run.reset();
         _consumer.reset();
         _producer.reset();
         _profile.reset();
@@ -63,6 +65,7 @@ private:
     std::unique_ptr<Mlt::Profile> _profile;
     std::unique_ptr<Mlt::Producer> _producer;
     std::unique_ptr<Mlt::Consumer> _consumer;
+    std::unique_ptr<playback::RealTimeRun> _run;
     bool _stopsAtQuit = false;
 };
 

@@ -4,7 +4,7 @@
 #include <QString>
 
 // Plays a short sound file once (the end-of-export sound). The default plays it through
-// MLT's audio output; tests install a fake that records what was asked.
+// the program's sound output; tests install a fake that records what was asked.
 class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;

@@ -14,6 +14,8 @@
 #include "player/FrameSink.h"
 #include "player/GraphTracks.h"
 #include "player/PlaybackSource.h"
+#include "player/RealTimeRun.h"
+#include "player/SoundOutput.h"
 
 #include <mlt++/Mlt.h>
 
@@ -36,8 +38,8 @@ namespace {
 constexpr int64_t kPaddingFrames = 50;
 
 // The consumer's render threads: one per processor, at least two and at most four. With two
-// or more, MLT renders pictures on threads of their own, ahead of the sound, and a picture
-// not made by the time its sound plays is dropped: the sound, and the clock with it, never
+// or more, MLT renders pictures on threads of their own, ahead of the frames taken, and a
+// picture not made by the time it is due is dropped: the clock, and the sound with it, never
 // waits for a picture. (With one, MLT makes each picture before its sound, and a timeline
 // too slow to render plays slower than real time.)
 int renderThreads()
@@ -97,11 +99,13 @@ struct MltPlayback::Built {
     std::unique_ptr<Mlt::Producer> background;
     std::unique_ptr<GraphTracks> tracks;
     std::unique_ptr<Mlt::Consumer> consumer;
+    std::unique_ptr<RealTimeRun> run;  // playing the consumer
     QSize pictureSize;
 
     // Drops what holds the graphs' producers, consumer first.
     void releaseGraph()
     {
+        run.reset();
         consumer.reset();
         tracks.reset();
         background.reset();
@@ -169,6 +173,10 @@ void MltPlayback::setStream(IMediaStream* stream, std::shared_ptr<const Playback
     auto source = std::make_shared<const PlaybackSource>(stream);
     if (stream && source->isEmpty())
         qWarning().nospace() << "The player cannot play a stream the engine did not make; it " << loss;
+    // The sound device opens (once for the program) long before the first play: a sound
+    // server may take no more samples from a new stream for a second or two.
+    if (slot == &Setup::audio && !source->isEmpty())
+        platform::runOnWorkerThread([] { SoundOutput::instance().open(); });
     {
         std::lock_guard guard(_setupMutex);
         _setup.*slot = source->isEmpty() ? nullptr : source;
@@ -389,8 +397,10 @@ void MltPlayback::startPlaying(uint64_t transport, int64_t frame)
     Mlt::Consumer& consumer = *built.consumer;
     consumer.set("width", built.pictureSize.width());
     consumer.set("height", built.pictureSize.height());
-    consumer.set("frequency", built.audio ? built.audio->sampleRate() : render::kSampleRate);
-    consumer.set("channels", built.audio ? built.audio->channels() : render::kChannels);
+    const int rate = built.audio ? built.audio->sampleRate() : render::kSampleRate;
+    const int channels = built.audio ? built.audio->channels() : render::kChannels;
+    consumer.set("frequency", rate);
+    consumer.set("channels", channels);
     built.tracks->tractor().set_speed(1);
     built.tracks->tractor().seek(static_cast<int>(frame));
     {
@@ -399,17 +409,10 @@ void MltPlayback::startPlaying(uint64_t transport, int64_t frame)
             return;
         _acceptedRun = ++_runs;
     }
-    if (consumer.start() == 0)
-        return;
-    // Without a sound device, play in real time on SDL's silent driver.
-    qWarning() << "No sound device could be opened; the player plays without sound";
-    consumer.set("audio_driver", "dummy");
-    if (consumer.start() == 0)
-        return;
-    qWarning() << "The player could not start playing";
-    std::lock_guard guard(_transportMutex);
-    if (transport == _transport)
-        haltLocked(State::Stopped);
+    std::optional<RealTimeRun::Sound> sound;
+    if (built.audio)
+        sound = RealTimeRun::Sound{rate, channels};
+    built.run = std::make_unique<RealTimeRun>(consumer, sound, [this](Mlt::Frame& shown) { frameShown(shown); });
 }
 
 void MltPlayback::renderPicture(uint64_t generation, bool force)
@@ -581,9 +584,9 @@ void MltPlayback::makeConsumer()
     // The tractor's own profile, the graph's (the tractor's profile() would hand out a new
     // wrapper object each time).
     Mlt::Profile& profile = (built.videoGraph ? built.videoGraph : built.audioGraph)->profile();
-    auto consumer = std::make_unique<Mlt::Consumer>(profile, "sdl2_audio");
-    if (!consumer->is_valid()) {
-        qWarning() << "MLT has no sdl2_audio consumer; the player cannot play";
+    std::unique_ptr<Mlt::Consumer> consumer = RealTimeRun::makeConsumer(profile);
+    if (!consumer || !consumer->is_valid()) {
+        qWarning() << "MLT could not make a consumer; the player cannot play";
         return;
     }
     const int threads = renderThreads();
@@ -597,18 +600,13 @@ void MltPlayback::makeConsumer()
     consumer->set("drop_max", std::numeric_limits<int>::max());
     consumer->set("mlt_image_format", "rgba");
     consumer->set("rescale", "bilinear");
-    consumer->set("terminate_on_pause", 0);
-    mlt_events_listen(consumer->get_properties(), this, "consumer-frame-show",
-                      reinterpret_cast<mlt_listener>(&MltPlayback::onFrameShown));
     consumer->connect(built.tracks->tractor());
     built.consumer = std::move(consumer);
 }
 
 void MltPlayback::stopConsumer()
 {
-    Mlt::Consumer* consumer = _built->consumer.get();
-    if (consumer && !consumer->is_stopped())
-        consumer->stop();
+    _built->run.reset();
 }
 
 QSize MltPlayback::pictureSize() const
@@ -627,18 +625,12 @@ QSize MltPlayback::pictureSize() const
     return size.isEmpty() ? render::StreamGraph::kPreviewSize : size;
 }
 
-// --- The consumer's threads -------------------------------------------------------------
-
-void MltPlayback::onFrameShown(mlt_properties, MltPlayback* self, mlt_event_data data)
-{
-    Mlt::Frame frame(mlt_event_data_to_frame(data));
-    self->frameShown(frame);
-}
+// --- The run's shower thread ----------------------------------------------------------
 
 void MltPlayback::frameShown(Mlt::Frame& frame)
 {
     if (_acceptedRun == 0)
-        return;  // paused or stopped: frames the consumer lets out while it stops
+        return;  // paused or stopped: a frame shown before the run is stopped
     const Built& built = *_built;
     // Effects changed while playing reach the frames rendered from now on.
     for (const std::shared_ptr<EffectGraph>& graph : {built.videoGraph, built.audioGraph}) {
@@ -647,8 +639,7 @@ void MltPlayback::frameShown(Mlt::Frame& frame)
     }
     const int64_t last = built.window.frames - 1;
     const int64_t position = frame.get_position();
-    // A frame whose picture was not made in time (the consumer lets those out when it stops)
-    // is not made here: it is dropped.
+    // A frame whose picture was not made in time is not made here: it is dropped.
     const bool pictured = built.videoGraph && frame.get_int("rendered") == 1;
     if (position < last) {
         if (built.videoGraph && !pictured)

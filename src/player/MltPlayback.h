@@ -30,9 +30,9 @@ class PlaybackSource;
 
 // The playing machinery behind a media player, on MLT.
 //
-// While it plays, an sdl2_audio consumer runs the play window in real time, its sound
-// keeping the clock; each frame it shows (its consumer-frame-show event, on the consumer's
-// video thread) becomes a picture for the sinks and a position report. When paused or
+// While it plays, a RealTimeRun plays the play window's consumer in real time by a clock of its
+// own, its sound going to the program's sound output; each frame it shows (on the run's
+// shower thread) becomes a picture for the sinks and a position report. When paused or
 // stopped no consumer runs: single pictures (seek, frame step, redraw) are rendered on the
 // player's own command thread. That thread also builds the graph and starts and stops the
 // consumer, so the main thread never waits for MLT.
@@ -148,8 +148,7 @@ private:
     void stopConsumer();
     QSize pictureSize() const;
 
-    // The consumer's threads.
-    static void onFrameShown(mlt_properties consumer, MltPlayback* self, mlt_event_data data);
+    // The run's shower thread.
     void frameShown(Mlt::Frame& frame);
     bool endRun();
 

@@ -5,6 +5,7 @@
 // a text field.
 
 #include "MainWindowFixture.h"
+#include "PulseServer.h"
 #include "RenderFixtures.h"
 
 #include "engine/com/ComPtr.h"
@@ -14,7 +15,10 @@
 #include "platform/Notification.h"
 #include "platform/NotificationCenter.h"
 #include "player/MyPlayer.h"
+#include "player/PlayerBackgroundView.h"
+#include "player/PlayerSurface.h"
 #include "player/PlayerViewController.h"
+#include "player/SoundOutput.h"
 #include "support/TestEnvironment.h"
 #include "timeline/ClipView.h"
 #include "timeline/TimelineGeometry.h"
@@ -73,6 +77,91 @@ TEST_F(PreviewHostingTest, AChoiceWithoutPlaybackOnlyShowsTheResourceAndNoneGive
 
     choose(nullptr, false);
     EXPECT_TRUE(testsupport::waitUntil([] { return preview().currentPlayResourceType() == StreamKind::Timeline; }));
+}
+
+// An 8 s movie whose picture brightens by 25 luma steps a second, with a tone: the grey a
+// frame shows gives its time.
+QString timedMovie()
+{
+    return rendertest::ffmpegFile(
+        QStringLiteral("brightening.mp4"),
+        {"-f", "lavfi", "-i", "color=c=black:s=320x180:r=25:d=8,geq=lum='16+T*25':cb=128:cr=128", "-f", "lavfi", "-i",
+         "sine=frequency=440:sample_rate=48000:duration=8", "-ac", "2", "-c:v", "libx264", "-preset", "ultrafast",
+         "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest"});
+}
+
+// The time (ms) of the frame of timedMovie() that `pane`'s surface shows.
+qint64 shownMovieMs(const PlayerViewController& pane)
+{
+    const auto* surface = pane.playerView()->findChild<playback::PlayerSurface*>();
+    const QImage picture = surface ? surface->picture() : QImage();
+    if (picture.isNull())
+        return -1;
+    const double grey = qGray(picture.pixel(picture.rect().center()));
+    return std::llround(grey * 219.0 / 255.0 / 25.0 * 1000.0);
+}
+
+// While it lives, the program's sound goes to a PulseAudio server of the test's own, whose only
+// sink is a null sink; then back to the driver named before.
+class SoundServer {
+public:
+    SoundServer() : _driver(qgetenv("SDL_AUDIODRIVER"))
+    {
+        setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+        playback::SoundOutput::instance().close();  // opened again with that driver
+    }
+    ~SoundServer()
+    {
+        playback::SoundOutput::instance().close();
+        setenv("SDL_AUDIODRIVER", _driver.constData(), 1);
+    }
+    SoundServer(const SoundServer&) = delete;
+    SoundServer& operator=(const SoundServer&) = delete;
+
+    recordingtest::PulseServer server;
+
+private:
+    const QByteArray _driver;
+};
+
+// The first trim of a session, begun just after Play with a sound server: the preview shows the
+// dragged end's frame once the drag stands still, and the trimmed clip's end once the button is
+// up. (Stopping the sound output waited for a sound server that took no samples yet.)
+TEST_F(PreviewHostingTest, TheFirstTrimJustAfterPlayShowsTheDraggedEndsFrame)
+{
+    SoundServer sound;
+    ASSERT_TRUE(sound.server.isRunning()) << sound.server.error().toStdString();
+    const auto clip = placeMediaFile(timedMovie(), 8000);
+    postProjectChanged(true);
+    ASSERT_TRUE(testsupport::waitUntil([] {
+        return preview().currentPlayResourceType() == StreamKind::Timeline && !preview().hasPendingResource()
+               && preview().length() > 7;
+    }));
+    const qint64 paused = shownMovieMs(preview());
+    preview().play(nullptr);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shownMovieMs(preview()) > paused + 100; }, 10'000));
+
+    TimelineViewController& timeline = *controller().timelineViewController();
+    QWidget& trackArea = *timeline.timelineView();
+    const ClipView* view = trackArea.findChild<ClipView*>();
+    ASSERT_NE(view, nullptr);
+    const QPoint end = view->mapTo(&trackArea, QPoint(view->width() - 2, view->height() / 2));
+    const QPoint target(timeline.geometry().timeToPixel(6000), end.y());
+    QTest::mouseMove(&trackArea, end);  // hovering over the end makes the press a trim
+    QTest::mousePress(&trackArea, Qt::LeftButton, {}, end);
+    for (int step = 1; step <= 8; ++step) {
+        QTest::mouseMove(&trackArea, end + (target - end) * step / 8);
+        QTest::qWait(10);
+    }
+    QTest::qWait(400);  // the drag stands still
+    EXPECT_FALSE(preview().player()->isPlay());
+    EXPECT_NEAR(shownMovieMs(preview()), 6000, 250) << "the preview shows the dragged end";
+
+    QTest::mouseRelease(&trackArea, Qt::LeftButton, {}, target);
+    ASSERT_LT(clip->duration(), 7000) << "the drag trimmed the clip";
+    QTest::qWait(400);
+    EXPECT_NEAR(shownMovieMs(preview()), clip->position() + clip->duration(), 250)
+        << "the preview shows the trimmed end";
 }
 
 TEST_F(PreviewHostingTest, SpaceLeftAndRightReachThePreviewFromAnywhereButATextField)
