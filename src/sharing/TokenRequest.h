@@ -17,8 +17,6 @@ public:
     // is not empty, "Authorization: Bearer <bearer>". Check the address with isSafeEndpoint
     // before sending.
     static QNetworkRequest make(const QUrl& url, int transferTimeoutMs, const QByteArray& bearer = {});
-    // The same scheme, host and port (the scheme's default port when none is written).
-    static bool isSameOrigin(const QUrl& a, const QUrl& b);
 };
 
 }  // namespace sharing

@@ -39,11 +39,28 @@ struct HttpResponse {
     // leaves: a body without end, or a trickle (-1: once).
     qint64 repeatUpTo = -1;
     int everyMs = 0;
+    // The body goes in chunks (each time it is sent, one chunk), without a stated length.
+    bool chunked = false;
 
     static HttpResponse json(const QByteArray& body, int status = 200);
     // A redirect to `location`.
     static HttpResponse redirect(const QString& location, int status = 307);
 };
+
+// A refusal whose page Qt's own HTTP takes in whole before it tells anything.
+struct Refusal {
+    const char* name;
+    HttpResponse answer;
+};
+
+// Set in a test's environment, the refusals' pages have no end at all (for a child whose
+// address space is limited).
+constexpr char kPagesWithoutEnd[] = "EDITOR_TEST_PAGES_WITHOUT_END";
+
+// 401, 407, a chunked 401 and a 401 with an authentication challenge, each with a page sent
+// again and again up to `upTo` bytes (without end, as far as a client may take it), or for ever
+// when kPagesWithoutEnd is set.
+QList<Refusal> refusalsWithoutEnd(qint64 upTo);
 
 // An HTTP/1.1 server on 127.0.0.1 for the network clients' tests: each request (a body of
 // Content-Length bytes) goes to the handler of its path, and the answer closes the connection.
