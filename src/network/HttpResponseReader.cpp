@@ -5,21 +5,19 @@ namespace network {
 
 namespace {
 
-// The largest Content-Length and chunk size taken: 2^60 bytes, far past any transfer.
-constexpr int kLongestDecimal = 18;
-constexpr int kLongestHex = 15;
-
-bool isDigits(QByteArrayView text, bool hex)
+// A whole number written in `base` (10 or 16) with nothing else, not past qint64's largest; -1
+// when it is not one.
+qint64 numberOf(QByteArrayView text, int base)
 {
-    if (text.isEmpty() || text.size() > (hex ? kLongestHex : kLongestDecimal))
-        return false;
     for (const char c : text) {
         const bool digit = c >= '0' && c <= '9';
-        const bool letter = hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'));
+        const bool letter = base == 16 && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'));
         if (!digit && !letter)
-            return false;
+            return -1;
     }
-    return true;
+    bool ok = false;
+    const qint64 number = text.toByteArray().toLongLong(&ok, base);
+    return ok ? number : -1;
 }
 
 }  // namespace
@@ -121,7 +119,7 @@ bool HttpResponseReader::parseStatusLine(const QByteArray& line)
 {
     // "HTTP/1.1 200 OK": the version, a space, three digits, then a space and the reason.
     const bool wellFormed = line.size() >= 12 && line.startsWith("HTTP/1.") && line[8] == ' '
-                            && isDigits(QByteArrayView(line).sliced(9, 3), false)
+                            && numberOf(QByteArrayView(line).sliced(9, 3), 10) >= 0
                             && (line.size() == 12 || line[12] == ' ');
     if (!wellFormed) {
         fail(QStringLiteral("the answer does not start with an HTTP/1 status line"));
@@ -138,11 +136,12 @@ qint64 HttpResponseReader::lengthStated() const
     if (stated.isEmpty())
         return -1;
     const QList<QByteArray> lengths = stated.split(',');
-    for (const QByteArray& length : lengths) {
-        if (!isDigits(length.trimmed(), false) || length.trimmed() != lengths.first().trimmed())
+    const qint64 length = numberOf(lengths.first().trimmed(), 10);
+    for (const QByteArray& another : lengths) {
+        if (length < 0 || another.trimmed() != lengths.first().trimmed())
             return -2;
     }
-    return lengths.first().trimmed().toLongLong();
+    return length;
 }
 
 bool HttpResponseReader::chooseFraming()
@@ -207,11 +206,11 @@ bool HttpResponseReader::chunkLineRead()
     case ChunkPart::Size: {
         const qsizetype extensions = line.indexOf(';');
         const QByteArray size = (extensions < 0 ? line : line.left(extensions)).trimmed();
-        if (!isDigits(size, true)) {
+        _left = numberOf(size, 16);
+        if (_left < 0) {
             fail(QStringLiteral("the answer has a malformed chunk size"));
             return false;
         }
-        _left = size.toLongLong(nullptr, 16);
         _chunkPart = _left == 0 ? ChunkPart::Trailer : ChunkPart::Data;
         return true;
     }
