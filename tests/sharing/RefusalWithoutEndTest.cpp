@@ -116,7 +116,7 @@ TEST(RefusalWithoutEnd, EveryRequestOfEveryClientEndsAtOnceAsALostConnection)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("movie.mp4"));
-    ASSERT_TRUE(testsupport::writeFile(file, QByteArray(300 * 1024, 'v')));
+    ASSERT_TRUE(testsupport::writeFile(file, QByteArray(qsizetype{300} * 1024, 'v')));
     struct Step {
         const char* name;
         std::function<Ending(const HttpResponse&)> run;
