@@ -140,6 +140,7 @@ void HttpExchange::connectToServer()
     });
     connect(_socket, &QAbstractSocket::errorOccurred, this, &HttpExchange::socketFailed);
     if (auto* tls = qobject_cast<QSslSocket*>(_socket)) {
+        tls->setSslConfiguration(request().sslConfiguration());
         connect(tls, &QSslSocket::encrypted, this, &HttpExchange::sendRequest);
         tls->connectToHostEncrypted(url().host(), quint16(portOf(url())));
     } else {

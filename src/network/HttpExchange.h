@@ -16,7 +16,8 @@ namespace network {
 // page Qt's own HTTP takes in whole, telling nothing, before it ends the reply. No
 // authentication challenge is answered. Redirects follow the request's policy as Qt's do
 // (InsecureRedirectError for one it refuses, TooManyRedirectsError past the request's most); a
-// transfer that moves nothing for the request's transfer time-out is aborted. A read buffer
+// transfer that moves nothing for the request's transfer time-out is aborted. TLS takes the
+// request's configuration (the system's certificates unless it names others). A read buffer
 // size, when set, holds the socket back. An answer of status 400 or more ends with Qt's error
 // for it, a failed connection with its network error, a malformed answer with
 // ProtocolFailure.

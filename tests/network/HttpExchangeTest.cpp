@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "network/HttpAccess.h"
+#include "support/ChildProcess.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QNetworkReply>
+#include <QSslKey>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -29,6 +33,21 @@ std::unique_ptr<QNetworkReply> finishedReply(network::HttpAccess& access, const 
 HttpResponse echo(const HttpRequest& request)
 {
     return HttpResponse::json(request.method + ' ' + request.body);
+}
+
+// A certificate for 127.0.0.1 made for the test, with its key, as a server's TLS configuration.
+QSslConfiguration loopbackCertificate(const QTemporaryDir& dir)
+{
+    testsupport::runOrFail(QStringLiteral("openssl"),
+                           {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                            "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                            dir.filePath("key.pem"), "-out", dir.filePath("certificate.pem")});
+    QFile key(dir.filePath(QStringLiteral("key.pem")));
+    key.open(QIODevice::ReadOnly);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificateChain(QSslCertificate::fromPath(dir.filePath(QStringLiteral("certificate.pem"))));
+    tls.setPrivateKey(QSslKey(&key, QSsl::Ec));
+    return tls;
 }
 
 }  // namespace
@@ -127,6 +146,47 @@ TEST(HttpExchange, RedirectsFollowTheRequestsPolicyAsQtsDo)
             EXPECT_EQ(elsewhere.requests.size(), elsewhereBefore);
         }
     }
+}
+
+// Over TLS the bytes of a refusal's page come out as they are decrypted, so that a page without
+// end is cut off; a server whose certificate is not trusted is refused before anything is sent.
+TEST(HttpExchange, HttpsPagesComeOutAsTheyAreReadAndAnUntrustedServerIsRefused)
+{
+    constexpr qint64 kLargest = 1 << 20;
+    QTemporaryDir dir;
+    const QSslConfiguration tls = loopbackCertificate(dir);
+    ASSERT_FALSE(tls.localCertificate().isNull());
+    LoopbackHttpServer server(tls);
+    server.handle(QStringLiteral("/ok"), [](const HttpRequest&) { return HttpResponse::json("{}"); });
+    server.handle(QStringLiteral("/refused"), [](const HttpRequest&) {
+        return testsupport::refusalsWithoutEnd(64 * kLargest).value(2).answer;  // the chunked 401
+    });
+    network::HttpAccess access;
+
+    const auto untrusted = finishedReply(access, QNetworkRequest(QUrl(server.url(QStringLiteral("/ok")))));
+    EXPECT_EQ(untrusted->error(), QNetworkReply::SslHandshakeFailedError);
+    EXPECT_TRUE(server.requests.isEmpty());
+
+    QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+    trusting.addCaCertificate(tls.localCertificate());
+    QNetworkRequest ok(QUrl(server.url(QStringLiteral("/ok"))));
+    ok.setSslConfiguration(trusting);
+    const auto answer = finishedReply(access, ok);
+    EXPECT_EQ(answer->error(), QNetworkReply::NoError);
+    EXPECT_EQ(answer->readAll(), QByteArray("{}"));
+    EXPECT_TRUE(answer->attribute(QNetworkRequest::ConnectionEncryptedAttribute).toBool());
+
+    QNetworkRequest refused(QUrl(server.url(QStringLiteral("/refused"))));
+    refused.setSslConfiguration(trusting);
+    std::unique_ptr<QNetworkReply> reply(access.get(refused));
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), [&reply](qint64 received, qint64) {
+        if (received > kLargest)
+            reply->abort();
+    });
+    ASSERT_TRUE(testsupport::waitUntil([&reply] { return reply->isFinished(); }, 10000));
+    EXPECT_EQ(reply->error(), QNetworkReply::OperationCanceledError);
+    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 401);
+    EXPECT_LT(server.sent.value(QStringLiteral("/refused")), 16 * kLargest);
 }
 
 // A reply with a read buffer takes no more from the connection than it holds until it is read,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/LoopbackHttpServer.h"
 
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
@@ -81,12 +82,20 @@ HttpResponse HttpResponse::redirect(const QString& location, int status)
     return response;
 }
 
-LoopbackHttpServer::LoopbackHttpServer()
+LoopbackHttpServer::LoopbackHttpServer(const QSslConfiguration& tls)
 {
-    _server.listen(QHostAddress::LocalHost);
-    _port = _server.serverPort();
-    connect(&_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket* socket = _server.nextPendingConnection()) {
+    if (tls.isNull()) {
+        _server = std::make_unique<QTcpServer>();
+    } else {
+        auto secure = std::make_unique<QSslServer>();
+        secure->setSslConfiguration(tls);
+        _server = std::move(secure);
+    }
+    _server->listen(QHostAddress::LocalHost);
+    _port = _server->serverPort();
+    // A TLS connection is pending once its handshake is done.
+    connect(_server.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
+        while (QTcpSocket* socket = _server->nextPendingConnection()) {
             auto* pending = new Pending;
             connect(socket, &QObject::destroyed, [pending] { delete pending; });
             socket->setProperty("pending", QVariant::fromValue<void*>(pending));
@@ -98,7 +107,9 @@ LoopbackHttpServer::LoopbackHttpServer()
 
 QString LoopbackHttpServer::origin() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(_port);
+    return QStringLiteral("%1://127.0.0.1:%2")
+        .arg(qobject_cast<QSslServer*>(_server.get()) ? QLatin1String("https") : QLatin1String("http"))
+        .arg(_port);
 }
 
 QString LoopbackHttpServer::url(const QString& path) const
