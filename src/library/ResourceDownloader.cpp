@@ -47,7 +47,7 @@ void ResourceDownloader::startDownload()
     QNetworkRequest request(_urlSource);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     _reply = _manager->get(request);
-    // The network thread reads no further while this much waits here: a server faster than this
+    // The connection is read no further while this much waits here: a server faster than this
     // thread and the disk fills no memory, and one refused at the cap has sent little past it.
     _reply->setReadBufferSize(kReadBufferBytes);
     connect(_reply, &QNetworkReply::metaDataChanged, this, &ResourceDownloader::didReceiveResponse);
