@@ -162,8 +162,14 @@ void HttpExchange::sendRequest()
         " HTTP/1.1\r\nHost: " + target.adjusted(QUrl::RemoveUserInfo).authority(QUrl::FullyEncoded).toLatin1() + "\r\n";
     for (const QByteArray& name : request().rawHeaderList()) {
         const QByteArray lower = name.toLower();
+        const QByteArray field = name + ": " + request().rawHeader(name);
+        if (field.contains('\r') || field.contains('\n')) {
+            // A value from elsewhere (a token, say) must not add fields of its own.
+            fail(ProtocolInvalidOperationError, tr("A header field of the request holds a line break"));
+            return;
+        }
         if (lower != "host" && lower != "content-length" && lower != "connection" && lower != "transfer-encoding")
-            head += name + ": " + request().rawHeader(name) + "\r\n";
+            head += field + "\r\n";
     }
     if (!request().hasRawHeader("User-Agent"))
         head += "User-Agent: Mozilla/5.0\r\n";

@@ -99,6 +99,21 @@ TEST(HttpExchange, ARefusalEndsWithItsStatusErrorAndPage)
     }
 }
 
+// A header value from elsewhere (a token, say) cannot add fields of its own: such a request is
+// not sent.
+TEST(HttpExchange, AHeaderValueWithALineBreakIsNotSent)
+{
+    LoopbackHttpServer server;
+    server.handle(QStringLiteral("/echo"), echo);
+    network::HttpAccess access;
+    QNetworkRequest request(QUrl(server.url(QStringLiteral("/echo"))));
+    request.setRawHeader("Authorization", "Bearer t\r\nX-Injected: 1");
+    const auto reply = finishedReply(access, request);
+    EXPECT_EQ(reply->error(), QNetworkReply::ProtocolInvalidOperationError);
+    QTest::qWait(50);
+    EXPECT_TRUE(server.requests.isEmpty());
+}
+
 TEST(HttpExchange, RedirectsFollowTheRequestsPolicyAsQtsDo)
 {
     LoopbackHttpServer server;
