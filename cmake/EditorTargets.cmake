@@ -76,6 +76,21 @@ endif()
   set_tests_properties(${name}.whole PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 3600 LABELS whole_programs COST 1000)
 endfunction()
 
+# editor_leave_out_when_sanitized(<program> <test>): in the AddressSanitizer build, the test
+# (as gtest names it) gets the label not_sanitized, which the sanitized run (.ci/run) leaves
+# out; the normal build runs it. Say why beside each call.
+function(editor_leave_out_when_sanitized program test)
+  if(EDITOR_SANITIZE STREQUAL "address")
+    set(unsanitized_file "${CMAKE_CURRENT_BINARY_DIR}/${program}_unsanitized_${test}.cmake")
+    file(WRITE "${unsanitized_file}" "
+if(DEFINED ${program}_TESTS)
+  set_tests_properties(${test} PROPERTIES LABELS not_sanitized)
+endif()
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${unsanitized_file}")
+  endif()
+endfunction()
+
 # editor_add_benchmark(<name> SOURCES ... LIBS ...): Google Benchmark program, never run by CTest
 # (with the platform library: bench::runInApplication sets the allocator as the editor does).
 function(editor_add_benchmark name)

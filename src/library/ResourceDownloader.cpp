@@ -2,11 +2,11 @@
 #include "library/ResourceDownloader.h"
 
 #include "library/FileWrite.h"
+#include "network/HttpAccess.h"
 #include "library/ResourceDownloaderDelegate.h"
 #include "model/core/GlobalData.h"
 
 #include <QFileInfo>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStorageInfo>
@@ -42,12 +42,12 @@ void ResourceDownloader::startDownload()
         fail(QStringLiteral("%1 cannot be written: %2").arg(_destPath, _file.errorString()));
         return;
     }
-    _manager = new QNetworkAccessManager(this);
+    _manager = new network::HttpAccess(this);
     startTimers();
     QNetworkRequest request(_urlSource);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     _reply = _manager->get(request);
-    // The network thread reads no further while this much waits here: a server faster than this
+    // The connection is read no further while this much waits here: a server faster than this
     // thread and the disk fills no memory, and one refused at the cap has sent little past it.
     _reply->setReadBufferSize(kReadBufferBytes);
     connect(_reply, &QNetworkReply::metaDataChanged, this, &ResourceDownloader::didReceiveResponse);

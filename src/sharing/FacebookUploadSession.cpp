@@ -8,7 +8,6 @@
 #include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QLoggingCategory>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
 #include <QUrlQuery>
@@ -69,7 +68,7 @@ FacebookUploadSession::~FacebookUploadSession()
 
 void FacebookUploadSession::begin()
 {
-    _network = std::make_unique<QNetworkAccessManager>();
+    _network = std::make_unique<network::HttpAccess>();
     if (!OAuthEndpoints::isSafeEndpoint(_job.url)) {
         fail(UploadFailed, QStringLiteral("no safe upload address"));
         return;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "network/HttpAccess.h"
 #include "sharing/IUploader.h"
 
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <mutex>
 
 class QHttpMultiPart;
-class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
 
@@ -80,7 +80,7 @@ private:
 
     Job _job;
     std::shared_ptr<Shared> _shared;
-    std::unique_ptr<QNetworkAccessManager> _network;
+    std::unique_ptr<network::HttpAccess> _network;
     QPointer<QNetworkReply> _reply;
     QFile _file;
     Phase _phase = Phase::Start;

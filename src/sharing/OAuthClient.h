@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "network/HttpAccess.h"
 #include "sharing/OAuthEndpoints.h"
 
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 #include <QObject>
 
 #include <functional>
@@ -53,7 +53,7 @@ private:
     static Reply replyOf(QNetworkReply* reply, bool wantsJson);
 
     OAuthEndpoints _endpoints;
-    QNetworkAccessManager _network;
+    network::HttpAccess _network;
 };
 
 }  // namespace sharing

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sharing/ResumableUpload.h"
 
+#include "network/HttpExchange.h"
 #include "sharing/OAuthEndpoints.h"
 #include "sharing/ReplyGuard.h"
 #include "sharing/TokenRequest.h"
@@ -226,7 +227,7 @@ bool ResumableUpload::renewToken()
 bool ResumableUpload::isOwnAddress(const QUrl& session) const
 {
     return session.isValid() && !session.isRelative() && OAuthEndpoints::isSafeEndpoint(session)
-           && TokenRequest::isSameOrigin(session, _settings.sessionUrl);
+           && network::HttpExchange::isSameOrigin(session, _settings.sessionUrl);
 }
 
 void ResumableUpload::retryOrFail(int code, const QString& message)

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "network/HttpAccess.h"
 #include <QByteArray>
 #include <QFile>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -88,7 +88,7 @@ private:
     QNetworkRequest request(const QUrl& url) const;
 
     Settings _settings;
-    QNetworkAccessManager _network;
+    network::HttpAccess _network;
     QFile _file;
     QUrl _session;
     QPointer<QNetworkReply> _reply;

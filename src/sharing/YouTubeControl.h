@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "network/HttpAccess.h"
 #include "sharing/ResumableUpload.h"
 
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
@@ -79,7 +79,7 @@ private:
 
     Endpoints _endpoints;
     YouTubeControlDelegate* _delegate = nullptr;
-    QNetworkAccessManager _network;
+    network::HttpAccess _network;
     std::unique_ptr<ResumableUpload> _upload;
     QString _strCategory = QStringLiteral(" ");
     QString _strVideoTitle = QStringLiteral(" ");

@@ -11,7 +11,9 @@
 #include "library/ResourceListDownloadItemViewDelegate.h"
 #include "model/core/GlobalData.h"
 #include "platform/DialogService.h"
+#include "support/ChildProcess.h"
 #include "support/FileSizeLimit.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -98,8 +100,12 @@ protected:
 
     ResourceListDownloadItemView* tile(const QString& path, const QByteArray& digest)
     {
+        return tileAt(server.url(path), digest);
+    }
+    ResourceListDownloadItemView* tileAt(const QString& url, const QByteArray& digest)
+    {
         auto made = std::make_unique<ResourceListDownloadItemView>(QRect(0, 0, 80, 86));
-        made->setDownloadOnlineUrlPath(server.url(path));
+        made->setDownloadOnlineUrlPath(url);
         made->setDownloadDigest(digest);
         made->setDownloadDstPath(destination);
         made->setDelegate(&owner);
@@ -267,6 +273,46 @@ TEST_F(DownloadTest, ADownloadLargerThanTheCapOrTheDiskStopsWithoutFillingIt)
         // The download stopped at the cap, not at the server's end.
         EXPECT_LT(server.sent.value(path), 16 * kCap);
     }
+}
+
+// Qt's own HTTP takes in the page of a 401 or 407 whole, telling nothing until its end. Such a
+// refusal with a page as good as endless ends the download at once, as a lost connection, the
+// page cut off at the largest error page.
+TEST_F(DownloadTest, ARefusalWithAPageWithoutEndEndsAtOnce)
+{
+    constexpr qint64 kMegabyte = 1 << 20;
+    const QString network =
+        QStringLiteral("|Download failed. Please check your Internet connection and try again later.|OK");
+    testsupport::LoopbackHttpServer refusing;
+    int index = 0;
+    for (const testsupport::Refusal& refusal : testsupport::refusalsWithoutEnd(64 * kMegabyte)) {
+        SCOPED_TRACE(refusal.name);
+        const QString path = QStringLiteral("/refused%1.zip").arg(index++);
+        refusing.handle(path, [&refusal](const testsupport::HttpRequest&) { return refusal.answer; });
+        alerts.alerts.clear();
+        QElapsedTimer clock;
+        clock.start();
+        ResourceListDownloadItemView* item = tileAt(refusing.url(path), sha256(goodPack()));
+        click(item);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !alerts.alerts.isEmpty(); }, 60000));
+        ASSERT_TRUE(testsupport::waitUntil(queueIsEmpty));
+        EXPECT_EQ(alerts.alerts, QStringList{network});
+        // At once: Qt's own HTTP ends such a download at the time-out, a minute or more.
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_EQ(item->emStatus(), ResourceListDownloadItemView::Idle);
+        EXPECT_EQ(librarytest::listingWithDigests(destination), before);
+        EXPECT_LT(refusing.sent.value(path), 16 * kMegabyte);
+    }
+}
+
+// The same refusals with pages that truly have no end, in a child whose address space is
+// limited: the download takes in no more than it may hold (Qt's own HTTP fills the space and
+// the child dies of a failed allocation).
+TEST(DownloadRefusalTest, PagesWithoutEndFillNoMemory)
+{
+    testsupport::runTestsWithAddressSpaceLimit(QStringLiteral("DownloadTest.ARefusalWithAPageWithoutEndEndsAtOnce"),
+                                               quint64{1} << 30,
+                                               {QLatin1String(testsupport::kPagesWithoutEnd) + QStringLiteral("=1")});
 }
 
 // A server that keeps sending too little to be of use, or sends the pack slower than a

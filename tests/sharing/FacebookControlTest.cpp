@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "RecordingFacebookDelegate.h"
 #include "sharing/FacebookControl.h"
-#include "sharing/FacebookControlDelegate.h"
 #include "support/FacebookUploadServer.h"
 #include "support/TestEnvironment.h"
 
@@ -16,33 +16,10 @@
 #include <thread>
 
 using namespace sharing;
+using sharingtest::RecordingFacebookDelegate;
 using testsupport::FacebookUploadServer;
 
 namespace {
-
-class RecordingFacebookDelegate : public FacebookControlDelegate {
-public:
-    QStringList calls;
-    QList<int> progress;
-    bool offMainThread = false;
-
-    void upLoadFacebookProcess(int percent) override
-    {
-        note();
-        progress << percent;
-    }
-    void uploadFacebookSuccess() override { end(QStringLiteral("success")); }
-    void uploadFacebookFailed() override { end(QStringLiteral("failed")); }
-    void uploadFacebookAccessTokenExpired() override { end(QStringLiteral("expired")); }
-
-private:
-    void note() { offMainThread |= QThread::currentThread() != QCoreApplication::instance()->thread(); }
-    void end(const QString& call)
-    {
-        note();
-        calls << call;
-    }
-};
 
 class FacebookControlTest : public ::testing::Test {
 protected:

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QProcess>
 
+#include <sys/resource.h>
+
 namespace testsupport {
 
 namespace {
@@ -24,10 +26,12 @@ QProcessEnvironment environmentWith(const QStringList& entries)
 }
 
 ProcessResult runProcess(const QString& program, const QStringList& arguments, const QStringList& environment,
-                         int timeoutMs)
+                         int timeoutMs, const ChildSetUp& setUp)
 {
     QProcess process;
     process.setProcessEnvironment(environmentWith(environment));
+    if (setUp)
+        process.setChildProcessModifier(setUp);
     process.start(program, arguments);
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
@@ -41,9 +45,10 @@ ProcessResult runProcess(const QString& program, const QStringList& arguments, c
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-ProcessResult runOrFail(const QString& program, const QStringList& arguments, const QStringList& environment)
+ProcessResult runOrFail(const QString& program, const QStringList& arguments, const QStringList& environment,
+                        const ChildSetUp& setUp)
 {
-    ProcessResult result = runProcess(program, arguments, environment);
+    ProcessResult result = runProcess(program, arguments, environment, 60000, setUp);
     if (!result.succeeded())
         ADD_FAILURE() << program.toStdString() << " " << arguments.join(QLatin1Char(' ')).toStdString() << " failed ("
                       << result.exitCode << "): " << result.errors.toStdString();
@@ -82,6 +87,15 @@ qint64 endedProcessId()
     ended.waitForFinished();
     EXPECT_NE(pid, 0) << "cannot start true: " << ended.errorString().toStdString();
     return pid;
+}
+
+ProcessResult runTestsWithAddressSpaceLimit(const QString& filter, quint64 bytes, const QStringList& environment)
+{
+    return runOrFail(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter}, environment,
+                     [bytes] {
+                         const rlimit limit{rlim_t(bytes), rlim_t(bytes)};
+                         setrlimit(RLIMIT_AS, &limit);
+                     });
 }
 
 }  // namespace testsupport

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace testsupport {
 
 // How a program run to its end went.
@@ -18,13 +20,22 @@ struct ProcessResult {
 // This process's environment with `entries` ("NAME=value") set over it.
 QProcessEnvironment environmentWith(const QStringList& entries);
 
+// What the child does after the fork, before it starts the program (a limit it sets, say).
+using ChildSetUp = std::function<void()>;
+
 // Runs `program` with `arguments` and `environment` ("NAME=value" entries, added to this
 // process's own) to its end, killing it after `timeoutMs`.
 ProcessResult runProcess(const QString& program, const QStringList& arguments, const QStringList& environment = {},
-                         int timeoutMs = 60000);
+                         int timeoutMs = 60000, const ChildSetUp& setUp = {});
 
 // The same; a test failure naming the command and its errors when it does not end with 0.
-ProcessResult runOrFail(const QString& program, const QStringList& arguments, const QStringList& environment = {});
+ProcessResult runOrFail(const QString& program, const QStringList& arguments, const QStringList& environment = {},
+                        const ChildSetUp& setUp = {});
+
+// Runs the tests `filter` of this test program again in a child whose address space is limited
+// to `bytes` (setrlimit after the fork), with `environment`; a test failure when they fail or
+// the child dies (as it does when an allocation fails).
+ProcessResult runTestsWithAddressSpaceLimit(const QString& filter, quint64 bytes, const QStringList& environment);
 
 // Runs the current test again, alone, in a child of this test program with `environment` set
 // ("NAME=value" entries), started through `wrapper` (a program and its first arguments) when

@@ -17,7 +17,13 @@ HttpResponse oauthError()
 
 FacebookUploadServer::FacebookUploadServer()
 {
-    server.handle(QStringLiteral("/videos"), [this](const HttpRequest& request) { return videos(request); });
+    server.handle(QStringLiteral("/videos"), [this](const HttpRequest& request) {
+        if (intercept) {
+            if (std::optional<HttpResponse> answer = intercept(request))
+                return *answer;
+        }
+        return videos(request);
+    });
 }
 
 QMap<QString, QByteArray> FacebookUploadServer::multipartFields(const HttpRequest& request)

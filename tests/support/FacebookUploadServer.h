@@ -44,6 +44,8 @@ public:
     QByteArray transferAnswer;
     // Rewrites the range the server asks for after a transfer (start, end).
     std::function<QPair<qint64, qint64>(qint64 start, qint64 end)> nextRange;
+    // Answers a request instead of the service when it gives an answer.
+    std::function<std::optional<HttpResponse>(const HttpRequest&)> intercept;
     // Runs before the finish is answered.
     std::function<void()> beforeFinish;
     // What finish answers as "success".

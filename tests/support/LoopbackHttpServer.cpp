@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/LoopbackHttpServer.h"
 
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
+
+#include <limits>
 
 namespace testsupport {
 
@@ -19,10 +22,25 @@ QByteArray reasonOf(int status)
     case 308: return "Resume Incomplete";
     case 400: return "Bad Request";
     case 401: return "Unauthorized";
+    case 407: return "Proxy Authentication Required";
     case 404: return "Not Found";
     case 503: return "Service Unavailable";
     default: return "Status";
     }
+}
+
+// The body as sent: in a chunk when the answer is chunked.
+QByteArray framed(const HttpResponse& response)
+{
+    if (!response.chunked)
+        return response.body;
+    return QByteArray::number(response.body.size(), 16) + "\r\n" + response.body + "\r\n";
+}
+
+// The end of a chunked body.
+QByteArray lastChunk(const HttpResponse& response)
+{
+    return response.chunked ? QByteArray("0\r\n\r\n") : QByteArray();
 }
 
 // The parts of a socket's request read so far.
@@ -43,6 +61,19 @@ HttpResponse HttpResponse::json(const QByteArray& body, int status)
     return response;
 }
 
+QList<Refusal> refusalsWithoutEnd(qint64 upTo)
+{
+    HttpResponse page = HttpResponse::json(QByteArray(qsizetype{64} << 10, ' '), 401);
+    page.repeatUpTo = qEnvironmentVariableIsSet(kPagesWithoutEnd) ? std::numeric_limits<qint64>::max() : upTo;
+    HttpResponse proxy = page;
+    proxy.status = 407;
+    HttpResponse chunked = page;
+    chunked.chunked = true;
+    HttpResponse challenge = page;
+    challenge.headers.append(qMakePair(QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"editor\"")));
+    return {{"401", page}, {"407", proxy}, {"chunked 401", chunked}, {"401 with a challenge", challenge}};
+}
+
 HttpResponse HttpResponse::redirect(const QString& location, int status)
 {
     HttpResponse response;
@@ -51,12 +82,20 @@ HttpResponse HttpResponse::redirect(const QString& location, int status)
     return response;
 }
 
-LoopbackHttpServer::LoopbackHttpServer()
+LoopbackHttpServer::LoopbackHttpServer(const QSslConfiguration& tls)
 {
-    _server.listen(QHostAddress::LocalHost);
-    _port = _server.serverPort();
-    connect(&_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket* socket = _server.nextPendingConnection()) {
+    if (tls.isNull()) {
+        _server = std::make_unique<QTcpServer>();
+    } else {
+        auto secure = std::make_unique<QSslServer>();
+        secure->setSslConfiguration(tls);
+        _server = std::move(secure);
+    }
+    _server->listen(QHostAddress::LocalHost);
+    _port = _server->serverPort();
+    // A TLS connection is pending once its handshake is done.
+    connect(_server.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
+        while (QTcpSocket* socket = _server->nextPendingConnection()) {
             auto* pending = new Pending;
             connect(socket, &QObject::destroyed, [pending] { delete pending; });
             socket->setProperty("pending", QVariant::fromValue<void*>(pending));
@@ -68,7 +107,9 @@ LoopbackHttpServer::LoopbackHttpServer()
 
 QString LoopbackHttpServer::origin() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(_port);
+    return QStringLiteral("%1://127.0.0.1:%2")
+        .arg(qobject_cast<QSslServer*>(_server.get()) ? QLatin1String("https") : QLatin1String("http"))
+        .arg(_port);
 }
 
 QString LoopbackHttpServer::url(const QString& path) const
@@ -132,7 +173,9 @@ void LoopbackHttpServer::answer(QTcpSocket* socket, const HttpRequest& request)
     }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonOf(response.status)
                       + "\r\nConnection: close\r\n";
-    if (response.repeatUpTo < 0)
+    if (response.chunked)
+        head += "Transfer-Encoding: chunked\r\n";
+    else if (response.repeatUpTo < 0)
         head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     for (const auto& [name, value] : response.headers)
         head += name + ": " + value + "\r\n";
@@ -141,7 +184,7 @@ void LoopbackHttpServer::answer(QTcpSocket* socket, const HttpRequest& request)
         sendAgainAndAgain(socket, request.path, response);
         return;
     }
-    socket->write(response.body);
+    socket->write(framed(response) + lastChunk(response));
     socket->disconnectFromHost();
 }
 
@@ -151,9 +194,11 @@ void LoopbackHttpServer::sendAgainAndAgain(QTcpSocket* socket, const QString& pa
     connect(pump, &QTimer::timeout, socket, [this, socket, path, response, pump] {
         if (socket->state() != QAbstractSocket::ConnectedState || sent.value(path) >= response.repeatUpTo) {
             pump->stop();
+            if (socket->state() == QAbstractSocket::ConnectedState)
+                socket->write(lastChunk(response));
             socket->disconnectFromHost();
         } else if (socket->bytesToWrite() < 4 * response.body.size()) {
-            sent[path] += socket->write(response.body);
+            sent[path] += socket->write(framed(response));
         }
     });
     pump->start(qMax(1, response.everyMs));
