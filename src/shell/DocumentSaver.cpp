@@ -137,26 +137,9 @@ DocumentSaver::Result DocumentSaver::save(const QString& path, const std::option
 DocumentSaver::Result DocumentSaver::saveLocked(const QString& path, const std::optional<FileIdentity>& replacing)
 {
     const ProjectFileLocation place(path);
-    if (!place.valid() && place.error() == EISDIR)
-        return fail(Result::WriteFailed, path, QStringLiteral("%1 is not a project file.").arg(quotedPath(path)));
-    if (!place.valid() && place.error() == ELOOP)
-        return fail(Result::WriteFailed, path, systemReason(ELOOP));
-    if (!place.valid())
-        return fail(Result::NotWritable, path,
-                    QStringLiteral("The folder of %1 cannot be written to: %2")
-                        .arg(quotedPath(path), systemReason(place.error())));
+    if (const Result refused = checkPlace(place, path, replacing); refused != Result::Saved)
+        return refused;
     const QString folder = place.folderPath();
-    if (!_steps.writable(folder))
-        return fail(Result::NotWritable, path,
-                    QStringLiteral("The folder %1 cannot be written to.").arg(quotedPath(folder)));
-    if (place.exists() && !S_ISREG(place.entry().st_mode))
-        return fail(Result::WriteFailed, path,
-                    QStringLiteral("%1 is not a project file.").arg(quotedPath(place.filePath())));
-    if (replacing && place.identity() != *replacing)
-        return otherFile(path, place.identity(), place.filePath());
-    if (place.exists() && isReadOnlyFile(place.folder(), place.name(), place.entry()))
-        return fail(Result::ReadOnly, path,
-                    QStringLiteral("The project file %1 is read-only.").arg(quotedPath(place.filePath())));
     SavingFolder::removeLeftovers(place.folder(), place.name());
 
     QByteArray bytes;
@@ -169,6 +152,31 @@ DocumentSaver::Result DocumentSaver::saveLocked(const QString& path, const std::
                         .arg(quotedPath(folder))
                         .arg(bytes.size()));
     return writeIntoPlace(place, bytes, path);
+}
+
+DocumentSaver::Result DocumentSaver::checkPlace(const ProjectFileLocation& place, const QString& path,
+                                                const std::optional<FileIdentity>& replacing)
+{
+    if (!place.valid() && place.error() == EISDIR)
+        return fail(Result::WriteFailed, path, QStringLiteral("%1 is not a project file.").arg(quotedPath(path)));
+    if (!place.valid() && place.error() == ELOOP)
+        return fail(Result::WriteFailed, path, systemReason(ELOOP));
+    if (!place.valid())
+        return fail(Result::NotWritable, path,
+                    QStringLiteral("The folder of %1 cannot be written to: %2")
+                        .arg(quotedPath(path), systemReason(place.error())));
+    if (replacing && place.identity() != *replacing)
+        return otherFile(path, place.identity(), place.filePath());
+    if (const QString folder = place.folderPath(); !_steps.writable(folder))
+        return fail(Result::NotWritable, path,
+                    QStringLiteral("The folder %1 cannot be written to.").arg(quotedPath(folder)));
+    if (place.exists() && !S_ISREG(place.entry().st_mode))
+        return fail(Result::WriteFailed, path,
+                    QStringLiteral("%1 is not a project file.").arg(quotedPath(place.filePath())));
+    if (place.exists() && isReadOnlyFile(place.folder(), place.name(), place.entry()))
+        return fail(Result::ReadOnly, path,
+                    QStringLiteral("The project file %1 is read-only.").arg(quotedPath(place.filePath())));
+    return Result::Saved;
 }
 
 DocumentSaver::Result DocumentSaver::writeIntoPlace(const ProjectFileLocation& place, const QByteArray& bytes,
@@ -189,8 +197,8 @@ DocumentSaver::Result DocumentSaver::writeIntoPlace(const ProjectFileLocation& p
     int error = written.valid() ? 0 : errno;
     if (error == 0 && kept && (error = kept->giveTo(written.get(), _steps.setGroup, _steps.setAttribute)) != 0)
         return fail(isSpaceError(error) ? Result::NotEnoughSpace : Result::WriteFailed, path,
-                    QStringLiteral("The new file cannot keep the access list of %1, which would change who may open "
-                                   "it: %2")
+                    QStringLiteral("The new file cannot be given the access list and mode of %1 without changing "
+                                   "who may open it: %2")
                         .arg(quotedPath(place.filePath()), systemReason(error)));
     if (error == 0)
         error = _steps.write(written.get(), bytes);

@@ -97,6 +97,9 @@ public:
 private:
     // `replacing`: the file the save may replace; nullopt, whatever the name leads to.
     Result saveLocked(const QString& path, const std::optional<FileIdentity>& replacing);
+    // Why the save to the project file at `place` cannot go on, or Saved when it can.
+    Result checkPlace(const ProjectFileLocation& place, const QString& path,
+                      const std::optional<FileIdentity>& replacing);
     // Writes `bytes` as the project file at `place` through a saving folder and renames it over
     // the file there, which must stay the one the save looked at.
     Result writeIntoPlace(const ProjectFileLocation& place, const QByteArray& bytes, const QString& path);

@@ -748,7 +748,7 @@ TEST_F(DocumentSaverTest, WhatTheSavedFileCannotKeepNeverWidensAccess)
     const auto kept = [&](const QByteArray& entries) {
         const QString probe = folder + "/probe";
         EXPECT_TRUE(writeFile(probe, "probe") && setAttribute(probe, list, entries) == 0);
-        const QByteArray value = attribute(probe, list);
+        QByteArray value = attribute(probe, list);
         QFile::remove(probe);
         return value;
     };
