@@ -21,6 +21,7 @@ void openProjectOnWorker(CommonTimeline& timeline, const QString& path, QObject*
     QThread* worker = QThread::create([&timeline, resolved, error, file] {
         const FileIdentity before = DocumentSaver::identityOf(resolved);
         *error = ProjectFile(timeline).read(resolved);
+        // A file put in its place while it was read is not known to be the one read.
         *file = DocumentSaver::identityOf(resolved) == before ? before : FileIdentity{};
     });
     // The thread object lives on the main thread: its finished signal arrives there queued.
