@@ -7,9 +7,9 @@
 #include "model/project/CommonTimeline.h"
 #include "model/project/ProjectFile.h"
 #include "shell/FileDescriptor.h"
+#include "shell/ProjectFileLocation.h"
 #include "shell/SavingFolder.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -21,15 +21,11 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
-
-// The most symbolic links followed from a document to its project file (the system's own
-// limit for a path).
-constexpr int kMostLinks = 40;
 
 const QString kFolderReplaced =
     QStringLiteral("Someone else moved or replaced the folder it was being saved through; nothing was changed.");
@@ -55,27 +51,6 @@ bool isSpaceError(int error)
     return error == ENOSPC || error == EDQUOT;
 }
 
-// The project file a save of the document at `path` replaces: the file in a document folder of
-// an older release, else the document itself; a symbolic link stands for its target. Empty
-// when the links go round in circles.
-QString projectFileOf(const QString& path)
-{
-    QString file = ProjectFile::projectFilePath(path);
-    for (int links = 0; QFileInfo(file).isSymLink(); ++links) {
-        if (links == kMostLinks)
-            return {};
-        file = QFileInfo(file).symLinkTarget();
-    }
-    return QFileInfo(file).absoluteFilePath();
-}
-
-// The folder that holds `file`, open for the steps inside it.
-FileDescriptor openFolderOf(const QString& file)
-{
-    return FileDescriptor(
-        ::open(encoded(QFileInfo(file).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-}
-
 bool isInGroup(gid_t group)
 {
     if (group == ::getegid())
@@ -99,15 +74,6 @@ bool modeLetsWrite(const struct stat& file)
 bool isReadOnlyFile(int folder, const QString& name, const struct stat& file)
 {
     return !modeLetsWrite(file) || ::faccessat(folder, encoded(name).constData(), W_OK, AT_EACCESS) != 0;
-}
-
-// The new file gets the old one's group (where this user may give it) and mode.
-void keepGroupAndMode(int file, const struct stat& old)
-{
-    if (::fchown(file, static_cast<uid_t>(-1), old.st_gid) != 0 && errno != EPERM)
-        WriteLog(QStringLiteral("The saved project keeps its own group: %1").arg(systemReason(errno)));
-    if (::fchmod(file, old.st_mode & 07777) != 0)
-        WriteLog(QStringLiteral("The saved project keeps its own mode: %1").arg(systemReason(errno)));
 }
 
 // renameat2; where the file system cannot rename without replacing (RENAME_NOREPLACE), a plain
@@ -148,37 +114,33 @@ DocumentSaver::Steps DocumentSaver::systemSteps()
         [](const QString& folder) { return QFileInfo(folder).isDir() && QFileInfo(folder).isWritable(); },
         writeAll,
         renameEntry,
+        [](int file, gid_t group) { return ::fchown(file, static_cast<uid_t>(-1), group) == 0 ? 0 : errno; },
+        [](int file, const QByteArray& name, const QByteArray& value) {
+            return ::fsetxattr(file, name.constData(), value.constData(), static_cast<size_t>(value.size()), 0) == 0
+                       ? 0
+                       : errno;
+        },
     };
 }
 
 DocumentSaver::DocumentSaver(CommonTimeline& timeline, Steps steps) : _timeline(timeline), _steps(std::move(steps)) {}
 
-DocumentSaver::Result DocumentSaver::save(const QString& path)
+DocumentSaver::Result DocumentSaver::save(const QString& path, const std::optional<FileIdentity>& replacing)
 {
     const std::lock_guard guard(savingLock());
     _reason.clear();
-    return saveLocked(path);
+    _found = {};
+    _foundPath.clear();
+    return saveLocked(path, replacing);
 }
 
-DocumentSaver::Result DocumentSaver::saveLocked(const QString& path)
+DocumentSaver::Result DocumentSaver::saveLocked(const QString& path, const std::optional<FileIdentity>& replacing)
 {
-    const QString file = projectFileOf(path);
-    if (file.isEmpty())
-        return fail(Result::WriteFailed, path, systemReason(ELOOP));
-    const QString folder = QFileInfo(file).absolutePath(), name = QFileInfo(file).fileName();
-    if (name.isEmpty() || !_steps.writable(folder))
-        return fail(Result::NotWritable, path,
-                    QStringLiteral("The folder %1 cannot be written to.").arg(quotedPath(folder)));
-    const FileDescriptor parent = openFolderOf(file);
-    if (!parent.valid())
-        return fail(Result::NotWritable, path, systemReason(errno));
-    struct stat old {};
-    const bool replacing = ::fstatat(parent.get(), encoded(name).constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
-    if (replacing && !S_ISREG(old.st_mode))
-        return fail(Result::WriteFailed, path, QStringLiteral("%1 is not a project file.").arg(quotedPath(file)));
-    if (replacing && isReadOnlyFile(parent.get(), name, old))
-        return fail(Result::ReadOnly, path, QStringLiteral("The project file %1 is read-only.").arg(quotedPath(file)));
-    SavingFolder::removeLeftovers(parent.get(), name);
+    const ProjectFileLocation place(path);
+    if (const Result refused = checkPlace(place, path, replacing); refused != Result::Saved)
+        return refused;
+    const QString folder = place.folderPath();
+    SavingFolder::removeLeftovers(place.folder(), place.name());
 
     QByteArray bytes;
     ProjectFile project(_timeline);
@@ -189,24 +151,58 @@ DocumentSaver::Result DocumentSaver::saveLocked(const QString& path)
                     QStringLiteral("The disk of %1 has less than the %2 bytes of the project free.")
                         .arg(quotedPath(folder))
                         .arg(bytes.size()));
-    return writeIntoPlace(parent.get(), name, bytes, replacing ? &old : nullptr, path);
+    return writeIntoPlace(place, bytes, path);
 }
 
-DocumentSaver::Result DocumentSaver::writeIntoPlace(int parent, const QString& name, const QByteArray& bytes,
-                                                    const struct stat* old, const QString& path)
+DocumentSaver::Result DocumentSaver::checkPlace(const ProjectFileLocation& place, const QString& path,
+                                                const std::optional<FileIdentity>& replacing)
 {
+    if (!place.valid() && place.error() == EISDIR)
+        return fail(Result::WriteFailed, path, QStringLiteral("%1 is not a project file.").arg(quotedPath(path)));
+    if (!place.valid() && place.error() == ELOOP)
+        return fail(Result::WriteFailed, path, systemReason(ELOOP));
+    if (!place.valid())
+        return fail(Result::NotWritable, path,
+                    QStringLiteral("The folder of %1 cannot be written to: %2")
+                        .arg(quotedPath(path), systemReason(place.error())));
+    if (replacing && place.identity() != *replacing)
+        return otherFile(path, place.identity(), place.filePath());
+    if (const QString folder = place.folderPath(); !_steps.writable(folder))
+        return fail(Result::NotWritable, path,
+                    QStringLiteral("The folder %1 cannot be written to.").arg(quotedPath(folder)));
+    if (place.exists() && !S_ISREG(place.entry().st_mode))
+        return fail(Result::WriteFailed, path,
+                    QStringLiteral("%1 is not a project file.").arg(quotedPath(place.filePath())));
+    if (place.exists() && isReadOnlyFile(place.folder(), place.name(), place.entry()))
+        return fail(Result::ReadOnly, path,
+                    QStringLiteral("The project file %1 is read-only.").arg(quotedPath(place.filePath())));
+    return Result::Saved;
+}
+
+DocumentSaver::Result DocumentSaver::writeIntoPlace(const ProjectFileLocation& place, const QByteArray& bytes,
+                                                    const QString& path)
+{
+    std::optional<KeptAttributes> kept;
+    if (const Result read = readKept(place, path, kept); read != Result::Saved)
+        return read;
+    const int parent = place.folder();
+    const QString& name = place.name();
     SavingFolder saving(parent, name);
     if (!saving.valid() && saving.replaced())
         return fail(Result::FolderReplaced, path, kFolderReplaced);
     if (!saving.valid())
         return fail(isSpaceError(saving.error()) ? Result::NotEnoughSpace : Result::NotWritable, path,
                     systemReason(saving.error()));
-    FileDescriptor written = saving.createFile(old ? 0600 : 0666);
+    FileDescriptor written = saving.createFile(kept ? 0600 : 0666);
     int error = written.valid() ? 0 : errno;
-    if (error == 0 && old)
-        keepGroupAndMode(written.get(), *old);
+    if (error == 0 && kept && (error = kept->giveTo(written.get(), _steps.setGroup, _steps.setAttribute)) != 0)
+        return fail(isSpaceError(error) ? Result::NotEnoughSpace : Result::WriteFailed, path,
+                    QStringLiteral("The new file cannot be given the access list and mode of %1 without changing "
+                                   "who may open it: %2")
+                        .arg(quotedPath(place.filePath()), systemReason(error)));
     if (error == 0)
         error = _steps.write(written.get(), bytes);
+    const FileIdentity made = error == 0 ? FileIdentity::of(written.get()) : FileIdentity{};
     if (error == 0)
         error = written.close();
     WriteLog(QStringLiteral("file save successful:%1").arg(error == 0 ? 1 : 0));
@@ -215,9 +211,37 @@ DocumentSaver::Result DocumentSaver::writeIntoPlace(int parent, const QString& n
     // Someone who may write the folder moved the saving folder away or put another in its place.
     if (!saving.inPlace())
         return fail(Result::FolderReplaced, path, kFolderReplaced);
+    // Nothing that took the old file's place meanwhile is replaced.
+    if (const FileIdentity now = FileIdentity::at(parent, name); now != place.identity())
+        return otherFile(path, now, place.filePath());
     // Where there was no file, none that appeared meanwhile is replaced.
-    if (const int renamed = _steps.rename(saving.descriptor(), name, parent, name, old ? 0 : RENAME_NOREPLACE))
+    if (const int renamed =
+            _steps.rename(saving.descriptor(), name, parent, name, place.exists() ? 0 : RENAME_NOREPLACE))
         return fail(Result::SwapFailed, path, systemReason(renamed));
+    _saved = made;
+    return Result::Saved;
+}
+
+DocumentSaver::Result DocumentSaver::readKept(const ProjectFileLocation& place, const QString& path,
+                                              std::optional<KeptAttributes>& kept)
+{
+    if (!place.exists())
+        return Result::Saved;
+    const FileDescriptor old(::openat(place.folder(), encoded(place.name()).constData(),
+                                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const auto unreadable = [&](int error) {
+        return fail(Result::WriteFailed, path,
+                    QStringLiteral("What the new file keeps of %1 (its access list, attributes and mode) cannot be "
+                                   "read: %2")
+                        .arg(quotedPath(place.filePath()), systemReason(error)));
+    };
+    if (!old.valid())
+        return unreadable(errno);
+    kept.emplace(old.get());
+    if (kept->error() != 0)
+        return unreadable(kept->error());
+    if (const FileIdentity opened = FileIdentity::of(old.get()); opened != place.identity())
+        return otherFile(path, opened, place.filePath());
     return Result::Saved;
 }
 
@@ -228,28 +252,37 @@ DocumentSaver::Result DocumentSaver::fail(Result result, const QString& path, co
     return result;
 }
 
+DocumentSaver::Result DocumentSaver::otherFile(const QString& path, const FileIdentity& found, const QString& foundPath)
+{
+    _found = found;
+    _foundPath = foundPath;
+    return fail(
+        Result::OtherFile, path,
+        found.exists
+            ? QStringLiteral("It now leads to %1, another file than the one to be replaced.").arg(quotedPath(foundPath))
+            : QStringLiteral("The file it led to is no longer at %1.").arg(quotedPath(foundPath)));
+}
+
+FileIdentity DocumentSaver::identityOf(const QString& path)
+{
+    const ProjectFileLocation place(path);
+    return place.identity();
+}
+
 bool DocumentSaver::isReadOnly(const QString& path)
 {
-    const QString file = projectFileOf(path);
-    if (file.isEmpty())
-        return false;
-    const FileDescriptor parent = openFolderOf(file);
-    struct stat info {};
-    const QString name = QFileInfo(file).fileName();
-    return parent.valid() && ::fstatat(parent.get(), encoded(name).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0
-           && S_ISREG(info.st_mode) && isReadOnlyFile(parent.get(), name, info);
+    const ProjectFileLocation place(path);
+    return place.valid() && place.exists() && S_ISREG(place.entry().st_mode)
+           && isReadOnlyFile(place.folder(), place.name(), place.entry());
 }
 
 void DocumentSaver::removeLeftovers(const QString& path)
 {
-    const QString file = projectFileOf(path);
-    if (file.isEmpty())
-        return;
-    const FileDescriptor parent = openFolderOf(file);
-    if (!parent.valid())
+    const ProjectFileLocation place(path);
+    if (!place.valid())
         return;
     const std::lock_guard guard(savingLock());
-    SavingFolder::removeLeftovers(parent.get(), QFileInfo(file).fileName());
+    SavingFolder::removeLeftovers(place.folder(), place.name());
 }
 
 QString DocumentSaver::messageKey(Result result)
@@ -262,6 +295,7 @@ QString DocumentSaver::messageKey(Result result)
     case Result::TooLarge: return QStringLiteral("SaveDocumentFailedTooLargeMsg");
     case Result::WriteFailed:
     case Result::FolderReplaced:
+    case Result::OtherFile:
     case Result::Saved: break;
     }
     return QStringLiteral("SaveDocumentFailedMsg");

@@ -55,6 +55,10 @@ ProjectDocument::Host DocumentSheets::host()
     host.alert = [this](const QString& key, const QString& reason) {
         showAlert(platform::LocalizedString(key), reason, {}, {}, localized("OK"), {});
     };
+    host.otherFilePrompt = [this](const QString& document, const QString& found, bool fileThere,
+                                  std::function<void(ProjectDocument::OtherFileAnswer)> answer) {
+        showOtherFilePrompt(document, found, fileThere, std::move(answer));
+    };
     // The model's reason says what happened (missing, empty, not a project, damaged, newer).
     host.openFailedAlert = [this](const QString& reason) {
         showAlert(localized("OpenDocumentFailedTitle"), reason, {}, {}, localized("OK"), {});
@@ -109,13 +113,14 @@ void DocumentSheets::openDocumentByPath(const QString& path)
     _opening = true;
     _steps.willOpen();
     _importSheet->beginSheetForWindow(_window);
-    openProjectOnWorker(_timeline, path, this, [this, path](const QString& error, bool replaced) {
-        _opening = false;
-        _importSheet->endSheet();
-        _steps.documentReplaced();
-        WriteLog(QStringLiteral("project did opened:%1").arg(path));
-        _document.documentOpened(path, error, replaced);
-    });
+    openProjectOnWorker(_timeline, path, this,
+                        [this, path](const QString& error, bool replaced, const FileIdentity& file) {
+                            _opening = false;
+                            _importSheet->endSheet();
+                            _steps.documentReplaced();
+                            WriteLog(QStringLiteral("project did opened:%1").arg(path));
+                            _document.documentOpened(path, error, replaced, file);
+                        });
 }
 
 void DocumentSheets::showSavePrompt(const QString& messageKey,
@@ -147,6 +152,31 @@ void DocumentSheets::showSavePrompt(const QString& messageKey,
                                                                    : ProjectDocument::PromptAnswer::Cancel);
     });
     _savePrompt = prompt;
+    prompt->adjustSize();
+    WindowSheet::beginSheet(prompt, _window);
+}
+
+// Nothing is replaced unless asked for: "Save As..." is the default button.
+void DocumentSheets::showOtherFilePrompt(const QString& document, const QString& found, bool fileThere,
+                                         std::function<void(ProjectDocument::OtherFileAnswer)> answer)
+{
+    using Answer = ProjectDocument::OtherFileAnswer;
+    auto* prompt = new QMessageBox(_window);
+    prompt->setIcon(QMessageBox::Warning);
+    prompt->setText(localized(fileThere ? "SaveDocumentOtherFileMsg" : "SaveDocumentNoFileMsg").arg(document, found));
+    prompt->setInformativeText(
+        localized(fileThere ? "SaveDocumentOtherFileInformative" : "SaveDocumentNoFileInformative"));
+    QPushButton* saveAs = prompt->addButton(localized("Save As..."), QMessageBox::AcceptRole);
+    QPushButton* replace = prompt->addButton(localized(fileThere ? "Replace" : "Save"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = prompt->addButton(localized("Cancel"), QMessageBox::RejectRole);
+    prompt->setDefaultButton(saveAs);
+    prompt->setEscapeButton(cancel);
+    connect(prompt, &QDialog::finished, this, [this, prompt, saveAs, replace, answer = std::move(answer)] {
+        const QAbstractButton* clicked = prompt->clickedButton();
+        forget(_otherFilePrompt, prompt);
+        answer(clicked == saveAs ? Answer::SaveAs : clicked == replace ? Answer::Replace : Answer::Cancel);
+    });
+    _otherFilePrompt = prompt;
     prompt->adjustSize();
     WindowSheet::beginSheet(prompt, _window);
 }

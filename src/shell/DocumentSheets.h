@@ -15,7 +15,9 @@ class CommonTimeline;
 class ImportProjectWndController;
 
 // The project document of a window with its sheets: the save prompt ("Save" on Enter,
-// "Don't Save", "Cancel" on Escape), the Save As and open panels, the alerts, and the
+// "Don't Save", "Cancel" on Escape), the question asked when a document's name leads to
+// another file ("Save As..." on Enter, "Replace", "Cancel" on Escape), the Save As and open
+// panels, the alerts, and the
 // import-project sheet shown while a document is read on a worker thread. Every sheet is
 // window-modal and answers through a callback; what is on screen can be reached for tests.
 // Main thread only.
@@ -52,6 +54,7 @@ public:
 
     // What is on screen now, or null.
     QMessageBox* savePrompt() const { return _savePrompt; }
+    QMessageBox* otherFilePrompt() const { return _otherFilePrompt; }
     DocumentPanel* panel() const { return _panel; }
     InfoAlertController* alert() const { return _alert; }
     ImportProjectWndController* importSheet() const { return _importSheet; }
@@ -59,6 +62,8 @@ public:
 private:
     ProjectDocument::Host host();
     void showSavePrompt(const QString& messageKey, std::function<void(ProjectDocument::PromptAnswer)> answer);
+    void showOtherFilePrompt(const QString& document, const QString& found, bool fileThere,
+                             std::function<void(ProjectDocument::OtherFileAnswer)> answer);
     void showPanel(DocumentPanel* panel, std::function<void(const QString& path)> chosen);
     // An information alert sheet; `answer` gets 1 for the default button, 0 otherwise.
     void showAlert(const QString& message, const QString& informative, const QString& details,
@@ -74,6 +79,7 @@ private:
     QPointer<QMessageBox> _savePrompt;
     // Where the waiting save prompt's answer goes: the newest request's.
     std::function<void(ProjectDocument::PromptAnswer)> _savePromptAnswer;
+    QPointer<QMessageBox> _otherFilePrompt;
     QPointer<DocumentPanel> _panel;
     QPointer<InfoAlertController> _alert;
     bool _opening = false;

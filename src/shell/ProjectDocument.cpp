@@ -49,12 +49,12 @@ void ProjectDocument::clickSaveDocument()
     if (needsSaveAs())
         clickSaveAsDocument();
     else
-        saveDocumentByPath(_projectPath);
+        saveInPlace({});
 }
 
 void ProjectDocument::clickSaveAsDocument()
 {
-    _host.saveAsPanel([this](const QString& path) { saveAsChosen(path, false); });
+    _host.saveAsPanel([this](const QString& path) { saveAsChosen(path, {}); });
 }
 
 void ProjectDocument::saveDoucument(const QString& messageKey)
@@ -81,50 +81,89 @@ bool ProjectDocument::needsSaveAs() const
 
 void ProjectDocument::saveDocumentWithoutWarning()
 {
-    if (needsSaveAs()) {
-        _host.saveAsPanel([this](const QString& path) { saveAsChosen(path, true); });
-        return;
-    }
-    if (saveDocumentByPath(_projectPath))
+    const auto ended = [this](bool saved) { promptedSaveEnded(saved); };
+    if (needsSaveAs())
+        _host.saveAsPanel([this, ended](const QString& path) { saveAsChosen(path, ended); });
+    else
+        saveInPlace(ended);
+}
+
+void ProjectDocument::promptedSaveEnded(bool saved)
+{
+    if (saved)
         performActionAfterSave();
     else
         dropPendingAction();
 }
 
-void ProjectDocument::saveAsChosen(const QString& path, bool thenRunPending)
+void ProjectDocument::saveAsChosen(const QString& path, const std::function<void(bool saved)>& done)
 {
     if (path.isEmpty()) {
-        if (thenRunPending)
-            dropPendingAction();
+        if (done)
+            done(false);
         return;
     }
     const QString folder = QFileInfo(path).absolutePath();
     if (!_steps.writable(folder)) {
         _host.alert(DocumentSaver::messageKey(DocumentSaver::Result::NotWritable), {});
-        if (thenRunPending)
-            dropPendingAction();
+        if (done)
+            done(false);
         return;
     }
-    const bool saved = saveDocumentByPath(path);
     g_dicPreferences.insert(LastProjectSaveFolderKey, folder);
     platform::UserDefaults::standardUserDefaults().setObject(folder, LastProjectSaveFolderKey);
-    if (thenRunPending)
-        saved ? performActionAfterSave() : dropPendingAction();
+    writeDocument(path, std::nullopt, done);
 }
 
 bool ProjectDocument::saveDocumentByPath(const QString& path)
 {
+    return writeDocument(path, std::nullopt, {});
+}
+
+void ProjectDocument::saveInPlace(const std::function<void(bool saved)>& done)
+{
+    writeDocument(_projectPath, _projectFile, done);
+}
+
+bool ProjectDocument::writeDocument(const QString& path, const std::optional<FileIdentity>& replacing,
+                                    const std::function<void(bool saved)>& done)
+{
     DocumentSaver saver(_timeline, _steps);
-    const DocumentSaver::Result result = saver.save(path);
-    if (result != DocumentSaver::Result::Saved) {
-        _host.alert(DocumentSaver::messageKey(result), saver.reason());
+    const DocumentSaver::Result result = saver.save(path, replacing);
+    if (result == DocumentSaver::Result::OtherFile) {
+        askAboutOtherFile(path, saver.found(), saver.foundPath(), done);
         return false;
     }
-    _projectPath = path;
-    RecentProjects::addPathToRecently(path);
-    _edited = false;
-    updateWindowTitle();
-    return true;
+    const bool saved = result == DocumentSaver::Result::Saved;
+    if (saved) {
+        _projectPath = path;
+        _projectFile = saver.saved();
+        RecentProjects::addPathToRecently(path);
+        _edited = false;
+        updateWindowTitle();
+    } else {
+        _host.alert(DocumentSaver::messageKey(result), saver.reason());
+    }
+    if (done)
+        done(saved);
+    return saved;
+}
+
+void ProjectDocument::askAboutOtherFile(const QString& path, const FileIdentity& found, const QString& foundPath,
+                                        const std::function<void(bool saved)>& done)
+{
+    _host.otherFilePrompt(path, foundPath, found.exists, [this, path, found, done](OtherFileAnswer answer) {
+        switch (answer) {
+        case OtherFileAnswer::SaveAs:
+            _host.saveAsPanel([this, done](const QString& chosen) { saveAsChosen(chosen, done); });
+            break;
+        case OtherFileAnswer::Replace: writeDocument(path, found, done); break;
+        case OtherFileAnswer::Cancel:
+            if (done)
+                done(false);
+            break;
+        }
+    });
 }
 
 void ProjectDocument::performActionAfterSave()
@@ -161,12 +200,13 @@ void ProjectDocument::createNewDocument()
 {
     _timeline.clearTimeline(g_projectType);
     _projectPath.clear();
+    _projectFile = {};
     _edited = false;
     updateWindowTitle();
     _host.newDocumentCreated();
 }
 
-void ProjectDocument::documentOpened(const QString& path, const QString& error, bool replaced)
+void ProjectDocument::documentOpened(const QString& path, const QString& error, bool replaced, const FileIdentity& file)
 {
     if (!error.isEmpty()) {
         if (replaced)
@@ -176,25 +216,26 @@ void ProjectDocument::documentOpened(const QString& path, const QString& error, 
     }
     const QStringList missing = _timeline.missFiles();
     if (missing.isEmpty()) {
-        adoptOpenedDocument(path);
+        adoptOpenedDocument(path, file);
         return;
     }
     const QString key = _timeline.timelineLength() > 0 ? QStringLiteral("OpenDocumentSomeFilesLost")
                                                        : QStringLiteral("OpenDocumentAllFilesLost");
-    _host.missingFilesAlert(key, missing, [this, path](bool continueOpening) {
+    _host.missingFilesAlert(key, missing, [this, path, file](bool continueOpening) {
         if (!continueOpening) {
             createNewDocument();
             return;
         }
-        adoptOpenedDocument(path);
+        adoptOpenedDocument(path, file);
         if (!DocumentSaver::isReadOnly(path))  // a read-only project stays as it is
-            saveDocumentByPath(path);
+            saveInPlace({});
     });
 }
 
-void ProjectDocument::adoptOpenedDocument(const QString& path)
+void ProjectDocument::adoptOpenedDocument(const QString& path, const FileIdentity& file)
 {
     _projectPath = path;
+    _projectFile = file;
     RecentProjects::addPathToRecently(path);
     _edited = false;
     updateWindowTitle();

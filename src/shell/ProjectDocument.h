@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class CommonTimeline;
 
@@ -18,10 +19,14 @@ class CommonTimeline;
 //   - "Save" saves (Save As for a never-saved document) and runs the action only when the
 //     save succeeded; a failed or cancelled save drops it, and a waiting quit is answered no;
 //   - "Don't Save" runs the action; "Cancel" drops it (a waiting quit is answered no).
+// A save in place replaces only the file the document was opened from or last saved to: where
+// the document's name now leads to another file, or to none, the user is asked first (Save
+// As, replace that file, or cancel: then the save counts as failed).
 class ProjectDocument {
 public:
     enum class PendingAction { None, CreateNew, Open, Close };
     enum class PromptAnswer { Save, DontSave, Cancel };
+    enum class OtherFileAnswer { SaveAs, Replace, Cancel };
 
     struct Host {
         // The save prompt with the message of `messageKey`, window-modal; `answer` is called
@@ -36,6 +41,13 @@ public:
         // An alert with the message of `messageKey`, `reason` (the system's words, may be
         // empty) under it and one "OK" button.
         std::function<void(const QString& messageKey, const QString& reason)> alert;
+        // The question asked before a save in place when the document's name at `document`
+        // leads to another file than the one it was opened from or last saved to: to the file
+        // at `found` (`fileThere`), or to none, which a save would make at `found`. Window-modal;
+        // `answer` is called once when it ends.
+        std::function<void(const QString& document, const QString& found, bool fileThere,
+                           std::function<void(OtherFileAnswer)> answer)>
+            otherFilePrompt;
         // "OpenDocumentFailedTitle" with "OpenDocumentFailedMsg" and the model's reason as details.
         std::function<void(const QString& reason)> openFailedAlert;
         // The missing-media alert ("OpenDocumentSomeFilesLost" or "OpenDocumentAllFilesLost")
@@ -67,9 +79,11 @@ public:
     void setQuitAppAfterSaveProject(bool quitting) { _quitAppAfterSaveProject = quitting; }
     bool quitAppAfterSaveProject() const { return _quitAppAfterSaveProject; }
 
-    // Writes the document to `path` (DocumentSaver: a document folder of an older release
-    // stays one); on success it becomes the document's path, enters the recent list and the
-    // edited mark is cleared. On failure an alert with the reason; nothing else changes.
+    // Writes the document to `path`, replacing the file the name leads to (DocumentSaver: a
+    // document folder of an older release stays one); on success it becomes the document's
+    // path, enters the recent list and the edited mark is cleared. On failure an alert with the
+    // reason; nothing else changes. Should another file take the name's place during the save,
+    // the user is asked as before a save in place (and this answers false).
     bool saveDocumentByPath(const QString& path);
     // Runs the pending action and returns it to None.
     void performActionAfterSave();
@@ -79,10 +93,12 @@ public:
     // previous document (path, title, mark), or, when the failed open `replaced` the project
     // (by an empty one), leaves an untitled new document, so that no Save writes the empty
     // project over the old document; missing media ask first: "Continue" adopts the
-    // document and writes it at once as it was opened, "Cancel" starts an empty project.
-    void documentOpened(const QString& path, const QString& error, bool replaced);
-    // The opened document at `path` becomes the document, enters the recent list, unedited.
-    void adoptOpenedDocument(const QString& path);
+    // document and writes it at once as it was opened (in place: only over the file that was
+    // read, `file`), "Cancel" starts an empty project.
+    void documentOpened(const QString& path, const QString& error, bool replaced, const FileIdentity& file);
+    // The opened document at `path`, read from `file`, becomes the document, enters the recent
+    // list, unedited.
+    void adoptOpenedDocument(const QString& path, const FileIdentity& file);
 
     void setEdited(bool edited) { _edited = edited; }
     bool isEdited() const { return _edited; }
@@ -99,7 +115,21 @@ private:
     // Save goes to Save As for a document never saved, and for one whose project file is
     // read-only, which a save does not replace.
     bool needsSaveAs() const;
-    void saveAsChosen(const QString& path, bool thenRunPending);
+    // Saves to the Save As panel's choice `path` (nothing when empty); `done` (may be empty)
+    // gets whether it was saved.
+    void saveAsChosen(const QString& path, const std::function<void(bool saved)>& done);
+    // Saves to the document's path, replacing only the file it was opened from or last saved
+    // to; `done` (may be empty) gets whether it was saved, once the user answered where asked.
+    void saveInPlace(const std::function<void(bool saved)>& done);
+    // Writes the document to `path`, replacing only `replacing` (nullopt: what the name leads
+    // to); answers whether it was saved now, and tells `done` (may be empty) once saved or not.
+    bool writeDocument(const QString& path, const std::optional<FileIdentity>& replacing,
+                       const std::function<void(bool saved)>& done);
+    // The document's name at `path` leads to `found` (at `foundPath`): the user decides.
+    void askAboutOtherFile(const QString& path, const FileIdentity& found, const QString& foundPath,
+                           const std::function<void(bool saved)>& done);
+    // The end of a save the save prompt asked for: the pending action runs or is dropped.
+    void promptedSaveEnded(bool saved);
     // The pending action is dropped; a waiting quit is answered no.
     void dropPendingAction();
 
@@ -107,6 +137,8 @@ private:
     Host _host;
     DocumentSaver::Steps _steps;
     QString _projectPath;
+    // The file the document was opened from or last saved to.
+    FileIdentity _projectFile;
     QString _willOpenProjectPath;
     PendingAction _pending = PendingAction::None;
     bool _edited = false;

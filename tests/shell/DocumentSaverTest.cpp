@@ -5,6 +5,7 @@
 #include "model/project/ProjectFile.h"
 #include "shell/DocumentSaver.h"
 #include "support/ChildProcess.h"
+#include "support/LoggedLines.h"
 #include "support/PrivateMounts.h"
 #include "support/SweepCases.h"
 #include "support/TestEnvironment.h"
@@ -15,14 +16,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <cerrno>
 #include <cstring>
 #include <memory>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -57,6 +61,67 @@ mode_t modeOf(const QString& path)
 {
     struct stat info {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+FileIdentity identityOf(const QString& path)
+{
+    return FileIdentity::at(AT_FDCWD, path);
+}
+
+// The extended attribute `name` of the file at `path`; empty when it has none.
+QByteArray attribute(const QString& path, const char* name)
+{
+    QByteArray value(4096, '\0');
+    const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), name, value.data(), value.size());
+    return size < 0 ? QByteArray() : value.left(size);
+}
+
+int setAttribute(const QString& path, const char* name, const QByteArray& value)
+{
+    return ::setxattr(QFile::encodeName(path).constData(), name, value.constData(), value.size(), 0) == 0 ? 0 : errno;
+}
+
+// An access list as the system stores it in "system.posix_acl_access" (and "..._default"):
+// entries of a tag (1 owner, 2 a user, 4 owning group, 8 a group, 0x10 mask, 0x20 others),
+// permissions (4 read, 2 write, 1 run) and the id of a user or group.
+struct AccessEntry {
+    quint16 tag;
+    quint16 permissions;
+    quint32 id = 0xffffffff;
+};
+QByteArray accessList(std::initializer_list<AccessEntry> entries)
+{
+    QByteArray list(4, '\0');
+    qToLittleEndian<quint32>(2, list.data());  // the format's version
+    for (const AccessEntry& entry : entries) {
+        QByteArray bytes(8, '\0');
+        qToLittleEndian<quint16>(entry.tag, bytes.data());
+        qToLittleEndian<quint16>(entry.permissions, bytes.data() + 2);
+        qToLittleEndian<quint32>(entry.id, bytes.data() + 4);
+        list += bytes;
+    }
+    return list;
+}
+
+// A colleague (user 4242) may read and write beside the owner; the owning group only reads.
+const QByteArray kSharedWithAColleague = accessList({{1, 6}, {2, 6, 4242}, {4, 4}, {0x10, 6}, {0x20, 4}});
+
+// A folder below `candidates`' first one whose file system keeps user attributes and access
+// lists (a temporary folder on a file system without them, the working folder's).
+QString folderWithAttributes(const QStringList& candidates)
+{
+    for (const QString& candidate : candidates) {
+        const QString probe = candidate + "/attribute-probe";
+        if (!writeFile(probe, "probe"))
+            continue;
+        const bool kept = setAttribute(probe, "user.probe", "1") == 0
+                          && setAttribute(probe, "system.posix_acl_access", kSharedWithAColleague) == 0;
+        QFile::remove(probe);
+        if (kept)
+            return candidate;
+    }
+    ADD_FAILURE() << "no folder keeps extended attributes and access lists: " << candidates.join(", ").toStdString();
+    return candidates.value(0);
 }
 
 class DocumentSaverTest : public TimelineFixture {
@@ -564,6 +629,247 @@ TEST_F(DocumentSaverTest, NamesWithQuotesAndLettersBeyondAsciiAreSavedAndOpened)
     ASSERT_TRUE(timeline().clearTimeline(0));
     ASSERT_TRUE(timeline().loadFromFile(named)) << timeline().lastProjectFileError().toStdString();
     EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
+}
+
+// The path of `file` as the system has it (the folder's links resolved), for a file that may
+// not exist.
+QString realPath(const QString& file)
+{
+    return QFileInfo(QFileInfo(file).absolutePath()).canonicalFilePath() + "/" + QFileInfo(file).fileName();
+}
+
+// A save in place replaces only the file the document was opened from or last saved to.
+// Someone else who may write the project's folder (a shared folder without the sticky bit)
+// puts a link to the user's private file in its place, or another file; or moves the folder
+// and puts another with another project in its place; or the file is gone: nothing is written,
+// and the save says where the name leads now. A link that was there when the document was
+// opened leads on to the file that was opened.
+TEST_F(DocumentSaverTest, ASaveInPlaceReplacesOnlyTheFileItWasOpenedFromOrLastSavedTo)
+{
+    const QString shared = folder + "/shared", secret = folder + "/private/thesis.txt";
+    document = shared + "/Trip.dvproj";
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        QString leadsTo;
+        bool fileThere;
+    };
+    const auto replaceBy = [&](const std::function<bool()>& put) {
+        return [&, put] { EXPECT_TRUE(QFile::remove(document) && put()); };
+    };
+    const std::vector<Case> cases = {
+        {"a link to a private file", replaceBy([&] { return QFile::link(secret, document); }), secret, true},
+        {"a relative link", replaceBy([&] { return QFile::link("../private/thesis.txt", document); }), secret, true},
+        {"another file", replaceBy([&] { return writeFile(document, "someone else's project"); }), document, true},
+        {"a moved folder",
+         [&] { EXPECT_TRUE(QDir().rename(shared, folder + "/moved") && writeFile(document, "another project")); },
+         document, true},
+        {"no file", [&] { EXPECT_TRUE(QFile::remove(document)); }, document, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyFolder();
+        ASSERT_TRUE(writeFile(secret, "my thesis, nobody else's"));
+        ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
+        ASSERT_TRUE(QDir().mkpath(shared));
+        saveOldDocument();
+        const FileIdentity opened = DocumentSaver::identityOf(document);
+        ASSERT_TRUE(opened.exists);
+        DocumentSaver saver(timeline());
+        ASSERT_EQ(saver.save(document, opened), Result::Saved) << saver.reason().toStdString();
+        ASSERT_EQ(saver.saved(), identityOf(document)) << "the file written is the one there now";
+
+        c.change();
+        const QStringList before = everythingIn(folder);
+        EXPECT_EQ(saver.save(document, saver.saved()), Result::OtherFile);
+        EXPECT_EQ(saver.found().exists, c.fileThere);
+        EXPECT_EQ(saver.foundPath().toStdString(), realPath(c.leadsTo).toStdString());
+        EXPECT_FALSE(saver.reason().isEmpty());
+        EXPECT_EQ(everythingIn(folder), before) << "nothing written";
+        EXPECT_EQ(readFile(secret), "my thesis, nobody else's");
+    }
+
+    // Where there was no file, one put there since is not replaced either.
+    const QString fresh = folder + "/Fresh.dvproj";
+    ASSERT_TRUE(writeFile(fresh, "put there since"));
+    DocumentSaver saver(timeline());
+    EXPECT_EQ(saver.save(fresh, FileIdentity{}), Result::OtherFile);
+    EXPECT_EQ(readFile(fresh), "put there since");
+
+    // A link there when the document was opened leads to the file opened, which is replaced.
+    emptyFolder();
+    document = folder + "/real/Trip.dvproj";
+    ASSERT_TRUE(QDir().mkpath(folder + "/real"));
+    saveOldDocument();
+    ASSERT_TRUE(QFile::link("real/Trip.dvproj", folder + "/Link.dvproj"));
+    const FileIdentity opened = DocumentSaver::identityOf(folder + "/Link.dvproj");
+    EXPECT_EQ(opened, identityOf(document));
+    EXPECT_EQ(saver.save(folder + "/Link.dvproj", opened), Result::Saved) << saver.reason().toStdString();
+    EXPECT_EQ(saver.saved(), identityOf(document));
+    EXPECT_TRUE(QFileInfo(folder + "/Link.dvproj").isSymLink());
+}
+
+// The project file is found as the system finds it when it opens the document: a link's
+// relative target from the folder that really holds the link, ".." from the folder a linked
+// folder leads to. A save writes the file an open reads, and not the file that the same path,
+// read as text, would name.
+TEST_F(DocumentSaverTest, ThroughLinkedFoldersAndDotDotASaveWritesTheFileAnOpenReads)
+{
+    const QString real = folder + "/real", home = folder + "/home";
+    struct Case {
+        const char* name;
+        QString document;
+        QString read;    // the file an open reads
+        QString asText;  // the file the path names as text
+    };
+    const std::vector<Case> cases = {
+        {"a linked folder, then a link to ../archive", home + "/proj/Trip.dvproj", real + "/archive/Trip.dvproj",
+         home + "/archive/Trip.dvproj"},
+        {"a linked folder, then ..", home + "/proj/../Trip.dvproj", real + "/Trip.dvproj", home + "/Trip.dvproj"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyFolder();
+        for (const QString& made : {real + "/proj", real + "/archive", home + "/archive"})
+            ASSERT_TRUE(QDir().mkpath(made));
+        ASSERT_TRUE(QFile::link(real + "/proj", home + "/proj"));
+        ASSERT_TRUE(QFile::link("../archive/Trip.dvproj", real + "/proj/Trip.dvproj"));
+        document = c.read;
+        saveOldDocument();
+        ASSERT_TRUE(writeFile(c.asText, "another project"));
+        ASSERT_TRUE(timeline().loadFromFile(c.document));
+
+        place(ClipType::Image, 1000, 5000);
+        const SavedProject now(timeline());
+        ASSERT_EQ(DocumentSaver(timeline()).save(c.document), Result::Saved);
+        EXPECT_EQ(readFile(c.asText), "another project");
+        EXPECT_TRUE(QFileInfo(real + "/proj/Trip.dvproj").isSymLink());
+        EXPECT_TRUE(QFileInfo(home + "/proj").isSymLink());
+        ASSERT_TRUE(timeline().clearTimeline(0));
+        ASSERT_TRUE(timeline().loadFromFile(c.read));
+        EXPECT_TRUE(sameProject(now, SavedProject(timeline())));
+    }
+}
+
+// A project shared with a colleague through its access list, and given a comment: the saved
+// file keeps both, with the mode the list makes (the owning group does not get the list's
+// mask). A file without a list gets none from its folder's default list.
+TEST_F(DocumentSaverTest, TheSavedFileKeepsItsAccessListAndExtendedAttributes)
+{
+    QTemporaryDir elsewhere(QDir::currentPath() + "/attributes-XXXXXX");
+    folder = folderWithAttributes({home.path(), elsewhere.path()});
+    document = folder + "/Trip.dvproj";
+    const char* const list = "system.posix_acl_access";
+
+    saveOldDocument();
+    ASSERT_EQ(setAttribute(document, list, kSharedWithAColleague), 0);
+    ASSERT_EQ(setAttribute(document, "user.comment", "narration by Ana"), 0);
+    const QByteArray shared = attribute(document, list);
+    ASSERT_EQ(modeOf(document), 0664u);
+    ASSERT_EQ(DocumentSaver(timeline()).save(document), Result::Saved);
+    EXPECT_EQ(attribute(document, list), shared);
+    EXPECT_EQ(attribute(document, "user.comment"), "narration by Ana");
+    EXPECT_EQ(modeOf(document), 0664u);
+    expectOnlyTheDocument();
+
+    emptyFolder();
+    const QByteArray everyoneInTheFolder = accessList({{1, 7}, {2, 7, 4242}, {4, 5}, {0x10, 7}, {0x20, 5}});
+    ASSERT_EQ(setAttribute(folder, "system.posix_acl_default", everyoneInTheFolder), 0);
+    saveOldDocument();
+    ASSERT_EQ(::removexattr(QFile::encodeName(document).constData(), list), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(document).constData(), 0600), 0);
+    ASSERT_EQ(DocumentSaver(timeline()).save(document), Result::Saved);
+    EXPECT_EQ(attribute(document, list), QByteArray()) << "no list where the old file had none";
+    EXPECT_EQ(modeOf(document), 0600u);
+    ::removexattr(QFile::encodeName(folder).constData(), "system.posix_acl_default");
+}
+
+// What the saved file cannot be given never widens who may open it: a group this user may not
+// give leaves the group it gets with no more than everyone had; an access list that cannot be
+// set fails the save (without it the owning group would get the list's mask and the colleague
+// would be locked out); any other attribute that cannot be set is left out, with a log line.
+TEST_F(DocumentSaverTest, WhatTheSavedFileCannotKeepNeverWidensAccess)
+{
+    QTemporaryDir elsewhere(QDir::currentPath() + "/attributes-XXXXXX");
+    folder = folderWithAttributes({home.path(), elsewhere.path()});
+    document = folder + "/Trip.dvproj";
+    const char* const list = "system.posix_acl_access";
+    // A group other than the one this user's new files get (any for root).
+    gid_t otherGroup = ::geteuid() == 0 ? 4242 : ::getegid();
+    std::vector<gid_t> groups(static_cast<size_t>(std::max(::getgroups(0, nullptr), 0)));
+    groups.resize(static_cast<size_t>(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    for (const gid_t group : groups)
+        otherGroup = group != ::getegid() ? group : otherGroup;
+    ASSERT_NE(otherGroup, ::getegid()) << "the test needs root or a second group";
+    const auto failing = [](const char* which, int error) {
+        return [which, error](int file, const QByteArray& name, const QByteArray& value) {
+            return name == which ? error : DocumentSaver::systemSteps().setAttribute(file, name, value);
+        };
+    };
+    // The access list the system keeps for `entries`.
+    const auto kept = [&](const QByteArray& entries) {
+        const QString probe = folder + "/probe";
+        EXPECT_TRUE(writeFile(probe, "probe") && setAttribute(probe, list, entries) == 0);
+        QByteArray value = attribute(probe, list);
+        QFile::remove(probe);
+        return value;
+    };
+    const QByteArray groupWrites = accessList({{1, 6}, {2, 6, 4242}, {4, 6}, {0x10, 6}, {0x20, 4}});
+
+    struct Case {
+        const char* name;
+        QByteArray oldList;  // none when empty
+        std::function<void(DocumentSaver::Steps&)> fault;
+        Result result;
+        mode_t mode;
+        QByteArray newList;
+        bool commentKept;
+    };
+    const std::vector<Case> cases = {
+        {"the group cannot be given",
+         {},
+         [](auto& steps) { steps.setGroup = [](int, gid_t) { return EPERM; }; },
+         Result::Saved,
+         0644,
+         {},
+         true},
+        {"the group cannot be given, with a list", groupWrites,
+         [](auto& steps) { steps.setGroup = [](int, gid_t) { return EPERM; }; }, Result::Saved, 0664,
+         kept(accessList({{1, 6}, {2, 6, 4242}, {4, 4}, {0x10, 6}, {0x20, 4}})), true},
+        {"the list cannot be set", kSharedWithAColleague,
+         [&](auto& steps) { steps.setAttribute = failing(list, EPERM); }, Result::WriteFailed, 0664,
+         kept(kSharedWithAColleague), true},
+        {"a user attribute cannot be set", kSharedWithAColleague,
+         [&](auto& steps) { steps.setAttribute = failing("user.comment", ENOSPC); }, Result::Saved, 0664,
+         kept(kSharedWithAColleague), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyFolder();
+        const QByteArray old = saveOldDocument();
+        ASSERT_EQ(::chown(QFile::encodeName(document).constData(), static_cast<uid_t>(-1), otherGroup), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(document).constData(), 0664), 0);
+        if (!c.oldList.isEmpty()) {
+            ASSERT_EQ(setAttribute(document, list, c.oldList), 0);
+        }
+        ASSERT_EQ(setAttribute(document, "user.comment", "narration by Ana"), 0);
+        DocumentSaver::Steps steps = DocumentSaver::systemSteps();
+        c.fault(steps);
+        testsupport::LoggedLines logged;
+        DocumentSaver saver(timeline(), steps);
+        EXPECT_EQ(saver.save(document), c.result) << saver.reason().toStdString();
+        EXPECT_EQ(modeOf(document), c.mode);
+        EXPECT_EQ(attribute(document, list), c.newList);
+        EXPECT_EQ(attribute(document, "user.comment"), c.commentKept ? "narration by Ana" : "");
+        if (c.result != Result::Saved) {
+            EXPECT_EQ(readFile(document), old);
+            EXPECT_TRUE(saver.reason().contains("access list")) << saver.reason().toStdString();
+        }
+        if (!c.commentKept) {
+            EXPECT_TRUE(logged.lines().join('\n').contains("user.comment"));
+        }
+        expectOnlyTheDocument();
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The project document in the real main window: the save prompt sheet driven by keys and
 // clicks, the Save As and open panels typed into, the overwrite question, the import sheet of
-// an open, the alerts of a failed open and of missing media, the close box and a waiting quit;
+// an open, the alerts of a failed open and of missing media, the question asked when the
+// project's name leads to another file, the close box and a waiting quit;
 // with real generated media saved and opened again.
 
 #include "MainWindowFixture.h"
@@ -33,6 +34,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -544,6 +546,41 @@ TEST_F(DocumentWindowTest, AnOpenTheModelCannotHoldLeavesAnUntitledProjectAndThe
     EXPECT_EQ(testsupport::readFile(hostile), hostileBytes);
     EXPECT_EQ(QDir(folder.path()).entryList({"*.dvproj"}, QDir::Dirs | QDir::Files),
               (QStringList{"Good.dvproj", "Same level.dvproj"}));
+}
+
+// Someone put a link to another file in the saved project's place: Save asks first, a sheet
+// naming the document and the file it leads to now. Escape cancels and writes nothing; Enter
+// chooses Save As, whose panel saves the project under another name.
+TEST_F(DocumentWindowTest, WhenTheProjectsNameLeadsToAnotherFileSaveAsksAndEnterChoosesSaveAs)
+{
+    const QString saved = folder.filePath("Take.dvproj"), notes = folder.filePath("notes.txt");
+    ASSERT_FALSE(saveRedProjectAs("Take").isEmpty());
+    ASSERT_TRUE(testsupport::writeFile(notes, "my notes"));
+    ASSERT_TRUE(QFile::remove(saved) && QFile::link(notes, saved));
+    placeRealClip("blue", 1000);
+    const QString question = "\u201c" + saved
+                             + "\u201d now leads to another file than the one this project was opened "
+                               "from or last saved to: \u201c"
+                             + QFileInfo(notes).canonicalFilePath()
+                             + "\u201d. Do you want to replace that file with the project?";
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        controller().clickSaveDocument();
+        QMessageBox* prompt = sheets().otherFilePrompt();
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_EQ(sheet(), prompt);
+        EXPECT_EQ(prompt->text().toStdString(), question.toStdString());
+        EXPECT_NE(buttonTitled(prompt, "Replace"), nullptr);
+        QTest::keyClick(prompt, key);
+        ASSERT_TRUE(waitUntil([] { return !sheets().otherFilePrompt(); }));
+        EXPECT_EQ(testsupport::readFile(notes), "my notes");
+    }
+    EXPECT_TRUE(window().isWindowModified());
+    ASSERT_TRUE(waitUntil([] { return sheets().panel() && sheets().panel()->isVisible(); }));
+    typeIntoPanel("Take 2");
+    ASSERT_TRUE(waitUntil([&] { return document().projectPath() == folder.filePath("Take 2.dvproj"); }));
+    EXPECT_FALSE(window().isWindowModified());
+    EXPECT_EQ(testsupport::readFile(notes), "my notes");
+    EXPECT_TRUE(QFileInfo(saved).isSymLink());
 }
 
 TEST_F(DocumentWindowTest, TheCloseBoxAsksAndAWaitingQuitIsAnswered)

@@ -28,6 +28,7 @@
 namespace {
 
 using Answer = ProjectDocument::PromptAnswer;
+using OtherFileAnswer = ProjectDocument::OtherFileAnswer;
 
 QByteArray readFile(const QString& path)
 {
@@ -64,6 +65,11 @@ protected:
                 log << "alert " + key;
                 reason = why;
             },
+            [this](const QString& document, const QString& found, bool fileThere,
+                   const std::function<void(OtherFileAnswer)>& answer) {
+                log << QStringLiteral("other %1 -> %2%3").arg(document, found, fileThere ? "" : " (none)");
+                answer(otherFileAnswer);
+            },
             [this](const QString& reason) {
                 log << "open failed";
                 failure = reason;
@@ -71,6 +77,8 @@ protected:
             [this](const QString& key, const QStringList& files, const std::function<void(bool)>& answer) {
                 log << "missing " + key;
                 missing = files;
+                if (whileAsking)
+                    whileAsking();
                 answer(continueOpening);
             },
             [this] { log << "new"; },
@@ -104,12 +112,16 @@ protected:
     QString reason;
     QStringList missing;
     bool continueOpening = true;
+    // What happens while the missing-media alert waits.
+    std::function<void()> whileAsking;
+    OtherFileAnswer otherFileAnswer = OtherFileAnswer::Cancel;
 };
 
-// How an open ended: the reason of a failure, and whether the project was replaced.
+// How an open ended: the reason of a failure, whether the project was replaced, and the file read.
 struct Opened {
     QString error = QStringLiteral("never ended");
     bool replaced = false;
+    FileIdentity file;
 };
 
 // Opens `path` as the window does, waiting for the end on the main thread's event loop.
@@ -123,10 +135,11 @@ Opened openAndWait(const QString& path, int* longestStallMs = nullptr)
     QObject::connect(&ticks, &QTimer::timeout, [&] { longest = std::max<int>(longest, sinceTick.restart()); });
     sinceTick.start();
     ticks.start(5);
-    openProjectOnWorker(CommonTimeline::defaultCommonTimeline(), path, &loop, [&](const QString& error, bool replaced) {
-        result = {error, replaced};
-        loop.quit();
-    });
+    openProjectOnWorker(CommonTimeline::defaultCommonTimeline(), path, &loop,
+                        [&](const QString& error, bool replaced, const FileIdentity& file) {
+                            result = {error, replaced, file};
+                            loop.quit();
+                        });
     loop.exec();
     longest = std::max<int>(longest, sinceTick.elapsed());
     if (longestStallMs)
@@ -264,7 +277,7 @@ TEST_F(ProjectDocumentTest, AFailedOpenKeepsTheDocumentAndSaveWritesItAsItWas)
     file.close();
     const Opened opened = openAndWait(damaged);
     EXPECT_FALSE(opened.replaced);
-    document->documentOpened(damaged, opened.error, opened.replaced);
+    document->documentOpened(damaged, opened.error, opened.replaced, opened.file);
     EXPECT_EQ(log, QStringList{"open failed"});
     EXPECT_FALSE(failure.isEmpty());
     EXPECT_EQ(document->projectPath(), saved);
@@ -286,7 +299,7 @@ TEST_F(ProjectDocumentTest, SaveAndSaveAsOverItselfKeepAnOlderDocumentFolderAndI
     ASSERT_EQ(DocumentSaver(timeline()).save(old), DocumentSaver::Result::Saved);
     {
         const Opened opened = openAndWait(old);
-        document->documentOpened(old, opened.error, opened.replaced);
+        document->documentOpened(old, opened.error, opened.replaced, opened.file);
     }
     ASSERT_EQ(document->projectPath(), old);
 
@@ -342,7 +355,7 @@ TEST_F(ProjectDocumentTest, AReadOnlyProjectIsNotReplacedAndSaveAsksForAnotherNa
 
     log.clear();
     const Opened opened = openAndWait(saved);  // its stand-in media do not exist
-    document->documentOpened(saved, opened.error, opened.replaced);
+    document->documentOpened(saved, opened.error, opened.replaced, opened.file);
     EXPECT_EQ(log, QStringList{"missing OpenDocumentSomeFilesLost"});
     EXPECT_EQ(document->projectPath(), saved);
     EXPECT_EQ(readFile(saved), old);
@@ -368,7 +381,7 @@ TEST_F(ProjectDocumentTest, MissingMediaAskFirstContinueAdoptsAndWritesTheDocume
             ASSERT_TRUE(stored.setFileTime(longAgo, QFileDevice::FileModificationTime));
         }
         const Opened opened = openAndWait(saved);
-        document->documentOpened(saved, opened.error, opened.replaced);
+        document->documentOpened(saved, opened.error, opened.replaced, opened.file);
         ASSERT_FALSE(missing.isEmpty());
         EXPECT_EQ(log.value(0), "missing OpenDocumentSomeFilesLost");
         if (answer) {
@@ -401,6 +414,82 @@ TEST_F(ProjectDocumentTest, TheMainThreadKeepsRunningWhileALargeProjectOpens)
     ASSERT_EQ(openAndWait(saved, &longestStall).error, "");
     EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
     std::printf("longest main-thread stall while a 1,000-clip project opened: %d ms\n", longestStall);
+}
+
+// Someone else who may write the project's folder (a shared folder without the sticky bit)
+// replaces the project by a link to the user's private file while the missing-media alert
+// waits, or before a later Save: nothing is written through the link, and the user is asked,
+// the question naming the document and the file it leads to now. "Cancel" fails the save (a
+// waiting quit is answered no), "Save As..." saves where the user chooses, "Replace" writes the
+// file the question named.
+TEST_F(ProjectDocumentTest, ALinkPutAtTheProjectsNameAfterItWasOpenedIsNotWrittenThrough)
+{
+    const QString shared = folder.filePath("shared"), secret = folder.filePath("private/thesis.txt");
+    const QString saved = shared + "/Trip.dvproj", copy = folder.filePath("Copy.dvproj");
+    const QString asked =
+        QStringLiteral("other %1 -> %2/private/thesis.txt").arg(saved, QFileInfo(folder.path()).canonicalFilePath());
+    const auto putLink = [&] { EXPECT_TRUE(QFile::remove(saved) && QFile::link(secret, saved)); };
+    struct Case {
+        const char* name;
+        bool atContinue;  // else at a quit's Save
+        OtherFileAnswer answer;
+        QStringList log;
+        QString projectPath;
+    };
+    const std::vector<Case> cases = {
+        {"Continue, Cancel", true, OtherFileAnswer::Cancel, {"missing OpenDocumentSomeFilesLost", asked}, saved},
+        {"Continue, Save As",
+         true,
+         OtherFileAnswer::SaveAs,
+         {"missing OpenDocumentSomeFilesLost", asked, "save as"},
+         copy},
+        {"quit, Cancel", false, OtherFileAnswer::Cancel, {"prompt SaveDocumentBeforeQuit", asked, "quit no"}, saved},
+        {"quit, Save As",
+         false,
+         OtherFileAnswer::SaveAs,
+         {"prompt SaveDocumentBeforeQuit", asked, "save as", "quit yes"},
+         copy},
+        {"quit, Replace", false, OtherFileAnswer::Replace, {"prompt SaveDocumentBeforeQuit", asked, "quit yes"}, saved},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(shared).removeRecursively();
+        QFile::remove(copy);
+        ASSERT_TRUE(testsupport::writeFile(secret, "my thesis, nobody else's"));
+        ASSERT_TRUE(QDir().mkpath(shared));
+        ASSERT_TRUE(timeline().clearTimeline(0));
+        place(ClipType::Video, 3000);  // its media do not exist
+        ASSERT_TRUE(document->saveDocumentByPath(saved));
+        document->createNewDocument();
+        whileAsking = c.atContinue ? std::function<void()>(putLink) : nullptr;
+        otherFileAnswer = c.answer;
+        saveAsPath = copy;
+        promptAnswer = Answer::Save;
+        log.clear();
+
+        const Opened opened = openAndWait(saved);
+        document->documentOpened(saved, opened.error, opened.replaced, opened.file);
+        if (!c.atContinue) {
+            putLink();
+            place(ClipType::Video, 1000, 3000);
+            document->setEdited(true);
+            document->setQuitAppAfterSaveProject(true);
+            log.clear();
+            EXPECT_FALSE(document->windowShouldClose());
+        }
+        EXPECT_EQ(log.join("\n").toStdString(), c.log.join("\n").toStdString());
+        EXPECT_EQ(document->projectPath(), c.projectPath);
+        EXPECT_TRUE(QFileInfo(saved).isSymLink());
+        if (c.answer == OtherFileAnswer::Replace) {
+            const SavedProject now(timeline());
+            ASSERT_TRUE(timeline().clearTimeline(0));
+            ASSERT_TRUE(timeline().loadFromFile(secret));
+            EXPECT_TRUE(sameProject(now, SavedProject(timeline()))) << "the file the user agreed to replace";
+        } else {
+            EXPECT_EQ(readFile(secret), "my thesis, nobody else's");
+        }
+        EXPECT_EQ(QFileInfo(copy).isFile(), c.answer == OtherFileAnswer::SaveAs);
+    }
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the project document's sheets on the main window, for a person to look at (not
 // a test): the save prompt over an edited project, the Save As panel, the alert of a save that
-// failed (a read-only project) with its reason, the alert listing the media files an opened
-// project misses (details shown), the open panel and the Add Video Files… panel.
+// failed (a read-only project) with its reason, the question asked when the project's name
+// leads to another file than the one saved (a link put in its place), the alert listing the
+// media files an opened project misses (details shown), the open panel and the Add Video
+// Files… panel.
 //
 //   documents_look [FOLDER]    writes FOLDER/save-prompt.png, save-as-panel.png,
-//                              save-failed.png, missing-files.png, open-panel.png and
-//                              add-video-files-panel.png (FOLDER defaults to $SCREENSHOT_DIR,
-//                              else the current folder)
+//                              save-failed.png, other-file-prompt.png, missing-files.png,
+//                              open-panel.png and add-video-files-panel.png (FOLDER defaults
+//                              to $SCREENSHOT_DIR, else the current folder)
 //
 // Run it on a display: scripts/screenshots.sh FOLDER documents_look (with SCREENSHOT_WM=openbox
 // for the sheets' frames)
@@ -37,6 +39,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -108,6 +111,21 @@ int main(int argc, char** argv)
         written = false;
     }
     QFile::setPermissions(saved, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QTest::qWait(200);
+
+    // A link to another file put in the saved project's place: Save asks first.
+    const QString notes = QDir(projects).filePath(QStringLiteral("Narration notes.txt"));
+    const QString aside = saved + QStringLiteral(".aside");
+    written = QFile::rename(saved, aside) && QFile::link(notes, saved) && written;
+    testsupport::writeFile(notes, "Read slowly.");
+    controller.clickSaveDocument();
+    if (QMessageBox* prompt = sheets.otherFilePrompt()) {
+        camera.photograph(QStringLiteral("other-file-prompt"), 500);
+        prompt->escapeButton()->click();
+    } else {
+        written = false;
+    }
+    written = QFile::remove(saved) && QFile::rename(aside, saved) && written;
     QTest::qWait(200);
     QFile::remove(lost);
     controller.clickNewDocument();
