@@ -53,6 +53,7 @@ namespace {
 
 const QString kLibrary = QStringLiteral(EDITOR_LIBRARY_DIR);
 
+using testsupport::copyFolder;
 using testsupport::LoggedLines;
 
 ComPtr<INLEResourceLib> library(const QString& folder)
@@ -128,19 +129,6 @@ ComPtr<INLEResource> byName(INLEResourceMgr* manager, const QString& name)
             return resource;
     }
     return {};
-}
-
-// A copy of the built-in library's folder `relative` inside `target`.
-void copyFolder(const QString& source, const QString& target)
-{
-    QDir().mkpath(target);
-    for (const QFileInfo& entry : QDir(source).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot)) {
-        const QString destination = target + QLatin1Char('/') + entry.fileName();
-        if (entry.isDir())
-            copyFolder(entry.filePath(), destination);
-        else
-            QFile::copy(entry.filePath(), destination);
-    }
 }
 
 TEST(ResourceLibrary, ManagersComeInKindsAndTheMaskManagerThroughTheOverlayManager)

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in library in the rendered timeline: every picture-in-picture object shows in its
-// own stream, in the preview and in the export, every effect visibly changes a picture, and a
-// project opened before the library started gets its items when it starts.
+// own stream, in the preview and in the export, every effect visibly changes a picture, a
+// project opened before the library started gets its items when it starts, and one saved by
+// another installation shows its picture-in-picture object from this installation's library.
 
 #include "MediaFixtures.h"
 #include "RenderFixtures.h"
@@ -15,10 +16,13 @@
 #include "engine/render/StreamGraph.h"
 #include "engine/render/StreamSource.h"
 #include "engine/com/ComObject.h"
+#include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -231,6 +235,54 @@ TEST_F(LibraryRender, AProjectOpenedBeforeTheLibraryStartedGetsItsItemsWhenItSta
     QFile saved(folder + QStringLiteral("/saved.nleproj")), again(folder + QStringLiteral("/again.nleproj"));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly) && again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), saved.readAll());
+}
+
+// A project with a picture-in-picture object of the library, saved by one installation, shows
+// the object when another installation opens it: as saved (the object named by its path below
+// the library folder), and as an older release saved it (by the first installation's absolute
+// path alone), with the first installation gone.
+TEST_F(LibraryRender, ALibraryPictureInPictureObjectShowsInAProjectSavedByAnotherInstallation)
+{
+    const QString scratch = testsupport::makeScratchFolder(QStringLiteral("other-installation"));
+    const QString installed = QStringLiteral("/share/dravonix-video-editor/resources/library");
+    ASSERT_TRUE(
+        testsupport::copyFolder(BuiltInLibraryFolder() + QStringLiteral("/OtherAVFiles"),
+                                scratch + QStringLiteral("/first") + installed + QStringLiteral("/OtherAVFiles")));
+    const ComPtr<INLEResourceLib> first = libraryInstalledAt(scratch + QStringLiteral("/first") + installed);
+    ComPtr<IClip> blue;
+    timeline().service()->CreateClip({NLE_CLIP_VIDEO, fileResource(mediaFile("blue", 0, 3000), 3000).get()},
+                                     blue.put());
+    auto main = std::make_shared<VideoClip>(blue.get());
+    main->setClipType(ClipType::Video);
+    ASSERT_TRUE(track(TrackType::Video)->addClip(main, 0));
+    const QImage plain = preview(1000);
+    const std::shared_ptr<CommonResource> cool = pipObjectNamed(first.get(), QStringLiteral("Cool"));
+    ASSERT_TRUE(cool);
+    timeline().addReourcesToTrack({cool}, {TrackType::PIP, 0}, 0);
+    const QImage shown = preview(1000);
+    ASSERT_EQ(shown.size(), plain.size());
+    ASSERT_GT(changedShare(shown, plain, 32), 0.05);
+    const QString project = scratch + QStringLiteral("/faces.nleproj");
+    ASSERT_TRUE(timeline().saveToFile(project));
+    const QByteArray saved = testsupport::readFile(project);
+    ASSERT_TRUE(QDir().rename(scratch + QStringLiteral("/first"), scratch + QStringLiteral("/second")));
+    const ComPtr<INLEResourceLib> second = libraryInstalledAt(scratch + QStringLiteral("/second") + installed);
+
+    EXPECT_TRUE(saved.contains("identifier=\"OtherAVFiles/stills/Face/Cool.png\""));
+    const QByteArray byOlderRelease =
+        QString::fromUtf8(saved)
+            .replace(QRegularExpression(QStringLiteral("identifier=\"[^\"]+\"")), QStringLiteral("identifier=\"\""))
+            .toUtf8();
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "saved by an older release" : "as saved");
+        ASSERT_TRUE(testsupport::writeFile(project, older ? byOlderRelease : saved));
+        ASSERT_TRUE(timeline().clearTimeline(0));
+        ASSERT_TRUE(timeline().loadFromFile(project));
+        EXPECT_TRUE(timeline().missFiles().isEmpty()) << timeline().missFiles().join(' ').toStdString();
+        const QImage reopened = preview(1000);
+        ASSERT_EQ(reopened.size(), shown.size());
+        EXPECT_LT(changedShare(reopened, shown, 32), 0.01);
+    }
 }
 
 // A DVD title stored as three title files, imported by its information file as the import

@@ -4,15 +4,20 @@
 #include "EngineTestSupport.h"
 
 #include "engine/EngineFactories.h"
+#include "engine/interfaces/IAVFileResourceMgr.h"
+#include "engine/interfaces/INLEResourceMgr.h"
+#include "engine/interfaces/INLEResourceResolver.h"
 #include "engine/interfaces/INLEService.h"
 #include "engine/library/MediaFileManager.h"
 #include "engine/program/MediaResource.h"
 #include "engine/com/WideString.h"
 #include "model/clips/EffectClip.h"
 #include "model/core/GlobalData.h"
+#include "model/resources/CommonResource.h"
 #include "model/clips/PIPClip.h"
 #include "model/clips/TitleClip.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -196,6 +201,41 @@ void LibraryFixture::startResourceLibrary()
     CommonTimeline::setResourceLibFactory(CreateNLEResourceLibInstance);
     timeline().initNLEResourceLib();
     ASSERT_TRUE(timeline().resource());
+}
+
+ComPtr<INLEResourceLib> LibraryFixture::libraryInstalledAt(const QString& builtIn)
+{
+    ComPtr<INLEResourceLib> library;
+    EXPECT_EQ(CreateNLEResourceLibInstance(library.put()), NLE_OK);
+    EXPECT_EQ(library->SetBuiltInFolder(getWCharString(builtIn).c_str()), NLE_OK);
+    EXPECT_TRUE(QDir().mkpath(ApplicationSupportFolder()));
+    EXPECT_EQ(library->Initialize(getWCharString(ApplicationSupportFolder()).c_str()), NLE_OK);
+    EXPECT_EQ(timeline().service()->SetResourceResolver(library.as<INLEResourceResolver>().get()), NLE_OK);
+    return library;
+}
+
+std::shared_ptr<CommonResource> LibraryFixture::pipObjectNamed(INLEResourceLib* library, const QString& name)
+{
+    int32_t count = 0;
+    library->GetManagerCount(&count);
+    for (int32_t i = 0; i < count; ++i) {
+        ComPtr<INLEResourceMgr> manager;
+        int32_t pip = 0;
+        library->GetManager(i, manager.put());
+        const auto files = manager.as<IAVFileResourceMgr>();
+        if (!files || files->GetPIPFlag(&pip) != NLE_OK || pip != 1)
+            continue;
+        int32_t objects = 0;
+        manager->GetResourceCount(&objects);
+        for (int32_t j = 0; j < objects; ++j) {
+            ComPtr<INLEResource> object;
+            manager->GetResource(j, object.put());
+            const auto resource = CommonResource::resourceWithPointer(object.get());
+            if (resource->name() == name)
+                return resource;
+        }
+    }
+    return nullptr;
 }
 
 void LibraryFixture::TearDown()

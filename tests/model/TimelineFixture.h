@@ -4,6 +4,7 @@
 #include "engine/com/ComPtr.h"
 #include "engine/interfaces/IClip.h"
 #include "engine/interfaces/INLEResource.h"
+#include "engine/interfaces/INLEResourceLib.h"
 #include "model/clips/AudioClip.h"
 #include "model/project/CommonTimeline.h"
 #include "model/project/ModelConsistency.h"
@@ -84,6 +85,12 @@ public:
     // Starts the built-in resource library of a fresh support folder (what SetUp does after
     // the fresh project), for fixtures that cannot derive from this one.
     static void startResourceLibrary();
+    // A resource library installed at `builtIn` (the user's library folder the support folder),
+    // made the resolver of the project's service, as another installation of the program has
+    // it; the project object's own library stays as it was.
+    static ComPtr<INLEResourceLib> libraryInstalledAt(const QString& builtIn);
+    // The picture-in-picture object of `library` named `name`, or nullptr.
+    static std::shared_ptr<CommonResource> pipObjectNamed(INLEResourceLib* library, const QString& name);
 
 protected:
     void SetUp() override;

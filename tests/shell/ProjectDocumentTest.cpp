@@ -401,6 +401,31 @@ TEST_F(ProjectDocumentTest, MissingMediaAskFirstContinueAdoptsAndWritesTheDocume
     }
 }
 
+// A picture-in-picture object of the library that the library of the installation opening
+// the project does not have is listed like a missing media file, by the path it was saved with.
+TEST_F(ProjectDocumentTest, ALibraryItemTheLibraryDoesNotHaveIsListedWithTheMissingFiles)
+{
+    const QString installed = folder.filePath("old/share/dravonix-video-editor/resources/library");
+    ASSERT_TRUE(testsupport::copyFolder(BuiltInLibraryFolder() + "/OtherAVFiles/stills/Face",
+                                        installed + "/OtherAVFiles/stills/Face"));
+    const ComPtr<INLEResourceLib> old = LibraryFixture::libraryInstalledAt(installed);
+    const std::shared_ptr<CommonResource> cool = LibraryFixture::pipObjectNamed(old.get(), "Cool");
+    ASSERT_TRUE(cool);
+    timeline().addReourcesToTrack({cool}, {TrackType::PIP, 0}, 0);
+    const QString saved = folder.filePath("Faces.dvproj");
+    ASSERT_TRUE(document->saveDocumentByPath(saved));
+    ASSERT_TRUE(QDir(folder.filePath("old")).removeRecursively());
+    const QString other = folder.filePath("new/share/dravonix-video-editor/resources/library");
+    ASSERT_TRUE(QDir().mkpath(other));
+    const ComPtr<INLEResourceLib> without = LibraryFixture::libraryInstalledAt(other);
+
+    log.clear();
+    const Opened opened = openAndWait(saved);
+    document->documentOpened(saved, opened.error, opened.replaced);
+    EXPECT_TRUE(log.value(0).startsWith("missing ")) << log.join(", ").toStdString();
+    EXPECT_EQ(missing.join(", ").toStdString(), (installed + "/OtherAVFiles/stills/Face/Cool.png").toStdString());
+}
+
 TEST_F(ProjectDocumentTest, TheMainThreadKeepsRunningWhileALargeProjectOpens)
 {
     for (int64_t i = 0; i < 1000; ++i)

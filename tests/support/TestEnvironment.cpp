@@ -56,6 +56,18 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool copyFolder(const QString& source, const QString& target)
+{
+    bool copied = QDir().mkpath(target);
+    for (const QFileInfo& entry : QDir(source).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot)) {
+        const QString destination = target + QLatin1Char('/') + entry.fileName();
+        copied =
+            (entry.isDir() ? copyFolder(entry.filePath(), destination) : QFile::copy(entry.filePath(), destination))
+            && copied;
+    }
+    return copied;
+}
+
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);

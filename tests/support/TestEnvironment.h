@@ -25,6 +25,10 @@ bool writeFile(const QString& path, const QByteArray& content);
 // The bytes of the file at `path`; empty when it cannot be read.
 QByteArray readFile(const QString& path);
 
+// Copies the folder `source` with everything below it to `target`, making it; false when
+// anything could not be copied.
+bool copyFolder(const QString& source, const QString& target);
+
 // Pumps the Qt event loop until `done` returns true or `timeoutMs` passes.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 

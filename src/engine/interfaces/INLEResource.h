@@ -37,7 +37,9 @@ public:
     virtual int32_t GetStreams(IMediaStream** video, IMediaStream** audio) = 0;
     virtual int32_t GetMediaInfo(IMediaInfo** info) = 0;
     virtual int32_t GetFilePath(const wchar_t** path) = 0;
-    // The identifier of a built-in library item (empty for imported media files).
+    // The identifier of a library item; for a file the library provides (a picture-in-picture
+    // object, an intro's background), its path below the library folder; empty for the
+    // user's own media files.
     virtual int32_t GetIdentifier(const wchar_t** identifier) = 0;
 
 protected:

@@ -15,13 +15,23 @@
 #include <algorithm>
 
 namespace engine {
-MediaFileManager::MediaFileManager(bool overlays) : _overlays(overlays) {}
+MediaFileManager::MediaFileManager(bool overlays, std::shared_ptr<const LibraryPaths> library)
+    : _overlays(overlays), _library(std::move(library))
+{
+}
 
 bool MediaFileManager::accepts(int32_t kind) const
 {
     if (_overlays)
         return kind == NLE_RESOURCE_PIP_OBJECT || kind == NLE_RESOURCE_PIP_IMAGE_OBJECT;
     return kind == NLE_RESOURCE_VIDEO || kind == NLE_RESOURCE_AUDIO || kind == NLE_RESOURCE_IMAGE;
+}
+
+int32_t MediaFileManager::make(const QString& file, MediaFileResource::ThumbnailTime thumbnail,
+                               ComPtr<MediaFileResource>* made, QString* error) const
+{
+    return MediaFileResource::create(file, _overlays, made, error, thumbnail,
+                                     _library ? _library->libraryPath(file) : QString());
 }
 
 ComPtr<INLEResource> MediaFileManager::findByPath(const QString& path) const
@@ -61,7 +71,7 @@ int32_t MediaFileManager::loadList(const QString& folder)
     std::vector<MediaListFile::Entry> unavailable;
     for (const MediaListFile::Entry& entry : *entries) {
         ComPtr<MediaFileResource> resource;
-        if (MediaFileResource::create(entry.path, false, &resource, &error) != NLE_OK) {
+        if (make(entry.path, MediaFileResource::ThumbnailTime::Now, &resource, &error) != NLE_OK) {
             qWarning().noquote() << "media list file unavailable:" << entry.path << "-" << error;
             unavailable.push_back(entry);
             continue;
@@ -100,7 +110,7 @@ int32_t MediaFileManager::loadOverlays(const QString& folder)
             continue;
         ComPtr<MediaFileResource> resource;
         QString error;
-        if (MediaFileResource::create(file, true, &resource, &error) == NLE_OK)
+        if (make(file, MediaFileResource::ThumbnailTime::Now, &resource, &error) == NLE_OK)
             resources.emplace_back(resource);
         else
             qWarning().noquote() << "picture-in-picture object skipped:" << file << "-" << error;
@@ -151,7 +161,7 @@ int32_t MediaFileManager::createResource(const QString& file, MediaFileResource:
     *resource = nullptr;
     ComPtr<MediaFileResource> created;
     QString error;
-    const int32_t result = MediaFileResource::create(file, _overlays, &created, &error, thumbnail);
+    const int32_t result = make(file, thumbnail, &created, &error);
     if (result != NLE_OK) {
         qWarning().noquote() << "media file refused:" << file << "-" << error;
         return result;

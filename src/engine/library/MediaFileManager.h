@@ -4,12 +4,14 @@
 #include "engine/com/ComBase.h"
 #include "engine/interfaces/IAVFileResourceMgr.h"
 #include "engine/interfaces/INLEResourceMgr.h"
+#include "engine/library/LibraryPaths.h"
 #include "engine/library/MediaListFile.h"
 #include "engine/library/ResourceList.h"
 #include "engine/media/MediaFileResource.h"
 
 #include <QString>
 
+#include <memory>
 #include <mutex>
 
 namespace engine {
@@ -23,12 +25,13 @@ namespace engine {
 // picture-in-picture objects are every media file below their built-in folder (the library
 // installed with the program) and below the folder given, in the order of their paths below
 // those folders, a built-in file standing for a user's file at the same path; they are not
-// saved.
+// saved. With `library`, a resource made for a file of the library has the file's library
+// path as its identifier.
 class MediaFileManager final : public ComBase<INLEResourceMgr, IAVFileResourceMgr> {
 public:
     static constexpr char kListFileName[] = "AVFileResource.xml";
 
-    explicit MediaFileManager(bool overlays);
+    explicit MediaFileManager(bool overlays, std::shared_ptr<const LibraryPaths> library = nullptr);
 
     // The listed resource whose file path is `path` (exactly), or null.
     ComPtr<INLEResource> findByPath(const QString& path) const;
@@ -55,10 +58,14 @@ public:
 
 private:
     bool accepts(int32_t kind) const;
+    // A resource of this manager for `file`, with its library path as identifier.
+    int32_t make(const QString& file, MediaFileResource::ThumbnailTime thumbnail, ComPtr<MediaFileResource>* made,
+                 QString* error) const;
     int32_t loadList(const QString& folder);
     int32_t loadOverlays(const QString& folder);
 
     const bool _overlays;
+    const std::shared_ptr<const LibraryPaths> _library;
     QString _builtInFolder;
     ResourceList _list;
     std::mutex _mutex;  // guards the folder and the unavailable entries; taken before the list's

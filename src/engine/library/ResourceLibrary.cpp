@@ -10,10 +10,6 @@
 namespace engine {
 namespace {
 
-// The folders of the library managers, by manager kind 1 to 5.
-const std::array<const char*, 5> kLibraryFolders = {"Transitions", "Captions", "EffectPlug", "Path", "Masks"};
-const char kOverlayFolder[] = "OtherAVFiles/stills";
-
 int32_t load(INLEResourceMgr* manager, const QString& folder)
 {
     return manager->LoadFolder(getWCharString(folder).c_str());
@@ -22,7 +18,8 @@ int32_t load(INLEResourceMgr* manager, const QString& folder)
 }  // namespace
 
 ResourceLibrary::ResourceLibrary()
-    : _mediaList(makeCom<MediaFileManager>(false)), _overlays(makeCom<MediaFileManager>(true))
+    : _paths(std::make_shared<LibraryPaths>()), _mediaList(makeCom<MediaFileManager>(false, _paths)),
+      _overlays(makeCom<MediaFileManager>(true, _paths))
 {
     _managers[0] = ComPtr<INLEResourceMgr>(_mediaList);
     _managers[1] = ComPtr<INLEResourceMgr>(_overlays);
@@ -39,10 +36,11 @@ int32_t ResourceLibrary::Initialize(const wchar_t* folder)
         qWarning().noquote() << "resource library folder not found:" << root;
         return NLE_FILE_ERROR;
     }
+    _paths->setUserFolder(root);
     load(_mediaList.get(), root);
-    load(_overlays.get(), root + QLatin1Char('/') + QLatin1String(kOverlayFolder));
+    load(_overlays.get(), root + QLatin1Char('/') + QLatin1String(LibraryPaths::kOverlayFolder));
     for (std::size_t i = 0; i < _library.size(); ++i)
-        load(_library[i].get(), root + QLatin1Char('/') + QLatin1String(kLibraryFolders[i]));
+        load(_library[i].get(), root + QLatin1Char('/') + QLatin1String(LibraryPaths::kItemFolders[i]));
     return NLE_OK;
 }
 
@@ -51,9 +49,10 @@ int32_t ResourceLibrary::SetBuiltInFolder(const wchar_t* folder)
     if (!folder)
         return NLE_INVALID_ARG;
     const QString root = stringWithWCharString(folder);
-    _overlays->setBuiltInFolder(root + QLatin1Char('/') + QLatin1String(kOverlayFolder));
+    _paths->setBuiltInFolder(root);
+    _overlays->setBuiltInFolder(root + QLatin1Char('/') + QLatin1String(LibraryPaths::kOverlayFolder));
     for (std::size_t i = 0; i < _library.size(); ++i)
-        _library[i]->setBuiltInFolder(root + QLatin1Char('/') + QLatin1String(kLibraryFolders[i]));
+        _library[i]->setBuiltInFolder(root + QLatin1Char('/') + QLatin1String(LibraryPaths::kItemFolders[i]));
     return NLE_OK;
 }
 
@@ -80,7 +79,6 @@ int32_t ResourceLibrary::Resolve(const NLEResourceReference& reference, INLEReso
     if (!resource)
         return NLE_INVALID_ARG;
     *resource = nullptr;
-    const QString path = stringWithWCharString(reference.path);
     switch (reference.kind) {
     case NLE_RESOURCE_VIDEO:
     case NLE_RESOURCE_AUDIO:
@@ -89,6 +87,7 @@ int32_t ResourceLibrary::Resolve(const NLEResourceReference& reference, INLEReso
     case NLE_RESOURCE_PIP_IMAGE_OBJECT: {
         const bool overlay = reference.kind >= NLE_RESOURCE_PIP_OBJECT;
         MediaFileManager* manager = overlay ? _overlays.get() : _mediaList.get();
+        const QString path = fileOf(reference);
         if (const ComPtr<INLEResource> listed = manager->findByPath(path))
             return handOut(listed, resource);
         // A project's or a setting's file, read as the project opens: its picture comes after.
@@ -109,6 +108,18 @@ int32_t ResourceLibrary::Resolve(const NLEResourceReference& reference, INLEReso
         }
         return NLE_NOT_FOUND;
     }
+}
+
+QString ResourceLibrary::fileOf(const NLEResourceReference& reference) const
+{
+    const QString identifier = stringWithWCharString(reference.identifier);
+    if (QString file = identifier.isEmpty() ? QString() : _paths->file(identifier); !file.isEmpty())
+        return file;
+    QString path = stringWithWCharString(reference.path);
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return path;
+    const QString mapped = _paths->fileOfSavedPath(path);
+    return mapped.isEmpty() ? path : mapped;
 }
 
 }  // namespace engine

@@ -5,12 +5,14 @@
 #include "engine/com/ComPtr.h"
 #include "engine/interfaces/INLEResourceLib.h"
 #include "engine/interfaces/INLEResourceResolver.h"
+#include "engine/library/LibraryPaths.h"
 #include "engine/library/LibraryResourceManager.h"
 #include "engine/library/MediaFileManager.h"
 
 #include <QString>
 
 #include <array>
+#include <memory>
 
 namespace engine {
 
@@ -39,12 +41,21 @@ public:
     int32_t GetManager(int32_t index, INLEResourceMgr** manager) override;
 
     // Media files by path (the listed resource, else a new one when the file can be opened);
-    // library items by identifier in the manager of their kind.
+    // library items by identifier in the manager of their kind. A file the library provides
+    // (a picture-in-picture object, an intro's background) is looked for by its identifier,
+    // its library path, in this installation's library; one saved without (by an older
+    // release) by its path, and when no file is there, by the library path that path ends in
+    // (LibraryPaths::fileOfSavedPath).
     int32_t Resolve(const NLEResourceReference& reference, INLEResource** resource) override;
 
 private:
     static constexpr int kManagerCount = 7;
 
+    // The file a saved reference to a media file or a picture-in-picture object stands for in
+    // this installation (as saved when nothing better is found).
+    QString fileOf(const NLEResourceReference& reference) const;
+
+    const std::shared_ptr<LibraryPaths> _paths;  // shared with the two media file managers
     ComPtr<MediaFileManager> _mediaList;
     ComPtr<MediaFileManager> _overlays;
     std::array<ComPtr<LibraryResourceManager>, 5> _library;  // by manager kind 1 to 5

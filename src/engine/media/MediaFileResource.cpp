@@ -16,7 +16,7 @@
 namespace engine {
 
 int32_t MediaFileResource::create(const QString& path, bool overlay, ComPtr<MediaFileResource>* resource,
-                                  QString* error, ThumbnailTime thumbnail)
+                                  QString* error, ThumbnailTime thumbnail, const QString& identifier)
 {
     if (!resource)
         return NLE_INVALID_ARG;
@@ -47,8 +47,8 @@ int32_t MediaFileResource::create(const QString& path, bool overlay, ComPtr<Medi
         kind = kind == NLE_RESOURCE_IMAGE ? NLE_RESOURCE_PIP_IMAGE_OBJECT : NLE_RESOURCE_PIP_OBJECT;
     }
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    *resource = ComPtr<MediaFileResource>::adopt(
-        new MediaFileResource(absolute, kind, description, file ? file->thumbnail(kThumbnailBox) : QImage()));
+    *resource = ComPtr<MediaFileResource>::adopt(new MediaFileResource(
+        absolute, identifier, kind, description, file ? file->thumbnail(kThumbnailBox) : QImage()));
     if (!file)
         MediaThumbnails::makeLater(*resource);
     return NLE_OK;
@@ -63,10 +63,10 @@ void MediaFileResource::makeThumbnail()
     _thumbnail = thumbnail;
 }
 
-MediaFileResource::MediaFileResource(const QString& path, int32_t kind, const MediaDescription& description,
-                                     const QImage& thumbnail)
-    : _widePath(getWCharString(path)), _kind(kind), _description(description), _info(makeCom<MediaInfo>(description)),
-      _thumbnail(thumbnail)
+MediaFileResource::MediaFileResource(const QString& path, const QString& identifier, int32_t kind,
+                                     const MediaDescription& description, const QImage& thumbnail)
+    : _widePath(getWCharString(path)), _identifier(getWCharString(identifier)), _kind(kind), _description(description),
+      _info(makeCom<MediaInfo>(description)), _thumbnail(thumbnail)
 {
     const QFileInfo info(path);
     const bool overlay = kind == NLE_RESOURCE_PIP_OBJECT || kind == NLE_RESOURCE_PIP_IMAGE_OBJECT;
@@ -148,8 +148,7 @@ int32_t MediaFileResource::GetIdentifier(const wchar_t** identifier)
 {
     if (!identifier)
         return NLE_INVALID_ARG;
-    static const wchar_t kNone[] = L"";
-    *identifier = kNone;
+    *identifier = _identifier.c_str();
     return NLE_OK;
 }
 

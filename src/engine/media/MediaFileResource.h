@@ -30,9 +30,10 @@ public:
 
     // A resource for the file at `path`: a media file (kinds 0 to 2) or, with `overlay`, a
     // picture-in-picture object (8 for a video, 9 for a picture; sound files are refused).
-    // Answers NLE_OK, NLE_FILE_ERROR or NLE_FORMAT_ERROR with `error` saying why.
+    // `identifier` is the file's library path when the library provides it (LibraryPaths),
+    // else empty. Answers NLE_OK, NLE_FILE_ERROR or NLE_FORMAT_ERROR with `error` saying why.
     static int32_t create(const QString& path, bool overlay, ComPtr<MediaFileResource>* resource, QString* error,
-                          ThumbnailTime thumbnail = ThumbnailTime::Now);
+                          ThumbnailTime thumbnail = ThumbnailTime::Now, const QString& identifier = QString());
 
     // Makes the thumbnail of a resource made without it (ThumbnailTime::Later) from its file.
     void makeThumbnail();
@@ -53,9 +54,11 @@ protected:
     bool offersInterface(const GUID& iid) const override;
 
 private:
-    MediaFileResource(const QString& path, int32_t kind, const MediaDescription& description, const QImage& thumbnail);
+    MediaFileResource(const QString& path, const QString& identifier, int32_t kind, const MediaDescription& description,
+                      const QImage& thumbnail);
 
     const std::wstring _widePath;
+    const std::wstring _identifier;
     const int32_t _kind;
     const MediaDescription _description;
     const ComPtr<MediaInfo> _info;

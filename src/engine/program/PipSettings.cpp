@@ -2,6 +2,9 @@
 #include "engine/program/PipSettings.h"
 
 #include "engine/program/ClipSettings.h"
+#include "engine/program/EngineContext.h"
+#include "engine/interfaces/ILibraryResource.h"
+#include "engine/interfaces/INLEResource.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +19,7 @@ constexpr int32_t kPackedColorMask = 0xFFFFFF;
 const QString kSegments = QStringLiteral("segments");
 const QString kResource = QStringLiteral("resource");
 const QString kPoints = QStringLiteral("points");
+const QString kImage = QStringLiteral("image");
 
 // Defaults of the records, as a clip starts: everything off; a border 3 points wide, opaque
 // and white; a shadow 10 points away, opaque and black; the key black with tolerance 1.
@@ -134,12 +138,27 @@ std::optional<Mask> readMask(const QVariant& setting)
     const std::optional<ClipSettings::ResourceReference> resource = readReference(map.value(kResource));
     if (!resource)
         return std::nullopt;
-    Mask mask{*resource, map.value(QStringLiteral("image")).toString(), {}};
+    Mask mask{*resource, map.value(kImage).toString(), {}};
     mask.placement.centerX = number(map, QStringLiteral("centerX"), 0.5f);
     mask.placement.centerY = number(map, QStringLiteral("centerY"), 0.5f);
     mask.placement.width = std::max(0.0f, number(map, QStringLiteral("width"), 1.0f));
     mask.placement.height = std::max(0.0f, number(map, QStringLiteral("height"), 1.0f));
     return mask;
+}
+
+std::optional<QVariantMap> withLibraryPicture(const QVariant& setting, const EngineContext& context)
+{
+    const std::optional<Mask> mask = readMask(setting);
+    if (!mask)
+        return std::nullopt;
+    const ClipSettings::ResourceReference& item = mask->resource;
+    const auto library = context.resolve(item.kind, item.name, item.path, item.identifier).as<ILibraryResource>();
+    const std::shared_ptr<const ResourceDescriptor> descriptor = library ? library->GetDescriptor() : nullptr;
+    if (!descriptor || descriptor->mask.image.isEmpty() || mask->image == descriptor->mask.image)
+        return std::nullopt;
+    QVariantMap map = setting.toMap();
+    map.insert(kImage, descriptor->mask.image);
+    return map;
 }
 
 NLEChromaKey readChromaKey(const QVariant& setting)
@@ -187,7 +206,7 @@ QVariantMap toSetting(const Motion& motion)
 QVariantMap toSetting(const Mask& mask)
 {
     return {{kResource, ClipSettings::referenceSetting(mask.resource)},
-            {QStringLiteral("image"), mask.image},
+            {kImage, mask.image},
             {QStringLiteral("centerX"), static_cast<double>(mask.placement.centerX)},
             {QStringLiteral("centerY"), static_cast<double>(mask.placement.centerY)},
             {QStringLiteral("width"), static_cast<double>(std::max(0.0f, mask.placement.width))},

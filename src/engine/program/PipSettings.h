@@ -12,6 +12,10 @@
 #include <optional>
 #include <vector>
 
+namespace engine {
+class EngineContext;
+}
+
 // How a picture-in-picture clip keeps its look in its settings store (the keys and layouts
 // are in ClipRenderKeys.h): the overlay interface writes these settings, the renderer reads
 // them. Readers give the default for a missing setting and repair a damaged one (numbers
@@ -46,6 +50,11 @@ bool isValidSegment(const NLEMotionSegment& segment);
 
 Motion readMotion(const QVariant& setting);
 std::optional<Mask> readMask(const QVariant& setting);
+// The mask setting `setting` with the picture of the library mask it names, as `context`'s
+// resolver finds the mask, in place of the picture it holds (a project saved by another
+// installation names that installation's); nullopt when the resolver finds no library mask
+// or the setting holds its picture already.
+std::optional<QVariantMap> withLibraryPicture(const QVariant& setting, const EngineContext& context);
 NLEChromaKey readChromaKey(const QVariant& setting);
 NLEOverlayBorder readBorder(const QVariant& setting);
 NLEOverlayShadow readShadow(const QVariant& setting);

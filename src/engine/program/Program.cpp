@@ -3,8 +3,10 @@
 
 #include "engine/program/EngineContext.h"
 #include "engine/program/Clip.h"
+#include "engine/program/ClipRenderKeys.h"
 #include "engine/program/EngineLimits.h"
 #include "engine/program/MediaResource.h"
+#include "engine/program/PipSettings.h"
 #include "engine/program/Track.h"
 #include "engine/interfaces/INLEResourceResolver.h"
 #include "engine/library/ResourceText.h"
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -218,7 +221,9 @@ void Program::resolveStandIns()
     const ComPtr<INLEResourceResolver> resolver = _context->resolver();
     if (!resolver)
         return;
+    const QString maskKey = QLatin1String(kPipMaskKey);
     std::vector<std::pair<ComPtr<Clip>, ComPtr<INLEResource>>> waiting;
+    std::vector<std::pair<ComPtr<Clip>, QVariant>> masked;
     {
         std::lock_guard guard(_context->mutex());
         for (const ComPtr<TrackGroup>& group : {_content.videoGroup, _content.audioGroup}) {
@@ -227,6 +232,8 @@ void Program::resolveStandIns()
                     ComPtr<INLEResource> resource = entry.clip->data().resource;
                     if (dynamic_cast<MediaResource*>(resource.get()))
                         waiting.emplace_back(entry.clip, std::move(resource));
+                    if (QVariant mask = entry.clip->setting(maskKey); mask.isValid())
+                        masked.emplace_back(entry.clip, std::move(mask));
                 }
             }
         }
@@ -245,10 +252,20 @@ void Program::resolveStandIns()
             resolved.reset();
         found[standIn.get()] = resolved;
     }
+    // A library mask's picture that another installation saved becomes this library's.
+    std::vector<std::tuple<ComPtr<Clip>, QVariant, QVariantMap>> relinked;
+    for (auto& [clip, mask] : masked) {
+        if (std::optional<QVariantMap> changed = PipSettings::withLibraryPicture(mask, *_context))
+            relinked.emplace_back(clip, std::move(mask), std::move(*changed));
+    }
     std::lock_guard guard(_context->mutex());
     bool replaced = false;
     for (const auto& [clip, standIn] : waiting)
         replaced = clip->replaceResource(standIn.get(), found[standIn.get()]) || replaced;
+    for (const auto& [clip, before, after] : relinked) {
+        if (clip->setting(maskKey) == before)  // unless an edit came in between
+            clip->setSetting(maskKey, after);
+    }
     if (replaced)
         _context->changed();
 }

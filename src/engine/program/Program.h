@@ -45,7 +45,8 @@ public:
     // Asks the resolver again for every resource that stands in for one it did not know (a
     // project loaded before the resource library had started) and puts what it finds in the
     // clips; the revision moves once when anything changed. Nothing of what a save writes
-    // changes. The resolver is asked without the program lock held.
+    // changes, but for a library mask's picture that another installation saved, which
+    // becomes this library's. The resolver is asked without the program lock held.
     void resolveStandIns();
 
 private:

@@ -34,6 +34,11 @@ bool isMediaFileKind(int64_t kind)
     return kind == NLE_RESOURCE_VIDEO || kind == NLE_RESOURCE_AUDIO || kind == NLE_RESOURCE_IMAGE;
 }
 
+bool isFileKind(int64_t kind)
+{
+    return isMediaFileKind(kind) || kind == NLE_RESOURCE_PIP_OBJECT || kind == NLE_RESOURCE_PIP_IMAGE_OBJECT;
+}
+
 void writeTextAttribute(QXmlStreamWriter& writer, const QString& name, const QString& value)
 {
     if (isXmlText(value))

@@ -34,14 +34,23 @@ class QXmlStreamWriter;
 // absolute path and, optionally, by its path relative to the folder the project file is saved
 // for: a load uses the absolute path when that file exists and the relative one otherwise, so
 // a project folder moved together with its media still finds them. Readers that do not know
-// "relative-path" skip it. Text that XML cannot carry (control characters) is written under
-// the attribute's name followed by "-base64", as base64 of its UTF-8 form.
+// "relative-path" skip it. A file the library provides (a picture-in-picture object, resource
+// kinds 8 and 9, or an intro's background among the media files) has for its identifier its
+// path below the library folder ("OtherAVFiles/stills/Face/Cool.png"): a load looks for it in
+// the running installation's library first, so that a project saved by one installation finds
+// its library items in any other. One saved without it (by an older release) is looked for by
+// its absolute path and, when nothing is there, by the library path that path ends in. A
+// library mask's picture (ClipRenderKeys.h) is taken from the running library's mask too.
+// Text that XML cannot carry (control characters) is written under the attribute's name
+// followed by "-base64", as base64 of its UTF-8 form.
 namespace engine::ProjectFormat {
 
 inline constexpr int kVersion = 1;
 
 // Resource kinds that stand for a media file of the user's.
 bool isMediaFileKind(int64_t kind);
+// Resource kinds that stand for a file: the media files and the picture-in-picture objects.
+bool isFileKind(int64_t kind);
 
 void writeTextAttribute(QXmlStreamWriter& writer, const QString& name, const QString& value);
 // The text under `name` (or its base64 form); nullopt when neither is there or the base64

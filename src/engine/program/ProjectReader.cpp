@@ -3,11 +3,14 @@
 
 #include "engine/media/MediaProbes.h"
 
+#include "engine/program/ClipRenderKeys.h"
 #include "engine/program/ClipSettings.h"
 #include "engine/program/EngineContext.h"
 #include "engine/program/EngineLimits.h"
+#include "engine/program/PipSettings.h"
 #include "engine/program/ProjectFormat.h"
 #include "engine/program/SettingValue.h"
+#include "engine/library/ResourceText.h"
 #include "engine/com/WideString.h"
 
 #include <QDir>
@@ -182,9 +185,13 @@ bool ProjectReader::readResources()
             mediaFiles.append(reference.path);
     }
     MediaProbes::probeAll(mediaFiles);
-    for (const Reference& reference : references)
-        _resources[reference.id] =
+    for (const Reference& reference : references) {
+        ComPtr<INLEResource> resource =
             _context->resolve(reference.kind, reference.name, reference.path, reference.identifier);
+        if (ProjectFormat::isFileKind(reference.kind))
+            noteMissing(resourceText(resource.get(), &INLEResource::GetFilePath));
+        _resources[reference.id] = std::move(resource);
+    }
     return true;
 }
 
@@ -206,10 +213,22 @@ bool ProjectReader::readResource(std::vector<Reference>& references)
                   : *path;
     _resources[*id] = nullptr;  // found once every resource is read
     references.push_back({*id, static_cast<int32_t>(*kind), *name, usedPath, *identifier});
-
-    if (mediaFile && !usedPath.isEmpty() && !QFileInfo::exists(usedPath) && !_missingFiles.contains(usedPath))
-        _missingFiles.append(usedPath);
     return finishElement();
+}
+
+void ProjectReader::noteMissing(const QString& path)
+{
+    if (!path.isEmpty() && !QFileInfo::exists(path) && !_missingFiles.contains(path))
+        _missingFiles.append(path);
+}
+
+void ProjectReader::relinkMask(QVariantMap& settings)
+{
+    const QString key = QLatin1String(kPipMaskKey);
+    if (const std::optional<QVariantMap> relinked = PipSettings::withLibraryPicture(settings.value(key), *_context))
+        settings.insert(key, *relinked);
+    if (const std::optional<PipSettings::Mask> mask = PipSettings::readMask(settings.value(key)))
+        noteMissing(mask->image);
 }
 
 QString ProjectReader::mediaPath(const QString& path, const std::optional<QString>& relative) const
@@ -304,6 +323,7 @@ bool ProjectReader::readClip(std::vector<TrackEntry>& entries)
     });
     if (!settingsRead)
         return false;
+    relinkMask(clip.settings);
     const auto made = makeCom<Clip>(_context, std::move(clip));
     if (*position + made->duration() > kMaxTime)
         return fail(

@@ -41,8 +41,9 @@ public:
     int32_t result() const { return _result; }
     QString errorString() const { return _error; }
 
-    // After a successful read: the content, and the media files it refers to that do not
-    // exist, each once.
+    // After a successful read: the content, and the files it refers to that are not found,
+    // each once: media files, files of the library (by the path saved when the running
+    // installation's library does not have them either) and library masks' pictures.
     ProgramContent takeContent() { return std::move(_content); }
     QStringList missingFiles() const { return _missingFiles; }
     // What was brought into the engine's ranges while reading (a clip's speed), one line each.
@@ -74,6 +75,11 @@ private:
     bool readTrack(std::vector<ComPtr<Track>>& tracks);
     bool readClip(std::vector<TrackEntry>& entries);
     std::optional<QVariant> readSetting(bool keyed, QString* key, int depth);
+    // Lists `path` with the missing files unless it exists or is empty.
+    void noteMissing(const QString& path);
+    // A picture-in-picture clip's library mask shows the picture the running installation's
+    // library has for it; its picture is listed when missing.
+    void relinkMask(QVariantMap& settings);
 
     std::optional<int64_t> integer(const QString& name, int64_t minimum, int64_t maximum);
     std::optional<QString> text(const QString& name);
