@@ -25,13 +25,12 @@ void walk(QAccessibleInterface* node, const QString& path,
     }
 }
 
-// Named itself, or by a label (the desktop's labelled-by relation, which tools read out as
-// its name: Qt names a pop-up list after its value on this system and leaves its caption to
-// the relation).
+// Named itself by more than its value, or by a label (the desktop's labelled-by relation,
+// which tools read out as its name when the control has none).
 bool isNamed(QAccessibleInterface* node)
 {
-    if (!node->text(QAccessible::Name).trimmed().isEmpty())
-        return true;
+    if (const QString name = node->text(QAccessible::Name).trimmed(); !name.isEmpty())
+        return name != node->text(QAccessible::Value).trimmed();
     for (const auto& [label, relation] : node->relations(QAccessible::Label)) {
         if (label && !label->text(QAccessible::Name).trimmed().isEmpty())
             return true;
