@@ -19,6 +19,7 @@
 #include "shell/FirstLaunchSteps.h"
 #include "shell/SingleInstance.h"
 #include "shell/TerminationSignals.h"
+#include "toolkit/AccessibleApplication.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -155,6 +156,8 @@ int runEditorProgram(int argc, char** argv)
         answerWithoutTheApplication(argc, argv);
     platform::DesktopPortal::preferPortalFileDialogs();
     QApplication app(argc, argv);
+    // Before assistive tools first ask: the program lists its shown windows only.
+    AccessibleApplication::install();
     if (!platform::Bundle::mainBundle().isComplete()) {
         std::fprintf(stderr, "The editor cannot start: its resources folder %s is missing or unreadable.\n",
                      qUtf8Printable(platform::Bundle::mainBundle().resourcePath()));

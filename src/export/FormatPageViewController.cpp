@@ -186,7 +186,8 @@ void FormatPageViewController::buildPage()
     _txtOutputFolder->setGeometry(295, 248, 305, 26);
     connect(_popOutputFolder, &QComboBox::activated, this, &FormatPageViewController::folderMenuActivated);
 
-    nameByCaption(_btnFormat, addLabel(localized("OutputFormatTip", "Format:"), QRect(10, 289, 100, 18), true));
+    const QString formatCaption = localized("OutputFormatTip", "Format:");
+    nameByCaption(_btnFormat, addLabel(formatCaption, QRect(10, 289, 100, 18), true));
     _btnFormat->setGeometry(120, 284, 230, 28);
     if (isSystemLaterThan107())
         _btnFormat->setGeometry(_btnFormat->geometry().adjusted(-5, 0, 5, 0));
@@ -195,6 +196,7 @@ void FormatPageViewController::buildPage()
     // pop-up stays out of sight and only follows the choice.
     _popFormat->setGeometry(370, 284, 200, 28);
     _popFormat->hide();
+    _popFormat->setAccessibleName(formatCaption);  // not by the profile it shows
     connect(_popFormat, &QComboBox::activated, this, &FormatPageViewController::chooseFormatItem);
 
     _listContainerView->setAutoFillBackground(true);
@@ -308,7 +310,10 @@ void FormatPageViewController::buildLists()
     _scrollView = new QScrollArea(_listContainerView);
     _scrollView->setGeometry(0, 0, kListWidth, _listContainerView->height());
     _scrollView->setFrameShape(QFrame::NoFrame);
+    // The list, its scroll bar included, is named after the page.
+    const QString listName = _bIsFormatPage ? localized("Formats", "Formats") : localized("Devices", "Devices");
     _scrollView->setVerticalScrollBar(new CustomizeScroller(_scrollView));
+    _scrollView->verticalScrollBar()->setAccessibleName(listName);
     _scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The list keeps its height and is as wide as the part left of the scroll bar, so that
     // its rows' texts are cut before the bar rather than hidden under it.
@@ -325,10 +330,11 @@ void FormatPageViewController::buildLists()
         _formatListView = buildList(rows(), _arrDeviceRows, false);
     }
     _scrollView->setWidget(_formatListView);
-    _mainListWnd = SuspensionWindow::create(_listContainerView, QRect(0, 0, kListWidth, kListHeight), this);
+    _mainListWnd = SuspensionWindow::create(_listContainerView, QRect(0, 0, kListWidth, kListHeight), this, listName);
     connect(_mainListWnd, &SuspensionWindow::windowDidBecomeKey, this, &FormatPageViewController::orderOutSonListWnd);
-    if (_sonListView)
-        _sonListWnd = SuspensionWindow::create(_sonListView, QRect(0, 0, kSonListWidth, _sonListView->height()), this);
+    if (_sonListView)  // named after the row whose sub-list it is
+        _sonListWnd = SuspensionWindow::create(_sonListView, QRect(0, 0, kSonListWidth, _sonListView->height()), this,
+                                               rows().value(kSonListRow).toMap().value(kText).toStringList().value(0));
 
     if (_dicExportParameter.isEmpty())
         _dicExportParameter = {{MainListChooseKey, 0}, {SonListChooseKey, -1}, {IPhoneListChooseKey, 0}};

@@ -4,14 +4,15 @@
 #include <QEvent>
 #include <QVBoxLayout>
 
-SuspensionWindow* SuspensionWindow::create(QWidget* view, const QRect& rect, QWidget* owner)
+SuspensionWindow* SuspensionWindow::create(QWidget* view, const QRect& rect, QWidget* owner, const QString& name)
 {
-    return view ? new SuspensionWindow(view, rect, owner) : nullptr;
+    return view ? new SuspensionWindow(view, rect, owner, name) : nullptr;
 }
 
-SuspensionWindow::SuspensionWindow(QWidget* view, const QRect& rect, QWidget* owner)
+SuspensionWindow::SuspensionWindow(QWidget* view, const QRect& rect, QWidget* owner, const QString& name)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint)
 {
+    setWindowTitle(name);
     setProperty("excludedFromWindowsMenu", true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(0x1F, 0x22, 0x27));  // the list panel
@@ -23,7 +24,6 @@ SuspensionWindow::SuspensionWindow(QWidget* view, const QRect& rect, QWidget* ow
     view->show();  // it may have waited hidden in its page
     setGeometry(rect);
     setFixedSize(rect.size());
-    winId();  // made at once, not on first show
 }
 
 bool SuspensionWindow::event(QEvent* event)

@@ -66,6 +66,7 @@ void CategoryResourceViewDateSource::buildPage()
     _titleField = new QLabel(localized(_category.pageTitle));
     _filterButton = new CustomPopUpButton;
     _filterButton->setFixedSize(110, 24);
+    _filterButton->setAccessibleName(localized("Filter"));  // not by the filter it shows
     for (const LibraryCategory::Filter& filter : _category.filters)
         _filterButton->addItem(localized(filter.title), QByteArray(filter.action));
     connect(_filterButton, &QComboBox::activated, this, &CategoryResourceViewDateSource::chooseFilter);

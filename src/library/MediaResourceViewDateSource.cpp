@@ -133,6 +133,7 @@ void MediaResourceViewDateSource::buildPage()
 
     _popupFilterButton = new CustomPopUpButton;
     _popupFilterButton->setFixedSize(110, 24);
+    _popupFilterButton->setAccessibleName(localized("Filter"));  // not by the filter it shows
     for (const char* title : kFilterTitles)
         _popupFilterButton->addItem(localized(title));
     connect(_popupFilterButton, &QComboBox::activated, this, &MediaResourceViewDateSource::chooseFilter);

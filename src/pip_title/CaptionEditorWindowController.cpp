@@ -16,6 +16,7 @@
 #include "platform/UsageStatistics.h"
 #include "toolkit/CloseOnEscape.h"
 #include "toolkit/CustomPopUpButton.h"
+#include "toolkit/ToolkitAccessibility.h"
 #include "toolkit/CustomTextView.h"
 #include "toolkit/CustomizeScroller.h"
 #include "toolkit/ImageButton.h"
@@ -209,6 +210,9 @@ QWidget* CaptionEditorWindowController::buildForm()
         _labels.push_back(label);
         form->addWidget(label, row + 1, 0);
     }
+    // The pop-ups are named by their captions, not by the font and size they show.
+    nameByCaption(_controls.fontFamily, _labels.at(0));
+    nameByCaption(_controls.fontSize, _labels.at(1));
     form->addWidget(_controls.fontFamily, 1, 1);
     form->addWidget(_controls.fontSize, 2, 1, Qt::AlignLeft);
     form->addWidget(_controls.textColor, 3, 1, Qt::AlignLeft);

@@ -138,10 +138,11 @@ PIPTriangleButtonCell* PIPGreenScreenPage::buildDisclosure(const char* title, in
     return button;
 }
 
-CustomPopUpButton* PIPGreenScreenPage::buildPopup(int noneTag, const char* noneTitle, int chosenTag,
+CustomPopUpButton* PIPGreenScreenPage::buildPopup(const char* name, int noneTag, const char* noneTitle, int chosenTag,
                                                   const char* chosenTitle)
 {
     auto* popup = new CustomPopUpButton(_effectView);
+    popup->setAccessibleName(localized(name));  // not by the choice it shows
     popup->setIsCaptureBackground(true);
     popup->setFontSize(9);
     popup->addItem(localized(noneTitle), noneTag);
@@ -173,7 +174,7 @@ void PIPGreenScreenPage::buildBorderSection()
 {
     _borderBtn = buildDisclosure("Border", kBorderButtonTop);
     connect(_borderBtn, &QAbstractButton::clicked, this, &PIPGreenScreenPage::border);
-    _applyBorder = buildPopup(NoBorderTag, "No Border", GradientBorderTag, "Grandient Border");
+    _applyBorder = buildPopup("Border", NoBorderTag, "No Border", GradientBorderTag, "Grandient Border");
     connect(_applyBorder, &QComboBox::activated, this, &PIPGreenScreenPage::enableBorder);
 
     _borderView = new QWidget(_effectView);
@@ -203,7 +204,7 @@ void PIPGreenScreenPage::buildShadowSection()
 {
     _shadowBtn = buildDisclosure("Shadow", kShadowButtonTop);
     connect(_shadowBtn, &QAbstractButton::clicked, this, &PIPGreenScreenPage::shadow);
-    _applyShadow = buildPopup(NoShadowTag, "No Shadow", DropShadowTag, "Drop Shadow");
+    _applyShadow = buildPopup("Shadow", NoShadowTag, "No Shadow", DropShadowTag, "Drop Shadow");
     connect(_applyShadow, &QComboBox::activated, this, &PIPGreenScreenPage::enableShadow);
 
     _shadowView = new QWidget(_effectView);

@@ -124,7 +124,8 @@ private:
     void buildKeySection();
     void buildBorderSection();
     void buildShadowSection();
-    CustomPopUpButton* buildPopup(int noneTag, const char* noneTitle, int chosenTag, const char* chosenTitle);
+    CustomPopUpButton* buildPopup(const char* name, int noneTag, const char* noneTitle, int chosenTag,
+                                  const char* chosenTitle);
     PIPTriangleButtonCell* buildDisclosure(const char* title, int top);
     PIPSliderRow* buildRow(QWidget* parent, const char* title, int maximum, int top);
     ColorWell* buildWell(QWidget* parent, int left, int top);

@@ -8,6 +8,7 @@
 #include "recording/RecordingDeviceMenu.h"
 #include "recording/RecordingWindowDelegate.h"
 #include "toolkit/CustomPopUpButton.h"
+#include "toolkit/ToolkitAccessibility.h"
 #include "toolkit/ImageButton.h"
 #include "toolkit/MyCustomButton.h"
 
@@ -41,6 +42,7 @@ AudioRecordWindowController::AudioRecordWindowController(CaptureDeviceProvider* 
 
     _devicePopUpButton->setIsCaptureBackground(true);
     _devicePopUpButton->setFontSize(11);
+    nameByCaption(_devicePopUpButton, _audioRecordTitle);
     okButton()->setTitle(localized("Done"));
     recordButton()->setImage(editImage("Audio_Record_Normal"));
     recordButton()->setAlternateImage(editImage("Audio_Record_Selected"));

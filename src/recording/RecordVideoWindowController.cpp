@@ -9,6 +9,7 @@
 #include "recording/RecordingDeviceMenu.h"
 #include "recording/RecordingWindowDelegate.h"
 #include "toolkit/CustomPopUpButton.h"
+#include "toolkit/ToolkitAccessibility.h"
 #include "toolkit/ImageButton.h"
 #include "toolkit/MyCustomButton.h"
 
@@ -52,6 +53,8 @@ RecordVideoWindowController::RecordVideoWindowController(CaptureDeviceProvider* 
         menu->setIsCaptureBackground(true);
         menu->setFontSize(11);
     }
+    nameByCaption(_videoDevicesBtn, _videoDeviceField);
+    nameByCaption(_audioDevicesBtn, _audioDeviceField);
     okButton()->setTitle(localized("OK"));
     recordButton()->setImage(editImage("Video_Record_Button_Normal"));
     recordButton()->setAlternateImage(editImage("Video_Record_Button_Down"));

@@ -10,6 +10,7 @@
 #include "platform/DialogService.h"
 #include "platform/UserDefaults.h"
 #include "toolkit/CustomPopUpButton.h"
+#include "toolkit/ToolkitAccessibility.h"
 #include "toolkit/MyCustomButton.h"
 #include "toolkit/PathField.h"
 #include "toolkit/TQStateExtensionView.h"
@@ -198,9 +199,9 @@ void PreferencesWndController::buildWindow()
     grid->addWidget(_edtFacebookClientId, row++, 1, 1, 2);
     grid->setSizeConstraint(QLayout::SetFixedSize);
     // Each control is named by its caption, which is its label, for assistive tools.
-    _lblSnapshotFolderLabel->setBuddy(_snapshot.popUp);
-    _lblYoutubeFolderLabel->setBuddy(_upload.popUp);
-    _lblUpdateModeLabel->setBuddy(_popUpdateMode);
+    nameByCaption(_snapshot.popUp, _lblSnapshotFolderLabel);
+    nameByCaption(_upload.popUp, _lblYoutubeFolderLabel);
+    nameByCaption(_popUpdateMode, _lblUpdateModeLabel);
     _lblYoutubeClientIdLabel->setBuddy(_edtYoutubeClientId);
     _lblFacebookClientIdLabel->setBuddy(_edtFacebookClientId);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/ToolkitAccessibility.h"
 
+#include "toolkit/AccessibleApplication.h"
 #include "toolkit/AccessibleSlider.h"
 #include "toolkit/PlaySliderBar.h"
 #include "toolkit/TQTimeView.h"
@@ -116,6 +117,7 @@ QAccessibleInterface* toolkitControl(const QString& className, QObject* object)
 void installToolkitAccessibility()
 {
     installAccessibilityFactory(toolkitControl);
+    AccessibleApplication::install();
 }
 
 void installAccessibilityFactory(QAccessible::InterfaceFactory factory)

@@ -1,11 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/AccessibleTree.h"
 
+#include <QApplication>
+#include <QWidget>
+
 #include <functional>
 
 namespace testsupport {
 
 namespace {
+
+// The class, role and name of `node`.
+QString describe(QAccessibleInterface* node)
+{
+    const QObject* object = node->object();
+    return QStringLiteral("%1 %2 \"%3\"")
+        .arg(object ? QLatin1String(object->metaObject()->className()) : QLatin1String("?"),
+             QString::number(node->role(), 16), node->text(QAccessible::Name));
+}
 
 // Calls `visit` with every shown node under `node`, and the path of roles and names to it.
 void walk(QAccessibleInterface* node, const QString& path,
@@ -13,11 +25,7 @@ void walk(QAccessibleInterface* node, const QString& path,
 {
     if (node->state().invisible)
         return;
-    const QObject* object = node->object();
-    const QString here = path
-                         + QStringLiteral(" / %1 %2 \"%3\"")
-                               .arg(object ? QLatin1String(object->metaObject()->className()) : QLatin1String("?"),
-                                    QString::number(node->role(), 16), node->text(QAccessible::Name));
+    const QString here = path + QStringLiteral(" / ") + describe(node);
     visit(node, here);
     for (int i = 0; i < node->childCount(); ++i) {
         if (QAccessibleInterface* child = node->child(i))
@@ -25,18 +33,26 @@ void walk(QAccessibleInterface* node, const QString& path,
     }
 }
 
-// Named itself, or by a label (the desktop's labelled-by relation, which tools read out as
-// its name: Qt names a pop-up list after its value on this system and leaves its caption to
-// the relation).
+// Named itself by more than its value, or by a label (the desktop's labelled-by relation,
+// which tools read out as its name when the control has none).
 bool isNamed(QAccessibleInterface* node)
 {
-    if (!node->text(QAccessible::Name).trimmed().isEmpty())
-        return true;
+    if (const QString name = node->text(QAccessible::Name).trimmed(); !name.isEmpty())
+        return name != node->text(QAccessible::Value).trimmed();
     for (const auto& [label, relation] : node->relations(QAccessible::Label)) {
         if (label && !label->text(QAccessible::Name).trimmed().isEmpty())
             return true;
     }
     return false;
+}
+
+void forEachApplicationChild(const std::function<void(QAccessibleInterface*)>& visit)
+{
+    QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+    for (int i = 0; application && i < application->childCount(); ++i) {
+        if (QAccessibleInterface* child = application->child(i))
+            visit(child);
+    }
 }
 
 }  // namespace
@@ -79,6 +95,24 @@ QStringList unnamedControls(QObject* object, int* interactive)
     if (interactive)
         *interactive = count;
     return unnamed;
+}
+
+QObjectList applicationChildren()
+{
+    QObjectList children;
+    forEachApplicationChild([&](QAccessibleInterface* child) { children.append(child->object()); });
+    return children;
+}
+
+QStringList applicationChildrenNotShown()
+{
+    QStringList notShown;
+    forEachApplicationChild([&](QAccessibleInterface* child) {
+        const auto* widget = qobject_cast<const QWidget*>(child->object());
+        if (!widget || !widget->isWindow() || !widget->isVisible())
+            notShown.append(describe(child));
+    });
+    return notShown;
 }
 
 }  // namespace testsupport
