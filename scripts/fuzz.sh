@@ -14,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 targets=(project_reader_fuzz descriptor_reader_fuzz pack_installer_fuzz property_list_fuzz strings_file_fuzz
-  dvd_title_sets_fuzz upload_answers_fuzz)
+  dvd_title_sets_fuzz upload_answers_fuzz http_response_fuzz)
 [ $# -eq 0 ] || targets=("$1")
 build_dir=${BUILD_DIR:-build-fuzz}
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"

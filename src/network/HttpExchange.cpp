@@ -271,11 +271,16 @@ void HttpExchange::follow(int status, const QUrl& target)
 {
     const auto policy = request().attribute(QNetworkRequest::RedirectPolicyAttribute).toInt();
     const QString scheme = target.scheme();
+    // A token goes to no other origin than the one it was sent to.
+    const bool sameOriginOnly =
+        policy == QNetworkRequest::SameOriginRedirectPolicy || request().hasRawHeader("Authorization");
     if (++_redirects > request().maximumRedirectsAllowed()) {
         fail(TooManyRedirectsError, tr("Too many redirects"));
-    } else if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
-        fail(ProtocolUnknownError, tr("A redirect to an address that is not http or https"));
-    } else if ((policy == QNetworkRequest::SameOriginRedirectPolicy && !isSameOrigin(url(), target))
+    } else if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || !target.isValid()
+               || target.host().isEmpty()) {
+        // An invalid address is followed nowhere: its port, say, would read as the default one.
+        fail(ProtocolUnknownError, tr("A redirect to an address that is not a valid http or https one"));
+    } else if ((sameOriginOnly && !isSameOrigin(url(), target))
                || (url().scheme() == QLatin1String("https") && scheme == QLatin1String("http"))) {
         fail(InsecureRedirectError, tr("Insecure redirect"));
     } else {
@@ -306,15 +311,13 @@ void HttpExchange::socketFailed(QAbstractSocket::SocketError error)
 
 void HttpExchange::answered()
 {
-    dropSocket();
     const int status = _reader.status();
     const NetworkError error = errorOfStatus(status);
-    if (error != NoError) {
-        setError(error, tr("Error transferring %1 - server replied: %2")
-                            .arg(url().toString(), QString::fromLatin1(_reader.reason())));
-        emit errorOccurred(error);
-    }
-    end();
+    if (error == NoError)
+        end();
+    else
+        fail(error, tr("Error transferring %1 - server replied: %2")
+                        .arg(url().toString(), QString::fromLatin1(_reader.reason())));
 }
 
 void HttpExchange::abort()
@@ -333,9 +336,7 @@ void HttpExchange::fail(NetworkError error, const QString& why)
 {
     if (isFinished())
         return;
-    dropSocket();
     setError(error, why);
-    emit errorOccurred(error);
     end();
 }
 
@@ -349,10 +350,17 @@ void HttpExchange::dropSocket()
     _socket = nullptr;
 }
 
+// Finished before anything is told, so that what the signals reach may abort it (again): the
+// first end stands, and it is told once.
 void HttpExchange::end()
 {
+    if (isFinished())
+        return;
+    dropSocket();
     _transferTimer.stop();
     setFinished(true);
+    if (error() != NoError)
+        emit errorOccurred(error());
     emit readChannelFinished();
     emit finished();
 }

@@ -15,12 +15,14 @@ namespace network {
 // downloadProgress as it is read from the socket, whatever the status: a 401 or 407 too, whose
 // page Qt's own HTTP takes in whole, telling nothing, before it ends the reply. No
 // authentication challenge is answered. Redirects follow the request's policy as Qt's do
-// (InsecureRedirectError for one it refuses, TooManyRedirectsError past the request's most); a
-// transfer that moves nothing for the request's transfer time-out is aborted. TLS takes the
+// (InsecureRedirectError for one it refuses, TooManyRedirectsError past the request's most),
+// but a request with an Authorization field (a token) follows none to another origin, whatever
+// its policy; a transfer that moves nothing for the request's transfer time-out is aborted. TLS takes the
 // request's configuration (the system's certificates unless it names others). A read buffer
 // size, when set, holds the socket back. An answer of status 400 or more ends with Qt's error
 // for it, a failed connection with its network error, a malformed answer with
-// ProtocolFailure.
+// ProtocolFailure. The reply is finished when errorOccurred and finished are emitted (once),
+// so that aborting it from any of its signals is harmless.
 class HttpExchange : public QNetworkReply {
     Q_OBJECT
 public:

@@ -66,8 +66,11 @@ void HttpResponseReader::closed()
 
 qsizetype HttpResponseReader::readHead(QByteArrayView bytes)
 {
+    // The heads of interim answers count too, so that a server cannot send them without end.
+    // One byte past the room left tells that a head without end is too long.
     const qsizetype before = _line.size();
-    const qsizetype taken = qMin(bytes.size(), kLargestHead + 1 - before);
+    const qsizetype room = kLargestHead - _interimHeadBytes;
+    const qsizetype taken = qMin(bytes.size(), room + 1 - before);
     _line.append(bytes.first(taken));
     const qsizetype from = qMax<qsizetype>(0, before - 2);
     const qsizetype bare = _line.indexOf("\n\n", from);
@@ -77,13 +80,15 @@ qsizetype HttpResponseReader::readHead(QByteArrayView bytes)
         end = bare + 2;
     else if (crlf >= 0)
         end = crlf + 3;
-    if (end < 0) {
-        if (_line.size() > kLargestHead)
-            fail(QStringLiteral("the answer's head is longer than %1 bytes").arg(kLargestHead));
-        return _state == State::Failed ? -1 : taken;
+    if ((end < 0 ? _line.size() : end) > room) {
+        fail(QStringLiteral("the answer's head is longer than %1 bytes").arg(kLargestHead));
+        return -1;
     }
+    if (end < 0)
+        return taken;
     const QByteArray head = _line.first(end);
     _line.clear();
+    _interimHeadBytes += end;
     return parseHead(head) ? end - before : -1;
 }
 
@@ -191,7 +196,8 @@ qsizetype HttpResponseReader::readLine(QByteArrayView bytes, qsizetype longest, 
     _line.append(bytes.first(ended ? end : used));
     if (ended && _line.endsWith('\r'))
         _line.chop(1);
-    if (_line.size() > longest) {
+    // A carriage return last may be the start of the line's end.
+    if (_line.size() - (!ended && _line.endsWith('\r') ? 1 : 0) > longest) {
         fail(QStringLiteral("a line of the answer's chunks is longer than %1 bytes").arg(longest));
         return -1;
     }

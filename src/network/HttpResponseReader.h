@@ -9,7 +9,8 @@
 namespace network {
 
 // Reads an HTTP/1.1 answer from the bytes of its connection as they come: the head (status
-// line and header fields, at most kLargestHead bytes; interim 1xx answers are passed over),
+// line and header fields; interim 1xx answers are passed over, and all their heads with the
+// answer's own take at most kLargestHead bytes),
 // then the body, which ends at its Content-Length, at the last of its chunks, or at the
 // connection's close. Every byte of the body is handed out as it is read, whatever the status,
 // so that the caller counts it; nothing is kept but a partial line. A malformed answer fails
@@ -66,6 +67,8 @@ private:
     Framing _framing = Framing::None;
     ChunkPart _chunkPart = ChunkPart::Size;
     QByteArray _line;
+    // The bytes of the heads read so far (those of interim answers).
+    qsizetype _interimHeadBytes = 0;
     int _status = 0;
     QByteArray _reason;
     QList<QPair<QByteArray, QByteArray>> _headers;

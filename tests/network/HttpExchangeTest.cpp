@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using testsupport::HttpRequest;
@@ -128,6 +129,10 @@ TEST(HttpExchange, RedirectsFollowTheRequestsPolicyAsQtsDo)
                   [&](const HttpRequest&) { return HttpResponse::redirect(elsewhere.url(QStringLiteral("/echo"))); });
     server.handle(QStringLiteral("/loop"),
                   [](const HttpRequest&) { return HttpResponse::redirect(QStringLiteral("/loop"), 302); });
+    // An address whose port is out of range: followed, it would lead to port 80.
+    server.handle(QStringLiteral("/invalid"), [](const HttpRequest&) {
+        return HttpResponse::redirect(QStringLiteral("http://127.0.0.1:99999/echo"), 302);
+    });
     const auto same = QNetworkRequest::SameOriginRedirectPolicy;
     const auto lessSafe = QNetworkRequest::NoLessSafeRedirectPolicy;
     const struct {
@@ -143,6 +148,7 @@ TEST(HttpExchange, RedirectsFollowTheRequestsPolicyAsQtsDo)
         {"/away", lessSafe, QNetworkReply::NoError, "POST sent"},
         {"/302", QNetworkRequest::ManualRedirectPolicy, QNetworkReply::NoError, ""},
         {"/loop", lessSafe, QNetworkReply::TooManyRedirectsError, ""},
+        {"/invalid", lessSafe, QNetworkReply::ProtocolUnknownError, ""},
     };
     network::HttpAccess access;
     for (const auto& c : cases) {
@@ -160,6 +166,70 @@ TEST(HttpExchange, RedirectsFollowTheRequestsPolicyAsQtsDo)
         if (c.error == QNetworkReply::InsecureRedirectError) {
             EXPECT_EQ(elsewhere.requests.size(), elsewhereBefore);
         }
+    }
+}
+
+// A request that carries a token follows no redirect to another origin, whatever its policy:
+// the token would go there too. Within its own origin it follows as the policy says.
+TEST(HttpExchange, ATokenFollowsNoRedirectToAnotherOrigin)
+{
+    LoopbackHttpServer server;
+    LoopbackHttpServer elsewhere;
+    server.handle(QStringLiteral("/echo"), echo);
+    elsewhere.handle(QStringLiteral("/echo"), echo);
+    server.handle(QStringLiteral("/here"), [](const HttpRequest&) { return HttpResponse::redirect("/echo"); });
+    server.handle(QStringLiteral("/away"),
+                  [&](const HttpRequest&) { return HttpResponse::redirect(elsewhere.url(QStringLiteral("/echo"))); });
+    network::HttpAccess access;
+    for (const char* path : {"/here", "/away"}) {
+        SCOPED_TRACE(path);
+        QNetworkRequest request(QUrl(server.url(QLatin1String(path))));
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+        request.setRawHeader("Authorization", "Bearer secret");
+        const auto reply = finishedReply(access, request, "sent");
+        const bool away = QByteArray(path) == "/away";
+        EXPECT_EQ(reply->error(), away ? QNetworkReply::InsecureRedirectError : QNetworkReply::NoError);
+        EXPECT_EQ(reply->readAll(), away ? QByteArray() : QByteArray("POST sent"));
+    }
+    EXPECT_TRUE(elsewhere.requests.isEmpty());
+}
+
+// What the reply's signals reach may abort it, as a client's cap does when the last bytes come,
+// or abort it again in errorOccurred: it finishes once, with the first error.
+TEST(HttpExchange, AReplyAbortedFromItsOwnSignalsFinishesOnce)
+{
+    LoopbackHttpServer server;
+    server.handle(QStringLiteral("/refused"),
+                  [](const HttpRequest&) { return HttpResponse::json("{\"error\":\"invalid_token\"}", 401); });
+    const struct {
+        const char* signal;
+        std::function<void(QNetworkReply*)> abortOn;
+        QNetworkReply::NetworkError error;
+    } cases[] = {
+        {"readyRead",
+         [](QNetworkReply* reply) { QObject::connect(reply, &QNetworkReply::readyRead, reply, &QNetworkReply::abort); },
+         QNetworkReply::OperationCanceledError},
+        {"downloadProgress",
+         [](QNetworkReply* reply) {
+             QObject::connect(reply, &QNetworkReply::downloadProgress, reply, &QNetworkReply::abort);
+         },
+         QNetworkReply::OperationCanceledError},
+        {"errorOccurred",
+         [](QNetworkReply* reply) {
+             QObject::connect(reply, &QNetworkReply::errorOccurred, reply, &QNetworkReply::abort);
+         },
+         QNetworkReply::AuthenticationRequiredError},
+    };
+    network::HttpAccess access;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signal);
+        std::unique_ptr<QNetworkReply> reply(access.get(QNetworkRequest(QUrl(server.url(QStringLiteral("/refused"))))));
+        int finished = 0;
+        QObject::connect(reply.get(), &QNetworkReply::finished, reply.get(), [&finished] { ++finished; });
+        c.abortOn(reply.get());
+        ASSERT_TRUE(testsupport::waitUntil([&reply] { return reply->isFinished(); }, 10000));
+        EXPECT_EQ(finished, 1);
+        EXPECT_EQ(reply->error(), c.error);
     }
 }
 

@@ -9,6 +9,9 @@ using State = HttpResponseReader::State;
 namespace {
 
 const QByteArray kChunkedHead = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+// A head of kLargestHead bytes: the status line (17), a field's name (3), its value, the end (4).
+const QByteArray kHeadOfLargestSize =
+    "HTTP/1.1 200 OK\r\nX: " + QByteArray(HttpResponseReader::kLargestHead - 24, 'a') + "\r\n\r\n";
 
 struct Answer {
     const char* name;
@@ -66,6 +69,15 @@ TEST(HttpResponseReader, AnswersAreReadAlikeWholeOrByteByByte)
          State::Failed, 200, ""},
         {"a head without end", "HTTP/1.1 200 OK\r\nX: " + QByteArray(HttpResponseReader::kLargestHead, 'a'), false,
          State::Failed, 0, ""},
+        {"a head of the largest size", kHeadOfLargestSize, false, State::Body, 200, ""},
+        {"a head one byte too long", QByteArray(kHeadOfLargestSize).insert(20, 'a'), false, State::Failed, 0, ""},
+        {"interim answers without end",
+         QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(HttpResponseReader::kLargestHead / 25 + 1)
+             + "HTTP/1.1 204 No Content\r\n\r\n",
+         false, State::Failed, 100, ""},
+        {"a chunk size of the longest line",
+         kChunkedHead + QByteArray(HttpResponseReader::kLongestLine - 1, '0') + "5\r\nhello\r\n0\r\n\r\n", false,
+         State::Done, 200, "hello"},
     };
     for (const Answer& answer : answers) {
         for (const qsizetype piece : {answer.bytes.size() + 1, qsizetype{1}}) {
