@@ -421,7 +421,7 @@ TEST_F(ProjectDocumentTest, ALibraryItemTheLibraryDoesNotHaveIsListedWithTheMiss
 
     log.clear();
     const Opened opened = openAndWait(saved);
-    document->documentOpened(saved, opened.error, opened.replaced);
+    document->documentOpened(saved, opened.error, opened.replaced, opened.file);
     EXPECT_TRUE(log.value(0).startsWith("missing ")) << log.join(", ").toStdString();
     EXPECT_EQ(missing.join(", ").toStdString(), (installed + "/OtherAVFiles/stills/Face/Cool.png").toStdString());
 }
