@@ -20,7 +20,7 @@ if(EDITOR_SANITIZE)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${sanitizer_runtime}
                   OUTPUT_VARIABLE EDITOR_SANITIZER_RUNTIME OUTPUT_STRIP_TRAILING_WHITESPACE)
   # Leaks are reported; sanitizers/leaks.supp names only third-party allocations, each with its
-  # reason, and the test programs mark what MLT's modules lose by themselves
+  # reason, and the test programs mark (or let go) what MLT's modules lose by themselves
   # (tests/support/KnownLibraryLeaks.cpp). Allocation stacks are unwound whole (FFmpeg and MLT
   # are built without frame pointers, which cuts the fast unwinder short), so that the
   # suppressions can name them.

@@ -13,10 +13,12 @@
 // list) or its readers and filters go through (a filter's maker), and would hide our leaks with
 // theirs. These stand-ins take the calls, hand them on, and mark as known only the blocks made
 // by a call that comes from inside the FFmpeg module or from the chain's setting of its source,
-// and what a resampling or pitch filter or a chain keeps once it is closed for good: the leak
-// check still reports every block our code loses, a reader, filter (of those kinds too), chain
-// or property list of ours included. editorReleaseLibraryCaches lets MLT's cache of open media
-// readers go before the check, which would otherwise hide a media reader we lost.
+// and what a resampling or pitch filter keeps once it is closed for good; a chain closed for
+// good lets its source go, as MLT forgets to. Marking never reaches past MLT's own blocks (the
+// check counts whatever a marked block points to as live): the leak check still reports every
+// block our code loses, a reader, filter (of those kinds too), chain or property list of ours,
+// and what we hung on a chain's source, included. editorReleaseLibraryCaches lets MLT's cache of
+// open media readers go before the check, which would otherwise hide a media reader we lost.
 
 #include "support/KnownLibraryLeaks.h"
 
@@ -121,24 +123,28 @@ extern "C" void mlt_chain_close(mlt_chain chain)
     static const auto real = next<void (*)(mlt_chain)>(kMlt, "mlt_chain_close");
     static const auto references = next<int (*)(mlt_properties)>(kMlt, "mlt_properties_ref_count");
     static const auto sourceOf = next<mlt_producer (*)(mlt_chain)>(kMlt, "mlt_chain_get_source");
+    static const auto closeProducer = next<void (*)(mlt_producer)>(kMlt, "mlt_producer_close");
     // The last reference: this close ends the chain, which keeps its reference to its source.
-    if (chain && references(MLT_CHAIN_PROPERTIES(chain)) <= 1) {
-        if (const mlt_producer source = sourceOf(chain))
-            __lsan_ignore_object(source);
-    }
+    // Marking the source would mark all it holds (the leak check counts whatever a marked block
+    // points to as live), so the reference is let go here instead: MLT frees the source's own
+    // blocks, and what our code hung on it and lost is reported.
+    const mlt_producer source = chain && references(MLT_CHAIN_PROPERTIES(chain)) <= 1 ? sourceOf(chain) : nullptr;
     real(chain);
+    closeProducer(source);
 }
 
 extern "C" void mlt_filter_close(mlt_filter filter)
 {
     static const auto real = next<void (*)(mlt_filter)>(kMlt, "mlt_filter_close");
     static const auto references = next<int (*)(mlt_properties)>(kMlt, "mlt_properties_ref_count");
-    // The last reference: this close ends the filter, and its service's blocks stay.
+    // The last reference: this close ends the filter. The resampling and pitch filters' own
+    // close frees only their private state, where MLT's would close the service too: theirs runs
+    // here, then MLT's, which closes the service for a filter without a close of its own.
     if (filter && filter->close && references(MLT_FILTER_PROPERTIES(filter)) <= 1) {
         const auto close = reinterpret_cast<const void*>(filter->close);
         if (isIn(close, "/mlt-7/libmltresample.so") || isIn(close, "/mlt-7/libmltrubberband.so")) {
-            __lsan_ignore_object(MLT_FILTER_SERVICE(filter)->local);
-            __lsan_ignore_object(MLT_FILTER_PROPERTIES(filter)->local);
+            filter->close(filter);
+            filter->close = nullptr;
         }
     }
     real(filter);

@@ -3,7 +3,9 @@
 // KnownLibraryLeaks.cpp) passes over what MLT loses inside its modules and still reports what
 // our code loses: a program that reads a media file and loses its media reader, or loses a
 // reader, a filter (a pitch or resampling filter too, which lose blocks of their own when
-// closed) or a property list, is stopped by the check, with the lost object's stack.
+// closed), a property list or a chain, or a block or filter it hung on a pitch filter or on a
+// chain's source (which MLT keeps when the chain closes), is stopped by the check, with the
+// lost object's stack.
 
 #include "support/ChildProcess.h"
 #include "support/TestEnvironment.h"
@@ -25,9 +27,10 @@ TEST(LeakCheck, WhatOurCodeLosesIsReportedAndOnlyThat)
     const struct {
         const char* lost;
         const char* where;  // the function of the leaking program named by the report
-    } cases[] = {{"nothing", nullptr},          {"media", "readMedia"},   {"reader", "makeAndLose"},
-                 {"filter", "makeAndLose"},     {"pitch", "makeAndLose"}, {"resample", "makeAndLose"},
-                 {"properties", "makeAndLose"}, {"chain", "makeAndLose"}};
+    } cases[] = {{"nothing", nullptr},          {"media", "readMedia"},         {"reader", "makeAndLose"},
+                 {"filter", "makeAndLose"},     {"pitch", "makeAndLose"},       {"resample", "makeAndLose"},
+                 {"properties", "makeAndLose"}, {"chain", "makeAndLose"},       {"pitch-block", "hangBlock"},
+                 {"chain-block", "hangBlock"},  {"chain-filter", "makeAndLose"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lost);
         const testsupport::ProcessResult run =

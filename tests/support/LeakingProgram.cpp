@@ -3,12 +3,14 @@
 // it reads a media file as the editor does (a media reader opened, read and closed, which loses
 // blocks inside MLT's module), then makes a reader, a filter, a pitch filter (on the reader),
 // a resampling filter (these two lose blocks of their own when closed), a property list and a
-// chain on a reader (which loses its source when closed) and closes them, all but the one its
+// chain on a reader (which keeps its source when closed), hangs a block of its own on the pitch
+// filter and a block and a filter on the chain's source, and lets them all go but the one its
 // argument names ("media" for the media reader, "reader", "filter", "pitch", "resample",
-// "properties", "chain"; "nothing"). The leak check at its exit must pass
-// over MLT's own losses and report the one it lost.
+// "properties", "chain", "pitch-block", "chain-block", "chain-filter"; "nothing"). The leak
+// check at its exit must pass over MLT's own losses and report the one it lost.
 //
-//     leaking_program nothing|media|reader|filter|pitch|resample|properties|chain MEDIA_FILE
+//     leaking_program nothing|media|reader|filter|pitch|resample|properties|chain|pitch-block|
+//                     chain-block|chain-filter MEDIA_FILE
 
 #include "support/KnownLibraryLeaks.h"
 
@@ -22,6 +24,18 @@
 namespace {
 
 const char* g_lost = "nothing";
+
+bool loses(const char* what)
+{
+    return std::strcmp(g_lost, what) == 0;
+}
+
+// A block of ours hung on `properties`, freed with them unless it is the one lost (not inlined:
+// the report names it).
+__attribute__((noinline)) void hangBlock(mlt_properties properties, const char* what)
+{
+    mlt_properties_set_data(properties, "block", std::malloc(4096), 4096, loses(what) ? nullptr : std::free, nullptr);
+}
 
 // Not inlined: the stacks of what it loses name it.
 __attribute__((noinline)) void readMedia(mlt_profile profile, const char* path)
@@ -46,7 +60,7 @@ __attribute__((noinline)) void readMedia(mlt_profile profile, const char* path)
         mlt_frame_get_audio(frame, &sound, &soundFormat, &frequency, &channels, &samples);
         mlt_frame_close(frame);
     }
-    if (std::strcmp(g_lost, "media") != 0)
+    if (!loses("media"))
         mlt_producer_close(reader);
 }
 
@@ -56,26 +70,33 @@ __attribute__((noinline)) void makeAndLose(mlt_profile profile)
     mlt_filter filter = mlt_factory_filter(profile, "volume", nullptr);
     mlt_filter pitch = mlt_factory_filter(profile, "rbpitch", nullptr);
     mlt_filter resample = mlt_factory_filter(profile, "resample", nullptr);
-    // A chain on a reader of its own, as the editor makes one for a clip played at another speed.
+    hangBlock(MLT_FILTER_PROPERTIES(pitch), "pitch-block");
+    // A chain on a reader of its own, as the editor makes one for a clip played at another speed
+    // over the stream so far, which carries what the stages before it hung on it.
     mlt_chain chain = mlt_chain_init(profile);
     mlt_producer source = mlt_factory_producer(profile, "color", "blue");
+    hangBlock(MLT_PRODUCER_PROPERTIES(source), "chain-block");
+    mlt_filter sourceFilter = mlt_factory_filter(profile, "volume", nullptr);
+    mlt_producer_attach(source, sourceFilter);
     mlt_chain_set_source(chain, source);
     mlt_producer_close(source);
+    if (!loses("chain-filter"))
+        mlt_filter_close(sourceFilter);
     // As the editor puts it on a clip: the reader closes it for good, from inside MLT.
     mlt_producer_attach(reader, pitch);
     mlt_properties list = mlt_properties_new();
     mlt_properties_set(list, "key", "value");
-    if (std::strcmp(g_lost, "reader") != 0)
+    if (!loses("reader"))
         mlt_producer_close(reader);
-    if (std::strcmp(g_lost, "filter") != 0)
+    if (!loses("filter"))
         mlt_filter_close(filter);
-    if (std::strcmp(g_lost, "pitch") != 0)
+    if (!loses("pitch"))
         mlt_filter_close(pitch);
-    if (std::strcmp(g_lost, "resample") != 0)
+    if (!loses("resample"))
         mlt_filter_close(resample);
-    if (std::strcmp(g_lost, "properties") != 0)
+    if (!loses("properties"))
         mlt_properties_close(list);
-    if (std::strcmp(g_lost, "chain") != 0)
+    if (!loses("chain"))
         mlt_chain_close(chain);
 }
 
