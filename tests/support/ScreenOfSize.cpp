@@ -40,6 +40,18 @@ QByteArray screenDescription(const QSize& size)
 
 }  // namespace
 
+void rerunCurrentTest(const QStringList& environment, const QString& place)
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString name =
+        QString::fromLatin1(test->test_suite_name()) + QLatin1Char('.') + QString::fromLatin1(test->name());
+    const ProcessResult child = runProcess(QCoreApplication::applicationFilePath(),
+                                           {QStringLiteral("--gtest_filter=") + name}, environment, 300'000);
+    EXPECT_TRUE(child.succeeded() && child.output.contains(QStringLiteral("[  PASSED  ] 1 test.")))
+        << "the test on " << place.toStdString() << " ended with " << child.exitCode << ":\n"
+        << child.output.toStdString() << child.errors.toStdString();
+}
+
 bool rerunOnScreenOfSize(const QSize& size)
 {
     if (qEnvironmentVariable(kScreenInChild) == sizeText(size))
@@ -51,17 +63,9 @@ bool rerunOnScreenOfSize(const QSize& size)
         ADD_FAILURE() << "cannot write the screen's description in " << folder.path().toStdString();
         return true;
     }
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const QString name =
-        QString::fromLatin1(test->test_suite_name()) + QLatin1Char('.') + QString::fromLatin1(test->name());
-    const ProcessResult child =
-        runProcess(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + name},
-                   {QStringLiteral("QT_QPA_PLATFORM=offscreen:configfile=") + description.fileName(),
-                    QString::fromLatin1(kScreenInChild) + QLatin1Char('=') + sizeText(size)},
-                   300'000);
-    EXPECT_TRUE(child.succeeded() && child.output.contains(QStringLiteral("[  PASSED  ] 1 test.")))
-        << "the test on a screen of " << sizeText(size).toStdString() << " ended with " << child.exitCode << ":\n"
-        << child.output.toStdString() << child.errors.toStdString();
+    rerunCurrentTest({QStringLiteral("QT_QPA_PLATFORM=offscreen:configfile=") + description.fileName(),
+                      QString::fromLatin1(kScreenInChild) + QLatin1Char('=') + sizeText(size)},
+                     QStringLiteral("a screen of ") + sizeText(size));
     return true;
 }
 

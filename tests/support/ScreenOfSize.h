@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QSize>
+#include <QStringList>
 
 namespace testsupport {
 
@@ -14,5 +15,10 @@ namespace testsupport {
 //   if (testsupport::rerunOnScreenOfSize({1366, 768}))
 //       return;
 bool rerunOnScreenOfSize(const QSize& size);
+
+// Runs the rest of the current test again in a child of this test program with `environment`
+// ("NAME=value" entries) added to this process's own; `place` names where it runs, for the
+// failure's message. Adds a test failure unless the child ran that one test and passed it.
+void rerunCurrentTest(const QStringList& environment, const QString& place);
 
 }  // namespace testsupport
