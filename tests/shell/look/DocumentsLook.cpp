@@ -2,7 +2,8 @@
 // Pictures of the project document's sheets on the main window, for a person to look at (not
 // a test): the save prompt over an edited project, the Save As panel, the alert of a save that
 // failed (a read-only project) with its reason, the alert listing the media files an opened
-// project misses (details shown), the open panel and the Add Video Files… panel.
+// project misses (details shown), the open panel and the Add Video Files… panel (in the folder of
+// the project's clip, its columns read whole).
 //
 //   documents_look [FOLDER]    writes FOLDER/save-prompt.png, save-as-panel.png,
 //                              save-failed.png, missing-files.png, open-panel.png and
@@ -26,6 +27,7 @@
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
 #include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
 #include "shell/DocumentSheets.h"
 #include "shell/MainWndController.h"
 #include "shell/StartupWndController.h"
@@ -134,6 +136,7 @@ int main(int argc, char** argv)
     if (sheets.panel())
         sheets.panel()->reject();
     QTest::qWait(200);
+    platform::UserDefaults::standardUserDefaults().setObject(projects, LastVideoFolderKey);  // its clip's folder
     delegate->addVideoFiles();
     QTest::qWait(300);
     camera.photograph(QStringLiteral("add-video-files-panel"), 500);
