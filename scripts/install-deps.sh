@@ -35,8 +35,10 @@ packages=(
   # the tokens are kept in
   qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin qtkeychain-qt6-dev
   # a display for the program on machines without one, and a window manager on it for
-  # screenshots of framed windows (scripts/screenshots.sh, SCREENSHOT_WM=openbox)
-  xvfb xauth openbox
+  # screenshots of framed windows (scripts/screenshots.sh, SCREENSHOT_WM=openbox) and for the
+  # tests of how windows are placed and moved; the X client library and its test extension, with
+  # which those tests drag windows by their title bars as a user does
+  xvfb xauth openbox libxcb1-dev libxcb-xtest0-dev
   # the desktop's own file dialogs: through the XDG portal where one runs, else GTK's
   qt6-xdgdesktopportal-platformtheme qt6-gtk-platformtheme
   # the desktop's tools the install test checks the desktop entry, project type, software-centre

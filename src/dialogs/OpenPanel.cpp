@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/OpenPanel.h"
 
+#include "dialogs/FilePanelLayout.h"
 #include "dialogs/WindowSheet.h"
 
 #include <QDialogButtonBox>
@@ -22,6 +23,7 @@ OpenPanel::OpenPanel(QWidget* parent) : QFileDialog(parent)
 {
     setFileMode(QFileDialog::ExistingFile);
     setAcceptMode(QFileDialog::AcceptOpen);
+    FilePanelLayout::apply(*this);
     connect(this, &QFileDialog::filterSelected, this, &OpenPanel::typeChosen);
 }
 

@@ -1,51 +1,63 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/WindowSheet.h"
 
+#include "toolkit/ScreenFitFilter.h"
+
 #include <QDialog>
 #include <QEvent>
-#include <QMainWindow>
-#include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
 const char* const kFollowerName = "editorSheetFollower";
 constexpr Qt::WindowFlags kSheetFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+// How many of the geometries the program gave a sheet are kept to tell the window system's late
+// reports of them from a user's move.
+constexpr std::size_t kKeptRequests = 32;
 
-// The height of the window's menu bar where it draws one (a menu bar the desktop shows
-// elsewhere takes no room in the window).
-int menuBarHeight(const QWidget* window)
-{
-    const auto* main = qobject_cast<const QMainWindow*>(window);
-    const QWidget* bar = main ? main->menuWidget() : nullptr;
-    return bar && bar->isVisible() ? bar->geometry().bottom() + 1 : 0;
-}
-
-// How far the desktop's frame reaches above the sheet's content: its own frame's once the
-// window system has framed it, else the window's, which the desktop frames alike.
-int frameTop(const QDialog* sheet, const QWidget* window)
-{
-    const QWindow* own = sheet->windowHandle();
-    if (const int top = own && own->isVisible() ? own->frameMargins().top() : 0; top > 0)
-        return top;
-    const QWindow* windows = window->windowHandle();
-    return windows ? windows->frameMargins().top() : 0;
-}
-
-// The sheet, centred, with its frame's top where the window's menu bar ends. The content is
-// placed: the window system puts the frame around it.
+// The sheet, centred on the window, with its frame's top where the window's menu bar ends,
+// kept in the available area of the window's screen (shortened, no less than its minimum, when
+// it is taller than the room below the menu bar). The content is placed: the window system puts
+// the frame around it.
 void placeUnderTop(QDialog* sheet, const QWidget* window)
 {
-    const QPoint topLeft = window->mapToGlobal(
-        QPoint((window->width() - sheet->width()) / 2, menuBarHeight(window) + frameTop(sheet, window)));
-    sheet->setGeometry(QRect(topLeft, sheet->size()));
+    const QMargins margins = ScreenFitFilter::frameMarginsOf(*sheet);
+    QRect frame(QPoint(), sheet->size().grownBy(margins));
+    frame.moveTopLeft(QPoint(window->mapToGlobal(QPoint((window->width() - frame.width()) / 2, 0)).x(),
+                             ScreenFitFilter::belowMenuBar(*window)));
+    if (const QScreen* screen = window->screen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize minimum = sheet->minimumSize().grownBy(margins);
+        QRect room = area;
+        room.setTop(std::max(area.top(), frame.top()));
+        frame = ScreenFitFilter::fitted(ScreenFitFilter::fitted(frame, room, minimum), area, minimum);
+    }
+    sheet->setGeometry(frame.marginsRemoved(margins));
 }
 
-// Ties a shown sheet to its window: keeps it under the window's top edge, and lets it go
-// when the sheet is hidden or the window destroyed. Its life is the attachment's.
+// Whether the desktop sizes `sheet` now: maximised, full screen or minimised.
+bool isSized(const QDialog& sheet)
+{
+    return sheet.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized);
+}
+
+// Ties a shown sheet to its window: hangs it under the window's menu bar (again once the desktop
+// has framed it, whose frame may not have been known before) and keeps it there while the
+// window moves or is resized and while the program changes the sheet's size, until
+// the sheet is moved or resized by anyone else (the user dragging it, the desktop maximising
+// it): from then on it stays where they put it. Lets it go when the sheet is hidden or the
+// window destroyed. Its life is the attachment's.
+//
+// The window system reports geometry late, and Qt reports a geometry it is told of that differs
+// from the sheet's present one as a spontaneous move or resize: the report of a place the
+// program gave the sheet before its latest is no user's move. So the geometries the program
+// gave it (its own, non-spontaneous moves and resizes) are kept, and a spontaneous report of
+// one of them is taken as the program's.
 class SheetFollower : public QObject {
 public:
     SheetFollower(QDialog* sheet, QWidget* window) : QObject(sheet), _sheet(sheet), _window(window)
@@ -53,13 +65,20 @@ public:
         setObjectName(QLatin1String(kFollowerName));
         window->installEventFilter(this);
         sheet->installEventFilter(this);
+        _sheetWindow = sheet->windowHandle();
+        if (_sheetWindow)
+            _sheetWindow->installEventFilter(this);
         connect(window, &QObject::destroyed, this, [this] { _sheet->hide(); });
+        keep(_sheet->geometry().topLeft(), _positions);
+        keep(_sheet->size(), _sizes);
     }
     ~SheetFollower() override
     {
         if (_window)
             _window->removeEventFilter(this);
         _sheet->removeEventFilter(this);
+        if (_sheetWindow)
+            _sheetWindow->removeEventFilter(this);
     }
 
     QWidget* window() const { return _window; }
@@ -70,14 +89,76 @@ protected:
         const QEvent::Type type = event->type();
         if (watched == _sheet && type == QEvent::Hide)
             deleteLater();
-        else if (_window && (type == QEvent::Move || type == QEvent::Resize))
-            placeUnderTop(_sheet, _window);
+        else if (watched == _sheet && (type == QEvent::Move || type == QEvent::Resize))
+            sheetChanged(type == QEvent::Move, event->spontaneous());
+        else if (watched == _sheet && type == QEvent::WindowStateChange && isSized(*_sheet))
+            _follows = false;  // maximised (its geometry reports may come later), minimised
+        else if (_window && _follows && asksToPlaceAgain(watched, type))
+            place();
         return false;
     }
 
 private:
+    // The window moved or was resized, or the sheet was exposed (once the desktop has framed it,
+    // its frame's top goes under the menu bar).
+    bool asksToPlaceAgain(const QObject* watched, QEvent::Type type) const
+    {
+        if (watched == _window)
+            return type == QEvent::Move || type == QEvent::Resize;
+        return watched == _sheetWindow && type == QEvent::Expose;
+    }
+    template <typename Value>
+    static void keep(const Value& value, std::vector<Value>& kept)
+    {
+        kept.push_back(value);
+        if (kept.size() > kKeptRequests)
+            kept.erase(kept.begin());
+    }
+    // Whether `value` is one of `kept`; that one and those kept before it are forgotten (the
+    // window system reports in order).
+    template <typename Value>
+    static bool forgetUpTo(const Value& value, std::vector<Value>& kept)
+    {
+        const auto found = std::find(kept.begin(), kept.end(), value);
+        if (found == kept.end())
+            return false;
+        kept.erase(kept.begin(), found + 1);
+        return true;
+    }
+
+    void sheetChanged(bool moved, bool reported)
+    {
+        if (!reported) {
+            if (moved) {
+                keep(_sheet->geometry().topLeft(), _positions);
+            } else {
+                keep(_sheet->size(), _sizes);
+                if (_follows && _window)
+                    place();  // the program changed its size: centred again
+            }
+            return;
+        }
+        if (!(moved ? forgetUpTo(_sheet->geometry().topLeft(), _positions) : forgetUpTo(_sheet->size(), _sizes)))
+            _follows = false;
+    }
+    void place()
+    {
+        if (_placing || isSized(*_sheet))
+            return;
+        _placing = true;
+        placeUnderTop(_sheet, _window);
+        _placing = false;
+    }
+
     QDialog* _sheet;
     QPointer<QWidget> _window;
+    QPointer<QWindow> _sheetWindow;
+    bool _follows = true;
+    bool _placing = false;
+    // The program's latest positions (the content's top left) and sizes of the sheet, oldest
+    // first.
+    std::vector<QPoint> _positions;
+    std::vector<QSize> _sizes;
 };
 
 SheetFollower* followerOf(const QDialog* sheet)

@@ -8,8 +8,10 @@ class QWidget;
 // the way long work, alerts and file panels cover the window they concern. A sheet is a dialog
 // with the desktop's frame and title (and no close box: it ends through its own buttons), tied
 // to the parent's window as its transient window (not its child: whoever made the sheet keeps
-// owning it), centred under the window's menu bar so that the menu bar stays in sight, and it
-// follows the window when that moves or is resized. Main thread only.
+// owning it), centred under the window's menu bar so that the menu bar stays in sight, inside the
+// screen's available area, and it follows the window when that moves or is resized until the
+// user moves or resizes the sheet (or maximises it): from then on it stays where the user put
+// it. Main thread only.
 class WindowSheet {
 public:
     WindowSheet() = delete;

@@ -52,7 +52,8 @@ void centreOnScreen(QWidget& window, const QWidget& over, const QWidget& keepCle
 
 // The frame of `window` (at the size it opens with) at `topLeft`, shortened to end above each of
 // `keepClear` it reaches across and above the bottom of the available area of `main`'s screen;
-// moved up when that leaves it less than its least height.
+// when that leaves it less than its least height it keeps that height, reaching across them
+// rather than up over what lies above `topLeft`, and stays on the screen.
 QRect frameKeepingClear(QWidget& window, const QWidget& main, QPoint topLeft,
                         std::initializer_list<const QWidget*> keepClear)
 {
@@ -68,10 +69,8 @@ QRect frameKeepingClear(QWidget& window, const QWidget& main, QPoint topLeft,
         if (widget->isVisible() && obstacle.left() <= frame.right() && obstacle.right() >= frame.left())
             bottom = std::min(bottom, obstacle.top() - 1);
     }
-    frame.setBottom(std::min(frame.bottom(), bottom));
-    if (frame.height() < least.height())
-        frame.setTop(std::max(area.top(), bottom + 1 - least.height()));
-    return frame;
+    frame.setBottom(std::max(std::min(frame.bottom(), bottom), frame.top() + least.height() - 1));
+    return ScreenFitFilter::fitted(frame, area, least);
 }
 
 void bringToFront(QWidget& window)
@@ -232,10 +231,10 @@ bool ClipEditorHost::showCaptionEditorWindow()
     if (!editor)
         return false;
     const QRect frame =
-        frameKeepingClear(*editor, *_window, _window->frameGeometry().topLeft() + QPoint(0, kCaptionEditorTop),
+        frameKeepingClear(*editor, *_window, {_window->frameGeometry().left(), ScreenFitFilter::belowMenuBar(*_window)},
                           {_playerViewCtl->transportBar(), _window->toolCtrlView()});
-    editor->resize(frame.size().shrunkBy(ScreenFitFilter::frameMarginsOf(*editor)));
-    editor->move(frame.topLeft());
+    // The content is placed: the desktop puts its frame, as it frames its other windows, around it.
+    editor->setGeometry(frame.marginsRemoved(ScreenFitFilter::frameMarginsOf(*editor)));
     bringToFront(*editor);
     _playerViewCtl->setAllowFullScreen(false);
     CommonTimeline::defaultCommonTimeline().setTrackEnable(false, {TrackType::Title, 0});

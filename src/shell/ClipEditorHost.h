@@ -19,9 +19,6 @@ class TimelineViewController;
 class ClipEditorHost : public QObject {
     Q_OBJECT
 public:
-    // The title editor, beside the main window's left edge, its top this far below the main
-    // window's.
-    static constexpr int kCaptionEditorTop = 30;
     // How long after a modal editor the preview redraws again.
     static constexpr int kEnablePlayerUpdateDelayMs = 500;
 
@@ -52,9 +49,9 @@ public:
     // screen page.
     bool showPIPWnd(bool motion);
     void showPIPWndThenShowGreenScreen();
-    // The title editor, beside the main window's left edge (kCaptionEditorTop below its top):
-    // as tall as it asks to be, but ending above the preview's transport bar and the timeline's
-    // tool bar when it reaches across them, and on the screen.
+    // The title editor, beside the main window's left edge with its top under the main window's
+    // menu bar (which stays in sight): as tall as it asks to be, but ending above the preview's
+    // transport bar and the timeline's tool bar when it reaches across them, and on the screen.
     bool showCaptionEditorWindow();
     // The modal editors' bracket: the timeline position is kept, then (editDidEnd) the sound
     // comes back, the preview returns to the kept position and redraws again half a second

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/DocumentPanel.h"
 
+#include "dialogs/FilePanelLayout.h"
 #include "model/core/SystemHelpers.h"
 #include "model/project/ProjectFile.h"
 #include "platform/Bundle.h"
@@ -33,6 +34,7 @@ DocumentPanel::DocumentPanel(Kind kind, const QString& folder, const QString& na
         setWindowTitle(open);
         setLabelText(QFileDialog::Accept, open);
     }
+    FilePanelLayout::apply(*this);
     setDirectory(folder);
     if (!name.isEmpty())
         selectFile(name);

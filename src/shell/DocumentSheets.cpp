@@ -188,7 +188,6 @@ void DocumentSheets::showPanel(DocumentPanel* panel, std::function<void(const QS
         chosen(result == QDialog::Accepted ? panel->documentPath() : QString());
     });
     _panel = panel;
-    panel->resize(720, 460);
     WindowSheet::beginSheet(panel, _window);
 }
 

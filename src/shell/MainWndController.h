@@ -224,7 +224,6 @@ public:
     bool showTransitionEditAction() { return _clipEditors->showTransitionEditAction(); }
     bool showPIPWnd(bool motion) { return _clipEditors->showPIPWnd(motion); }
     void showPIPWndThenShowGreenScreen() override { _clipEditors->showPIPWndThenShowGreenScreen(); }
-    static constexpr int kCaptionEditorTop = ClipEditorHost::kCaptionEditorTop;
     bool showCaptionEditorWindow() { return _clipEditors->showCaptionEditorWindow(); }
     static constexpr int kEnablePlayerUpdateDelayMs = ClipEditorHost::kEnablePlayerUpdateDelayMs;
     void editDidBegin() { _clipEditors->editDidBegin(); }

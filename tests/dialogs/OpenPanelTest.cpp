@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -129,6 +130,43 @@ TEST_F(OpenPanelTest, TheFirstFilterShowsItsExtensionsInAnyCase)
     // The chooser sits under the file list.
     EXPECT_GT(types->mapTo(&panel, QPoint(0, 0)).y(),
               fileList(panel)->mapTo(&panel, QPoint(0, fileList(panel)->height())).y());
+}
+
+// The detail view's size, type and date columns read whole ("688.2 KiB", "QuickTime video"), and
+// the panel opens wide enough to show every column.
+TEST_F(OpenPanelTest, TheDetailColumnsReadWhole)
+{
+    folder = testsupport::makeScratchFolder("open-panel-columns");
+    ASSERT_TRUE(testsupport::writeFile(folder + "/clip.MOV", "x"));
+    ASSERT_TRUE(testsupport::writeFile(folder + "/long clip.mov", QByteArray(704'700, 'x')));
+    QDir(folder).mkpath("Sub");
+    begin(kTypes);
+    auto* details = panel.findChild<QTreeView*>("treeView");
+    ASSERT_NE(details, nullptr);
+    ASSERT_TRUE(details->isVisible());
+    ASSERT_TRUE(waitForNames(panel, {"Sub", "clip.MOV", "long clip.mov"}));
+    const QModelIndex root = details->rootIndex();
+    const int columns = details->model()->columnCount(root);
+    ASSERT_EQ(columns, 4);
+    QStyleOptionViewItem option;
+    option.initFrom(details->viewport());
+    const auto cut = [&] {
+        QStringList cut;
+        for (int row = 0; row < details->model()->rowCount(root); ++row) {
+            for (int column = 1; column < columns; ++column) {
+                const QModelIndex entry = details->model()->index(row, column, root);
+                if (details->itemDelegateForIndex(entry)->sizeHint(option, entry).width()
+                    > details->columnWidth(column))
+                    cut.append(entry.data().toString());
+            }
+        }
+        return cut;
+    };
+    EXPECT_TRUE(testsupport::waitUntil([&] { return cut().isEmpty(); })) << cut().join(", ").toStdString();
+    int allColumns = 0;
+    for (int column = 0; column < columns; ++column)
+        allColumns += details->columnWidth(column);
+    EXPECT_LE(allColumns, details->viewport()->width());
 }
 
 TEST_F(OpenPanelTest, TheLastItemShowsEveryFile)

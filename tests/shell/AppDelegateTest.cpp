@@ -10,14 +10,19 @@
 #include "shell/StartupButton.h"
 #include "shell/StartupWndController.h"
 #include "shell/Video_EditorAppDelegate.h"
+#include "support/DesktopOfSize.h"
 #include "support/TestEnvironment.h"
+#include "toolkit/ApplicationLook.h"
 #include "toolkit/ImageButton.h"
 #include "toolkit/TQStateExtensionButton.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -46,6 +51,29 @@ protected:
     }
 
     Video_EditorAppDelegate& delegate() { return *_delegate; }
+    // The start-up window's Open Project… as a user clicks it on a desktop: the main window
+    // comes up with its open panel under its menu bar, both on the screen's available area.
+    void expectTheStartupOpenPanelUnderTheMenuBar()
+    {
+        ASSERT_TRUE(ApplicationLook::install());  // as the program runs
+        window().hide();
+        delegate().showStartupWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(startupWindow()));
+        QTest::mouseClick(delegate().startupWndController()->btnOpenProject(), Qt::LeftButton);
+        QFileDialog* panel = controller().documents().panel();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+        testsupport::waitUntilWindowsSettle();
+        const QMenuBar* bar = window().menuBar();
+        const QRect menuBar(bar->mapToGlobal(QPoint()), bar->size());
+        const QRect frame = testsupport::frameOnScreen(*panel);
+        EXPECT_GE(frame.top(), menuBar.bottom() + 1) << "the menu bar stays in sight";
+        EXPECT_GT(frame.height(), panel->height()) << "framed by the window manager";
+        const QRect area = window().screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(frame));
+        EXPECT_TRUE(area.contains(testsupport::frameOnScreen(window())));
+        panel->reject();
+    }
     QWidget* startupWindow() { return delegate().startupWndController()->window(); }
     // The project gets a clip and the window its edited mark, as an edit gives them.
     void editProject()
@@ -148,6 +176,20 @@ TEST_F(AppDelegateTest, StartupOpenShowsTheMainWindowWithItsOpenPanel)
     EXPECT_FALSE(startupWindow()->isVisible());
     ASSERT_NE(controller().documents().panel(), nullptr);
     EXPECT_TRUE(testsupport::waitUntil([&] { return controller().documents().panel()->isVisible(); }));
+}
+
+TEST_F(AppDelegateTest, OnALaptopDesktopTheStartupOpenPanelOpensUnderTheMenuBar)
+{
+    if (testsupport::rerunOnDesktopOfSize({1366, 768}))
+        return;
+    expectTheStartupOpenPanelUnderTheMenuBar();
+}
+
+TEST_F(AppDelegateTest, OnALargeDesktopTheStartupOpenPanelOpensUnderTheMenuBar)
+{
+    if (testsupport::rerunOnDesktopOfSize({1600, 1000}))
+        return;
+    expectTheStartupOpenPanelUnderTheMenuBar();
 }
 
 TEST_F(AppDelegateTest, ClosingTheMainWindowEmptiesTheProjectAndShowsTheStartupWindowWhoseExitEndsTheProgram)

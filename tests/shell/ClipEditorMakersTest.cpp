@@ -37,6 +37,7 @@
 #include "player/PlayerSurface.h"
 #include "player/PlayerViewController.h"
 #include "shell/ClipEditorMakers.h"
+#include "support/DesktopOfSize.h"
 #include "support/ScreenOfSize.h"
 #include "support/TestEnvironment.h"
 #include "timeline/ClipView.h"
@@ -46,6 +47,7 @@
 #include "timeline/TimelineView.h"
 #include "timeline/TimelineViewController.h"
 #include "timeline/TransitionView.h"
+#include "toolkit/ApplicationLook.h"
 #include "toolkit/CustomTextView.h"
 #include "toolkit/ImageButton.h"
 #include "toolkit/KZTabView.h"
@@ -58,6 +60,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -390,6 +393,29 @@ protected:
         for (const QWidget* button : {editor.resetButton(), editor.doneButton()})
             EXPECT_TRUE(editor.rect().contains(QRect(button->mapTo(&editor, QPoint()), button->size())));
     }
+
+    // The first line of the screen below the main window's menu bar.
+    static int belowTheMenuBar()
+    {
+        const QMenuBar* bar = window().menuBar();
+        return bar->mapToGlobal(QPoint(0, bar->height())).y();
+    }
+
+    // On a desktop: the inspector opens framed beside the main window's left edge, below its
+    // menu bar (which stays in sight), on the screen's available area.
+    static void expectItOpensUnderTheMenuBar()
+    {
+        ASSERT_TRUE(ApplicationLook::install());  // as the program runs
+        CaptionEditorWindowController* editor = openOnATitle();
+        ASSERT_NE(editor, nullptr);
+        testsupport::waitUntilWindowsSettle();
+        const QRect frame = testsupport::frameOnScreen(*editor);
+        EXPECT_GT(frame.height(), editor->height()) << "framed by the window manager";
+        EXPECT_GE(frame.top(), belowTheMenuBar());
+        EXPECT_EQ(frame.left(), testsupport::frameOnScreen(window()).left());
+        EXPECT_TRUE(editor->screen()->availableGeometry().contains(frame));
+        editor->close();
+    }
 };
 
 TEST_F(TitleInspectorOnAScreen, OnALaptopScreenItEndsAboveTheTransportAndToolBars)
@@ -400,10 +426,23 @@ TEST_F(TitleInspectorOnAScreen, OnALaptopScreenItEndsAboveTheTransportAndToolBar
     CaptionEditorWindowController* editor = openOnATitle();
     ASSERT_NE(editor, nullptr);
     expectItFits(*editor);
-    EXPECT_EQ(editor->frameGeometry().topLeft(),
-              window().frameGeometry().topLeft() + QPoint(0, MainWndController::kCaptionEditorTop));
+    EXPECT_EQ(editor->frameGeometry().topLeft(), QPoint(window().frameGeometry().left(), belowTheMenuBar()));
     EXPECT_EQ(editor->width(), editor->sizeHint().width());
     editor->close();
+}
+
+TEST_F(TitleInspectorOnAScreen, OnALaptopDesktopItOpensUnderTheMenuBar)
+{
+    if (testsupport::rerunOnDesktopOfSize({1366, 768}))
+        return;
+    expectItOpensUnderTheMenuBar();
+}
+
+TEST_F(TitleInspectorOnAScreen, OnALargeDesktopItOpensUnderTheMenuBar)
+{
+    if (testsupport::rerunOnDesktopOfSize({1600, 1000}))
+        return;
+    expectItOpensUnderTheMenuBar();
 }
 
 TEST_F(TitleInspectorOnAScreen, OnALargeScreenItHasTheSizeItAsksFor)

@@ -30,6 +30,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -269,15 +270,17 @@ TEST_F(EditorHostingTest, ClosingAnyOtherWindowFreesTheMainWindowAndItsSound)
     EXPECT_FALSE(preview().player()->isAudioStreamNULL());
 }
 
-TEST_F(EditorHostingTest, TheTitleEditorSitsBesideTheMainWindowAndForbidsFullScreenWhileUp)
+TEST_F(EditorHostingTest, TheTitleEditorSitsBesideTheMainWindowUnderItsMenuBarAndForbidsFullScreenWhileUp)
 {
     editors.install(controller(), {EditorWindows::Caption});
     selectOnly(ClipType::Title);
     controller().performEditClip();
     QWidget* editor = editorWindow(EditorWindows::Caption);
     ASSERT_NE(editor, nullptr);
+    const QMenuBar* bar = window().menuBar();
     EXPECT_EQ(editor->frameGeometry().topLeft(),
-              window().frameGeometry().topLeft() + QPoint(0, MainWndController::kCaptionEditorTop));
+              QPoint(window().frameGeometry().left(), bar->mapToGlobal(QPoint(0, bar->height())).y()))
+        << "under the menu bar";
     EXPECT_FALSE(preview().allowFullScreen());
     EXPECT_FALSE(timeline().isTrackEnableByTrackType({TrackType::Title, 0}));
 

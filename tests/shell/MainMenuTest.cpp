@@ -24,6 +24,7 @@
 #include "shell/StartupWndController.h"
 #include "shell/Video_EditorAppDelegate.h"
 #include "support/RecordingDesktop.h"
+#include "support/ScreenOfSize.h"
 #include "support/TestEnvironment.h"
 #include "toolkit/DisableMouseActionView.h"
 #include "toolkit/ImageButton.h"
@@ -564,9 +565,12 @@ TEST_F(MainMenuTest, AddFilesPanelsStartInTheLastFolderOrFallBack)
 
 // The file panels are sheets of the main window with the desktop's frame and title, placed
 // under its menu bar so that the menus stay in sight; the open panel also offers every file,
-// and a panel whose folders are gone starts in the home folder.
+// and a panel whose folders are gone starts in the home folder. On a laptop's screen, where the
+// main window leaves room for the panels to be centred on it.
 TEST_F(MainMenuTest, FilePanelsAreFramedSheetsUnderTheMenuBar)
 {
+    if (testsupport::rerunOnScreenOfSize({1366, 768}))
+        return;
     for (const QStandardPaths::StandardLocation location :
          {QStandardPaths::MoviesLocation, QStandardPaths::MusicLocation})
         QDir(QStandardPaths::writableLocation(location)).removeRecursively();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QSize>
+#include <QStringList>
 
 namespace testsupport {
 

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The application's look: the palette made from the skin's colours, installed for the whole
 // application (and nothing changed by an incomplete palette), and windows kept wholly on
-// their screen when they open.
+// their screen when they open (with the frame a desktop gives them) and clear of the menu bar of
+// a main window.
 
 #include "model/skins/SkinPalette.h"
+#include "support/DesktopOfSize.h"
 #include "toolkit/ApplicationLook.h"
 #include "toolkit/ScreenFitFilter.h"
 
@@ -11,11 +13,16 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
 #include <QWidget>
+
+#include <cstdlib>
+#include <initializer_list>
 
 namespace {
 
@@ -40,6 +47,14 @@ QRect available()
 {
     return QGuiApplication::primaryScreen()->availableGeometry();
 }
+
+// A frame, the least size it may take and where it should end.
+struct FrameCase {
+    const char* name;
+    QRect frame;
+    QSize minimum;
+    QRect expected;
+};
 
 }  // namespace
 
@@ -89,12 +104,7 @@ TEST(ApplicationLook, AnIncompletePaletteChangesNothing)
 TEST(ScreenFitFilter, AFrameIsMovedIntoTheAreaAndShrunkToNoLessThanItsMinimum)
 {
     const QRect area(0, 27, 1366, 741);  // a laptop screen under a top panel
-    const struct {
-        const char* name;
-        QRect frame;
-        QSize minimum;
-        QRect expected;
-    } cases[] = {
+    const FrameCase cases[] = {
         {"inside", {100, 100, 600, 400}, {}, {100, 100, 600, 400}},
         {"under the panel", {100, 0, 600, 400}, {}, {100, 27, 600, 400}},
         {"past the bottom right", {1000, 600, 600, 400}, {}, {766, 368, 600, 400}},
@@ -104,6 +114,21 @@ TEST(ScreenFitFilter, AFrameIsMovedIntoTheAreaAndShrunkToNoLessThanItsMinimum)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ScreenFitFilter::fitted(c.frame, area, c.minimum), c.expected) << c.name;
+}
+
+TEST(ScreenFitFilter, AFrameThatReachesIntoAMenuBarIsMovedBelowItAndKeptInTheArea)
+{
+    const QRect area(0, 0, 1366, 768);
+    const QRect bar(40, 31, 1280, 20);  // a main window's menu bar, its last line at 50
+    const FrameCase cases[] = {
+        {"below it", {300, 51, 600, 400}, {}, {300, 51, 600, 400}},
+        {"beside it", {1330, 10, 30, 300}, {}, {1330, 10, 30, 300}},
+        {"over it", {300, 12, 600, 400}, {}, {300, 51, 600, 400}},
+        {"from the top of the screen to the bottom", {300, 0, 600, 768}, {400, 300}, {300, 51, 600, 717}},
+        {"its minimum taller than the room below", {300, 0, 600, 768}, {600, 740}, {300, 28, 600, 740}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ScreenFitFilter::clearOfMenuBar(c.frame, bar, area, c.minimum), c.expected) << c.name;
 }
 
 TEST(ScreenFitFilter, AWindowOpensWhollyOnItsScreen)
@@ -155,6 +180,56 @@ TEST(ScreenFitFilter, AWindowWithoutAPlaceOpensCentredOnItsParentOrItsScreen)
     alone.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&alone));
     EXPECT_EQ(centreOf(alone), area.center());
+}
+
+// Every window opens leaving the menu bar of a main window in sight, a dialog that Qt centres on
+// the main window included; one that is still placed by Qt is centred by Qt again when it is
+// shown again.
+TEST(ScreenFitFilter, WindowsOpenBelowTheMenuBarOfAMainWindow)
+{
+    const SavedLook saved;
+    ScreenFitFilter::install();
+    const QRect area = available();
+    QMainWindow main;
+    main.menuBar()->addMenu(QStringLiteral("File"));
+    main.setCentralWidget(new QWidget);
+    main.setGeometry(area.x() + 100, area.y() + 60, 600, 360);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    const int below = ScreenFitFilter::belowMenuBar(main);
+    ASSERT_GT(below, main.geometry().top()) << "the menu bar takes room in the window";
+
+    QDialog centred(&main);
+    centred.resize(300, 400);  // taller than the window: centred on it, it would cover the menu bar
+    QWidget placed(&main, Qt::Tool);
+    placed.setGeometry(main.geometry().left() + 20, main.geometry().top(), 200, 100);
+    for (QWidget* window : std::initializer_list<QWidget*>{&centred, &placed}) {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_EQ(window->frameGeometry().top(), below) << window->metaObject()->className();
+        EXPECT_TRUE(area.contains(window->frameGeometry())) << window->metaObject()->className();
+    }
+    EXPECT_FALSE(centred.testAttribute(Qt::WA_Moved)) << "still placed by Qt";
+    EXPECT_LE(std::abs(centred.frameGeometry().center().x() - main.frameGeometry().center().x()), 2);
+}
+
+// On a desktop, a window shown before any other was framed is placed with a frame assumed; once
+// the desktop has framed it, it is kept in the area with its true frame.
+TEST(ScreenFitFilter, OnADesktopAWindowKeepsInTheAreaWithTheFrameTheDesktopGivesIt)
+{
+    if (testsupport::rerunOnDesktopOfSize({1366, 768}))
+        return;
+    const SavedLook saved;
+    ScreenFitFilter::install();
+    const QRect area = available();
+    QWidget window;
+    window.setGeometry(area.x() + 100, area.y() + 200, 500, area.bottom() - area.y() - 200 + 1);  // to the bottom
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    testsupport::waitUntilWindowsSettle();
+    const QRect frame = testsupport::frameOnScreen(window);
+    ASSERT_GT(frame.height(), window.height()) << "framed by the window manager";
+    EXPECT_TRUE(area.contains(frame)) << frame.y() << " + " << frame.height();
 }
 
 TEST(ScreenFitFilter, DialogsThatQtPlacesAndPopUpsAreLeftAlone)

@@ -4,7 +4,7 @@
 // failed (a read-only project) with its reason, the question asked when the project's name
 // leads to another file than the one saved (a link put in its place), the alert listing the
 // media files an opened project misses (details shown), the open panel and the Add Video
-// Files… panel.
+// Files… panel (in the folder of the project's clip, its columns read whole).
 //
 //   documents_look [FOLDER]    writes FOLDER/save-prompt.png, save-as-panel.png,
 //                              save-failed.png, other-file-prompt.png, missing-files.png,
@@ -28,6 +28,7 @@
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
 #include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
 #include "shell/DocumentSheets.h"
 #include "shell/MainWndController.h"
 #include "shell/StartupWndController.h"
@@ -152,6 +153,7 @@ int main(int argc, char** argv)
     if (sheets.panel())
         sheets.panel()->reject();
     QTest::qWait(200);
+    platform::UserDefaults::standardUserDefaults().setObject(projects, LastVideoFolderKey);  // its clip's folder
     delegate->addVideoFiles();
     QTest::qWait(300);
     camera.photograph(QStringLiteral("add-video-files-panel"), 500);

@@ -3,11 +3,13 @@
 // stand-in modal editor over the blocked window, the picture-in-picture handles over the
 // preview while a picture-in-picture clip is selected, and with an effect and a title over
 // that clip at 1 s (inside the 2 s movie): the preview, the inspector opened from the Edit
-// button, and the preview after OK, at once and later.
+// button, and the preview after OK, at once and later; then the title inspector opened on the
+// title.
 //
 //   editors_look [FOLDER]    writes FOLDER/modal-editor.png, FOLDER/pip-overlay.png,
 //                            FOLDER/pip-before-inspector.png, FOLDER/pip-inspector-opened.png,
-//                            FOLDER/pip-after-ok.png and FOLDER/pip-after-ok-later.png
+//                            FOLDER/pip-after-ok.png, FOLDER/pip-after-ok-later.png and
+//                            FOLDER/title-inspector-opened.png
 //                            (FOLDER defaults to $SCREENSHOT_DIR, else the current folder)
 //
 // Run it on a display: scripts/screenshots.sh FOLDER editors_look
@@ -150,6 +152,17 @@ int main(int argc, char** argv)
         g_camera.photograph(QStringLiteral("pip-after-ok"), 300);
         QTest::qWait(8000);
         g_camera.photograph(QStringLiteral("pip-after-ok-later"), 300);
+
+        // The title selected: the title inspector opens beside the window, under its menu bar.
+        timeline.resetAllFocusClips();
+        timeline.setIndexClipFocus(0, true, {TrackType::Title, 0}, true);
+        controller.timelineViewController()->needReloadTimelineEx();
+        controller.updateButtonState();
+        QTest::mouseClick(window->editButton(), Qt::LeftButton);
+        g_camera.photograph(QStringLiteral("title-inspector-opened"), 1500);
+        if (QWidget* inspector = controller.editorWindows().window(EditorWindows::Caption))
+            inspector->close();
+        QTest::qWait(500);
     }
 
     MainWndController::releaseShareMainWndController();
