@@ -13,6 +13,7 @@ struct SetupPaths {
     QMutex mutex;
     QString document;
     QString app;
+    QString resources;
     QString fontCache;
     QString componentProfile;
 };
@@ -48,6 +49,11 @@ int32_t setDocmentPath(const wchar_t* path)
 int32_t SetAppPath(const wchar_t* path)
 {
     return store(&SetupPaths::app, stringWithWCharString(path));
+}
+
+int32_t SetResourcePath(const wchar_t* path)
+{
+    return store(&SetupPaths::resources, stringWithWCharString(path));
 }
 
 int32_t SetFontCachePath(const wchar_t* path)
@@ -90,6 +96,11 @@ QString documentPath()
 QString appPath()
 {
     return load(&SetupPaths::app);
+}
+
+QString resourcePath()
+{
+    return load(&SetupPaths::resources);
 }
 
 QString fontCachePath()

@@ -13,6 +13,8 @@
 int32_t setDocmentPath(const wchar_t* path);
 // The folder that holds the application's executable.
 int32_t SetAppPath(const wchar_t* path);
+// The application's resources folder (its bundle's), whose face-off pictures clips name.
+int32_t SetResourcePath(const wchar_t* path);
 // The folder for font caches; created when missing.
 int32_t SetFontCachePath(const wchar_t* path);
 // The engine logs through Qt's message handler (which the application's log picks up),
@@ -27,6 +29,7 @@ int32_t SetCOMProfile(const char* path);
 namespace engine::EngineSetup {
 QString documentPath();
 QString appPath();
+QString resourcePath();
 QString fontCachePath();
 QString componentProfilePath();
 }  // namespace engine::EngineSetup

@@ -702,6 +702,9 @@ TEST(EngineSetup, StartUpCallsKeepWhatTheyAreGiven)
     EXPECT_EQ(engine::EngineSetup::fontCachePath(), cache);
     EXPECT_EQ(SetAppPath(L"/opt/editor/bin"), NLE_OK);
     EXPECT_EQ(engine::EngineSetup::appPath(), QStringLiteral("/opt/editor/bin"));
+    EXPECT_EQ(SetResourcePath(L"/opt/editor/share/dravonix-video-editor/resources"), NLE_OK);
+    EXPECT_EQ(engine::EngineSetup::resourcePath(), QStringLiteral("/opt/editor/share/dravonix-video-editor/resources"));
+    EXPECT_EQ(SetResourcePath(nullptr), NLE_INVALID_ARG);
     EXPECT_EQ(setDocmentPath(L"/home/user/Movies/trip.nle"), NLE_OK);
     EXPECT_EQ(engine::EngineSetup::documentPath(), QStringLiteral("/home/user/Movies/trip.nle"));
     EXPECT_EQ(setDocmentPath(nullptr), NLE_INVALID_ARG);

@@ -4,6 +4,7 @@
 #include "engine/program/Clip.h"
 #include "engine/EngineFactories.h"
 #include "engine/interfaces/ISerialize.h"
+#include "engine/program/EventWapper.h"
 #include "engine/program/MediaResource.h"
 #include "engine/program/Program.h"
 #include "engine/com/WideString.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QXmlStreamWriter>
+
+#include <memory>
 
 namespace enginetest {
 namespace {
@@ -133,6 +136,21 @@ int32_t saveProgram(IProgram* program, const QString& path)
 int32_t loadProgram(IProgram* program, const QString& path)
 {
     return ComPtr<IProgram>(program).as<ISerialize>()->Load(getWCharString(path).c_str());
+}
+
+QStringList loadListingMissing(INLEService* service, const QString& path)
+{
+    // The service keeps its listeners: this one outlives the call.
+    const auto missing = std::make_shared<QStringList>();
+    const auto listener = ComPtr<EventWapper>::adopt(new EventWapper([missing](IUnknown*, const NLEEvent* event) {
+        *missing << stringWithWCharString(event->path);
+        return 0;
+    }));
+    EXPECT_EQ(service->RegisterEventListener(listener.get()), NLE_OK);
+    ComPtr<IProgram> program;
+    EXPECT_EQ(service->GetProgram(program.put()), NLE_OK);
+    EXPECT_EQ(loadProgram(program.get(), path), NLE_OK);
+    return *missing;
 }
 
 Engine::Engine()

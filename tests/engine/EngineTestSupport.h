@@ -68,6 +68,9 @@ QStringList dumpProgram(IProgram* program);
 // The program saved to, or loaded from, the project file at `path` (ISerialize).
 int32_t saveProgram(IProgram* program, const QString& path);
 int32_t loadProgram(IProgram* program, const QString& path);
+// The program of `service` loaded from the project file at `path` (a test failure when the
+// load fails), and the files the load reports missing, in the order reported.
+QStringList loadListingMissing(INLEService* service, const QString& path);
 
 // A fresh service and its program.
 struct Engine {

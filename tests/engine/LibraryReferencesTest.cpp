@@ -4,21 +4,24 @@
 // library folder and found in the library of whichever installation opens the project; the
 // absolute paths an older release saved mapped into that library by their components; what
 // that library does not have listed with the missing files; and nothing outside the library
-// taken for one of its files.
+// taken for one of its files. The program's face-off pictures alike, below its resources folder.
 
 #include "EngineTestSupport.h"
 #include "MediaFixtures.h"
 
 #include "engine/EngineFactories.h"
+#include "engine/EngineSetup.h"
 #include "engine/com/WideString.h"
 #include "engine/interfaces/IAVFileResourceMgr.h"
 #include "engine/interfaces/INLEResourceLib.h"
 #include "engine/interfaces/INLEResourceMgr.h"
 #include "engine/interfaces/INLEResourceResolver.h"
 #include "engine/interfaces/ISubPicResource.h"
+#include "engine/interfaces/IVideoClipProcessor.h"
 #include "engine/library/ResourceText.h"
 #include "engine/program/Clip.h"
 #include "engine/program/ClipRenderKeys.h"
+#include "engine/program/ClipSettings.h"
 #include "engine/program/EventWapper.h"
 #include "support/TestEnvironment.h"
 
@@ -338,5 +341,144 @@ TEST(LibraryReferences, ASavedPathIsTakenIntoTheLibraryByItsComponentsAndNothing
             EXPECT_EQ(resourceText(resource.get(), &INLEResource::GetIdentifier).toStdString(),
                       row.libraryPath.toStdString());
         }
+    }
+}
+
+// A clip's face-off picture kept by the program's resources folder: found by its identifier
+// (its path below that folder) or by the components of a path another installation saved that
+// follow a folder named like it; a picture of the user's, paths and identifiers that leave the
+// face-off pictures' folder, and a link that leads out of it are not taken for the program's.
+// A picture not found is listed missing when the face-off shows it.
+TEST(LibraryReferences, AFaceOffPictureIsTheRunningProgramsByItsPathBelowTheResourcesFolder)
+{
+    const QString scratch = testsupport::makeScratchFolder(QStringLiteral("face-off-references"));
+    const QString resources = scratch + QStringLiteral("/installed/share/dravonix-video-editor/resources");
+    const QString picture = mediaFile(Media::Picture);
+    const QString outside = scratch + QStringLiteral("/outside");
+    const QString own = scratch + QStringLiteral("/me/resources/FaceOffImg/Half.png");  // the user's, there
+    for (const QString& file :
+         {resources + QStringLiteral("/FaceOffImg/Half.png"), resources + QStringLiteral("/Info.png"),
+          resources + QStringLiteral("/images/Half.png"), outside + QStringLiteral("/Half.png"), own}) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        ASSERT_TRUE(QFile::copy(picture, file));
+    }
+    ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(),
+                        QFile::encodeName(resources + QStringLiteral("/FaceOffImg/Linked")).constData()),
+              0);
+    ASSERT_EQ(SetResourcePath(getWCharString(resources).c_str()), NLE_OK);
+    const QString installed = resources + QStringLiteral("/FaceOffImg/Half.png");
+    const QString gone = QStringLiteral("/opt/old/share/dravonix-video-editor/resources/FaceOffImg/Gone.png");
+    const QString identifier = QStringLiteral("FaceOffImg/Half.png");
+
+    const struct {
+        const char* what;
+        int32_t style;
+        QString path;
+        QString identifier;
+        QString found;  // the picture shown after the load; the path saved when nothing is found
+        QString foundIdentifier;
+        bool missing;
+    } cases[] = {
+        {"saved by another installation's path alone",
+         engine::ClipSettings::kFaceOffPicture,
+         QStringLiteral("/opt/old/share/dravonix-video-editor/resources/") + identifier,
+         {},
+         installed,
+         identifier,
+         false},
+        {"by its identifier, the path saved gone", engine::ClipSettings::kFaceOffPicture, gone, identifier, installed,
+         identifier, false},
+        {"a picture of the user's where no folder is named like the resources folder",
+         engine::ClipSettings::kFaceOffPicture,
+         QStringLiteral("/home/me/Pictures/FaceOffImg/Half.png"),
+         {},
+         QStringLiteral("/home/me/Pictures/FaceOffImg/Half.png"),
+         {},
+         true},
+        {"a saved path that climbs out of the pictures' folder",
+         engine::ClipSettings::kFaceOffPicture,
+         QStringLiteral("/opt/old/resources/FaceOffImg/../Info.png"),
+         {},
+         QStringLiteral("/opt/old/resources/FaceOffImg/../Info.png"),
+         {},
+         true},
+        {"an identifier that climbs out of the pictures' folder", engine::ClipSettings::kFaceOffPicture, gone,
+         QStringLiteral("FaceOffImg/../Info.png"), gone, QStringLiteral("FaceOffImg/../Info.png"), true},
+        {"an identifier of another resources folder", engine::ClipSettings::kFaceOffPicture, gone,
+         QStringLiteral("images/Half.png"), gone, QStringLiteral("images/Half.png"), true},
+        {"an absolute identifier", engine::ClipSettings::kFaceOffPicture, gone, installed, gone, installed, true},
+        {"an identifier through a link that leads out", engine::ClipSettings::kFaceOffPicture, gone,
+         QStringLiteral("FaceOffImg/Linked/Half.png"), gone, QStringLiteral("FaceOffImg/Linked/Half.png"), true},
+        {"a picture of the user's laid out like the program's, that is there",
+         engine::ClipSettings::kFaceOffPicture,
+         own,
+         {},
+         own,
+         {},
+         false},
+        {"a mosaic, its picture found", engine::ClipSettings::kFaceOffMosaic, gone, identifier, installed, identifier,
+         false},
+        {"a mosaic, its picture not found", engine::ClipSettings::kFaceOffMosaic, gone, {}, gone, {}, false},
+    };
+    const QString project = scratch + QStringLiteral("/project.nle");
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        Engine saved;
+        const ComPtr<ITrack> main = saved.addTrack(true, NLE_TRACK_VIDEO, 0);
+        const ComPtr<IClip> clip =
+            saved.addClip(main.get(), NLE_CLIP_IMAGE, makeResource(NLE_RESOURCE_IMAGE, picture).get(), 0);
+        ASSERT_TRUE(dynamic_cast<engine::Clip*>(clip.get())
+                        ->setSetting(QLatin1String(engine::kFaceOffKey),
+                                     engine::ClipSettings::faceOffSetting({row.style, 12, row.path, row.identifier})));
+        ASSERT_EQ(saveProgram(saved.program.get(), project), NLE_OK);
+
+        Engine loaded;
+        const QStringList missing = loadListingMissing(loaded.service.get(), project);
+        const engine::ClipSettings::FaceOff faceOff = engine::ClipSettings::faceOffOf(
+            dynamic_cast<engine::Clip*>(clipAt(loaded.program.get(), 0, 0).get())->data().settings);
+        EXPECT_EQ(faceOff.imagePath.toStdString(), row.found.toStdString());
+        EXPECT_EQ(faceOff.imageIdentifier.toStdString(), row.foundIdentifier.toStdString());
+        EXPECT_EQ(missing.join('\n').toStdString(), (row.missing ? row.path : QString()).toStdString());
+    }
+}
+
+// A clip's face-off names the program's picture by its identifier; one this installation does
+// not have keeps the identifier it came with while the face-off is switched off and on, so that
+// a save from here still names it for an installation that has it. A picture of the user's has
+// none.
+TEST(LibraryReferences, AFaceOffPictureNotFoundKeepsItsIdentifierWhileTheFaceOffIsEdited)
+{
+    const QString resources = testsupport::makeScratchFolder(QStringLiteral("face-off-edits"))
+                              + QStringLiteral("/share/dravonix-video-editor/resources");
+    const QString smile = resources + QStringLiteral("/FaceOffImg/Smile.png");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(smile).path()));
+    ASSERT_TRUE(QFile::copy(mediaFile(Media::Picture), smile));
+    ASSERT_EQ(SetResourcePath(getWCharString(resources).c_str()), NLE_OK);
+    const QString gone = QStringLiteral("/opt/old/share/dravonix-video-editor/resources/FaceOffImg/Gone.png");
+    Engine engine;
+    const ComPtr<ITrack> main = engine.addTrack(true, NLE_TRACK_VIDEO, 0);
+    const ComPtr<IClip> clip = engine.addClip(main.get(), NLE_CLIP_IMAGE,
+                                              makeResource(NLE_RESOURCE_IMAGE, mediaFile(Media::Picture)).get(), 0);
+    auto* own = dynamic_cast<engine::Clip*>(clip.get());
+    ASSERT_TRUE(own->setSetting(QLatin1String(engine::kFaceOffKey),
+                                engine::ClipSettings::faceOffSetting(
+                                    {engine::ClipSettings::kFaceOffPicture, 20, gone, "FaceOffImg/Gone.png"})));
+    const auto processor = clip.as<IVideoClipProcessor>();
+
+    const struct {
+        int32_t style;
+        QString path;
+        QString identifier;
+    } steps[] = {
+        {engine::ClipSettings::kFaceOffNone, gone, QStringLiteral("FaceOffImg/Gone.png")},
+        {engine::ClipSettings::kFaceOffPicture, gone, QStringLiteral("FaceOffImg/Gone.png")},
+        {engine::ClipSettings::kFaceOffPicture, smile, QStringLiteral("FaceOffImg/Smile.png")},
+        {engine::ClipSettings::kFaceOffPicture, QStringLiteral("/home/me/Pictures/Smile.png"), {}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.path.toStdString());
+        ASSERT_EQ(processor->SetFaceOff(step.style, 20, getWCharString(step.path).c_str()), NLE_OK);
+        EXPECT_EQ(engine::ClipSettings::faceOffOf(own->data().settings).imageIdentifier.toStdString(),
+                  step.identifier.toStdString());
     }
 }

@@ -14,6 +14,7 @@
 #include "model/core/GlobalKeys.h"
 #include "model/core/NotificationPayloads.h"
 #include "model/core/MultiMediaSetup.h"
+#include "platform/Bundle.h"
 #include "platform/NotificationCenter.h"
 #include "support/TestEnvironment.h"
 
@@ -265,6 +266,7 @@ TEST(MultiMediaSetup, TellsTheEngineWhereItsFoldersAre)
 {
     initMutilMedia();
     EXPECT_EQ(engine::EngineSetup::appPath(), QCoreApplication::applicationDirPath());
+    EXPECT_EQ(engine::EngineSetup::resourcePath(), platform::Bundle::mainBundle().resourcePath());
     EXPECT_EQ(engine::EngineSetup::fontCachePath(), ApplicationSupportFolder());
 }
 

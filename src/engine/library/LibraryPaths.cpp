@@ -9,19 +9,12 @@
 namespace engine {
 namespace {
 
-// Whether the components `parts` name something below one of the library's own folders, with
-// no empty, "." or ".." component.
-bool inLibraryFolder(const QStringList& parts)
+QStringList libraryFolders()
 {
-    if (std::any_of(parts.begin(), parts.end(),
-                    [](const QString& part) { return part.isEmpty() || part == u"." || part == u".."; }))
-        return false;
-    const QStringList overlays = QString::fromLatin1(LibraryPaths::kOverlayFolder).split(QLatin1Char('/'));
-    if (parts.size() > overlays.size() && parts.mid(0, overlays.size()) == overlays)
-        return true;
-    return parts.size() > 1
-           && std::any_of(LibraryPaths::kItemFolders.begin(), LibraryPaths::kItemFolders.end(),
-                          [&](const char* folder) { return parts.front() == QLatin1String(folder); });
+    QStringList folders{QLatin1String(LibraryPaths::kOverlayFolder)};
+    for (const char* folder : LibraryPaths::kItemFolders)
+        folders.append(QLatin1String(folder));
+    return folders;
 }
 
 // The path of `canonicalFile` below `folder`, both as the system resolves them; empty when
@@ -35,6 +28,24 @@ QString pathBelow(const QString& canonicalFile, const QString& folder)
 }
 
 }  // namespace
+
+LibraryPaths::LibraryPaths() : LibraryPaths(libraryFolders()) {}
+
+LibraryPaths::LibraryPaths(const QStringList& ownFolders)
+{
+    for (const QString& folder : ownFolders)
+        _ownFolders.push_back(folder.split(QLatin1Char('/')));
+}
+
+bool LibraryPaths::inOwnFolder(const QStringList& parts) const
+{
+    if (std::any_of(parts.begin(), parts.end(),
+                    [](const QString& part) { return part.isEmpty() || part == u"." || part == u".."; }))
+        return false;
+    return std::any_of(_ownFolders.begin(), _ownFolders.end(), [&](const QStringList& folder) {
+        return parts.size() > folder.size() && parts.mid(0, folder.size()) == folder;
+    });
+}
 
 void LibraryPaths::setBuiltInFolder(const QString& folder)
 {
@@ -64,7 +75,7 @@ QString LibraryPaths::libraryPath(const QString& file) const
     const QString canonical = QFileInfo(file).canonicalFilePath();
     for (const QString& folder : folders()) {
         QString relative = pathBelow(canonical, folder);
-        if (!relative.isEmpty() && inLibraryFolder(relative.split(QLatin1Char('/'))))
+        if (!relative.isEmpty() && inOwnFolder(relative.split(QLatin1Char('/'))))
             return relative;
     }
     return QString();
@@ -72,7 +83,7 @@ QString LibraryPaths::libraryPath(const QString& file) const
 
 QString LibraryPaths::file(const QString& libraryPath) const
 {
-    if (!inLibraryFolder(libraryPath.split(QLatin1Char('/'))))
+    if (!inOwnFolder(libraryPath.split(QLatin1Char('/'))))
         return QString();
     for (const QString& folder : folders()) {
         QString candidate = folder + QLatin1Char('/') + libraryPath;

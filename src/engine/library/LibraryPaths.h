@@ -6,6 +6,7 @@
 
 #include <array>
 #include <mutex>
+#include <vector>
 
 namespace engine {
 
@@ -14,7 +15,9 @@ namespace engine {
 // path below the library folder ("OtherAVFiles/stills/Face/Cool.png", its library path), so
 // that a project saved by one installation finds it in another, wherever each is installed.
 // Only the library's own folders (kItemFolders, kOverlayFolder) hold library files: the user's
-// library folder is also the support folder, whose other files are the user's.
+// library folder is also the support folder, whose other files are the user's. Other files
+// the program brings are found alike with their own folders (the face-off pictures, below the
+// program's resources folder).
 class LibraryPaths {
 public:
     // The folders of the library managers, by manager kind 1 to 5, and that of the
@@ -23,14 +26,19 @@ public:
                                                                 "Masks"};
     static constexpr char kOverlayFolder[] = "OtherAVFiles/stills";
 
+    // The library's own folders.
+    LibraryPaths();
+    // Files of `ownFolders` ("FaceOffImg", "OtherAVFiles/stills") in place of the library's.
+    explicit LibraryPaths(const QStringList& ownFolders);
+
     void setBuiltInFolder(const QString& folder);
     void setUserFolder(const QString& folder);
 
     // The library path of `file` (resolved by the system, links included) when it lies in one
-    // of the library's own folders, else empty: a file of the user's.
+    // of the own folders, else empty: a file of the user's.
     QString libraryPath(const QString& file) const;
     // The file at `libraryPath` in the installed library, else in the user's; empty when
-    // neither holds one there, or when the path leaves the library's own folders ("..", a
+    // neither holds one there, or when the path leaves the own folders ("..", a
     // link that leads out).
     QString file(const QString& libraryPath) const;
     // The library file that `saved`, an absolute path another installation saved, stands for:
@@ -42,6 +50,11 @@ public:
 
 private:
     QStringList folders() const;
+    // Whether the components `parts` name something below one of the own folders, with no
+    // empty, "." or ".." component.
+    bool inOwnFolder(const QStringList& parts) const;
+
+    std::vector<QStringList> _ownFolders;  // by component
 
     mutable std::mutex _mutex;  // guards the folders: set while the library starts, read by projects' loads
     QString _builtIn;

@@ -48,10 +48,11 @@ inline constexpr char kRotationKey[] = "rotation";
 inline constexpr char kMirrorKey[] = "mirror";
 
 // The power tools of video and image clips (drift is kept and saved, not rendered): face-off, a
-// map of "style", "blockSize", "imagePath"; tilt-shift, a map of "enabled", "centerX",
-// "centerY", "distance", "angle"; drift, a map of "enabled", "step", "length"; the static
-// mosaic, a map of "enabled" and "areas" (a list of ten maps of "blockSize", "inUse",
-// "centerX", "centerY", "width", "height").
+// map of "style", "blockSize", "imagePath" and, for one of the program's pictures,
+// "imageIdentifier" (its path below the resources folder, FaceOffPictures.h); tilt-shift, a
+// map of "enabled", "centerX", "centerY", "distance", "angle"; drift, a map of "enabled",
+// "step", "length"; the static mosaic, a map of "enabled" and "areas" (a list of ten maps of
+// "blockSize", "inUse", "centerX", "centerY", "width", "height").
 inline constexpr char kFaceOffKey[] = "faceOff";
 inline constexpr char kTiltShiftKey[] = "tiltShift";
 inline constexpr char kDriftKey[] = "drift";

@@ -179,7 +179,18 @@ FaceOff faceOffOf(const QVariantMap& settings)
     faceOff.style = clampFaceOffStyle(stored.value(QStringLiteral("style"), faceOff.style).toInt());
     faceOff.blockSize = clampMosaicBlock(stored.value(QStringLiteral("blockSize"), faceOff.blockSize).toInt());
     faceOff.imagePath = stored.value(QStringLiteral("imagePath")).toString();
+    faceOff.imageIdentifier = stored.value(QStringLiteral("imageIdentifier")).toString();
     return faceOff;
+}
+
+QVariantMap faceOffSetting(const FaceOff& faceOff)
+{
+    QVariantMap setting{{QStringLiteral("style"), clampFaceOffStyle(faceOff.style)},
+                        {QStringLiteral("blockSize"), clampMosaicBlock(faceOff.blockSize)},
+                        {QStringLiteral("imagePath"), faceOff.imagePath}};
+    if (!faceOff.imageIdentifier.isEmpty())
+        setting.insert(QStringLiteral("imageIdentifier"), faceOff.imageIdentifier);
+    return setting;
 }
 
 std::vector<double> effectValuesOf(const QVariantMap& settings)

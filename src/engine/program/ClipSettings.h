@@ -72,7 +72,10 @@ struct TiltShift {
 struct FaceOff {
     int32_t style = kFaceOffNone;
     int32_t blockSize = kDefaultMosaicBlock;
-    QString imagePath;  // the picture of style kFaceOffPicture
+    QString imagePath;        // the picture of style kFaceOffPicture
+    QString imageIdentifier;  // its path below the program's resources folder (FaceOffPictures.h)
+
+    friend bool operator==(const FaceOff&, const FaceOff&) = default;
 };
 
 // A resource as a clip keeps it, so that it can be found again after a load (the setting is
@@ -103,6 +106,8 @@ QVariantMap motionSetting(const ResourceReference& resource, const std::vector<N
 TiltShift tiltShiftOf(const QVariantMap& settings);
 NLEStaticMosaic staticMosaicOf(const QVariantMap& settings);
 FaceOff faceOffOf(const QVariantMap& settings);
+// The face-off setting of `faceOff`, clamped; without an identifier when it has none.
+QVariantMap faceOffSetting(const FaceOff& faceOff);
 // The effect clip's parameter values; empty when it keeps none (the effect's defaults).
 std::vector<double> effectValuesOf(const QVariantMap& settings);
 

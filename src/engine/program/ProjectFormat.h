@@ -40,7 +40,8 @@ class QXmlStreamWriter;
 // the running installation's library first, so that a project saved by one installation finds
 // its library items in any other. One saved without it (by an older release) is looked for by
 // its absolute path and, when nothing is there, by the library path that path ends in. A
-// library mask's picture (ClipRenderKeys.h) is taken from the running library's mask too.
+// library mask's picture (ClipRenderKeys.h) is taken from the running library's mask too, and
+// a face-off picture from the running installation's resources folder (FaceOffPictures.h).
 // Text that XML cannot carry (control characters) is written under the attribute's name
 // followed by "-base64", as base64 of its UTF-8 form.
 namespace engine::ProjectFormat {

@@ -7,6 +7,7 @@
 #include "engine/program/ClipSettings.h"
 #include "engine/program/EngineContext.h"
 #include "engine/program/EngineLimits.h"
+#include "engine/program/FaceOffPictures.h"
 #include "engine/program/PipSettings.h"
 #include "engine/program/ProjectFormat.h"
 #include "engine/program/SettingValue.h"
@@ -231,6 +232,19 @@ void ProjectReader::relinkMask(QVariantMap& settings)
         noteMissing(mask->image);
 }
 
+void ProjectReader::relinkFaceOff(QVariantMap& settings)
+{
+    const QString key = QLatin1String(kFaceOffKey);
+    if (!settings.contains(key))
+        return;
+    const ClipSettings::FaceOff saved = ClipSettings::faceOffOf(settings);
+    const std::optional<ClipSettings::FaceOff> installed = FaceOffPictures::withInstalledPicture(saved);
+    if (installed && *installed != saved)
+        settings.insert(key, ClipSettings::faceOffSetting(*installed));
+    if (!installed && saved.style == ClipSettings::kFaceOffPicture)
+        noteMissing(saved.imagePath);
+}
+
 QString ProjectReader::mediaPath(const QString& path, const std::optional<QString>& relative) const
 {
     if (path.isEmpty() || QFileInfo::exists(path) || !relative || relative->isEmpty() || _folder.isEmpty())
@@ -324,6 +338,7 @@ bool ProjectReader::readClip(std::vector<TrackEntry>& entries)
     if (!settingsRead)
         return false;
     relinkMask(clip.settings);
+    relinkFaceOff(clip.settings);
     const auto made = makeCom<Clip>(_context, std::move(clip));
     if (*position + made->duration() > kMaxTime)
         return fail(

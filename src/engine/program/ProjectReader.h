@@ -43,7 +43,8 @@ public:
 
     // After a successful read: the content, and the files it refers to that are not found,
     // each once: media files, files of the library (by the path saved when the running
-    // installation's library does not have them either) and library masks' pictures.
+    // installation's library does not have them either), library masks' pictures and the
+    // face-off pictures shown (the same).
     ProgramContent takeContent() { return std::move(_content); }
     QStringList missingFiles() const { return _missingFiles; }
     // What was brought into the engine's ranges while reading (a clip's speed), one line each.
@@ -80,6 +81,9 @@ private:
     // A picture-in-picture clip's library mask shows the picture the running installation's
     // library has for it; its picture is listed when missing.
     void relinkMask(QVariantMap& settings);
+    // A video or image clip's face-off shows the running installation's picture of the
+    // program's (FaceOffPictures.h); the picture is listed when it is shown and missing.
+    void relinkFaceOff(QVariantMap& settings);
 
     std::optional<int64_t> integer(const QString& name, int64_t minimum, int64_t maximum);
     std::optional<QString> text(const QString& name);

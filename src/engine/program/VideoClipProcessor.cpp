@@ -4,6 +4,7 @@
 #include "engine/program/Clip.h"
 #include "engine/program/ClipRenderKeys.h"
 #include "engine/program/ClipSettings.h"
+#include "engine/program/FaceOffPictures.h"
 #include "engine/com/WideString.h"
 
 #include <algorithm>
@@ -25,13 +26,6 @@ QVariantMap mosaicArea(const NLEMosaicArea& stored)
     return {{QStringLiteral("blockSize"), area.blockSize}, {QStringLiteral("inUse"), area.inUse != 0},
             {QStringLiteral("centerX"), area.centerX},     {QStringLiteral("centerY"), area.centerY},
             {QStringLiteral("width"), area.width},         {QStringLiteral("height"), area.height}};
-}
-
-QVariantMap faceOffSetting(int32_t style, int32_t blockSize, const QString& imagePath)
-{
-    return {{QStringLiteral("style"), clampFaceOffStyle(style)},
-            {QStringLiteral("blockSize"), clampMosaicBlock(blockSize)},
-            {QStringLiteral("imagePath"), imagePath}};
 }
 
 QVariantMap tiltShiftSetting(bool enabled, const tagTiltShiftStruct& stored)
@@ -164,8 +158,13 @@ int32_t VideoClipProcessor::GetHue(int32_t* value)
 
 int32_t VideoClipProcessor::SetFaceOff(int32_t style, int32_t blockSize, const wchar_t* imagePath)
 {
-    return store(kFaceOffKey, faceOffSetting(style, blockSize, stringWithWCharString(imagePath)),
-                 faceOffSetting(kFaceOffNone, kDefaultMosaicBlock, QString()));
+    FaceOff faceOff{style, blockSize, stringWithWCharString(imagePath), {}};
+    faceOff.imageIdentifier = FaceOffPictures::identifierOf(faceOff.imagePath);
+    // A picture this installation does not have keeps the identifier it came with.
+    if (const FaceOff kept = faceOffOf(_clip->data().settings);
+        faceOff.imageIdentifier.isEmpty() && faceOff.imagePath == kept.imagePath)
+        faceOff.imageIdentifier = kept.imageIdentifier;
+    return store(kFaceOffKey, faceOffSetting(faceOff), faceOffSetting(FaceOff()));
 }
 
 int32_t VideoClipProcessor::GetFaceOff(int32_t* style, int32_t* blockSize, const wchar_t** imagePath)

@@ -22,6 +22,8 @@ void logFailure(const char* step, int32_t result)
 void initMutilMedia()
 {
     logFailure("SetAppPath", SetAppPath(getWCharString(QCoreApplication::applicationDirPath()).c_str()));
+    logFailure("SetResourcePath",
+               SetResourcePath(getWCharString(platform::Bundle::mainBundle().resourcePath()).c_str()));
     logFailure("SetFontCachePath", SetFontCachePath(getWCharString(ApplicationSupportFolder()).c_str()));
     logFailure("TQLogInit", TQLogInit(0, 1, 0, 0));
     logFailure("FCInitPlugins", FCInitPlugins());

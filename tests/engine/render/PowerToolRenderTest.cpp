@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The power tools of a main-track clip in rendered frames: tilt-shift, static mosaic and
 // face-off (on boxes a test detector gives, and with the real cascade on a photograph), under
-// an image's motion, in melt, and after a save and load.
+// an image's motion, in melt, after a save and load, and with the program's face-off picture
+// in a project another installation of the program saved.
 
 #include "RenderFixtures.h"
 
+#include "engine/EngineSetup.h"
+#include "engine/com/WideString.h"
 #include "engine/interfaces/IImageClipProcessor.h"
 #include "engine/interfaces/IMediaStream.h"
 #include "engine/interfaces/IVideoClipProcessor.h"
@@ -21,8 +24,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <atomic>
 #include <cmath>
@@ -414,4 +420,66 @@ TEST_F(PowerToolRender, ASavedAndLoadedProjectRendersTheSameFrames)
     Timeline reloaded;
     ASSERT_EQ(enginetest::loadProgram(reloaded.program.get(), path), NLE_OK);
     EXPECT_TRUE(shown(800, reloaded.program.get()) == before);
+}
+
+// A project whose clip has a face-off picture of the program, saved by one installation,
+// covers the faces with that picture when another installation opens it, the first one gone:
+// as saved, and as an older release saved it (by the first installation's absolute path
+// alone). An installation without the picture lists it with the missing files and pixelates
+// the faces.
+TEST_F(PowerToolRender, AFaceOffPictureShowsInAProjectSavedByAnotherInstallation)
+{
+    InstalledDetector installed(std::make_shared<FixedFaces>(std::vector<QRectF>{{0.3, 0.2, 0.3, 0.4}}));
+    const QString scratch = testsupport::makeScratchFolder(QStringLiteral("face-off-installations"));
+    const auto resources = [&](const char* installation) {
+        return scratch + QLatin1Char('/') + QLatin1String(installation)
+               + QStringLiteral("/share/dravonix-video-editor/resources");
+    };
+    const QString picture = QStringLiteral("/FaceOffImg/Half.png");
+    for (const char* installation : {"first", "second"}) {
+        ASSERT_TRUE(QDir().mkpath(resources(installation) + QStringLiteral("/FaceOffImg")));
+        ASSERT_TRUE(QFile::copy(halfMagentaPicture(), resources(installation) + picture));
+    }
+    ASSERT_TRUE(QDir().mkpath(resources("bare") + QStringLiteral("/FaceOffImg")));
+    ASSERT_EQ(SetResourcePath(getWCharString(resources("first")).c_str()), NLE_OK);
+    const ComPtr<IClip> clip = addClip(noiseFile());
+    setFaceOff(clip.get(), engine::ClipSettings::kFaceOffMosaic, 12);
+    const QImage pixelated = shown(500);
+    setFaceOff(clip.get(), engine::ClipSettings::kFaceOffPicture, 12, resources("first") + picture);
+    const QImage covered = shown(500);
+    ASSERT_FALSE(covered == pixelated);
+    const QString project =
+        testsupport::makeScratchFolder(QStringLiteral("face-off-project")) + QStringLiteral("/project.nle");
+    ASSERT_EQ(enginetest::saveProgram(timeline.program.get(), project), NLE_OK);
+    const QByteArray asSaved = testsupport::readFile(project);
+    EXPECT_TRUE(asSaved.contains("value=\"FaceOffImg/Half.png\"")) << asSaved.toStdString();
+    // An older release kept the picture by its path alone.
+    const QByteArray byOlderRelease =
+        QString::fromUtf8(asSaved)
+            .replace(QRegularExpression(QStringLiteral("<setting [^>]*value=\"FaceOffImg/Half.png\"/>")), QString())
+            .toUtf8();
+    ASSERT_FALSE(byOlderRelease.contains("value=\"FaceOffImg/Half.png\""));
+    ASSERT_TRUE(QDir(scratch + QStringLiteral("/first")).removeRecursively());
+
+    const struct {
+        const char* name;
+        const QByteArray& text;
+        const char* installation;
+        bool found;
+    } cases[] = {
+        {"as saved", asSaved, "second", true},
+        {"saved by an older release", byOlderRelease, "second", true},
+        {"as saved, by an installation without the picture", asSaved, "bare", false},
+        {"saved by an older release, by an installation without the picture", byOlderRelease, "bare", false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(SetResourcePath(getWCharString(resources(row.installation)).c_str()), NLE_OK);
+        ASSERT_TRUE(testsupport::writeFile(project, row.text));
+        Timeline reloaded;
+        const QStringList missing = enginetest::loadListingMissing(reloaded.service.get(), project);
+        EXPECT_EQ(missing.join('\n').toStdString(),
+                  (row.found ? QString() : resources("first") + picture).toStdString());
+        EXPECT_TRUE(shown(500, reloaded.program.get()) == (row.found ? covered : pixelated));
+    }
 }
