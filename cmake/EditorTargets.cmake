@@ -39,7 +39,7 @@ function(editor_knows_library_leaks name)
     target_sources(${name} PRIVATE $<TARGET_OBJECTS:known_library_leaks>)
     target_link_options(${name} PRIVATE -Wl,--export-dynamic-symbol=avcodec_alloc_context3
                         -Wl,--export-dynamic-symbol=mlt_deque_init -Wl,--export-dynamic-symbol=mlt_properties_new
-                        -Wl,--export-dynamic-symbol=mlt_filter_close -Wl,--export-dynamic-symbol=mlt_chain_close)
+                        -Wl,--export-dynamic-symbol=mlt_filter_close)
   endif()
 endfunction()
 

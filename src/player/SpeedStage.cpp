@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/SpeedStage.h"
 
+#include "engine/render/ChainSource.h"
 #include "engine/render/FrameTime.h"
 #include "player/EffectBuild.h"
 
@@ -36,7 +37,8 @@ void SpeedStage::apply(EffectBuild& build) const
         if (!build.stream().get(name))
             build.stream().set(name, "playlist");
     }
-    chain->set_source(build.stream());
+    // Let go when the chain closes: the stream so far holds the engine stream and its readers.
+    render::setChainSource(chain->get_chain(), build.stream().get_producer());
     // Output frame n shows the source at n * speed frames: the map gives source seconds.
     Mlt::Link remap("timeremap");
     const double seconds = double(frames) * speed * render::kFrameMilliseconds / 1000.0;

@@ -374,6 +374,30 @@ TEST_F(EffectMembers, ASpeedChangeShortensTheSoundAndRaisesIt)
     EXPECT_NEAR(toneFrequency(graph.samples(100, 300)), 880.0, 30.0);
 }
 
+TEST_F(EffectMembers, EachBuildOfASpeedChangeLetsTheStreamBelowItGo)
+{
+    open(mediaFile("red", 440, 1000));
+    ASSERT_TRUE(audioChain.add(audioChain.slider, CLSID_CAudioSlider));
+    int closed = 0;  // streams below a speed change closed so far
+    std::unique_ptr<playback::EffectGraph> graph = soundGraph();
+    const double speeds[] = {2.0, 1.5, 0.5};
+    for (int built = 0; built < 3; ++built) {
+        SCOPED_TRACE(built);
+        ASSERT_EQ(audioChain.slider->SetSpeed(speeds[built]), NLE_OK);
+        const std::shared_ptr<Mlt::Producer> made = graph->producer();
+        EXPECT_EQ(closed, built);  // the builds before this one are gone, this one plays
+        ASSERT_EQ(made->type(), mlt_service_chain_type);
+        const mlt_producer below = mlt_chain_get_source(reinterpret_cast<mlt_chain>(made->get_producer()));
+        ASSERT_NE(below, nullptr);
+        mlt_properties_set_data(
+            MLT_PRODUCER_PROPERTIES(below), "closed", &closed, 0, [](void* count) { ++*static_cast<int*>(count); },
+            nullptr);
+        EXPECT_GT(loudness(graph->samples(100, 200)), 1000.0);
+    }
+    graph.reset();
+    EXPECT_EQ(closed, 3);
+}
+
 TEST_F(EffectMembers, TheFormatIsTheLastConversionsOnTheWay)
 {
     open(mediaFile("red", 440, 1000));

@@ -7,18 +7,20 @@
 // file twice, its first two packet queues; the FFmpeg filter bridge leaves the property list of
 // its scaling step at each set-up. The resampling and pitch filters (libmltresample,
 // libmltrubberband) close without closing their service, which keeps the service's own block
-// and its property list. A chain (MLT's time remapping) closes without letting its source go,
-// and never closes the list of its source's parameters. A suppression could only name the
-// allocating functions themselves, which our own code calls too (a codec context, a property
-// list) or its readers and filters go through (a filter's maker), and would hide our leaks with
-// theirs. These stand-ins take the calls, hand them on, and mark as known only the blocks made
-// by a call that comes from inside the FFmpeg module or from the chain's setting of its source,
-// and what a resampling or pitch filter keeps once it is closed for good; a chain closed for
-// good lets its source go, as MLT forgets to. Marking never reaches past MLT's own blocks (the
-// check counts whatever a marked block points to as live): the leak check still reports every
-// block our code loses, a reader, filter (of those kinds too), chain or property list of ours,
-// and what we hung on a chain's source, included. editorReleaseLibraryCaches lets MLT's cache of
-// open media readers go before the check, which would otherwise hide a media reader we lost.
+// and its property list. A chain (MLT's time remapping) never closes the list of its source's
+// parameters; it closes without letting its source go either, but that our code does for it
+// (render::setChainSource), so a chain's source kept past the chain's close is ours to report. A
+// suppression could only name the allocating functions themselves, which our own code calls too
+// (a codec context, a property list) or its readers and filters go through (a filter's maker),
+// and would hide our leaks with theirs. These stand-ins take the calls, hand them on, and mark
+// as known only the blocks made by a call that comes from inside the FFmpeg module or from the
+// chain's setting of its source; a resampling or pitch filter closed for good lets its service
+// go, as MLT forgets to. Marking never reaches past MLT's own blocks (the check counts whatever
+// a marked block points to as live): the leak check still reports every block our code loses,
+// a reader, filter (of those kinds too), chain or property list of ours, a chain's source our
+// code did not let go and what we hung on it, included. editorReleaseLibraryCaches lets MLT's
+// cache of open media readers go before the check, which would otherwise hide a media reader we
+// lost.
 
 #include "support/KnownLibraryLeaks.h"
 
@@ -116,21 +118,6 @@ extern "C" void editorReleaseLibraryCaches()
         kMlt, "mlt_properties_set_data");
     if (global && setData && global())
         setData(global(), "caches", nullptr, 0, nullptr, nullptr);
-}
-
-extern "C" void mlt_chain_close(mlt_chain chain)
-{
-    static const auto real = next<void (*)(mlt_chain)>(kMlt, "mlt_chain_close");
-    static const auto references = next<int (*)(mlt_properties)>(kMlt, "mlt_properties_ref_count");
-    static const auto sourceOf = next<mlt_producer (*)(mlt_chain)>(kMlt, "mlt_chain_get_source");
-    static const auto closeProducer = next<void (*)(mlt_producer)>(kMlt, "mlt_producer_close");
-    // The last reference: this close ends the chain, which keeps its reference to its source.
-    // Marking the source would mark all it holds (the leak check counts whatever a marked block
-    // points to as live), so the reference is let go here instead: MLT frees the source's own
-    // blocks, and what our code hung on it and lost is reported.
-    const mlt_producer source = chain && references(MLT_CHAIN_PROPERTIES(chain)) <= 1 ? sourceOf(chain) : nullptr;
-    real(chain);
-    closeProducer(source);
 }
 
 extern "C" void mlt_filter_close(mlt_filter filter)

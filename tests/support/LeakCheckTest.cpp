@@ -4,8 +4,8 @@
 // our code loses: a program that reads a media file and loses its media reader, or loses a
 // reader, a filter (a pitch or resampling filter too, which lose blocks of their own when
 // closed), a property list or a chain, or a block or filter it hung on a pitch filter or on a
-// chain's source (which MLT keeps when the chain closes), is stopped by the check, with the
-// lost object's stack.
+// chain's source, is stopped by the check, with the lost object's stack. Its chain's source is
+// set as the editor sets it, to be let go when the chain closes: a source kept is reported.
 
 #include "support/ChildProcess.h"
 #include "support/TestEnvironment.h"

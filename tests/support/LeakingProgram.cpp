@@ -3,15 +3,17 @@
 // it reads a media file as the editor does (a media reader opened, read and closed, which loses
 // blocks inside MLT's module), then makes a reader, a filter, a pitch filter (on the reader),
 // a resampling filter (these two lose blocks of their own when closed), a property list and a
-// chain on a reader (which keeps its source when closed), hangs a block of its own on the pitch
-// filter and a block and a filter on the chain's source, and lets them all go but the one its
-// argument names ("media" for the media reader, "reader", "filter", "pitch", "resample",
-// "properties", "chain", "pitch-block", "chain-block", "chain-filter"; "nothing"). The leak
-// check at its exit must pass over MLT's own losses and report the one it lost.
+// chain on a reader (its source set as the editor sets it, to be let go when the chain closes),
+// hangs a block of its own on the pitch filter and a block and a filter on the chain's source,
+// and lets them all go but the one its argument names ("media" for the media reader, "reader",
+// "filter", "pitch", "resample", "properties", "chain", "pitch-block", "chain-block",
+// "chain-filter"; "nothing"). The leak check at its exit must pass over MLT's own losses and
+// report the one it lost.
 //
 //     leaking_program nothing|media|reader|filter|pitch|resample|properties|chain|pitch-block|
 //                     chain-block|chain-filter MEDIA_FILE
 
+#include "engine/render/ChainSource.h"
 #include "support/KnownLibraryLeaks.h"
 
 #include <framework/mlt.h>
@@ -78,7 +80,7 @@ __attribute__((noinline)) void makeAndLose(mlt_profile profile)
     hangBlock(MLT_PRODUCER_PROPERTIES(source), "chain-block");
     mlt_filter sourceFilter = mlt_factory_filter(profile, "volume", nullptr);
     mlt_producer_attach(source, sourceFilter);
-    mlt_chain_set_source(chain, source);
+    render::setChainSource(chain, source);
     mlt_producer_close(source);
     if (!loses("chain-filter"))
         mlt_filter_close(sourceFilter);
