@@ -7,6 +7,8 @@
 
 #include <mlt++/Mlt.h>
 
+#include <cstdlib>
+
 namespace playback {
 
 namespace {
@@ -28,6 +30,8 @@ std::unique_ptr<Mlt::Consumer> RealTimeRun::makeConsumer(Mlt::Profile& profile)
     // is where the run's threads end (one of them may wait inside mlt_consumer_rt_frame).
     bare->is_stopped = &RealTimeRun::stopped;
     bare->stop = &RealTimeRun::joinThreads;
+    // MLT frees a consumer's own block only through its `close`, which a bare consumer lacks.
+    bare->close = &RealTimeRun::closeBare;
     // The factory's consumers name their profile so; mlt_consumer_start reads the frame rate
     // and size from it.
     mlt_properties_set_data(MLT_CONSUMER_PROPERTIES(bare), "_profile", profile.get_profile(), 0, nullptr, nullptr);
@@ -79,6 +83,14 @@ void RealTimeRun::stop()
 int RealTimeRun::stopped(mlt_consumer consumer)
 {
     return consumer->child == nullptr;
+}
+
+void RealTimeRun::closeBare(mlt_consumer consumer)
+{
+    // mlt_consumer_close cleared `close` before calling it: closing again frees what the
+    // consumer holds, and the block mlt_consumer_new allocated goes last.
+    mlt_consumer_close(consumer);
+    free(consumer);
 }
 
 int RealTimeRun::joinThreads(mlt_consumer consumer)

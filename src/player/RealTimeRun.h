@@ -56,6 +56,7 @@ public:
 private:
     static int stopped(mlt_consumer consumer);
     static int joinThreads(mlt_consumer consumer);
+    static void closeBare(mlt_consumer consumer);
     void read();
     void readSound(mlt_frame frame, int64_t position);
     void showFrames();
