@@ -36,29 +36,21 @@ public:
     // while the timeline may not be worked on; the window is freed again when the editor does
     // not open.
     void performEditClip();
-    // Each opens its editor for the selected clip and answers whether it opened. The media and
-    // effect inspectors open centred on the screen a little above the middle, raised to end above
-    // the preview's transport bar when they would cover it.
-    bool showMediaEditWnd();
+    // Each opens its editor for the selected clip with the main window blocked: the media
+    // inspector (for the rotation), the crop and power-tool editors, and the picture-in-picture
+    // editor on its green screen page.
     void clipRotateAction();
     void beginCropEditAction();
     void clickPowertoolAction();
-    bool showEffectEditAction();
-    bool showTransitionEditAction();
-    // The picture-in-picture editor, run modally, on the motion page or (false) the green
-    // screen page.
-    bool showPIPWnd(bool motion);
     void showPIPWndThenShowGreenScreen();
     // The title editor, beside the main window's left edge with its top under the main window's
     // menu bar (which stays in sight): as tall as it asks to be, but ending above the preview's
     // transport bar and the timeline's tool bar when it reaches across them, and on the screen.
     bool showCaptionEditorWindow();
-    // The modal editors' bracket: the timeline position is kept, then (editDidEnd) the sound
-    // comes back, the preview returns to the kept position and redraws again half a second
-    // later (delayEnablePlayerUpdate).
-    void editDidBegin();
+    // The end of the modal editors' bracket (editDidBegin): the sound comes back, the preview
+    // returns to the kept position and redraws again half a second later
+    // (delayEnablePlayerUpdate).
     void editDidEnd();
-    void delayEnablePlayerUpdate();
     // Playing started within that half second shows its positions at once: the redraw is
     // given back now.
     void playerWillStart();
@@ -71,6 +63,18 @@ public:
 
 private:
     bool openEditor(const CommonClip& clip);
+    // Each opens its editor for the selected clip and answers whether it opened. The media and
+    // effect inspectors open centred on the screen a little above the middle, raised to end above
+    // the preview's transport bar when they would cover it.
+    bool showMediaEditWnd();
+    bool showEffectEditAction();
+    bool showTransitionEditAction();
+    // The picture-in-picture editor, run modally, on the motion page or (false) the green
+    // screen page.
+    bool showPIPWnd(bool motion);
+    // The start of the modal editors' bracket: the timeline position is kept.
+    void editDidBegin();
+    void delayEnablePlayerUpdate();
     // Runs the modal editor of `kind` inside the bracket; false when it did not open.
     bool runModalEditor(EditorWindows::Kind kind, const EditorWindows::Request& request);
     // The window's steps after an editor that did not open, or whose close went unannounced:

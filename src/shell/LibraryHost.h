@@ -24,7 +24,6 @@ public:
     LibraryHost(const LibraryHost&) = delete;
     LibraryHost& operator=(const LibraryHost&) = delete;
 
-    ResourceViewController* resourceViewController() const { return _resourceViewController.get(); }
     MediaResourceViewDateSource* mediaResourceDataSource() const { return _mediaResourceDataSource.get(); }
     // The data source of a category's page other than the media page (null for Media).
     CategoryResourceViewDateSource* categoryDataSource(MainWindow::Category category) const
@@ -37,8 +36,6 @@ public:
     // the click has already toggled (null: that category's button).
     void clickResource(MainWindow::Category category, QAbstractButton* sender);
     void showMediaResource(QAbstractButton* sender = nullptr);
-    // Switches every category button but `sender` off.
-    void resetResourceButtonState(QAbstractButton* sender);
     // Clears the selection of each category whose button is on.
     void removeResourceSelectedState();
     // A lit category button opens its page again.
@@ -52,6 +49,8 @@ public:
     void clearAllResouces();
 
 private:
+    // Switches every category button but `sender` off.
+    void resetResourceButtonState(QAbstractButton* sender);
     void showResourcePage(MainWindow::Category category);
     void clearCategorySelection(MainWindow::Category category);
 

@@ -39,7 +39,6 @@ class PreviewForTimeline;
 class QAbstractButton;
 class QAction;
 class QMenu;
-class ResourceViewController;
 class TQCustomUndoManager;
 class TimelineViewController;
 class WindowWillCloseFilter;
@@ -69,7 +68,6 @@ public:
     MainWindow* window() const { return _window.get(); }
     PlayerViewController* playerViewController() const { return _playerViewCtl; }
     TimelineViewController* timelineViewController() const { return _timelineViewCtrl; }
-    ResourceViewController* resourceViewController() const { return _library->resourceViewController(); }
     MediaResourceViewDateSource* mediaResourceDataSource() const { return _library->mediaResourceDataSource(); }
     // The data source of a category's page other than the media page (null for Media).
     CategoryResourceViewDateSource* categoryDataSource(MainWindow::Category category) const
@@ -92,7 +90,6 @@ public:
     void clickIntroResource(QAbstractButton* sender) { _library->clickResource(MainWindow::Intro, sender); }
     void clickPIPResource(QAbstractButton* sender) { _library->clickResource(MainWindow::PIP, sender); }
     void showMediaResource(QAbstractButton* sender = nullptr) { _library->showMediaResource(sender); }
-    void resetResourceButtonState(QAbstractButton* sender) { _library->resetResourceButtonState(sender); }
     void removeResourceSelectedState() override { _library->removeResourceSelectedState(); }
     void performOpenResourcePage(QAbstractButton* sender) { _library->performOpenResourcePage(sender); }
     // Gives the preview back to the timeline unless it shows it already.
@@ -216,19 +213,13 @@ public:
     // The makers of the editor and recorder windows, and the window of each kind.
     EditorWindows& editorWindows() { return _editors; }
     void performEditClip() override { _clipEditors->performEditClip(); }
-    bool showMediaEditWnd() { return _clipEditors->showMediaEditWnd(); }
     void clipRotateAction() { _clipEditors->clipRotateAction(); }
     void beginCropEditAction() override { _clipEditors->beginCropEditAction(); }
     void clickPowertoolAction() override { _clipEditors->clickPowertoolAction(); }
-    bool showEffectEditAction() { return _clipEditors->showEffectEditAction(); }
-    bool showTransitionEditAction() { return _clipEditors->showTransitionEditAction(); }
-    bool showPIPWnd(bool motion) { return _clipEditors->showPIPWnd(motion); }
     void showPIPWndThenShowGreenScreen() override { _clipEditors->showPIPWndThenShowGreenScreen(); }
     bool showCaptionEditorWindow() { return _clipEditors->showCaptionEditorWindow(); }
     static constexpr int kEnablePlayerUpdateDelayMs = ClipEditorHost::kEnablePlayerUpdateDelayMs;
-    void editDidBegin() { _clipEditors->editDidBegin(); }
     void editDidEnd() { _clipEditors->editDidEnd(); }
-    void delayEnablePlayerUpdate() { _clipEditors->delayEnablePlayerUpdate(); }
     double keptEditPosition() const { return _clipEditors->keptEditPosition(); }
     void someWindowWillClose(const QWidget* window) { _clipEditors->someWindowWillClose(window); }
     void PIPWindowWillClose() { _clipEditors->PIPWindowWillClose(); }
@@ -257,7 +248,6 @@ public:
     void clickAudioRecord() { _recorders->clickAudioRecord(); }
     bool isAudioRecordBusy() const { return _recorders->isAudioRecordBusy(); }
     static constexpr int kWaitPlayerStreamsMs = RecorderHost::kWaitPlayerStreamsMs;
-    void waitPlayerChangeMediaStreams() { _recorders->waitPlayerChangeMediaStreams(); }
     void finishRecordingVideoToOutputFile(const QString& path) { _recorders->finishRecordingVideoToOutputFile(path); }
     void startAudioRecordingToOutputFile(const QString& path) { _recorders->startAudioRecordingToOutputFile(path); }
     void recordingAudioProgress(qint64 milliseconds, const QString& path)

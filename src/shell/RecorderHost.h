@@ -31,7 +31,6 @@ public:
     // timeline. Busy from its first step: a second command meanwhile is ignored.
     void clickAudioRecord();
     bool isAudioRecordBusy() const { return _audioRecordBusy; }
-    void waitPlayerChangeMediaStreams();
 
     // The recorders' reports.
     void finishRecordingVideoToOutputFile(const QString& path);
@@ -44,6 +43,8 @@ public:
     void timelineAddingFilesComplete() override;
 
 private:
+    // Runs the event loop while the preview loads the timeline's streams.
+    void waitPlayerChangeMediaStreams();
     // Runs the recorder of `kind` centred on the main window; false when it did not open.
     bool runRecorder(EditorWindows::Kind kind);
 
