@@ -327,7 +327,7 @@ void ClipEditorHost::someWindowWillClose(const QWidget* window)
 void ClipEditorHost::PIPWindowWillClose()
 {
     editDidEnd();
-    _host.checkIsNeedToAddPIP();
+    _host.pipOverlay().checkIsNeedToAddPIP();
 }
 
 void ClipEditorHost::changeCaptionEditorOver()

@@ -26,7 +26,8 @@ QWidget* makeCropEditor(const EditorWindows::Request& request)
     auto* editor = new CropViewWndCtrl(request.mainWindow);
     editor->setEditResource(request.clip, 0);
     if (request.host)
-        QObject::connect(editor, &CropViewWndCtrl::editDidEnd, request.host, &MainWndController::editDidEnd);
+        QObject::connect(editor, &CropViewWndCtrl::editDidEnd, &request.host->clipEditors(),
+                         &ClipEditorHost::editDidEnd);
     return editor;
 }
 
@@ -38,7 +39,8 @@ QWidget* makePowerTool(const EditorWindows::Request& request)
     auto* editor = new PowerToolWndCtrl(request.mainWindow);
     editor->setEditResource(request.clip, 0);
     if (request.host)
-        QObject::connect(editor, &PowerToolWndCtrl::editDidEnd, request.host, &MainWndController::editDidEnd);
+        QObject::connect(editor, &PowerToolWndCtrl::editDidEnd, &request.host->clipEditors(),
+                         &ClipEditorHost::editDidEnd);
     return editor;
 }
 
@@ -61,7 +63,7 @@ QWidget* makeCaptionEditor(const EditorWindows::Request& request)
     auto* editor = CaptionEditorWindowController::create(request.clip, picture, request.mainWindow);
     if (editor && request.host)
         QObject::connect(editor, &CaptionEditorWindowController::captionEditorOver, request.host,
-                         [host = request.host] { host->changeCaptionEditorOver(); });
+                         [host = request.host] { host->clipEditors().changeCaptionEditorOver(); });
     return editor;
 }
 

@@ -89,7 +89,7 @@ void ExportWndSession::openPage(void (ExportWndInterface::*showPage)(), bool sho
 {
     if (!_exportWndCtl)
         return;
-    _mainWnd.closeMediaBrowser();
+    _mainWnd.mediaBrowser().close();
     if (showWindowFirst && !isExportWindowVisible())
         _exportWndCtl->window()->show();
     (_exportWndCtl.get()->*showPage)();

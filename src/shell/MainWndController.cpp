@@ -157,18 +157,13 @@ void MainWndController::buildTimeline()
 
 void MainWndController::connectControls()
 {
-    using Category = MainWindow::Category;
-    const std::array<void (MainWndController::*)(QAbstractButton*), MainWindow::CategoryCount> clicks{
-        &MainWndController::clickMediaResource,      &MainWndController::clickTitleResource,
-        &MainWndController::clickEffectResource,     &MainWndController::clickPIPResource,
-        &MainWndController::clickTransitionResource, &MainWndController::clickIntroResource,
-    };
-    for (int category = 0; category < MainWindow::CategoryCount; ++category) {
-        ImageButton* button = _window->resourceButton(Category(category));
+    for (int index = 0; index < MainWindow::CategoryCount; ++index) {
+        const auto category = MainWindow::Category(index);
+        ImageButton* button = _window->resourceButton(category);
         connect(button, &QAbstractButton::clicked, this,
-                [this, button, click = clicks[category]] { (this->*click)(button); });
+                [this, button, category] { _library->clickResource(category, button); });
     }
-    connect(_window->mediabrowserButton(), &QAbstractButton::clicked, this, &MainWndController::clickMediaBrowerWnd);
+    connect(_window->mediabrowserButton(), &QAbstractButton::clicked, this, [this] { _mediaBrowser->toggle(); });
     connectToolButtons();
     connect(_window.get(), &MainWindow::willMinimize, _mediaBrowser, &MediaBrowserHost::mainWindowWillMinimize);
     _closeFilter = new WindowWillCloseFilter(this);
@@ -186,22 +181,27 @@ void MainWndController::connectMenu()
         {MenuAction::SaveAs, &MainWndController::clickSaveAsDocument},
         {MenuAction::Undo, &MainWndController::undo},
         {MenuAction::Redo, &MainWndController::redo},
-        {MenuAction::MediaBrowser, &MainWndController::clickMediaBrowerWnd},
         {MenuAction::Split, &MainWndController::clickTrimAction},
         {MenuAction::TrimToPlayhead, &MainWndController::clickTrimToHead},
         {MenuAction::DetachAudio, &MainWndController::clickDetachAudio},
         {MenuAction::Mute, &MainWndController::clickMute},
-        {MenuAction::AdjustSpeed, &MainWndController::clickAdjustSpeed},
-        {MenuAction::AdjustVolume, &MainWndController::clickAdjustVolume},
-        {MenuAction::EditDuration, &MainWndController::clickEditDuration},
-        {MenuAction::Crop, &MainWndController::beginCropEditAction},
-        {MenuAction::Rotate, &MainWndController::clipRotateAction},
-        {MenuAction::PowerTool, &MainWndController::clickPowertoolAction},
-        {MenuAction::RecordVideo, &MainWndController::openVideoRecorder},
-        {MenuAction::RecordVoiceOver, &MainWndController::clickAudioRecord},
     };
     for (const auto& [menuAction, perform] : kWindowItems)
         _mainMenu->setTarget(menuAction, this, [this, perform = perform] { (this->*perform)(); });
+    // The items the hosts run; speed, volume and duration open the selection's editor.
+    const std::pair<MenuAction, std::function<void()>> hostItems[] = {
+        {MenuAction::MediaBrowser, [this] { _mediaBrowser->toggle(); }},
+        {MenuAction::AdjustSpeed, [this] { _clipEditors->performEditClip(); }},
+        {MenuAction::AdjustVolume, [this] { _clipEditors->performEditClip(); }},
+        {MenuAction::EditDuration, [this] { _clipEditors->performEditClip(); }},
+        {MenuAction::Crop, [this] { _clipEditors->beginCropEditAction(); }},
+        {MenuAction::Rotate, [this] { _clipEditors->clipRotateAction(); }},
+        {MenuAction::PowerTool, [this] { _clipEditors->clickPowertoolAction(); }},
+        {MenuAction::RecordVideo, [this] { _recorders->openVideoRecorder(); }},
+        {MenuAction::RecordVoiceOver, [this] { _recorders->clickAudioRecord(); }},
+    };
+    for (const auto& [menuAction, perform] : hostItems)
+        _mainMenu->setTarget(menuAction, this, perform);
     for (const auto& [menuAction, command] : kEditCommands)
         _mainMenu->setTarget(menuAction, this,
                              [this, command = command] { _timelineViewCtrl->timelineView()->runEditCommand(command); });
@@ -243,10 +243,10 @@ void MainWndController::addObservers()
     observe(PlayerUpdateNotification, {},
             [this](const platform::Notification&) { _playerViewCtl->player()->update(); });
     observe(WindowWillCloseFilter::WindowWillCloseNotification, {}, [this](const platform::Notification& notification) {
-        someWindowWillClose(static_cast<const QWidget*>(notification.object.value<const void*>()));
+        _clipEditors->someWindowWillClose(static_cast<const QWidget*>(notification.object.value<const void*>()));
     });
     observe(kPlayerDidStopKey, platform::notificationObject(_playerViewCtl->player()),
-            [this](const platform::Notification&) { mainPlayerDidStop(); });
+            [this](const platform::Notification&) { _preview->mainPlayerDidStop(); });
     _window->playerView()->installEventFilter(this);
 }
 
@@ -255,25 +255,26 @@ bool MainWndController::eventFilter(QObject* watched, QEvent* event)
     // The preview area's new size reaches the preview's own views within the same layout pass:
     // the overlay follows on the next turn of the event loop.
     if (watched == _window->playerView() && event->type() == QEvent::Resize)
-        QMetaObject::invokeMethod(this, &MainWndController::mainWndFrameChanged, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { _pipOverlay->playerAreaChanged(); }, Qt::QueuedConnection);
     return QObject::eventFilter(watched, event);
 }
 
 void MainWndController::connectToolButtons()
 {
-    const auto click = [this](QAbstractButton* button, auto action) {
-        connect(button, &QAbstractButton::clicked, this, [this, action] { (this->*action)(); });
+    const auto click = [this](QAbstractButton* button, const std::function<void()>& action) {
+        connect(button, &QAbstractButton::clicked, this, action);
     };
-    click(_window->deleteButton(), &MainWndController::clickDeleteAction);
-    click(_window->trimButton(), &MainWndController::clickTrimAction);
-    click(_window->cropButton(), &MainWndController::beginCropEditAction);
-    click(_window->rotateButton(), &MainWndController::clipRotateAction);
-    click(_window->powertoolButton(), &MainWndController::clickPowertoolAction);
-    click(_window->editButton(), &MainWndController::performEditClip);
-    click(_window->videoRecordButton(), &MainWndController::openVideoRecorder);
-    click(_window->audioRecordButton(), &MainWndController::clickAudioRecord);
-    click(_window->incTimelineScaleButton(), &MainWndController::incTimelineScale);
-    click(_window->decTimelineScaleButton(), &MainWndController::decTimelineScale);
+    click(_window->deleteButton(), [this] { clickDeleteAction(); });
+    click(_window->trimButton(), [this] { clickTrimAction(); });
+    click(_window->cropButton(), [this] { _clipEditors->beginCropEditAction(); });
+    click(_window->rotateButton(), [this] { _clipEditors->clipRotateAction(); });
+    click(_window->powertoolButton(), [this] { _clipEditors->clickPowertoolAction(); });
+    click(_window->editButton(), [this] { _clipEditors->performEditClip(); });
+    click(_window->videoRecordButton(), [this] { _recorders->openVideoRecorder(); });
+    click(_window->audioRecordButton(), [this] { _recorders->clickAudioRecord(); });
+    click(_window->incTimelineScaleButton(), [this] { incTimelineScale(); });
+    click(_window->decTimelineScaleButton(), [this] { decTimelineScale(); });
     TQCustomSliderCell* slider = _window->timelineScaleSlider();
     slider->setRange(int(ScaleAndVernierView::kMinZoom), int(ScaleAndVernierView::kMaxZoom));
     slider->setPageStep(kTimelineScaleStep);
@@ -283,7 +284,8 @@ void MainWndController::connectToolButtons()
 
 void MainWndController::addingFileToTimelineFinished()
 {
-    QMetaObject::invokeMethod(this, &MainWndController::recordFileAdddComplete, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { _library->recordFileAdddComplete(); }, Qt::QueuedConnection);
 }
 
 // ---- window state ----------------------------------------------------------------------------
@@ -560,7 +562,7 @@ void MainWndController::mainWndDidClosed()
 {
     if (_playerViewCtl->player()->isPlay())
         _playerViewCtl->play(nullptr);
-    closeMediaBrowser();
+    _mediaBrowser->close();
     CommonTimeline::defaultCommonTimeline().clearTimeline(g_projectType);
     _timelineViewCtrl->needReloadTimelineEx();
 }
@@ -568,8 +570,8 @@ void MainWndController::mainWndDidClosed()
 void MainWndController::showMainWndAfterStartWndClosed()
 {
     _preview->loadTimelineIntoPreview(0);
-    updatePlayerViewFrame();
-    showMediaResource();
+    _preview->updatePlayerViewFrame();
+    _library->showMediaResource();
     _window->show();
     _window->raise();
     _window->activateWindow();
@@ -578,7 +580,7 @@ void MainWndController::showMainWndAfterStartWndClosed()
 void MainWndController::showMainWndAfterExportWndClosed()
 {
     _playerViewCtl->seek(0, false);
-    updatePlayerViewFrame();
+    _preview->updatePlayerViewFrame();
     removeResourceSelectedState();
     _window->show();
     _window->raise();

@@ -68,42 +68,28 @@ public:
     MainWindow* window() const { return _window.get(); }
     PlayerViewController* playerViewController() const { return _playerViewCtl; }
     TimelineViewController* timelineViewController() const { return _timelineViewCtrl; }
-    MediaResourceViewDateSource* mediaResourceDataSource() const { return _library->mediaResourceDataSource(); }
-    // The data source of a category's page other than the media page (null for Media).
-    CategoryResourceViewDateSource* categoryDataSource(MainWindow::Category category) const
-    {
-        return _library->categoryDataSource(category);
-    }
-    // The hosts of the window's parts.
+    // The hosts of the window's parts, which own their commands: the library's pages, the
+    // preview, the clip editors, the recorders, the media browser and the picture-in-picture
+    // handles over the preview.
     LibraryHost& library() const { return *_library; }
     PreviewHost& preview() const { return *_preview; }
     ClipEditorHost& clipEditors() const { return *_clipEditors; }
     RecorderHost& recorders() const { return *_recorders; }
+    MediaBrowserHost& mediaBrowser() const { return *_mediaBrowser; }
+    PIPOverlayHost& pipOverlay() const { return *_pipOverlay; }
 
-    // ---- library pages (LibraryHost) -----------------------------------------------------
-    // Each shows its category's page; a click on the lit button keeps it lit. `sender` is the
-    // button, whose state the click has already toggled (null: that category's button).
-    void clickMediaResource(QAbstractButton* sender) { _library->clickResource(MainWindow::Media, sender); }
-    void clickTitleResource(QAbstractButton* sender) { _library->clickResource(MainWindow::Title, sender); }
-    void clickEffectResource(QAbstractButton* sender) { _library->clickResource(MainWindow::Effect, sender); }
-    void clickTransitionResource(QAbstractButton* sender) { _library->clickResource(MainWindow::Transition, sender); }
-    void clickIntroResource(QAbstractButton* sender) { _library->clickResource(MainWindow::Intro, sender); }
-    void clickPIPResource(QAbstractButton* sender) { _library->clickResource(MainWindow::PIP, sender); }
-    void showMediaResource(QAbstractButton* sender = nullptr) { _library->showMediaResource(sender); }
+    // ---- the library's requests ----------------------------------------------------------
+    // The preview is about to load the timeline: the library's pages let go of their selection.
     void removeResourceSelectedState() override { _library->removeResourceSelectedState(); }
-    void performOpenResourcePage(QAbstractButton* sender) { _library->performOpenResourcePage(sender); }
     // Gives the preview back to the timeline unless it shows it already.
     void resourceViewBrowserLossFocus() override { _preview->showTimeline(); }
     // Files dragged onto the library are taken while the timeline may be worked on.
     std::optional<bool> mediaBrowerCheckDraggingIsAccept() override { return canOperationTimeline(); }
-    MainWindow::Category shownCategory() const { return _library->shownCategory(); }
     // An import onto the timeline (or of a recording) ended: on a later turn of the event
-    // loop, recordFileAdddComplete.
+    // loop, the library's recordFileAdddComplete.
     void addingFileToTimelineFinished() override;
-    void recordFileAdddComplete() { _library->recordFileAdddComplete(); }
 
     // ---- media browser -------------------------------------------------------------------
-    MediaBrowserHost& mediaBrowser() const { return *_mediaBrowser; }
     // The media browser window the host opens.
     MediaBrowserWndController* mediaBrowserWindow() const { return _mediaBrowserWndCtl.get(); }
     // The browser's chosen files go to the end of the main track.
@@ -111,12 +97,7 @@ public:
     {
         addFilesToTimeline(files);
     }
-    void clickMediaBrowerWnd() { _mediaBrowser->toggle(); }
-    void clickShowMediaBrowser() { _mediaBrowser->show(); }
-    void closeMediaBrowser() { _mediaBrowser->close(); }
-    void restoreMediaBrowserBeforeExport() { _mediaBrowser->close(); }
-    // True when every sender of AllowMediaBrowserUseCodecNotification last allowed it.
-    bool allowMeidaBrowserUseCodec() const { return _codecPermissions.allowed(); }
+    // What the senders of AllowMediaBrowserUseCodecNotification last answered.
     const CodecPermissions& codecPermissions() const { return _codecPermissions; }
 
     // ---- the menu bar --------------------------------------------------------------------
@@ -183,47 +164,33 @@ public:
     void showMainWndAfterStartWndClosed();
     void showMainWndAfterExportWndClosed();
     void willEnterExportWnd();
-    void updatePlayerViewFrame() { _preview->updatePlayerViewFrame(); }
-    // updatePlayerViewFrame one second later.
-    void dispatchAsyncUpdatePlayerViewFrame() { _preview->dispatchAsyncUpdatePlayerViewFrame(); }
     // The window's time display and the timeline follow the player's position; around a
     // project load they do not, as the player still reports the project that goes.
     void addPlayerProgressChangedNotification();
     void removePlayerProgressChangedNotification();
-    bool isPlayerViewFrameUpdatePending() const { return _preview->isPlayerViewFrameUpdatePending(); }
 
     // ---- clip tools ---------------------------------------------------------------------------
-    // The tool bar's and the Tool menu's clip commands go to the timeline; speed, volume and
-    // duration open the editor of the selection (performEditClip).
+    // The tool bar's and the Tool menu's clip commands that go to the timeline (speed, volume
+    // and duration open the editor of the selection, as Edit does).
     void clickDeleteAction();
     void clickTrimAction();
     void clickTrimToHead();
     void clickDetachAudio();
     void clickMute();
-    void clickAdjustSpeed() { performEditClip(); }
-    void clickAdjustVolume() { performEditClip(); }
-    void clickEditDuration() { performEditClip(); }
     // Library resources onto the end of the track of `trackType` (the main or the first
     // picture-in-picture track).
     void addResourcesToTimeLine(const CommonResourceList& resources, TrackType trackType) override;
     // TimelineViewController::addTransitionApplyToAll.
     void addTransitionApplyToAllTimeLine(const std::shared_ptr<CommonResource>& transition, bool random) override;
 
-    // ---- editors (ClipEditorHost) ---------------------------------------------------------
+    // ---- editors --------------------------------------------------------------------------
     // The makers of the editor and recorder windows, and the window of each kind.
     EditorWindows& editorWindows() { return _editors; }
+    // The timeline's requests for an editor of the selected clip (ClipEditorHost).
     void performEditClip() override { _clipEditors->performEditClip(); }
-    void clipRotateAction() { _clipEditors->clipRotateAction(); }
     void beginCropEditAction() override { _clipEditors->beginCropEditAction(); }
     void clickPowertoolAction() override { _clipEditors->clickPowertoolAction(); }
     void showPIPWndThenShowGreenScreen() override { _clipEditors->showPIPWndThenShowGreenScreen(); }
-    bool showCaptionEditorWindow() { return _clipEditors->showCaptionEditorWindow(); }
-    static constexpr int kEnablePlayerUpdateDelayMs = ClipEditorHost::kEnablePlayerUpdateDelayMs;
-    void editDidEnd() { _clipEditors->editDidEnd(); }
-    double keptEditPosition() const { return _clipEditors->keptEditPosition(); }
-    void someWindowWillClose(const QWidget* window) { _clipEditors->someWindowWillClose(window); }
-    void PIPWindowWillClose() { _clipEditors->PIPWindowWillClose(); }
-    void changeCaptionEditorOver() { _clipEditors->changeCaptionEditorOver(); }
 
     // ---- zoom ----------------------------------------------------------------------------------
     // What a click on the zoom out or in button moves the zoom (and the slider): a twentieth of
@@ -243,38 +210,10 @@ public:
     // Titles the Mute item as muteItemAction says (with its access key) when it is in `menu`.
     void toolMenuNeedsUpdate(QMenu* menu);
 
-    // ---- recorders (RecorderHost) -----------------------------------------------------------
-    void openVideoRecorder() { _recorders->openVideoRecorder(); }
-    void clickAudioRecord() { _recorders->clickAudioRecord(); }
-    bool isAudioRecordBusy() const { return _recorders->isAudioRecordBusy(); }
-    static constexpr int kWaitPlayerStreamsMs = RecorderHost::kWaitPlayerStreamsMs;
-    void finishRecordingVideoToOutputFile(const QString& path) { _recorders->finishRecordingVideoToOutputFile(path); }
-    void startAudioRecordingToOutputFile(const QString& path) { _recorders->startAudioRecordingToOutputFile(path); }
-    void recordingAudioProgress(qint64 milliseconds, const QString& path)
-    {
-        _recorders->recordingAudioProgress(milliseconds, path);
-    }
-    void finishRecordingAudioToOutputFile(const QString& path) { _recorders->finishRecordingAudioToOutputFile(path); }
-
-    // ---- the preview's reports (PreviewHost) -------------------------------------------------
-    void playerWillStart() { _preview->playerWillStart(); }
-    void playerWillPaused() { _preview->playerWillPaused(); }
-    void PlayerWillEnterFullScreen() { _preview->PlayerWillEnterFullScreen(); }
-    void playerWillExitFullScreen() { _preview->playerWillExitFullScreen(); }
-    void mainPlayerDidStop() { _preview->mainPlayerDidStop(); }
-
     // ---- the picture-in-picture handles over the preview ------------------------------------
-    PIPOverlayHost& pipOverlay() const { return *_pipOverlay; }
-    // The handles are shown while the preview holds the timeline, is still, not in full screen,
-    // and the playhead lies on the selected picture-in-picture clip (both ends included).
-    void checkIsNeedToAddPIP() { _pipOverlay->checkIsNeedToAddPIP(); }
+    // The timeline's requests (PIPOverlayHost).
     void addPIPRotateZoomViewToMainWndPlayer(qint64 position) override { _pipOverlay->add(position); }
     void removePIPRotateZoomViewFromMainWndPlayer() override { _pipOverlay->remove(); }
-    void mainWndFrameChanged() { _pipOverlay->playerAreaChanged(); }
-
-    // ---- the preview (PreviewHost) ---------------------------------------------------------
-    static constexpr int kPlayResourceDelayMs = PreviewHost::kPlayResourceDelayMs;
-    bool isPlayResourcePending() const { return _preview->isPlayResourcePending(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

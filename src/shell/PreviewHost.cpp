@@ -156,7 +156,7 @@ void PreviewHost::playerWillPaused()
 void PreviewHost::playerPaused()
 {
     _host.updateButtonState();
-    _host.checkIsNeedToAddPIP();
+    _host.pipOverlay().checkIsNeedToAddPIP();
 }
 
 void PreviewHost::playerBackOrNextFrame(bool next)

@@ -97,7 +97,7 @@ void RecorderHost::waitPlayerChangeMediaStreams()
 void RecorderHost::finishRecordingVideoToOutputFile(const QString& path)
 {
     ConvertedFilesList::add(g_dicPreferences.value(RecordedVideoPlistFilePathKey).toString(), path);
-    _host.mediaResourceDataSource()->setRecordResourceFile(path);
+    _host.library().mediaResourceDataSource()->setRecordResourceFile(path);
     CommonTimeline::defaultCommonTimeline().setDelegate(this);
     CommonTimeline::defaultCommonTimeline().addFilesToFileResourceManager({path});
 }
@@ -106,14 +106,15 @@ void RecorderHost::timelineAddingFilesComplete()
 {
     if (CommonTimeline::defaultCommonTimeline().delegate() == this)
         CommonTimeline::defaultCommonTimeline().setDelegate(nullptr);
-    QMetaObject::invokeMethod(&_host, &MainWndController::recordFileAdddComplete, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &_host, [&host = _host] { host.library().recordFileAdddComplete(); }, Qt::QueuedConnection);
 }
 
 void RecorderHost::startAudioRecordingToOutputFile(const QString&)
 {
     _timelineViewCtrl->startAudioRecord();
     _playerViewCtl->player()->setAutoSeekTo0(false);
-    _host.checkIsNeedToAddPIP();
+    _host.pipOverlay().checkIsNeedToAddPIP();
 }
 
 void RecorderHost::recordingAudioProgress(qint64 milliseconds, const QString&)
@@ -123,7 +124,7 @@ void RecorderHost::recordingAudioProgress(qint64 milliseconds, const QString&)
 
 void RecorderHost::finishRecordingAudioToOutputFile(const QString& path)
 {
-    _host.mediaResourceDataSource()->setRecordResourceFile({});
+    _host.library().mediaResourceDataSource()->setRecordResourceFile({});
     _timelineViewCtrl->audioRecordFinished(path);
     _playerViewCtl->player()->setAutoSeekTo0(true);
 }

@@ -14,18 +14,21 @@ class MainWindowRecordingReports : public QObject, public recording::RecordingWi
 public:
     MainWindowRecordingReports(MainWndController& host, QObject* window) : QObject(window), _host(host) {}
 
-    void startAudioRecordingToOutputFile(const QString& path) override { _host.startAudioRecordingToOutputFile(path); }
+    void startAudioRecordingToOutputFile(const QString& path) override
+    {
+        _host.recorders().startAudioRecordingToOutputFile(path);
+    }
     void recordingAudioProgress(qint64 milliseconds, const QString& path) override
     {
-        _host.recordingAudioProgress(milliseconds, path);
+        _host.recorders().recordingAudioProgress(milliseconds, path);
     }
     void finishRecordingAudioToOutputFile(const QString& path) override
     {
-        _host.finishRecordingAudioToOutputFile(path);
+        _host.recorders().finishRecordingAudioToOutputFile(path);
     }
     void finishRecordingVideoToOutputFile(const QString& path) override
     {
-        _host.finishRecordingVideoToOutputFile(path);
+        _host.recorders().finishRecordingVideoToOutputFile(path);
     }
 
 private:

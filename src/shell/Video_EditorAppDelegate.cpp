@@ -334,7 +334,7 @@ void Video_EditorAppDelegate::openFileAfter(const QString& path, int delayMs)
     MainWindow* window = mainWindow().window();
     window->show();
     WindowSheet::bringToFront(window);
-    _mainWndController->clickMediaResource(nullptr);
+    _mainWndController->library().clickResource(MainWindow::Media, nullptr);
     _isNeedShowStartWndAfterAppLanch = false;
     _documentFilePath = path;
     _openTimer.start(delayMs);
@@ -532,7 +532,7 @@ void Video_EditorAppDelegate::startupWindowOpenProject()
     mainWindow().showMainWndAfterStartWndClosed();
     _startupWndCtl->window()->hide();
     _mainWndController->openDocument();
-    _mainWndController->clickMediaResource(nullptr);
+    _mainWndController->library().clickResource(MainWindow::Media, nullptr);
 }
 
 void Video_EditorAppDelegate::clearAllResouseWhenExit()

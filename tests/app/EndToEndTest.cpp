@@ -168,7 +168,7 @@ QStringList drawnWindow()
                       mainWindow().isWindowModified() ? QStringLiteral("*") : QString());
     lines << mainWindow().timelineLengthLabel()->text();
     QStringList tiles;
-    MediaResourceViewDateSource* media = mainWindowController().mediaResourceDataSource();
+    MediaResourceViewDateSource* media = mainWindowController().library().mediaResourceDataSource();
     if (media->mediaResourceView()->isVisible()) {
         for (const auto& tile : media->browserView()->items())
             tiles << tile->name();
@@ -446,7 +446,7 @@ void addTheMedia(const QString& media)
                            ->getAllClips()
                            .size()
                        == 1
-                   && importEnded() && mainWindowController().mediaResourceDataSource()->items().size() == 3;
+                   && importEnded() && mainWindowController().library().mediaResourceDataSource()->items().size() == 3;
         },
         kLongWaitMs));
     EXPECT_TRUE(mainWindow().isWindowModified());
@@ -512,7 +512,7 @@ void addClips(const QString& media, int clips)
 {
     chooseFromFileMenu(MenuAction::AddVideoFiles);
     chooseInPanel(waitForPanel(), media, {QStringLiteral("Harbour.mp4"), QStringLiteral("Sunset.png")});
-    MediaResourceViewDateSource& page = *mainWindowController().mediaResourceDataSource();
+    MediaResourceViewDateSource& page = *mainWindowController().library().mediaResourceDataSource();
     ASSERT_TRUE(testsupport::waitUntil([&] { return page.items().size() == 2 && importEnded(); }, kLongWaitMs));
     CommonResourceList more;
     for (int clip = 2; clip < clips; ++clip)
@@ -585,7 +585,7 @@ void putPlayheadAt(qint64 milliseconds)
 void addFromLibrary(MainWindow::Category category, const QString& name)
 {
     QTest::mouseClick(mainWindow().resourceButton(category), Qt::LeftButton);
-    VEResourceBrowserView& grid = *mainWindowController().categoryDataSource(category)->browserView();
+    VEResourceBrowserView& grid = *mainWindowController().library().categoryDataSource(category)->browserView();
     ASSERT_TRUE(testsupport::waitUntil([&] { return grid.isVisible() && !grid.items().empty(); }));
     const auto tile =
         std::find_if(grid.items().begin(), grid.items().end(), [&](const auto& item) { return item->name() == name; });

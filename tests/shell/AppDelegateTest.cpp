@@ -260,7 +260,7 @@ TEST_F(AppDelegateTest, DocumentRequestsShowTheMainWindowAndOnlyTheLastOneWithin
     EXPECT_EQ(delegate().pendingDocumentPath(), QStringLiteral("/second.dvproj"));
     EXPECT_TRUE(window().isVisible());
     EXPECT_FALSE(startupWindow()->isVisible());
-    EXPECT_EQ(controller().shownCategory(), MainWindow::Category::Media);
+    EXPECT_EQ(controller().library().shownCategory(), MainWindow::Category::Media);
     EXPECT_TRUE(testsupport::waitUntil([&] { return delegate().pendingDocumentPath().isEmpty(); }, 2000));
 }
 
@@ -347,7 +347,7 @@ TEST_F(AppDelegateTest, AProjectHandedOverWhileEditedAsksOnceAndTheAnswerFreesTh
         const QWidget* button = window().resourceButton(c.clicked);
         QTest::mouseClick(window().windowHandle(), Qt::LeftButton, {},
                           button->mapTo(&window(), button->rect().center()));
-        EXPECT_TRUE(testsupport::waitUntil([&] { return controller().shownCategory() == c.clicked; }, 1000))
+        EXPECT_TRUE(testsupport::waitUntil([&] { return controller().library().shownCategory() == c.clicked; }, 1000))
             << "the main window takes the click";
     }
 }

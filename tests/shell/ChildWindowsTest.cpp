@@ -168,7 +168,7 @@ protected:
     // A movie on the media page, right-clicked: its context menu open.
     static void rightClickAMovie()
     {
-        MediaResourceViewDateSource& page = *controller().mediaResourceDataSource();
+        MediaResourceViewDateSource& page = *controller().library().mediaResourceDataSource();
         VEResourceBrowserView& grid = *page.browserView();
         ASSERT_TRUE(testsupport::dropFiles(&grid, {enginetest::mediaFile(enginetest::Media::Movie)}));
         ASSERT_TRUE(testsupport::waitUntil([&] { return grid.items().size() == 1; }, 60'000));
@@ -179,7 +179,7 @@ protected:
     // Chooses `title` in the media page's context menu.
     static void chooseInContextMenu(const char* title)
     {
-        EditMenu& menu = *controller().mediaResourceDataSource()->contextMenu();
+        EditMenu& menu = *controller().library().mediaResourceDataSource()->contextMenu();
         EditMenuItem* item = menu.menuItemWithTitle(QString::fromLatin1(title));
         ASSERT_NE(item, nullptr) << title;
         menu.dropDown();
@@ -201,7 +201,7 @@ TEST_F(ChildWindowsTest, EveryWindowOverTheMainWindowIsItsOwnAndClosesOnEscape)
         std::function<void()> open;
         std::function<QWidget*()> find;
     } cases[] = {
-        {"media inspector", [] { selectOnly(ClipType::Video); }, [] { controller().clipRotateAction(); },
+        {"media inspector", [] { selectOnly(ClipType::Video); }, [] { controller().clipEditors().clipRotateAction(); },
          [] { return editor(EditorWindows::MediaEdit); }},
         {"crop window", [] { selectOnly(ClipType::Video); }, [] { controller().beginCropEditAction(); },
          [] { return editor(EditorWindows::Crop); }},
@@ -215,13 +215,13 @@ TEST_F(ChildWindowsTest, EveryWindowOverTheMainWindowIsItsOwnAndClosesOnEscape)
          [] { return editor(EditorWindows::PIP); }},
         {"title inspector", [] { selectOnly(ClipType::Title); }, [] { controller().performEditClip(); },
          [] { return editor(EditorWindows::Caption); }},
-        {"voice-over recorder", [] { selectOnly(ClipType::Video); }, [] { controller().clickAudioRecord(); },
+        {"voice-over recorder", [] { selectOnly(ClipType::Video); }, [] { controller().recorders().clickAudioRecord(); },
          [] { return editor(EditorWindows::AudioRecorder); }},
-        {"camera recorder", [] {}, [] { controller().openVideoRecorder(); },
+        {"camera recorder", [] {}, [] { controller().recorders().openVideoRecorder(); },
          [] { return editor(EditorWindows::VideoRecorder); }},
         {"media information", [] { rightClickAMovie(); }, [] { chooseInContextMenu("Show Inspector"); },
          &shownWindowOf<InspectorWindowController>},
-        {"media browser", [] {}, [] { controller().clickMediaBrowerWnd(); },
+        {"media browser", [] {}, [] { controller().mediaBrowser().toggle(); },
          [] { return static_cast<QWidget*>(controller().mediaBrowserWindow()); }},
         {"About", [] {}, [] { AboutWndCtl::showAboutWindow(controller().window()); }, &shownWindowOf<AboutWndCtl>},
         {"Preferences", [] {}, [] { PreferencesWndController::showPreferencesWindow(controller().window()); },

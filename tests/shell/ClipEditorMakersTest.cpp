@@ -267,10 +267,10 @@ TEST_F(ClipEditorMakers, TheTitleInspectorOpensOverThePreviewAndGivesTheTitleTra
     EXPECT_TRUE(overlays.first()->isVisible());
     EXPECT_FALSE(timeline().isTrackEnableByTrackType({TrackType::Title, 0}));
 
-    controller().playerWillStart();
+    controller().preview().playerWillStart();
     EXPECT_TRUE(timeline().isTrackEnableByTrackType({TrackType::Title, 0}));
     EXPECT_FALSE(overlays.first()->isVisible());
-    controller().playerWillPaused();
+    controller().preview().playerWillPaused();
     EXPECT_FALSE(timeline().isTrackEnableByTrackType({TrackType::Title, 0}));
     EXPECT_TRUE(overlays.first()->isVisible());
 

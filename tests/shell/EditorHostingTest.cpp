@@ -246,7 +246,7 @@ TEST_F(EditorHostingTest, AModalEditorKeepsThePlayheadTakesSoundAndRedrawsAndGiv
     EXPECT_TRUE(editors.opened[0].blockedWhileUp);
     EXPECT_TRUE(soundOffWhileUp);
     EXPECT_TRUE(redrawsOffWhileUp);
-    EXPECT_DOUBLE_EQ(controller().keptEditPosition(), playhead);
+    EXPECT_DOUBLE_EQ(controller().clipEditors().keptEditPosition(), playhead);
 
     QElapsedTimer sinceEnd;
     sinceEnd.start();
@@ -255,7 +255,7 @@ TEST_F(EditorHostingTest, AModalEditorKeepsThePlayheadTakesSoundAndRedrawsAndGiv
     EXPECT_NEAR(preview().position(), playhead, 0.041);
     EXPECT_TRUE(preview().player()->disableUpdatePlayer());
     ASSERT_TRUE(testsupport::waitUntil([] { return !preview().player()->disableUpdatePlayer(); }));
-    EXPECT_GE(sinceEnd.elapsed(), MainWndController::kEnablePlayerUpdateDelayMs - 20);
+    EXPECT_GE(sinceEnd.elapsed(), ClipEditorHost::kEnablePlayerUpdateDelayMs - 20);
 }
 
 TEST_F(EditorHostingTest, ClosingAnyOtherWindowFreesTheMainWindowAndItsSound)
@@ -285,7 +285,7 @@ TEST_F(EditorHostingTest, TheTitleEditorSitsBesideTheMainWindowUnderItsMenuBarAn
     EXPECT_FALSE(timeline().isTrackEnableByTrackType({TrackType::Title, 0}));
 
     editor->close();
-    controller().changeCaptionEditorOver();
+    controller().clipEditors().changeCaptionEditorOver();
     EXPECT_TRUE(preview().allowFullScreen());
     EXPECT_TRUE(timeline().isTrackEnableByTrackType({TrackType::Title, 0}));
     EXPECT_FALSE(window().isBlocked());
@@ -301,11 +301,11 @@ TEST_F(EditorHostingTest, ADoubleVoiceOverClickOpensOneRecorder)
     // The second click comes while the first waits for the preview.
     QTimer::singleShot(300, [] { QTest::mouseClick(window().audioRecordButton(), Qt::LeftButton); });
     bool busyWhileUp = false;
-    editors.whileModal = [&] { busyWhileUp = controller().isAudioRecordBusy(); };
+    editors.whileModal = [&] { busyWhileUp = controller().recorders().isAudioRecordBusy(); };
     QTest::mouseClick(window().audioRecordButton(), Qt::LeftButton);
     EXPECT_EQ(editors.opened.size(), 1);
     EXPECT_TRUE(busyWhileUp);
-    EXPECT_FALSE(controller().isAudioRecordBusy());
+    EXPECT_FALSE(controller().recorders().isAudioRecordBusy());
     QApplication::processEvents();
     EXPECT_EQ(editorWindow(EditorWindows::AudioRecorder), nullptr);
 }
@@ -467,13 +467,13 @@ TEST_F(EditorHostingTest, TheVoiceOverRecorderDrivesTheTimelinesRecordingWithThe
     bool recordingWhileUp = false;
     editors.whileModal = [&] {
         soundOffWhileUp = !timeline().isTrackEnableByTrackType({TrackType::Audio, 0});
-        controller().startAudioRecordingToOutputFile(QStringLiteral("voice.m4a"));
-        controller().recordingAudioProgress(1500, QStringLiteral("voice.m4a"));
+        controller().recorders().startAudioRecordingToOutputFile(QStringLiteral("voice.m4a"));
+        controller().recorders().recordingAudioProgress(1500, QStringLiteral("voice.m4a"));
         recordingWhileUp = timelineArea().voiceOver().isAudioRecord();
         EXPECT_FALSE(preview().player()->autoSeekTo0());
-        controller().finishRecordingAudioToOutputFile(QStringLiteral("/nowhere/voice.m4a"));
+        controller().recorders().finishRecordingAudioToOutputFile(QStringLiteral("/nowhere/voice.m4a"));
     };
-    controller().clickAudioRecord();
+    controller().recorders().clickAudioRecord();
     ASSERT_EQ(editors.opened.size(), 1);
     EXPECT_EQ(editors.opened[0].clipType, std::nullopt);
     EXPECT_TRUE(soundOffWhileUp);
@@ -489,14 +489,14 @@ TEST_F(EditorHostingTest, WhileTheTitleEditorIsUpPlaybackShowsTheTitlesAndAPause
 {
     editors.install(controller(), {EditorWindows::Caption});
     selectOnly(ClipType::Title);
-    ASSERT_TRUE(controller().showCaptionEditorWindow());
-    controller().playerWillStart();
+    ASSERT_TRUE(controller().clipEditors().showCaptionEditorWindow());
+    controller().preview().playerWillStart();
     EXPECT_TRUE(timeline().isTrackEnableByTrackType({TrackType::Title, 0}));
-    controller().mainPlayerDidStop();
+    controller().preview().mainPlayerDidStop();
     EXPECT_FALSE(timeline().isTrackEnableByTrackType({TrackType::Title, 0}));
     editorWindow(EditorWindows::Caption)->close();
-    controller().changeCaptionEditorOver();
-    controller().playerWillPaused();
+    controller().clipEditors().changeCaptionEditorOver();
+    controller().preview().playerWillPaused();
     EXPECT_TRUE(timeline().isTrackEnableByTrackType({TrackType::Title, 0}));
 }
 
@@ -512,15 +512,15 @@ TEST_F(RecorderHostingTest, ACameraRecordingJoinsTheMediaListAndIsShownSelected)
     QTemporaryDir lists;
     const QString recordings = lists.filePath(QStringLiteral("MediaBrowser/RecordedVideo.plist"));
     g_dicPreferences.insert(RecordedVideoPlistFilePathKey, recordings);
-    editors.whileModal = [&] { controller().finishRecordingVideoToOutputFile(movie); };
+    editors.whileModal = [&] { controller().recorders().finishRecordingVideoToOutputFile(movie); };
     QTest::mouseClick(window().videoRecordButton(), Qt::LeftButton);
     ASSERT_EQ(editors.opened.size(), 1);
     EXPECT_EQ(editors.opened[0].kind, EditorWindows::VideoRecorder);
-    MediaResourceViewDateSource& media = *controller().mediaResourceDataSource();
+    MediaResourceViewDateSource& media = *controller().library().mediaResourceDataSource();
     ASSERT_TRUE(testsupport::waitUntil([&] { return media.recordResourceFile().isEmpty(); }, 60'000));
     EXPECT_EQ(media.items().size(), 1);
     EXPECT_EQ(media.browserView()->resourceSelectedIndexs().size(), 1);
-    EXPECT_EQ(controller().shownCategory(), MainWindow::Media);
+    EXPECT_EQ(controller().library().shownCategory(), MainWindow::Media);
     EXPECT_TRUE(testsupport::waitUntil(
         [] { return controller().playerViewController()->currentPlayResourceType() == StreamKind::Resource; }));
     EXPECT_EQ(timeline().delegate(), nullptr);

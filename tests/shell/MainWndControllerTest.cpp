@@ -115,25 +115,25 @@ TEST_F(MainWndControllerTest, ButtonsStayWhileTheApplicationQuitsAfterSaving)
 
 TEST_F(MainWndControllerTest, CategoryButtonsShowTheirPagesAndAClickOnTheLitOneKeepsIt)
 {
-    EXPECT_EQ(controller().shownCategory(), MainWindow::Media);
+    EXPECT_EQ(controller().library().shownCategory(), MainWindow::Media);
     EXPECT_TRUE(window().resourceButton(MainWindow::Media)->isChecked());
 
     for (Category category : {MainWindow::Title, MainWindow::Effect, MainWindow::PIP, MainWindow::Transition,
                               MainWindow::Intro, MainWindow::Media}) {
         QTest::mouseClick(window().resourceButton(category), Qt::LeftButton);
-        EXPECT_EQ(controller().shownCategory(), category);
+        EXPECT_EQ(controller().library().shownCategory(), category);
         for (int other = 0; other < MainWindow::CategoryCount; ++other)
             EXPECT_EQ(window().resourceButton(Category(other))->isChecked(), other == category);
         QTest::mouseClick(window().resourceButton(category), Qt::LeftButton);  // the lit one again
         EXPECT_TRUE(window().resourceButton(category)->isChecked());
-        EXPECT_EQ(controller().shownCategory(), category);
+        EXPECT_EQ(controller().library().shownCategory(), category);
     }
 
     window().resourceButton(MainWindow::Effect)->setChecked(true);
-    controller().performOpenResourcePage(window().resourceButton(MainWindow::Effect));
-    EXPECT_EQ(controller().shownCategory(), MainWindow::Effect);
-    controller().performOpenResourcePage(window().resourceButton(MainWindow::Title));  // off: nothing
-    EXPECT_EQ(controller().shownCategory(), MainWindow::Effect);
+    controller().library().performOpenResourcePage(window().resourceButton(MainWindow::Effect));
+    EXPECT_EQ(controller().library().shownCategory(), MainWindow::Effect);
+    controller().library().performOpenResourcePage(window().resourceButton(MainWindow::Title));  // off: nothing
+    EXPECT_EQ(controller().library().shownCategory(), MainWindow::Effect);
 }
 
 TEST_F(MainWndControllerTest, ControlsCarryTheirPicturesAndTips)
@@ -307,11 +307,11 @@ TEST_F(MainWndControllerTest, ClicksOnTheCoveredAreasDoNothing)
 {
     controller().enableMainWindowAction(false);
     clickOnScreen(window().resourceButton(MainWindow::Effect));
-    EXPECT_EQ(controller().shownCategory(), MainWindow::Media);
+    EXPECT_EQ(controller().library().shownCategory(), MainWindow::Media);
     EXPECT_FALSE(window().resourceButton(MainWindow::Effect)->isChecked());
     controller().enableMainWindowAction(true);
     clickOnScreen(window().resourceButton(MainWindow::Effect));
-    EXPECT_EQ(controller().shownCategory(), MainWindow::Effect);
+    EXPECT_EQ(controller().library().shownCategory(), MainWindow::Effect);
 }
 
 TEST_F(MainWndControllerTest, ABlockedWindowRefusesToCloseAndToBeMinimised)
@@ -335,7 +335,7 @@ void postCodecAnswer(const CodecAnswer& answer)
 
 TEST_F(MainWndControllerTest, CodecPermissionEndsWithEachSendersLastAnswer)
 {
-    EXPECT_TRUE(controller().allowMeidaBrowserUseCodec());
+    EXPECT_TRUE(controller().codecPermissions().allowed());
     constexpr int kSenders = 6, kAnswers = 200;
     std::vector<std::unique_ptr<QThread>> threads;
     for (int sender = 0; sender < kSenders; ++sender) {
@@ -354,10 +354,10 @@ TEST_F(MainWndControllerTest, CodecPermissionEndsWithEachSendersLastAnswer)
     ASSERT_EQ(answers.size(), kSenders);
     for (int sender = 0; sender < kSenders; ++sender)
         EXPECT_EQ(answers.value(QString::number(sender)), sender != 0);
-    EXPECT_FALSE(controller().allowMeidaBrowserUseCodec());
+    EXPECT_FALSE(controller().codecPermissions().allowed());
 
     postCodecAnswer({QStringLiteral("0"), true});
-    EXPECT_TRUE(controller().allowMeidaBrowserUseCodec());
+    EXPECT_TRUE(controller().codecPermissions().allowed());
 }
 
 TEST_F(MainWndControllerTest, NoticesFromAWorkerReachTheWindowOnTheMainThread)
@@ -375,9 +375,9 @@ TEST_F(MainWndControllerTest, PlayerViewFrameIsUpdatedOneSecondLater)
 {
     QElapsedTimer clock;
     clock.start();
-    controller().dispatchAsyncUpdatePlayerViewFrame();
-    EXPECT_TRUE(controller().isPlayerViewFrameUpdatePending());
-    EXPECT_TRUE(testsupport::waitUntil([] { return !controller().isPlayerViewFrameUpdatePending(); }));
+    controller().preview().dispatchAsyncUpdatePlayerViewFrame();
+    EXPECT_TRUE(controller().preview().isPlayerViewFrameUpdatePending());
+    EXPECT_TRUE(testsupport::waitUntil([] { return !controller().preview().isPlayerViewFrameUpdatePending(); }));
     EXPECT_GE(clock.elapsed(), 950);
 }
 

@@ -46,9 +46,9 @@ TEST_F(MediaBrowserHostTest, WithoutABrowserWindowTheButtonIsOff)
 {
     controller().mediaBrowser().setWindow(nullptr);
     EXPECT_FALSE(button()->isEnabled());
-    controller().clickMediaBrowerWnd();
-    controller().clickShowMediaBrowser();
-    controller().closeMediaBrowser();
+    controller().mediaBrowser().toggle();
+    controller().mediaBrowser().show();
+    controller().mediaBrowser().close();
     EXPECT_FALSE(button()->isChecked());
 }
 
@@ -77,7 +77,7 @@ TEST_F(MediaBrowserHostTest, AFrameOffEveryScreenComesBack)
     platform::UserDefaults::standardUserDefaults().setObject(
         MediaBrowserHost::stringFromRect(QRect(screen.right() + 5000, screen.bottom() + 3000, 640, 480)),
         MediaBrowserHost::kFrameKey);
-    controller().clickMediaBrowerWnd();
+    controller().mediaBrowser().toggle();
     EXPECT_TRUE(screen.contains(browser.geometry())) << browser.geometry().x() << "," << browser.geometry().y();
     EXPECT_EQ(browser.size(), QSize(640, 480));
 }
@@ -92,14 +92,14 @@ TEST_F(MediaBrowserHostTest, StoredFramesAreReadBackAndBadTextIsNoFrame)
 
 TEST_F(MediaBrowserHostTest, ShowCloseAndMinimiseKeepTheButtonInStep)
 {
-    controller().clickShowMediaBrowser();
+    controller().mediaBrowser().show();
     EXPECT_TRUE(browser.isVisible());
     EXPECT_TRUE(button()->isChecked());
-    controller().restoreMediaBrowserBeforeExport();
+    controller().mediaBrowser().close();
     EXPECT_FALSE(browser.isVisible());
     EXPECT_FALSE(button()->isChecked());
 
-    controller().clickShowMediaBrowser();
+    controller().mediaBrowser().show();
     window().showMinimized();
     EXPECT_FALSE(browser.isVisible());
     EXPECT_FALSE(button()->isChecked());
@@ -107,7 +107,7 @@ TEST_F(MediaBrowserHostTest, ShowCloseAndMinimiseKeepTheButtonInStep)
 
 TEST_F(MediaBrowserHostTest, TheMediaBrowserLeavesTheTimelineWorkable)
 {
-    controller().clickMediaBrowerWnd();
+    controller().mediaBrowser().toggle();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
     EXPECT_TRUE(controller().canOperationTimeline());
 }

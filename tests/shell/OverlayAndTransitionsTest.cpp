@@ -126,19 +126,19 @@ protected:
 
 TEST_F(OverlayHostingTest, TheOverlayLiesOverThePictureOfAStillTimelineAndNotInFullScreen)
 {
-    controller().checkIsNeedToAddPIP();
+    controller().pipOverlay().checkIsNeedToAddPIP();
     ASSERT_NE(overlay(), nullptr);
     EXPECT_EQ(overlay()->view()->parentWidget(), preview().playerView());
     EXPECT_EQ(overlay()->view()->geometry(), preview().playerFrameRect().toRect());
     ASSERT_FALSE(placements.isEmpty());
     EXPECT_EQ(placements.last(), timelineArea().playerSync().currentVernierTime());
 
-    controller().PlayerWillEnterFullScreen();
+    controller().preview().PlayerWillEnterFullScreen();
     EXPECT_EQ(overlay(), nullptr);
-    controller().checkIsNeedToAddPIP();
+    controller().pipOverlay().checkIsNeedToAddPIP();
     EXPECT_EQ(overlay(), nullptr);
-    controller().playerWillExitFullScreen();
-    controller().checkIsNeedToAddPIP();
+    controller().preview().playerWillExitFullScreen();
+    controller().pipOverlay().checkIsNeedToAddPIP();
     EXPECT_NE(overlay(), nullptr);
 
     // Another clip selected: the overlay goes.
@@ -149,7 +149,7 @@ TEST_F(OverlayHostingTest, TheOverlayLiesOverThePictureOfAStillTimelineAndNotInF
 
 TEST_F(OverlayHostingTest, ThePlayerAreaGrowsForTheTurnedBoxAndShrinksWhenTheOverlayGoes)
 {
-    controller().checkIsNeedToAddPIP();
+    controller().pipOverlay().checkIsNeedToAddPIP();
     ASSERT_NE(overlay(), nullptr);
     PIPOverlayHost& host = controller().pipOverlay();
     const QSize bounds = preview().playerScrollView()->viewport()->size();

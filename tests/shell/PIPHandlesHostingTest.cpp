@@ -89,7 +89,7 @@ protected:
 
 TEST_F(PIPHandlesHostingTest, ADragOnThePausedPreviewMovesTheClipInOneUndoStep)
 {
-    controller().checkIsNeedToAddPIP();
+    controller().pipOverlay().checkIsNeedToAddPIP();
     ASSERT_NE(handles(), nullptr);
     EXPECT_EQ(handles()->parentWidget(), preview().playerView());
     EXPECT_EQ(handles()->clip(), pip);
@@ -116,7 +116,7 @@ TEST_F(PIPHandlesHostingTest, AClickOnAnotherClipsBoxSelectsItOnTheTimelineAndTh
     postProjectChanged(true);
     timeline().resetAllFocusClips();
     pip->setFocus(true);
-    controller().checkIsNeedToAddPIP();
+    controller().pipOverlay().checkIsNeedToAddPIP();
     ASSERT_NE(handles(), nullptr);
 
     drag(inPicture(0.88, 0.5), {}, 0);
@@ -129,7 +129,7 @@ TEST_F(PIPHandlesHostingTest, ABoxTurnedOverThePicturesEdgeGrowsThePlayerAreaAnd
 {
     pip->setPIPPositionConfig(placement(0.05, 0.5, 0.3, 0.3, 45), 0);
     postProjectChanged(true);
-    controller().checkIsNeedToAddPIP();
+    controller().pipOverlay().checkIsNeedToAddPIP();
     ASSERT_NE(handles(), nullptr);
     const QMargins room = controller().pipOverlay().overlay()->extraRoom();
     EXPECT_GT(room.left(), 0);

@@ -70,7 +70,7 @@ TEST_F(TimelineHostingTest, TheMediaPageShowsTheMediaListOnceTheLibraryHasStarte
 {
     // The window is up before the library has started (a project on the command line): the
     // media page has nothing to show yet.
-    MediaResourceViewDateSource& page = *controller().mediaResourceDataSource();
+    MediaResourceViewDateSource& page = *controller().library().mediaResourceDataSource();
     EXPECT_EQ(window().resourceBox()->currentWidget(), page.mediaResourceView());
     EXPECT_TRUE(page.browserView()->items().empty());
     const QString movie = enginetest::mediaFile(enginetest::Media::Movie);
@@ -131,7 +131,7 @@ TEST_F(TimelineHostingTest, ThePreviewAndTheTimeDisplayReadTheSecondOfTheSameFra
 
 class LibraryHostingTest : public LibraryWindowFixture {
 protected:
-    static MediaResourceViewDateSource& mediaPage() { return *controller().mediaResourceDataSource(); }
+    static MediaResourceViewDateSource& mediaPage() { return *controller().library().mediaResourceDataSource(); }
     static VEResourceBrowserView& grid() { return *mediaPage().browserView(); }
     static PlayerViewController& preview() { return *controller().playerViewController(); }
 
@@ -216,7 +216,7 @@ TEST_F(LibraryHostingTest, AnIntroAppliedInsideAPhotoUnderATitleMovesTheTitleOnI
     const qint64 at = playhead.currentVernierTime();
 
     QTest::mouseClick(window().resourceButton(MainWindow::Intro), Qt::LeftButton);
-    VEResourceBrowserView& intros = *controller().categoryDataSource(MainWindow::Intro)->browserView();
+    VEResourceBrowserView& intros = *controller().library().categoryDataSource(MainWindow::Intro)->browserView();
     ASSERT_TRUE(testsupport::waitUntil([&] { return intros.isVisible() && !intros.items().empty(); }));
     QTest::mouseClick(&intros, Qt::LeftButton, {},
                       intros.widgetRect(intros.items()[0]->resourceItemFrame()).center().toPoint());

@@ -55,13 +55,13 @@ TEST_F(PreviewHostingTest, AResourceChosenToPlayStartsHalfASecondLaterAndANewerC
     const auto red = resource(QStringLiteral("red"));
     const auto blue = resource(QStringLiteral("blue"));
     choose(red, true);
-    EXPECT_TRUE(controller().isPlayResourcePending());
+    EXPECT_TRUE(controller().preview().isPlayResourcePending());
     QTest::qWait(200);
     QElapsedTimer sinceSecond;
     sinceSecond.start();
     choose(blue, true);
     ASSERT_TRUE(testsupport::waitUntil([] { return preview().player()->isPlay(); }, 10'000));
-    EXPECT_GE(sinceSecond.elapsed(), MainWndController::kPlayResourceDelayMs - 20);
+    EXPECT_GE(sinceSecond.elapsed(), PreviewHost::kPlayResourceDelayMs - 20);
     EXPECT_EQ(preview().currentPlayResourceType(), StreamKind::Resource);
     preview().stop(nullptr);
 }
@@ -70,7 +70,7 @@ TEST_F(PreviewHostingTest, AChoiceWithoutPlaybackOnlyShowsTheResourceAndNoneGive
 {
     place(ClipType::Video, 3000);
     choose(resource(QStringLiteral("green")), false);
-    EXPECT_FALSE(controller().isPlayResourcePending());
+    EXPECT_FALSE(controller().preview().isPlayResourcePending());
     ASSERT_TRUE(testsupport::waitUntil(
         [] { return preview().currentPlayResourceType() == StreamKind::Resource && !preview().hasPendingResource(); }));
     EXPECT_FALSE(preview().player()->isPlay());

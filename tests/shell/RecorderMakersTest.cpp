@@ -92,7 +92,7 @@ TEST_F(VoiceOverCommandTest, TheVoiceOverCommandRecordsOntoTheRecordTrack)
     EXPECT_TRUE(ran);
     EXPECT_TRUE(recordingOnTimeline);
     EXPECT_EQ(controller().editorWindows().window(EditorWindows::AudioRecorder), nullptr);
-    EXPECT_FALSE(controller().isAudioRecordBusy());
+    EXPECT_FALSE(controller().recorders().isAudioRecordBusy());
     EXPECT_TRUE(testsupport::waitUntil([] { return track(TrackType::Record, 0)->getAllClips().size() == 1; }));
 }
 
@@ -101,7 +101,7 @@ TEST_F(CameraCommandTest, TheCameraCommandsMovieJoinsTheMediaList)
     recording::ManualDeviceProvider devices({generatedCamera(), generatedMicrophone()});
     installRecorderMakers(controller(), &devices);
     controller().updateButtonState();
-    MediaResourceViewDateSource& media = *controller().mediaResourceDataSource();
+    MediaResourceViewDateSource& media = *controller().library().mediaResourceDataSource();
     const qsizetype before = media.items().size();
 
     const bool ran = whileRecorderIsUp<recording::RecordVideoWindowController>(

@@ -114,7 +114,7 @@ int main(int argc, char** argv)
     controller.timelineViewController()->needReloadTimelineEx();
     controller.timelineViewController()->playerSync().seekPlayerToPosition(500, false);
     QTest::qWait(2000);
-    controller.checkIsNeedToAddPIP();
+    controller.pipOverlay().checkIsNeedToAddPIP();
     g_camera.photograph(QStringLiteral("pip-overlay"), 300);
 
     // A colour effect and a title over the picture-in-picture clip, the playhead inside it; the

@@ -114,7 +114,7 @@ int main(int argc, char** argv)
     timeline.addFilesToTrack(threeClips(), {TrackType::Video, 0}, 0);
     testsupport::waitUntil([&] { return importEnd.done; }, 60000);
     timeline.setDelegate(nullptr);
-    controller.showMediaResource();
+    controller.library().showMediaResource();
     QTest::qWait(4000);  // the preview loads the timeline and shows its picture
     save(window, "main-window");
     saveMenus(window);
