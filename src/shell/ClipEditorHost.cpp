@@ -5,8 +5,10 @@
 #include "model/project/CommonTimeline.h"
 #include "player/MyPlayer.h"
 #include "player/PlayerViewController.h"
-#include "shell/MainWndController.h"
+#include "shell/MainWindow.h"
+#include "shell/MainWindowState.h"
 #include "shell/MediaBrowserHost.h"
+#include "shell/PIPOverlayHost.h"
 #include "shell/PreviewHost.h"
 #include "timeline/TimelineViewController.h"
 #include "timeline/TransitionView.h"
@@ -82,9 +84,10 @@ void bringToFront(QWidget& window)
 
 }  // namespace
 
-ClipEditorHost::ClipEditorHost(MainWndController& host)
-    : _host(host), _editors(host.editorWindows()), _window(host.window()), _playerViewCtl(host.playerViewController()),
-      _timelineViewCtrl(host.timelineViewController())
+ClipEditorHost::ClipEditorHost(const Parts& parts)
+    : _state(parts.state), _editors(parts.editors), _window(&parts.window), _playerViewCtl(&parts.player),
+      _timelineViewCtrl(&parts.timeline), _preview(parts.preview), _mediaBrowser(parts.mediaBrowser),
+      _pipOverlay(parts.pipOverlay)
 {
     _playerUpdateTimer.setSingleShot(true);
     _playerUpdateTimer.setTimerType(Qt::PreciseTimer);
@@ -108,10 +111,16 @@ EditorWindows::Kind ClipEditorHost::editorKindFor(const CommonClip& clip)
     }
 }
 
-EditorWindows::Request ClipEditorHost::editorRequest() const
+bool ClipEditorHost::selectedClipIsVideoOrImage()
+{
+    const std::shared_ptr<CommonClip> clip = CommonTimeline::defaultCommonTimeline().selectedClip();
+    return clip && clip->focus() && (clip->clipType() == ClipType::Video || clip->clipType() == ClipType::Image);
+}
+
+EditorWindows::Request ClipEditorHost::editorRequest()
 {
     EditorWindows::Request request;
-    request.host = &_host;
+    request.editorHost = this;
     request.mainWindow = _window;
     request.preview = _playerViewCtl;
     request.clip = CommonTimeline::defaultCommonTimeline().selectedClip();
@@ -121,9 +130,9 @@ EditorWindows::Request ClipEditorHost::editorRequest() const
 void ClipEditorHost::performEditClip()
 {
     const std::shared_ptr<CommonClip> clip = CommonTimeline::defaultCommonTimeline().selectedClip();
-    if (!_host.canOperationTimeline() || !clip)
+    if (!_state.canOperationTimeline() || !clip)
         return;
-    _host.enableMainWindowAction(false);
+    _state.enableMainWindowAction(false);
     if (!openEditor(*clip))
         freeMainWindow();
 }
@@ -152,17 +161,16 @@ bool ClipEditorHost::showMediaEditWnd()
 
 void ClipEditorHost::clipRotateAction()
 {
-    if (!_host.canOperationTimeline() || !_host.selectedClipIsVideoOrImageClip()
-        || _editors.isVisible(EditorWindows::MediaEdit))
+    if (!_state.canOperationTimeline() || !selectedClipIsVideoOrImage() || _editors.isVisible(EditorWindows::MediaEdit))
         return;
-    _host.enableMainWindowAction(false);
+    _state.enableMainWindowAction(false);
     if (!showMediaEditWnd())
         freeMainWindow();
 }
 
 void ClipEditorHost::beginCropEditAction()
 {
-    if (!_host.canOperationTimeline() || !_host.selectedClipIsVideoOrImageClip())
+    if (!_state.canOperationTimeline() || !selectedClipIsVideoOrImage())
         return;
     if (runModalEditor(EditorWindows::Crop, editorRequest()) && _editing)
         editDidEnd();
@@ -170,7 +178,7 @@ void ClipEditorHost::beginCropEditAction()
 
 void ClipEditorHost::clickPowertoolAction()
 {
-    if (!_host.canOperationTimeline() || !_host.selectedClipIsVideoOrImageClip())
+    if (!_state.canOperationTimeline() || !selectedClipIsVideoOrImage())
         return;
     if (runModalEditor(EditorWindows::PowerTool, editorRequest()) && _editing)
         editDidEnd();
@@ -217,9 +225,9 @@ bool ClipEditorHost::showPIPWnd(bool motion)
 void ClipEditorHost::showPIPWndThenShowGreenScreen()
 {
     const std::shared_ptr<CommonClip> clip = CommonTimeline::defaultCommonTimeline().selectedClip();
-    if (!_host.canOperationTimeline() || !clip)
+    if (!_state.canOperationTimeline() || !clip)
         return;
-    _host.enableMainWindowAction(false);
+    _state.enableMainWindowAction(false);
     const bool pip = clip->clipType() == ClipType::PIPVideo || clip->clipType() == ClipType::PIPImage;
     if (!pip || !showPIPWnd(false))
         freeMainWindow();
@@ -247,7 +255,7 @@ bool ClipEditorHost::showCaptionEditorWindow()
 bool ClipEditorHost::runModalEditor(EditorWindows::Kind kind, const EditorWindows::Request& request)
 {
     editDidBegin();
-    _host.enableMainWindowAction(false);
+    _state.enableMainWindowAction(false);
     _playerViewCtl->disableAudioStream(true);
     _playerViewCtl->player()->setDisableUpdatePlayer(true);
     auto* dialog = qobject_cast<QDialog*>(_editors.open(kind, request));
@@ -264,13 +272,19 @@ bool ClipEditorHost::runModalEditor(EditorWindows::Kind kind, const EditorWindow
 
 void ClipEditorHost::freeMainWindow()
 {
-    _host.enableMainWindowAction(true);
+    _state.enableMainWindowAction(true);
     _playerViewCtl->disableAudioStream(false);
+}
+
+void ClipEditorHost::updateButtonStateLater()
+{
+    QMetaObject::invokeMethod(
+        this, [this] { _state.updateButtonState(); }, Qt::QueuedConnection);
 }
 
 void ClipEditorHost::editDidBegin()
 {
-    _currentProgress = _host.preview().timelinePosition();
+    _currentProgress = _preview.timelinePosition();
     _editing = true;
 }
 
@@ -281,7 +295,7 @@ void ClipEditorHost::editDidEnd()
     _playerViewCtl->seek(_currentProgress, false);
     _playerUpdateTimer.start();
     _playerViewCtl->updateBtnState();
-    QMetaObject::invokeMethod(&_host, &MainWndController::updateButtonState, Qt::QueuedConnection);
+    updateButtonStateLater();
 }
 
 void ClipEditorHost::delayEnablePlayerUpdate()
@@ -314,12 +328,12 @@ void ClipEditorHost::someWindowWillClose(const QWidget* window)
         _editors.release(kind);
         _window->show();
     }
-    const bool mediaBrowser = window && window == _host.mediaBrowser().window();
+    const bool mediaBrowser = window && window == _mediaBrowser.window();
     if (mediaBrowser)
-        _host.mediaBrowser().updateButton();
+        _mediaBrowser.updateButton();
     if (mediaBrowser || kind == EditorWindows::Caption || kind == EditorWindows::MediaEdit
         || kind == EditorWindows::Effect)
-        QMetaObject::invokeMethod(&_host, &MainWndController::updateButtonState, Qt::QueuedConnection);
+        updateButtonStateLater();
     if (window != _window)
         freeMainWindow();
 }
@@ -327,7 +341,7 @@ void ClipEditorHost::someWindowWillClose(const QWidget* window)
 void ClipEditorHost::PIPWindowWillClose()
 {
     editDidEnd();
-    _host.pipOverlay().checkIsNeedToAddPIP();
+    _pipOverlay.checkIsNeedToAddPIP();
 }
 
 void ClipEditorHost::changeCaptionEditorOver()

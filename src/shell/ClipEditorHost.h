@@ -8,8 +8,11 @@
 
 class CommonClip;
 class MainWindow;
-class MainWndController;
+class MainWindowState;
+class MediaBrowserHost;
+class PIPOverlayHost;
 class PlayerViewController;
+class PreviewHost;
 class TimelineViewController;
 
 // The clip editors over the main window, as its controller hosts them: which editor fits the
@@ -22,12 +25,23 @@ public:
     // How long after a modal editor the preview redraws again.
     static constexpr int kEnablePlayerUpdateDelayMs = 500;
 
-    explicit ClipEditorHost(MainWndController& host);
+    // The parts of the main window the editors open over, and those their ends tell.
+    struct Parts {
+        MainWindow& window;
+        MainWindowState& state;
+        EditorWindows& editors;
+        PlayerViewController& player;
+        TimelineViewController& timeline;
+        PreviewHost& preview;
+        MediaBrowserHost& mediaBrowser;
+        PIPOverlayHost& pipOverlay;
+    };
+    explicit ClipEditorHost(const Parts& parts);
 
     // The editor that opens for `clip` (KindCount: none).
     static EditorWindows::Kind editorKindFor(const CommonClip& clip);
-    // A request for the selected clip over the main window and its preview.
-    EditorWindows::Request editorRequest() const;
+    // The selected clip is itself focused (not its transition) and a video or picture clip.
+    static bool selectedClipIsVideoOrImage();
 
     // Opens the editor that fits the selected clip, with the main window blocked: a video or
     // picture clip the media inspector (its transition selected: the transition chooser);
@@ -62,6 +76,8 @@ public:
     void changeCaptionEditorOver();
 
 private:
+    // A request for the selected clip over the main window and its preview.
+    EditorWindows::Request editorRequest();
     bool openEditor(const CommonClip& clip);
     // Each opens its editor for the selected clip and answers whether it opened. The media and
     // effect inspectors open centred on the screen a little above the middle, raised to end above
@@ -80,12 +96,17 @@ private:
     // The window's steps after an editor that did not open, or whose close went unannounced:
     // the main window and the sound are given back.
     void freeMainWindow();
+    // The window weighs its tool buttons again on a later turn of the event loop.
+    void updateButtonStateLater();
 
-    MainWndController& _host;
+    MainWindowState& _state;
     EditorWindows& _editors;
     MainWindow* _window;
     PlayerViewController* _playerViewCtl;
     TimelineViewController* _timelineViewCtrl;
+    PreviewHost& _preview;
+    MediaBrowserHost& _mediaBrowser;
+    PIPOverlayHost& _pipOverlay;
     double _currentProgress = 0;
     bool _editing = false;
     QTimer _playerUpdateTimer;

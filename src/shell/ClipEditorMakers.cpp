@@ -13,6 +13,7 @@
 #include "player/PlayerBackgroundView.h"
 #include "player/PlayerSurface.h"
 #include "player/PlayerViewController.h"
+#include "shell/ClipEditorHost.h"
 #include "shell/EditorWindows.h"
 #include "shell/MainWndController.h"
 
@@ -25,9 +26,8 @@ QWidget* makeCropEditor(const EditorWindows::Request& request)
         return nullptr;
     auto* editor = new CropViewWndCtrl(request.mainWindow);
     editor->setEditResource(request.clip, 0);
-    if (request.host)
-        QObject::connect(editor, &CropViewWndCtrl::editDidEnd, &request.host->clipEditors(),
-                         &ClipEditorHost::editDidEnd);
+    if (request.editorHost)
+        QObject::connect(editor, &CropViewWndCtrl::editDidEnd, request.editorHost, &ClipEditorHost::editDidEnd);
     return editor;
 }
 
@@ -38,9 +38,8 @@ QWidget* makePowerTool(const EditorWindows::Request& request)
         return nullptr;
     auto* editor = new PowerToolWndCtrl(request.mainWindow);
     editor->setEditResource(request.clip, 0);
-    if (request.host)
-        QObject::connect(editor, &PowerToolWndCtrl::editDidEnd, &request.host->clipEditors(),
-                         &ClipEditorHost::editDidEnd);
+    if (request.editorHost)
+        QObject::connect(editor, &PowerToolWndCtrl::editDidEnd, request.editorHost, &ClipEditorHost::editDidEnd);
     return editor;
 }
 
@@ -61,9 +60,9 @@ QWidget* makeCaptionEditor(const EditorWindows::Request& request)
     QWidget* picture =
         request.preview->playerView()->findChild<playback::PlayerSurface*>(QString(), Qt::FindDirectChildrenOnly);
     auto* editor = CaptionEditorWindowController::create(request.clip, picture, request.mainWindow);
-    if (editor && request.host)
-        QObject::connect(editor, &CaptionEditorWindowController::captionEditorOver, request.host,
-                         [host = request.host] { host->clipEditors().changeCaptionEditorOver(); });
+    if (editor && request.editorHost)
+        QObject::connect(editor, &CaptionEditorWindowController::captionEditorOver, request.editorHost,
+                         &ClipEditorHost::changeCaptionEditorOver);
     return editor;
 }
 

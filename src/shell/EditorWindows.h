@@ -9,9 +9,10 @@
 #include <functional>
 #include <memory>
 
+class ClipEditorHost;
 class CommonClip;
-class MainWndController;
 class PlayerViewController;
+class RecorderHost;
 
 // The editor and recorder windows the main window opens: one maker per kind and at most one
 // window of each kind at a time. A kind without a maker is not available yet, and the
@@ -34,9 +35,11 @@ public:
     };
 
     // What a window is made for. The maker makes it a child of `mainWindow` and connects its
-    // callbacks to `host` (editDidEnd, PIPWindowWillClose, the recorders' reports...).
+    // reports to the host that opens it: an editor's (editDidEnd, changeCaptionEditorOver) to
+    // `editorHost`, a recorder's to `recorderHost` (null: nowhere).
     struct Request {
-        MainWndController* host = nullptr;
+        ClipEditorHost* editorHost = nullptr;
+        RecorderHost* recorderHost = nullptr;
         QWidget* mainWindow = nullptr;
         PlayerViewController* preview = nullptr;
         // The selected clip; null for the recorders.

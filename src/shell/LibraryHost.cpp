@@ -9,7 +9,6 @@
 #include "library/TitleResourceViewDateSource.h"
 #include "library/TransitionResourceViewDateSource.h"
 #include "player/PlayerViewController.h"
-#include "shell/MainWndController.h"
 #include "toolkit/ImageButton.h"
 #include "toolkit/ResourceBackgroundView.h"
 
@@ -17,11 +16,12 @@
 
 // The library's pages, in the order of the category buttons: the media list's page, then
 // the built-in categories'.
-LibraryHost::LibraryHost(MainWndController& host, MainWindow& window) : _host(host), _window(&window)
+LibraryHost::LibraryHost(MainWindow& window, PlayerViewController& preview, ResourceViewControllerDelegate& delegate)
+    : _window(&window), _preview(preview), _delegate(delegate)
 {
     _resourceViewController = std::make_unique<ResourceViewController>();
     ResourceViewController* owner = _resourceViewController.get();
-    _resourceViewController->setDelegate(&host);
+    _resourceViewController->setDelegate(&delegate);
     _mediaResourceDataSource = std::make_unique<MediaResourceViewDateSource>(owner);
     _categoryDataSources[MainWindow::Title] = std::make_unique<TitleResourceViewDateSource>(owner);
     _categoryDataSources[MainWindow::Effect] = std::make_unique<EffectResourceViewDateSource>(owner);
@@ -55,7 +55,7 @@ void LibraryHost::clickResource(MainWindow::Category category, QAbstractButton* 
     QAbstractButton* button = sender ? sender : _window->resourceButton(category);
     if (button->isChecked()) {
         clearCategorySelection(category);
-        _host.resourceViewBrowserLossFocus();
+        _delegate.resourceViewBrowserLossFocus();
     } else {
         button->setChecked(true);
     }
@@ -108,7 +108,7 @@ void LibraryHost::recordFileAdddComplete()
     if (_mediaResourceDataSource->recordResourceFile().isEmpty())
         return;
     if (const std::shared_ptr<CommonResource> recorded = _mediaResourceDataSource->selectedRecordResource())
-        _host.playerViewController()->setPlayerResource(recorded->resourceStream(), 0, -1, 0, false);
+        _preview.setPlayerResource(recorded->resourceStream(), 0, -1, 0, false);
     _mediaResourceDataSource->setRecordResourceFile({});
     _mediaResourceDataSource->makeBrowseControllerFirstResponder();
 }

@@ -7,19 +7,21 @@
 #include <memory>
 
 class CategoryResourceViewDateSource;
-class MainWndController;
 class MediaResourceViewDateSource;
+class PlayerViewController;
 class QAbstractButton;
 class ResourceViewController;
+class ResourceViewControllerDelegate;
 
 // The library's pages in the main window, as its controller hosts them: the media list's
 // page and a page for each built-in category (titles, effects, picture-in-picture,
 // transitions, intros), one shown at a time as the category buttons choose, with their data
-// sources and the resource view controller whose delegate is the main window's controller.
-// The pages leave the window before their data sources go with the host. Main thread only.
+// sources and the resource view controller with its `delegate` (the main window's controller).
+// A recording the media page waits for plays in `preview`. The pages leave the window before
+// their data sources go with the host. Main thread only.
 class LibraryHost {
 public:
-    LibraryHost(MainWndController& host, MainWindow& window);
+    LibraryHost(MainWindow& window, PlayerViewController& preview, ResourceViewControllerDelegate& delegate);
     ~LibraryHost();
     LibraryHost(const LibraryHost&) = delete;
     LibraryHost& operator=(const LibraryHost&) = delete;
@@ -54,8 +56,9 @@ private:
     void showResourcePage(MainWindow::Category category);
     void clearCategorySelection(MainWindow::Category category);
 
-    MainWndController& _host;
     MainWindow* _window;
+    PlayerViewController& _preview;
+    ResourceViewControllerDelegate& _delegate;
     std::unique_ptr<ResourceViewController> _resourceViewController;
     std::unique_ptr<MediaResourceViewDateSource> _mediaResourceDataSource;
     std::array<std::unique_ptr<CategoryResourceViewDateSource>, MainWindow::CategoryCount> _categoryDataSources;

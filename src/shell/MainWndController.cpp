@@ -50,13 +50,6 @@ bool hasTimelineLength()
     return CommonTimeline::defaultCommonTimeline().timelineLength() > 0;
 }
 
-// The selected clip when it is itself focused (not its transition) and a video or picture.
-bool isFocusedVideoOrImageClip()
-{
-    const std::shared_ptr<CommonClip> clip = CommonTimeline::defaultCommonTimeline().selectedClip();
-    return clip && clip->focus() && (clip->clipType() == ClipType::Video || clip->clipType() == ClipType::Image);
-}
-
 // Edit's items that are the timeline's commands.
 constexpr std::pair<MenuAction, TimelineView::EditCommand> kEditCommands[] = {
     {MenuAction::Cut, TimelineView::EditCommand::Cut},
@@ -120,18 +113,35 @@ void MainWndController::setUp()
     _window = std::make_unique<MainWindow>();
     _playerViewCtl = new PlayerViewController(_window->playerView());
     _window->playerView()->layout()->addWidget(_playerViewCtl);
-    _preview = std::make_unique<PreviewHost>(*this, *_playerViewCtl);
+    _preview = std::make_unique<PreviewHost>(*_window, *_playerViewCtl, _editors, *this);
     buildTimeline();
-    _pipOverlay = std::make_unique<PIPOverlayHost>(*this, *_playerViewCtl, *_timelineViewCtrl);
-    _clipEditors = std::make_unique<ClipEditorHost>(*this);
-    _recorders = std::make_unique<RecorderHost>(*this);
+    _pipOverlay = std::make_unique<PIPOverlayHost>(*_playerViewCtl, *_timelineViewCtrl, *this);
+    _mediaBrowser = new MediaBrowserHost(_window.get(), _window->mediabrowserButton(), this);
+    _clipEditors = std::make_unique<ClipEditorHost>(ClipEditorHost::Parts{.window = *_window,
+                                                                          .state = *this,
+                                                                          .editors = _editors,
+                                                                          .player = *_playerViewCtl,
+                                                                          .timeline = *_timelineViewCtrl,
+                                                                          .preview = *_preview,
+                                                                          .mediaBrowser = *_mediaBrowser,
+                                                                          .pipOverlay = *_pipOverlay});
     buildDocuments();
     updateTimelineLengthLabel(0);
-    _mediaBrowser = new MediaBrowserHost(_window.get(), _window->mediabrowserButton(), this);
     _mediaBrowserWndCtl = std::make_unique<MediaBrowserWndController>(_window.get());
     _mediaBrowserWndCtl->setDelegate(this);
     _mediaBrowser->setWindow(_mediaBrowserWndCtl.get());
-    _library = std::make_unique<LibraryHost>(*this, *_window);
+    _preview->setNeighbours({.timeline = *_timelineViewCtrl,
+                             .clipEditors = *_clipEditors,
+                             .pipOverlay = *_pipOverlay,
+                             .mediaBrowser = *_mediaBrowserWndCtl});
+    _library = std::make_unique<LibraryHost>(*_window, *_playerViewCtl, *this);
+    _recorders = std::make_unique<RecorderHost>(RecorderHost::Parts{.window = *_window,
+                                                                    .editors = _editors,
+                                                                    .player = *_playerViewCtl,
+                                                                    .timeline = *_timelineViewCtrl,
+                                                                    .preview = *_preview,
+                                                                    .library = *_library,
+                                                                    .pipOverlay = *_pipOverlay});
     _window->initMainWndControlsImage();
     connectControls();
     updateButtonState();
@@ -352,7 +362,7 @@ void MainWndController::updateButtonState()
 {
     if (quitAppAfterSaveProject())
         return;
-    const bool videoOrImage = isFocusedVideoOrImageClip();
+    const bool videoOrImage = ClipEditorHost::selectedClipIsVideoOrImage();
     _window->deleteButton()->setEnabled(_timelineViewCtrl->isPermitDelete());
     _window->trimButton()->setEnabled(_timelineViewCtrl->isPermitSplit());
     const std::shared_ptr<CommonClip> clip = CommonTimeline::defaultCommonTimeline().selectedClip();
@@ -671,12 +681,8 @@ void MainWndController::timelineScaleValueChanged()
 
 std::shared_ptr<CommonClip> MainWndController::selectedVideoClip() const
 {
-    return isFocusedVideoOrImageClip() ? CommonTimeline::defaultCommonTimeline().selectedClip() : nullptr;
-}
-
-bool MainWndController::selectedClipIsVideoOrImageClip() const
-{
-    return isFocusedVideoOrImageClip();
+    return ClipEditorHost::selectedClipIsVideoOrImage() ? CommonTimeline::defaultCommonTimeline().selectedClip()
+                                                        : nullptr;
 }
 
 namespace {
@@ -699,9 +705,9 @@ bool MainWndController::validateToolMenuItem(MenuAction action)
     const auto can = [this](EditorWindows::Kind kind) { return _editors.hasMaker(kind); };
     switch (action) {
     case MenuAction::Split: return _timelineViewCtrl->isPermitSplit();
-    case MenuAction::Crop: return selectedClipIsVideoOrImageClip() && can(EditorWindows::Crop);
-    case MenuAction::Rotate: return selectedClipIsVideoOrImageClip() && can(EditorWindows::MediaEdit);
-    case MenuAction::PowerTool: return selectedClipIsVideoOrImageClip() && can(EditorWindows::PowerTool);
+    case MenuAction::Crop: return ClipEditorHost::selectedClipIsVideoOrImage() && can(EditorWindows::Crop);
+    case MenuAction::Rotate: return ClipEditorHost::selectedClipIsVideoOrImage() && can(EditorWindows::MediaEdit);
+    case MenuAction::PowerTool: return ClipEditorHost::selectedClipIsVideoOrImage() && can(EditorWindows::PowerTool);
     case MenuAction::RecordVideo: return can(EditorWindows::VideoRecorder);
     case MenuAction::RecordVoiceOver: return can(EditorWindows::AudioRecorder);
     case MenuAction::TrimToPlayhead: return _timelineViewCtrl->isPermitTrimToHead();

@@ -12,6 +12,7 @@
 #include "shell/EditorWindows.h"
 #include "shell/LibraryHost.h"
 #include "shell/MainWindow.h"
+#include "shell/MainWindowState.h"
 #include "shell/MediaBrowserHost.h"
 #include "shell/MenuResponder.h"
 #include "shell/PIPOverlayHost.h"
@@ -46,17 +47,21 @@ class WindowWillCloseFilter;
 // The single main window of the application and what keeps it in step with the model: the
 // timeline, the edited mark and total time, which tool buttons and menu items may be used, the
 // media browser window it hosts, and the overlays that block it while another window works
-// modally. It owns the hosts of the window's parts, and its commands for them are one-line
-// forwarders: the library's pages (LibraryHost), the preview (PreviewHost, the preview's
-// delegate), the clip editors (ClipEditorHost) and the recorders (RecorderHost). It is the
-// delegate of the timeline, the library and the media browser. Main thread only; notices
+// modally. It owns the hosts of the window's parts, which callers reach through its accessors:
+// the library's pages (LibraryHost), the preview (PreviewHost, the preview's delegate), the
+// clip editors (ClipEditorHost), the recorders (RecorderHost), the media browser
+// (MediaBrowserHost) and the picture-in-picture handles (PIPOverlayHost). It answers what the
+// hosts ask of the window as a whole (MainWindowState) and is the delegate of the timeline, the
+// library and the media browser, passing their requests to the host that owns the work. Main
+// thread only; notices
 // posted on other threads are handled on the main thread (the codec permissions are stored at
 // once, under their lock).
 class MainWndController : public QObject,
                           public TimelineViewControllerDelegate,
                           public ResourceViewControllerDelegate,
                           public MediaBrowserWndDelegate,
-                          public MenuResponder {
+                          public MenuResponder,
+                          public MainWindowState {
     Q_OBJECT
 public:
     // The controller, made with its window on first use; released by
@@ -78,7 +83,7 @@ public:
     MediaBrowserHost& mediaBrowser() const { return *_mediaBrowser; }
     PIPOverlayHost& pipOverlay() const { return *_pipOverlay; }
 
-    // ---- the library's requests ----------------------------------------------------------
+    // ---- the timeline's and the library's requests ------------------------------------------
     // The preview is about to load the timeline: the library's pages let go of their selection.
     void removeResourceSelectedState() override { _library->removeResourceSelectedState(); }
     // Gives the preview back to the timeline unless it shows it already.
@@ -132,7 +137,7 @@ public:
     // Blocks (false) or frees (true) the library, the tool bar with the timeline and, when
     // asked to, the preview, with an overlay each; while blocked the window refuses to close
     // and to be minimised.
-    void enableMainWindowAction(bool enable);
+    void enableMainWindowAction(bool enable) override;
     void setNeedUnablePlayer(bool need) { _needUnablePlayer = need; }
     bool needUnablePlayer() const { return _needUnablePlayer; }
     DisableMouseActionView* resListDisableView() const { return _resListDisableView; }
@@ -204,7 +209,6 @@ public:
     // ---- the Tool menu -------------------------------------------------------------------------
     // The selected clip when it is focused and a video or picture clip; null otherwise.
     std::shared_ptr<CommonClip> selectedVideoClip() const;
-    bool selectedClipIsVideoOrImageClip() const;
     // Unmute for a selected video clip whose sound is silent, else Mute.
     MuteAction muteItemAction() const;
     // Titles the Mute item as muteItemAction says (with its access key) when it is in `menu`.

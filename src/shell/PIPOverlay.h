@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-class MainWndController;
+class PIPOverlayHost;
 class QWidget;
 
 // The handles of the selected picture-in-picture clip, laid over the preview's picture (the
@@ -31,4 +31,4 @@ public:
 };
 
 // Makes the overlay, reporting to `host`.
-using PIPOverlayMaker = std::function<std::unique_ptr<PIPOverlay>(MainWndController& host)>;
+using PIPOverlayMaker = std::function<std::unique_ptr<PIPOverlay>(PIPOverlayHost& host)>;

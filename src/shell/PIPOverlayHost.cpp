@@ -7,7 +7,7 @@
 #include "player/MyPlayer.h"
 #include "player/PlayerBackgroundView.h"
 #include "player/PlayerViewController.h"
-#include "shell/MainWndController.h"
+#include "shell/MainWindowState.h"
 #include "timeline/TimelineViewController.h"
 
 #include <QScrollArea>
@@ -54,8 +54,8 @@ QRect PIPOverlayHost::overlayFrame(const QRectF& picture, const QMargins& room)
         .toRect();
 }
 
-PIPOverlayHost::PIPOverlayHost(MainWndController& host, PlayerViewController& preview, TimelineViewController& timeline)
-    : _host(host), _preview(preview), _timeline(timeline)
+PIPOverlayHost::PIPOverlayHost(PlayerViewController& preview, TimelineViewController& timeline, MainWindowState& window)
+    : _preview(preview), _timeline(timeline), _window(window)
 {
 }
 
@@ -98,11 +98,11 @@ void PIPOverlayHost::checkIsNeedToAddPIP()
 
 void PIPOverlayHost::add(qint64 position)
 {
-    if (_fullMode || !_host.canOperationTimeline() || !_maker)
+    if (_fullMode || !_window.canOperationTimeline() || !_maker)
         return;
     const QRectF picture = _preview.playerFrameRect();
     if (!_overlay) {
-        _overlay = _maker(_host);
+        _overlay = _maker(*this);
         if (!_overlay)
             return;
         _overlay->view()->setParent(_preview.playerView());

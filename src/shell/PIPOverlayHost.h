@@ -7,12 +7,14 @@
 #include <QRect>
 #include <QSize>
 
+class MainWindowState;
 class PlayerViewController;
 class TimelineViewController;
 
 // How the main window keeps the picture-in-picture overlay over its preview: when it is
 // wanted, adding and removing it, and growing the preview's player area so that a turned box
-// fits, keeping the preview's scroll position. Without a maker there is never an overlay.
+// fits, keeping the preview's scroll position. Without a maker there is never an overlay, nor
+// while the main window may not be worked on.
 class PIPOverlayHost {
 public:
     // What decides whether the overlay is wanted.
@@ -37,7 +39,7 @@ public:
     static QPoint pictureShift(const QRectF& picture, const QMargins& room);
     static QRect overlayFrame(const QRectF& picture, const QMargins& room);
 
-    PIPOverlayHost(MainWndController& host, PlayerViewController& preview, TimelineViewController& timeline);
+    PIPOverlayHost(PlayerViewController& preview, TimelineViewController& timeline, MainWindowState& window);
     ~PIPOverlayHost();
 
     void setMaker(PIPOverlayMaker maker) { _maker = std::move(maker); }
@@ -63,9 +65,9 @@ private:
     qint64 currentPosition() const;
     QSize scrollBounds() const;
 
-    MainWndController& _host;
     PlayerViewController& _preview;
     TimelineViewController& _timeline;
+    MainWindowState& _window;
     PIPOverlayMaker _maker;
     std::unique_ptr<PIPOverlay> _overlay;
     bool _fullMode = false;

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-PIPRotateZoomOverlay::PIPRotateZoomOverlay(MainWndController& host) : _host(host), _view(new PIPRotateZoomView)
+PIPRotateZoomOverlay::PIPRotateZoomOverlay(PIPOverlayHost& host) : _host(host), _view(new PIPRotateZoomView)
 {
     _view->setDelegate(this);
 }
@@ -43,31 +43,30 @@ QMargins PIPRotateZoomOverlay::extraRoom() const
 
 QRectF PIPRotateZoomOverlay::playerRect() const
 {
-    return _host.pipOverlay().playerRect();
+    return _host.playerRect();
 }
 
 void PIPRotateZoomOverlay::needCheckScrollViewVisibleRect()
 {
-    _host.pipOverlay().needCheckScrollViewVisibleRect();
+    _host.needCheckScrollViewVisibleRect();
 }
 
 void PIPRotateZoomOverlay::needToChangeRotateZoomViewAndSuperViewFrameFrame()
 {
-    _host.pipOverlay().needToChangeRotateZoomViewAndSuperViewFrameFrame();
+    _host.needToChangeRotateZoomViewAndSuperViewFrameFrame();
 }
 
 void PIPRotateZoomOverlay::reinitRotateZoomViewFrame()
 {
-    _host.pipOverlay().reinitRotateZoomViewFrame();
+    _host.reinitRotateZoomViewFrame();
 }
 
 void PIPRotateZoomOverlay::needChangeAnotherPIP()
 {
-    _host.pipOverlay().needChangeAnotherPIP();
+    _host.needChangeAnotherPIP();
 }
 
 void installPIPOverlayMaker(MainWndController& controller)
 {
-    controller.pipOverlay().setMaker(
-        [](MainWndController& host) { return std::make_unique<PIPRotateZoomOverlay>(host); });
+    controller.pipOverlay().setMaker([](PIPOverlayHost& host) { return std::make_unique<PIPRotateZoomOverlay>(host); });
 }

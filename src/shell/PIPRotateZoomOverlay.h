@@ -6,13 +6,14 @@
 
 #include <QPointer>
 
+class MainWndController;
 class PIPRotateZoomView;
 
 // The main window's picture-in-picture overlay: the handles view of the picture-in-picture
 // editors, reporting to the main window's overlay host.
 class PIPRotateZoomOverlay : public PIPOverlay, public PIPRotateZoomViewDelegate {
 public:
-    explicit PIPRotateZoomOverlay(MainWndController& host);
+    explicit PIPRotateZoomOverlay(PIPOverlayHost& host);
     // The view goes at the next turn of the event loop: the overlay may be removed from within
     // one of the view's own reports.
     ~PIPRotateZoomOverlay() override;
@@ -28,7 +29,7 @@ public:
     void needChangeAnotherPIP() override;
 
 private:
-    MainWndController& _host;
+    PIPOverlayHost& _host;
     QPointer<PIPRotateZoomView> _view;
 };
 

@@ -6,7 +6,10 @@
 #include "pip_title/CaptionEditorWindowController.h"
 #include "player/MyPlayer.h"
 #include "player/PlayerViewController.h"
-#include "shell/MainWndController.h"
+#include "library/MediaBrowserWndController.h"
+#include "shell/ClipEditorHost.h"
+#include "shell/MainWindow.h"
+#include "shell/MainWindowState.h"
 #include "shell/PIPOverlayHost.h"
 #include "timeline/TimelinePlayerSync.h"
 #include "timeline/TimelineViewController.h"
@@ -30,8 +33,9 @@ void hideCaptionLineOverlays(QWidget* captionEditor, bool hide)
 
 }  // namespace
 
-PreviewHost::PreviewHost(MainWndController& host, PlayerViewController& preview)
-    : _host(host), _window(host.window()), _playerViewCtl(&preview), _editors(host.editorWindows())
+PreviewHost::PreviewHost(MainWindow& window, PlayerViewController& preview, EditorWindows& editors,
+                         MainWindowState& state)
+    : _window(&window), _playerViewCtl(&preview), _editors(editors), _state(state)
 {
     _playerViewCtl->setDelegate(this);
     _window->playerRevealTime()->drawTime(0, kTimeDisplayPoint, true, kTimeDisplayFrameRate);
@@ -77,7 +81,7 @@ double PreviewHost::timelinePosition() const
     // As last set (a seek, a drag, the player's report), not read back from the drawn line,
     // which moves only once the player reports the frame shown: an editor opened before that
     // would put the preview back at 0 s when it closes.
-    return _host.timelineViewController()->playerSync().curVernierTime() / 1000.0;
+    return _neighbours->timeline.playerSync().curVernierTime() / 1000.0;
 }
 
 void PreviewHost::showTimeline()
@@ -91,7 +95,7 @@ void PreviewHost::showTimeline()
 void PreviewHost::resourceSelectDidChanged(const ResourceToPlay& choice)
 {
     // The controller answers this as the track area's and the clip views' delegate alike.
-    static_cast<TimelineViewDelegate*>(_host.timelineViewController())->resetAllFocusClipViews();
+    static_cast<TimelineViewDelegate&>(_neighbours->timeline).resetAllFocusClipViews();
     const std::shared_ptr<CommonResource>& resource = choice.resource;
     if (!resource) {
         if (_playerViewCtl->currentPlayResourceType() != StreamKind::Timeline) {
@@ -117,7 +121,8 @@ void PreviewHost::playerProgressTimeDidChanged(const PlayerPosition& position)
     _window->playerRevealTime()->drawTime(position.position, kTimeDisplayPoint, true, kTimeDisplayFrameRate);
     // The timeline moves its playhead on the same notice, maybe after this: the buttons that
     // depend on the playhead are weighed once it has.
-    QMetaObject::invokeMethod(&_host, &MainWndController::updateButtonState, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { _state.updateButtonState(); }, Qt::QueuedConnection);
 }
 
 void PreviewHost::updatePlayerViewFrame()
@@ -132,12 +137,12 @@ void PreviewHost::dispatchAsyncUpdatePlayerViewFrame()
 
 void PreviewHost::playerOfPlayerViewControllerIsUsed(PlayerViewController*)
 {
-    _host.mediaBrowserWindow()->stopMediaBrowserPlayer();
+    _neighbours->mediaBrowser.stopMediaBrowserPlayer();
 }
 
 void PreviewHost::playerWillStart()
 {
-    _host.clipEditors().playerWillStart();
+    _neighbours->clipEditors.playerWillStart();
     if (!_editors.isVisible(EditorWindows::Caption))
         return;
     CommonTimeline::defaultCommonTimeline().setTrackEnable(true, {TrackType::Title, 0});
@@ -155,23 +160,23 @@ void PreviewHost::playerWillPaused()
 
 void PreviewHost::playerPaused()
 {
-    _host.updateButtonState();
-    _host.pipOverlay().checkIsNeedToAddPIP();
+    _state.updateButtonState();
+    _neighbours->pipOverlay.checkIsNeedToAddPIP();
 }
 
 void PreviewHost::playerBackOrNextFrame(bool next)
 {
-    _host.timelineViewController()->playerSync().playerBackOrNextFrame(next);
+    _neighbours->timeline.playerSync().playerBackOrNextFrame(next);
 }
 
 void PreviewHost::PlayerWillEnterFullScreen()
 {
-    _host.pipOverlay().setFullMode(true);
+    _neighbours->pipOverlay.setFullMode(true);
 }
 
 void PreviewHost::playerWillExitFullScreen()
 {
-    _host.pipOverlay().setFullMode(false);
+    _neighbours->pipOverlay.setFullMode(false);
 }
 
 void PreviewHost::mainPlayerDidStop()

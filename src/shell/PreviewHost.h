@@ -7,16 +7,23 @@
 #include <QObject>
 #include <QTimer>
 
+#include <optional>
+
+class ClipEditorHost;
 class EditorWindows;
 class MainWindow;
-class MainWndController;
+class MainWindowState;
+class MediaBrowserWndController;
+class PIPOverlayHost;
 class PlayerViewController;
+class TimelineViewController;
 
 // The main window's preview, as its controller hosts it: what the preview shows (the timeline,
 // or a resource chosen in the library, played a moment later when the choice asks for it), the
 // time display that follows the player, the keys that play and step the preview from anywhere
 // in the window, and the preview's reports (it is the preview's delegate). Made by the main
-// window's controller right after the preview; main thread only.
+// window's controller right after the preview, and told of the parts made after it
+// (setNeighbours) before the preview reports anything; main thread only.
 class PreviewHost : public QObject, public PlayerViewControllerDelegate {
     Q_OBJECT
 public:
@@ -24,8 +31,19 @@ public:
     // replaces a waiting one).
     static constexpr int kPlayResourceDelayMs = 500;
 
-    PreviewHost(MainWndController& host, PlayerViewController& preview);
+    PreviewHost(MainWindow& window, PlayerViewController& preview, EditorWindows& editors, MainWindowState& state);
     ~PreviewHost() override;
+
+    // The parts of the window the preview's position and reports reach: the timeline, the clip
+    // editors, the picture-in-picture handles and the media browser, whose own preview stops
+    // when this one plays.
+    struct Neighbours {
+        TimelineViewController& timeline;
+        ClipEditorHost& clipEditors;
+        PIPOverlayHost& pipOverlay;
+        MediaBrowserWndController& mediaBrowser;
+    };
+    void setNeighbours(const Neighbours& neighbours) { _neighbours.emplace(neighbours); }
 
     // The timeline's streams into the preview at `seconds`, not playing.
     void loadTimelineIntoPreview(double seconds);
@@ -63,10 +81,11 @@ private:
     void addPreviewKeys();
     void doPlayerResource();
 
-    MainWndController& _host;
     MainWindow* _window;
     PlayerViewController* _playerViewCtl;
     EditorWindows& _editors;
+    MainWindowState& _state;
+    std::optional<Neighbours> _neighbours;
     QTimer _playerFrameTimer;
     QTimer _playResourceTimer;
 };

@@ -8,8 +8,9 @@
 #include "model/project/CommonTimeline.h"
 #include "player/MyPlayer.h"
 #include "player/PlayerViewController.h"
-#include "shell/ClipEditorHost.h"
-#include "shell/MainWndController.h"
+#include "shell/LibraryHost.h"
+#include "shell/MainWindow.h"
+#include "shell/PIPOverlayHost.h"
 #include "shell/PreviewHost.h"
 #include "timeline/TimelinePlayerSync.h"
 #include "timeline/TimelineViewController.h"
@@ -31,9 +32,10 @@ void centreOn(QWidget& window, const QWidget& over)
 
 }  // namespace
 
-RecorderHost::RecorderHost(MainWndController& host)
-    : _host(host), _editors(host.editorWindows()), _window(host.window()), _playerViewCtl(host.playerViewController()),
-      _timelineViewCtrl(host.timelineViewController())
+RecorderHost::RecorderHost(const Parts& parts)
+    : _editors(parts.editors), _window(&parts.window), _playerViewCtl(&parts.player),
+      _timelineViewCtrl(&parts.timeline), _preview(parts.preview), _library(parts.library),
+      _pipOverlay(parts.pipOverlay)
 {
 }
 
@@ -45,8 +47,10 @@ RecorderHost::~RecorderHost()
 
 bool RecorderHost::runRecorder(EditorWindows::Kind kind)
 {
-    EditorWindows::Request request = _host.clipEditors().editorRequest();
-    request.clip = nullptr;
+    EditorWindows::Request request;
+    request.recorderHost = this;
+    request.mainWindow = _window;
+    request.preview = _playerViewCtl;
     auto* dialog = qobject_cast<QDialog*>(_editors.open(kind, request));
     if (!dialog)
         return false;
@@ -75,7 +79,7 @@ void RecorderHost::clickAudioRecord()
     _audioRecordBusy = true;
     _playerViewCtl->pause();
     _playerViewCtl->updateBtnState();
-    _host.preview().showTimeline();
+    _preview.showTimeline();
     CommonTimeline::defaultCommonTimeline().enableSound(false);
     _timelineViewCtrl->playerSync().disableAcceptPlayProcessNotification(true);
     waitPlayerChangeMediaStreams();
@@ -97,7 +101,7 @@ void RecorderHost::waitPlayerChangeMediaStreams()
 void RecorderHost::finishRecordingVideoToOutputFile(const QString& path)
 {
     ConvertedFilesList::add(g_dicPreferences.value(RecordedVideoPlistFilePathKey).toString(), path);
-    _host.library().mediaResourceDataSource()->setRecordResourceFile(path);
+    _library.mediaResourceDataSource()->setRecordResourceFile(path);
     CommonTimeline::defaultCommonTimeline().setDelegate(this);
     CommonTimeline::defaultCommonTimeline().addFilesToFileResourceManager({path});
 }
@@ -107,14 +111,14 @@ void RecorderHost::timelineAddingFilesComplete()
     if (CommonTimeline::defaultCommonTimeline().delegate() == this)
         CommonTimeline::defaultCommonTimeline().setDelegate(nullptr);
     QMetaObject::invokeMethod(
-        &_host, [&host = _host] { host.library().recordFileAdddComplete(); }, Qt::QueuedConnection);
+        _window, [&library = _library] { library.recordFileAdddComplete(); }, Qt::QueuedConnection);
 }
 
 void RecorderHost::startAudioRecordingToOutputFile(const QString&)
 {
     _timelineViewCtrl->startAudioRecord();
     _playerViewCtl->player()->setAutoSeekTo0(false);
-    _host.pipOverlay().checkIsNeedToAddPIP();
+    _pipOverlay.checkIsNeedToAddPIP();
 }
 
 void RecorderHost::recordingAudioProgress(qint64 milliseconds, const QString&)
@@ -124,7 +128,7 @@ void RecorderHost::recordingAudioProgress(qint64 milliseconds, const QString&)
 
 void RecorderHost::finishRecordingAudioToOutputFile(const QString& path)
 {
-    _host.library().mediaResourceDataSource()->setRecordResourceFile({});
+    _library.mediaResourceDataSource()->setRecordResourceFile({});
     _timelineViewCtrl->audioRecordFinished(path);
     _playerViewCtl->player()->setAutoSeekTo0(true);
 }

@@ -6,9 +6,11 @@
 
 #include <QString>
 
+class LibraryHost;
 class MainWindow;
-class MainWndController;
+class PIPOverlayHost;
 class PlayerViewController;
+class PreviewHost;
 class TimelineViewController;
 
 // The recorders over the main window, as its controller hosts them: the camera recorder,
@@ -20,7 +22,17 @@ public:
     // How long each of the two waits for the preview's load before the voice-over lasts.
     static constexpr int kWaitPlayerStreamsMs = 500;
 
-    explicit RecorderHost(MainWndController& host);
+    // The parts of the main window the recorders run over, and those their recordings reach.
+    struct Parts {
+        MainWindow& window;
+        EditorWindows& editors;
+        PlayerViewController& player;
+        TimelineViewController& timeline;
+        PreviewHost& preview;
+        LibraryHost& library;
+        PIPOverlayHost& pipOverlay;
+    };
+    explicit RecorderHost(const Parts& parts);
     ~RecorderHost() override;
     RecorderHost(const RecorderHost&) = delete;
     RecorderHost& operator=(const RecorderHost&) = delete;
@@ -38,7 +50,7 @@ public:
     // `milliseconds` recorded so far.
     void recordingAudioProgress(qint64 milliseconds, const QString& path);
     void finishRecordingAudioToOutputFile(const QString& path);
-    // The model's import of a recording ended: the host's recordFileAdddComplete on a later
+    // The model's import of a recording ended: the library's recordFileAdddComplete on a later
     // turn of the event loop.
     void timelineAddingFilesComplete() override;
 
@@ -48,10 +60,12 @@ private:
     // Runs the recorder of `kind` centred on the main window; false when it did not open.
     bool runRecorder(EditorWindows::Kind kind);
 
-    MainWndController& _host;
     EditorWindows& _editors;
     MainWindow* _window;
     PlayerViewController* _playerViewCtl;
     TimelineViewController* _timelineViewCtrl;
+    PreviewHost& _preview;
+    LibraryHost& _library;
+    PIPOverlayHost& _pipOverlay;
     bool _audioRecordBusy = false;
 };

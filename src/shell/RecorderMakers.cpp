@@ -6,33 +6,32 @@
 #include "recording/RecordingWindowDelegate.h"
 #include "shell/EditorWindows.h"
 #include "shell/MainWndController.h"
+#include "shell/RecorderHost.h"
 
 namespace {
 
-// Hands a recording window's reports to the main window; lives as long as the window.
+// Hands a recording window's reports to the main window's recorder host; lives as long as the
+// window.
 class MainWindowRecordingReports : public QObject, public recording::RecordingWindowDelegate {
 public:
-    MainWindowRecordingReports(MainWndController& host, QObject* window) : QObject(window), _host(host) {}
+    MainWindowRecordingReports(RecorderHost& host, QObject* window) : QObject(window), _host(host) {}
 
-    void startAudioRecordingToOutputFile(const QString& path) override
-    {
-        _host.recorders().startAudioRecordingToOutputFile(path);
-    }
+    void startAudioRecordingToOutputFile(const QString& path) override { _host.startAudioRecordingToOutputFile(path); }
     void recordingAudioProgress(qint64 milliseconds, const QString& path) override
     {
-        _host.recorders().recordingAudioProgress(milliseconds, path);
+        _host.recordingAudioProgress(milliseconds, path);
     }
     void finishRecordingAudioToOutputFile(const QString& path) override
     {
-        _host.recorders().finishRecordingAudioToOutputFile(path);
+        _host.finishRecordingAudioToOutputFile(path);
     }
     void finishRecordingVideoToOutputFile(const QString& path) override
     {
-        _host.recorders().finishRecordingVideoToOutputFile(path);
+        _host.finishRecordingVideoToOutputFile(path);
     }
 
 private:
-    MainWndController& _host;
+    RecorderHost& _host;
 };
 
 template <class Window>
@@ -40,8 +39,8 @@ EditorWindows::Maker recorderMaker(recording::CaptureDeviceProvider* provider)
 {
     return [provider](const EditorWindows::Request& request) -> QWidget* {
         auto* window = new Window(provider, request.mainWindow);
-        if (request.host)
-            window->setDelegate(new MainWindowRecordingReports(*request.host, window));
+        if (request.recorderHost)
+            window->setDelegate(new MainWindowRecordingReports(*request.recorderHost, window));
         return window;
     };
 }

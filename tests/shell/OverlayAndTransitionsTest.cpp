@@ -102,7 +102,7 @@ protected:
     {
         MainWindowFixture::SetUp();
         controller().pipOverlay().setMaker(
-            [this](MainWndController&) { return std::make_unique<StandInOverlay>(room, placements); });
+            [this](PIPOverlayHost&) { return std::make_unique<StandInOverlay>(room, placements); });
         timeline().resetAllFocusClips();
         pip = place(ClipType::PIPVideo, 4000, 0);
         place(ClipType::Video, 6000);
