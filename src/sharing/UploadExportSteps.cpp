@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sharing/UploadExportSteps.h"
 
-#include "export/ExportKeys.h"
 #include "export/ExportPipeline.h"
 #include "export/ExportProgressWndController.h"
 #include "export/ExportSharingWindow.h"
@@ -26,16 +25,6 @@ namespace {
 Q_LOGGING_CATEGORY(lcUploadSteps, "editor.sharing.upload")
 
 using platform::localized;
-
-QString text(const QVariantMap& request, const char* key)
-{
-    return request.value(QLatin1String(key)).toString();
-}
-
-bool flag(const QVariantMap& request, const char* key)
-{
-    return request.value(QLatin1String(key)).toBool();
-}
 
 // A link a service handed over is shown (and opened) only over http or https.
 QString webLinkOrNothing(const QString& link)
@@ -98,10 +87,10 @@ void UploadExportSteps::setFacebook(FacebookViewController* facebookPage,
         _facebookPage->authorization().setDelegate(this);
 }
 
-bool UploadExportSteps::start(ExportPipeline& pipeline, quint32 exportType, const QString& path)
+bool UploadExportSteps::start(ExportPipeline& pipeline, ExportType exportType, const QString& path)
 {
-    const bool youtube = exportType == ExportTypeYouTube && _youtubePage;
-    const bool facebook = exportType == ExportTypeFacebook && _facebookPage && _facebookCtl;
+    const bool youtube = exportType == ExportType::YouTube && _youtubePage;
+    const bool facebook = exportType == ExportType::Facebook && _facebookPage && _facebookCtl;
     if (!youtube && !facebook)
         return false;
     _pipeline = &pipeline;
@@ -115,7 +104,7 @@ bool UploadExportSteps::start(ExportPipeline& pipeline, quint32 exportType, cons
 
 void UploadExportSteps::pause(bool paused)
 {
-    if (_exportType != ExportTypeYouTube)
+    if (_exportType != ExportType::YouTube)
         return;
     if (paused)
         _youtubeCtl->pauseClicked();
@@ -151,13 +140,13 @@ void UploadExportSteps::uploadVideoToYoutube(const QString& path)
 {
     if (!beginUpload(path))
         return;
-    const QVariantMap request = _pipeline->request();
-    _youtubeCtl->setCategory(text(request, "UploadVideoCategoryKey"));
-    _youtubeCtl->setVideoTitle(text(request, "UploadVideoTitleKey"));
-    _youtubeCtl->setVideoDescription(text(request, "UploadVideoDescriptionKey"));
-    _youtubeCtl->setkeyWord(text(request, "UploadVideoTagsKey"));
-    _youtubeCtl->setPrivate(flag(request, "UploadMakePersonalKey"));
-    _pipeline->setTaskType(TaskUploading);
+    const ExportRequest::Upload& upload = _pipeline->request().upload;
+    _youtubeCtl->setCategory(upload.category);
+    _youtubeCtl->setVideoTitle(upload.title);
+    _youtubeCtl->setVideoDescription(upload.description);
+    _youtubeCtl->setkeyWord(upload.tags);
+    _youtubeCtl->setPrivate(upload.makePrivate);
+    _pipeline->setTaskType(ExportTask::Uploading);
     // The page's sign-in gives a token that has not run out (refreshed once when it has).
     withUploadToken(_youtubePage->authorization(), &UploadExportSteps::tokenRefused, [this](const QString& token) {
         _youtubeCtl->setAccessToken(token);
@@ -169,10 +158,10 @@ void UploadExportSteps::uploadVideoToFacebook(const QString& path)
 {
     if (!beginUpload(path))
         return;
-    const QVariantMap request = _pipeline->request();
-    _facebookCtl->setTitle(text(request, "UploadVideoTitleKey"));
-    _facebookCtl->setDescription(text(request, "UploadVideoDescriptionKey"));
-    _pipeline->setTaskType(TaskUploading);
+    const ExportRequest::Upload& upload = _pipeline->request().upload;
+    _facebookCtl->setTitle(upload.title);
+    _facebookCtl->setDescription(upload.description);
+    _pipeline->setTaskType(ExportTask::Uploading);
     withUploadToken(_facebookPage->authorization(), &UploadExportSteps::uploadFacebookAccessTokenExpired,
                     [this](const QString& token) {
                         _facebookCtl->setAccessToken(token);
@@ -202,7 +191,7 @@ void UploadExportSteps::withUploadToken(sharing::ShareAuthorization& authorizati
 
 void UploadExportSteps::linkingYoutube()
 {
-    if (!isActive() || _pipeline->taskType() != TaskUploading)
+    if (!isActive() || _pipeline->taskType() != ExportTask::Uploading)
         return;
     enterUploadTask();
     _youtubeCtl->upLoadVideo(_path);
@@ -210,9 +199,9 @@ void UploadExportSteps::linkingYoutube()
 
 void UploadExportSteps::enterUploadTask()
 {
-    const QVariantMap request = _pipeline->request();
-    _pipeline->setRequestValue(ExportCurrentTaskIndexKey, request.value(ExportCurrentTaskIndexKey).toInt() + 1);
-    _pipeline->progressWindow().setProgress(request.value(ExportTaskStartProgressKey).toDouble());
+    ExportRequest& request = _pipeline->request();
+    ++request.currentTaskIndex;
+    _pipeline->progressWindow().setProgress(request.taskStartProgress);
     _pipeline->progressWindow().setTaskDescription(
         _pipeline->computeTaskDescription(localized("TaskTypeUploadingDescription", "Uploading")));
 }
@@ -221,10 +210,8 @@ void UploadExportSteps::upLoadProcess(int percent)
 {
     if (!isActive())
         return;
-    const QVariantMap request = _pipeline->request();
-    _pipeline->progressWindow().setProgress(taskProgress(request.value(ExportTaskStartProgressKey).toDouble(),
-                                                         request.value(ExportUploadTaskProportionKey).toDouble(),
-                                                         percent));
+    const ExportRequest& request = _pipeline->request();
+    _pipeline->progressWindow().setProgress(taskProgress(request.taskStartProgress, request.shares.upload, percent));
 }
 
 void UploadExportSteps::upLoadSuccess(const QString& link)
@@ -232,9 +219,8 @@ void UploadExportSteps::upLoadSuccess(const QString& link)
     if (!isActive())
         return;
     checkShareCodes();
-    const QVariantMap request = _pipeline->request();
-    const bool messageSent =
-        flag(request, "UploadSendFacebookMessageKey") || flag(request, "UploadSendTwitterMessageKey");
+    const ExportRequest::Upload& upload = _pipeline->request().upload;
+    const bool messageSent = upload.sendFacebookMessage || upload.sendTwitterMessage;
     const QString message = messageSent ? localized("YoutubeUploadSucceedAndSendMsg")
                                         : localized("The file has been successfully uploaded to YouTube.",
                                                     "The file has been successfully uploaded to YouTube.");
@@ -364,7 +350,7 @@ void UploadExportSteps::YouTubeError(int code)
 
 void UploadExportSteps::linkYoutubeFailed()
 {
-    if (isActive() && _pipeline->taskType() == TaskUploading) {
+    if (isActive() && _pipeline->taskType() == ExportTask::Uploading) {
         const int generation = _generation;
         QMetaObject::invokeMethod(
             this,

@@ -14,12 +14,12 @@
 
 #include <QAction>
 
-static_assert(ExportWndInterface::kFormats == ExportWndController::ExportTypeFormats
-              && ExportWndInterface::kDevices == ExportWndController::ExportTypeDevices
-              && ExportWndInterface::kYouTube == ExportWndController::ExportTypeYoutube
-              && ExportWndInterface::kFacebook == ExportWndController::ExportTypeFacebook
-              && ExportWndInterface::kDVD == ExportWndController::ExportTypeDVD
-              && ExportWndInterface::kNone == ExportWndController::ExportTypeNone);
+static_assert(ExportWndInterface::kFormats == quint32(ExportType::Formats)
+              && ExportWndInterface::kDevices == quint32(ExportType::Devices)
+              && ExportWndInterface::kYouTube == quint32(ExportType::YouTube)
+              && ExportWndInterface::kFacebook == quint32(ExportType::Facebook)
+              && ExportWndInterface::kDVD == quint32(ExportType::DVD)
+              && ExportWndInterface::kNone == quint32(ExportType::None));
 
 ExportWndAdapter::ExportWndAdapter()
     : _controller(std::make_unique<ExportWndController>()),
@@ -61,7 +61,7 @@ QWidget* ExportWndAdapter::window() const
 
 quint32 ExportWndAdapter::exportType() const
 {
-    return _controller->exportType();
+    return quint32(_controller->exportType());
 }
 
 // A page is there once its toolbar item shows (the pages of other folders plug in later).
