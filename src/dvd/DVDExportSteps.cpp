@@ -11,7 +11,6 @@
 #include "export/EncodeParamFill.h"
 #include "export/ExportModalRunner.h"
 #include "export/ExportPipeline.h"
-#include "export/ExportProgressWndController.h"
 #include "export/ExportTaskRules.h"
 #include "model/core/FileHelpers.h"
 #include "model/core/GlobalData.h"
@@ -82,14 +81,14 @@ void DVDExportSteps::addShareToStart(double share)
 // The bar at the step's start plus `fraction` (0 to 1) of the step's share.
 void DVDExportSteps::setProgressWithin(double share, double fraction)
 {
-    _pipeline->progressWindow().setProgress(request().taskStartProgress + fraction * share);
+    _pipeline->stepProgress().setProgress(request().taskStartProgress + fraction * share);
 }
 
 void DVDExportSteps::beginTask(ExportTask task, const char* descriptionKey, const char* fallback)
 {
     ++request().currentTaskIndex;
     if (descriptionKey)
-        _pipeline->progressWindow().setTaskDescription(
+        _pipeline->stepProgress().setTaskDescription(
             _pipeline->computeTaskDescription(localized(descriptionKey, fallback)));
     _pipeline->setTaskType(task);
 }
@@ -138,7 +137,7 @@ void DVDExportSteps::createTSFolder()
 
 void DVDExportSteps::createTSFolderProgress(const DFBuildProgress& progress)
 {
-    if (!_buildingTSFolder || !_pipeline || _pipeline->progressWindow().taskCanceled())
+    if (!_buildingTSFolder || !_pipeline || _pipeline->stepProgress().taskCanceled())
         return;
     setProgressWithin(request().shares.makeTSFolder, progress.author / 100.0);
     const DFBuildResult result = progress.result;
@@ -154,13 +153,13 @@ void DVDExportSteps::createTSFolderProgress(const DFBuildProgress& progress)
 void DVDExportSteps::createTSFolderDidFailed()
 {
     WriteLog(QStringLiteral("create tsFolder failed!\n"));
-    if (!_pipeline->progressWindow().taskCanceled())
+    if (!_pipeline->stepProgress().taskCanceled())
         dvdExportFinished();
 }
 
 void DVDExportSteps::createTSFolderDidFinished()
 {
-    if (_pipeline->progressWindow().taskCanceled())
+    if (_pipeline->stepProgress().taskCanceled())
         return;
     WriteLog(QStringLiteral("create tsFolder succeed!\n"));
     QFile::remove(request().convertedFilePath);
@@ -223,8 +222,8 @@ void DVDExportSteps::copyTSFolder(const std::function<void()>& next)
     copyInBackground([source, target] { return copyFolder(source, target); },
                      [this, target, next](bool copied) {
                          if (copied) {
-                             _pipeline->progressWindow().addFinishedTaskFilePath(target);
-                             _pipeline->progressWindow().addTask(
+                             _pipeline->stepProgress().addFinishedTaskFilePath(target);
+                             _pipeline->stepProgress().addTask(
                                  localized("SaveAsDVDFolderTaskMsg", "Creating DVD Folder is "), true);
                          } else {
                              WriteLog(QStringLiteral("Copy TSFolder Failed"));
@@ -241,8 +240,6 @@ void DVDExportSteps::copyDVDMedia(const std::function<void()>& next)
         next();
         return;
     }
-    _pipeline->progressWindow().setProgressDescription(
-        localized("TaskTypeCopyingDVDMediaDescription", "Copying DVD media..."));
     _pipeline->setTaskType(ExportTask::CopyDVDMedia);
     if (!FolderExist(folder)) {
         next();
@@ -255,8 +252,8 @@ void DVDExportSteps::copyDVDMedia(const std::function<void()>& next)
                      [this, target, next](bool copied) {
                          if (copied) {
                              WriteLog(QStringLiteral("Copy DVDMedia Succeed"));
-                             _pipeline->progressWindow().addFinishedTaskFilePath(target);
-                             _pipeline->progressWindow().addTask(
+                             _pipeline->stepProgress().addFinishedTaskFilePath(target);
+                             _pipeline->stepProgress().addTask(
                                  localized("SaveAsDVDMediaTaskMsg", "Creating DVDMedia is "), true);
                          } else {
                              WriteLog(QStringLiteral("Copy DVDMedia Failed"));
@@ -285,7 +282,7 @@ void DVDExportSteps::createISO()
 
 void DVDExportSteps::taskDidProgress(DCTask*, float percent)
 {
-    if (!_pipeline || _pipeline->progressWindow().taskCanceled())
+    if (!_pipeline || _pipeline->stepProgress().taskCanceled())
         return;
     setProgressWithin(request().shares.makeISO, static_cast<int>(percent) / 100.0);
 }
@@ -293,11 +290,11 @@ void DVDExportSteps::taskDidProgress(DCTask*, float percent)
 // A failed image ends the road: its line stays failed, its copy and the burn are skipped.
 void DVDExportSteps::taskDidFinish(DCTask*, const std::optional<DCError>& error)
 {
-    if (!_pipeline || _pipeline->progressWindow().taskCanceled())
+    if (!_pipeline || _pipeline->stepProgress().taskCanceled())
         return;
     if (error) {
         WriteLog(QStringLiteral("create iso failed: %1").arg(error->userInfo.value(DCErrorLogKey).toString()));
-        _pipeline->progressWindow().addTask(localized("SaveAsISOTaskMsg", "Creating ISO is "), false);
+        _pipeline->stepProgress().addTask(localized("SaveAsISOTaskMsg", "Creating ISO is "), false);
         dvdExportFinished();
         return;
     }
@@ -328,8 +325,8 @@ void DVDExportSteps::copyISO()
         },
         [this, target](bool copied) {
             if (copied) {
-                _pipeline->progressWindow().addFinishedTaskFilePath(target);
-                _pipeline->progressWindow().addTask(localized("SaveAsISOTaskMsg", "Creating ISO is "), true);
+                _pipeline->stepProgress().addFinishedTaskFilePath(target);
+                _pipeline->stepProgress().addTask(localized("SaveAsISOTaskMsg", "Creating ISO is "), true);
             } else {
                 WriteLog(QStringLiteral("Copy ISO Failed"));
             }
@@ -346,7 +343,7 @@ void DVDExportSteps::copyISOFinished()
         dvdExportFinished();
         return;
     }
-    _pipeline->progressWindow().setTaskCanceled(true);  // until the burn starts
+    _pipeline->stepProgress().setTaskCanceled(true);  // until the burn starts
     BurnMoreDiscWndController& prompt = *_burnMoreDiscWndCtl;
     prompt.setDevice(request().dvd.device);
     prompt.setBurnSpace(static_cast<double>(QFileInfo(image).size()));
@@ -379,7 +376,7 @@ void DVDExportSteps::showBurnPrompt(bool first)
     }
     prompt.setNoThanksButtonAction([this] { cancelBurn(); });
     prompt.freshMoreButtonState();
-    _pipeline->progressWindow().closeProgressWindow();
+    _pipeline->stepProgress().closeProgressWindow();
     prompt.show();
     prompt.raise();
     prompt.activateWindow();
@@ -393,14 +390,14 @@ void DVDExportSteps::burnISOToDisc()
 {
     WriteLog(QStringLiteral("start burn iso to disc"));
     _bBurnDVDStarted = false;
-    _pipeline->progressWindow().setTaskCanceled(false);
+    _pipeline->stepProgress().setTaskCanceled(false);
     if (!_dvdBurnCtl) {
         _dvdBurnCtl = std::make_unique<DVDBurnController>();
         if (!_burnerPath.isEmpty())
             _dvdBurnCtl->setBurnerPath(_burnerPath);
     }
     _burnMoreDiscWndCtl->hide();
-    _pipeline->progressWindow().showProgressWindow();
+    _pipeline->stepProgress().showProgressWindow();
     beginTask(ExportTask::BurnDVD, "TaskTypeBurningDescription", "Burning DVD...");
     _burning = true;
     const ExportRequest& req = request();
@@ -432,7 +429,7 @@ void DVDExportSteps::burnDVDDidFinished()
         return;
     _burning = false;
     WriteLog(QStringLiteral("burn did succeed"));
-    ExportProgressWndController& progress = _pipeline->progressWindow();
+    ExportStepProgress& progress = _pipeline->stepProgress();
     progress.doSleepOperation();
     addShareToStart(request().shares.burnDVD);
     progress.addTask(localized("BurningDVDTaskMsg", "Burning DVD is "), true);
@@ -450,23 +447,23 @@ void DVDExportSteps::burnDVDDidFailed(const BurnFailure& failure)
     InfoAlertController alert(_window);
     alert.setAlertPanelMessage(failure.title, failure.tip, {}, {}, localized("OK", "OK"), {}, {});
     ExportModalRunner::current().runModal(alert);
-    _pipeline->progressWindow().addTask(localized("BurningDVDTaskMsg", "Burning DVD is "), false);
+    _pipeline->stepProgress().addTask(localized("BurningDVDTaskMsg", "Burning DVD is "), false);
     dvdExportFinished();
 }
 
 void DVDExportSteps::burnMoreDisc()
 {
     request().taskStartProgress = 0;
-    _pipeline->progressWindow().setProgress(0);
+    _pipeline->stepProgress().setProgress(0);
     request().shares.burnDVD = kFurtherDiscBurnShare;
     _burnMoreDiscWndCtl->hide();
-    _pipeline->progressWindow().showProgressWindow();
+    _pipeline->stepProgress().showProgressWindow();
     burnISOToDisc();
 }
 
 void DVDExportSteps::cancelBurn()
 {
-    _pipeline->progressWindow().setShowTaskResultAlert(false);
+    _pipeline->stepProgress().setShowTaskResultAlert(false);
     dvdExportFinished();
 }
 

@@ -125,6 +125,16 @@ ExportPipeline::~ExportPipeline()
     delete _progressWindow;
 }
 
+ExportProgressWndController& ExportPipeline::progressWindow() const
+{
+    return *_progressWindow;
+}
+
+ExportStepProgress& ExportPipeline::stepProgress() const
+{
+    return *_progressWindow;
+}
+
 void ExportPipeline::ok()
 {
     if (_stopping || !_exportFinished) {

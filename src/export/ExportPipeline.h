@@ -3,9 +3,9 @@
 
 #include "export/ConversionNotices.h"
 #include "export/ExportProgressDelegate.h"
-#include "export/ExportProgressWndController.h"
 #include "export/ExportRequest.h"
 #include "export/ExportResultAlert.h"
+#include "export/ExportStepProgress.h"
 
 #include <QObject>
 #include <QPointer>
@@ -16,6 +16,7 @@
 #include <optional>
 
 class ExportPipelineHost;
+class ExportProgressWndController;
 class IMediaStream;
 class MediaConverterControl;
 class QWidget;
@@ -75,7 +76,9 @@ public:
     // index, the bar's start and the paths on.
     const ExportRequest& request() const { return _request; }
     ExportRequest& request() { return _request; }
-    ExportProgressWndController& progressWindow() const { return *_progressWindow; }
+    ExportProgressWndController& progressWindow() const;
+    // The progress window as the DVD and upload steps see it.
+    ExportStepProgress& stepProgress() const;
     MediaConverterControl* converterControl() const { return _converterControl.get(); }
 
 signals:

@@ -10,6 +10,7 @@
 #include "export/ExportModalRunner.h"
 #include "export/ExportPage.h"
 #include "export/ExportPipeline.h"
+#include "export/ExportProgressWndController.h"
 #include "export/ExportSizeCheck.h"
 #include "export/ExportTextButton.h"
 #include "export/ExportUploadSteps.h"

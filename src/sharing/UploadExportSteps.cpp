@@ -2,7 +2,6 @@
 #include "sharing/UploadExportSteps.h"
 
 #include "export/ExportPipeline.h"
-#include "export/ExportProgressWndController.h"
 #include "export/ExportSharingWindow.h"
 #include "export/ExportTaskRules.h"
 #include "export/ExportWndController.h"
@@ -123,7 +122,7 @@ void UploadExportSteps::stop()
 
 bool UploadExportSteps::isActive() const
 {
-    return _pipeline && !_pipeline->isExportFinished() && !_pipeline->progressWindow().taskCanceled();
+    return _pipeline && !_pipeline->isExportFinished() && !_pipeline->stepProgress().taskCanceled();
 }
 
 bool UploadExportSteps::beginUpload(const QString& path)
@@ -201,8 +200,8 @@ void UploadExportSteps::enterUploadTask()
 {
     ExportRequest& request = _pipeline->request();
     ++request.currentTaskIndex;
-    _pipeline->progressWindow().setProgress(request.taskStartProgress);
-    _pipeline->progressWindow().setTaskDescription(
+    _pipeline->stepProgress().setProgress(request.taskStartProgress);
+    _pipeline->stepProgress().setTaskDescription(
         _pipeline->computeTaskDescription(localized("TaskTypeUploadingDescription", "Uploading")));
 }
 
@@ -211,7 +210,7 @@ void UploadExportSteps::upLoadProcess(int percent)
     if (!isActive())
         return;
     const ExportRequest& request = _pipeline->request();
-    _pipeline->progressWindow().setProgress(taskProgress(request.taskStartProgress, request.shares.upload, percent));
+    _pipeline->stepProgress().setProgress(taskProgress(request.taskStartProgress, request.shares.upload, percent));
 }
 
 void UploadExportSteps::upLoadSuccess(const QString& link)
@@ -224,12 +223,11 @@ void UploadExportSteps::upLoadSuccess(const QString& link)
     const QString message = messageSent ? localized("YoutubeUploadSucceedAndSendMsg")
                                         : localized("The file has been successfully uploaded to YouTube.",
                                                     "The file has been successfully uploaded to YouTube.");
-    ExportProgressWndController& progress = _pipeline->progressWindow();
+    ExportStepProgress& progress = _pipeline->stepProgress();
     progress.setProgress(100);
-    progress.setBYoutobeUpload(true);
-    progress.setYoutubeFinishedDic({{WatchURLKey, webLinkOrNothing(link)},
-                                    {WatchURLTitleKey, localized("Watch it on YouTube now", "Watch it on YouTube now")},
-                                    {SuccessTitleInfoKey, message}});
+    progress.setSharingResult({{WatchURLKey, webLinkOrNothing(link)},
+                               {WatchURLTitleKey, localized("Watch it on YouTube now", "Watch it on YouTube now")},
+                               {SuccessTitleInfoKey, message}});
     finishWith(std::nullopt);
 }
 
@@ -251,10 +249,9 @@ void UploadExportSteps::uploadFacebookSuccess()
         return;
     const QString link = facebookWatchLink(_facebookCtl->resourceID());
     _facebookCtl->stopUpload();
-    ExportProgressWndController& progress = _pipeline->progressWindow();
+    ExportStepProgress& progress = _pipeline->stepProgress();
     progress.setProgress(100);
-    progress.setBYoutobeUpload(true);
-    progress.setYoutubeFinishedDic(
+    progress.setSharingResult(
         {{WatchURLKey, webLinkOrNothing(link)},
          {WatchURLTitleKey, localized("Watch it on Facebook now", "Watch it on Facebook now")},
          {SuccessTitleInfoKey, localized("The file has been successfully uploaded to Facebook.",
@@ -334,7 +331,7 @@ void UploadExportSteps::finishWith(const std::optional<ExportResultAlert>& alert
 {
     ExportPipeline* pipeline = std::exchange(_pipeline, nullptr);
     ++_generation;
-    pipeline->progressWindow().setInformationAlert(alert);
+    pipeline->stepProgress().setInformationAlert(alert);
     pipeline->exportFinished();
 }
 
