@@ -9,10 +9,8 @@
 #include "dvd/MakeISOControl.h"
 #include "dvd/TSFolderController.h"
 #include "export/EncodeParamFill.h"
-#include "export/ExportKeys.h"
 #include "export/ExportModalRunner.h"
 #include "export/ExportPipeline.h"
-#include "export/ExportProgressWndController.h"
 #include "export/ExportTaskRules.h"
 #include "model/core/FileHelpers.h"
 #include "model/core/GlobalData.h"
@@ -69,39 +67,28 @@ void DVDExportSteps::removeTemporaryFolder()
     TSFolderController::removeTmpFolder();
 }
 
-QVariantMap DVDExportSteps::request() const
+ExportRequest& DVDExportSteps::request() const
 {
-    return _pipeline ? _pipeline->request() : QVariantMap();
+    return _pipeline->request();
 }
 
-void DVDExportSteps::setRequestValue(const QString& key, const QVariant& value)
+void DVDExportSteps::addShareToStart(double share)
 {
     if (_pipeline)
-        _pipeline->setRequestValue(key, value);
-}
-
-double DVDExportSteps::share(const QString& key) const
-{
-    return request().value(key).toDouble();
-}
-
-void DVDExportSteps::addShareToStart(const QString& key)
-{
-    if (_pipeline)
-        _pipeline->generateTaskStartProgress(share(key));
+        _pipeline->generateTaskStartProgress(share);
 }
 
 // The bar at the step's start plus `fraction` (0 to 1) of the step's share.
-void DVDExportSteps::setProgressWithin(const QString& shareKey, double fraction)
+void DVDExportSteps::setProgressWithin(double share, double fraction)
 {
-    _pipeline->progressWindow().setProgress(share(ExportTaskStartProgressKey) + fraction * share(shareKey));
+    _pipeline->stepProgress().setProgress(request().taskStartProgress + fraction * share);
 }
 
-void DVDExportSteps::beginTask(quint32 task, const char* descriptionKey, const char* fallback)
+void DVDExportSteps::beginTask(ExportTask task, const char* descriptionKey, const char* fallback)
 {
-    setRequestValue(ExportCurrentTaskIndexKey, request().value(ExportCurrentTaskIndexKey).toInt() + 1);
+    ++request().currentTaskIndex;
     if (descriptionKey)
-        _pipeline->progressWindow().setTaskDescription(
+        _pipeline->stepProgress().setTaskDescription(
             _pipeline->computeTaskDescription(localized(descriptionKey, fallback)));
     _pipeline->setTaskType(task);
 }
@@ -115,22 +102,10 @@ QString DVDExportSteps::outputName(const QString& text)
     return name;
 }
 
-QString DVDExportSteps::dvdName() const
+bool DVDExportSteps::start(ExportPipeline& pipeline, const ExportRequest& request)
 {
-    return request().value(DVDPageDVDNameKey).toString();
-}
-
-DiscDrive* DVDExportSteps::requestDevice() const
-{
-    return request().value(DVDPageBurningDeviceKey).value<QPointer<DiscDrive>>();
-}
-
-bool DVDExportSteps::start(ExportPipeline& pipeline, const QVariantMap& request)
-{
-    const bool anyOutput =
-        request.value(DVDPageBurningDVDKey).toBool() || request.value(DVDPageSaveAsDVDFolderKey).toBool()
-        || request.value(DVDPageSaveAsDVDMediaKey).toBool() || request.value(DVDPageSaveAsISOKey).toBool();
-    if (!anyOutput)
+    const ExportRequest::DVD& dvd = request.dvd;
+    if (!dvd.burn && !dvd.saveAsFolder && !dvd.saveAsMedia && !dvd.saveAsISO)
         return false;
     _pipeline = &pipeline;
     if (!_tsfolderCtl)
@@ -145,26 +120,26 @@ bool DVDExportSteps::start(ExportPipeline& pipeline, const QVariantMap& request)
 void DVDExportSteps::createTSFolder()
 {
     EncodeParam param{};
-    flushDVDEncodeParam(&param, request());
-    const bool pal = request().value(DVDPageTVSystemKey).toInt() == 1;
+    flushDVDEncodeParam(&param, request().dvd);
+    const bool pal = request().dvd.pal;
     _tsfolderCtl->setEmptyMenuPath(platform::Bundle::mainBundle().pathForResource(
         pal ? QStringLiteral("blank720x576") : QStringLiteral("blank720x480"), QStringLiteral("mpg")));
-    _tsfolderCtl->setVideoPaths({request().value(ExportConvertedFileActualPathKey).toString()});
+    _tsfolderCtl->setVideoPaths({request().convertedFilePath});
     _tsfolderCtl->setParamEncode(param);
     _tsfolderCtl->setEumMenuType(2);
-    _tsfolderCtl->setEumRatio(request().value(DVDPageAspectRatioKey).toInt() == 0 ? 0 : 1);
+    _tsfolderCtl->setEumRatio(request().dvd.aspect4x3 ? 1 : 0);
     const QString output = AutoRenameItem(temporaryFolder() + QStringLiteral("/Untitled"));
-    setRequestValue(ExportTSFolderActualPathKey, output);
+    request().tsFolderPath = output;
     _buildingTSFolder = true;
-    beginTask(TaskMakeTSFolder, "TaskTypeMakingTSFolderDescription", "Making DVD folder...");
+    beginTask(ExportTask::MakeTSFolder, "TaskTypeMakingTSFolderDescription", "Making DVD folder...");
     _tsfolderCtl->createTSfold(output);
 }
 
 void DVDExportSteps::createTSFolderProgress(const DFBuildProgress& progress)
 {
-    if (!_buildingTSFolder || !_pipeline || _pipeline->progressWindow().taskCanceled())
+    if (!_buildingTSFolder || !_pipeline || _pipeline->stepProgress().taskCanceled())
         return;
-    setProgressWithin(ExportMakeTSFolderTaskProportionKey, progress.author / 100.0);
+    setProgressWithin(request().shares.makeTSFolder, progress.author / 100.0);
     const DFBuildResult result = progress.result;
     if (result == DFBuildFailed || result == DFBuildInputMissing || result == DFBuildStopped) {
         _buildingTSFolder = false;
@@ -178,22 +153,22 @@ void DVDExportSteps::createTSFolderProgress(const DFBuildProgress& progress)
 void DVDExportSteps::createTSFolderDidFailed()
 {
     WriteLog(QStringLiteral("create tsFolder failed!\n"));
-    if (!_pipeline->progressWindow().taskCanceled())
+    if (!_pipeline->stepProgress().taskCanceled())
         dvdExportFinished();
 }
 
 void DVDExportSteps::createTSFolderDidFinished()
 {
-    if (_pipeline->progressWindow().taskCanceled())
+    if (_pipeline->stepProgress().taskCanceled())
         return;
     WriteLog(QStringLiteral("create tsFolder succeed!\n"));
-    QFile::remove(request().value(ExportConvertedFileActualPathKey).toString());
-    addShareToStart(ExportMakeTSFolderTaskProportionKey);
+    QFile::remove(request().convertedFilePath);
+    addShareToStart(request().shares.makeTSFolder);
     copyTSFolder([this] {
-        addShareToStart(ExportCopyTSFolderTaskProportionKey);
+        addShareToStart(request().shares.copyTSFolder);
         copyDVDMedia([this] {
-            addShareToStart(ExportCopyDVDMediaTaskProportionKey);
-            if (request().value(DVDPageSaveAsISOKey).toBool() || request().value(DVDPageBurningDVDKey).toBool())
+            addShareToStart(request().shares.copyDVDMedia);
+            if (request().dvd.saveAsISO || request().dvd.burn)
                 createISO();
             else
                 dvdExportFinished();
@@ -235,20 +210,20 @@ bool DVDExportSteps::copyFolder(const QString& source, const QString& target)
 
 void DVDExportSteps::copyTSFolder(const std::function<void()>& next)
 {
-    const QVariantMap req = request();
-    const QString folder = req.value(DVDPageDVDFolderPathKey).toString();
-    if (!req.value(DVDPageSaveAsDVDFolderKey).toBool() || !FolderExist(folder)) {
+    const ExportRequest& req = request();
+    const QString folder = req.dvd.folderPath;
+    if (!req.dvd.saveAsFolder || !FolderExist(folder)) {
         next();
         return;
     }
-    _pipeline->setTaskType(TaskCopyTSFolder);
-    const QString source = req.value(ExportTSFolderActualPathKey).toString();
-    const QString target = AutoRenameItem(folder + QLatin1Char('/') + outputName(dvdName()));
+    _pipeline->setTaskType(ExportTask::CopyTSFolder);
+    const QString source = req.tsFolderPath;
+    const QString target = AutoRenameItem(folder + QLatin1Char('/') + outputName(req.dvd.name));
     copyInBackground([source, target] { return copyFolder(source, target); },
                      [this, target, next](bool copied) {
                          if (copied) {
-                             _pipeline->progressWindow().addFinishedTaskFilePath(target);
-                             _pipeline->progressWindow().addTask(
+                             _pipeline->stepProgress().addFinishedTaskFilePath(target);
+                             _pipeline->stepProgress().addTask(
                                  localized("SaveAsDVDFolderTaskMsg", "Creating DVD Folder is "), true);
                          } else {
                              WriteLog(QStringLiteral("Copy TSFolder Failed"));
@@ -259,28 +234,26 @@ void DVDExportSteps::copyTSFolder(const std::function<void()>& next)
 
 void DVDExportSteps::copyDVDMedia(const std::function<void()>& next)
 {
-    const QVariantMap req = request();
-    const QString folder = req.value(DVDPageDVDMediaPathKey).toString();
-    if (!req.value(DVDPageSaveAsDVDMediaKey).toBool()) {
+    const ExportRequest& req = request();
+    const QString folder = req.dvd.mediaPath;
+    if (!req.dvd.saveAsMedia) {
         next();
         return;
     }
-    _pipeline->progressWindow().setProgressDescription(
-        localized("TaskTypeCopyingDVDMediaDescription", "Copying DVD media..."));
-    _pipeline->setTaskType(TaskCopyDVDMedia);
+    _pipeline->setTaskType(ExportTask::CopyDVDMedia);
     if (!FolderExist(folder)) {
         next();
         return;
     }
-    const QString source = req.value(ExportTSFolderActualPathKey).toString();
+    const QString source = req.tsFolderPath;
     const QString target =
-        AutoRenameItem(folder + QLatin1Char('/') + outputName(dvdName()) + QStringLiteral(".dvdmedia"));
+        AutoRenameItem(folder + QLatin1Char('/') + outputName(req.dvd.name) + QStringLiteral(".dvdmedia"));
     copyInBackground([source, target] { return copyFolder(source, target); },
                      [this, target, next](bool copied) {
                          if (copied) {
                              WriteLog(QStringLiteral("Copy DVDMedia Succeed"));
-                             _pipeline->progressWindow().addFinishedTaskFilePath(target);
-                             _pipeline->progressWindow().addTask(
+                             _pipeline->stepProgress().addFinishedTaskFilePath(target);
+                             _pipeline->stepProgress().addTask(
                                  localized("SaveAsDVDMediaTaskMsg", "Creating DVDMedia is "), true);
                          } else {
                              WriteLog(QStringLiteral("Copy DVDMedia Failed"));
@@ -299,30 +272,29 @@ void DVDExportSteps::createISO()
         if (!_isoMakerPath.isEmpty())
             _isoCtl->setMkisoPath(_isoMakerPath);
     }
-    beginTask(TaskMakeISO, "TaskTypeMakingISODescription", "Making ISO image...");
+    beginTask(ExportTask::MakeISO, "TaskTypeMakingISODescription", "Making ISO image...");
     const QString image = AutoRenameItem(temporaryFolder() + QStringLiteral("/Untitled.iso"));
-    setRequestValue(ExportISOActualPathKey, image);
+    request().isoPath = image;
     WriteLog(QStringLiteral("begin create iso!\n"));
     const QFileInfo info(image);
-    _isoCtl->translateToIso(request().value(ExportTSFolderActualPathKey).toString(), info.absolutePath(),
-                            info.fileName(), dvdName());
+    _isoCtl->translateToIso(request().tsFolderPath, info.absolutePath(), info.fileName(), request().dvd.name);
 }
 
 void DVDExportSteps::taskDidProgress(DCTask*, float percent)
 {
-    if (!_pipeline || _pipeline->progressWindow().taskCanceled())
+    if (!_pipeline || _pipeline->stepProgress().taskCanceled())
         return;
-    setProgressWithin(ExportMakeISOTaskProportionKey, static_cast<int>(percent) / 100.0);
+    setProgressWithin(request().shares.makeISO, static_cast<int>(percent) / 100.0);
 }
 
 // A failed image ends the road: its line stays failed, its copy and the burn are skipped.
 void DVDExportSteps::taskDidFinish(DCTask*, const std::optional<DCError>& error)
 {
-    if (!_pipeline || _pipeline->progressWindow().taskCanceled())
+    if (!_pipeline || _pipeline->stepProgress().taskCanceled())
         return;
     if (error) {
         WriteLog(QStringLiteral("create iso failed: %1").arg(error->userInfo.value(DCErrorLogKey).toString()));
-        _pipeline->progressWindow().addTask(localized("SaveAsISOTaskMsg", "Creating ISO is "), false);
+        _pipeline->stepProgress().addTask(localized("SaveAsISOTaskMsg", "Creating ISO is "), false);
         dvdExportFinished();
         return;
     }
@@ -332,17 +304,18 @@ void DVDExportSteps::taskDidFinish(DCTask*, const std::optional<DCError>& error)
 
 void DVDExportSteps::copyISO()
 {
-    addShareToStart(ExportMakeISOTaskProportionKey);
-    const QVariantMap req = request();
-    const QString folder = req.value(DVDPageISOPathKey).toString();
-    if (!req.value(DVDPageSaveAsISOKey).toBool() || !FolderExist(folder)) {
-        addShareToStart(ExportCopyISOTaskProportionKey);
+    addShareToStart(request().shares.makeISO);
+    const ExportRequest& req = request();
+    const QString folder = req.dvd.isoPath;
+    if (!req.dvd.saveAsISO || !FolderExist(folder)) {
+        addShareToStart(req.shares.copyISO);
         copyISOFinished();
         return;
     }
-    _pipeline->setTaskType(TaskCopyISO);
-    const QString source = req.value(ExportISOActualPathKey).toString();
-    const QString target = AutoRenameItem(folder + QLatin1Char('/') + outputName(dvdName()) + QStringLiteral(".iso"));
+    _pipeline->setTaskType(ExportTask::CopyISO);
+    const QString source = req.isoPath;
+    const QString target =
+        AutoRenameItem(folder + QLatin1Char('/') + outputName(req.dvd.name) + QStringLiteral(".iso"));
     copyInBackground(
         [source, target] {
             const bool copied = QFile::copy(source, target);
@@ -352,27 +325,27 @@ void DVDExportSteps::copyISO()
         },
         [this, target](bool copied) {
             if (copied) {
-                _pipeline->progressWindow().addFinishedTaskFilePath(target);
-                _pipeline->progressWindow().addTask(localized("SaveAsISOTaskMsg", "Creating ISO is "), true);
+                _pipeline->stepProgress().addFinishedTaskFilePath(target);
+                _pipeline->stepProgress().addTask(localized("SaveAsISOTaskMsg", "Creating ISO is "), true);
             } else {
                 WriteLog(QStringLiteral("Copy ISO Failed"));
             }
-            addShareToStart(ExportCopyISOTaskProportionKey);
+            addShareToStart(request().shares.copyISO);
             copyISOFinished();
         });
 }
 
 void DVDExportSteps::copyISOFinished()
 {
-    const QString image = request().value(ExportISOActualPathKey).toString();
+    const QString image = request().isoPath;
     WriteLog(QStringLiteral("actual iso file size:%1 bytes").arg(QFileInfo(image).size()));
-    if (!request().value(DVDPageBurningDVDKey).toBool()) {
+    if (!request().dvd.burn) {
         dvdExportFinished();
         return;
     }
-    _pipeline->progressWindow().setTaskCanceled(true);  // until the burn starts
+    _pipeline->stepProgress().setTaskCanceled(true);  // until the burn starts
     BurnMoreDiscWndController& prompt = *_burnMoreDiscWndCtl;
-    prompt.setDevice(requestDevice());
+    prompt.setDevice(request().dvd.device);
     prompt.setBurnSpace(static_cast<double>(QFileInfo(image).size()));
     prompt.setAutoFreshTip(false);
     if (prompt.freshMoreButtonState())
@@ -399,11 +372,11 @@ void DVDExportSteps::showBurnPrompt(bool first)
         prompt.setNoThanksButtonTitle(localized("NoThanksButtonTitle", "No,thanks"));
         prompt.setMoreButtonTitle(localized("BurnMoreButtonTitle", "More"));
         prompt.setMoreButtonAction([this] { burnMoreDisc(); });
-        prompt.setDevice(requestDevice());
+        prompt.setDevice(request().dvd.device);
     }
     prompt.setNoThanksButtonAction([this] { cancelBurn(); });
     prompt.freshMoreButtonState();
-    _pipeline->progressWindow().closeProgressWindow();
+    _pipeline->stepProgress().closeProgressWindow();
     prompt.show();
     prompt.raise();
     prompt.activateWindow();
@@ -417,19 +390,18 @@ void DVDExportSteps::burnISOToDisc()
 {
     WriteLog(QStringLiteral("start burn iso to disc"));
     _bBurnDVDStarted = false;
-    _pipeline->progressWindow().setTaskCanceled(false);
+    _pipeline->stepProgress().setTaskCanceled(false);
     if (!_dvdBurnCtl) {
         _dvdBurnCtl = std::make_unique<DVDBurnController>();
         if (!_burnerPath.isEmpty())
             _dvdBurnCtl->setBurnerPath(_burnerPath);
     }
     _burnMoreDiscWndCtl->hide();
-    _pipeline->progressWindow().showProgressWindow();
-    beginTask(TaskBurnDVD, "TaskTypeBurningDescription", "Burning DVD...");
+    _pipeline->stepProgress().showProgressWindow();
+    beginTask(ExportTask::BurnDVD, "TaskTypeBurningDescription", "Burning DVD...");
     _burning = true;
-    const QVariantMap req = request();
-    if (!_dvdBurnCtl->beginBurn(req.value(ExportISOActualPathKey).toString(), dvdName(),
-                                req.value(DVDPageBurningSpeedKey).toInt(), requestDevice())) {
+    const ExportRequest& req = request();
+    if (!_dvdBurnCtl->beginBurn(req.isoPath, req.dvd.name, req.dvd.burnSpeed, req.dvd.device)) {
         burnDVDDidFailed(
             {localized("Burn Failed", "Unsupported ISO disc image, please select a standard DVD Video image file."),
              {}});
@@ -448,7 +420,7 @@ void DVDExportSteps::burnDVDProgress(const BurnProgress& progress)
         return;
     else
         fraction = 1;
-    setProgressWithin(ExportBurnDVDTaskProportionKey, fraction);
+    setProgressWithin(request().shares.burnDVD, fraction);
 }
 
 void DVDExportSteps::burnDVDDidFinished()
@@ -457,9 +429,9 @@ void DVDExportSteps::burnDVDDidFinished()
         return;
     _burning = false;
     WriteLog(QStringLiteral("burn did succeed"));
-    ExportProgressWndController& progress = _pipeline->progressWindow();
+    ExportStepProgress& progress = _pipeline->stepProgress();
     progress.doSleepOperation();
-    addShareToStart(ExportBurnDVDTaskProportionKey);
+    addShareToStart(request().shares.burnDVD);
     progress.addTask(localized("BurningDVDTaskMsg", "Burning DVD is "), true);
     progress.setProgress(100);
     if (!progress.isShutDownWhenFinishTask())
@@ -475,23 +447,23 @@ void DVDExportSteps::burnDVDDidFailed(const BurnFailure& failure)
     InfoAlertController alert(_window);
     alert.setAlertPanelMessage(failure.title, failure.tip, {}, {}, localized("OK", "OK"), {}, {});
     ExportModalRunner::current().runModal(alert);
-    _pipeline->progressWindow().addTask(localized("BurningDVDTaskMsg", "Burning DVD is "), false);
+    _pipeline->stepProgress().addTask(localized("BurningDVDTaskMsg", "Burning DVD is "), false);
     dvdExportFinished();
 }
 
 void DVDExportSteps::burnMoreDisc()
 {
-    setRequestValue(ExportTaskStartProgressKey, 0.0);
-    _pipeline->progressWindow().setProgress(0);
-    setRequestValue(ExportBurnDVDTaskProportionKey, kFurtherDiscBurnShare);
+    request().taskStartProgress = 0;
+    _pipeline->stepProgress().setProgress(0);
+    request().shares.burnDVD = kFurtherDiscBurnShare;
     _burnMoreDiscWndCtl->hide();
-    _pipeline->progressWindow().showProgressWindow();
+    _pipeline->stepProgress().showProgressWindow();
     burnISOToDisc();
 }
 
 void DVDExportSteps::cancelBurn()
 {
-    _pipeline->progressWindow().setShowTaskResultAlert(false);
+    _pipeline->stepProgress().setShowTaskResultAlert(false);
     dvdExportFinished();
 }
 
@@ -499,7 +471,7 @@ void DVDExportSteps::dvdExportFinished()
 {
     if (!_pipeline)
         return;
-    DiscDrive* drive = requestDevice();
+    DiscDrive* drive = request().dvd.device;
     if (drive && drive->status().present() && drive->status().blank)
         DiscDriveMonitor::shared().eject(drive);
     _burnMoreDiscWndCtl->hide();

@@ -8,7 +8,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -37,7 +36,7 @@ public:
     // ExportDVDSteps.
     QString temporaryFolder() const override;
     void removeTemporaryFolder() override;
-    bool start(ExportPipeline& pipeline, const QVariantMap& request) override;
+    bool start(ExportPipeline& pipeline, const ExportRequest& request) override;
 
     // The steps, in road order.
     void createTSFolder();
@@ -71,14 +70,11 @@ public:
     static bool copyFolder(const QString& source, const QString& target);
 
 private:
-    QVariantMap request() const;
-    void setRequestValue(const QString& key, const QVariant& value);
-    double share(const QString& key) const;
-    void addShareToStart(const QString& key);
-    void setProgressWithin(const QString& shareKey, double fraction);
-    void beginTask(quint32 task, const char* descriptionKey, const char* fallback);
-    QString dvdName() const;
-    DiscDrive* requestDevice() const;
+    // The running export's request (the pipeline's).
+    ExportRequest& request() const;
+    void addShareToStart(double share);
+    void setProgressWithin(double share, double fraction);
+    void beginTask(ExportTask task, const char* descriptionKey, const char* fallback);
     // Copies on a worker thread; `done` runs on the main thread with the outcome.
     void copyInBackground(std::function<bool()> copy, std::function<void(bool)> done);
     void copyTSFolder(const std::function<void()>& next);

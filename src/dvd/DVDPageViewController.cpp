@@ -6,7 +6,6 @@
 #include "dvd/DiscDrive.h"
 #include "dvd/DiscDriveMonitor.h"
 #include "export/DiscPageDelegate.h"
-#include "export/ExportKeys.h"
 #include "export/FormatPageViewController.h"
 #include "model/core/FileHelpers.h"
 #include "model/core/GlobalData.h"
@@ -819,30 +818,27 @@ int DVDPageViewController::speedOfTitle(const QString& title, const QString& max
     return title.mid(first, last - first).toInt();
 }
 
-QVariantMap DVDPageViewController::getDVDParam() const
+ExportRequest::DVD DVDPageViewController::getDVDParam() const
 {
-    QVariantMap request;
-    const bool burn = _chkBurningDVD->isChecked();
-    request.insert(DVDPageBurningDVDKey, burn);
-    if (burn) {
-        if (DiscDrive* drive = selectedDevice())
-            request.insert(DVDPageBurningDeviceKey, QVariant::fromValue(QPointer<DiscDrive>(drive)));
-        request.insert(DVDPageBurningSpeedKey,
-                       speedOfTitle(_popBurningSpeed->currentText(), localized("BurningMaxSpeed", "Max Speed")));
+    ExportRequest::DVD request;
+    request.burn = _chkBurningDVD->isChecked();
+    if (request.burn) {
+        request.device = selectedDevice();
+        request.burnSpeed = speedOfTitle(_popBurningSpeed->currentText(), localized("BurningMaxSpeed", "Max Speed"));
     }
-    const std::tuple<const QString&, QCheckBox*, const QString&, QLineEdit*> outputs[] = {
-        {DVDPageSaveAsDVDFolderKey, _chkSaveAsDVDFolder, DVDPageDVDFolderPathKey, _edtDVDFolderPath},
-        {DVDPageSaveAsDVDMediaKey, _chkSaveAsDVDMedia, DVDPageDVDMediaPathKey, _edtDVDMediaPath},
-        {DVDPageSaveAsISOKey, _chkSaveAsISO, DVDPageISOPathKey, _edtISOPath}};
-    for (const auto& [flagKey, box, pathKey, field] : outputs) {
-        request.insert(flagKey, box->isChecked());
-        if (box->isChecked())
-            request.insert(pathKey, field->text());
+    const std::tuple<bool&, QCheckBox*, QString&, QLineEdit*> outputs[] = {
+        {request.saveAsFolder, _chkSaveAsDVDFolder, request.folderPath, _edtDVDFolderPath},
+        {request.saveAsMedia, _chkSaveAsDVDMedia, request.mediaPath, _edtDVDMediaPath},
+        {request.saveAsISO, _chkSaveAsISO, request.isoPath, _edtISOPath}};
+    for (const auto& [chosen, box, path, field] : outputs) {
+        chosen = box->isChecked();
+        if (chosen)
+            path = field->text();
     }
-    request.insert(DVDPageDVDNameKey, _edtDVDName->text());
-    request.insert(DVDPageTVSystemKey, _rgpTVSystem->currentText() == QStringLiteral("NTSC") ? 0 : 1);
-    request.insert(DVDPageExportQualityKey, _exportQualitySlider->value());
-    request.insert(DVDPageAspectRatioKey, _popExportRatio->currentText() == QStringLiteral("16:9") ? 0 : 1);
+    request.name = _edtDVDName->text();
+    request.pal = _rgpTVSystem->currentText() != QStringLiteral("NTSC");
+    request.quality = _exportQualitySlider->value();
+    request.aspect4x3 = _popExportRatio->currentText() != QStringLiteral("16:9");
     return request;
 }
 

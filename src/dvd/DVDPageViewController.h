@@ -62,7 +62,7 @@ public:
     QString getOutputFullPath() const override { return {}; }
     double estimatedSize() const override { return _estimatedSize; }
     void setEstimatedSize(double megabytes) override;
-    QVariantMap getDVDParam() const override;
+    ExportRequest::DVD getDVDParam() const override;
 
     // Burn on, file outputs off, the saved output folders and the default label.
     void useDefaultValue();

@@ -3,7 +3,6 @@
 
 #include "engine/com/ComPtr.h"
 #include "export/ExportComponents.h"
-#include "export/ExportKeys.h"
 #include "export/ICheckEncParams.h"
 #include "model/core/GlobalData.h"
 #include "player/ComponentFactory.h"
@@ -88,7 +87,7 @@ EncodeParam convertMediaParameterToEncodeParam(const MediaParameter& record)
     return param;
 }
 
-void flushDVDEncodeParam(EncodeParam* param, const QVariantMap& request)
+void flushDVDEncodeParam(EncodeParam* param, const ExportRequest::DVD& request)
 {
     if (!param) {
         WriteLog(QStringLiteral("flushDVDEncodeParam parameter is NULL"));
@@ -103,13 +102,13 @@ void flushDVDEncodeParam(EncodeParam* param, const QVariantMap& request)
     param->audio.nSampleRate = 48000;
     param->audio.nChannels = 2;
 
-    param->video.dwAspect = request.value(DVDPageAspectRatioKey).toInt() == 1 ? kAspect4x3 : kAspect16x9;
-    const bool pal = request.value(DVDPageTVSystemKey).toInt() == 1;
+    param->video.dwAspect = request.aspect4x3 ? kAspect4x3 : kAspect16x9;
+    const bool pal = request.pal;
     param->video.nWidth = 720;
     param->video.nHeight = pal ? 576 : 480;
     param->video.dFrameRate = pal ? kPalFrameRate : kNtscFrameRate;
     param->video.dwNorm = pal ? kNormPAL : kNormNTSC;
-    switch (request.value(DVDPageExportQualityKey).toInt()) {
+    switch (request.quality) {
     case 2:
         param->video.nBitrate = 8'000'000;
         param->audio.nBitrate = 448'000;

@@ -2,9 +2,8 @@
 #pragma once
 
 #include "export/EncodeParam.h"
+#include "export/ExportRequest.h"
 #include "export/MediaParameter.h"
-
-#include <QVariantMap>
 
 #include <optional>
 #include <utility>
@@ -23,14 +22,14 @@ void setEncParam(EncodeParam* param, const std::optional<MediaParameter>& record
 // rest, resize style 0), after the parameter check.
 EncodeParam convertMediaParameterToEncodeParam(const MediaParameter& record);
 
-// The DVD block from the DVD choices of the export request (ExportKeys.h): MPEG-2 in
+// The DVD block from the DVD choices of the export request: MPEG-2 in
 // "mpg2", 720 x 576 at 25 fps (PAL) or 720 x 480 at 30000/1001 (NTSC), the aspect, and by
 // quality 4, 6 or 8 Mbit/s of video at a constant rate (at most 1.2 times that) with AC-3
 // stereo sound at 48 kHz and 192, 320 or 448 kbit/s. AC-3, not MPEG audio: the DVD-Video
 // standard allows MPEG audio on 625-line (PAL) discs only, and players may refuse it
 // elsewhere. Extensions and tags are left as the caller had them; no check follows. A null
 // block is logged and left alone.
-void flushDVDEncodeParam(EncodeParam* param, const QVariantMap& request);
+void flushDVDEncodeParam(EncodeParam* param, const ExportRequest::DVD& request);
 
 // Runs the parameter checker (CLSID_CCheckEncParams through CoCreateInstance) over the block:
 // its result, or NLE_NOT_FOUND when no checker could be made (the block stays as it was).

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "export/ExportRequest.h"
+
 #include <QString>
-#include <QVariantMap>
 
 class ExportPipeline;
 
@@ -18,5 +19,5 @@ public:
     virtual void removeTemporaryFolder() = 0;
     // Takes over once a DVD export's conversion has ended, with the export's request; true
     // when the steps run (they end the export through `pipeline`), false to end it now.
-    virtual bool start(ExportPipeline& pipeline, const QVariantMap& request) = 0;
+    virtual bool start(ExportPipeline& pipeline, const ExportRequest& request) = 0;
 };

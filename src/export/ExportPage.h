@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "export/ExportRequest.h"
+
 #include <QString>
-#include <QVariantMap>
 
 class QWidget;
 
@@ -26,8 +27,8 @@ public:
     virtual bool canSignIn() const { return true; }
     virtual void signIn() {}
     virtual void enablePage(bool enable) { (void)enable; }
-    // Web pages: the upload's request entries (UploadVideoTitleKey and the service's own).
-    virtual QVariantMap getUploadParam() const { return {}; }
+    // Web pages: the upload's fields.
+    virtual ExportRequest::Upload getUploadParam() const { return {}; }
     // Disc page: listen for disc changes, and read the disc status again.
     virtual void setListenDeviceMediaStatusNotification(bool listen) { (void)listen; }
     virtual void deviceMediaStatusChanged() {}

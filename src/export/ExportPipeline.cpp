@@ -6,7 +6,6 @@
 #include "engine/interfaces/IMediaStream.h"
 #include "export/ConvertedFilesList.h"
 #include "export/EncodeParamFill.h"
-#include "export/ExportKeys.h"
 #include "export/ExportMediaFiles.h"
 #include "export/ExportModalRunner.h"
 #include "export/ExportPipelineHost.h"
@@ -47,66 +46,64 @@ void countValue(const char* group, const QString& value)
     platform::UsageStatistics::current().autoCreatedIncreaseDataCollect(QString::fromLatin1(group), value);
 }
 
-ExportSizeCheck::Kind sizeKindOf(quint32 exportType)
+ExportSizeCheck::Kind sizeKindOf(ExportType exportType)
 {
     switch (exportType) {
-    case ExportTypeDevices: return ExportSizeCheck::Kind::Devices;
-    case ExportTypeYouTube: return ExportSizeCheck::Kind::YouTube;
-    case ExportTypeFacebook: return ExportSizeCheck::Kind::Facebook;
-    case ExportTypeDVD: return ExportSizeCheck::Kind::DVD;
+    case ExportType::Devices: return ExportSizeCheck::Kind::Devices;
+    case ExportType::YouTube: return ExportSizeCheck::Kind::YouTube;
+    case ExportType::Facebook: return ExportSizeCheck::Kind::Facebook;
+    case ExportType::DVD: return ExportSizeCheck::Kind::DVD;
     default: return ExportSizeCheck::Kind::Formats;
     }
 }
 
-QString outputMethodOf(quint32 exportType)
+QString outputMethodOf(ExportType exportType)
 {
     switch (exportType) {
-    case ExportTypeDevices: return QStringLiteral("output_device");
-    case ExportTypeYouTube: return QStringLiteral("output_youtube");
-    case ExportTypeFacebook: return QStringLiteral("output_facebook");
-    case ExportTypeDVD: return QStringLiteral("output_dvd");
+    case ExportType::Devices: return QStringLiteral("output_device");
+    case ExportType::YouTube: return QStringLiteral("output_youtube");
+    case ExportType::Facebook: return QStringLiteral("output_facebook");
+    case ExportType::DVD: return QStringLiteral("output_dvd");
     default: return QStringLiteral("output_format");
     }
 }
 
-bool isFileExport(quint32 exportType)
+bool isFileExport(ExportType exportType)
 {
-    return exportType == ExportTypeFormats || exportType == ExportTypeDevices;
+    return exportType == ExportType::Formats || exportType == ExportType::Devices;
 }
 
-bool isUpload(quint32 exportType)
+bool isUpload(ExportType exportType)
 {
-    return exportType == ExportTypeYouTube || exportType == ExportTypeFacebook;
+    return exportType == ExportType::YouTube || exportType == ExportType::Facebook;
 }
 
 // The DVD export's request in the log: the estimate, the chosen outputs, where each goes with
 // its disk's free space, and the disc's name.
-void logDVDRequest(const QVariantMap& request, double megabytes)
+void logDVDRequest(const ExportRequest::DVD& request, double megabytes)
 {
     qInfo().noquote() << QStringLiteral("export to dvd info list-----");
     qInfo().noquote() << QStringLiteral("estimated size:%1 MB-----").arg(megabytes, 0, 'f', 6);
-    for (const auto& [key, name] : {std::pair{DVDPageSaveAsDVDFolderKey, "DVD Folder"},
-                                    {DVDPageSaveAsDVDMediaKey, "DVD Media"},
-                                    {DVDPageSaveAsISOKey, "ISO"},
-                                    {DVDPageBurningDVDKey, "Burning"}})
-        qInfo().noquote()
-            << QStringLiteral("export to %1:%2-----").arg(QLatin1String(name)).arg(int(request.value(key).toBool()));
-    for (const auto& [key, name] : {std::pair{DVDPageDVDFolderPathKey, "DVD Folder"},
-                                    {DVDPageDVDMediaPathKey, "DVD Media"},
-                                    {DVDPageISOPathKey, "DVD ISO"}}) {
-        const QString path = request.value(key).toString();
+    for (const auto& [chosen, name] : {std::pair{request.saveAsFolder, "DVD Folder"},
+                                       {request.saveAsMedia, "DVD Media"},
+                                       {request.saveAsISO, "ISO"},
+                                       {request.burn, "Burning"}})
+        qInfo().noquote() << QStringLiteral("export to %1:%2-----").arg(QLatin1String(name)).arg(int(chosen));
+    for (const auto& [path, name] : {std::pair{request.folderPath, "DVD Folder"},
+                                     {request.mediaPath, "DVD Media"},
+                                     {request.isoPath, "DVD ISO"}}) {
         if (!path.isEmpty())
             qInfo().noquote() << QStringLiteral("export to %1 disk:%2-freeSpace:%3 Bytes-----")
                                      .arg(QLatin1String(name), path)
                                      .arg(freeSpaceForPath(path).value_or(0));
     }
-    qInfo().noquote() << QStringLiteral(" dvd Tilte:%1----").arg(request.value(DVDPageDVDNameKey).toString());
+    qInfo().noquote() << QStringLiteral(" dvd Tilte:%1----").arg(request.name);
 }
 
 }  // namespace
 
 ExportPipeline::ExportPipeline(ExportPipelineHost& host, QWidget* mainWindow)
-    : _host(host), _progressWindow(new ExportProgressWndController(mainWindow)), _taskType(TaskNone)
+    : _host(host), _progressWindow(new ExportProgressWndController(mainWindow))
 {
     _progressWindow->setDelegate(this);
     auto& center = platform::NotificationCenter::defaultCenter();
@@ -116,7 +113,7 @@ ExportPipeline::ExportPipeline(ExportPipelineHost& host, QWidget* mainWindow)
         {}, [this](const ConversionEnd& end) { convertDidEnd(end); }, this, center);
     notice::ConvertDidFailed.observe(
         {}, [this](const ConversionEnd& end) { convertDidFailed(end); }, this, center);
-    setTaskType(TaskNone);
+    setTaskType(ExportTask::None);
 }
 
 ExportPipeline::~ExportPipeline()
@@ -126,6 +123,16 @@ ExportPipeline::~ExportPipeline()
     if (_converterControl)
         _converterControl->StopAndWait();
     delete _progressWindow;
+}
+
+ExportProgressWndController& ExportPipeline::progressWindow() const
+{
+    return *_progressWindow;
+}
+
+ExportStepProgress& ExportPipeline::stepProgress() const
+{
+    return *_progressWindow;
 }
 
 void ExportPipeline::ok()
@@ -148,10 +155,10 @@ void ExportPipeline::ok()
     }
     _exportTaskFailed = false;
     countStart();
-    const quint32 type = _host.exportType();
-    if (type == ExportTypeDVD && !_host.isCanExport())
+    const ExportType type = _host.exportType();
+    if (type == ExportType::DVD && !_host.isCanExport())
         return;
-    if (isFileExport(type) || type == ExportTypeDVD) {
+    if (isFileExport(type) || type == ExportType::DVD) {
         const QString message = _host.makeOutputFolderWritable();
         if (!message.isEmpty()) {
             showAlert({message, {}, false});
@@ -166,7 +173,7 @@ void ExportPipeline::ok()
                                     MyPlayer::streamOf(streams, kAudioStreamKey));
     // Only a DVD export makes its work folder; one that does not start takes it away again.
     if (!sizeCheck.isHasEnoughSpace(sizeKindOf(type), *page,
-                                    type == ExportTypeDVD ? _host.dvdTemporaryFolder() : QString())) {
+                                    type == ExportType::DVD ? _host.dvdTemporaryFolder() : QString())) {
         _host.removeDvdTemporaryFolder();
         return;
     }
@@ -177,7 +184,7 @@ void ExportPipeline::ok()
     _progressWindow->initUI();
     _progressWindow->setTaskDescription(localized("TaskTypePreparingDescription", "Preparing..."));
     _progressWindow->setTaskPaused(false);
-    setTaskType(TaskPreparing);
+    setTaskType(ExportTask::Preparing);
     preprocessExport();
 }
 
@@ -188,7 +195,7 @@ void ExportPipeline::countStart()
     if (pipTracks > 0 && timeline.allClipByTrackType({TrackType::PIP, pipTracks - 1}).empty())
         --pipTracks;
     countValue("pip_track_count", QString::number(pipTracks));
-    const quint32 type = _host.exportType();
+    const ExportType type = _host.exportType();
     count("output_method", outputMethodOf(type));
     if (isFileExport(type))
         countValue("output_format_name", _host.currentFormatName());
@@ -196,45 +203,32 @@ void ExportPipeline::countStart()
 
 void ExportPipeline::preprocessExport()
 {
-    _request.clear();
+    _request = {};
     _streams = CommonTimeline::defaultCommonTimeline().timelineStream();
-    _request.insert(ExportCurrentTaskIndexKey, 0);
-    _request.insert(ExportTaskStartProgressKey, 0.0);
     TQCommon::share().enablePowerSave(false);
 
-    const quint32 type = _host.exportType();
+    const ExportType type = _host.exportType();
     TaskShares shares = taskSharesFor(type);
     if (isUpload(type))
-        _request.insert(_host.getUploadParam());
-    if (type == ExportTypeDVD) {
+        _request.upload = _host.getUploadParam();
+    if (type == ExportType::DVD) {
         _host.makeSureOutputFolderExist();
         if (ExportSizePage* page = _host.exportPage())
-            _request.insert(page->getDVDParam());
-        const bool folder = _request.value(DVDPageSaveAsDVDFolderKey).toBool();
-        const bool media = _request.value(DVDPageSaveAsDVDMediaKey).toBool();
-        const bool iso = _request.value(DVDPageSaveAsISOKey).toBool();
-        const bool burn = _request.value(DVDPageBurningDVDKey).toBool();
-        logDVDRequest(_request, _host.exportPage() ? _host.exportPage()->estimatedSize() : 0.0);
-        shares = dvdTaskShares(folder, media, iso, burn);
-        const std::pair<bool, const char*> outputs[] = {{folder, "SaveAsDVDFolderTaskMsg"},
-                                                        {media, "SaveAsDVDMediaTaskMsg"},
-                                                        {iso, "SaveAsISOTaskMsg"},
-                                                        {burn, "BurningDVDTaskMsg"}};
+            _request.dvd = page->getDVDParam();
+        const ExportRequest::DVD& dvd = _request.dvd;
+        logDVDRequest(dvd, _host.exportPage() ? _host.exportPage()->estimatedSize() : 0.0);
+        shares = dvdTaskShares(dvd.saveAsFolder, dvd.saveAsMedia, dvd.saveAsISO, dvd.burn);
+        const std::pair<bool, const char*> outputs[] = {{dvd.saveAsFolder, "SaveAsDVDFolderTaskMsg"},
+                                                        {dvd.saveAsMedia, "SaveAsDVDMediaTaskMsg"},
+                                                        {dvd.saveAsISO, "SaveAsISOTaskMsg"},
+                                                        {dvd.burn, "BurningDVDTaskMsg"}};
         for (const auto& [chosen, key] : outputs) {
             if (chosen)
                 _progressWindow->addTask(localized(key), false);
         }
     }
-    _request.insert(ExportTaskCountKey, shares.taskCount);
-    _request.insert(ExportConvertTaskProportionKey, shares.convert);
-    _request.insert(ExportUploadTaskProportionKey, shares.upload);
-    _request.insert(ExportMakeTSFolderTaskProportionKey, shares.makeTSFolder);
-    _request.insert(ExportCopyTSFolderTaskProportionKey, shares.copyTSFolder);
-    _request.insert(ExportCopyDVDMediaTaskProportionKey, shares.copyDVDMedia);
-    _request.insert(ExportMakeISOTaskProportionKey, shares.makeISO);
-    _request.insert(ExportCopyISOTaskProportionKey, shares.copyISO);
-    _request.insert(ExportBurnDVDTaskProportionKey, shares.burnDVD);
-    if (!checkUploadLimits() || (type == ExportTypeYouTube && !_host.verifyYoutubeIsAuthorized())) {
+    _request.shares = shares;
+    if (!checkUploadLimits() || (type == ExportType::YouTube && !_host.verifyYoutubeIsAuthorized())) {
         exportFinished();
         return;
     }
@@ -243,12 +237,12 @@ void ExportPipeline::preprocessExport()
 
 bool ExportPipeline::checkUploadLimits()
 {
-    const quint32 type = _host.exportType();
+    const ExportType type = _host.exportType();
     if (!isUpload(type))
         return true;
     const double seconds = getLengthOfVideoStream(MyPlayer::streamOf(_streams, kVideoStreamKey),
                                                   MyPlayer::streamOf(_streams, kAudioStreamKey));
-    if (type == ExportTypeYouTube) {
+    if (type == ExportType::YouTube) {
         return !isTooLongForYouTube(seconds)
                || askToGoOn(localized(
                    "YoutubeUploadVideoFileTooLong",
@@ -283,20 +277,18 @@ void ExportPipeline::convert()
     if (!_converterControl)
         _converterControl = std::make_unique<MediaConverterControl>();
     _converterControl->setDelegate(this);
-    const quint32 type = _host.exportType();
+    const ExportType type = _host.exportType();
     MediaParameter record{};
     EncodeParam dvdBlock{};
     QString path;
     int width = 0, height = 0;
-    if (type == ExportTypeDVD) {
+    if (type == ExportType::DVD) {
         path = AutoRenameItem(_host.dvdTemporaryFolder() + QStringLiteral("/temp.mpg"));
-        flushDVDEncodeParam(&dvdBlock, _request);
+        flushDVDEncodeParam(&dvdBlock, _request.dvd);
         width = dvdBlock.video.nWidth;
         height = dvdBlock.video.nHeight;
         // The picture is drawn at the disc's display shape.
-        const int aspect = _request.value(DVDPageAspectRatioKey).toInt();
-        if (aspect == 1 || aspect == 0)
-            width = int(height * (aspect == 1 ? 4.0 / 3.0 : 16.0 / 9.0) + 0.9999);
+        width = int(height * (_request.dvd.aspect4x3 ? 4.0 / 3.0 : 16.0 / 9.0) + 0.9999);
     } else {
         path = convertedOutputPath(record);
         width = record.video.nWidth;
@@ -311,17 +303,17 @@ void ExportPipeline::convert()
             stream->SetPosition(0);
     }
     _converterControl->setConverterStream(video, audio);
-    _request.insert(ExportConvertedFileActualPathKey, path);
-    _request.insert(ExportCurrentTaskIndexKey, _request.value(ExportCurrentTaskIndexKey).toInt() + 1);
-    setTaskType(TaskConverting);
+    _request.convertedFilePath = path;
+    ++_request.currentTaskIndex;
+    setTaskType(ExportTask::Converting);
     _mediaCheckedAt = -1;
-    if (type == ExportTypeDVD)
+    if (type == ExportType::DVD)
         _converterControl->start(path, dvdBlock);
     else
         _converterControl->start(path, 0);
     countConversion(path, width, height);
     qInfo().noquote() << QStringLiteral("save converted file to:%1").arg(path);
-    _progressWindow->setProgress(_request.value(ExportTaskStartProgressKey).toDouble());
+    _progressWindow->setProgress(_request.taskStartProgress);
     const QString converting = localized("TaskTypeConvertingDescription", "Converting");
     _progressWindow->setTaskDescription(isFileExport(type)
                                             ? QStringLiteral("%1(%2)").arg(converting, QFileInfo(path).fileName())
@@ -349,15 +341,14 @@ QString ExportPipeline::uploadOutputPath() const
         folder = MoviesProductFolder() + QStringLiteral("/Upload");
         MakeSureFolderExist(folder);
     }
-    const QString name = safeUploadFileName(_request.value(UploadVideoTitleKey).toString());
+    const QString name = safeUploadFileName(_request.upload.title);
     return AutoRenameItem(folder + QLatin1Char('/') + name + QStringLiteral(".mp4"));
 }
 
 void ExportPipeline::countConversion(const QString& path, int width, int height)
 {
-    const quint32 type = _host.exportType();
-    countValue("output_name",
-               type == ExportTypeDVD ? _request.value(DVDPageDVDNameKey).toString() : QFileInfo(path).fileName());
+    const ExportType type = _host.exportType();
+    countValue("output_name", type == ExportType::DVD ? _request.dvd.name : QFileInfo(path).fileName());
     if (isUpload(type))
         return;
     const double seconds = getLengthOfVideoStream(MyPlayer::streamOf(_streams, kVideoStreamKey),
@@ -378,12 +369,10 @@ void ExportPipeline::exportDidStart()
 
 void ExportPipeline::convertProgress(const ConversionProgress& progress)
 {
-    if (_taskType != TaskConverting || _progressWindow->taskCanceled() || _stopping)
+    if (_taskType != ExportTask::Converting || _progressWindow->taskCanceled() || _stopping)
         return;
-    const double start = _request.value(ExportTaskStartProgressKey).toDouble();
-    const double share = _request.value(ExportConvertTaskProportionKey).toDouble();
     const int percent = progress.percent;
-    _progressWindow->setProgress(taskProgress(start, share, percent));
+    _progressWindow->setProgress(taskProgress(_request.taskStartProgress, _request.shares.convert, percent));
     // The files are looked for once per percent: one that has gone stops the conversion now
     // rather than at its end, as what is left of the clip would be black and silence.
     if (percent == _mediaCheckedAt || _askingToCancel)
@@ -394,13 +383,13 @@ void ExportPipeline::convertProgress(const ConversionProgress& progress)
         _progressWindow->setInformationAlert(ExportMediaFiles::missingAlert(missing));
         _exportTaskFailed = true;
         count("Output_fail_rate", QStringLiteral("outport_fail_count"));
-        cancelTaskInBackground(TaskConverting);
+        cancelTaskInBackground(ExportTask::Converting);
     }
 }
 
 void ExportPipeline::convertDidEnd(const ConversionEnd& end)
 {
-    if (_taskType != TaskConverting || _stopping)
+    if (_taskType != ExportTask::Converting || _stopping)
         return;
     if (_askingToCancel) {
         _deferred = DeferredEnd{false, end};
@@ -409,8 +398,8 @@ void ExportPipeline::convertDidEnd(const ConversionEnd& end)
     qInfo() << "Convert Succeed!";
     if (_progressWindow->taskCanceled())
         return;
-    const quint32 type = _host.exportType();
-    const QString path = _request.value(ExportConvertedFileActualPathKey).toString();
+    const ExportType type = _host.exportType();
+    const QString path = _request.convertedFilePath;
     // A file that went during the conversion was rendered as black and silence from where the
     // renderer could no longer read it: the output is not the project's, and goes.
     if (const QStringList missing = ExportMediaFiles::missing(_mediaFiles); !missing.isEmpty()) {
@@ -419,14 +408,14 @@ void ExportPipeline::convertDidEnd(const ConversionEnd& end)
         failConversion(ExportMediaFiles::missingAlert(missing));
         return;
     }
-    if (type != ExportTypeDVD)
+    if (type != ExportType::DVD)
         addConvertedFile(path);
-    generateTaskStartProgress(_request.value(ExportConvertTaskProportionKey).toDouble());
+    generateTaskStartProgress(_request.shares.convert);
     if (isFileExport(type)) {
         _progressWindow->setInformationAlert(ExportResultAlert{localized("ConvertSucceed", "Conversion is successful!"),
                                                                localized("ExportSucceedAlertMessage"), false});
         exportFinished();
-    } else if (type == ExportTypeDVD) {
+    } else if (type == ExportType::DVD) {
         if (!_host.startDVDSteps(_request))
             exportFinished();
     } else if (!_host.uploadConvertedFile(path)) {
@@ -442,7 +431,7 @@ void ExportPipeline::addConvertedFile(const QString& path)
 
 void ExportPipeline::convertDidFailed(const ConversionEnd& end)
 {
-    if (_taskType != TaskConverting || _stopping)
+    if (_taskType != ExportTask::Converting || _stopping)
         return;
     if (_askingToCancel) {
         _deferred = DeferredEnd{true, end};
@@ -474,9 +463,9 @@ void ExportPipeline::pauseTask(ExportProgressWndController* sender)
     (void)sender;
     qInfo() << "pause task";
     const bool paused = _progressWindow->taskPaused();
-    if (_taskType == TaskUploading)
+    if (_taskType == ExportTask::Uploading)
         _host.pauseUpload(!paused);
-    else if (_taskType == TaskConverting && _converterControl)
+    else if (_taskType == ExportTask::Converting && _converterControl)
         paused ? _converterControl->Resume() : _converterControl->Pause();
     else
         return;
@@ -523,16 +512,16 @@ void ExportPipeline::handleDeferred()
         convertDidEnd(deferred.end);
 }
 
-void ExportPipeline::cancelTaskInBackground(quint32 task)
+void ExportPipeline::cancelTaskInBackground(ExportTask task)
 {
-    if (task == TaskUploading) {
+    if (task == ExportTask::Uploading) {
         // Stopping an upload only aborts its request: nothing to wait for.
         qInfo() << "Cancel Upload";
         _host.stopUpload();
         exportFinished();
         return;
     }
-    if (task != TaskConverting || !_converterControl) {
+    if (task != ExportTask::Converting || !_converterControl) {
         exportFinished();
         return;
     }
@@ -562,7 +551,7 @@ void ExportPipeline::endStoppedExport()
 {
     // A conversion that completed just before the stop leaves a whole file: a cancelled
     // export keeps nothing.
-    const QString path = _request.value(ExportConvertedFileActualPathKey).toString();
+    const QString& path = _request.convertedFilePath;
     if (!path.isEmpty() && QFile::exists(path))
         QFile::remove(path);
     _stopping = false;
@@ -583,7 +572,7 @@ void ExportPipeline::exportFinished()
     }
     _progressWindow->closeProgressWindow();
     _progressWindow->allTaskDidFinished();
-    setTaskType(TaskNone);
+    setTaskType(ExportTask::None);
     _streams.clear();
     _mediaFiles.clear();
     _host.removeDvdTemporaryFolder();
@@ -591,7 +580,7 @@ void ExportPipeline::exportFinished()
     TQCommon::share().enablePowerSave(true);
 }
 
-void ExportPipeline::setTaskType(quint32 task)
+void ExportPipeline::setTaskType(ExportTask task)
 {
     _taskType = task;
     const TaskButtons buttons = taskButtons(task, _host.exportType());
@@ -603,15 +592,13 @@ void ExportPipeline::setTaskType(quint32 task)
 
 void ExportPipeline::generateTaskStartProgress(double share)
 {
-    const double start = _request.value(ExportTaskStartProgressKey).toDouble() + share;
-    _request.insert(ExportTaskStartProgressKey, start);
-    _progressWindow->setProgress(start);
+    _request.taskStartProgress += share;
+    _progressWindow->setProgress(_request.taskStartProgress);
 }
 
 QString ExportPipeline::computeTaskDescription(const QString& text) const
 {
-    return taskDescription(text, _request.value(ExportCurrentTaskIndexKey).toInt(),
-                           _request.value(ExportTaskCountKey).toInt());
+    return taskDescription(text, _request.currentTaskIndex, _request.shares.taskCount);
 }
 
 double ExportPipeline::getLengthOfVideoStream(IMediaStream* video, IMediaStream* audio)

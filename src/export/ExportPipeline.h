@@ -3,8 +3,9 @@
 
 #include "export/ConversionNotices.h"
 #include "export/ExportProgressDelegate.h"
-#include "export/ExportProgressWndController.h"
+#include "export/ExportRequest.h"
 #include "export/ExportResultAlert.h"
+#include "export/ExportStepProgress.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,6 +16,7 @@
 #include <optional>
 
 class ExportPipelineHost;
+class ExportProgressWndController;
 class IMediaStream;
 class MediaConverterControl;
 class QWidget;
@@ -54,8 +56,8 @@ public:
     // closed and its after-task action run, the host told, the display free to sleep.
     void exportFinished();
 
-    void setTaskType(quint32 task);
-    quint32 taskType() const { return _taskType; }
+    void setTaskType(ExportTask task);
+    ExportTask taskType() const { return _taskType; }
     // Adds a finished task's share to the bar's start and shows the new start.
     void generateTaskStartProgress(double share);
     // `text` with "(index/count)" when the export counts two tasks or more.
@@ -70,11 +72,13 @@ public:
     void setExportTaskFailed() { _exportTaskFailed = true; }
     // A cancelled export's stop is still running.
     bool isStopping() const { return _stopping; }
-    // The request the current (or last) export built.
-    QVariantMap request() const { return _request; }
-    // Sets one entry of the request (the DVD steps' task index, start and paths).
-    void setRequestValue(const QString& key, const QVariant& value) { _request.insert(key, value); }
-    ExportProgressWndController& progressWindow() const { return *_progressWindow; }
+    // The request the current (or last) export built; the DVD and upload steps move its task
+    // index, the bar's start and the paths on.
+    const ExportRequest& request() const { return _request; }
+    ExportRequest& request() { return _request; }
+    ExportProgressWndController& progressWindow() const;
+    // The progress window as the DVD and upload steps see it.
+    ExportStepProgress& stepProgress() const;
     MediaConverterControl* converterControl() const { return _converterControl.get(); }
 
 signals:
@@ -93,7 +97,7 @@ private:
     QString convertedOutputPath(MediaParameter& record);
     QString uploadOutputPath() const;
     void addConvertedFile(const QString& path);
-    void cancelTaskInBackground(quint32 task);
+    void cancelTaskInBackground(ExportTask task);
     void endStoppedExport();
     void countStart();
     void countConversion(const QString& path, int width, int height);
@@ -103,11 +107,11 @@ private:
     // Owned, unless its parent (the main window) goes first.
     QPointer<ExportProgressWndController> _progressWindow;
     std::unique_ptr<MediaConverterControl> _converterControl;
-    QVariantMap _request;
+    ExportRequest _request;
     QVariantMap _streams;      // holds the timeline's streams while an export uses them
     QStringList _mediaFiles;   // the files the export reads, looked for again at its end
     int _mediaCheckedAt = -1;  // the conversion's percent when they were last looked for
-    quint32 _taskType;
+    ExportTask _taskType = ExportTask::None;
     std::mutex _cancelingTask;
     bool _exportFinished = true;
     bool _exportTaskFailed = false;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "export/ExportRequest.h"
+
 #include <QString>
-#include <QVariantMap>
-#include <QtGlobal>
 
 class ExportSizePage;
 class QWidget;
@@ -16,8 +16,8 @@ class ExportPipelineHost {
 public:
     virtual ~ExportPipelineHost() = default;
 
-    // The current page's export type (ExportTaskRules.h).
-    virtual quint32 exportType() const = 0;
+    // The current page's export type.
+    virtual ExportType exportType() const = 0;
     // The current page: its media record, output path, size estimate and DVD request.
     virtual ExportSizePage* exportPage() = 0;
     // The Share window, hidden while an export runs (may be null).
@@ -32,8 +32,8 @@ public:
     virtual void makeSureOutputFolderExist() {}
     // The DVD page allows an export.
     virtual bool isCanExport() const { return true; }
-    // The upload page's request entries (UploadVideoTitleKey and the service's own).
-    virtual QVariantMap getUploadParam() const { return {}; }
+    // The upload page's fields.
+    virtual ExportRequest::Upload getUploadParam() const { return {}; }
     // Before a YouTube export's conversion: whether the page is signed in (the user is told
     // when it is not, and the export ends).
     virtual bool verifyYoutubeIsAuthorized() { return true; }
@@ -56,7 +56,7 @@ public:
         (void)path;
         return false;
     }
-    virtual bool startDVDSteps(const QVariantMap& request)
+    virtual bool startDVDSteps(const ExportRequest& request)
     {
         (void)request;
         return false;

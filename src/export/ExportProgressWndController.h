@@ -2,6 +2,7 @@
 #pragma once
 
 #include "export/ExportResultAlert.h"
+#include "export/ExportStepProgress.h"
 
 #include <QList>
 #include <QPair>
@@ -28,8 +29,9 @@ class ShutDownCountDown;
 // once) and the result (sharing window, result alert or task list), or the shutdown countdown.
 // With the "DrawProgressOnDock" setting the progress also shows on the program's entry in the
 // desktop's dock or task bar (LauncherProgress) while the window is up, and goes when it
-// closes; the program's window icon stays its own. Main thread only.
-class ExportProgressWndController : public QWidget {
+// closes; the program's window icon stays its own. The DVD and upload steps reach it as their
+// ExportStepProgress. Main thread only.
+class ExportProgressWndController : public QWidget, public ExportStepProgress {
     Q_OBJECT
 public:
     // The after-task choices, by their index in the pop-up.
@@ -46,10 +48,10 @@ public:
     // "do nothing" chosen, the countdown's length read again).
     void initUI();
 
-    void setTaskDescription(const QString& text);
+    void setTaskDescription(const QString& text) override;
     QString taskDescription() const;
     // The bar's value in percent; the label shows it rounded ("%d%%", at most 100).
-    void setProgress(double percent);
+    void setProgress(double percent) override;
     double progress() const { return _progress; }
     // Ignored while the default (the percentage) is used, which is always.
     void setProgressDescription(const QString& text);
@@ -64,34 +66,40 @@ public:
     // Titles the Pause button "TaskPaused" or "TaskRunning".
     void setTaskPaused(bool paused);
     bool taskPaused() const { return _taskPaused; }
-    void setTaskCanceled(bool canceled) { _taskCanceled = canceled; }
-    bool taskCanceled() const { return _taskCanceled; }
+    void setTaskCanceled(bool canceled) override { _taskCanceled = canceled; }
+    bool taskCanceled() const override { return _taskCanceled; }
 
     // In front of the main window, key; and away again.
-    void showProgressWindow();
-    void closeProgressWindow();
+    void showProgressWindow() override;
+    void closeProgressWindow() override;
 
     // A file the export made, in the order made.
-    void addFinishedTaskFilePath(const QString& path);
+    void addFinishedTaskFilePath(const QString& path) override;
     QStringList finishedTaskFilePaths() const { return _openPathsAfterFinished; }
     // Records or replaces a task's result; `name` is the start of a sentence
     // ("Creating ISO is ").
-    void addTask(const QString& name, bool result);
+    void addTask(const QString& name, bool result) override;
     QList<QPair<QString, bool>> taskResults() const { return _taskAndResult; }
 
-    void setInformationAlert(const std::optional<ExportResultAlert>& alert) { _informationAlert = alert; }
+    void setInformationAlert(const std::optional<ExportResultAlert>& alert) override { _informationAlert = alert; }
     std::optional<ExportResultAlert> informationAlert() const { return _informationAlert; }
-    void setShowTaskResultAlert(bool show) { _showTaskResultAlert = show; }
+    void setShowTaskResultAlert(bool show) override { _showTaskResultAlert = show; }
     // The sharing window's content (ExportSharingWindow's keys) and whether it is to be shown.
     void setYoutubeFinishedDic(const QVariantMap& content) { _youtubeFinishedDic = content; }
     void setBYoutobeUpload(bool upload) { _youtubeUpload = upload; }
+    // Both: the sharing window with `content` at the end.
+    void setSharingResult(const QVariantMap& content) override
+    {
+        setYoutubeFinishedDic(content);
+        setBYoutobeUpload(true);
+    }
 
     // The end of an export: the chosen after-task action, unless it was cancelled.
     void allTaskDidFinished();
     // Sleeps now when sleep is chosen (before a window that follows the export), and chooses
     // "do nothing" so the end does not sleep again.
-    void doSleepOperation();
-    bool isShutDownWhenFinishTask() const;
+    void doSleepOperation() override;
+    bool isShutDownWhenFinishTask() const override;
 
     // The countdown's length in seconds, from the "ShutDownCountDownTime" setting at initUI.
     int countDownLength() const;

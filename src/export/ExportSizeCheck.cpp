@@ -4,7 +4,6 @@
 #include "engine/com/ComPtr.h"
 #include "engine/interfaces/IStreamInfo.h"
 #include "export/EncodeParamFill.h"
-#include "export/ExportKeys.h"
 #include "export/ExportSizePage.h"
 #include "model/core/FileHelpers.h"
 #include "model/core/GlobalData.h"
@@ -100,9 +99,7 @@ void ExportSizeCheck::freshEstimatedSizeOfPage(ExportSizePage& page, Kind kind) 
     switch (kind) {
     case Kind::Formats:
     case Kind::Devices: page.setEstimatedSize(estimatedSizeForMediaParameter(page.getEncodeParam())); break;
-    case Kind::DVD:
-        page.setEstimatedSize(dvdEstimatedSize(page.getDVDParam().value(DVDPageExportQualityKey).toInt()));
-        break;
+    case Kind::DVD: page.setEstimatedSize(dvdEstimatedSize(page.getDVDParam().quality)); break;
     case Kind::YouTube:
     case Kind::Facebook: break;
     }
@@ -151,9 +148,9 @@ QStringList ExportSizeCheck::missingSpace(Kind kind, ExportSizePage& page, const
         break;
     case Kind::DVD: {
         preprocessPath(dvdWorkFolder, volumes, demands, 2);  // the MPEG file and the folder made of it
-        const QVariantMap request = page.getDVDParam();
-        for (const QString& key : {DVDPageDVDFolderPathKey, DVDPageDVDMediaPathKey, DVDPageISOPathKey})
-            preprocessPath(request.value(key).toString(), volumes, demands, 1);
+        const ExportRequest::DVD request = page.getDVDParam();
+        for (const QString& path : {request.folderPath, request.mediaPath, request.isoPath})
+            preprocessPath(path, volumes, demands, 1);
         size = page.estimatedSize();
         break;
     }

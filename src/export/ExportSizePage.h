@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "export/ExportRequest.h"
 #include "export/MediaParameter.h"
 
 #include <QString>
-#include <QVariantMap>
 
 // What the size estimate and the free-space check ask of an export page.
 class ExportSizePage {
@@ -17,6 +17,6 @@ public:
     virtual QString getOutputFullPath() const = 0;
     virtual double estimatedSize() const = 0;
     virtual void setEstimatedSize(double megabytes) = 0;
-    // The DVD page's request (DVDPageExportQualityKey and the output paths).
-    virtual QVariantMap getDVDParam() const = 0;
+    // The DVD page's choices (the quality and the output paths).
+    virtual ExportRequest::DVD getDVDParam() const = 0;
 };

@@ -7,26 +7,26 @@
 
 #include <cmath>
 
-TaskButtons taskButtons(quint32 task, quint32 exportType)
+TaskButtons taskButtons(ExportTask task, ExportType exportType)
 {
     switch (task) {
-    case TaskNone:
-    case TaskConverting: return {true, true};
-    case TaskUploading: return {exportType != ExportTypeFacebook, true};
-    case TaskMakeTSFolder:
-    case TaskCopyTSFolder:
-    case TaskCopyDVDMedia:
-    case TaskMakeISO:
-    case TaskCopyISO:
-    case TaskBurnDVD: return {false, false};
+    case ExportTask::None:
+    case ExportTask::Converting: return {true, true};
+    case ExportTask::Uploading: return {exportType != ExportType::Facebook, true};
+    case ExportTask::MakeTSFolder:
+    case ExportTask::CopyTSFolder:
+    case ExportTask::CopyDVDMedia:
+    case ExportTask::MakeISO:
+    case ExportTask::CopyISO:
+    case ExportTask::BurnDVD: return {false, false};
     default: return {};
     }
 }
 
-TaskShares taskSharesFor(quint32 exportType)
+TaskShares taskSharesFor(ExportType exportType)
 {
     TaskShares shares;
-    if (exportType == ExportTypeYouTube || exportType == ExportTypeFacebook) {
+    if (exportType == ExportType::YouTube || exportType == ExportType::Facebook) {
         shares.taskCount = 2;
         shares.convert = 50;
         shares.upload = 50;

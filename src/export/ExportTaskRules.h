@@ -10,30 +10,35 @@
 #include <optional>
 
 // The export's small rules, kept apart from its windows so that each can be checked alone:
-// task and export-type codes, how one progress bar is shared among an export's tasks, the
+// task and export types, how one progress bar is shared among an export's tasks, the
 // upload services' limits, the progress texts, the shutdown countdown's length, the upload
 // file name and the share links.
 
-// Task codes (first character in the highest byte).
-inline constexpr quint32 TaskNone = fourCharCode("none");
-inline constexpr quint32 TaskPreparing = fourCharCode("prep");
-inline constexpr quint32 TaskConverting = fourCharCode("conv");
-inline constexpr quint32 TaskUploading = fourCharCode("upld");
-inline constexpr quint32 TaskVerifying = fourCharCode("vefy");
-inline constexpr quint32 TaskMakeTSFolder = fourCharCode("tsfd");
-inline constexpr quint32 TaskCopyTSFolder = fourCharCode("cts ");
-inline constexpr quint32 TaskCopyDVDMedia = fourCharCode("cmed");
-inline constexpr quint32 TaskMakeISO = fourCharCode("iso ");
-inline constexpr quint32 TaskCopyISO = fourCharCode("ciso");
-inline constexpr quint32 TaskBurnDVD = fourCharCode("burn");
+// The export's tasks (the values are their four-character codes, first character in the
+// highest byte, as the log shows them).
+enum class ExportTask : quint32 {
+    None = fourCharCode("none"),
+    Preparing = fourCharCode("prep"),
+    Converting = fourCharCode("conv"),
+    Uploading = fourCharCode("upld"),
+    Verifying = fourCharCode("vefy"),
+    MakeTSFolder = fourCharCode("tsfd"),
+    CopyTSFolder = fourCharCode("cts "),
+    CopyDVDMedia = fourCharCode("cmed"),
+    MakeISO = fourCharCode("iso "),
+    CopyISO = fourCharCode("ciso"),
+    BurnDVD = fourCharCode("burn"),
+};
 
-// Export types (the Share window's pages).
-inline constexpr quint32 ExportTypeNone = fourCharCode("none");
-inline constexpr quint32 ExportTypeFormats = fourCharCode("fomt");
-inline constexpr quint32 ExportTypeDevices = fourCharCode("dev ");
-inline constexpr quint32 ExportTypeYouTube = fourCharCode("yout");
-inline constexpr quint32 ExportTypeFacebook = fourCharCode("facb");
-inline constexpr quint32 ExportTypeDVD = fourCharCode("dvd ");
+// Export types (the Share window's pages), with the same kind of codes.
+enum class ExportType : quint32 {
+    None = fourCharCode("none"),
+    Formats = fourCharCode("fomt"),
+    Devices = fourCharCode("dev "),
+    YouTube = fourCharCode("yout"),
+    Facebook = fourCharCode("facb"),
+    DVD = fourCharCode("dvd "),
+};
 
 // What a task lets the progress window's Pause and Cancel buttons do; no value leaves a
 // button as it is.
@@ -41,7 +46,7 @@ struct TaskButtons {
     std::optional<bool> canPause;
     std::optional<bool> canCancel;
 };
-TaskButtons taskButtons(quint32 task, quint32 exportType);
+TaskButtons taskButtons(ExportTask task, ExportType exportType);
 
 // The shares (percent of the bar) of an export's tasks and how many tasks the progress text
 // counts.
@@ -57,7 +62,7 @@ struct TaskShares {
     double burnDVD = 0;
 };
 // Formats and devices: one task; YouTube and Facebook: conversion and upload, half each.
-TaskShares taskSharesFor(quint32 exportType);
+TaskShares taskSharesFor(ExportType exportType);
 // A DVD export with the chosen outputs: DVD folder, .dvdmedia package, ISO image, disc.
 TaskShares dvdTaskShares(bool folder, bool media, bool iso, bool burn);
 

@@ -10,6 +10,7 @@
 #include "export/ExportModalRunner.h"
 #include "export/ExportPage.h"
 #include "export/ExportPipeline.h"
+#include "export/ExportProgressWndController.h"
 #include "export/ExportSizeCheck.h"
 #include "export/ExportTextButton.h"
 #include "export/ExportUploadSteps.h"
@@ -243,28 +244,28 @@ ExportPage* ExportWndController::pageForView(QWidget* view) const
 FormatPageViewController* ExportWndController::currentFormatPage() const
 {
     switch (exportType()) {
-    case ExportTypeFormats: return _formatPageCtl;
-    case ExportTypeDevices: return _devicesPageCtl;
+    case ExportType::Formats: return _formatPageCtl;
+    case ExportType::Devices: return _devicesPageCtl;
     default: return nullptr;
     }
 }
 
-uint32_t ExportWndController::exportType() const
+ExportType ExportWndController::exportType() const
 {
     if (!_currentPage)
-        return ExportTypeNone;
+        return ExportType::None;
     if (_currentPage == _formatPageCtl)
-        return ExportTypeFormats;
+        return ExportType::Formats;
     if (_currentPage == _devicesPageCtl)
-        return ExportTypeDevices;
+        return ExportType::Devices;
     const ExportPage* page = pageForView(_currentPage);
     if (page && page == _youtubePageCtl)
-        return ExportTypeYoutube;
+        return ExportType::YouTube;
     if (page && page == _facebookPageCtl)
-        return ExportTypeFacebook;
+        return ExportType::Facebook;
     if (page && page == _dvdPageCtl)
-        return ExportTypeDVD;
-    return ExportTypeNone;
+        return ExportType::DVD;
+    return ExportType::None;
 }
 
 void ExportWndController::prepareFormatPage(FormatPageViewController& page, const QString& identifier)
@@ -371,7 +372,7 @@ void ExportWndController::showPage(QWidget* page)
 
 void ExportWndController::freshUI()
 {
-    if (exportType() == ExportTypeDVD && _dvdPageCtl) {
+    if (exportType() == ExportType::DVD && _dvdPageCtl) {
         _dvdPageCtl->deviceMediaStatusChanged();
         if (auto* sizePage = dynamic_cast<ExportSizePage*>(_dvdPageCtl))
             freshEstimatedSizeOfDiscPage(*sizePage);
@@ -411,7 +412,7 @@ void ExportWndController::setBtnSignInHidden(bool hidden)
 
 void ExportWndController::signIn()
 {
-    if (exportType() == ExportTypeYoutube && _youtubePageCtl)
+    if (exportType() == ExportType::YouTube && _youtubePageCtl)
         _youtubePageCtl->signIn();
     else if (_facebookPageCtl)
         _facebookPageCtl->signIn();
@@ -419,7 +420,7 @@ void ExportWndController::signIn()
 
 void ExportWndController::flushSignInTitle()
 {
-    const ExportPage* page = exportType() == ExportTypeYoutube ? _youtubePageCtl : _facebookPageCtl;
+    const ExportPage* page = exportType() == ExportType::YouTube ? _youtubePageCtl : _facebookPageCtl;
     // Without a way to sign in the button is off; the page says why.
     _btnSignIn->setEnabled(page && page->canSignIn());
     if (page && page->isAuthorized())
@@ -547,15 +548,15 @@ void ExportWndController::removeDvdTemporaryFolder()
         _dvdSteps->removeTemporaryFolder();
 }
 
-bool ExportWndController::startDVDSteps(const QVariantMap& request)
+bool ExportWndController::startDVDSteps(const ExportRequest& request)
 {
     return _dvdSteps && _dvdSteps->start(*_exportPipeline, request);
 }
 
-QVariantMap ExportWndController::getUploadParam() const
+ExportRequest::Upload ExportWndController::getUploadParam() const
 {
     const ExportPage* page = currentExportPage();
-    return page ? page->getUploadParam() : QVariantMap();
+    return page ? page->getUploadParam() : ExportRequest::Upload();
 }
 
 bool ExportWndController::verifyYoutubeIsAuthorized()

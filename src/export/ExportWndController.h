@@ -42,13 +42,6 @@ class ExportWndController : public QMainWindow,
                             public ExportPipelineHost {
     Q_OBJECT
 public:
-    // The pages' codes, as the export pipeline knows them (ExportTaskRules.h).
-    static constexpr uint32_t ExportTypeNone = ::ExportTypeNone;
-    static constexpr uint32_t ExportTypeFormats = ::ExportTypeFormats;
-    static constexpr uint32_t ExportTypeDevices = ::ExportTypeDevices;
-    static constexpr uint32_t ExportTypeYoutube = ::ExportTypeYouTube;
-    static constexpr uint32_t ExportTypeFacebook = ::ExportTypeFacebook;
-    static constexpr uint32_t ExportTypeDVD = ::ExportTypeDVD;
     // The height of the button bar below the page.
     static constexpr int kButtonBarHeight = 40;
 
@@ -88,7 +81,7 @@ public:
     static QRect frameForPage(const QRect& frame, const QSize& page, int chrome);
 
     // The export type of the page shown ('none' when none is).
-    uint32_t exportType() const override;
+    ExportType exportType() const override;
     // Reads the disc status again (DVD page) and refreshes the pages' estimated sizes.
     void freshUI();
     // Quits the window (and the progress window) when it may: the delegate is told
@@ -131,8 +124,8 @@ public:
     bool isCanExport() const override;
     QString dvdTemporaryFolder() const override;
     void removeDvdTemporaryFolder() override;
-    bool startDVDSteps(const QVariantMap& request) override;
-    QVariantMap getUploadParam() const override;
+    bool startDVDSteps(const ExportRequest& request) override;
+    ExportRequest::Upload getUploadParam() const override;
     // A YouTube export needs the page signed in: otherwise the user is told
     // ("YoutubeUserNameInvalidMsg") and the export ends before its conversion.
     bool verifyYoutubeIsAuthorized() override;

@@ -64,7 +64,7 @@ public:
     QString getOutputFullPath() const override;
     double estimatedSize() const override { return _dEstimatedSize; }
     void setEstimatedSize(double megabytes) override;
-    QVariantMap getDVDParam() const override { return {}; }
+    ExportRequest::DVD getDVDParam() const override { return {}; }
     // The record of eight display strings, as the advanced settings show them.
     MediaParameter mediaParameter(const QString& videoCodec, const QString& resolution, const QString& frameRate,
                                   const QString& bitrate, const QString& audioCodec, const QString& channel,

@@ -119,11 +119,13 @@ MediaParameter FacebookViewController::getEncodeParam() const
     return sharing::uploadMediaParameter(_slideQuality->value());
 }
 
-QVariantMap FacebookViewController::getUploadParam() const
+ExportRequest::Upload FacebookViewController::getUploadParam() const
 {
     const QString title = _edtFacebookTitle->text();
-    return {{QStringLiteral("UploadVideoTitleKey"), isBlank(title) ? QStringLiteral("My Video") : title},
-            {QStringLiteral("UploadVideoDescriptionKey"), _edtFacebookDescription->toPlainText()}};
+    ExportRequest::Upload upload;
+    upload.title = isBlank(title) ? QStringLiteral("My Video") : title;
+    upload.description = _edtFacebookDescription->toPlainText();
+    return upload;
 }
 
 void FacebookViewController::authodFacebook()

@@ -50,11 +50,11 @@ public:
     QString getOutputFullPath() const override { return {}; }
     double estimatedSize() const override { return _estimatedSize; }
     void setEstimatedSize(double megabytes) override { _estimatedSize = megabytes; }
-    QVariantMap getDVDParam() const override { return {}; }
+    ExportRequest::DVD getDVDParam() const override { return {}; }
 
-    // "UploadVideoTitleKey" (the title as typed; "My Video" when it holds only blanks and
-    // tabs) and "UploadVideoDescriptionKey".
-    QVariantMap getUploadParam() const override;
+    // The title (as typed; "My Video" when it holds only blanks and tabs) and the
+    // description.
+    ExportRequest::Upload getUploadParam() const override;
     // The sign-in button: signs in, or out when signed in.
     void authodFacebook();
     // The sign-in button's title and the tip by the sign-in state; without a client id (and

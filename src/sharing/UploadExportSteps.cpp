@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sharing/UploadExportSteps.h"
 
-#include "export/ExportKeys.h"
 #include "export/ExportPipeline.h"
-#include "export/ExportProgressWndController.h"
 #include "export/ExportSharingWindow.h"
 #include "export/ExportTaskRules.h"
 #include "export/ExportWndController.h"
@@ -26,16 +24,6 @@ namespace {
 Q_LOGGING_CATEGORY(lcUploadSteps, "editor.sharing.upload")
 
 using platform::localized;
-
-QString text(const QVariantMap& request, const char* key)
-{
-    return request.value(QLatin1String(key)).toString();
-}
-
-bool flag(const QVariantMap& request, const char* key)
-{
-    return request.value(QLatin1String(key)).toBool();
-}
 
 // A link a service handed over is shown (and opened) only over http or https.
 QString webLinkOrNothing(const QString& link)
@@ -98,10 +86,10 @@ void UploadExportSteps::setFacebook(FacebookViewController* facebookPage,
         _facebookPage->authorization().setDelegate(this);
 }
 
-bool UploadExportSteps::start(ExportPipeline& pipeline, quint32 exportType, const QString& path)
+bool UploadExportSteps::start(ExportPipeline& pipeline, ExportType exportType, const QString& path)
 {
-    const bool youtube = exportType == ExportTypeYouTube && _youtubePage;
-    const bool facebook = exportType == ExportTypeFacebook && _facebookPage && _facebookCtl;
+    const bool youtube = exportType == ExportType::YouTube && _youtubePage;
+    const bool facebook = exportType == ExportType::Facebook && _facebookPage && _facebookCtl;
     if (!youtube && !facebook)
         return false;
     _pipeline = &pipeline;
@@ -115,7 +103,7 @@ bool UploadExportSteps::start(ExportPipeline& pipeline, quint32 exportType, cons
 
 void UploadExportSteps::pause(bool paused)
 {
-    if (_exportType != ExportTypeYouTube)
+    if (_exportType != ExportType::YouTube)
         return;
     if (paused)
         _youtubeCtl->pauseClicked();
@@ -134,7 +122,7 @@ void UploadExportSteps::stop()
 
 bool UploadExportSteps::isActive() const
 {
-    return _pipeline && !_pipeline->isExportFinished() && !_pipeline->progressWindow().taskCanceled();
+    return _pipeline && !_pipeline->isExportFinished() && !_pipeline->stepProgress().taskCanceled();
 }
 
 bool UploadExportSteps::beginUpload(const QString& path)
@@ -151,13 +139,13 @@ void UploadExportSteps::uploadVideoToYoutube(const QString& path)
 {
     if (!beginUpload(path))
         return;
-    const QVariantMap request = _pipeline->request();
-    _youtubeCtl->setCategory(text(request, "UploadVideoCategoryKey"));
-    _youtubeCtl->setVideoTitle(text(request, "UploadVideoTitleKey"));
-    _youtubeCtl->setVideoDescription(text(request, "UploadVideoDescriptionKey"));
-    _youtubeCtl->setkeyWord(text(request, "UploadVideoTagsKey"));
-    _youtubeCtl->setPrivate(flag(request, "UploadMakePersonalKey"));
-    _pipeline->setTaskType(TaskUploading);
+    const ExportRequest::Upload& upload = _pipeline->request().upload;
+    _youtubeCtl->setCategory(upload.category);
+    _youtubeCtl->setVideoTitle(upload.title);
+    _youtubeCtl->setVideoDescription(upload.description);
+    _youtubeCtl->setkeyWord(upload.tags);
+    _youtubeCtl->setPrivate(upload.makePrivate);
+    _pipeline->setTaskType(ExportTask::Uploading);
     // The page's sign-in gives a token that has not run out (refreshed once when it has).
     withUploadToken(_youtubePage->authorization(), &UploadExportSteps::tokenRefused, [this](const QString& token) {
         _youtubeCtl->setAccessToken(token);
@@ -169,10 +157,10 @@ void UploadExportSteps::uploadVideoToFacebook(const QString& path)
 {
     if (!beginUpload(path))
         return;
-    const QVariantMap request = _pipeline->request();
-    _facebookCtl->setTitle(text(request, "UploadVideoTitleKey"));
-    _facebookCtl->setDescription(text(request, "UploadVideoDescriptionKey"));
-    _pipeline->setTaskType(TaskUploading);
+    const ExportRequest::Upload& upload = _pipeline->request().upload;
+    _facebookCtl->setTitle(upload.title);
+    _facebookCtl->setDescription(upload.description);
+    _pipeline->setTaskType(ExportTask::Uploading);
     withUploadToken(_facebookPage->authorization(), &UploadExportSteps::uploadFacebookAccessTokenExpired,
                     [this](const QString& token) {
                         _facebookCtl->setAccessToken(token);
@@ -202,7 +190,7 @@ void UploadExportSteps::withUploadToken(sharing::ShareAuthorization& authorizati
 
 void UploadExportSteps::linkingYoutube()
 {
-    if (!isActive() || _pipeline->taskType() != TaskUploading)
+    if (!isActive() || _pipeline->taskType() != ExportTask::Uploading)
         return;
     enterUploadTask();
     _youtubeCtl->upLoadVideo(_path);
@@ -210,10 +198,10 @@ void UploadExportSteps::linkingYoutube()
 
 void UploadExportSteps::enterUploadTask()
 {
-    const QVariantMap request = _pipeline->request();
-    _pipeline->setRequestValue(ExportCurrentTaskIndexKey, request.value(ExportCurrentTaskIndexKey).toInt() + 1);
-    _pipeline->progressWindow().setProgress(request.value(ExportTaskStartProgressKey).toDouble());
-    _pipeline->progressWindow().setTaskDescription(
+    ExportRequest& request = _pipeline->request();
+    ++request.currentTaskIndex;
+    _pipeline->stepProgress().setProgress(request.taskStartProgress);
+    _pipeline->stepProgress().setTaskDescription(
         _pipeline->computeTaskDescription(localized("TaskTypeUploadingDescription", "Uploading")));
 }
 
@@ -221,10 +209,8 @@ void UploadExportSteps::upLoadProcess(int percent)
 {
     if (!isActive())
         return;
-    const QVariantMap request = _pipeline->request();
-    _pipeline->progressWindow().setProgress(taskProgress(request.value(ExportTaskStartProgressKey).toDouble(),
-                                                         request.value(ExportUploadTaskProportionKey).toDouble(),
-                                                         percent));
+    const ExportRequest& request = _pipeline->request();
+    _pipeline->stepProgress().setProgress(taskProgress(request.taskStartProgress, request.shares.upload, percent));
 }
 
 void UploadExportSteps::upLoadSuccess(const QString& link)
@@ -232,18 +218,16 @@ void UploadExportSteps::upLoadSuccess(const QString& link)
     if (!isActive())
         return;
     checkShareCodes();
-    const QVariantMap request = _pipeline->request();
-    const bool messageSent =
-        flag(request, "UploadSendFacebookMessageKey") || flag(request, "UploadSendTwitterMessageKey");
+    const ExportRequest::Upload& upload = _pipeline->request().upload;
+    const bool messageSent = upload.sendFacebookMessage || upload.sendTwitterMessage;
     const QString message = messageSent ? localized("YoutubeUploadSucceedAndSendMsg")
                                         : localized("The file has been successfully uploaded to YouTube.",
                                                     "The file has been successfully uploaded to YouTube.");
-    ExportProgressWndController& progress = _pipeline->progressWindow();
+    ExportStepProgress& progress = _pipeline->stepProgress();
     progress.setProgress(100);
-    progress.setBYoutobeUpload(true);
-    progress.setYoutubeFinishedDic({{WatchURLKey, webLinkOrNothing(link)},
-                                    {WatchURLTitleKey, localized("Watch it on YouTube now", "Watch it on YouTube now")},
-                                    {SuccessTitleInfoKey, message}});
+    progress.setSharingResult({{WatchURLKey, webLinkOrNothing(link)},
+                               {WatchURLTitleKey, localized("Watch it on YouTube now", "Watch it on YouTube now")},
+                               {SuccessTitleInfoKey, message}});
     finishWith(std::nullopt);
 }
 
@@ -265,10 +249,9 @@ void UploadExportSteps::uploadFacebookSuccess()
         return;
     const QString link = facebookWatchLink(_facebookCtl->resourceID());
     _facebookCtl->stopUpload();
-    ExportProgressWndController& progress = _pipeline->progressWindow();
+    ExportStepProgress& progress = _pipeline->stepProgress();
     progress.setProgress(100);
-    progress.setBYoutobeUpload(true);
-    progress.setYoutubeFinishedDic(
+    progress.setSharingResult(
         {{WatchURLKey, webLinkOrNothing(link)},
          {WatchURLTitleKey, localized("Watch it on Facebook now", "Watch it on Facebook now")},
          {SuccessTitleInfoKey, localized("The file has been successfully uploaded to Facebook.",
@@ -348,7 +331,7 @@ void UploadExportSteps::finishWith(const std::optional<ExportResultAlert>& alert
 {
     ExportPipeline* pipeline = std::exchange(_pipeline, nullptr);
     ++_generation;
-    pipeline->progressWindow().setInformationAlert(alert);
+    pipeline->stepProgress().setInformationAlert(alert);
     pipeline->exportFinished();
 }
 
@@ -364,7 +347,7 @@ void UploadExportSteps::YouTubeError(int code)
 
 void UploadExportSteps::linkYoutubeFailed()
 {
-    if (isActive() && _pipeline->taskType() == TaskUploading) {
+    if (isActive() && _pipeline->taskType() == ExportTask::Uploading) {
         const int generation = _generation;
         QMetaObject::invokeMethod(
             this,

@@ -10,7 +10,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -49,7 +48,7 @@ public:
     void setFacebook(FacebookViewController* facebookPage, std::unique_ptr<sharing::FacebookControl> facebookCtl);
 
     // ExportUploadSteps.
-    bool start(ExportPipeline& pipeline, quint32 exportType, const QString& path) override;
+    bool start(ExportPipeline& pipeline, ExportType exportType, const QString& path) override;
     void pause(bool paused) override;
     void stop() override;
 
@@ -116,7 +115,7 @@ private:
     QPointer<FacebookViewController> _facebookPage;
     std::unique_ptr<sharing::FacebookControl> _facebookCtl;
     ExportPipeline* _pipeline = nullptr;
-    quint32 _exportType = 0;
+    ExportType _exportType = ExportType::None;
     QString _path;
     // Moves with every upload, so that an answer meant for an earlier one is dropped.
     int _generation = 0;

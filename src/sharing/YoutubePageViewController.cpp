@@ -177,7 +177,7 @@ MediaParameter YoutubePageViewController::getEncodeParam() const
     return sharing::uploadMediaParameter(_sliderQuality->value());
 }
 
-QVariantMap YoutubePageViewController::getUploadParam() const
+ExportRequest::Upload YoutubePageViewController::getUploadParam() const
 {
     QString tags = _edtVideoTags->text();
     while (!tags.isEmpty() && (tags.front() == u' ' || tags.front() == u'\t'))
@@ -186,14 +186,16 @@ QVariantMap YoutubePageViewController::getUploadParam() const
         tags.chop(1);
     if (tags.size() == 1)
         tags = QStringLiteral("%1_Video Editor").arg(tags);
-    return {{QStringLiteral("UploadUserAccountKey"), _cbxAccount->currentText()},
-            {QStringLiteral("UploadVideoTitleKey"), _edtVideoTitle->text()},
-            {QStringLiteral("UploadVideoDescriptionKey"), _edtVideoDescription->toPlainText()},
-            {QStringLiteral("UploadVideoTagsKey"), tags},
-            {QStringLiteral("UploadMakePersonalKey"), int(_chkMakePersonal->isChecked())},
-            {QStringLiteral("UploadSendTwitterMessageKey"), int(_chkSendTwitterMsg->isChecked())},
-            {QStringLiteral("UploadSendFacebookMessageKey"), int(_chkSendFacebookMsg->isChecked())},
-            {QStringLiteral("UploadVideoCategoryKey"), _popCategory->currentData().toString()}};
+    ExportRequest::Upload upload;
+    upload.account = _cbxAccount->currentText();
+    upload.title = _edtVideoTitle->text();
+    upload.description = _edtVideoDescription->toPlainText();
+    upload.tags = tags;
+    upload.category = _popCategory->currentData().toString();
+    upload.makePrivate = _chkMakePersonal->isChecked();
+    upload.sendTwitterMessage = _chkSendTwitterMsg->isChecked();
+    upload.sendFacebookMessage = _chkSendFacebookMsg->isChecked();
+    return upload;
 }
 
 void YoutubePageViewController::setYoutubeVideoCategory(const QStringList& labels, const QStringList& terms)

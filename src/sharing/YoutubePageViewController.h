@@ -56,13 +56,11 @@ public:
     QString getOutputFullPath() const override { return {}; }
     double estimatedSize() const override { return _estimatedSize; }
     void setEstimatedSize(double megabytes) override { _estimatedSize = megabytes; }
-    QVariantMap getDVDParam() const override { return {}; }
+    ExportRequest::DVD getDVDParam() const override { return {}; }
 
-    // "UploadUserAccountKey", "UploadVideoTitleKey", "UploadVideoDescriptionKey",
-    // "UploadVideoTagsKey" (trimmed; one character c becomes "c_Video Editor"),
-    // "UploadMakePersonalKey", "UploadSendTwitterMessageKey", "UploadSendFacebookMessageKey",
-    // "UploadVideoCategoryKey".
-    QVariantMap getUploadParam() const override;
+    // The account, title, description, tags (trimmed; one character c becomes
+    // "c_Video Editor"), privacy, the two message choices and the category's term.
+    ExportRequest::Upload getUploadParam() const override;
     bool isVideoCategoryEmpty() const;
     // Fills the category pop-up (a missing label shows the term), keeping the selected title
     // when the new list has it, else selecting the first item.

@@ -14,13 +14,6 @@
 
 #include <QAction>
 
-static_assert(ExportWndInterface::kFormats == ExportWndController::ExportTypeFormats
-              && ExportWndInterface::kDevices == ExportWndController::ExportTypeDevices
-              && ExportWndInterface::kYouTube == ExportWndController::ExportTypeYoutube
-              && ExportWndInterface::kFacebook == ExportWndController::ExportTypeFacebook
-              && ExportWndInterface::kDVD == ExportWndController::ExportTypeDVD
-              && ExportWndInterface::kNone == ExportWndController::ExportTypeNone);
-
 ExportWndAdapter::ExportWndAdapter()
     : _controller(std::make_unique<ExportWndController>()),
       _dvdSteps(std::make_unique<DVDExportSteps>(_controller.get()))
@@ -59,20 +52,20 @@ QWidget* ExportWndAdapter::window() const
     return _controller.get();
 }
 
-quint32 ExportWndAdapter::exportType() const
+ExportType ExportWndAdapter::exportType() const
 {
     return _controller->exportType();
 }
 
 // A page is there once its toolbar item shows (the pages of other folders plug in later).
-bool ExportWndAdapter::hasPage(quint32 type) const
+bool ExportWndAdapter::hasPage(ExportType type) const
 {
-    const QString identifier = type == kFormats    ? ExportWndController::FormatsItemIdentifier
-                               : type == kDevices  ? ExportWndController::DevicesItemIdentifier
-                               : type == kYouTube  ? ExportWndController::YoutubeItemIdentifier
-                               : type == kFacebook ? ExportWndController::FacebookItemIdentifier
-                               : type == kDVD      ? ExportWndController::DVDItemIdentifier
-                                                   : QString();
+    const QString identifier = type == ExportType::Formats    ? ExportWndController::FormatsItemIdentifier
+                               : type == ExportType::Devices  ? ExportWndController::DevicesItemIdentifier
+                               : type == ExportType::YouTube  ? ExportWndController::YoutubeItemIdentifier
+                               : type == ExportType::Facebook ? ExportWndController::FacebookItemIdentifier
+                               : type == ExportType::DVD      ? ExportWndController::DVDItemIdentifier
+                                                              : QString();
     const QAction* item = _controller->itemWithIdentifier(identifier);
     return item && item->isVisible();
 }

@@ -22,8 +22,8 @@ public:
     ExportWndController& controller() const { return *_controller; }
 
     QWidget* window() const override;
-    quint32 exportType() const override;
-    bool hasPage(quint32 type) const override;
+    ExportType exportType() const override;
+    bool hasPage(ExportType type) const override;
     void freshUI() override;
     bool isExportFinished() const override;
     bool getPageEnable() const override;

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "model/core/SystemHelpers.h"
-
-#include <QtGlobal>
+#include "export/ExportTaskRules.h"
 
 class ExportWndDelegate;
 class QWidget;
@@ -13,21 +11,13 @@ class QWidget;
 // ExportWndDelegate. The export window of src/export is reached through it. Main thread only.
 class ExportWndInterface {
 public:
-    // The page shown (exportType()).
-    static constexpr quint32 kFormats = fourCharCode("fomt");
-    static constexpr quint32 kDevices = fourCharCode("dev ");
-    static constexpr quint32 kYouTube = fourCharCode("yout");
-    static constexpr quint32 kDVD = fourCharCode("dvd ");
-    static constexpr quint32 kFacebook = fourCharCode("facb");
-    static constexpr quint32 kNone = fourCharCode("none");
-
     virtual ~ExportWndInterface() = default;
 
     virtual QWidget* window() const = 0;
-    // One of the page codes above; kNone when no page is shown.
-    virtual quint32 exportType() const = 0;
+    // The page shown; ExportType::None when none is.
+    virtual ExportType exportType() const = 0;
     // Whether the window has the page of `type` (the pages come from different folders).
-    virtual bool hasPage(quint32 type) const = 0;
+    virtual bool hasPage(ExportType type) const = 0;
     // Brings the pages up to date (the DVD page's drive, the estimated sizes).
     virtual void freshUI() = 0;
     // No export is running.

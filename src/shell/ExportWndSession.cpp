@@ -51,10 +51,10 @@ void ExportWndSession::clickExportAction()
     if (!_exportWndCtl || isExportWindowVisible())
         return;
     switch (_exportWndCtl->exportType()) {
-    case ExportWndInterface::kDevices: openPage(&ExportWndInterface::showDevicesPage); break;
-    case ExportWndInterface::kDVD: openPage(&ExportWndInterface::showDVDPage); break;
-    case ExportWndInterface::kFacebook: openPage(&ExportWndInterface::showFacebookPage); break;
-    case ExportWndInterface::kYouTube: openPage(&ExportWndInterface::showYoutubePage); break;
+    case ExportType::Devices: openPage(&ExportWndInterface::showDevicesPage); break;
+    case ExportType::DVD: openPage(&ExportWndInterface::showDVDPage); break;
+    case ExportType::Facebook: openPage(&ExportWndInterface::showFacebookPage); break;
+    case ExportType::YouTube: openPage(&ExportWndInterface::showYoutubePage); break;
     default: openPage(&ExportWndInterface::showFormatPage); break;
     }
 }

@@ -63,15 +63,15 @@ platform::UsageStatistics& statistics()
 // The export items of the File menu with their pages and their commands.
 struct ExportItem {
     MenuAction menuAction;
-    quint32 page;
+    ExportType page;
     void (ExportWndSession::*perform)();
 };
 constexpr ExportItem kExportItems[] = {
-    {MenuAction::ExportVideo, ExportWndInterface::kFormats, &ExportWndSession::exportVideo},
-    {MenuAction::ExportToDevice, ExportWndInterface::kDevices, &ExportWndSession::exportDeviceVideo},
-    {MenuAction::UploadToYouTube, ExportWndInterface::kYouTube, &ExportWndSession::exportYoutube},
-    {MenuAction::ShareOnFacebook, ExportWndInterface::kFacebook, &ExportWndSession::exportFacebook},
-    {MenuAction::BurnDVD, ExportWndInterface::kDVD, &ExportWndSession::exportDVD},
+    {MenuAction::ExportVideo, ExportType::Formats, &ExportWndSession::exportVideo},
+    {MenuAction::ExportToDevice, ExportType::Devices, &ExportWndSession::exportDeviceVideo},
+    {MenuAction::UploadToYouTube, ExportType::YouTube, &ExportWndSession::exportYoutube},
+    {MenuAction::ShareOnFacebook, ExportType::Facebook, &ExportWndSession::exportFacebook},
+    {MenuAction::BurnDVD, ExportType::DVD, &ExportWndSession::exportDVD},
 };
 
 void localizeTitle(QAction* item)

@@ -188,7 +188,7 @@ TEST_F(DVDExport, BurnsToAPseudoDriveThenOffersAnotherDisc)
     EXPECT_FALSE(prompt.isVisible());
     EXPECT_TRUE(progress().isVisible());
     EXPECT_LT(progress().progress(), 98.0);
-    EXPECT_DOUBLE_EQ(window->exportPipeline().request().value(ExportBurnDVDTaskProportionKey).toDouble(), 98.0);
+    EXPECT_DOUBLE_EQ(window->exportPipeline().request().shares.burnDVD, 98.0);
     ASSERT_TRUE(testsupport::waitUntil([&] { return prompt.isVisible(); }, kExportTimeoutMs));
     EXPECT_TRUE(testsupport::readFile(disc).startsWith(image));
 
@@ -246,7 +246,7 @@ TEST_F(DVDExport, AFailingImageToolFailsTheImageAndSkipsTheBurn)
 // The export's DVD work folder (where its conversion writes), seen while the export runs.
 QString workFolderOf(ExportWndController& window)
 {
-    return QFileInfo(window.exportPipeline().request().value(ExportConvertedFileActualPathKey).toString()).path();
+    return QFileInfo(window.exportPipeline().request().convertedFilePath).path();
 }
 
 // Every end of a DVD export takes its work folder away: a finished one, one whose image tool
@@ -266,7 +266,7 @@ TEST_F(DVDExport, EveryEndOfTheExportRemovesItsWorkFolder)
         const QString work = workFolderOf(*window);
         ASSERT_TRUE(QFileInfo(work).isDir());
         if (end == End::Cancelled) {
-            ASSERT_EQ(window->exportPipeline().taskType(), TaskConverting);
+            ASSERT_EQ(window->exportPipeline().taskType(), ExportTask::Converting);
             QTest::mouseClick(progress().btnCancel(), Qt::LeftButton);  // the question is answered OK
             ASSERT_TRUE(progress().taskCanceled());
         }

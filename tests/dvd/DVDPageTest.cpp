@@ -218,7 +218,7 @@ TEST_F(DVDPage, LabelTable)
         QTest::keyClick(field, Qt::Key_Return);  // editing ends
         EXPECT_EQ(field->text(), c.kept);
         EXPECT_EQ(dialogs.alerts.size(), c.alert ? 1 : 0);
-        EXPECT_EQ(page->getDVDParam().value(DVDPageDVDNameKey).toString(), c.kept);
+        EXPECT_EQ(page->getDVDParam().name, c.kept);
     }
     // A blank label gets the old text back when editing ends.
     page->labelField()->setText(QStringLiteral("My DVD"));
@@ -260,8 +260,7 @@ TEST_F(DVDPage, CountryDoubleClickChoosesTheTVStandard)
         QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
         EXPECT_FALSE(page->countrySheet()->isVisible());
         EXPECT_EQ(page->tvSystemPopUp()->currentText(), QString::fromLatin1(standard));
-        EXPECT_EQ(page->getDVDParam().value(DVDPageTVSystemKey).toInt(),
-                  QString::fromLatin1(standard) == "NTSC" ? 0 : 1);
+        EXPECT_EQ(page->getDVDParam().pal, QString::fromLatin1(standard) != "NTSC");
     }
     EXPECT_GT(delegate.estimates, 0);
 }
@@ -274,13 +273,13 @@ TEST_F(DVDPage, SpeedTitlesGiveTheRequestsSpeed)
     EXPECT_EQ(DVDPageViewController::speedOfTitle(QStringLiteral("8x"), maxSpeed), 8);
     EXPECT_EQ(page->speedPopUp()->currentText(), maxSpeed);  // the setting's "MaxSpeed" is chosen first
     addDrive(FakeDiscDriveMonitor::blankDisc(kSingleLayerBytes));
-    EXPECT_EQ(page->getDVDParam().value(DVDPageBurningSpeedKey).toInt(), -1);
+    EXPECT_EQ(page->getDVDParam().burnSpeed, -1);
     page->speedPopUp()->setCurrentIndex(page->speedPopUp()->findText(QStringLiteral("16x")));
-    const QVariantMap request = page->getDVDParam();
-    EXPECT_EQ(request.value(DVDPageBurningSpeedKey).toInt(), 16);
-    EXPECT_EQ(request.value(DVDPageBurningDeviceKey).value<QPointer<DiscDrive>>(), page->selectedDevice());
-    EXPECT_TRUE(request.value(DVDPageBurningDVDKey).toBool());
-    EXPECT_FALSE(request.contains(DVDPageDVDFolderPathKey));
+    const ExportRequest::DVD request = page->getDVDParam();
+    EXPECT_EQ(request.burnSpeed, 16);
+    EXPECT_EQ(request.device, page->selectedDevice());
+    EXPECT_TRUE(request.burn);
+    EXPECT_TRUE(request.folderPath.isEmpty());
 }
 
 TEST_F(DVDPage, EachOutputTypeShowsItsPaneWithTheCapacityControlsUnderIt)
@@ -393,7 +392,7 @@ TEST_F(DVDPage, OutputFoldersAreMadeAgainAndOthersAddsTheUsersFolder)
     EXPECT_EQ(page->isoPathField()->text(), dialogs.answer);
     EXPECT_TRUE(page->folderCheckBox()->isChecked());
     EXPECT_FALSE(page->isoCheckBox()->isChecked());
-    EXPECT_EQ(page->getDVDParam().value(DVDPageDVDFolderPathKey).toString(), dialogs.answer);
+    EXPECT_EQ(page->getDVDParam().folderPath, dialogs.answer);
 }
 
 }  // namespace

@@ -128,7 +128,10 @@ TEST(CodecTable, GivesTheConsumerPropertiesOfTheDVDBlock)
     for (const auto& c : cases) {
         EncodeParam block;
         InitEncParam(&block);
-        flushDVDEncodeParam(&block, {{DVDPageTVSystemKey, c.system}, {DVDPageExportQualityKey, 2}});
+        ExportRequest::DVD choices;
+        choices.pal = c.system == 1;
+        choices.quality = 2;
+        flushDVDEncodeParam(&block, choices);
         const auto properties = CodecTable::consumerProperties(block);
         ASSERT_TRUE(properties);
         EXPECT_EQ(properties->value("f"), "dvd");

@@ -459,7 +459,7 @@ TEST_F(Converter, UploadAndDvdBlocksGiveTheirFiles)
     const MediaParameter upload{"MMP4"_fcc, {"M264"_fcc, 320, 180, 25.0, 1'000'000}, {"MAAC"_fcc, 44100, 2, 128'000}};
     expectFileOf(convertMediaParameterToEncodeParam(upload), QStringLiteral("upload.mp4"));
     EncodeParam dvd{};
-    flushDVDEncodeParam(&dvd, {{DVDPageTVSystemKey, 2}, {DVDPageAspectRatioKey, 2}, {DVDPageExportQualityKey, 0}});
+    flushDVDEncodeParam(&dvd, {});
     expectFileOf(dvd, QStringLiteral("dvd.mpg"));
     const ProbedFile probed = probeFile(folder + QStringLiteral("/dvd.mpg"));
     EXPECT_EQ(av_cmp_q(av_mul_q(probed.aspect, AVRational{probed.width, probed.height}), AVRational{16, 9}), 0);
@@ -496,8 +496,9 @@ TEST_F(Converter, ADvdShowsClipsAndStillsWholeFromStartToEnd)
     const QColor red(255, 0, 0), blue(0, 0, 255);
     for (const auto& [system, stillStart] : {std::pair{2, 60}, {1, 50}}) {  // NTSC, PAL; the still at 2 s
         EncodeParam dvd{};
-        flushDVDEncodeParam(&dvd,
-                            {{DVDPageTVSystemKey, system}, {DVDPageAspectRatioKey, 2}, {DVDPageExportQualityKey, 0}});
+        ExportRequest::DVD choices;
+        choices.pal = system == 1;
+        flushDVDEncodeParam(&dvd, choices);
         const QString path = folder + QStringLiteral("/still-%1.mpg").arg(system);
         ASSERT_TRUE(convert(dvd, path));
         const std::vector<QImage> pictures = filePictures(path);

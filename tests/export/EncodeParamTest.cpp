@@ -273,9 +273,11 @@ TEST(FillRoutines, FlushTheDVDBlockFromTheRequest)
     for (const auto& c : cases) {
         EncodeParam block;
         std::memset(&block, 0x33, sizeof block);
-        flushDVDEncodeParam(
-            &block,
-            {{DVDPageAspectRatioKey, c.aspect}, {DVDPageTVSystemKey, c.system}, {DVDPageExportQualityKey, c.quality}});
+        ExportRequest::DVD choices;
+        choices.aspect4x3 = c.aspect == 1;
+        choices.pal = c.system == 1;
+        choices.quality = c.quality;
+        flushDVDEncodeParam(&block, choices);
         expectFilled(block, c.filled, c.name);
         EXPECT_TRUE(untouchedParts(block, 0x33)) << c.name;
     }

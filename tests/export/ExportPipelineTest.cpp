@@ -62,7 +62,7 @@ public:
     QString getOutputFullPath() const override { return outputPath; }
     double estimatedSize() const override { return size; }
     void setEstimatedSize(double megabytes) override { size = megabytes; }
-    QVariantMap getDVDParam() const override { return {}; }
+    ExportRequest::DVD getDVDParam() const override { return {}; }
 
     MediaParameter record{"MP4 "_fcc, {"H264"_fcc, 320, 180, 25.0, 1'000'000}, {"AAC "_fcc, 48000, 2, 128'000}};
     QString outputPath;
@@ -71,17 +71,22 @@ public:
 
 class FakeHost : public ExportPipelineHost {
 public:
-    quint32 exportType() const override { return type; }
+    ExportType exportType() const override { return type; }
     ExportSizePage* exportPage() override { return &page; }
     QWidget* exportWindow() override { return nullptr; }
     QString makeOutputFolderWritable() override { return folderMessage; }
-    QVariantMap getUploadParam() const override { return {{UploadVideoTitleKey, title}}; }
+    ExportRequest::Upload getUploadParam() const override
+    {
+        ExportRequest::Upload upload;
+        upload.title = title;
+        return upload;
+    }
     void exportDidStart() override { ++started; }
     void exportDidFinish() override { ++finished; }
     bool uploadConvertedFile(const QString& path) override { return uploaded.append(path), false; }
     bool verifyYoutubeIsAuthorized() override { return ++verified, signedIn; }
 
-    quint32 type = ExportTypeFormats;
+    ExportType type = ExportType::Formats;
     FakePage page;
     QString folderMessage;
     QString title;
@@ -157,16 +162,16 @@ protected:
 TEST_F(Pipeline, FormatsExportOfATwoSecondTimelineEndToEnd)
 {
     pipeline->ok();
-    EXPECT_EQ(pipeline->taskType(), TaskConverting);
+    EXPECT_EQ(pipeline->taskType(), ExportTask::Converting);
     EXPECT_EQ(host.started, 1);
     EXPECT_TRUE(pipeline->progressWindow().isVisible());
     EXPECT_EQ(pipeline->progressWindow().taskDescription(), QStringLiteral("Converting(My Video.mp4)"));
-    const QVariantMap request = pipeline->request();
-    EXPECT_EQ(request.value(ExportTaskCountKey).toInt(), 1);
-    EXPECT_EQ(request.value(ExportConvertTaskProportionKey).toDouble(), 100.0);
-    EXPECT_EQ(request.value(ExportCurrentTaskIndexKey).toInt(), 1);
+    const ExportRequest& request = pipeline->request();
+    EXPECT_EQ(request.shares.taskCount, 1);
+    EXPECT_EQ(request.shares.convert, 100.0);
+    EXPECT_EQ(request.currentTaskIndex, 1);
     const QString path = folder + QStringLiteral("/out/My Video.mp4");
-    EXPECT_EQ(request.value(ExportConvertedFileActualPathKey).toString(), path);
+    EXPECT_EQ(request.convertedFilePath, path);
 
     ASSERT_TRUE(waitForEnd());
     EXPECT_FALSE(pipeline->isExportTaskFailed());
@@ -178,7 +183,7 @@ TEST_F(Pipeline, FormatsExportOfATwoSecondTimelineEndToEnd)
     EXPECT_EQ(sound.played.size(), 1);
     EXPECT_FALSE(pipeline->progressWindow().isVisible());
     EXPECT_EQ(pipeline->progressWindow().progress(), 100.0);
-    EXPECT_EQ(pipeline->taskType(), TaskNone);
+    EXPECT_EQ(pipeline->taskType(), ExportTask::None);
     EXPECT_EQ(power.suspends + power.powerOffs, 0);
 
     // Ending again tells the host nothing more.
@@ -223,8 +228,8 @@ TEST_F(Pipeline, TheWindowIconStaysTheProgramsWhileTheDockFollowsTheExport)
 TEST_F(Pipeline, CancelConfirmedDuringAConversionLeavesNothing)
 {
     pipeline->ok();
-    ASSERT_EQ(pipeline->taskType(), TaskConverting);
-    const QString path = pipeline->request().value(ExportConvertedFileActualPathKey).toString();
+    ASSERT_EQ(pipeline->taskType(), ExportTask::Converting);
+    const QString path = pipeline->request().convertedFilePath;
     // The user presses Cancel and confirms.
     QTest::mouseClick(pipeline->progressWindow().btnCancel(), Qt::LeftButton);
     ASSERT_EQ(dialogs.shown.size(), 1);
@@ -288,15 +293,15 @@ TEST_F(Pipeline, UploadLimitQuestionsEndTheExportOnCancel)
               NLE_OK);
     ASSERT_EQ(timeline.CommonTrackByType({TrackType::Video, 0})->trackPointerValue()->AddClip(clip.get(), 2000),
               NLE_OK);
-    for (const quint32 type : {ExportTypeFacebook, ExportTypeYouTube}) {
+    for (const ExportType type : {ExportType::Facebook, ExportType::YouTube}) {
         dialogs.shown.clear();
         host.type = type;
         dialogs.answers.push_back(0);
         const int finished = host.finished;
         pipeline->ok();
         ASSERT_EQ(dialogs.shown.size(), 1);
-        EXPECT_TRUE(dialogs.shown.front().message.contains(type == ExportTypeFacebook ? QStringLiteral("Facebook")
-                                                                                      : QStringLiteral("YouTube")));
+        EXPECT_TRUE(dialogs.shown.front().message.contains(type == ExportType::Facebook ? QStringLiteral("Facebook")
+                                                                                        : QStringLiteral("YouTube")));
         EXPECT_EQ(dialogs.shown.front().buttons, (QStringList{QStringLiteral("OK"), QStringLiteral("Cancel")}));
         EXPECT_EQ(host.started, 0);
         EXPECT_EQ(host.finished, finished + 1);
@@ -307,7 +312,7 @@ TEST_F(Pipeline, UploadLimitQuestionsEndTheExportOnCancel)
 
 TEST_F(Pipeline, UploadTitleBecomesASafeNameInTheUploadFolder)
 {
-    host.type = ExportTypeYouTube;
+    host.type = ExportType::YouTube;
     host.title = QStringLiteral("../../x");
     pipeline->ok();
     EXPECT_TRUE(dialogs.shown.isEmpty());  // 2 s is within the limits
@@ -317,13 +322,13 @@ TEST_F(Pipeline, UploadTitleBecomesASafeNameInTheUploadFolder)
     EXPECT_EQ(host.uploaded, QStringList{path});
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(listed(), QStringList{path});
-    EXPECT_EQ(pipeline->request().value(ExportTaskCountKey).toInt(), 2);
+    EXPECT_EQ(pipeline->request().shares.taskCount, 2);
     EXPECT_EQ(pipeline->progressWindow().progress(), 50.0);
 }
 
 TEST_F(Pipeline, ASignedOutYoutubePageEndsTheExportBeforeItsConversion)
 {
-    host.type = ExportTypeYouTube;
+    host.type = ExportType::YouTube;
     host.signedIn = false;
     pipeline->ok();
     EXPECT_EQ(host.verified, 1);
@@ -332,7 +337,7 @@ TEST_F(Pipeline, ASignedOutYoutubePageEndsTheExportBeforeItsConversion)
     EXPECT_TRUE(pipeline->isExportFinished());
     EXPECT_TRUE(QDir(folder + QStringLiteral("/upload")).isEmpty());
 
-    host.type = ExportTypeFacebook;
+    host.type = ExportType::Facebook;
     pipeline->ok();
     EXPECT_EQ(host.verified, 1);  // only YouTube exports ask
     ASSERT_TRUE(waitForEnd());

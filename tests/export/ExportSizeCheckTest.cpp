@@ -40,12 +40,12 @@ public:
     QString getOutputFullPath() const override { return output; }
     double estimatedSize() const override { return size; }
     void setEstimatedSize(double megabytes) override { size = megabytes; }
-    QVariantMap getDVDParam() const override { return dvd; }
+    ExportRequest::DVD getDVDParam() const override { return dvd; }
 
     MediaParameter record{};
     QString output;
     double size = 0.0;
-    QVariantMap dvd;
+    ExportRequest::DVD dvd;
 };
 
 class RecordingDialogs final : public platform::DialogService {
@@ -100,7 +100,7 @@ TEST(ExportSizeEstimate, DvdPagesUseTheQualitysRatioAndOthersOne)
     FakePage page;
     for (const auto& [quality, size] :
          std::initializer_list<std::pair<int, double>>{{0, 6.0}, {1, 8.0}, {2, 12.0}, {3, 10.0}}) {
-        page.dvd = {{DVDPageExportQualityKey, quality}};
+        page.dvd.quality = quality;
         check.freshEstimatedSizeOfPage(page, ExportSizeCheck::Kind::DVD);
         EXPECT_DOUBLE_EQ(page.size, size) << quality;
     }
@@ -142,16 +142,16 @@ protected:
 TEST_F(FreeSpace, DvdOnOneFileSystemNeedsFourTimesOnThreeTwiceAndOnce)
 {
     page.size = 100.0;
-    page.dvd = {{DVDPageDVDFolderPathKey, QStringLiteral("/a/folder")},
-                {DVDPageISOPathKey, QStringLiteral("/a/disc.iso")}};
+    page.dvd.folderPath = QStringLiteral("/a/folder");
+    page.dvd.isoPath = QStringLiteral("/a/disc.iso");
     free = {{QStringLiteral("/a"), 399'000'000}};
     EXPECT_EQ(check.missingSpace(ExportSizeCheck::Kind::DVD, page, QStringLiteral("/a/work")),
               QStringList{QStringLiteral("Need 400.0 MB space on /a, but only 399.0 MB is free!")});
     free = {{QStringLiteral("/a"), 400'000'000}};
     EXPECT_TRUE(check.isHasEnoughSpace(ExportSizeCheck::Kind::DVD, page, QStringLiteral("/a/work")));
 
-    page.dvd = {{DVDPageDVDFolderPathKey, QStringLiteral("/b/folder")},
-                {DVDPageISOPathKey, QStringLiteral("/c/disc.iso")}};
+    page.dvd.folderPath = QStringLiteral("/b/folder");
+    page.dvd.isoPath = QStringLiteral("/c/disc.iso");
     free = {
         {QStringLiteral("/a"), 199'000'000}, {QStringLiteral("/b"), 100'000'000}, {QStringLiteral("/c"), 99'000'000}};
     EXPECT_FALSE(check.isHasEnoughSpace(ExportSizeCheck::Kind::DVD, page, QStringLiteral("/a/work")));

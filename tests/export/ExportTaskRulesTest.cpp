@@ -53,13 +53,13 @@ TEST(ExportTaskRules, DvdSharesFollowTheChosenOutputs)
 
 TEST(ExportTaskRules, OtherExportsShareTheBarByTheirTasks)
 {
-    for (const quint32 type : {ExportTypeFormats, ExportTypeDevices}) {
+    for (const ExportType type : {ExportType::Formats, ExportType::Devices}) {
         const TaskShares shares = taskSharesFor(type);
         EXPECT_EQ(shares.taskCount, 1);
         EXPECT_EQ(shares.convert, 100);
         EXPECT_EQ(shares.upload, 0);
     }
-    for (const quint32 type : {ExportTypeYouTube, ExportTypeFacebook}) {
+    for (const ExportType type : {ExportType::YouTube, ExportType::Facebook}) {
         const TaskShares shares = taskSharesFor(type);
         EXPECT_EQ(shares.taskCount, 2);
         EXPECT_EQ(shares.convert, 50);
@@ -97,30 +97,31 @@ TEST(ExportTaskRules, CountdownLengthTakesOneTo149Seconds)
 TEST(ExportTaskRules, EachTaskSetsWhatPauseAndCancelMayDo)
 {
     struct Case {
-        quint32 task, exportType;
+        ExportTask task;
+        ExportType exportType;
         std::optional<bool> pause, cancel;
     };
     const Case cases[] = {
-        {TaskNone, ExportTypeFormats, true, true},
-        {TaskPreparing, ExportTypeFormats, std::nullopt, std::nullopt},
-        {TaskConverting, ExportTypeDVD, true, true},
-        {TaskUploading, ExportTypeYouTube, true, true},
-        {TaskUploading, ExportTypeFacebook, false, true},
-        {TaskVerifying, ExportTypeYouTube, std::nullopt, std::nullopt},
-        {TaskMakeTSFolder, ExportTypeDVD, false, false},
-        {TaskCopyTSFolder, ExportTypeDVD, false, false},
-        {TaskCopyDVDMedia, ExportTypeDVD, false, false},
-        {TaskMakeISO, ExportTypeDVD, false, false},
-        {TaskCopyISO, ExportTypeDVD, false, false},
-        {TaskBurnDVD, ExportTypeDVD, false, false},
+        {ExportTask::None, ExportType::Formats, true, true},
+        {ExportTask::Preparing, ExportType::Formats, std::nullopt, std::nullopt},
+        {ExportTask::Converting, ExportType::DVD, true, true},
+        {ExportTask::Uploading, ExportType::YouTube, true, true},
+        {ExportTask::Uploading, ExportType::Facebook, false, true},
+        {ExportTask::Verifying, ExportType::YouTube, std::nullopt, std::nullopt},
+        {ExportTask::MakeTSFolder, ExportType::DVD, false, false},
+        {ExportTask::CopyTSFolder, ExportType::DVD, false, false},
+        {ExportTask::CopyDVDMedia, ExportType::DVD, false, false},
+        {ExportTask::MakeISO, ExportType::DVD, false, false},
+        {ExportTask::CopyISO, ExportType::DVD, false, false},
+        {ExportTask::BurnDVD, ExportType::DVD, false, false},
     };
     for (const Case& c : cases) {
         const TaskButtons buttons = taskButtons(c.task, c.exportType);
-        EXPECT_EQ(buttons.canPause, c.pause) << std::hex << c.task;
-        EXPECT_EQ(buttons.canCancel, c.cancel) << std::hex << c.task;
+        EXPECT_EQ(buttons.canPause, c.pause) << std::hex << quint32(c.task);
+        EXPECT_EQ(buttons.canCancel, c.cancel) << std::hex << quint32(c.task);
     }
-    EXPECT_EQ(TaskConverting, 0x636F6E76u);
-    EXPECT_EQ(TaskCopyTSFolder, 0x63747320u);
+    EXPECT_EQ(quint32(ExportTask::Converting), 0x636F6E76u);
+    EXPECT_EQ(quint32(ExportTask::CopyTSFolder), 0x63747320u);
 }
 
 TEST(ExportTaskRules, TaskTextCountsTasksOnlyWhenThereAreTwoOrMore)

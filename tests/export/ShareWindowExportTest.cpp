@@ -16,6 +16,7 @@
 #include "export/ConvertedFilesList.h"
 #include "export/ExportDelegate.h"
 #include "export/ExportPipeline.h"
+#include "export/ExportProgressWndController.h"
 #include "export/ExportWndController.h"
 #include "export/FormatPageViewController.h"
 #include "export/MediaConverterControl.h"

@@ -87,7 +87,7 @@ TEST_F(ShareWindow, OpensOnTheFormatsPage)
 {
     ExportWndController& window = open();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Share"));
-    EXPECT_EQ(window.exportType(), ExportWndController::ExportTypeFormats);
+    EXPECT_EQ(window.exportType(), ExportType::Formats);
     EXPECT_EQ(window.currentPage(), window.formatPage());
     EXPECT_EQ(window.selectedItemIdentifier(), QStringLiteral("TQToolbarFormatsItem"));
     EXPECT_TRUE(window.itemWithIdentifier(QStringLiteral("TQToolbarFormatsItem"))->isChecked());
@@ -136,7 +136,7 @@ TEST_F(ShareWindow, SwitchesPagesFromTheToolbar)
     EXPECT_EQ(chrome, ExportWndController::kButtonBarHeight + window.windowToolbar()->height());
 
     clickItem(QStringLiteral("TQToolbarDevicesItem"));
-    EXPECT_EQ(window.exportType(), ExportWndController::ExportTypeDevices);
+    EXPECT_EQ(window.exportType(), ExportType::Devices);
     EXPECT_EQ(window.currentPage(), window.devicesPage());
     EXPECT_TRUE(window.devicesPage()->isVisible());
     EXPECT_FALSE(window.formatPage()->isVisible());
@@ -147,14 +147,14 @@ TEST_F(ShareWindow, SwitchesPagesFromTheToolbar)
     FakePage dvd(420);
     window.setDVDPage(&dvd);
     clickItem(QStringLiteral("TQToolbarDVDItem"));
-    EXPECT_EQ(window.exportType(), ExportWndController::ExportTypeDVD);
+    EXPECT_EQ(window.exportType(), ExportType::DVD);
     EXPECT_EQ(window.geometry().top(), top);
     EXPECT_EQ(window.height(), 420 + chrome);
     EXPECT_EQ(window.width(), 500);
     EXPECT_EQ(dvd.statusReads, 1);
 
     clickItem(QStringLiteral("TQToolbarFormatsItem"));
-    EXPECT_EQ(window.exportType(), ExportWndController::ExportTypeFormats);
+    EXPECT_EQ(window.exportType(), ExportType::Formats);
     EXPECT_EQ(window.geometry().top(), top);
     EXPECT_EQ(window.height(), FormatPageViewController::kPageHeight + chrome);
     EXPECT_TRUE(window.formatPage()->isVisible());
@@ -185,9 +185,9 @@ TEST_F(ShareWindow, WithoutAPageTheStartButtonIsDisabled)
     FakePage dvd(200);
     window.setDVDPage(&dvd);
     window.showDVDPage();
-    EXPECT_EQ(window.exportType(), ExportWndController::ExportTypeDVD);
+    EXPECT_EQ(window.exportType(), ExportType::DVD);
     window.setDVDPage(nullptr);  // its view is no page of the window now
-    EXPECT_EQ(window.exportType(), ExportWndController::ExportTypeNone);
+    EXPECT_EQ(window.exportType(), ExportType::None);
     window.freshCanStartExport();
     EXPECT_FALSE(window.okButton()->isEnabled());
 }
@@ -201,9 +201,9 @@ TEST_F(ShareWindow, TheWebPagesToolbarItemsShowTheirPagesAndOnlyAMenuSignsIn)
     const struct {
         const char* identifier;
         FakePage* page;
-        uint32_t type;
-    } items[] = {{"TQToolbarYoutubeItem", &youtube, ExportWndController::ExportTypeYoutube},
-                 {"TQToolbarFacebookItem", &facebook, ExportWndController::ExportTypeFacebook}};
+        ExportType type;
+    } items[] = {{"TQToolbarYoutubeItem", &youtube, ExportType::YouTube},
+                 {"TQToolbarFacebookItem", &facebook, ExportType::Facebook}};
     for (const auto& item : items) {
         const QString identifier = QString::fromLatin1(item.identifier);
         clickItem(QStringLiteral("TQToolbarFormatsItem"));
@@ -224,7 +224,7 @@ TEST_F(ShareWindow, TheWebPagesToolbarItemsShowTheirPagesAndOnlyAMenuSignsIn)
 
     clickItem(QStringLiteral("TQToolbarDevicesItem"));
     window.showYoutubePage();  // from a menu
-    EXPECT_EQ(window.exportType(), ExportWndController::ExportTypeYoutube);
+    EXPECT_EQ(window.exportType(), ExportType::YouTube);
     EXPECT_EQ(youtube.signIns, 1);
     youtube.authorized = true;
     window.flushSignInTitle();

@@ -67,11 +67,12 @@ TEST_F(FacebookPageTest, ABlankTitleIsSentAsMyVideoAndAnyOtherAsTyped)
     _page->descriptionField()->setPlainText(QStringLiteral(" A day\nat sea "));
     for (const auto& [typed, sent] : cases) {
         _page->titleField()->setText(QLatin1String(typed));
-        const QVariantMap upload = _page->getUploadParam();
-        EXPECT_EQ(upload.value(QStringLiteral("UploadVideoTitleKey")).toString(), QLatin1String(sent)) << typed;
-        EXPECT_EQ(upload.value(QStringLiteral("UploadVideoDescriptionKey")).toString(),
-                  QStringLiteral(" A day\nat sea "));
-        EXPECT_EQ(upload.size(), 2);
+        const ExportRequest::Upload upload = _page->getUploadParam();
+        EXPECT_EQ(upload.title, QLatin1String(sent)) << typed;
+        EXPECT_EQ(upload.description, QStringLiteral(" A day\nat sea "));
+        // Nothing of YouTube's.
+        EXPECT_TRUE(upload.account.isEmpty() && upload.tags.isEmpty() && upload.category.isEmpty());
+        EXPECT_FALSE(upload.makePrivate || upload.sendTwitterMessage || upload.sendFacebookMessage);
     }
 }
 
@@ -143,8 +144,7 @@ TEST_F(FacebookPageTest, ARefusedTokenSignsThePageOut)
     sharing::FacebookControl control(sharing::FacebookControl::Endpoints{QUrl(service.uploadUrl())});
     control.setDelegate(&delegate);
     control.setAccessToken(_page->authorization().getAccessToken());
-    const QVariantMap upload = _page->getUploadParam();
-    control.setTitle(upload.value(QStringLiteral("UploadVideoTitleKey")).toString());
+    control.setTitle(_page->getUploadParam().title);
     QTemporaryDir dir;
     QFile movie(dir.filePath(QStringLiteral("movie.mp4")));
     movie.open(QIODevice::WriteOnly);

@@ -126,10 +126,7 @@ protected:
         return testsupport::waitUntil([&] { return window->isExportFinished(); }, kExportTimeoutMs);
     }
     ExportProgressWndController& progress() const { return window->exportPipeline().progressWindow(); }
-    QString convertedFile() const
-    {
-        return window->exportPipeline().request().value(ExportConvertedFileActualPathKey).toString();
-    }
+    QString convertedFile() const { return window->exportPipeline().request().convertedFilePath; }
     static QByteArray sha256Of(const QString& path)
     {
         QFile file(path);
@@ -169,7 +166,7 @@ TEST_F(UploadExport, ConvertsThenUploadsAndShowsTheWatchLink)
     QList<double> bar;
     QObject::connect(progress().progProgress(), &QProgressBar::valueChanged, [&] {
         bar << progress().progress();
-        if (!reported && window->exportPipeline().taskType() == TaskUploading) {
+        if (!reported && window->exportPipeline().taskType() == ExportTask::Uploading) {
             reported = true;
             steps->upLoadProcess(40);
             atForty = progress().progress();
@@ -179,9 +176,9 @@ TEST_F(UploadExport, ConvertsThenUploadsAndShowsTheWatchLink)
     ASSERT_TRUE(exportAndWait());
     ASSERT_TRUE(atForty);
     EXPECT_DOUBLE_EQ(*atForty, 70.0);
-    const QVariantMap request = window->exportPipeline().request();
-    EXPECT_DOUBLE_EQ(request.value(ExportTaskStartProgressKey).toDouble(), 50.0);
-    EXPECT_EQ(request.value(ExportCurrentTaskIndexKey).toInt(), 2);
+    const ExportRequest& request = window->exportPipeline().request();
+    EXPECT_DOUBLE_EQ(request.taskStartProgress, 50.0);
+    EXPECT_EQ(request.currentTaskIndex, 2);
     EXPECT_FALSE(window->exportPipeline().isExportTaskFailed());
     EXPECT_DOUBLE_EQ(bar.last(), 100.0);
 
@@ -348,7 +345,7 @@ TEST_F(UploadExport, WithoutCategoriesOKStaysOffAndNothingIsSent)
     ASSERT_TRUE(window->okButton()->isEnabled()) << "the Formats page can start";
     QAction* item = window->itemWithIdentifier(ExportWndController::YoutubeItemIdentifier);
     QTest::mouseClick(window->windowToolbar()->widgetForAction(item), Qt::LeftButton);
-    ASSERT_EQ(window->exportType(), ExportWndController::ExportTypeYoutube);
+    ASSERT_EQ(window->exportType(), ExportType::YouTube);
     // The list was asked for and its failure heard (the refresh button is back).
     ASSERT_TRUE(testsupport::waitUntil([&] { return page->refreshCategoryButton()->isEnabled(); }));
     EXPECT_EQ(page->categoryPopUp()->count(), 0);
@@ -371,7 +368,7 @@ TEST_F(UploadExport, ADiskThatFillsUpDuringTheConversionIsSaidToBeFull)
     ASSERT_NO_FATAL_FAILURE(openYoutubePage());
     bool filled = false;
     QObject::connect(progress().progProgress(), &QProgressBar::valueChanged, [&] {
-        if (filled || window->exportPipeline().taskType() != TaskConverting)
+        if (filled || window->exportPipeline().taskType() != ExportTask::Converting)
             return;
         filled = true;
         QFile filler(QFile::decodeName(disk) + QStringLiteral("/filler"));
@@ -397,7 +394,7 @@ TEST_F(UploadExport, ACancelledUploadEndsTheExportAndReportsNothingMore)
     ASSERT_NO_FATAL_FAILURE(openYoutubePage());
     bool cancelled = false;
     QObject::connect(progress().progProgress(), &QProgressBar::valueChanged, [&] {
-        if (!cancelled && window->exportPipeline().taskType() == TaskUploading) {
+        if (!cancelled && window->exportPipeline().taskType() == ExportTask::Uploading) {
             cancelled = true;
             QMetaObject::invokeMethod(
                 &progress(), [&] { window->exportPipeline().cancelTask(&progress()); }, Qt::QueuedConnection);
@@ -462,7 +459,7 @@ TEST_F(FacebookUploadExport, SignedOutUploadIsOffLooksOffAndThePageSaysWhy)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     QAction* item = window->itemWithIdentifier(ExportWndController::FacebookItemIdentifier);
     QTest::mouseClick(window->windowToolbar()->widgetForAction(item), Qt::LeftButton);
-    ASSERT_EQ(window->exportType(), ExportWndController::ExportTypeFacebook);
+    ASSERT_EQ(window->exportType(), ExportType::Facebook);
 
     MyCustomButton* upload = window->okButton();
     EXPECT_FALSE(upload->isEnabled());

@@ -66,17 +66,16 @@ TEST_F(YoutubePageTest, UploadParametersFollowTheTagsRule)
         {" a ", "a_Video Editor"}, {"\ta\t", "a_Video Editor"}, {"ab", "ab"}, {"", ""}, {"  ", ""}, {" x, y ", "x, y"}};
     for (const auto& [typed, sent] : cases) {
         _page->tagsField()->setText(QLatin1String(typed));
-        EXPECT_EQ(_page->getUploadParam().value("UploadVideoTagsKey").toString(), QLatin1String(sent)) << typed;
+        EXPECT_EQ(_page->getUploadParam().tags, QLatin1String(sent)) << typed;
     }
     _page->titleField()->setText(QStringLiteral("  "));
     _page->privateCheckBox()->setChecked(true);
     _page->setYoutubeVideoCategory({"Film", "Music"}, {"1", "10"});
-    const QVariantMap upload = _page->getUploadParam();
-    EXPECT_EQ(upload.value("UploadVideoTitleKey"), QStringLiteral("  "));
-    EXPECT_EQ(upload.value("UploadMakePersonalKey").toInt(), 1);
-    EXPECT_EQ(upload.value("UploadSendTwitterMessageKey").toInt(), 0);
-    EXPECT_EQ(upload.value("UploadVideoCategoryKey"), QStringLiteral("1"));
-    EXPECT_FALSE(upload.contains("UploadUserPasswordKey"));
+    const ExportRequest::Upload upload = _page->getUploadParam();
+    EXPECT_EQ(upload.title, QStringLiteral("  "));
+    EXPECT_TRUE(upload.makePrivate);
+    EXPECT_FALSE(upload.sendTwitterMessage);
+    EXPECT_EQ(upload.category, QStringLiteral("1"));
 }
 
 TEST_F(YoutubePageTest, QualityGivesTheRecordsPictureAndTheSameSound)

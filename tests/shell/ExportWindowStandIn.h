@@ -17,18 +17,18 @@ public:
     ExportWindowStandIn() : _window(std::make_unique<QWidget>()) { _window->resize(600, 420); }
 
     QWidget* window() const override { return _window.get(); }
-    quint32 exportType() const override { return _type; }
-    bool hasPage(quint32 type) const override { return !missingPages.contains(type); }
+    ExportType exportType() const override { return _type; }
+    bool hasPage(ExportType type) const override { return !missingPages.contains(type); }
     void freshUI() override { ++freshUICount; }
     bool isExportFinished() const override { return exportFinished; }
     bool getPageEnable() const override { return pageEnable; }
     void quitExport() override { ++quitCount; }
     void setExportDelegate(ExportWndDelegate* delegate) override { _delegate = delegate; }
-    void showFormatPage() override { show(kFormats, "formats"); }
-    void showDevicesPage() override { show(kDevices, "devices"); }
-    void showYoutubePage() override { show(kYouTube, "youtube"); }
-    void showDVDPage() override { show(kDVD, "dvd"); }
-    void showFacebookPage() override { show(kFacebook, "facebook"); }
+    void showFormatPage() override { show(ExportType::Formats, "formats"); }
+    void showDevicesPage() override { show(ExportType::Devices, "devices"); }
+    void showYoutubePage() override { show(ExportType::YouTube, "youtube"); }
+    void showDVDPage() override { show(ExportType::DVD, "dvd"); }
+    void showFacebookPage() override { show(ExportType::Facebook, "facebook"); }
 
     // The user's ways out.
     void cancel() { _delegate->exportDidCanceled(this); }
@@ -46,7 +46,7 @@ public:
 
     ExportWndDelegate* delegate() const { return _delegate; }
 
-    QList<quint32> missingPages;
+    QList<ExportType> missingPages;
     bool pageEnable = true;
     bool exportFinished = true;
     int freshUICount = 0;
@@ -55,7 +55,7 @@ public:
     QStringList pagesShown;
 
 private:
-    void show(quint32 type, const char* page)
+    void show(ExportType type, const char* page)
     {
         _type = type;
         pagesShown << QString::fromLatin1(page) + (_window->isVisible() ? " (shown)" : "");
@@ -63,5 +63,5 @@ private:
 
     std::unique_ptr<QWidget> _window;
     ExportWndDelegate* _delegate = nullptr;
-    quint32 _type = kNone;
+    ExportType _type = ExportType::None;
 };

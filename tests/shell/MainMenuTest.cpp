@@ -286,7 +286,7 @@ TEST_F(MainMenuTest, TheShareWindowsPagesThatAreNotThereKeepTheirItemsDisabled)
     EXPECT_TRUE(allowed(MenuAction::ShareOnFacebook));  // and Facebook pages
 
     ExportWindowStandIn& exportWindow = addExportWindow();
-    exportWindow.missingPages = {ExportWndInterface::kDevices};
+    exportWindow.missingPages = {ExportType::Devices};
     EXPECT_TRUE(allowed(MenuAction::BurnDVD));
     EXPECT_FALSE(allowed(MenuAction::ExportToDevice));
     EXPECT_TRUE(allowed(MenuAction::Quit));
@@ -691,11 +691,11 @@ TEST_F(ExportSessionTest, TheShareWindowOpensOverTheBlockedMainWindowAndItsCance
     auto* share = qobject_cast<ExportWndController*>(delegate().exportSession().exportWindow()->window());
     ASSERT_NE(share, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(share));
-    EXPECT_EQ(share->exportType(), ExportWndInterface::kDevices);
+    EXPECT_EQ(share->exportType(), ExportType::Devices);
     EXPECT_TRUE(window().isBlocked());
     EXPECT_TRUE(allowed(MenuAction::ExportVideo)) << "the menus switch its page";
     item(MenuAction::ExportVideo)->trigger();
-    EXPECT_EQ(share->exportType(), ExportWndInterface::kFormats);
+    EXPECT_EQ(share->exportType(), ExportType::Formats);
 
     QTest::mouseClick(share->cancelButton(), Qt::LeftButton);
     EXPECT_FALSE(share->isVisible());
@@ -703,7 +703,7 @@ TEST_F(ExportSessionTest, TheShareWindowOpensOverTheBlockedMainWindowAndItsCance
     EXPECT_FALSE(delegate().exportSession().isEnterConvertWindow());
     QTest::mouseClick(window().exportButton(), Qt::LeftButton);
     EXPECT_TRUE(share->isVisible());
-    EXPECT_EQ(share->exportType(), ExportWndInterface::kFormats) << "the page last used";
+    EXPECT_EQ(share->exportType(), ExportType::Formats) << "the page last used";
     share->close();  // the close box is Cancel
     EXPECT_FALSE(window().isBlocked());
 }
@@ -727,12 +727,12 @@ TEST_F(ExportSessionTest, WithoutAClientIdTheSharingPagesSaySoWithoutAnAlertAndE
     activateMainWindow();
     const struct {
         MenuAction action;
-        quint32 type;
+        ExportType type;
         const char* tip;
     } pages[] = {
-        {MenuAction::UploadToYouTube, ExportWndInterface::kYouTube,
+        {MenuAction::UploadToYouTube, ExportType::YouTube,
          "Sign-in with YouTube is not set up: enter an OAuth client id in Preferences"},
-        {MenuAction::ShareOnFacebook, ExportWndInterface::kFacebook,
+        {MenuAction::ShareOnFacebook, ExportType::Facebook,
          "Sign-in with Facebook is not set up: enter an OAuth client id in Preferences"},
     };
     for (const auto& page : pages) {

@@ -61,13 +61,13 @@ public:
     QString getOutputFullPath() const override { return outputPath; }
     double estimatedSize() const override { return 1.0; }
     void setEstimatedSize(double) override {}
-    QVariantMap getDVDParam() const override { return {}; }
+    ExportRequest::DVD getDVDParam() const override { return {}; }
     QString outputPath;
 };
 
 class LookHost : public ExportPipelineHost {
 public:
-    quint32 exportType() const override { return ExportTypeFormats; }
+    ExportType exportType() const override { return ExportType::Formats; }
     ExportSizePage* exportPage() override { return &page; }
     QWidget* exportWindow() override { return nullptr; }
     LookPage page;
