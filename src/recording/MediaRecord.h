@@ -116,15 +116,16 @@ private:
     void endDrains();
     // Into `chosenPath`, or a file named by the time when it is empty.
     void startRecording(const QString& chosenPath = {});
-    void stopRecording(std::optional<RecordingError::Code> error = std::nullopt);
+    // With `lost`, the device gone or silent: the recording ends at once with an error naming it.
+    void stopRecording(const std::optional<CaptureDevice>& lost = std::nullopt);
     void refuseRecording(const RecordingError& error);
     QString makeRecordingFile() const;
     static QString makeChosenFile(const QString& path);
     std::optional<CaptureDevice> selectedDevice(CaptureSession::Kind kind) const;
-    void inputEnded(const CaptureDevice& device);
+    void inputEnded(const CaptureDevice& device, const QString& reason);
     void recordingStarted(int number, const QString& path);
     void recordingProgressed(int number, double seconds);
-    void recordingFinished(int number, const std::optional<RecordingError>& error);
+    void recordingFinished(int number, std::optional<RecordingError> error);
 
     QPointer<CaptureDeviceProvider> _provider;
     std::optional<QList<CaptureDevice>> _videoDevices;
@@ -142,6 +143,8 @@ private:
     std::map<int, std::shared_ptr<MovieFileWriter>> _recordings;
     int _current = 0;
     int _lastNumber = 0;
+    // The names of the devices whose loss ended a recording, by the recording's number.
+    std::map<int, QString> _lostDevices;
 };
 
 }  // namespace recording
