@@ -4,6 +4,7 @@
 #include "model/core/FileHelpers.h"
 #include "model/core/GlobalData.h"
 #include "model/core/StringHelpers.h"
+#include "platform/Bundle.h"
 #include "recording/CaptureDeviceProvider.h"
 #include "recording/CaptureView.h"
 #include "recording/DeviceClock.h"
@@ -103,10 +104,12 @@ void MediaRecord::refreshDevices()
     const std::optional<CaptureDevice> audio = selectedAudioDevice();
     const bool videoGone = video && !_videoDevices->contains(*video);
     const bool audioGone = audio && !_audioDevices->contains(*audio);
+    if (videoGone || audioGone)
+        _goneDevice = UnopenedDevice{videoGone ? *video : *audio, platform::localized("RecordingDeviceGone")};
     if (_unopenedVideo && !_videoDevices->contains(_unopenedVideo->device))
-        _unopenedVideo.reset();
+        _goneDevice = std::exchange(_unopenedVideo, std::nullopt);
     if (_unopenedAudio && !_audioDevices->contains(_unopenedAudio->device))
-        _unopenedAudio.reset();
+        _goneDevice = std::exchange(_unopenedAudio, std::nullopt);
     if ((videoGone || audioGone) && _isRecording)
         stopRecording(videoGone ? video : audio);
     if (videoGone)
@@ -128,6 +131,8 @@ void MediaRecord::openInput(CaptureSession::Kind kind, const std::optional<Captu
         input = CaptureInput::open(*device, CaptureInput::Timing::Live, &reason);
         if (!input)
             failed = UnopenedDevice{*device, reason};
+        else
+            _goneDevice.reset();
     }
     _session.setInput(kind, std::move(input));
 }
@@ -230,6 +235,10 @@ void MediaRecord::startRecording(const QString& chosenPath)
         return refuseRecording(RecordingError::deviceUnavailable(failed->device.localizedDisplayName, failed->reason));
     const int64_t start = DeviceClock::now();
     MovieFormat format = _session.movieFormat();
+    if (!format.pictures && !format.sound && _goneDevice) {
+        return refuseRecording(
+            RecordingError::deviceUnavailable(_goneDevice->device.localizedDisplayName, _goneDevice->reason));
+    }
     if (!format.pictures && !format.sound)
         return refuseRecording(RecordingError::make(RecordingError::NoRecordingDevice, false));
     if (format.pictures)

@@ -133,6 +133,9 @@ private:
     CaptureSession _session;
     std::optional<UnopenedDevice> _unopenedVideo;
     std::optional<UnopenedDevice> _unopenedAudio;
+    // The chosen device that left the lists last, and why, until another is opened: a recording
+    // asked for without a device names it.
+    std::optional<UnopenedDevice> _goneDevice;
     MediaRecordDelegate* _delegate = nullptr;
     bool _isOnlyAudio = false;
     QSize _maximumPictureSize;

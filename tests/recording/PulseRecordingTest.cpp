@@ -198,6 +198,30 @@ TEST_F(PulseRecordingTest, AMicrophoneWhoseServerWentIsNamedWithTheReasonOrOpene
     EXPECT_GE(beepStarts(soundOf(recorded.path)).size(), 2) << "the microphone is heard again";
 }
 
+// The server goes and the next listing no longer shows its microphone (as while the voice-over
+// window counts down to a recording): the recording asked for names the microphone and why,
+// not merely that there is nothing to record from.
+TEST_F(PulseRecordingTest, AMicrophoneGoneFromTheListIsNamedWhenARecordingIsAskedFor)
+{
+    constexpr int kListEveryMs = 200;
+    FFmpegDeviceProvider devices(microphonesOnly(), testsupport::makeScratchFolder("no-cameras"), kListEveryMs);
+    DelegateSpy spy;
+    MediaRecord engine(&devices);
+    engine.setDelegate(&spy);
+    engine.setIsOnlyAudio(true);
+    ASSERT_EQ(engine.selectedAudioDevice(), PulseServer::microphone());
+
+    server.stop();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return engine.audioDevices().isEmpty(); }));
+    engine.setRecording(true);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !spy.finished.empty(); }, 5000));
+    ASSERT_TRUE(spy.finished[0].has_value());
+    EXPECT_EQ(spy.finished[0]->code, RecordingError::DeviceUnavailable);
+    EXPECT_TRUE(spy.finished[0]->localizedDescription.contains(PulseServer::kMicrophoneDescription))
+        << spy.finished[0]->localizedDescription.toStdString();
+    EXPECT_TRUE(spy.started.isEmpty());
+}
+
 // The microphone's source is unloaded during a recording while the speakers play a tone: the
 // sound server does not move the recording to the speakers' monitor; the recording ends at the
 // unplug with an alert naming the microphone, and keeps what the microphone gave until then.
