@@ -54,8 +54,10 @@ public:
     void refreshDevices();
 
     // Opens the device (none: only closes the current one) and makes it the session's input.
-    // A device that cannot be opened leaves no input but stays chosen: a recording tries it
-    // again and, when it still cannot be opened, is refused with the reason. A camcorder
+    // A device that cannot be opened, or that stops delivering, leaves no input but stays
+    // chosen: a recording tries it again and, when it still cannot be opened, is refused with
+    // the reason. A device that stops delivering during a recording ends it at once, with an
+    // error naming the device; what was recorded until then is kept. A camcorder
     // deselects the microphone, so that its own sound is recorded, and no microphone can be
     // selected beside it.
     void setSelectedVideoDevice(const std::optional<CaptureDevice>& device);

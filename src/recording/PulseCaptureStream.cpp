@@ -57,6 +57,7 @@ namespace {
 // clang-format on
 
 struct Pulse {
+// NOLINTNEXTLINE(bugprone-macro-parentheses): the argument is the member's name
 #define EDITOR_PULSE_POINTER(name) decltype(&::name) name = nullptr;
     EDITOR_PULSE_FUNCTIONS(EDITOR_PULSE_POINTER)
 #undef EDITOR_PULSE_POINTER
