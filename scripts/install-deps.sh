@@ -14,6 +14,8 @@ packages=(
   libsdl2-dev
   # FFmpeg libraries and tool
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev libavdevice-dev ffmpeg
+  # the sound server's client (its headers; the library is loaded when a source is first recorded)
+  libpulse-dev
   # face-off: OpenCV's image processing and face detection with its frontal-face cascade;
   # the documentation brings the photograph the face-off test detects a face on
   libopencv-imgproc-dev libopencv-objdetect-dev opencv-data opencv-doc

@@ -3,6 +3,7 @@
 
 #include "model/core/GlobalData.h"
 #include "recording/DeviceLibrary.h"
+#include "recording/PulseCaptureStream.h"
 
 #include <chrono>
 
@@ -81,6 +82,8 @@ CaptureInput::~CaptureInput()
 
 std::optional<QString> CaptureInput::openDevice()
 {
+    if (_device.inputFormat == QLatin1String("pulse"))
+        return openSoundServerSource();
     DeviceLibrary::instance();
     const AVInputFormat* format = av_find_input_format(_device.inputFormat.toUtf8().constData());
     AVFormatContext* context = format ? avformat_alloc_context() : nullptr;
@@ -109,6 +112,24 @@ std::optional<QString> CaptureInput::openDevice()
     return std::nullopt;
 }
 
+std::optional<QString> CaptureInput::openSoundServerSource()
+{
+    QString failure;
+    _soundServer = PulseCaptureStream::open(_device.url, &failure);
+    if (!_soundServer)
+        return failure;
+    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_PCM_F32LE);
+    engine::FFmpegCodecContext context(codec ? avcodec_alloc_context3(codec) : nullptr);
+    if (!context)
+        return QStringLiteral("it delivers nothing that can be decoded");
+    context->sample_rate = PulseCaptureStream::kRate;
+    av_channel_layout_default(&context->ch_layout, PulseCaptureStream::kChannels);
+    // The stream's pieces are stamped in microseconds.
+    if (!openDecoder(std::move(context), 0, AV_TIME_BASE_Q, _audio))
+        return QStringLiteral("it delivers nothing that can be decoded");
+    return std::nullopt;
+}
+
 bool CaptureInput::openDecoder(AVMediaType type, std::unique_ptr<Decoder>& decoder)
 {
     const int index = av_find_best_stream(_format.get(), type, -1, -1, nullptr, 0);
@@ -117,26 +138,33 @@ bool CaptureInput::openDecoder(AVMediaType type, std::unique_ptr<Decoder>& decod
     const AVStream* stream = _format->streams[index];
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     engine::FFmpegCodecContext context(codec ? avcodec_alloc_context3(codec) : nullptr);
-    if (!context || avcodec_parameters_to_context(context.get(), stream->codecpar) < 0)
+    if (!context || avcodec_parameters_to_context(context.get(), stream->codecpar) < 0
+        || !openDecoder(std::move(context), index, stream->time_base, decoder))
         return false;
+    if (type == AVMEDIA_TYPE_VIDEO) {
+        _pictureSize = QSize(stream->codecpar->width, stream->codecpar->height);
+        _frameRate = isUsableRate(stream->avg_frame_rate) ? stream->avg_frame_rate
+                     : isUsableRate(stream->r_frame_rate) ? stream->r_frame_rate
+                                                          : AVRational{25, 1};
+    }
+    return true;
+}
+
+bool CaptureInput::openDecoder(engine::FFmpegCodecContext context, int index, AVRational timeBase,
+                               std::unique_ptr<Decoder>& decoder)
+{
     context->thread_count = 1;
-    if (const int opened = avcodec_open2(context.get(), codec, nullptr); opened < 0) {
+    if (const int opened = avcodec_open2(context.get(), context->codec, nullptr); opened < 0) {
         WriteLog(QStringLiteral("A stream of the capture device \"%1\" cannot be decoded: %2")
                      .arg(_device.localizedDisplayName, engine::ffmpegError(opened)));
         return false;
     }
     decoder = std::make_unique<Decoder>();
     decoder->streamIndex = index;
-    decoder->timeBase = stream->time_base;
-    decoder->codec = std::move(context);
-    if (type == AVMEDIA_TYPE_VIDEO) {
-        _pictureSize = QSize(stream->codecpar->width, stream->codecpar->height);
-        _frameRate = isUsableRate(stream->avg_frame_rate) ? stream->avg_frame_rate
-                     : isUsableRate(stream->r_frame_rate) ? stream->r_frame_rate
-                                                          : AVRational{25, 1};
-    } else {
+    decoder->timeBase = timeBase;
+    if (context->codec_type == AVMEDIA_TYPE_AUDIO)
         decoder->resampler.reset(swr_alloc());
-    }
+    decoder->codec = std::move(context);
     return true;
 }
 
@@ -178,7 +206,7 @@ void CaptureInput::run(CaptureInputSink* sink)
 {
     engine::FFmpegPacket packet(av_packet_alloc());
     while (!_stopping) {
-        const int read = av_read_frame(_format.get(), packet.get());
+        const int read = readPacket(packet.get());
         if (read == AVERROR(EAGAIN)) {
             std::this_thread::sleep_for(kIdleWait);
             continue;
@@ -186,7 +214,7 @@ void CaptureInput::run(CaptureInputSink* sink)
         if (read < 0) {
             if (!_stopping) {
                 WriteLog(QStringLiteral("The capture device \"%1\" stopped delivering: %2")
-                             .arg(_device.localizedDisplayName, engine::ffmpegError(read)));
+                             .arg(_device.localizedDisplayName, endReason(read)));
                 sink->captureEnded(*this, read);
             }
             return;
@@ -202,6 +230,16 @@ void CaptureInput::run(CaptureInputSink* sink)
         }
         av_packet_unref(packet.get());
     }
+}
+
+int CaptureInput::readPacket(AVPacket* packet)
+{
+    return _soundServer ? _soundServer->read(packet) : av_read_frame(_format.get(), packet);
+}
+
+QString CaptureInput::endReason(int error) const
+{
+    return _soundServer ? _soundServer->failure() : engine::ffmpegError(error);
 }
 
 void CaptureInput::decode(Decoder& decoder, const AVPacket& packet, int64_t arrivalUs, CaptureInputSink* sink)

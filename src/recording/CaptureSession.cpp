@@ -12,10 +12,7 @@ extern "C" {
 
 namespace recording {
 
-CaptureSession::CaptureSession(std::function<void(const CaptureDevice&)> inputEnded)
-    : _inputEnded(std::move(inputEnded))
-{
-}
+CaptureSession::CaptureSession(InputEnded inputEnded) : _inputEnded(std::move(inputEnded)) {}
 
 CaptureSession::~CaptureSession()
 {
@@ -108,9 +105,9 @@ void CaptureSession::capturedSound(const CaptureInput&, const AVFrame& sound, in
         recording->pushSound(sound, clockUs);
 }
 
-void CaptureSession::captureEnded(const CaptureInput& input, int)
+void CaptureSession::captureEnded(const CaptureInput& input, int error)
 {
-    _inputEnded(input.device());
+    _inputEnded(input.device(), input.endReason(error));
 }
 
 void CaptureSession::showPreview(const AVFrame& picture)

@@ -26,8 +26,10 @@ class CaptureSession : public CaptureInputSink {
 public:
     enum class Kind { Video, Audio };
 
-    // `inputEnded` is called on an input's reading thread when its device stops delivering.
-    explicit CaptureSession(std::function<void(const CaptureDevice&)> inputEnded);
+    // `inputEnded` is called on an input's reading thread when its device stops delivering,
+    // with why.
+    using InputEnded = std::function<void(const CaptureDevice& device, const QString& reason)>;
+    explicit CaptureSession(InputEnded inputEnded);
     ~CaptureSession() override;
     CaptureSession(const CaptureSession&) = delete;
     CaptureSession& operator=(const CaptureSession&) = delete;
@@ -60,7 +62,7 @@ private:
     void showPreview(const AVFrame& picture);
     std::unique_ptr<CaptureInput>& slot(Kind kind) { return kind == Kind::Video ? _video : _audio; }
 
-    const std::function<void(const CaptureDevice&)> _inputEnded;
+    const InputEnded _inputEnded;
     std::unique_ptr<CaptureInput> _video;
     std::unique_ptr<CaptureInput> _audio;
     bool _running = false;

@@ -4,6 +4,7 @@
 #include "model/core/FileHelpers.h"
 #include "model/core/GlobalData.h"
 #include "model/core/StringHelpers.h"
+#include "platform/Bundle.h"
 #include "recording/CaptureDeviceProvider.h"
 #include "recording/CaptureView.h"
 #include "recording/DeviceClock.h"
@@ -45,9 +46,9 @@ MediaRecord::MediaRecord(CaptureDeviceProvider* provider, QObject* parent)
       _provider(provider ? provider
                          : new FFmpegDeviceProvider(FFmpegDeviceProvider::systemListing(), QStringLiteral("/dev"),
                                                     FFmpegDeviceProvider::kSoundPollMilliseconds, this)),
-      _session([this](const CaptureDevice& device) {
+      _session([this](const CaptureDevice& device, const QString& reason) {
           QMetaObject::invokeMethod(
-              this, [this, device] { inputEnded(device); }, Qt::QueuedConnection);
+              this, [this, device, reason] { inputEnded(device, reason); }, Qt::QueuedConnection);
       })
 {
     connect(_provider, &CaptureDeviceProvider::devicesChanged, this, &MediaRecord::refreshDevices);
@@ -103,12 +104,14 @@ void MediaRecord::refreshDevices()
     const std::optional<CaptureDevice> audio = selectedAudioDevice();
     const bool videoGone = video && !_videoDevices->contains(*video);
     const bool audioGone = audio && !_audioDevices->contains(*audio);
+    if (videoGone || audioGone)
+        _goneDevice = UnopenedDevice{videoGone ? *video : *audio, platform::localized("RecordingDeviceGone")};
     if (_unopenedVideo && !_videoDevices->contains(_unopenedVideo->device))
-        _unopenedVideo.reset();
+        _goneDevice = std::exchange(_unopenedVideo, std::nullopt);
     if (_unopenedAudio && !_audioDevices->contains(_unopenedAudio->device))
-        _unopenedAudio.reset();
+        _goneDevice = std::exchange(_unopenedAudio, std::nullopt);
     if ((videoGone || audioGone) && _isRecording)
-        stopRecording(RecordingError::DeviceDisconnected);
+        stopRecording(videoGone ? video : audio);
     if (videoGone)
         setSelectedVideoDevice(std::nullopt);
     if (audioGone)
@@ -128,6 +131,8 @@ void MediaRecord::openInput(CaptureSession::Kind kind, const std::optional<Captu
         input = CaptureInput::open(*device, CaptureInput::Timing::Live, &reason);
         if (!input)
             failed = UnopenedDevice{*device, reason};
+        else
+            _goneDevice.reset();
     }
     _session.setInput(kind, std::move(input));
 }
@@ -230,6 +235,10 @@ void MediaRecord::startRecording(const QString& chosenPath)
         return refuseRecording(RecordingError::deviceUnavailable(failed->device.localizedDisplayName, failed->reason));
     const int64_t start = DeviceClock::now();
     MovieFormat format = _session.movieFormat();
+    if (!format.pictures && !format.sound && _goneDevice) {
+        return refuseRecording(
+            RecordingError::deviceUnavailable(_goneDevice->device.localizedDisplayName, _goneDevice->reason));
+    }
     if (!format.pictures && !format.sound)
         return refuseRecording(RecordingError::make(RecordingError::NoRecordingDevice, false));
     if (format.pictures)
@@ -256,15 +265,16 @@ void MediaRecord::startRecording(const QString& chosenPath)
     writer->start();
 }
 
-void MediaRecord::stopRecording(std::optional<RecordingError::Code> error)
+void MediaRecord::stopRecording(const std::optional<CaptureDevice>& lost)
 {
     const int64_t end = DeviceClock::now();
     if (const auto found = _recordings.find(_current); found != _recordings.end()) {
         MovieFileWriter& writer = *found->second;
-        if (error) {
+        if (lost) {
             // A device failed: what it still held will not come.
             _session.removeRecording(&writer);
-            writer.finish(end, error);
+            _lostDevices[_current] = lost->localizedDisplayName;
+            writer.finish(end, RecordingError::DeviceDisconnected);
         } else {
             // Attached until its finish report, so that what the devices still hold reaches it.
             writer.drainUntil(end);
@@ -335,13 +345,24 @@ QString MediaRecord::makeChosenFile(const QString& path)
     return path;
 }
 
-void MediaRecord::inputEnded(const CaptureDevice& device)
+void MediaRecord::inputEnded(const CaptureDevice& device, const QString& reason)
 {
-    if (selectedVideoDevice() != device && selectedAudioDevice() != device)
+    const auto kind = selectedVideoDevice() == device   ? std::optional(CaptureSession::Kind::Video)
+                      : selectedAudioDevice() == device ? std::optional(CaptureSession::Kind::Audio)
+                                                        : std::nullopt;
+    if (!kind)
         return;
     if (_isRecording)
-        stopRecording(RecordingError::DeviceDisconnected);
+        stopRecording(device);
     endDrains();
+    // Closed, but still chosen: the next recording opens it again or says why it cannot.
+    _session.setInput(*kind, nullptr);
+    unopened(*kind) = UnopenedDevice{device, reason};
+    if (*kind == CaptureSession::Kind::Video)
+        emit selectedVideoDeviceChanged();
+    else
+        emit selectedAudioDeviceChanged();
+    emit mediaFormatSummaryChanged();
 }
 
 void MediaRecord::recordingStarted(int, const QString& path)
@@ -356,8 +377,13 @@ void MediaRecord::recordingProgressed(int number, double seconds)
         _delegate->recordingVideoProgress(seconds);
 }
 
-void MediaRecord::recordingFinished(int number, const std::optional<RecordingError>& error)
+void MediaRecord::recordingFinished(int number, std::optional<RecordingError> error)
 {
+    if (const auto lost = _lostDevices.find(number); lost != _lostDevices.end()) {
+        if (error && error->code == RecordingError::DeviceDisconnected)
+            error = RecordingError::deviceDisconnected(lost->second, error->recordingSuccessfullyFinished);
+        _lostDevices.erase(lost);
+    }
     if (number == _current) {
         // The recording ended by itself (an error): it no longer has a file.
         _current = 0;

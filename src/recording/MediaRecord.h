@@ -54,8 +54,10 @@ public:
     void refreshDevices();
 
     // Opens the device (none: only closes the current one) and makes it the session's input.
-    // A device that cannot be opened leaves no input but stays chosen: a recording tries it
-    // again and, when it still cannot be opened, is refused with the reason. A camcorder
+    // A device that cannot be opened, or that stops delivering, leaves no input but stays
+    // chosen: a recording tries it again and, when it still cannot be opened, is refused with
+    // the reason. A device that stops delivering during a recording ends it at once, with an
+    // error naming the device; what was recorded until then is kept. A camcorder
     // deselects the microphone, so that its own sound is recorded, and no microphone can be
     // selected beside it.
     void setSelectedVideoDevice(const std::optional<CaptureDevice>& device);
@@ -116,15 +118,16 @@ private:
     void endDrains();
     // Into `chosenPath`, or a file named by the time when it is empty.
     void startRecording(const QString& chosenPath = {});
-    void stopRecording(std::optional<RecordingError::Code> error = std::nullopt);
+    // With `lost`, the device gone or silent: the recording ends at once with an error naming it.
+    void stopRecording(const std::optional<CaptureDevice>& lost = std::nullopt);
     void refuseRecording(const RecordingError& error);
     QString makeRecordingFile() const;
     static QString makeChosenFile(const QString& path);
     std::optional<CaptureDevice> selectedDevice(CaptureSession::Kind kind) const;
-    void inputEnded(const CaptureDevice& device);
+    void inputEnded(const CaptureDevice& device, const QString& reason);
     void recordingStarted(int number, const QString& path);
     void recordingProgressed(int number, double seconds);
-    void recordingFinished(int number, const std::optional<RecordingError>& error);
+    void recordingFinished(int number, std::optional<RecordingError> error);
 
     QPointer<CaptureDeviceProvider> _provider;
     std::optional<QList<CaptureDevice>> _videoDevices;
@@ -132,6 +135,9 @@ private:
     CaptureSession _session;
     std::optional<UnopenedDevice> _unopenedVideo;
     std::optional<UnopenedDevice> _unopenedAudio;
+    // The chosen device that left the lists last, and why, until another is opened: a recording
+    // asked for without a device names it.
+    std::optional<UnopenedDevice> _goneDevice;
     MediaRecordDelegate* _delegate = nullptr;
     bool _isOnlyAudio = false;
     QSize _maximumPictureSize;
@@ -142,6 +148,8 @@ private:
     std::map<int, std::shared_ptr<MovieFileWriter>> _recordings;
     int _current = 0;
     int _lastNumber = 0;
+    // The names of the devices whose loss ended a recording, by the recording's number.
+    std::map<int, QString> _lostDevices;
 };
 
 }  // namespace recording

@@ -28,4 +28,10 @@ RecordingError RecordingError::deviceUnavailable(const QString& name, const QStr
     return error;
 }
 
+RecordingError RecordingError::deviceDisconnected(const QString& name, bool recordingSuccessfullyFinished)
+{
+    return {DeviceDisconnected, platform::LocalizedString(QStringLiteral("RecordingNamedDeviceDisconnected")).arg(name),
+            recordingSuccessfullyFinished};
+}
+
 }  // namespace recording

@@ -23,6 +23,8 @@ struct RecordingError {
     // A recording that cannot start: the device `name` cannot be opened, for `reason` (the
     // system's message).
     static RecordingError deviceUnavailable(const QString& name, const QString& reason);
+    // A recording interrupted because the device `name` went away or stopped delivering.
+    static RecordingError deviceDisconnected(const QString& name, bool recordingSuccessfullyFinished);
 
     Code code = WriteFailed;
     QString localizedDescription;

@@ -20,9 +20,8 @@ constexpr int kStartTimeoutMs = 15000;
 PulseServer::PulseServer() : _folder(QDir::tempPath() + QStringLiteral("/editor-pulse-XXXXXX"))
 {
     const QString config = _folder.filePath(QStringLiteral("client.conf"));
-    const QString startup = _folder.filePath(QStringLiteral("server.pa"));
     if (!_folder.isValid() || !testsupport::writeFile(config, "autospawn = no\n")
-        || !testsupport::writeFile(startup, script())) {
+        || !testsupport::writeFile(startupScript(), script())) {
         _error = QStringLiteral("the server's folder cannot be made");
         return;
     }
@@ -32,37 +31,51 @@ PulseServer::PulseServer() : _folder(QDir::tempPath() + QStringLiteral("/editor-
     setEnvironment("PULSE_CLIENTCONFIG", QFile::encodeName(config));
     setEnvironment("PULSE_STATE_PATH", QFile::encodeName(_folder.filePath(QStringLiteral("state"))));
     _daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    _daemon.start(QStringLiteral("pulseaudio"),
-                  {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                   QStringLiteral("--use-pid-file=no"), QStringLiteral("--system=no"),
-                   QStringLiteral("--log-target=stderr"), QStringLiteral("--log-level=error"), QStringLiteral("-F"),
-                   startup});
-    if (!_daemon.waitForStarted(kStartTimeoutMs)) {
-        _error = QStringLiteral("pulseaudio did not start: ") + _daemon.errorString();
-        return;
-    }
-    QDeadlineTimer deadline(kStartTimeoutMs);
-    while (!answers()) {
-        if (deadline.hasExpired() || _daemon.state() != QProcess::Running) {
-            _error = QStringLiteral("pulseaudio does not answer");
-            return;
-        }
-        QThread::msleep(50);
-    }
+    start();
 }
 
 PulseServer::~PulseServer()
 {
-    _daemon.terminate();
-    if (!_daemon.waitForFinished(5000))
-        _daemon.kill();
-    _daemon.waitForFinished(1000);
+    stop();
     for (auto entry = _previous.cbegin(); entry != _previous.cend(); ++entry) {
         if (entry.value())
             setenv(entry.key().constData(), entry.value()->constData(), 1);
         else
             unsetenv(entry.key().constData());
     }
+}
+
+bool PulseServer::start()
+{
+    _error.clear();
+    _daemon.start(QStringLiteral("pulseaudio"),
+                  {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                   QStringLiteral("--use-pid-file=no"), QStringLiteral("--system=no"),
+                   QStringLiteral("--log-target=stderr"), QStringLiteral("--log-level=error"), QStringLiteral("-F"),
+                   startupScript()});
+    if (!_daemon.waitForStarted(kStartTimeoutMs)) {
+        _error = QStringLiteral("pulseaudio did not start: ") + _daemon.errorString();
+        return false;
+    }
+    QDeadlineTimer deadline(kStartTimeoutMs);
+    while (!answers()) {
+        if (deadline.hasExpired() || _daemon.state() != QProcess::Running) {
+            _error = QStringLiteral("pulseaudio does not answer");
+            return false;
+        }
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+void PulseServer::stop()
+{
+    if (_daemon.state() == QProcess::NotRunning)
+        return;
+    _daemon.terminate();
+    if (!_daemon.waitForFinished(5000))
+        _daemon.kill();
+    _daemon.waitForFinished(1000);
 }
 
 QByteArray PulseServer::script() const
@@ -85,7 +98,12 @@ void PulseServer::setEnvironment(const char* name, const QByteArray& value)
 
 bool PulseServer::answers() const
 {
-    return testsupport::runProcess(QStringLiteral("pactl"), {QStringLiteral("info")}, {}, 5000).succeeded();
+    return control({QStringLiteral("info")});
+}
+
+bool PulseServer::control(const QStringList& arguments) const
+{
+    return testsupport::runProcess(QStringLiteral("pactl"), arguments, {}, 5000).succeeded();
 }
 
 recording::CaptureDevice PulseServer::microphone()

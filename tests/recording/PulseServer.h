@@ -35,6 +35,13 @@ public:
     QString error() const { return _error; }
     // The pipe the microphone reads its sound from.
     QString microphonePipe() const { return _folder.filePath(QStringLiteral("microphone")); }
+    // Ends the server (its clients are cut off), and starts it again as it was made (false, with
+    // the reason in error(), when it does not answer).
+    void stop();
+    bool start();
+    // Runs pactl against this server with `arguments`: whether it succeeded.
+    bool control(const QStringList& arguments) const;
+
     // The microphone as the capture engine names it; and a source of this server that is not
     // there (as one unplugged after the list was made).
     static recording::CaptureDevice microphone();
@@ -42,6 +49,7 @@ public:
 
 private:
     QByteArray script() const;
+    QString startupScript() const { return _folder.filePath(QStringLiteral("server.pa")); }
     void setEnvironment(const char* name, const QByteArray& value);
     bool answers() const;
 

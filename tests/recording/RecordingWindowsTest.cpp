@@ -467,13 +467,13 @@ TEST_F(RecordingWindowsTest, AnErrorShowsASheetAndTheFileGoesOnOnlyWhenItFinishe
     struct ErrorCase {
         const char* name;
         std::function<void(ManualDeviceProvider&)> interrupt;  // while recording; none: before
-        RecordingError::Code code;
+        RecordingError error;
         bool handedOn;
     };
     const std::vector<ErrorCase> cases = {
         {"the microphone is unplugged", [](ManualDeviceProvider& d) { d.unplug(microphone().uniqueID); },
-         RecordingError::DeviceDisconnected, true},
-        {"the folder cannot be made", {}, RecordingError::FolderNotWritable, false},
+         RecordingError::deviceDisconnected(microphone().localizedDisplayName, true), true},
+        {"the folder cannot be made", {}, RecordingError::make(RecordingError::FolderNotWritable, false), false},
     };
     for (const ErrorCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -490,7 +490,7 @@ TEST_F(RecordingWindowsTest, AnErrorShowsASheetAndTheFileGoesOnOnlyWhenItFinishe
             QTest::mouseClick(window->recordButton(), Qt::LeftButton);
         }
         ASSERT_TRUE(testsupport::waitUntil([] { return visibleAlert() != nullptr; }));
-        EXPECT_EQ(visibleAlert()->txtMessage()->text(), RecordingError::make(test.code, false).localizedDescription);
+        EXPECT_EQ(visibleAlert()->txtMessage()->text(), test.error.localizedDescription);
         EXPECT_FALSE(window->recordButton()->isChecked());
         EXPECT_EQ(host.videoFinished.size(), test.handedOn ? 1 : 0);
         if (test.handedOn) {
