@@ -193,13 +193,18 @@ int64_t anchorOf(const std::vector<ClipsToPlace>& entries)
 
 }  // namespace
 
-void FocusClipEdits::deleteFocusClips()
+bool FocusClipEdits::deleteFocusClips()
 {
+    bool deleted = false;
     {
         DisableNoteProjectFileChanged quiet;
         const LayoutUndoFrame frame;
         for (const std::shared_ptr<CommonTrack>& track : _timeline.allTrack()) {
+            // Parked clips (dragged out of the view) left their track when the drag began.
+            const std::optional<ClipList> parked = track->getNeedMovedClips();
+            deleted = deleted || (parked && !parked->isEmpty());
             for (const std::shared_ptr<CommonClip>& clip : track->focusClips()) {
+                deleted = true;
                 const auto video = std::dynamic_pointer_cast<VideoClip>(clip);
                 if (video && !video->focus()) {  // only its transition is selected
                     video->setTransitionResource(nullptr);
@@ -213,7 +218,9 @@ void FocusClipEdits::deleteFocusClips()
         _timeline.sortVideoTrackClips();
         _timeline.autoAdjustPIPTracks();
     }
-    projectFileChangeNotification();
+    if (deleted)
+        projectFileChangeNotification();
+    return deleted;
 }
 
 void FocusClipEdits::removeFocusClipsFromTimeline()
@@ -257,13 +264,12 @@ bool FocusClipEdits::moveFocusPIPClipsOffSetTime(int64_t offset, int offsetTrack
     return finishDrag(_timeline, parked, &moves, offset, offset);
 }
 
-void FocusClipEdits::copyOrCutFocusClips(bool cut)
+bool FocusClipEdits::copyOrCutFocusClips(bool cut)
 {
     _timeline.resetCutPIPTracks();
     for (const std::shared_ptr<CommonTrack>& track : _timeline.allTrack())
         track->copyFocusClips();
-    if (cut)
-        deleteFocusClips();
+    return cut && deleteFocusClips();
 }
 
 bool FocusClipEdits::canPasteClips(const CommonTimeline& timeline)
@@ -281,7 +287,7 @@ bool FocusClipEdits::addCopiedOrCutedClipsAtPosition(int64_t position)
     _timeline.resetAllFocusClips();
     const std::vector<ClipsToPlace> entries = clipsToPaste(_timeline);
     if (entries.empty())
-        return true;
+        return false;
     const int64_t shift = std::max<int64_t>(0, position) - anchorOf(entries);
     bool pasted = true;
     {
