@@ -195,16 +195,19 @@ int64_t anchorOf(const std::vector<ClipsToPlace>& entries)
 
 bool FocusClipEdits::deleteFocusClips()
 {
-    bool deleted = false;
+    // Parked clips (dragged out of the view) left their track when the drag began.
+    const TrackList tracks = _timeline.allTrack();
+    const bool anything = std::any_of(tracks.cbegin(), tracks.cend(), [](const std::shared_ptr<CommonTrack>& track) {
+        const std::optional<ClipList> parked = track->getNeedMovedClips();
+        return !track->focusClips().isEmpty() || (parked && !parked->isEmpty());
+    });
+    if (!anything)
+        return false;
     {
         DisableNoteProjectFileChanged quiet;
         const LayoutUndoFrame frame;
-        for (const std::shared_ptr<CommonTrack>& track : _timeline.allTrack()) {
-            // Parked clips (dragged out of the view) left their track when the drag began.
-            const std::optional<ClipList> parked = track->getNeedMovedClips();
-            deleted = deleted || (parked && !parked->isEmpty());
+        for (const std::shared_ptr<CommonTrack>& track : tracks) {
             for (const std::shared_ptr<CommonClip>& clip : track->focusClips()) {
-                deleted = true;
                 const auto video = std::dynamic_pointer_cast<VideoClip>(clip);
                 if (video && !video->focus()) {  // only its transition is selected
                     video->setTransitionResource(nullptr);
@@ -218,9 +221,8 @@ bool FocusClipEdits::deleteFocusClips()
         _timeline.sortVideoTrackClips();
         _timeline.autoAdjustPIPTracks();
     }
-    if (deleted)
-        projectFileChangeNotification();
-    return deleted;
+    projectFileChangeNotification();
+    return true;
 }
 
 void FocusClipEdits::removeFocusClipsFromTimeline()
