@@ -12,25 +12,45 @@ std::vector<UndoManager::Group>& UndoManager::stackForNewSteps()
     return _isUndoing ? _redoStack : _undoStack;
 }
 
+bool UndoManager::Group::hasChange() const
+{
+    return std::any_of(entries.begin(), entries.end(), [](const Entry& entry) { return entry.isChange; });
+}
+
 void UndoManager::pushStep(Group group)
 {
-    if (group.entries.empty())
+    if (!group.hasChange())
         return;
     stackForNewSteps().push_back(std::move(group));
 }
 
-void UndoManager::registerUndo(Action action, const void* target)
+void UndoManager::add(Entry entry)
 {
-    if (!isUndoRegistrationEnabled() || !action)
+    if (!isUndoRegistrationEnabled() || !entry.action)
         return;
     // A new change makes the steps undone so far unreachable, as in every editor.
-    if (!_isUndoing && !_isRedoing)
+    if (entry.isChange && !_isUndoing && !_isRedoing)
         _redoStack.clear();
     if (_open.empty()) {
-        pushStep(Group{{Entry{std::move(action), target}}, {}});
+        pushStep(Group{{std::move(entry)}, {}});
         return;
     }
-    _open.back().entries.push_back({std::move(action), target});
+    _open.back().entries.push_back(std::move(entry));
+}
+
+void UndoManager::registerUndo(Action action, const void* target)
+{
+    add({std::move(action), target, true});
+}
+
+void UndoManager::registerFollowing(Action action, const void* target)
+{
+    add({std::move(action), target, false});
+}
+
+bool UndoManager::openGroupHasChange() const
+{
+    return !_open.empty() && _open.back().hasChange();
 }
 
 void UndoManager::beginUndoGrouping()
@@ -114,7 +134,7 @@ void UndoManager::removeAllActionsWithTarget(const void* target)
         for (Group& group : groups)
             std::erase_if(group.entries, [target](const Entry& e) { return e.target == target; });
         if (dropEmpty)
-            std::erase_if(groups, [](const Group& g) { return g.entries.empty(); });
+            std::erase_if(groups, [](const Group& g) { return !g.hasChange(); });
     };
     strip(_open, false);
     strip(_undoStack, true);

@@ -14,6 +14,8 @@ namespace platform {
 // step; groups nest, and an inner group is part of its outer group's step. A registration
 // outside any group is a step of its own. While undoing, registrations go to the redo stack
 // (and the other way round), so a setter that registers its old value gets redo for free.
+// A step holds at least one change: what only goes along with a change (registerFollowing())
+// never makes a step by itself.
 class UndoManager {
 public:
     using Action = std::function<void()>;
@@ -26,6 +28,10 @@ public:
     // Adds `action` to the open group. `target` names the object the action belongs to, for
     // removeAllActionsWithTarget(); it is never dereferenced.
     void registerUndo(Action action, const void* target = nullptr);
+    // Adds `action` as something that goes along with the changes of the open group (the
+    // playhead's place before an edit) but is no change itself: a group that holds nothing
+    // else leaves no step, and the redo steps stay.
+    void registerFollowing(Action action, const void* target = nullptr);
 
     virtual void beginUndoGrouping();
     virtual void endUndoGrouping();
@@ -33,6 +39,9 @@ public:
     // caller has already reversed (a gesture rolled back): it leaves no step behind.
     void discardUndoGrouping();
     int groupingLevel() const { return static_cast<int>(_open.size()); }
+    // Whether the innermost open group holds a change (something registerUndo() added); false
+    // with no group open.
+    bool openGroupHasChange() const;
 
     bool canUndo() const { return !_undoStack.empty(); }
     bool canRedo() const { return !_redoStack.empty(); }
@@ -59,13 +68,17 @@ private:
     struct Entry {
         Action action;
         const void* target;
+        bool isChange;
     };
     struct Group {
         std::vector<Entry> entries;
         QString actionName;
+
+        bool hasChange() const;
     };
 
     std::vector<Group>& stackForNewSteps();
+    void add(Entry entry);
     void pushStep(Group group);
     void replay(std::vector<Group>& from, bool& flag);
 

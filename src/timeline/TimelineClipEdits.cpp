@@ -21,12 +21,13 @@ namespace {
 
 constexpr qint64 kFrameTime = 40;
 
-// Closes the edit's group once the views have been made from the edited model: the change
-// notice the group posts then leaves them as they are (a second rebuild of a rich timeline).
-void closeAfterRebuild(TimelineUndoGroup& group)
+// Ends the edit's group, with whether the edit `changed` the project, once the views have been
+// made from the edited model: the change notice the group posts then leaves them as they are
+// (a second rebuild of a rich timeline).
+void endAfterRebuild(TimelineUndoGroup& group, bool changed)
 {
     const bool gateOpen = g_noteFlushTimelineInterface.exchange(false);
-    group.close();
+    group.end(changed);
     g_noteFlushTimelineInterface = gateOpen;
 }
 
@@ -79,6 +80,7 @@ void TimelineClipEdits::clipViewTrimmingDidEnded(const ClipView& view)
     TimelineUndoGroup group;
     followPreviewAgain();
     const int dragType = view.dragType();
+    bool changed = false;
     // The model may have changed meanwhile: a clip index that names no clip changes nothing.
     if (const std::shared_ptr<CommonClip> clip = TimelineGeometry::clipOfView(view)) {
         const auto video = std::dynamic_pointer_cast<VideoClip>(clip);
@@ -86,11 +88,12 @@ void TimelineClipEdits::clipViewTrimmingDidEnded(const ClipView& view)
         const qint64 value = trimValue(dragType, view.curTrimmingTime(), clip->position(), clip->duration(),
                                        video ? video->transitionDuration() : 0, next ? next->duration() : -1);
         switch (dragType) {
-        case ClipView::LeftTrim: clip->leftTrimTime(value); break;
-        case ClipView::RightTrim: clip->rightTrimTime(value); break;
+        case ClipView::LeftTrim: changed = clip->leftTrimTime(value); break;
+        case ClipView::RightTrim: changed = clip->rightTrimTime(value); break;
         case ClipView::TransitionLeftTrim:
         case ClipView::TransitionRightTrim:
-            if (video)
+            changed = video && value != video->transitionDuration();
+            if (changed)
                 video->setTransitionDuration(value);
             break;
         default: break;
@@ -104,7 +107,7 @@ void TimelineClipEdits::clipViewTrimmingDidEnded(const ClipView& view)
     sync.seekPlayerToPositionWithUndoRedoAction(time);
     _controller.scaleAndVernierView()->setCurrentTime(time);
     sync.vernierCurrrentTime(time, _controller.geometry().timeToPixel(time));
-    closeAfterRebuild(group);
+    endAfterRebuild(group, changed);
     _controller.focusTimelineView();
 }
 
@@ -127,6 +130,7 @@ void TimelineClipEdits::clipViewsMoving()
         const QRect shown = VisibleArea::of(trackArea);
         trackArea.clipViewMovingDidStarted();
         _controller.setShiftStartClipView(nullptr);
+        _placesBeforeMove = CommonTimeline::defaultCommonTimeline().clipPlaces();
         // The moved clips leave their tracks while they are dragged; the others stay shown, on
         // the views they had (the moved ones' views are set aside until the press ends).
         CommonTimeline::defaultCommonTimeline().removeFocusClipsFromTimeline();
@@ -159,7 +163,8 @@ void TimelineClipEdits::clipViewsMovingDidEnded()
     _controller.scaleAndVernierView()->setCurrentTime(time);
     sync.flushSeekPositionViewPositionWithTime(time, rebuilt ? rebuilt->x() : 0);
     sync.seekPlayerToPositionWithUndoRedoAction(time);
-    closeAfterRebuild(*_moveGroup);
+    // Clips dropped where they were taken from (or put back there) changed nothing.
+    endAfterRebuild(*_moveGroup, CommonTimeline::defaultCommonTimeline().clipPlaces() != _placesBeforeMove);
     _moveGroup.reset();
     g_noteFlushTimelineInterface = true;  // the views wait no longer
     _controller.focusTimelineView();
@@ -170,13 +175,14 @@ void TimelineClipEdits::clipViewsMovingToDeleteFocusClips()
     if (_clipIsStartMoving) {
         _clipIsStartMoving = false;
         g_noteFlushTimelineInterface = true;
-        CommonTimeline::defaultCommonTimeline().deleteFocusClips();
+        const bool deleted = CommonTimeline::defaultCommonTimeline().deleteFocusClips();
         TimelineView& trackArea = *_controller.timelineView();
         trackArea.clipViewsMovingDidEnded();
         VanishingPuff::showAt(QCursor::pos());
         trackArea.setCursor(Qt::ArrowCursor);
         _controller.playerSync().seekPlayerToPositionWithUndoRedoAction(previewTime());
         // Ending the group announces the change, which rebuilds the views.
+        _moveGroup->end(deleted);
         _moveGroup.reset();
     }
     _controller.focusTimelineView();
@@ -208,14 +214,14 @@ void TimelineClipEdits::deleteFocusClips()
     TimelinePlayerSync& sync = _controller.playerSync();
     // Registered first, so that an undo seeks back once the clips, and the length, are back.
     sync.registerPlayheadUndo();
-    CommonTimeline::defaultCommonTimeline().deleteFocusClips();
+    const bool deleted = CommonTimeline::defaultCommonTimeline().deleteFocusClips();
     const qint64 length = CommonTimeline::defaultCommonTimeline().timelineLength();
     if (sync.curVernierTime() > length) {
         _controller.scaleAndVernierView()->setCurrentTime(length);
         sync.vernierCurrrentTime(length, _controller.geometry().timeToPixel(length));
     }
     sync.seekPlayerToPosition(previewTime(), false);
-    group.close();
+    group.end(deleted);
     _controller.focusTimelineView();
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/project/CommonTimeline.h"
 #include "timeline/TimelineUndoGroup.h"
 
 #include <QtGlobal>
@@ -17,7 +18,9 @@ class TimelineViewController;
 // A trim seeks the preview live while its edge moves; until it ends (or is cancelled) the
 // playhead and the ruler do not follow the preview. A move holds its undo group open and the
 // reload gate closed from its first drag step to its end, with the moved clips parked off
-// their tracks; a move cancelled on the way puts them back and leaves nothing to undo.
+// their tracks; a move cancelled on the way puts them back and leaves nothing to undo. An edit
+// that changed nothing (a trim at the edge's bound, a move back to where the clips were, a
+// Delete without a selection) leaves no undo step and no edited mark.
 class TimelineClipEdits {
 public:
     explicit TimelineClipEdits(TimelineViewController& controller) : _controller(controller) {}
@@ -59,4 +62,6 @@ private:
     bool _clipIsStartMoving = false;
     // The undo group of a move, from its first drag step to its end.
     std::optional<TimelineUndoGroup> _moveGroup;
+    // Where the clips were when the move began.
+    CommonTimeline::ClipPlaces _placesBeforeMove;
 };

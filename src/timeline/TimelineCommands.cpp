@@ -92,8 +92,9 @@ void TimelineCommands::splitClips()
 {
     const qint64 t = playheadTime();
     TimelineUndoGroup group;
-    CommonTimeline::defaultCommonTimeline().splitFocusClipsAtPosition(t);
+    const bool split = CommonTimeline::defaultCommonTimeline().splitFocusClipsAtPosition(t);
     _controller.playerSync().seekPlayerToPositionWithUndoRedoAction(t);
+    group.end(split);
 }
 
 void TimelineCommands::trimToPlayhead()
@@ -102,25 +103,27 @@ void TimelineCommands::trimToPlayhead()
     TimelineUndoGroup group;
     _controller.playerSync().registerPlayheadUndo();
     bool seekToEnd = false;
+    bool trimmed = false;
     if (const std::shared_ptr<CommonClip> clip = CommonTimeline::defaultCommonTimeline().selectedClip()) {
         const qint64 position = clip->position();
         const qint64 duration = clip->duration();
         if (clip->focus()) {
             seekToEnd = t >= position + duration / 2;
-            if (seekToEnd)
-                clip->rightTrimTime(t - position - duration);
-            else
-                clip->leftTrimTime(t - position);
+            trimmed = seekToEnd ? clip->rightTrimTime(t - position - duration) : clip->leftTrimTime(t - position);
         } else if (const auto video = std::dynamic_pointer_cast<VideoClip>(clip)) {
             const qint64 transition = video->transitionDuration();
             const qint64 start = position + duration - transition;
-            video->setTransitionDuration(t >= start + transition / 2 ? t - start : transition + start - t);
+            const qint64 length = t >= start + transition / 2 ? t - start : transition + start - t;
+            trimmed = length != transition;
+            if (trimmed)
+                video->setTransitionDuration(length);
             seekToEnd = true;
         }
     }
     ClipView* edited = _controller.reloadDataFromTimeline();
     const TimelineFocus::Span span = TimelineFocus::focusClipStartTimePositionAndDurationByClipView(edited);
     _controller.playerSync().seekPlayerToPosition(seekToEnd ? span.position + span.duration : span.position, false);
+    group.end(trimmed);
     _controller.focusTimelineView();
 }
 
@@ -128,13 +131,14 @@ void TimelineCommands::cutClips()
 {
     TimelineUndoGroup group;
     _controller.playerSync().registerPlayheadUndo();
-    CommonTimeline::defaultCommonTimeline().copyOrCutFocusClips(true);
+    const bool cut = CommonTimeline::defaultCommonTimeline().copyOrCutFocusClips(true);
     const int playhead = _controller.playerSync().playheadPixel();
     // A playhead past the shortened main track goes to the new end.
     const qint64 time = playhead > _controller.geometry().videoTrackLengthPixel()
                             ? CommonTimeline::defaultCommonTimeline().timelineLength()
                             : _controller.geometry().pixelToModeTime(playhead);
     _controller.playerSync().seekPlayerToPosition(time, false);
+    group.end(cut);
 }
 
 void TimelineCommands::copyClips()
@@ -156,8 +160,7 @@ void TimelineCommands::pasteClips()
         if (pasted)
             _controller.playerSync().seekPlayerToPositionWithUndoRedoAction(
                 TimelineFocus::focusClipStartTimePositionAndDurationByClipView(pastedView).position);
-        else
-            group.discard();
+        group.end(pasted);
     }
     _controller.focusTimelineView();
 }
@@ -166,16 +169,17 @@ void TimelineCommands::detachAudio()
 {
     TimelineUndoGroup group;
     _controller.pausePreview();
-    CommonTimeline::defaultCommonTimeline().detachAudioFromSelectedVideoClip();
+    group.end(CommonTimeline::defaultCommonTimeline().detachAudioFromSelectedVideoClip());
 }
 
 void TimelineCommands::muteClip(MuteAction action)
 {
     const int volume = action == MuteAction::Mute ? 0 : 100;
     const std::shared_ptr<CommonClip> clip = CommonTimeline::defaultCommonTimeline().selectedClip();
-    if (const auto video = std::dynamic_pointer_cast<VideoClip>(clip))
+    // A clip already at that volume stays as it is: no step, no edited mark.
+    if (const auto video = std::dynamic_pointer_cast<VideoClip>(clip); video && video->getAudioVolume() != volume)
         video->setAudioVolume(volume);
-    else if (const auto audio = std::dynamic_pointer_cast<AudioClip>(clip))
+    else if (const auto audio = std::dynamic_pointer_cast<AudioClip>(clip); audio && audio->getAudioVolume() != volume)
         audio->setAudioVolume(volume);
 }
 
@@ -186,7 +190,7 @@ void TimelineCommands::deleteMotion()
         return;
     if (clip->clipType() == ClipType::Image) {
         const auto image = std::dynamic_pointer_cast<VideoClip>(clip);
-        if (!image)
+        if (!image || !image->motion())
             return;
         TimelineUndoGroup group;
         _controller.pausePreview();
@@ -197,7 +201,8 @@ void TimelineCommands::deleteMotion()
     // The library's first motion is the still one; before the library has started there is
     // none, and then nothing changes.
     const CommonResourceList motions = CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceType::Motion);
-    if (!pip || motions.isEmpty())
+    const std::shared_ptr<CommonResource> current = pip ? pip->getMotionResource() : nullptr;
+    if (!pip || motions.isEmpty() || (current && current->isNoMotion()))
         return;
     TimelineUndoGroup group;
     _controller.pausePreview();

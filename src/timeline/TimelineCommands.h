@@ -12,9 +12,10 @@ class TimelineViewController;
 // The timeline's edit commands and the permissions that enable them, for the timeline
 // controller (which the menus, the track area's actions and the main window call). An edit
 // is one undo step that ends with the playhead on a defined time, so that one Undo takes back
-// the edit and the playhead together (Copy and Mute make no group of their own). Commands
-// trust their permission: with no selected clip Trim to Playhead, Mute and Delete Motion change
-// nothing in the model.
+// the edit and the playhead together (Copy and Mute make no group of their own). An edit that
+// changes nothing in the model (no selected clip, a clip already muted or without motion, a
+// split where no selected clip is, a paste with nothing copied) leaves no undo step, not even
+// one for the playhead, and no edited mark.
 class TimelineCommands {
 public:
     explicit TimelineCommands(TimelineViewController& controller) : _controller(controller) {}

@@ -148,7 +148,8 @@ void TimelinePlayerSync::registerPlayheadUndo()
     // being placed started.
     const TimelineVoiceOver& voiceOver = _controller.voiceOver();
     const qint64 back = voiceOver.isAudioRecord() ? voiceOver.startTime() : _curVernierTime;
-    undo->registerUndo(
+    // It goes along with the edit's changes: an edit that changed nothing leaves no step for it.
+    undo->registerFollowing(
         [self, back] {
             if (self)
                 self->seekPlayerToPositionWithUndoRedoAction(back);

@@ -5,6 +5,7 @@
 #include "EditFixture.h"
 
 #include "engine/program/EngineLimits.h"
+#include "model/core/NotificationPayloads.h"
 
 #include <ostream>
 #include <vector>
@@ -235,4 +236,40 @@ TEST_F(EditFixture, TheSplitCommandCutsEveryFocusedClipUnderTheTime)
     EXPECT_EQ(timeline().focusClips(), track(TrackType::Music)->getAllClips());  // the last clip split
     expectConsistent();
     expectUndoAndRedo(before, SavedProject(timeline()));
+}
+
+// Edits that find nothing to change say so: they answer false, record no undo step and post no
+// change notice.
+TEST_F(EditFixture, EditsThatChangeNothingAnswerFalseRecordAndPostNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(const std::shared_ptr<CommonClip>&)> edit;
+    };
+    const Case cases[] = {
+        {"split where no focused clip is", [](const auto&) { return timeline().splitFocusClipsAtPosition(5000); }},
+        {"end trimmed past the end of its file", [](const auto& clip) { return clip->rightTrimTime(1000); }},
+        {"start trimmed by nothing", [](const auto& clip) { return clip->leftTrimTime(0); }},
+        {"delete with nothing focused",
+         [](const auto&) {
+             timeline().resetAllFocusClips();
+             return timeline().deleteFocusClips();
+         }},
+        {"paste with nothing copied", [](const auto&) { return timeline().addCopiedOrCutedClipsAtPosition(0); }},
+    };
+    for (const Case& c : cases) {
+        timeline().initService();
+        const auto music = place(ClipType::Music, 4000, 1000);
+        focusOnly({music});
+        undoManager().removeAllActions();
+        const SavedProject before(timeline());
+        int edited = 0;
+        QObject context;
+        notice::ProjectContentDidChanged.observe(
+            {}, [&edited](const ProjectEdited& change) { edited += change.edited ? 1 : 0; }, &context);
+        EXPECT_FALSE(c.edit(music)) << c.name;
+        EXPECT_FALSE(undoManager().canUndo()) << c.name;
+        EXPECT_EQ(edited, 0) << c.name;
+        EXPECT_TRUE(sameProject(before, SavedProject(timeline()))) << c.name;
+    }
 }

@@ -33,7 +33,7 @@ TEST_F(CopyPaste, NothingFocusedGivesNothingToPaste)
         EXPECT_EQ(each->getCopiedClips(), ClipList()) << toStored(each->trackType());
     EXPECT_FALSE(timeline().canPasteClips());
     const SavedProject before(timeline());
-    EXPECT_TRUE(paste(1000));
+    EXPECT_FALSE(paste(1000)) << "a paste of nothing changes nothing";
     EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
 }
 

@@ -159,3 +159,45 @@ TEST(UndoManager, ADiscardedGroupLeavesNoStepAndKeepsItsOuterGroup)
     undo.discardUndoGrouping();  // unbalanced: ignored
     EXPECT_EQ(undo.groupingLevel(), 0);
 }
+
+// What only goes along with a change (the playhead's place) never makes a step by itself: not
+// in a group, not outside one, not after the change beside it was removed; it leaves the redo
+// steps; beside a change it is undone and redone with it.
+TEST(UndoManager, WhatOnlyGoesAlongWithAChangeMakesNoStepByItself)
+{
+    UndoManager undo;
+    Value value{undo};
+    int playhead = 0;
+    const auto follow = [&undo, &playhead] {
+        const int old = playhead;
+        undo.registerFollowing([&playhead, old] { playhead = old; });
+    };
+    value.set(1);
+    undo.undo();
+    ASSERT_TRUE(undo.canRedo());
+
+    undo.beginUndoGrouping();
+    follow();
+    EXPECT_FALSE(undo.openGroupHasChange());
+    undo.endUndoGrouping();
+    follow();
+    EXPECT_FALSE(undo.canUndo());
+    EXPECT_TRUE(undo.canRedo()) << "no change, so the undone step stays reachable";
+
+    undo.beginUndoGrouping();
+    follow();
+    playhead = 5;
+    value.set(2);
+    EXPECT_TRUE(undo.openGroupHasChange());
+    undo.endUndoGrouping();
+    undo.undo();
+    EXPECT_EQ(value.v, 0);
+    EXPECT_EQ(playhead, 0);
+
+    undo.beginUndoGrouping();
+    follow();
+    value.set(3);
+    undo.endUndoGrouping();
+    undo.removeAllActionsWithTarget(&value);
+    EXPECT_FALSE(undo.canUndo()) << "the playhead's part alone is no step";
+}

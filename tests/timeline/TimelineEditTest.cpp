@@ -393,6 +393,88 @@ TEST_F(TimelineEditTest, AnAbandonedMoveLeavesTheProjectAsItWasWithNothingToUndo
     }
 }
 
+// A gesture that changes nothing leaves no undo step (not even one that only moves the
+// playhead back) and no edited mark; the same gesture changing something leaves one of each.
+TEST_F(TimelineEditTest, AGestureThatChangesNothingLeavesNoStepAndNoEditedMark)
+{
+    using Gesture = std::function<void(const std::shared_ptr<CommonClip>&)>;
+    struct Case {
+        const char* name;
+        Gesture changingNothing;
+        Gesture changing;
+    };
+    const auto playheadAt = [this](qint64 time) {
+        previewShowsTimelineAt(time);
+        controller().playerSync().setCurVernierTime(time);
+    };
+    const auto split = [this, playheadAt](const std::shared_ptr<CommonClip>& clip, qint64 at) {
+        select(clip);
+        playheadAt(at);
+        controller().splitClips();
+    };
+    const auto deleteSelection = [this](const std::shared_ptr<CommonClip>& clip) {
+        if (clip)
+            select(clip);
+        controller().deleteFocusClips();
+    };
+    // The music clip is its whole file: its end cannot go later.
+    const auto trimEnd = [this](const std::shared_ptr<CommonClip>& clip, qint64 by) {
+        drag(edgePoint(clip, true), edgePoint(clip, true) + QPoint(px(by), 0));
+    };
+    const auto move = [this](const std::shared_ptr<CommonClip>& clip, qint64 by) {
+        const QPoint from = middleOf(clip);
+        pressAndDrag(from, from + QPoint(px(2000), 0));
+        sendMouse(trackArea(), QEvent::MouseMove, from + QPoint(px(by), 0));
+        release(from + QPoint(px(by), 0));
+    };
+    const auto paste = [this, playheadAt](const std::shared_ptr<CommonClip>& copied) {
+        if (copied) {
+            select(copied);
+            controller().copyClips();
+        }
+        playheadAt(7000);
+        controller().pasteClips();
+    };
+    const Case cases[] = {
+        {"split where no selected clip is", [&](const auto& clip) { split(clip, 6000); },
+         [&](const auto& clip) { split(clip, 3000); }},
+        {"move back to where it was", [&](const auto& clip) { move(clip, 0); },
+         [&](const auto& clip) { move(clip, 2000); }},
+        {"trim past the end of the file", [&](const auto& clip) { trimEnd(clip, 1000); },
+         [&](const auto& clip) { trimEnd(clip, -1000); }},
+        {"delete without a selection", [&](const auto&) { deleteSelection(nullptr); },
+         [&](const auto& clip) { deleteSelection(clip); }},
+        {"paste with nothing copied", [&](const auto&) { paste(nullptr); }, [&](const auto& clip) { paste(clip); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool changes : {false, true}) {
+            const std::string name = std::string(c.name) + (changes ? ", changing" : ", changing nothing");
+            timeline().initService();
+            place(ClipType::Effect, 10'000, 0);  // the timeline keeps its length
+            const auto clip = place(ClipType::Music, 4000, 1000);
+            timeline().resetAllFocusClips();
+            rebuild();
+            undoManager().removeAllActions();
+            const SavedProject before(timeline());
+            int edited = 0;
+            QObject context;
+            notice::ProjectContentDidChanged.observe(
+                {}, [&edited](const ProjectEdited& change) { edited += change.edited ? 1 : 0; }, &context);
+            (changes ? c.changing : c.changingNothing)(clip);
+            settle();
+
+            EXPECT_EQ(undoManager().groupingLevel(), 0) << name;
+            EXPECT_EQ(edited, changes ? 1 : 0) << name;
+            EXPECT_EQ(undoManager().canUndo(), changes) << name;
+            EXPECT_EQ(static_cast<bool>(sameProject(before, SavedProject(timeline()))), !changes) << name;
+            undoManager().undo();
+            settle();
+            EXPECT_TRUE(sameProject(before, SavedProject(timeline()))) << name;
+            EXPECT_FALSE(undoManager().canUndo()) << name << ": one step";
+        }
+    }
+}
+
 TEST_F(TimelineEditTest, DeletingTheLastClipsPullsThePlayheadBackToTheNewEndFirst)
 {
     place(ClipType::Music, 3000, 0);

@@ -6,6 +6,7 @@
 #include "ControllerFixture.h"
 #include "TimelineTestSupport.h"
 
+#include "model/clips/AudioClip.h"
 #include "model/core/StreamKind.h"
 #include "model/core/GlobalKeys.h"
 #include "model/core/NotificationPayloads.h"
@@ -104,10 +105,11 @@ TEST_F(PlayerSyncTest, ASeekPastTheEndKeepsTheLengthButAsksForTheTimeItself)
 
 TEST_F(PlayerSyncTest, UndoAndRedoMoveThePlayheadWithTheEdit)
 {
-    place(ClipType::Music, 10000, 0);
+    const auto music = std::static_pointer_cast<AudioClip>(place(ClipType::Music, 10000, 0));
     rebuild();
     previewShowsTimelineAt(1000);
     undoManager().beginUndoGrouping();
+    music->setAudioVolume(50);  // the edit: a group with only the playhead's move is no step
     sync().seekPlayerToPositionWithUndoRedoAction(6000);
     undoManager().endUndoGrouping();
     settle();

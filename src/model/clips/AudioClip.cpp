@@ -129,26 +129,30 @@ void AudioClip::setSpeedAlone(double speed)
     });
 }
 
-void AudioClip::leftTrimTime(int64_t delta)
+bool AudioClip::leftTrimTime(int64_t delta)
 {
     const int fadeIn = getFadeIn();
     const int fadeOut = getFadeOut();
-    CommonClip::leftTrimTime(delta);
+    if (!CommonClip::leftTrimTime(delta))
+        return false;
     const int length = static_cast<int>(duration());
     const int newFadeIn = fitted(fadeIn, length, fadeOut);
     const int newFadeOut = fitted(fadeOut, length, newFadeIn);
     setFadeIn(newFadeIn);
     setFadeOut(newFadeOut);
+    return true;
 }
 
-void AudioClip::rightTrimTime(int64_t delta)
+bool AudioClip::rightTrimTime(int64_t delta)
 {
     const int fadeIn = getFadeIn();
     const int fadeOut = getFadeOut();
-    CommonClip::rightTrimTime(delta);
+    if (!CommonClip::rightTrimTime(delta))
+        return false;
     const int length = static_cast<int>(duration());
     const int newFadeOut = fitted(fadeOut, length, fadeIn);
     const int newFadeIn = fitted(fadeIn, length, newFadeOut);
     setFadeOut(newFadeOut);
     setFadeIn(newFadeIn);
+    return true;
 }

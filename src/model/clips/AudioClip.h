@@ -37,9 +37,9 @@ public:
     void setSpeedValue(double speed);
 
     // The base trims, then the fades fitted into the new length: the fade on the trimmed side
-    // gives way first.
-    void leftTrimTime(int64_t delta) override;
-    void rightTrimTime(int64_t delta) override;
+    // gives way first. A trim that changes nothing leaves the fades too.
+    bool leftTrimTime(int64_t delta) override;
+    bool rightTrimTime(int64_t delta) override;
 
 private:
     // Both fades at once (the processor takes them together).

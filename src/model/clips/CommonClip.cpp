@@ -296,7 +296,7 @@ void CommonClip::setClipTimes(ClipTimes times)
     });
 }
 
-void CommonClip::leftTrimTime(int64_t delta)
+ClipTimes CommonClip::leftTrimmedTimes(int64_t delta) const
 {
     ClipTimes times = clipTimes();
     if (isSourceBound()) {
@@ -308,22 +308,40 @@ void CommonClip::leftTrimTime(int64_t delta)
         delta = std::max(std::min(delta, maxLeftTrim()), minLeftTrim());
         times.sourceEnd = duration() - delta;
     } else {
-        return;
+        return times;
     }
     times.position = position() + delta;
-    setClipTimes(times);
+    return times;
 }
 
-void CommonClip::rightTrimTime(int64_t delta)
+ClipTimes CommonClip::rightTrimmedTimes(int64_t delta) const
 {
-    if (!isSourceBound() && !isFreeLength())
-        return;
-    delta = std::min(std::max(delta, minRightTrim()), maxRightTrim());
     ClipTimes times = clipTimes();
+    if (!isSourceBound() && !isFreeLength())
+        return times;
+    delta = std::min(std::max(delta, minRightTrim()), maxRightTrim());
     const double rate = sourceRate();
     times.sourceEnd = std::max(times.sourceEnd + timelineToSource(delta, rate),
                                times.sourceStart + timelineToSource(kMinClipDuration, rate));
+    return times;
+}
+
+bool CommonClip::leftTrimTime(int64_t delta)
+{
+    const ClipTimes times = leftTrimmedTimes(delta);
+    if (times == clipTimes())
+        return false;
     setClipTimes(times);
+    return true;
+}
+
+bool CommonClip::rightTrimTime(int64_t delta)
+{
+    const ClipTimes times = rightTrimmedTimes(delta);
+    if (times == clipTimes())
+        return false;
+    setClipTimes(times);
+    return true;
 }
 
 void CommonClip::registerUndo(std::function<void()> undo)

@@ -145,9 +145,11 @@ public:
     int64_t minRightTrim() const;
     // Move the left or right edge by `delta`, kept inside the bounds above (read once), then
     // re-lay the main track and call the change hook. Undo puts back exactly the source range
-    // and position the clip had. An unknown clip type is not trimmed.
-    virtual void leftTrimTime(int64_t delta);
-    virtual void rightTrimTime(int64_t delta);
+    // and position the clip had. An unknown clip type is not trimmed. Answers whether the clip
+    // changed: a trim that leaves its times as they are (an edge at its bound, a delta of 0)
+    // records and posts nothing.
+    virtual bool leftTrimTime(int64_t delta);
+    virtual bool rightTrimTime(int64_t delta);
 
     ClipTimes clipTimes() const;
     // Sets the source range and position (undoable with the current ones), re-lays the main
@@ -161,6 +163,11 @@ protected:
 
     // A new wrapper of this clip's class around `clip`; copy() uses it (see ClipOfClass).
     virtual std::shared_ptr<CommonClip> newWrapper(IClip* clip) const = 0;
+
+    // The times a trim of the left or right edge by `delta` gives (the clip's own when its type
+    // is not trimmed).
+    ClipTimes leftTrimmedTimes(int64_t delta) const;
+    ClipTimes rightTrimmedTimes(int64_t delta) const;
 
     // Registers `undo` on the project's undo manager (when there is one), tagged with this clip.
     void registerUndo(std::function<void()> undo);

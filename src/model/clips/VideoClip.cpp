@@ -160,18 +160,23 @@ ComPtr<IImageClipProcessor> VideoClip::imageClipPointer() const
     return ComPtr<IClip>(clipPointerValue()).as<IImageClipProcessor>();
 }
 
-void VideoClip::leftTrimTime(int64_t delta)
+bool VideoClip::leftTrimTime(int64_t delta)
 {
+    if (leftTrimmedTimes(delta) == clipTimes())
+        return false;
     if (hasTransition())
         setTransitionDuration(transitionDuration());
     CommonClip::leftTrimTime(delta);
     if (_audioClip)
         _audioClip->leftTrimTime(delta);
     dropEmptyTransition();
+    return true;
 }
 
-void VideoClip::rightTrimTime(int64_t delta)
+bool VideoClip::rightTrimTime(int64_t delta)
 {
+    if (rightTrimmedTimes(delta) == clipTimes())
+        return false;
     const auto previous =
         std::dynamic_pointer_cast<VideoClip>(CommonTimeline::defaultCommonTimeline().previousClipByClip(this));
     if (hasTransition())
@@ -184,6 +189,7 @@ void VideoClip::rightTrimTime(int64_t delta)
     dropEmptyTransition();
     if (previous)
         previous->dropEmptyTransition();
+    return true;
 }
 
 void VideoClip::dropEmptyTransition()

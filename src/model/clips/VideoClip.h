@@ -85,9 +85,10 @@ public:
 
     // The base trims, with the linked sound trimmed (and its fades fitted) too. The transition
     // lengths they may cut (this clip's, and on a right trim the previous clip's) are recorded
-    // first, and a transition cut to nothing is dropped.
-    void leftTrimTime(int64_t delta) override;
-    void rightTrimTime(int64_t delta) override;
+    // first, and a transition cut to nothing is dropped. A trim that leaves this clip's times
+    // as they are changes nothing at all.
+    bool leftTrimTime(int64_t delta) override;
+    bool rightTrimTime(int64_t delta) override;
 
     // --- Transition ---------------------------------------------------------------------
 

@@ -274,14 +274,16 @@ bool ClipPlacement::splitFocusClipsAtPosition(int64_t position)
 {
     const ClipList focused = _timeline.focusClips();
     const HeldFocus heldFocus(focused);
-    bool split = true;
+    // Nothing split (no selected clip holds the time) is an answer too: no change, no notice.
+    bool split = false;
     {
         DisableNoteProjectFileChanged quiet;
         ProjectEditTransaction transaction;
         for (const std::shared_ptr<CommonClip>& clip : focused) {
             const std::shared_ptr<CommonTrack> track = _timeline.trackOfClip(clip.get());
-            if (track && clip->position() < position && position < endOf(*clip))
-                split = spliteClip(clip, track, position, true);
+            if (!track || position <= clip->position() || endOf(*clip) <= position)
+                continue;
+            split = spliteClip(clip, track, position, true);
             if (!split)
                 break;
         }

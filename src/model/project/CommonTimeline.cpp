@@ -687,6 +687,17 @@ TrackList CommonTimeline::allTrack() const
     return tracks;
 }
 
+CommonTimeline::ClipPlaces CommonTimeline::clipPlaces() const
+{
+    ClipPlaces places;
+    for (const std::shared_ptr<CommonTrack>& track : allTrack()) {
+        std::vector<std::pair<const IClip*, ClipTimes>>& onTrack = places.emplace_back();
+        for (const std::shared_ptr<CommonClip>& clip : track->getAllClips())
+            onTrack.emplace_back(clip->clipPointerValue(), clip->clipTimes());
+    }
+    return places;
+}
+
 std::shared_ptr<CommonTrack> CommonTimeline::CommonTrackByType(TrackRef ref) const
 {
     switch (ref.kind) {
@@ -900,9 +911,9 @@ void CommonTimeline::layMainTrack(CommonTrack& track) const
 
 // --- Moving, deleting, copy and paste --------------------------------------------------------
 
-void CommonTimeline::deleteFocusClips()
+bool CommonTimeline::deleteFocusClips()
 {
-    FocusClipEdits(*this).deleteFocusClips();
+    return FocusClipEdits(*this).deleteFocusClips();
 }
 
 void CommonTimeline::removeFocusClipsFromTimeline()
@@ -920,9 +931,9 @@ bool CommonTimeline::moveFocusPIPClipsOffSetTime(int64_t offset, int offsetTrack
     return FocusClipEdits(*this).moveFocusPIPClipsOffSetTime(offset, offsetTrackIndex);
 }
 
-void CommonTimeline::copyOrCutFocusClips(bool cut)
+bool CommonTimeline::copyOrCutFocusClips(bool cut)
 {
-    FocusClipEdits(*this).copyOrCutFocusClips(cut);
+    return FocusClipEdits(*this).copyOrCutFocusClips(cut);
 }
 
 bool CommonTimeline::canPasteClips() const

@@ -181,6 +181,11 @@ public:
     // Main video, effect, the picture-in-picture tracks in list order, title, audio, record,
     // music (the tracks that exist).
     TrackList allTrack() const;
+    // Where every clip sits: each track's clips (tracks in allTrack() order) as their engine
+    // clips with their times. Equal answers before and after a gesture mean that it moved,
+    // trimmed, added and removed no clip.
+    using ClipPlaces = std::vector<std::vector<std::pair<const IClip*, ClipTimes>>>;
+    ClipPlaces clipPlaces() const;
     // The track of that kind (index ignored), or the picture-in-picture track at the index;
     // nullptr when there is none.
     std::shared_ptr<CommonTrack> CommonTrackByType(TrackRef ref) const;
@@ -226,8 +231,9 @@ public:
 
     // Deletes the focused clips (a video clip of which only the transition is selected loses
     // just its transition) and drops the parked ones; then lays out, tidies the
-    // picture-in-picture list and posts the change.
-    void deleteFocusClips();
+    // picture-in-picture list and posts the change. False, with nothing posted, when there was
+    // nothing to delete.
+    bool deleteFocusClips();
     // The start of a drag: takes the focused clips off their tracks into the tracks' moved
     // lists; the main track's form one block that starts where the first of them was.
     void removeFocusClipsFromTimeline();
@@ -242,14 +248,15 @@ public:
     bool moveFocusPIPClipsOffSetTime(int64_t offset, int offsetTrackIndex);
     // Copy and Cut: every track's copied list becomes copies of its focus list (the main
     // track's laid end to end) and the held cut tracks are forgotten; a cut then deletes the
-    // focused clips.
-    void copyOrCutFocusClips(bool cut);
+    // focused clips. Answers whether the project changed (a copy never changes it).
+    bool copyOrCutFocusClips(bool cut);
     // Whether a copied list (of a track or a held cut track) holds a clip.
     bool canPasteClips() const;
     // Pastes fresh copies of the copied clips onto their tracks so that the earliest lands at
     // `position` (not before 0) and the others keep their distance to it; the main track's
     // block goes in as a whole. A held cut track comes back at its level. All or nothing:
-    // false, with the project as it was, when a clip cannot go where it belongs.
+    // false, with the project as it was, when a clip cannot go where it belongs, and when
+    // nothing was copied.
     bool addCopiedOrCutedClipsAtPosition(int64_t position);
     // Replaces the held cut tracks; undo puts the current ones back.
     void setCutPIPTracks(const TrackList& tracks);
@@ -336,7 +343,8 @@ public:
                                     int64_t position, int64_t offset);
     // The Split command: every focused clip (or clip whose transition is focused) that
     // `position` lies strictly inside is split there; the two pieces of the last one split end
-    // focused. Posts one change.
+    // focused. Posts one change and answers true; when no such clip exists or one cannot be
+    // split, the project stays as it was and nothing is posted: false.
     bool splitFocusClipsAtPosition(int64_t position);
 
     // --- Track switches, audio detach and speed upkeep ----------------------------------------

@@ -193,12 +193,20 @@ int64_t anchorOf(const std::vector<ClipsToPlace>& entries)
 
 }  // namespace
 
-void FocusClipEdits::deleteFocusClips()
+bool FocusClipEdits::deleteFocusClips()
 {
+    // Parked clips (dragged out of the view) left their track when the drag began.
+    const TrackList tracks = _timeline.allTrack();
+    const bool anything = std::any_of(tracks.cbegin(), tracks.cend(), [](const std::shared_ptr<CommonTrack>& track) {
+        const std::optional<ClipList> parked = track->getNeedMovedClips();
+        return !track->focusClips().isEmpty() || (parked && !parked->isEmpty());
+    });
+    if (!anything)
+        return false;
     {
         DisableNoteProjectFileChanged quiet;
         const LayoutUndoFrame frame;
-        for (const std::shared_ptr<CommonTrack>& track : _timeline.allTrack()) {
+        for (const std::shared_ptr<CommonTrack>& track : tracks) {
             for (const std::shared_ptr<CommonClip>& clip : track->focusClips()) {
                 const auto video = std::dynamic_pointer_cast<VideoClip>(clip);
                 if (video && !video->focus()) {  // only its transition is selected
@@ -214,6 +222,7 @@ void FocusClipEdits::deleteFocusClips()
         _timeline.autoAdjustPIPTracks();
     }
     projectFileChangeNotification();
+    return true;
 }
 
 void FocusClipEdits::removeFocusClipsFromTimeline()
@@ -257,13 +266,12 @@ bool FocusClipEdits::moveFocusPIPClipsOffSetTime(int64_t offset, int offsetTrack
     return finishDrag(_timeline, parked, &moves, offset, offset);
 }
 
-void FocusClipEdits::copyOrCutFocusClips(bool cut)
+bool FocusClipEdits::copyOrCutFocusClips(bool cut)
 {
     _timeline.resetCutPIPTracks();
     for (const std::shared_ptr<CommonTrack>& track : _timeline.allTrack())
         track->copyFocusClips();
-    if (cut)
-        deleteFocusClips();
+    return cut && deleteFocusClips();
 }
 
 bool FocusClipEdits::canPasteClips(const CommonTimeline& timeline)
@@ -281,7 +289,7 @@ bool FocusClipEdits::addCopiedOrCutedClipsAtPosition(int64_t position)
     _timeline.resetAllFocusClips();
     const std::vector<ClipsToPlace> entries = clipsToPaste(_timeline);
     if (entries.empty())
-        return true;
+        return false;
     const int64_t shift = std::max<int64_t>(0, position) - anchorOf(entries);
     bool pasted = true;
     {

@@ -15,11 +15,11 @@ class FocusClipEdits {
 public:
     explicit FocusClipEdits(CommonTimeline& timeline) : _timeline(timeline) {}
 
-    void deleteFocusClips();
+    bool deleteFocusClips();
     void removeFocusClipsFromTimeline();
     bool moveFocusClipsOffSetTime(int64_t offset, int64_t videoTrackClipsOffset);
     bool moveFocusPIPClipsOffSetTime(int64_t offset, int offsetTrackIndex);
-    void copyOrCutFocusClips(bool cut);
+    bool copyOrCutFocusClips(bool cut);
     static bool canPasteClips(const CommonTimeline& timeline);
     bool addCopiedOrCutedClipsAtPosition(int64_t position);
 
