@@ -59,16 +59,16 @@ QRectF CropView::maxRect() const
 
 // ---- Rotation and source pixels ---------------------------------------------------------
 
-void CropView::setRotation(int rotation, int flip)
+void CropView::setRotation(ClipTurn turn)
 {
     int base = 0;
-    _vertical = rotation == 90 || rotation == 270;
-    if (rotation == 270)
+    _vertical = turn.degrees == 90 || turn.degrees == 270;
+    if (turn.degrees == 270)
         base = 1;
-    else if (rotation == 90)
+    else if (turn.degrees == 90)
         base = 3;
-    int q = base ^ (flip & 1);
-    if (flip & 2)
+    int q = base ^ (turn.flip & 1);
+    if (turn.flip & 2)
         q ^= 3;
     _quadrant = q;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "editors/ClipTurn.h"
 #include "engine/interfaces/IVideoClipProcessor.h"
 
 #include <QPixmap>
@@ -62,8 +63,8 @@ public:
 
     // Where the picture lies in the view: the source's shape fitted into playerSize, centred.
     QRectF maxRect() const;
-    // Rotation in degrees (90 and 270 show the picture turned), flip bits 1 horizontal, 2 vertical.
-    void setRotation(int rotation, int flip);
+    // 90 and 270 degrees show the picture turned.
+    void setRotation(ClipTurn turn);
     // The rectangle placed from and read back in source pixels.
     void setResultRect(const NLECropRect& rect);
     NLECropRect getResultRect() const;

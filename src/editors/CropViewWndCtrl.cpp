@@ -313,7 +313,7 @@ void CropViewWndCtrl::beginEdit()
     _cropView->setMaxSize(_videoSize);
     _cropView->setGeometry(frame);
     _cropView->setPlayerSize(QSizeF(frame.size()));
-    _cropView->setRotation(_videoClip->getRotation(), _videoClip->getFlipFlag());
+    _cropView->setRotation({.degrees = _videoClip->getRotation(), .flip = _videoClip->getFlipFlag()});
     _cropView->setResultRect(shown);
 
     // A stored rectangle reaching outside the picture (a hand-edited project) is shown clipped.

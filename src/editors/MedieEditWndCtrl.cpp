@@ -559,7 +559,7 @@ void MedieEditWndCtrl::resetColours()
 
 void MedieEditWndCtrl::resetPhotoAttribute()
 {
-    setRotation(0, 0);
+    setRotation({});
     resetColours();
     updateImageInspectorTxtState();
     // This photo only, whatever "Apply duration to all" says.
@@ -683,7 +683,7 @@ void MedieEditWndCtrl::updateImageInspectorTxtState()
 
 void MedieEditWndCtrl::resetVideoAttribute()
 {
-    setRotation(0, 0);
+    setRotation({});
     resetColours();
     _videoSpeedRow->slider()->setDoubleValue(1.0);
     speedChangeAction();
@@ -917,7 +917,7 @@ void MedieEditWndCtrl::pitchChangeAction()
 
 void MedieEditWndCtrl::resetAudioAttribute()
 {
-    setRotation(0, 0);
+    setRotation({});
     _volumeRow->slider()->setDoubleValue(midpoint(*_volumeRow->slider()));
     volumnChangeAction();
     _fadeInRow->slider()->setDoubleValue(0);
@@ -948,13 +948,13 @@ void MedieEditWndCtrl::rotateBack90()
 void MedieEditWndCtrl::rotateOpposite()
 {
     const std::shared_ptr<VideoClip> clip = videoClip();
-    setRotation(clip ? clip->getRotation() : 0, (clip ? clip->getFlipFlag() : 0) ^ 1);
+    setRotation({.degrees = clip ? clip->getRotation() : 0, .flip = (clip ? clip->getFlipFlag() : 0) ^ 1});
 }
 
 void MedieEditWndCtrl::rotateFlip()
 {
     const std::shared_ptr<VideoClip> clip = videoClip();
-    setRotation(clip ? clip->getRotation() : 0, (clip ? clip->getFlipFlag() : 0) ^ 2);
+    setRotation({.degrees = clip ? clip->getRotation() : 0, .flip = (clip ? clip->getFlipFlag() : 0) ^ 2});
 }
 
 void MedieEditWndCtrl::rotation(bool back)
@@ -972,18 +972,18 @@ void MedieEditWndCtrl::rotation(bool back)
         next = 270;
     else if (next > 270)
         next = 0;
-    setRotation(next, nextFlip);
+    setRotation({.degrees = next, .flip = nextFlip});
 }
 
-void MedieEditWndCtrl::setRotation(int rotation, int flip)
+void MedieEditWndCtrl::setRotation(ClipTurn turn)
 {
     if (_clipType == ClipType::Image)
         recordKey(QStringLiteral("photo_rotate"));
     else if (_clipType == ClipType::Video)
         recordKey(QStringLiteral("video_rotate"));
     if (const std::shared_ptr<VideoClip> clip = videoClip()) {
-        clip->setRotation(rotation);
-        clip->setFlipFlag(flip);
+        clip->setRotation(turn.degrees);
+        clip->setFlipFlag(turn.flip);
     }
     notificationPlayerUpdate();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "editors/AdjustRow.h"
+#include "editors/ClipTurn.h"
 #include "model/clips/CommonClip.h"
 #include "library/ResourceListViewDataSource.h"
 #include "library/ResourceListViewDelegate.h"
@@ -113,7 +114,7 @@ public:
     // half turn is stored as 180 with the mirror mask toggled by 3.
     void rotation(bool back);
     // Writes rotation and mask to the clip, counts the usage key, refreshes the preview.
-    void setRotation(int rotation, int flip);
+    void setRotation(ClipTurn turn);
     // The photo's motion back to the list's first.
     void resetMotionAttribute();
     int originClipMotionIndex() const { return _originClipMotionIndex; }

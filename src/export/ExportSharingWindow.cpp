@@ -51,7 +51,8 @@ ExportSharingWindow::ExportSharingWindow(QWidget* parent)
 void ExportSharingWindow::setContent(const QVariantMap& content)
 {
     _content = content;
-    _youtubeLink->setLinkString(content.value(WatchURLKey).toString(), content.value(WatchURLTitleKey).toString());
+    _youtubeLink->setLinkString(
+        {.link = content.value(WatchURLKey).toString(), .title = content.value(WatchURLTitleKey).toString()});
     _youtubeFinishedWndInfo->setText(content.value(SuccessTitleInfoKey).toString());
 }
 

@@ -3,9 +3,9 @@
 
 KZURLTextField::KZURLTextField(QWidget* parent) : UrlLabel(parent) {}
 
-void KZURLTextField::setLinkString(const QString& link, const QString& title)
+void KZURLTextField::setLinkString(const LinkText& link)
 {
-    _linkString = link;
-    setUrl(QUrl(link, QUrl::StrictMode));
-    setStringValue(title);
+    _linkString = link.link;
+    setUrl(QUrl(link.link, QUrl::StrictMode));
+    setStringValue(link.title);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "toolkit/LinkText.h"
 #include "toolkit/UrlLabel.h"
 
 // The sharing window's link: a title shown bold, blue and underlined that opens its link
@@ -10,7 +11,7 @@ class KZURLTextField : public UrlLabel {
 public:
     explicit KZURLTextField(QWidget* parent = nullptr);
 
-    void setLinkString(const QString& link, const QString& title);
+    void setLinkString(const LinkText& link);
     QString linkString() const { return _linkString; }
     QString titleString() const { return stringValue(); }
 

@@ -52,7 +52,7 @@ uint32_t PCSText::GetColor()
     return uint32_t(colour.red()) | uint32_t(colour.green()) << 8 | uint32_t(colour.blue()) << 16;
 }
 
-int32_t PCSText::SetPosition(int32_t x, int32_t y)
+int32_t PCSText::SetPosition(int32_t x, int32_t y)  // NOLINT(bugprone-easily-swappable-parameters): x, y of one point
 {
     _stage->change([&](TextStage::Text& now) {
         now.x = x;

@@ -139,8 +139,8 @@ void AboutWndCtl::buildSecondLook()
 void AboutWndCtl::fillWindow()
 {
     const QString homePage = IMHostInfo::homePageURL();
-    _lblHomePageTip->setLinkString(homePage.isEmpty() ? makerHomePage() : homePage,
-                                   localized("AboutWnd.HomePageTip", "AboutWnd.HomePageTip"));
+    _lblHomePageTip->setLinkString({.link = homePage.isEmpty() ? makerHomePage() : homePage,
+                                    .title = localized("AboutWnd.HomePageTip", "AboutWnd.HomePageTip")});
     setWindowTitle(localized("AboutWnd.Wnd.Title", "About"));
     _lblProductBrand->setText(QStringLiteral("Dravonix"));
     const QString displayName = IMHostInfo::displayName();

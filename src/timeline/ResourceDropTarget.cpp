@@ -338,12 +338,10 @@ bool ResourceDropTarget::performDragOperation(const QMimeData* data, const QPoin
 
 void ResourceDropTarget::dropTransition()
 {
-    const QList<DragFlagView*>& ghosts = _view._arrDragfligViews;
-    const int width = ghosts.isEmpty() ? 0 : ghosts.first()->width();
     const CommonResourceList resources = std::exchange(_arrDraggingResources, {});
     _view.removeDraggingFlagViews();
     if (TimelineViewDelegate* delegate = _view.delegate())
-        delegate->addTransitionResources(resources, width, _clipIndexOfNeedAddTransition);
+        delegate->addTransitionResources(resources, _clipIndexOfNeedAddTransition);
 }
 
 void ResourceDropTarget::dropResources()

@@ -705,14 +705,15 @@ void TimelineView::sortCurrentDraggingPoint()
     const int leftLimit = _moveGhosts.minMouseMoveOffset();
     if (draggingType() == ResourceDropTarget::NoDrag && _curMousePoint.x() - _mouseDownPoint.x() < leftLimit)
         _curMousePoint.setX(_mouseDownPoint.x() + leftLimit);
-    if (!snapToClipEdges(dragViewMoveOffsetDistance(), std::max(*step, kMinSnapDistance)))
+    if (!snapToClipEdges(std::max(*step, kMinSnapDistance)))
         _curMousePoint.setX(onStep(whole(_curMousePoint.x()), *step));
 }
 
 // The first ghost edge (ghosts in order, clip views in order, left edges before right ones)
 // within `reach` of an edge of a clip view other than the pressed one lands on that edge.
-bool TimelineView::snapToClipEdges(int distance, int reach)
+bool TimelineView::snapToClipEdges(int reach)
 {
+    const int distance = dragViewMoveOffsetDistance();
     for (const DragFlagView* ghost : std::as_const(_arrDragfligViews)) {
         const int origin = ghost->orignPoint().x();
         const int ghostWidth = ghost->width();

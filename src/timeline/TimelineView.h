@@ -203,7 +203,7 @@ private:
     // The cursor of a move, over every widget until the move ends.
     void setGestureCursor(const QCursor& cursor);
     void restoreGestureCursor();
-    bool snapToClipEdges(int distance, int reach);
+    bool snapToClipEdges(int reach);
     // Views taken off the track area: discarded at once, or kept hidden until the press ends.
     void discardView(QWidget* view);
     template <typename View>

@@ -538,9 +538,8 @@ void TimelineViewController::alertNoClipForTransition()
         platform::LocalizedString(QStringLiteral("OK")));
 }
 
-void TimelineViewController::addTransitionResources(const CommonResourceList& resources, int widthPixel, int clipIndex)
+void TimelineViewController::addTransitionResources(const CommonResourceList& resources, int clipIndex)
 {
-    Q_UNUSED(widthPixel);
     if (resources.isEmpty() || !canAddTransitionResourceToClipIndex(clipIndex))
         return;
     TimelineUndoGroup group;

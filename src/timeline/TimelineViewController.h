@@ -229,7 +229,7 @@ public:
     // main-track clip an alert says why nothing happened.
     void addResources(const CommonResourceList& resources, TrackRef track, int position) override;
     // A transition dropped on main-track clip `clipIndex` (the width takes no part).
-    void addTransitionResources(const CommonResourceList& resources, int widthPixel, int clipIndex) override;
+    void addTransitionResources(const CommonResourceList& resources, int clipIndex) override;
     bool canAddTransitionResource() override;
     std::optional<int> maxTransitionWidthPixelOfIndexVideoClip(int clipIndex) override;
     bool canAddTransitionResourceToClipIndex(int clipIndex) const;

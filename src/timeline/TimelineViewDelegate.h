@@ -83,5 +83,6 @@ public:
     // `position` is a pixel of the track, or kAtPlayhead.
     virtual void addFiles(const QStringList& paths, TrackRef track, int position) {}
     virtual void addResources(const CommonResourceList& resources, TrackRef track, int position) {}
-    virtual void addTransitionResources(const CommonResourceList& resources, int widthPixel, int clipIndex) {}
+    // A transition dropped on the main-track clip `clipIndex`; its length is the clip's to give.
+    virtual void addTransitionResources(const CommonResourceList& resources, int clipIndex) {}
 };

@@ -50,9 +50,9 @@ qint64 TQTimeView::frameLength(double frameRate)
     return std::max<qint64>(1, 1000 / wholeRate);
 }
 
-std::array<int, 4> TQTimeView::fields(qint64 milliseconds, double frameRate)
+std::array<int, 4> TQTimeView::fields(std::chrono::milliseconds time, double frameRate)
 {
-    const qint64 t = std::max<qint64>(0, milliseconds);
+    const qint64 t = std::max<qint64>(0, time.count());
     const qint64 hours = t / 3600000;
     const qint64 minutes = (t - hours * 3600000) / 60000;
     const qint64 seconds = (t - hours * 3600000 - minutes * 60000) / 1000;
@@ -63,7 +63,7 @@ std::array<int, 4> TQTimeView::fields(qint64 milliseconds, double frameRate)
 
 QString TQTimeView::timeText(qint64 milliseconds, double frameRate)
 {
-    const std::array<int, 4> values = fields(milliseconds, frameRate);
+    const std::array<int, 4> values = fields(std::chrono::milliseconds(milliseconds), frameRate);
     return QString::asprintf("%02d:%02d:%02d:%02d", values[0], values[1], values[2], values[3]);
 }
 
@@ -99,7 +99,7 @@ void TQTimeView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (!_backgroundImage.isNull())
         painter.drawPixmap(QRectF(rect()), _backgroundImage, QRectF(_backgroundImage.rect()));
-    const std::array<int, 4> values = fields(_curTime, _frameRate);
+    const std::array<int, 4> values = fields(std::chrono::milliseconds(_curTime), _frameRate);
     QPointF point = _point;
     bool significant = false;
     for (int i = 0; i < 4; ++i) {

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <array>
+#include <chrono>
 
 // Shows a position as HH:MM:SS:FF drawn from digit strips: each strip is one picture of 11
 // equal cells side by side (the digits 0 to 9, then the field separator), drawn at their own
@@ -41,8 +42,8 @@ public:
     // The length of one frame in milliseconds at `frameRate` frames per second: 1000 divided
     // by the whole frame rate (25 below 1), at least 1.
     static qint64 frameLength(double frameRate);
-    // The four fields (hours, minutes, seconds, frames) shown for `milliseconds`.
-    static std::array<int, 4> fields(qint64 milliseconds, double frameRate);
+    // The four fields (hours, minutes, seconds, frames) shown for `time`.
+    static std::array<int, 4> fields(std::chrono::milliseconds time, double frameRate);
     // The width of one cell of `strip`: its whole width in points divided by 11.
     static int cellWidth(const QPixmap& strip);
     // "HH:MM:SS:FF" of the fields shown for `milliseconds`, as assistive tools read it out.

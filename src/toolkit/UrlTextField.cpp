@@ -5,10 +5,10 @@
 
 UrlTextField::UrlTextField(QWidget* parent) : LinkLabel(parent) {}
 
-void UrlTextField::setLinkString(const QString& link, const QString& title)
+void UrlTextField::setLinkString(const LinkText& link)
 {
-    _link = link;
-    setText(title);
+    _link = link.link;
+    setText(link.title);
 }
 
 void UrlTextField::openLink()

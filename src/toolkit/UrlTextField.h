@@ -2,6 +2,7 @@
 #pragma once
 
 #include "toolkit/LinkLabel.h"
+#include "toolkit/LinkText.h"
 
 // A link shown as a title: blue, underlined while the pointer is over it. A left-button press
 // (or Enter while it has the focus) opens the link.
@@ -11,7 +12,7 @@ public:
     explicit UrlTextField(QWidget* parent = nullptr);
 
     // Keeps the link and shows the title.
-    void setLinkString(const QString& link, const QString& title);
+    void setLinkString(const LinkText& link);
     QString linkString() const { return _link; }
     QString titleString() const { return text(); }
 

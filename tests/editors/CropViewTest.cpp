@@ -66,7 +66,7 @@ TEST_F(CropViewTest, SourcePixelsComeBackUnderEveryRotationAndFlip)
     for (int rotation : {0, 90, 270}) {
         for (int flip = 0; flip <= 3; ++flip) {
             SCOPED_TRACE(testing::Message() << "rotation " << rotation << ", flip " << flip);
-            view.setRotation(rotation, flip);
+            view.setRotation({.degrees = rotation, .flip = flip});
             EXPECT_EQ(view.vertical(), rotation != 0);
             view.setResultRect(source);
             ASSERT_TRUE(view.maxRect().contains(view.cropRect()));
@@ -86,14 +86,14 @@ TEST_F(CropViewTest, QuadrantsFollowRotationAndMirrorBits)
     } cases[] = {{0, 0, 0},   {0, 1, 1},  {0, 2, 3},  {0, 3, 2},  {270, 0, 1},
                  {270, 1, 0}, {90, 0, 3}, {90, 2, 0}, {180, 3, 2}};
     for (const auto& c : cases) {
-        view.setRotation(c.rotation, c.flip);
+        view.setRotation({.degrees = c.rotation, .flip = c.flip});
         EXPECT_EQ(view.quadrant(), c.quadrant) << c.rotation << " " << c.flip;
     }
 }
 
 TEST_F(CropViewTest, BothMirrorsPutATopLeftRectangleAtTheSourcesBottomRight)
 {
-    view.setRotation(0, 3);
+    view.setRotation({.flip = 3});
     const QRectF m = view.maxRect();
     view.setCropRect(QRectF(m.left(), m.top() + m.height() - 90, 160, 90));  // the picture's top left
     const NLECropRect result = view.getResultRect();

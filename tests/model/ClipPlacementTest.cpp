@@ -203,13 +203,16 @@ TEST_F(EditFixture, OpeningAGapSplitsAndMovesWithPlainPositions)
 {
     const auto first = place(ClipType::Video, 4000);
     const auto second = place(ClipType::Video, 2000, 4000);
-    EXPECT_FALSE(timeline().splitClipDidntSortPosition(nullptr, track(TrackType::Video), 1000, 3000));
+    EXPECT_FALSE(
+        timeline().splitClipDidntSortPosition(nullptr, track(TrackType::Video), {.position = 1000, .length = 3000}));
     EXPECT_EQ(spans(TrackType::Video), "0-4000 4000-6000");
 
-    EXPECT_TRUE(timeline().splitClipDidntSortPosition(first, track(TrackType::Video), 1000, 3000));
+    EXPECT_TRUE(
+        timeline().splitClipDidntSortPosition(first, track(TrackType::Video), {.position = 1000, .length = 3000}));
     EXPECT_EQ(spans(TrackType::Video), "0-1000 4000-7000 7000-9000");  // the next layout closes the gap
     EXPECT_FALSE(first->focus());
-    EXPECT_FALSE(timeline().splitClipDidntSortPosition(second, track(TrackType::Video), 7000, 500));
+    EXPECT_FALSE(
+        timeline().splitClipDidntSortPosition(second, track(TrackType::Video), {.position = 7000, .length = 500}));
     EXPECT_EQ(spans(TrackType::Video), "0-1000 4000-7000 7500-9500");
 }
 

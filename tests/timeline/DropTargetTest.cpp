@@ -235,8 +235,7 @@ TEST_F(DropTargetTest, ATransitionGhostStandsWhereTheTransitionWouldGo)
         EXPECT_EQ(ghosts(), (Ghosts{{TrackType::Video, c.ghost}})) << c.pointerX;
         EXPECT_EQ(view.dropTarget().clipIndexOfNeedAddTransition(), c.clipIndex);
         drop(*data, {c.pointerX, 30});
-        EXPECT_EQ(controller.calls,
-                  Calls{"transition:fade@" + std::to_string(c.ghost.width()) + "," + std::to_string(c.clipIndex)});
+        EXPECT_EQ(controller.calls, Calls{"transition:fade@" + std::to_string(c.clipIndex)});
     }
 }
 

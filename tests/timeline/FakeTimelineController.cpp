@@ -112,10 +112,9 @@ void FakeTimelineController::addResources(const CommonResourceList& resources, T
            + std::to_string(track.index) + "," + std::to_string(position));
 }
 
-void FakeTimelineController::addTransitionResources(const CommonResourceList& resources, int widthPixel, int clipIndex)
+void FakeTimelineController::addTransitionResources(const CommonResourceList& resources, int clipIndex)
 {
-    record("transition:" + resources.value(0)->name().toStdString() + "@" + std::to_string(widthPixel) + ","
-           + std::to_string(clipIndex));
+    record("transition:" + resources.value(0)->name().toStdString() + "@" + std::to_string(clipIndex));
 }
 
 std::vector<std::string> FakeTimelineController::callsStartingWith(const std::string& prefix) const

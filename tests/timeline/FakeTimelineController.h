@@ -77,7 +77,7 @@ public:
     std::optional<int> maxTransitionWidthPixelOfIndexVideoClip(int) override { return widestTransition; }
     void addFiles(const QStringList& paths, TrackRef track, int position) override;
     void addResources(const CommonResourceList& resources, TrackRef track, int position) override;
-    void addTransitionResources(const CommonResourceList& resources, int widthPixel, int clipIndex) override;
+    void addTransitionResources(const CommonResourceList& resources, int clipIndex) override;
 
     // Calls whose name starts with `prefix`.
     std::vector<std::string> callsStartingWith(const std::string& prefix) const;

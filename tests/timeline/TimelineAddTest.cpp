@@ -278,7 +278,7 @@ TEST_F(TimelineAddTest, ANewTransitionIsHalfTheShorterNeighbourInWholeFramesAndA
         ASSERT_TRUE(track(TrackType::Video)->addClip(first, 0));
         ASSERT_TRUE(track(TrackType::Video)->addClip(videoClip(c.second), c.first));
         rebuild();
-        controller().addTransitionResources({transitionResource("Dissolve")}, 999, 0);
+        controller().addTransitionResources({transitionResource("Dissolve")}, 0);
         EXPECT_EQ(first->hasTransition() ? first->transitionDuration() : 0, c.expected) << c.first << " + " << c.second;
         EXPECT_EQ(undoManager().groupingLevel(), 0);
         if (c.expected) {

@@ -129,7 +129,7 @@ TEST_F(Links, UrlTextFieldOpensOnThePressAndUnderlinesWhileHovered)
     QWidget window;
     window.resize(300, 100);
     auto* field = new UrlTextField(&window);
-    field->setLinkString("https://example.com/about", "Visit our site");
+    field->setLinkString({.link = "https://example.com/about", .title = "Visit our site"});
     field->setGeometry(10, 40, 200, 20);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -152,7 +152,7 @@ TEST_F(Links, TabReachesBothLinksAndEnterOpensThem)
     auto* label = new UrlLabel;
     label->setStringValue("https://example.com/label");
     auto* field = new UrlTextField;
-    field->setLinkString("https://example.com/field", "Field");
+    field->setLinkString({.link = "https://example.com/field", .title = "Field"});
     layout->addWidget(edit);
     layout->addWidget(label);
     layout->addWidget(field);

@@ -119,7 +119,8 @@ TEST(TQTimeView, FrameRatesAndOutOfRangeTimes)
         {150LL * 3600000, 25, {99, 0, 0, 0}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TQTimeView::fields(c.milliseconds, c.rate), c.fields) << c.milliseconds << " at " << c.rate;
+        EXPECT_EQ(TQTimeView::fields(std::chrono::milliseconds(c.milliseconds), c.rate), c.fields)
+            << c.milliseconds << " at " << c.rate;
     EXPECT_EQ(TQTimeView::frameLength(30), 33);
     EXPECT_EQ(TQTimeView::frameLength(2000), 1);
     expectCells(drawTime({999, 30, {}}), shown({0, 0, 0, 30}, {false, false, false, true}), "rate 30");

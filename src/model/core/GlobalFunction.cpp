@@ -38,6 +38,7 @@ QStringList GlobalFunction::allFilesInDirectory(const QString& folder, const QSt
     return files;
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the two ends of one move
 void GlobalFunction::didViewAnimation(QObject* view, const QRect& startRect, const QRect& endRect)
 {
     if (!view)

@@ -257,16 +257,15 @@ bool ClipPlacement::splitMainTrackClip(const std::shared_ptr<VideoClip>& clip, c
 }
 
 bool ClipPlacement::splitClipDidntSortPosition(const std::shared_ptr<CommonClip>& clip,
-                                               const std::shared_ptr<CommonTrack>& track, int64_t position,
-                                               int64_t offset)
+                                               const std::shared_ptr<CommonTrack>& track, TrackGap gap)
 {
-    const bool split = clip && spliteClip(clip, track, position, false);
+    const bool split = clip && spliteClip(clip, track, gap.position, false);
     const ClipList clips = track->getAllClips();
     const int index = clip ? track->indexOfClip(clip.get()) : -1;
     if (index < 0)
         return split;
     for (qsizetype i = index + (split ? 1 : 0); i < clips.size(); ++i)
-        clips[i]->setPosition(clips[i]->position() + offset);
+        clips[i]->setPosition(clips[i]->position() + gap.length);
     return split;
 }
 

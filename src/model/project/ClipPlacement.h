@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/project/CommonTrack.h"
+#include "model/project/TrackGap.h"
 
 #include <functional>
 #include <memory>
@@ -25,7 +26,7 @@ public:
     bool spliteClip(const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonTrack>& track,
                     int64_t position, bool focus);
     bool splitClipDidntSortPosition(const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonTrack>& track,
-                                    int64_t position, int64_t offset);
+                                    TrackGap gap);
     bool splitFocusClipsAtPosition(int64_t position);
 
 private:

@@ -1017,10 +1017,9 @@ bool CommonTimeline::spliteClip(const std::shared_ptr<CommonClip>& clip, const s
 }
 
 bool CommonTimeline::splitClipDidntSortPosition(const std::shared_ptr<CommonClip>& clip,
-                                                const std::shared_ptr<CommonTrack>& track, int64_t position,
-                                                int64_t offset)
+                                                const std::shared_ptr<CommonTrack>& track, TrackGap gap)
 {
-    return ClipPlacement(*this).splitClipDidntSortPosition(clip, track, position, offset);
+    return ClipPlacement(*this).splitClipDidntSortPosition(clip, track, gap);
 }
 
 bool CommonTimeline::splitFocusClipsAtPosition(int64_t position)

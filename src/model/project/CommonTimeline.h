@@ -14,6 +14,7 @@
 #include "model/clips/CommonClip.h"
 #include "model/resources/CommonResource.h"
 #include "model/project/CommonTrack.h"
+#include "model/project/TrackGap.h"
 
 #include <QSizeF>
 #include <QStringList>
@@ -335,12 +336,12 @@ public:
     // track or the engine cannot clone it.
     bool spliteClip(const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonTrack>& track,
                     int64_t position, bool focus);
-    // Opens a gap of `offset` on the main track at `position` for a block of clips: splits
-    // `clip` (may be nullptr) when the position is strictly inside it, then moves its second
-    // piece (or the clip itself) and every later clip by `offset` with plain positions, which
-    // the caller's next main-track layout turns into the real ones. True when it split.
+    // Opens `gap` on the main track for a block of clips: splits `clip` (may be nullptr) when
+    // the gap's position is strictly inside it, then moves its second piece (or the clip
+    // itself) and every later clip by the gap's length with plain positions, which the
+    // caller's next main-track layout turns into the real ones. True when it split.
     bool splitClipDidntSortPosition(const std::shared_ptr<CommonClip>& clip, const std::shared_ptr<CommonTrack>& track,
-                                    int64_t position, int64_t offset);
+                                    TrackGap gap);
     // The Split command: every focused clip (or clip whose transition is focused) that
     // `position` lies strictly inside is split there; the two pieces of the last one split end
     // focused. Posts one change and answers true; when no such clip exists or one cannot be

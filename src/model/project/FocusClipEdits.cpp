@@ -52,7 +52,8 @@ bool placeMainTrackBlock(CommonTimeline& timeline, const std::shared_ptr<CommonT
 {
     const int64_t first = clips.first()->position();
     const int64_t at = std::clamp<int64_t>(first + offset, 0, track->lastClipEnd());
-    timeline.splitClipDidntSortPosition(track->getClipByPosition(at), track, at, lengthOf(clips));
+    timeline.splitClipDidntSortPosition(track->getClipByPosition(at), track,
+                                        {.position = at, .length = lengthOf(clips)});
     bool placed = true;
     {
         HoldMainTrackLayout hold(timeline);

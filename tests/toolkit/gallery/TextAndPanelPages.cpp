@@ -128,7 +128,8 @@ GalleryPage* linkAndTextControlsPage()
     page->addRow(QStringLiteral("UrlTextField"),
                  [] {
                      auto* field = sized(new UrlTextField, 160, 20);
-                     field->setLinkString(QStringLiteral("https://example.com"), QStringLiteral("Visit our website"));
+                     field->setLinkString(
+                         {.link = QStringLiteral("https://example.com"), .title = QStringLiteral("Visit our website")});
                      return field;
                  },
                  {State::Normal, State::Hover, State::Focused});

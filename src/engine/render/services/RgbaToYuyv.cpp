@@ -54,6 +54,7 @@ uint32_t lumaOf(const Matrix& m, uint32_t pixel)
 // Two lines `top` and `bottom` of `pairs` pixel pairs into two lines of Y U Y V words. The
 // pixels are words and the sums of red and blue share one (ten bits each at most), which is
 // what lets the compiler vectorise the loop.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the upper and lower line of one pair, in and out
 void convertLines(const Matrix& m, const uint8_t* top, const uint8_t* bottom, int pairs, uint8_t* topOut,
                   uint8_t* bottomOut)
 {
@@ -76,6 +77,7 @@ void convertLines(const Matrix& m, const uint8_t* top, const uint8_t* bottom, in
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): width, height of one picture
 void rgbaToYuyv(const uint8_t* rgba, int width, int height, uint8_t* yuyv, int colorspace)
 {
     const Matrix m = matrixOf(colorspace);
