@@ -25,9 +25,8 @@ constexpr qint64 kFrameTime = 40;
 // notice the group posts then leaves them as they are (a second rebuild of a rich timeline).
 void closeAfterRebuild(TimelineUndoGroup& group)
 {
-    const bool gateOpen = g_noteFlushTimelineInterface.exchange(false);
+    const HoldTimelineReload hold;
     group.close();
-    g_noteFlushTimelineInterface = gateOpen;
 }
 
 // A transition's length: at least a frame, at most half of its clip and of the next clip, in
@@ -120,7 +119,7 @@ void TimelineClipEdits::clipViewsMoving()
 {
     TimelineView& trackArea = *_controller.timelineView();
     if (!_clipIsStartMoving) {
-        g_noteFlushTimelineInterface = false;
+        _moveReloadHold.emplace();
         _clipIsStartMoving = true;
         _moveGroup.emplace();
         _controller.pausePreview();
@@ -161,7 +160,7 @@ void TimelineClipEdits::clipViewsMovingDidEnded()
     sync.seekPlayerToPositionWithUndoRedoAction(time);
     closeAfterRebuild(*_moveGroup);
     _moveGroup.reset();
-    g_noteFlushTimelineInterface = true;  // the views wait no longer
+    _moveReloadHold.reset();  // the views wait no longer
     _controller.focusTimelineView();
 }
 
@@ -169,7 +168,7 @@ void TimelineClipEdits::clipViewsMovingToDeleteFocusClips()
 {
     if (_clipIsStartMoving) {
         _clipIsStartMoving = false;
-        g_noteFlushTimelineInterface = true;
+        _moveReloadHold.reset();
         CommonTimeline::defaultCommonTimeline().deleteFocusClips();
         TimelineView& trackArea = *_controller.timelineView();
         trackArea.clipViewsMovingDidEnded();
@@ -195,7 +194,7 @@ void TimelineClipEdits::mouseGestureCancelled()
     _controller.timelineView()->clipViewsMovingDidEnded();
     _moveGroup->discard();
     _moveGroup.reset();
-    g_noteFlushTimelineInterface = true;
+    _moveReloadHold.reset();
     _controller.needReloadTimelineEx();
 }
 

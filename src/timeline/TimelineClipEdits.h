@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/project/HoldTimelineReload.h"
 #include "timeline/TimelineUndoGroup.h"
 
 #include <QtGlobal>
@@ -59,4 +60,6 @@ private:
     bool _clipIsStartMoving = false;
     // The undo group of a move, from its first drag step to its end.
     std::optional<TimelineUndoGroup> _moveGroup;
+    // The reload gate stays closed for as long: the model holds the moved clips off their tracks.
+    std::optional<HoldTimelineReload> _moveReloadHold;
 };
