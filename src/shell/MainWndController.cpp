@@ -396,7 +396,10 @@ void MainWndController::timelineReloaded(qint64 length)
 
 void MainWndController::enableMainWindowAction(bool enable)
 {
-    g_noteFlushTimelineInterface = enable;
+    if (enable)
+        _blockedReloadHold.reset();
+    else if (!_blockedReloadHold)
+        _blockedReloadHold.emplace();
     if (!enable) {
         const auto cover = [](DisableMouseActionView* overlay, QWidget* area) {
             if (overlay->parentWidget() != area || overlay->isHidden())
@@ -422,10 +425,7 @@ void MainWndController::enableMainWindowAction(bool enable)
 void MainWndController::projectChanged(const ProjectEdited& change)
 {
     // The player makes the edited picture on its own thread while the timeline's views are set
-    // up, from the clips laid out as the views will show them (not while the views wait: a drag
-    // holds its clips off their tracks).
-    if (g_noteFlushTimelineInterface)
-        CommonTimeline::defaultCommonTimeline().sortVideoTrackClips();
+    // up; the model laid its clips out when it changed them.
     _playerViewCtl->player()->update();
     _timelineViewCtrl->reloadDataFromTimeline();
     const bool hasLength = hasTimelineLength();

@@ -7,6 +7,7 @@
 #include "platform/TypedNotification.h"
 #include "model/core/NotificationPayloads.h"
 #include "library/MediaBrowserWndController.h"
+#include "model/project/HoldTimelineReload.h"
 #include "shell/ClipEditorHost.h"
 #include "shell/CodecPermissions.h"
 #include "shell/EditorWindows.h"
@@ -28,6 +29,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CommonClip;
 class DisableMouseActionView;
@@ -283,6 +285,8 @@ private:
     CodecPermissions _codecPermissions;
     platform::NotificationCenter::ObserverId _playerPositionObserver = 0;
     bool _needUnablePlayer = false;
+    // The timeline views' reload gate is closed while the window's actions are disabled.
+    std::optional<HoldTimelineReload> _blockedReloadHold;
     DocumentSheets* _documents = nullptr;
     std::function<void(bool)> _terminateReply;
     EditorWindows _editors;

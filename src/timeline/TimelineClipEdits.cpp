@@ -26,9 +26,8 @@ constexpr qint64 kFrameTime = 40;
 // (a second rebuild of a rich timeline).
 void endAfterRebuild(TimelineUndoGroup& group, bool changed)
 {
-    const bool gateOpen = g_noteFlushTimelineInterface.exchange(false);
+    const HoldTimelineReload hold;
     group.end(changed);
-    g_noteFlushTimelineInterface = gateOpen;
 }
 
 // A transition's length: at least a frame, at most half of its clip and of the next clip, in
@@ -123,7 +122,7 @@ void TimelineClipEdits::clipViewsMoving()
 {
     TimelineView& trackArea = *_controller.timelineView();
     if (!_clipIsStartMoving) {
-        g_noteFlushTimelineInterface = false;
+        _moveReloadHold.emplace();
         _clipIsStartMoving = true;
         _moveGroup.emplace();
         _controller.pausePreview();
@@ -166,7 +165,7 @@ void TimelineClipEdits::clipViewsMovingDidEnded()
     // Clips dropped where they were taken from (or put back there) changed nothing.
     endAfterRebuild(*_moveGroup, CommonTimeline::defaultCommonTimeline().clipPlaces() != _placesBeforeMove);
     _moveGroup.reset();
-    g_noteFlushTimelineInterface = true;  // the views wait no longer
+    _moveReloadHold.reset();  // the views wait no longer
     _controller.focusTimelineView();
 }
 
@@ -174,7 +173,7 @@ void TimelineClipEdits::clipViewsMovingToDeleteFocusClips()
 {
     if (_clipIsStartMoving) {
         _clipIsStartMoving = false;
-        g_noteFlushTimelineInterface = true;
+        _moveReloadHold.reset();
         const bool deleted = CommonTimeline::defaultCommonTimeline().deleteFocusClips();
         TimelineView& trackArea = *_controller.timelineView();
         trackArea.clipViewsMovingDidEnded();
@@ -201,7 +200,7 @@ void TimelineClipEdits::mouseGestureCancelled()
     _controller.timelineView()->clipViewsMovingDidEnded();
     _moveGroup->discard();
     _moveGroup.reset();
-    g_noteFlushTimelineInterface = true;
+    _moveReloadHold.reset();
     _controller.needReloadTimelineEx();
 }
 

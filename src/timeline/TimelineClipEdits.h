@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/project/CommonTimeline.h"
+#include "model/project/HoldTimelineReload.h"
 #include "timeline/TimelineUndoGroup.h"
 
 #include <QtGlobal>
@@ -64,4 +65,6 @@ private:
     std::optional<TimelineUndoGroup> _moveGroup;
     // Where the clips were when the move began.
     CommonTimeline::ClipPlaces _placesBeforeMove;
+    // The reload gate stays closed for as long: the model holds the moved clips off their tracks.
+    std::optional<HoldTimelineReload> _moveReloadHold;
 };

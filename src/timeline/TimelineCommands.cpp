@@ -6,6 +6,7 @@
 #include "model/clips/VideoClip.h"
 #include "model/core/GlobalKeys.h"
 #include "model/project/CommonTimeline.h"
+#include "model/project/HoldTimelineReload.h"
 #include "timeline/ClipView.h"
 #include "timeline/TimelineFocus.h"
 #include "timeline/TimelineMenus.h"
@@ -150,11 +151,11 @@ void TimelineCommands::pasteClips()
 {
     {
         TimelineUndoGroup group;
-        // No rebuild from change notices while the clips go in.
-        g_noteFlushTimelineInterface = false;
         const qint64 time = _controller.geometry().findTimeByPositionPixel(_controller.playerSync().playheadPixel());
-        const bool pasted = CommonTimeline::defaultCommonTimeline().addCopiedOrCutedClipsAtPosition(time);
-        g_noteFlushTimelineInterface = true;
+        const bool pasted = [time] {
+            const HoldTimelineReload hold;  // no rebuild from change notices while the clips go in
+            return CommonTimeline::defaultCommonTimeline().addCopiedOrCutedClipsAtPosition(time);
+        }();
         // Even a refused paste cleared the selection.
         ClipView* pastedView = _controller.reloadDataFromTimeline();
         if (pasted)

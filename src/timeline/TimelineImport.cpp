@@ -54,7 +54,7 @@ TimelineImport::~TimelineImport()
         return;
     _running->forgetOwner();
     _undoGroup.reset();
-    g_noteFlushTimelineInterface = true;
+    _reloadHold.reset();
     delete _sheet;
 }
 
@@ -70,7 +70,8 @@ void TimelineImport::addFiles(const QStringList& files, TrackRef track, qint64 t
 void TimelineImport::start(const Request& request)
 {
     if (!request.isRecording) {
-        g_noteFlushTimelineInterface = false;
+        if (!_reloadHold)
+            _reloadHold.emplace();
         showProgressSheet();
         platform::NotificationCenter::defaultCenter().postNotificationName(ImportFileDidStartNotification,
                                                                            platform::notificationObject(&_controller));
@@ -113,7 +114,7 @@ void TimelineImport::importEnded(const Request& request)
         _waiting.pop_front();
         start(next);
     } else {
-        g_noteFlushTimelineInterface = true;
+        _reloadHold.reset();
         delete _sheet;
     }
     _controller.focusTimelineView();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "dialogs/ImportProgressWndController.h"
+#include "model/project/HoldTimelineReload.h"
 #include "model/project/TrackType.h"
 #include "timeline/TimelineUndoGroup.h"
 
@@ -59,6 +60,8 @@ private:
     TimelineViewController& _controller;
     std::deque<Request> _waiting;
     Observer* _running = nullptr;
+    // The reload gate stays closed while files are imported, until the last request ends.
+    std::optional<HoldTimelineReload> _reloadHold;
     // The running import's undo group: its clips are one step.
     std::optional<TimelineUndoGroup> _undoGroup;
     QPointer<ImportProgressWndController> _sheet;

@@ -192,8 +192,8 @@ ClipView* TimelineViewController::needReloadTimelineEx()
     if (_isReloading)
         return nullptr;
     const QScopedValueRollback reloading(_isReloading, true);
-    CommonTimeline& model = CommonTimeline::defaultCommonTimeline();
-    model.sortVideoTrackClips();
+    // The views show the model as it is: each of its edits laid its tracks out when it ended.
+    const CommonTimeline& model = CommonTimeline::defaultCommonTimeline();
     // The shown part keeps its distance from the top whatever the rows' new height.
     const QRect shown = VisibleArea::of(*_timelineView);
     // The rows and clip views of what is still there are set up again rather than made anew.

@@ -47,7 +47,8 @@ class TimelineViewControllerDelegate;
 // Rebuilds come from the main window (reloadDataFromTimeline, only while the reload gate
 // g_noteFlushTimelineInterface is open), from NeedReloadTimelineNotification (on a later turn
 // of the event loop, not gated) and from the edit paths (needReloadTimelineEx). A rebuild
-// asked for while one runs is ignored: the running one reads the model afterwards.
+// only reads the model, which laid itself out when it was edited. A rebuild asked for while
+// one runs is ignored: the running one reads the model afterwards.
 class TimelineViewController : public QWidget,
                                public TimelineViewDelegate,
                                public ClipViewDelegate,

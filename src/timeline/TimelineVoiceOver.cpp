@@ -55,7 +55,6 @@ void TimelineVoiceOver::audioRecordFinished(const QString& path)
     if (TimelinePreview* preview = _controller.playerCtrl(); preview && preview->isPlaying())
         preview->setPlaying(false);
     _controller.timelineView()->audioRecordFinished();
-    g_noteFlushTimelineInterface = true;
     if (!path.isEmpty() && QFileInfo(path).isFile()) {
         _controller.importer().addFiles({path}, {TrackType::Record, 0}, _startTime, true);
         return;

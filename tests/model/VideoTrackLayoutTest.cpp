@@ -239,6 +239,36 @@ TEST_F(TimelineFixture, UndoingATrimBringsBackTheTransitionItCut)
     expectConsistent();
 }
 
+// A new transition length moves the clips after it at once, and its undo and redo leave the
+// track laid out too: nothing waits for a redraw to lay the track out.
+TEST_F(TimelineFixture, ATransitionLengthItsUndoAndItsRedoLeaveTheTrackLaidOut)
+{
+    const auto first = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 5000));
+    const auto second = place(ClipType::Video, 5000, 5000);
+    giveTransition(*first, 1000);
+    undoManager().removeAllActions();
+    const struct {
+        const char* name;
+        std::function<void()> step;
+        int64_t secondAt;
+    } steps[] = {
+        {"shortened",
+         [&] {
+             undoManager().beginUndoGrouping();
+             first->setTransitionDuration(400);
+             undoManager().endUndoGrouping();
+         },
+         4600},
+        {"undone", [] { undoManager().undo(); }, 4000},
+        {"redone", [] { undoManager().redo(); }, 4600},
+    };
+    for (const auto& step : steps) {
+        step.step();
+        EXPECT_EQ(second->position(), step.secondAt) << step.name;
+        expectConsistent();
+    }
+}
+
 TEST_F(TimelineFixture, UndoingAnInsertBringsBackTheNeighboursTransition)
 {
     const auto first = std::static_pointer_cast<VideoClip>(place(ClipType::Video, 5000));

@@ -272,6 +272,34 @@ TEST_F(ControllerTest, ASelectedTransitionIsShownAndCountsByItsLeftEdge)
     EXPECT_EQ(controller().focus().foucsTransView(), viewOf(first)->transitionView());
 }
 
+// A rebuild reads the model and leaves it as it is: the edit laid the main track out itself, so
+// the rebuild moves no clip, cuts no transition and leaves nothing to undo.
+TEST_F(ControllerTest, ARebuildChangesNothingAndRecordsNoUndo)
+{
+    first = videoClip(3000);
+    ASSERT_TRUE(track(TrackType::Video)->addClip(first, 0));
+    second = place(ClipType::Video, 2000, 3000);
+    first->setTransitionResource(transitionResource(QStringLiteral("Wipe")));
+    timeline().sortVideoTrackClips();
+    rebuild();
+    const struct {
+        const char* name;
+        qint64 transition;  // asked of the first clip's transition
+    } edits[] = {{"a transition longer than its clips allow", 2500}, {"a shorter transition", 200}};
+    for (const auto& edit : edits) {
+        first->setTransitionDuration(edit.transition);
+        const qint64 secondAt = second->position();
+        const qint64 transition = first->transitionDuration();
+        undoManager().removeAllActions();
+
+        rebuild();
+        EXPECT_FALSE(undoManager().canUndo()) << edit.name;
+        EXPECT_EQ(second->position(), secondAt) << edit.name;
+        EXPECT_EQ(first->transitionDuration(), transition) << edit.name;
+        expectConsistent();
+    }
+}
+
 TEST_F(ControllerTest, EdgePixelsGiveTheEdgesTimesAndOtherPixelsWholeFrames)
 {
     controller().setTimelineScaleValue(780);  // 0.75 pixels per millisecond

@@ -130,7 +130,17 @@ void VideoClip::setTransitionDuration(int64_t duration)
 {
     if (!_transitionClip)
         return;
-    undoableSet(&VideoClip::setTransitionDuration, transitionDuration(), [&] { sortTransClipPosition(duration); });
+    setTransitionDurationInPlace(duration);
+    // The next clip starts where the transition now starts.
+    CommonTimeline::defaultCommonTimeline().sortVideoTrackClips();
+}
+
+void VideoClip::setTransitionDurationInPlace(int64_t duration)
+{
+    if (!_transitionClip)
+        return;
+    undoableSet(&VideoClip::setTransitionDurationInPlace, transitionDuration(),
+                [&] { sortTransClipPosition(duration); });
 }
 
 void VideoClip::sortTransClipPosition(int64_t duration)
@@ -165,7 +175,7 @@ bool VideoClip::leftTrimTime(int64_t delta)
     if (leftTrimmedTimes(delta) == clipTimes())
         return false;
     if (hasTransition())
-        setTransitionDuration(transitionDuration());
+        setTransitionDurationInPlace(transitionDuration());
     CommonClip::leftTrimTime(delta);
     if (_audioClip)
         _audioClip->leftTrimTime(delta);
@@ -180,9 +190,9 @@ bool VideoClip::rightTrimTime(int64_t delta)
     const auto previous =
         std::dynamic_pointer_cast<VideoClip>(CommonTimeline::defaultCommonTimeline().previousClipByClip(this));
     if (hasTransition())
-        setTransitionDuration(transitionDuration());
+        setTransitionDurationInPlace(transitionDuration());
     if (previous && previous->hasTransition())
-        previous->setTransitionDuration(previous->transitionDuration());
+        previous->setTransitionDurationInPlace(previous->transitionDuration());
     CommonClip::rightTrimTime(delta);
     if (_audioClip)
         _audioClip->rightTrimTime(delta);

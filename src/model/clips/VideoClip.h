@@ -103,9 +103,14 @@ public:
     void copyTransitionClip(IClip* transition);
     // The transition's length, 0 without one.
     int64_t transitionDuration() const;
-    // Undoable: records the current length, re-places the transition with `duration`, calls
-    // the change hook. Nothing happens without a transition. No clamping here.
+    // setTransitionDurationInPlace(), then the main track is laid out (which cuts the length to
+    // what the neighbours allow and moves the next clips).
     void setTransitionDuration(int64_t duration);
+    // Undoable: records the current length, re-places the transition with `duration`, calls
+    // the change hook; the other clips stay where they are (for the layout itself, and for
+    // undo, which lays the track out once all its steps are replayed). Nothing happens
+    // without a transition. No clamping here.
+    void setTransitionDurationInPlace(int64_t duration);
     // Gives the transition `duration` and places it at position + duration() - `duration`.
     void sortTransClipPosition(int64_t duration);
     // The longest transition the editor offers: half of the shorter of this clip and the next

@@ -866,7 +866,7 @@ void CommonTimeline::clampTransitions() const
         if (length < kMinClipDuration)
             length = 0;
         if (length != video->transitionDuration())
-            video->setTransitionDuration(length);
+            video->setTransitionDurationInPlace(length);
     }
 }
 

@@ -32,7 +32,7 @@ class CommonTimelineDelegate;
 // track that is empty only for a moment.
 extern std::atomic<bool> g_disableAutoAjustPIPTrack;
 // The timeline views' reload gate (true at start): whether the project-changed notice rebuilds
-// the timeline views.
+// the timeline views. Closed only through HoldTimelineReload, which gives it back as it found it.
 extern std::atomic<bool> g_noteFlushTimelineInterface;
 
 // The project: one object per process (defaultCommonTimeline()) that owns the editing

@@ -92,10 +92,10 @@ void LayoutUndoFrame::releaseLayout()
 
 void LayoutUndoFrame::releaseHeldLayout()
 {
-    if (g_heldLayouts == 0)
-        return;
-    g_heldLayouts = 1;
-    releaseLayout();
+    if (g_heldLayouts > 0) {
+        g_heldLayouts = 1;
+        releaseLayout();
+    }
     CommonTimeline::defaultCommonTimeline().sortVideoTrackClips();
 }
 

@@ -33,8 +33,9 @@ public:
     LayoutUndoFrame(const LayoutUndoFrame&) = delete;
     LayoutUndoFrame& operator=(const LayoutUndoFrame&) = delete;
 
-    // Ends a layout still held by a replayed end step, and lays out. Called when an undo, a
-    // redo or a rollback has replayed all its steps.
+    // Ends a layout still held by a replayed end step, and lays out (the replayed steps put
+    // back what the edit changed; the positions the layout derives from it follow here).
+    // Called when an undo, a redo or a rollback has replayed all its steps.
     static void releaseHeldLayout();
 
 private:

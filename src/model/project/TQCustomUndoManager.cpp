@@ -35,8 +35,9 @@ void TQCustomUndoManager::beginUndoGrouping()
 
 void TQCustomUndoManager::endUndoGrouping()
 {
-    // A replayed step's layout still held ends inside the step, with its undo steps.
-    if (groupingLevel() == 1)
+    // A replayed step ends laid out inside the step, so what the layout records goes with its
+    // undo steps.
+    if (groupingLevel() == 1 && (isUndoing() || isRedoing()))
         LayoutUndoFrame::releaseHeldLayout();
     UndoManager::endUndoGrouping();
     _isGroupUndoingEnded = true;
