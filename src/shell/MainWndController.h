@@ -259,7 +259,10 @@ public:
     static constexpr int kWaitPlayerStreamsMs = RecorderHost::kWaitPlayerStreamsMs;
     void waitPlayerChangeMediaStreams() { _recorders->waitPlayerChangeMediaStreams(); }
     void finishRecordingVideoToOutputFile(const QString& path) { _recorders->finishRecordingVideoToOutputFile(path); }
-    void startAudioRecordingToOutputFile(const QString& path) { _recorders->startAudioRecordingToOutputFile(path); }
+    void startAudioRecordingToOutputFile(const QString& path, int64_t startClockUs)
+    {
+        _recorders->startAudioRecordingToOutputFile(path, startClockUs);
+    }
     void recordingAudioProgress(qint64 milliseconds, const QString& path)
     {
         _recorders->recordingAudioProgress(milliseconds, path);

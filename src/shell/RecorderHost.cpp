@@ -109,9 +109,9 @@ void RecorderHost::timelineAddingFilesComplete()
     QMetaObject::invokeMethod(&_host, &MainWndController::recordFileAdddComplete, Qt::QueuedConnection);
 }
 
-void RecorderHost::startAudioRecordingToOutputFile(const QString&)
+void RecorderHost::startAudioRecordingToOutputFile(const QString&, int64_t startClockUs)
 {
-    _timelineViewCtrl->startAudioRecord();
+    _timelineViewCtrl->startAudioRecord(startClockUs);
     _playerViewCtl->player()->setAutoSeekTo0(false);
     _host.checkIsNeedToAddPIP();
 }
