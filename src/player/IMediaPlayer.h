@@ -62,6 +62,15 @@ public:
     virtual int32_t Seek(double time, bool accurate) = 0;
     // Pauses and shows the next frame.
     virtual int32_t StepForward() = 0;
+    // Plays from `time` seconds inside the window with that time due at `momentUs` on the
+    // monotonic clock (CLOCK_MONOTONIC, microseconds; a recording's capture clock), and the rest
+    // in step with that clock: started after that moment, it starts at the picture due by then,
+    // and a picture that comes late is left out rather than the clock held back. A seek, Play or
+    // Resume plays by the player's own clock again.
+    virtual int32_t PlayInStep(double time, int64_t momentUs) = 0;
+    // The position in seconds inside the window that playing has due at `momentUs` on that
+    // clock; NLE_FAIL while the player does not play or its first picture has not come yet.
+    virtual int32_t GetPositionAt(int64_t momentUs, double* seconds) = 0;
     // kRedrawCurrentFrame: renders the shown frame again from the current model.
     virtual int32_t Redraw(int32_t what) = 0;
     // Writes the shown picture to `path` as PNG; NLE_FAIL when no picture was shown yet or

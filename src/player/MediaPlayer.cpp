@@ -8,6 +8,16 @@
 
 namespace playback {
 
+namespace {
+
+// A moment on the monotonic clock, given in microseconds.
+PlayClock::Clock::time_point monotonicMoment(int64_t us)
+{
+    return PlayClock::Clock::time_point(std::chrono::microseconds(us));
+}
+
+}  // namespace
+
 MediaPlayer::MediaPlayer() : _playback(MltPlayback::create()) {}
 
 MediaPlayer::~MediaPlayer()
@@ -75,6 +85,21 @@ int32_t MediaPlayer::Seek(double time, bool)
 int32_t MediaPlayer::StepForward()
 {
     _playback->stepForward();
+    return NLE_OK;
+}
+
+int32_t MediaPlayer::PlayInStep(double time, int64_t momentUs)
+{
+    _playback->playInStep(time, monotonicMoment(momentUs));
+    return NLE_OK;
+}
+
+int32_t MediaPlayer::GetPositionAt(int64_t momentUs, double* seconds)
+{
+    const std::optional<double> position = _playback->positionAt(monotonicMoment(momentUs));
+    if (!position || !seconds)
+        return NLE_FAIL;
+    *seconds = *position;
     return NLE_OK;
 }
 

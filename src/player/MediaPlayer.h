@@ -30,6 +30,8 @@ public:
     int32_t Resume() override;
     int32_t Seek(double time, bool accurate) override;
     int32_t StepForward() override;
+    int32_t PlayInStep(double time, int64_t momentUs) override;
+    int32_t GetPositionAt(int64_t momentUs, double* seconds) override;
     int32_t Redraw(int32_t what) override;
     int32_t Snapshot(const NLESnapshotParams* params, const wchar_t* path) override;
     int32_t SaveFullPicture(const wchar_t* path, std::function<void(int32_t)> done) override;

@@ -301,6 +301,7 @@ void MltPlayback::seek(double time)
     std::lock_guard guard(_transportMutex);
     _position = std::min(render::frameAtTime(milliseconds(time)), last);
     _atEnd = false;
+    _anchor.reset();
     if (_state == State::Playing)
         startLocked();
     else if (_state == State::Paused)
@@ -329,6 +330,30 @@ void MltPlayback::redraw()
         postPicture(true);
 }
 
+void MltPlayback::playInStep(double time, PlayClock::Clock::time_point moment)
+{
+    if (handedToMainThread([time, moment](MltPlayback& self) { self.playInStep(time, moment); }))
+        return;
+    if (!hasStreams())
+        return;
+    const int64_t last = std::max<int64_t>(windowFrames() - 1, 0);
+    const int64_t at = milliseconds(time);
+    const int64_t frame = render::frameAtTime(at);
+    std::lock_guard guard(_transportMutex);
+    _position = std::min(frame, last);
+    // The frame's own start is due before `moment` by as much as `time` lies inside the frame.
+    _anchor = PlayClock::Anchor{frame, moment - std::chrono::milliseconds(at - frame * render::kFrameMilliseconds)};
+    startLocked();
+}
+
+std::optional<double> MltPlayback::positionAt(PlayClock::Clock::time_point moment) const
+{
+    std::lock_guard guard(_clockMutex);
+    if (!_playingClock || !_playingClock->started())
+        return std::nullopt;
+    return _playingClock->positionAt(moment) * double(render::kFrameMilliseconds) / 1000.0;
+}
+
 void MltPlayback::renderStill(IMediaStream* stream, double time, const std::shared_ptr<FrameSink>& sink)
 {
     if (handedToMainThread([held = ComPtr<IMediaStream>(stream), time, sink](MltPlayback& self) {
@@ -350,7 +375,7 @@ void MltPlayback::startLocked()
     _acceptedRun = 0;
     const uint64_t transport = ++_transport;
     const int64_t frame = _position;
-    _commands.post([this, transport, frame] { startPlaying(transport, frame); });
+    _commands.post([this, transport, frame, anchor = _anchor] { startPlaying(transport, frame, anchor); });
 }
 
 void MltPlayback::haltLocked(State state)
@@ -358,8 +383,10 @@ void MltPlayback::haltLocked(State state)
     _state = state;
     _atEnd = false;
     _acceptedRun = 0;
+    _anchor.reset();
     ++_transport;
     ++_pictureGeneration;  // a picture asked for before is pointless now
+    setPlayingClock(nullptr);
 }
 
 void MltPlayback::postPicture(bool force)
@@ -381,7 +408,7 @@ void MltPlayback::shutdown()
 
 // --- Command thread --------------------------------------------------------------------
 
-void MltPlayback::startPlaying(uint64_t transport, int64_t frame)
+void MltPlayback::startPlaying(uint64_t transport, int64_t frame, std::optional<PlayClock::Anchor> anchor)
 {
     if (transport != _transport)
         return;  // paused, stopped or restarted since
@@ -401,6 +428,13 @@ void MltPlayback::startPlaying(uint64_t transport, int64_t frame)
     const int channels = built.audio ? built.audio->channels() : render::kChannels;
     consumer.set("frequency", rate);
     consumer.set("channels", channels);
+    // In step with a clock: the first frame is the one due now, the graph's build and all
+    // that came before it measured rather than guessed.
+    if (anchor && PlayClock::Clock::now() > anchor->moment) {
+        const std::chrono::duration<double, std::milli> since = PlayClock::Clock::now() - anchor->moment;
+        const auto passed = static_cast<int64_t>(std::ceil(since.count() / double(render::kFrameMilliseconds)));
+        frame = std::clamp<int64_t>(anchor->position + passed, 0, built.window.last());
+    }
     built.tracks->tractor().set_speed(1);
     built.tracks->tractor().seek(static_cast<int>(frame));
     {
@@ -412,7 +446,11 @@ void MltPlayback::startPlaying(uint64_t transport, int64_t frame)
     std::optional<RealTimeRun::Sound> sound;
     if (built.audio)
         sound = RealTimeRun::Sound{rate, channels};
-    built.run = std::make_unique<RealTimeRun>(consumer, sound, [this](Mlt::Frame& shown) { frameShown(shown); });
+    built.run = std::make_unique<RealTimeRun>(
+        consumer, sound, [this](Mlt::Frame& shown) { frameShown(shown); }, anchor);
+    std::lock_guard guard(_transportMutex);
+    if (transport == _transport)
+        setPlayingClock(built.run->clock());
 }
 
 void MltPlayback::renderPicture(uint64_t generation, bool force)
@@ -606,7 +644,14 @@ void MltPlayback::makeConsumer()
 
 void MltPlayback::stopConsumer()
 {
+    setPlayingClock(nullptr);
     _built->run.reset();
+}
+
+void MltPlayback::setPlayingClock(std::shared_ptr<const PlayClock> clock)
+{
+    std::lock_guard guard(_clockMutex);
+    _playingClock = std::move(clock);
 }
 
 QSize MltPlayback::pictureSize() const

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "player/IMediaPlayer.h"
+#include "player/PlayClock.h"
 #include "player/SerialQueue.h"
 
 #include <QImage>
@@ -31,8 +32,9 @@ class PlaybackSource;
 // The playing machinery behind a media player, on MLT.
 //
 // While it plays, a RealTimeRun plays the play window's consumer in real time by a clock of its
-// own, its sound going to the program's sound output; each frame it shows (on the run's
-// shower thread) becomes a picture for the sinks and a position report. When paused or
+// own (or one it was given, playInStep), its sound going to the program's sound output; each
+// frame it shows (on the run's shower thread) becomes a picture for the sinks and a position
+// report. When paused or
 // stopped no consumer runs: single pictures (seek, frame step, redraw) are rendered on the
 // player's own command thread. That thread also builds the graph and starts and stops the
 // consumer, so the main thread never waits for MLT.
@@ -71,6 +73,14 @@ public:
     void seek(double time);
     void stepForward();
     void redraw();
+    // Plays from `time` seconds of the window with that time due at `moment`, and the rest in
+    // step with that clock, which never slips (PlayClock::startAt): begun after `moment`,
+    // playing starts at the frame due by then, and pictures that come late are left out. A
+    // seek or any other start plays by the run's own clock again.
+    void playInStep(double time, PlayClock::Clock::time_point moment);
+    // The position in seconds of the window that playing has due at `moment`; none unless it
+    // plays and its clock has started.
+    std::optional<double> positionAt(PlayClock::Clock::time_point moment) const;
 
     // Hands `sink` the first picture of a window that begins at `time` seconds of `stream`, at
     // the sink's size, made on the command thread by the graphs already built for this player
@@ -129,7 +139,7 @@ private:
     void postPicture(bool force);
 
     // Command thread.
-    void startPlaying(uint64_t transport, int64_t frame);
+    void startPlaying(uint64_t transport, int64_t frame, std::optional<PlayClock::Anchor> anchor);
     void renderPicture(uint64_t generation, bool force);
     void readyNextClip(uint64_t generation, int64_t frame);
     void renderStillOnCommandThread(const PlaybackSource& source, int64_t frame,
@@ -146,6 +156,8 @@ private:
     void buildTractor(const Window& window);
     void makeConsumer();
     void stopConsumer();
+    // The clock that positionAt() reads: the run's, or none.
+    void setPlayingClock(std::shared_ptr<const PlayClock> clock);
     QSize pictureSize() const;
 
     // The run's shower thread.
@@ -170,8 +182,12 @@ private:
     std::atomic<uint64_t> _acceptedRun{0};  // the consumer run whose frames count; 0: none
     uint64_t _runs = 0;
     bool _atEnd = false;
-    std::atomic<int64_t> _position{0};  // frame in the window: shown, or where to start
+    std::atomic<int64_t> _position{0};         // frame in the window: shown, or where to start
+    std::optional<PlayClock::Anchor> _anchor;  // the clock to play in step with (playInStep)
     std::atomic<uint64_t> _pictureGeneration{0};
+
+    mutable std::mutex _clockMutex;
+    std::shared_ptr<const PlayClock> _playingClock;
 
     mutable std::mutex _sinksMutex;
     std::vector<std::shared_ptr<FrameSink>> _sinks;

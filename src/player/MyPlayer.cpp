@@ -242,6 +242,21 @@ void MyPlayer::play()
     _isPlay = true;
 }
 
+void MyPlayer::playInStep(double time, int64_t momentUs)
+{
+    if (pMediaPlayer_)
+        pMediaPlayer_->PlayInStep(time, momentUs);
+    _isPlay = true;
+}
+
+std::optional<double> MyPlayer::positionAt(int64_t momentUs) const
+{
+    double seconds = 0;
+    if (!pMediaPlayer_ || pMediaPlayer_->GetPositionAt(momentUs, &seconds) != NLE_OK)
+        return std::nullopt;
+    return seconds;
+}
+
 void MyPlayer::pause()
 {
     if (pMediaPlayer_)

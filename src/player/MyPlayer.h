@@ -13,6 +13,8 @@
 #include <QRect>
 #include <QVariantMap>
 
+#include <optional>
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -77,6 +79,12 @@ public:
 
     // --- Transport ---
     void play();
+    // Plays from `time` with that time due at `momentUs` on the monotonic clock, and in step
+    // with that clock from then on (IMediaPlayer::PlayInStep).
+    void playInStep(double time, int64_t momentUs);
+    // The position in seconds that playing has due at `momentUs` on that clock; none while it
+    // does not play.
+    std::optional<double> positionAt(int64_t momentUs) const;
     void pause();
     void resume();
     void stop();

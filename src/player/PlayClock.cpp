@@ -12,6 +12,14 @@ void PlayClock::start(int64_t position)
     _started = true;
 }
 
+void PlayClock::startAt(const Anchor& anchor)
+{
+    _firstPosition = anchor.position;
+    _firstDue = anchor.moment.time_since_epoch().count();
+    _keepsTime = true;
+    _started = true;
+}
+
 PlayClock::Clock::time_point PlayClock::due(int64_t position) const
 {
     const std::chrono::duration<double> after((position - _firstPosition) / _framesPerSecond);

@@ -690,16 +690,33 @@ void PlayerViewController::play(QObject*)
         if (_delegate)
             _delegate->playerPaused();
     } else {
-        if (_delegate)
-            _delegate->playerWillStart();
-        disableAudioStream(false);
-        if (_player->isPause())
-            _player->resume();
-        else
-            _player->play();
-        _player->setFakeStop(false);
+        startPlayer([this] {
+            if (_player->isPause())
+                _player->resume();
+            else
+                _player->play();
+        });
     }
     updateBtnState();
+}
+
+void PlayerViewController::playInStep(double seconds, int64_t momentUs)
+{
+    if (length() <= kShortestPlayable)
+        return;
+    if (_delegate)
+        _delegate->playerOfPlayerViewControllerIsUsed(this);
+    startPlayer([&] { _player->playInStep(seconds, momentUs); });
+    updateBtnState();
+}
+
+void PlayerViewController::startPlayer(const std::function<void()>& start)
+{
+    if (_delegate)
+        _delegate->playerWillStart();
+    disableAudioStream(false);
+    start();
+    _player->setFakeStop(false);
 }
 
 void PlayerViewController::back(QObject* sender)

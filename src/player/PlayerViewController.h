@@ -14,6 +14,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class CustomPlayerProgressTimeField;
@@ -126,6 +127,9 @@ public:
 
     // --- Actions (the buttons, the keys of the player view) ------------------------------
     void play(QObject* sender) override;
+    // Plays from `seconds` with that time due at `momentUs` on the monotonic clock (a
+    // recording's capture clock), in step with that clock (MyPlayer::playInStep).
+    void playInStep(double seconds, int64_t momentUs);
     void back(QObject* sender) override;
     void next(QObject* sender) override;
     void exitscreen(QObject* sender) override;
@@ -166,6 +170,8 @@ private:
     QWidget* transportRow(QWidget* bar, ImageButton* back, ImageButton* play, ImageButton* next, QWidget* lost,
                           PlayerProgressView* slider, QWidget* all, ImageButton* snapshot, ImageButton* screen);
     void setPlayerResourceDelay();
+    // What every start does around `start`, which starts the player.
+    void startPlayer(const std::function<void()>& start);
     void addPlayerProgressObserver();
     void removePlayerProgressObserver();
     void playerProgressChanged(double progress);

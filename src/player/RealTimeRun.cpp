@@ -40,12 +40,15 @@ std::unique_ptr<Mlt::Consumer> RealTimeRun::makeConsumer(Mlt::Profile& profile)
     return consumer;
 }
 
-RealTimeRun::RealTimeRun(Mlt::Consumer& consumer, std::optional<Sound> sound, ShowFunction show)
+RealTimeRun::RealTimeRun(Mlt::Consumer& consumer, std::optional<Sound> sound, ShowFunction show,
+                         std::optional<PlayClock::Anchor> anchor)
     : _consumer(consumer), _sound(sound), _show(std::move(show))
 {
     mlt_consumer bare = consumer.get_consumer();
     mlt_consumer_start(bare);
     _clock = std::make_shared<PlayClock>(consumer.get_double("fps"));
+    if (anchor)
+        _clock->startAt(*anchor);
     if (_sound)
         _voice = SoundOutput::instance().addVoice(_clock);
     bare->child = this;
@@ -128,7 +131,8 @@ void RealTimeRun::read()
         const int64_t position = mlt_frame_get_position(frame);
         if (!_clock->started())
             _clock->start(position);
-        else if (const auto late = PlayClock::Clock::now() - _clock->due(position); late.count() > 0)
+        else if (const auto late = PlayClock::Clock::now() - _clock->due(position);
+                 late.count() > 0 && !_clock->keepsTime())
             _clock->slip(late);
         if (mlt_properties_get_double(MLT_FRAME_PROPERTIES(frame), "_speed") == 0) {
             mlt_frame_close(frame);  // the producer's end

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "player/PlayClock.h"
+
 #include <framework/mlt_types.h>
 
 #include <condition_variable>
@@ -19,7 +21,6 @@ class Profile;
 
 namespace playback {
 
-class PlayClock;
 class SoundVoice;
 
 // Plays an MLT consumer's frames in real time, on two threads of its own and by a PlayClock
@@ -28,8 +29,10 @@ class SoundVoice;
 // a picture not made in time is marked so) and hands each frame's sound to a voice of the
 // sound output; a shower hands each frame to `show` when it is due, leaving out a late one
 // that a later frame due already replaces. Nothing waits for the sound device: the voice plays
-// what comes in step with the clock. A frame that comes late makes the clock wait for it. The
-// reader ends at a frame of speed 0 (a producer's end where it pauses).
+// what comes in step with the clock. A frame that comes late makes the clock wait for it,
+// unless the run plays in step with another clock (an anchor): then the clock keeps to it and
+// the late frames are read as fast as they come until the reader has caught up. The reader
+// ends at a frame of speed 0 (a producer's end where it pauses).
 class RealTimeRun {
 public:
     struct Sound {
@@ -44,14 +47,19 @@ public:
     static std::unique_ptr<Mlt::Consumer> makeConsumer(Mlt::Profile& profile);
 
     // Starts playing `consumer` (made by makeConsumer): its sound, unless `sound` is none, and
-    // its frames to `show`, unless that is null.
-    RealTimeRun(Mlt::Consumer& consumer, std::optional<Sound> sound, ShowFunction show);
+    // its frames to `show`, unless that is null; by a clock started at `anchor` when given
+    // (the consumer then best starts at the frame due by the time its first frame comes).
+    RealTimeRun(Mlt::Consumer& consumer, std::optional<Sound> sound, ShowFunction show,
+                std::optional<PlayClock::Anchor> anchor = std::nullopt);
     ~RealTimeRun();
     RealTimeRun(const RealTimeRun&) = delete;
     RealTimeRun& operator=(const RealTimeRun&) = delete;
 
     // Stops the consumer and the threads and waits for them; never from `show`.
     void stop();
+
+    // The run's clock, started once its first frame was read (or at its anchor).
+    std::shared_ptr<const PlayClock> clock() const { return _clock; }
 
 private:
     static int stopped(mlt_consumer consumer);

@@ -153,7 +153,7 @@ void AudioRecordWindowController::recordingStarted(const QString& path)
     refreshDeviceMenu();
     timeField()->setText(QStringLiteral("00:00:00"));
     if (delegate())
-        delegate()->startAudioRecordingToOutputFile(path);
+        delegate()->startAudioRecordingToOutputFile(path, engine().startedRecordingClockUs());
 }
 
 void AudioRecordWindowController::recordingProgressed(double seconds, const QString& path)

@@ -251,7 +251,7 @@ void MediaRecord::startRecording(const QString& chosenPath)
     // The reports come on the writing thread; the delegate hears of them on the main thread.
     auto onMainThread = [this](auto work) { QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection); };
     MovieFileWriter::Reports reports{
-        [=, this] { onMainThread([=, this] { recordingStarted(number, path); }); },
+        [=, this] { onMainThread([=, this] { recordingStarted(path, start); }); },
         [=, this](double seconds) { onMainThread([=, this] { recordingProgressed(number, seconds); }); },
         [=, this](const std::optional<RecordingError>& error) {
             onMainThread([=, this] { recordingFinished(number, error); });
@@ -365,8 +365,9 @@ void MediaRecord::inputEnded(const CaptureDevice& device, const QString& reason)
     emit mediaFormatSummaryChanged();
 }
 
-void MediaRecord::recordingStarted(int, const QString& path)
+void MediaRecord::recordingStarted(const QString& path, int64_t startClockUs)
 {
+    _startedClockUs = startClockUs;
     if (_delegate)
         _delegate->startRecordingVideoToOutputFile(QUrl::fromLocalFile(path));
 }

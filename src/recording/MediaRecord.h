@@ -86,6 +86,10 @@ public:
     void setMaximumPictureSize(const QSize& size) { _maximumPictureSize = size; }
     QSize maximumPictureSize() const { return _maximumPictureSize; }
 
+    // The moment on the capture clock (DeviceClock::now) that is time 0 of the file whose start
+    // was reported last: read while the delegate hears of the start.
+    int64_t startedRecordingClockUs() const { return _startedClockUs; }
+
     // Stops a recording, deselects both devices, stops the session and waits until every
     // recording's file is closed.
     void closeRecording();
@@ -125,7 +129,7 @@ private:
     static QString makeChosenFile(const QString& path);
     std::optional<CaptureDevice> selectedDevice(CaptureSession::Kind kind) const;
     void inputEnded(const CaptureDevice& device, const QString& reason);
-    void recordingStarted(int number, const QString& path);
+    void recordingStarted(const QString& path, int64_t startClockUs);
     void recordingProgressed(int number, double seconds);
     void recordingFinished(int number, std::optional<RecordingError> error);
 
@@ -150,6 +154,7 @@ private:
     int _lastNumber = 0;
     // The names of the devices whose loss ended a recording, by the recording's number.
     std::map<int, QString> _lostDevices;
+    int64_t _startedClockUs = 0;
 };
 
 }  // namespace recording

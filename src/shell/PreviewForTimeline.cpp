@@ -26,6 +26,11 @@ void PreviewForTimeline::setPlaying(bool playing)
         _pane.play(nullptr);
 }
 
+void PreviewForTimeline::playInStep(double seconds, int64_t momentUs)
+{
+    _pane.playInStep(seconds, momentUs);
+}
+
 double PreviewForTimeline::length() const
 {
     return _pane.length();

@@ -17,6 +17,7 @@ public:
     void seek(double seconds, bool autoPlay) override;
     // As the pane's play button does, when the player is not in that state already.
     void setPlaying(bool playing) override;
+    void playInStep(double seconds, int64_t momentUs) override;
     double length() const override;
     double progress() const override;
     bool isPlaying() const override;

@@ -114,9 +114,9 @@ void RecorderHost::timelineAddingFilesComplete()
         _window, [&library = _library] { library.recordFileAdddComplete(); }, Qt::QueuedConnection);
 }
 
-void RecorderHost::startAudioRecordingToOutputFile(const QString&)
+void RecorderHost::startAudioRecordingToOutputFile(const QString&, int64_t startClockUs)
 {
-    _timelineViewCtrl->startAudioRecord();
+    _timelineViewCtrl->startAudioRecord(startClockUs);
     _playerViewCtl->player()->setAutoSeekTo0(false);
     _pipOverlay.checkIsNeedToAddPIP();
 }

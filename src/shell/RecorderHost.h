@@ -46,7 +46,9 @@ public:
 
     // The recorders' reports.
     void finishRecordingVideoToOutputFile(const QString& path);
-    void startAudioRecordingToOutputFile(const QString& path);
+    // The muted timeline plays in step with the recording's clock: the picture at capture time
+    // startClockUs + t is the timeline where the sound taken then lands.
+    void startAudioRecordingToOutputFile(const QString& path, int64_t startClockUs);
     // `milliseconds` recorded so far.
     void recordingAudioProgress(qint64 milliseconds, const QString& path);
     void finishRecordingAudioToOutputFile(const QString& path);

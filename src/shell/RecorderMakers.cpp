@@ -16,7 +16,10 @@ class MainWindowRecordingReports : public QObject, public recording::RecordingWi
 public:
     MainWindowRecordingReports(RecorderHost& host, QObject* window) : QObject(window), _host(host) {}
 
-    void startAudioRecordingToOutputFile(const QString& path) override { _host.startAudioRecordingToOutputFile(path); }
+    void startAudioRecordingToOutputFile(const QString& path, int64_t startClockUs) override
+    {
+        _host.startAudioRecordingToOutputFile(path, startClockUs);
+    }
     void recordingAudioProgress(qint64 milliseconds, const QString& path) override
     {
         _host.recordingAudioProgress(milliseconds, path);

@@ -5,6 +5,8 @@
 
 #include <QVariantMap>
 
+#include <cstdint>
+
 // What the timeline needs of the preview pane: which kind of streams it shows, loading the
 // timeline's streams at a time, seeking inside them, and its player's state. The main window
 // hands the timeline controller its pane through this interface.
@@ -24,6 +26,10 @@ public:
     virtual void seek(double seconds, bool autoPlay) = 0;
     // Plays or pauses what is loaded, from where it stands.
     virtual void setPlaying(bool playing) = 0;
+    // Plays what is loaded from `seconds`, that time due at `momentUs` on the monotonic clock (a
+    // recording's capture clock) and the rest in step with that clock: begun later, the
+    // pictures start where that clock has got to.
+    virtual void playInStep(double seconds, int64_t momentUs) = 0;
     // The loaded streams' length in seconds.
     virtual double length() const = 0;
     // The player's position in seconds, and whether it plays.

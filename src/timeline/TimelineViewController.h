@@ -243,7 +243,7 @@ public:
 
     // ---- voice-over (TimelineVoiceOver) -----------------------------------------------------
 
-    void startAudioRecord() { _voiceOver.startAudioRecord(); }
+    void startAudioRecord(int64_t captureStartUs) { _voiceOver.startAudioRecord(captureStartUs); }
     void audioRecordProcessChanging(double seconds) { _voiceOver.audioRecordProcessChanging(seconds); }
     void audioRecordFinished(const QString& path) { _voiceOver.audioRecordFinished(path); }
 

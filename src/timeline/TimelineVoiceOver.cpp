@@ -16,13 +16,13 @@
 #include <algorithm>
 #include <cmath>
 
-void TimelineVoiceOver::startAudioRecord()
+void TimelineVoiceOver::startAudioRecord(int64_t captureStartUs)
 {
     if (_isAudioRecord)
         return;
     _startTime = std::max<qint64>(0, _controller.playerSync().curVernierTime());
-    if (TimelinePreview* preview = _controller.playerCtrl(); preview && !preview->isPlaying())
-        preview->setPlaying(true);
+    if (TimelinePreview* preview = _controller.playerCtrl())
+        preview->playInStep(double(_startTime) / 1000.0, captureStartUs);
     _controller.timelineView()->startAudioRecord();
     _isAudioRecord = true;
     _controller.scaleAndVernierView()->disablePlayerProcessNotification(true);

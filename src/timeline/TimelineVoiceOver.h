@@ -5,9 +5,11 @@
 
 class TimelineViewController;
 
-// A voice-over recorded over the timeline: while it records, the preview plays, the record
-// bar grows on the record row from the playhead, and the playhead and the ruler follow the
-// recording only (position notices are ignored). The finished file is imported onto the
+// A voice-over recorded over the timeline: while it records, the preview plays in step with
+// the recording's clock (the picture shown when a sound is taken is the timeline where that
+// sound lands, however late the preview got going), the record bar grows on the record row
+// from the playhead, and the playhead and the ruler follow the recording only (position
+// notices are ignored). The finished file is imported onto the
 // record track at the time the recording started; the playhead then stands at its end.
 //
 // The start is kept in milliseconds, so that the recording lands, and an undo puts the
@@ -20,8 +22,9 @@ public:
     // Where the recording started (ms); meaningful while isAudioRecord().
     qint64 startTime() const { return _startTime; }
 
-    // Ignored while a recording runs.
-    void startAudioRecord();
+    // A recording whose time 0 is `captureStartUs` on the capture clock (the monotonic clock,
+    // microseconds) starts at the playhead; ignored while a recording runs.
+    void startAudioRecord(int64_t captureStartUs);
     // `seconds` recorded so far (only while recording).
     void audioRecordProcessChanging(double seconds);
     // The recording stopped; `path` is its file. A file that is not there adds nothing and the

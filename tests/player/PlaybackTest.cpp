@@ -217,6 +217,34 @@ TEST_F(Playback, PositionsReachTheMainThreadOnTheFrameGridUpToTheEnd)
     EXPECT_TRUE(player->isStop());
 }
 
+// Played from 0.4 s with that time due 0.3 s ago, as a recording's clock has it: the player's
+// clock keeps to that moment however long playing took to get going, and the first picture is
+// the one due by the time it began, not 0.4 s.
+TEST_F(Playback, PlayedInStepWithAClockItStartsWhereThatClockHasGotToAndKeepsToIt)
+{
+    addClip(mediaFile("red", 440, 2000), 0, 2000);
+    addClip(mediaFile("blue", 660, 2000), 2000, 2000);
+    load();
+    player->setAutoSeekTo0(false);
+    std::vector<double> positions;
+    QObject::connect(player.get(), &MyPlayer::progressChanged, [&](double progress) { positions.push_back(progress); });
+    const auto nowUs = [] {
+        return std::chrono::duration_cast<std::chrono::microseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    const int64_t asked = nowUs();
+    const int64_t dueUs = asked - 300'000;
+    player->playInStep(0.4, dueUs);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return player->positionAt(dueUs).has_value(); }, kPlayTimeout));
+    EXPECT_NEAR(*player->positionAt(dueUs), 0.4, 1e-6);
+    EXPECT_NEAR(*player->positionAt(dueUs + 2'000'000), 2.4, 1e-6) << "the clock has not slipped";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !positions.empty(); }, kPlayTimeout));
+    EXPECT_GE(positions.front(), 0.7 - 1e-9) << "the frame due when playing was asked for, or a later one";
+    ASSERT_TRUE(stopped(1));
+    EXPECT_FALSE(player->positionAt(nowUs()).has_value()) << "no clock once it stopped";
+}
+
 TEST_F(Playback, EveryPlayEndsOnce)
 {
     loadRedThenBlue();

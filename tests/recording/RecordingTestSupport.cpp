@@ -91,9 +91,10 @@ void DelegateSpy::finishRecordingVideoForError(const std::optional<recording::Re
     finishedAtMs = _clock.elapsed();
 }
 
-void HostSpy::startAudioRecordingToOutputFile(const QString& path)
+void HostSpy::startAudioRecordingToOutputFile(const QString& path, int64_t startClockUs)
 {
     audioStarted.append(path);
+    audioStartClocksUs.push_back(startClockUs);
     events().append(QStringLiteral("start ") + path);
 }
 

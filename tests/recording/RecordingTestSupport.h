@@ -59,12 +59,13 @@ private:
 class HostSpy : public recording::RecordingWindowDelegate {
 public:
     explicit HostSpy(QStringList* events = nullptr) : _events(events) {}
-    void startAudioRecordingToOutputFile(const QString& path) override;
+    void startAudioRecordingToOutputFile(const QString& path, int64_t startClockUs) override;
     void recordingAudioProgress(qint64 milliseconds, const QString& path) override;
     void finishRecordingAudioToOutputFile(const QString& path) override;
     void finishRecordingVideoToOutputFile(const QString& path) override;
 
     QStringList audioStarted, audioFinished, videoFinished;
+    std::vector<int64_t> audioStartClocksUs;
     std::vector<qint64> progress;
     QStringList& events() { return _events ? *_events : _own; }
 

@@ -467,7 +467,7 @@ TEST_F(EditorHostingTest, TheVoiceOverRecorderDrivesTheTimelinesRecordingWithThe
     bool recordingWhileUp = false;
     editors.whileModal = [&] {
         soundOffWhileUp = !timeline().isTrackEnableByTrackType({TrackType::Audio, 0});
-        controller().recorders().startAudioRecordingToOutputFile(QStringLiteral("voice.m4a"));
+        controller().recorders().startAudioRecordingToOutputFile(QStringLiteral("voice.m4a"), 0);
         controller().recorders().recordingAudioProgress(1500, QStringLiteral("voice.m4a"));
         recordingWhileUp = timelineArea().voiceOver().isAudioRecord();
         EXPECT_FALSE(preview().player()->autoSeekTo0());

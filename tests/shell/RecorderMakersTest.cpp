@@ -1,16 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's recording commands open the real voice-over and camera windows on
-// generated devices: a voice-over lands on the record track, a camera movie in the media list.
+// generated devices: a voice-over lands on the record track, a camera movie in the media list;
+// with a sound server's microphone, the preview plays in step with the recording's clock.
 
 #include "MainWindowFixture.h"
+#include "PulseServer.h"
+#include "TimedBeeps.h"
 
 #include "library/MediaResourceViewDateSource.h"
 #include "model/project/CommonTrack.h"
+#include "player/MyPlayer.h"
+#include "player/PlayerViewController.h"
 #include "recording/AudioRecordWindowController.h"
+#include "recording/DeviceClock.h"
+#include "recording/FFmpegDeviceProvider.h"
 #include "recording/ManualDeviceProvider.h"
+#include "recording/MediaRecord.h"
 #include "recording/RecordVideoWindowController.h"
 #include "shell/RecorderMakers.h"
 #include "support/TestEnvironment.h"
+#include "timeline/TimelinePlayerSync.h"
 #include "timeline/TimelineViewController.h"
 #include "timeline/TimelineVoiceOver.h"
 #include "toolkit/ImageButton.h"
@@ -19,6 +28,9 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -65,6 +77,12 @@ bool recordFor(recording::RecordingWindow& window, const QString& time)
     return testsupport::waitUntil([&] { return window.timeField()->text() == time; }, 10000);
 }
 
+// The system's sound sources (the test's sound server) and no cameras.
+recording::FFmpegDeviceProvider::Listing microphonesOnly()
+{
+    return {[] { return QList<CaptureDevice>(); }, recording::FFmpegDeviceProvider::systemListing().soundSources};
+}
+
 class VoiceOverCommandTest : public LibraryWindowFixture {};
 class CameraCommandTest : public LibraryWindowFixture {};
 
@@ -94,6 +112,61 @@ TEST_F(VoiceOverCommandTest, TheVoiceOverCommandRecordsOntoTheRecordTrack)
     EXPECT_EQ(controller().editorWindows().window(EditorWindows::AudioRecorder), nullptr);
     EXPECT_FALSE(controller().recorders().isAudioRecordBusy());
     EXPECT_TRUE(testsupport::waitUntil([] { return track(TrackType::Record, 0)->getAllClips().size() == 1; }));
+}
+
+// A voice-over from a sound server's microphone with the playhead at 2 s: the sound taken at
+// t on the capture clock lands on the timeline at 2 s + (t - the recording's start), and the
+// preview has the timeline there due at t, however long it took to get going (the clock the
+// player plays by, read at moments over the recording, against the clock the recording
+// counts from and the clip's place).
+TEST_F(VoiceOverCommandTest, ThePictureAndTheSoundArePlacedFromTheSameStart)
+{
+    constexpr int64_t kPlayheadMs = 2000;
+    constexpr double kToleranceSeconds = 0.020;
+    recordingtest::PulseServer server;
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    // The microphone delivers from before the window opens until the test ends.
+    const recordingtest::TimedBeeps beeps(server.microphonePipe(), 5, 400);
+    ASSERT_TRUE(beeps.isWriting());
+    recording::FFmpegDeviceProvider devices(microphonesOnly(), testsupport::makeScratchFolder("no-cameras"), 60'000);
+    installRecorderMakers(controller(), &devices);
+    place(ClipType::Video, 10000);
+    postProjectChanged(true);
+    TimelineViewController& timeline = *controller().timelineViewController();
+    timeline.playerSync().seekPlayerToPosition(kPlayheadMs, false);
+    const MyPlayer& player = *controller().playerViewController()->player();
+
+    int64_t recordingStartUs = 0;
+    qint64 recordingPlace = -1;
+    // How far the picture due at each moment is from the place of the sound taken then.
+    std::vector<double> offsets;
+    const bool ran = whileRecorderIsUp<recording::AudioRecordWindowController>(
+        EditorWindows::AudioRecorder,
+        [&](recording::AudioRecordWindowController& recorder) {
+            QTest::mouseClick(recorder.recordButton(), Qt::LeftButton);
+            ASSERT_TRUE(testsupport::waitUntil([&] { return timeline.voiceOver().isAudioRecord(); }, 10'000));
+            recordingStartUs = recorder.engine().startedRecordingClockUs();
+            recordingPlace = timeline.voiceOver().startTime();
+            for (int sample = 0; sample < 10; ++sample) {
+                const int64_t now = recording::DeviceClock::now();
+                if (const std::optional<double> shown = player.positionAt(now)) {
+                    const double soundPlace = double(recordingPlace) / 1000 + double(now - recordingStartUs) / 1e6;
+                    offsets.push_back(*shown - soundPlace);
+                }
+                QTest::qWait(100);
+            }
+            QTest::mouseClick(recorder.okButton(), Qt::LeftButton);
+        },
+        [] { QTest::mouseClick(window().audioRecordButton(), Qt::LeftButton); });
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(recordingPlace, kPlayheadMs);
+    ASSERT_TRUE(testsupport::waitUntil([] { return track(TrackType::Record, 0)->getAllClips().size() == 1; }));
+    EXPECT_EQ(track(TrackType::Record, 0)->getAllClips().front()->position(), kPlayheadMs);
+    ASSERT_GE(offsets.size(), 5u) << "the preview played while recording";
+    const auto farthest =
+        std::max_element(offsets.begin(), offsets.end(), [](double a, double b) { return std::abs(a) < std::abs(b); });
+    EXPECT_LE(std::abs(*farthest), kToleranceSeconds)
+        << "the picture due against the sound's place (s): " << testing::PrintToString(offsets);
 }
 
 TEST_F(CameraCommandTest, TheCameraCommandsMovieJoinsTheMediaList)

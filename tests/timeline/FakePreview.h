@@ -25,6 +25,12 @@ public:
                            bool autoPlay) override;
     void seek(double seconds, bool autoPlay) override;
     void setPlaying(bool play) override { playing = play; }
+    void playInStep(double seconds, int64_t momentUs) override
+    {
+        playing = true;
+        position = seconds;
+        stepMomentUs = momentUs;
+    }
     double length() const override { return streamLength; }
     double progress() const override { return position; }
     bool isPlaying() const override { return playing; }
@@ -40,6 +46,8 @@ public:
     double streamLength = 0;
     double position = 0;
     bool playing = false;
+    // The clock the last playInStep played by.
+    int64_t stepMomentUs = 0;
 };
 
 }  // namespace timelinetest

@@ -49,6 +49,11 @@ void PlayerPane::setPlaying(bool playing)
     seek(_player->progress(), playing);
 }
 
+void PlayerPane::playInStep(double seconds, int64_t momentUs)
+{
+    _player->playInStep(seconds, momentUs);
+}
+
 double PlayerPane::length() const
 {
     return _player->length();

@@ -27,6 +27,7 @@ public:
                            bool autoPlay) override;
     void seek(double seconds, bool autoPlay) override;
     void setPlaying(bool playing) override;
+    void playInStep(double seconds, int64_t momentUs) override;
     double length() const override;
     double progress() const override;
     bool isPlaying() const override;

@@ -332,8 +332,11 @@ TEST_F(TimelineAddTest, AVoiceOverLandsWhereItStartedWhateverTheZoomDidAndThePla
     place(ClipType::Video, 10'000);
     rebuild();
     previewShowsTimelineAt(1000);
-    controller().startAudioRecord();
+    constexpr int64_t kCaptureStartUs = 5'000'000;
+    controller().startAudioRecord(kCaptureStartUs);
     EXPECT_TRUE(preview.playing);
+    EXPECT_EQ(preview.position, 1.0) << "the preview plays from the playhead";
+    EXPECT_EQ(preview.stepMomentUs, kCaptureStartUs) << "in step with the recording's clock";
     EXPECT_TRUE(controller().voiceOver().isAudioRecord());
 
     controller().audioRecordProcessChanging(0.5);
@@ -368,7 +371,7 @@ TEST_F(TimelineAddTest, AMissingRecordingAddsNothingAndThePlayheadFollowsThePrev
     place(ClipType::Video, 10'000);
     rebuild();
     previewShowsTimelineAt(1000);
-    controller().startAudioRecord();
+    controller().startAudioRecord(0);
     controller().audioRecordFinished(folder + "/gone.wav");
     settle();
     EXPECT_FALSE(controller().voiceOver().isAudioRecord());
