@@ -13,10 +13,13 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <iterator>
 #include <vector>
 
@@ -88,6 +91,25 @@ bool ItemWritable(const QString& path)
 bool ItemReadable(const QString& path)
 {
     return !path.isEmpty() && ::access(QFile::encodeName(path).constData(), R_OK) == 0;
+}
+
+QString whyFileCannotBeRead(const QString& path)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        return errno == ENOENT ? QStringLiteral("it is not there")
+                               : QStringLiteral("it cannot be read: %1").arg(qt_error_string(errno));
+    }
+    struct stat status {};
+    QString why;
+    if (::fstat(descriptor, &status) != 0)
+        why = QStringLiteral("it cannot be read: %1").arg(qt_error_string(errno));
+    else if (!S_ISREG(status.st_mode))
+        why = QStringLiteral("it is not a plain file");
+    else if (status.st_size == 0)
+        why = QStringLiteral("it is empty");
+    ::close(descriptor);
+    return why;
 }
 
 bool MakeSureFolderExist(const QString& path)
