@@ -38,6 +38,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <sys/stat.h>
+
 using enginetest::Media;
 using enginetest::mediaFile;
 using namespace timelinetest;
@@ -216,6 +218,8 @@ TEST_F(TimelineAddTest, TheAlertSaysWhyEachFileWasRefused)
     ASSERT_TRUE(QFile(empty).open(QIODevice::WriteOnly));
     const QString loop = folder + QStringLiteral("/loop.mp4");
     ASSERT_TRUE(QFile::link(loop, loop));
+    const QString pipe = folder + QStringLiteral("/pipe.mp4");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
 
     const struct {
         QString path;
@@ -229,6 +233,7 @@ TEST_F(TimelineAddTest, TheAlertSaysWhyEachFileWasRefused)
         {empty, "empty.mp4 — It is empty."},
         {folder + "/gone.mp4", "gone.mp4 — It is not there."},
         {loop, "loop.mp4 — It cannot be read: Too many levels of symbolic links."},
+        {pipe, "pipe.mp4 — It is not a plain file."},
     };
     QStringList files, lines;
     for (const auto& refusal : refusals) {
@@ -240,7 +245,7 @@ TEST_F(TimelineAddTest, TheAlertSaysWhyEachFileWasRefused)
 
     InfoAlertController* alert = InfoAlertController::sharedAlertController();
     ASSERT_TRUE(alert->isVisible());
-    EXPECT_EQ(alert->txtMessage()->text(), "Loading completed. 7 files failed to load!");
+    EXPECT_EQ(alert->txtMessage()->text(), "Loading completed. 8 files failed to load!");
     EXPECT_EQ(alert->textvDetails()->toPlainText().remove(QLatin1Char('\r')).toStdString(),
               lines.join(QLatin1Char('\n')).toStdString());
     QTest::mouseClick(alert->btnFirst(), Qt::LeftButton);

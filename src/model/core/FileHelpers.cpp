@@ -95,21 +95,22 @@ bool ItemReadable(const QString& path)
 
 QString whyFileCannotBeRead(const QString& path)
 {
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) {
+    const auto systemReason = [] {
         return errno == ENOENT ? QStringLiteral("it is not there")
                                : QStringLiteral("it cannot be read: %1").arg(qt_error_string(errno));
-    }
+    };
+    const QByteArray name = QFile::encodeName(path);
     struct stat status {};
-    QString why;
-    if (::fstat(descriptor, &status) != 0)
-        why = QStringLiteral("it cannot be read: %1").arg(qt_error_string(errno));
-    else if (!S_ISREG(status.st_mode))
-        why = QStringLiteral("it is not a plain file");
-    else if (status.st_size == 0)
-        why = QStringLiteral("it is empty");
+    if (::stat(name.constData(), &status) != 0)
+        return systemReason();
+    // Only a plain file is opened: opening a device may do something to it.
+    if (!S_ISREG(status.st_mode))
+        return QStringLiteral("it is not a plain file");
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return systemReason();
     ::close(descriptor);
-    return why;
+    return status.st_size == 0 ? QStringLiteral("it is empty") : QString();
 }
 
 bool MakeSureFolderExist(const QString& path)
