@@ -30,6 +30,15 @@ QString lastPathComponent(QString path)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+// A reason as the alert shows it: a sentence of its own.
+QString sentence(const QString& reason)
+{
+    return reason.left(1).toUpper() + reason.mid(1) + QLatin1Char('.');
+}
+
+const QString kNameKey = QStringLiteral("name");
+const QString kReasonKey = QStringLiteral("reason");
+
 }  // namespace
 
 ImportProgressWndController::ImportProgressWndController(const QVariant& owner, QWidget* parent)
@@ -136,7 +145,11 @@ void ImportProgressWndController::setLoadingText(const QString& text)
 
 void ImportProgressWndController::endLoad(const ImportEnded& end)
 {
-    const QVariantList failed = QVariant(end.failedFiles).toList();
+    QVariantList failed;
+    for (const QString& path : end.failedFiles) {
+        const QString why = end.reasons.value(path);
+        failed.append(why.isEmpty() ? QVariant(path) : QVariantMap{{kNameKey, path}, {kReasonKey, why}});
+    }
     qInfo().noquote() << QStringLiteral("failed files:%1").arg(end.failedFiles.join(QStringLiteral(", ")));
     _prgLoading->setRange(0, 1);
     if (isVisible())
@@ -166,12 +179,12 @@ QString ImportProgressWndController::loadFailedMessage(int failed)
 
 QString ImportProgressWndController::loadFailedDetails(const QVariantList& failed)
 {
-    QStringList names;
+    QStringList lines;
     for (const QVariant& entry : failed) {
-        const QString path = entry.typeId() == QMetaType::QVariantMap
-                                 ? entry.toMap().value(QStringLiteral("name")).toString()
-                                 : entry.toString();
-        names.append(lastPathComponent(path));
+        const bool isMap = entry.typeId() == QMetaType::QVariantMap;
+        const QString name = lastPathComponent(isMap ? entry.toMap().value(kNameKey).toString() : entry.toString());
+        const QString why = isMap ? entry.toMap().value(kReasonKey).toString() : QString();
+        lines.append(why.isEmpty() ? name : name + QStringLiteral(" \u2014 ") + sentence(why));
     }
-    return names.join(QStringLiteral("\r\n"));
+    return lines.join(QStringLiteral("\r\n"));
 }

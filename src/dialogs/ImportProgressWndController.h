@@ -16,7 +16,8 @@ class QPushButton;
 // The sheet that covers a window while files are imported: it comes up with
 // ImportFileDidStartNotification, names each file with its place in the batch
 // (notice::ImportingFile), offers Cancel, and with notice::ImportFileDidEnd goes away and
-// lists the files that failed in an information alert on the same window.
+// lists the files that failed, each with why where known, in an information alert on the
+// same window.
 //
 // Each owner (the timeline, the media library) makes its own sheet and posts the three
 // notifications with itself as their object: a sheet follows only its owner's imports. The
@@ -47,8 +48,9 @@ public:
     // The alert's message for `failed` files: "Loading completed. %d %@ failed to load!" with
     // the count and "file" or "files".
     static QString loadFailedMessage(int failed);
-    // The last path component of each failed entry (a path, or a map whose "name" is one),
-    // joined by "\r\n".
+    // A line for each failed entry (a path, or a map whose "name" is one and whose "reason"
+    // may say why it failed), joined by "\r\n": the path's last component, followed by the
+    // reason as a sentence ("clip.mp4 — It is empty.") when there is one.
     static QString loadFailedDetails(const QVariantList& failed);
 
     QPushButton* btnCancelLoad() const { return _btnCancelLoad; }

@@ -123,7 +123,8 @@ void InfoAlertController::buildWidgets()
 
     _textvDetails = new QPlainTextEdit(this);
     _textvDetails->setReadOnly(true);
-    _textvDetails->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Lines wrap: a file's line with why it failed reads whole without scrolling sideways.
+    _textvDetails->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     _scrvDetailsContainer = _textvDetails;
     _textvDetails->hide();
 

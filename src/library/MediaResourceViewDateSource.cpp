@@ -566,7 +566,8 @@ void MediaResourceViewDateSource::timelineAddingFilesChangeProcess(const ImportP
 
 void MediaResourceViewDateSource::timelineAddingFilesComplete()
 {
-    notice::ImportFileDidEnd.post(senderObject(this), {CommonTimeline::defaultCommonTimeline().missFiles()});
+    const CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
+    notice::ImportFileDidEnd.post(senderObject(this), {timeline.missFiles(), timeline.missFileReasons()});
     QTimer::singleShot(0, this, [this] {
         removeAllSelectedState();
         reloadData();

@@ -122,7 +122,8 @@ void TimelineImport::importEnded(const Request& request)
 
 void TimelineImport::filesImported()
 {
+    const CommonTimeline& timeline = CommonTimeline::defaultCommonTimeline();
     notice::ImportFileDidEnd.post(platform::notificationObject(&_controller),
-                                  {CommonTimeline::defaultCommonTimeline().missFiles()});
+                                  {timeline.missFiles(), timeline.missFileReasons()});
     _controller.seekToEditedClip(_controller.needReloadTimelineEx());
 }

@@ -178,13 +178,14 @@ TEST(ImportSheet, AProgressNoticeNamesTheFileAndItsPlaceCountedFromOne)
     EXPECT_EQ(sheet.lblLoadingFile()->text(), QStringLiteral("Loading files(1/2):\n/media/a.mp4"));
 }
 
-TEST(ImportSheet, FailedEntriesAreListedByTheirLastPathComponent)
+TEST(ImportSheet, FailedEntriesAreListedByTheirLastPathComponentWithWhyAsASentence)
 {
     const QVariantList failed = {QStringLiteral("/media/holiday/beach.mp4"),
                                  QVariantMap{{"name", "/media/b/noise.wav"}}, QStringLiteral("/media/DVD/VIDEO_TS/"),
-                                 QStringLiteral("plain.mov")};
+                                 QStringLiteral("plain.mov"),
+                                 QVariantMap{{"name", "/media/c/empty.mp4"}, {"reason", "it is empty"}}};
     EXPECT_EQ(ImportProgressWndController::loadFailedDetails(failed),
-              QStringLiteral("beach.mp4\r\nnoise.wav\r\nVIDEO_TS\r\nplain.mov"));
+              QStringLiteral("beach.mp4\r\nnoise.wav\r\nVIDEO_TS\r\nplain.mov\r\nempty.mp4 \u2014 It is empty."));
     EXPECT_EQ(ImportProgressWndController::loadFailedMessage(1),
               QStringLiteral("Loading completed. 1 file failed to load!"));
     EXPECT_EQ(ImportProgressWndController::loadFailedMessage(2),

@@ -208,7 +208,8 @@ TEST_F(MediaPageTest, FilesAddedWithThePlusButtonAreImportedBehindTheSheetAndThe
     InfoAlertController* alert = InfoAlertController::sharedAlertController();
     ASSERT_TRUE(testsupport::waitUntil([&] { return WindowSheet::attachedSheet(window) == alert; }));
     EXPECT_EQ(alert->txtMessage()->text(), QStringLiteral("Loading completed. 1 file failed to load!"));
-    EXPECT_EQ(alert->textvDetails()->toPlainText(), QStringLiteral("notes.doc"));
+    EXPECT_EQ(alert->textvDetails()->toPlainText(),
+              QStringLiteral("notes.doc \u2014 It is not a media file the editor can read."));
     QTest::mouseClick(alert->btnFirst(), Qt::LeftButton);
     EXPECT_EQ(WindowSheet::attachedSheet(window), nullptr);
     EXPECT_TRUE(testsupport::waitUntil([&] { return names() == "beach.mp4"; })) << names();

@@ -174,6 +174,22 @@ TEST_F(TimelineFixture, MissingFilesArriveFromAnyThread)
     EXPECT_EQ(timeline().missFiles().first(), QStringLiteral("/gone/clip.mp4"));
 }
 
+// A new list of missing files keeps the reasons of the files still listed, and only those: a
+// file missed later for no known reason gets no stale one.
+TEST_F(TimelineFixture, SettingTheMissingFilesForgetsTheReasonsOfFilesNoLongerListed)
+{
+    timeline().setMissFiles({});
+    timeline().appendMissFile(QStringLiteral("/a.mp4"), QStringLiteral("it is empty"));
+    timeline().appendMissFile(QStringLiteral("/b.mp4"), QStringLiteral("it is not there"));
+    timeline().setMissFiles({QStringLiteral("/b.mp4")});
+    timeline().appendMissFile(QStringLiteral("/a.mp4"));
+    EXPECT_EQ(timeline().missFiles(), (QStringList{QStringLiteral("/b.mp4"), QStringLiteral("/a.mp4")}));
+    EXPECT_EQ(timeline().missFileReasons(),
+              (QHash<QString, QString>{{QStringLiteral("/b.mp4"), QStringLiteral("it is not there")}}));
+    timeline().setMissFiles({});
+    EXPECT_TRUE(timeline().missFileReasons().isEmpty());
+}
+
 TEST_F(TimelineFixture, AProjectLoadReportsItsMissingMedia)
 {
     const std::shared_ptr<CommonClip> clip = place(ClipType::Music, 1000);

@@ -285,6 +285,8 @@ TEST_F(ImportTest, BrokenFilesAreReportedAndTheRestImported)
     files.insert(2, mediaFile(Media::Movie));
     ASSERT_TRUE(import(files, TrackType::Video));
     EXPECT_EQ(timeline().missFiles(), broken);
+    for (const QString& path : broken)
+        EXPECT_FALSE(timeline().missFileReasons().value(path).isEmpty()) << "no reason for " << path.toStdString();
     EXPECT_EQ(namesOn(TrackType::Video), QStringList{"movie.mp4"});
     EXPECT_EQ(delegate.completions(), 1);
     expectConsistent();

@@ -31,11 +31,14 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 using enginetest::Media;
 using enginetest::mediaFile;
@@ -180,7 +183,7 @@ TEST_F(TimelineAddTest, ADropImportsAtThePlayheadWithItsNoticesInOrderAndUndoTak
     EXPECT_EQ(undoManager().groupingLevel(), 0);
     InfoAlertController* alert = InfoAlertController::sharedAlertController();
     ASSERT_TRUE(alert->isVisible()) << "the failed file is listed over the window";
-    EXPECT_EQ(alert->textvDetails()->toPlainText(), "broken.mp4");
+    EXPECT_EQ(alert->textvDetails()->toPlainText(), "broken.mp4 \u2014 It is not a media file the editor can read.");
     EXPECT_EQ(WindowSheet::attachedSheet(&controller()), alert);
     QTest::mouseClick(alert->btnFirst(), Qt::LeftButton);
     EXPECT_EQ(trackArea().window()->focusWidget(), &trackArea());
@@ -188,6 +191,64 @@ TEST_F(TimelineAddTest, ADropImportsAtThePlayheadWithItsNoticesInOrderAndUndoTak
     undoManager().undo();
     EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
     EXPECT_EQ(lastSeek(), 3000) << "undo puts the playhead back";
+}
+
+// The alert lists each refused file with why it was refused: a damaged DVD folder with what
+// is damaged in it, and the file's own trouble otherwise.
+TEST_F(TimelineAddTest, TheAlertSaysWhyEachFileWasRefused)
+{
+    ASSERT_TRUE(enginetest::hasDvdAuthor()) << "dvdauthor is not installed: no DVD folder to import";
+    const QString dvd = enginetest::dvdFolder();
+    ASSERT_FALSE(dvd.isEmpty());
+    const auto damagedCopy = [&](const QString& name) {
+        const QString copy = folder + QLatin1Char('/') + name + QStringLiteral("/VIDEO_TS");
+        QDir().mkpath(copy);
+        for (const QString& file : QDir(dvd).entryList(QDir::Files))
+            EXPECT_TRUE(QFile::copy(dvd + QLatin1Char('/') + file, copy + QLatin1Char('/') + file));
+        return copy;
+    };
+    const QString truncated = damagedCopy(QStringLiteral("truncated"));
+    ASSERT_TRUE(QFile::resize(truncated + QStringLiteral("/VTS_01_0.IFO"), 300));
+    const QString linked = damagedCopy(QStringLiteral("linked"));
+    ASSERT_TRUE(QFile::remove(linked + QStringLiteral("/VTS_01_1.VOB")));
+    ASSERT_TRUE(QFile::link(dvd + QStringLiteral("/VTS_01_1.VOB"), linked + QStringLiteral("/VTS_01_1.VOB")));
+    const QString partMissing = damagedCopy(QStringLiteral("part-missing"));
+    ASSERT_TRUE(QFile::remove(partMissing + QStringLiteral("/VTS_01_1.VOB")));
+    const QString empty = folder + QStringLiteral("/empty.mp4");
+    ASSERT_TRUE(QFile(empty).open(QIODevice::WriteOnly));
+    const QString loop = folder + QStringLiteral("/loop.mp4");
+    ASSERT_TRUE(QFile::link(loop, loop));
+    const QString pipe = folder + QStringLiteral("/pipe.mp4");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+    const struct {
+        QString path;
+        QString line;
+    } refusals[] = {
+        {truncated + "/VTS_01_0.IFO", "VTS_01_0.IFO — Its DVD folder is damaged: VTS_01_0.IFO is damaged."},
+        {linked + "/VTS_01_0.IFO",
+         "VTS_01_0.IFO — Its DVD folder is damaged: VTS_01_1.VOB is not a plain file of the folder."},
+        {partMissing + "/VTS_01_0.IFO", "VTS_01_0.IFO — Its DVD folder is damaged: VTS_01_1.VOB is missing or empty."},
+        {brokenMovie(), "broken.mp4 — It is not a media file the editor can read."},
+        {empty, "empty.mp4 — It is empty."},
+        {folder + "/gone.mp4", "gone.mp4 — It is not there."},
+        {loop, "loop.mp4 — It cannot be read: Too many levels of symbolic links."},
+        {pipe, "pipe.mp4 — It is not a plain file."},
+    };
+    QStringList files, lines;
+    for (const auto& refusal : refusals) {
+        files.append(refusal.path);
+        lines.append(refusal.line);
+    }
+    dropFiles(files, middleOfRow(TrackType::Video));
+    ASSERT_TRUE(waitForImports());
+
+    InfoAlertController* alert = InfoAlertController::sharedAlertController();
+    ASSERT_TRUE(alert->isVisible());
+    EXPECT_EQ(alert->txtMessage()->text(), "Loading completed. 8 files failed to load!");
+    EXPECT_EQ(alert->textvDetails()->toPlainText().remove(QLatin1Char('\r')).toStdString(),
+              lines.join(QLatin1Char('\n')).toStdString());
+    QTest::mouseClick(alert->btnFirst(), Qt::LeftButton);
 }
 
 TEST_F(TimelineAddTest, TwoQuickDropsAreTwoUndoSteps)

@@ -13,10 +13,13 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <iterator>
 #include <vector>
 
@@ -88,6 +91,26 @@ bool ItemWritable(const QString& path)
 bool ItemReadable(const QString& path)
 {
     return !path.isEmpty() && ::access(QFile::encodeName(path).constData(), R_OK) == 0;
+}
+
+QString whyFileCannotBeRead(const QString& path)
+{
+    const auto systemReason = [] {
+        return errno == ENOENT ? QStringLiteral("it is not there")
+                               : QStringLiteral("it cannot be read: %1").arg(qt_error_string(errno));
+    };
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::stat(name.constData(), &status) != 0)
+        return systemReason();
+    // Only a plain file is opened: opening a device may do something to it.
+    if (!S_ISREG(status.st_mode))
+        return QStringLiteral("it is not a plain file");
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return systemReason();
+    ::close(descriptor);
+    return status.st_size == 0 ? QStringLiteral("it is empty") : QString();
 }
 
 bool MakeSureFolderExist(const QString& path)

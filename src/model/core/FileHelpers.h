@@ -17,6 +17,10 @@ bool FileExist(const QString& path);
 // Whether the current user may write / read the item (false when it does not exist).
 bool ItemWritable(const QString& path);
 bool ItemReadable(const QString& path);
+// Why the item at `path` cannot be read as a file, in a few plain words: "it is not there",
+// "it cannot be read: <the system's message>", "it is not a plain file" or "it is empty".
+// Empty when it opens as a plain file with something in it.
+QString whyFileCannotBeRead(const QString& path);
 
 // Makes the folder and any missing parents; true when a folder is there afterwards. An
 // empty path, or a file in the way, gives false.

@@ -10,6 +10,7 @@
 #include "model/core/StreamKind.h"
 #include "platform/TypedNotification.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -44,9 +45,10 @@ struct ImportProgress {
     QString fileName;
 };
 
-// The files an import could not take.
+// The files an import could not take, and why (by path, where known).
 struct ImportEnded {
     QStringList failedFiles;
+    QHash<QString, QString> reasons{};
 };
 
 // A library resource chosen for the preview (none: show the timeline again), and whether it

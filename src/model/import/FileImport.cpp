@@ -109,12 +109,13 @@ void FileImport::importFiles(const std::shared_ptr<Job>& job)
             const QString path = request.files.at(i);
             if (request.delegate)
                 request.delegate->timelineAddingFilesChangeProcess({i, int(request.files.size()), path});
+            QString why;
             const std::shared_ptr<CommonResource> resource =
-                CommonTimeline::defaultCommonTimeline().createMediaResourceByFile(path, &job->cancelled);
+                CommonTimeline::defaultCommonTimeline().createMediaResourceByFile(path, &job->cancelled, &why);
             if (!resource && job->cancelled)
                 break;
             if (!resource) {
-                platform::runOnMainThread([job, path] { miss(*job, path); }, false);
+                platform::runOnMainThread([job, path, why] { miss(*job, path, why); }, false);
                 ImportStatistics::collectFaildFileData(path);
                 continue;
             }
@@ -133,11 +134,11 @@ void FileImport::importFiles(const std::shared_ptr<Job>& job)
     platform::runOnMainThread([job] { shared().finish(job); }, false);
 }
 
-void FileImport::miss(Job& job, const QString& path)
+void FileImport::miss(Job& job, const QString& path, const QString& why)
 {
     ++job.missed;
     if (!job.discarded && !job.abandoned)
-        CommonTimeline::defaultCommonTimeline().appendMissFile(path);
+        CommonTimeline::defaultCommonTimeline().appendMissFile(path, why);
 }
 
 void FileImport::place(Job& job, const std::shared_ptr<CommonResource>& resource, const QString& path)
@@ -157,7 +158,7 @@ void FileImport::place(Job& job, const std::shared_ptr<CommonResource>& resource
         WriteLog(QStringLiteral("%1 could not be placed: %2").arg(path, QString::fromLocal8Bit(error.what())));
     }
     if (!placed)
-        miss(job, path);
+        miss(job, path, QStringLiteral("the timeline cannot take it on this track"));
 }
 
 void FileImport::finish(const std::shared_ptr<Job>& job)

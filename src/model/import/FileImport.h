@@ -17,7 +17,8 @@ class CommonTimelineDelegate;
 // (probe, thumbnail, DVD repair), and for an import onto a track its clips are made and
 // placed on the main thread (ImportPlacement), in file order, by a queued call per file; the
 // model and its undo manager are never touched from the worker. Files that cannot be used go
-// to CommonTimeline::missFiles(), which the import empties when it starts.
+// to CommonTimeline::missFiles() with why (missFileReasons()), which the import empties when
+// it starts.
 //
 // The request's delegate hears timelineAddingFilesChangeProcess on the worker before each
 // file and timelineAddingFilesComplete on the main thread after the last clip was placed,
@@ -60,8 +61,8 @@ private:
     void begin(Request request);
     static void importFiles(const std::shared_ptr<Job>& job);
     void place(Job& job, const std::shared_ptr<CommonResource>& resource, const QString& path);
-    // Counts `path` as a file the import could not use (main thread).
-    static void miss(Job& job, const QString& path);
+    // Counts `path` as a file the import could not use, for the reason `why` (main thread).
+    static void miss(Job& job, const QString& path, const QString& why);
     void finish(const std::shared_ptr<Job>& job);
 
     std::deque<Request> _waiting;

@@ -384,16 +384,25 @@ QStringList CommonTimeline::missFiles() const
     return _missFiles;
 }
 
+QHash<QString, QString> CommonTimeline::missFileReasons() const
+{
+    std::lock_guard guard(_missFilesMutex);
+    return _missFileReasons;
+}
+
 void CommonTimeline::setMissFiles(const QStringList& files)
 {
     std::lock_guard guard(_missFilesMutex);
     _missFiles = files;
+    _missFileReasons.removeIf([&files](const auto& reason) { return !files.contains(reason.key()); });
 }
 
-void CommonTimeline::appendMissFile(const QString& path)
+void CommonTimeline::appendMissFile(const QString& path, const QString& reason)
 {
     std::lock_guard guard(_missFilesMutex);
     _missFiles.append(path);
+    if (!reason.isEmpty())
+        _missFileReasons.insert(path, reason);
 }
 
 // --- Resource managers and library resources -----------------------------------------------
@@ -1140,10 +1149,13 @@ void CommonTimeline::addReourcesToTrack(const CommonResourceList& resources, Tra
 }
 
 std::shared_ptr<CommonResource> CommonTimeline::createMediaResourceByFile(const QString& path,
-                                                                          const std::atomic<bool>* stop) const
+                                                                          const std::atomic<bool>* stop,
+                                                                          QString* why) const
 {
-    const auto refuse = [&path](const QString& why) {
-        WriteLog(QStringLiteral("%1 cannot be imported: %2").arg(path, why));
+    const auto refuse = [&path, why](const QString& reason) {
+        WriteLog(QStringLiteral("%1 cannot be imported: %2").arg(path, reason));
+        if (why)
+            *why = reason;
         return nullptr;
     };
     if (FolderExist(path))
@@ -1151,13 +1163,15 @@ std::shared_ptr<CommonResource> CommonTimeline::createMediaResourceByFile(const 
     const ComPtr<INLEResourceMgr> mediaList = getResourceMgrByType(ResourceType::Video);
     if (!mediaList)
         return refuse(QStringLiteral("the resource library has not started"));
-    QString why;
-    const QString file = DvdMedia::importablePath(path, stop, &why);
+    QString dvdRefusal;
+    const QString file = DvdMedia::importablePath(path, stop, &dvdRefusal);
     if (file.isEmpty())
-        return refuse(why);
+        return refuse(dvdRefusal);
     ComPtr<INLEResource> made;
-    if (mediaList->CreateResource(getWCharString(file).c_str(), made.put()) != NLE_OK || !made)
-        return refuse(QStringLiteral("it is no media file the editor reads"));
+    if (mediaList->CreateResource(getWCharString(file).c_str(), made.put()) != NLE_OK || !made) {
+        const QString unreadable = whyFileCannotBeRead(file);
+        return refuse(unreadable.isEmpty() ? QStringLiteral("it is not a media file the editor can read") : unreadable);
+    }
     ComPtr<IMediaInfo> info;
     if (made->GetMediaInfo(info.put()) == NLE_OK && MediaProtection::isProtected(info.get()))
         return refuse(QString::fromLatin1(MediaProtection::kRefusal));

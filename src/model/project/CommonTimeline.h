@@ -16,6 +16,7 @@
 #include "model/project/CommonTrack.h"
 #include "model/project/TrackGap.h"
 
+#include <QHash>
 #include <QSizeF>
 #include <QStringList>
 #include <QVariantMap>
@@ -110,11 +111,14 @@ public:
     // The lock an import holds while it places clips ("GetInfoFromTimeline").
     static std::recursive_mutex& timelineInfoLock();
 
-    // Files a load or an import could not use. Safe from any thread (the engine reports
-    // missing files on its own threads).
+    // Files a load or an import could not use, and why the import refused each of them (in
+    // a few plain words, by path; files refused for no known reason have none). Setting the
+    // files forgets the reasons of files no longer listed. Safe from any thread (the engine
+    // reports missing files on its own threads).
     QStringList missFiles() const;
+    QHash<QString, QString> missFileReasons() const;
     void setMissFiles(const QStringList& files);
-    void appendMissFile(const QString& path);
+    void appendMissFile(const QString& path, const QString& reason = {});
 
     CommonTimelineDelegate* delegate() const { return _delegate; }
     void setDelegate(CommonTimelineDelegate* delegate) { _delegate = delegate; }
@@ -391,12 +395,14 @@ public:
     // would, with change notices held back until one project-changed notice at the end.
     void addReourcesToTrack(const CommonResourceList& resources, TrackRef ref, int64_t position);
     // A media resource for the file (not yet in the media list), made on the calling thread;
-    // DVD files are prepared first (DvdMedia). Nullptr, with the reason in the log, for a
-    // folder, a file the engine cannot read, a copy-protected title, or while the resource
-    // library has not started. `stop` (may be null) ends a repair early. Files with the
-    // extension of a sound file with cover art are given the sound type.
+    // DVD files are prepared first (DvdMedia). Nullptr, with the reason in the log and in
+    // `why` (may be null; a few plain words), for a folder, a file that cannot be read or that
+    // the engine does not read, a refused DVD file, a copy-protected title, or while the
+    // resource library has not started. `stop` (may be null) ends a repair early. Files with
+    // the extension of a sound file with cover art are given the sound type.
     std::shared_ptr<CommonResource> createMediaResourceByFile(const QString& path,
-                                                              const std::atomic<bool>* stop = nullptr) const;
+                                                              const std::atomic<bool>* stop = nullptr,
+                                                              QString* why = nullptr) const;
     // The media-statistics records, which are then forgotten.
     QList<QVariantMap> takeAutoCollectMediaFilesData();
 
@@ -434,6 +440,7 @@ private:
 
     mutable std::mutex _missFilesMutex;
     QStringList _missFiles;
+    QHash<QString, QString> _missFileReasons;
     CommonTimelineDelegate* _delegate = nullptr;
     int _curProjectType = 0;
     bool _disabledSortVideoTracks = false;

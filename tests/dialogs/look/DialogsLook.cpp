@@ -97,8 +97,13 @@ int main(int argc, char** argv)
     notice::ImportingFile.post(sender, {1, 3, QStringLiteral("/home/user/Videos/holiday/beach.mp4")});
     g_camera.photograph(QStringLiteral("import-sheet"));
 
-    notice::ImportFileDidEnd.post(sender, {QStringList{QStringLiteral("/home/user/Videos/holiday/broken.mp4"),
-                                                       QStringLiteral("/home/user/Videos/notes.wav")}});
+    const QString broken = QStringLiteral("/home/user/Videos/holiday/broken.mp4");
+    const QString information = QStringLiteral("/media/user/DVD/VIDEO_TS/VTS_01_0.IFO");
+    notice::ImportFileDidEnd.post(
+        sender, {QStringList{broken, information, QStringLiteral("/home/user/Videos/notes.wav")},
+                 {{broken, QStringLiteral("it is not a media file the editor can read")},
+                  {information, QStringLiteral("its DVD folder is damaged: VTS_01_1.VOB is not a plain file of "
+                                               "the folder")}}});
     QTest::mouseClick(InfoAlertController::sharedAlertController()->btnShowDetails(), Qt::LeftButton);
     g_camera.photograph(QStringLiteral("import-failed"));
     InfoAlertController::sharedAlertController()->btnFirst()->click();
