@@ -104,7 +104,8 @@ public:
     // The transition's length, 0 without one.
     int64_t transitionDuration() const;
     // Undoable: records the current length, re-places the transition with `duration`, calls
-    // the change hook. Nothing happens without a transition. No clamping here.
+    // the change hook. Nothing happens without a transition or when it has that length
+    // already (a layout places it after its clip). No clamping here.
     void setTransitionDuration(int64_t duration);
     // Gives the transition `duration` and places it at position + duration() - `duration`.
     void sortTransClipPosition(int64_t duration);
