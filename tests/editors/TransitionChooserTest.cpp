@@ -3,6 +3,7 @@
 // limits of a length, "Apply duration to all", Random, a pick, one undo step per opening,
 // and clips it refuses.
 
+#include "EditedMarks.h"
 #include "InspectorFixture.h"
 #include "SavedProject.h"
 
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -206,6 +209,60 @@ TEST_F(TransitionChooser, OneUndoAfterClosingRestoresTheProject)
     EXPECT_EQ(undoManager().groupingLevel(), 0);
     undoManager().undo();
     EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
+}
+
+// A visit closed without a change leaves no undo step and no edited mark, however it is closed;
+// one that types a length leaves one of each.
+TEST_F(TransitionChooser, AVisitLeavesAStepAndAnEditedMarkOnlyAfterAChange)
+{
+    using Visit = std::function<void(TransitionEditViewCtrl&)>;
+    struct Case {
+        const char* name;
+        Visit visit;
+        bool changes;
+    };
+    const Visit done = [](TransitionEditViewCtrl& chooser) { QTest::mouseClick(chooser.doneButton(), Qt::LeftButton); };
+    const Case cases[] = {
+        {"Done", done, false},
+        {"Done with the lengths for all",
+         [&](TransitionEditViewCtrl& chooser) {
+             chooser.applyToAllBox()->setChecked(true);
+             done(chooser);
+         },
+         false},
+        {"Return in the field it opened with",
+         [&](TransitionEditViewCtrl& chooser) {
+             QTest::keyClick(chooser.durationFields()->field(DurationFields::Frames), Qt::Key_Return);
+             done(chooser);
+         },
+         false},
+        {"turning to another window",
+         [this](TransitionEditViewCtrl& chooser) {
+             mainWindow.activateWindow();
+             QTRY_VERIFY(!chooser.popoverWindow()->isVisible());
+         },
+         false},
+        {"a typed length, then Done",
+         [&](TransitionEditViewCtrl& chooser) {
+             type(chooser, DurationFields::Frames, QStringLiteral("12"));
+             done(chooser);
+         },
+         true},
+    };
+    placeClips();
+    for (const Case& c : cases) {
+        undoManager().removeAllActions();
+        const SavedProject before(timeline());
+        const EditedMarks edited;
+        c.visit(*open(clips[0]));
+        EXPECT_EQ(undoManager().groupingLevel(), 0) << c.name;
+        EXPECT_EQ(edited.count(), c.changes ? 1 : 0) << c.name;
+        EXPECT_EQ(undoManager().canUndo(), c.changes) << c.name;
+        EXPECT_EQ(static_cast<bool>(sameProject(before, SavedProject(timeline()))), !c.changes) << c.name;
+        undoManager().undo();
+        EXPECT_EQ(clips[0]->transitionDuration(), 1000) << c.name;
+        EXPECT_FALSE(undoManager().canUndo()) << c.name << ": one step";
+    }
 }
 
 TEST_F(TransitionChooser, TurningToAnotherWindowClosesItWithTheTypedLengthInOneUndoStep)

@@ -3,9 +3,9 @@
 // splitClipDidntSortPosition and the Split command.
 
 #include "EditFixture.h"
+#include "EditedMarks.h"
 
 #include "engine/program/EngineLimits.h"
-#include "model/core/NotificationPayloads.h"
 
 #include <ostream>
 #include <vector>
@@ -266,13 +266,10 @@ TEST_F(EditFixture, EditsThatChangeNothingAnswerFalseRecordAndPostNothing)
         focusOnly({music});
         undoManager().removeAllActions();
         const SavedProject before(timeline());
-        int edited = 0;
-        QObject context;
-        notice::ProjectContentDidChanged.observe(
-            {}, [&edited](const ProjectEdited& change) { edited += change.edited ? 1 : 0; }, &context);
+        const EditedMarks edited;
         EXPECT_FALSE(c.edit(music)) << c.name;
         EXPECT_FALSE(undoManager().canUndo()) << c.name;
-        EXPECT_EQ(edited, 0) << c.name;
+        EXPECT_EQ(edited.count(), 0) << c.name;
         EXPECT_TRUE(sameProject(before, SavedProject(timeline()))) << c.name;
     }
 }

@@ -2,6 +2,7 @@
 // The picture-in-picture inspector on a project with a generated blue main clip and a red
 // picture-in-picture clip over its top-left quarter, opened the way the main window opens it.
 
+#include "EditedMarks.h"
 #include "PIPInspectorFixture.h"
 #include "SavedProject.h"
 
@@ -256,15 +257,12 @@ TEST_F(PIPInspector, OKMarksTheProjectEditedOnlyAfterAChange)
     } cases[] = {{"nothing changed", false, 0}, {"turned", true, 1}};
     for (const auto& c : cases) {
         PIPWndController& inspector = open();
-        int edited = 0;
-        QObject context;
-        notice::ProjectContentDidChanged.observe(
-            {}, [&](const ProjectEdited& change) { edited += change.edited ? 1 : 0; }, &context);
+        const EditedMarks edited;
         if (c.turn)
             click(inspector.anticlockwiseButton());
         click(inspector.okButton());
         QCoreApplication::processEvents();
-        EXPECT_EQ(edited, c.notices) << c.name;
+        EXPECT_EQ(edited.count(), c.notices) << c.name;
         delete window;
     }
 }

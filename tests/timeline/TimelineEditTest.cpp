@@ -5,6 +5,7 @@
 // the Delete key, and one undo step for each edit.
 
 #include "ControllerFixture.h"
+#include "EditedMarks.h"
 #include "SavedProject.h"
 #include "TimelineTestSupport.h"
 
@@ -456,15 +457,12 @@ TEST_F(TimelineEditTest, AGestureThatChangesNothingLeavesNoStepAndNoEditedMark)
             rebuild();
             undoManager().removeAllActions();
             const SavedProject before(timeline());
-            int edited = 0;
-            QObject context;
-            notice::ProjectContentDidChanged.observe(
-                {}, [&edited](const ProjectEdited& change) { edited += change.edited ? 1 : 0; }, &context);
+            const EditedMarks edited;
             (changes ? c.changing : c.changingNothing)(clip);
             settle();
 
             EXPECT_EQ(undoManager().groupingLevel(), 0) << name;
-            EXPECT_EQ(edited, changes ? 1 : 0) << name;
+            EXPECT_EQ(edited.count(), changes ? 1 : 0) << name;
             EXPECT_EQ(undoManager().canUndo(), changes) << name;
             EXPECT_EQ(static_cast<bool>(sameProject(before, SavedProject(timeline()))), !changes) << name;
             undoManager().undo();

@@ -10,6 +10,7 @@ struct NLEMaskRecord {
     float centerY;
     float width;
     float height;
+    friend bool operator==(const NLEMaskRecord&, const NLEMaskRecord&) = default;
 };
 static_assert(sizeof(NLEMaskRecord) == 24);
 

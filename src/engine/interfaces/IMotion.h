@@ -6,6 +6,7 @@
 struct NLEPointF {
     float x;
     float y;
+    friend bool operator==(const NLEPointF&, const NLEPointF&) = default;
 };
 
 struct NLESizeF {
@@ -24,6 +25,7 @@ struct NLEMotionSegment {
     int32_t endAngle;
     int32_t reserved3;
     NLEPointF points[4];  // start, two control points, end
+    friend bool operator==(const NLEMotionSegment&, const NLEMotionSegment&) = default;
 };
 static_assert(sizeof(NLEMotionSegment) == 72);
 

@@ -14,6 +14,7 @@ struct NLEChromaKey {
     int32_t reserved;
     int32_t color;
     int32_t intensity;
+    friend bool operator==(const NLEChromaKey&, const NLEChromaKey&) = default;
 };
 
 struct NLEOverlayBorder {
@@ -24,6 +25,7 @@ struct NLEOverlayBorder {
     int32_t startColor;
     int32_t endColor;
     int32_t reserved2;
+    friend bool operator==(const NLEOverlayBorder&, const NLEOverlayBorder&) = default;
 };
 
 struct NLEOverlayShadow {
@@ -33,6 +35,7 @@ struct NLEOverlayShadow {
     int32_t opacity;
     int32_t color;
     int32_t reserved2;
+    friend bool operator==(const NLEOverlayShadow&, const NLEOverlayShadow&) = default;
 };
 static_assert(sizeof(NLEChromaKey) == 16 && sizeof(NLEOverlayBorder) == 28 && sizeof(NLEOverlayShadow) == 24);
 

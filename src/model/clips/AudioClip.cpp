@@ -69,7 +69,7 @@ double AudioClip::getSpeedValue() const
 
 void AudioClip::setAudioVolume(int volume)
 {
-    undoableSet(&AudioClip::setAudioVolume, getAudioVolume(), [&] {
+    undoableSet(&AudioClip::setAudioVolume, getAudioVolume(), volume, [&] {
         if (const ComPtr<IAudioClipProcessor> processor = audioClipProcessor())
             processor->SetVolume(volume);
     });
@@ -83,17 +83,17 @@ void AudioClip::writeFades(int fadeIn, int fadeOut)
 
 void AudioClip::setFadeIn(int fadeIn)
 {
-    undoableSet(&AudioClip::setFadeIn, getFadeIn(), [&] { writeFades(fadeIn, getFadeOut()); });
+    undoableSet(&AudioClip::setFadeIn, getFadeIn(), fadeIn, [&] { writeFades(fadeIn, getFadeOut()); });
 }
 
 void AudioClip::setFadeOut(int fadeOut)
 {
-    undoableSet(&AudioClip::setFadeOut, getFadeOut(), [&] { writeFades(getFadeIn(), fadeOut); });
+    undoableSet(&AudioClip::setFadeOut, getFadeOut(), fadeOut, [&] { writeFades(getFadeIn(), fadeOut); });
 }
 
 void AudioClip::setPitchSemiTones(double semitones)
 {
-    undoableSet(&AudioClip::setPitchSemiTones, getPitchSemitones(), [&] {
+    undoableSet(&AudioClip::setPitchSemiTones, getPitchSemitones(), semitones, [&] {
         if (const ComPtr<IAudioClipProcessor> processor = audioClipProcessor())
             processor->SetPitch(semitones);
     });
@@ -107,6 +107,8 @@ void AudioClip::setSpeedValue(double speed)
     setSpeedAlone(speed);
     // Scaled by the speed the engine took (it keeps speeds in their range).
     const double newSpeed = getSpeedValue();
+    if (newSpeed == oldSpeed)
+        return;
     if (oldSpeed > 0 && newSpeed > 0) {
         fadeIn = scaledFade(fadeIn, oldSpeed, newSpeed);
         fadeOut = scaledFade(fadeOut, oldSpeed, newSpeed);
@@ -122,7 +124,7 @@ void AudioClip::setSpeedValue(double speed)
 
 void AudioClip::setSpeedAlone(double speed)
 {
-    undoableSet(&AudioClip::setSpeedAlone, getSpeedValue(), [&] {
+    undoableSet(&AudioClip::setSpeedAlone, getSpeedValue(), speed, [&] {
         if (const ComPtr<IAudioClipProcessor> processor = audioClipProcessor())
             processor->SetSpeed(speed);
         CommonTimeline::defaultCommonTimeline().sortVideoTrackClips();

@@ -33,7 +33,8 @@ public:
     // 10 s each), pushes later clips of the clip's track past its new end
     // (CommonTimeline::audioClipChangedSpeed) and re-lays the main track. Each change is
     // undoable on its own: undo restores the speed alone, and the fades come back through
-    // their own records (so they are not scaled twice).
+    // their own records (so they are not scaled twice). A speed the engine takes as the one the
+    // clip has changes nothing.
     void setSpeedValue(double speed);
 
     // The base trims, then the fades fitted into the new length: the fade on the trimmed side

@@ -286,7 +286,7 @@ ClipTimes CommonClip::clipTimes() const
 
 void CommonClip::setClipTimes(ClipTimes times)
 {
-    undoableSet(&CommonClip::setClipTimes, clipTimes(), [&] {
+    undoableSet(&CommonClip::setClipTimes, clipTimes(), times, [&] {
         if (IClip* clip = clipPointerValue()) {
             clip->SetSourceStart(times.sourceStart);
             clip->SetSourceEnd(times.sourceEnd);

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 class CommonClip;
@@ -64,10 +65,12 @@ struct ClipTimes {
 // Every undoable setter of a clip class follows one pattern, written with undoableSet():
 //     void AudioClip::setAudioVolume(int volume)
 //     {
-//         undoableSet(&AudioClip::setAudioVolume, getAudioVolume(), [&] { /* change the engine */ });
+//         undoableSet(&AudioClip::setAudioVolume, getAudioVolume(), volume, [&] { /* change the engine */ });
 //     }
-// It records the same setter with the old value (when the project has an undo manager), makes
-// the change and calls the change hook. Setters neither group nor compare values; callers group.
+// Given the value the clip has, it does nothing: no undo step, no change, no change hook (an
+// editor that writes back what it showed leaves the project as it was). Otherwise it records
+// the same setter with the old value (when the project has an undo manager), makes the change
+// and calls the change hook. Setters do not group; callers group.
 class CommonClip : public ComObject, public std::enable_shared_from_this<CommonClip> {
 public:
     explicit CommonClip(IClip* clip);
@@ -172,8 +175,19 @@ protected:
     // Registers `undo` on the project's undo manager (when there is one), tagged with this clip.
     void registerUndo(std::function<void()> undo);
 
-    // The setter pattern: records `setter` with `oldValue` for undo (replaying it records the
-    // inverse again, which gives redo), runs `change`, then calls the change hook.
+    // The setter pattern: nothing when `newValue` equals `oldValue`; else records `setter` with
+    // `oldValue` for undo (replaying it records the inverse again, which gives redo), runs
+    // `change`, then calls the change hook.
+    template <class Self, class Arg>
+    void undoableSet(void (Self::*setter)(Arg), std::decay_t<Arg> oldValue, const std::decay_t<Arg>& newValue,
+                     const std::function<void()>& change)
+    {
+        if (oldValue == newValue)
+            return;
+        undoableSet(setter, std::move(oldValue), change);
+    }
+    // The same for a setter that cannot tell its new value before the engine makes it (a library
+    // item copied into the clip): always records, changes and calls the change hook.
     template <class Self, class Arg>
     void undoableSet(void (Self::*setter)(Arg), std::decay_t<Arg> oldValue, const std::function<void()>& change)
     {

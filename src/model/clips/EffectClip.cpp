@@ -50,7 +50,7 @@ QList<double> EffectClip::getEffectParams() const
 
 void EffectClip::setEffectParams(QList<double> values)
 {
-    undoableSet(&EffectClip::setEffectParams, getEffectParams(), [&] {
+    undoableSet(&EffectClip::setEffectParams, getEffectParams(), values, [&] {
         const ComPtr<IEffectResource> effect = effectResourcePointer();
         NLEEffectValueBlock block{};
         if (!effect || effect->GetValues(&block) != NLE_OK)

@@ -34,6 +34,31 @@ int32_t wholeDegrees(double angle)
     return static_cast<int32_t>(std::clamp(angle, -kMaxAngle, kMaxAngle));
 }
 
+// `segments` shifted so that they start as `config` says: every key point, size and angle by
+// the same differences; sizes never go below 0.
+std::vector<NLEMotionSegment> movedToStart(std::vector<NLEMotionSegment> segments, const QVariantMap& config)
+{
+    if (segments.empty())
+        return segments;
+    const NLEMotionSegment first = segments.front();
+    const float dX = first.points[0].x - float(valueOr(config, kPIPPointXKey, first.points[0].x));
+    const float dY = first.points[0].y - float(valueOr(config, kPIPPointYKey, first.points[0].y));
+    const float dW = first.startWidth - float(valueOr(config, kPIPScaleWidthKey, first.startWidth));
+    const float dH = first.startHeight - float(valueOr(config, kPIPScaleHeightKey, first.startHeight));
+    const int32_t dA = first.startAngle - wholeDegrees(valueOr(config, kPIPAngleKey, first.startAngle));
+    for (NLEMotionSegment& segment : segments) {
+        for (NLEPointF& point : segment.points)
+            point = {point.x - dX, point.y - dY};
+        segment.startWidth = std::max(0.0f, segment.startWidth - dW);
+        segment.startHeight = std::max(0.0f, segment.startHeight - dH);
+        segment.endWidth = std::max(0.0f, segment.endWidth - dW);
+        segment.endHeight = std::max(0.0f, segment.endHeight - dH);
+        segment.startAngle = wholeDegrees(double(segment.startAngle) - dA);
+        segment.endAngle = wholeDegrees(double(segment.endAngle) - dA);
+    }
+    return segments;
+}
+
 QVariantMap placement(NLEPointF center, NLESizeF size, double angle)
 {
     return {{kPIPPointXKey, center.x},
@@ -103,29 +128,13 @@ QVariantMap PIPClip::getMotionConfig() const
 
 void PIPClip::setMotionConfig(const QVariantMap& config)
 {
-    undoableSet(&PIPClip::setMotionState, motionState(), [&] {
+    const MotionState present = motionState();
+    MotionState moved = present;
+    moved.segments = movedToStart(present.segments, config);
+    undoableSet(&PIPClip::setMotionState, present, moved, [&] {
         const ComPtr<IMotion> path = motion();
-        std::vector<NLEMotionSegment> segments = segmentsOf(path.get());
-        if (segments.empty())
-            return;
-        const NLEMotionSegment& first = segments.front();
-        const float dX = first.points[0].x - float(valueOr(config, kPIPPointXKey, first.points[0].x));
-        const float dY = first.points[0].y - float(valueOr(config, kPIPPointYKey, first.points[0].y));
-        const float dW = first.startWidth - float(valueOr(config, kPIPScaleWidthKey, first.startWidth));
-        const float dH = first.startHeight - float(valueOr(config, kPIPScaleHeightKey, first.startHeight));
-        const int32_t dA = first.startAngle - wholeDegrees(valueOr(config, kPIPAngleKey, first.startAngle));
-        for (std::size_t i = 0; i < segments.size(); ++i) {
-            NLEMotionSegment& segment = segments[i];
-            for (NLEPointF& point : segment.points)
-                point = {point.x - dX, point.y - dY};
-            segment.startWidth = std::max(0.0f, segment.startWidth - dW);
-            segment.startHeight = std::max(0.0f, segment.startHeight - dH);
-            segment.endWidth = std::max(0.0f, segment.endWidth - dW);
-            segment.endHeight = std::max(0.0f, segment.endHeight - dH);
-            segment.startAngle = wholeDegrees(double(segment.startAngle) - dA);
-            segment.endAngle = wholeDegrees(double(segment.endAngle) - dA);
-            path->SetSegment(static_cast<int32_t>(i), segment);
-        }
+        for (std::size_t i = 0; path && i < moved.segments.size(); ++i)
+            path->SetSegment(static_cast<int32_t>(i), moved.segments[i]);
     });
 }
 
@@ -155,7 +164,7 @@ void PIPClip::setPIPPositionConfig(const QVariantMap& config, int64_t curClipTim
     // as they are, the clip's are its own.
     const CommonResourceList motions = CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceType::Motion);
     INLEResource* stillTemplate = motions.isEmpty() ? nullptr : motions.first()->resource();
-    undoableSet(&PIPClip::setMotionState, motionState(), [&] {
+    undoableSet(&PIPClip::setMotionState, motionState(), MotionState{ComPtr<INLEResource>(stillTemplate), still}, [&] {
         if (const ComPtr<ISubPicResource> overlay = pipResourcePointer())
             overlay->SetMotionSegments(stillTemplate, still.data(), static_cast<int32_t>(still.size()));
     });
@@ -206,10 +215,12 @@ void PIPClip::setMotionResourceAtPlacement(const std::shared_ptr<CommonResource>
         segment.startAngle = wholeDegrees(segment.startAngle + dA);
         segment.endAngle = wholeDegrees(segment.endAngle + dA);
     }
-    undoableSet(&PIPClip::setMotionState, present, [&] {
-        if (const ComPtr<ISubPicResource> overlay = pipResourcePointer())
-            overlay->SetMotionSegments(engineResource(preset), segments.data(), static_cast<int32_t>(segments.size()));
-    });
+    undoableSet(&PIPClip::setMotionState, present, MotionState{ComPtr<INLEResource>(engineResource(preset)), segments},
+                [&] {
+                    if (const ComPtr<ISubPicResource> overlay = pipResourcePointer())
+                        overlay->SetMotionSegments(engineResource(preset), segments.data(),
+                                                   static_cast<int32_t>(segments.size()));
+                });
 }
 
 PIPClip::MotionState PIPClip::motionState() const
@@ -222,7 +233,7 @@ PIPClip::MotionState PIPClip::motionState() const
 
 void PIPClip::setMotionState(MotionState state)
 {
-    undoableSet(&PIPClip::setMotionState, motionState(), [&] {
+    undoableSet(&PIPClip::setMotionState, motionState(), state, [&] {
         const ComPtr<ISubPicResource> overlay = pipResourcePointer();
         if (!overlay)
             return;
@@ -259,7 +270,7 @@ PIPClip::MaskState PIPClip::maskState() const
 
 void PIPClip::setMaskState(MaskState state)
 {
-    undoableSet(&PIPClip::setMaskState, maskState(), [&] {
+    undoableSet(&PIPClip::setMaskState, maskState(), state, [&] {
         const ComPtr<ISubPicResource> overlay = pipResourcePointer();
         if (!overlay)
             return;
@@ -280,7 +291,10 @@ std::optional<NLEMaskRecord> PIPClip::getMaskParam() const
 
 void PIPClip::setMaskParam(NLEMaskRecord param)
 {
-    undoableSet(&PIPClip::setMaskParam, getMaskParam().value_or(param), [&] {
+    const std::optional<NLEMaskRecord> present = getMaskParam();
+    if (!present)
+        return;
+    undoableSet(&PIPClip::setMaskParam, *present, param, [&] {
         if (const ComPtr<ISubPicResource> overlay = pipResourcePointer())
             overlay->SetMaskRecord(param);
     });
@@ -296,7 +310,7 @@ NLEOverlayBorder PIPClip::getBorderParam() const
 
 void PIPClip::SetBorderParam(NLEOverlayBorder param)
 {
-    undoableSet(&PIPClip::SetBorderParam, getBorderParam(), [&] {
+    undoableSet(&PIPClip::SetBorderParam, getBorderParam(), param, [&] {
         if (const ComPtr<ISubPicResource> overlay = pipResourcePointer())
             overlay->SetBorder(param);
     });
@@ -312,7 +326,7 @@ NLEOverlayShadow PIPClip::getShadowParam() const
 
 void PIPClip::SetShadowParam(NLEOverlayShadow param)
 {
-    undoableSet(&PIPClip::SetShadowParam, getShadowParam(), [&] {
+    undoableSet(&PIPClip::SetShadowParam, getShadowParam(), param, [&] {
         if (const ComPtr<ISubPicResource> overlay = pipResourcePointer())
             overlay->SetShadow(param);
     });
@@ -328,7 +342,7 @@ NLEChromaKey PIPClip::keyParam() const
 
 void PIPClip::setKeyParam(NLEChromaKey param)
 {
-    undoableSet(&PIPClip::setKeyParam, keyParam(), [&] {
+    undoableSet(&PIPClip::setKeyParam, keyParam(), param, [&] {
         if (const ComPtr<ISubPicResource> overlay = pipResourcePointer())
             overlay->SetChromaKey(param);
     });
@@ -357,7 +371,7 @@ int PIPClip::getRotation() const
 
 void PIPClip::setRotation(int rotation)
 {
-    undoableSet(&PIPClip::setRotation, getRotation(), [&] {
+    undoableSet(&PIPClip::setRotation, getRotation(), rotation, [&] {
         if (const ComPtr<IVideoClipProcessor> processor = videoClipProcesspointer())
             processor->SetRotation(rotation);
     });
@@ -371,7 +385,7 @@ int PIPClip::getFlipFlag() const
 
 void PIPClip::setFlipFlag(int flag)
 {
-    undoableSet(&PIPClip::setFlipFlag, getFlipFlag(), [&] {
+    undoableSet(&PIPClip::setFlipFlag, getFlipFlag(), flag, [&] {
         if (const ComPtr<IVideoClipProcessor> processor = videoClipProcesspointer())
             processor->SetMirrorFlags(flag);
     });

@@ -30,10 +30,12 @@ class IVideoClipProcessor;
 // kPIPAngleKey (double degrees, clockwise; the motion keeps whole degrees, cut toward zero).
 // A key missing from a placement given to a setter keeps its current value.
 //
-// Setters follow the clip setter pattern (undoable, change hook). The undo of a motion or
-// mask edit puts back the whole motion or mask as it was, path and placement included.
-// Without the engine interface a getter gives an empty or zero value and a setter changes
-// nothing (the undo step and the change hook still happen).
+// Setters follow the clip setter pattern (undoable, change hook, nothing when the clip has the
+// value already). The undo of a motion or mask edit puts back the whole motion or mask as it
+// was, path and placement included. A library motion or mask given to setMotionResource or
+// setMaskResource is always recorded: the engine makes the clip's copy of it. Without the
+// engine interface a getter gives an empty or zero value and a setter changes nothing (the
+// undo step and the change hook still happen unless the value given is the getter's).
 class PIPClip : public ClipOfClass<PIPClip> {
 public:
     using ClipOfClass::ClipOfClass;
@@ -106,10 +108,12 @@ private:
     struct MotionState {
         ComPtr<INLEResource> resource;
         std::vector<NLEMotionSegment> segments;
+        friend bool operator==(const MotionState&, const MotionState&) = default;
     };
     struct MaskState {
         ComPtr<INLEResource> resource;
         std::optional<NLEMaskRecord> placement;
+        friend bool operator==(const MaskState&, const MaskState&) = default;
     };
 
     ComPtr<IMotion> motion() const;

@@ -139,7 +139,7 @@ void VideoClip::setTransitionDurationInPlace(int64_t duration)
 {
     if (!_transitionClip)
         return;
-    undoableSet(&VideoClip::setTransitionDurationInPlace, transitionDuration(),
+    undoableSet(&VideoClip::setTransitionDurationInPlace, transitionDuration(), duration,
                 [&] { sortTransClipPosition(duration); });
 }
 
@@ -174,8 +174,6 @@ bool VideoClip::leftTrimTime(int64_t delta)
 {
     if (leftTrimmedTimes(delta) == clipTimes())
         return false;
-    if (hasTransition())
-        setTransitionDurationInPlace(transitionDuration());
     CommonClip::leftTrimTime(delta);
     if (_audioClip)
         _audioClip->leftTrimTime(delta);
@@ -189,10 +187,6 @@ bool VideoClip::rightTrimTime(int64_t delta)
         return false;
     const auto previous =
         std::dynamic_pointer_cast<VideoClip>(CommonTimeline::defaultCommonTimeline().previousClipByClip(this));
-    if (hasTransition())
-        setTransitionDurationInPlace(transitionDuration());
-    if (previous && previous->hasTransition())
-        previous->setTransitionDurationInPlace(previous->transitionDuration());
     CommonClip::rightTrimTime(delta);
     if (_audioClip)
         _audioClip->rightTrimTime(delta);
@@ -252,7 +246,7 @@ void VideoClip::installTransition(const std::shared_ptr<CommonResource>& resourc
 
 void VideoClip::replaceTransitionClip(ComPtr<IClip> transition)
 {
-    undoableSet(&VideoClip::replaceTransitionClip, _transitionClip, [&] {
+    undoableSet(&VideoClip::replaceTransitionClip, _transitionClip, transition, [&] {
         setTransitionClip(transition.get());
         // The transition keeps its own length; the next clip starts where it starts.
         CommonTimeline::defaultCommonTimeline().sortVideoTrackClips();
@@ -366,49 +360,49 @@ NLEStaticMosaic VideoClip::getStaticMosaic() const
 
 void VideoClip::setBrightness(int value)
 {
-    undoableSet(&VideoClip::setBrightness, getBrightness(),
+    undoableSet(&VideoClip::setBrightness, getBrightness(), value,
                 [&] { withProcessor([&](IVideoClipProcessor& processor) { processor.SetBrightness(value); }); });
 }
 
 void VideoClip::setSaturation(int value)
 {
-    undoableSet(&VideoClip::setSaturation, getSaturation(),
+    undoableSet(&VideoClip::setSaturation, getSaturation(), value,
                 [&] { withProcessor([&](IVideoClipProcessor& processor) { processor.SetSaturation(value); }); });
 }
 
 void VideoClip::setContrast(int value)
 {
-    undoableSet(&VideoClip::setContrast, getContrast(),
+    undoableSet(&VideoClip::setContrast, getContrast(), value,
                 [&] { withProcessor([&](IVideoClipProcessor& processor) { processor.SetContrast(value); }); });
 }
 
 void VideoClip::setHue(int value)
 {
-    undoableSet(&VideoClip::setHue, getHue(),
+    undoableSet(&VideoClip::setHue, getHue(), value,
                 [&] { withProcessor([&](IVideoClipProcessor& processor) { processor.SetHue(value); }); });
 }
 
 void VideoClip::setRotation(int degrees)
 {
-    undoableSet(&VideoClip::setRotation, getRotation(),
+    undoableSet(&VideoClip::setRotation, getRotation(), degrees,
                 [&] { withProcessor([&](IVideoClipProcessor& processor) { processor.SetRotation(degrees); }); });
 }
 
 void VideoClip::setFlipFlag(int flags)
 {
-    undoableSet(&VideoClip::setFlipFlag, getFlipFlag(),
+    undoableSet(&VideoClip::setFlipFlag, getFlipFlag(), flags,
                 [&] { withProcessor([&](IVideoClipProcessor& processor) { processor.SetMirrorFlags(flags); }); });
 }
 
 void VideoClip::setCropRect(NLECropRect rect)
 {
-    undoableSet(&VideoClip::setCropRect, getCropRect(),
+    undoableSet(&VideoClip::setCropRect, getCropRect(), rect,
                 [&] { withProcessor([&](IVideoClipProcessor& processor) { processor.SetCropRect(rect); }); });
 }
 
 void VideoClip::setFaceDetectStyleParam(FaceOffParam param)
 {
-    undoableSet(&VideoClip::setFaceDetectStyleParam, getFaceDetectStyleParam(), [&] {
+    undoableSet(&VideoClip::setFaceDetectStyleParam, getFaceDetectStyleParam(), param, [&] {
         withProcessor([&](IVideoClipProcessor& processor) {
             processor.SetFaceOff(param.style, param.blockSize, getWCharString(param.imagePath).c_str());
         });
@@ -417,14 +411,14 @@ void VideoClip::setFaceDetectStyleParam(FaceOffParam param)
 
 void VideoClip::setTiltShiftParam(TiltShiftParam param)
 {
-    undoableSet(&VideoClip::setTiltShiftParam, getTiltShiftParam(), [&] {
+    undoableSet(&VideoClip::setTiltShiftParam, getTiltShiftParam(), param, [&] {
         withProcessor([&](IVideoClipProcessor& processor) { processor.SetTiltShift(param.enabled, &param.band); });
     });
 }
 
 void VideoClip::setDriftParam(DriftParam param)
 {
-    undoableSet(&VideoClip::setDriftParam, getDriftParam(), [&] {
+    undoableSet(&VideoClip::setDriftParam, getDriftParam(), param, [&] {
         withProcessor(
             [&](IVideoClipProcessor& processor) { processor.SetDrift(param.enabled, param.step, param.length); });
     });
@@ -432,7 +426,7 @@ void VideoClip::setDriftParam(DriftParam param)
 
 void VideoClip::setStaticMosaic(NLEStaticMosaic mosaic)
 {
-    undoableSet(&VideoClip::setStaticMosaic, getStaticMosaic(),
+    undoableSet(&VideoClip::setStaticMosaic, getStaticMosaic(), mosaic,
                 [&] { withProcessor([&](IVideoClipProcessor& processor) { processor.SetStaticMosaic(&mosaic); }); });
 }
 
@@ -445,7 +439,7 @@ double VideoClip::getSpeedValue() const
 
 void VideoClip::setVideoClipSpeedValue(double speed)
 {
-    undoableSet(&VideoClip::setVideoClipSpeedValue, getSpeedValue(), [&] {
+    undoableSet(&VideoClip::setVideoClipSpeedValue, getSpeedValue(), speed, [&] {
         withProcessor([&](IVideoClipProcessor& processor) { processor.SetSpeed(speed); });
         CommonTimeline::defaultCommonTimeline().sortVideoTrackClips();
     });

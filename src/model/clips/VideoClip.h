@@ -109,7 +109,8 @@ public:
     // Undoable: records the current length, re-places the transition with `duration`, calls
     // the change hook; the other clips stay where they are (for the layout itself, and for
     // undo, which lays the track out once all its steps are replayed). Nothing happens
-    // without a transition. No clamping here.
+    // without a transition or when it has that length already (a layout places it after its
+    // clip). No clamping here.
     void setTransitionDurationInPlace(int64_t duration);
     // Gives the transition `duration` and places it at position + duration() - `duration`.
     void sortTransClipPosition(int64_t duration);
