@@ -59,7 +59,8 @@ ExportWndController::AdvancedSettingMaker& advancedSettingMaker()
 // The size check of the project's whole-timeline streams, which `streams` holds.
 ExportSizeCheck sizeCheckOf(const QVariantMap& streams)
 {
-    return ExportSizeCheck(MyPlayer::streamOf(streams, kVideoStreamKey), MyPlayer::streamOf(streams, kAudioStreamKey));
+    return ExportSizeCheck(
+        {MyPlayer::streamOf(streams, kVideoStreamKey), MyPlayer::streamOf(streams, kAudioStreamKey)});
 }
 
 using platform::localized;
