@@ -76,7 +76,7 @@ bench::Timing convert(bench::Project& project, const QString& path, const MediaP
     timer.start();
     const double cpuBefore = bench::ownCpuSeconds();
     MediaConverterControl control;
-    control.setConverterStream(video.get(), audio.get());
+    control.setConverterStream({video.get(), audio.get()});
     control.start(path, convertMediaParameterToEncodeParam(block));
     bench::runEventsUntil([&] { return ended || failed; }, 20);
     const bench::Timing timing{timer.nsecsElapsed() / 1e9, bench::ownCpuSeconds() - cpuBefore,

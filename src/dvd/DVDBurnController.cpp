@@ -64,9 +64,8 @@ QStringList DVDBurnController::burnArguments(const QString& image, const QString
             QFileInfo(image).absoluteFilePath()};
 }
 
-bool DVDBurnController::beginBurn(const QString& image, const QString& dvdName, int speed, DiscDrive* drive)
+bool DVDBurnController::beginBurn(const QString& image, int speed, DiscDrive* drive)
 {
-    Q_UNUSED(dvdName);
     if (image.isEmpty() || !QFileInfo(image).isFile()) {
         WriteLog(QStringLiteral("burn iso file  not  exist! \n"));
         return false;

@@ -29,8 +29,8 @@ public:
 
     // Starts burning `image` to `drive` at `speed` (multiples of DVD 1x; 0 or less: the
     // drive's fastest) and answers true; false, without a notice, for a missing image, one
-    // that is not a DVD-Video image, no drive, or a burn already running. The name is unused.
-    bool beginBurn(const QString& image, const QString& dvdName, int speed, DiscDrive* drive);
+    // that is not a DVD-Video image, no drive, or a burn already running.
+    bool beginBurn(const QString& image, int speed, DiscDrive* drive);
     bool isBurning() const { return _burn != nullptr; }
 
     // xorriso on the path, unless another program was set (tests: a stand-in).

@@ -401,7 +401,7 @@ void DVDExportSteps::burnISOToDisc()
     beginTask(ExportTask::BurnDVD, "TaskTypeBurningDescription", "Burning DVD...");
     _burning = true;
     const ExportRequest& req = request();
-    if (!_dvdBurnCtl->beginBurn(req.isoPath, req.dvd.name, req.dvd.burnSpeed, req.dvd.device)) {
+    if (!_dvdBurnCtl->beginBurn(req.isoPath, req.dvd.burnSpeed, req.dvd.device)) {
         burnDVDDidFailed(
             {localized("Burn Failed", "Unsupported ISO disc image, please select a standard DVD Video image file."),
              {}});

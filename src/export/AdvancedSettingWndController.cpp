@@ -88,6 +88,12 @@ QString automaticTitle()
     return localized("Automatic", "Automatic");
 }
 
+// Selects the item of `popUp` titled `title` (none when it has no such item).
+void selectTitle(QComboBox& popUp, const QString& title)
+{
+    popUp.setCurrentIndex(popUp.findText(title));
+}
+
 }  // namespace
 
 AdvancedSettingWndController::AdvancedSettingWndController(QWidget* parent)
@@ -197,12 +203,6 @@ void AdvancedSettingWndController::fillPopUp(const QString& key, const QStringLi
     popUp->addItems(items);
 }
 
-void AdvancedSettingWndController::selectTitle(const QString& key, const QString& title)
-{
-    QComboBox* popUp = _popUps.value(key);
-    popUp->setCurrentIndex(popUp->findText(title));
-}
-
 QString AdvancedSettingWndController::title(const QString& key) const
 {
     return _popUps.value(key)->currentText();
@@ -280,10 +280,10 @@ void AdvancedSettingWndController::setOutPutBoxValue(const QVariantMap& values)
     if (values.isEmpty())
         return;
     for (const Row& row : kRows)
-        selectTitle(*row.key, values.value(*row.key).toString());
+        selectTitle(*_popUps.value(*row.key), values.value(*row.key).toString());
     if (AdvancedSettingRules::isIntermediateCodec(values.value(VideoEncodeKey).toString())) {
-        selectTitle(VideoBitRateKey, automaticTitle());
-        selectTitle(AudioBitRateKey, automaticTitle());
+        selectTitle(*_popUps.value(VideoBitRateKey), automaticTitle());
+        selectTitle(*_popUps.value(AudioBitRateKey), automaticTitle());
     }
     freshEstimatedSize();
 }
@@ -305,7 +305,7 @@ void AdvancedSettingWndController::exportParameterSpecialShow()
         devices ? AdvancedSettingRules::Page::Devices : AdvancedSettingRules::Page::Formats, row, current);
     for (auto it = rebuilt.begin(); it != rebuilt.end(); ++it) {
         fillPopUp(it.key(), it.value().items);
-        selectTitle(it.key(), it.value().selection);
+        selectTitle(*_popUps.value(it.key()), it.value().selection);
     }
     if (devices) {
         hideCustomEntries();
@@ -440,7 +440,7 @@ void AdvancedSettingWndController::freshEstimatedSize()
         if ((unit < 0 ? rate : rate.left(unit)).toDouble() < 24) {
             values.insert(VideoFrameRateKey, QStringLiteral("24 fps"));
             if (!showsCustom(VideoFrameRateKey) && _popUps.value(VideoFrameRateKey)->findText("24 fps") >= 0)
-                selectTitle(VideoFrameRateKey, QStringLiteral("24 fps"));
+                selectTitle(*_popUps.value(VideoFrameRateKey), QStringLiteral("24 fps"));
         }
     }
     const double megabytes =

@@ -119,7 +119,6 @@ private:
     void makeLongCaptionsTall();
     void layOutBottom(int width);
     void fillPopUp(const QString& key, const QStringList& items);
-    void selectTitle(const QString& key, const QString& title);
     QString title(const QString& key) const;
     QStringList listedItems(const QString& key) const;
     void addCustomMenuItem(const QString& key);

@@ -169,8 +169,8 @@ void ExportPipeline::ok()
     if (!page)
         return;
     const QVariantMap streams = CommonTimeline::defaultCommonTimeline().timelineStream();
-    const ExportSizeCheck sizeCheck(MyPlayer::streamOf(streams, kVideoStreamKey),
-                                    MyPlayer::streamOf(streams, kAudioStreamKey));
+    const ExportSizeCheck sizeCheck(
+        {MyPlayer::streamOf(streams, kVideoStreamKey), MyPlayer::streamOf(streams, kAudioStreamKey)});
     // Only a DVD export makes its work folder; one that does not start takes it away again.
     if (!sizeCheck.isHasEnoughSpace(sizeKindOf(type), *page,
                                     type == ExportType::DVD ? _host.dvdTemporaryFolder() : QString())) {
@@ -249,8 +249,8 @@ bool ExportPipeline::checkUploadLimits()
                    "Please make sure the video is less than 15 minutes if you want to upload it to YouTube."));
     }
     ExportSizePage* page = _host.exportPage();
-    const ExportSizeCheck sizeCheck(MyPlayer::streamOf(_streams, kVideoStreamKey),
-                                    MyPlayer::streamOf(_streams, kAudioStreamKey));
+    const ExportSizeCheck sizeCheck(
+        {MyPlayer::streamOf(_streams, kVideoStreamKey), MyPlayer::streamOf(_streams, kAudioStreamKey)});
     const double megabytes = page ? sizeCheck.estimatedSizeForMediaParameter(page->getEncodeParam()) : 0.0;
     const char* facebook =
         "Please make sure the video is less than 10 minutes and size of 100MB if you want to upload it to Facebook.";
@@ -302,7 +302,7 @@ void ExportPipeline::convert()
         if (stream)
             stream->SetPosition(0);
     }
-    _converterControl->setConverterStream(video, audio);
+    _converterControl->setConverterStream({video, audio});
     _request.convertedFilePath = path;
     ++_request.currentTaskIndex;
     setTaskType(ExportTask::Converting);

@@ -40,8 +40,8 @@ QString megabytes(double value)
 
 }  // namespace
 
-ExportSizeCheck::ExportSizeCheck(IMediaStream* video, IMediaStream* audio)
-    : _video(video), _audio(audio), _volumeOf(&getVolumeNameForPath)
+ExportSizeCheck::ExportSizeCheck(ExportStreams streams)
+    : _video(streams.video), _audio(streams.audio), _volumeOf(&getVolumeNameForPath)
 {
 }
 

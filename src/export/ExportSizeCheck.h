@@ -3,6 +3,7 @@
 
 #include "engine/interfaces/IMediaStream.h"
 #include "export/EncodeParam.h"
+#include "export/ExportStreams.h"
 #include "export/MediaParameter.h"
 
 #include <QMap>
@@ -22,7 +23,7 @@ public:
     enum class Kind { Formats, Devices, YouTube, Facebook, DVD };
 
     // The whole timeline's streams (not referenced; the caller keeps them).
-    ExportSizeCheck(IMediaStream* video, IMediaStream* audio);
+    explicit ExportSizeCheck(ExportStreams streams);
 
     // The longer stream's length in seconds; 0 when neither tells.
     static double lengthOfStreams(IMediaStream* video, IMediaStream* audio);

@@ -15,10 +15,11 @@
 // and a title about as much as x264's: a fixed half starves the encoder in the first and the
 // graph in the second. Threads beyond their share only wait (for a frame to render into or to
 // encode), at the cost of their pictures' memory.
-ExportThreads ExportThreads::split(double graphSeconds, int width, int height, int processors)
+ExportThreads ExportThreads::split(double graphSeconds, QSize size, int processors)
 {
     processors = std::max(1, processors);
-    const double encoderSeconds = kEncoderNanosecondsPerPixel * 1e-9 * std::max(1, width) * std::max(1, height);
+    const double encoderSeconds =
+        kEncoderNanosecondsPerPixel * 1e-9 * std::max(1, size.width()) * std::max(1, size.height());
     const double graphShare = graphSeconds >= 0 ? graphSeconds / (graphSeconds + encoderSeconds) : 0.5;
     const int render = std::clamp(int(std::ceil(processors * graphShare)) + 1, 2, std::max(2, processors));
     const int encoder = std::max(1, int(std::lround(1.5 * processors * (1.0 - graphShare))));

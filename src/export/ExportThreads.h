@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QSize>
+
 // How an export shares the processors between the graph's render threads (MLT's, each
 // rendering a whole frame) and the encoder's threads, from the graph's measured cost per frame
 // against the encoder's.
@@ -21,6 +23,6 @@ struct ExportThreads {
     static constexpr double kEncoderNanosecondsPerPixel = 48.0;
 
     // The split for a graph taking `graphSeconds` of processor time per picture (negative
-    // when unknown: counted as even) at `width` x `height` on `processors` processors.
-    static ExportThreads split(double graphSeconds, int width, int height, int processors);
+    // when unknown: counted as even) at `size` pixels on `processors` processors.
+    static ExportThreads split(double graphSeconds, QSize size, int processors);
 };

@@ -155,7 +155,7 @@ void ExportTypeListView::mouseEntered(const QPoint& pos)
     const QWidget* top = window();
     const int inWindow = top->height() - mapTo(top, pos).y();
     if (_bIsRightTag && !_scrollView) {
-        _delegate->moveToItem(inWindow, -1);
+        _delegate->moveToItem(inWindow, std::nullopt);
         return;
     }
     // The pointer's height within the whole list, whatever the scroll position.

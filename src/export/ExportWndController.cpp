@@ -59,7 +59,8 @@ ExportWndController::AdvancedSettingMaker& advancedSettingMaker()
 // The size check of the project's whole-timeline streams, which `streams` holds.
 ExportSizeCheck sizeCheckOf(const QVariantMap& streams)
 {
-    return ExportSizeCheck(MyPlayer::streamOf(streams, kVideoStreamKey), MyPlayer::streamOf(streams, kAudioStreamKey));
+    return ExportSizeCheck(
+        {MyPlayer::streamOf(streams, kVideoStreamKey), MyPlayer::streamOf(streams, kAudioStreamKey)});
 }
 
 using platform::localized;
@@ -136,29 +137,40 @@ void ExportWndController::buildToolbar()
     _windowToolbar->setAutoFillBackground(true);
     addToolBar(Qt::TopToolBarArea, _windowToolbar);
 
-    _toolbarFormatsItem =
-        addToolbarItem(FormatsItemIdentifier, QStringLiteral("ExportWndFormatsItemNormal"), kExportWnd,
-                       localized("Formats", "Formats"), &ExportWndController::showFormatPage);
-    _toolbarDevicesItem =
-        addToolbarItem(DevicesItemIdentifier, QStringLiteral("ExportWndDevicesItemNormal"), kExportWnd,
-                       localized("Devices", "Devices"), &ExportWndController::showDevicesPage);
-    _toolbarYoutubeItem =
-        addToolbarItem(YoutubeItemIdentifier, QStringLiteral("ExportWndYoutubeItemNormal"), kExportWnd,
-                       localized("YouTube", "YouTube"), &ExportWndController::showYoutubePage);
-    _toolbarFacebookItem = addToolbarItem(FacebookItemIdentifier, QStringLiteral("ExportWndFacebookItemNormal"),
-                                          QStringLiteral("MultiImage"), localized("Facebook", "Facebook"),
+    _toolbarFormatsItem = addToolbarItem({.identifier = FormatsItemIdentifier,
+                                          .slice = QStringLiteral("ExportWndFormatsItemNormal"),
+                                          .set = kExportWnd,
+                                          .label = localized("Formats", "Formats")},
+                                         &ExportWndController::showFormatPage);
+    _toolbarDevicesItem = addToolbarItem({.identifier = DevicesItemIdentifier,
+                                          .slice = QStringLiteral("ExportWndDevicesItemNormal"),
+                                          .set = kExportWnd,
+                                          .label = localized("Devices", "Devices")},
+                                         &ExportWndController::showDevicesPage);
+    _toolbarYoutubeItem = addToolbarItem({.identifier = YoutubeItemIdentifier,
+                                          .slice = QStringLiteral("ExportWndYoutubeItemNormal"),
+                                          .set = kExportWnd,
+                                          .label = localized("YouTube", "YouTube")},
+                                         &ExportWndController::showYoutubePage);
+    _toolbarFacebookItem = addToolbarItem({.identifier = FacebookItemIdentifier,
+                                           .slice = QStringLiteral("ExportWndFacebookItemNormal"),
+                                           .set = QStringLiteral("MultiImage"),
+                                           .label = localized("Facebook", "Facebook")},
                                           &ExportWndController::showFacebookPage);
-    _toolbarDVDItem = addToolbarItem(DVDItemIdentifier, QStringLiteral("ExportWndDVDItemNormal"), kExportWnd,
-                                     localized("DVD", "DVD"), &ExportWndController::showDVDPage);
+    _toolbarDVDItem = addToolbarItem({.identifier = DVDItemIdentifier,
+                                      .slice = QStringLiteral("ExportWndDVDItemNormal"),
+                                      .set = kExportWnd,
+                                      .label = localized("DVD", "DVD")},
+                                     &ExportWndController::showDVDPage);
     for (QAction* item : {_toolbarYoutubeItem, _toolbarFacebookItem, _toolbarDVDItem})
         item->setVisible(false);  // until their pages are plugged in
 }
 
-QAction* ExportWndController::addToolbarItem(const QString& identifier, const QString& slice, const QString& set,
-                                             const QString& label, void (ExportWndController::*show)(QObject*))
+QAction* ExportWndController::addToolbarItem(const ToolbarItem& shown, void (ExportWndController::*show)(QObject*))
 {
-    auto* item = new QAction(QIcon(SlicesManager::defaultManager().sliceNamed(slice, set)), label, _toolbarItems);
-    item->setObjectName(identifier);
+    auto* item = new QAction(QIcon(SlicesManager::defaultManager().sliceNamed(shown.slice, shown.set)), shown.label,
+                             _toolbarItems);
+    item->setObjectName(shown.identifier);
     item->setCheckable(true);
     connect(item, &QAction::triggered, this, [this, item, show] {
         (this->*show)(item);

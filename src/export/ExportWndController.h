@@ -178,8 +178,15 @@ protected:
 private:
     void buildToolbar();
     void buildButtonBar();
-    QAction* addToolbarItem(const QString& identifier, const QString& slice, const QString& set, const QString& label,
-                            void (ExportWndController::*show)(QObject*));
+    // A toolbar item: its object name, its icon (slice `slice` of the slice set `set`) and its
+    // label.
+    struct ToolbarItem {
+        QString identifier;
+        QString slice;
+        QString set;
+        QString label;
+    };
+    QAction* addToolbarItem(const ToolbarItem& shown, void (ExportWndController::*show)(QObject*));
     void selectItem(const QString& identifier);
     void layOutButtonBar(int width);
     // The pages' shared steps when one is shown.

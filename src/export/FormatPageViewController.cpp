@@ -464,9 +464,9 @@ void FormatPageViewController::scrollToChosenRow()
     bar->setValue(qBound(bar->minimum(), visibleBottom - _scrollView->viewport()->height(), bar->maximum()));
 }
 
-void FormatPageViewController::moveToItem(int y, int pointY)
+void FormatPageViewController::moveToItem(int y, std::optional<int> pointY)
 {
-    if (pointY < 0) {
+    if (!pointY) {
         highlight(_arrSonRows, _nLastSonHighlight, ExportTypeListView::rowAtHeight(sonRows(), y));
         return;
     }
@@ -480,7 +480,7 @@ void FormatPageViewController::moveToItem(int y, int pointY)
     if (_nLastMainHighlight == before)
         return;
     if (_nLastMainHighlight == kSonListRow && _sonListWnd)
-        showSonListWindow(pointY);
+        showSonListWindow(*pointY);
     else if (_mainListWnd && _mainListWnd->isVisible())
         _mainListWnd->activateWindow();
 }

@@ -115,7 +115,7 @@ public:
     void orderOutSonListWnd();
 
     // ExportTypeListDelegate.
-    void moveToItem(int y, int pointY) override;
+    void moveToItem(int y, std::optional<int> pointY) override;
     void choosItem(int index, bool sonList) override;
 
     // The controls, for the window and for tests.

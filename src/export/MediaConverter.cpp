@@ -355,7 +355,10 @@ bool buildSource(SourceGraph& source, IMediaStream* video, IMediaStream* audio)
     // Each graph whole, the longer one setting the length.
     const playback::GraphTracks::Span whole{0, std::numeric_limits<int>::max(), 0};
     source.tracks = std::make_unique<playback::GraphTracks>(
-        source.pictures->profile(), whole, source.picturesProducer.get(), shared, source.soundProducer.get());
+        source.pictures->profile(), whole,
+        playback::GraphTracks::Producers{.pictures = source.picturesProducer.get(),
+                                         .picturesGiveSound = shared,
+                                         .sound = source.soundProducer.get()});
     return source.picturesProducer->get_playtime() > 0;
 }
 
@@ -730,7 +733,7 @@ bool encode(const Job& job, MediaConverter::Run& run)
     }
     const double graphSeconds = job.param.bVideoDisable ? -1.0 : graphSecondsPerFrame(*producer, *profile);
     const ExportThreads split =
-        ExportThreads::split(graphSeconds, profile->width(), profile->height(), availableProcessors());
+        ExportThreads::split(graphSeconds, QSize(profile->width(), profile->height()), availableProcessors());
     consumer.set("real_time", -split.render);
     consumer.set("threads", split.encoder);
     if (properties->value("vcodec") == "libx264")

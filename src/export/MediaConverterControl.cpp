@@ -99,10 +99,10 @@ void MediaConverterControl::setConverParameterSet(const MediaParameter* paramete
     _mediaParameter = parameter ? std::optional<MediaParameter>(*parameter) : std::nullopt;
 }
 
-void MediaConverterControl::setConverterStream(IMediaStream* video, IMediaStream* audio)
+void MediaConverterControl::setConverterStream(ExportStreams streams)
 {
-    _videoStream = video;
-    _audioStream = audio;
+    _videoStream = streams.video;
+    _audioStream = streams.audio;
 }
 
 void MediaConverterControl::setEncParam(EncodeParam* param) const

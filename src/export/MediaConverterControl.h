@@ -4,6 +4,7 @@
 #include "engine/com/ComPtr.h"
 #include "engine/interfaces/IMediaStream.h"
 #include "export/EncodeParam.h"
+#include "export/ExportStreams.h"
 #include "export/IMediaConverter.h"
 #include "export/MediaParameter.h"
 #include "model/core/GlobalKeys.h"
@@ -35,7 +36,7 @@ public:
     // The record start(path, tag) encodes with (a copy is kept).
     void setConverParameterSet(const MediaParameter* parameter);
     // The inputs, not referenced: the caller keeps them alive until the start.
-    void setConverterStream(IMediaStream* video, IMediaStream* audio);
+    void setConverterStream(ExportStreams streams);
     // Fills the block from the kept record and checks it; nothing without a record.
     void setEncParam(EncodeParam* param) const;
     // Sets the chains up for the block and runs the inputs through them.

@@ -93,24 +93,28 @@ void MediaBrowserWndController::buildToolbar()
     _windowToolbar->setAutoFillBackground(true);
     addToolBar(Qt::TopToolBarArea, _windowToolbar);
     _toolbarItems->setExclusive(true);
-    _toolbarMoviesItem = addToolbarItem(
-        QStringLiteral("TQToolbarMediaBowserMoviesItem"), QStringLiteral("MediaBrowser_MoviesItem_normal"),
-        QStringLiteral("MBMoviePageName"), QStringLiteral("Movies"), &MediaBrowserWndController::showMoviesPage);
-    _toolbarAudiosItem = addToolbarItem(
-        QStringLiteral("TQToolbarMediaBowserAudiosItem"), QStringLiteral("MediaBrowser_AudiosItem_normal"),
-        QStringLiteral("MBAudioPageName"), QStringLiteral("Audios"), &MediaBrowserWndController::showAudiosPage);
-    _toolbarImagesItem = addToolbarItem(
-        QStringLiteral("TQToolbarMediaBowserImagesItem"), QStringLiteral("MediaBrowser_ImagesItem_normal"),
-        QStringLiteral("MBImagePageName"), QStringLiteral("Images"), &MediaBrowserWndController::showImagesPage);
+    _toolbarMoviesItem = addToolbarItem({.identifier = QStringLiteral("TQToolbarMediaBowserMoviesItem"),
+                                         .slice = QStringLiteral("MediaBrowser_MoviesItem_normal"),
+                                         .labelKey = QStringLiteral("MBMoviePageName"),
+                                         .label = QStringLiteral("Movies")},
+                                        &MediaBrowserWndController::showMoviesPage);
+    _toolbarAudiosItem = addToolbarItem({.identifier = QStringLiteral("TQToolbarMediaBowserAudiosItem"),
+                                         .slice = QStringLiteral("MediaBrowser_AudiosItem_normal"),
+                                         .labelKey = QStringLiteral("MBAudioPageName"),
+                                         .label = QStringLiteral("Audios")},
+                                        &MediaBrowserWndController::showAudiosPage);
+    _toolbarImagesItem = addToolbarItem({.identifier = QStringLiteral("TQToolbarMediaBowserImagesItem"),
+                                         .slice = QStringLiteral("MediaBrowser_ImagesItem_normal"),
+                                         .labelKey = QStringLiteral("MBImagePageName"),
+                                         .label = QStringLiteral("Images")},
+                                        &MediaBrowserWndController::showImagesPage);
 }
 
-QAction* MediaBrowserWndController::addToolbarItem(const QString& identifier, const QString& slice,
-                                                   const QString& labelKey, const QString& label,
-                                                   void (MediaBrowserWndController::*show)())
+QAction* MediaBrowserWndController::addToolbarItem(const ToolbarItem& shown, void (MediaBrowserWndController::*show)())
 {
-    auto* item = new QAction(QIcon(SlicesManager::defaultManager().sliceNamed(slice, kExportWnd)),
-                             platform::LocalizedString(labelKey, label), _toolbarItems);
-    item->setObjectName(identifier);
+    auto* item = new QAction(QIcon(SlicesManager::defaultManager().sliceNamed(shown.slice, kExportWnd)),
+                             platform::LocalizedString(shown.labelKey, shown.label), _toolbarItems);
+    item->setObjectName(shown.identifier);
     item->setCheckable(true);
     connect(item, &QAction::triggered, this, show);
     _windowToolbar->addAction(item);

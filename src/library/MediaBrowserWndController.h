@@ -76,8 +76,15 @@ protected:
 private:
     void initMediaBrowser(const BrowserMaker& makeBrowser);
     void buildToolbar();
-    QAction* addToolbarItem(const QString& identifier, const QString& slice, const QString& labelKey,
-                            const QString& label, void (MediaBrowserWndController::*show)());
+    // A toolbar item: its object name, the slice of its icon, and the key of its label with
+    // the label shown when the key has no translation.
+    struct ToolbarItem {
+        QString identifier;
+        QString slice;
+        QString labelKey;
+        QString label;
+    };
+    QAction* addToolbarItem(const ToolbarItem& shown, void (MediaBrowserWndController::*show)());
     void videoRecorderDidFinished();
 
     MediaBrowserWndDelegate* _delegate = nullptr;

@@ -155,11 +155,6 @@ QString whyKept(int parent, int folder, const std::function<bool(int folder)>& i
 
 }  // namespace
 
-LockedFolder::LockedFolder(int parent, int folder, QString name)
-    : _parent(parent), _folder(folder), _name(std::move(name))
-{
-}
-
 LockedFolder::~LockedFolder()
 {
     if (valid())
@@ -216,7 +211,7 @@ LockedFolder LockedFolder::make(int parent, const QString& prefix)
     return made;
 }
 
-LockedFolder LockedFolder::make(const QString& parentPath, const QString& prefix)
+LockedFolder LockedFolder::make(const QString& parentPath, QStringView prefix)
 {
     const int parent = ::open(encoded(parentPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parent < 0) {
@@ -224,7 +219,7 @@ LockedFolder LockedFolder::make(const QString& parentPath, const QString& prefix
         failed._error = errno;
         return failed;
     }
-    LockedFolder made = make(parent, prefix);
+    LockedFolder made = make(parent, prefix.toString());
     ::close(parent);
     return made;
 }
@@ -340,12 +335,12 @@ void LockedFolder::removeLeftovers(int parent, const QString& prefix, const std:
     }
 }
 
-void LockedFolder::removeLeftovers(const QString& parentPath, const QString& prefix)
+void LockedFolder::removeLeftovers(const QString& parentPath, QStringView prefix)
 {
     const int parent = ::open(encoded(parentPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parent < 0)
         return;
-    removeLeftovers(parent, prefix);
+    removeLeftovers(parent, prefix.toString());
     ::close(parent);
 }
 
@@ -363,7 +358,10 @@ QString LockedFolder::removeLeftover(int parent, const QString& entry, const QSt
         ::close(folder);
         return kept;
     }
-    LockedFolder claimed(::fcntl(parent, F_DUPFD_CLOEXEC, 0), folder, entry);
+    LockedFolder claimed;
+    claimed._parent = ::fcntl(parent, F_DUPFD_CLOEXEC, 0);
+    claimed._folder = folder;
+    claimed._name = entry;
     return claimed.removeTree() ? QString() : QStringLiteral("what it still holds is not the program's to remove");
 }
 

@@ -30,7 +30,7 @@ public:
     // through a link) and locks it. Invalid when that cannot be done: error() gives the errno
     // value, replaced() whether another entry took the new folder's place before it was opened.
     static LockedFolder make(int parent, const QString& prefix);
-    static LockedFolder make(const QString& parentPath, const QString& prefix);
+    static LockedFolder make(const QString& parentPath, QStringView prefix);
 
     bool valid() const { return _folder >= 0; }
     int descriptor() const { return _folder; }
@@ -58,12 +58,11 @@ public:
     // any letter case stays, with a line in the log saying why.
     static void removeLeftovers(int parent, const QString& prefix,
                                 const std::function<bool(int folder)>& isLeftover = {});
-    static void removeLeftovers(const QString& parentPath, const QString& prefix);
+    static void removeLeftovers(const QString& parentPath, QStringView prefix);
 
 private:
     enum class Opened { Locked, Taken, Replaced, Failed };
 
-    LockedFolder(int parent, int folder, QString name);
     Opened open(const QString& name);
     // Removes the folder `entry` of `parent` when it is a leftover; why it is kept, else empty.
     static QString removeLeftover(int parent, const QString& entry, const QString& prefix,

@@ -15,7 +15,7 @@ int32_t AudioFade::SetFadeIn(int64_t milliseconds)
 {
     if (!isFade(milliseconds))
         return NLE_INVALID_ARG;
-    _stage->setFades(milliseconds, GetFadeOut());
+    _stage->setFadeIn(milliseconds);
     return NLE_OK;
 }
 
@@ -28,7 +28,7 @@ int32_t AudioFade::SetFadeOut(int64_t milliseconds)
 {
     if (!isFade(milliseconds))
         return NLE_INVALID_ARG;
-    _stage->setFades(GetFadeIn(), milliseconds);
+    _stage->setFadeOut(milliseconds);
     return NLE_OK;
 }
 

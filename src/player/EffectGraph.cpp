@@ -267,7 +267,7 @@ std::vector<int16_t> EffectGraph::samples(int64_t start, int64_t length)
 {
     std::lock_guard guard(_mutex);
     const std::shared_ptr<Mlt::Producer> made = producer();
-    return render::ProducerFrames::samplesOf(*made, start, length, sampleRate(), channels());
+    return render::ProducerFrames::samplesOf(*made, start, length, {sampleRate(), channels()});
 }
 
 }  // namespace playback

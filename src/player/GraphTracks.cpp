@@ -27,17 +27,16 @@ std::unique_ptr<Mlt::Playlist> track(Mlt::Profile& profile, const GraphTracks::S
 
 }  // namespace
 
-GraphTracks::GraphTracks(Mlt::Profile& profile, const Span& span, Mlt::Producer* pictures, bool picturesGiveSound,
-                         Mlt::Producer* sound, Mlt::Producer* background)
+GraphTracks::GraphTracks(Mlt::Profile& profile, const Span& span, const Producers& producers)
     : _tractor(std::make_unique<Mlt::Tractor>(profile))
 {
     int index = 0;
-    if (background)
-        _tractor->set_track(*background, index++);
-    if (pictures)
-        _tracks.push_back(track(profile, span, *pictures, picturesGiveSound ? 0 : kHideSound));
-    if (sound)
-        _tracks.push_back(track(profile, span, *sound, kHideVideo));
+    if (producers.background)
+        _tractor->set_track(*producers.background, index++);
+    if (producers.pictures)
+        _tracks.push_back(track(profile, span, *producers.pictures, producers.picturesGiveSound ? 0 : kHideSound));
+    if (producers.sound)
+        _tracks.push_back(track(profile, span, *producers.sound, kHideVideo));
     for (const std::unique_ptr<Mlt::Playlist>& playlist : _tracks)
         _tractor->set_track(*playlist, index++);
 }

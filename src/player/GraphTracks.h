@@ -28,10 +28,16 @@ public:
         int64_t length = 0;
     };
 
-    // `pictures`, `sound` and `background` may be null; all of them, and `profile`, outlive
-    // the tracks.
-    GraphTracks(Mlt::Profile& profile, const Span& span, Mlt::Producer* pictures, bool picturesGiveSound,
-                Mlt::Producer* sound, Mlt::Producer* background = nullptr);
+    // What the tracks play. `pictures`, `sound` and `background` may be null; all of them, and
+    // the profile, outlive the tracks.
+    struct Producers {
+        Mlt::Producer* pictures = nullptr;
+        bool picturesGiveSound = false;
+        Mlt::Producer* sound = nullptr;
+        Mlt::Producer* background = nullptr;
+    };
+
+    GraphTracks(Mlt::Profile& profile, const Span& span, const Producers& producers);
     GraphTracks(const GraphTracks&) = delete;
     GraphTracks& operator=(const GraphTracks&) = delete;
     ~GraphTracks();

@@ -375,7 +375,7 @@ void MltPlayback::startLocked()
     _acceptedRun = 0;
     const uint64_t transport = ++_transport;
     const int64_t frame = _position;
-    _commands.post([this, transport, frame, anchor = _anchor] { startPlaying(transport, frame, anchor); });
+    _commands.post([this, transport, frame, anchor = _anchor] { startPlaying({transport, frame}, anchor); });
 }
 
 void MltPlayback::haltLocked(State state)
@@ -408,8 +408,10 @@ void MltPlayback::shutdown()
 
 // --- Command thread --------------------------------------------------------------------
 
-void MltPlayback::startPlaying(uint64_t transport, int64_t frame, std::optional<PlayClock::Anchor> anchor)
+void MltPlayback::startPlaying(PostedFrame posted, std::optional<PlayClock::Anchor> anchor)
 {
+    const uint64_t transport = posted.count;
+    int64_t frame = posted.frame;
     if (transport != _transport)
         return;  // paused, stopped or restarted since
     stopConsumer();
@@ -481,7 +483,7 @@ void MltPlayback::renderPicture(uint64_t generation, bool force)
         if (focused)
             _commands.post([this, generation] { renderPicture(generation, false); });
         else
-            _commands.post([this, generation, frame] { readyNextClip(generation, frame); });
+            _commands.post([this, generation, frame] { readyNextClip({generation, frame}); });
     }
     // The graphs an edit replaced are closed once the new picture is on its way, not before
     // the next edit's graph is built.
@@ -503,8 +505,10 @@ void MltPlayback::renderPicture(uint64_t generation, bool force)
 // playhead, where opening them would hold the edit's picture up for a few hundred milliseconds.
 // The main track alone: the other tracks at the playhead stay as they are after such an edit,
 // and a picture without them is over sooner should the user act meanwhile.
-void MltPlayback::readyNextClip(uint64_t generation, int64_t frame)
+void MltPlayback::readyNextClip(PostedFrame posted)
 {
+    const uint64_t generation = posted.count;
+    const int64_t frame = posted.frame;
     constexpr std::chrono::milliseconds kQuiet{200};
     if (!_commands.staysIdle(kQuiet) || generation != _pictureGeneration || _state == State::Playing)
         return;
@@ -611,9 +615,12 @@ void MltPlayback::buildTractor(const Window& window)
     built.background = render::ResourceServices::normalised(profile, "color", QStringLiteral("black"));
     built.background->set("length", static_cast<int>(total));
     built.background->set_in_and_out(0, static_cast<int>(total - 1));
-    built.tracks = std::make_unique<GraphTracks>(profile, GraphTracks::Span{window.first, window.frames, total},
-                                                 built.videoProducer.get(), built.audioGraph == built.videoGraph,
-                                                 built.audioProducer.get(), built.background.get());
+    built.tracks =
+        std::make_unique<GraphTracks>(profile, GraphTracks::Span{window.first, window.frames, total},
+                                      GraphTracks::Producers{.pictures = built.videoProducer.get(),
+                                                             .picturesGiveSound = built.audioGraph == built.videoGraph,
+                                                             .sound = built.audioProducer.get(),
+                                                             .background = built.background.get()});
 }
 
 void MltPlayback::makeConsumer()

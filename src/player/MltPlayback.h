@@ -139,9 +139,15 @@ private:
     void postPicture(bool force);
 
     // Command thread.
-    void startPlaying(uint64_t transport, int64_t frame, std::optional<PlayClock::Anchor> anchor);
+    // Frame `frame`, posted under the transport or picture generation `count`: the command is
+    // dropped once that count has moved on.
+    struct PostedFrame {
+        uint64_t count = 0;
+        int64_t frame = 0;
+    };
+    void startPlaying(PostedFrame posted, std::optional<PlayClock::Anchor> anchor);
     void renderPicture(uint64_t generation, bool force);
-    void readyNextClip(uint64_t generation, int64_t frame);
+    void readyNextClip(PostedFrame posted);
     void renderStillOnCommandThread(const PlaybackSource& source, int64_t frame,
                                     const std::shared_ptr<FrameSink>& sink);
     // The graphs of the setup and the consumer over them, built again where the setup or the

@@ -23,11 +23,19 @@ void SoundLevelStage::setGain(double gain)
     valuesChanged();
 }
 
-void SoundLevelStage::setFades(int64_t fadeIn, int64_t fadeOut)
+void SoundLevelStage::setFadeIn(int64_t fadeIn)
 {
     {
         std::lock_guard guard(_mutex);
         _level.fadeIn = fadeIn;
+    }
+    valuesChanged();
+}
+
+void SoundLevelStage::setFadeOut(int64_t fadeOut)
+{
+    {
+        std::lock_guard guard(_mutex);
         _level.fadeOut = fadeOut;
     }
     valuesChanged();

@@ -21,7 +21,8 @@ public:
 
     Level level() const;
     void setGain(double gain);
-    void setFades(int64_t fadeIn, int64_t fadeOut);
+    void setFadeIn(int64_t fadeIn);
+    void setFadeOut(int64_t fadeOut);
 
     Kind kind() const override { return Kind::Sound; }
     void apply(EffectBuild& build) const override;

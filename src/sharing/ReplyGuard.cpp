@@ -27,7 +27,7 @@ void ReplyGuard::watch(QNetworkReply* reply, Request request, qint64 largestBody
     const int longestMs = request == Request::Small ? kLongestSmallAnswerMs : ResourceDownloader::kDefaultMaxTimeMs;
     const int testSpan = testSpanMs.load();
     const int testLongest = testLongestMs.load();
-    new ReplyGuard(reply, largestBody, testSpan > 0 ? testSpan : spanMs, testLongest > 0 ? testLongest : longestMs);
+    new ReplyGuard(reply, largestBody, {testSpan > 0 ? testSpan : spanMs, testLongest > 0 ? testLongest : longestMs});
 }
 
 int ReplyGuard::statusOf(QNetworkReply* reply)
@@ -48,9 +48,10 @@ void ReplyGuard::setTimesForTests(int spanMs, int longestMs)
     testLongestMs = longestMs;
 }
 
-ReplyGuard::ReplyGuard(QNetworkReply* reply, qint64 largestBody, int spanMs, int longestMs)
-    : QObject(reply), _reply(reply), _largestBody(largestBody), _spanMs(spanMs)
+ReplyGuard::ReplyGuard(QNetworkReply* reply, qint64 largestBody, Times times)
+    : QObject(reply), _reply(reply), _largestBody(largestBody), _spanMs(times.spanMs)
 {
+    const int longestMs = times.longestMs;
     connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
         moved(_received, received);
         if (received > _largestBody)
@@ -65,7 +66,7 @@ ReplyGuard::ReplyGuard(QNetworkReply* reply, qint64 largestBody, int spanMs, int
     _deadline.setSingleShot(true);
     connect(&_deadline, &QTimer::timeout, this,
             [this, longestMs] { cut(QStringLiteral("the answer took more than %1 s").arg(longestMs / 1000.0)); });
-    _progressCheck.start(spanMs);
+    _progressCheck.start(_spanMs);
     _deadline.start(longestMs);
 }
 

@@ -33,7 +33,14 @@ public:
     static void setTimesForTests(int spanMs, int longestMs);
 
 private:
-    ReplyGuard(QNetworkReply* reply, qint64 largestBody, int spanMs, int longestMs);
+    // How long a guard waits: `spanMs` for each check of progress, `longestMs` for the whole
+    // answer.
+    struct Times {
+        int spanMs = 0;
+        int longestMs = 0;
+    };
+
+    ReplyGuard(QNetworkReply* reply, qint64 largestBody, Times times);
     // Adds what moved since the count `last` was `now` (a redirect starts a count again).
     void moved(qint64& last, qint64 now);
     void checkProgress();

@@ -379,7 +379,7 @@ void UploadExportSteps::setPopUpCategory(const QStringList& labels, const QStrin
     if (!_youtubePage)
         return;
     if (_youtubePage->isVideoCategoryEmpty())
-        _youtubePage->setYoutubeVideoCategory(labels, terms);
+        _youtubePage->setYoutubeVideoCategory({labels, terms});
     if (_window.currentPage() == _youtubePage)
         _window.setCanStartExport(_youtubePage->isCanStartExport());
 }

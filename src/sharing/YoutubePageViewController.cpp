@@ -198,8 +198,10 @@ ExportRequest::Upload YoutubePageViewController::getUploadParam() const
     return upload;
 }
 
-void YoutubePageViewController::setYoutubeVideoCategory(const QStringList& labels, const QStringList& terms)
+void YoutubePageViewController::setYoutubeVideoCategory(const Categories& categories)
 {
+    const QStringList& labels = categories.labels;
+    const QStringList& terms = categories.terms;
     // The chosen category is found again by its term, whatever its (localised) label.
     const QVariant selected = _popCategory->currentData();
     const QSignalBlocker quiet(_popCategory);

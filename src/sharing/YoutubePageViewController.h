@@ -62,9 +62,14 @@ public:
     // "c_Video Editor"), privacy, the two message choices and the category's term.
     ExportRequest::Upload getUploadParam() const override;
     bool isVideoCategoryEmpty() const;
+    // The site's video categories: each term, with its label at the same index.
+    struct Categories {
+        QStringList labels;
+        QStringList terms;
+    };
     // Fills the category pop-up (a missing label shows the term), keeping the selected title
     // when the new list has it, else selecting the first item.
-    void setYoutubeVideoCategory(const QStringList& labels, const QStringList& terms);
+    void setYoutubeVideoCategory(const Categories& categories);
     // A category fetch ended (with or without a list): the refresh button works again.
     void categoryFetchEnded();
     // The account box gets the last typed name; title, description and tags are emptied.

@@ -37,11 +37,10 @@ QRect screenRectOf(const QWidget& widget)
     return {widget.mapToGlobal(QPoint()), widget.size()};
 }
 
-// `window` centred on the screen that shows `over`, a little above the middle; raised to end above
-// `keepClear` when it would cover it, as far as the top of the screen allows.
-void centreOnScreen(QWidget& window, const QWidget& over, const QWidget& keepClear)
+// `window` centred in `area` (the available area of a screen), a little above the middle; raised
+// to end above `keepClear` when it would cover it, as far as the top of the area allows.
+void centreOnScreen(QWidget& window, QRect area, const QWidget& keepClear)
 {
-    const QRect area = availableAreaOf(over);
     QRect frame(QPoint(), window.size().grownBy(ScreenFitFilter::frameMarginsOf(window)));
     frame.moveCenter(area.center());
     frame.moveTop(frame.top() - frame.height() / 6);
@@ -154,7 +153,7 @@ bool ClipEditorHost::showMediaEditWnd()
     QWidget* editor = _editors.open(EditorWindows::MediaEdit, editorRequest());
     if (!editor)
         return false;
-    centreOnScreen(*editor, *_window, *_playerViewCtl->transportBar());
+    centreOnScreen(*editor, availableAreaOf(*_window), *_playerViewCtl->transportBar());
     bringToFront(*editor);
     return true;
 }
@@ -192,7 +191,7 @@ bool ClipEditorHost::showEffectEditAction()
     QWidget* editor = _editors.open(EditorWindows::Effect, editorRequest());
     if (!editor)
         return false;
-    centreOnScreen(*editor, *_window, *_playerViewCtl->transportBar());
+    centreOnScreen(*editor, availableAreaOf(*_window), *_playerViewCtl->transportBar());
     bringToFront(*editor);
     return true;
 }

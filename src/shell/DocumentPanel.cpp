@@ -12,8 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-DocumentPanel::DocumentPanel(Kind kind, const QString& folder, const QString& name, QWidget* parent)
-    : QFileDialog(parent), _kind(kind)
+DocumentPanel::DocumentPanel(Kind kind, const Start& start, QWidget* parent) : QFileDialog(parent), _kind(kind)
 {
     const QString extension = documentExtensions();
     const QString patterns = kind == Kind::SaveAs
@@ -35,9 +34,9 @@ DocumentPanel::DocumentPanel(Kind kind, const QString& folder, const QString& na
         setLabelText(QFileDialog::Accept, open);
     }
     FilePanelLayout::apply(*this);
-    setDirectory(folder);
-    if (!name.isEmpty())
-        selectFile(name);
+    setDirectory(start.folder);
+    if (!start.name.isEmpty())
+        selectFile(start.name);
     connect(this, &QFileDialog::directoryEntered, this, &DocumentPanel::folderEntered);
 }
 

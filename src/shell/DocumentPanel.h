@@ -21,8 +21,14 @@ class DocumentPanel : public QFileDialog {
 public:
     enum class Kind { SaveAs, Open };
 
-    // A panel of `kind` in `folder` with `name` in its name field.
-    DocumentPanel(Kind kind, const QString& folder, const QString& name, QWidget* parent = nullptr);
+    // Where a panel starts: in `folder`, with `name` in its name field.
+    struct Start {
+        QString folder;
+        QString name;
+    };
+
+    // A panel of `kind` that starts at `start`.
+    DocumentPanel(Kind kind, const Start& start, QWidget* parent = nullptr);
 
     // The chosen document, with the document extension; empty before the panel was accepted.
     const QString& documentPath() const { return _documentPath; }

@@ -48,7 +48,7 @@ ProjectDocument::Host DocumentSheets::host()
     host.saveAsPanel = [this](std::function<void(const QString&)> chosen) {
         const QString name = _document.projectPath().isEmpty() ? localized("DefaultDocumentName")
                                                                : QFileInfo(_document.projectPath()).completeBaseName();
-        showPanel(new DocumentPanel(DocumentPanel::Kind::SaveAs, saveAsFolder(), name, _window), std::move(chosen));
+        showPanel(new DocumentPanel(DocumentPanel::Kind::SaveAs, {saveAsFolder(), name}, _window), std::move(chosen));
     };
     host.openPanel = [this] { openDocument(); };
     host.openDocumentByPath = [this](const QString& path) { openDocumentByPath(path); };
@@ -98,8 +98,9 @@ QString DocumentSheets::openFolder(const QString& projectPath)
 void DocumentSheets::openDocument()
 {
     const QString current = _document.projectPath();
-    auto* panel = new DocumentPanel(DocumentPanel::Kind::Open, openFolder(current),
-                                    current.isEmpty() ? QString() : QFileInfo(current).fileName(), _window);
+    auto* panel = new DocumentPanel(
+        DocumentPanel::Kind::Open, {openFolder(current), current.isEmpty() ? QString() : QFileInfo(current).fileName()},
+        _window);
     showPanel(panel, [this](const QString& path) {
         if (!path.isEmpty())
             openDocumentByPath(path);
@@ -119,7 +120,7 @@ void DocumentSheets::openDocumentByPath(const QString& path)
                             _importSheet->endSheet();
                             _steps.documentReplaced();
                             WriteLog(QStringLiteral("project did opened:%1").arg(path));
-                            _document.documentOpened(path, error, replaced, file);
+                            _document.documentOpened(path, {error, replaced, file});
                         });
 }
 

@@ -206,12 +206,13 @@ void ProjectDocument::createNewDocument()
     _host.newDocumentCreated();
 }
 
-void ProjectDocument::documentOpened(const QString& path, const QString& error, bool replaced, const FileIdentity& file)
+void ProjectDocument::documentOpened(const QString& path, const OpenOutcome& outcome)
 {
-    if (!error.isEmpty()) {
-        if (replaced)
+    const FileIdentity& file = outcome.file;
+    if (!outcome.error.isEmpty()) {
+        if (outcome.replaced)
             createNewDocument();
-        _host.openFailedAlert(error);
+        _host.openFailedAlert(outcome.error);
         return;
     }
     const QStringList missing = _timeline.missFiles();

@@ -89,13 +89,20 @@ public:
     void performActionAfterSave();
     // Replaces the project by an empty one of g_projectType, without a path.
     void createNewDocument();
-    // The end of an open of `path` (openProjectOnWorker): a failure alerts and keeps the
-    // previous document (path, title, mark), or, when the failed open `replaced` the project
-    // (by an empty one), leaves an untitled new document, so that no Save writes the empty
-    // project over the old document; missing media ask first: "Continue" adopts the
+    // What an open of a document ended with: `error` (empty on success), whether it `replaced`
+    // the project and the `file` it read.
+    struct OpenOutcome {
+        QString error;
+        bool replaced = false;
+        FileIdentity file;
+    };
+    // The end of an open of `path` (openProjectOnWorker) with `outcome`: a failure alerts and
+    // keeps the previous document (path, title, mark), or, when the failed open `replaced` the
+    // project (by an empty one), leaves an untitled new document, so that no Save writes the
+    // empty project over the old document; missing media ask first: "Continue" adopts the
     // document and writes it at once as it was opened (in place: only over the file that was
     // read, `file`), "Cancel" starts an empty project.
-    void documentOpened(const QString& path, const QString& error, bool replaced, const FileIdentity& file);
+    void documentOpened(const QString& path, const OpenOutcome& outcome);
     // The opened document at `path`, read from `file`, becomes the document, enters the recent
     // list, unedited.
     void adoptOpenedDocument(const QString& path, const FileIdentity& file);

@@ -32,10 +32,19 @@ QColorDialog* visibleColorDialog()
     return nullptr;
 }
 
-// Keeps the window's `start` (left or bottom edge) between `low` and `high` − `length`,
-// moving `arrow` by the opposite amount so that the arrow still points at the same place.
-void keepOnScreen(qreal& start, qreal& arrow, qreal length, qreal low, qreal high)
+// The screen's extent along one axis.
+struct Extent {
+    qreal low = 0;
+    qreal high = 0;
+};
+
+// Keeps the window's `start` (left or bottom edge) between `screen.low` and `screen.high` −
+// `length`, moving `arrow` by the opposite amount so that the arrow still points at the same
+// place.
+void keepOnScreen(qreal& start, qreal& arrow, qreal length, Extent screen)
 {
+    const qreal low = screen.low;
+    const qreal high = screen.high;
     if (start < low) {
         arrow -= low - start;
         start = low;
@@ -80,13 +89,13 @@ TQPopoverWindow::Placement TQPopoverWindow::placement(const QRectF& anchor, cons
         arrowX = side == 0 ? W : 0;
         arrowY = H / 2;
         y = a.y + a.height / 2 - H / 2;
-        keepOnScreen(y, arrowY, H, s.y, s.y + s.height);
+        keepOnScreen(y, arrowY, H, {s.y, s.y + s.height});
         x = std::max(s.x, side == 0 ? a.x - W : a.x + a.width);
     } else if (side == 1 || side == 3) {
         arrowX = W / 2;
         arrowY = side == 1 ? H : 0;
         x = a.x + a.width / 2 - W / 2;
-        keepOnScreen(x, arrowX, W, s.x, s.x + s.width);
+        keepOnScreen(x, arrowX, W, {s.x, s.x + s.width});
         y = std::max(s.y, side == 1 ? a.y - H : a.y + a.height);
     }
     return {QRectF(x, -(y + H), W, H), QPointF(arrowX, H - arrowY), side};

@@ -81,12 +81,12 @@ QCursor VECustomCursor::cursorFromSlice(const QString& sliceName, QPointF hotSpo
     return QCursor(picture, int(size.width() * hotSpot.x()), int(size.height() * hotSpot.y()));
 }
 
-QCursor VECustomCursor::stretchCursorFromSlice(const QString& sliceName, qreal arrowDegrees, float degrees)
+QCursor VECustomCursor::stretchCursorFromSlice(const ArrowSlice& slice, float degrees)
 {
     const qreal angle = std::isfinite(degrees) ? degrees : 0.0;
-    const QPixmap picture = cursorPicture(sliceName);
+    const QPixmap picture = cursorPicture(slice.name);
     if (picture.isNull())
-        return QCursor(nearestResizeShape(arrowDegrees + angle));
+        return QCursor(nearestResizeShape(slice.arrowDegrees + angle));
     // A half turn leaves a two-headed arrow as it is.
     const bool halfTurns = std::fmod(std::trunc(angle), 180.0) == 0;
     const QPixmap shown = halfTurns ? picture : turnedPicture(picture, angle);
@@ -152,20 +152,20 @@ QCursor VECustomCursor::absorbColorCursor()
 
 QCursor VECustomCursor::leftStretchCursorWithAngle(float degrees)
 {
-    return stretchCursorFromSlice(kLeftRight, kLeftRightDegrees, degrees);
+    return stretchCursorFromSlice({kLeftRight, kLeftRightDegrees}, degrees);
 }
 
 QCursor VECustomCursor::topStretchCursorWithAngle(float degrees)
 {
-    return stretchCursorFromSlice(kTopBottom, kTopBottomDegrees, degrees);
+    return stretchCursorFromSlice({kTopBottom, kTopBottomDegrees}, degrees);
 }
 
 QCursor VECustomCursor::leftTopStretchCursorWithAngle(float degrees)
 {
-    return stretchCursorFromSlice(kLeftTopRightBottom, kLeftTopDegrees, degrees);
+    return stretchCursorFromSlice({kLeftTopRightBottom, kLeftTopDegrees}, degrees);
 }
 
 QCursor VECustomCursor::leftBottomStretchCursorWithAngle(float degrees)
 {
-    return stretchCursorFromSlice(kLeftBottomRightTop, kLeftBottomDegrees, degrees);
+    return stretchCursorFromSlice({kLeftBottomRightTop, kLeftBottomDegrees}, degrees);
 }

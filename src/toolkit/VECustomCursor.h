@@ -40,8 +40,13 @@ public:
     // hot spot at `hotSpot` times the picture's size (0.5, 0.5 is the centre); `fallback`
     // when there is no such slice.
     static QCursor cursorFromSlice(const QString& sliceName, QPointF hotSpot, Qt::CursorShape fallback);
-    // A two-headed arrow slice pointing along `arrowDegrees` (0 left and right, 90 up and
-    // down, counter-clockwise), turned by `degrees`; without the slice, the standard resize
-    // cursor nearest to the turned direction.
-    static QCursor stretchCursorFromSlice(const QString& sliceName, qreal arrowDegrees, float degrees);
+    // A "mainform" slice `name` of a two-headed arrow pointing along `arrowDegrees` (0 left
+    // and right, 90 up and down, counter-clockwise).
+    struct ArrowSlice {
+        QString name;
+        qreal arrowDegrees = 0;
+    };
+    // The arrow of `slice` turned by `degrees`; without the slice, the standard resize cursor
+    // nearest to the turned direction.
+    static QCursor stretchCursorFromSlice(const ArrowSlice& slice, float degrees);
 };

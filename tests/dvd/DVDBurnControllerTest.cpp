@@ -119,7 +119,7 @@ TEST(DVDBurnController, MaxSpeedReachesTheBurnerAsTheDrivesFastest)
     BurnNotices notices;
     DVDBurnController burner;
     burner.setBurnerPath(tool);
-    ASSERT_TRUE(burner.beginBurn(image, QStringLiteral("My DVD"), -1, drive));
+    ASSERT_TRUE(burner.beginBurn(image, -1, drive));
     ASSERT_TRUE(notices.waitForEnd());
     qunsetenv("RECORD");
     EXPECT_TRUE(QString::fromUtf8(testsupport::readFile(record)).contains(QStringLiteral("speed=16d")));
@@ -138,7 +138,7 @@ TEST(DVDBurnController, BurnsTheImageToAPseudoDriveWithRisingProgressThenOneFini
     BurnNotices notices;
     DVDBurnController burner;
     ASSERT_FALSE(burner.burnerPath().isEmpty()) << "xorriso is not installed";
-    ASSERT_TRUE(burner.beginBurn(image, QStringLiteral("My DVD"), 8, drive));
+    ASSERT_TRUE(burner.beginBurn(image, 8, drive));
     EXPECT_TRUE(drive->status().busy);
     EXPECT_FALSE(notices.ended());  // nothing is reported before the event loop runs
     ASSERT_TRUE(notices.waitForEnd());
@@ -167,7 +167,7 @@ TEST(DVDBurnController, AnUnwritableTargetIsOneFailureWithXorrisosTexts)
     DiscDrive* drive = monitor.addPseudoDrive(QStringLiteral("Burner"), QStringLiteral("/nonexistent-folder/disc.img"));
     BurnNotices notices;
     DVDBurnController burner;
-    ASSERT_TRUE(burner.beginBurn(image, QStringLiteral("My DVD"), 8, drive));
+    ASSERT_TRUE(burner.beginBurn(image, 8, drive));
     ASSERT_TRUE(notices.waitForEnd());
     QCoreApplication::processEvents();
     EXPECT_EQ(notices.count(ExportDVDBurnDidFaildNotification), 1);
@@ -195,10 +195,10 @@ TEST(DVDBurnController, BadInputAnswersNoWithoutANotice)
     DiscDrive* drive = monitor.addPseudoDrive(QStringLiteral("Burner"), scratch + QStringLiteral("/disc.img"));
     BurnNotices notices;
     DVDBurnController burner;
-    EXPECT_FALSE(burner.beginBurn(scratch + QStringLiteral("/missing.iso"), QString(), 8, drive));
-    EXPECT_FALSE(burner.beginBurn(dataImage, QString(), 8, drive));  // an image without VIDEO_TS
-    EXPECT_FALSE(burner.beginBurn(scratch + QStringLiteral("/text.iso"), QString(), 8, drive));
-    EXPECT_FALSE(burner.beginBurn(image, QString(), 8, nullptr));
+    EXPECT_FALSE(burner.beginBurn(scratch + QStringLiteral("/missing.iso"), 8, drive));
+    EXPECT_FALSE(burner.beginBurn(dataImage, 8, drive));  // an image without VIDEO_TS
+    EXPECT_FALSE(burner.beginBurn(scratch + QStringLiteral("/text.iso"), 8, drive));
+    EXPECT_FALSE(burner.beginBurn(image, 8, nullptr));
     QCoreApplication::processEvents();
     EXPECT_TRUE(notices.notices.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(scratch + QStringLiteral("/disc.img")));
@@ -244,7 +244,7 @@ TEST(DVDBurnController, OnlyACompletedRunIsASuccessAndEveryEndIsReportedOnce)
         BurnNotices notices;
         DVDBurnController burner;
         burner.setBurnerPath(fakeBurner(QStringLiteral("burner"), c.body));
-        ASSERT_TRUE(burner.beginBurn(image, QString(), 8, drive));
+        ASSERT_TRUE(burner.beginBurn(image, 8, drive));
         ASSERT_TRUE(notices.waitForEnd());
         testsupport::waitUntil([] { return false; }, 100);  // nothing more comes
         EXPECT_EQ(notices.count(ExportDVDBurnDidFinishNotification), c.succeeds ? 1 : 0);
@@ -275,7 +275,7 @@ TEST(DVDBurnController, ADriveThatVanishesMidBurnFailsOnceAndTheToolEnds)
     burner.setBurnerPath(
         fakeBurner(QStringLiteral("slow"),
                    "echo $$ > \"$PID_FILE\"; echo 'xorriso : UPDATE :    1 of    4 MB written'; exec sleep 30"));
-    ASSERT_TRUE(burner.beginBurn(image, QString(), 8, drive));
+    ASSERT_TRUE(burner.beginBurn(image, 8, drive));
     ASSERT_TRUE(testsupport::waitUntil([&] { return notices.progress().size() == 1; }, kBurnTimeoutMs));
     monitor.unplug(drive);
     QCoreApplication::processEvents();

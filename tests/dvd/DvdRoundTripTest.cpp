@@ -167,8 +167,8 @@ protected:
                                                 [&](const platform::Notification&) { failed = true; });
         const QVariantMap streams = timeline().timelineStream();
         MediaConverterControl control;
-        control.setConverterStream(MyPlayer::streamOf(streams, kVideoStreamKey),
-                                   MyPlayer::streamOf(streams, kAudioStreamKey));
+        control.setConverterStream(
+            {MyPlayer::streamOf(streams, kVideoStreamKey), MyPlayer::streamOf(streams, kAudioStreamKey)});
         const MediaParameter record{
             "MP4 "_fcc, {"H264"_fcc, 320, 180, 25.0, 1'000'000}, {"AAC "_fcc, 48000, 2, 128'000}};
         control.start(path, convertMediaParameterToEncodeParam(record));

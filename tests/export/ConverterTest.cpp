@@ -220,7 +220,7 @@ protected:
     bool convert(const EncodeParam& block, const QString& path)
     {
         received.clear();
-        control.setConverterStream(video.get(), audio.get());
+        control.setConverterStream({video.get(), audio.get()});
         control.start(path, block);
         EXPECT_TRUE(testsupport::waitUntil([this] { return ended(); }, kConvertTimeout)) << path.toStdString();
         return count(ConvertDidEndNotification) == 1 && count(ConvertDidFailedNotification) == 0;
@@ -353,7 +353,7 @@ TEST_F(Converter, TheInputsChainEffectsAreEncoded)
     chain.effect->SetSaturation(-100);
     const ComPtr<IMediaStream> grey = chain.getStream(video.get());
     received.clear();
-    control.setConverterStream(grey.get(), audio.get());
+    control.setConverterStream({grey.get(), audio.get()});
     const MediaParameter record{"MP4 "_fcc, {"H264"_fcc, 320, 180, 25.0, 1'000'000}, {"AAC "_fcc, 48000, 2, 128'000}};
     const QString path = folder + QStringLiteral("/grey.mp4");
     control.start(path, convertMediaParameterToEncodeParam(record));
@@ -596,7 +596,7 @@ TEST_P(ConverterShape, AFrameOfAnotherShapeShowsTheWholePictureWithBars)
     const QString path = folder + QStringLiteral("/%1.mp4").arg(QString::fromLatin1(shape.name));
     received.clear();
     control.setConverParameterSet(&record);
-    control.setConverterStream(video.get(), audio.get());
+    control.setConverterStream({video.get(), audio.get()});
     ASSERT_TRUE(control.start(path, 0));
     ASSERT_TRUE(testsupport::waitUntil([this] { return ended(); }, kConvertTimeout));
     ASSERT_EQ(count(ConvertDidEndNotification), 1);
@@ -620,7 +620,7 @@ TEST_F(Converter, ProgressClimbsToAHundredAndOneEndFollows)
 {
     MediaParameter record{"MP4 "_fcc, {"H264"_fcc, 320, 180, 25.0, 1'000'000}, {"AAC "_fcc, 48000, 2, 128'000}};
     control.setConverParameterSet(&record);
-    control.setConverterStream(video.get(), audio.get());
+    control.setConverterStream({video.get(), audio.get()});
     const QString path = folder + QStringLiteral("/tagged.mp4");
     ASSERT_TRUE(control.start(path, 7));
     ASSERT_TRUE(testsupport::waitUntil([this] { return ended(); }, kConvertTimeout));
@@ -647,7 +647,7 @@ TEST_F(Converter, PauseEncodesNothingUntilResume)
 {
     const MediaParameter record{"MP4 "_fcc, {"H264"_fcc, 320, 180, 25.0, 1'000'000}, {"AAC "_fcc, 48000, 2, 128'000}};
     const QString path = folder + QStringLiteral("/paused.mp4");
-    control.setConverterStream(video.get(), audio.get());
+    control.setConverterStream({video.get(), audio.get()});
     ASSERT_TRUE(control.start(path, convertMediaParameterToEncodeParam(record)));
     control.Pause();
     // The frame being encoded when the pause came is the last until Resume.
@@ -667,7 +667,7 @@ TEST_F(Converter, StopLeavesNoFileAndNoEnd)
 {
     const MediaParameter record{"MP4 "_fcc, {"H264"_fcc, 320, 180, 25.0, 1'000'000}, {"AAC "_fcc, 48000, 2, 128'000}};
     const QString path = folder + QStringLiteral("/stopped.mp4");
-    control.setConverterStream(video.get(), audio.get());
+    control.setConverterStream({video.get(), audio.get()});
     ASSERT_TRUE(control.start(path, convertMediaParameterToEncodeParam(record)));
     control.Pause();
     ASSERT_TRUE(testsupport::waitUntil([&] { return QFileInfo::exists(path); }, kConvertTimeout));
@@ -699,7 +699,7 @@ TEST_F(Converter, UnwritablePathRefusedOptionAndEmptyTimelineFail)
     ComPtr<IMediaStream> emptyVideo;
     empty.program->GetVideoStream(emptyVideo.put());
     received.clear();
-    control.setConverterStream(emptyVideo.get(), nullptr);
+    control.setConverterStream({emptyVideo.get(), nullptr});
     control.start(folder + QStringLiteral("/empty.mp4"), convertMediaParameterToEncodeParam(record));
     ASSERT_TRUE(testsupport::waitUntil([this] { return ended(); }, kConvertTimeout));
     EXPECT_EQ(count(ConvertDidFailedNotification), 1);

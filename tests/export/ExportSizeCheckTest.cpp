@@ -96,7 +96,7 @@ TEST(ExportSizeEstimate, DvdPagesUseTheQualitysRatioAndOthersOne)
         QStringLiteral("DVDBurningEstimatedSizeRatio"),
         QVariantMap{{QStringLiteral("Good"), 0.6}, {QStringLiteral("Better"), 0.8}, {QStringLiteral("Best"), 1.2}});
     const auto stream = makeCom<FakeStream>(10'000);
-    const ExportSizeCheck check(stream.get(), nullptr);
+    const ExportSizeCheck check({stream.get(), nullptr});
     FakePage page;
     for (const auto& [quality, size] :
          std::initializer_list<std::pair<int, double>>{{0, 6.0}, {1, 8.0}, {2, 12.0}, {3, 10.0}}) {
@@ -135,7 +135,7 @@ protected:
     RecordingDialogs dialogs;
     QMap<QString, qint64> free;  // bytes by mount point
     const ComPtr<FakeStream> stream = makeCom<FakeStream>(10'000);
-    ExportSizeCheck check{stream.get(), nullptr};
+    ExportSizeCheck check{{stream.get(), nullptr}};
     FakePage page;
 };
 

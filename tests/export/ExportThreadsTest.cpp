@@ -25,7 +25,7 @@ TEST_P(ExportThreadsSplit, FollowsTheGraphsShareOfTheWork)
     constexpr int kWidth = 1920, kHeight = 1080;
     const double encoderSeconds = ExportThreads::kEncoderNanosecondsPerPixel * 1e-9 * kWidth * kHeight;
     const double graphSeconds = c.graphOverEncoder < 0 ? -1.0 : c.graphOverEncoder * encoderSeconds;
-    const ExportThreads split = ExportThreads::split(graphSeconds, kWidth, kHeight, c.processors);
+    const ExportThreads split = ExportThreads::split(graphSeconds, QSize(kWidth, kHeight), c.processors);
     EXPECT_EQ(split.render, c.render);
     EXPECT_EQ(split.encoder, c.encoder);
     EXPECT_EQ(split.lookahead, c.lookahead);

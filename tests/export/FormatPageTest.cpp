@@ -270,7 +270,7 @@ TEST_F(FormatPage, RowsDrawTheirHighlightAndChosenColours)
 TEST_F(FormatPage, AClickOnARowSendsItsIndexAndTheColumnIgnoresClicks)
 {
     struct Chosen : ExportTypeListDelegate {
-        void moveToItem(int, int) override {}
+        void moveToItem(int, std::optional<int>) override {}
         void choosItem(int index, bool sonList) override { chosen.append({index, sonList}); }
         QList<std::pair<int, bool>> chosen;
     } delegate;

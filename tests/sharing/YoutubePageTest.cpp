@@ -70,7 +70,7 @@ TEST_F(YoutubePageTest, UploadParametersFollowTheTagsRule)
     }
     _page->titleField()->setText(QStringLiteral("  "));
     _page->privateCheckBox()->setChecked(true);
-    _page->setYoutubeVideoCategory({"Film", "Music"}, {"1", "10"});
+    _page->setYoutubeVideoCategory({{"Film", "Music"}, {"1", "10"}});
     const ExportRequest::Upload upload = _page->getUploadParam();
     EXPECT_EQ(upload.title, QStringLiteral("  "));
     EXPECT_TRUE(upload.makePrivate);
@@ -134,12 +134,12 @@ TEST_F(YoutubePageTest, CategoriesKeepTheSelectionAndGateTheStart)
     _page->categoryFetchEnded();
     EXPECT_TRUE(_page->refreshCategoryButton()->isEnabled());
 
-    _page->setYoutubeVideoCategory({"Film", QString(), "Music"}, {"1", "22", "10"});
+    _page->setYoutubeVideoCategory({{"Film", QString(), "Music"}, {"1", "22", "10"}});
     EXPECT_EQ(_page->categoryPopUp()->itemText(1), QStringLiteral("22"));
     _page->categoryPopUp()->setCurrentIndex(2);
-    _page->setYoutubeVideoCategory({"Sports", "Music"}, {"17", "10"});
+    _page->setYoutubeVideoCategory({{"Sports", "Music"}, {"17", "10"}});
     EXPECT_EQ(_page->categoryPopUp()->currentText(), QStringLiteral("Music"));
-    _page->setYoutubeVideoCategory({"Sports", "Travel"}, {"17", "19"});
+    _page->setYoutubeVideoCategory({{"Sports", "Travel"}, {"17", "19"}});
     EXPECT_EQ(_page->categoryPopUp()->currentText(), QStringLiteral("Sports"));
     // A filled pop-up needs no refresh.
     QTest::mouseClick(_page->refreshCategoryButton(), Qt::LeftButton);
@@ -150,7 +150,7 @@ TEST_F(YoutubePageTest, CategoriesKeepTheSelectionAndGateTheStart)
     EXPECT_TRUE(_page->isCanStartExport());
     _page->flushAuthorBtn();
     EXPECT_EQ(_page->signInButton()->text(), QStringLiteral("Sign out"));
-    _page->setYoutubeVideoCategory({}, {});
+    _page->setYoutubeVideoCategory({{}, {}});
     EXPECT_FALSE(_page->isCanStartExport());
 }
 

@@ -277,7 +277,7 @@ TEST_F(ProjectDocumentTest, AFailedOpenKeepsTheDocumentAndSaveWritesItAsItWas)
     file.close();
     const Opened opened = openAndWait(damaged);
     EXPECT_FALSE(opened.replaced);
-    document->documentOpened(damaged, opened.error, opened.replaced, opened.file);
+    document->documentOpened(damaged, {opened.error, opened.replaced, opened.file});
     EXPECT_EQ(log, QStringList{"open failed"});
     EXPECT_FALSE(failure.isEmpty());
     EXPECT_EQ(document->projectPath(), saved);
@@ -299,7 +299,7 @@ TEST_F(ProjectDocumentTest, SaveAndSaveAsOverItselfKeepAnOlderDocumentFolderAndI
     ASSERT_EQ(DocumentSaver(timeline()).save(old), DocumentSaver::Result::Saved);
     {
         const Opened opened = openAndWait(old);
-        document->documentOpened(old, opened.error, opened.replaced, opened.file);
+        document->documentOpened(old, {opened.error, opened.replaced, opened.file});
     }
     ASSERT_EQ(document->projectPath(), old);
 
@@ -355,7 +355,7 @@ TEST_F(ProjectDocumentTest, AReadOnlyProjectIsNotReplacedAndSaveAsksForAnotherNa
 
     log.clear();
     const Opened opened = openAndWait(saved);  // its stand-in media do not exist
-    document->documentOpened(saved, opened.error, opened.replaced, opened.file);
+    document->documentOpened(saved, {opened.error, opened.replaced, opened.file});
     EXPECT_EQ(log, QStringList{"missing OpenDocumentSomeFilesLost"});
     EXPECT_EQ(document->projectPath(), saved);
     EXPECT_EQ(readFile(saved), old);
@@ -381,7 +381,7 @@ TEST_F(ProjectDocumentTest, MissingMediaAskFirstContinueAdoptsAndWritesTheDocume
             ASSERT_TRUE(stored.setFileTime(longAgo, QFileDevice::FileModificationTime));
         }
         const Opened opened = openAndWait(saved);
-        document->documentOpened(saved, opened.error, opened.replaced, opened.file);
+        document->documentOpened(saved, {opened.error, opened.replaced, opened.file});
         ASSERT_FALSE(missing.isEmpty());
         EXPECT_EQ(log.value(0), "missing OpenDocumentSomeFilesLost");
         if (answer) {
@@ -421,7 +421,7 @@ TEST_F(ProjectDocumentTest, ALibraryItemTheLibraryDoesNotHaveIsListedWithTheMiss
 
     log.clear();
     const Opened opened = openAndWait(saved);
-    document->documentOpened(saved, opened.error, opened.replaced, opened.file);
+    document->documentOpened(saved, {opened.error, opened.replaced, opened.file});
     EXPECT_TRUE(log.value(0).startsWith("missing ")) << log.join(", ").toStdString();
     EXPECT_EQ(missing.join(", ").toStdString(), (installed + "/OtherAVFiles/stills/Face/Cool.png").toStdString());
 }
@@ -493,7 +493,7 @@ TEST_F(ProjectDocumentTest, ALinkPutAtTheProjectsNameAfterItWasOpenedIsNotWritte
         log.clear();
 
         const Opened opened = openAndWait(saved);
-        document->documentOpened(saved, opened.error, opened.replaced, opened.file);
+        document->documentOpened(saved, {opened.error, opened.replaced, opened.file});
         if (!c.atContinue) {
             putLink();
             place(ClipType::Video, 1000, 3000);

@@ -107,7 +107,7 @@ TEST(VECustomCursor, AMissingPictureGivesTheNearestStandardCursor)
         {45, std::numeric_limits<float>::quiet_NaN(), Qt::SizeBDiagCursor},
     };
     for (const auto& s : stretches)
-        EXPECT_EQ(VECustomCursor::stretchCursorFromSlice("no_such_arrow", s.arrow, s.turn).shape(), s.shape)
+        EXPECT_EQ(VECustomCursor::stretchCursorFromSlice({"no_such_arrow", s.arrow}, s.turn).shape(), s.shape)
             << s.arrow << " turned " << s.turn;
     EXPECT_EQ(log.count("cursor picture no_such_cursor is missing"), 1);
     EXPECT_EQ(log.count("cursor picture no_such_arrow is missing"), int(std::size(stretches)));

@@ -115,9 +115,11 @@ GraphBuilder::GraphBuilder(Mlt::Profile& profile, ResourceServices& services, bo
 {
 }
 
-std::unique_ptr<Mlt::Producer> GraphBuilder::cut(const ClipSnapshot& clip, Streams streams, int64_t frames,
-                                                 int64_t skip, int64_t at, bool mixed)
+std::unique_ptr<Mlt::Producer> GraphBuilder::cut(const ClipSnapshot& clip, Streams streams, CutSpan span, bool mixed)
 {
+    const int64_t frames = span.frames;
+    const int64_t skip = span.skip;
+    const int64_t at = span.at;
     // At another speed the producer's frames are the clip's frames: the source start moves too.
     const double speed = ClipFilters::speedOf(clip);
     std::shared_ptr<Mlt::Producer> parent;
@@ -199,9 +201,11 @@ std::optional<INLEResource*> GraphBuilder::mixOf(const Mixer& mixer, int64_t end
     return found;
 }
 
-bool GraphBuilder::laysAsBefore(const Segment& kept, const std::vector<ClipSnapshot>& clips, std::size_t index,
-                                int64_t origin, const Mixer& mixer)
+bool GraphBuilder::laysAsBefore(const Segment& kept, const std::vector<ClipSnapshot>& clips, LayingPoint from,
+                                const Mixer& mixer)
 {
+    const std::size_t index = from.clip;
+    const int64_t origin = from.frame;
     const std::size_t next = index + kept.clips.size();
     if (next > clips.size())
         return false;
@@ -228,8 +232,9 @@ bool GraphBuilder::reuseSegment(Mlt::Playlist& playlist, const std::vector<ClipS
         return false;
     const auto [from, to] = _previousSegments.equal_range(
         {segmentKind(streams), clips[index].data.resource.get(), startOf(clips[index]) - cursor});
-    const auto found = std::find_if(
-        from, to, [&](const auto& entry) { return laysAsBefore(entry.second, clips, index, cursor, mixer); });
+    const auto found = std::find_if(from, to, [&](const auto& entry) {
+        return laysAsBefore(entry.second, clips, {index, cursor}, mixer);
+    });
     if (found == to)
         return false;
     // Its cuts must get the decoders they had: ask for them as laying it would.
@@ -253,19 +258,21 @@ bool GraphBuilder::reuseSegment(Mlt::Playlist& playlist, const std::vector<ClipS
     return true;
 }
 
-void GraphBuilder::beginSegment(std::size_t index, int64_t cursor, const std::vector<Placed>& placed)
+void GraphBuilder::beginSegment(LayingPoint from, const std::vector<Placed>& placed)
 {
     _laying = Segment{};
     _layingTitles.clear();
-    _origin = cursor;
-    _first = index;
+    _origin = from.frame;
+    _first = from.clip;
     _firstPlaced = placed.size();
 }
 
 void GraphBuilder::keepSegment(const std::shared_ptr<Mlt::Playlist>& segment, Streams streams,
-                               const std::vector<ClipSnapshot>& clips, std::size_t next, int64_t cursor,
+                               const std::vector<ClipSnapshot>& clips, LayingPoint end,
                                const std::vector<Placed>& placed)
 {
+    const std::size_t next = end.clip;
+    const int64_t cursor = end.frame;
     if (!_laying || next <= _first)
         return;
     Segment& kept = *_laying;
@@ -335,7 +342,7 @@ void GraphBuilder::layTrack(Mlt::Playlist& playlist, const TrackSnapshot& track,
     const auto closeSegment = [&](std::size_t next) {
         if (segment->count() > 0) {
             appendSegment(playlist, segment);
-            keepSegment(segment, streams, clips, next, cursor, placed);
+            keepSegment(segment, streams, clips, {next, cursor}, placed);
         }
         _laying.reset();
         segment = std::make_shared<Mlt::Playlist>(_profile);
@@ -356,7 +363,7 @@ void GraphBuilder::layTrack(Mlt::Playlist& playlist, const TrackSnapshot& track,
             if (reuseSegment(playlist, clips, index, cursor, streams, mixer, placed))
                 continue;
             opening = false;
-            beginSegment(index, cursor, placed);
+            beginSegment({index, cursor}, placed);
         }
         ++index;
         if (!laid)
@@ -368,7 +375,7 @@ void GraphBuilder::layTrack(Mlt::Playlist& playlist, const TrackSnapshot& track,
             const std::optional<INLEResource*> mixing = mixable && mixer ? mixOf(mixer, cursor) : std::nullopt;
             std::unique_ptr<Mlt::Transition> transition = mixing ? _services.transition(*mixing) : nullptr;
             std::unique_ptr<Mlt::Producer> made =
-                transition ? cut(clip, streams, end - start, 0, start, true) : nullptr;
+                transition ? cut(clip, streams, {end - start, 0, start}, true) : nullptr;
             if (made) {
                 segment->append(*made);
                 if (segment->mix(lastClipIndex, static_cast<int>(overlap), transition.get()) == 0) {
@@ -385,7 +392,7 @@ void GraphBuilder::layTrack(Mlt::Playlist& playlist, const TrackSnapshot& track,
             start = cursor;  // the earlier clip keeps the overlap; this one loses its head
         }
         const int64_t skip = start - startOf(clip);
-        std::unique_ptr<Mlt::Producer> made = cut(clip, streams, end - start, skip, start, bool(mixer));
+        std::unique_ptr<Mlt::Producer> made = cut(clip, streams, {end - start, skip, start}, bool(mixer));
         if (!made)
             continue;
         if (start > cursor)
@@ -677,7 +684,7 @@ std::unique_ptr<Mlt::Producer> GraphBuilder::buildClip(const ClipSnapshot& clip)
 {
     _services.beginGraph();
     const Streams streams = clip.data.kind == NLE_CLIP_AUDIO ? Streams::Sound : Streams::Both;
-    return cut(clip, streams, framesFromMilliseconds(clip.duration), 0, 0, false);
+    return cut(clip, streams, {framesFromMilliseconds(clip.duration), 0, 0}, false);
 }
 
 }  // namespace render

@@ -132,11 +132,22 @@ private:
     // What the segments laid with `streams` are kept under: a segment whose cuts carry their
     // clips' looks is not taken over for cuts that carry none, nor the other way round.
     int segmentKind(ResourceServices::Streams streams) const;
-    // The clip's cut of `frames` frames from `skip` frames into it, played from frame `at` of
+    // A clip's cut of `frames` frames from `skip` frames into it, played from frame `at` of
     // the graph.
+    struct CutSpan {
+        int64_t frames = 0;
+        int64_t skip = 0;
+        int64_t at = 0;
+    };
+    // Where laying a track stands: at clips[clip], frame `frame` of the track.
+    struct LayingPoint {
+        std::size_t clip = 0;
+        int64_t frame = 0;
+    };
+    // The clip's cut over `span`.
     // `mixed`: the track mixes its clips (see ClipFilters::withFilters).
-    std::unique_ptr<Mlt::Producer> cut(const ClipSnapshot& clip, ResourceServices::Streams streams, int64_t frames,
-                                       int64_t skip, int64_t at, bool mixed);
+    std::unique_ptr<Mlt::Producer> cut(const ClipSnapshot& clip, ResourceServices::Streams streams, CutSpan span,
+                                       bool mixed);
     // Has `made`, a picture-in-picture clip's cut of `frames` frames from frame `in` of its
     // parent, carry the clip's place and look to its track's transition.
     void carryLook(Mlt::Producer& made, const ClipSnapshot& clip, int64_t in, int64_t frames);
@@ -160,8 +171,9 @@ private:
     bool reuseSegment(Mlt::Playlist& playlist, const std::vector<ClipSnapshot>& clips, std::size_t& index,
                       int64_t& cursor, ResourceServices::Streams streams, const Mixer& mixer,
                       std::vector<Placed>& placed);
-    static bool laysAsBefore(const Segment& kept, const std::vector<ClipSnapshot>& clips, std::size_t index,
-                             int64_t origin, const Mixer& mixer);
+    // Whether the segment `kept` lays `clips` from `from` on exactly as a new one would.
+    static bool laysAsBefore(const Segment& kept, const std::vector<ClipSnapshot>& clips, LayingPoint from,
+                             const Mixer& mixer);
     // Appends a laid or kept segment to `track` through the row being filled. MLT works out a
     // playlist's length again from all its entries on every append, so a track of S segments
     // appended one by one costs S * S / 2 entry reads; in rows of a few it costs S times the
@@ -170,13 +182,11 @@ private:
     // Appends the row being filled, if any, to `track`: the last build's row of the very same
     // segments (all of them taken over), else a new one. A track being laid ends with it.
     void closeRow(Mlt::Playlist& track);
-    // Starts noting the segment opened by clips[index] at `cursor`, after the pictures
-    // `placed` so far.
-    void beginSegment(std::size_t index, int64_t cursor, const std::vector<Placed>& placed);
-    // Keeps the segment being laid, closed before clips[next], for the next build.
+    // Starts noting the segment opened at `from`, after the pictures `placed` so far.
+    void beginSegment(LayingPoint from, const std::vector<Placed>& placed);
+    // Keeps the segment being laid, closed at `end` (before clips[end.clip]), for the next build.
     void keepSegment(const std::shared_ptr<Mlt::Playlist>& segment, ResourceServices::Streams streams,
-                     const std::vector<ClipSnapshot>& clips, std::size_t next, int64_t cursor,
-                     const std::vector<Placed>& placed);
+                     const std::vector<ClipSnapshot>& clips, LayingPoint end, const std::vector<Placed>& placed);
     // Has the services check the snapshot's media files ahead (ResourceServices::checkAhead).
     void checkAhead(const TimelineSnapshot& snapshot);
     // The main track with the filters of the `effects` tracks attached to it.

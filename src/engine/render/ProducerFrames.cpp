@@ -34,8 +34,10 @@ QImage pictureAt(Mlt::Producer& producer, int64_t time, QSize size)
     return framePicture(frame.get(), size);
 }
 
-std::vector<int16_t> samplesOf(Mlt::Producer& producer, int64_t start, int64_t length, int rate, int channels)
+std::vector<int16_t> samplesOf(Mlt::Producer& producer, int64_t start, int64_t length, SoundFormat sound)
 {
+    const int rate = sound.rate;
+    const int channels = sound.channels;
     start = std::max<int64_t>(0, start);
     const int64_t end = std::min(start + std::max<int64_t>(0, length), producer.get_playtime() * kFrameMilliseconds);
     if (end <= start || rate <= 0 || channels <= 0)

@@ -19,9 +19,14 @@ namespace render::ProducerFrames {
 // picture before the start or past the end.
 QImage pictureAt(Mlt::Producer& producer, int64_t time, QSize size);
 
-// Interleaved signed 16-bit samples of [start, start + length) milliseconds at `rate` hertz
-// and `channels` channels, cut to the producer's length. Frames that give no sound are
-// silent.
-std::vector<int16_t> samplesOf(Mlt::Producer& producer, int64_t start, int64_t length, int rate, int channels);
+// How sound is read: `rate` samples a second of `channels` channels each.
+struct SoundFormat {
+    int rate = 0;
+    int channels = 0;
+};
+
+// Interleaved signed 16-bit samples of [start, start + length) milliseconds in `sound`'s
+// format, cut to the producer's length. Frames that give no sound are silent.
+std::vector<int16_t> samplesOf(Mlt::Producer& producer, int64_t start, int64_t length, SoundFormat sound);
 
 }  // namespace render::ProducerFrames

@@ -318,7 +318,7 @@ std::vector<int16_t> StreamGraph::samples(int64_t start, int64_t length)
 {
     std::lock_guard guard(_mutex);
     refresh();
-    std::vector<int16_t> made = ProducerFrames::samplesOf(*_producer, start, length, kSampleRate, kChannels);
+    std::vector<int16_t> made = ProducerFrames::samplesOf(*_producer, start, length, {kSampleRate, kChannels});
     _retired.reset();
     return made;
 }

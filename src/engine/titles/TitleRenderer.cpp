@@ -32,20 +32,25 @@ double opacityOf(int32_t value)
     return std::clamp(value, 0, 255) / 255.0;
 }
 
-QColor colorOf(uint32_t packed, double opacity)
+QColor opaqueColorOf(uint32_t packed)
 {
     QColor color = colorWithInt(packed);
-    color.setAlphaF(static_cast<float>(opacity));
+    color.setAlphaF(1.0F);
     return color;
 }
 
 QBrush gradient(uint32_t start, uint32_t end, double opacity, const QRectF& block)
 {
+    const auto colorOf = [opacity](uint32_t packed) {
+        QColor color = colorWithInt(packed);
+        color.setAlphaF(static_cast<float>(opacity));
+        return color;
+    };
     if (start == end)
-        return colorOf(start, opacity);
+        return colorOf(start);
     QLinearGradient fill(block.topLeft(), block.bottomLeft());
-    fill.setColorAt(0, colorOf(start, opacity));
-    fill.setColorAt(1, colorOf(end, opacity));
+    fill.setColorAt(0, colorOf(start));
+    fill.setColorAt(1, colorOf(end));
     return fill;
 }
 
@@ -98,8 +103,17 @@ QStringList wrappedLines(const TitleData& title, double width)
     return lines;
 }
 
-Layout layOut(const TitleData& title, double scale, double referenceWidth)
+// How much larger than at the reference height a title is drawn in a frame of `frame` pixels.
+double scaleOf(QSize frame)
 {
+    return frame.height() / TitleRenderer::kReferenceHeight;
+}
+
+// The title laid out for a frame of `frame` pixels, its lines wrapped at a share of its width.
+Layout layOut(const TitleData& title, QSize frame)
+{
+    const double scale = scaleOf(frame);
+    const double referenceWidth = TitleRenderer::kWrapShare * frame.width() / scale;
     const QFont font = fontOf(title, scale);
     const QFontMetricsF metrics(font);
     const QStringList lines = wrappedLines(title, referenceWidth);
@@ -126,7 +140,10 @@ void blur(QImage& image, int radius)
     const int width = image.width();
     const int height = image.height();
     std::vector<uint32_t> line;
-    const auto pass = [&](int count, int length, auto pixel) {
+    // `lines` holds `lines.height()` lines of `lines.width()` pixels each.
+    const auto pass = [&](QSize lines, auto pixel) {
+        const int count = lines.height();
+        const int length = lines.width();
         line.resize(static_cast<std::size_t>(length));
         for (int n = 0; n < count; ++n) {
             for (int i = 0; i < length; ++i)
@@ -153,8 +170,8 @@ void blur(QImage& image, int radius)
         }
     };
     for (int round = 0; round < 3; ++round) {
-        pass(height, width, [&](int y, int x) { return reinterpret_cast<uint32_t*>(image.scanLine(y)) + x; });
-        pass(width, height, [&](int x, int y) { return reinterpret_cast<uint32_t*>(image.scanLine(y)) + x; });
+        pass(QSize(width, height), [&](int y, int x) { return reinterpret_cast<uint32_t*>(image.scanLine(y)) + x; });
+        pass(QSize(height, width), [&](int x, int y) { return reinterpret_cast<uint32_t*>(image.scanLine(y)) + x; });
     }
 }
 
@@ -185,8 +202,8 @@ QImage TitleRenderer::image(const TitleData& title, QSize frame)
 {
     if (frame.isEmpty() || title.text.trimmed().isEmpty())
         return nothing();
-    const double scale = frame.height() / kReferenceHeight;
-    const Layout layout = layOut(title, scale, kWrapShare * frame.width() / scale);
+    const double scale = scaleOf(frame);
+    const Layout layout = layOut(title, frame);
     if (layout.glyphs.isEmpty())
         return nothing();
 
@@ -226,8 +243,8 @@ QImage TitleRenderer::image(const TitleData& title, QSize frame)
         QPainter painter(&shadow);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.translate(origin + shadowOffset);
-        painter.fillPath(layout.glyphs, colorOf(title.shadow.color, 1.0));
-        painter.fillPath(outline, colorOf(title.shadow.color, 1.0));
+        painter.fillPath(layout.glyphs, opaqueColorOf(title.shadow.color));
+        painter.fillPath(outline, opaqueColorOf(title.shadow.color));
         painter.end();
         blur(shadow, shadowBlur);
         QPainter onto(&picture);

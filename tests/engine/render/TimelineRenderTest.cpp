@@ -202,8 +202,8 @@ struct RebuiltGraph {
             EXPECT_EQ(pictureAt(time), render::ProducerFrames::pictureAt(*fresh, time, QSize(160, 90)))
                 << time << " ms";
         if (sound) {
-            EXPECT_EQ(render::ProducerFrames::samplesOf(*graph, 200, 800, 48000, 2),
-                      render::ProducerFrames::samplesOf(*fresh, 200, 800, 48000, 2));
+            EXPECT_EQ(render::ProducerFrames::samplesOf(*graph, 200, 800, {48000, 2}),
+                      render::ProducerFrames::samplesOf(*fresh, 200, 800, {48000, 2}));
         }
     }
 
@@ -540,7 +540,7 @@ TEST_F(TimelineRender, TransitionsTakenOverByARebuildShowAndSoundAsNewOnes)
     timeline.addFile(timeline.music.get(), NLE_CLIP_AUDIO, mediaFile("black", 1000), 0);
 
     RebuiltGraph rebuilt(timeline);
-    const std::vector<int16_t> bothTones = render::ProducerFrames::samplesOf(*rebuilt.graph, 600, 200, 48000, 2);
+    const std::vector<int16_t> bothTones = render::ProducerFrames::samplesOf(*rebuilt.graph, 600, 200, {48000, 2});
 
     placeOverlay(overlay.get(), 0.75, 0.75, 0.5, 0.5);
     rebuilt.rebuild();
@@ -556,7 +556,7 @@ TEST_F(TimelineRender, TransitionsTakenOverByARebuildShowAndSoundAsNewOnes)
     picture = rebuilt.pictureAt(400);
     EXPECT_TRUE(near(colourAt(picture, 0.75, 0.75), kBlue));
     EXPECT_TRUE(near(colourAt(picture, 0.25, 0.25), kRed));
-    const std::vector<int16_t> musicOnly = render::ProducerFrames::samplesOf(*rebuilt.graph, 600, 200, 48000, 2);
+    const std::vector<int16_t> musicOnly = render::ProducerFrames::samplesOf(*rebuilt.graph, 600, 200, {48000, 2});
     EXPECT_NE(musicOnly, bothTones);
     EXPECT_NEAR(toneFrequency(musicOnly), 1000.0, 50.0);
     rebuilt.expectAsAFreshGraph("after the sound clip was cut short", true);

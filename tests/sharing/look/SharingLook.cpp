@@ -106,7 +106,7 @@ int main(int argc, char** argv)
     g_camera.photograph(QStringLiteral("youtube-page-out"));
     platform::UserDefaults::standardUserDefaults().setObject(
         QVariantMap{{"status", 200}, {"social", "google"}, {"name", "Ann"}}, QStringLiteral("YoutubeAuthorInfoKey"));
-    page.setYoutubeVideoCategory({"Film & Animation", "Music", "Travel & Events"}, {"1", "10", "19"});
+    page.setYoutubeVideoCategory({{"Film & Animation", "Music", "Travel & Events"}, {"1", "10", "19"}});
     page.titleField()->setText(QStringLiteral("Summer at the sea"));
     page.flushAuthorBtn();
     g_camera.photograph(QStringLiteral("youtube-page-in"));

@@ -61,7 +61,7 @@ protected:
 TEST_F(PortalDialogTest, TheOpenPanelOffersProjectsAndAnOlderProjectFoldersFileStandsForTheFolder)
 {
     ASSERT_TRUE(testsupport::writeFile(folder.filePath("Old.dvproj/project.xml"), "<nle-project/>"));
-    DocumentPanel panel(DocumentPanel::Kind::Open, folder.path(), {}, &window);
+    DocumentPanel panel(DocumentPanel::Kind::Open, {folder.path(), {}}, &window);
     const Portal::Request request = ask(panel);
     EXPECT_EQ(request.method, "OpenFile");
     EXPECT_EQ(request.title, "Open");
@@ -76,7 +76,7 @@ TEST_F(PortalDialogTest, TheOpenPanelOffersProjectsAndAnOlderProjectFoldersFileS
 
 TEST_F(PortalDialogTest, SaveAsOffersTheNameAndTheFolderAndAddsTheExtension)
 {
-    DocumentPanel panel(DocumentPanel::Kind::SaveAs, folder.path(), QStringLiteral("Trip"), &window);
+    DocumentPanel panel(DocumentPanel::Kind::SaveAs, {folder.path(), QStringLiteral("Trip")}, &window);
     const Portal::Request request = ask(panel);
     EXPECT_EQ(request.method, "SaveFile");
     EXPECT_EQ(request.currentName, "Trip");
@@ -90,7 +90,7 @@ TEST_F(PortalDialogTest, SaveAsOffersTheNameAndTheFolderAndAddsTheExtension)
 
 TEST_F(PortalDialogTest, ACancelledPortalChoosesNothing)
 {
-    DocumentPanel panel(DocumentPanel::Kind::Open, folder.path(), {}, &window);
+    DocumentPanel panel(DocumentPanel::Kind::Open, {folder.path(), {}}, &window);
     ask(panel);
     Portal::cancel();
     EXPECT_EQ(ended(panel), QDialog::Rejected);

@@ -57,7 +57,8 @@ std::vector<QRectF> FaceTracker::faces(const QImage& picture, int position)
         found = _detector->faces(grey);  // outside the lock: other frames go on meanwhile
 
     std::lock_guard guard(_mutex);
-    remember(position, content, found);
+    rememberAt(position, found);
+    rememberContent(content, found);
     addHeld(found, position);
     return found;
 }
@@ -75,7 +76,7 @@ void FaceTracker::addHeld(std::vector<QRectF>& faces, int position) const
     }
 }
 
-void FaceTracker::remember(int position, size_t content, const std::vector<QRectF>& faces)
+void FaceTracker::rememberAt(int position, const std::vector<QRectF>& faces)
 {
     _byPosition[position] = faces;
     while (_byPosition.size() > kKeptFrames) {
@@ -84,6 +85,10 @@ void FaceTracker::remember(int position, size_t content, const std::vector<QRect
             std::abs(_byPosition.begin()->first - position) >= std::abs(_byPosition.rbegin()->first - position);
         _byPosition.erase(firstIsFarther ? _byPosition.begin() : std::prev(_byPosition.end()));
     }
+}
+
+void FaceTracker::rememberContent(size_t content, const std::vector<QRectF>& faces)
+{
     if (_byContent.emplace(content, faces).second)
         _contentOrder.push_back(content);
     while (_contentOrder.size() > kKeptFrames) {

@@ -39,7 +39,10 @@ private:
     // Adds the detections of the frames just before `position` that overlap nothing in
     // `faces`; call with the lock held.
     void addHeld(std::vector<QRectF>& faces, int position) const;
-    void remember(int position, size_t content, const std::vector<QRectF>& faces);
+    // Keep `faces` as the detections of frame `position`, and of pictures with hash `content`;
+    // call with the lock held.
+    void rememberAt(int position, const std::vector<QRectF>& faces);
+    void rememberContent(size_t content, const std::vector<QRectF>& faces);
 
     const std::shared_ptr<FaceDetector> _detector;
     mutable std::mutex _mutex;

@@ -50,7 +50,7 @@ Look lookAt(mlt_filter filter, mlt_frame frame)
     look.turn = ((mlt_properties_get_int(properties, "turn") % 4) + 4) % 4;
     look.mirror = mlt_properties_get_int(properties, "mirror") & 3;
     look.transparent = mlt_properties_get_int(properties, "transparent") != 0;
-    readPlacement(properties, position, length, look);
+    readPlacement(properties, {position, length}, look);
     return look;
 }
 

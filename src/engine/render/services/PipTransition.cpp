@@ -34,9 +34,9 @@ PipPlacement placementAt(mlt_properties properties, int position, int length, co
         placement.height = size.height;
         placement.angle = angle;
     } else {
-        readPlacement(properties, position, length, placement);
+        readPlacement(properties, {position, length}, placement);
     }
-    placement.opacity = std::clamp(animated(properties, "opacity", placement.opacity, position, length), 0.0, 1.0);
+    placement.opacity = std::clamp(animated(properties, "opacity", placement.opacity, {position, length}), 0.0, 1.0);
     return placement;
 }
 

@@ -51,16 +51,22 @@ Frame frameOf(mlt_properties properties)
     return frame;
 }
 
-// Where the cropped and turned part is drawn in a canvas of `canvas` pixels, each `sar` times
-// as wide as high.
-QSizeF drawnSize(const Frame& frame, double aspect, double sar, QSize canvas)
+// A canvas of `size` pixels, each `sar` times as wide as high.
+struct Canvas {
+    QSize size;
+    double sar = 1.0;
+};
+
+// Where the cropped and turned part, `aspect` times as wide as high, is drawn in `drawnIn`.
+QSizeF drawnSize(const Frame& frame, double aspect, Canvas drawnIn)
 {
+    const QSize canvas = drawnIn.size;
     if (frame.fit == Stretch)
         return canvas;
     double shape = frame.crop.width() * aspect / frame.crop.height();
     if (frame.turn % 2)
         shape = 1.0 / shape;
-    shape /= sar;  // in pixels
+    shape /= drawnIn.sar;  // in pixels
     const bool wider = shape * canvas.height() > canvas.width();
     // Whole: the part fits; Fill: the part covers.
     if (wider == (frame.fit == Whole))
@@ -91,7 +97,7 @@ int getImage(mlt_frame frame, uint8_t** image, mlt_image_format* format, int* wi
     const double sar = profile ? mlt_profile_sar(profile) : 1.0;
     const double aspect = look.aspect > 0 ? look.aspect : double(*width) * sar / *height;
     const QSize canvasSize(*width, *height);
-    const QSizeF drawn = drawnSize(look, aspect, sar, canvasSize);
+    const QSizeF drawn = drawnSize(look, aspect, {canvasSize, sar});
 
     // The picture below at its own shape, large enough for the part to be drawn sharp (turned,
     // the part's width is the drawn height and the other way round, in the pixels' shape).
