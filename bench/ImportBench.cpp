@@ -7,6 +7,7 @@
 
 #include "BenchApplication.h"
 #include "BenchMedia.h"
+#include "ProgramHome.h"
 
 #include "model/project/CommonTimeline.h"
 #include "model/project/CommonTimelineDelegate.h"
@@ -20,7 +21,6 @@
 #include <QTemporaryDir>
 
 #include <atomic>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -105,11 +105,7 @@ BENCHMARK(BM_PlaceResources)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)-
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    const QByteArray root = home.path().toUtf8();
-    setenv("HOME", root.constData(), 1);
-    setenv("XDG_CONFIG_HOME", (root + "/.config").constData(), 1);
-    setenv("XDG_DATA_HOME", (root + "/.local/share").constData(), 1);
-    setenv("XDG_CACHE_HOME", (root + "/.cache").constData(), 1);
+    bench::useHomeInThisProcess(home.path());
     return bench::runInApplication<QGuiApplication>(argc, argv, [] {
         QCoreApplication::setApplicationName(QStringLiteral("Dravonix Video Editor"));
         CommonTimeline::defaultCommonTimeline().initNLEResourceLib();

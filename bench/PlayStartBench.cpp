@@ -12,10 +12,11 @@
 #include "BenchEvents.h"
 #include "BenchPane.h"
 #include "BenchProject.h"
-#include "PulseServer.h"
 #include "player/PlayerSurface.h"
 #include "player/PlayerViewController.h"
 #include "player/SoundOutput.h"
+#include "ProgramHome.h"
+#include "PulseServer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -116,7 +117,6 @@ int main(int argc, char** argv)
 {
     // The sound server's cookie and state go to a home of the bench's own.
     QTemporaryDir home;
-    setenv("HOME", qPrintable(home.path()), 1);
-    setenv("XDG_CONFIG_HOME", qPrintable(home.path() + QStringLiteral("/.config")), 1);
+    bench::useHomeInThisProcess(home.path());
     return bench::runInApplication<QApplication>(argc, argv, [] {});
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdlib>
 #include <utility>
 
 namespace bench {
@@ -25,6 +26,15 @@ QProcessEnvironment programEnvironment(const QString& home)
     QFile::setPermissions(home + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     return environment;
+}
+
+void useHomeInThisProcess(const QString& home)
+{
+    const QByteArray root = home.toUtf8();
+    setenv("HOME", root.constData(), 1);
+    setenv("XDG_CONFIG_HOME", (root + "/.config").constData(), 1);
+    setenv("XDG_DATA_HOME", (root + "/.local/share").constData(), 1);
+    setenv("XDG_CACHE_HOME", (root + "/.cache").constData(), 1);
 }
 
 }  // namespace bench

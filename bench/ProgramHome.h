@@ -11,4 +11,8 @@ namespace bench {
 // runtime folder the owner's alone), and no session bus.
 QProcessEnvironment programEnvironment(const QString& home);
 
+// Points this process's HOME and its XDG settings, data and cache folders at `home`, for
+// benchmarks that run the editor's parts in their own process.
+void useHomeInThisProcess(const QString& home);
+
 }  // namespace bench

@@ -16,15 +16,16 @@
 #include "BenchEvents.h"
 #include "BenchPane.h"
 #include "BenchProject.h"
-#include "PulseServer.h"
-#include "TimedBeeps.h"
 #include "engine/interfaces/INLEResource.h"
 #include "player/PlayerSurface.h"
 #include "player/PlayerViewController.h"
+#include "ProgramHome.h"
+#include "PulseServer.h"
 #include "recording/DeviceClock.h"
 #include "recording/FFmpegDeviceProvider.h"
 #include "recording/MediaRecord.h"
 #include "recording/MediaRecordDelegate.h"
+#include "TimedBeeps.h"
 
 #include <benchmark/benchmark.h>
 
@@ -250,8 +251,7 @@ int main(int argc, char** argv)
     // The sound server's cookie and state go to a home of the bench's own; the pane's sound to
     // SDL's silent driver.
     QTemporaryDir home;
-    setenv("HOME", qPrintable(home.path()), 1);
-    setenv("XDG_CONFIG_HOME", qPrintable(home.path() + QStringLiteral("/.config")), 1);
+    bench::useHomeInThisProcess(home.path());
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     return bench::runInApplication<QApplication>(argc, argv, [] {});
 }
