@@ -213,7 +213,8 @@ bool rerunOnDesktopOfSize(const QSize& size)
         return false;
     for (const char* program : {"Xvfb", "openbox"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty()) {
-            [program] { GTEST_SKIP() << program << " is not installed (scripts/install-deps.sh installs it)"; }();
+            // The set-up installs both: a missing one is a broken machine, not a case to pass over.
+            ADD_FAILURE() << program << " is not installed (scripts/install-deps.sh installs it)";
             return true;
         }
     }

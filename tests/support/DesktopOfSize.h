@@ -13,8 +13,8 @@ namespace testsupport {
 // display (Xvfb) of one screen of `size` with a window manager (openbox) on it, where windows
 // get the desktop's frames and title bars, are placed by the window manager and report their
 // moves as a user's desktop does. In this process: runs the child, adds a test failure unless
-// the child ran that one test and passed it (skips the test, with the reason, where Xvfb or
-// openbox is not installed), and answers true (the test returns). In the child: answers false
+// the child ran that one test and passed it (or where Xvfb or openbox, which the set-up
+// installs, is missing), and answers true (the test returns). In the child: answers false
 // (the test goes on).
 //
 //   if (testsupport::rerunOnDesktopOfSize({1366, 768}))
