@@ -29,13 +29,11 @@ void forwardMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 
 }  // namespace
 
-// The parameters are those of the log's documented set-up (folder, brand, product).
-// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
-MacLog::MacLog(const QString& folder, const QString& productBrand, const QString& productName) : _brand(productBrand)
+MacLog::MacLog(const QString& folder, const Owner& owner) : _brand(owner.brand)
 {
     const QString logFolder = QDir(folder).filePath(QStringLiteral("Logs"));
     QDir().mkpath(logFolder);
-    _file.setFileName(QDir(logFolder).filePath(productName + QStringLiteral(".log")));
+    _file.setFileName(QDir(logFolder).filePath(owner.product + QStringLiteral(".log")));
     if (_file.size() > kMaxLogBytes) {
         const QString older = _file.fileName() + QStringLiteral(".old");
         QFile::remove(older);

@@ -12,7 +12,13 @@ namespace platform {
 // in the program go into it instead of standard error, and its warnings and errors into both.
 class MacLog {
 public:
-    MacLog(const QString& folder, const QString& productBrand, const QString& productName);
+    // Whose log it is: the brand opens every line, the product names the file.
+    struct Owner {
+        QString brand;
+        QString product;
+    };
+
+    MacLog(const QString& folder, const Owner& owner);
     ~MacLog();
     MacLog(const MacLog&) = delete;
     MacLog& operator=(const MacLog&) = delete;

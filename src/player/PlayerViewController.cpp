@@ -757,10 +757,10 @@ void PlayerViewController::snapshot(QObject*)
 {
     // A name no snapshot still being written has taken either.
     const QString folder = SnapshotFiles::snapshotFolder();
-    const QString stem = QStringLiteral("picture"), extension = QStringLiteral(".png");
-    QString path = SnapshotFiles::GetSnapshotName(folder, stem, extension);
+    const SnapshotFiles::SnapshotName name{QStringLiteral("picture"), QStringLiteral(".png")};
+    QString path = SnapshotFiles::GetSnapshotName(folder, name);
     for (qint64 number = 1; _pendingSnapshots.contains(path); ++number)
-        path = SnapshotFiles::GetSnapshotName(folder, stem, extension, number);
+        path = SnapshotFiles::GetSnapshotName(folder, name, number);
     // The frame is rendered at its full size on another thread; the pane goes on meanwhile.
     const bool started = _player->saveFullPicture(path, [self = QPointer(this), path](int32_t result) {
         if (self)

@@ -20,14 +20,13 @@ QString snapshotFolder()
     return folder;
 }
 
-// The parameters are those of the documented call (folder, name, extension).
-// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
-QString GetSnapshotName(const QString& folder, const QString& name, const QString& extension, qint64 firstNumber)
+QString GetSnapshotName(const QString& folder, const SnapshotName& name, qint64 firstNumber)
 {
     const QString base = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    const QString stem = name.isEmpty() ? QStringLiteral("snapshot") : name;
+    const QString stem = name.stem.isEmpty() ? QStringLiteral("snapshot") : name.stem;
     for (qint64 number = std::max<qint64>(firstNumber, 0);; ++number) {
-        QString path = QStringLiteral("%1%2_%3%4").arg(base, stem).arg(number, 5, 10, QLatin1Char('0')).arg(extension);
+        QString path =
+            QStringLiteral("%1%2_%3%4").arg(base, stem).arg(number, 5, 10, QLatin1Char('0')).arg(name.extension);
         const QFileInfo item(path);
         if (!item.exists() && !item.isSymLink())
             return path;

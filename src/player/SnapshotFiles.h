@@ -10,10 +10,16 @@ namespace SnapshotFiles {
 // else the Snapshot folder of the product's Movies folder (made when missing).
 QString snapshotFolder();
 
-// The first free "<folder>/<name>_<number><extension>" with the number written in five digits
+// What goes before a snapshot's number and after it.
+struct SnapshotName {
+    QString stem;
+    QString extension;
+};
+
+// The first free "<folder>/<stem>_<number><extension>" with the number written in five digits
 // or more, counting from `firstNumber`; an existing file is never named. A missing or empty
-// name counts as "snapshot", a missing folder as "/".
-QString GetSnapshotName(const QString& folder, const QString& name, const QString& extension, qint64 firstNumber = 0);
+// stem counts as "snapshot", a missing folder as "/".
+QString GetSnapshotName(const QString& folder, const SnapshotName& name, qint64 firstNumber = 0);
 
 // Adds `path` to the snapshot list (the property list at the preference
 // SnapshotPlistFilePathKey) unless it is there. A missing list is started; one that cannot be

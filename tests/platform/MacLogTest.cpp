@@ -26,7 +26,7 @@ TEST(MacLog, InformationGoesToTheLogAloneWarningsToTheTerminalToo)
     const QtMessageHandler before = qInstallMessageHandler(toTerminal);
     QString logPath;
     {
-        platform::MacLog log(folder.path(), QStringLiteral("Brand"), QStringLiteral("Product"));
+        platform::MacLog log(folder.path(), {QStringLiteral("Brand"), QStringLiteral("Product")});
         log.installAsMessageSink();
         logPath = log.filePath();
         qInfo("export to ISO:1-----");

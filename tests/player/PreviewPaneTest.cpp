@@ -648,12 +648,12 @@ TEST_F(Snapshots, NamesCountOnPastTakenFilesAndNeverOverwrite)
     const QString folder = testsupport::makeScratchFolder(QStringLiteral("names"));
     for (const char* taken : {"picture_00000.png", "picture_00001.png", "picture_99999.png"})
         ASSERT_TRUE(testsupport::writeFile(folder + QLatin1Char('/') + QLatin1String(taken), "x"));
-    EXPECT_EQ(SnapshotFiles::GetSnapshotName(folder, "picture", ".png"), folder + "/picture_00002.png");
-    EXPECT_EQ(SnapshotFiles::GetSnapshotName(folder + "/", "picture", ".png"), folder + "/picture_00002.png");
-    EXPECT_EQ(SnapshotFiles::GetSnapshotName(folder, "", ".png"), folder + "/snapshot_00000.png");
-    EXPECT_EQ(SnapshotFiles::GetSnapshotName("", "", ".jpg"), "/snapshot_00000.jpg");
+    EXPECT_EQ(SnapshotFiles::GetSnapshotName(folder, {"picture", ".png"}), folder + "/picture_00002.png");
+    EXPECT_EQ(SnapshotFiles::GetSnapshotName(folder + "/", {"picture", ".png"}), folder + "/picture_00002.png");
+    EXPECT_EQ(SnapshotFiles::GetSnapshotName(folder, {"", ".png"}), folder + "/snapshot_00000.png");
+    EXPECT_EQ(SnapshotFiles::GetSnapshotName("", {"", ".jpg"}), "/snapshot_00000.jpg");
     // Past the five-digit numbers the count goes on instead of reusing the last name.
-    EXPECT_EQ(SnapshotFiles::GetSnapshotName(folder, "picture", ".png", 99999), folder + "/picture_100000.png");
+    EXPECT_EQ(SnapshotFiles::GetSnapshotName(folder, {"picture", ".png"}, 99999), folder + "/picture_100000.png");
 }
 
 TEST_F(Snapshots, ASnapshotIsWrittenListedOnceAndAnnounced)

@@ -299,7 +299,7 @@ void InitMacLog()
 {
     const QString folder = StateFolder();
     MakeSureFolderExist(folder);
-    g_maclog = std::make_unique<platform::MacLog>(folder, ProductBrandName, ProductFolderName);
+    g_maclog = std::make_unique<platform::MacLog>(folder, platform::MacLog::Owner{ProductBrandName, ProductFolderName});
     g_maclog->setRate(2);
 }
 
