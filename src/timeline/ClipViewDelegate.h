@@ -38,7 +38,8 @@ public:
     // Pops up the context menu for `view` (null: empty track space) at `screenPoint`; nothing
     // when there is none for it.
     virtual void menuForClipView(ClipView* view, const QPoint& screenPoint) {}
-    virtual void deleteFocusClips() {}
+    // Deletes the selected clips; answers whether the document changed.
+    virtual bool deleteFocusClips() { return false; }
 
     // Moves and trims.
     virtual void clipViewsMoving() {}

@@ -206,7 +206,7 @@ void TimelineClipEdits::mouseGestureCancelled()
 
 // ---- deleting ---------------------------------------------------------------------------------
 
-void TimelineClipEdits::deleteFocusClips()
+bool TimelineClipEdits::deleteFocusClips()
 {
     TimelineUndoGroup group;
     _controller.pausePreview();
@@ -220,8 +220,9 @@ void TimelineClipEdits::deleteFocusClips()
         sync.vernierCurrrentTime(length, _controller.geometry().timeToPixel(length));
     }
     sync.seekPlayerToPosition(previewTime(), false);
-    group.end(deleted);
+    const bool changed = group.end(deleted);
     _controller.focusTimelineView();
+    return changed;
 }
 
 qint64 TimelineClipEdits::previewTime() const

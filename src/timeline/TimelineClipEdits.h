@@ -43,8 +43,9 @@ public:
     // The gesture under way ended without its release: a move is rolled back.
     void mouseGestureCancelled();
 
-    // Deletes the selected clips; a playhead past the new end goes to that end first.
-    void deleteFocusClips();
+    // Deletes the selected clips; a playhead past the new end goes to that end first. Answers
+    // whether the document changed.
+    bool deleteFocusClips();
 
     // The new value of a trim of `dragType` (ClipView::DragType) whose edge went to `time`, for
     // a clip at `position` lasting `duration` with a transition of `transitionDuration` ms,

@@ -15,10 +15,6 @@
 #include "timeline/TimelineView.h"
 #include "timeline/TimelineViewController.h"
 
-namespace {
-
-}  // namespace
-
 // ---- permissions ------------------------------------------------------------------------------
 
 bool TimelineCommands::mayOperateAndNotPlaying() const
@@ -89,16 +85,16 @@ bool TimelineCommands::isPermitSelectAll() const
 
 // ---- edits ------------------------------------------------------------------------------------
 
-void TimelineCommands::splitClips()
+bool TimelineCommands::splitClips()
 {
     const qint64 t = playheadTime();
     TimelineUndoGroup group;
     const bool split = CommonTimeline::defaultCommonTimeline().splitFocusClipsAtPosition(t);
     _controller.playerSync().seekPlayerToPositionWithUndoRedoAction(t);
-    group.end(split);
+    return group.end(split);
 }
 
-void TimelineCommands::trimToPlayhead()
+bool TimelineCommands::trimToPlayhead()
 {
     const qint64 t = playheadTime();
     TimelineUndoGroup group;
@@ -124,11 +120,12 @@ void TimelineCommands::trimToPlayhead()
     ClipView* edited = _controller.reloadDataFromTimeline();
     const TimelineFocus::Span span = TimelineFocus::focusClipStartTimePositionAndDurationByClipView(edited);
     _controller.playerSync().seekPlayerToPosition(seekToEnd ? span.position + span.duration : span.position, false);
-    group.end(trimmed);
+    const bool changed = group.end(trimmed);
     _controller.focusTimelineView();
+    return changed;
 }
 
-void TimelineCommands::cutClips()
+bool TimelineCommands::cutClips()
 {
     TimelineUndoGroup group;
     _controller.playerSync().registerPlayheadUndo();
@@ -139,7 +136,7 @@ void TimelineCommands::cutClips()
                             ? CommonTimeline::defaultCommonTimeline().timelineLength()
                             : _controller.geometry().pixelToModeTime(playhead);
     _controller.playerSync().seekPlayerToPosition(time, false);
-    group.end(cut);
+    return group.end(cut);
 }
 
 void TimelineCommands::copyClips()
@@ -147,8 +144,9 @@ void TimelineCommands::copyClips()
     CommonTimeline::defaultCommonTimeline().copyOrCutFocusClips(false);
 }
 
-void TimelineCommands::pasteClips()
+bool TimelineCommands::pasteClips()
 {
+    bool changed = false;
     {
         TimelineUndoGroup group;
         const qint64 time = _controller.geometry().findTimeByPositionPixel(_controller.playerSync().playheadPixel());
@@ -161,42 +159,48 @@ void TimelineCommands::pasteClips()
         if (pasted)
             _controller.playerSync().seekPlayerToPositionWithUndoRedoAction(
                 TimelineFocus::focusClipStartTimePositionAndDurationByClipView(pastedView).position);
-        group.end(pasted);
+        changed = group.end(pasted);
     }
     _controller.focusTimelineView();
+    return changed;
 }
 
-void TimelineCommands::detachAudio()
+bool TimelineCommands::detachAudio()
 {
     TimelineUndoGroup group;
     _controller.pausePreview();
-    group.end(CommonTimeline::defaultCommonTimeline().detachAudioFromSelectedVideoClip());
+    return group.end(CommonTimeline::defaultCommonTimeline().detachAudioFromSelectedVideoClip());
 }
 
-void TimelineCommands::muteClip(MuteAction action)
+bool TimelineCommands::muteClip(MuteAction action)
 {
     const int volume = action == MuteAction::Mute ? 0 : 100;
     const std::shared_ptr<CommonClip> clip = CommonTimeline::defaultCommonTimeline().selectedClip();
     // A clip already at that volume stays as it is: no step, no edited mark.
-    if (const auto video = std::dynamic_pointer_cast<VideoClip>(clip); video && video->getAudioVolume() != volume)
+    if (const auto video = std::dynamic_pointer_cast<VideoClip>(clip); video && video->getAudioVolume() != volume) {
         video->setAudioVolume(volume);
-    else if (const auto audio = std::dynamic_pointer_cast<AudioClip>(clip); audio && audio->getAudioVolume() != volume)
+        return true;
+    }
+    if (const auto audio = std::dynamic_pointer_cast<AudioClip>(clip); audio && audio->getAudioVolume() != volume) {
         audio->setAudioVolume(volume);
+        return true;
+    }
+    return false;
 }
 
-void TimelineCommands::deleteMotion()
+bool TimelineCommands::deleteMotion()
 {
     const std::shared_ptr<CommonClip> clip = CommonTimeline::defaultCommonTimeline().selectedClip();
     if (!clip)
-        return;
+        return false;
     if (clip->clipType() == ClipType::Image) {
         const auto image = std::dynamic_pointer_cast<VideoClip>(clip);
         if (!image || !image->motion())
-            return;
+            return false;
         TimelineUndoGroup group;
         _controller.pausePreview();
         image->setMotion(nullptr);
-        return;
+        return group.close();
     }
     const auto pip = std::dynamic_pointer_cast<PIPClip>(clip);
     // The library's first motion is the still one; before the library has started there is
@@ -204,10 +208,11 @@ void TimelineCommands::deleteMotion()
     const CommonResourceList motions = CommonTimeline::defaultCommonTimeline().allResourcesByType(ResourceType::Motion);
     const std::shared_ptr<CommonResource> current = pip ? pip->getMotionResource() : nullptr;
     if (!pip || motions.isEmpty() || (current && current->isNoMotion()))
-        return;
+        return false;
     TimelineUndoGroup group;
     _controller.pausePreview();
     pip->setMotionResource(motions.first());
+    return group.close();
 }
 
 bool TimelineCommands::isVideoClipMute(const ClipView& view)

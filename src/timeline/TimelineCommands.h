@@ -15,7 +15,8 @@ class TimelineViewController;
 // the edit and the playhead together (Copy and Mute make no group of their own). An edit that
 // changes nothing in the model (no selected clip, a clip already muted or without motion, a
 // split where no selected clip is, a paste with nothing copied) leaves no undo step, not even
-// one for the playhead, and no edited mark.
+// one for the playhead, and no edited mark. Each edit answers whether it changed the document,
+// that is whether it left an undo step.
 class TimelineCommands {
 public:
     explicit TimelineCommands(TimelineViewController& controller) : _controller(controller) {}
@@ -38,21 +39,21 @@ public:
     // ---- edits ------------------------------------------------------------------------------
 
     // Splits the selected clips at the playhead.
-    void splitClips();
+    bool splitClips();
     // Cuts the selected clip (or resizes its selected transition) at the playhead: from the
     // end when the playhead is in its second half, else from the start.
-    void trimToPlayhead();
-    void cutClips();
+    bool trimToPlayhead();
+    bool cutClips();
     void copyClips();
     // Pastes what was copied or cut at the playhead; a paste the model refuses changes
     // nothing and leaves nothing to undo.
-    void pasteClips();
-    void detachAudio();
+    bool pasteClips();
+    bool detachAudio();
     // Mute sets the selected clip's volume to 0, Unmute to full volume (100).
-    void muteClip(MuteAction action);
+    bool muteClip(MuteAction action);
     // A picture loses its motion; a picture-in-picture clip gets the library's first motion (the
     // still one), and nothing happens when the library has none (not started yet).
-    void deleteMotion();
+    bool deleteMotion();
     // Whether the main-track clip of `view` has its sound at volume 0.
     static bool isVideoClipMute(const ClipView& view);
 

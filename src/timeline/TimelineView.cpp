@@ -54,17 +54,19 @@ int onStep(int value, int step)
 struct EditCommandEntry {
     const char* title;
     QKeySequence::StandardKey key;
-    void (TimelineViewDelegate::*run)();
+    void (*run)(TimelineViewDelegate&);
     bool (TimelineViewDelegate::*isPermitted)();
 };
 
 const EditCommandEntry kEditCommands[] = {
-    {"Copy", QKeySequence::Copy, &TimelineViewDelegate::copyClips, &TimelineViewDelegate::isPermitCopy},
-    {"Cut", QKeySequence::Cut, &TimelineViewDelegate::cutClips, &TimelineViewDelegate::isPermitCut},
-    {"Paste", QKeySequence::Paste, &TimelineViewDelegate::pasteClips, &TimelineViewDelegate::isPermitPaste},
-    {"Select All", QKeySequence::SelectAll, &TimelineViewDelegate::selectAllClips,
+    {"Copy", QKeySequence::Copy, [](TimelineViewDelegate& d) { d.copyClips(); }, &TimelineViewDelegate::isPermitCopy},
+    {"Cut", QKeySequence::Cut, [](TimelineViewDelegate& d) { d.cutClips(); }, &TimelineViewDelegate::isPermitCut},
+    {"Paste", QKeySequence::Paste, [](TimelineViewDelegate& d) { d.pasteClips(); },
+     &TimelineViewDelegate::isPermitPaste},
+    {"Select All", QKeySequence::SelectAll, [](TimelineViewDelegate& d) { d.selectAllClips(); },
      &TimelineViewDelegate::isPermitSelectAll},
-    {"Delete", QKeySequence::Delete, &TimelineViewDelegate::deleteFocusClips, &TimelineViewDelegate::isPermitDelete},
+    {"Delete", QKeySequence::Delete, [](TimelineViewDelegate& d) { d.deleteFocusClips(); },
+     &TimelineViewDelegate::isPermitDelete},
 };
 
 // "DraggingRectColor" is a grey level; white when the setting is missing.
@@ -670,7 +672,7 @@ void TimelineView::updateEditActions()
 void TimelineView::runEditCommand(EditCommand command)
 {
     if (validateUserInterfaceItem(editAction(command)))
-        (_delegate->*kEditCommands[static_cast<int>(command)].run)();
+        kEditCommands[static_cast<int>(command)].run(*_delegate);
 }
 
 // ---- moves ----------------------------------------------------------------------------------

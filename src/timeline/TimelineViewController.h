@@ -157,7 +157,8 @@ public:
     // ---- permissions and edit commands (TimelineCommands) -------------------------------------
     //
     // The commands trust their permission; the menus, the track area's actions and the main
-    // window ask first. Each edit is one undo step ending with the playhead on a defined time.
+    // window ask first. Each edit is one undo step ending with the playhead on a defined time,
+    // and answers whether it changed the document.
 
     bool isPermitCut() override { return _commands.isPermitCut(); }
     bool isPermitCopy() override { return _commands.isPermitCopy(); }
@@ -167,21 +168,21 @@ public:
     bool isPermitTrimToHead() const { return _commands.isPermitTrimToHead(); }
     bool isPermitSelectAll() override { return _commands.isPermitSelectAll(); }
     // Mute or Unmute from the main window.
-    void muteClip(MuteAction action) { _commands.muteClip(action); }
+    bool muteClip(MuteAction action) { return _commands.muteClip(action); }
     bool isVideoClipMute(ClipView* view) override { return view && TimelineCommands::isVideoClipMute(*view); }
 
 public slots:
-    void splitClips() { _commands.splitClips(); }
-    void trimToPlayhead() { _commands.trimToPlayhead(); }
-    void cutClips() override { _commands.cutClips(); }
+    bool splitClips() { return _commands.splitClips(); }
+    bool trimToPlayhead() { return _commands.trimToPlayhead(); }
+    bool cutClips() override { return _commands.cutClips(); }
     void copyClips() override { _commands.copyClips(); }
-    void pasteClips() override { _commands.pasteClips(); }
-    void deleteClips() { deleteFocusClips(); }
+    bool pasteClips() override { return _commands.pasteClips(); }
+    bool deleteClips() { return deleteFocusClips(); }
     void selectAllClips() override { _selection.selectAllClips(); }
-    void detachAudio() { _commands.detachAudio(); }
+    bool detachAudio() { return _commands.detachAudio(); }
     // Mute from a context menu: the row's tag (a MuteAction) decides.
     void muteClip(EditMenuItem* sender);
-    void deleteMotion() { _commands.deleteMotion(); }
+    bool deleteMotion() { return _commands.deleteMotion(); }
 
     // Editors the main window opens on the selected clip (nothing without a delegate).
     void editSelectedClip() override;
@@ -211,7 +212,7 @@ public:
     void clipViewsMoving() override { _clipEdits.clipViewsMoving(); }
     void clipViewsMovingDidEnded() override { _clipEdits.clipViewsMovingDidEnded(); }
     void clipViewsMovingToDeleteFocusClips() override { _clipEdits.clipViewsMovingToDeleteFocusClips(); }
-    void deleteFocusClips() override { _clipEdits.deleteFocusClips(); }
+    bool deleteFocusClips() override { return _clipEdits.deleteFocusClips(); }
     // A press ended without its release: a trim that held the playhead lets it follow the
     // preview again; a move that started is rolled back.
     void mouseGestureCancelled() override { _clipEdits.mouseGestureCancelled(); }

@@ -43,12 +43,13 @@ public:
     // Pops up the context menu for `view` (null: empty track space) at `screenPoint`.
     virtual void menuForClipView(ClipView* view, const QPoint& screenPoint) {}
 
-    // The edit commands and whether each may run now.
+    // The edit commands and whether each may run now; an edit answers whether it changed the
+    // document.
     virtual void copyClips() {}
-    virtual void cutClips() {}
-    virtual void pasteClips() {}
+    virtual bool cutClips() { return false; }
+    virtual bool pasteClips() { return false; }
     virtual void selectAllClips() {}
-    virtual void deleteFocusClips() {}
+    virtual bool deleteFocusClips() { return false; }
     virtual bool isPermitCopy() { return false; }
     virtual bool isPermitCut() { return false; }
     virtual bool isPermitPaste() { return false; }

@@ -43,7 +43,11 @@ public:
     void setTransFocusOfIndexClip(int index) override { record("transIndex:" + std::to_string(index)); }
     void editSelectedClip() override { record("edit"); }
     void menuForClipView(ClipView* view, const QPoint&) override { record("menu:" + name(view)); }
-    void deleteFocusClips() override { record("delete"); }
+    bool deleteFocusClips() override
+    {
+        record("delete");
+        return false;
+    }
     void clipViewsMoving() override { record("moving"); }
     std::optional<int> minTrimmingOffsetDistance() override { return minimum; }
     std::optional<QList<ClipView*>> allClipViews() override { return views; }

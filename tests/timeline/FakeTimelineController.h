@@ -44,7 +44,11 @@ public:
     void resetAllFocusClipViews() override;
     void setViewNotResetPreFocusViews(ClipView* view, bool focus) override;
     void menuForClipView(ClipView* view, const QPoint& screenPoint) override;
-    void deleteFocusClips() override { record("delete"); }
+    bool deleteFocusClips() override
+    {
+        record("delete");
+        return false;
+    }
     std::optional<qint64> timeOfClipView(ClipView* view, int x) override { return qint64{x} * 10; }
     std::optional<int> timeToPixel(qint64 time) override { return static_cast<int>(time / 10); }
 
@@ -60,8 +64,16 @@ public:
     void showTimelineNotReloadDates() override;
     void focusChangedToTimelineView() override { record("timelineFocus"); }
     void copyClips() override { record("copy"); }
-    void cutClips() override { record("cut"); }
-    void pasteClips() override { record("paste"); }
+    bool cutClips() override
+    {
+        record("cut");
+        return false;
+    }
+    bool pasteClips() override
+    {
+        record("paste");
+        return false;
+    }
     void selectAllClips() override { record("selectAll"); }
     bool isPermitCopy() override { return permit; }
     bool isPermitCut() override { return permit; }

@@ -429,7 +429,7 @@ TEST_F(TimelineCommandsTest, TrimToPlayheadCutsTheEndFromTheMiddleOnAndTheStartB
         click(clip);
         playheadAt(c.playhead);
         const SavedProject before(timeline());
-        controller().trimToPlayhead();
+        EXPECT_TRUE(controller().trimToPlayhead());
         settle();
         EXPECT_EQ(clip->position(), 0);
         EXPECT_EQ(clip->duration(), c.duration) << "playhead at " << c.playhead;
@@ -506,17 +506,17 @@ TEST_F(TimelineCommandsTest, SplitDetachAndMuteAreOneUndoStepEach)
 {
     struct Case {
         const char* name;
-        std::function<void(TimelineViewController&)> edit;
+        std::function<bool(TimelineViewController&)> edit;
         std::function<bool()> changed;
     };
     const auto clip = videoClip(4000);
     ASSERT_TRUE(track(TrackType::Video)->addClip(clip, 0));
     const Case cases[] = {
-        {"split", [](TimelineViewController& c) { c.splitClips(); },
+        {"split", [](TimelineViewController& c) { return c.splitClips(); },
          [] { return track(TrackType::Video)->getAllClips().size() == 2; }},
-        {"detach audio", [](TimelineViewController& c) { c.detachAudio(); },
+        {"detach audio", [](TimelineViewController& c) { return c.detachAudio(); },
          [] { return track(TrackType::Audio)->getAllClips().size() == 1; }},
-        {"mute", [](TimelineViewController& c) { c.muteClip(MuteAction::Mute); },
+        {"mute", [](TimelineViewController& c) { return c.muteClip(MuteAction::Mute); },
          [&clip] { return clip->getAudioVolume() == 0; }},
     };
     for (const Case& c : cases) {
@@ -524,7 +524,7 @@ TEST_F(TimelineCommandsTest, SplitDetachAndMuteAreOneUndoStepEach)
         click(clip);
         playheadAt(1000);
         const SavedProject before(timeline());
-        c.edit(controller());
+        EXPECT_TRUE(c.edit(controller())) << c.name << " answers that it changed the project";
         settle();
         EXPECT_TRUE(c.changed()) << c.name;
         EXPECT_EQ(undoManager().groupingLevel(), 0) << c.name;
@@ -544,11 +544,11 @@ TEST_F(TimelineCommandsTest, CommandsWithoutASelectedClipChangeNothing)
     playheadAt(1000);
     undoManager().removeAllActions();
     const SavedProject before(timeline());
-    controller().muteClip(MuteAction::Mute);
-    controller().deleteMotion();
+    EXPECT_FALSE(controller().muteClip(MuteAction::Mute));
+    EXPECT_FALSE(controller().deleteMotion());
     settle();
     EXPECT_FALSE(undoManager().canUndo());
-    controller().trimToPlayhead();
+    EXPECT_FALSE(controller().trimToPlayhead());
     settle();
     EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
     EXPECT_EQ(previewMs(), 0) << "trim still seeks, to the start of no selection";
@@ -565,7 +565,7 @@ TEST_F(TimelineCommandsTest, DeleteMotionBeforeTheLibraryHasStartedChangesNothin
     click(pip);
     undoManager().removeAllActions();
     const SavedProject before(timeline());
-    controller().deleteMotion();
+    EXPECT_FALSE(controller().deleteMotion());
     settle();
     EXPECT_TRUE(sameProject(before, SavedProject(timeline())));
     EXPECT_FALSE(undoManager().canUndo());

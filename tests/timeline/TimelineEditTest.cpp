@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace timelinetest;
 
@@ -395,10 +396,11 @@ TEST_F(TimelineEditTest, AnAbandonedMoveLeavesTheProjectAsItWasWithNothingToUndo
 }
 
 // A gesture that changes nothing leaves no undo step (not even one that only moves the
-// playhead back) and no edited mark; the same gesture changing something leaves one of each.
+// playhead back) and no edited mark; the same gesture changing something leaves one of each. A
+// command says which it was (a mouse gesture answers nobody).
 TEST_F(TimelineEditTest, AGestureThatChangesNothingLeavesNoStepAndNoEditedMark)
 {
-    using Gesture = std::function<void(const std::shared_ptr<CommonClip>&)>;
+    using Gesture = std::function<std::optional<bool>(const std::shared_ptr<CommonClip>&)>;
     struct Case {
         const char* name;
         Gesture changingNothing;
@@ -411,22 +413,24 @@ TEST_F(TimelineEditTest, AGestureThatChangesNothingLeavesNoStepAndNoEditedMark)
     const auto split = [this, playheadAt](const std::shared_ptr<CommonClip>& clip, qint64 at) {
         select(clip);
         playheadAt(at);
-        controller().splitClips();
+        return controller().splitClips();
     };
     const auto deleteSelection = [this](const std::shared_ptr<CommonClip>& clip) {
         if (clip)
             select(clip);
-        controller().deleteFocusClips();
+        return controller().deleteFocusClips();
     };
     // The music clip is its whole file: its end cannot go later.
-    const auto trimEnd = [this](const std::shared_ptr<CommonClip>& clip, qint64 by) {
+    const auto trimEnd = [this](const std::shared_ptr<CommonClip>& clip, qint64 by) -> std::optional<bool> {
         drag(edgePoint(clip, true), edgePoint(clip, true) + QPoint(px(by), 0));
+        return std::nullopt;
     };
-    const auto move = [this](const std::shared_ptr<CommonClip>& clip, qint64 by) {
+    const auto move = [this](const std::shared_ptr<CommonClip>& clip, qint64 by) -> std::optional<bool> {
         const QPoint from = middleOf(clip);
         pressAndDrag(from, from + QPoint(px(2000), 0));
         sendMouse(trackArea(), QEvent::MouseMove, from + QPoint(px(by), 0));
         release(from + QPoint(px(by), 0));
+        return std::nullopt;
     };
     const auto paste = [this, playheadAt](const std::shared_ptr<CommonClip>& copied) {
         if (copied) {
@@ -434,18 +438,19 @@ TEST_F(TimelineEditTest, AGestureThatChangesNothingLeavesNoStepAndNoEditedMark)
             controller().copyClips();
         }
         playheadAt(7000);
-        controller().pasteClips();
+        return controller().pasteClips();
     };
     const Case cases[] = {
-        {"split where no selected clip is", [&](const auto& clip) { split(clip, 6000); },
-         [&](const auto& clip) { split(clip, 3000); }},
-        {"move back to where it was", [&](const auto& clip) { move(clip, 0); },
-         [&](const auto& clip) { move(clip, 2000); }},
-        {"trim past the end of the file", [&](const auto& clip) { trimEnd(clip, 1000); },
-         [&](const auto& clip) { trimEnd(clip, -1000); }},
-        {"delete without a selection", [&](const auto&) { deleteSelection(nullptr); },
-         [&](const auto& clip) { deleteSelection(clip); }},
-        {"paste with nothing copied", [&](const auto&) { paste(nullptr); }, [&](const auto& clip) { paste(clip); }},
+        {"split where no selected clip is", [&](const auto& clip) { return split(clip, 6000); },
+         [&](const auto& clip) { return split(clip, 3000); }},
+        {"move back to where it was", [&](const auto& clip) { return move(clip, 0); },
+         [&](const auto& clip) { return move(clip, 2000); }},
+        {"trim past the end of the file", [&](const auto& clip) { return trimEnd(clip, 1000); },
+         [&](const auto& clip) { return trimEnd(clip, -1000); }},
+        {"delete without a selection", [&](const auto&) { return deleteSelection(nullptr); },
+         [&](const auto& clip) { return deleteSelection(clip); }},
+        {"paste with nothing copied", [&](const auto&) { return paste(nullptr); },
+         [&](const auto& clip) { return paste(clip); }},
     };
     for (const Case& c : cases) {
         for (const bool changes : {false, true}) {
@@ -458,9 +463,12 @@ TEST_F(TimelineEditTest, AGestureThatChangesNothingLeavesNoStepAndNoEditedMark)
             undoManager().removeAllActions();
             const SavedProject before(timeline());
             const EditedMarks edited;
-            (changes ? c.changing : c.changingNothing)(clip);
+            const std::optional<bool> answer = (changes ? c.changing : c.changingNothing)(clip);
             settle();
 
+            if (answer) {
+                EXPECT_EQ(*answer, changes) << name;
+            }
             EXPECT_EQ(undoManager().groupingLevel(), 0) << name;
             EXPECT_EQ(edited.count(), changes ? 1 : 0) << name;
             EXPECT_EQ(undoManager().canUndo(), changes) << name;
