@@ -18,6 +18,7 @@
 #include "timeline/TimelineSlices.h"
 #include "timeline/TimelineUndoGroup.h"
 #include "timeline/TimelineView.h"
+#include "timeline/TimelineClipEditorDelegate.h"
 #include "timeline/TimelineViewControllerDelegate.h"
 #include "timeline/TrackView.h"
 #include "timeline/TransitionView.h"
@@ -387,26 +388,26 @@ void TimelineViewController::muteClip(EditMenuItem* sender)
 
 void TimelineViewController::editSelectedClip()
 {
-    if (_delegate)
-        _delegate->performEditClip();
+    if (_clipEditorDelegate)
+        _clipEditorDelegate->performEditClip();
 }
 
 void TimelineViewController::cropClip()
 {
-    if (_delegate)
-        _delegate->beginCropEditAction();
+    if (_clipEditorDelegate)
+        _clipEditorDelegate->beginCropEditAction();
 }
 
 void TimelineViewController::powerToolEdit()
 {
-    if (_delegate)
-        _delegate->clickPowertoolAction();
+    if (_clipEditorDelegate)
+        _clipEditorDelegate->clickPowertoolAction();
 }
 
 void TimelineViewController::editGreenScreen()
 {
-    if (_delegate)
-        _delegate->showPIPWndThenShowGreenScreen();
+    if (_clipEditorDelegate)
+        _clipEditorDelegate->showPIPWndThenShowGreenScreen();
 }
 
 void TimelineViewController::mouseMovedOnClipView(ClipView* view, const QPoint& point)
