@@ -86,7 +86,7 @@ void TimelinePlayerSync::playerProgressDidChanged(const PlayerPosition& position
         return;
     }
     const qint64 time = position.position;
-    flushSeekPositionViewPositionWithTime(time, _controller.geometry().timeToPixel(time));
+    flushSeekPositionViewPositionWithTime(_controller.geometry().timeToPixel(time));
     const TimelinePreview* preview = _controller.playerCtrl();
     _curVernierTime = preview ? milliseconds(preview->progress()) : time;
     const int pixel = playheadPixel();
@@ -110,7 +110,7 @@ int TimelinePlayerSync::playheadPixel() const
     return line ? line->x() + 1 : 1;
 }
 
-void TimelinePlayerSync::flushSeekPositionViewPositionWithTime(qint64 time, int pixel)
+void TimelinePlayerSync::flushSeekPositionViewPositionWithTime(int pixel)
 {
     SeekTimePositionView* line = _controller.timelineView()->seekPositionView();
     line->move(pixel - 1, line->y());
@@ -170,14 +170,14 @@ void TimelinePlayerSync::startDragVernier()
         handles->removePIPRotateZoomViewFromMainWndPlayer();
 }
 
-void TimelinePlayerSync::vernierCurrrentTime(qint64 time, int position)
+void TimelinePlayerSync::vernierCurrrentTime(std::chrono::milliseconds time, int position)
 {
-    _curVernierTime = time;
-    flushSeekPositionViewPositionWithTime(time, position);
+    _curVernierTime = time.count();
+    flushSeekPositionViewPositionWithTime(position);
     if (previewShowsTimeline())
-        _controller.playerCtrl()->seek(time / 1000.0, false);
+        _controller.playerCtrl()->seek(time.count() / 1000.0, false);
     else
-        seekPlayerToPosition(time, false);
+        seekPlayerToPosition(time.count(), false);
 }
 
 void TimelinePlayerSync::onceDragVernierOverCurrentTime(qint64 time)

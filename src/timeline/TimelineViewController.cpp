@@ -49,21 +49,6 @@ TQStateExtensionView* backgroundView(const QString& slice, int drawType, QWidget
     return view;
 }
 
-// A scroll area around `document` that draws nothing of its own, so that the background
-// under it shows through wherever the document does not paint.
-QScrollArea* scrollAreaAround(QWidget* document, QWidget* parent, Qt::ScrollBarPolicy bars)
-{
-    auto* area = new QScrollArea(parent);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(bars);
-    area->setVerticalScrollBarPolicy(bars);
-    area->setAutoFillBackground(false);
-    area->viewport()->setAutoFillBackground(false);
-    area->setWidget(document);
-    document->setAutoFillBackground(false);  // setWidget turned it on
-    return area;
-}
-
 }  // namespace
 
 TimelineViewController::TimelineViewController(QWidget* parent)
@@ -76,12 +61,25 @@ TimelineViewController::TimelineViewController(QWidget* parent)
     _headBKImgView = backgroundView(QStringLiteral("timeline_headbk"), 1, this);
     _scaleAndVernierBKView = backgroundView(QStringLiteral("timeline-vernier-bk"), 2, this);
 
+    // A scroll area of this controller around `document` that draws nothing of its own, so that
+    // the background under it shows through wherever the document does not paint.
+    const auto scrollAreaAround = [this](QWidget* document, Qt::ScrollBarPolicy bars) {
+        auto* area = new QScrollArea(this);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setHorizontalScrollBarPolicy(bars);
+        area->setVerticalScrollBarPolicy(bars);
+        area->setAutoFillBackground(false);
+        area->viewport()->setAutoFillBackground(false);
+        area->setWidget(document);
+        document->setAutoFillBackground(false);  // setWidget turned it on
+        return area;
+    };
     // The heads column scrolls only with the track area: no bars, and it swallows the wheel.
     _headView->resize(kHeadsWidth, _headView->height());
-    _headArea = scrollAreaAround(_headView, this, Qt::ScrollBarAlwaysOff);
+    _headArea = scrollAreaAround(_headView, Qt::ScrollBarAlwaysOff);
     _scaleAndVernierView->resize(_scaleAndVernierView->width(), kRulerHeight);
-    _scaleAndVernierArea = scrollAreaAround(_scaleAndVernierView, this, Qt::ScrollBarAlwaysOff);
-    _timelineArea = scrollAreaAround(_timelineView, this, Qt::ScrollBarAlwaysOn);
+    _scaleAndVernierArea = scrollAreaAround(_scaleAndVernierView, Qt::ScrollBarAlwaysOff);
+    _timelineArea = scrollAreaAround(_timelineView, Qt::ScrollBarAlwaysOn);
     nameScrollBarsForAssistiveTools(*_timelineArea);
 
     _timelineView->setMinHeight(_timelineView->height());
@@ -476,7 +474,7 @@ void TimelineViewController::startDragVernier()
     _playerSync.startDragVernier();
 }
 
-void TimelineViewController::vernierCurrrentTime(qint64 time, int position)
+void TimelineViewController::vernierCurrrentTime(std::chrono::milliseconds time, int position)
 {
     _playerSync.vernierCurrrentTime(time, position);
 }

@@ -272,7 +272,7 @@ public:
     std::optional<int> minOffSetDistOfVernierMoving() override;
     std::optional<qint64> maxVernierPosition() override;
     void startDragVernier() override;
-    void vernierCurrrentTime(qint64 time, int position) override;
+    void vernierCurrrentTime(std::chrono::milliseconds time, int position) override;
     void onceDragVernierOverCurrentTime(qint64 time) override;
 
 protected:
