@@ -74,8 +74,8 @@ void ResourceViewController::addResourcesToTimeLine(const CommonResourceList& re
 
 void ResourceViewController::resourceViewBrowserLossFocus()
 {
-    if (_delegate)
-        _delegate->resourceViewBrowserLossFocus();
+    if (_previewDelegate)
+        _previewDelegate->showTimeline();
 }
 
 void ResourceViewController::addTransitionApplyToAllTimeLine(const std::shared_ptr<CommonResource>& transition,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "library/ResourceViewControllerDelegate.h"
+#include "library/ResourceViewPreviewDelegate.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,7 +13,8 @@
 // effects, picture-in-picture decorations, transitions, intro and credit clips), each the
 // names of its favourite resources in the order they were added, stored as a property-list
 // array of strings in its own file of "FavoriteFiles" in the support folder; and it forwards
-// the category pages' requests for the timeline to its delegate, the main window.
+// the category pages' requests for the timeline to its delegate, the main window, and their
+// request to give the preview back to the timeline to its preview delegate.
 //
 // The lists are read once, when the controller is made; after that the lists in memory are
 // the truth, and the pages save a list right after each change. An unreadable file is set
@@ -24,6 +26,9 @@ public:
 
     ResourceViewControllerDelegate* delegate() const { return _delegate; }
     void setDelegate(ResourceViewControllerDelegate* delegate) { _delegate = delegate; }
+    // Not owned; may be null.
+    ResourceViewPreviewDelegate* previewDelegate() const { return _previewDelegate; }
+    void setPreviewDelegate(ResourceViewPreviewDelegate* delegate) { _previewDelegate = delegate; }
 
     // The folder of the favourites files.
     static QString favoriteFolder();
@@ -42,7 +47,8 @@ public:
     bool saveTransitionFavoriteArr() { return save(Transition); }
     bool saveIntroFavoriteArr() { return save(Intro); }
 
-    // The pages' requests, handed to the delegate when there is one.
+    // The pages' requests, handed to the delegate (the preview's to the preview delegate) when
+    // there is one.
     void addResourcesToTimeLine(const CommonResourceList& resources, TrackType trackType);
     void resourceViewBrowserLossFocus();
     void addTransitionApplyToAllTimeLine(const std::shared_ptr<CommonResource>& transition, bool random);
@@ -57,5 +63,6 @@ private:
     bool save(List list) const;
 
     ResourceViewControllerDelegate* _delegate = nullptr;
+    ResourceViewPreviewDelegate* _previewDelegate = nullptr;
     std::array<QStringList, ListCount> _lists;
 };

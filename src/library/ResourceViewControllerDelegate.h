@@ -6,8 +6,9 @@
 
 #include <optional>
 
-// What the resource library asks of the main window. Every operation has a default body:
-// requests do nothing, and the question answers nothing, leaving the caller's own answer.
+// What the resource library asks of the main window for the timeline. Every operation has a
+// default body: requests do nothing, and the question answers nothing, leaving the caller's own
+// answer. What it asks of the preview is ResourceViewPreviewDelegate.
 class ResourceViewControllerDelegate {
 public:
     virtual ~ResourceViewControllerDelegate() = default;
@@ -15,8 +16,6 @@ public:
     // Puts the resources on the timeline: track type 0 the main video track, 2 the
     // picture-in-picture track.
     virtual void addResourcesToTimeLine(const CommonResourceList& resources, TrackType trackType) {}
-    // The library has no resource to show: the preview goes back to the timeline.
-    virtual void resourceViewBrowserLossFocus() {}
     // Puts the transition (or random ones, with `random` and no transition) between every two
     // neighbouring clips of the main track.
     virtual void addTransitionApplyToAllTimeLine(const std::shared_ptr<CommonResource>& transition, bool random) {}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "shell/EditorWindows.h"
+#include "timeline/TimelineClipEditorDelegate.h"
 
 #include <QObject>
 #include <QTimer>
@@ -18,8 +19,9 @@ class TimelineViewController;
 // The clip editors over the main window, as its controller hosts them: which editor fits the
 // selected clip, where each opens, and the main window blocked while one works and given
 // back after it. The editor windows themselves come from the controller's EditorWindows.
-// Main thread only.
-class ClipEditorHost : public QObject {
+// It serves the timeline's requests for an editor (TimelineClipEditorDelegate). Main thread
+// only.
+class ClipEditorHost : public QObject, public TimelineClipEditorDelegate {
     Q_OBJECT
 public:
     // How long after a modal editor the preview redraws again.
@@ -49,14 +51,14 @@ public:
     // picture-in-picture clip its editor on the motion page. Nothing without a selected clip or
     // while the timeline may not be worked on; the window is freed again when the editor does
     // not open.
-    void performEditClip();
+    void performEditClip() override;
     // Each opens its editor for the selected clip with the main window blocked: the media
     // inspector (for the rotation), the crop and power-tool editors, and the picture-in-picture
     // editor on its green screen page.
     void clipRotateAction();
-    void beginCropEditAction();
-    void clickPowertoolAction();
-    void showPIPWndThenShowGreenScreen();
+    void beginCropEditAction() override;
+    void clickPowertoolAction() override;
+    void showPIPWndThenShowGreenScreen() override;
     // The title editor, beside the main window's left edge with its top under the main window's
     // menu bar (which stays in sight): as tall as it asks to be, but ending above the preview's
     // transport bar and the timeline's tool bar when it reaches across them, and on the screen.

@@ -16,12 +16,14 @@
 
 // The library's pages, in the order of the category buttons: the media list's page, then
 // the built-in categories'.
-LibraryHost::LibraryHost(MainWindow& window, PlayerViewController& preview, ResourceViewControllerDelegate& delegate)
-    : _window(&window), _preview(preview), _delegate(delegate)
+LibraryHost::LibraryHost(MainWindow& window, PlayerViewController& preview, ResourceViewControllerDelegate& delegate,
+                         ResourceViewPreviewDelegate& previewDelegate)
+    : _window(&window), _preview(preview)
 {
     _resourceViewController = std::make_unique<ResourceViewController>();
     ResourceViewController* owner = _resourceViewController.get();
     _resourceViewController->setDelegate(&delegate);
+    _resourceViewController->setPreviewDelegate(&previewDelegate);
     _mediaResourceDataSource = std::make_unique<MediaResourceViewDateSource>(owner);
     _categoryDataSources[MainWindow::Title] = std::make_unique<TitleResourceViewDateSource>(owner);
     _categoryDataSources[MainWindow::Effect] = std::make_unique<EffectResourceViewDateSource>(owner);
@@ -36,6 +38,7 @@ LibraryHost::LibraryHost(MainWindow& window, PlayerViewController& preview, Reso
 LibraryHost::~LibraryHost()
 {
     _resourceViewController->setDelegate(nullptr);
+    _resourceViewController->setPreviewDelegate(nullptr);
     // The media page leaves the window first: its data source deletes it along with itself.
     _mediaResourceDataSource->mediaResourceView()->setParent(nullptr);
     _mediaResourceDataSource.reset();
@@ -55,7 +58,7 @@ void LibraryHost::clickResource(MainWindow::Category category, QAbstractButton* 
     QAbstractButton* button = sender ? sender : _window->resourceButton(category);
     if (button->isChecked()) {
         clearCategorySelection(category);
-        _delegate.resourceViewBrowserLossFocus();
+        _resourceViewController->resourceViewBrowserLossFocus();
     } else {
         button->setChecked(true);
     }

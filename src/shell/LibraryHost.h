@@ -2,6 +2,7 @@
 #pragma once
 
 #include "shell/MainWindow.h"
+#include "timeline/TimelineLibraryDelegate.h"
 
 #include <array>
 #include <memory>
@@ -12,17 +13,21 @@ class PlayerViewController;
 class QAbstractButton;
 class ResourceViewController;
 class ResourceViewControllerDelegate;
+class ResourceViewPreviewDelegate;
 
 // The library's pages in the main window, as its controller hosts them: the media list's
 // page and a page for each built-in category (titles, effects, picture-in-picture,
 // transitions, intros), one shown at a time as the category buttons choose, with their data
-// sources and the resource view controller with its `delegate` (the main window's controller).
-// A recording the media page waits for plays in `preview`. The pages leave the window before
-// their data sources go with the host. Main thread only.
-class LibraryHost {
+// sources and the resource view controller with its `delegate` (the main window's controller)
+// and its `previewDelegate` (the preview's host). A recording the media page waits for plays in
+// `preview`. It serves the timeline's request to clear the library's selection
+// (TimelineLibraryDelegate). The pages leave the window before their data sources go with the
+// host. Main thread only.
+class LibraryHost : public TimelineLibraryDelegate {
 public:
-    LibraryHost(MainWindow& window, PlayerViewController& preview, ResourceViewControllerDelegate& delegate);
-    ~LibraryHost();
+    LibraryHost(MainWindow& window, PlayerViewController& preview, ResourceViewControllerDelegate& delegate,
+                ResourceViewPreviewDelegate& previewDelegate);
+    ~LibraryHost() override;
     LibraryHost(const LibraryHost&) = delete;
     LibraryHost& operator=(const LibraryHost&) = delete;
 
@@ -39,7 +44,7 @@ public:
     void clickResource(MainWindow::Category category, QAbstractButton* sender);
     void showMediaResource(QAbstractButton* sender = nullptr);
     // Clears the selection of each category whose button is on.
-    void removeResourceSelectedState();
+    void removeResourceSelectedState() override;
     // A lit category button opens its page again.
     void performOpenResourcePage(QAbstractButton* sender);
     MainWindow::Category shownCategory() const;
@@ -58,7 +63,6 @@ private:
 
     MainWindow* _window;
     PlayerViewController& _preview;
-    ResourceViewControllerDelegate& _delegate;
     std::unique_ptr<ResourceViewController> _resourceViewController;
     std::unique_ptr<MediaResourceViewDateSource> _mediaResourceDataSource;
     std::array<std::unique_ptr<CategoryResourceViewDateSource>, MainWindow::CategoryCount> _categoryDataSources;

@@ -37,22 +37,31 @@ QPixmap slice(const QString& name)
     return SlicesManager::defaultManager().sliceNamed(name, kMainform);
 }
 
-// A button's picture, pressed picture and tool tip (a strings-table key); a disabled picture
-// when the slice set has one.
-void skin(ImageButton* button, const QString& normal, const QString& down, const QString& tip,
-          const QString& disabled = {})
+// The slices of a button's picture, pressed picture and, when the slice set has one, disabled
+// picture.
+struct ButtonSlices {
+    QString normal;
+    QString down;
+    QString disabled = {};
+};
+
+// A button's pictures and tool tip (a strings-table key).
+void skin(ImageButton* button, const ButtonSlices& slices, const QString& tip)
 {
-    button->setImage(slice(normal));
-    button->setAlternateImage(slice(down));
-    if (!disabled.isEmpty())
-        button->setDisabledImage(slice(disabled));
+    button->setImage(slice(slices.normal));
+    button->setAlternateImage(slice(slices.down));
+    if (!slices.disabled.isEmpty())
+        button->setDisabledImage(slice(slices.disabled));
     button->setToolTip(platform::LocalizedString(tip));
 }
 
 void skinTool(ImageButton* button, const QString& name, const QString& tip)
 {
-    skin(button, QStringLiteral("tool-%1-normal").arg(name), QStringLiteral("tool-%1-down").arg(name), tip,
-         QStringLiteral("tool-%1-disable").arg(name));
+    skin(button,
+         {.normal = QStringLiteral("tool-%1-normal").arg(name),
+          .down = QStringLiteral("tool-%1-down").arg(name),
+          .disabled = QStringLiteral("tool-%1-disable").arg(name)},
+         tip);
 }
 
 QWidget* plainArea(QWidget* parent)
@@ -225,16 +234,20 @@ void MainWindow::initMainWndControlsImage()
     }};
     for (int category = 0; category < CategoryCount; ++category) {
         const QString name = QLatin1String(categories[category].first);
-        skin(_resourceButtons[category], QStringLiteral("resource_toolbar_normal_") + name,
-             QStringLiteral("resource_toolbar_select_") + name, QLatin1String(categories[category].second));
+        skin(_resourceButtons[category],
+             {.normal = QStringLiteral("resource_toolbar_normal_") + name,
+              .down = QStringLiteral("resource_toolbar_select_") + name},
+             QLatin1String(categories[category].second));
     }
     _resourceToolbarBackground->setSliceName(QStringLiteral("resource_toolbar_background"));
     _resourceToolbarBackground->setImageName(kMainform);
     _resourceToolbarBackground->setDrawType(1);
 
-    skin(_incTimelineScaleButton, QStringLiteral("timeline-incscale-normal"), QStringLiteral("timeline-incscale-down"),
+    skin(_incTimelineScaleButton,
+         {.normal = QStringLiteral("timeline-incscale-normal"), .down = QStringLiteral("timeline-incscale-down")},
          QStringLiteral("Zoom in"));
-    skin(_decTimelineScaleButton, QStringLiteral("timeline-decscale-normal"), QStringLiteral("timeline-decscale-down"),
+    skin(_decTimelineScaleButton,
+         {.normal = QStringLiteral("timeline-decscale-normal"), .down = QStringLiteral("timeline-decscale-down")},
          QStringLiteral("Zoom out"));
     _timelineScaleSlider->setSliderTrackImage(slice(QStringLiteral("slider-track-image")));
     _timelineScaleSlider->setKnobNormalImage(slice(QStringLiteral("slider-knob-normal")));

@@ -93,12 +93,15 @@ MainWndController::~MainWndController()
     platform::NotificationCenter::defaultCenter().removeObserversOf(this);
     _window->playerView()->removeEventFilter(this);
     _recorders.reset();
+    _timelineViewCtrl->setClipEditorDelegate(nullptr);
     _clipEditors.reset();
+    _timelineViewCtrl->setPIPHandlesDelegate(nullptr);
     _pipOverlay.reset();
     _timelineViewCtrl->setDelegate(nullptr);
     _timelineViewCtrl->setPlayerCtrl(nullptr);
     _preview.reset();
     _mediaBrowserWndCtl.reset();
+    _timelineViewCtrl->setLibraryDelegate(nullptr);
     _library.reset();
     _window.reset();
     CommonTimeline::defaultCommonTimeline().clearTimeline(g_projectType);
@@ -116,6 +119,7 @@ void MainWndController::setUp()
     _preview = std::make_unique<PreviewHost>(*_window, *_playerViewCtl, _editors, *this);
     buildTimeline();
     _pipOverlay = std::make_unique<PIPOverlayHost>(*_playerViewCtl, *_timelineViewCtrl, *this);
+    _timelineViewCtrl->setPIPHandlesDelegate(_pipOverlay.get());
     _mediaBrowser = new MediaBrowserHost(_window.get(), _window->mediabrowserButton(), this);
     _clipEditors = std::make_unique<ClipEditorHost>(ClipEditorHost::Parts{.window = *_window,
                                                                           .state = *this,
@@ -125,6 +129,7 @@ void MainWndController::setUp()
                                                                           .preview = *_preview,
                                                                           .mediaBrowser = *_mediaBrowser,
                                                                           .pipOverlay = *_pipOverlay});
+    _timelineViewCtrl->setClipEditorDelegate(_clipEditors.get());
     buildDocuments();
     updateTimelineLengthLabel(0);
     _mediaBrowserWndCtl = std::make_unique<MediaBrowserWndController>(_window.get());
@@ -134,7 +139,8 @@ void MainWndController::setUp()
                              .clipEditors = *_clipEditors,
                              .pipOverlay = *_pipOverlay,
                              .mediaBrowser = *_mediaBrowserWndCtl});
-    _library = std::make_unique<LibraryHost>(*_window, *_playerViewCtl, *this);
+    _library = std::make_unique<LibraryHost>(*_window, *_playerViewCtl, *this, *_preview);
+    _timelineViewCtrl->setLibraryDelegate(_library.get());
     _recorders = std::make_unique<RecorderHost>(RecorderHost::Parts{.window = *_window,
                                                                     .editors = _editors,
                                                                     .player = *_playerViewCtl,
@@ -437,9 +443,9 @@ void MainWndController::projectChanged(const ProjectEdited& change)
     const std::shared_ptr<CommonClip> clip = CommonTimeline::defaultCommonTimeline().selectedClip();
     const bool pipSelected = clip && (clip->clipType() == ClipType::PIPVideo || clip->clipType() == ClipType::PIPImage);
     if (_pipOverlay->overlay() && pipSelected)
-        addPIPRotateZoomViewToMainWndPlayer(_timelineViewCtrl->playerSync().currentVernierTime());
+        _pipOverlay->addPIPRotateZoomViewToMainWndPlayer(_timelineViewCtrl->playerSync().currentVernierTime());
     else
-        removePIPRotateZoomViewFromMainWndPlayer();
+        _pipOverlay->removePIPRotateZoomViewFromMainWndPlayer();
 }
 
 void MainWndController::addPlayerProgressChangedNotification()
@@ -539,7 +545,7 @@ void MainWndController::documentReplaced()
     _timelineViewCtrl->needReloadTimelineEx();
     _library->reloadShownResourcePage();
     _playerViewCtl->updatePlayViewFrame();
-    removeResourceSelectedState();
+    _library->removeResourceSelectedState();
     updateButtonState();
     updateTimelineLengthLabel(CommonTimeline::defaultCommonTimeline().timelineLength() / 1000.0);
 }
@@ -557,7 +563,7 @@ void MainWndController::closeDocumentWindow()
 
 void MainWndController::clearPlayer()
 {
-    resourceViewBrowserLossFocus();
+    _preview->showTimeline();
     ResourceListPreviewPlayerViewController::controller().clearPlayer();
 }
 
@@ -591,7 +597,7 @@ void MainWndController::showMainWndAfterExportWndClosed()
 {
     _playerViewCtl->seek(0, false);
     _preview->updatePlayerViewFrame();
-    removeResourceSelectedState();
+    _library->removeResourceSelectedState();
     _window->show();
     _window->raise();
     _window->activateWindow();
@@ -601,7 +607,7 @@ void MainWndController::willEnterExportWnd()
 {
     _preview->loadTimelineIntoPreview(_preview->timelinePosition());
     _playerViewCtl->player()->update();
-    removeResourceSelectedState();
+    _library->removeResourceSelectedState();
 }
 
 // ---- clip tools ------------------------------------------------------------------------------

@@ -54,8 +54,9 @@ class WindowWillCloseFilter;
 // clip editors (ClipEditorHost), the recorders (RecorderHost), the media browser
 // (MediaBrowserHost) and the picture-in-picture handles (PIPOverlayHost). It answers what the
 // hosts ask of the window as a whole (MainWindowState) and is the delegate of the timeline, the
-// library and the media browser, passing their requests to the host that owns the work. Main
-// thread only; notices
+// library and the media browser for what concerns the whole window; their requests for the
+// clip editors, the picture-in-picture handles, the library's selection and the preview go
+// straight to the host that serves them, as the set-up wires them. Main thread only; notices
 // posted on other threads are handled on the main thread (the codec permissions are stored at
 // once, under their lock).
 class MainWndController : public QObject,
@@ -86,10 +87,6 @@ public:
     PIPOverlayHost& pipOverlay() const { return *_pipOverlay; }
 
     // ---- the timeline's and the library's requests ------------------------------------------
-    // The preview is about to load the timeline: the library's pages let go of their selection.
-    void removeResourceSelectedState() override { _library->removeResourceSelectedState(); }
-    // Gives the preview back to the timeline unless it shows it already.
-    void resourceViewBrowserLossFocus() override { _preview->showTimeline(); }
     // Files dragged onto the library are taken while the timeline may be worked on.
     std::optional<bool> mediaBrowerCheckDraggingIsAccept() override { return canOperationTimeline(); }
     // An import onto the timeline (or of a recording) ended: on a later turn of the event
@@ -193,11 +190,6 @@ public:
     // ---- editors --------------------------------------------------------------------------
     // The makers of the editor and recorder windows, and the window of each kind.
     EditorWindows& editorWindows() { return _editors; }
-    // The timeline's requests for an editor of the selected clip (ClipEditorHost).
-    void performEditClip() override { _clipEditors->performEditClip(); }
-    void beginCropEditAction() override { _clipEditors->beginCropEditAction(); }
-    void clickPowertoolAction() override { _clipEditors->clickPowertoolAction(); }
-    void showPIPWndThenShowGreenScreen() override { _clipEditors->showPIPWndThenShowGreenScreen(); }
 
     // ---- zoom ----------------------------------------------------------------------------------
     // What a click on the zoom out or in button moves the zoom (and the slider): a twentieth of
@@ -215,11 +207,6 @@ public:
     MuteAction muteItemAction() const;
     // Titles the Mute item as muteItemAction says (with its access key) when it is in `menu`.
     void toolMenuNeedsUpdate(QMenu* menu);
-
-    // ---- the picture-in-picture handles over the preview ------------------------------------
-    // The timeline's requests (PIPOverlayHost).
-    void addPIPRotateZoomViewToMainWndPlayer(qint64 position) override { _pipOverlay->add(position); }
-    void removePIPRotateZoomViewFromMainWndPlayer() override { _pipOverlay->remove(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -65,7 +65,7 @@ void PIPOverlayHost::setFullMode(bool full)
 {
     _fullMode = full;
     if (full)
-        remove();
+        removePIPRotateZoomViewFromMainWndPlayer();
 }
 
 qint64 PIPOverlayHost::currentPosition() const
@@ -91,12 +91,12 @@ void PIPOverlayHost::checkIsNeedToAddPIP()
     }
     situation.current = currentPosition();
     if (isWanted(situation))
-        add(situation.current);
+        addPIPRotateZoomViewToMainWndPlayer(situation.current);
     else
-        remove();
+        removePIPRotateZoomViewFromMainWndPlayer();
 }
 
-void PIPOverlayHost::add(qint64 position)
+void PIPOverlayHost::addPIPRotateZoomViewToMainWndPlayer(qint64 position)
 {
     if (_fullMode || !_window.canOperationTimeline() || !_maker)
         return;
@@ -113,7 +113,7 @@ void PIPOverlayHost::add(qint64 position)
     _overlay->setMainWndPIPParamFromPlayerCurrentTime(position, picture);
 }
 
-void PIPOverlayHost::remove()
+void PIPOverlayHost::removePIPRotateZoomViewFromMainWndPlayer()
 {
     if (!_overlay)
         return;
@@ -130,7 +130,7 @@ void PIPOverlayHost::playerAreaChanged()
     QRect frame(0, 0, g_PreviewVideoWidth, g_PreviewVideoHeight);
     frame.moveCenter(_preview.playerView()->rect().center());
     _overlay->view()->setGeometry(frame);
-    add(currentPosition());
+    addPIPRotateZoomViewToMainWndPlayer(currentPosition());
 }
 
 QRectF PIPOverlayHost::playerRect() const
@@ -140,7 +140,7 @@ QRectF PIPOverlayHost::playerRect() const
 
 void PIPOverlayHost::reinitRotateZoomViewFrame()
 {
-    add(currentPosition());
+    addPIPRotateZoomViewToMainWndPlayer(currentPosition());
 }
 
 void PIPOverlayHost::needChangeAnotherPIP()

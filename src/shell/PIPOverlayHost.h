@@ -2,6 +2,7 @@
 #pragma once
 
 #include "shell/PIPOverlay.h"
+#include "timeline/TimelinePIPHandlesDelegate.h"
 
 #include <QPoint>
 #include <QRect>
@@ -14,8 +15,9 @@ class TimelineViewController;
 // How the main window keeps the picture-in-picture overlay over its preview: when it is
 // wanted, adding and removing it, and growing the preview's player area so that a turned box
 // fits, keeping the preview's scroll position. Without a maker there is never an overlay, nor
-// while the main window may not be worked on.
-class PIPOverlayHost {
+// while the main window may not be worked on. It serves the timeline's requests for the
+// handles (TimelinePIPHandlesDelegate).
+class PIPOverlayHost : public TimelinePIPHandlesDelegate {
 public:
     // What decides whether the overlay is wanted.
     struct Situation {
@@ -40,7 +42,7 @@ public:
     static QRect overlayFrame(const QRectF& picture, const QMargins& room);
 
     PIPOverlayHost(PlayerViewController& preview, TimelineViewController& timeline, MainWindowState& window);
-    ~PIPOverlayHost();
+    ~PIPOverlayHost() override;
 
     void setMaker(PIPOverlayMaker maker) { _maker = std::move(maker); }
     PIPOverlay* overlay() const { return _overlay.get(); }
@@ -48,8 +50,8 @@ public:
     void setFullMode(bool full);
 
     void checkIsNeedToAddPIP();
-    void add(qint64 position);
-    void remove();
+    void addPIPRotateZoomViewToMainWndPlayer(qint64 position) override;
+    void removePIPRotateZoomViewFromMainWndPlayer() override;
     // The preview's area changed size: the overlay is placed again.
     void playerAreaChanged();
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "library/ResourceViewPreviewDelegate.h"
 #include "model/core/NotificationPayloads.h"
 #include "player/PlayerViewControllerDelegate.h"
 
@@ -21,10 +22,11 @@ class TimelineViewController;
 // The main window's preview, as its controller hosts it: what the preview shows (the timeline,
 // or a resource chosen in the library, played a moment later when the choice asks for it), the
 // time display that follows the player, the keys that play and step the preview from anywhere
-// in the window, and the preview's reports (it is the preview's delegate). Made by the main
+// in the window, and the preview's reports (it is the preview's delegate); it serves the
+// library's request to show the timeline (ResourceViewPreviewDelegate). Made by the main
 // window's controller right after the preview, and told of the parts made after it
 // (setNeighbours) before the preview reports anything; main thread only.
-class PreviewHost : public QObject, public PlayerViewControllerDelegate {
+class PreviewHost : public QObject, public PlayerViewControllerDelegate, public ResourceViewPreviewDelegate {
     Q_OBJECT
 public:
     // A resource chosen with playback plays this long after the choice (a newer choice
@@ -50,7 +52,7 @@ public:
     // The timeline's current position in seconds.
     double timelinePosition() const;
     // Gives the preview back to the timeline, at its position, unless it shows it already.
-    void showTimeline();
+    void showTimeline() override;
     // The library's choice changed (to a resource, or none).
     void resourceSelectDidChanged(const ResourceToPlay& choice);
     bool isPlayResourcePending() const { return _playResourceTimer.isActive(); }

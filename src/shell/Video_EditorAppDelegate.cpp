@@ -729,27 +729,26 @@ void Video_EditorAppDelegate::addVideoFiles()
     const QString video = SupportVideoFileExtensionKey, pictures = SupportPictureFileExtensionKey;
     addMediaFiles({filesTitle("Video and picture files", video + QLatin1Char(';') + pictures),
                    filesTitle("Video files", video), filesTitle("Picture files", pictures), allFilesTitle()},
-                  LastVideoFolderKey, QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
+                  {LastVideoFolderKey, QStandardPaths::writableLocation(QStandardPaths::MoviesLocation)});
 }
 
 void Video_EditorAppDelegate::addAudioFiles()
 {
-    addMediaFiles({filesTitle("Audio files", SupportAudioFileExtensionKey), allFilesTitle()}, LastAudioFolderKey,
-                  QStandardPaths::writableLocation(QStandardPaths::MusicLocation));
+    addMediaFiles({filesTitle("Audio files", SupportAudioFileExtensionKey), allFilesTitle()},
+                  {LastAudioFolderKey, QStandardPaths::writableLocation(QStandardPaths::MusicLocation)});
 }
 
-QString Video_EditorAppDelegate::startFolder(const QString& defaultsKey, const QString& fallback)
+QString Video_EditorAppDelegate::startFolder(const PanelFolder& folder)
 {
-    QString stored = platform::UserDefaults::standardUserDefaults().objectForKey(defaultsKey).toString();
+    QString stored = platform::UserDefaults::standardUserDefaults().objectForKey(folder.defaultsKey).toString();
     if (!stored.isEmpty() && QFileInfo(stored).isDir())
         return stored;
-    return OpenPanel::startingFolder(fallback);
+    return OpenPanel::startingFolder(folder.fallback);
 }
 
 // The panel offers the files of the extension list; the chosen folder is remembered and the
 // files are put on the timeline on a later turn of the event loop, after the sheet has gone.
-void Video_EditorAppDelegate::addMediaFiles(const QStringList& types, const QString& defaultsKey,
-                                            const QString& fallbackFolder)
+void Video_EditorAppDelegate::addMediaFiles(const QStringList& types, const PanelFolder& folder)
 {
     OpenPanel* panel = OpenPanel::openPanel(_mainWndController->window());
     panel->setFileMode(QFileDialog::ExistingFiles);
@@ -757,8 +756,8 @@ void Video_EditorAppDelegate::addMediaFiles(const QStringList& types, const QStr
     panel->setWindowTitle(load);
     panel->setLabelText(QFileDialog::Accept, load);
     panel->setLabelText(QFileDialog::FileName, load);
-    panel->beginSheetForDirectory(startFolder(defaultsKey, fallbackFolder), {}, types, _mainWndController->window(),
-                                  [this, defaultsKey](OpenPanel& chosen, int result) {
+    panel->beginSheetForDirectory(startFolder(folder), {}, types, _mainWndController->window(),
+                                  [this, defaultsKey = folder.defaultsKey](OpenPanel& chosen, int result) {
                                       const QStringList files = chosen.selectedFiles();
                                       if (result != QDialog::Accepted || files.isEmpty())
                                           return;

@@ -143,9 +143,15 @@ public:
     // used; the chosen files go onto the timeline.
     void addVideoFiles();
     void addAudioFiles();
-    // The folder the panel of `defaultsKey` starts in: the stored one when it exists, else the
-    // user's `fallback` folder when it exists, else the home folder.
-    static QString startFolder(const QString& defaultsKey, const QString& fallback);
+    // Where a panel of media files starts: the folder last used, stored under `defaultsKey`,
+    // else the user's `fallback` folder.
+    struct PanelFolder {
+        QString defaultsKey;
+        QString fallback;
+    };
+    // The folder the panel starts in: the stored one when it exists, else the fallback when it
+    // exists, else the home folder.
+    static QString startFolder(const PanelFolder& folder);
     void openProjectFile(const QString& path);
 
     // ---- the export window -----------------------------------------------------------------
@@ -181,8 +187,9 @@ private:
     void bringProgramToFront();
     void registerMenuItems();
     void removeUpdateMenuItemsWhenDisabled();
-    // An open panel of the file types `types` (OpenPanel titles) whose files go to the timeline.
-    void addMediaFiles(const QStringList& types, const QString& defaultsKey, const QString& fallbackFolder);
+    // An open panel of the file types `types` (OpenPanel titles), starting in `folder`, whose
+    // files go to the timeline; the chosen files' folder is stored under its key.
+    void addMediaFiles(const QStringList& types, const PanelFolder& folder);
 
     MainWndController* _mainWndController = nullptr;
     std::unique_ptr<StartupWndController> _startupWndCtl;

@@ -42,11 +42,12 @@ QColor grey(double level)
     return QColor::fromRgbF(level, level, level);
 }
 
-// Pixels of `time` at `zoom`; the shared ruler is left at `current`.
-int timeToPixelAtZoom(qint64 time, double zoom, double current)
+// Pixels of `time` at `zoom`; the shared ruler is left at the zoom it had.
+int timeToPixelAtZoom(std::chrono::milliseconds time, double zoom)
 {
+    const double current = ruler().zoom();
     ruler().setZoom(zoom);
-    const int pixels = ruler().timeToPixel(time);
+    const int pixels = ruler().timeToPixel(time.count());
     ruler().setZoom(current);
     return pixels;
 }
@@ -97,7 +98,7 @@ void ScaleAndVernierView::movePlayheadTo(qint64 time)
     time = std::max<qint64>(0, time);
     setCurrentTime(time - time % TimelineGeometry::kFrameTime);
     if (_delegate)
-        _delegate->vernierCurrrentTime(_currentTime, _vernierPos);
+        _delegate->vernierCurrrentTime(std::chrono::milliseconds(_currentTime), _vernierPos);
 }
 
 void ScaleAndVernierView::changeZoom(double zoom)
@@ -148,7 +149,7 @@ QString ScaleAndVernierView::convertTimeToHMS(qint64 time)
 
 // Which ticks carry a label depends on the pixels per unit against three widths of the band;
 // the finest band writes the frame within the second, the others ":00".
-QString ScaleAndVernierView::timeString(qint64 time, int index) const
+QString ScaleAndVernierView::timeString(std::chrono::milliseconds time, int index) const
 {
     const qint64 unit = ruler().timeUnit();
     const double perUnit = ruler().rulerUnit();
@@ -165,10 +166,11 @@ QString ScaleAndVernierView::timeString(qint64 time, int index) const
         labelled = true;
     if (!labelled)
         return {};
-    const qint64 withinSecond = time % 1000;
+    const qint64 ms = time.count();
+    const qint64 withinSecond = ms % 1000;
     if (unit == 200 && withinSecond != 0)
-        return convertTimeToHMS(time - withinSecond) + QString::asprintf(":%02lld", withinSecond / kFrameMs);
-    return convertTimeToHMS(time) + QStringLiteral(":00");
+        return convertTimeToHMS(ms - withinSecond) + QString::asprintf(":%02lld", withinSecond / kFrameMs);
+    return convertTimeToHMS(ms) + QStringLiteral(":00");
 }
 
 QSize ScaleAndVernierView::handleSize() const
@@ -232,7 +234,7 @@ void ScaleAndVernierView::drawTicks(QPainter& painter, const QRect& exposed)
 // tick on (see labelLeft).
 void ScaleAndVernierView::drawTimeString(QPainter& painter, qint64 time, int index) const
 {
-    const QString text = timeString(time, index);
+    const QString text = timeString(std::chrono::milliseconds(time), index);
     if (text.isEmpty())
         return;
     QFont font = this->font();
@@ -276,8 +278,8 @@ void ScaleAndVernierView::mousePressEvent(QMouseEvent* event)
     _vernierPos = sortVernierPosition(static_cast<int>(point.x()));
     _mouseDownTime = ruler().pixelToTime(_vernierPos);
     _startTime = ruler().pixelToTime(shown.x());
-    _maxPixel = timeToPixelAtZoom(_mouseDownTime, kMinZoom, _zoom);
-    _minPixel = timeToPixelAtZoom(_mouseDownTime, kMaxZoom, _zoom);
+    _maxPixel = timeToPixelAtZoom(std::chrono::milliseconds(_mouseDownTime), kMinZoom);
+    _minPixel = timeToPixelAtZoom(std::chrono::milliseconds(_mouseDownTime), kMaxZoom);
 
     const double handleX = ruler().timeToPixel(_currentTime) - handleSize().width() * 0.5;
     if (isOverHandle(point, handleX)) {
@@ -300,7 +302,7 @@ void ScaleAndVernierView::placePlayheadAt(int x)
         _vernierPos = std::min(_vernierPos, ruler().timeToPixel(_currentTime));
     }
     if (_delegate)
-        _delegate->vernierCurrrentTime(_currentTime, _vernierPos);
+        _delegate->vernierCurrrentTime(std::chrono::milliseconds(_currentTime), _vernierPos);
 }
 
 // The span from the shown left edge to the pressed time is fitted to the pointer's distance

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <chrono>
 
 class ScaleAndVernierViewDelegate;
 
@@ -55,7 +56,7 @@ public:
     static QString convertTimeToHMS(qint64 time);
     // The label of the tick at `time`, the `index`-th tick of the timeline; empty when the
     // current zoom leaves that tick without a label.
-    QString timeString(qint64 time, int index) const;
+    QString timeString(std::chrono::milliseconds time, int index) const;
     // Where the label of the tick at `time` starts: at its tick, but never under the
     // playhead's handle resting at the timeline's start (kLabelGap clear of it).
     double labelLeft(qint64 time) const;

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QtGlobal>
 
+#include <chrono>
 #include <optional>
 
 // What the time ruler (ScaleAndVernierView) asks of and tells its controller. Every operation
@@ -20,7 +21,7 @@ public:
     virtual void startDragVernier() {}
     // The user put the playhead at `time` (pixel `position`): each drag event of the handle
     // and a click on the ruler.
-    virtual void vernierCurrrentTime(qint64 time, int position) {}
+    virtual void vernierCurrrentTime(std::chrono::milliseconds time, int position) {}
     // The release after a press on the handle.
     virtual void onceDragVernierOverCurrentTime(qint64 time) {}
     // The zoom changed: the playhead is now at `vernierPosition` (x; y is 0); `visiblePosition`

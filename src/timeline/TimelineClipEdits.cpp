@@ -32,25 +32,25 @@ void endAfterRebuild(TimelineUndoGroup& group, bool changed)
 
 // A transition's length: at least a frame, at most half of its clip and of the next clip, in
 // whole frames (0 when either clip is shorter than two frames).
-qint64 transitionLength(qint64 wanted, qint64 duration, qint64 nextDuration)
+qint64 transitionLength(qint64 wanted, const TimelineClipEdits::TrimmedClip& clip)
 {
-    qint64 length = std::min(std::max(wanted, kFrameTime), duration / 2);
-    if (nextDuration >= 0)
-        length = std::min(length, nextDuration / 2);
+    qint64 length = std::min(std::max(wanted, kFrameTime), clip.duration / 2);
+    if (clip.nextDuration >= 0)
+        length = std::min(length, clip.nextDuration / 2);
     return length - length % kFrameTime;
 }
 
 }  // namespace
 
-qint64 TimelineClipEdits::trimValue(int dragType, qint64 time, qint64 position, qint64 duration,
-                                    qint64 transitionDuration, qint64 nextDuration)
+qint64 TimelineClipEdits::trimValue(int dragType, std::chrono::milliseconds time, const TrimmedClip& clip)
 {
+    const qint64 edge = time.count();
+    const qint64 end = clip.position + clip.duration;
     switch (dragType) {
-    case ClipView::LeftTrim: return std::min(time - position, duration - kFrameTime);
-    case ClipView::RightTrim: return std::max(time - position - duration, kFrameTime - duration);
-    case ClipView::TransitionLeftTrim: return transitionLength(position + duration - time, duration, nextDuration);
-    case ClipView::TransitionRightTrim:
-        return transitionLength(transitionDuration + time - (position + duration), duration, nextDuration);
+    case ClipView::LeftTrim: return std::min(edge - clip.position, clip.duration - kFrameTime);
+    case ClipView::RightTrim: return std::max(edge - end, kFrameTime - clip.duration);
+    case ClipView::TransitionLeftTrim: return transitionLength(end - edge, clip);
+    case ClipView::TransitionRightTrim: return transitionLength(clip.transitionDuration + edge - end, clip);
     default: return 0;
     }
 }
@@ -65,7 +65,7 @@ void TimelineClipEdits::clipViewTrimmingToSeekPlayer(qint64 edgeTime)
     if (!sync.previewShowsTimeline())
         sync.seekPlayerToPosition(time, false);
     const int pixel = _controller.geometry().timeToPixel(time);
-    sync.vernierCurrrentTime(time, pixel);
+    sync.vernierCurrrentTime(std::chrono::milliseconds(time), pixel);
     _controller.scaleAndVernierView()->setCurrentTime(time);
     if (!sync.isAcceptPlayProcessDisabled()) {
         // Neither the playhead nor the ruler follows the preview while the trim lasts.
@@ -84,8 +84,11 @@ void TimelineClipEdits::clipViewTrimmingDidEnded(const ClipView& view)
     if (const std::shared_ptr<CommonClip> clip = TimelineGeometry::clipOfView(view)) {
         const auto video = std::dynamic_pointer_cast<VideoClip>(clip);
         const std::shared_ptr<CommonClip> next = CommonTimeline::defaultCommonTimeline().nextClipByClip(clip.get());
-        const qint64 value = trimValue(dragType, view.curTrimmingTime(), clip->position(), clip->duration(),
-                                       video ? video->transitionDuration() : 0, next ? next->duration() : -1);
+        const qint64 value = trimValue(dragType, std::chrono::milliseconds(view.curTrimmingTime()),
+                                       {.position = clip->position(),
+                                        .duration = clip->duration(),
+                                        .transitionDuration = video ? video->transitionDuration() : 0,
+                                        .nextDuration = next ? next->duration() : -1});
         switch (dragType) {
         case ClipView::LeftTrim: changed = clip->leftTrimTime(value); break;
         case ClipView::RightTrim: changed = clip->rightTrimTime(value); break;
@@ -105,7 +108,7 @@ void TimelineClipEdits::clipViewTrimmingDidEnded(const ClipView& view)
     TimelinePlayerSync& sync = _controller.playerSync();
     sync.seekPlayerToPositionWithUndoRedoAction(time);
     _controller.scaleAndVernierView()->setCurrentTime(time);
-    sync.vernierCurrrentTime(time, _controller.geometry().timeToPixel(time));
+    sync.vernierCurrrentTime(std::chrono::milliseconds(time), _controller.geometry().timeToPixel(time));
     endAfterRebuild(group, changed);
     _controller.focusTimelineView();
 }
@@ -160,7 +163,7 @@ void TimelineClipEdits::clipViewsMovingDidEnded()
     // The playhead stays where the move put it, after an undo too.
     sync.setCurVernierTime(time);
     _controller.scaleAndVernierView()->setCurrentTime(time);
-    sync.flushSeekPositionViewPositionWithTime(time, rebuilt ? rebuilt->x() : 0);
+    sync.flushSeekPositionViewPositionWithTime(rebuilt ? rebuilt->x() : 0);
     sync.seekPlayerToPositionWithUndoRedoAction(time);
     // Clips dropped where they were taken from (or put back there) changed nothing.
     endAfterRebuild(*_moveGroup, CommonTimeline::defaultCommonTimeline().clipPlaces() != _placesBeforeMove);
@@ -217,7 +220,7 @@ bool TimelineClipEdits::deleteFocusClips()
     const qint64 length = CommonTimeline::defaultCommonTimeline().timelineLength();
     if (sync.curVernierTime() > length) {
         _controller.scaleAndVernierView()->setCurrentTime(length);
-        sync.vernierCurrrentTime(length, _controller.geometry().timeToPixel(length));
+        sync.vernierCurrrentTime(std::chrono::milliseconds(length), _controller.geometry().timeToPixel(length));
     }
     sync.seekPlayerToPosition(previewTime(), false);
     const bool changed = group.end(deleted);

@@ -7,6 +7,7 @@
 
 #include <QtGlobal>
 
+#include <chrono>
 #include <optional>
 
 class ClipView;
@@ -47,12 +48,17 @@ public:
     // whether the document changed.
     bool deleteFocusClips();
 
+    // The trimmed clip's times in ms: it is at `position` lasting `duration` with a transition
+    // of `transitionDuration`, followed by a clip of `nextDuration` (negative without one).
+    struct TrimmedClip {
+        qint64 position = 0;
+        qint64 duration = 0;
+        qint64 transitionDuration = 0;
+        qint64 nextDuration = -1;
+    };
     // The new value of a trim of `dragType` (ClipView::DragType) whose edge went to `time`, for
-    // a clip at `position` lasting `duration` with a transition of `transitionDuration` ms,
-    // followed by a clip of `nextDuration` ms (negative without one): the left trim's or the
-    // right trim's delta, or the transition's new length.
-    static qint64 trimValue(int dragType, qint64 time, qint64 position, qint64 duration, qint64 transitionDuration,
-                            qint64 nextDuration);
+    // `clip`: the left trim's or the right trim's delta, or the transition's new length.
+    static qint64 trimValue(int dragType, std::chrono::milliseconds time, const TrimmedClip& clip);
 
 private:
     // The playhead and the ruler follow the preview again.

@@ -13,7 +13,8 @@
 #include "timeline/TimelinePreview.h"
 #include "timeline/TimelineView.h"
 #include "timeline/TimelineViewController.h"
-#include "timeline/TimelineViewControllerDelegate.h"
+#include "timeline/TimelineLibraryDelegate.h"
+#include "timeline/TimelinePIPHandlesDelegate.h"
 #include "timeline/VisibleArea.h"
 
 #include <QPointer>
@@ -85,7 +86,7 @@ void TimelinePlayerSync::playerProgressDidChanged(const PlayerPosition& position
         return;
     }
     const qint64 time = position.position;
-    flushSeekPositionViewPositionWithTime(time, _controller.geometry().timeToPixel(time));
+    flushSeekPositionViewPositionWithTime(_controller.geometry().timeToPixel(time));
     const TimelinePreview* preview = _controller.playerCtrl();
     _curVernierTime = preview ? milliseconds(preview->progress()) : time;
     const int pixel = playheadPixel();
@@ -109,7 +110,7 @@ int TimelinePlayerSync::playheadPixel() const
     return line ? line->x() + 1 : 1;
 }
 
-void TimelinePlayerSync::flushSeekPositionViewPositionWithTime(qint64 time, int pixel)
+void TimelinePlayerSync::flushSeekPositionViewPositionWithTime(int pixel)
 {
     SeekTimePositionView* line = _controller.timelineView()->seekPositionView();
     line->move(pixel - 1, line->y());
@@ -125,8 +126,8 @@ qint64 TimelinePlayerSync::currentVernierTime() const
 void TimelinePlayerSync::seekPlayerToPosition(qint64 time, bool play)
 {
     _curVernierTime = std::min(time, static_cast<qint64>(CommonTimeline::defaultCommonTimeline().timelineLength()));
-    if (TimelineViewControllerDelegate* delegate = _controller.delegate())
-        delegate->removeResourceSelectedState();
+    if (TimelineLibraryDelegate* library = _controller.libraryDelegate())
+        library->removeResourceSelectedState();
     if (TimelinePreview* preview = _controller.playerCtrl())
         preview->setPlayerResource(CommonTimeline::defaultCommonTimeline().timelineStream(), 0, -1.0, time / 1000.0,
                                    play);
@@ -165,18 +166,18 @@ qint64 TimelinePlayerSync::maxVernierPosition() const
 void TimelinePlayerSync::startDragVernier()
 {
     _isNeedPlayerUpdatePIProtateZoomView = false;
-    if (TimelineViewControllerDelegate* delegate = _controller.delegate())
-        delegate->removePIPRotateZoomViewFromMainWndPlayer();
+    if (TimelinePIPHandlesDelegate* handles = _controller.pipHandlesDelegate())
+        handles->removePIPRotateZoomViewFromMainWndPlayer();
 }
 
-void TimelinePlayerSync::vernierCurrrentTime(qint64 time, int position)
+void TimelinePlayerSync::vernierCurrrentTime(std::chrono::milliseconds time, int position)
 {
-    _curVernierTime = time;
-    flushSeekPositionViewPositionWithTime(time, position);
+    _curVernierTime = time.count();
+    flushSeekPositionViewPositionWithTime(position);
     if (previewShowsTimeline())
-        _controller.playerCtrl()->seek(time / 1000.0, false);
+        _controller.playerCtrl()->seek(time.count() / 1000.0, false);
     else
-        seekPlayerToPosition(time, false);
+        seekPlayerToPosition(time.count(), false);
 }
 
 void TimelinePlayerSync::onceDragVernierOverCurrentTime(qint64 time)
@@ -240,18 +241,18 @@ void TimelinePlayerSync::updatePIPEditorViewOnMainPlayer()
 
 void TimelinePlayerSync::showOrHidePIPEditorView()
 {
-    TimelineViewControllerDelegate* delegate = _controller.delegate();
-    if (!delegate)
+    TimelinePIPHandlesDelegate* handles = _controller.pipHandlesDelegate();
+    if (!handles)
         return;
     const bool allowed = !_disableAcceptPlayerProcessChanged && previewShowsTimeline() && !previewIsPlaying();
     if (const ClipView* pip = allowed ? _controller.focus().focusPIPClipView() : nullptr) {
         const int pixel = playheadPixel();
         if (pip->x() <= pixel && pixel <= pip->x() + pip->width()) {
-            delegate->addPIPRotateZoomViewToMainWndPlayer(milliseconds(_controller.playerCtrl()->pos()));
+            handles->addPIPRotateZoomViewToMainWndPlayer(milliseconds(_controller.playerCtrl()->pos()));
             return;
         }
     }
-    delegate->removePIPRotateZoomViewFromMainWndPlayer();
+    handles->removePIPRotateZoomViewFromMainWndPlayer();
 }
 
 bool TimelinePlayerSync::previewShowsTimeline() const

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <chrono>
+
 class ClipView;
 class TimelineViewController;
 
@@ -51,12 +53,12 @@ public:
     // The track pixel of the playhead line (1 pixel right of its frame's x).
     int playheadPixel() const;
     // Puts the playhead line on track pixel `pixel`, above every other view.
-    void flushSeekPositionViewPositionWithTime(qint64 time, int pixel);
+    void flushSeekPositionViewPositionWithTime(int pixel);
 
     // The ruler's operations (see ScaleAndVernierViewDelegate).
     qint64 maxVernierPosition() const;
     void startDragVernier();
-    void vernierCurrrentTime(qint64 time, int position);
+    void vernierCurrrentTime(std::chrono::milliseconds time, int position);
     void onceDragVernierOverCurrentTime(qint64 time);
 
     // The selection changed to `view`: the preview goes to the selected item's start, unless

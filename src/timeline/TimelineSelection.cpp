@@ -5,6 +5,7 @@
 #include "model/project/CommonTimeline.h"
 #include "timeline/ClipView.h"
 #include "timeline/TimelineGeometry.h"
+#include "timeline/TimelinePIPHandlesDelegate.h"
 #include "timeline/TimelineView.h"
 #include "timeline/TimelineViewController.h"
 #include "timeline/TimelineViewControllerDelegate.h"
@@ -98,8 +99,8 @@ void TimelineSelection::setTransitionOfClipViewFocus(ClipView* view)
     _controller.clipViewsFocused(view);
     _controller.focusTimelineView();
     updateButtonState();
-    if (TimelineViewControllerDelegate* delegate = _controller.delegate())
-        delegate->removePIPRotateZoomViewFromMainWndPlayer();
+    if (TimelinePIPHandlesDelegate* handles = _controller.pipHandlesDelegate())
+        handles->removePIPRotateZoomViewFromMainWndPlayer();
 }
 
 void TimelineSelection::setViewNotResetPreFocusViews(ClipView* view, bool focus)
@@ -120,8 +121,8 @@ void TimelineSelection::resetAllFocusClipViews()
     }
     CommonTimeline::defaultCommonTimeline().resetAllFocusClips();
     updateButtonState();
-    if (TimelineViewControllerDelegate* delegate = _controller.delegate())
-        delegate->removePIPRotateZoomViewFromMainWndPlayer();
+    if (TimelinePIPHandlesDelegate* handles = _controller.pipHandlesDelegate())
+        handles->removePIPRotateZoomViewFromMainWndPlayer();
 }
 
 void TimelineSelection::reflushFocusViewFromTimeline()

@@ -26,12 +26,10 @@ std::shared_ptr<VideoClip> mainTrackClip(const ClipList& clips, int clipIndex)
                                                       : nullptr;
 }
 
-// The length of the transition put on main-track clip `index` by applying one to all: the one
-// it had, else half the clip (at most 4 s) and at most half the next clip.
-int64_t transitionDurationForAll(const ClipList& clips, int index, int64_t current)
+// The length of the transition put by applying one to all on main-track clip `index` that had
+// none: half the clip (at most 4 s) and at most half the next clip.
+int64_t transitionDurationForAll(const ClipList& clips, int index)
 {
-    if (current > 0)
-        return current;
     constexpr int64_t kLongest = 4000;
     int64_t duration = std::min(clips[index]->duration() / 2, kLongest);
     if (index + 1 < clips.size())
@@ -99,6 +97,7 @@ void TimelineTransitions::addTransitionToAllClips(const CommonResourceList& tran
         const int64_t before = clip->transitionDuration();
         clip->setTransitionResource(
             random ? transitions[int(QRandomGenerator::global()->bounded(quint32(transitions.size())))] : transition);
-        clip->setTransitionDuration(transitionDurationForAll(clips, index, before));
+        // A clip that had a transition keeps its length.
+        clip->setTransitionDuration(before > 0 ? before : transitionDurationForAll(clips, index));
     }
 }

@@ -18,6 +18,7 @@
 #include "timeline/TimelineSlices.h"
 #include "timeline/TimelineUndoGroup.h"
 #include "timeline/TimelineView.h"
+#include "timeline/TimelineClipEditorDelegate.h"
 #include "timeline/TimelineViewControllerDelegate.h"
 #include "timeline/TrackView.h"
 #include "timeline/TransitionView.h"
@@ -48,21 +49,6 @@ TQStateExtensionView* backgroundView(const QString& slice, int drawType, QWidget
     return view;
 }
 
-// A scroll area around `document` that draws nothing of its own, so that the background
-// under it shows through wherever the document does not paint.
-QScrollArea* scrollAreaAround(QWidget* document, QWidget* parent, Qt::ScrollBarPolicy bars)
-{
-    auto* area = new QScrollArea(parent);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(bars);
-    area->setVerticalScrollBarPolicy(bars);
-    area->setAutoFillBackground(false);
-    area->viewport()->setAutoFillBackground(false);
-    area->setWidget(document);
-    document->setAutoFillBackground(false);  // setWidget turned it on
-    return area;
-}
-
 }  // namespace
 
 TimelineViewController::TimelineViewController(QWidget* parent)
@@ -75,12 +61,25 @@ TimelineViewController::TimelineViewController(QWidget* parent)
     _headBKImgView = backgroundView(QStringLiteral("timeline_headbk"), 1, this);
     _scaleAndVernierBKView = backgroundView(QStringLiteral("timeline-vernier-bk"), 2, this);
 
+    // A scroll area of this controller around `document` that draws nothing of its own, so that
+    // the background under it shows through wherever the document does not paint.
+    const auto scrollAreaAround = [this](QWidget* document, Qt::ScrollBarPolicy bars) {
+        auto* area = new QScrollArea(this);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setHorizontalScrollBarPolicy(bars);
+        area->setVerticalScrollBarPolicy(bars);
+        area->setAutoFillBackground(false);
+        area->viewport()->setAutoFillBackground(false);
+        area->setWidget(document);
+        document->setAutoFillBackground(false);  // setWidget turned it on
+        return area;
+    };
     // The heads column scrolls only with the track area: no bars, and it swallows the wheel.
     _headView->resize(kHeadsWidth, _headView->height());
-    _headArea = scrollAreaAround(_headView, this, Qt::ScrollBarAlwaysOff);
+    _headArea = scrollAreaAround(_headView, Qt::ScrollBarAlwaysOff);
     _scaleAndVernierView->resize(_scaleAndVernierView->width(), kRulerHeight);
-    _scaleAndVernierArea = scrollAreaAround(_scaleAndVernierView, this, Qt::ScrollBarAlwaysOff);
-    _timelineArea = scrollAreaAround(_timelineView, this, Qt::ScrollBarAlwaysOn);
+    _scaleAndVernierArea = scrollAreaAround(_scaleAndVernierView, Qt::ScrollBarAlwaysOff);
+    _timelineArea = scrollAreaAround(_timelineView, Qt::ScrollBarAlwaysOn);
     nameScrollBarsForAssistiveTools(*_timelineArea);
 
     _timelineView->setMinHeight(_timelineView->height());
@@ -387,26 +386,26 @@ void TimelineViewController::muteClip(EditMenuItem* sender)
 
 void TimelineViewController::editSelectedClip()
 {
-    if (_delegate)
-        _delegate->performEditClip();
+    if (_clipEditorDelegate)
+        _clipEditorDelegate->performEditClip();
 }
 
 void TimelineViewController::cropClip()
 {
-    if (_delegate)
-        _delegate->beginCropEditAction();
+    if (_clipEditorDelegate)
+        _clipEditorDelegate->beginCropEditAction();
 }
 
 void TimelineViewController::powerToolEdit()
 {
-    if (_delegate)
-        _delegate->clickPowertoolAction();
+    if (_clipEditorDelegate)
+        _clipEditorDelegate->clickPowertoolAction();
 }
 
 void TimelineViewController::editGreenScreen()
 {
-    if (_delegate)
-        _delegate->showPIPWndThenShowGreenScreen();
+    if (_clipEditorDelegate)
+        _clipEditorDelegate->showPIPWndThenShowGreenScreen();
 }
 
 void TimelineViewController::mouseMovedOnClipView(ClipView* view, const QPoint& point)
@@ -475,7 +474,7 @@ void TimelineViewController::startDragVernier()
     _playerSync.startDragVernier();
 }
 
-void TimelineViewController::vernierCurrrentTime(qint64 time, int position)
+void TimelineViewController::vernierCurrrentTime(std::chrono::milliseconds time, int position)
 {
     _playerSync.vernierCurrrentTime(time, position);
 }

@@ -29,6 +29,9 @@ class ScaleAndVernierView;
 class TQStateExtensionView;
 class TimelinePreview;
 class TimelineView;
+class TimelineClipEditorDelegate;
+class TimelineLibraryDelegate;
+class TimelinePIPHandlesDelegate;
 class TimelineViewControllerDelegate;
 
 // The timeline area of the main window: the time ruler with the playhead handle along the top,
@@ -61,6 +64,15 @@ public:
     // Not owned; may be null (then the timeline may always be worked on).
     TimelineViewControllerDelegate* delegate() const { return _delegate; }
     void setDelegate(TimelineViewControllerDelegate* delegate) { _delegate = delegate; }
+    // Who serves the requests for the clip editors, the picture-in-picture handles over the
+    // preview and the library's selection. Not owned; each may be null (the request is then
+    // dropped). Set each to null before what it points at goes.
+    TimelineClipEditorDelegate* clipEditorDelegate() const { return _clipEditorDelegate; }
+    void setClipEditorDelegate(TimelineClipEditorDelegate* delegate) { _clipEditorDelegate = delegate; }
+    TimelinePIPHandlesDelegate* pipHandlesDelegate() const { return _pipHandlesDelegate; }
+    void setPIPHandlesDelegate(TimelinePIPHandlesDelegate* delegate) { _pipHandlesDelegate = delegate; }
+    TimelineLibraryDelegate* libraryDelegate() const { return _libraryDelegate; }
+    void setLibraryDelegate(TimelineLibraryDelegate* delegate) { _libraryDelegate = delegate; }
     // The main preview. Not owned; may be null (seeks then only move the playhead time). Set
     // it to null before the preview goes.
     TimelinePreview* playerCtrl() const { return _playerCtrl; }
@@ -261,7 +273,7 @@ public:
     std::optional<int> minOffSetDistOfVernierMoving() override;
     std::optional<qint64> maxVernierPosition() override;
     void startDragVernier() override;
-    void vernierCurrrentTime(qint64 time, int position) override;
+    void vernierCurrrentTime(std::chrono::milliseconds time, int position) override;
     void onceDragVernierOverCurrentTime(qint64 time) override;
 
 protected:
@@ -282,6 +294,9 @@ private:
     qint64 timeAtPosition(int position) const;
 
     TimelineViewControllerDelegate* _delegate = nullptr;
+    TimelineClipEditorDelegate* _clipEditorDelegate = nullptr;
+    TimelinePIPHandlesDelegate* _pipHandlesDelegate = nullptr;
+    TimelineLibraryDelegate* _libraryDelegate = nullptr;
     TimelinePreview* _playerCtrl = nullptr;
 
     TQStateExtensionView* _backgroundImageView = nullptr;

@@ -41,7 +41,7 @@ void TimelineVoiceOver::audioRecordProcessChanging(double seconds)
     for (DragFlagView* bar : trackArea.dragFlagViews())
         bar->move(startPixel, bar->y());
     trackArea.audioRecordProcessChanging(endPixel - startPixel);
-    _controller.playerSync().flushSeekPositionViewPositionWithTime(end, endPixel);
+    _controller.playerSync().flushSeekPositionViewPositionWithTime(endPixel);
     _controller.scaleAndVernierView()->setCurrentTime(end);
     const QRect shown = VisibleArea::of(trackArea);
     if (endPixel < shown.x() || endPixel > shown.x() + shown.width())
@@ -72,7 +72,7 @@ void TimelineVoiceOver::recordingImported()
     TimelinePlayerSync& sync = _controller.playerSync();
     sync.seekPlayerToPositionWithUndoRedoAction(end);
     sync.setCurVernierTime(end);
-    sync.flushSeekPositionViewPositionWithTime(end, _controller.geometry().timeToPixel(end));
+    sync.flushSeekPositionViewPositionWithTime(_controller.geometry().timeToPixel(end));
     _controller.scaleAndVernierView()->setCurrentTime(end);
     _isAudioRecord = false;
     followPreviewAgain();

@@ -41,7 +41,7 @@
 namespace {
 
 // The main window's side: what the library asks of it.
-class RecordingOwner : public ResourceViewControllerDelegate {
+class RecordingOwner : public ResourceViewControllerDelegate, public ResourceViewPreviewDelegate {
 public:
     void addResourcesToTimeLine(const CommonResourceList& resources, TrackType trackType) override
     {
@@ -50,7 +50,7 @@ public:
             names << resource->name();
         calls << QStringLiteral("add %1 to %2").arg(names.join(QLatin1Char(','))).arg(toStored(trackType));
     }
-    void resourceViewBrowserLossFocus() override { calls << QStringLiteral("loss focus"); }
+    void showTimeline() override { calls << QStringLiteral("loss focus"); }
     void addTransitionApplyToAllTimeLine(const std::shared_ptr<CommonResource>& transition, bool random) override
     {
         calls << QStringLiteral("all %1 %2")
@@ -77,6 +77,7 @@ protected:
         InitDownloadResInfo();
         owner = std::make_unique<ResourceViewController>();
         owner->setDelegate(&host);
+        owner->setPreviewDelegate(&host);
         observer = notice::ResourceDidSelectedToPlay.observe({}, [this](const ResourceToPlay& choice) {
             notes << QStringLiteral("play %1%2")
                          .arg(choice.resource ? choice.resource->name() : QStringLiteral("nothing"),

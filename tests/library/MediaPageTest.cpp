@@ -40,7 +40,7 @@ using enginetest::Media;
 using enginetest::mediaFile;
 
 // The main window's side: what the library asks of it.
-class RecordingHost : public ResourceViewControllerDelegate {
+class RecordingHost : public ResourceViewControllerDelegate, public ResourceViewPreviewDelegate {
 public:
     void addResourcesToTimeLine(const CommonResourceList& resources, TrackType trackType) override
     {
@@ -49,7 +49,7 @@ public:
             names << resource->name();
         calls << QStringLiteral("add %1 to %2").arg(names.join(QLatin1Char(','))).arg(toStored(trackType));
     }
-    void resourceViewBrowserLossFocus() override { calls << QStringLiteral("loss focus"); }
+    void showTimeline() override { calls << QStringLiteral("loss focus"); }
     QStringList calls;
 };
 
@@ -76,6 +76,7 @@ protected:
         platform::UserDefaults::standardUserDefaults().removeObjectForKey(MediaResourcesSort);
         folder = testsupport::makeScratchFolder(QStringLiteral("media-page"));
         owner.setDelegate(&host);
+        owner.setPreviewDelegate(&host);
         observer = platform::NotificationCenter::defaultCenter().addObserver(
             {}, {}, [this](const platform::Notification& note) { record(note); });
         makePage();

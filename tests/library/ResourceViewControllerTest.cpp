@@ -87,13 +87,13 @@ TEST_F(FavouritesTest, FailedSaveIsReported)
 }
 
 // A main window that writes down the requests it gets.
-class RecordingHost : public ResourceViewControllerDelegate {
+class RecordingHost : public ResourceViewControllerDelegate, public ResourceViewPreviewDelegate {
 public:
     void addResourcesToTimeLine(const CommonResourceList& resources, TrackType trackType) override
     {
         calls << QStringLiteral("add %1 to %2").arg(resources.size()).arg(toStored(trackType));
     }
-    void resourceViewBrowserLossFocus() override { calls << QStringLiteral("loss focus"); }
+    void showTimeline() override { calls << QStringLiteral("loss focus"); }
     void addTransitionApplyToAllTimeLine(const std::shared_ptr<CommonResource>& transition, bool random) override
     {
         calls << QStringLiteral("apply all %1 %2").arg(transition ? "one" : "none").arg(random);
@@ -112,6 +112,7 @@ TEST_F(FavouritesTest, RequestsGoToTheDelegateWhenThereIsOne)
 
     RecordingHost host;
     controller.setDelegate(&host);
+    controller.setPreviewDelegate(&host);
     controller.addResourcesToTimeLine({nullptr, nullptr}, TrackType::PIP);
     controller.resourceViewBrowserLossFocus();
     controller.addTransitionApplyToAllTimeLine(nullptr, true);

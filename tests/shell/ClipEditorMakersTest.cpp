@@ -257,7 +257,7 @@ TEST_F(ClipEditorMakers, TheTitleInspectorOpensOverThePreviewAndGivesTheTitleTra
     PlayerViewController& preview = *controller().playerViewController();
     ASSERT_TRUE(testsupport::waitUntil([&] { return preview.currentPlayResourceType() == StreamKind::Timeline; }));
     const std::shared_ptr<CommonClip> clip = placeOnlySelected(ClipType::Title);
-    controller().performEditClip();
+    controller().clipEditors().performEditClip();
     auto* editor =
         qobject_cast<CaptionEditorWindowController*>(controller().editorWindows().window(EditorWindows::Caption));
     ASSERT_NE(editor, nullptr);
@@ -301,7 +301,7 @@ TEST_F(LibraryWindowFixture, TheTitleLinesOnThePreviewTakeClicksAndDrags)
     title->setFocus(true);
     postProjectChanged(true);
     controller().updateButtonState();
-    controller().performEditClip();
+    controller().clipEditors().performEditClip();
     auto* editor =
         qobject_cast<CaptionEditorWindowController*>(controller().editorWindows().window(EditorWindows::Caption));
     ASSERT_NE(editor, nullptr);
@@ -359,7 +359,7 @@ protected:
         titles.front()->setFocus(true);
         postProjectChanged(true);
         controller().updateButtonState();
-        controller().performEditClip();
+        controller().clipEditors().performEditClip();
         auto* editor =
             qobject_cast<CaptionEditorWindowController*>(controller().editorWindows().window(EditorWindows::Caption));
         return editor && QTest::qWaitForWindowExposed(editor) ? editor : nullptr;
@@ -488,7 +488,7 @@ TEST_F(ClipEditorMakers, OnALaptopScreenTheCentredInspectorsEndAboveTheTransport
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         placeOnlySelected(c.clipType);
-        controller().performEditClip();
+        controller().clipEditors().performEditClip();
         QWidget* inspector = controller().editorWindows().window(c.kind);
         ASSERT_NE(inspector, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(inspector));
@@ -626,9 +626,9 @@ TEST_F(ClipEditorMakers, EditingAPictureInPictureClipOpensItsInspectorModally)
         PIPWndController* opened = whileModal<PIPWndController>(
             [greenScreen] {
                 if (greenScreen)
-                    controller().showPIPWndThenShowGreenScreen();
+                    controller().clipEditors().showPIPWndThenShowGreenScreen();
                 else
-                    controller().performEditClip();
+                    controller().clipEditors().performEditClip();
             },
             [&page](PIPWndController& inspector) {
                 page = inspector.tabView()->indexOfSelectedView();

@@ -183,9 +183,9 @@ TEST_F(EditorHostingTest, WithoutASelectionOrAnEditorNothingOpensAndTheWindowSta
     place(ClipType::Video, 3000);
     timeline().resetAllFocusClips();
     postProjectChanged(true);
-    controller().performEditClip();
-    controller().beginCropEditAction();
-    controller().showPIPWndThenShowGreenScreen();
+    controller().clipEditors().performEditClip();
+    controller().clipEditors().beginCropEditAction();
+    controller().clipEditors().showPIPWndThenShowGreenScreen();
     EXPECT_TRUE(editors.opened.isEmpty());
     EXPECT_FALSE(window().isBlocked());
 
@@ -194,24 +194,52 @@ TEST_F(EditorHostingTest, WithoutASelectionOrAnEditorNothingOpensAndTheWindowSta
     controller().editorWindows().setMaker(EditorWindows::Effect, {});
     controller().updateButtonState();
     EXPECT_FALSE(window().editButton()->isEnabled());
-    controller().performEditClip();
+    controller().clipEditors().performEditClip();
     EXPECT_FALSE(window().isBlocked());
     controller().editorWindows().setMaker(EditorWindows::Effect, [](const EditorWindows::Request&) { return nullptr; });
-    controller().performEditClip();
+    controller().clipEditors().performEditClip();
     EXPECT_FALSE(window().isBlocked());
     EXPECT_TRUE(controller().canOperationTimeline());
+}
+
+// The timeline's menus ask for an editor of the selected clip; the clip editors serve them (the
+// modal ones, which give the window back when they close).
+TEST_F(EditorHostingTest, TheTimelinesEditorRequestsOpenTheEditorsOfTheSelectedClip)
+{
+    editors.installAll(controller());
+    const struct {
+        ClipType selected;
+        std::function<void()> ask;
+        Kind opens;
+    } cases[] = {
+        {ClipType::PIPVideo, [] { timelineArea().editSelectedClip(); }, EditorWindows::PIP},
+        {ClipType::Video, [] { timelineArea().cropClip(); }, EditorWindows::Crop},
+        {ClipType::Video, [] { timelineArea().powerToolEdit(); }, EditorWindows::PowerTool},
+        {ClipType::PIPImage, [] { timelineArea().editGreenScreen(); }, EditorWindows::PIP},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.opens));
+        editors.opened.clear();
+        selectOnly(c.selected);
+        c.ask();
+        ASSERT_EQ(editors.opened.size(), 1);
+        EXPECT_EQ(editors.opened[0].kind, c.opens);
+        EXPECT_EQ(editors.opened[0].clipType, c.selected);
+        QApplication::processEvents();
+        EXPECT_TRUE(testsupport::waitUntil([] { return !window().isBlocked(); }));
+    }
 }
 
 TEST_F(EditorHostingTest, GreenScreenOpensThePictureInPictureEditorOnItsGreenScreenPage)
 {
     editors.installAll(controller());
     selectOnly(ClipType::Video);
-    controller().showPIPWndThenShowGreenScreen();
+    controller().clipEditors().showPIPWndThenShowGreenScreen();
     EXPECT_TRUE(editors.opened.isEmpty());
     EXPECT_FALSE(window().isBlocked());
 
     selectOnly(ClipType::PIPImage);
-    controller().showPIPWndThenShowGreenScreen();
+    controller().clipEditors().showPIPWndThenShowGreenScreen();
     ASSERT_EQ(editors.opened.size(), 1);
     EXPECT_EQ(editors.opened[0].page, EditorWindows::kPIPGreenScreenPage);
     EXPECT_TRUE(editors.opened[0].blockedWhileUp);
@@ -274,7 +302,7 @@ TEST_F(EditorHostingTest, TheTitleEditorSitsBesideTheMainWindowUnderItsMenuBarAn
 {
     editors.install(controller(), {EditorWindows::Caption});
     selectOnly(ClipType::Title);
-    controller().performEditClip();
+    controller().clipEditors().performEditClip();
     QWidget* editor = editorWindow(EditorWindows::Caption);
     ASSERT_NE(editor, nullptr);
     const QMenuBar* bar = window().menuBar();

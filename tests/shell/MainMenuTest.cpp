@@ -539,11 +539,11 @@ TEST_F(MainMenuTest, AddFilesPanelsStartInTheLastFolderOrFallBack)
     const QString last = testsupport::makeScratchFolder("menu-last-videos");
     auto& defaults = platform::UserDefaults::standardUserDefaults();
     defaults.setObject(last, LastVideoFolderKey);
-    EXPECT_EQ(Video_EditorAppDelegate::startFolder(LastVideoFolderKey, "/nowhere"), last);
+    EXPECT_EQ(Video_EditorAppDelegate::startFolder({LastVideoFolderKey, "/nowhere"}), last);
     defaults.setObject(last + "/gone", LastVideoFolderKey);
     const QString fallback = testsupport::makeScratchFolder("menu-fallback");
-    EXPECT_EQ(Video_EditorAppDelegate::startFolder(LastVideoFolderKey, fallback), fallback);
-    EXPECT_EQ(Video_EditorAppDelegate::startFolder(LastVideoFolderKey, "/nowhere"), QDir::homePath());
+    EXPECT_EQ(Video_EditorAppDelegate::startFolder({LastVideoFolderKey, fallback}), fallback);
+    EXPECT_EQ(Video_EditorAppDelegate::startFolder({LastVideoFolderKey, "/nowhere"}), QDir::homePath());
 
     defaults.setObject(last, LastAudioFolderKey);
     item(MenuAction::AddAudioFiles)->trigger();

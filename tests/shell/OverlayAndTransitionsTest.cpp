@@ -164,7 +164,7 @@ TEST_F(OverlayHostingTest, ThePlayerAreaGrowsForTheTurnedBoxAndShrinksWhenTheOve
     EXPECT_EQ(overlay()->view()->geometry(), PIPOverlayHost::overlayFrame(before.translated(shift), room));
     EXPECT_EQ(host.playerRect(), preview().playerFrameRect());
 
-    controller().removePIPRotateZoomViewFromMainWndPlayer();
+    controller().pipOverlay().removePIPRotateZoomViewFromMainWndPlayer();
     EXPECT_EQ(overlay(), nullptr);
     EXPECT_EQ(preview().playerView()->size(), bounds);
 }

@@ -240,12 +240,12 @@ TEST_F(LibraryHostingTest, OnlyTheShownCategoryLosesItsSelectionWhenTheTimelineT
     ASSERT_TRUE(testsupport::waitUntil([] { return !grid().resourceSelectedIndexs().isEmpty(); }, 60'000));
 
     QTest::mouseClick(window().resourceButton(MainWindow::Title), Qt::LeftButton);
-    controller().removeResourceSelectedState();
+    controller().library().removeResourceSelectedState();
     EXPECT_FALSE(grid().resourceSelectedIndexs().isEmpty()) << "the media page is not shown";
 
     QTest::mouseClick(window().resourceButton(MainWindow::Media), Qt::LeftButton);
     EXPECT_FALSE(grid().resourceSelectedIndexs().isEmpty()) << "showing the page keeps its selection";
-    controller().removeResourceSelectedState();
+    controller().library().removeResourceSelectedState();
     EXPECT_TRUE(grid().resourceSelectedIndexs().isEmpty());
 }
 

@@ -33,6 +33,9 @@ void ControllerFixture::SetUp()
     _controller = new TimelineViewController(&window);
     _controller->setGeometry(window.rect());
     _controller->setDelegate(&delegate);
+    _controller->setClipEditorDelegate(&delegate);
+    _controller->setPIPHandlesDelegate(&delegate);
+    _controller->setLibraryDelegate(&delegate);
     _controller->setPlayerCtrl(&preview);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -4,6 +4,9 @@
 #include "FakePreview.h"
 #include "TimelineFixture.h"
 
+#include "timeline/TimelineClipEditorDelegate.h"
+#include "timeline/TimelineLibraryDelegate.h"
+#include "timeline/TimelinePIPHandlesDelegate.h"
 #include "timeline/TimelineViewControllerDelegate.h"
 
 #include <QList>
@@ -19,8 +22,12 @@ class TrackView;
 
 namespace timelinetest {
 
-// The main window's part: records what the timeline controller tells it.
-class RecordingControllerDelegate : public TimelineViewControllerDelegate {
+// The main window's part: records what the timeline controller tells it and asks of the clip
+// editors, the picture-in-picture handles and the library.
+class RecordingControllerDelegate : public TimelineViewControllerDelegate,
+                                    public TimelineClipEditorDelegate,
+                                    public TimelinePIPHandlesDelegate,
+                                    public TimelineLibraryDelegate {
 public:
     bool canOperationTimeline() override { return canOperate; }
     void removeResourceSelectedState() override;

@@ -26,7 +26,10 @@ public:
     std::optional<int> minOffSetDistOfVernierMoving() override { return step; }
     std::optional<qint64> maxVernierPosition() override { return latest; }
     void startDragVernier() override { ++handlePresses; }
-    void vernierCurrrentTime(qint64 time, int position) override { moves.emplace_back(time, position); }
+    void vernierCurrrentTime(std::chrono::milliseconds time, int position) override
+    {
+        moves.emplace_back(time.count(), position);
+    }
     void onceDragVernierOverCurrentTime(qint64 time) override { released.push_back(time); }
     void scaleZoomIsChange(const QPoint& position, float visiblePosition) override
     {
@@ -76,12 +79,12 @@ TEST_F(RulerTest, StartsAtZoom380AndWritesItIntoTheSharedScale)
 TEST_F(RulerTest, LabelsReadHoursMinutesSecondsAndFrames)
 {
     ruler->changeZoom(60);  // band 1: the frame within the second
-    EXPECT_EQ(ruler->timeString(1200, 0), "00:00:01:05");
-    EXPECT_EQ(ruler->timeString(1600, 8), "00:00:01:15");
-    EXPECT_EQ(ruler->timeString(2000, 10), "00:00:02:00");
+    EXPECT_EQ(ruler->timeString(std::chrono::milliseconds(1200), 0), "00:00:01:05");
+    EXPECT_EQ(ruler->timeString(std::chrono::milliseconds(1600), 8), "00:00:01:15");
+    EXPECT_EQ(ruler->timeString(std::chrono::milliseconds(2000), 10), "00:00:02:00");
     ruler->changeZoom(380);
-    EXPECT_EQ(ruler->timeString(60000, 2), "00:01:00:00");
-    EXPECT_EQ(ruler->timeString(3600000, 120), "01:00:00:00");
+    EXPECT_EQ(ruler->timeString(std::chrono::milliseconds(60000), 2), "00:01:00:00");
+    EXPECT_EQ(ruler->timeString(std::chrono::milliseconds(3600000), 120), "01:00:00:00");
 
     EXPECT_EQ(ScaleAndVernierView::convertTimeToHMS(-1000), "");
     EXPECT_EQ(ScaleAndVernierView::convertTimeToHMS(-999), "00:00:00");
@@ -118,7 +121,8 @@ TEST_F(RulerTest, TheZoomDecidesWhichTicksAreLabelled)
         ruler->changeZoom(c.zoom);
         const qint64 unit = TimelineRuler::timelineRuler().timeUnit();
         for (int i = 0; i < 12; ++i)
-            EXPECT_EQ(!ruler->timeString(i * unit, i).isEmpty(), i % c.every == 0) << c.zoom << " tick " << i;
+            EXPECT_EQ(!ruler->timeString(std::chrono::milliseconds(i * unit), i).isEmpty(), i % c.every == 0)
+                << c.zoom << " tick " << i;
     }
 }
 

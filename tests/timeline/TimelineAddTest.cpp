@@ -366,8 +366,7 @@ TEST_F(TimelineAddTest, ALibraryTransitionGoesOnTheClipUnderThePlayheadOrTheLast
     EXPECT_EQ(first->transitionDuration(), 3000);
     EXPECT_FALSE(last->hasTransition());
 
-    controller().playerSync().flushSeekPositionViewPositionWithTime(20'000,
-                                                                    controller().geometry().timeToPixel(20'000));
+    controller().playerSync().flushSeekPositionViewPositionWithTime(controller().geometry().timeToPixel(20'000));
     controller().addResources({transitionResource("Wipe")}, {TrackType::Video, 0}, TimelineViewDelegate::kAtPlayhead);
     EXPECT_EQ(last->transitionDuration(), 3000);
     EXPECT_EQ(dialogs.alerts.size(), 1);

@@ -116,7 +116,8 @@ TEST(TrimRules, EachEdgeGivesItsValueWithAFrameLeftAndTransitionsInWholeFrames)
         {"no edge", ClipView::MoveDrag, 2500, 2000, 1000, 0, -1, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TimelineClipEdits::trimValue(c.dragType, c.time, c.position, c.duration, c.transition, c.next),
+        EXPECT_EQ(TimelineClipEdits::trimValue(c.dragType, std::chrono::milliseconds(c.time),
+                                               {c.position, c.duration, c.transition, c.next}),
                   c.expected)
             << c.name;
 }

@@ -135,7 +135,7 @@ TEST_F(PlayerSyncTest, SelectingAClipMovesThePlayheadToItsStartUnlessThePlayhead
     const std::tuple<std::shared_ptr<CommonClip>, qint64, qint64> cases[] = {
         {last, 4000, 4000}, {last, 2000, 2000}, {last, 1000, 2000}, {first, 2000, 0}, {first, 1000, 1000}};
     for (const auto& [clip, playhead, expected] : cases) {
-        controller().vernierCurrrentTime(playhead, px(playhead));
+        controller().vernierCurrrentTime(std::chrono::milliseconds(playhead), px(playhead));
         preview.type = StreamKind::Resource;  // the preview shows a library resource meanwhile
         select(clip);
         controller().clipViewsFocused(viewOf(clip));
@@ -190,7 +190,7 @@ TEST_F(PlayerSyncTest, AFrameStepScrollsToThePlayheadAndHoldsTheHeadsForASecond)
 {
     place(ClipType::Music, 600000, 0);
     rebuild();
-    sync().flushSeekPositionViewPositionWithTime(0, 1600);
+    sync().flushSeekPositionViewPositionWithTime(1600);
     sync().playerBackOrNextFrame(false);  // back, at the left end: nothing
     EXPECT_EQ(VisibleArea::of(trackArea()).x(), 0);
     EXPECT_FALSE(controller().disableScroll());
@@ -296,8 +296,8 @@ TEST_F(PlayerSyncTest, ThePlayheadsTimeIsAClipEdgesOwnTime)
     EXPECT_EQ(sync().currentVernierTime(), 0);
     place(ClipType::Music, 1010, 0);
     rebuild();
-    sync().flushSeekPositionViewPositionWithTime(1010, px(1010));
+    sync().flushSeekPositionViewPositionWithTime(px(1010));
     EXPECT_EQ(sync().currentVernierTime(), 1010);
-    sync().flushSeekPositionViewPositionWithTime(0, 100);
+    sync().flushSeekPositionViewPositionWithTime(100);
     EXPECT_EQ(sync().currentVernierTime(), 120);
 }

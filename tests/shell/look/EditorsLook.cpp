@@ -105,7 +105,7 @@ int main(int argc, char** argv)
     controller.timelineViewController()->needReloadTimelineEx();
     QTest::qWait(3000);  // the preview shows the timeline's picture
     controller.setNeedUnablePlayer(true);
-    controller.beginCropEditAction();
+    controller.clipEditors().beginCropEditAction();
     controller.setNeedUnablePlayer(false);
 
     // The picture-in-picture clip selected, the playhead on it: the overlay lies over the picture.
