@@ -382,9 +382,9 @@ void DVDPageViewController::fillSpeedPopUp()
 void DVDPageViewController::useDefaultValue()
 {
     const QString fallback = defaultOutputFolder();
-    _edtDVDFolderPath->setText(GetFolderForKey(DVDFolderOutputFolderKey, fallback));
-    _edtDVDMediaPath->setText(GetFolderForKey(DVDMediaOutputFolderKey, fallback));
-    _edtISOPath->setText(GetFolderForKey(ISOOutputFolderKey, fallback));
+    _edtDVDFolderPath->setText(GetFolderForKey(DVDFolderOutputFolderKey).value_or(fallback));
+    _edtDVDMediaPath->setText(GetFolderForKey(DVDMediaOutputFolderKey).value_or(fallback));
+    _edtISOPath->setText(GetFolderForKey(ISOOutputFolderKey).value_or(fallback));
     for (QCheckBox* box : {_chkSaveAsDVDFolder, _chkSaveAsDVDMedia, _chkSaveAsISO}) {
         const QSignalBlocker blocker(box);
         box->setChecked(false);

@@ -232,10 +232,10 @@ void FormatPageViewController::setFormatType(uint32_t type)
 {
     if (type == kDevicesType) {
         _bIsFormatPage = false;
-        setFolderField(GetFolderForKey(DevicesFomatOutputFolderKey, defaultOutputFolder()));
+        setFolderField(GetFolderForKey(DevicesFomatOutputFolderKey).value_or(defaultOutputFolder()));
     } else if (type == kFormatType) {
         _bIsFormatPage = true;
-        setFolderField(GetFolderForKey(AppleFormatOutputFolderKey, defaultOutputFolder()));
+        setFolderField(GetFolderForKey(AppleFormatOutputFolderKey).value_or(defaultOutputFolder()));
     }
     _nFormatType = type;
     flushFolderMenu();

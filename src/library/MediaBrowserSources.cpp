@@ -20,7 +20,7 @@ bool stopped(const std::atomic<bool>* stop)
     return stop && stop->load();
 }
 
-QStringList filesOfFolder(const QString& folder, const QString& extensions, const std::atomic<bool>* stop)
+QStringList filesOfFolder(const QString& folder, const QStringList& extensions, const std::atomic<bool>* stop)
 {
     QStringList files;
     if (folder.isEmpty())
@@ -44,7 +44,7 @@ QStringList filesOfFolder(const QString& folder, const QString& extensions, cons
     return files;
 }
 
-QStringList filesOfList(const QString& listFile, const QString& extensions, const std::atomic<bool>* stop)
+QStringList filesOfList(const QString& listFile, const QStringList& extensions, const std::atomic<bool>* stop)
 {
     QStringList files;
     if (listFile.isEmpty() || !QFileInfo::exists(listFile))
@@ -75,7 +75,8 @@ QString listOf(const QString& key)
 
 QStringList MediaBrowserSource::files(const QString& extensions, const std::atomic<bool>* stop) const
 {
-    return folder.isEmpty() ? filesOfList(listFile, extensions, stop) : filesOfFolder(folder, extensions, stop);
+    const QStringList entries = MediaFileKinds::extensionList(extensions);
+    return folder.isEmpty() ? filesOfList(listFile, entries, stop) : filesOfFolder(folder, entries, stop);
 }
 
 namespace MediaBrowserSources {

@@ -13,7 +13,12 @@ const QString kAudioExtensions =
     QStringLiteral("mp3;aac;ac3;m4a;wma;mka;wav;flac;ogg;ape;mp2;amr;aiff;caf;aif;au;ogg;ra;cue");
 const QString kPictureExtensions = QStringLiteral("bmp;dib;jpg;jpeg;jpe;jfif;tif;tiff;gif;png");
 
-bool hasExtensionOf(const QString& path, const QString& extensions)
+QStringList extensionList(const QString& extensions)
+{
+    return extensions.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+}
+
+bool hasExtensionOf(const QString& path, const QStringList& extensions)
 {
     const QFileInfo file(path);
     if (file.isDir())
@@ -21,22 +26,22 @@ bool hasExtensionOf(const QString& path, const QString& extensions)
     const QString extension = file.suffix().toLower();
     if (extension.isEmpty())
         return false;
-    return extensions.split(QLatin1Char(';'), Qt::SkipEmptyParts).contains(extension);
+    return extensions.contains(extension);
 }
 
 bool isVideoFile(const QString& path)
 {
-    return hasExtensionOf(path, kVideoExtensions);
+    return hasExtensionOf(path, extensionList(kVideoExtensions));
 }
 
 bool isAudioFile(const QString& path)
 {
-    return hasExtensionOf(path, kAudioExtensions);
+    return hasExtensionOf(path, extensionList(kAudioExtensions));
 }
 
 bool isPictureFile(const QString& path)
 {
-    return hasExtensionOf(path, kPictureExtensions);
+    return hasExtensionOf(path, extensionList(kPictureExtensions));
 }
 
 FileType fileType(const QString& path)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The kinds of media file the media browser lists, by extension: the three extension lists it
 // is given (semicolon-separated, lower case) and the tests over them.
@@ -13,10 +14,12 @@ extern const QString kVideoExtensions;
 extern const QString kAudioExtensions;
 extern const QString kPictureExtensions;
 
+// The entries of a semicolon-separated extension list.
+QStringList extensionList(const QString& extensions);
 // Whether `path` names a file of the kind of `extensions`: false for an existing folder or a
 // name without an extension; otherwise true when the extension, in lower case, is one of the
-// list's entries (a file need not exist).
-bool hasExtensionOf(const QString& path, const QString& extensions);
+// entries (a file need not exist).
+bool hasExtensionOf(const QString& path, const QStringList& extensions);
 bool isVideoFile(const QString& path);
 bool isAudioFile(const QString& path);
 bool isPictureFile(const QString& path);

@@ -51,6 +51,12 @@ QStringList safeParts(const QString& name)
     return parts;
 }
 
+// Where a pack is unpacked below its staging folder.
+QString unpackedFolder(const QString& staging)
+{
+    return staging + QStringLiteral("/pack");
+}
+
 // One move done while installing, undone in reverse order on failure.
 struct Move {
     QString from;
@@ -76,13 +82,13 @@ bool PackInstaller::install(const QString& archivePath, const QString& destinati
         *error = QStringLiteral("No temporary folder can be made in %1").arg(parent);
         return false;
     }
-    return unpack(archivePath, staging.path() + QStringLiteral("/pack"), error, cancelled, diskFull)
-           && moveIn(staging.path(), destination, error);
+    return unpack(archivePath, staging, error, cancelled, diskFull) && moveIn(staging.path(), destination, error);
 }
 
-bool PackInstaller::unpack(const QString& archivePath, const QString& target, QString* error,
+bool PackInstaller::unpack(const QString& archivePath, const QTemporaryDir& staging, QString* error,
                            const std::atomic<bool>* cancelled, bool* diskFull) const
 {
+    const QString target = unpackedFolder(staging.path());
     std::unique_ptr<archive, ArchiveCloser> reader(archive_read_new());
     archive_read_support_format_zip(reader.get());
     if (archive_read_open_filename(reader.get(), QFile::encodeName(archivePath).constData(), std::size_t{64} * 1024)
@@ -164,7 +170,7 @@ bool PackInstaller::unpack(const QString& archivePath, const QString& target, QS
 // the folders made on the way.
 bool PackInstaller::moveIn(const QString& staging, const QString& destination, QString* error)
 {
-    const QString unpacked = staging + QStringLiteral("/pack");
+    const QString unpacked = unpackedFolder(staging);
     std::vector<Move> moves;
     QStringList madeFolders;
     const auto makeFolder = [&](const QString& folder) {

@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+class QTemporaryDir;
+
 // Installs a downloaded resource pack (a zip archive) into a folder, all or nothing: the
 // archive is unpacked into a temporary folder beside the destination, read to its end and
 // checked entry by entry, then its files are moved in (replacing files of the same name).
@@ -25,8 +27,9 @@ public:
                  const std::atomic<bool>* cancelled = nullptr, bool* diskFull = nullptr) const;
 
 private:
-    bool unpack(const QString& archivePath, const QString& staging, QString* error, const std::atomic<bool>* cancelled,
-                bool* diskFull) const;
+    // Unpacks the archive into the staging folder's "pack" folder.
+    bool unpack(const QString& archivePath, const QTemporaryDir& staging, QString* error,
+                const std::atomic<bool>* cancelled, bool* diskFull) const;
     static bool moveIn(const QString& staging, const QString& destination, QString* error);
 
     qint64 _maxBytes;

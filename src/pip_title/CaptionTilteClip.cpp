@@ -316,7 +316,7 @@ void CaptionTilteClip::changeMenuItemFontFalimily(int item)
 void CaptionTilteClip::changeMenuItemFontSize(int item)
 {
     CaptionUsageFlags::set(CaptionUsageFlags::Size);
-    _captionTilteClip->setFontSize(_controls->fontSize->itemData(item).toInt(), _titleIndex);
+    _captionTilteClip->setFontSize(TitleFontSize{_controls->fontSize->itemData(item).toInt()}, _titleIndex);
     setCaptionEditorViewFrame();
 }
 
@@ -359,7 +359,7 @@ void CaptionTilteClip::buttonAlignmentClick(int alignment)
 {
     CaptionUsageFlags::set(CaptionUsageFlags::Alignment);
     lightAlignment(alignment);
-    _captionTilteClip->setLineAlign(alignment, _titleIndex);
+    _captionTilteClip->setLineAlign(static_cast<LineAlign>(alignment), _titleIndex);
     setCaptionEditorViewFrame();
 }
 
@@ -399,7 +399,7 @@ void CaptionTilteClip::resetCaptionClipParamsShow(bool show)
         selectSizeEntry(_oldFontSize);
         showText(_oldCaptionText);
     }
-    line.setFontSize(_oldFontSize, _titleIndex);
+    line.setFontSize(TitleFontSize{_oldFontSize}, _titleIndex);
     line.setString(_oldCaptionText, _titleIndex);
     if (show) {
         _controls->textColor->setColor(_oldColorText.value(kTextStartColorKey).value<QColor>());
@@ -415,7 +415,7 @@ void CaptionTilteClip::resetCaptionClipParamsShow(bool show)
     line.setItalic(_oldItlic, _titleIndex);
     if (show)
         lightAlignment(_oldAlignment);
-    line.setLineAlign(_oldAlignment, _titleIndex);
+    line.setLineAlign(static_cast<LineAlign>(_oldAlignment), _titleIndex);
     line.setCenterPoint(_oldCenterPoint, _titleIndex);
     setCaptionEditorViewFrame();
 }

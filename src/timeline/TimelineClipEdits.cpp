@@ -153,7 +153,7 @@ void TimelineClipEdits::clipViewsMovingDidEnded()
     const int pipOffset = trackArea.offSetPIPTrack();
     // A move the model refuses puts the clips back where they were.
     if (pipOffset != 0)
-        CommonTimeline::defaultCommonTimeline().moveFocusPIPClipsOffSetTime(offset, pipOffset);
+        CommonTimeline::defaultCommonTimeline().moveFocusPIPClipsOffSetTime({.time = offset, .tracks = pipOffset});
     else
         CommonTimeline::defaultCommonTimeline().moveFocusClipsOffSetTime(offset, videoOffset);
     trackArea.clipViewsMovingDidEnded();

@@ -192,10 +192,11 @@ void KZTabView::layOutViews()
 void KZTabView::animateTo(int oldPosition, int newPosition)
 {
     auto* group = new QParallelAnimationGroup(this);
-    const auto slide = [group](QWidget* view, const QRect& from, const QRect& to) {
+    // Each view slides from where it stands now.
+    const auto slide = [group](QWidget* view, const QRect& to) {
         auto* animation = new QPropertyAnimation(view, "geometry", group);
         animation->setDuration(kAnimationDuration);
-        animation->setStartValue(from);
+        animation->setStartValue(view->geometry());
         animation->setEndValue(to);
         group->addAnimation(animation);
     };
@@ -203,18 +204,18 @@ void KZTabView::animateTo(int oldPosition, int newPosition)
     if (QWidget* closing = _tabs.at(oldPosition).page) {
         const QRect now = closing->geometry();
         const int y = newPosition > oldPosition ? now.y() : now.bottom() + 1;
-        slide(closing, now, QRect(now.x(), y, now.width(), 0));
+        slide(closing, QRect(now.x(), y, now.width(), 0));
     }
     const int first = std::min(oldPosition, newPosition) + 1, last = std::max(oldPosition, newPosition);
     for (int position = first; position <= last; ++position) {
         KZTabViewButton* button = _tabs.at(position).button;
-        slide(button, button->geometry(), buttonFrame(position));
+        slide(button, buttonFrame(position));
     }
     if (QWidget* opening = _tabs.at(newPosition).page) {
         const QRect button = _tabs.at(newPosition).button->geometry();
         opening->setGeometry(button.x(), button.bottom() + 1, width() - 1, 0);
         opening->show();
-        slide(opening, opening->geometry(), pageFrame(newPosition));
+        slide(opening, pageFrame(newPosition));
     }
     connect(group, &QAbstractAnimation::finished, this, &KZTabView::layOutViews);
     _animation = group;

@@ -28,7 +28,7 @@ bool EditFixture::drag(int64_t offset, int64_t mainTrackOffset, int pipTracks)
     bool moved = false;
     asOneAction([&] {
         timeline().removeFocusClipsFromTimeline();
-        moved = pipTracks != 0 ? timeline().moveFocusPIPClipsOffSetTime(offset, pipTracks)
+        moved = pipTracks != 0 ? timeline().moveFocusPIPClipsOffSetTime({.time = offset, .tracks = pipTracks})
                                : timeline().moveFocusClipsOffSetTime(offset, mainTrackOffset);
     });
     return moved;

@@ -86,7 +86,7 @@ protected:
             const int64_t offset = randomTime(-3000, 8000);
             const int tracks = std::uniform_int_distribution<int>(-2, 2)(_random);
             timeline().removeFocusClipsFromTimeline();
-            timeline().moveFocusPIPClipsOffSetTime(offset, tracks == 0 ? 1 : tracks);
+            timeline().moveFocusPIPClipsOffSetTime({.time = offset, .tracks = tracks == 0 ? 1 : tracks});
             return QStringLiteral("drag across tracks %1 %2").arg(offset).arg(tracks);
         }
         case 3:

@@ -240,9 +240,9 @@ TEST(FileHelpers, FolderForKeyFallsBackToTheDefaultWithoutMakingIt)
 {
     const QString root = testsupport::makeScratchFolder("folderforkey");
     g_dicPreferences.insert(OutputFolderKey, root);
-    EXPECT_EQ(GetFolderForKey(OutputFolderKey, root + "/default"), root);
+    EXPECT_EQ(GetFolderForKey(OutputFolderKey).value_or(root + "/default"), root);
     g_dicPreferences.insert(OutputFolderKey, root + "/gone");
-    EXPECT_EQ(GetFolderForKey(OutputFolderKey, root + "/default"), root + "/default");
+    EXPECT_EQ(GetFolderForKey(OutputFolderKey).value_or(root + "/default"), root + "/default");
     EXPECT_FALSE(QFileInfo::exists(root + "/default")) << "made when something is written into it";
     EXPECT_EQ(g_dicPreferences.value(OutputFolderKey).toString(), root + "/gone");
     g_dicPreferences.clear();

@@ -258,7 +258,8 @@ TEST(SkinnableButton, ImagesAndTitleStyles)
     initButtonImage(button, "box", "SlicesC");
     EXPECT_TRUE(button.normal.isNull()) << "no box_normal slice";
 
-    setBtnTitleColorEx(button, Qt::white, Qt::gray);
+    setBtnTitleColor(button, Qt::white);
+    setBtnAlternateTitleColor(button, Qt::gray);
     EXPECT_EQ(button.titleColour, QColor(Qt::white));
     EXPECT_EQ(button.alternateColour, QColor(Qt::gray));
     EXPECT_EQ(button.titleFont.pointSizeF(), 12);

@@ -89,11 +89,11 @@ TEST_F(TitleClipRender, AlignmentMovesTheShorterLine)
         const QRect ink = inkOf(shown(), kYellow);
         return inkOf(shown(), kYellow, QRect(0, ink.center().y() + 4, 544, 306)).center().x();
     };
-    clip->setLineAlign(0, 0);
+    clip->setLineAlign(LineAlign::Left, 0);
     const int left = shortLine();
-    clip->setLineAlign(1, 0);
+    clip->setLineAlign(LineAlign::Centre, 0);
     const int centre = shortLine();
-    clip->setLineAlign(2, 0);
+    clip->setLineAlign(LineAlign::Right, 0);
     const int right = shortLine();
     EXPECT_LT(left + 50, centre);
     EXPECT_LT(centre + 50, right);

@@ -95,7 +95,7 @@ TEST_F(TitleClipTest, UndoOfAFontSizeRestoresTheSizeAndTheImage)
 {
     auto clip = titleClip({captionTitle(QStringLiteral("Size"), 36)});
     const QSize before = clip->titleImageAtIndex(0).size();
-    clip->setFontSize(72, 0);
+    clip->setFontSize(TitleFontSize{72}, 0);
     EXPECT_EQ(clip->getFontSizeAtIndex(0), 72);
     EXPECT_GT(clip->titleImageAtIndex(0).height(), before.height() * 3 / 2);
     undoManager().undo();
@@ -122,7 +122,7 @@ TEST_F(TitleClipTest, EverySetterUndoesAndRedoesOnItsOwnTitle)
          [](const TitleClip& c) { return QVariant(c.getStringAtIndex(1)); }},
         {"font", [](TitleClip& c) { c.setFontName(QStringLiteral("DejaVu Serif"), 1); },
          [](const TitleClip& c) { return QVariant(c.getFontNameAtIndex(1)); }},
-        {"size", [](TitleClip& c) { c.setFontSize(12, 1); },
+        {"size", [](TitleClip& c) { c.setFontSize(TitleFontSize{12}, 1); },
          [](const TitleClip& c) { return QVariant(c.getFontSizeAtIndex(1)); }},
         {"bold", [](TitleClip& c) { c.setBold(true, 1); },
          [](const TitleClip& c) { return QVariant(c.isBoldAtIndex(1)); }},
@@ -132,7 +132,7 @@ TEST_F(TitleClipTest, EverySetterUndoesAndRedoesOnItsOwnTitle)
          [](const TitleClip& c) { return QVariant(c.getColorAtIndex(1)); }},
         {"border", [&](TitleClip& c) { c.setBorderColor(border, 1); },
          [](const TitleClip& c) { return QVariant(c.getBorderColorAtIndex(1)); }},
-        {"alignment", [](TitleClip& c) { c.setLineAlign(2, 1); },
+        {"alignment", [](TitleClip& c) { c.setLineAlign(LineAlign::Right, 1); },
          [](const TitleClip& c) { return QVariant(c.lineAlignAtIndex(1)); }},
         {"centre", [](TitleClip& c) { c.setCenterPoint(QPointF(10, 90), 1); },
          [](const TitleClip& c) { return QVariant(c.getCenterPointAtIndex(1)); }},

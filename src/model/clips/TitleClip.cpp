@@ -284,11 +284,11 @@ void TitleClip::setString(const QString& text, int index)
     });
 }
 
-void TitleClip::setFontSize(int size, int index)
+void TitleClip::setFontSize(TitleFontSize size, int index)
 {
-    setAt(&TitleClip::setFontSize, getFontSizeAtIndex(index), index, true, [&] {
+    setAt(&TitleClip::setFontSize, TitleFontSize{getFontSizeAtIndex(index)}, index, true, [&] {
         sVanFont font = getTitleResFontAtIndex(index);
-        font.size = size;
+        font.size = size.size;
         if (const ComPtr<INLETextItem> item = itemAtIndex(index))
             item->SetFont(font);
     });
@@ -353,11 +353,11 @@ void TitleClip::setBorderColor(const QVariantMap& color, int index)
     });
 }
 
-void TitleClip::setLineAlign(int alignment, int index)
+void TitleClip::setLineAlign(LineAlign alignment, int index)
 {
-    setAt(&TitleClip::setLineAlign, lineAlignAtIndex(index), index, true, [&] {
+    setAt(&TitleClip::setLineAlign, static_cast<LineAlign>(lineAlignAtIndex(index)), index, true, [&] {
         if (const ComPtr<INLETextItem> item = itemAtIndex(index))
-            item->SetAlignment(alignment);
+            item->SetAlignment(static_cast<int32_t>(alignment));
     });
 }
 

@@ -24,6 +24,19 @@ struct TitleEffectParams {
     NLECaptionInfo captionInfo{};
 };
 
+// A title's font size, in the units of the engine's font record (pixels of the reference
+// picture height). Its own type, so that it cannot change places with a title index.
+struct TitleFontSize {
+    int32_t size = 0;
+};
+
+// How a title's lines are aligned, numbered as the engine's text item keeps it.
+enum class LineAlign : int32_t {
+    Left = 0,
+    Centre = 1,
+    Right = 2,
+};
+
 // A title's motion with the records that go with it (what setMotionRes changes).
 struct TitleMotion {
     std::shared_ptr<CommonResource> motion;
@@ -82,7 +95,7 @@ public:
     // calls the change hook (the four record setters, setEffectParams and setMotionRes leave
     // the change hook to the style and animation that use them).
     void setString(const QString& text, int index);
-    void setFontSize(int size, int index);
+    void setFontSize(TitleFontSize size, int index);
     // A name longer than the font record holds (31 characters) is refused with a log line.
     void setFontName(const QString& name, int index);
     void setBold(bool bold, int index);
@@ -90,7 +103,7 @@ public:
     // Takes the start and end colour and the enabled flag that the dictionary holds.
     void setColor(const QVariantMap& color, int index);
     void setBorderColor(const QVariantMap& color, int index);
-    void setLineAlign(int alignment, int index);
+    void setLineAlign(LineAlign alignment, int index);
     // Stores x and 100 - y, each truncated to whole percent. A title with a motion takes its
     // motion along, so that an animation still ends (or passes) where the title stands.
     void setCenterPoint(QPointF point, int index);

@@ -222,12 +222,12 @@ QString RealHomeDirectory()
     return QDir::homePath();
 }
 
-QString GetFolderForKey(const QString& key, const QString& defaultFolder)
+std::optional<QString> GetFolderForKey(const QString& key)
 {
     const QVariant stored = g_dicPreferences.value(key);
     if (stored.typeId() == QMetaType::QString && FolderExist(stored.toString()))
         return stored.toString();
-    return defaultFolder;
+    return std::nullopt;
 }
 
 QString linkOrCopyFilePathToFolder(const QString& path, const QString& folder)

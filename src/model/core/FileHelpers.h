@@ -58,9 +58,10 @@ QString getVolumeNameForPath(const QString& path);
 // The user's home folder from the password database (the environment's HOME when the user
 // has no entry).
 QString RealHomeDirectory();
-// The folder stored in the preferences under `key` when it exists, else `defaultFolder`, which
-// is made when something is written into it (the preference itself is left as it is).
-QString GetFolderForKey(const QString& key, const QString& defaultFolder);
+// The folder stored in the preferences under `key` when it exists, else none: the caller then
+// takes its default folder, made when something is written into it (the preference itself is
+// left as it is).
+std::optional<QString> GetFolderForKey(const QString& key);
 // Puts the file into `folder` under a free name, as a hard link or, when linking fails, as a
 // copy. The new path, or empty when neither worked.
 QString linkOrCopyFilePathToFolder(const QString& path, const QString& folder);

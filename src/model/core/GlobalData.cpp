@@ -110,31 +110,29 @@ QColor grayColor()
     return QColor::fromRgbF(0.5f, 0.5f, 0.5f);
 }
 
-QVariant colorFromComponents(const QString& key, const QVariantMap& components)
+// The colour of the four components, or none when one is missing or not a number.
+QVariant colorFromComponents(const QVariantMap& components)
 {
     float values[4];
     const char* names[4] = {"Red", "Green", "Blue", "Alpha"};
     for (int i = 0; i < 4; ++i) {
         const QVariant component = components.value(QLatin1String(names[i]));
-        if (!isNumber(component)) {
-            WriteLog(QStringLiteral("use gray color for key:%1").arg(key));
-            return grayColor();
-        }
+        if (!isNumber(component))
+            return {};
         values[i] = qBound(0.0f, component.toFloat(), 1.0f);
     }
     return QColor::fromRgbF(values[0], values[1], values[2], values[3]);
 }
 
-QVariant patternFromPicture(const QString& key, const QString& name, const platform::Bundle& bundle)
+// A brush of the bundle's picture `name`, or none when there is no such picture.
+QVariant patternFromPicture(const QString& name, const platform::Bundle& bundle)
 {
     QString path = bundle.pathForResource(name);
     if (path.isEmpty())
         path = bundle.pathForResource(name, QStringLiteral("png"));
     const QImage picture = path.isEmpty() ? QImage() : QImage(path);
-    if (picture.isNull()) {
-        WriteLog(QStringLiteral("use gray color for key:%1").arg(key));
-        return grayColor();
-    }
+    if (picture.isNull())
+        return {};
     return QBrush(picture);
 }
 
@@ -146,10 +144,18 @@ void convertColors(QVariantMap& settings, const platform::Bundle& bundle)
     for (auto it = settings.begin(); it != settings.end(); ++it) {
         if (it.key().size() <= suffix.size() || !it.key().endsWith(suffix))
             continue;
+        QVariant colour;
         if (it.value().typeId() == QMetaType::QVariantMap)
-            it.value() = colorFromComponents(it.key(), it.value().toMap());
+            colour = colorFromComponents(it.value().toMap());
         else if (it.value().typeId() == QMetaType::QString)
-            it.value() = patternFromPicture(it.key(), it.value().toString(), bundle);
+            colour = patternFromPicture(it.value().toString(), bundle);
+        else
+            continue;
+        if (!colour.isValid()) {
+            WriteLog(QStringLiteral("use gray color for key:%1").arg(it.key()));
+            colour = grayColor();
+        }
+        it.value() = colour;
     }
 }
 

@@ -935,9 +935,9 @@ bool CommonTimeline::moveFocusClipsOffSetTime(int64_t offset, int64_t videoTrack
     return FocusClipEdits(*this).moveFocusClipsOffSetTime(offset, videoTrackClipsOffset);
 }
 
-bool CommonTimeline::moveFocusPIPClipsOffSetTime(int64_t offset, int offsetTrackIndex)
+bool CommonTimeline::moveFocusPIPClipsOffSetTime(PIPTrackDrag drag)
 {
-    return FocusClipEdits(*this).moveFocusPIPClipsOffSetTime(offset, offsetTrackIndex);
+    return FocusClipEdits(*this).moveFocusPIPClipsOffSetTime(drag);
 }
 
 bool CommonTimeline::copyOrCutFocusClips(bool cut)

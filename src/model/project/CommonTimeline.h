@@ -14,6 +14,7 @@
 #include "model/clips/CommonClip.h"
 #include "model/resources/CommonResource.h"
 #include "model/project/CommonTrack.h"
+#include "model/project/PIPTrackDrag.h"
 #include "model/project/TrackGap.h"
 
 #include <QHash>
@@ -246,11 +247,11 @@ public:
     // track's block `videoTrackClipsOffset` later and as a whole (a clip under its start is
     // split there). When they cannot all go there, they go back where they came from: false.
     bool moveFocusClipsOffSetTime(int64_t offset, int64_t videoTrackClipsOffset);
-    // The end of a drag across picture-in-picture tracks: the parked clips go `offsetTrackIndex`
-    // tracks further in list order (up for positive) and `offset` later, by the insert rule of
+    // The end of a drag across picture-in-picture tracks: the parked clips go `drag.tracks`
+    // tracks further in list order (up for positive) and `drag.time` later, by the insert rule of
     // the track they land on. When a target track does not exist or they cannot all go there,
     // every clip goes back where it came from: false.
-    bool moveFocusPIPClipsOffSetTime(int64_t offset, int offsetTrackIndex);
+    bool moveFocusPIPClipsOffSetTime(PIPTrackDrag drag);
     // Copy and Cut: every track's copied list becomes copies of its focus list (the main
     // track's laid end to end) and the held cut tracks are forgotten; a cut then deletes the
     // focused clips. Answers whether the project changed (a copy never changes it).

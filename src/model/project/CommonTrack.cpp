@@ -75,31 +75,41 @@ std::vector<PlacedClip> placedClips(ITrack* track)
     return placed;
 }
 
+// The engine clips that go with a main-track clip: its linked sound and its transition (either
+// may be null).
+struct LinkedClips {
+    IClip* sound = nullptr;
+    IClip* transition = nullptr;
+};
+
 // A main-track clip over `clip` (a video or image clip at `position`) with its linked sound
 // (taken for a video clip only) and transition.
-std::shared_ptr<VideoClip> makeVideoClip(IClip* clip, int64_t position, IClip* sound, IClip* transition)
+std::shared_ptr<VideoClip> makeVideoClip(IClip* clip, int64_t position, LinkedClips linked)
 {
     const int32_t kind = kindOf(clip);
     std::shared_ptr<AudioClip> audio;
     if (kind == NLE_CLIP_VIDEO) {
-        audio = AudioClip::clipWithPointer(sound);
+        audio = AudioClip::clipWithPointer(linked.sound);
         if (audio) {
             audio->setClipType(ClipType::Audio);
             audio->setPosition(position);
         }
     }
-    auto result = std::make_shared<VideoClip>(clip, audio, transition);
+    auto result = std::make_shared<VideoClip>(clip, audio, linked.transition);
     result->setClipType(kind == NLE_CLIP_IMAGE ? ClipType::Image : ClipType::Video);
     return result;
 }
 
 }  // namespace
 
-CommonTrack::CommonTrack(ITrack* track, ITrack* audioTrack) : ComObject(track), _audioITrack(audioTrack) {}
+CommonTrack::CommonTrack(ITrack* track, ComPtr<ITrack> audioTrack)
+    : ComObject(track), _audioITrack(std::move(audioTrack))
+{
+}
 
 std::shared_ptr<CommonTrack> CommonTrack::intTrackWithPointer(ITrack* track, ITrack* audioTrack)
 {
-    return track ? std::make_shared<CommonTrack>(track, audioTrack) : nullptr;
+    return track ? std::make_shared<CommonTrack>(track, ComPtr<ITrack>(audioTrack)) : nullptr;
 }
 
 TrackType CommonTrack::trackTypeOfClipType(ClipType clipType)
@@ -323,8 +333,9 @@ void CommonTrack::initClipsFromNLESevice()
             if (transition)
                 untaken = next + 1;
             const auto sound = sounds.find(entry.position);
-            const auto clip = makeVideoClip(entry.clip.get(), entry.position,
-                                            sound == sounds.end() ? nullptr : sound->second, transition);
+            const auto clip =
+                makeVideoClip(entry.clip.get(), entry.position,
+                              {.sound = sound == sounds.end() ? nullptr : sound->second, .transition = transition});
             clip->setPosition(entry.position);
             clips.append(clip);
         }
@@ -383,7 +394,7 @@ std::shared_ptr<VideoClip> CommonTrack::createAutoreleaseVideoClipWithPointer(IC
     const int64_t position = enginePosition(clip);
     const ComPtr<IClip> sound = kindOf(clip) == NLE_CLIP_VIDEO ? getIAudioClipByPosition(position) : nullptr;
     const ComPtr<IClip> transition = getTransitionClipBetweenStartTime(position, position + clip->GetDuration());
-    return makeVideoClip(clip, position, sound.get(), transition.get());
+    return makeVideoClip(clip, position, {.sound = sound.get(), .transition = transition.get()});
 }
 
 ComPtr<IClip> CommonTrack::getIAudioClipByPosition(int64_t position) const

@@ -30,7 +30,8 @@ class AudioClip;
 // of those identities beside the list answers containsClip() at once.
 class CommonTrack : public ComObject, public std::enable_shared_from_this<CommonTrack> {
 public:
-    CommonTrack(ITrack* track, ITrack* audioTrack);
+    // The track holds a reference to its linked sound track (may be null).
+    CommonTrack(ITrack* track, ComPtr<ITrack> audioTrack);
 
     // A track of `track` with its linked sound track (may be null); nullptr for a null track.
     static std::shared_ptr<CommonTrack> intTrackWithPointer(ITrack* track, ITrack* audioTrack = nullptr);

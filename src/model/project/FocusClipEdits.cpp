@@ -252,7 +252,7 @@ bool FocusClipEdits::moveFocusClipsOffSetTime(int64_t offset, int64_t videoTrack
     return finishDrag(_timeline, parked, &parked, offset, videoTrackClipsOffset);
 }
 
-bool FocusClipEdits::moveFocusPIPClipsOffSetTime(int64_t offset, int offsetTrackIndex)
+bool FocusClipEdits::moveFocusPIPClipsOffSetTime(PIPTrackDrag drag)
 {
     const std::vector<ClipsToPlace> parked = takeParkedClips(_timeline);
     std::vector<ClipsToPlace> moves = parked;
@@ -260,11 +260,11 @@ bool FocusClipEdits::moveFocusPIPClipsOffSetTime(int64_t offset, int offsetTrack
         const int from = _timeline.indexOfPIPTrack(entry.from.get());
         if (from < 0)
             continue;  // not a picture-in-picture clip: it keeps its track
-        entry.to = _timeline.CommonTrackByType({TrackType::PIP, from + offsetTrackIndex});
+        entry.to = _timeline.CommonTrackByType({TrackType::PIP, from + drag.tracks});
         if (!entry.to)
             return finishDrag(_timeline, parked, nullptr, 0, 0);
     }
-    return finishDrag(_timeline, parked, &moves, offset, offset);
+    return finishDrag(_timeline, parked, &moves, drag.time, drag.time);
 }
 
 bool FocusClipEdits::copyOrCutFocusClips(bool cut)

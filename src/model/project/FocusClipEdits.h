@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/project/PIPTrackDrag.h"
+
 #include <cstdint>
 
 class CommonTimeline;
@@ -18,7 +20,7 @@ public:
     bool deleteFocusClips();
     void removeFocusClipsFromTimeline();
     bool moveFocusClipsOffSetTime(int64_t offset, int64_t videoTrackClipsOffset);
-    bool moveFocusPIPClipsOffSetTime(int64_t offset, int offsetTrackIndex);
+    bool moveFocusPIPClipsOffSetTime(PIPTrackDrag drag);
     bool copyOrCutFocusClips(bool cut);
     static bool canPasteClips(const CommonTimeline& timeline);
     bool addCopiedOrCutedClipsAtPosition(int64_t position);

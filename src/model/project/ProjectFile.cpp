@@ -44,9 +44,10 @@ QString logged(const QString& error)
     return error;
 }
 
-// Why the document at `path` (project file `file`) cannot be read at all, or an empty text.
-QString unreadable(const QString& path, const QString& file)
+// Why the document at `path` cannot be read at all, or an empty text.
+QString unreadable(const QString& path)
 {
+    const QString file = ProjectFile::projectFilePath(path);
     const QFileInfo document(path);
     if (!document.exists())
         return QStringLiteral("The project %1 does not exist.").arg(quotedPath(path));
@@ -122,9 +123,7 @@ QString ProjectFile::projectFilePath(const QString& path)
 QString ProjectFile::save(const QString& path, const QString& documentPath)
 {
     const QString document = documentPath.isEmpty() ? path : documentPath;
-    const bool intoFolder = QFileInfo(path).isDir();
-    const ComPtr<ISerialize> serialize =
-        prepareSave(document, intoFolder ? QDir(document).filePath(kDocumentFileName) : document);
+    const ComPtr<ISerialize> serialize = prepareSave(document, QFileInfo(path).isDir());
     if (!serialize)
         return logged(QStringLiteral("There is no project to save."));
     return saveFailure(serialize->Save(getWCharString(projectFilePath(path)).c_str()), path);
@@ -132,13 +131,13 @@ QString ProjectFile::save(const QString& path, const QString& documentPath)
 
 QString ProjectFile::document(const QString& documentPath, QByteArray& bytes)
 {
-    const ComPtr<ISerialize> serialize = prepareSave(documentPath, projectFilePath(documentPath));
+    const ComPtr<ISerialize> serialize = prepareSave(documentPath, QFileInfo(documentPath).isDir());
     if (!serialize)
         return logged(QStringLiteral("There is no project to save."));
     return saveFailure(serialize->SaveToBytes(&bytes), documentPath);
 }
 
-ComPtr<ISerialize> ProjectFile::prepareSave(const QString& document, const QString& projectFile)
+ComPtr<ISerialize> ProjectFile::prepareSave(const QString& document, bool intoFolder)
 {
     storeFileURLWithBookmark(document, DefaultBookMarkKeyValue);  // not the scratch folder a save may go through
     ComPtr<ISerialize> serialize = serializerOf(_timeline);
@@ -147,6 +146,7 @@ ComPtr<ISerialize> ProjectFile::prepareSave(const QString& document, const QStri
     IProgram* program = _timeline.program();
     program->SetIntProperty(kProjectTypeName, _timeline.curProjectType());
     program->SetIntProperty(kProjectVersionName, kProjectVersion);
+    const QString projectFile = intoFolder ? QDir(document).filePath(kDocumentFileName) : document;
     setDocmentPath(getWCharString(projectFile).c_str());
     return serialize;
 }
@@ -182,7 +182,7 @@ QString ProjectFile::read(const QString& path)
     if (!serialize)
         return logged(QStringLiteral("There is no project to load into."));
     const QString file = projectFilePath(path);
-    if (const QString error = unreadable(path, file); !error.isEmpty())
+    if (const QString error = unreadable(path); !error.isEmpty())
         return logged(error);
     const std::wstring wideFile = getWCharString(file);
     int32_t version = 0, type = 0;

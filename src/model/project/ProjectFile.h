@@ -75,8 +75,9 @@ public:
 
 private:
     // What every save does first: the document remembered, the model's properties set and the
-    // engine told where the project file will live (`projectFile`). Null without a project.
-    ComPtr<ISerialize> prepareSave(const QString& document, const QString& projectFile);
+    // engine told where the project file will live (`document` itself, or its project file
+    // when the document is a folder: `intoFolder`). Null without a project.
+    ComPtr<ISerialize> prepareSave(const QString& document, bool intoFolder);
     // Why the engine's answer `saved` for the save to `path` failed, or an empty text.
     QString saveFailure(int32_t saved, const QString& path);
     // The end of a load and of a new project: the shape, the render size, the upgrade when

@@ -50,14 +50,20 @@ std::vector<PlacedClip> clipsOf(ITrack* track)
     return clips;
 }
 
-// Moves every clip of `from` to `to` at the position it had; a clip `to` refuses stays, and
-// then the answer is false.
-bool moveClips(ITrack* from, ITrack* to)
+// The two tracks of a move of clips: where they are and where they go.
+struct TrackMove {
+    ITrack* from = nullptr;
+    ITrack* to = nullptr;
+};
+
+// Moves every clip of `move.from` to `move.to` at the position it had; a clip the target
+// refuses stays, and then the answer is false.
+bool moveClips(TrackMove move)
 {
     bool all = true;
-    for (const PlacedClip& placed : clipsOf(from)) {
-        if (to->AddClip(placed.clip.get(), placed.position) == NLE_OK) {
-            from->RemoveClip(placed.clip.get());
+    for (const PlacedClip& placed : clipsOf(move.from)) {
+        if (move.to->AddClip(placed.clip.get(), placed.position) == NLE_OK) {
+            move.from->RemoveClip(placed.clip.get());
         } else {
             qWarning("The project upgrade could not move a clip to its new track");
             all = false;
@@ -91,7 +97,7 @@ void ProjectUpgrade::adjustCaptionTrackLevel()
     if (!titles)
         return;
     for (const ComPtr<ITrack>& track : old) {
-        if (moveClips(track.get(), titles.get()))
+        if (moveClips({.from = track.get(), .to = titles.get()}))
             video->RemoveTrack(track.get());
     }
 }
@@ -103,7 +109,7 @@ void ProjectUpgrade::addjustMusicTrackWithAudioTrack()
         _timeline.getTrackFromGroup(audio.get(), NLE_TRACK_AUDIO, CommonTimeline::kMusicTrackLevel);
     const ComPtr<ITrack> old = firstTrack(audio.get(), NLE_TRACK_AUDIO, kOldAudioTrackLevel);
     if (music && old)
-        moveClips(old.get(), music.get());
+        moveClips({.from = old.get(), .to = music.get()});
 }
 
 void ProjectUpgrade::sortTitleAndEffectClipsPosition(int32_t trackKind)

@@ -21,10 +21,9 @@ void setBtnTitleColor(SkinnableButton& button, const QColor& colour)
     setBtnTitleColorWithSize(button, colour, 12);
 }
 
-void setBtnTitleColorEx(SkinnableButton& button, const QColor& colour, const QColor& alternateColour)
+void setBtnAlternateTitleColor(SkinnableButton& button, const QColor& colour)
 {
-    button.setTitleStyle(colour, systemFont(12));
-    button.setAlternateTitleStyle(alternateColour, systemFont(12));
+    button.setAlternateTitleStyle(colour, systemFont(12));
 }
 
 void setBtnTitleColorWithSize(SkinnableButton& button, const QColor& colour, qreal size)

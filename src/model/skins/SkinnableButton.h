@@ -25,8 +25,8 @@ public:
 
 // The title in `colour` and the system font of 12 points.
 void setBtnTitleColor(SkinnableButton& button, const QColor& colour);
-// The same for the title and, in `alternateColour`, the alternate title.
-void setBtnTitleColorEx(SkinnableButton& button, const QColor& colour, const QColor& alternateColour);
+// The same for the alternate title.
+void setBtnAlternateTitleColor(SkinnableButton& button, const QColor& colour);
 // The title in `colour` and the system font of `size` points.
 void setBtnTitleColorWithSize(SkinnableButton& button, const QColor& colour, qreal size);
 // The button's pictures from the slices `name` + "_normal", "_alter", "_hover" and

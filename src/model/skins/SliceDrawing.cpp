@@ -50,6 +50,7 @@ QRectF clipRect(const QRectF& visible)
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the exposed part and the frame of one view
 void drawImage9PartInVisibleRectOfViewBounds(QPainter& painter, const QPixmap& image, const QRectF& visible,
                                              const QRectF& frame)
 {
@@ -79,6 +80,7 @@ void drawImage9PartInVisibleRectOfViewBounds(QPainter& painter, const QPixmap& i
     }
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the exposed part and the frame of one view
 void drawImage3PartInVisibleRectOfViewBounds(QPainter& painter, const QPixmap& image, const QRectF& visible,
                                              const QRectF& frame, bool horizontal)
 {
